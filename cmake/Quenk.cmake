@@ -1,0 +1,81 @@
+# Shared build settings and the helpers every library's CMakeLists uses.
+
+set(QUENK_WARNINGS -Wall -Wextra)
+# Several computations must give the exact IEEE results of the reference,
+# so contraction into fused multiply-adds is off and fast-math is never used.
+set(QUENK_FP_FLAGS -ffp-contract=off)
+
+add_library(quenk_options INTERFACE)
+target_compile_options(quenk_options INTERFACE ${QUENK_WARNINGS} ${QUENK_FP_FLAGS})
+target_include_directories(quenk_options INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+
+if(QUENK_SANITIZE OR QUENK_FUZZ)
+  set(QUENK_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_compile_options(quenk_options INTERFACE ${QUENK_SAN_FLAGS})
+  target_link_options(quenk_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(QUENK_FUZZ)
+  # Coverage instrumentation for every library the fuzzers link.
+  target_compile_options(quenk_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
+# Directory of generated sources for a library.
+set(QUENK_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
+
+# quenk_library(<target> [INTERFACE] SOURCES ... DEPS ...)
+# One library per directory; headers are included by their path from the root.
+function(quenk_library target)
+  cmake_parse_arguments(ARG "INTERFACE" "" "SOURCES;DEPS" ${ARGN})
+  if(ARG_INTERFACE)
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE quenk_options ${ARG_DEPS})
+  else()
+    add_library(${target} STATIC ${ARG_SOURCES})
+    target_link_libraries(${target} PUBLIC quenk_options ${ARG_DEPS})
+  endif()
+endfunction()
+
+# quenk_test(<name> SOURCES ... DEPS ...)
+# A GoogleTest binary whose cases are registered with CTest one by one.
+function(quenk_test name)
+  if(NOT QUENK_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE quenk_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "QUENK_SOURCE_DIR=${PROJECT_SOURCE_DIR};QUENK_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()
+
+# quenk_bench(<name> SOURCES ... DEPS ...): a Google Benchmark binary, built
+# by default and run by hand (build/release/bench/<name>).
+function(quenk_bench name)
+  if(NOT QUENK_BUILD_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE quenk_options ${ARG_DEPS} benchmark::benchmark)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endfunction()
+
+# quenk_fuzz(<name> SOURCES ... DEPS ...)
+# A libFuzzer entry point. The fuzz build links it with libFuzzer
+# (build/fuzz/fuzz/<name>); every other build links it with the replay driver
+# and runs it over its committed corpus fuzz/corpus/<name> as a test.
+function(quenk_fuzz name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+  if(QUENK_FUZZ)
+    add_executable(fuzz_${name} ${ARG_SOURCES})
+    target_link_libraries(fuzz_${name} PRIVATE quenk_options ${ARG_DEPS})
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
+  elseif(QUENK_BUILD_TESTS)
+    add_executable(fuzz_${name}_replay ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+    target_link_libraries(fuzz_${name}_replay PRIVATE quenk_options ${ARG_DEPS})
+    add_test(NAME fuzz_replay.${name} COMMAND fuzz_${name}_replay ${corpus})
+  endif()
+endfunction()

@@ -1,0 +1,31 @@
+#pragma once
+// Conversions of values that come from outside (servers, files): a float
+// out of range saturates at the target's bounds and NaN gives 0, where a
+// plain cast would be undefined behaviour.
+
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <limits>
+
+namespace platform {
+
+template <std::integral To, std::floating_point From>
+constexpr To saturating_cast(From v) noexcept {
+    if (std::isnan(v)) return 0;
+    // The bounds are compared as From; the upper bound of a 64-bit integer is
+    // not exactly representable, so compare against 2^(bits) instead.
+    constexpr From lo = static_cast<From>(std::numeric_limits<To>::min());
+    constexpr From hi_excl = static_cast<From>(std::numeric_limits<To>::max() / 2 + 1) * From(2);
+    if (v <= lo) return std::numeric_limits<To>::min();
+    if (v >= hi_excl) return std::numeric_limits<To>::max();
+    return static_cast<To>(v);
+}
+
+// Floor of a float as an integer, saturating.
+template <std::integral To, std::floating_point From>
+constexpr To saturating_floor(From v) noexcept {
+    return saturating_cast<To>(std::floor(v));
+}
+
+}  // namespace platform

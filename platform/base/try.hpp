@@ -1,0 +1,27 @@
+#pragma once
+// Errors are values: every fallible function returns tl::expected<T, E>.
+// TRY(expr) evaluates expr; on error it returns the error (converted to the
+// enclosing function's error type), otherwise it yields the value. It relies
+// on GNU statement expressions, which GCC and clang both accept.
+
+#include <tl/expected.hpp>
+
+#include <utility>
+
+#define TRY(...)                                                         \
+    ({                                                                   \
+        auto&& try_result_ = (__VA_ARGS__);                              \
+        if (!try_result_) [[unlikely]]                                   \
+            return ::tl::unexpected(std::move(try_result_).error());     \
+        std::move(try_result_).value();                                  \
+    })
+
+// TRY_MAP(expr, fn) is TRY with the error passed through fn first, for
+// wrapping a lower layer's error in a case of this layer's error type.
+#define TRY_MAP(expr, ...)                                               \
+    ({                                                                   \
+        auto&& try_result_ = (expr);                                     \
+        if (!try_result_) [[unlikely]]                                   \
+            return ::tl::unexpected((__VA_ARGS__)(std::move(try_result_).error())); \
+        std::move(try_result_).value();                                  \
+    })
