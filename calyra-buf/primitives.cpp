@@ -1,0 +1,33 @@
+#include "calyra-buf/primitives.hpp"
+
+#include "calyra-buf/string.hpp"
+#include "calyra-buf/utf8.hpp"
+#include "platform/log/log.hpp"
+
+namespace calyra_buf {
+
+namespace detail {
+
+void warn_bool_byte(std::uint8_t byte) {
+    QLOG_WARN("calyra_buf::impls::primitives", "Boolean value was not 0 or 1, but {}", byte);
+}
+
+BufReadError invalid_utf8(const std::uint8_t* p, std::size_t n) {
+    return buf_error::InvalidUtf8{std::vector<std::uint8_t>(p, p + n), utf8_lossy(p, n)};
+}
+
+}  // namespace detail
+
+std::string Uuid::to_string() const {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(36);
+    for (std::size_t i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
+        out += kHex[bytes[i] >> 4];
+        out += kHex[bytes[i] & 0xF];
+    }
+    return out;
+}
+
+}  // namespace calyra_buf
