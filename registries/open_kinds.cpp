@@ -1,0 +1,15 @@
+#include "registries/open_kinds.hpp"
+
+namespace registries {
+
+Identifier chat_kind_to_identifier(const ChatKind& kind) {
+    if (auto b = kind.builtin()) return Identifier(registry_path(*b));
+    return *kind.custom_identifier();
+}
+
+DamageKind damage_kind_of(const Identifier& id) {
+    if (auto k = registry_from_identifier<BuiltinDamageKind>(id)) return *k;
+    return DamageKind::custom(id);
+}
+
+}  // namespace registries

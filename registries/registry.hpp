@@ -1,0 +1,124 @@
+#pragma once
+// The mechanism shared by every fixed registry. Each registry is an enum
+// class whose value is its u32 registry id; its traits (generated) give the
+// count, the text of every id (the identifier text "minecraft:<path>", or the
+// value name for registries without an identifier form), the CamelCase value
+// names and a perfect-hash table over the paths (or value names), so that
+// id -> text is one array read and text -> id one hash and one compare.
+
+#include "registries/identifier.hpp"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <type_traits>
+
+namespace registries {
+
+// A minimal perfect hash over the keys of one registry, built by the
+// generator. Lookup: h = perfect_hash_key(key, seed); bucket from the top
+// half of h; slot from h and the bucket's pilot; then one compare with the
+// text of the id found there.
+struct PerfectHashTable {
+    std::uint64_t seed;
+    std::uint32_t bucket_count;
+    std::uint32_t slot_mask;
+    std::uint32_t min_len;
+    std::uint32_t max_len;
+    // Bytes before the key in each text ("minecraft:" or nothing).
+    std::uint32_t prefix;
+    const std::uint16_t* pilots;
+    const std::uint16_t* slots;
+    const std::string_view* texts;
+};
+
+std::uint64_t perfect_hash_key(std::string_view key, std::uint64_t seed) noexcept;
+std::optional<std::uint32_t> perfect_hash_find(const PerfectHashTable& table, std::string_view key) noexcept;
+
+template <class T>
+struct RegistryTraits;
+
+template <class T>
+concept Registry = std::is_enum_v<T> && requires {
+    { RegistryTraits<T>::count } -> std::convertible_to<std::uint32_t>;
+};
+
+template <class T>
+concept IdentifierRegistry = Registry<T> && RegistryTraits<T>::identifier_form;
+
+template <Registry T>
+constexpr std::uint32_t registry_id(T v) noexcept {
+    return static_cast<std::uint32_t>(v);
+}
+
+// The registries' reading rule: an id past the last reads as id 0.
+template <Registry T>
+constexpr T registry_from_id(std::uint32_t id) noexcept {
+    return id < RegistryTraits<T>::count ? static_cast<T>(id) : static_cast<T>(0);
+}
+
+// The id if it names a value, else none.
+template <Registry T>
+constexpr std::optional<T> registry_from_id_checked(std::uint32_t id) noexcept {
+    if (id < RegistryTraits<T>::count) return static_cast<T>(id);
+    return std::nullopt;
+}
+
+// The identifier text ("minecraft:stone") or, for registries without an
+// identifier form, the value name ("Generic9x1"): static text.
+template <Registry T>
+std::string_view registry_text(T v) noexcept {
+    return RegistryTraits<T>::texts()[registry_id(v)];
+}
+
+// The path of a value's identifier ("stone").
+template <IdentifierRegistry T>
+std::string_view registry_path(T v) noexcept {
+    return registry_text(v).substr(default_namespace.size() + 1);
+}
+
+// The CamelCase name of a value, as descriptions of packets show it
+// ("PolishedGranite", "EntityAllayAmbientWithItem", "Generic9x1").
+template <Registry T>
+std::string_view registry_value_name(T v) noexcept {
+    return RegistryTraits<T>::value_names()[registry_id(v)];
+}
+
+// The value whose path (identifier registries) or value name (the others)
+// is exactly `key`.
+template <Registry T>
+std::optional<T> registry_from_key(std::string_view key) noexcept {
+    if (auto id = perfect_hash_find(RegistryTraits<T>::table(), key)) return static_cast<T>(*id);
+    return std::nullopt;
+}
+
+// The value named by an identifier: the namespace, when stored, must be
+// exactly "minecraft"; the path must equal a value's path byte for byte.
+template <IdentifierRegistry T>
+std::optional<T> registry_from_identifier(const Identifier& id) noexcept {
+    if (id.has_namespace() && id.ns() != default_namespace) return std::nullopt;
+    return registry_from_key<T>(id.path());
+}
+
+}  // namespace registries
+
+// Registry values print their text; a width, precision or alignment has no
+// effect.
+template <class T>
+struct fmt::formatter<T, char, std::enable_if_t<registries::Registry<T>>> {
+    constexpr auto parse(format_parse_context& ctx) {
+        auto it = ctx.begin();
+        while (it != ctx.end() && *it != '}') ++it;
+        return it;
+    }
+    template <class Ctx>
+    auto format(T v, Ctx& ctx) const {
+        const auto text = registries::registry_text(v);
+        return std::copy(text.begin(), text.end(), ctx.out());
+    }
+};
