@@ -2,6 +2,9 @@
 
 #include "registries/siphash.hpp"
 
+#include "calyra-buf/string.hpp"
+#include "calyra-buf/varint.hpp"
+
 #include <random>
 
 namespace registries {
@@ -38,6 +41,24 @@ std::uint64_t hash_identifier(std::uint64_t k0, std::uint64_t k1, const Identifi
     h.write(id.path());
     h.write_u8(0xFF);
     return h.finish();
+}
+
+calyra_buf::BufResult<Identifier> read_identifier(calyra_buf::Cursor& cur) {
+    const std::string_view text = TRY(calyra_buf::read_string_max(cur, identifier_max_length));
+    return Identifier(text);
+}
+
+calyra_buf::WriteResult write_identifier(const Identifier& id, calyra_buf::WriteBuf& buf) {
+    const std::size_t size = id.printed_size();
+    if (size > identifier_max_length) [[unlikely]]
+        return tl::unexpected(calyra_buf::WriteError::string_too_big(size, identifier_max_length));
+    calyra_buf::write_varint_u32(static_cast<std::uint32_t>(size), buf);
+    if (!id.has_namespace()) {
+        calyra_buf::append_bytes(buf, default_namespace.data(), default_namespace.size());
+        buf.push_back(':');
+    }
+    calyra_buf::append_bytes(buf, id.text().data(), id.text().size());
+    return {};
 }
 
 IdentifierHasher IdentifierHasher::random() {

@@ -4,6 +4,9 @@
 // colon) with the position of its first colon; namespace and path are views
 // computed from it, so an identifier is one string and one word.
 
+#include "calyra-buf/cursor.hpp"
+#include "calyra-buf/error.hpp"
+
 #include <fmt/format.h>
 
 #include <cstddef>
@@ -64,6 +67,17 @@ inline std::string identifier_display(const Identifier& id) { return id.to_strin
 // that compare equal hash equally.
 std::uint64_t hash_identifier(std::uint64_t k0, std::uint64_t k1, const Identifier& id) noexcept;
 
+// The wire form: a string of at most 32767 characters (the reader bounds
+// its byte length by four times that), built with the constructor.
+calyra_buf::BufResult<Identifier> read_identifier(calyra_buf::Cursor& cur);
+
+// Writes the printed form as a length-prefixed string. A printed form of
+// more than 32767 bytes has no wire form: it is refused with an error and
+// nothing is appended.
+[[nodiscard]] calyra_buf::WriteResult write_identifier(const Identifier& id, calyra_buf::WriteBuf& buf);
+
+inline constexpr std::uint32_t identifier_max_length = 32767;
+
 // A hasher for hash containers keyed by Identifier, with its own keys.
 struct IdentifierHasher {
     std::uint64_t k0 = 0;
@@ -74,6 +88,16 @@ struct IdentifierHasher {
         return static_cast<std::size_t>(hash_identifier(k0, k1, id));
     }
 };
+
+namespace wire {
+// The identifier as a field of a wire record.
+struct Identifier {
+    using value_type = registries::Identifier;
+    static constexpr std::size_t min_size = 1;
+    static calyra_buf::BufResult<value_type> read(calyra_buf::Cursor& c) { return read_identifier(c); }
+    static calyra_buf::WriteResult write(const value_type& v, calyra_buf::WriteBuf& b) { return write_identifier(v, b); }
+};
+}  // namespace wire
 
 }  // namespace registries
 

@@ -8,6 +8,11 @@
 
 #include "registries/identifier.hpp"
 
+#include "calyra-buf/cursor.hpp"
+#include "calyra-buf/error.hpp"
+#include "calyra-buf/varint.hpp"
+#include "platform/base/try.hpp"
+
 #include <fmt/format.h>
 
 #include <array>
@@ -104,6 +109,36 @@ std::optional<T> registry_from_identifier(const Identifier& id) noexcept {
     if (id.has_namespace() && id.ns() != default_namespace) return std::nullopt;
     return registry_from_key<T>(id.path());
 }
+
+// The id of an entry of a server-sent registry: a VarInt taken as u32, with
+// no range check.
+inline calyra_buf::BufResult<std::uint32_t> read_varint_raw(calyra_buf::Cursor& cur) {
+    return calyra_buf::read_varint_u32(cur);
+}
+
+// A VarInt id. An id past the last, every negative one included, reads as
+// id 0 and is no error; the only failure is the end of data inside the
+// VarInt.
+template <Registry T>
+calyra_buf::BufResult<T> read_registry_id(calyra_buf::Cursor& cur) {
+    return registry_from_id<T>(TRY(calyra_buf::read_varint_u32(cur)));
+}
+
+template <Registry T>
+void write_registry_id(T v, calyra_buf::WriteBuf& buf) {
+    calyra_buf::write_varint_u32(registry_id(v), buf);
+}
+
+namespace wire {
+// A registry value as a field of a wire record: the VarInt of its id.
+template <Registry T>
+struct RegistryId {
+    using value_type = T;
+    static constexpr std::size_t min_size = 1;
+    static calyra_buf::BufResult<T> read(calyra_buf::Cursor& c) { return read_registry_id<T>(c); }
+    static calyra_buf::WriteResult write(T v, calyra_buf::WriteBuf& b) { return write_registry_id(v, b), calyra_buf::WriteResult{}; }
+};
+}  // namespace wire
 
 }  // namespace registries
 

@@ -27,8 +27,8 @@ K1 = 0x9E3779B97F4A7C15
 K2 = 0xBF58476D1CE4E5B9
 SEED = 0x5155454E4B524547  # any fixed value; searched upward if needed
 
-# The registries' wire readers and NBT forms need the wire and NBT layers.
-WIRE = False
+# The NBT string forms need the NBT tape reader.
+NBT = False
 
 IDENT_PREFIX = "minecraft:"
 
@@ -230,11 +230,11 @@ def emit_header(reg, names, enumerators):
         lines.append(f"inline std::optional<{t}> {ops['match']}(const Identifier& id) noexcept {{")
         lines.append(f"    return registry_from_identifier<{t}>(id);")
         lines.append("}")
-    if WIRE and "read" in ops:
+    if "read" in ops:
         lines.append(f"inline tl::expected<{t}, calyra_buf::BufReadError> {ops['read']}(calyra_buf::Cursor& cur) {{")
         lines.append(f"    return read_registry_id<{t}>(cur);")
         lines.append("}")
-    if WIRE and "nbt" in ops:
+    if NBT and "nbt" in ops:
         lines.append(f"inline std::optional<{t}> {ops['nbt']}(const nbt::TapeTag& tag) {{")
         lines.append(f"    return registry_from_nbt<{t}>(tag);")
         lines.append("}")

@@ -1,6 +1,8 @@
 #include "registries/identifier.hpp"
 #include "registries/siphash.hpp"
 
+#include "calyra-buf/varint.hpp"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -91,6 +93,75 @@ TEST(SipHash, ReferenceVectorAndStreaming) {
         b.write(std::span(msg).subspan(split));
         EXPECT_EQ(a.finish(), b.finish());
     }
+}
+
+}  // namespace
+
+namespace {
+
+calyra_buf::Cursor cursor_of(const std::vector<std::uint8_t>& bytes) { return calyra_buf::Cursor(bytes); }
+
+TEST(IdentifierWire, ReadsAndWritesThePrintedForm) {
+    const std::vector<std::uint8_t> in = {0x05, 's', 't', 'o', 'n', 'e', 0x42};
+    auto cur = cursor_of(in);
+    auto id = registries::read_identifier(cur);
+    ASSERT_TRUE(id);
+    EXPECT_FALSE(id->has_namespace());
+    EXPECT_EQ(id->text(), "stone");
+    EXPECT_EQ(cur.position(), 6u);
+
+    calyra_buf::WriteBuf out;
+    ASSERT_TRUE(registries::write_identifier(*id, out));
+    std::vector<std::uint8_t> expected = {0x0F};
+    for (char ch : std::string_view("minecraft:stone")) expected.push_back(static_cast<std::uint8_t>(ch));
+    EXPECT_EQ(out, expected);
+}
+
+TEST(IdentifierWire, ReadErrorsPassOn) {
+    const std::vector<std::uint8_t> short_text = {0x05, 's', 't'};
+    auto cur = cursor_of(short_text);
+    auto r = registries::read_identifier(cur);
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(r.error().is<calyra_buf::buf_error::UnexpectedEof>());
+
+    const std::vector<std::uint8_t> bad_utf8 = {0x02, 0xC3, 0x28};
+    auto cur2 = cursor_of(bad_utf8);
+    auto r2 = registries::read_identifier(cur2);
+    ASSERT_FALSE(r2);
+    EXPECT_TRUE(r2.error().is<calyra_buf::buf_error::InvalidUtf8>());
+
+    const std::vector<std::uint8_t> empty;
+    auto cur3 = cursor_of(empty);
+    auto r3 = registries::read_identifier(cur3);
+    ASSERT_FALSE(r3);
+    EXPECT_TRUE(r3.error().is<calyra_buf::buf_error::Io>());
+}
+
+TEST(IdentifierWire, RefusesAPrintedFormOverTheLimit) {
+    // 32757 path bytes print as exactly 32767 with "minecraft:" in front.
+    const Identifier fits(std::string(32757, 'a'));
+    const Identifier too_long(std::string(32758, 'a'));
+    calyra_buf::WriteBuf out = {0x99};
+    ASSERT_TRUE(registries::write_identifier(fits, out));
+    EXPECT_EQ(out.size(), 1 + 3 + 32767u);
+
+    out = {0x99};
+    auto r = registries::write_identifier(too_long, out);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().length, 32768u);
+    EXPECT_EQ(r.error().max, 32767u);
+    EXPECT_EQ(out, calyra_buf::WriteBuf{0x99});
+
+    // An identifier read from the wire may be longer than it can be written.
+    std::vector<std::uint8_t> wire;
+    calyra_buf::write_varint_u32(40000, wire);
+    wire.insert(wire.end(), 40000, 'b');
+    auto cur = cursor_of(wire);
+    auto long_id = registries::read_identifier(cur);
+    ASSERT_TRUE(long_id);
+    calyra_buf::WriteBuf back;
+    EXPECT_FALSE(registries::write_identifier(*long_id, back));
+    EXPECT_TRUE(back.empty());
 }
 
 }  // namespace

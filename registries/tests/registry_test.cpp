@@ -243,3 +243,72 @@ TEST(Tags, MembershipAndCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+template <Registry T>
+std::pair<calyra_buf::BufResult<T>, std::uint64_t> read_id(std::vector<std::uint8_t> bytes) {
+    calyra_buf::Cursor cur(bytes);
+    auto r = read_registry_id<T>(cur);
+    return {r, cur.position()};
+}
+
+TEST(RegistryIds, ReadClampsAndFailsOnlyAtEndOfData) {
+    using B = std::vector<std::uint8_t>;
+    auto block = [](B b) {
+        calyra_buf::Cursor c(b);
+        auto r = read_block_kind_id(c);
+        return r ? registry_id(*r) : 9999u;
+    };
+    auto item = [](B b) {
+        calyra_buf::Cursor c(b);
+        auto r = read_item_id(c);
+        return r ? registry_id(*r) : 9999u;
+    };
+    EXPECT_EQ(block({0xAB, 0x09}), registry_id(BlockKind::FireflyBush));
+    EXPECT_EQ(block({0xAC, 0x09}), 0u);
+    EXPECT_EQ(item({0x80, 0x0C}), registry_id(Item::OminousBottle));
+    EXPECT_EQ(item({0x81, 0x0C}), 0u);
+    EXPECT_EQ(block({0x08}), registry_id(BlockKind::GrassBlock));
+    EXPECT_EQ(item({0x08}), registry_id(Item::Deepslate));
+
+    auto [stat, stat_pos] = read_id<CustomStat>({0x4C});
+    EXPECT_EQ(*stat, CustomStat(76));
+    EXPECT_EQ(*read_id<CustomStat>({0x4D}).first, CustomStat(0));
+    EXPECT_EQ(*read_id<EntityKind>({0x9D, 0x01}).first, EntityKind::FishingBobber);
+    EXPECT_EQ(*read_id<EntityKind>({0x9E, 0x01}).first, EntityKind::AcaciaBoat);
+    EXPECT_EQ(*read_id<ParticleKind>({0x7C}).first, ParticleKind::SulfurCubeGoo);
+    EXPECT_EQ(*read_id<ParticleKind>({0x7D}).first, ParticleKind::AngryVillager);
+    EXPECT_EQ(*read_id<DataComponentKind>({0x6E}).first, DataComponentKind::ShulkerColor);
+    EXPECT_EQ(data_component_kind_identifier(DataComponentKind::ShulkerColor), "minecraft:shulker/color");
+    EXPECT_EQ(*read_id<DataComponentKind>({0x6F}).first, DataComponentKind::CustomData);
+    EXPECT_EQ(*read_id<MenuKind>({24}).first, MenuKind::Stonecutter);
+    EXPECT_EQ(*read_id<MenuKind>({25}).first, MenuKind::Generic9x1);
+    EXPECT_EQ(*read_id<VillagerProfession>({15}).first, VillagerProfession::None);
+    EXPECT_EQ(*read_id<GameRule>({59}).first, GameRule::AdvanceTime);
+    EXPECT_EQ(*read_id<SoundEvent>({0xAF, 0x0F}).first, SoundEvent::EntitySmallSulfurCubeEat);
+    EXPECT_EQ(*read_id<SoundEvent>({0xB0, 0x0F}).first, SoundEvent(0));
+
+    // VarInt -1 reads as id 0 everywhere, and its five bytes are consumed.
+    auto [neg, neg_pos] = read_id<SoundEvent>({0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 0x01});
+    EXPECT_EQ(*neg, SoundEvent(0));
+    EXPECT_EQ(neg_pos, 5u);
+    EXPECT_EQ(*read_id<BlockKind>({0xFF, 0xFF, 0xFF, 0xFF, 0x0F}).first, BlockKind::Air);
+
+    for (const B& cut : {B{}, B{0x80}}) {
+        auto [r, pos] = read_id<Item>(cut);
+        ASSERT_FALSE(r);
+        EXPECT_TRUE(r.error().is<calyra_buf::buf_error::Io>());
+        EXPECT_EQ(r.error().display(), "failed to fill whole buffer");
+        EXPECT_EQ(pos, cut.size());
+    }
+
+    calyra_buf::WriteBuf out;
+    write_registry_id(Item::OminousBottle, out);
+    EXPECT_EQ(out, (B{0x80, 0x0C}));
+    const B raw = {0xFF, 0xFF, 0xFF, 0xFF, 0x0F};
+    calyra_buf::Cursor raw_cur(raw);
+    EXPECT_EQ(*read_varint_raw(raw_cur), 0xFFFFFFFFu);
+}
+
+}  // namespace
