@@ -1,0 +1,630 @@
+#pragma once
+// Typed records read from and written to JSON.
+//
+// A record names its fields once, in one member template, and that list
+// serves reading and writing:
+//
+//     struct Artifact {
+//         std::string url;
+//         std::optional<std::string> sha1;
+//         std::vector<std::string> tags;
+//
+//         static constexpr std::string_view json_name = "Artifact";
+//         static constexpr bool json_array_form = true;   // also [url, sha1, tags]
+//         void fields(auto& v) {
+//             v("url", url);                      // required
+//             v("sha1", sha1);                    // std::optional: absent or null = empty
+//             v("tags", tags, json::defaulted);   // absent = the member's initial value
+//         }
+//         bool operator==(const Artifact&) const = default;
+//     };
+//
+// Reading matches keys exactly. A key the record does not name is skipped
+// with its value (or refused with "unknown field" when the record sets
+// `json_deny_unknown_fields`); a named key given twice fails with
+// "duplicate field"; when the object ends, the first absent required field
+// in declaration order fails with "missing field". A defaulted field does
+// not accept null. With `json_array_form` the record is also read from an
+// array of its values in declaration order, which may stop after the last
+// required field ("invalid length 1, expected struct Artifact with 3
+// elements"); more values than fields fail with "trailing characters".
+//
+// Enums are read from strings through one table found by argument-dependent
+// lookup:
+//
+//     enum class RuleAction { Allow, Disallow };
+//     constexpr auto json_enum(RuleAction) {
+//         return std::array{json::Variant{RuleAction::Allow, "allow"},
+//                           json::Variant{RuleAction::Disallow, "disallow"}};
+//     }
+//
+// Everything else is read through Codec<T>: the built-ins cover bool, the
+// integer types ("u32", "i64", ... with their range checked), float ("f32")
+// and double ("f64"), std::string, std::optional, std::vector, std::array
+// ("an array of length 3"), std::map with string keys (a repeated key keeps
+// the later value) and Value (any JSON value). A type whose JSON form is
+// irregular gets its own specialisation of Codec with
+//     static tl::expected<void, Error> read(Reader&, T& out);  // out is default-constructed
+//     static void write(Writer&, const T&);
+// and can read an untagged alternative by taking a Value first
+// (Reader::read_value) and trying from_value<Alternative> on it.
+
+#include "platform/base/try.hpp"
+#include "platform/json/detail/check.hpp"
+#include "platform/json/error.hpp"
+#include "platform/json/reader.hpp"
+#include "platform/json/value.hpp"
+#include "platform/json/writer.hpp"
+
+#include <tl/expected.hpp>
+
+#include <array>
+#include <bitset>
+#include <cassert>
+#include <cfloat>
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace platform::json {
+
+template <class T, class Enable = void>
+struct Codec;
+
+// Marks a field whose absence leaves the member's initial value.
+struct Defaulted {};
+inline constexpr Defaulted defaulted{};
+
+template <class E>
+struct Variant {
+    E value;
+    std::string_view name;
+};
+template <class E>
+Variant(E, const char*) -> Variant<E>;
+
+namespace detail {
+
+// The largest number of fields one record may name.
+inline constexpr std::size_t max_fields = 256;
+
+struct FieldCounter {
+    std::size_t count = 0;
+    template <class M, class... Kind>
+    void operator()(std::string_view, M&, Kind...) {
+        ++count;
+    }
+};
+
+struct FieldNames {
+    std::vector<std::string_view> names;
+    template <class M, class... Kind>
+    void operator()(std::string_view key, M&, Kind...) {
+        names.push_back(key);
+    }
+};
+
+template <class T>
+struct is_optional : std::false_type {};
+template <class T>
+struct is_optional<std::optional<T>> : std::true_type {};
+
+template <class T>
+concept HasEnumTable = std::is_enum_v<T> && requires(T e) {
+    json_enum(e).size();
+    json_enum(e)[0].name;
+};
+
+}  // namespace detail
+
+template <class T>
+concept Record = requires(T& t, detail::FieldCounter& counter) {
+    { T::json_name } -> std::convertible_to<std::string_view>;
+    t.fields(counter);
+};
+
+// Reads one value into `out` (default-constructed). An error raised without
+// a position gets the reader's.
+template <class T>
+tl::expected<void, Error> read(Reader& reader, T& out) {
+    auto result = Codec<T>::read(reader, out);
+    if (!result) return tl::unexpected(reader.fix(std::move(result).error()));
+    return {};
+}
+
+template <class T>
+void write(Writer& writer, const T& value) {
+    Codec<T>::write(writer, value);
+}
+
+// Reads the whole text as one T; only whitespace may follow.
+template <class T>
+tl::expected<T, Error> from_json(std::string_view text, const ReadOptions& options = {}) {
+    Reader reader(text, options);
+    T out{};
+    JSON_CHECK(read(reader, out));
+    JSON_CHECK(reader.finish());
+    return out;
+}
+
+// Reads a T from a value tree by the same rules as from text (the tree is
+// read through its compact text, so both paths share one set of rules).
+// The error carries no position: the tree has none.
+template <class T>
+tl::expected<T, Error> from_value(const Value& value, const ReadOptions& options = {}) {
+    auto result = from_json<T>(write(value), options);
+    if (!result) {
+        Error e = std::move(result).error();
+        e.line = 0;
+        e.column = 0;
+        return tl::unexpected(std::move(e));
+    }
+    return result;
+}
+
+template <class T>
+std::string to_json(const T& value, Style style = Style::Compact) {
+    Writer writer(style);
+    write(writer, value);
+    return writer.take();
+}
+
+// ---- records --------------------------------------------------------------
+
+template <Record T>
+std::size_t field_count() {
+    static const std::size_t count = [] {
+        T probe{};
+        detail::FieldCounter counter;
+        probe.fields(counter);
+        assert(counter.count <= detail::max_fields);
+        return counter.count;
+    }();
+    return count;
+}
+
+template <Record T>
+const std::vector<std::string_view>& field_names() {
+    static const std::vector<std::string_view> names = [] {
+        T probe{};
+        detail::FieldNames collector;
+        probe.fields(collector);
+        return collector.names;
+    }();
+    return names;
+}
+
+namespace detail {
+
+using Seen = std::bitset<max_fields>;
+
+template <class T>
+constexpr bool array_form() {
+    if constexpr (requires { T::json_array_form; })
+        return T::json_array_form;
+    else
+        return false;
+}
+
+template <class T>
+constexpr bool deny_unknown_fields() {
+    if constexpr (requires { T::json_deny_unknown_fields; })
+        return T::json_deny_unknown_fields;
+    else
+        return false;
+}
+
+template <class M, class... Kind>
+constexpr bool is_required() {
+    return !is_optional<M>::value && !(std::same_as<Kind, Defaulted> || ...);
+}
+
+// Reads the value of one key into the field of that key, if there is one.
+struct ObjectFieldReader {
+    ObjectFieldReader(Reader& r, std::string_view k, Seen& s) : reader(r), key(k), seen(s) {}
+    Reader& reader;
+    std::string_view key;
+    Seen& seen;
+    std::size_t index = 0;
+    bool matched = false;
+    std::optional<Error> error;
+
+    template <class M, class... Kind>
+    void operator()(std::string_view name, M& member, Kind...) {
+        const std::size_t i = index++;
+        if (matched || name != key) return;
+        matched = true;
+        if (seen[i]) {
+            error = reader.fix(Error::duplicate_field(name));
+            return;
+        }
+        seen[i] = true;
+        if (auto r = json::read(reader, member); !r) error = std::move(r).error();
+    }
+};
+
+struct MissingFieldCheck {
+    explicit MissingFieldCheck(const Seen& s) : seen(s) {}
+    const Seen& seen;
+    std::size_t index = 0;
+    std::optional<Error> error;
+
+    template <class M, class... Kind>
+    void operator()(std::string_view name, M&, Kind...) {
+        const std::size_t i = index++;
+        if (!error && !seen[i] && is_required<M, Kind...>()) error = Error::missing_field(name);
+    }
+};
+
+struct ArrayFieldReader {
+    explicit ArrayFieldReader(Reader& r) : reader(r) {}
+    Reader& reader;
+    std::size_t present = 0;  // values read
+    bool ended = false;
+    std::optional<Error> error;
+    bool short_of_required = false;
+
+    template <class M, class... Kind>
+    void operator()(std::string_view, M& member, Kind...) {
+        if (error || short_of_required) return;
+        if (!ended) {
+            auto more = reader.next_element();
+            if (!more) {
+                error = std::move(more).error();
+                return;
+            }
+            ended = !*more;
+        }
+        if (ended) {
+            if (is_required<M, Kind...>()) short_of_required = true;
+            return;
+        }
+        if (auto r = json::read(reader, member); !r) {
+            error = std::move(r).error();
+            return;
+        }
+        ++present;
+    }
+};
+
+struct FieldWriter {
+    Writer& writer;
+
+    template <class M, class... Kind>
+    void operator()(std::string_view name, M& member, Kind...) {
+        if constexpr (is_optional<M>::value) {
+            if (!member) return;
+        }
+        writer.key(name);
+        json::write(writer, member);
+    }
+};
+
+template <class T>
+std::string struct_expectation() {
+    return fmt::format("struct {}", std::string_view(T::json_name));
+}
+
+}  // namespace detail
+
+template <Record T>
+struct Codec<T> {
+    static tl::expected<void, Error> read(Reader& reader, T& out) {
+        const Reader::Next next = TRY(reader.peek());
+        if (next == Reader::Next::Object) return read_object(reader, out);
+        if (detail::array_form<T>() && next == Reader::Next::Array) return read_array(reader, out);
+        return tl::unexpected(reader.invalid_type(detail::struct_expectation<T>()));
+    }
+
+    static void write(Writer& writer, const T& value) {
+        writer.begin_object();
+        detail::FieldWriter fw{writer};
+        // The writer only reads the members the field list hands it.
+        const_cast<T&>(value).fields(fw);
+        writer.end_object();
+    }
+
+private:
+    static tl::expected<void, Error> read_object(Reader& reader, T& out) {
+        JSON_CHECK(reader.begin_object());
+        detail::Seen seen;
+        while (const auto key = TRY(reader.next_key())) {
+            detail::ObjectFieldReader fr{reader, *key, seen};
+            out.fields(fr);
+            if (fr.error) return tl::unexpected(std::move(*fr.error));
+            if (fr.matched) continue;
+            if constexpr (detail::deny_unknown_fields<T>()) {
+                return tl::unexpected(reader.fix(Error::unknown_field(*key, field_names<T>())));
+            } else {
+                JSON_CHECK(reader.skip_value());
+            }
+        }
+        JSON_CHECK(reader.end_object());
+        detail::MissingFieldCheck check{seen};
+        out.fields(check);
+        if (check.error) return tl::unexpected(reader.fix(std::move(*check.error)));
+        return {};
+    }
+
+    static tl::expected<void, Error> read_array(Reader& reader, T& out) {
+        JSON_CHECK(reader.begin_array());
+        detail::ArrayFieldReader ar{reader};
+        out.fields(ar);
+        if (ar.error) return tl::unexpected(std::move(*ar.error));
+        JSON_CHECK(reader.end_array());
+        if (ar.short_of_required) {
+            const std::size_t n = field_count<T>();
+            return tl::unexpected(reader.fix(Error::invalid_length(
+                ar.present, fmt::format("{} with {} element{}", detail::struct_expectation<T>(), n, n == 1 ? "" : "s"))));
+        }
+        return {};
+    }
+};
+
+// ---- enums ----------------------------------------------------------------
+
+template <detail::HasEnumTable E>
+struct Codec<E> {
+    static const std::vector<std::string_view>& names() {
+        static const std::vector<std::string_view> list = [] {
+            std::vector<std::string_view> out;
+            for (const auto& v : json_enum(E{})) out.push_back(v.name);
+            return out;
+        }();
+        return list;
+    }
+
+    static tl::expected<void, Error> lookup(Reader& reader, std::string_view text, E& out) {
+        for (const auto& v : json_enum(E{})) {
+            if (v.name == text) {
+                out = v.value;
+                return {};
+            }
+        }
+        return tl::unexpected(reader.fix(Error::unknown_variant(text, names())));
+    }
+
+    // A string, or an object with the variant's name as its only key and
+    // null as its value.
+    static tl::expected<void, Error> read(Reader& reader, E& out) {
+        const auto c = reader.peek_byte();
+        if (c && *c == '"') {
+            const std::string_view text = TRY(reader.read_string());
+            return lookup(reader, text, out);
+        }
+        if (c && *c == '{') {
+            JSON_CHECK(reader.begin_object());
+            const auto key = TRY(reader.next_key());
+            if (!key) return tl::unexpected(reader.peek_error("expected value"));
+            JSON_CHECK(lookup(reader, *key, out));
+            const Reader::Next next = TRY(reader.peek());
+            if (next != Reader::Next::Null) return tl::unexpected(reader.invalid_type("unit"));
+            JSON_CHECK(reader.read_null());
+            const auto close = reader.peek_byte();
+            if (!close) return tl::unexpected(reader.error_here("EOF while parsing an object"));
+            if (*close != '}') return tl::unexpected(reader.error_here("expected value"));
+            return reader.end_object();
+        }
+        if (!c) return tl::unexpected(reader.peek_error("EOF while parsing a value"));
+        return tl::unexpected(reader.peek_error("expected value"));
+    }
+
+    static void write(Writer& writer, E value) {
+        for (const auto& v : json_enum(E{})) {
+            if (v.value == value) {
+                writer.string(v.name);
+                return;
+            }
+        }
+        writer.null();  // a value outside the table has no JSON form
+    }
+};
+
+// ---- scalars --------------------------------------------------------------
+
+template <>
+struct Codec<bool> {
+    static tl::expected<void, Error> read(Reader& reader, bool& out) {
+        const Reader::Next next = TRY(reader.peek());
+        if (next != Reader::Next::Bool) return tl::unexpected(reader.invalid_type("a boolean"));
+        out = TRY(reader.read_bool());
+        return {};
+    }
+    static void write(Writer& writer, bool value) { writer.boolean(value); }
+};
+
+namespace detail {
+template <class I>
+constexpr std::string_view integer_name() {
+    constexpr bool s = std::is_signed_v<I>;
+    switch (sizeof(I)) {
+        case 1: return s ? "i8" : "u8";
+        case 2: return s ? "i16" : "u16";
+        case 4: return s ? "i32" : "u32";
+        default: return s ? "i64" : "u64";
+    }
+}
+}  // namespace detail
+
+template <class I>
+struct Codec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>>> {
+    static tl::expected<void, Error> read(Reader& reader, I& out) {
+        constexpr std::string_view name = detail::integer_name<I>();
+        const Reader::Next next = TRY(reader.peek());
+        if (next != Reader::Next::Number) return tl::unexpected(reader.invalid_type(name));
+        const Number n = TRY(reader.read_number());
+        switch (n.kind()) {
+            case Number::Kind::Float:
+                return tl::unexpected(reader.fix(Error::invalid_type(Unexpected::of_float(n.float_value()), name)));
+            case Number::Kind::Unsigned:
+                if (n.unsigned_value() > static_cast<std::uint64_t>(std::numeric_limits<I>::max()))
+                    return tl::unexpected(
+                        reader.fix(Error::invalid_value(Unexpected::of_unsigned(n.unsigned_value()), name)));
+                out = static_cast<I>(n.unsigned_value());
+                return {};
+            case Number::Kind::Signed:
+                if constexpr (std::is_unsigned_v<I>) {
+                    return tl::unexpected(
+                        reader.fix(Error::invalid_value(Unexpected::of_signed(n.signed_value()), name)));
+                } else {
+                    if (n.signed_value() < static_cast<std::int64_t>(std::numeric_limits<I>::min()))
+                        return tl::unexpected(
+                            reader.fix(Error::invalid_value(Unexpected::of_signed(n.signed_value()), name)));
+                    out = static_cast<I>(n.signed_value());
+                    return {};
+                }
+        }
+        return {};
+    }
+    static void write(Writer& writer, I value) { writer.number(Number(value)); }
+};
+
+// The nearest float to a double, with magnitudes beyond the float range
+// becoming infinities (a plain cast would be undefined there).
+inline float narrow_to_float(double d) {
+    // Halfway between FLT_MAX and the next power of two: from here on the
+    // nearest float is infinity.
+    constexpr double limit = 0x1.ffffffp127;
+    if (std::isnan(d)) return std::numeric_limits<float>::quiet_NaN();
+    if (d >= limit) return std::numeric_limits<float>::infinity();
+    if (d <= -limit) return -std::numeric_limits<float>::infinity();
+    if (d > FLT_MAX) return FLT_MAX;
+    if (d < -FLT_MAX) return -FLT_MAX;
+    return static_cast<float>(d);
+}
+
+template <std::floating_point F>
+struct Codec<F> {
+    static tl::expected<void, Error> read(Reader& reader, F& out) {
+        constexpr std::string_view name = sizeof(F) == 4 ? "f32" : "f64";
+        const Reader::Next next = TRY(reader.peek());
+        if (next != Reader::Next::Number) return tl::unexpected(reader.invalid_type(name));
+        const Number n = TRY(reader.read_number());
+        if constexpr (sizeof(F) == 4)
+            out = narrow_to_float(n.as_double());
+        else
+            out = static_cast<F>(n.as_double());
+        return {};
+    }
+    static void write(Writer& writer, F value) { writer.number(Number(static_cast<double>(value))); }
+};
+
+template <>
+struct Codec<std::string> {
+    static tl::expected<void, Error> read(Reader& reader, std::string& out) {
+        const Reader::Next next = TRY(reader.peek());
+        if (next != Reader::Next::String) return tl::unexpected(reader.invalid_type("a string"));
+        out = TRY(reader.read_string());
+        return {};
+    }
+    static void write(Writer& writer, const std::string& value) { writer.string(value); }
+};
+
+template <>
+struct Codec<Value> {
+    static tl::expected<void, Error> read(Reader& reader, Value& out) {
+        out = TRY(reader.read_value());
+        return {};
+    }
+    static void write(Writer& writer, const Value& value) { writer.value(value); }
+};
+
+// ---- containers -----------------------------------------------------------
+
+template <class T>
+struct Codec<std::optional<T>> {
+    static tl::expected<void, Error> read(Reader& reader, std::optional<T>& out) {
+        const auto c = reader.peek_byte();
+        if (c && *c == 'n') {
+            JSON_CHECK(reader.read_null());
+            out.reset();
+            return {};
+        }
+        out.emplace();
+        return json::read(reader, *out);
+    }
+    static void write(Writer& writer, const std::optional<T>& value) {
+        if (value)
+            json::write(writer, *value);
+        else
+            writer.null();
+    }
+};
+
+template <class T, class A>
+struct Codec<std::vector<T, A>> {
+    static tl::expected<void, Error> read(Reader& reader, std::vector<T, A>& out) {
+        const Reader::Next next = TRY(reader.peek());
+        if (next != Reader::Next::Array) return tl::unexpected(reader.invalid_type("a sequence"));
+        JSON_CHECK(reader.begin_array());
+        while (TRY(reader.next_element())) {
+            T element{};
+            JSON_CHECK(json::read(reader, element));
+            out.push_back(std::move(element));
+        }
+        return reader.end_array();
+    }
+    static void write(Writer& writer, const std::vector<T, A>& value) {
+        writer.begin_array();
+        for (const T& e : value) json::write(writer, e);
+        writer.end_array();
+    }
+};
+
+template <class T, std::size_t N>
+struct Codec<std::array<T, N>> {
+    static std::string expectation() { return fmt::format("an array of length {}", N); }
+
+    static tl::expected<void, Error> read(Reader& reader, std::array<T, N>& out) {
+        const Reader::Next next = TRY(reader.peek());
+        if (next != Reader::Next::Array) return tl::unexpected(reader.invalid_type(expectation()));
+        JSON_CHECK(reader.begin_array());
+        for (std::size_t i = 0; i < N; ++i) {
+            if (!TRY(reader.next_element())) {
+                JSON_CHECK(reader.end_array());
+                return tl::unexpected(reader.fix(Error::invalid_length(i, expectation())));
+            }
+            JSON_CHECK(json::read(reader, out[i]));
+        }
+        return reader.end_array();
+    }
+    static void write(Writer& writer, const std::array<T, N>& value) {
+        writer.begin_array();
+        for (const T& e : value) json::write(writer, e);
+        writer.end_array();
+    }
+};
+
+template <class T, class C, class A>
+struct Codec<std::map<std::string, T, C, A>> {
+    static tl::expected<void, Error> read(Reader& reader, std::map<std::string, T, C, A>& out) {
+        const Reader::Next next = TRY(reader.peek());
+        if (next != Reader::Next::Object) return tl::unexpected(reader.invalid_type("a map"));
+        JSON_CHECK(reader.begin_object());
+        while (const auto key = TRY(reader.next_key())) {
+            std::string name(*key);
+            T value{};
+            JSON_CHECK(json::read(reader, value));
+            out.insert_or_assign(std::move(name), std::move(value));
+        }
+        return reader.end_object();
+    }
+    static void write(Writer& writer, const std::map<std::string, T, C, A>& value) {
+        writer.begin_object();
+        for (const auto& [k, v] : value) {
+            writer.key(k);
+            json::write(writer, v);
+        }
+        writer.end_object();
+    }
+};
+
+}  // namespace platform::json
