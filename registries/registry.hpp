@@ -7,6 +7,7 @@
 // id -> text is one array read and text -> id one hash and one compare.
 
 #include "registries/identifier.hpp"
+#include "registries/perfect_hash.hpp"
 
 #include "calyra-buf/cursor.hpp"
 #include "calyra-buf/error.hpp"
@@ -24,26 +25,6 @@
 #include <type_traits>
 
 namespace registries {
-
-// A minimal perfect hash over the keys of one registry, built by the
-// generator. Lookup: h = perfect_hash_key(key, seed); bucket from the top
-// half of h; slot from h and the bucket's pilot; then one compare with the
-// text of the id found there.
-struct PerfectHashTable {
-    std::uint64_t seed;
-    std::uint32_t bucket_count;
-    std::uint32_t slot_mask;
-    std::uint32_t min_len;
-    std::uint32_t max_len;
-    // Bytes before the key in each text ("minecraft:" or nothing).
-    std::uint32_t prefix;
-    const std::uint16_t* pilots;
-    const std::uint16_t* slots;
-    const std::string_view* texts;
-};
-
-std::uint64_t perfect_hash_key(std::string_view key, std::uint64_t seed) noexcept;
-std::optional<std::uint32_t> perfect_hash_find(const PerfectHashTable& table, std::string_view key) noexcept;
 
 template <class T>
 struct RegistryTraits;
