@@ -1,0 +1,126 @@
+#include "quenk-common/error.hpp"
+
+#include <fmt/format.h>
+
+namespace quenk_common {
+
+ErrorSource ErrorSource::from(std::error_code code) {
+    return ErrorSource{code.message(), nullptr};
+}
+
+ErrorSource ErrorSource::chain(std::initializer_list<std::string> texts) {
+    ErrorSource head;
+    std::shared_ptr<const ErrorSource> next;
+    for (auto it = std::rbegin(texts); it != std::rend(texts); ++it) {
+        ErrorSource s{*it, next};
+        if (it + 1 == std::rend(texts)) {
+            head = std::move(s);
+        } else {
+            next = std::make_shared<const ErrorSource>(std::move(s));
+        }
+    }
+    return head;
+}
+
+bool ErrorSource::operator==(const ErrorSource& other) const {
+    if (text != other.text) return false;
+    if (!cause || !other.cause) return !cause && !other.cause;
+    return *cause == *other.cause;
+}
+
+LauncherError LauncherError::network(std::string url, ErrorSource source) {
+    return Network{std::move(url), std::move(source)};
+}
+LauncherError LauncherError::status(std::string url, std::uint16_t code) {
+    return Status{std::move(url), code};
+}
+LauncherError LauncherError::file(std::filesystem::path path, std::error_code code) {
+    return File{std::move(path), ErrorSource::from(code)};
+}
+LauncherError LauncherError::file(std::filesystem::path path, ErrorSource source) {
+    return File{std::move(path), std::move(source)};
+}
+LauncherError LauncherError::verify(std::filesystem::path path, std::string expected,
+                                    std::string found) {
+    return Verify{std::move(path), std::move(expected), std::move(found)};
+}
+LauncherError LauncherError::read(std::string what, std::string detail) {
+    return Read{std::move(what), std::move(detail)};
+}
+LauncherError LauncherError::message(std::string text) { return Message{std::move(text)}; }
+LauncherError LauncherError::launch(std::string detail) { return Launch{std::move(detail)}; }
+
+std::string LauncherError::display() const {
+    struct Visitor {
+        std::string operator()(const Network& e) const {
+            return fmt::format("Bağlantı kurulamadı: {}", e.url);
+        }
+        std::string operator()(const Status& e) const {
+            return fmt::format("Sunucu {} yanıtı verdi: {}", e.status, e.url);
+        }
+        std::string operator()(const File& e) const {
+            return fmt::format("Dosya işlemi başarısız: {}", e.path.string());
+        }
+        std::string operator()(const Verify& e) const {
+            return fmt::format("İndirilen dosya doğrulanamadı: {}", e.path.string());
+        }
+        std::string operator()(const Read& e) const {
+            return fmt::format("{} okunamadı: {}", e.what, e.detail);
+        }
+        std::string operator()(const Message& e) const { return e.text; }
+        std::string operator()(const Launch& e) const {
+            return fmt::format("Oyun başlatılamadı: {}", e.detail);
+        }
+    };
+    return std::visit(Visitor{}, case_);
+}
+
+std::string error_chain_text(const LauncherError& error) {
+    std::string text = error.display();
+    const ErrorSource* source = nullptr;
+    if (auto* v = error.get_if<LauncherError::Verify>()) {
+        text += fmt::format(" (beklenen {}, bulunan {})", v->expected, v->found);
+    } else if (auto* n = error.get_if<LauncherError::Network>()) {
+        source = &n->source;
+    } else if (auto* f = error.get_if<LauncherError::File>()) {
+        source = &f->source;
+    }
+    while (source) {
+        text += " <- ";
+        text += source->text;
+        source = source->cause.get();
+    }
+    return text;
+}
+
+std::string quoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        switch (c) {
+            case '"': out += "\\\""; continue;
+            case '\\': out += "\\\\"; continue;
+            case '\n': out += "\\n"; continue;
+            case '\r': out += "\\r"; continue;
+            case '\t': out += "\\t"; continue;
+            default: break;
+        }
+        if (c < 0x20 || c == 0x7f) {
+            out += fmt::format("\\u{{{:x}}}", c);
+        } else if (c == 0xc2 && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+            // C1 control characters (U+0080-U+009F) are escaped as well.
+            out += fmt::format("\\u{{{:x}}}", static_cast<unsigned char>(text[i + 1]));
+            ++i;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+    return out;
+}
+
+}  // namespace quenk_common

@@ -1,0 +1,121 @@
+#include "quenk-common/hash.hpp"
+
+#include <openssl/evp.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace quenk_common::hash {
+
+namespace {
+
+const EVP_MD* digest_of(HashAlgorithm algorithm) {
+    switch (algorithm) {
+        case HashAlgorithm::Sha1: return EVP_sha1();
+        case HashAlgorithm::Sha256: return EVP_sha256();
+        case HashAlgorithm::Sha512: return EVP_sha512();
+    }
+    return EVP_sha1();
+}
+
+struct CtxDeleter {
+    void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
+};
+using Ctx = std::unique_ptr<EVP_MD_CTX, CtxDeleter>;
+
+Ctx start(HashAlgorithm algorithm) {
+    Ctx ctx(EVP_MD_CTX_new());
+    if (ctx) EVP_DigestInit_ex(ctx.get(), digest_of(algorithm), nullptr);
+    return ctx;
+}
+
+std::string finish_hex(EVP_MD_CTX* ctx) {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EVP_DigestFinal_ex(ctx, md, &len);
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out(len * 2, '0');
+    for (unsigned int i = 0; i < len; ++i) {
+        out[2 * i] = digits[md[i] >> 4];
+        out[2 * i + 1] = digits[md[i] & 0xf];
+    }
+    return out;
+}
+
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+std::size_t hex_length(HashAlgorithm algorithm) {
+    switch (algorithm) {
+        case HashAlgorithm::Sha1: return 40;
+        case HashAlgorithm::Sha256: return 64;
+        case HashAlgorithm::Sha512: return 128;
+    }
+    return 40;
+}
+
+std::string_view algorithm_name(HashAlgorithm algorithm) {
+    switch (algorithm) {
+        case HashAlgorithm::Sha1: return "SHA-1";
+        case HashAlgorithm::Sha256: return "SHA-256";
+        case HashAlgorithm::Sha512: return "SHA-512";
+    }
+    return "?";
+}
+
+tl::expected<std::string, std::error_code> hash_file(const std::filesystem::path& path,
+                                                     HashAlgorithm algorithm) {
+    Fd file;
+    do {
+        file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (file.fd < 0 && errno == EINTR);
+    if (file.fd < 0) return tl::unexpected(std::error_code(errno, std::generic_category()));
+    Ctx ctx = start(algorithm);
+    if (!ctx) return tl::unexpected(std::make_error_code(std::errc::not_enough_memory));
+    std::vector<unsigned char> buffer(1 << 20);
+    for (;;) {
+        ssize_t n = ::read(file.fd, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return tl::unexpected(std::error_code(errno, std::generic_category()));
+        }
+        if (n == 0) break;
+        EVP_DigestUpdate(ctx.get(), buffer.data(), static_cast<std::size_t>(n));
+    }
+    return finish_hex(ctx.get());
+}
+
+std::string hash_bytes(std::span<const std::uint8_t> bytes, HashAlgorithm algorithm) {
+    Ctx ctx = start(algorithm);
+    EVP_DigestUpdate(ctx.get(), bytes.data(), bytes.size());
+    return finish_hex(ctx.get());
+}
+
+std::string hash_bytes(std::string_view bytes, HashAlgorithm algorithm) {
+    return hash_bytes(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                      algorithm);
+}
+
+std::string normalize_hex(std::string_view text) {
+    auto is_space = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
+    while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+}  // namespace quenk_common::hash

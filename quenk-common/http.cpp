@@ -1,0 +1,501 @@
+#include "quenk-common/http.hpp"
+
+#include "quenk-common/settings.hpp"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+namespace quenk_common::http {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Signal = asio::experimental::concurrent_channel<void(asio::error_code, bool)>;
+
+// Body bytes buffered for a reader before the transfer is paused.
+constexpr std::size_t kMaxBuffered = 1 << 20;
+
+bool iequals(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+std::string_view trim_blanks(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' ||
+                          s.back() == '\n'))
+        s.remove_suffix(1);
+    return s;
+}
+
+void global_init() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+// One exchange, shared by the network thread and the reader.
+struct Transfer {
+    CURL* easy = nullptr;
+    curl_slist* header_list = nullptr;
+    char errbuf[CURL_ERROR_SIZE] = {};
+    std::shared_ptr<Signal> signal;
+
+    // Network thread only.
+    Clock::time_point last_activity;
+    bool in_multi = false;
+
+    std::mutex m;
+    // Guarded by m.
+    bool head_ready = false;
+    bool done = false;
+    bool paused = false;
+    bool unpause_requested = false;
+    bool dropped = false;
+    std::uint16_t status = 0;
+    std::vector<Header> headers;
+    std::string buffer;
+    std::optional<HttpError> error;
+
+    void notify() { signal->try_send(asio::error_code{}, true); }
+};
+
+class Engine {
+public:
+    explicit Engine(ClientSettings settings) : settings_(std::move(settings)) {}
+    ~Engine() {
+        {
+            std::lock_guard lk(m_);
+            stopping_ = true;
+        }
+        if (multi_) curl_multi_wakeup(multi_);
+        if (thread_.joinable()) thread_.join();
+        for (auto& [easy, t] : active_) {
+            curl_multi_remove_handle(multi_, easy);
+            release(*t);
+        }
+        for (auto& c : commands_) {
+            if (c.transfer) release(*c.transfer);
+        }
+        if (multi_) curl_multi_cleanup(multi_);
+    }
+
+    tl::expected<void, HttpError> start() {
+        global_init();
+        multi_ = curl_multi_init();
+        if (!multi_) return tl::unexpected(HttpError{"curl_multi_init failed", "", false});
+        try {
+            thread_ = std::thread([this] { run(); });
+        } catch (const std::exception& e) {
+            return tl::unexpected(HttpError{e.what(), "", false});
+        }
+        return {};
+    }
+
+    const ClientSettings& settings() const { return settings_; }
+
+    tl::expected<std::shared_ptr<Transfer>, HttpError> prepare(const Request& request,
+                                                               std::shared_ptr<Signal> signal) {
+        auto t = std::make_shared<Transfer>();
+        t->signal = std::move(signal);
+        t->easy = curl_easy_init();
+        if (!t->easy) return tl::unexpected(HttpError{"curl_easy_init failed", "", false});
+        CURL* e = t->easy;
+        curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_USERAGENT, settings_.user_agent.c_str());
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                         static_cast<long>(settings_.connect_timeout.count()));
+        if (request.timeout) {
+            curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout->count()));
+        }
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, settings_.max_redirects);
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        if (request.method == "HEAD") {
+            curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+        } else if (request.method != "GET") {
+            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        }
+        for (const auto& h : request.headers) {
+            std::string line = h.name + ": " + h.value;
+            curl_slist* next = curl_slist_append(t->header_list, line.c_str());
+            if (!next) return tl::unexpected(HttpError{"out of memory", "", false});
+            t->header_list = next;
+        }
+        if (t->header_list) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->header_list);
+        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Engine::on_header);
+        curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Engine::on_body);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        return t;
+    }
+
+    void add(std::shared_ptr<Transfer> t) { push(Command{Command::Add, std::move(t)}); }
+    void drop(std::shared_ptr<Transfer> t) { push(Command{Command::Drop, std::move(t)}); }
+    void unpause(std::shared_ptr<Transfer> t) { push(Command{Command::Unpause, std::move(t)}); }
+
+private:
+    struct Command {
+        enum Kind { Add, Drop, Unpause } kind;
+        std::shared_ptr<Transfer> transfer;
+    };
+
+    void push(Command c) {
+        {
+            std::lock_guard lk(m_);
+            commands_.push_back(std::move(c));
+        }
+        curl_multi_wakeup(multi_);
+    }
+
+    static void release(Transfer& t) {
+        if (t.easy) curl_easy_cleanup(t.easy);
+        t.easy = nullptr;
+        if (t.header_list) curl_slist_free_all(t.header_list);
+        t.header_list = nullptr;
+    }
+
+    static std::uint16_t response_code(CURL* e) {
+        long code = 0;
+        curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &code);
+        return code < 0 || code > 65535 ? 0 : static_cast<std::uint16_t>(code);
+    }
+
+    static size_t on_header(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        size_t len = size * count;
+        t->last_activity = Clock::now();
+        std::string_view line(data, len);
+        std::lock_guard lk(t->m);
+        if (t->dropped) return 0;
+        if (t->head_ready) return len;  // trailers are not kept
+        if (line.starts_with("HTTP/")) {
+            // A new answer (after a redirect or an interim 1xx): start over.
+            t->headers.clear();
+            return len;
+        }
+        auto colon = line.find(':');
+        if (colon == std::string_view::npos) return len;
+        std::string_view name = trim_blanks(line.substr(0, colon));
+        std::string_view value = trim_blanks(line.substr(colon + 1));
+        t->headers.push_back(Header{std::string(name), std::string(value)});
+        return len;
+    }
+
+    static size_t on_body(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        size_t len = size * count;
+        t->last_activity = Clock::now();
+        bool wake = false;
+        {
+            std::lock_guard lk(t->m);
+            if (t->dropped) return 0;
+            if (!t->head_ready) {
+                t->head_ready = true;
+                t->status = response_code(t->easy);
+                wake = true;
+            }
+            if (t->buffer.size() >= kMaxBuffered) {
+                t->paused = true;
+                t->unpause_requested = false;
+            } else {
+                wake = wake || t->buffer.empty();
+                t->buffer.append(data, len);
+            }
+            if (t->paused) {
+                if (wake) t->notify();
+                return CURL_WRITEFUNC_PAUSE;
+            }
+        }
+        if (wake) t->notify();
+        return len;
+    }
+
+    void finish(Transfer& t, CURLcode code) {
+        std::lock_guard lk(t.m);
+        t.done = true;
+        if (code != CURLE_OK) {
+            std::string detail = t.errbuf;
+            t.error = HttpError{curl_easy_strerror(code), detail,
+                                code == CURLE_OPERATION_TIMEDOUT};
+        } else if (!t.head_ready) {
+            t.head_ready = true;
+            t.status = response_code(t.easy);
+        }
+        t.notify();
+    }
+
+    void run() {
+        for (;;) {
+            std::deque<Command> commands;
+            {
+                std::lock_guard lk(m_);
+                if (stopping_) return;
+                commands.swap(commands_);
+            }
+            for (auto& c : commands) handle(c);
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+                if (msg->msg != CURLMSG_DONE) continue;
+                CURL* easy = msg->easy_handle;
+                CURLcode code = msg->data.result;
+                auto it = active_.find(easy);
+                curl_multi_remove_handle(multi_, easy);
+                if (it == active_.end()) continue;
+                it->second->in_multi = false;
+                finish(*it->second, code);
+                active_.erase(it);
+            }
+            check_idle();
+            curl_multi_poll(multi_, nullptr, 0, 250, nullptr);
+        }
+    }
+
+    void handle(Command& c) {
+        Transfer& t = *c.transfer;
+        switch (c.kind) {
+            case Command::Add: {
+                {
+                    std::lock_guard lk(t.m);
+                    if (t.dropped) {
+                        release(t);
+                        return;
+                    }
+                }
+                t.last_activity = Clock::now();
+                CURLMcode rc = curl_multi_add_handle(multi_, t.easy);
+                if (rc != CURLM_OK) {
+                    std::lock_guard lk(t.m);
+                    t.done = true;
+                    t.error = HttpError{curl_multi_strerror(rc), "", false};
+                    t.notify();
+                    return;
+                }
+                t.in_multi = true;
+                active_[t.easy] = c.transfer;
+                return;
+            }
+            case Command::Drop: {
+                if (t.in_multi) {
+                    curl_multi_remove_handle(multi_, t.easy);
+                    t.in_multi = false;
+                    active_.erase(t.easy);
+                }
+                release(t);
+                return;
+            }
+            case Command::Unpause: {
+                {
+                    std::lock_guard lk(t.m);
+                    if (!t.paused || t.dropped || !t.in_multi) return;
+                    t.paused = false;
+                }
+                t.last_activity = Clock::now();
+                // May deliver the held data at once, through on_body.
+                curl_easy_pause(t.easy, CURLPAUSE_CONT);
+                return;
+            }
+        }
+    }
+
+    // A transfer that received nothing for read_timeout (while not paused by
+    // its reader) ends with a time-out.
+    void check_idle() {
+        auto now = Clock::now();
+        std::vector<CURL*> expired;
+        for (auto& [easy, t] : active_) {
+            if (now - t->last_activity < settings_.read_timeout) continue;
+            std::lock_guard lk(t->m);
+            if (t->paused) continue;
+            expired.push_back(easy);
+        }
+        for (CURL* easy : expired) {
+            auto it = active_.find(easy);
+            auto t = it->second;
+            curl_multi_remove_handle(multi_, easy);
+            t->in_multi = false;
+            active_.erase(it);
+            std::lock_guard lk(t->m);
+            t->done = true;
+            t->error = HttpError{
+                curl_easy_strerror(CURLE_OPERATION_TIMEDOUT),
+                fmt::format("{} saniye boyunca yanıt gelmedi",
+                            std::chrono::duration_cast<std::chrono::seconds>(settings_.read_timeout)
+                                .count()),
+                true};
+            t->notify();
+        }
+    }
+
+    ClientSettings settings_;
+    CURLM* multi_ = nullptr;
+    std::thread thread_;
+    std::mutex m_;
+    bool stopping_ = false;
+    std::deque<Command> commands_;
+    std::unordered_map<CURL*, std::shared_ptr<Transfer>> active_;
+};
+
+ErrorSource HttpError::source() const {
+    if (detail.empty() || detail == text) return ErrorSource{text, nullptr};
+    return ErrorSource::chain({text, detail});
+}
+
+Response::Response(std::shared_ptr<Engine> engine, std::shared_ptr<Transfer> transfer)
+    : engine_(std::move(engine)), transfer_(std::move(transfer)) {}
+
+Response::Response(Response&& other) noexcept
+    : engine_(std::move(other.engine_)),
+      transfer_(std::move(other.transfer_)),
+      status_(other.status_),
+      headers_(std::move(other.headers_)) {}
+
+Response& Response::operator=(Response&& other) noexcept {
+    if (this != &other) {
+        drop();
+        engine_ = std::move(other.engine_);
+        transfer_ = std::move(other.transfer_);
+        status_ = other.status_;
+        headers_ = std::move(other.headers_);
+    }
+    return *this;
+}
+
+Response::~Response() { drop(); }
+
+void Response::drop() {
+    if (!transfer_) return;
+    {
+        std::lock_guard lk(transfer_->m);
+        transfer_->dropped = true;
+    }
+    engine_->drop(std::move(transfer_));
+    transfer_.reset();
+}
+
+std::optional<std::string_view> Response::header(std::string_view name) const {
+    for (const auto& h : headers_) {
+        if (iequals(h.name, name)) return std::string_view(h.value);
+    }
+    return std::nullopt;
+}
+
+rt::Task<tl::expected<std::string, HttpError>> Response::read_some() {
+    if (!transfer_) co_return std::string{};
+    Transfer& t = *transfer_;
+    for (;;) {
+        std::string piece;
+        bool unpause = false;
+        {
+            std::lock_guard lk(t.m);
+            if (!t.buffer.empty()) {
+                piece.swap(t.buffer);
+                if (t.paused && !t.unpause_requested) {
+                    t.unpause_requested = true;
+                    unpause = true;
+                }
+            } else if (t.done) {
+                if (t.error) co_return tl::unexpected(*t.error);
+                co_return std::string{};
+            }
+        }
+        if (!piece.empty()) {
+            if (unpause) engine_->unpause(transfer_);
+            co_return piece;
+        }
+        co_await t.signal->async_receive(asio::use_awaitable);
+    }
+}
+
+tl::expected<Client, HttpError> Client::create(ClientSettings settings) {
+    auto engine = std::make_shared<Engine>(std::move(settings));
+    if (auto started = engine->start(); !started) return tl::unexpected(started.error());
+    return Client(std::move(engine));
+}
+
+const ClientSettings& Client::settings() const { return engine_->settings(); }
+
+rt::Task<tl::expected<Response, HttpError>> Client::send(Request request) const {
+    auto signal = std::make_shared<Signal>(co_await asio::this_coro::executor, 1);
+    auto prepared = engine_->prepare(request, signal);
+    if (!prepared) co_return tl::unexpected(prepared.error());
+    std::shared_ptr<Transfer> t = std::move(*prepared);
+    // Owns the exchange from here on: if this task is dropped while waiting,
+    // the response's destructor ends the exchange.
+    Response response(engine_, t);
+    engine_->add(t);
+    for (;;) {
+        {
+            std::lock_guard lk(t->m);
+            if (t->error && !t->head_ready) co_return tl::unexpected(*t->error);
+            if (t->head_ready) {
+                response.status_ = t->status;
+                response.headers_ = t->headers;
+                break;
+            }
+        }
+        co_await t->signal->async_receive(asio::use_awaitable);
+    }
+    co_return std::move(response);
+}
+
+std::string user_agent() {
+    return fmt::format("QUENK-Launcher/{} ({})", settings::kLauncherVersion,
+                       settings::kMakersDomain);
+}
+
+tl::expected<Client, LauncherError> build_http_client() {
+    ClientSettings settings;
+    settings.user_agent = user_agent();
+    auto client = Client::create(std::move(settings));
+    if (!client) {
+        return tl::unexpected(LauncherError::message(
+            fmt::format("Ağ istemcisi kurulamadı: {}", client.error().text)));
+    }
+    return std::move(*client);
+}
+
+rt::Task<tl::expected<std::vector<std::uint8_t>, LauncherError>> fetch_bytes(
+    const Client& client, std::string url, std::size_t max_bytes) {
+    Request request;
+    request.url = url;
+    auto response = co_await client.send(std::move(request));
+    if (!response) co_return tl::unexpected(LauncherError::network(url, response.error().source()));
+    if (response->status() < 200 || response->status() > 299) {
+        co_return tl::unexpected(LauncherError::status(url, response->status()));
+    }
+    std::vector<std::uint8_t> body;
+    for (;;) {
+        auto piece = co_await response->read_some();
+        if (!piece) co_return tl::unexpected(LauncherError::network(url, piece.error().source()));
+        if (piece->empty()) break;
+        if (body.size() + piece->size() > max_bytes) {
+            co_return tl::unexpected(LauncherError::network(
+                url, ErrorSource{fmt::format("yanıt {} bayttan büyük", max_bytes), nullptr}));
+        }
+        body.insert(body.end(), piece->begin(), piece->end());
+    }
+    co_return body;
+}
+
+}  // namespace quenk_common::http

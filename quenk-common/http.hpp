@@ -1,0 +1,128 @@
+#pragma once
+// The launcher's HTTP client (module http), on libcurl: HTTP/1.1 and HTTP/2,
+// the system's certificates, proxies from the environment, redirects.
+//
+// A `Client` is a cheap, copyable handle to one connection pool served by one
+// network thread; every copy uses the same pool, and it may be used from any
+// task at once. `send` completes when the answer's head has arrived; the body
+// is then read piece by piece with `Response::read_some`, so large bodies are
+// never held whole. Dropping a `Response` (or the task awaiting it) ends the
+// exchange.
+//
+// Time-outs: connecting gives up after `connect_timeout`; waiting for the
+// answer to begin, and for each further piece of the body, after
+// `read_timeout`; a request may also carry a limit on its whole duration.
+
+#include "quenk-common/error.hpp"
+#include "quenk-common/runtime.hpp"
+
+#include <tl/expected.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quenk_common::http {
+
+struct Header {
+    std::string name;
+    std::string value;  // as received, surrounding blanks removed
+};
+
+struct Request {
+    std::string method = "GET";  // "GET" or "HEAD"
+    std::string url;
+    std::vector<Header> headers;
+    // A limit on the whole exchange, head and body; none by default.
+    std::optional<std::chrono::milliseconds> timeout;
+};
+
+// The HTTP client's own error: its text and, when it has one, a more
+// detailed text. Becomes the cause of a LauncherError::Network.
+struct HttpError {
+    std::string text;
+    std::string detail;
+    bool timed_out = false;
+
+    ErrorSource source() const;
+};
+
+struct ClientSettings {
+    std::string user_agent;
+    std::chrono::milliseconds connect_timeout{15'000};
+    std::chrono::milliseconds read_timeout{30'000};
+    long max_redirects = 10;
+};
+
+class Engine;
+struct Transfer;
+
+class Response {
+public:
+    Response(Response&&) noexcept;
+    Response& operator=(Response&&) noexcept;
+    ~Response();
+
+    std::uint16_t status() const { return status_; }
+    const std::vector<Header>& headers() const { return headers_; }
+    // The first header of that name, compared without regard to ASCII case.
+    std::optional<std::string_view> header(std::string_view name) const;
+
+    // The next piece of the body as it arrived; an empty string at its end.
+    rt::Task<tl::expected<std::string, HttpError>> read_some();
+
+private:
+    friend class Client;
+    Response(std::shared_ptr<Engine> engine, std::shared_ptr<Transfer> transfer);
+    void drop();
+
+    std::shared_ptr<Engine> engine_;
+    std::shared_ptr<Transfer> transfer_;
+    std::uint16_t status_ = 0;
+    std::vector<Header> headers_;
+};
+
+class Client {
+public:
+    static tl::expected<Client, HttpError> create(ClientSettings settings);
+
+    rt::Task<tl::expected<Response, HttpError>> send(Request request) const;
+    const ClientSettings& settings() const;
+
+private:
+    explicit Client(std::shared_ptr<Engine> engine) : engine_(std::move(engine)) {}
+    std::shared_ptr<Engine> engine_;
+};
+
+// "QUENK-Launcher/<version> (<makers' domain>)".
+std::string user_agent();
+
+// The launcher's client: its user agent, 15 s to connect, 30 s to wait for
+// each piece of an answer, no limit on a whole request, 10 redirects.
+// Failure: Message "Ağ istemcisi kurulamadı: {}".
+tl::expected<Client, LauncherError> build_http_client();
+
+// The largest body fetch_bytes takes unless told otherwise.
+inline constexpr std::size_t kDefaultFetchLimit = 16 * 1024 * 1024;
+
+// GETs a small document whole into memory. Errors: Network (no answer, the
+// body broke off, or the body is larger than `max_bytes`), Status (outside
+// 200-299; the body is not read). Never retries.
+rt::Task<tl::expected<std::vector<std::uint8_t>, LauncherError>> fetch_bytes(
+    const Client& client, std::string url, std::size_t max_bytes = kDefaultFetchLimit);
+
+// True for the status codes a download may try again: 408, 429 and >= 500.
+constexpr bool is_transient_status(std::uint16_t status) {
+    return status == 408 || status == 429 || status >= 500;
+}
+
+}  // namespace quenk_common::http
+
+namespace quenk_common {
+using http::build_http_client;
+using http::fetch_bytes;
+}  // namespace quenk_common
