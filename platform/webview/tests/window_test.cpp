@@ -1,0 +1,63 @@
+// Opens a real window on the display (Xvfb in the tests) with a small
+// embedded page that exercises the script interface, and checks its report.
+
+#include "platform/webview/webview.hpp"
+
+#include <gtest/gtest.h>
+#include <glib.h>
+
+namespace webview_fixture {
+platform::webview::AssetTable page_assets();
+}
+
+namespace wv = platform::webview;
+
+TEST(Window, PageReachesCommandsEventsAndIsRefusedTheRest) {
+    wv::AppSettings settings;
+    settings.window.title = "fixture";
+    settings.window.width = 640;
+    settings.window.height = 400;
+    settings.window.decorations = false;
+    settings.assets = webview_fixture::page_assets();
+    settings.policy = "default-src 'self'; img-src 'self' data:";
+    settings.capabilities = {{"default", true, {"main"}, wv::core_default_permissions()}};
+    auto created = wv::App::create(settings);
+    ASSERT_TRUE(created) << created.error();
+    wv::App& app = **created;
+
+    std::string echoed, report;
+    app.on_command([&](std::string_view command, std::string_view args, wv::Reply reply) {
+        if (command == "echo") {
+            echoed = std::string(args);
+            reply.resolve(std::string(args));
+        } else if (command == "send_ping") {
+            reply.resolve("null");
+            app.emit("ping", R"({"text":"pong \u2028 </script>","n":7})");
+        } else if (command == "report") {
+            report = std::string(args);
+            reply.resolve("null");
+            app.quit();
+        } else {
+            return false;
+        }
+        return true;
+    });
+    g_timeout_add_seconds(60, [](gpointer data) -> gboolean {
+        static_cast<wv::App*>(data)->quit();
+        return G_SOURCE_REMOVE;
+    }, &app);
+    app.run();
+
+    ASSERT_FALSE(report.empty()) << "the page never reported";
+    EXPECT_NE(echoed.find("merhaba </script>"), std::string::npos);
+    EXPECT_NE(report.find(R"("echo":{"ok":{"text":"merhaba </script>"}})"), std::string::npos) << report;
+    EXPECT_NE(report.find(R"("refusedTitle":{"error":"window.set_title not allowed"})"), std::string::npos) << report;
+    EXPECT_NE(report.find(R"("refusedUpdater":{"error":"updater.check not allowed"})"), std::string::npos) << report;
+    EXPECT_NE(report.find(R"("unknown":{"error":"unknown command: no_such_command"})"), std::string::npos) << report;
+    EXPECT_NE(report.find(R"("maximized":{"ok":false})"), std::string::npos) << report;
+    // The inline script is blocked by the policy; the data: picture is not.
+    EXPECT_NE(report.find(R"("inlineRan":false)"), std::string::npos) << report;
+    EXPECT_NE(report.find(R"("dataImage":true)"), std::string::npos) << report;
+    EXPECT_NE(report.find(R"("text":"pong   </script>")"), std::string::npos) << report;
+    EXPECT_NE(report.find(R"("n":7)"), std::string::npos) << report;
+}
