@@ -225,6 +225,7 @@ function startPage() {
   let gameExited = false;
   let noteShown = 0;
   let scene = null;
+  let sceneHeld = false;   // the game is open: the scene stands still
 
   const say = (text, error = false) => {
     message.textContent = text;
@@ -315,22 +316,27 @@ function startPage() {
     steps.append(block);
   }
 
-  // 2. The scene.
-  try {
-    scene = startScene($("scene"));
-  } catch (error) {
-    console.error("sahne", error);
-    scene = null;
-  }
-  if (!scene) root.classList.add("no-scene");
-  else {
-    scene.ready.then(
-      () => root.classList.add("scene-ready"),
-      (error) => {
-        console.error("sahne kurulamadı", error);
-        root.classList.add("no-scene");
-      });
-  }
+  // 2. The scene. Setting up a GL context can hold the script thread for a
+  // while on a software renderer, so it starts once the page has painted
+  // its first frame; until then the still picture shows, as it would anyway.
+  requestAnimationFrame(() => setTimeout(() => {
+    try {
+      scene = startScene($("scene"));
+    } catch (error) {
+      console.error("sahne", error);
+      scene = null;
+    }
+    if (!scene) root.classList.add("no-scene");
+    else {
+      if (sceneHeld) scene.pause();
+      scene.ready.then(
+        () => root.classList.add("scene-ready"),
+        (error) => {
+          console.error("sahne kurulamadı", error);
+          root.classList.add("no-scene");
+        });
+    }
+  }));
 
   // 3. Handlers.
   listen("progress", (event) => {
@@ -383,6 +389,7 @@ function startPage() {
     gameExited = true;
     playButton.disabled = false;
     setPreparing(false);
+    sceneHeld = false;
     scene?.resume();
     if (code === 0 || code === null || code === undefined) say("Oyun kapandı.");
     else say(`Oyun beklenmedik şekilde kapandı (kod ${Math.trunc(Number(code))}). ${HELP.launch}`, true);
@@ -426,6 +433,7 @@ function startPage() {
     }
     repair.checked = false;
     if (gameExited) return;
+    sceneHeld = true;
     scene?.pause();
     setPreparing(false);
     say("Oyun açık. Kapanınca launcher geri gelir.");

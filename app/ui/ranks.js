@@ -133,17 +133,33 @@ export function shade(grid, materials, outline = true) {
   return out;
 }
 
+function hexRgb(code) {
+  return [1, 3, 5].map((i) => parseInt(code.slice(i, i + 2), 16));
+}
+
 function paint(parts, materials, outline = true) {
   const colours = shade(layout(parts), materials, outline);
+  const size = GRID * CELL;
   const canvas = document.createElement("canvas");
-  canvas.width = canvas.height = GRID * CELL;
-  const ctx = canvas.getContext("2d");
+  canvas.width = canvas.height = size;
+  // A canvas kept in memory encodes at once; a GPU one would be read back.
+  const ctx = canvas.getContext("2d", { willReadFrequently: true });
+  const image = ctx.createImageData(size, size);
   colours.forEach((row, y) =>
     row.forEach((colour, x) => {
       if (!colour) return;
-      ctx.fillStyle = colour;
-      ctx.fillRect(x * CELL, y * CELL, CELL, CELL);
+      const [r, g, b] = hexRgb(colour);
+      for (let py = y * CELL; py < (y + 1) * CELL; py++) {
+        for (let px = x * CELL; px < (x + 1) * CELL; px++) {
+          const o = (py * size + px) * 4;
+          image.data[o] = r;
+          image.data[o + 1] = g;
+          image.data[o + 2] = b;
+          image.data[o + 3] = 255;
+        }
+      }
     }));
+  ctx.putImageData(image, 0, 0);
   return canvas.toDataURL("image/png");
 }
 

@@ -52,16 +52,18 @@ function chromiumPath() {
   return execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
 }
 
-export async function launch() {
+// webgl: false starts the browser without WebGL, which the controller's
+// tests do not need and which costs seconds per page on a software renderer.
+export async function launch({ webgl = true } = {}) {
   const userDataDir = await mkdtemp(path.join(tmpdir(), "quenk-ui-"));
   const args = [
     "--no-first-run",
     "--disable-background-networking",
     "--disable-component-update",
     "--disable-sync",
-    "--use-angle=swiftshader",
-    "--enable-unsafe-swiftshader",
   ];
+  if (webgl) args.push("--use-angle=swiftshader", "--enable-unsafe-swiftshader");
+  else args.push("--disable-3d-apis");
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const context = await chromium.launchPersistentContext(userDataDir, {
     executablePath: chromiumPath(),
