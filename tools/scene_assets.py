@@ -4,7 +4,8 @@
   scene_assets.py page DIR     writes DIR/guns.js, ak47.png, m4a4.png, ct.png,
                                t.png and simge.png (the page's assets/ folder)
   scene_assets.py icons DIR    writes the window icon: DIR/icon.ico (an icon
-                               group of 14 PNG images) and DIR/<n>x<n>.png
+                               group of 14 PNG images), 32x32.png,
+                               128x128.png and 128x128@2x.png
   scene_assets.py check DIR    exits non-zero when DIR's page assets differ
                                from what this script writes
 
@@ -433,9 +434,12 @@ def main(argv):
     os.makedirs(folder, exist_ok=True) if mode != "check" else None
     if mode == "icons":
         images = [(s, icon_png(s)) for s in ICON_SIZES]
-        files = {"icon.ico": ico(images)}
-        files.update({f"{s}x{s}.png": data for s, data in images if s in (32, 128, 256)})
-        files["128x128.png"] = icon_png(128)
+        files = {
+            "icon.ico": ico(images),
+            "32x32.png": icon_png(32),
+            "128x128.png": icon_png(128),
+            "128x128@2x.png": icon_png(256),
+        }
     else:
         files = page_assets()
     stale = []
