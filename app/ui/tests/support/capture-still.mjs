@@ -10,12 +10,11 @@ import { serve, launch, UI_DIR } from "./browser.mjs";
 
 const site = await serve();
 const browser = await launch();
-const page = await browser.context.newPage({});
-await page.close();
-const context = browser.context;
-const capture = await context.browser()?.newContext?.({ viewport: { width: 1680, height: 960 }, deviceScaleFactor: 2 });
-const target = capture ? await capture.newPage() : await context.newPage();
-if (!capture) await target.setViewportSize({ width: 1680, height: 960 });
+// A 1680 × 960 window at twice the pixel density is the same frame as a
+// 3360 × 1920 one at a 32 px root: every length of the framing scales with
+// the root font size.
+const target = await browser.context.newPage();
+await target.setViewportSize({ width: 3360, height: 1920 });
 await target.addInitScript(() => {
   globalThis.__QUENK__ = {
     invoke: () => new Promise(() => {}),
@@ -23,13 +22,13 @@ await target.addInitScript(() => {
   };
 });
 await target.goto(site.url);
-await target.addStyleTag({ content: ".bar, .player, .board, .sheet { display: none !important; } html { font-size: 16px !important; }" });
+await target.addStyleTag({ content: ".bar, .player, .board, .sheet { display: none !important; } html { font-size: 32px !important; }" });
 await target.waitForFunction(() => document.documentElement.classList.contains("scene-ready"));
 await target.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
 const dir = await mkdtemp(path.join(tmpdir(), "quenk-still-"));
 const png = path.join(dir, "sahne.png");
 await target.screenshot({ path: png });
-execFileSync("convert", [png, "-resize", "3360x1920!", "-interlace", "Plane", "-quality", "84", "-strip", path.join(UI_DIR, "assets/sahne.jpg")]);
+execFileSync("convert", [png, "-interlace", "Plane", "-quality", "84", "-strip", path.join(UI_DIR, "assets/sahne.jpg")]);
 await rm(dir, { recursive: true, force: true });
 await browser.close();
 await site.close();
