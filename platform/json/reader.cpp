@@ -126,15 +126,6 @@ Error Reader::fix(Error error) const {
     return error;
 }
 
-std::optional<char> Reader::skip_whitespace() {
-    while (pos_ < text_.size()) {
-        const char c = text_[pos_];
-        if (c != ' ' && c != '\n' && c != '\t' && c != '\r') return c;
-        ++pos_;
-    }
-    return std::nullopt;
-}
-
 tl::expected<Reader::Next, Error> Reader::peek() {
     const auto c = skip_whitespace();
     if (!c) return tl::unexpected(peek_error("EOF while parsing a value"));
@@ -515,6 +506,23 @@ tl::expected<void, Error> Reader::skip_value() {
     }
 }
 
+namespace {
+
+// Drops what a container left on the reader's stack, on every way out.
+template <class T>
+struct StackMark {
+    std::vector<T>& stack;
+    std::size_t base;
+    explicit StackMark(std::vector<T>& s) : stack(s), base(s.size()) {}
+    ~StackMark() { stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(base), stack.end()); }
+    std::vector<T> take() {
+        return std::vector<T>(std::make_move_iterator(stack.begin() + static_cast<std::ptrdiff_t>(base)),
+                              std::make_move_iterator(stack.end()));
+    }
+};
+
+}  // namespace
+
 tl::expected<Value, Error> Reader::read_value() {
     const Next next = TRY(peek());
     switch (next) {
@@ -524,14 +532,17 @@ tl::expected<Value, Error> Reader::read_value() {
         case Next::String: return Value(std::string(TRY(read_string())));
         case Next::Array: {
             JSON_CHECK(begin_array());
-            Array array;
-            while (TRY(next_element())) array.push_back(TRY(read_value()));
+            StackMark<Value> mark(values_);
+            while (TRY(next_element())) {
+                Value element = TRY(read_value());
+                values_.push_back(std::move(element));
+            }
             JSON_CHECK(end_array());
-            return Value(std::move(array));
+            return Value(mark.take());
         }
         case Next::Object: {
             JSON_CHECK(begin_object());
-            Object object;
+            StackMark<Member> mark(members_);
             // Finding an earlier occurrence of a key is linear while the
             // object is small; large objects get an index so a hostile
             // document cannot make reading quadratic.
@@ -540,29 +551,30 @@ tl::expected<Value, Error> Reader::read_value() {
             const DuplicateKeys policy = options_.duplicate_keys;
             while (const auto key = TRY(next_key())) {
                 std::string name(*key);
-                std::size_t existing = object.size();
+                const std::size_t count = members_.size() - mark.base;
+                std::size_t existing = count;
                 if (policy != DuplicateKeys::KeepAll) {
-                    if (object.size() < index_from) {
-                        for (std::size_t i = 0; i < object.size(); ++i)
-                            if (object[i].key == name) existing = i;
+                    if (count < index_from) {
+                        for (std::size_t i = 0; i < count; ++i)
+                            if (members_[mark.base + i].key == name) existing = i;
                     } else {
                         if (index.empty())
-                            for (std::size_t i = 0; i < object.size(); ++i) index.emplace(object[i].key, i);
+                            for (std::size_t i = 0; i < count; ++i) index.emplace(members_[mark.base + i].key, i);
                         if (auto it = index.find(name); it != index.end()) existing = it->second;
                     }
-                    if (existing != object.size() && policy == DuplicateKeys::Reject)
+                    if (existing != count && policy == DuplicateKeys::Reject)
                         return tl::unexpected(fix(Error::duplicate_field(name)));
                 }
                 Value value = TRY(read_value());
-                if (existing != object.size()) {
-                    object[existing].value = std::move(value);
+                if (existing != count) {
+                    members_[mark.base + existing].value = std::move(value);
                 } else {
-                    if (!index.empty()) index.emplace(name, object.size());
-                    object.push_back(std::move(name), std::move(value));
+                    if (!index.empty()) index.emplace(name, count);
+                    members_.push_back(Member{std::move(name), std::move(value)});
                 }
             }
             JSON_CHECK(end_object());
-            return Value(std::move(object));
+            return Value(Object(mark.take()));
         }
     }
     return tl::unexpected(peek_error("expected value"));

@@ -106,7 +106,15 @@ private:
     Error error_at(std::string message, std::size_t index) const;
 
     bool at_end() const { return pos_ >= text_.size(); }
-    std::optional<char> skip_whitespace();
+    std::optional<char> skip_whitespace() {
+        // Most calls land on a token at once; indentation runs take the loop.
+        while (pos_ < text_.size()) {
+            const char c = text_[pos_];
+            if (static_cast<unsigned char>(c) > ' ' || (c != ' ' && c != '\n' && c != '\t' && c != '\r')) return c;
+            ++pos_;
+        }
+        return std::nullopt;
+    }
     tl::expected<void, Error> expect_ident(std::string_view rest);
     tl::expected<std::string_view, Error> scan_string(bool keep);
     tl::expected<void, Error> scan_unicode_escape(bool keep);
@@ -122,6 +130,10 @@ private:
     // Containers are read strictly nested, so one flag serves them all.
     bool first_ = false;
     std::string scratch_;
+    // Elements and members of the containers being read into a tree: a
+    // finished container moves its share into a vector of the exact size.
+    std::vector<Value> values_;
+    std::vector<Member> members_;
 };
 
 }  // namespace platform::json

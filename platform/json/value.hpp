@@ -75,6 +75,7 @@ public:
     // The special members are defined after Member, which is incomplete here.
     Object();
     Object(std::initializer_list<Member> members);
+    explicit Object(std::vector<Member> members);
     Object(const Object&);
     Object(Object&&) noexcept;
     Object& operator=(const Object&);
@@ -168,6 +169,7 @@ struct Member {
 };
 
 inline Object::Object() = default;
+inline Object::Object(std::vector<Member> members) : members_(std::move(members)) {}
 inline Object::Object(const Object&) = default;
 inline Object::Object(Object&&) noexcept = default;
 inline Object& Object::operator=(const Object&) = default;
