@@ -9,7 +9,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <atomic>
+#include <future>
 #include <utility>
 
 namespace platform::webview {
@@ -99,6 +101,7 @@ struct App::Impl : std::enable_shared_from_this<App::Impl> {
     GtkWidget* window = nullptr;
     WebKitWebView* view = nullptr;
     bool minimized = false;
+    int exit_code = 0;
     // The last button press on the page, which a drag has to start from.
     struct Press {
         guint button = 0;
@@ -405,22 +408,97 @@ void App::emit(std::string event, std::string json) {
     });
 }
 
-void App::set_visible(std::string label, bool visible) {
-    std::weak_ptr<Impl> weak = impl_;
-    on_main([weak, label = std::move(label), visible] {
-        auto impl = weak.lock();
-        if (!impl || !impl->window || label != impl->settings.window.label) return;
-        if (visible) {
-            gtk_widget_show_all(impl->window);
-            gtk_window_present(GTK_WINDOW(impl->window));
-        } else {
-            gtk_widget_hide(impl->window);
-        }
+namespace {
+
+// Runs `fn` on the main loop's thread and waits for its result; at once when
+// already there, or before the loop runs.
+template <typename T, typename Fn>
+T on_main_sync(Fn fn) {
+    if (g_main_context_is_owner(g_main_context_default()) || gtk_main_level() == 0) return fn();
+    auto promise = std::make_shared<std::promise<T>>();
+    auto future = promise->get_future();
+    on_main([promise, fn = std::move(fn)]() mutable { promise->set_value(fn()); });
+    return future.get();
+}
+
+template <typename T, typename Fn>
+T with_window(const std::shared_ptr<App::Impl>& impl, std::string_view label, T failure, Fn fn) {
+    return on_main_sync<T>([impl, wanted = std::string(label), failure, fn]() -> T {
+        if (!impl->window || wanted != impl->settings.window.label) return failure;
+        return fn(GTK_WINDOW(impl->window));
     });
 }
 
-void App::quit() {
-    on_main([] {
+}  // namespace
+
+bool App::show_window(std::string_view label) {
+    return with_window(impl_, label, false, [](GtkWindow* w) {
+        gtk_widget_show_all(GTK_WIDGET(w));
+        return true;
+    });
+}
+
+bool App::hide_window(std::string_view label) {
+    return with_window(impl_, label, false, [](GtkWindow* w) {
+        gtk_widget_hide(GTK_WIDGET(w));
+        return true;
+    });
+}
+
+bool App::focus_window(std::string_view label) {
+    return with_window(impl_, label, false, [](GtkWindow* w) {
+        gtk_window_present(w);
+        return true;
+    });
+}
+
+std::optional<App::Size> App::inner_size(std::string_view label) {
+    return with_window(impl_, label, std::optional<Size>{}, [](GtkWindow* w) -> std::optional<Size> {
+        int width = 0, height = 0;
+        gtk_window_get_size(w, &width, &height);
+        const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(w));
+        return Size{width * scale, height * scale};
+    });
+}
+
+std::optional<App::Area> App::monitor_work_area(std::string_view label) {
+    return with_window(impl_, label, std::optional<Area>{}, [](GtkWindow* w) -> std::optional<Area> {
+        GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(w));
+        GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(w));
+        GdkMonitor* monitor = gdk ? gdk_display_get_monitor_at_window(display, gdk) : gdk_display_get_primary_monitor(display);
+        if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+        if (!monitor) return std::nullopt;
+        GdkRectangle area{};
+        gdk_monitor_get_workarea(monitor, &area);
+        const int scale = gdk_monitor_get_scale_factor(monitor);
+        return Area{area.x * scale, area.y * scale, area.width * scale, area.height * scale};
+    });
+}
+
+bool App::set_inner_size(std::string_view label, Size size) {
+    return with_window(impl_, label, false, [size](GtkWindow* w) {
+        const int scale = std::max(1, gtk_widget_get_scale_factor(GTK_WIDGET(w)));
+        gtk_window_resize(w, std::max(1, size.width / scale), std::max(1, size.height / scale));
+        return true;
+    });
+}
+
+bool App::center_window(std::string_view label) {
+    auto area = monitor_work_area(label);
+    if (!area) return false;
+    return with_window(impl_, label, false, [a = *area](GtkWindow* w) {
+        const int scale = std::max(1, gtk_widget_get_scale_factor(GTK_WIDGET(w)));
+        int width = 0, height = 0;
+        gtk_window_get_size(w, &width, &height);
+        gtk_window_move(w, a.x / scale + (a.width / scale - width) / 2, a.y / scale + (a.height / scale - height) / 2);
+        return true;
+    });
+}
+
+void App::quit(int code) {
+    std::weak_ptr<Impl> weak = impl_;
+    on_main([weak, code] {
+        if (auto impl = weak.lock()) impl->exit_code = code;
         if (gtk_main_level() > 0) gtk_main_quit();
     });
 }
@@ -431,7 +509,7 @@ int App::run() {
         if (impl_->settings.window.focused) gtk_window_present(GTK_WINDOW(impl_->window));
     }
     gtk_main();
-    return 0;
+    return impl_->exit_code;
 }
 
 }  // namespace platform::webview

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,10 +82,25 @@ public:
     void on_command(CommandHandler handler);
     // Any thread. Sends an event with a JSON payload to the page.
     void emit(std::string event, std::string json);
-    // Any thread. Shows or hides the window with that label.
-    void set_visible(std::string label, bool visible);
-    // Any thread. Ends run().
-    void quit();
+    // Any thread. Ends run(), which then returns `code`.
+    void quit(int code = 0);
+
+    // Operations on the window with the given label, from any thread; each
+    // runs on the window's own thread and waits for it. Sizes are physical
+    // pixels. They report failure (false, nullopt) for an unknown label.
+    struct Size {
+        int width = 0, height = 0;
+    };
+    struct Area {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    bool show_window(std::string_view label);
+    bool hide_window(std::string_view label);
+    bool focus_window(std::string_view label);
+    std::optional<Size> inner_size(std::string_view label);
+    std::optional<Area> monitor_work_area(std::string_view label);
+    bool set_inner_size(std::string_view label, Size size);
+    bool center_window(std::string_view label);
     // Shows the window and runs until it is closed or quit() is called.
     int run();
 

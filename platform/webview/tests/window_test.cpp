@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <glib.h>
 
+#include <optional>
+#include <thread>
+
 namespace webview_fixture {
 platform::webview::AssetTable page_assets();
 }
@@ -26,6 +29,10 @@ TEST(Window, PageReachesCommandsEventsAndIsRefusedTheRest) {
     wv::App& app = **created;
 
     std::string echoed, report;
+    std::thread worker;
+    std::optional<wv::App::Size> size, resized_to;
+    std::optional<wv::App::Area> area;
+    bool other_hidden = true, resized = false;
     app.on_command([&](std::string_view command, std::string_view args, wv::Reply reply) {
         if (command == "echo") {
             echoed = std::string(args);
@@ -36,17 +43,35 @@ TEST(Window, PageReachesCommandsEventsAndIsRefusedTheRest) {
         } else if (command == "report") {
             report = std::string(args);
             reply.resolve("null");
-            app.quit();
+            // The window's operations from another thread, as the launcher's
+            // tasks call them, then the end of run() with a code.
+            worker = std::thread([&] {
+                size = app.inner_size("main");
+                area = app.monitor_work_area("main");
+                other_hidden = app.hide_window("other");
+                resized = app.set_inner_size("main", {500, 300});
+                resized_to = app.inner_size("main");
+                app.quit(3);
+            });
         } else {
             return false;
         }
         return true;
     });
     g_timeout_add_seconds(60, [](gpointer data) -> gboolean {
-        static_cast<wv::App*>(data)->quit();
+        static_cast<wv::App*>(data)->quit(1);
         return G_SOURCE_REMOVE;
     }, &app);
-    app.run();
+    const int code = app.run();
+    if (worker.joinable()) worker.join();
+    EXPECT_EQ(code, 3);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, 640);
+    EXPECT_EQ(size->height, 400);
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->width, 1600);
+    EXPECT_FALSE(other_hidden);
+    EXPECT_TRUE(resized);
 
     ASSERT_FALSE(report.empty()) << "the page never reported";
     EXPECT_NE(echoed.find("merhaba </script>"), std::string::npos);
