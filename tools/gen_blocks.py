@@ -269,12 +269,10 @@ def build(data, registry_kinds):
         check(actual == want, f"{name}: the catalogue gives {actual}, expected {want}")
 
     # Kinds against the block registry.
-    if registry_kinds is not None:
-        names = [line.strip() for line in registry_kinds.read_text(encoding="utf-8").splitlines() if line.strip()]
-        check(len(names) == len(kinds),
-              f"the block registry has {len(names)} kinds, the catalogue {len(kinds)}")
-        for k, name in zip(kinds, names):
-            check(k.id == name, f"kind {k.number} is {name!r} in the block registry but {k.id!r} in the catalogue")
+    names = [line.strip() for line in registry_kinds.read_text(encoding="utf-8").splitlines() if line.strip()]
+    check(len(names) == len(kinds), f"the block registry has {len(names)} kinds, the catalogue {len(kinds)}")
+    for k, name in zip(kinds, names):
+        check(k.id == name, f"kind {k.number} is {name!r} in the block registry but {k.id!r} in the catalogue")
 
     expect("kinds", len(kinds))
     type_names = {}
@@ -661,7 +659,7 @@ def write_if_changed(path, text):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--data", type=pathlib.Path, required=True, help="blocks/data")
-    parser.add_argument("--registry-kinds", type=pathlib.Path, help="the block registry's kind list")
+    parser.add_argument("--registry-kinds", type=pathlib.Path, required=True, help="the block registry's kind list")
     parser.add_argument("--out", type=pathlib.Path, help="output directory")
     parser.add_argument("--check", action="store_true", help="only check the data")
     args = parser.parse_args()
