@@ -2,8 +2,6 @@
 
 #include "blocks/detail/catalogue.hpp"
 
-#include <cstring>
-
 namespace blocks {
 namespace {
 
@@ -30,19 +28,6 @@ WriteResult write_value(const PropertyInfo& p, std::uint8_t stored, TextSink& si
 
 }  // namespace
 
-const BlockDefinition block_state_definition(BlockState state) noexcept {
-    BlockDefinition definition;
-    const std::uint32_t kind = kind_number(block_state_kind(state));
-    const detail::KindInfo& info = KINDS[kind];
-    const std::size_t count = detail::LAYOUTS[info.layout].count;
-    definition.kind_ = static_cast<std::uint16_t>(kind);
-    if (count > 0) {
-        std::memcpy(definition.values_, &detail::STATE_VALUES[info.values + (state.id() - info.first_state) * count],
-                    count);
-    }
-    return definition;
-}
-
 WriteResult BlockDefinition::describe(TextSink& sink) const {
     const detail::KindInfo& info = KINDS[kind_];
     DebugRecord record(sink, info.type_name);
@@ -52,12 +37,6 @@ WriteResult BlockDefinition::describe(TextSink& sink) const {
     }
     return record.finish();
 }
-
-TypeIdentity BlockDefinition::type_identity() const noexcept { return detail::TYPE_IDENTITIES[kind_]; }
-
-BlockBehavior BlockDefinition::behavior() const noexcept { return detail::BEHAVIORS[KINDS[kind_].behavior]; }
-
-std::string_view BlockDefinition::id() const noexcept { return KINDS[kind_].id; }
 
 BlockState BlockDefinition::as_block_state() const noexcept {
     const detail::KindInfo& info = KINDS[kind_];

@@ -7,39 +7,22 @@
 // value: a copy (clone_box) may be changed by set_property, and as_block_state
 // then names the state with the new values.
 
+#include "blocks/block_behavior.hpp"
 #include "blocks/block_kind.hpp"
 #include "blocks/block_state.hpp"
+#include "blocks/detail/catalogue.hpp"
 #include "blocks/text_sink.hpp"
+#include "blocks/type_identity.hpp"
 
 #include <tl/expected.hpp>
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 
 namespace blocks {
-
-// Identifies one kind type (see blocks/kinds.hpp); every definition of that
-// kind gives it, whatever its values.
-struct TypeIdentity {
-    std::uint64_t high = 0;
-    std::uint64_t low = 0;
-    friend constexpr bool operator==(TypeIdentity, TypeIdentity) = default;
-};
-
-struct BlockBehavior {
-    float friction = 0.6f;
-    float jump_factor = 1.0f;
-    // Exactly -1 for a block that cannot be broken.
-    float destroy_time = 0.0f;
-    float explosion_resistance = 0.0f;
-    // When present, overrides the solidity that the collision shape implies.
-    std::optional<bool> force_solid;
-    bool requires_correct_tool_for_drops = false;
-
-    friend constexpr bool operator==(const BlockBehavior&, const BlockBehavior&) = default;
-};
 
 // Property name to value text; both texts are constants of the catalogue.
 // The map promises no iteration order: a caller that needs one sorts.
@@ -50,9 +33,6 @@ struct InvalidProperty {
     friend bool operator==(InvalidProperty, InvalidProperty) = default;
 };
 
-// No kind has more properties.
-inline constexpr std::size_t MAX_BLOCK_PROPERTIES = 7;
-
 class BlockDefinition {
 public:
     // Air.
@@ -62,12 +42,12 @@ public:
     // ("OakLog { axis: Y }"), one field a line when the sink's alternate flag
     // is set.
     WriteResult describe(TextSink& sink) const;
-    TypeIdentity type_identity() const noexcept;
+    TypeIdentity type_identity() const noexcept { return detail::TYPE_IDENTITIES[kind_]; }
     // A copy that the caller owns and may change.
     BlockDefinition clone_box() const noexcept { return *this; }
-    BlockBehavior behavior() const noexcept;
+    BlockBehavior behavior() const noexcept { return detail::BEHAVIORS[detail::KINDS[kind_].behavior]; }
     // The kind's id text without namespace, such as "oak_log".
-    std::string_view id() const noexcept;
+    std::string_view id() const noexcept { return detail::KINDS[kind_].id; }
     // The state of this kind with these property values.
     BlockState as_block_state() const noexcept;
     BlockKind block_kind() const noexcept { return BlockKind{kind_}; }
@@ -95,7 +75,17 @@ private:
 
 // The definition of a state, as constant as the tables it comes from: the
 // result is const, so it cannot be changed; clone_box gives a copy that can.
-const BlockDefinition block_state_definition(BlockState state) noexcept;
+inline const BlockDefinition block_state_definition(BlockState state) noexcept {
+    BlockDefinition definition;
+    const std::uint32_t kind = kind_number(block_state_kind(state));
+    const detail::KindInfo& info = detail::KINDS[kind];
+    definition.kind_ = static_cast<std::uint16_t>(kind);
+    if (const std::size_t count = detail::LAYOUTS[info.layout].count; count > 0) {
+        std::memcpy(definition.values_, &detail::STATE_VALUES[info.values + (state.id() - info.first_state) * count],
+                    count);
+    }
+    return definition;
+}
 
 // BLOCK_STATE_TABLE[state] is block_state_definition(state).
 struct BlockStateTable {

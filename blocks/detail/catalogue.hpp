@@ -3,13 +3,21 @@
 // property layouts, kinds and behaviour records as constant tables that the
 // definition's operations walk, and every state's property bytes.
 
-#include "blocks/block_definition.hpp"
+#include "blocks/block_behavior.hpp"
 #include "blocks/generated/constants.hpp"
+#include "blocks/type_identity.hpp"
 
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
+
+namespace blocks {
+
+// No kind has more properties.
+inline constexpr std::size_t MAX_BLOCK_PROPERTIES = 7;
+
+}  // namespace blocks
 
 namespace blocks::detail {
 
