@@ -15,44 +15,35 @@ using namespace blocks;
 
 namespace {
 
-void per_state(benchmark::State& state) {
+// Runs the lookup for every state id, as raw ids from outside arrive.
+template <class Lookup>
+void over_all_states(benchmark::State& state, Lookup lookup) {
+    for (auto _ : state) {
+        for (std::uint32_t id = 0; id < BLOCK_STATE_COUNT; ++id) lookup(BlockState::from_id_or_air(id));
+    }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * BLOCK_STATE_COUNT);
 }
 
 // From a raw id to the value text of one property, found by name.
 void BM_FromIdGetPropertyByName(benchmark::State& state) {
-    for (auto _ : state) {
-        for (std::uint32_t id = 0; id < BLOCK_STATE_COUNT; ++id) {
-            BlockState s = BlockState::from_id_or_air(id);
-            benchmark::DoNotOptimize(block_state_definition(s).get_property("waterlogged"));
-        }
-    }
-    per_state(state);
+    over_all_states(state, [](BlockState s) {
+        benchmark::DoNotOptimize(block_state_definition(s).get_property("waterlogged"));
+    });
 }
 BENCHMARK(BM_FromIdGetPropertyByName);
 
 // From a raw id to the kind's behaviour record.
 void BM_FromIdBehavior(benchmark::State& state) {
-    for (auto _ : state) {
-        for (std::uint32_t id = 0; id < BLOCK_STATE_COUNT; ++id) {
-            BlockState s = BlockState::from_id_or_air(id);
-            benchmark::DoNotOptimize(block_state_definition(s).behavior());
-        }
-    }
-    per_state(state);
+    over_all_states(state, [](BlockState s) { benchmark::DoNotOptimize(block_state_definition(s).behavior()); });
 }
 BENCHMARK(BM_FromIdBehavior);
 
 // The flat per-state tables the physics reads: fluid state and facing.
 void BM_FromIdFluidAndFacing(benchmark::State& state) {
-    for (auto _ : state) {
-        for (std::uint32_t id = 0; id < BLOCK_STATE_COUNT; ++id) {
-            BlockState s = BlockState::from_id_or_air(id);
-            benchmark::DoNotOptimize(fluid_state_of_block_state(s));
-            benchmark::DoNotOptimize(FACING_TABLE[s.id()]);
-        }
-    }
-    per_state(state);
+    over_all_states(state, [](BlockState s) {
+        benchmark::DoNotOptimize(fluid_state_of_block_state(s));
+        benchmark::DoNotOptimize(FACING_TABLE[s.id()]);
+    });
 }
 BENCHMARK(BM_FromIdFluidAndFacing);
 
@@ -66,7 +57,7 @@ void BM_KindWithPropertiesToId(benchmark::State& state) {
     for (auto _ : state) {
         for (const BlockDefinition& d : definitions) benchmark::DoNotOptimize(d.as_block_state());
     }
-    per_state(state);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * BLOCK_STATE_COUNT);
 }
 BENCHMARK(BM_KindWithPropertiesToId);
 
