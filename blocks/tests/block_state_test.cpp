@@ -136,7 +136,7 @@ TEST(Numbering, TellingKinds) {
         SCOPED_TRACE(row.id);
         ASSERT_EQ(row.last, row.first + row.count - 1);
         const BlockKind kind{row.kind};
-        EXPECT_EQ(block_state_definition(state(row.first)).id(), row.id);
+        EXPECT_EQ(BLOCK_STATE_TABLE[state(row.first)].id(), row.id);
         EXPECT_EQ(block_state_kind(state(row.first)), kind);
         EXPECT_EQ(block_state_kind(state(row.last)), kind);
         if (row.first > 0) {
