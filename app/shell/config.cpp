@@ -22,7 +22,7 @@ bool parse_semver(std::string_view text, SemVer& out) {
     return true;
 }
 
-AppConfig app_configuration(std::string_view pubkey_override) {
+AppConfig app_configuration(std::string_view updater_pubkey) {
     AppConfig config;
     config.product_name = "QUENK Launcher";
     config.identifier = "net.quenk.launcher";
@@ -59,7 +59,7 @@ AppConfig app_configuration(std::string_view pubkey_override) {
     config.capabilities = {capability};
 
     config.updater.endpoints = {};
-    config.updater.pubkey = std::string(pubkey_override.empty() ? kDefaultUpdaterPubkey : pubkey_override);
+    config.updater.pubkey = std::string(updater_pubkey);
 
     config.page_dir = "../ui";
     config.icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns", "icons/icon.ico"};

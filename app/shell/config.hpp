@@ -37,13 +37,8 @@ struct AppConfig {
 
 inline constexpr std::string_view kVersion = "0.2.1";
 inline constexpr std::string_view kMainWindow = "main";
-// The key that checks the signature of a launcher update. A setting of the
-// build; QUENK_UPDATER_PUBKEY replaces it at run time.
-inline constexpr std::string_view kDefaultUpdaterPubkey =
-    "ZxQ7mB2pLk9VwT4nRc8Hy1JsFd6GuA3eKo5XiN0bYq2MvP7hWl4CtE9rSj1UaO6gDz8BkI3fLn5QxR2wVm7TpY0cHs4JdK9eAu6NbG1oZi3XyF8lMq5WrE2tCv7PhS4gBn9LjD0kOa6UwQ1zRy3IeT8m";
-
-// The configuration; `pubkey_override` (empty: none) replaces the build's key.
-AppConfig app_configuration(std::string_view pubkey_override = {});
+// The configuration, with the updater's public key (a setting of the build).
+AppConfig app_configuration(std::string_view updater_pubkey);
 
 // Reads "x.y.z"; the configuration's own version always is one.
 bool parse_semver(std::string_view text, SemVer& out);

@@ -13,6 +13,8 @@ namespace wv = platform::webview;
 
 namespace {
 
+constexpr std::string_view kKey = "RWQ-test-key";
+
 std::vector<std::uint8_t> read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -21,7 +23,7 @@ std::vector<std::uint8_t> read_file(const std::string& path) {
 }  // namespace
 
 TEST(Config, WindowAndSecurityAsTheLauncherShipsThem) {
-    const auto config = app_shell::app_configuration();
+    const auto config = app_shell::app_configuration(kKey);
     EXPECT_EQ(config.version, "0.2.1");
     EXPECT_EQ(config.semver.minor, 2u);
     EXPECT_EQ(config.window.label, "main");
@@ -35,8 +37,7 @@ TEST(Config, WindowAndSecurityAsTheLauncherShipsThem) {
     EXPECT_EQ(config.window.background.g, 22);
     EXPECT_EQ(config.window.background.b, 17);
     EXPECT_TRUE(config.updater.endpoints.empty());
-    EXPECT_EQ(config.updater.pubkey.size(), 152u);
-    EXPECT_EQ(app_shell::app_configuration("RWQ-test-key").updater.pubkey, "RWQ-test-key");
+    EXPECT_EQ(config.updater.pubkey, kKey);
 
     const auto& caps = config.capabilities;
     for (const char* op : {"window.minimize", "window.close", "window.toggle_maximize", "window.start_dragging",
@@ -68,7 +69,7 @@ TEST(PageAssets, EveryPageFileIsCompiledInAndDecodesToItsBytes) {
 }
 
 TEST(PageAssets, ThePageIsServedWithThePolicyAndTheBridgeHash) {
-    const auto config = app_shell::app_configuration();
+    const auto config = app_shell::app_configuration(kKey);
     const std::vector<std::string> hashes{std::string(wv::bridge_script_hash())};
     auto page = wv::serve(app_shell::page_assets(), "/", config.policy, hashes);
     ASSERT_TRUE(page);

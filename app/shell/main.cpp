@@ -1,0 +1,54 @@
+// quenk_app: the launcher. Start-up settles the root, the log and the
+// built-in content list; then the window shows the page and every command the
+// page calls goes to the launcher's dispatcher.
+
+#include "app/launcher/dispatcher.hpp"
+#include "app/launcher/startup.hpp"
+#include "app/shell/config.hpp"
+#include "app/shell/icon.hpp"
+#include "app/shell/launcher_window.hpp"
+#include "app/shell/page_assets.hpp"
+#include "app/shell/play_services.hpp"
+#include "platform/log/log.hpp"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+
+namespace wv = platform::webview;
+
+int main(int argc, char** argv) {
+    platform::log::init_from_env();
+    auto state = app_launcher::start_launcher();
+    if (!state) return state.error();
+
+    const auto config = app_shell::app_configuration((*state)->config.updater.public_key);
+    wv::AppSettings settings;
+    settings.window = config.window;
+    settings.assets = app_shell::page_assets();
+    settings.policy = config.policy;
+    settings.capabilities = config.capabilities;
+    for (auto& image : app_shell::application_icon()) settings.icons.push_back(std::move(image.png));
+#ifndef NDEBUG
+    settings.devtools = true;
+#endif
+    auto app = wv::App::create(std::move(settings));
+    if (!app) {
+        fmt::print(stderr, "uygulama başlatılamadı: {}\n", app.error());
+        return 1;
+    }
+
+    app_shell::LauncherHandle handle(**app, config.window.label, std::vector<std::string>(argv, argv + argc));
+    quenk_common::rt::Runtime runtime;
+    app_launcher::Dispatcher dispatcher(**state, handle, runtime, app_shell::play_services());
+    (*app)->on_command([&dispatcher](std::string_view command, std::string_view args, wv::Reply reply) {
+        QLOG_DEBUG("app_shell", "command {}", command);
+        dispatcher.invoke(command, args, [reply](app_launcher::CommandReply answer) {
+            if (answer.ok) reply.resolve(std::move(answer.json));
+            else reply.reject(std::move(answer.json));
+        });
+        return true;
+    });
+    app_launcher::fit_main_window(handle);
+    return (*app)->run();
+}
