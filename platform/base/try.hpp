@@ -6,14 +6,25 @@
 
 #include <tl/expected.hpp>
 
+#include <type_traits>
 #include <utility>
+
+namespace platform::detail {
+// Yields the value of a successful result by value (nothing for void), so
+// TRY works on tl::expected<void, E> as well.
+template <class R>
+auto try_unwrap(R&& result) -> typename std::remove_cvref_t<R>::value_type {
+    if constexpr (!std::is_void_v<typename std::remove_cvref_t<R>::value_type>)
+        return std::move(result).value();
+}
+}  // namespace platform::detail
 
 #define TRY(...)                                                         \
     ({                                                                   \
         auto&& try_result_ = (__VA_ARGS__);                              \
         if (!try_result_) [[unlikely]]                                   \
             return ::tl::unexpected(std::move(try_result_).error());     \
-        std::move(try_result_).value();                                  \
+        ::platform::detail::try_unwrap(std::move(try_result_));          \
     })
 
 // TRY_MAP(expr, fn) is TRY with the error passed through fn first, for
@@ -23,5 +34,5 @@
         auto&& try_result_ = (expr);                                     \
         if (!try_result_) [[unlikely]]                                   \
             return ::tl::unexpected((__VA_ARGS__)(std::move(try_result_).error())); \
-        std::move(try_result_).value();                                  \
+        ::platform::detail::try_unwrap(std::move(try_result_));          \
     })

@@ -23,6 +23,21 @@ tl::expected<int, Err> quarter(int v) {
     return TRY(half(h));
 }
 
+tl::expected<void, Err> check_even(int v) {
+    if (v % 2) return tl::unexpected(Err{"odd"});
+    return {};
+}
+
+tl::expected<int, Err> checked_double(int v) {
+    TRY(check_even(v));
+    return v * 2;
+}
+
+TEST(Try, WorksOnVoidResults) {
+    EXPECT_EQ(checked_double(4).value(), 8);
+    EXPECT_EQ(checked_double(3).error().what, "odd");
+}
+
 TEST(Try, UnwrapsValuesAndPropagatesErrors) {
     EXPECT_EQ(quarter(8).value(), 2);
     ASSERT_FALSE(quarter(6).has_value());
