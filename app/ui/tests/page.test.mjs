@@ -450,3 +450,64 @@ test("scene frame time (measured, not asserted)", async () => {
   }
   await page.close();
 });
+
+test("layout rules: drag regions, three-line message, whole board rows, reduced motion", async () => {
+  const many = {
+    ...VIEW,
+    boards: { ...VIEW.boards, kd: { total: 99, top: Array.from({ length: 30 }, (_, i) => row(`Oyuncu${i}`, 1000, 4, 100 - i, 50)) } },
+  };
+  const { page } = await openPage(browser, site, {
+    auto: { overview: { value: { ...OVERVIEW, username: "Oyuncu1" } }, stats: { value: many } },
+  });
+  await page.waitForFunction(() => document.querySelectorAll("#board-rows li").length === 30);
+
+  // A press on the icon or the balance lands on its drag region; buttons take clicks.
+  const target = (selector) => page.evaluate((s) => {
+    const box = document.querySelector(s).getBoundingClientRect();
+    const hit = document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2);
+    return { id: hit.id || hit.className, drag: hit.hasAttribute("data-drag-region") };
+  }, selector);
+  assert.equal((await target(".brand img")).drag, true);
+  assert.equal((await target("#drc")).drag, true);
+  assert.equal((await target("#open-settings")).drag, false);
+
+  // Only whole rows show; the rest wrap into the clipped second column.
+  const rows = await page.evaluate(() => {
+    const list = document.getElementById("board-rows").getBoundingClientRect();
+    const items = [...document.querySelectorAll("#board-rows li")].map((li) => li.getBoundingClientRect());
+    const visible = items.filter((r) => r.left < list.right && r.right > list.left);
+    return { visible: visible.length, whole: visible.every((r) => r.top >= list.top - 0.5 && r.bottom <= list.bottom + 0.5) };
+  });
+  assert.ok(rows.visible > 3 && rows.visible < 30, `${rows.visible} rows visible`);
+  assert.equal(rows.whole, true);
+
+  // A long message shows three lines and keeps the whole text as its tooltip.
+  await page.fill("#username", "x");
+  await page.click("#play");
+  await page.evaluate(() => {
+    const m = document.getElementById("message");
+    m.textContent = "Çok uzun bir ileti. ".repeat(30);
+  });
+  const lines = await page.evaluate(() => {
+    const m = document.getElementById("message");
+    return m.getBoundingClientRect().height / parseFloat(getComputedStyle(m).lineHeight);
+  });
+  assert.ok(Math.abs(lines - 3) < 0.05, `${lines} lines`);
+  await page.close();
+
+  const calm = await browser.context.newPage();
+  await calm.emulateMedia({ reducedMotion: "reduce" });
+  await calm.addInitScript(() => { globalThis.__QUENK__ = { invoke: async () => null, listen: async () => () => {} }; });
+  await calm.goto(site.url);
+  const motion = await calm.evaluate(() => ({
+    sheet: getComputedStyle(document.getElementById("settings")).transitionDuration,
+    block: (() => {
+      const li = document.querySelector("#steps li");
+      li.className = "active waiting";
+      return getComputedStyle(li.firstElementChild).animationName;
+    })(),
+  }));
+  assert.ok(/^0s(, 0s)*$/.test(motion.sheet), motion.sheet);
+  assert.equal(motion.block, "none");
+  await calm.close();
+});
