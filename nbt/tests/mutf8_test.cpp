@@ -1,0 +1,72 @@
+#include "nbt/mutf8.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace nbt {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(Mutf8, EncodesNulAndCharactersOutsideTheBasicPlane) {
+    struct Case {
+        std::string text, mutf8;
+    };
+    const Case cases[] = {
+        {"abc", "abc"},
+        {"A\0B"s, "A\xC0\x80"
+                  "B"},
+        {"\xF0\x9F\x98\x80", "\xED\xA0\xBD\xED\xB8\x80"},  // U+1F600
+        {"\xF4\x8F\xBF\xBF", "\xED\xAF\xBF\xED\xBF\xBF"},  // U+10FFFF
+        {"\xC3\xA7\xE2\x82\xAC", "\xC3\xA7\xE2\x82\xAC"},  // 2- and 3-byte sequences stay
+        // Long enough for the word-wise scan, with the zero in the last word.
+        {"0123456789abcdef\0"s, "0123456789abcdef\xC0\x80"},
+        {"\xF0\x9F\x98\x80 in a longer text", "\xED\xA0\xBD\xED\xB8\x80 in a longer text"},
+        {"", ""},
+    };
+    for (const auto& tc : cases) {
+        EXPECT_EQ(to_mutf8(tc.text).bytes(), tc.mutf8);
+        EXPECT_EQ(needs_mutf8_conversion(tc.text), tc.text != tc.mutf8);
+        // And back again.
+        EXPECT_EQ(mutf8_to_utf8(tc.mutf8).view(), tc.text);
+    }
+}
+
+TEST(Mutf8, DecodingBorrowsValidTextAndEmptiesMalformed) {
+    struct Case {
+        std::string bytes, text;
+        bool borrowed;
+    };
+    const Case cases[] = {
+        {"\xC0\x80", "\0"s, false},
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", true},
+        {"a\0b"s, "a\0b"s, true},  // a raw zero amid ASCII passes unchanged
+        {"\xED\xB0\x80", "", false},
+        {"\xED\xA0\xBD", "", false},
+        {"\xE0\x80\x80", "", false},
+        {"\xC1\x81", "", false},
+        {"ab\xC3", "", false},
+        {"\xF0\x9F\x98\x80\xC0\x80", "", false},
+        {"\0\xC0\x80"s, "", false},  // a raw zero in input that needs conversion
+        {"x\xED\xA0\xBD\xED\xB8\x80y", "x\xF0\x9F\x98\x80y", false},
+    };
+    for (const auto& tc : cases) {
+        const Utf8Text t = mutf8_to_utf8(tc.bytes);
+        EXPECT_EQ(t.view(), tc.text) << testing::PrintToString(tc.bytes);
+        EXPECT_EQ(t.is_borrowed(), tc.borrowed) << testing::PrintToString(tc.bytes);
+        if (tc.borrowed) {
+            EXPECT_EQ(t.view().data(), tc.bytes.data());
+        }
+    }
+}
+
+TEST(Mutf8, DebugForm) {
+    std::string out;
+    debug_mutf8_str("a\"\\\n\xC0\x80", out);
+    EXPECT_EQ(out, "m\"a\\\"\\\\\\n\\0\"");
+    EXPECT_EQ(Mutf8String::from_text("x\0"s).to_text(), "x\0"s);
+}
+
+}  // namespace
+}  // namespace nbt

@@ -1,0 +1,241 @@
+#include "nbt/read.hpp"
+
+#include "nbt/tests/builder.hpp"
+
+#include <gtest/gtest.h>
+
+namespace nbt {
+namespace {
+
+using calyra_buf::Cursor;
+using testing_support::Bytes;
+
+TEST(NbtRead, EmptyBufferIsUnexpectedEofEverywhere) {
+    Cursor a, b, c, d;
+    EXPECT_EQ(read_network_nbt(a).error(), NbtReadError::unexpected_eof());
+    EXPECT_EQ(read_named_nbt_compound(b).error(), NbtReadError::unexpected_eof());
+    EXPECT_EQ(read_network_nbt_tag(c).error().display(), "Unexpected end of data");
+    EXPECT_EQ(read_nbt_compound(d).error().display(), "Unexpected end of data");
+    // A position past the end reads the same way.
+    std::vector<std::uint8_t> one{10};
+    Cursor past(one, 5);
+    EXPECT_EQ(read_network_nbt(past).error(), NbtReadError::unexpected_eof());
+}
+
+TEST(NbtRead, RootForms) {
+    std::vector<std::uint8_t> end{0, 0xEE};
+    Cursor c(end);
+    auto none = read_network_nbt(c);
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(*none);
+    EXPECT_EQ(c.position(), 1u);
+
+    Cursor single(end);
+    auto e = read_network_nbt_tag(single).error();
+    EXPECT_EQ(e, NbtReadError::unknown_tag_id(0));
+    EXPECT_EQ(e.display(), "Unknown tag id 0");
+    Cursor as_compound(end);
+    auto ce = read_nbt_compound(as_compound).error();
+    EXPECT_EQ(ce, calyra_buf::BufReadError(NbtReadError::unknown_tag_id(0)));
+    EXPECT_EQ(ce.debug(), "Nbt { source: UnknownTagId(0) }");
+
+    std::vector<std::uint8_t> string_root{8, 0, 0};
+    Cursor s(string_root);
+    auto ie = read_network_nbt(s).error();
+    EXPECT_EQ(ie.display(), "Invalid root type 8");
+    EXPECT_EQ(ie.debug(), "InvalidRootType(8)");
+
+    Bytes int_root;
+    int_root.u8(3).u32(7).u8(0xEE);
+    Cursor i(int_root.b);
+    auto ie2 = read_nbt_compound(i);
+    ASSERT_FALSE(ie2);
+    EXPECT_EQ(ie2.error(), calyra_buf::custom_error("Expected compound tag"));
+    EXPECT_EQ(i.position(), 5u);
+
+    Bytes named;
+    named.u8(10).str("root").entry(1, "b").u8(0xFF).u8(0).u8(0xEE);
+    Cursor n(named.b);
+    auto base = read_named_nbt_compound(n);
+    ASSERT_TRUE(base && *base);
+    EXPECT_EQ((*base)->name.bytes(), "root");
+    ASSERT_EQ((*base)->tag.values.size(), 1u);
+    EXPECT_EQ(*(*base)->tag.values[0].second.get_if<TagKind::Byte>(), -1);
+    EXPECT_EQ(n.position(), named.size() - 1);  // just after the End byte
+}
+
+TEST(NbtRead, EveryTagKindInACompound) {
+    Bytes b;
+    b.u8(10);
+    b.entry(1, "byte").u8(0x80);
+    b.entry(2, "short").u16(0xFFFE);
+    b.entry(3, "int").u32(0x01020304);
+    b.entry(4, "long").u32(0xFFFFFFFF).u32(0xFFFFFFFF);
+    b.entry(5, "float").u32(0x3FC00000);
+    b.entry(6, "double").u32(0x40000000).u32(0);
+    b.entry(7, "bytes").u32(2).u8(1).u8(255);
+    b.entry(8, "string").str("hi");
+    b.entry(9, "list").u8(3).u32(2).u32(1).u32(2);
+    b.entry(10, "compound").entry(1, "x").u8(5).u8(0);
+    b.entry(11, "ints").u32(2).u32(0xFFFFFFFF).u32(3);
+    b.entry(12, "longs").u32(1).u32(0).u32(9);
+    b.u8(0);
+    Cursor c(b.b);
+    auto doc = read_network_nbt(c);
+    ASSERT_TRUE(doc && *doc) << (doc ? "" : doc.error().display());
+    const auto& v = (*doc)->tag.values;
+    ASSERT_EQ(v.size(), 12u);
+    for (std::size_t i = 0; i < 12; ++i) EXPECT_EQ(static_cast<int>(v[i].second.kind()), static_cast<int>(i + 1));
+    EXPECT_EQ(*v[0].second.get_if<TagKind::Byte>(), -128);
+    EXPECT_EQ(*v[1].second.get_if<TagKind::Short>(), -2);
+    EXPECT_EQ(*v[2].second.get_if<TagKind::Int>(), 0x01020304);
+    EXPECT_EQ(*v[3].second.get_if<TagKind::Long>(), -1);
+    EXPECT_EQ(*v[4].second.get_if<TagKind::Float>(), 1.5f);
+    EXPECT_EQ(*v[5].second.get_if<TagKind::Double>(), 2.0);
+    EXPECT_EQ(*v[6].second.get_if<TagKind::ByteArray>(), (ByteArray{1, 255}));
+    EXPECT_EQ(v[7].second.get_if<TagKind::String>()->bytes(), "hi");
+    EXPECT_EQ(*v[8].second.get_if<TagKind::List>()->get_if<TagKind::Int>(), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(v[9].second.get_if<TagKind::Compound>()->values.size(), 1u);
+    EXPECT_EQ(*v[10].second.get_if<TagKind::IntArray>(), (IntArray{-1, 3}));
+    EXPECT_EQ(*v[11].second.get_if<TagKind::LongArray>(), (LongArray{9}));
+    EXPECT_TRUE(c.at_end());
+}
+
+TEST(NbtRead, ListsOfEveryElementKind) {
+    Bytes b;
+    b.u8(9).u8(0).u32(5);  // End lists carry a count that means nothing
+    Cursor c(b.b);
+    auto empty = read_network_nbt_tag(c);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->get_if<TagKind::List>()->kind(), TagKind::End);
+    EXPECT_EQ(c.position(), 6u);  // the root kind byte, element kind and count
+
+    Bytes nested;
+    nested.u8(9).u8(9).u32(3);
+    nested.u8(1).u32(0);              // an empty list of bytes, distinct from Empty
+    nested.u8(8).u32(2).str("a").str("");
+    nested.u8(10).u32(2).entry(3, "i").u32(1).u8(0).u8(0);
+    Cursor n(nested.b);
+    auto lists = read_network_nbt_tag(n);
+    ASSERT_TRUE(lists) << lists.error().display();
+    const auto& ls = *lists->get_if<TagKind::List>()->get_if<TagKind::List>();
+    ASSERT_EQ(ls.size(), 3u);
+    EXPECT_EQ(ls[0], NbtList::of<TagKind::Byte>({}));
+    EXPECT_EQ(ls[1].get_if<TagKind::String>()->at(0).bytes(), "a");
+    EXPECT_EQ(ls[2].get_if<TagKind::Compound>()->size(), 2u);
+    EXPECT_TRUE(n.at_end());
+
+    Bytes bad_kind;
+    bad_kind.u8(9).u8(13).u32(0);
+    Cursor bk(bad_kind.b);
+    EXPECT_EQ(read_network_nbt_tag(bk).error(), NbtReadError::unknown_tag_id(13));
+}
+
+TEST(NbtRead, MalformedEntries) {
+    Bytes kind13;
+    kind13.u8(10).entry(13, "abc").u8(0);
+    Cursor c(kind13.b);
+    EXPECT_EQ(read_network_nbt(c).error(), NbtReadError::unknown_tag_id(13));
+    EXPECT_EQ(c.position(), 1u + 1 + 2 + 3);  // the name was consumed
+
+    // Huge claimed counts with little data fail at once, reserving nothing.
+    const std::uint8_t kinds[] = {7, 11, 12};
+    for (std::uint8_t kind : kinds) {
+        Bytes huge;
+        huge.u8(kind).u32(0xFFFFFFFF).repeat(0, 10);
+        Cursor h(huge.b);
+        EXPECT_EQ(read_network_nbt_tag(h).error(), NbtReadError::unexpected_eof());
+    }
+    for (std::uint8_t elem = 1; elem <= 12; ++elem) {
+        Bytes list;
+        list.u8(9).u8(elem).u32(0xFFFFFFFF).repeat(0, 10);
+        Cursor l(list.b);
+        EXPECT_EQ(read_network_nbt_tag(l).error(), NbtReadError::unexpected_eof()) << int(elem);
+    }
+
+    Bytes dup;
+    dup.u8(10).entry(1, "a").u8(1).entry(1, "a").u8(2).u8(0);
+    Cursor d(dup.b);
+    auto doc = read_network_nbt(d);
+    ASSERT_TRUE(doc && *doc);
+    ASSERT_EQ((*doc)->tag.values.size(), 2u);
+    EXPECT_EQ(*(*doc)->tag.values[1].second.get_if<TagKind::Byte>(), 2);
+
+    // Every cut of a valid document fails.
+    Bytes full;
+    full.u8(10).entry(9, "l").u8(10).u32(1).entry(8, "s").str("xy").u8(0).entry(11, "i").u32(1).u32(5).u8(0);
+    for (std::size_t cut = 0; cut < full.size(); ++cut) {
+        Cursor part(full.b.data(), cut);
+        EXPECT_FALSE(read_network_nbt(part)) << cut;
+    }
+}
+
+// Containers nested `levels` deep below a root of the given form.
+Bytes nested_compounds(bool with_root_kind, std::size_t levels) {
+    Bytes b;
+    if (with_root_kind) b.u8(10);
+    for (std::size_t i = 0; i < levels; ++i) b.entry(10, "");
+    b.repeat(0, levels + 1);
+    return b;
+}
+
+Bytes nested_lists(std::size_t total) {
+    Bytes b;
+    b.u8(9);
+    for (std::size_t i = 1; i < total; ++i) b.u8(9).u32(1);
+    b.u8(0).u32(0);
+    return b;
+}
+
+TEST(NbtRead, DepthLimit) {
+    struct Case {
+        Bytes bytes;
+        bool network;
+        bool ok;
+    };
+    const Case cases[] = {
+        {nested_compounds(true, 512), true, true},    // the root and 512 below it
+        {nested_compounds(true, 513), true, false},
+        {nested_compounds(true, 511), false, true},   // the single-value root counts as depth 1
+        {nested_compounds(true, 512), false, false},
+        {nested_lists(512), false, true},
+        {nested_lists(513), false, false},
+    };
+    for (const auto& tc : cases) {
+        Cursor c(tc.bytes.b);
+        if (tc.network) {
+            auto r = read_network_nbt(c);
+            EXPECT_EQ(r.has_value(), tc.ok);
+            if (!tc.ok) {
+                EXPECT_EQ(r.error(), NbtReadError::max_depth_exceeded());
+            }
+        } else {
+            auto r = read_network_nbt_tag(c);
+            EXPECT_EQ(r.has_value(), tc.ok);
+            if (!tc.ok) {
+                EXPECT_EQ(r.error(), NbtReadError::max_depth_exceeded());
+                EXPECT_EQ(r.error().display(), "Tried to read NBT tag with too high complexity, depth > 512");
+            }
+        }
+        if (tc.ok) {
+            EXPECT_TRUE(c.at_end());
+        }
+    }
+}
+
+TEST(NbtRead, ArrayBytes) {
+    Bytes b;
+    b.u32(2).u32(0xAABBCCDD).u32(1);
+    Cursor c(b.b);
+    auto span = read_array_bytes(c, 4);
+    ASSERT_TRUE(span);
+    EXPECT_EQ(span->size(), 8u);
+    EXPECT_EQ(span->data(), b.b.data() + 4);
+    Cursor short_c(b.b.data(), 11);
+    EXPECT_FALSE(read_array_bytes(short_c, 4));
+    Cursor three(b.b.data(), 3);
+    EXPECT_FALSE(read_array_bytes(three, 1));
+}
+
+}  // namespace
+}  // namespace nbt
