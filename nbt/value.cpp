@@ -49,7 +49,7 @@ NbtList list_of_case(std::vector<NbtValue>&& values) {
 template <std::size_t... I>
 NbtList same_kind_list(std::vector<NbtValue>&& values, std::size_t kind_index, std::index_sequence<I...>) {
     NbtList out;
-    ((kind_index == I ? (out = list_of_case<I>(std::move(values)), true) : false) || ...);
+    (void)((kind_index == I ? (out = list_of_case<I>(std::move(values)), true) : false) || ...);
     return out;
 }
 

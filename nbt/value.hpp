@@ -47,6 +47,14 @@ struct NbtList;
 struct NbtCompound {
     std::vector<std::pair<Mutf8String, NbtValue>> values;
 
+    // Defined below NbtValue: the entries' type must be complete first.
+    NbtCompound();
+    NbtCompound(const NbtCompound&);
+    NbtCompound(NbtCompound&&) noexcept;
+    NbtCompound& operator=(const NbtCompound&);
+    NbtCompound& operator=(NbtCompound&&) noexcept;
+    ~NbtCompound();
+
     // Appends an entry; the name is converted to modified UTF-8. An entry of
     // the same name is neither replaced nor removed.
     void append(std::string_view name, NbtValue value);
@@ -106,6 +114,13 @@ struct NbtValue {
 
     bool operator==(const NbtValue&) const = default;
 };
+
+inline NbtCompound::NbtCompound() = default;
+inline NbtCompound::NbtCompound(const NbtCompound&) = default;
+inline NbtCompound::NbtCompound(NbtCompound&&) noexcept = default;
+inline NbtCompound& NbtCompound::operator=(const NbtCompound&) = default;
+inline NbtCompound& NbtCompound::operator=(NbtCompound&&) noexcept = default;
+inline NbtCompound::~NbtCompound() = default;
 
 inline bool NbtCompound::operator==(const NbtCompound& other) const { return values == other.values; }
 
