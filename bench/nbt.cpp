@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstring>
 #include <random>
 
@@ -20,6 +20,14 @@ using nbt::NbtValue;
 using nbt::TagKind;
 
 constexpr std::size_t kTarget = 1 << 20;
+
+std::vector<std::uint8_t> whole_document(std::string_view name, std::vector<NbtCompound>&& elements) {
+    NbtCompound root;
+    root.append(name, NbtValue::of<TagKind::List>(NbtList::of<TagKind::Compound>(std::move(elements))));
+    std::vector<std::uint8_t> out;
+    (void)nbt::write_network_nbt(root, out);
+    return out;
+}
 
 // Compound-heavy: many small entity-like compounds.
 std::vector<std::uint8_t> compound_document() {
@@ -41,15 +49,11 @@ std::vector<std::uint8_t> compound_document() {
         attr.append("Base", NbtValue::of<TagKind::Double>(0.25));
         attr.append("Name", nbt::to_mutf8_owned("generic.movement_speed"));
         e.append("Attribute", NbtValue::of<TagKind::Compound>(std::move(attr)));
+        (void)nbt::write_nbt_compound(e, out);  // only to count its bytes
         entities.push_back(std::move(e));
-        if (entities.size() % 256 == 0) {
-            NbtCompound root;
-            root.append("Entities", NbtValue::of<TagKind::List>(NbtList::of<TagKind::Compound>(entities)));
-            out.clear();
-            (void)nbt::write_network_nbt(root, out);
-            if (out.size() >= kTarget) return out;
-        }
+        if (out.size() >= kTarget) break;
     }
+    return whole_document("Entities", std::move(entities));
 }
 
 // Array-heavy: chunk-section-like compounds with long int and long arrays.
@@ -67,13 +71,11 @@ std::vector<std::uint8_t> array_document() {
         for (auto& v : light) v = static_cast<std::int32_t>(rng());
         s.append("Light", NbtValue::of<TagKind::IntArray>(std::move(light)));
         s.append("Biome", nbt::to_mutf8_owned("minecraft:plains"));
+        (void)nbt::write_nbt_compound(s, out);  // only to count its bytes
         sections.push_back(std::move(s));
-        NbtCompound root;
-        root.append("Sections", NbtValue::of<TagKind::List>(NbtList::of<TagKind::Compound>(sections)));
-        out.clear();
-        (void)nbt::write_network_nbt(root, out);
-        if (out.size() >= kTarget) return out;
+        if (out.size() >= kTarget) break;
     }
+    return whole_document("Sections", std::move(sections));
 }
 
 const std::vector<std::uint8_t>& document(int which) {
@@ -98,13 +100,14 @@ double memcpy_bytes_per_second() {
     static const double rate = [] {
         std::vector<std::uint8_t> src(kTarget, 1), dst(kTarget);
         const int rounds = 2000;
-        const auto t0 = std::chrono::steady_clock::now();
+        // CPU time, as the benchmarks' own rates use.
+        const std::clock_t t0 = std::clock();
         for (int i = 0; i < rounds; ++i) {
             std::memcpy(dst.data(), src.data(), src.size());
             benchmark::ClobberMemory();
         }
-        const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
-        return double(src.size()) * rounds / dt.count();
+        const double seconds = double(std::clock() - t0) / CLOCKS_PER_SEC;
+        return double(src.size()) * rounds / seconds;
     }();
     return rate;
 }
