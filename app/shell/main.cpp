@@ -8,7 +8,6 @@
 #include "app/shell/icon.hpp"
 #include "app/shell/launcher_window.hpp"
 #include "app/shell/page_assets.hpp"
-#include "app/shell/play_services.hpp"
 #include "platform/log/log.hpp"
 
 #include <fmt/format.h>
@@ -40,7 +39,7 @@ int main(int argc, char** argv) {
 
     app_shell::LauncherHandle handle(**app, config.window.label, std::vector<std::string>(argv, argv + argc));
     quenk_common::rt::Runtime runtime;
-    app_launcher::Dispatcher dispatcher(**state, handle, runtime, app_shell::play_services());
+    app_launcher::Dispatcher dispatcher(**state, handle, runtime, app_launcher::default_play_services());
     (*app)->on_command([&dispatcher](std::string_view command, std::string_view args, wv::Reply reply) {
         QLOG_DEBUG("app_shell", "command {}", command);
         dispatcher.invoke(command, args, [reply](app_launcher::CommandReply answer) {

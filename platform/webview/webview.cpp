@@ -258,8 +258,21 @@ gboolean on_message_cb(WebKitUserContentManager*, JSCValue* message, WebKitScrip
     return TRUE;
 }
 
-void on_scheme_cb(WebKitURISchemeRequest* request, gpointer data) {
-    static_cast<App::Impl*>(data)->on_scheme_request(request);
+// The scheme is registered once on the default context, which outlives any
+// one window; requests go to the App that is alive now.
+std::weak_ptr<App::Impl>& scheme_owner() {
+    static std::weak_ptr<App::Impl> owner;
+    return owner;
+}
+
+void on_scheme_cb(WebKitURISchemeRequest* request, gpointer) {
+    if (auto impl = scheme_owner().lock()) {
+        impl->on_scheme_request(request);
+        return;
+    }
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CLOSED, "no window serves this page");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
 }
 
 gboolean on_policy_cb(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
@@ -328,11 +341,10 @@ tl::expected<std::unique_ptr<App>, std::string> App::create(AppSettings settings
     const WindowSettings& ws = impl->settings.window;
 
     WebKitWebContext* context = webkit_web_context_get_default();
+    scheme_owner() = impl;
     static bool scheme_registered = false;
     if (!scheme_registered) {
-        // The default context lives for the whole program; so does the App
-        // that serves its scheme (one per process).
-        webkit_web_context_register_uri_scheme(context, std::string(kScheme).c_str(), on_scheme_cb, impl.get(), nullptr);
+        webkit_web_context_register_uri_scheme(context, std::string(kScheme).c_str(), on_scheme_cb, nullptr, nullptr);
         WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
         webkit_security_manager_register_uri_scheme_as_secure(security, std::string(kScheme).c_str());
         webkit_security_manager_register_uri_scheme_as_cors_enabled(security, std::string(kScheme).c_str());
