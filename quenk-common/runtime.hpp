@@ -26,6 +26,7 @@
 #include <asio/detached.hpp>
 #include <asio/experimental/awaitable_operators.hpp>
 #include <asio/experimental/channel.hpp>
+#include <asio/experimental/channel_error.hpp>
 #include <asio/experimental/concurrent_channel.hpp>
 #include <asio/io_context.hpp>
 #include <asio/post.hpp>
@@ -141,6 +142,13 @@ private:
     std::vector<std::thread> workers_;
 };
 
+// Whether an operation ended because its task was dropped: a timer or a
+// socket reports operation_aborted, a channel channel_cancelled.
+inline bool is_cancellation(const asio::error_code& code) {
+    return code == asio::error::operation_aborted ||
+           code == asio::experimental::error::channel_cancelled;
+}
+
 namespace detail {
 
 template <class F>
@@ -163,6 +171,10 @@ auto invoke_catching(F& f) -> Blocking<std::invoke_result_t<F&>> {
 }  // namespace detail
 
 // Runs `f` on the blocking pool of the current runtime and awaits its result.
+// `f` must own what it uses (capture by value): when the awaiting task is
+// dropped the job still runs to its end. With GCC 12, pass a named callable
+// rather than a lambda written inside the co_await expression; GCC 12
+// destroys such temporaries twice.
 template <class F>
 Task<Blocking<std::invoke_result_t<F&>>> run_blocking(F f) {
     using R = std::invoke_result_t<F&>;
@@ -245,7 +257,7 @@ Task<bool> run_limited(std::size_t count, std::size_t limit, Job job) {
                                    try {
                                        std::rethrow_exception(e);
                                    } catch (const asio::system_error& se) {
-                                       cancelled = se.code() == asio::error::operation_aborted;
+                                       cancelled = is_cancellation(se.code());
                                    } catch (...) {
                                    }
                                    if (!cancelled && !shared->failure) shared->failure = e;

@@ -1,0 +1,330 @@
+#include "quenk-common/download.hpp"
+#include "quenk-common/paths.hpp"
+#include "testing/recording_sink.hpp"
+#include "testing/servers.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace rt = quenk_common::rt;
+namespace fs = std::filesystem;
+using quenk_common::DownloadJob;
+using quenk_common::LauncherError;
+using quenk_common::ProgressEvent;
+using quenk_common::ProgressUnit;
+using quenk_common::Stage;
+using quenk_testing::read_file;
+using quenk_testing::write_file;
+
+std::string sha1(std::string_view bytes) {
+    return quenk_common::hash::hash_bytes(bytes, quenk_common::HashAlgorithm::Sha1);
+}
+
+std::string content(std::size_t n, char seed) {
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>(seed + (i * 7) % 23);
+    return s;
+}
+
+class Download : public ::testing::Test {
+protected:
+    void SetUp() override {
+        quenk_testing::clear_proxy_environment();
+        downloader.emplace(quenk_common::Downloader{*quenk_common::build_http_client(), 16, 3});
+    }
+
+    DownloadJob job(std::string url, const fs::path& path, std::string_view bytes,
+                    bool with_size = true, bool with_digest = true) {
+        DownloadJob j;
+        j.url = std::move(url);
+        j.path = path;
+        if (with_size) j.size = bytes.size();
+        if (with_digest) j.digest = quenk_common::download::expected_sha1(sha1(bytes));
+        return j;
+    }
+
+    tl::expected<void, LauncherError> fetch(DownloadJob j,
+                                            std::optional<std::string> validator = std::nullopt,
+                                            std::vector<std::uint64_t>* calls = nullptr) {
+        quenk_common::ByteProgress progress = [calls](std::uint64_t n) {
+            if (calls) calls->push_back(n);
+        };
+        return runtime.block_on(
+            quenk_common::download_file(*downloader, std::move(j), std::move(validator), progress));
+    }
+
+    tl::expected<quenk_common::DownloadSummary, LauncherError> all(std::vector<DownloadJob> jobs,
+                                                                  bool repair = false) {
+        return runtime.block_on(
+            quenk_common::download_all(std::move(jobs), *downloader, sink, Stage::Assets, repair));
+    }
+
+    rt::Runtime runtime;
+    std::optional<quenk_common::Downloader> downloader;
+    quenk_testing::RecordingSink sink;
+    quenk_testing::TempDir root;
+};
+
+TEST_F(Download, InstallsAListThenFindsItCurrent) {
+    quenk_testing::TempDir www;
+    std::vector<std::string> bodies = {content(1000, 'a'), content(70000, 'b'), content(1, 'c')};
+    std::vector<DownloadJob> jobs;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        write_file(www / fmt::format("o/{}", i), bodies[i]);
+    }
+    quenk_testing::StaticServer server(www.path());
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        jobs.push_back(job(server.url(fmt::format("o/{}", i)), root / fmt::format("x/{}/f", i),
+                           bodies[i]));
+        total += bodies[i].size();
+    }
+    auto first = all(jobs);
+    ASSERT_TRUE(first.has_value()) << quenk_common::error_chain_text(first.error());
+    EXPECT_EQ(*first, (quenk_common::DownloadSummary{3, 0, total}));
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        EXPECT_EQ(read_file(root / fmt::format("x/{}/f", i)), bodies[i]);
+        EXPECT_FALSE(fs::exists(root / fmt::format("x/{}/f.part", i)));
+    }
+    EXPECT_EQ(sink.milestones(),
+              (std::vector{ProgressEvent::started(Stage::Assets, total, ProgressUnit::Bytes),
+                           ProgressEvent::finished(Stage::Assets)}));
+    EXPECT_EQ(sink.advanced_sum(Stage::Assets), total);
+
+    sink.clear();
+    auto before = server.requests().size();
+    auto second = all(jobs, /*repair=*/true);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(*second, (quenk_common::DownloadSummary{0, 3, 0}));
+    EXPECT_EQ(server.requests().size(), before);
+    EXPECT_EQ(sink.events(),
+              (std::vector{ProgressEvent::started(Stage::Assets, 0, ProgressUnit::Bytes),
+                           ProgressEvent::finished(Stage::Assets)}));
+}
+
+TEST_F(Download, EmptyListDuplicatesAndUnsizedJobs) {
+    auto empty = all({});
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_EQ(*empty, (quenk_common::DownloadSummary{0, 0, 0}));
+    EXPECT_EQ(sink.events(),
+              (std::vector{ProgressEvent::started(Stage::Assets, 0, ProgressUnit::Bytes),
+                           ProgressEvent::finished(Stage::Assets)}));
+
+    quenk_testing::TempDir www;
+    write_file(www / "a", "aaaa");
+    write_file(www / "b", "bb");
+    quenk_testing::StaticServer server(www.path());
+    sink.clear();
+    auto r = all({job(server.url("a"), root / "d/a", "aaaa"),
+                  job(server.url("a"), root / "d//a", "aaaa"),
+                  job(server.url("b"), root / "d/b", "bb", /*with_size=*/false)});
+    ASSERT_TRUE(r.has_value()) << quenk_common::error_chain_text(r.error());
+    EXPECT_EQ(r->downloaded, 2u);
+    EXPECT_EQ(r->skipped, 0u);
+    EXPECT_EQ(sink.milestones().front(), ProgressEvent::started(Stage::Assets, 2, ProgressUnit::Files));
+    EXPECT_EQ(sink.advanced_sum(Stage::Assets), 2u);
+    EXPECT_EQ(server.requests().size(), 2u);
+}
+
+TEST_F(Download, ResumesAPartFileWithARangeRequest) {
+    quenk_testing::TempDir www;
+    std::string body = content(50000, 'r');
+    write_file(www / "jar", body);
+    quenk_testing::StaticServer server(www.path());
+    write_file(root / "v/c.jar.part", body.substr(0, 20000));
+    std::vector<std::uint64_t> calls;
+    auto r = fetch(job(server.url("jar"), root / "v/c.jar", body), std::nullopt, &calls);
+    ASSERT_TRUE(r.has_value()) << quenk_common::error_chain_text(r.error());
+    EXPECT_EQ(read_file(root / "v/c.jar"), body);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), 20000u);
+    std::uint64_t sum = 0;
+    for (auto c : calls) sum += c;
+    EXPECT_EQ(sum, body.size());
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0], "GET /jar 206 \"bytes=20000-\" \"-\"");
+}
+
+TEST_F(Download, PartFileAsLongAsTheFileRestartsAfter416) {
+    quenk_testing::TempDir www;
+    std::string body = content(3000, 'q');
+    write_file(www / "f", body);
+    quenk_testing::StaticServer server(www.path());
+    write_file(root / "f.part", content(4000, 'z'));
+    auto r = fetch(job(server.url("f"), root / "f", body));
+    ASSERT_TRUE(r.has_value()) << quenk_common::error_chain_text(r.error());
+    EXPECT_EQ(read_file(root / "f"), body);
+    auto log = server.requests();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "GET /f 416 \"bytes=4000-\" \"-\"");
+    EXPECT_EQ(log[1], "GET /f 200 \"-\" \"-\"");
+}
+
+TEST_F(Download, ValidatorIsSentAsIfRangeAndAChangedFileComesWhole) {
+    quenk_testing::TempDir www;
+    std::string body = content(9000, 'n');
+    write_file(www / "p.zip", body);
+    quenk_testing::StaticServer server(www.path());
+    write_file(root / "p.zip.part", content(100, 'o'));
+    auto j = job(server.url("p.zip"), root / "p.zip", body, true, /*with_digest=*/false);
+    auto r = fetch(j, "\"stale-etag\"");
+    ASSERT_TRUE(r.has_value()) << quenk_common::error_chain_text(r.error());
+    EXPECT_EQ(read_file(root / "p.zip"), body);
+    EXPECT_EQ(server.requests().at(0), "GET /p.zip 200 \"bytes=100-\" \"\\x22stale-etag\\x22\"");
+}
+
+TEST_F(Download, ServerIgnoringRangeAndLeftoversWithoutDigest) {
+    std::string body = content(5000, 'i');
+    quenk_testing::TempDir www;
+    write_file(www / "b", body);
+    quenk_testing::ScriptServer server(
+        fmt::format(R"({{"routes": {{"/b": [{{"body_file": "{}"}}]}}}})", (www / "b").string()));
+    // The server answers the ranged request with 200: the part file starts over.
+    write_file(root / "b.part", body.substr(0, 1000));
+    std::vector<std::uint64_t> calls;
+    ASSERT_TRUE(fetch(job(server.url("b"), root / "b", body), std::nullopt, &calls).has_value());
+    EXPECT_EQ(read_file(root / "b"), body);
+    std::uint64_t sum = 0;
+    for (auto c : calls) sum += c;
+    EXPECT_EQ(sum, body.size());  // the earlier part file is not counted
+    EXPECT_NE(server.requests_json().find("\"range\": \"bytes=1000-\""), std::string::npos);
+
+    // No digest and no validator: a leftover part file is not resumed.
+    write_file(root / "c.part", body.substr(0, 1000));
+    ASSERT_TRUE(fetch(job(server.url("b"), root / "c", body, true, false)).has_value());
+    EXPECT_EQ(read_file(root / "c"), body);
+    EXPECT_EQ(server.count("/b"), 2);
+    EXPECT_EQ(server.requests_json().find("bytes=1000-", server.requests_json().rfind("\"/b\"")),
+              std::string::npos);
+}
+
+TEST_F(Download, RangeStartingElsewhereIsNotSpliced) {
+    std::string body = content(4000, 'w');
+    quenk_testing::TempDir www;
+    write_file(www / "b", body);
+    quenk_testing::ScriptServer server(fmt::format(
+        R"({{"routes": {{"/b": [{{"body_file": "{}", "ranges": true, "range_start": 0}}]}}}})",
+        (www / "b").string()));
+    write_file(root / "b.part", body.substr(0, 1500));
+    auto r = fetch(job(server.url("b"), root / "b", body));
+    ASSERT_TRUE(r.has_value()) << quenk_common::error_chain_text(r.error());
+    EXPECT_EQ(read_file(root / "b"), body);
+    EXPECT_EQ(server.count("/b"), 2);
+}
+
+TEST_F(Download, StatusErrorsAndRetries) {
+    quenk_testing::ScriptServer server(R"({"routes": {
+        "/missing": [{"status": 404}],
+        "/busy": [{"status": 503}]}})");
+    auto missing = fetch(job(server.url("missing"), root / "m", "x"));
+    ASSERT_FALSE(missing.has_value());
+    EXPECT_EQ(missing.error().display(), "Sunucu 404 yanıtı verdi: " + server.url("missing"));
+    EXPECT_EQ(server.count("/missing"), 1);
+
+    auto start = rt::Clock::now();
+    auto busy = fetch(job(server.url("busy"), root / "b", "x"));
+    auto elapsed = rt::Clock::now() - start;
+    ASSERT_FALSE(busy.has_value());
+    EXPECT_EQ(busy.error().get_if<LauncherError::Status>()->status, 503);
+    EXPECT_EQ(server.count("/busy"), 4);
+    EXPECT_GE(elapsed, 5200ms);
+    EXPECT_FALSE(fs::exists(root / "b"));
+}
+
+TEST_F(Download, VerificationFailuresDeleteThePartFile) {
+    downloader->retries = 1;
+    quenk_testing::ScriptServer server(R"({"routes": {
+        "/short": [{"body": "abc"}],
+        "/long": [{"body": "abcdefgh"}]}})");
+    // A digest in upper case never matches the lower-case hex of the file.
+    auto upper = job(server.url("short"), root / "u", "abc");
+    for (auto& c : upper.digest->hex) c = static_cast<char>(std::toupper(c));
+    auto r = fetch(upper);
+    ASSERT_FALSE(r.has_value());
+    ASSERT_TRUE(r.error().is<LauncherError::Verify>());
+    EXPECT_EQ(quenk_common::error_chain_text(r.error()),
+              fmt::format("İndirilen dosya doğrulanamadı: {} (beklenen {}, bulunan {})",
+                          (root / "u").string(), upper.digest->hex, sha1("abc")));
+    EXPECT_EQ(server.count("/short"), 2);
+    EXPECT_FALSE(fs::exists(root / "u.part"));
+    EXPECT_FALSE(fs::exists(root / "u"));
+
+    // Wrong size: the size is checked first and written in bytes.
+    auto sized = job(server.url("short"), root / "s", "abcd");
+    auto wrong = fetch(sized);
+    ASSERT_FALSE(wrong.has_value());
+    EXPECT_EQ(quenk_common::error_chain_text(wrong.error()),
+              fmt::format("İndirilen dosya doğrulanamadı: {} (beklenen 4 bayt, bulunan 3 bayt)",
+                          (root / "s").string()));
+
+    // A body longer than the expected size is cut off at once.
+    auto too_long = fetch(job(server.url("long"), root / "l", "abcd"));
+    ASSERT_FALSE(too_long.has_value());
+    EXPECT_TRUE(too_long.error().is<LauncherError::Verify>());
+    EXPECT_FALSE(fs::exists(root / "l.part"));
+}
+
+TEST_F(Download, EnsureFileChecksSizeOrDigest) {
+    quenk_testing::TempDir www;
+    write_file(www / "f", "right");
+    quenk_testing::StaticServer server(www.path());
+    write_file(root / "f", "wrong");  // same size, other bytes
+    auto j = job(server.url("f"), root / "f", "right");
+    EXPECT_EQ(runtime.block_on(quenk_common::ensure_file(*downloader, j, false)).value(), false);
+    EXPECT_EQ(read_file(root / "f"), "wrong");
+    EXPECT_EQ(runtime.block_on(quenk_common::ensure_file(*downloader, j, true)).value(), true);
+    EXPECT_EQ(read_file(root / "f"), "right");
+
+    // Neither size nor digest: any regular file is current, repair or not.
+    write_file(root / "g", "anything");
+    auto bare = job(server.url("f"), root / "g", "", false, false);
+    EXPECT_EQ(runtime.block_on(quenk_common::ensure_file(*downloader, bare, true)).value(), false);
+
+    // A symbolic link or a directory is never current.
+    fs::create_symlink(root / "f", root / "link");
+    EXPECT_FALSE(quenk_common::download::file_is_current(job("", root / "link", "right"), false));
+    fs::create_directories(root / "dir");
+    EXPECT_FALSE(quenk_common::download::file_is_current(job("", root / "dir", "", false, false), false));
+}
+
+TEST_F(Download, OneFailureStopsTheOthersAndTheirPartFilesStay) {
+    std::string big = content(200000, 'k');
+    quenk_testing::TempDir www;
+    write_file(www / "big", big);
+    quenk_testing::ScriptServer server(fmt::format(R"({{"routes": {{
+        "/bad": [{{"stall": 1, "status": 404}}],
+        "/slow1": [{{"body_file": "{0}", "cut_after": 50000, "stall_after": 30}}],
+        "/slow2": [{{"body_file": "{0}", "cut_after": 50000, "stall_after": 30}}]}}}})",
+                                                   (www / "big").string()));
+    auto start = rt::Clock::now();
+    auto r = all({job(server.url("slow1"), root / "s1", big), job(server.url("bad"), root / "b", "x"),
+                  job(server.url("slow2"), root / "s2", big)});
+    ASSERT_FALSE(r.has_value());
+    EXPECT_TRUE(r.error().is<LauncherError::Status>());
+    EXPECT_LT(rt::Clock::now() - start, 10s);
+    EXPECT_EQ(fs::file_size(root / "s1.part"), 50000u);
+    EXPECT_EQ(fs::file_size(root / "s2.part"), 50000u);
+    for (const auto& e : sink.events()) {
+        EXPECT_FALSE(std::holds_alternative<ProgressEvent::Finished>(e.value));
+    }
+}
+
+TEST_F(Download, BrokenBodyIsRetriedFromWhereItBroke) {
+    std::string body = content(60000, 'h');
+    quenk_testing::TempDir www;
+    write_file(www / "b", body);
+    quenk_testing::ScriptServer server(fmt::format(R"({{"routes": {{"/b": [
+        {{"body_file": "{0}", "cut_after": 25000}},
+        {{"body_file": "{0}", "ranges": true}}]}}}})",
+                                                   (www / "b").string()));
+    auto r = fetch(job(server.url("b"), root / "b", body));
+    ASSERT_TRUE(r.has_value()) << quenk_common::error_chain_text(r.error());
+    EXPECT_EQ(read_file(root / "b"), body);
+    EXPECT_NE(server.requests_json().find("\"range\": \"bytes=25000-\""), std::string::npos);
+}
+
+}  // namespace
