@@ -87,7 +87,10 @@ public:
     // that ends by an exception is logged and `done` is not called.
     template <class T, class Done>
     void spawn(Task<T> task, Done done) {
-        asio::co_spawn(make_executor(), std::move(task), Completion<T, Done>{std::move(done)});
+        // The result goes through a wrapper task: co_spawn itself would need
+        // T to be default-constructible.
+        auto wrapper = [](Task<T> t, Done d) -> Task<void> { d(co_await std::move(t)); };
+        spawn(wrapper(std::move(task), std::move(done)));
     }
     void spawn(Task<void> task);
 
@@ -95,24 +98,18 @@ public:
     std::future<T> spawn_future(Task<T> task) {
         auto promise = std::make_shared<std::promise<T>>();
         auto future = promise->get_future();
-        if constexpr (std::is_void_v<T>) {
-            asio::co_spawn(make_executor(), std::move(task), [promise](std::exception_ptr e) {
-                if (e) {
-                    promise->set_exception(e);
-                } else {
-                    promise->set_value();
-                }
-            });
-        } else {
-            asio::co_spawn(make_executor(), std::move(task),
-                           [promise](std::exception_ptr e, T value) {
-                               if (e) {
-                                   promise->set_exception(e);
-                               } else {
-                                   promise->set_value(std::move(value));
-                               }
-                           });
-        }
+        auto wrapper = [](Task<T> t, std::shared_ptr<std::promise<T>> p) -> Task<void> {
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(t);
+                p->set_value();
+            } else {
+                p->set_value(co_await std::move(t));
+            }
+        };
+        asio::co_spawn(make_executor(), wrapper(std::move(task), promise),
+                       [promise](std::exception_ptr e) {
+                           if (e) promise->set_exception(e);
+                       });
         return future;
     }
 
@@ -126,14 +123,6 @@ public:
     static Runtime* current();
 
 private:
-    template <class T, class Done>
-    struct Completion {
-        Done done;
-        void operator()(std::exception_ptr e, T value) {
-            if (e) return report_exception(e);
-            done(std::move(value));
-        }
-    };
     static void report_exception(std::exception_ptr e);
 
     asio::io_context io_;
