@@ -292,7 +292,8 @@ rt::Task<tl::expected<bool, LauncherError>> ensure_file(const Downloader& downlo
     auto check = [job, repair] { return file_is_current(job, repair); };
     auto current = co_await rt::run_blocking(std::move(check));
     if (current && *current) co_return false;
-    auto r = co_await download_file(downloader, std::move(job), std::nullopt, nullptr);
+    const ByteProgress ignore;
+    auto r = co_await download_file(downloader, std::move(job), std::nullopt, ignore);
     if (!r) co_return tl::unexpected(std::move(r).error());
     co_return true;
 }

@@ -1,0 +1,189 @@
+#include "quenk-install/mojang.hpp"
+
+#include "quenk-common/paths.hpp"
+
+#include <fmt/format.h>
+
+namespace quenk_install::mojang {
+
+namespace fs = std::filesystem;
+using quenk_common::DownloadJob;
+using quenk_common::ProgressEvent;
+using quenk_common::Stage;
+
+namespace {
+
+// Reads a document on the blocking pool. (Callers pass named callables:
+// GCC 12 mishandles lambda temporaries inside co_await expressions.)
+template <class T, class F>
+rt::Task<tl::expected<T, LauncherError>> off_thread(F read) {
+    auto r = co_await rt::run_blocking(std::move(read));
+    if (!r) {
+        co_return tl::unexpected(LauncherError::message(
+            fmt::format("Dosya işlemi tamamlanamadı: {}", r.error().description)));
+    }
+    co_return std::move(*r);
+}
+
+bool is_hex40(std::string_view h) {
+    if (h.size() != 40) return false;
+    for (char c : h) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+rt::Task<tl::expected<VersionJson, LauncherError>> fetch_version_metadata(
+    fs::path root, std::string version_list_url, const quenk_common::Downloader& downloader,
+    std::string version, fs::path description_path) {
+    const fs::path list_file = root / "meta" / "version_manifest_v2.json";
+    DownloadJob list_job;
+    list_job.url = version_list_url;
+    list_job.path = list_file;
+    const quenk_common::ByteProgress ignore;
+    auto fetched = co_await quenk_common::download_file(downloader, list_job, std::nullopt, ignore);
+    if (!fetched) co_return tl::unexpected(std::move(fetched).error());
+
+    auto read_list = [list_file] { return read_version_list_file(list_file, "Sürüm listesi"); };
+    auto list = co_await off_thread<VersionList>(std::move(read_list));
+    if (!list) co_return tl::unexpected(std::move(list).error());
+
+    const VersionEntry* entry = nullptr;
+    for (const auto& e : list->versions) {
+        if (e.id == version) {
+            entry = &e;
+            break;
+        }
+    }
+    if (!entry) {
+        co_return tl::unexpected(LauncherError::message(
+            fmt::format("Minecraft {} sürümü Mojang'ın listesinde yok.", version)));
+    }
+    DownloadJob description_job;
+    description_job.url = entry->url;
+    description_job.path = description_path;
+    description_job.digest = quenk_common::download::expected_sha1(entry->sha1);
+    auto ensured = co_await quenk_common::ensure_file(downloader, description_job, true);
+    if (!ensured) co_return tl::unexpected(std::move(ensured).error());
+
+    auto read_description = [description_path] { return read_version_json_file(description_path); };
+    co_return co_await off_thread<VersionJson>(std::move(read_description));
+}
+
+rt::Task<tl::expected<VersionJson, LauncherError>> with_metadata_deadline(
+    rt::Task<tl::expected<VersionJson, LauncherError>> refresh, rt::Clock::duration limit) {
+    auto result = co_await rt::with_timeout(limit, std::move(refresh));
+    if (!result) co_return tl::unexpected(LauncherError::message("Mojang zamanında yanıt vermedi"));
+    co_return std::move(*result);
+}
+
+rt::Task<tl::expected<InstalledVersion, LauncherError>> install_game_version(
+    const InstallContext& context, std::string version) {
+    const fs::path dir = quenk_common::version_path(context.root, version);
+    const fs::path description_file = dir / (version + ".json");
+
+    auto read_saved = [description_file] { return read_cached_version_json(description_file); };
+    auto saved_task = co_await rt::run_blocking(std::move(read_saved));
+    std::optional<VersionJson> saved = saved_task ? std::move(*saved_task) : std::nullopt;
+
+    tl::expected<VersionJson, LauncherError> fetched =
+        tl::unexpected(LauncherError::message(""));
+    if (saved) {
+        // A saved copy can stand in: one try of each request, within the deadline.
+        quenk_common::Downloader once = context.downloader;
+        once.retries = 0;
+        fetched = co_await with_metadata_deadline(
+            fetch_version_metadata(context.root, context.addresses.version_list_url, once,
+                                   version, description_file),
+            context.metadata_deadline);
+    } else {
+        fetched = co_await fetch_version_metadata(context.root, context.addresses.version_list_url,
+                                                  context.downloader, version, description_file);
+    }
+
+    VersionJson description;
+    if (fetched) {
+        description = std::move(*fetched);
+    } else if (saved) {
+        context.progress.report(ProgressEvent::note(
+            Stage::Game,
+            fmt::format("Sürüm tanımı güncellenemedi, bilgisayardaki kopya kullanılıyor ({}).",
+                        fetched.error().display())));
+        description = std::move(*saved);
+    } else {
+        co_return tl::unexpected(std::move(fetched).error());
+    }
+
+    const fs::path jar = dir / (version + ".jar");
+    const Artifact& client = description.downloads.client;
+    DownloadJob job;
+    job.url = client.url;
+    job.path = jar;
+    job.size = client.size;
+    if (client.sha1) job.digest = quenk_common::download::expected_sha1(*client.sha1);
+    std::vector<DownloadJob> jobs{std::move(job)};
+    auto done = co_await quenk_common::download_all(std::move(jobs), context.downloader,
+                                                    context.progress, Stage::Game, context.repair);
+    if (!done) co_return tl::unexpected(std::move(done).error());
+    co_return InstalledVersion{jar, std::move(description)};
+}
+
+rt::Task<tl::expected<fs::path, LauncherError>> install_assets(const InstallContext& context,
+                                                               const VersionJson& description) {
+    const AssetIndexRef& ref = description.assetIndex;
+    auto id = quenk_common::check_path_name(ref.id, "Sürüm tanımı");
+    if (!id) co_return tl::unexpected(std::move(id).error());
+    const fs::path store = context.root / "assets";
+    const fs::path index_file = store / "indexes" / (*id + ".json");
+
+    DownloadJob job;
+    job.url = ref.url;
+    job.path = index_file;
+    job.size = ref.size;
+    if (ref.sha1) job.digest = quenk_common::download::expected_sha1(*ref.sha1);
+    auto fresh = co_await quenk_common::ensure_file(context.downloader, job, context.repair);
+    if (!fresh) co_return tl::unexpected(std::move(fresh).error());
+
+    auto read = [index_file] { return read_asset_index_file(index_file, "Asset listesi"); };
+    auto index = co_await off_thread<AssetIndex>(read);
+    if (!index && !*fresh) {
+        // The file on disk was kept and is bad: fetch it once more, unchecked.
+        const quenk_common::ByteProgress ignore;
+        auto again = co_await quenk_common::download_file(context.downloader, job, std::nullopt, ignore);
+        if (!again) co_return tl::unexpected(std::move(again).error());
+        index = co_await off_thread<AssetIndex>(read);
+    }
+    if (!index) {
+        auto remove = [index_file] {
+            std::error_code ec;
+            fs::remove(index_file, ec);
+        };
+        co_await rt::run_blocking(std::move(remove));
+        co_return tl::unexpected(std::move(index).error());
+    }
+
+    const fs::path objects = store / "objects";
+    std::vector<DownloadJob> jobs;
+    jobs.reserve(index->objects.size());
+    for (const auto& [name, object] : index->objects) {
+        std::string h = quenk_common::ascii_lower(object.hash);
+        if (!is_hex40(h)) {
+            co_return tl::unexpected(
+                LauncherError::read("Asset listesi", fmt::format("{}: geçersiz hash", name)));
+        }
+        DownloadJob o;
+        o.url = quenk_common::asset_object_url(context.addresses.asset_object_base, h);
+        o.path = objects / h.substr(0, 2) / h;
+        o.size = object.size;
+        o.digest = quenk_common::ExpectedDigest{h, quenk_common::HashAlgorithm::Sha1};
+        jobs.push_back(std::move(o));
+    }
+    auto done = co_await quenk_common::download_all(std::move(jobs), context.downloader,
+                                                    context.progress, Stage::Assets, context.repair);
+    if (!done) co_return tl::unexpected(std::move(done).error());
+    co_return store;
+}
+
+}  // namespace quenk_install::mojang
