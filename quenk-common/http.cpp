@@ -459,6 +459,27 @@ rt::Task<tl::expected<Response, HttpError>> Client::send(Request request) const 
     co_return std::move(response);
 }
 
+bool is_http_url(std::string_view text) {
+    CURLU* url = curl_url();
+    if (!url) return false;
+    std::string owned(text);
+    bool ok = false;
+    if (owned.find('\0') == std::string::npos &&
+        curl_url_set(url, CURLUPART_URL, owned.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        if (curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+            std::string_view s(scheme);
+            ok = (s == "http" || s == "https") && host && *host;
+        }
+        curl_free(scheme);
+        curl_free(host);
+    }
+    curl_url_cleanup(url);
+    return ok;
+}
+
 std::string user_agent() {
     return fmt::format("QUENK-Launcher/{} ({})", settings::kLauncherVersion,
                        settings::kMakersDomain);

@@ -115,6 +115,10 @@ inline constexpr std::size_t kDefaultFetchLimit = 16 * 1024 * 1024;
 rt::Task<tl::expected<std::vector<std::uint8_t>, LauncherError>> fetch_bytes(
     const Client& client, std::string url, std::size_t max_bytes = kDefaultFetchLimit);
 
+// Whether the text is an absolute URL with the scheme http or https (in any
+// letter case) and a host.
+bool is_http_url(std::string_view text);
+
 // True for the status codes a download may try again: 408, 429 and >= 500.
 constexpr bool is_transient_status(std::uint16_t status) {
     return status == 408 || status == 429 || status >= 500;

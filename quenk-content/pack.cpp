@@ -1,0 +1,408 @@
+#include "quenk-content/pack.hpp"
+
+#include "quenk-common/hash.hpp"
+#include "quenk-common/paths.hpp"
+
+#include "platform/json/json.hpp"
+#include "platform/os/files.hpp"
+
+#include <fmt/format.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quenk_content::pack {
+
+namespace fs = std::filesystem;
+namespace json = platform::json;
+using quenk_common::ProgressEvent;
+using quenk_common::Stage;
+
+namespace {
+
+constexpr std::size_t kMaxStateFile = 1024 * 1024;
+
+bool is_lower_hex(std::string_view s, std::size_t length) {
+    if (s.size() != length) return false;
+    for (char c : s) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+
+std::error_code errno_code() { return std::error_code(errno, std::generic_category()); }
+
+void write_optional(json::Writer& w, const std::optional<std::string>& v) {
+    if (v) {
+        w.string(*v);
+    } else {
+        w.null();
+    }
+}
+
+// Runs a file task of this step on the blocking pool; a task that cannot
+// complete is the Message "Dosya işlemi tamamlanamadı: {}". (Callers pass
+// named callables: GCC 12 mishandles lambda temporaries in co_await.)
+template <class F>
+rt::Task<std::invoke_result_t<F&>> file_task(F f) {
+    auto r = co_await rt::run_blocking(std::move(f));
+    if (!r) {
+        co_return tl::unexpected(LauncherError::message(
+            fmt::format("Dosya işlemi tamamlanamadı: {}", r.error().description)));
+    }
+    co_return std::move(*r);
+}
+
+struct PackFiles {
+    fs::path dir;
+    fs::path state;
+    fs::path incoming;
+    fs::path part;
+};
+
+// Downloads (or resumes) the pack, names it by its SHA-1 and records it.
+rt::Task<tl::expected<Cached, LauncherError>> download_pack(
+    State& state, const HeadInfo& head, const std::string& url, const PackFiles& files,
+    const quenk_common::Downloader& downloader, quenk_common::ProgressSink& progress) {
+    std::optional<std::string> validator = resume_validator(head);
+    std::optional<Partial> fresh;
+    if (validator) fresh = Partial{url, *validator};
+    if (!(state.partial && fresh && *state.partial == *fresh)) {
+        state.partial = fresh;
+        auto reset = [part = files.part, path = files.state, copy = state] {
+            return reset_partial_download(part, path, copy);
+        };
+        auto r = co_await file_task(std::move(reset));
+        if (!r) co_return tl::unexpected(std::move(r).error());
+    }
+    quenk_common::DownloadJob job;
+    job.url = url;
+    job.path = files.incoming;
+    job.size = head.content_length;
+    const quenk_common::ByteProgress bytes = [&progress](std::uint64_t n) {
+        progress.report(ProgressEvent::advanced(Stage::Pack, n));
+    };
+    auto fetched = co_await quenk_common::download_file(downloader, job, validator, bytes);
+    if (!fetched) co_return tl::unexpected(std::move(fetched).error());
+
+    auto finalize = [etag = head.etag, last_modified = head.last_modified,
+                     incoming = files.incoming, url, dir = files.dir] {
+        return finalize_pack_download(etag, last_modified, incoming, url, dir);
+    };
+    auto cached = co_await file_task(std::move(finalize));
+    if (!cached) co_return tl::unexpected(std::move(cached).error());
+
+    State next = state;
+    next.pack = *cached;
+    next.partial.reset();
+    auto commit = [path = files.state, dir = files.dir, keep = cached->sha1 + ".zip", next] {
+        return commit_downloaded_pack(path, dir, keep, next);
+    };
+    auto committed = co_await file_task(std::move(commit));
+    if (!committed) co_return tl::unexpected(std::move(committed).error());
+    state = std::move(next);
+    co_return std::move(*cached);
+}
+
+bool allows_fallback(const LauncherError& e) {
+    return e.is<LauncherError::Network>() || e.is<LauncherError::Status>() ||
+           e.is<LauncherError::Verify>();
+}
+
+}  // namespace
+
+bool valid_pack_id(std::string_view id) {
+    if (id.size() != 36) return false;
+    for (std::size_t i = 0; i < id.size(); ++i) {
+        char c = id[i];
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != '-') return false;
+        } else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> header_value(const quenk_common::http::Response& reply,
+                                        std::string_view name) {
+    auto v = reply.header(name);
+    if (!v) return std::nullopt;
+    for (unsigned char c : *v) {
+        if (!((c >= 0x20 && c <= 0x7e) || c == '\t')) return std::nullopt;
+    }
+    return std::string(*v);
+}
+
+std::optional<std::uint64_t> parse_content_length(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    std::uint64_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        auto d = static_cast<std::uint64_t>(c - '0');
+        if (n > (UINT64_MAX - d) / 10) return std::nullopt;
+        n = n * 10 + d;
+    }
+    return n;
+}
+
+HeadInfo head_info(const quenk_common::http::Response& reply) {
+    HeadInfo info;
+    if (auto length = header_value(reply, "Content-Length")) {
+        info.content_length = parse_content_length(*length);
+    }
+    info.etag = header_value(reply, "ETag");
+    info.last_modified = header_value(reply, "Last-Modified");
+    return info;
+}
+
+bool pack_is_current(const Cached& trusted, std::string_view url, const HeadInfo& head) {
+    if (trusted.url != url) return false;
+    if (head.content_length && *head.content_length != trusted.size) return false;
+    if (trusted.etag) return head.etag == trusted.etag;
+    if (head.etag) return false;
+    if (trusted.last_modified) return head.last_modified == trusted.last_modified;
+    return !head.last_modified && head.content_length.has_value();
+}
+
+std::optional<std::string> resume_validator(const HeadInfo& head) {
+    if (head.etag && !(head.etag->size() >= 2 && head.etag->starts_with("W/"))) return head.etag;
+    return head.last_modified;
+}
+
+bool is_file_of_size(const fs::path& path, std::uint64_t size) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return false;
+    return S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) == size;
+}
+
+fs::path cached_zip_path(const fs::path& dir, const Cached& cached) {
+    return dir / (cached.sha1 + ".zip");
+}
+
+tl::expected<void, LauncherError> remove_file_if_present(const fs::path& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        return tl::unexpected(LauncherError::file(path, errno_code()));
+    }
+    return {};
+}
+
+tl::expected<State, LauncherError> load_pack_state(const fs::path& dir, const fs::path& state_path) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return tl::unexpected(LauncherError::file(dir, ec));
+    auto text = platform::os::read_file(state_path, kMaxStateFile);
+    if (!text) return State{};
+    auto state = json::from_json<State>(*text);
+    if (!state) return State{};
+    return std::move(*state);
+}
+
+std::string pack_state_json(const State& state) {
+    // Every key is written; absent values as null.
+    json::Writer w(json::Style::Pretty);
+    w.begin_object();
+    w.key("pack");
+    if (state.pack) {
+        w.begin_object();
+        w.key("url");
+        w.string(state.pack->url);
+        w.key("etag");
+        write_optional(w, state.pack->etag);
+        w.key("last_modified");
+        write_optional(w, state.pack->last_modified);
+        w.key("size");
+        w.number(json::Number(state.pack->size));
+        w.key("sha1");
+        w.string(state.pack->sha1);
+        w.end_object();
+    } else {
+        w.null();
+    }
+    w.key("partial");
+    if (state.partial) {
+        w.begin_object();
+        w.key("url");
+        w.string(state.partial->url);
+        w.key("validator");
+        w.string(state.partial->validator);
+        w.end_object();
+    } else {
+        w.null();
+    }
+    w.end_object();
+    return w.take();
+}
+
+tl::expected<void, LauncherError> save_pack_state(const fs::path& state_path, const State& state) {
+    auto written = platform::os::write_file_atomic(state_path, pack_state_json(state));
+    if (!written) {
+        const auto& e = written.error();
+        return tl::unexpected(LauncherError::file(e.path.empty() ? state_path : e.path, e.code));
+    }
+    return {};
+}
+
+tl::expected<void, LauncherError> reset_partial_download(const fs::path& part,
+                                                         const fs::path& state_path,
+                                                         const State& state) {
+    if (auto removed = remove_file_if_present(part); !removed) return removed;
+    return save_pack_state(state_path, state);
+}
+
+tl::expected<Cached, LauncherError> finalize_pack_download(
+    const std::optional<std::string>& etag, const std::optional<std::string>& last_modified,
+    const fs::path& incoming, std::string_view url, const fs::path& dir) {
+    auto sha1 = quenk_common::hash_file(incoming, quenk_common::HashAlgorithm::Sha1);
+    if (!sha1) return tl::unexpected(LauncherError::file(incoming, sha1.error()));
+    struct stat st {};
+    if (::stat(incoming.c_str(), &st) != 0) {
+        return tl::unexpected(LauncherError::file(incoming, errno_code()));
+    }
+    Cached cached{std::string(url), etag, last_modified, static_cast<std::uint64_t>(st.st_size),
+                  *sha1};
+    const fs::path target = cached_zip_path(dir, cached);
+    if (is_file_of_size(target, cached.size)) {
+        if (auto removed = remove_file_if_present(incoming); !removed) {
+            return tl::unexpected(std::move(removed).error());
+        }
+    } else {
+        std::error_code ec;
+        fs::rename(incoming, target, ec);
+        if (ec) return tl::unexpected(LauncherError::file(target, ec));
+    }
+    return cached;
+}
+
+tl::expected<void, LauncherError> commit_downloaded_pack(const fs::path& state_path,
+                                                         const fs::path& dir,
+                                                         std::string_view keep_name,
+                                                         const State& state) {
+    if (auto saved = save_pack_state(state_path, state); !saved) return saved;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() == 44 && name.ends_with(".zip") && is_lower_hex(name.substr(0, 40), 40) &&
+            name != keep_name) {
+            ::unlink(it->path().c_str());
+        }
+    }
+    return {};
+}
+
+tl::expected<fs::path, LauncherError> install_pack(const fs::path& source, const fs::path& pack_dir,
+                                                   std::string_view sha1, std::uint64_t size) {
+    const fs::path target = pack_dir / std::string(sha1);
+    if (!is_file_of_size(target, size)) {
+        std::error_code ec;
+        fs::create_directories(pack_dir, ec);
+        if (ec) return tl::unexpected(LauncherError::file(pack_dir, ec));
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) == 0 && ::unlink(target.c_str()) != 0) {
+            return tl::unexpected(LauncherError::file(target, errno_code()));
+        }
+        // A hard link keeps one copy on disk; a copy does where links cannot be made.
+        if (::link(source.c_str(), target.c_str()) != 0) {
+            fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
+            if (ec) return tl::unexpected(LauncherError::file(target, ec));
+        }
+    }
+    std::error_code ec;
+    for (fs::directory_iterator it(pack_dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (is_lower_hex(name, 40) && name != sha1) ::unlink(it->path().c_str());
+    }
+    return target;
+}
+
+rt::Task<tl::expected<std::optional<InstalledPack>, LauncherError>> ensure_texture_pack(
+    fs::path root, std::optional<PackRef> pack, const quenk_common::Downloader& downloader,
+    quenk_common::ProgressSink& progress) {
+    using Result = tl::expected<std::optional<InstalledPack>, LauncherError>;
+    if (!pack) co_return Result(std::nullopt);
+    if (!valid_pack_id(pack->id)) {
+        co_return tl::unexpected(
+            LauncherError::message("İçerik listesindeki doku paketi kimliği geçersiz."));
+    }
+    const std::string id = quenk_common::ascii_lower(pack->id);
+    const std::string url = pack->url;
+    if (!quenk_common::http::is_http_url(url)) {
+        co_return tl::unexpected(LauncherError::message(
+            fmt::format("İçerik listesindeki doku paketi adresi geçersiz: {}", url)));
+    }
+    const fs::path dir = root / "cache" / "pack";
+    const fs::path state_path = dir / "state.json";
+    const PackFiles files{dir, state_path, dir / "incoming.zip",
+                          quenk_common::part_path(dir / "incoming.zip")};
+
+    auto load = [dir, state_path] { return load_pack_state(dir, state_path); };
+    auto loaded = co_await file_task(std::move(load));
+    if (!loaded) co_return tl::unexpected(std::move(loaded).error());
+    State state = std::move(*loaded);
+
+    // The remembered pack is trusted by its name and size alone.
+    std::optional<Cached> trusted;
+    if (state.pack && is_lower_hex(state.pack->sha1, 40)) {
+        auto check = [file = cached_zip_path(dir, *state.pack), size = state.pack->size] {
+            return is_file_of_size(file, size);
+        };
+        auto present = co_await rt::run_blocking(std::move(check));
+        if (present && *present) trusted = state.pack;
+    }
+
+    // One HEAD request decides.
+    tl::expected<HeadInfo, LauncherError> head = HeadInfo{};
+    {
+        quenk_common::http::Request request;
+        request.method = "HEAD";
+        request.url = url;
+        request.timeout = std::chrono::seconds(10);
+        auto reply = co_await downloader.client.send(std::move(request));
+        if (!reply) {
+            head = tl::unexpected(LauncherError::network(url, reply.error().source()));
+        } else if (reply->status() < 200 || reply->status() > 299) {
+            head = tl::unexpected(LauncherError::status(url, reply->status()));
+        } else {
+            head = head_info(*reply);
+        }
+    }
+    const bool current = head && trusted && pack_is_current(*trusted, url, *head);
+    const std::uint64_t total = head && !current ? head->content_length.value_or(0) : 0;
+    progress.report(ProgressEvent::started(Stage::Pack, total, quenk_common::ProgressUnit::Bytes));
+
+    std::optional<LauncherError> failure;
+    std::optional<Cached> chosen;
+    bool downloaded = false;
+    if (!head) {
+        failure = std::move(head).error();
+    } else if (current) {
+        chosen = trusted;
+    } else {
+        auto got = co_await download_pack(state, *head, url, files, downloader, progress);
+        if (got) {
+            chosen = std::move(*got);
+            downloaded = true;
+        } else {
+            failure = std::move(got).error();
+        }
+    }
+
+    if (failure) {
+        if (!trusted || !allows_fallback(*failure)) co_return tl::unexpected(std::move(*failure));
+        progress.report(ProgressEvent::note(
+            Stage::Pack, "Doku paketi sunucusuna ulaşılamadı, önceki paket kullanılıyor."));
+        chosen = trusted;
+    }
+
+    auto install = [source = cached_zip_path(dir, *chosen), pack_dir = root / "instance" / "downloads" / id,
+                    sha1 = chosen->sha1, size = chosen->size] {
+        return install_pack(source, pack_dir, sha1, size);
+    };
+    auto installed = co_await file_task(std::move(install));
+    if (!installed) co_return tl::unexpected(std::move(installed).error());
+    progress.report(ProgressEvent::finished(Stage::Pack));
+    co_return Result(InstalledPack{chosen->sha1, std::move(*installed), chosen->size, downloaded});
+}
+
+}  // namespace quenk_content::pack
