@@ -313,26 +313,48 @@ rt::Task<tl::expected<DownloadSummary, LauncherError>> download_all(
     }
     const std::size_t unique = jobs.size();
 
-    std::vector<char> current(unique, 0);
-    co_await rt::run_limited(unique, 8, [&](std::size_t i) -> rt::Task<bool> {
-        auto check = [job = jobs[i], repair] { return file_is_current(job, repair); };
-        auto r = co_await rt::run_blocking(std::move(check));
-        current[i] = r && *r;
+    // Check phase: 8 checkers on the blocking pool, each taking the next
+    // file as soon as it is done with one. The list lives in shared state,
+    // since a checker runs to its end even if this task is dropped.
+    struct Checks {
+        std::vector<DownloadJob> jobs;
+        std::vector<char> current;
+        std::atomic<std::size_t> next{0};
+        std::atomic<bool> stop{false};
+    };
+    auto checks = std::make_shared<Checks>();
+    checks->jobs = std::move(jobs);
+    checks->current.assign(unique, 0);
+    struct StopOnDrop {
+        std::shared_ptr<Checks> checks;
+        ~StopOnDrop() { checks->stop = true; }
+    } stop_on_drop{checks};
+    co_await rt::run_limited(std::min<std::size_t>(8, unique), 8, [&](std::size_t) -> rt::Task<bool> {
+        auto check = [checks, repair] {
+            for (;;) {
+                if (checks->stop) return;
+                std::size_t i = checks->next++;
+                if (i >= checks->jobs.size()) return;
+                checks->current[i] = file_is_current(checks->jobs[i], repair) ? 1 : 0;
+            }
+        };
+        co_await rt::run_blocking(std::move(check));
         co_return true;
     });
+    const std::vector<DownloadJob>& all_jobs = checks->jobs;
     std::vector<std::size_t> queued;
     for (std::size_t i = 0; i < unique; ++i) {
-        if (!current[i]) queued.push_back(i);
+        if (!checks->current[i]) queued.push_back(i);
     }
 
     ProgressUnit unit = ProgressUnit::Bytes;
     std::uint64_t total = 0;
     for (std::size_t i : queued) {
-        if (!jobs[i].size) {
+        if (!all_jobs[i].size) {
             unit = ProgressUnit::Files;
             break;
         }
-        total += *jobs[i].size;
+        total += *all_jobs[i].size;
     }
     if (unit == ProgressUnit::Files) total = queued.size();
     sink.report(ProgressEvent::started(stage, total, unit));
@@ -346,7 +368,7 @@ rt::Task<tl::expected<DownloadSummary, LauncherError>> download_all(
     };
     co_await rt::run_limited(queued.size(), downloader.parallelism,
                              [&](std::size_t k) -> rt::Task<bool> {
-                                 auto r = co_await download_file(downloader, jobs[queued[k]],
+                                 auto r = co_await download_file(downloader, all_jobs[queued[k]],
                                                                  std::nullopt, counting);
                                  if (!r) {
                                      if (!failure) failure = std::move(r).error();

@@ -12,11 +12,16 @@ namespace quenk_common::hash {
 
 namespace {
 
+// Fetched once: looking a digest up by name on every file costs more than
+// hashing a small file.
 const EVP_MD* digest_of(HashAlgorithm algorithm) {
+    static const EVP_MD* const sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+    static const EVP_MD* const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    static const EVP_MD* const sha512 = EVP_MD_fetch(nullptr, "SHA512", nullptr);
     switch (algorithm) {
-        case HashAlgorithm::Sha1: return EVP_sha1();
-        case HashAlgorithm::Sha256: return EVP_sha256();
-        case HashAlgorithm::Sha512: return EVP_sha512();
+        case HashAlgorithm::Sha1: return sha1 ? sha1 : EVP_sha1();
+        case HashAlgorithm::Sha256: return sha256 ? sha256 : EVP_sha256();
+        case HashAlgorithm::Sha512: return sha512 ? sha512 : EVP_sha512();
     }
     return EVP_sha1();
 }
@@ -81,15 +86,18 @@ tl::expected<std::string, std::error_code> hash_file(const std::filesystem::path
     if (file.fd < 0) return tl::unexpected(std::error_code(errno, std::generic_category()));
     Ctx ctx = start(algorithm);
     if (!ctx) return tl::unexpected(std::make_error_code(std::errc::not_enough_memory));
-    std::vector<unsigned char> buffer(1 << 20);
+    // One 1 MiB block per thread, reused: a file of any size hashes in
+    // constant memory, and small files cost no allocation.
+    static constexpr std::size_t kBlock = 1 << 20;
+    thread_local std::unique_ptr<unsigned char[]> buffer(new unsigned char[kBlock]);
     for (;;) {
-        ssize_t n = ::read(file.fd, buffer.data(), buffer.size());
+        ssize_t n = ::read(file.fd, buffer.get(), kBlock);
         if (n < 0) {
             if (errno == EINTR) continue;
             return tl::unexpected(std::error_code(errno, std::generic_category()));
         }
         if (n == 0) break;
-        EVP_DigestUpdate(ctx.get(), buffer.data(), static_cast<std::size_t>(n));
+        EVP_DigestUpdate(ctx.get(), buffer.get(), static_cast<std::size_t>(n));
     }
     return finish_hex(ctx.get());
 }

@@ -1,0 +1,140 @@
+// Installing 2000 asset-like objects (1 to 50 KB) from a loopback nginx with
+// the download engine, side by side with aria2c -j16 over the same list (both
+// verify SHA-1), and re-checking the installed tree (size and SHA-1 of every
+// file) side by side with sha1sum -c over the same files.
+// bench/launcher_install.sh runs this and prints the two ratios.
+
+#include "quenk-common/download.hpp"
+#include "testing/servers.hpp"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace rt = quenk_common::rt;
+
+constexpr std::size_t kObjects = 2000;
+
+struct NullSink final : quenk_common::ProgressSink {
+    void report(quenk_common::ProgressEvent) override {}
+};
+
+struct Fixture {
+    quenk_testing::TempDir www;
+    quenk_testing::TempDir work;
+    std::optional<quenk_testing::StaticServer> server;
+    std::vector<std::pair<std::string, std::size_t>> objects;  // hash, size
+    std::uint64_t bytes = 0;
+    rt::Runtime runtime;
+
+    Fixture() {
+        std::mt19937_64 rng(7);
+        for (std::size_t i = 0; i < kObjects; ++i) {
+            std::size_t size = 1024 + rng() % (50 * 1024 - 1024 + 1);
+            std::string data(size, '\0');
+            for (auto& c : data) c = static_cast<char>(rng());
+            std::string h = quenk_common::hash::hash_bytes(data, quenk_common::HashAlgorithm::Sha1);
+            quenk_testing::write_file(www / "objects" / h.substr(0, 2) / h, data);
+            objects.emplace_back(h, size);
+            bytes += size;
+        }
+        server.emplace(www.path());
+        // aria2c's input list and sha1sum's check list for the same files.
+        std::ofstream aria(work / "aria2.txt");
+        std::ofstream sums(work / "sha1sums.txt");
+        for (const auto& [h, size] : objects) {
+            aria << server->url("objects/" + h.substr(0, 2) + "/" + h) << "\n"
+                 << "  dir=" << (work / "aria" / h.substr(0, 2)).string() << "\n"
+                 << "  out=" << h << "\n"
+                 << "  checksum=sha-1=" << h << "\n";
+            sums << h << "  " << (work / "ours" / h.substr(0, 2) / h).string() << "\n";
+        }
+    }
+
+    std::vector<quenk_common::DownloadJob> jobs() const {
+        std::vector<quenk_common::DownloadJob> out;
+        for (const auto& [h, size] : objects) {
+            quenk_common::DownloadJob j;
+            j.url = server->url("objects/" + h.substr(0, 2) + "/" + h);
+            j.path = work / "ours" / h.substr(0, 2) / h;
+            j.size = size;
+            j.digest = quenk_common::ExpectedDigest{h, quenk_common::HashAlgorithm::Sha1};
+            out.push_back(std::move(j));
+        }
+        return out;
+    }
+
+    bool install(bool repair) {
+        quenk_common::Downloader dl{*quenk_common::build_http_client(), 16, 3};
+        NullSink sink;
+        auto r = runtime.block_on(
+            quenk_common::download_all(jobs(), dl, sink, quenk_common::Stage::Assets, repair));
+        return r.has_value();
+    }
+};
+
+Fixture& fixture() {
+    static Fixture* f = new Fixture;
+    return *f;
+}
+
+void BM_InstallObjects_Quenk(benchmark::State& state) {
+    auto& f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(f.work / "ours");
+        state.ResumeTiming();
+        if (!f.install(false)) state.SkipWithError("install failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes));
+}
+
+void BM_InstallObjects_Aria2c(benchmark::State& state) {
+    auto& f = fixture();
+    std::string command = fmt::format(
+        "aria2c -j16 --quiet=true --allow-overwrite=true --auto-file-renaming=false "
+        "--file-allocation=none --summary-interval=0 -i {} > /dev/null 2>&1",
+        (f.work / "aria2.txt").string());
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(f.work / "aria");
+        state.ResumeTiming();
+        if (std::system(command.c_str()) != 0) state.SkipWithError("aria2c failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes));
+}
+
+void BM_RecheckTree_Quenk(benchmark::State& state) {
+    auto& f = fixture();
+    if (!fs::exists(f.work / "ours") && !f.install(false)) state.SkipWithError("install failed");
+    for (auto _ : state) {
+        if (!f.install(true)) state.SkipWithError("recheck failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes));
+}
+
+void BM_RecheckTree_Sha1sum(benchmark::State& state) {
+    auto& f = fixture();
+    if (!fs::exists(f.work / "ours") && !f.install(false)) state.SkipWithError("install failed");
+    std::string command =
+        fmt::format("sha1sum --quiet -c {} > /dev/null", (f.work / "sha1sums.txt").string());
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) state.SkipWithError("sha1sum failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes));
+}
+
+}  // namespace
+
+BENCHMARK(BM_InstallObjects_Quenk)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_InstallObjects_Aria2c)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_RecheckTree_Quenk)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_RecheckTree_Sha1sum)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+BENCHMARK_MAIN();
