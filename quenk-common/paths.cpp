@@ -7,28 +7,6 @@ namespace quenk_common {
 
 namespace {
 
-// The next scalar value of UTF-8 text, or nothing for an invalid sequence.
-std::optional<char32_t> next_scalar(std::string_view text, std::size_t& i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned char c = byte(i);
-    if (c < 0x80) {
-        ++i;
-        return c;
-    }
-    std::size_t len = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 0;
-    if (len == 0 || c > 0xf4 || i + len > text.size()) return std::nullopt;
-    char32_t v = c & (0x3f >> (len - 1));
-    for (std::size_t k = 1; k < len; ++k) {
-        unsigned char cc = byte(i + k);
-        if ((cc & 0xc0) != 0x80) return std::nullopt;
-        v = (v << 6) | (cc & 0x3f);
-    }
-    static constexpr std::array<char32_t, 5> kMin = {0, 0, 0x80, 0x800, 0x10000};
-    if (v < kMin[len] || v > 0x10ffff || (v >= 0xd800 && v <= 0xdfff)) return std::nullopt;
-    i += len;
-    return v;
-}
-
 bool is_device_name(std::string_view name) {
     std::string stem = ascii_lower(name.substr(0, name.find('.')));
     for (std::string_view d : {"con", "prn", "aux", "nul"}) {
@@ -45,7 +23,7 @@ bool acceptable(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     if (name.back() == '.' || name.back() == ' ') return false;
     for (std::size_t i = 0; i < name.size();) {
-        auto c = next_scalar(name, i);
+        auto c = next_utf8(name, i);
         if (!c) return false;
         if (*c < 0x20 || (*c >= 0x7f && *c <= 0x9f)) return false;
         switch (*c) {
@@ -79,6 +57,44 @@ std::string asset_object_url(std::string_view base, std::string_view hash) {
     url.reserve(base.size() + prefix.size() + hash.size() + 2);
     url.append(base).append("/").append(prefix).append("/").append(hash);
     return url;
+}
+
+std::optional<char32_t> next_utf8(std::string_view text, std::size_t& i) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    unsigned char c = byte(i);
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    std::size_t len = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 ? 2 : 0;
+    if (len == 0 || c > 0xf4 || i + len > text.size()) {
+        ++i;
+        return std::nullopt;
+    }
+    char32_t v = c & (0x3f >> (len - 1));
+    for (std::size_t k = 1; k < len; ++k) {
+        unsigned char cc = byte(i + k);
+        if ((cc & 0xc0) != 0x80) {
+            ++i;
+            return std::nullopt;
+        }
+        v = (v << 6) | (cc & 0x3f);
+    }
+    static constexpr std::array<char32_t, 5> kMin = {0, 0, 0x80, 0x800, 0x10000};
+    if (v < kMin[len] || v > 0x10ffff || (v >= 0xd800 && v <= 0xdfff)) {
+        ++i;
+        return std::nullopt;
+    }
+    i += len;
+    return v;
+}
+
+bool is_lower_hex(std::string_view text, std::size_t length) {
+    if (text.size() != length) return false;
+    for (char c : text) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
 }
 
 std::string ascii_lower(std::string_view text) {

@@ -7,6 +7,7 @@
 #include <tl/expected.hpp>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,13 @@ std::string asset_object_url(std::string_view base, std::string_view hash);
 
 // ASCII letters A-Z lowered, everything else unchanged.
 std::string ascii_lower(std::string_view text);
+
+// Exactly `length` characters, each one of 0-9 and a-f.
+bool is_lower_hex(std::string_view text, std::size_t length);
+
+// The next Unicode scalar value of UTF-8 text at `i`, moving `i` past it; for
+// an invalid sequence nothing, and `i` moves past its first byte.
+std::optional<char32_t> next_utf8(std::string_view text, std::size_t& i);
 
 // root/versions/<version>
 std::filesystem::path version_path(const std::filesystem::path& root, std::string_view version);

@@ -22,14 +22,6 @@ namespace {
 
 constexpr std::size_t kMaxStateFile = 1024 * 1024;
 
-bool is_lower_hex(std::string_view s, std::size_t length) {
-    if (s.size() != length) return false;
-    for (char c : s) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    }
-    return true;
-}
-
 std::error_code errno_code() { return std::error_code(errno, std::generic_category()); }
 
 void write_optional(json::Writer& w, const std::optional<std::string>& v) {
@@ -283,7 +275,7 @@ tl::expected<void, LauncherError> commit_downloaded_pack(const fs::path& state_p
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (name.size() == 44 && name.ends_with(".zip") && is_lower_hex(name.substr(0, 40), 40) &&
+        if (name.size() == 44 && name.ends_with(".zip") && quenk_common::is_lower_hex(name.substr(0, 40), 40) &&
             name != keep_name) {
             ::unlink(it->path().c_str());
         }
@@ -311,7 +303,7 @@ tl::expected<fs::path, LauncherError> install_pack(const fs::path& source, const
     std::error_code ec;
     for (fs::directory_iterator it(pack_dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (is_lower_hex(name, 40) && name != sha1) ::unlink(it->path().c_str());
+        if (quenk_common::is_lower_hex(name, 40) && name != sha1) ::unlink(it->path().c_str());
     }
     return target;
 }
@@ -343,7 +335,7 @@ rt::Task<tl::expected<std::optional<InstalledPack>, LauncherError>> ensure_textu
 
     // The remembered pack is trusted by its name and size alone.
     std::optional<Cached> trusted;
-    if (state.pack && is_lower_hex(state.pack->sha1, 40)) {
+    if (state.pack && quenk_common::is_lower_hex(state.pack->sha1, 40)) {
         auto check = [file = cached_zip_path(dir, *state.pack), size = state.pack->size] {
             return is_file_of_size(file, size);
         };

@@ -25,14 +25,6 @@ rt::Task<tl::expected<T, LauncherError>> off_thread(F read) {
     co_return std::move(*r);
 }
 
-bool is_hex40(std::string_view h) {
-    if (h.size() != 40) return false;
-    for (char c : h) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 rt::Task<tl::expected<VersionJson, LauncherError>> fetch_version_metadata(
@@ -169,7 +161,7 @@ rt::Task<tl::expected<fs::path, LauncherError>> install_assets(const InstallCont
     jobs.reserve(index->objects.size());
     for (const auto& [name, object] : index->objects) {
         std::string h = quenk_common::ascii_lower(object.hash);
-        if (!is_hex40(h)) {
+        if (!quenk_common::is_lower_hex(h, 40)) {
             co_return tl::unexpected(
                 LauncherError::read("Asset listesi", fmt::format("{}: geçersiz hash", name)));
         }

@@ -27,37 +27,6 @@ constexpr const char* kClientName = "quenk-client.exe";
 constexpr const char* kClientName = "quenk-client";
 #endif
 
-// The next scalar value of UTF-8 text, or nothing for an invalid sequence
-// (then `i` moves past its first byte).
-std::optional<char32_t> decode(std::string_view text, std::size_t& i) {
-    auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned char c = b(i);
-    if (c < 0x80) {
-        ++i;
-        return c;
-    }
-    std::size_t len = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 ? 2 : 0;
-    if (len == 0 || c > 0xf4 || i + len > text.size()) {
-        ++i;
-        return std::nullopt;
-    }
-    char32_t v = c & (0x3f >> (len - 1));
-    for (std::size_t k = 1; k < len; ++k) {
-        if ((b(i + k) & 0xc0) != 0x80) {
-            ++i;
-            return std::nullopt;
-        }
-        v = (v << 6) | (b(i + k) & 0x3f);
-    }
-    if ((len == 3 && v < 0x800) || (len == 4 && (v < 0x10000 || v > 0x10ffff)) ||
-        (v >= 0xd800 && v <= 0xdfff)) {
-        ++i;
-        return std::nullopt;
-    }
-    i += len;
-    return v;
-}
-
 bool is_white_space(char32_t c) {
     return (c >= 0x09 && c <= 0x0d) || c == 0x20 || c == 0x85 || c == 0xa0 || c == 0x1680 ||
            (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f ||
@@ -69,7 +38,7 @@ std::string valid_utf8(std::string_view text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         std::size_t start = i;
-        if (decode(text, i)) {
+        if (quenk_common::next_utf8(text, i)) {
             out.append(text.substr(start, i - start));
         } else {
             out.append("\xef\xbf\xbd");
@@ -95,7 +64,7 @@ tl::expected<fs::path, LauncherError> client_path() {
 bool server_address_is_valid(std::string_view address) {
     if (address.empty() || address.front() == '-') return false;
     for (std::size_t i = 0; i < address.size();) {
-        auto c = decode(address, i);
+        auto c = quenk_common::next_utf8(address, i);
         if (c && is_white_space(*c)) return false;
     }
     return true;
