@@ -21,6 +21,11 @@
 #include <utility>
 #include <vector>
 
+namespace nbt {
+struct NbtValue;
+struct NbtCompound;
+}  // namespace nbt
+
 namespace calyra_core {
 
 // Tag bytes of the stream.
@@ -169,6 +174,12 @@ public:
 private:
     std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs_;
 };
+
+// NBT values: numbers with their tags, strings as text, arrays and lists in
+// the list form, compounds as maps from entry name to value (a compound of
+// one empty-named entry as that entry's value alone).
+void component_hash_nbt_value(ComponentHasher& h, const nbt::NbtValue& value);
+void component_hash_nbt_compound(ComponentHasher& h, const nbt::NbtCompound& compound);
 
 // component_hash_map: a whole collection of (key hash, value hash) pairs.
 void component_hash_map(ComponentHasher& h, std::span<const std::pair<std::uint32_t, std::uint32_t>> pairs);

@@ -5,8 +5,10 @@
 // the whole tree.
 
 #include "calyra-core/box.hpp"
+#include "nbt/tape.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -131,5 +133,14 @@ struct FloatProvider {
         value;
     friend bool operator==(const FloatProvider&, const FloatProvider&) = default;
 };
+
+// NBT readers. A bare Float is a constant; a compound names its variant by
+// "type" (no namespace, or "minecraft") and holds every field of it; any
+// missing or mistyped field makes the whole value none.
+std::optional<LevelBasedValue> read_level_based_value(const nbt::TapeTag& tag);
+std::optional<ValueEffect> read_value_effect(const nbt::TapeCompound& compound);
+// A list of element kind Compound, each element a value effect.
+std::optional<std::vector<ValueEffect>> read_value_effect_list(const nbt::TapeTag& tag);
+std::optional<FloatProvider> read_float_provider(const nbt::TapeTag& tag);
 
 }  // namespace calyra_core

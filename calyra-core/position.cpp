@@ -77,6 +77,35 @@ cb::BufResult<BlockPos> read_varint_triple(cb::Cursor& cur) {
     return BlockPos{x, y, z};
 }
 
+namespace {
+
+template <class T>
+std::optional<Vec3> vec3_of(const std::vector<T>& v) {
+    if (v.size() != 3) return std::nullopt;
+    return Vec3{static_cast<double>(v[0]), static_cast<double>(v[1]), static_cast<double>(v[2])};
+}
+
+std::optional<Vec3> vec3_of_list(const nbt::NbtList& list) {
+    if (const auto* f = list.get_if<nbt::TagKind::Float>()) return vec3_of(*f);
+    if (const auto* d = list.get_if<nbt::TagKind::Double>()) return vec3_of(*d);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Vec3> read_nbt_vec3(const nbt::TapeTag& tag) {
+    auto list = tag.as_list();
+    if (!list || list->size() != 3) return std::nullopt;
+    const auto kind = list->element_kind();
+    if (kind != nbt::TagKind::Float && kind != nbt::TagKind::Double) return std::nullopt;
+    return vec3_of_list(nbt::tape_list_to_owned(*list));
+}
+
+std::optional<Vec3> read_nbt_vec3(const nbt::NbtValue& value) {
+    if (const auto* list = value.get_if<nbt::TagKind::List>()) return vec3_of_list(*list);
+    return std::nullopt;
+}
+
 cb::BufResult<PackedVec3> read_packed_vec3(cb::Cursor& cur) {
     const std::uint8_t a = TRY(cb::read_u8(cur));
     if (a == 0) return PackedVec3{PackedVec3::Zero{}};

@@ -4,11 +4,14 @@
 
 #include "calyra-buf/cursor.hpp"
 #include "calyra-buf/error.hpp"
+#include "nbt/tape.hpp"
+#include "nbt/value.hpp"
 #include "registries/identifier.hpp"
 
 #include <fmt/format.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -86,6 +89,11 @@ calyra_buf::BufResult<GlobalPos> read_global_pos(calyra_buf::Cursor& cur);
 calyra_buf::BufResult<Vec3> read_vec3_f64_be(calyra_buf::Cursor& cur);
 calyra_buf::BufResult<BlockPos> read_varint_triple(calyra_buf::Cursor& cur);
 calyra_buf::BufResult<BlockPos> read_i32_triple_be(calyra_buf::Cursor& cur);
+
+// A list of exactly three Floats (widened) or three Doubles; anything else
+// gives none.
+std::optional<Vec3> read_nbt_vec3(const nbt::TapeTag& tag);
+std::optional<Vec3> read_nbt_vec3(const nbt::NbtValue& value);
 
 calyra_buf::BufResult<PackedVec3> read_packed_vec3(calyra_buf::Cursor& cur);
 void write_packed_vec3(const PackedVec3& v, calyra_buf::WriteBuf& buf);

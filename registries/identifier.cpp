@@ -4,6 +4,7 @@
 
 #include "calyra-buf/string.hpp"
 #include "calyra-buf/varint.hpp"
+#include "nbt/mutf8.hpp"
 
 #include <random>
 
@@ -59,6 +60,12 @@ calyra_buf::WriteResult write_identifier(const Identifier& id, calyra_buf::Write
     }
     calyra_buf::append_bytes(buf, id.text().data(), id.text().size());
     return {};
+}
+
+std::optional<Identifier> identifier_from_nbt(const nbt::TapeTag& tag) {
+    const auto bytes = tag.as_mutf8();
+    if (!bytes) return std::nullopt;
+    return Identifier(nbt::mutf8_to_utf8(*bytes).view());
 }
 
 IdentifierHasher IdentifierHasher::random() {

@@ -6,12 +6,14 @@
 
 #include "calyra-buf/cursor.hpp"
 #include "calyra-buf/error.hpp"
+#include "nbt/tape.hpp"
 
 #include <fmt/format.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -77,6 +79,10 @@ calyra_buf::BufResult<Identifier> read_identifier(calyra_buf::Cursor& cur);
 [[nodiscard]] calyra_buf::WriteResult write_identifier(const Identifier& id, calyra_buf::WriteBuf& buf);
 
 inline constexpr std::uint32_t identifier_max_length = 32767;
+
+// A String value as an identifier (bytes that are not modified UTF-8 give
+// the empty text, "minecraft:"); any other tag gives none.
+std::optional<Identifier> identifier_from_nbt(const nbt::TapeTag& tag);
 
 // A hasher for hash containers keyed by Identifier, with its own keys.
 struct IdentifierHasher {

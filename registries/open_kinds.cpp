@@ -12,4 +12,11 @@ DamageKind damage_kind_of(const Identifier& id) {
     return DamageKind::custom(id);
 }
 
+std::optional<DamageKind> read_damage_kind_nbt(const nbt::TapeTag& tag) {
+    auto id = identifier_from_nbt(tag);
+    if (!id) return std::nullopt;
+    if (auto k = registry_from_identifier<BuiltinDamageKind>(*id)) return DamageKind(*k);
+    return DamageKind::custom(std::move(*id));
+}
+
 }  // namespace registries

@@ -64,4 +64,9 @@ inline std::uint32_t damage_kind_from_identifier(const Identifier& id) noexcept 
 // a copy of it.
 DamageKind damage_kind_of(const Identifier& id);
 
+// The NBT string form: none for a tag other than String, else the built-in
+// kind or the custom kind carrying the identifier (bytes that are not
+// modified UTF-8 give the custom kind "minecraft:").
+std::optional<DamageKind> read_damage_kind_nbt(const nbt::TapeTag& tag);
+
 }  // namespace registries

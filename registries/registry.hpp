@@ -12,6 +12,8 @@
 #include "calyra-buf/cursor.hpp"
 #include "calyra-buf/error.hpp"
 #include "calyra-buf/varint.hpp"
+#include "nbt/mutf8.hpp"
+#include "nbt/tape.hpp"
 #include "platform/base/try.hpp"
 
 #include <fmt/format.h>
@@ -89,6 +91,27 @@ template <IdentifierRegistry T>
 std::optional<T> registry_from_identifier(const Identifier& id) noexcept {
     if (id.has_namespace() && id.ns() != default_namespace) return std::nullopt;
     return registry_from_key<T>(id.path());
+}
+
+// The value named by identifier text, read as Identifier's constructor
+// reads it (a leading colon means no namespace), without building one.
+template <IdentifierRegistry T>
+std::optional<T> registry_from_identifier_text(std::string_view text) noexcept {
+    const auto colon = text.find(':');
+    if (colon == 0) return registry_from_key<T>(text.substr(1));
+    if (colon == std::string_view::npos) return registry_from_key<T>(text);
+    if (text.substr(0, colon) != default_namespace) return std::nullopt;
+    return registry_from_key<T>(text.substr(colon + 1));
+}
+
+// The NBT string form: a String value naming a value, with or without the
+// namespace; any other tag, or bytes that are not modified UTF-8, give none.
+template <IdentifierRegistry T>
+std::optional<T> registry_from_nbt(const nbt::TapeTag& tag) {
+    const auto bytes = tag.as_mutf8();
+    if (!bytes) return std::nullopt;
+    const nbt::Utf8Text text = nbt::mutf8_to_utf8(*bytes);
+    return registry_from_identifier_text<T>(text.view());
 }
 
 // The id of an entry of a server-sent registry: a VarInt taken as u32, with

@@ -29,7 +29,7 @@ K3 = 0x94D049BB133111EB
 SEED = 0x5155454E4B524547  # any fixed value; searched upward if needed
 
 # The NBT string forms need the NBT tape reader.
-NBT = False
+NBT = True
 
 IDENT_PREFIX = "minecraft:"
 

@@ -134,3 +134,40 @@ TEST(ComponentHash, ListsMapsAndPositions) {
 }
 
 }  // namespace
+
+#include "nbt/value.hpp"
+
+namespace {
+
+TEST(ComponentHash, NbtValues) {
+    using nbt::NbtValue;
+    using nbt::TagKind;
+    auto hash = [](const NbtValue& v) { return component_hash_of([&](ComponentHasher& h) { component_hash_nbt_value(h, v); }); };
+    EXPECT_EQ(hash(NbtValue::of<TagKind::Int>(1)), 0x5D50D71Cu);
+    nbt::NbtCompound lone;
+    lone.append("", NbtValue::of<TagKind::Int>(1));
+    EXPECT_EQ(hash(NbtValue::of<TagKind::Compound>(lone)), 0x5D50D71Cu);
+    EXPECT_EQ(hash(NbtValue::of<TagKind::IntArray>({1})), 0xC465E4F9u);
+    EXPECT_EQ(hash(NbtValue::of<TagKind::List>(nbt::NbtList::of<TagKind::Int>({1}))), 0xC465E4F9u);
+    EXPECT_EQ(hash(NbtValue::of<TagKind::List>(nbt::NbtList{nbt::NbtList::Empty{}})), 0x8A1A0212u);
+    EXPECT_EQ(hash(nbt::to_mutf8_owned("abc")), 0x1BB9D8C1u);
+    nbt::NbtCompound one;
+    one.append("abc", NbtValue::of<TagKind::Int>(1));
+    EXPECT_EQ(hash(NbtValue::of<TagKind::Compound>(one)), 0xFAA8C6A5u);
+    EXPECT_EQ(hash(NbtValue::of<TagKind::Compound>({})), 0xC574B4C8u);
+    // Entry order does not matter.
+    nbt::NbtCompound ab, ba;
+    ab.append("a", NbtValue::of<TagKind::Byte>(1));
+    ab.append("b", nbt::to_mutf8_owned("x"));
+    ba.append("b", nbt::to_mutf8_owned("x"));
+    ba.append("a", NbtValue::of<TagKind::Byte>(1));
+    EXPECT_EQ(hash(NbtValue::of<TagKind::Compound>(ab)), hash(NbtValue::of<TagKind::Compound>(ba)));
+    // A byte array is a list of byte hashes.
+    const std::uint32_t b7 = component_hash_of([](ComponentHasher& h) { component_hash_byte(h, -1); });
+    std::vector<std::uint8_t> stream = {4};
+    for (int i = 0; i < 4; ++i) stream.push_back(static_cast<std::uint8_t>(b7 >> (8 * i)));
+    stream.push_back(5);
+    EXPECT_EQ(hash(NbtValue::of<TagKind::ByteArray>({0xFF})), crc32c(stream));
+}
+
+}  // namespace

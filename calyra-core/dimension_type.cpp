@@ -1,0 +1,25 @@
+#include "calyra-core/dimension_type.hpp"
+
+#include "nbt/mutf8.hpp"
+
+namespace calyra_core {
+
+namespace {
+
+DeResult<std::int32_t> read_int_field(const nbt::TapeCompound& c, std::string_view key, std::string_view context) {
+    return read_field(c, key, context, [](const nbt::TapeTag& t) { return t.as_int(); });
+}
+
+}  // namespace
+
+DeResult<DimensionKindElement> read_dimension_kind_element(const nbt::TapeCompound& compound) {
+    DimensionKindElement e;
+    e.height = TRY(read_int_field(compound, "height", "DimensionKindElement::height"));
+    e.min_y = TRY(read_int_field(compound, "min_y", "DimensionKindElement::min_y"));
+    e.ultrawarm = read_optional_field(compound, "ultrawarm", read_byte_flag);
+    for (const nbt::TapeEntry& entry : compound)
+        e.fields.insert_or_assign(std::string(nbt::mutf8_to_utf8(entry.name).view()), nbt::tape_tag_to_owned(entry.value));
+    return e;
+}
+
+}  // namespace calyra_core
