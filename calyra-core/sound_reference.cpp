@@ -36,7 +36,7 @@ std::optional<std::vector<SoundEventHolder>> read_sound_reference_list(const nbt
     for (const auto& name : *names) {
         auto event = registries::sound_event_from_identifier(registries::Identifier(name));
         if (!event) return std::nullopt;
-        out.push_back(SoundEventHolder{*event});
+        out.emplace_back().value.emplace<registries::SoundEvent>(*event);
     }
     return out;
 }

@@ -141,16 +141,16 @@ TEST(IdentifierWire, RefusesAPrintedFormOverTheLimit) {
     // 32757 path bytes print as exactly 32767 with "minecraft:" in front.
     const Identifier fits(std::string(32757, 'a'));
     const Identifier too_long(std::string(32758, 'a'));
-    calyra_buf::WriteBuf out = {0x99};
+    calyra_buf::WriteBuf out(1, 0x99);
     ASSERT_TRUE(registries::write_identifier(fits, out));
     EXPECT_EQ(out.size(), 1 + 3 + 32767u);
 
-    out = {0x99};
+    out.assign(1, 0x99);
     auto r = registries::write_identifier(too_long, out);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().length, 32768u);
     EXPECT_EQ(r.error().max, 32767u);
-    EXPECT_EQ(out, calyra_buf::WriteBuf{0x99});
+    EXPECT_EQ(out, calyra_buf::WriteBuf(1, 0x99));
 
     // An identifier read from the wire may be longer than it can be written.
     std::vector<std::uint8_t> wire;
