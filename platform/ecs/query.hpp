@@ -1,0 +1,560 @@
+#pragma once
+// Queries: typed views over the entities whose components match a list of
+// terms. Data terms say what each visited entity yields:
+//   Entity            the entity id
+//   const T&          read access to T (required)
+//   Mut<T>            write access to T (required); marks T changed when written
+//   Ref<T>            read access with is_added() / is_changed()
+//   Has<T>            whether the entity has T (bool)
+//   Opt<const T&>     T when present (const T*, nullptr when absent)
+//   Opt<Mut<T>>, Opt<Ref<T>>   the same as std::optional
+// Filter terms narrow the visit and yield nothing:
+//   With<T>, Without<T>, Added<T>, Changed<T>, Or<F...>
+// Added and Changed compare the component's ticks with the system's previous
+// run; a newly added component counts as changed.
+// A query with one data term yields that item; with several, a std::tuple.
+
+#include "platform/ecs/change.hpp"
+#include "platform/ecs/world.hpp"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace platform::ecs {
+
+template <class T>
+struct With {};
+template <class T>
+struct Without {};
+template <class T>
+struct Added {};
+template <class T>
+struct Changed {};
+template <class... Fs>
+struct Or {};
+template <class T>
+struct Has {};
+template <class X>
+struct Opt {};
+
+// What a system reads and writes, for the scheduler's conflict report.
+struct Access {
+    std::vector<ComponentId> reads, writes;
+    std::vector<TypeKey> resource_reads, resource_writes;
+    bool exclusive = false;
+
+    void read(ComponentId c) { reads.push_back(c); }
+    void write(ComponentId c) { writes.push_back(c); }
+    // Names of what both touch with at least one writing; empty when compatible.
+    std::vector<std::string> conflicts_with(const Access& other, const World& world) const;
+};
+
+// An optional value that may hold a reference.
+template <class T>
+class Maybe {
+public:
+    Maybe() = default;
+    Maybe(T value) : value_(std::move(value)) {}
+    explicit operator bool() const { return value_.has_value(); }
+    bool has_value() const { return value_.has_value(); }
+    T& operator*() { return *value_; }
+    T* operator->() { return &*value_; }
+    T& value() { return *value_; }
+
+private:
+    std::optional<T> value_;
+};
+template <class T>
+class Maybe<T&> {
+public:
+    Maybe() = default;
+    Maybe(T& value) : value_(&value) {}
+    explicit operator bool() const { return value_ != nullptr; }
+    bool has_value() const { return value_ != nullptr; }
+    T& operator*() { return *value_; }
+    T* operator->() { return value_; }
+    T& value() { return *value_; }
+
+private:
+    T* value_ = nullptr;
+};
+
+// ---------------------------------------------------------------- terms
+template <class T>
+struct Term {
+    static_assert(sizeof(T) == 0,
+                  "unsupported query term: use Entity, const T&, Mut<T>, Ref<T>, Has<T>, Opt<...>, "
+                  "With<T>, Without<T>, Added<T>, Changed<T> or Or<...>");
+};
+
+struct NoState {};
+
+template <>
+struct Term<Entity> {
+    static constexpr bool is_filter = false;
+    using State = NoState;
+    static State init(World&, Access&) { return {}; }
+    static bool matches(const State&, const Archetype&) { return true; }
+    using Fetch = const Entity*;
+    static Fetch fetch(const State&, Archetype& a, RunTicks) { return a.entities().data(); }
+    using Item = Entity;
+    static Item get(Fetch& f, std::size_t row) { return f[row]; }
+};
+
+template <class T>
+struct Term<T&> {
+    static_assert(std::is_const_v<T>, "use Mut<T> for write access to a component");
+};
+
+template <class T>
+struct Term<const T&> {
+    static constexpr bool is_filter = false;
+    using State = ComponentId;
+    static State init(World& w, Access& a) {
+        auto id = w.register_component<T>();
+        a.read(id);
+        return id;
+    }
+    static bool matches(const State& s, const Archetype& a) { return a.contains(s); }
+    using Fetch = const T*;
+    static Fetch fetch(const State& s, Archetype& a, RunTicks) { return static_cast<const T*>(a.column(s)->at(0)); }
+    using Item = const T&;
+    static Item get(Fetch& f, std::size_t row) { return f[row]; }
+};
+
+namespace detail {
+template <class T>
+struct TickFetch {
+    T* data = nullptr;
+    Tick* added = nullptr;
+    Tick* changed = nullptr;
+    RunTicks run{};
+};
+template <class T>
+TickFetch<T> tick_fetch(Column* col, RunTicks run) {
+    if (!col) return {};
+    return TickFetch<T>{static_cast<T*>(static_cast<void*>(col->data())), col->added(), col->changed(), run};
+}
+}  // namespace detail
+
+template <class T>
+struct Term<Mut<T>> {
+    static constexpr bool is_filter = false;
+    using State = ComponentId;
+    static State init(World& w, Access& a) {
+        auto id = w.register_component<T>();
+        a.write(id);
+        return id;
+    }
+    static bool matches(const State& s, const Archetype& a) { return a.contains(s); }
+    using Fetch = detail::TickFetch<T>;
+    static Fetch fetch(const State& s, Archetype& a, RunTicks run) { return detail::tick_fetch<T>(a.column(s), run); }
+    using Item = Mut<T>;
+    static Item get(Fetch& f, std::size_t row) { return Mut<T>(f.data + row, f.added + row, f.changed + row, f.run); }
+};
+
+template <class T>
+struct Term<Ref<T>> {
+    static constexpr bool is_filter = false;
+    using State = ComponentId;
+    static State init(World& w, Access& a) {
+        auto id = w.register_component<T>();
+        a.read(id);
+        return id;
+    }
+    static bool matches(const State& s, const Archetype& a) { return a.contains(s); }
+    using Fetch = detail::TickFetch<T>;
+    static Fetch fetch(const State& s, Archetype& a, RunTicks run) { return detail::tick_fetch<T>(a.column(s), run); }
+    using Item = Ref<T>;
+    static Item get(Fetch& f, std::size_t row) { return Ref<T>(f.data + row, f.added + row, f.changed + row, f.run); }
+};
+
+template <class T>
+struct Term<Has<T>> {
+    static constexpr bool is_filter = false;
+    using State = ComponentId;
+    static State init(World& w, Access&) { return w.register_component<T>(); }
+    static bool matches(const State&, const Archetype&) { return true; }
+    using Fetch = bool;
+    static Fetch fetch(const State& s, Archetype& a, RunTicks) { return a.contains(s); }
+    using Item = bool;
+    static Item get(Fetch& f, std::size_t) { return f; }
+};
+
+template <class T>
+struct Term<Opt<const T&>> {
+    static constexpr bool is_filter = false;
+    using State = ComponentId;
+    static State init(World& w, Access& a) { return Term<const T&>::init(w, a); }
+    static bool matches(const State&, const Archetype&) { return true; }
+    using Fetch = const T*;
+    static Fetch fetch(const State& s, Archetype& a, RunTicks) {
+        Column* c = a.column(s);
+        return c ? static_cast<const T*>(static_cast<void*>(c->data())) : nullptr;
+    }
+    using Item = const T*;
+    static Item get(Fetch& f, std::size_t row) { return f ? f + row : nullptr; }
+};
+
+template <class T>
+struct Term<Opt<Mut<T>>> {
+    static constexpr bool is_filter = false;
+    using State = ComponentId;
+    static State init(World& w, Access& a) { return Term<Mut<T>>::init(w, a); }
+    static bool matches(const State&, const Archetype&) { return true; }
+    using Fetch = detail::TickFetch<T>;
+    static Fetch fetch(const State& s, Archetype& a, RunTicks run) { return detail::tick_fetch<T>(a.column(s), run); }
+    using Item = std::optional<Mut<T>>;
+    static Item get(Fetch& f, std::size_t row) {
+        if (!f.data) return std::nullopt;
+        return Mut<T>(f.data + row, f.added + row, f.changed + row, f.run);
+    }
+};
+
+template <class T>
+struct Term<Opt<Ref<T>>> {
+    static constexpr bool is_filter = false;
+    using State = ComponentId;
+    static State init(World& w, Access& a) { return Term<Ref<T>>::init(w, a); }
+    static bool matches(const State&, const Archetype&) { return true; }
+    using Fetch = detail::TickFetch<T>;
+    static Fetch fetch(const State& s, Archetype& a, RunTicks run) { return detail::tick_fetch<T>(a.column(s), run); }
+    using Item = std::optional<Ref<T>>;
+    static Item get(Fetch& f, std::size_t row) {
+        if (!f.data) return std::nullopt;
+        return Ref<T>(f.data + row, f.added + row, f.changed + row, f.run);
+    }
+};
+
+template <class T>
+struct Term<With<T>> {
+    static constexpr bool is_filter = true;
+    static constexpr bool per_row = false;
+    using State = ComponentId;
+    static State init(World& w, Access&) { return w.register_component<T>(); }
+    static bool matches(const State& s, const Archetype& a) { return a.contains(s); }
+    using Fetch = NoState;
+    static Fetch fetch(const State&, Archetype&, RunTicks) { return {}; }
+    static bool test(const Fetch&, std::size_t) { return true; }
+};
+
+template <class T>
+struct Term<Without<T>> {
+    static constexpr bool is_filter = true;
+    static constexpr bool per_row = false;
+    using State = ComponentId;
+    static State init(World& w, Access&) { return w.register_component<T>(); }
+    static bool matches(const State& s, const Archetype& a) { return !a.contains(s); }
+    using Fetch = NoState;
+    static Fetch fetch(const State&, Archetype&, RunTicks) { return {}; }
+    static bool test(const Fetch&, std::size_t) { return true; }
+};
+
+namespace detail {
+template <class T, bool Added>
+struct TickFilter {
+    static constexpr bool is_filter = true;
+    static constexpr bool per_row = true;
+    using State = ComponentId;
+    static State init(World& w, Access& a) {
+        auto id = w.register_component<T>();
+        a.read(id);
+        return id;
+    }
+    static bool matches(const State& s, const Archetype& a) { return a.contains(s); }
+    struct Fetch {
+        const Tick* ticks = nullptr;
+        Tick last_run = 0;
+    };
+    static Fetch fetch(const State& s, Archetype& a, RunTicks run) {
+        Column* c = a.column(s);
+        return Fetch{Added ? c->added() : c->changed(), run.last_run};
+    }
+    static bool test(const Fetch& f, std::size_t row) { return f.ticks[row] > f.last_run; }
+};
+}  // namespace detail
+
+template <class T>
+struct Term<Added<T>> : detail::TickFilter<T, true> {};
+template <class T>
+struct Term<Changed<T>> : detail::TickFilter<T, false> {};
+
+template <class... Fs>
+struct Term<Or<Fs...>> {
+    static_assert((Term<Fs>::is_filter && ...), "Or<...> takes filters");
+    static constexpr bool is_filter = true;
+    static constexpr bool per_row = (Term<Fs>::per_row || ...);
+    using State = std::tuple<typename Term<Fs>::State...>;
+    static State init(World& w, Access& a) { return State{Term<Fs>::init(w, a)...}; }
+    static bool matches(const State& s, const Archetype& a) {
+        return std::apply([&](const auto&... sub) { return (Term<Fs>::matches(sub, a) || ...); }, s);
+    }
+    using Fetch = std::tuple<std::pair<bool, typename Term<Fs>::Fetch>...>;
+    static Fetch fetch(const State& s, Archetype& a, RunTicks run) {
+        return std::apply(
+            [&](const auto&... sub) {
+                return Fetch{[&] {
+                    using F = Term<Fs>;
+                    bool m = F::matches(sub, a);
+                    return std::pair<bool, typename F::Fetch>{m, m ? F::fetch(sub, a, run) : typename F::Fetch{}};
+                }()...};
+            },
+            s);
+    }
+    static bool test(const Fetch& f, std::size_t row) {
+        return std::apply([&](const auto&... sub) { return ((sub.first && Term<Fs>::test(sub.second, row)) || ...); },
+                          f);
+    }
+};
+
+// ---------------------------------------------------------------- query state
+namespace detail {
+template <class T>
+auto item_part(typename Term<T>::Fetch& f, std::size_t row) {
+    if constexpr (Term<T>::is_filter) return std::tuple<>{};
+    else return std::tuple<typename Term<T>::Item>(Term<T>::get(f, row));
+}
+template <class T>
+constexpr bool row_filter() {
+    if constexpr (Term<T>::is_filter) return Term<T>::per_row;
+    else return false;
+}
+template <class T>
+bool row_test(const typename Term<T>::Fetch& f, std::size_t row) {
+    if constexpr (row_filter<T>()) return Term<T>::test(f, row);
+    else return true;
+}
+template <class T, bool Filter = Term<T>::is_filter>
+struct item_tuple {
+    using type = std::tuple<typename Term<T>::Item>;
+};
+template <class T>
+struct item_tuple<T, true> {
+    using type = std::tuple<>;
+};
+template <class T>
+using item_tuple_of = typename item_tuple<T>::type;
+}  // namespace detail
+
+// Executes `count` batches, possibly on several threads, and returns when
+// all are done (the compute task pool of platform/rt provides this).
+template <class E>
+concept BatchExecutor = requires(E& e, std::size_t n, std::function<void(std::size_t)> f) { e.run_batches(n, f); };
+
+template <class... Ts>
+class Query;
+
+// The cached part of a query: its component ids and the archetypes that match,
+// extended as the store creates archetypes.
+template <class... Ts>
+class QueryState {
+public:
+    using Items = decltype(std::tuple_cat(std::declval<detail::item_tuple_of<Ts>>()...));
+    static constexpr std::size_t data_count = std::tuple_size_v<Items>;
+    using Item = std::conditional_t<data_count == 1, std::tuple_element_t<0, std::conditional_t<data_count == 1, Items, std::tuple<int>>>, Items>;
+    using Fetches = std::tuple<typename Term<Ts>::Fetch...>;
+    static constexpr bool has_row_filter = (detail::row_filter<Ts>() || ...);
+
+    explicit QueryState(World& world)
+        : world_id_(world.id()), states_{Term<Ts>::init(world, access_)...} {
+        update(world);
+    }
+
+    // Looks at the archetypes created since the last call.
+    void update(World& world) {
+        std::size_t n = world.archetype_count();
+        if (seen_ == n) return;
+        is_matched_.resize(n, false);
+        for (; seen_ < n; ++seen_) {
+            Archetype& a = world.archetype(static_cast<ArchetypeId>(seen_));
+            bool m = std::apply([&](const auto&... s) { return (Term<Ts>::matches(s, a) && ...); }, states_);
+            if (m) {
+                matched_.push_back(static_cast<ArchetypeId>(seen_));
+                is_matched_[seen_] = true;
+            }
+        }
+    }
+
+    std::uint64_t world_id() const { return world_id_; }
+    const Access& access() const { return access_; }
+    const std::vector<ArchetypeId>& matched() const { return matched_; }
+    bool matches_archetype(ArchetypeId id) const { return id < is_matched_.size() && is_matched_[id]; }
+
+    Fetches fetch(Archetype& a, RunTicks run) const {
+        return std::apply([&](const auto&... s) { return Fetches{Term<Ts>::fetch(s, a, run)...}; }, states_);
+    }
+    static bool passes(const Fetches& f, std::size_t row) {
+        if constexpr (!has_row_filter) return true;
+        else
+            return [&]<std::size_t... I>(std::index_sequence<I...>) {
+                return (detail::row_test<Ts>(std::get<I>(f), row) && ...);
+            }(std::index_sequence_for<Ts...>{});
+    }
+    static Items items(Fetches& f, std::size_t row) {
+        return [&]<std::size_t... I>(std::index_sequence<I...>) {
+            return std::tuple_cat(detail::item_part<Ts>(std::get<I>(f), row)...);
+        }(std::index_sequence_for<Ts...>{});
+    }
+    static Item item(Fetches& f, std::size_t row) {
+        if constexpr (data_count == 1) return std::get<0>(items(f, row));
+        else return items(f, row);
+    }
+
+    // A view for use outside systems: everything counts as new, writes are
+    // marked at the world's current tick.
+    Query<Ts...> query(World& world);
+
+private:
+    std::uint64_t world_id_;
+    Access access_;
+    std::tuple<typename Term<Ts>::State...> states_;
+    std::vector<ArchetypeId> matched_;
+    std::vector<bool> is_matched_;
+    std::size_t seen_ = 0;
+};
+
+template <class... Ts>
+class Query {
+public:
+    using State = QueryState<Ts...>;
+    using Item = typename State::Item;
+
+    Query(State* state, World* world, RunTicks run) : state_(state), world_(world), run_(run) {}
+
+    class iterator {
+    public:
+        using value_type = Item;
+        using difference_type = std::ptrdiff_t;
+        iterator() = default;
+        iterator(const Query* q) : q_(q) {
+            if (q_->state_->matched().empty()) {
+                q_ = nullptr;
+                return;
+            }
+            load();
+            settle();
+        }
+        Item operator*() { return State::item(fetches_, row_); }
+        iterator& operator++() {
+            ++row_;
+            settle();
+            return *this;
+        }
+        void operator++(int) { ++*this; }
+        bool operator==(const iterator& o) const { return q_ == o.q_ && (q_ == nullptr || (k_ == o.k_ && row_ == o.row_)); }
+
+    private:
+        void load() {
+            Archetype& a = q_->world_->archetype(q_->state_->matched()[k_]);
+            n_ = a.size();
+            row_ = 0;
+            if (n_) fetches_ = q_->state_->fetch(a, q_->run_);
+        }
+        void settle() {
+            for (;;) {
+                while (row_ < n_) {
+                    if (State::passes(fetches_, row_)) return;
+                    ++row_;
+                }
+                if (++k_ >= q_->state_->matched().size()) {
+                    q_ = nullptr;
+                    return;
+                }
+                load();
+            }
+        }
+        const Query* q_ = nullptr;
+        std::size_t k_ = 0, row_ = 0, n_ = 0;
+        typename State::Fetches fetches_{};
+    };
+
+    iterator begin() const { return iterator(this); }
+    iterator end() const { return iterator(); }
+
+    // Calls f with the items unpacked: f(entity, position, velocity).
+    template <class F>
+    void for_each(F&& f) const {
+        for (ArchetypeId id : state_->matched()) {
+            Archetype& a = world_->archetype(id);
+            std::size_t n = a.size();
+            if (!n) continue;
+            auto fetches = state_->fetch(a, run_);
+            for (std::size_t row = 0; row < n; ++row) {
+                if (!State::passes(fetches, row)) continue;
+                std::apply(f, State::items(fetches, row));
+            }
+        }
+    }
+
+    // The entity's items when it exists and matches the query and its filters.
+    Maybe<Item> get(Entity e) const {
+        auto loc = world_->location(e);
+        if (!loc || !state_->matches_archetype(loc->archetype)) return {};
+        auto fetches = state_->fetch(world_->archetype(loc->archetype), run_);
+        if (!State::passes(fetches, loc->row)) return {};
+        return Maybe<Item>(State::item(fetches, loc->row));
+    }
+    bool contains(Entity e) const { return static_cast<bool>(get(e)); }
+
+    // The only match, or nothing when there are none or several.
+    Maybe<Item> single() const {
+        auto it = begin();
+        if (it == end()) return {};
+        Maybe<Item> out(*it);
+        ++it;
+        if (it != end()) return {};
+        return out;
+    }
+    bool empty() const { return begin() == end(); }
+    std::size_t count() const {
+        std::size_t n = 0;
+        for (auto it = begin(); it != end(); ++it) ++n;
+        return n;
+    }
+
+    // Visits the matches in batches of at most `batch_size` rows on the
+    // executor's threads and returns when all are done. f must touch only
+    // what its own items give it.
+    template <BatchExecutor E, class F>
+    void par_for_each(E& executor, std::size_t batch_size, F&& f) const {
+        struct Span {
+            ArchetypeId archetype;
+            std::size_t begin, end;
+        };
+        std::vector<Span> spans;
+        if (batch_size == 0) batch_size = 1;
+        for (ArchetypeId id : state_->matched()) {
+            std::size_t n = world_->archetype(id).size();
+            for (std::size_t b = 0; b < n; b += batch_size) spans.push_back({id, b, std::min(n, b + batch_size)});
+        }
+        if (spans.empty()) return;
+        executor.run_batches(spans.size(), [&](std::size_t i) {
+            const Span& s = spans[i];
+            auto fetches = state_->fetch(world_->archetype(s.archetype), run_);
+            for (std::size_t row = s.begin; row < s.end; ++row) {
+                if (!State::passes(fetches, row)) continue;
+                std::apply(f, State::items(fetches, row));
+            }
+        });
+    }
+
+    RunTicks run_ticks() const { return run_; }
+
+private:
+    State* state_;
+    World* world_;
+    RunTicks run_;
+};
+
+template <class... Ts>
+Query<Ts...> QueryState<Ts...>::query(World& world) {
+    update(world);
+    return Query<Ts...>(this, &world, RunTicks{0, world.change_tick()});
+}
+
+}  // namespace platform::ecs

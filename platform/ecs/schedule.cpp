@@ -1,0 +1,238 @@
+#include "platform/ecs/schedule.hpp"
+
+#include <algorithm>
+#include <functional>
+#include <queue>
+
+namespace platform::ecs {
+
+namespace {
+void sort_unique(std::vector<std::uint32_t>& v) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+template <class T>
+bool intersects(std::vector<T> a, std::vector<T> b, std::vector<T>& out) {
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+    return !out.empty();
+}
+}  // namespace
+
+std::vector<std::string> Access::conflicts_with(const Access& other, const World& world) const {
+    std::vector<std::string> out;
+    if (exclusive || other.exclusive) {
+        out.emplace_back("World");
+        return out;
+    }
+    std::vector<ComponentId> comps;
+    intersects(writes, other.writes, comps);
+    intersects(writes, other.reads, comps);
+    intersects(reads, other.writes, comps);
+    std::sort(comps.begin(), comps.end());
+    comps.erase(std::unique(comps.begin(), comps.end()), comps.end());
+    for (ComponentId c : comps) out.emplace_back(world.component_info(c).name);
+    std::vector<TypeKey> res;
+    intersects(resource_writes, other.resource_writes, res);
+    intersects(resource_writes, other.resource_reads, res);
+    intersects(resource_reads, other.resource_writes, res);
+    std::sort(res.begin(), res.end());
+    res.erase(std::unique(res.begin(), res.end()), res.end());
+    for (TypeKey r : res) out.push_back(fmt::format("resource #{}", r));
+    return out;
+}
+
+void Schedule::add_systems(SystemConfigs configs) {
+    auto base = static_cast<std::uint32_t>(nodes_.size());
+    for (auto& leaf : configs.leaves) {
+        Node node;
+        node.system = std::move(leaf.system);
+        node.sets = std::move(leaf.sets);
+        node.before = std::move(leaf.before);
+        node.after = std::move(leaf.after);
+        node.ambiguous = std::move(leaf.ambiguous);
+        for (auto& make : leaf.conditions) node.conditions.push_back(make());
+        nodes_.push_back(std::move(node));
+    }
+    for (auto [a, b] : configs.edges) chain_edges_.push_back({a + base, b + base});
+    dirty_ = true;
+}
+
+std::vector<std::uint32_t> Schedule::resolve(const OrderRef& ref) const {
+    std::vector<std::uint32_t> out;
+    for (std::uint32_t i = 0; i < nodes_.size(); ++i) {
+        const Node& n = nodes_[i];
+        if (const auto* s = std::get_if<SystemRef>(&ref)) {
+            if (s->key && n.system->key == s->key) out.push_back(i);
+        } else {
+            const auto& set = std::get<SetKey>(ref);
+            if (std::find(n.sets.begin(), n.sets.end(), set) != n.sets.end()) out.push_back(i);
+        }
+    }
+    return out;
+}
+
+std::string Schedule::display_name(std::uint32_t node) const {
+    const std::string& full = nodes_[node].system->meta.name;
+    return settings_.use_shortnames ? short_name(full) : full;
+}
+
+std::vector<std::string> Schedule::system_names() const {
+    std::vector<std::string> out;
+    if (!dirty_) {
+        for (auto i : order_) out.push_back(nodes_[i].system->meta.name);
+    } else {
+        for (const auto& n : nodes_) out.push_back(n.system->meta.name);
+    }
+    return out;
+}
+
+tl::expected<void, ScheduleError> Schedule::initialize(World& world) {
+    if (!dirty_) return {};
+    const auto n = static_cast<std::uint32_t>(nodes_.size());
+    std::vector<std::vector<std::uint32_t>> succ(n);
+    for (auto [a, b] : chain_edges_) succ[a].push_back(b);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        for (const auto& ref : nodes_[i].before)
+            for (auto t : resolve(ref))
+                if (t != i) succ[i].push_back(t);
+        for (const auto& ref : nodes_[i].after)
+            for (auto t : resolve(ref))
+                if (t != i) succ[t].push_back(i);
+    }
+    std::vector<std::uint32_t> indegree(n, 0);
+    for (auto& s : succ) {
+        sort_unique(s);
+        for (auto t : s) ++indegree[t];
+    }
+    // Kahn's algorithm, always taking the earliest-added ready system.
+    std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, std::greater<>> ready;
+    for (std::uint32_t i = 0; i < n; ++i)
+        if (indegree[i] == 0) ready.push(i);
+    std::vector<std::uint32_t> order;
+    order.reserve(n);
+    while (!ready.empty()) {
+        auto i = ready.top();
+        ready.pop();
+        order.push_back(i);
+        for (auto t : succ[i])
+            if (--indegree[t] == 0) ready.push(t);
+    }
+    if (order.size() != n) {
+        // Every unresolved system has an unresolved predecessor; walking
+        // predecessors must repeat a system, and that loop is a cycle.
+        std::vector<std::vector<std::uint32_t>> pred(n);
+        for (std::uint32_t i = 0; i < n; ++i)
+            for (auto t : succ[i]) pred[t].push_back(i);
+        std::vector<int> seen_at(n, -1);
+        std::vector<std::uint32_t> path;
+        std::uint32_t cur = 0;
+        while (indegree[cur] == 0) ++cur;
+        while (seen_at[cur] < 0) {
+            seen_at[cur] = static_cast<int>(path.size());
+            path.push_back(cur);
+            for (auto p : pred[cur])
+                if (indegree[p] > 0) {
+                    cur = p;
+                    break;
+                }
+        }
+        ScheduleError err{ScheduleError::Kind::Cycle, name_, {}};
+        for (auto k = path.size(); k-- > static_cast<std::size_t>(seen_at[cur]);)
+            err.cycle.push_back(nodes_[path[k]].system->meta.name);
+        return tl::unexpected(std::move(err));
+    }
+    order_ = std::move(order);
+    for (auto& node : nodes_) {
+        node.system->initialize(world);
+        for (auto& c : node.conditions) c->initialize(world);
+    }
+    ambiguities_.clear();
+    if (settings_.ambiguity_detection != ScheduleBuildSettings::Report::Ignore) detect_ambiguities(world, succ);
+    dirty_ = false;
+    return {};
+}
+
+void Schedule::detect_ambiguities(World& world, const std::vector<std::vector<std::uint32_t>>& succ) {
+    const std::size_t n = nodes_.size();
+    // reach[i][j]: i runs before j through some chain of constraints.
+    std::vector<std::vector<bool>> reach(n, std::vector<bool>(n, false));
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+        auto i = *it;
+        for (auto t : succ[i]) {
+            reach[i][t] = true;
+            for (std::size_t k = 0; k < n; ++k)
+                if (reach[t][k]) reach[i][k] = true;
+        }
+    }
+    auto excluded = [&](std::uint32_t a, std::uint32_t b) {
+        for (const auto& ref : nodes_[a].ambiguous) {
+            auto r = resolve(ref);
+            if (std::find(r.begin(), r.end(), b) != r.end()) return true;
+        }
+        return false;
+    };
+    auto sets_of = [&](std::uint32_t i) {
+        std::string s;
+        for (const auto& set : nodes_[i].sets) s += (s.empty() ? "" : ", ") + set.name;
+        return s.empty() ? std::string() : " (in " + s + ")";
+    };
+    for (std::uint32_t a = 0; a < n; ++a)
+        for (std::uint32_t b = a + 1; b < n; ++b) {
+            if (reach[a][b] || reach[b][a] || excluded(a, b) || excluded(b, a)) continue;
+            auto conflicts = nodes_[a].system->meta.access.conflicts_with(nodes_[b].system->meta.access, world);
+            if (conflicts.empty()) continue;
+            std::string what;
+            for (const auto& c : conflicts) what += (what.empty() ? "" : ", ") + (settings_.use_shortnames ? short_name(c) : c);
+            std::string line = fmt::format("{}{} and {}{} conflict on {} and have no order", display_name(a),
+                                           settings_.report_sets ? sets_of(a) : "", display_name(b),
+                                           settings_.report_sets ? sets_of(b) : "", what);
+            ambiguities_.push_back(line);
+        }
+    for (const auto& line : ambiguities_) {
+        if (settings_.ambiguity_detection == ScheduleBuildSettings::Report::Error)
+            QLOG_ERROR(log_target, "Schedule {}: {}", name_, line);
+        else
+            QLOG_WARN(log_target, "Schedule {}: {}", name_, line);
+    }
+}
+
+tl::expected<void, ScheduleError> Schedule::run(World& world) {
+    if (running_) return tl::unexpected(ScheduleError{ScheduleError::Kind::AlreadyRunning, name_, {}});
+    if (auto built = initialize(world); !built) return built;
+    running_ = true;
+    for (auto& hook : before_run_) hook(world);
+    for (std::size_t k = 0; k < order_.size(); ++k) {
+        Node& node = nodes_[order_[k]];
+        bool go = true;
+        for (auto& c : node.conditions)
+            if (!c->run(world)) go = false;
+        if (go) node.system->run(world);
+    }
+    running_ = false;
+    return {};
+}
+
+Schedule& Schedules::entry(ScheduleLabel label) {
+    auto& slot = map_[std::string(label.name)];
+    if (!slot) slot = std::make_unique<Schedule>(std::string(label.name));
+    return *slot;
+}
+
+Schedule* Schedules::get(ScheduleLabel label) {
+    auto it = map_.find(std::string(label.name));
+    return it == map_.end() ? nullptr : it->second.get();
+}
+
+tl::expected<void, ScheduleError> World::try_run_schedule(ScheduleLabel label) {
+    Schedule* s = schedules_->get(label);
+    if (!s) return tl::unexpected(ScheduleError{ScheduleError::Kind::NotFound, std::string(label.name), {}});
+    return s->run(*this);
+}
+
+void World::run_schedule(ScheduleLabel label) {
+    if (auto r = try_run_schedule(label); !r) QLOG_ERROR(log_target, "{}", r.error().display());
+}
+
+}  // namespace platform::ecs

@@ -1,0 +1,113 @@
+#pragma once
+// Archetype storage: entities with the same set of component types share an
+// archetype, which keeps one type-erased column per component (values plus
+// their added and changed ticks) and the entity of every row.
+
+#include "platform/ecs/change.hpp"
+#include "platform/ecs/entity.hpp"
+#include "platform/ecs/type.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::ecs {
+
+using ComponentId = std::uint32_t;
+using ArchetypeId = std::uint32_t;
+inline constexpr ArchetypeId no_archetype = 0xFFFFFFFFu;
+
+struct ComponentInfo {
+    ComponentId id = 0;
+    TypeKey key = 0;
+    std::string_view name;
+    std::size_t size = 0;
+    std::size_t align = 0;
+    void (*move_construct)(void* dst, void* src) = nullptr;  // constructs at dst from src
+    void (*destroy)(void* p) = nullptr;
+
+    template <class T>
+    static ComponentInfo of(ComponentId id) {
+        static_assert(std::is_move_constructible_v<T>, "components must be movable");
+        ComponentInfo info;
+        info.id = id;
+        info.key = type_key<T>();
+        info.name = type_name<T>();
+        info.size = sizeof(T);
+        info.align = alignof(T);
+        info.move_construct = [](void* dst, void* src) { ::new (dst) T(std::move(*static_cast<T*>(src))); };
+        info.destroy = [](void* p) { static_cast<T*>(p)->~T(); };
+        return info;
+    }
+};
+
+// One component's values in one archetype, in row order.
+class Column {
+public:
+    explicit Column(const ComponentInfo* info) : info_(info) {}
+    Column(Column&& other) noexcept;
+    Column& operator=(Column&&) = delete;
+    Column(const Column&) = delete;
+    ~Column();
+
+    const ComponentInfo& info() const { return *info_; }
+    std::size_t size() const { return size_; }
+    void* at(std::size_t row) { return data_ + row * info_->size; }
+    std::byte* data() { return data_; }
+    Tick* added() { return added_.data(); }
+    Tick* changed() { return changed_.data(); }
+
+    // Appends a slot with the given ticks; the caller constructs the value.
+    void* push_uninit(ComponentTicks ticks);
+    // Destroys the value at row and moves the last value into its place.
+    void swap_remove(std::size_t row);
+    // Moves the value at row to the end of dst (same component), then swap-removes.
+    void move_row_to(std::size_t row, Column& dst);
+
+private:
+    void grow(std::size_t min_capacity);
+
+    const ComponentInfo* info_;
+    std::byte* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+    std::vector<Tick> added_;
+    std::vector<Tick> changed_;
+};
+
+class Archetype {
+public:
+    Archetype(ArchetypeId id, std::vector<ComponentId> components, const std::vector<const ComponentInfo*>& infos);
+
+    ArchetypeId id() const { return id_; }
+    const std::vector<ComponentId>& components() const { return components_; }
+    std::size_t size() const { return entities_.size(); }
+    const std::vector<Entity>& entities() const { return entities_; }
+    std::vector<Entity>& entities() { return entities_; }
+
+    // Column index of a component, or -1.
+    int column_index(ComponentId c) const { return c < column_of_.size() ? column_of_[c] : -1; }
+    bool contains(ComponentId c) const { return column_index(c) >= 0; }
+    Column* column(ComponentId c) {
+        int i = column_index(c);
+        return i < 0 ? nullptr : &columns_[static_cast<std::size_t>(i)];
+    }
+    std::vector<Column>& columns() { return columns_; }
+
+    std::unordered_map<ComponentId, ArchetypeId> add_edges;
+    std::unordered_map<ComponentId, ArchetypeId> remove_edges;
+
+private:
+    ArchetypeId id_;
+    std::vector<ComponentId> components_;  // sorted
+    std::vector<int> column_of_;
+    std::vector<Column> columns_;
+    std::vector<Entity> entities_;
+};
+
+}  // namespace platform::ecs
