@@ -99,10 +99,20 @@ public:
     }
     std::vector<Column>& columns() { return columns_; }
 
-    std::unordered_map<ComponentId, ArchetypeId> add_edges;
-    std::unordered_map<ComponentId, ArchetypeId> remove_edges;
+    // The archetype reached by adding or removing one component, filled as
+    // met; indexed by component id (no_archetype: not yet known).
+    ArchetypeId add_edge(ComponentId c) const { return c < add_edges_.size() ? add_edges_[c] : no_archetype; }
+    ArchetypeId remove_edge(ComponentId c) const { return c < remove_edges_.size() ? remove_edges_[c] : no_archetype; }
+    void set_add_edge(ComponentId c, ArchetypeId to) { set_edge(add_edges_, c, to); }
+    void set_remove_edge(ComponentId c, ArchetypeId to) { set_edge(remove_edges_, c, to); }
 
 private:
+    static void set_edge(std::vector<ArchetypeId>& edges, ComponentId c, ArchetypeId to) {
+        if (c >= edges.size()) edges.resize(c + 1, no_archetype);
+        edges[c] = to;
+    }
+    std::vector<ArchetypeId> add_edges_;
+    std::vector<ArchetypeId> remove_edges_;
     ArchetypeId id_;
     std::vector<ComponentId> components_;  // sorted
     std::vector<int> column_of_;

@@ -116,22 +116,22 @@ ArchetypeId World::archetype_for(std::vector<ComponentId> components) {
 ArchetypeId World::archetype_with(ArchetypeId from, ComponentId add) {
     Archetype& a = *archetypes_[from];
     if (a.contains(add)) return from;
-    if (auto it = a.add_edges.find(add); it != a.add_edges.end()) return it->second;
+    if (ArchetypeId known = a.add_edge(add); known != no_archetype) return known;
     std::vector<ComponentId> set = a.components();
     set.insert(std::upper_bound(set.begin(), set.end(), add), add);
     ArchetypeId to = archetype_for(std::move(set));
-    archetypes_[from]->add_edges[add] = to;
+    archetypes_[from]->set_add_edge(add, to);
     return to;
 }
 
 ArchetypeId World::archetype_without(ArchetypeId from, ComponentId remove) {
     Archetype& a = *archetypes_[from];
     if (!a.contains(remove)) return from;
-    if (auto it = a.remove_edges.find(remove); it != a.remove_edges.end()) return it->second;
+    if (ArchetypeId known = a.remove_edge(remove); known != no_archetype) return known;
     std::vector<ComponentId> set = a.components();
     set.erase(std::find(set.begin(), set.end(), remove));
     ArchetypeId to = archetype_for(std::move(set));
-    archetypes_[from]->remove_edges[remove] = to;
+    archetypes_[from]->set_remove_edge(remove, to);
     return to;
 }
 

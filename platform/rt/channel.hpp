@@ -1,0 +1,222 @@
+#pragma once
+// An unbounded channel from any number of senders to one receiver, usable
+// between threads and between tasks. Sending never waits. The receiver sees
+// the channel closed once every sender is gone and the queue is empty; a
+// send after the receiver is gone fails and hands the value back.
+
+#include "platform/rt/task.hpp"
+
+#include <asio.hpp>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+namespace platform::rt {
+
+template <class T>
+struct SendError {
+    T value;  // the value that could not be delivered
+};
+
+enum class RecvStatus { Value, Empty, Closed };
+
+namespace detail {
+template <class T>
+struct ChannelState {
+    struct Waiter {
+        virtual ~Waiter() = default;
+        virtual void complete(std::optional<T> value) = 0;
+    };
+    template <class Handler>
+    struct HandlerWaiter final : Waiter {
+        explicit HandlerWaiter(Handler h) : handler(std::move(h)) {}
+        void complete(std::optional<T> value) override {
+            auto ex = asio::get_associated_executor(handler);
+            asio::post(ex, [h = std::move(handler), v = std::move(value)]() mutable {
+                // Runs on the task's executor, where its cancellation is emitted.
+                asio::get_associated_cancellation_slot(h).clear();
+                std::move(h)(std::move(v));
+            });
+        }
+        Handler handler;
+    };
+
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::deque<T> queue;
+    std::size_t senders = 1;
+    bool receiver_alive = true;
+    std::unique_ptr<Waiter> waiter;  // a task waiting in recv_async
+
+    bool closed() const { return senders == 0; }
+};
+}  // namespace detail
+
+template <class T>
+class Receiver;
+
+template <class T>
+class Sender {
+public:
+    explicit Sender(std::shared_ptr<detail::ChannelState<T>> s) : s_(std::move(s)) {}
+    Sender(const Sender& o) : s_(o.s_) {
+        if (s_) {
+            std::lock_guard lock(s_->mutex);
+            ++s_->senders;
+        }
+    }
+    Sender(Sender&&) noexcept = default;
+    Sender& operator=(Sender o) noexcept {
+        std::swap(s_, o.s_);
+        return *this;
+    }
+    ~Sender() { release(); }
+
+    tl::expected<void, SendError<T>> send(T value) const {
+        std::unique_ptr<typename detail::ChannelState<T>::Waiter> waiter;
+        {
+            std::lock_guard lock(s_->mutex);
+            if (!s_->receiver_alive) return tl::unexpected(SendError<T>{std::move(value)});
+            if (s_->waiter) {
+                waiter = std::move(s_->waiter);
+            } else {
+                s_->queue.push_back(std::move(value));
+            }
+        }
+        if (waiter) waiter->complete(std::move(value));
+        else s_->cv.notify_one();
+        return {};
+    }
+    bool receiver_alive() const {
+        std::lock_guard lock(s_->mutex);
+        return s_->receiver_alive;
+    }
+
+private:
+    void release() {
+        if (!s_) return;
+        std::unique_ptr<typename detail::ChannelState<T>::Waiter> waiter;
+        {
+            std::lock_guard lock(s_->mutex);
+            if (--s_->senders == 0 && s_->queue.empty()) waiter = std::move(s_->waiter);
+        }
+        s_->cv.notify_all();
+        if (waiter) waiter->complete(std::nullopt);
+        s_.reset();
+    }
+    std::shared_ptr<detail::ChannelState<T>> s_;
+};
+
+template <class T>
+class Receiver {
+public:
+    explicit Receiver(std::shared_ptr<detail::ChannelState<T>> s) : s_(std::move(s)) {}
+    Receiver(Receiver&&) noexcept = default;
+    Receiver& operator=(Receiver&& o) noexcept {
+        release();
+        s_ = std::move(o.s_);
+        return *this;
+    }
+    Receiver(const Receiver&) = delete;
+    ~Receiver() { release(); }
+
+    // Without waiting: a value, or whether the channel is empty or closed.
+    std::pair<RecvStatus, std::optional<T>> try_recv() {
+        std::lock_guard lock(s_->mutex);
+        if (!s_->queue.empty()) {
+            std::optional<T> v(std::move(s_->queue.front()));
+            s_->queue.pop_front();
+            return {RecvStatus::Value, std::move(v)};
+        }
+        return {s_->closed() ? RecvStatus::Closed : RecvStatus::Empty, std::nullopt};
+    }
+    // Blocks the thread until a value arrives; nothing once closed.
+    std::optional<T> recv() {
+        std::unique_lock lock(s_->mutex);
+        s_->cv.wait(lock, [&] { return !s_->queue.empty() || s_->closed(); });
+        return pop_locked();
+    }
+    // As recv(), giving up after d.
+    std::optional<T> recv_for(std::chrono::nanoseconds d) {
+        std::unique_lock lock(s_->mutex);
+        s_->cv.wait_for(lock, d, [&] { return !s_->queue.empty() || s_->closed(); });
+        return pop_locked();
+    }
+    // Waits in a task; nothing once closed or when the task is cancelled.
+    awaitable<std::optional<T>> recv_async() {
+        {
+            std::lock_guard lock(s_->mutex);
+            if (!s_->queue.empty() || s_->closed()) co_return pop_locked();
+        }
+        co_return co_await asio::async_initiate<decltype(asio::use_awaitable), void(std::optional<T>)>(
+            // The receiver outlives its own pending receive, so the state is
+            // reached through it.
+            [s = s_.get()](auto handler) {
+                auto slot = asio::get_associated_cancellation_slot(handler);
+                std::unique_lock lock(s->mutex);
+                if (!s->queue.empty() || s->closed()) {
+                    std::optional<T> v;
+                    if (!s->queue.empty()) {
+                        v.emplace(std::move(s->queue.front()));
+                        s->queue.pop_front();
+                    }
+                    lock.unlock();
+                    auto ex = asio::get_associated_executor(handler);
+                    asio::post(ex, [h = std::move(handler), v = std::move(v)]() mutable { std::move(h)(std::move(v)); });
+                    return;
+                }
+                using W = typename detail::ChannelState<T>::template HandlerWaiter<std::decay_t<decltype(handler)>>;
+                s->waiter = std::make_unique<W>(std::move(handler));
+                lock.unlock();
+                if (slot.is_connected()) {
+                    slot.assign([s](asio::cancellation_type) {
+                        std::unique_ptr<typename detail::ChannelState<T>::Waiter> w;
+                        {
+                            std::lock_guard l(s->mutex);
+                            w = std::move(s->waiter);
+                        }
+                        if (w) w->complete(std::nullopt);
+                    });
+                }
+            },
+            asio::use_awaitable);
+    }
+    bool is_closed() const {
+        std::lock_guard lock(s_->mutex);
+        return s_->closed() && s_->queue.empty();
+    }
+    std::size_t size() const {
+        std::lock_guard lock(s_->mutex);
+        return s_->queue.size();
+    }
+
+private:
+    std::optional<T> pop_locked() {
+        if (s_->queue.empty()) return std::nullopt;
+        std::optional<T> v(std::move(s_->queue.front()));
+        s_->queue.pop_front();
+        return v;
+    }
+    void release() {
+        if (!s_) return;
+        std::lock_guard lock(s_->mutex);
+        s_->receiver_alive = false;
+        s_->queue.clear();
+        s_->waiter.reset();
+        s_.reset();
+    }
+    std::shared_ptr<detail::ChannelState<T>> s_;
+};
+
+template <class T>
+std::pair<Sender<T>, Receiver<T>> channel() {
+    auto s = std::make_shared<detail::ChannelState<T>>();
+    return {Sender<T>(s), Receiver<T>(s)};
+}
+
+}  // namespace platform::rt

@@ -1,0 +1,76 @@
+#include "platform/rt/pool.hpp"
+
+#include <pthread.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+namespace platform::rt {
+
+struct TaskPool::Impl {
+    std::string name;
+    asio::io_context io;
+    asio::executor_work_guard<asio::io_context::executor_type> work{asio::make_work_guard(io)};
+    std::vector<std::thread> threads;
+
+    ~Impl() {
+        work.reset();
+        io.stop();
+        for (auto& t : threads)
+            if (t.joinable()) t.join();
+    }
+};
+
+TaskPool::TaskPool(std::string name, std::size_t threads) : impl_(std::make_shared<Impl>()) {
+    impl_->name = std::move(name);
+    if (threads == 0) threads = 1;
+    for (std::size_t i = 0; i < threads; ++i) {
+        auto* impl = impl_.get();
+        impl_->threads.emplace_back([impl, i] {
+            std::string thread_name = fmt::format("{} ({})", impl->name, i).substr(0, 15);
+            pthread_setname_np(pthread_self(), thread_name.c_str());
+            impl->io.run();
+        });
+    }
+}
+
+std::size_t TaskPool::thread_count() const { return impl_->threads.size(); }
+const std::string& TaskPool::name() const { return impl_->name; }
+asio::any_io_executor TaskPool::executor() const { return impl_->io.get_executor(); }
+
+void TaskPool::run_batches(std::size_t count, const std::function<void(std::size_t)>& f) const {
+    if (count == 0) return;
+    struct Shared {
+        std::atomic<std::size_t> next{0};
+        std::size_t count;
+        const std::function<void(std::size_t)>* f;
+        std::mutex m;
+        std::condition_variable cv;
+        std::size_t active = 0;  // helpers inside the loop
+    };
+    auto s = std::make_shared<Shared>();
+    s->count = count;
+    s->f = &f;
+    auto work = [](Shared& sh) {
+        for (std::size_t i; (i = sh.next.fetch_add(1)) < sh.count;) (*sh.f)(i);
+    };
+    std::size_t helpers = std::min(count - 1, thread_count());
+    for (std::size_t h = 0; h < helpers; ++h) {
+        asio::post(impl_->io, [s, work] {
+            {
+                std::lock_guard lock(s->m);
+                if (s->next.load() >= s->count) return;  // nothing left; f may be gone
+                ++s->active;
+            }
+            work(*s);
+            std::lock_guard lock(s->m);
+            if (--s->active == 0) s->cv.notify_all();
+        });
+    }
+    work(*s);
+    std::unique_lock lock(s->m);
+    s->cv.wait(lock, [&] { return s->active == 0; });
+}
+
+}  // namespace platform::rt

@@ -1,0 +1,157 @@
+#pragma once
+// Task handles: the result of work running elsewhere (on the single-threaded
+// runtime or on a task pool), collected without blocking by poll(). Dropping
+// the handle of an unfinished coroutine task cancels it: the wait it is in
+// ends at once with its cancelled result (a sleep gives false, a channel
+// receive nothing, a socket operation operation_aborted), and the task's code
+// returns. Work given as a plain function cannot be interrupted; its result
+// is then dropped.
+
+#include <asio.hpp>
+#include <fmt/format.h>
+#include <tl/expected.hpp>
+
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+namespace platform::rt {
+
+template <class T>
+using awaitable = asio::awaitable<T>;
+
+struct TaskError {
+    enum class Kind { Failed, Cancelled } kind = Kind::Failed;
+    std::string message;
+    std::string display() const { return kind == Kind::Cancelled ? "task cancelled" : "task failed: " + message; }
+};
+
+template <class T>
+using TaskResult = tl::expected<T, TaskError>;
+
+namespace detail {
+template <class T>
+struct TaskShared {
+    std::mutex mutex;
+    std::condition_variable done_cv;
+    std::optional<TaskResult<T>> result;
+    std::atomic<bool> done{false};
+    bool taken = false;
+    // For coroutine tasks: where the task runs and how to stop it.
+    std::optional<asio::strand<asio::any_io_executor>> strand;
+    asio::cancellation_signal cancel;
+
+    void finish(TaskResult<T> r) {
+        {
+            std::lock_guard lock(mutex);
+            if (done.load()) return;
+            result.emplace(std::move(r));
+            done.store(true);
+        }
+        done_cv.notify_all();
+    }
+};
+
+inline std::string describe(std::exception_ptr e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::system_error& err) {
+        return err.what();
+    } catch (const std::exception& err) {
+        return err.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+}  // namespace detail
+
+template <class T>
+class Task {
+public:
+    Task() = default;
+    explicit Task(std::shared_ptr<detail::TaskShared<T>> shared) : shared_(std::move(shared)) {}
+    Task(Task&&) noexcept = default;
+    Task& operator=(Task&& other) noexcept {
+        if (this != &other) {
+            cancel();
+            shared_ = std::move(other.shared_);
+        }
+        return *this;
+    }
+    Task(const Task&) = delete;
+    Task& operator=(const Task&) = delete;
+    ~Task() { cancel(); }
+
+    bool valid() const { return shared_ != nullptr; }
+    bool is_finished() const { return shared_ && shared_->done.load(); }
+
+    // The result once the task has finished, handed out once; nothing while
+    // it runs (and after the result was taken).
+    std::optional<TaskResult<T>> poll() {
+        if (!shared_ || !shared_->done.load()) return std::nullopt;
+        std::lock_guard lock(shared_->mutex);
+        if (shared_->taken) return std::nullopt;
+        shared_->taken = true;
+        return std::move(shared_->result);
+    }
+
+    // Blocks the calling thread until the task has finished. Not for the
+    // thread that runs the task.
+    TaskResult<T> wait() {
+        std::unique_lock lock(shared_->mutex);
+        shared_->done_cv.wait(lock, [&] { return shared_->done.load(); });
+        shared_->taken = true;
+        return std::move(*shared_->result);
+    }
+
+    // Stops an unfinished coroutine task at its next wait.
+    void cancel() {
+        if (!shared_ || shared_->done.load() || !shared_->strand) return;
+        asio::post(*shared_->strand, [s = shared_] { s->cancel.emit(asio::cancellation_type::terminal); });
+    }
+    // Lets the task run on without a handle.
+    void detach() { shared_.reset(); }
+
+private:
+    std::shared_ptr<detail::TaskShared<T>> shared_;
+};
+
+namespace detail {
+template <class T>
+awaitable<void> run_into(std::shared_ptr<TaskShared<T>> s, awaitable<T> work) {
+    if constexpr (std::is_void_v<T>) {
+        co_await std::move(work);
+        s->finish(TaskResult<T>{});
+    } else {
+        s->finish(TaskResult<T>(co_await std::move(work)));
+    }
+}
+
+// Starts a coroutine on its own strand of `exec`.
+template <class T>
+Task<T> spawn_on(asio::any_io_executor exec, awaitable<T> work) {
+    auto s = std::make_shared<TaskShared<T>>();
+    s->strand.emplace(asio::make_strand(exec));
+    asio::co_spawn(*s->strand, run_into<T>(s, std::move(work)),
+                   asio::bind_cancellation_slot(s->cancel.slot(), [s](std::exception_ptr e) {
+                       if (!e) return;
+                       bool cancelled = false;
+                       try {
+                           std::rethrow_exception(e);
+                       } catch (const std::system_error& err) {
+                           cancelled = err.code() == asio::error::operation_aborted;
+                       } catch (...) {
+                       }
+                       s->finish(tl::unexpected(TaskError{cancelled ? TaskError::Kind::Cancelled : TaskError::Kind::Failed,
+                                                          describe(e)}));
+                   }));
+    return Task<T>(s);
+}
+}  // namespace detail
+
+}  // namespace platform::rt

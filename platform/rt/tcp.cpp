@@ -1,0 +1,156 @@
+#include "platform/rt/tcp.hpp"
+
+#include "platform/rt/runtime.hpp"
+
+#include <unistd.h>
+
+namespace platform::rt {
+
+namespace {
+tl::unexpected<IoError> fail(std::error_code ec) { return tl::unexpected(IoError{ec}); }
+}  // namespace
+
+awaitable<tl::expected<TcpStream, IoError>> TcpStream::connect(Endpoint to) {
+    asio::ip::tcp::socket socket(co_await asio::this_coro::executor);
+    std::error_code ec;
+    co_await socket.async_connect(to, asio::redirect_error(asio::use_awaitable, ec));
+    if (ec) co_return fail(ec);
+    co_return TcpStream(std::move(socket));
+}
+
+awaitable<tl::expected<TcpStream, IoError>> TcpStream::connect_timeout(Endpoint to, std::chrono::nanoseconds d) {
+    auto r = co_await with_timeout(d, connect(to));
+    if (!r) co_return fail(asio::error::timed_out);
+    co_return std::move(*r);
+}
+
+awaitable<tl::expected<std::size_t, IoError>> TcpStream::read_some(std::span<std::byte> into) {
+    std::error_code ec;
+    std::size_t n = co_await socket_.async_read_some(asio::buffer(into.data(), into.size()),
+                                                     asio::redirect_error(asio::use_awaitable, ec));
+    if (ec) co_return fail(ec);
+    co_return n;
+}
+
+awaitable<tl::expected<void, IoError>> TcpStream::write_all(std::span<const std::byte> bytes) {
+    while (!bytes.empty()) {
+        std::error_code ec;
+        std::size_t n = co_await socket_.async_write_some(asio::buffer(bytes.data(), bytes.size()),
+                                                          asio::redirect_error(asio::use_awaitable, ec));
+        if (ec) co_return fail(ec);
+        if (n == 0) co_return fail(std::make_error_code(std::errc::io_error));
+        bytes = bytes.subspan(n);
+    }
+    co_return tl::expected<void, IoError>{};
+}
+
+TryRead TcpStream::try_read(std::span<std::byte> into) {
+    std::error_code ec;
+    if (!non_blocking_) {
+        socket_.non_blocking(true, ec);
+        if (ec) return TryRead{TryRead::Kind::Error, 0, ec};
+        non_blocking_ = true;
+    }
+    std::size_t n = socket_.read_some(asio::buffer(into.data(), into.size()), ec);
+    if (ec == asio::error::would_block || ec == asio::error::try_again) return TryRead{TryRead::Kind::WouldBlock, 0, {}};
+    if (ec == asio::error::eof) return TryRead{TryRead::Kind::Closed, 0, {}};
+    if (ec) return TryRead{TryRead::Kind::Error, 0, ec};
+    return TryRead{TryRead::Kind::Data, n, {}};
+}
+
+tl::expected<std::size_t, IoError> TcpStream::read_some_blocking(std::span<std::byte> into) {
+    std::error_code ec;
+    std::size_t n = socket_.read_some(asio::buffer(into.data(), into.size()), ec);
+    if (ec) return fail(ec);
+    return n;
+}
+
+tl::expected<void, IoError> TcpStream::write_all_blocking(std::span<const std::byte> bytes) {
+    std::error_code ec;
+    asio::write(socket_, asio::buffer(bytes.data(), bytes.size()), ec);
+    if (ec) return fail(ec);
+    return {};
+}
+
+tl::expected<void, IoError> TcpStream::set_nodelay(bool on) {
+    std::error_code ec;
+    socket_.set_option(asio::ip::tcp::no_delay(on), ec);
+    if (ec) return fail(ec);
+    return {};
+}
+
+tl::expected<void, IoError> TcpStream::shutdown_send() {
+    std::error_code ec;
+    socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ec);
+    if (ec) return fail(ec);
+    return {};
+}
+
+tl::expected<TcpStream, IoError> TcpStream::try_clone(std::optional<asio::any_io_executor> on) {
+    int fd = ::dup(socket_.native_handle());
+    if (fd < 0) return fail(std::error_code(errno, std::system_category()));
+    std::error_code ec;
+    auto endpoint = socket_.local_endpoint(ec);
+    if (ec) {
+        ::close(fd);
+        return fail(ec);
+    }
+    asio::ip::tcp::socket copy(on ? *on : socket_.get_executor());
+    copy.assign(endpoint.protocol(), fd, ec);
+    if (ec) {
+        ::close(fd);
+        return fail(ec);
+    }
+    return TcpStream(std::move(copy));
+}
+
+tl::expected<Endpoint, IoError> TcpStream::local_endpoint() const {
+    std::error_code ec;
+    auto e = socket_.local_endpoint(ec);
+    if (ec) return fail(ec);
+    return e;
+}
+
+tl::expected<Endpoint, IoError> TcpStream::peer_endpoint() const {
+    std::error_code ec;
+    auto e = socket_.remote_endpoint(ec);
+    if (ec) return fail(ec);
+    return e;
+}
+
+void TcpStream::close() {
+    std::error_code ec;
+    socket_.close(ec);
+}
+
+tl::expected<TcpListener, IoError> TcpListener::bind(asio::any_io_executor exec, Endpoint at) {
+    asio::ip::tcp::acceptor acceptor(exec);
+    std::error_code ec;
+    acceptor.open(at.protocol(), ec);
+    if (!ec) acceptor.bind(at, ec);
+    if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) return fail(ec);
+    return TcpListener(std::move(acceptor));
+}
+
+awaitable<tl::expected<TcpStream, IoError>> TcpListener::accept() {
+    std::error_code ec;
+    auto socket = co_await acceptor_.async_accept(asio::redirect_error(asio::use_awaitable, ec));
+    if (ec) co_return fail(ec);
+    co_return TcpStream(std::move(socket));
+}
+
+awaitable<tl::expected<TcpStream, IoError>> TcpListener::accept_timeout(std::chrono::nanoseconds d) {
+    auto r = co_await with_timeout(d, accept());
+    if (!r) co_return fail(asio::error::timed_out);
+    co_return std::move(*r);
+}
+
+tl::expected<Endpoint, IoError> TcpListener::local_endpoint() const {
+    std::error_code ec;
+    auto e = acceptor_.local_endpoint(ec);
+    if (ec) return fail(ec);
+    return e;
+}
+
+}  // namespace platform::rt
