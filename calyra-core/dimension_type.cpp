@@ -17,6 +17,7 @@ DeResult<DimensionKindElement> read_dimension_kind_element(const nbt::TapeCompou
     e.height = TRY(read_int_field(compound, "height", "DimensionKindElement::height"));
     e.min_y = TRY(read_int_field(compound, "min_y", "DimensionKindElement::min_y"));
     e.ultrawarm = read_optional_field(compound, "ultrawarm", read_byte_flag);
+    e.fields = decltype(e.fields)(8, registries::KeyedTextHasher::random());
     for (const nbt::TapeEntry& entry : compound)
         e.fields.insert_or_assign(std::string(nbt::mutf8_to_utf8(entry.name).view()), nbt::tape_tag_to_owned(entry.value));
     return e;

@@ -5,6 +5,7 @@
 #include "calyra-core/nbt_record.hpp"
 #include "nbt/tape.hpp"
 #include "nbt/value.hpp"
+#include "registries/siphash.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -19,8 +20,9 @@ struct DimensionKindElement {
     // A Byte: true when not 0; absent when missing or of another tag.
     std::optional<bool> ultrawarm;
     // Every entry of the compound by its decoded name; for a repeated name
-    // the last value counts.
-    std::unordered_map<std::string, nbt::NbtValue> fields;
+    // the last value counts. The names come from the server, hence the
+    // keyed hash.
+    std::unordered_map<std::string, nbt::NbtValue, registries::KeyedTextHasher> fields;
     friend bool operator==(const DimensionKindElement&, const DimensionKindElement&) = default;
 };
 

@@ -7,7 +7,6 @@
 #include "platform/log/log.hpp"
 #include "registries/siphash.hpp"
 
-#include <random>
 
 namespace calyra_core {
 
@@ -100,8 +99,6 @@ std::optional<TypedEntry<T>> typed_at(const IdentifierMap<T>& map, std::string_v
     return TypedEntry<T>{&entry->first, &entry->second};
 }
 
-std::uint64_t random_key(std::random_device& rd) { return (std::uint64_t{rd()} << 32) | rd(); }
-
 // The list of values of one "effects" field.
 DeResult<std::vector<EffectComponentValue>> read_effect_values(registries::EffectComponentKind kind,
                                                                const nbt::TapeTag& value) {
@@ -126,8 +123,9 @@ DeResult<std::vector<EffectComponentValue>> read_effect_values(registries::Effec
 }  // namespace
 
 RegistryValueHasher RegistryValueHasher::random() {
-    std::random_device rd;
-    return RegistryValueHasher{random_key(rd), random_key(rd)};
+    // The same keys a text hasher draws.
+    const auto keys = registries::KeyedTextHasher::random();
+    return RegistryValueHasher{keys.k0, keys.k1};
 }
 
 std::size_t RegistryValueHasher::hash_id(std::uint32_t id) const noexcept {

@@ -68,10 +68,25 @@ std::optional<Identifier> identifier_from_nbt(const nbt::TapeTag& tag) {
     return Identifier(nbt::mutf8_to_utf8(*bytes).view());
 }
 
-IdentifierHasher IdentifierHasher::random() {
+namespace {
+
+std::pair<std::uint64_t, std::uint64_t> random_keys() {
     std::random_device rd;
     auto draw = [&] { return (std::uint64_t{rd()} << 32) | rd(); };
-    return IdentifierHasher{draw(), draw()};
+    const std::uint64_t k0 = draw();
+    return {k0, draw()};
+}
+
+}  // namespace
+
+IdentifierHasher IdentifierHasher::random() {
+    const auto [k0, k1] = random_keys();
+    return IdentifierHasher{k0, k1};
+}
+
+KeyedTextHasher KeyedTextHasher::random() {
+    const auto [k0, k1] = random_keys();
+    return KeyedTextHasher{k0, k1};
 }
 
 }  // namespace registries

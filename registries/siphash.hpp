@@ -77,4 +77,17 @@ private:
 using SipHasher13 = SipHasher<1, 3>;
 using SipHasher24 = SipHasher<2, 4>;
 
+// A hasher for hash containers keyed by text that comes from outside: each
+// container draws its own keys, so a sender cannot pick names that collide.
+struct KeyedTextHasher {
+    std::uint64_t k0 = 0;
+    std::uint64_t k1 = 0;
+    static KeyedTextHasher random();
+    std::size_t operator()(std::string_view text) const noexcept {
+        SipHasher13 h(k0, k1);
+        h.write(text);
+        return static_cast<std::size_t>(h.finish());
+    }
+};
+
 }  // namespace registries
