@@ -1,0 +1,94 @@
+#include "quenk-core/crypto.hpp"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include <memory>
+
+using namespace quenk_core::crypto;
+
+namespace {
+
+struct KeyPair {
+    std::array<std::uint8_t, 32> pub{};
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key{nullptr, &EVP_PKEY_free};
+
+    KeyPair() {
+        EVP_PKEY* raw = nullptr;
+        std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(
+            EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr), &EVP_PKEY_CTX_free);
+        EVP_PKEY_keygen_init(ctx.get());
+        EVP_PKEY_keygen(ctx.get(), &raw);
+        key.reset(raw);
+        std::size_t len = pub.size();
+        EVP_PKEY_get_raw_public_key(raw, pub.data(), &len);
+    }
+
+    std::array<std::uint8_t, 64> sign(std::span<const std::uint8_t> msg) const {
+        std::array<std::uint8_t, 64> sig{};
+        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+        EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get());
+        std::size_t len = sig.size();
+        EVP_DigestSign(ctx.get(), sig.data(), &len, msg.data(), msg.size());
+        return sig;
+    }
+};
+
+std::array<std::uint8_t, 32> y_point(std::uint8_t y) {
+    std::array<std::uint8_t, 32> k{};
+    k[0] = y;
+    return k;
+}
+
+}  // namespace
+
+TEST(Hex, DecodesEitherCaseAndRefusesOddOrForeign) {
+    EXPECT_EQ(decode_hex("00ffAb"), (Bytes{0x00, 0xff, 0xab}));
+    EXPECT_EQ(decode_hex(""), Bytes{});
+    EXPECT_FALSE(decode_hex("abc"));
+    EXPECT_FALSE(decode_hex("zz"));
+    EXPECT_FALSE(decode_hex("a "));
+    EXPECT_EQ(encode_hex(Bytes{0x01, 0xfe}), "01fe");
+}
+
+TEST(Base64, RoundTripsPaddingAndRefusesBrokenText) {
+    EXPECT_EQ(decode_base64("TWFu"), (Bytes{'M', 'a', 'n'}));
+    EXPECT_EQ(decode_base64("TWE="), (Bytes{'M', 'a'}));
+    EXPECT_EQ(decode_base64("TQ=="), (Bytes{'M'}));
+    EXPECT_FALSE(decode_base64("TQ="));
+    EXPECT_FALSE(decode_base64("T=Q="));
+    EXPECT_FALSE(decode_base64("TW!u"));
+}
+
+TEST(Ed25519, VerifiesOnlyTheSignedBytesWithTheRightKey) {
+    KeyPair good, other;
+    auto msg = as_bytes("{\"schema\":1}");
+    auto sig = good.sign(msg);
+    EXPECT_TRUE(ed25519_verify(good.pub, msg, sig));
+    EXPECT_FALSE(ed25519_verify(other.pub, msg, sig));
+    EXPECT_FALSE(ed25519_verify(good.pub, as_bytes("{\"schema\":2}"), sig));
+    sig[10] ^= 1;
+    EXPECT_FALSE(ed25519_verify(good.pub, msg, sig));
+}
+
+TEST(Ed25519, PointCheckAcceptsRealKeysAndRefusesOffCurveBytes) {
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(ed25519_point_valid(KeyPair{}.pub));
+    // y = 1 is the neutral point (x = 0); with the sign bit set it has no encoding.
+    EXPECT_TRUE(ed25519_point_valid(y_point(1)));
+    auto neg_zero = y_point(1);
+    neg_zero[31] = 0x80;
+    EXPECT_FALSE(ed25519_point_valid(neg_zero));
+    // y >= p is no canonical encoding.
+    std::array<std::uint8_t, 32> big{};
+    big.fill(0xff);
+    big[31] = 0x7f;
+    EXPECT_FALSE(ed25519_point_valid(big));
+    // Half of all y values give no point; y = 2 is one of them.
+    EXPECT_FALSE(ed25519_point_valid(y_point(2)));
+}
+
+TEST(Blake2b, GivesTheKnownDigestOfEmptyInput) {
+    EXPECT_EQ(encode_hex(blake2b_512({})),
+              "786a02f742015903c6c6fd852552d272912f4740e15847618a86e217f71f5419"
+              "d25e1031afee585313896444934eb04b903a685b1448b755d56f701afe9be2ce");
+}
