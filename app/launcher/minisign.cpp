@@ -1,0 +1,123 @@
+#include "app/launcher/minisign.hpp"
+
+#include "app/launcher/semver.hpp"
+#include "quenk-core/crypto.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace app_launcher {
+namespace {
+
+namespace crypto = quenk_core::crypto;
+
+std::vector<std::string_view> lines_of(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        auto nl = text.find('\n');
+        auto line = text.substr(0, nl);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        if (nl == std::string_view::npos) break;
+        text.remove_prefix(nl + 1);
+    }
+    return lines;
+}
+
+std::string_view trim(std::string_view s) {
+    auto ws = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && ws(s.front())) s.remove_prefix(1);
+    while (!s.empty() && ws(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::optional<std::string> base64_text(std::string_view b64) {
+    auto bytes = crypto::decode_base64(trim(b64));
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+std::string_view strip_v(std::string_view s) {
+    while (!s.empty() && s.front() == 'v') s.remove_prefix(1);
+    return s;
+}
+
+bool same_version(std::string_view a, std::string_view b) {
+    auto va = SemVer::parse(a), vb = SemVer::parse(b);
+    if (va && vb) return compare(*va, *vb) == 0;
+    return strip_v(a) == strip_v(b);
+}
+
+}  // namespace
+
+tl::expected<void, std::string> minisign_verify(std::string_view public_key_base64,
+                                                std::string_view signature_base64,
+                                                std::span<const std::uint8_t> data,
+                                                std::string_view expected_version) {
+    auto key_text = base64_text(public_key_base64);
+    if (!key_text) return tl::unexpected(std::string("the public key is not valid Base64"));
+    auto key_lines = lines_of(*key_text);
+    if (key_lines.size() < 2 || !key_lines[0].starts_with("untrusted comment:"))
+        return tl::unexpected(std::string("the public key is not a minisign public key"));
+    auto key = crypto::decode_base64(trim(key_lines[1]));
+    if (!key || key->size() != 42 || (*key)[0] != 'E' || (*key)[1] != 'd')
+        return tl::unexpected(std::string("the public key is not a minisign Ed25519 key"));
+
+    auto sig_text = base64_text(signature_base64);
+    if (!sig_text) return tl::unexpected(std::string("the signature is not valid Base64"));
+    auto sig_lines = lines_of(*sig_text);
+    if (sig_lines.size() < 4 || !sig_lines[0].starts_with("untrusted comment:") ||
+        !sig_lines[2].starts_with("trusted comment: "))
+        return tl::unexpected(std::string("the signature is not a minisign signature"));
+    auto sig = crypto::decode_base64(trim(sig_lines[1]));
+    if (!sig || sig->size() != 74 || (*sig)[0] != 'E' || ((*sig)[1] != 'd' && (*sig)[1] != 'D'))
+        return tl::unexpected(std::string("the signature line is malformed"));
+    auto global = crypto::decode_base64(trim(sig_lines[3]));
+    if (!global || global->size() != 64) return tl::unexpected(std::string("the global signature is malformed"));
+
+    if (!std::equal(key->begin() + 2, key->begin() + 10, sig->begin() + 2))
+        return tl::unexpected(std::string("the signature was made with another key"));
+
+    std::array<std::uint8_t, 32> pk{};
+    std::copy(key->begin() + 10, key->end(), pk.begin());
+    std::array<std::uint8_t, 64> signature{};
+    std::copy(sig->begin() + 10, sig->end(), signature.begin());
+
+    bool prehashed = (*sig)[1] == 'D';
+    bool ok = prehashed ? crypto::ed25519_verify(pk, crypto::blake2b_512(data), signature)
+                        : crypto::ed25519_verify(pk, data, signature);
+    if (!ok) return tl::unexpected(std::string("the signature does not match the downloaded package"));
+
+    std::string_view trusted = sig_lines[2].substr(std::string_view("trusted comment: ").size());
+    std::vector<std::uint8_t> global_message(signature.begin(), signature.end());
+    global_message.insert(global_message.end(), trusted.begin(), trusted.end());
+    std::array<std::uint8_t, 64> global_sig{};
+    std::copy(global->begin(), global->end(), global_sig.begin());
+    if (!crypto::ed25519_verify(pk, global_message, global_sig))
+        return tl::unexpected(std::string("the trusted comment's signature does not verify"));
+
+    // Tab-separated fields of the trusted comment; "version:" names the signed release.
+    std::string_view rest = trusted;
+    while (true) {
+        auto tab = rest.find('\t');
+        auto field = rest.substr(0, tab);
+        if (field.starts_with("version:")) {
+            auto signed_version = trim(field.substr(8));
+            if (!same_version(signed_version, expected_version))
+                return tl::unexpected(fmt::format(
+                    "The update was signed for version {} but the update endpoint announced version {}. "
+                    "The endpoint response may have been tampered with to force installing a different release.",
+                    signed_version, expected_version));
+            break;
+        }
+        if (tab == std::string_view::npos) break;
+        rest.remove_prefix(tab + 1);
+    }
+    return {};
+}
+
+}  // namespace app_launcher

@@ -1,0 +1,24 @@
+#pragma once
+// Verification of minisign signatures: the public key and the signature each
+// come as the Base64 form of their whole minisign file text.
+
+#include <tl/expected.hpp>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace app_launcher {
+
+// Checks `data` against the signature: the key ids must match, the Ed25519
+// signature must hold over the data (or over its BLAKE2b-512 digest for a
+// prehashed "ED" signature), and the global signature over the signature and
+// its trusted comment. A "version:" field in the trusted comment must name
+// `expected_version`. Gives the reason as text on failure.
+tl::expected<void, std::string> minisign_verify(std::string_view public_key_base64,
+                                                std::string_view signature_base64,
+                                                std::span<const std::uint8_t> data,
+                                                std::string_view expected_version);
+
+}  // namespace app_launcher
