@@ -9,6 +9,8 @@
 
 namespace quenk_core {
 
+namespace json = platform::json;
+
 template <class T>
 struct Nullable {
     std::optional<T> value;

@@ -1,0 +1,70 @@
+#include "quenk-core/fs.hpp"
+#include "quenk-core/session.hpp"
+#include "quenk-core/tests/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace quenk_core;
+using quenk_test::TempDir;
+
+TEST(LauncherSettings, UnreadableFilesGiveNoNameAndSavingKeepsOnlyTheName) {
+    TempDir root;
+    EXPECT_EQ(read_launcher_username(root.path()), std::nullopt);
+    struct Case {
+        const char* text;
+        std::optional<std::string> name;
+    } cases[] = {
+        {R"({"username":"Ali"})", "Ali"},
+        {R"(["Ali"])", "Ali"},
+        {R"({"username":null})", std::nullopt},
+        {R"({"username":5})", std::nullopt},
+        {R"({})", std::nullopt},
+        {R"({"username":"a","username":"b"})", std::nullopt},
+        {R"({"username":"Ali"} x)", std::nullopt},
+        {R"({"theme":"dark","username":"x y"})", "x y"},
+        {"not json", std::nullopt},
+    };
+    for (auto& c : cases) {
+        ASSERT_TRUE(write_file_atomic(root / "launcher.json", c.text));
+        EXPECT_EQ(read_launcher_username(root.path()), c.name) << c.text;
+    }
+    ASSERT_TRUE(save_launcher_username(root / "new-root", "Oyuncu_1"));
+    EXPECT_EQ(read_file(root / "new-root/launcher.json").value(), "{\n  \"username\": \"Oyuncu_1\"\n}");
+}
+
+TEST(SessionToken, UsableOnlyWhenFreshForThePlayerAndPlain) {
+    TempDir root;
+    const std::uint64_t now = 1'700'000'000;
+    auto write_token = [&](std::string_view body) {
+        ASSERT_TRUE(write_file_atomic(root / "oturum/ali_01.json", body));
+    };
+    struct Case {
+        std::string body;
+        bool usable;
+    } cases[] = {
+        {R"({"token":"abc.DEF-1_2","name":"ali_01","expires":1700000001,"extra":true})", true},
+        {R"({"token":"abc","name":"ALI_01","expires":1700000001})", true},
+        {R"(["abc","Ali_01",1700000001])", true},
+        {R"({"token":"abc","name":"ali_01","expires":1700000000})", false},  // expires now
+        {R"({"token":"abc","name":"ali_01"})", false},
+        {R"({"token":"abc","expires":1700000001})", false},
+        {R"({"token":"abc","name":"ali_01","expires":-1})", false},
+        {R"({"token":"abc","name":"ali_01","expires":1.7e9})", false},
+        {R"({"token":"","name":"ali_01","expires":1700000001})", false},
+        {R"({"token":"a b","name":"ali_01","expires":1700000001})", false},
+        {R"({"token":"a+b","name":"ali_01","expires":1700000001})", false},
+        {R"({"token":"a/b","name":"ali_01","expires":1700000001})", false},
+        {R"({"token":"abc","name":"veli","expires":1700000001})", false},
+        {R"({"token":null,"name":"ali_01","expires":1700000001})", false},
+        {R"({"token":"a","token":"b","name":"ali_01","expires":1700000001})", false},
+    };
+    for (auto& c : cases) {
+        write_token(c.body);
+        auto token = read_session_token(root.path(), "Ali_01", now);
+        EXPECT_EQ(token.has_value(), c.usable) << c.body;
+    }
+    write_token(R"({"token":"tok","name":"ali_01","expires":1700000001})");
+    EXPECT_EQ(read_session_token(root.path(), "ALI_01", now), "tok");
+    EXPECT_EQ(read_session_token(root.path(), "veli_01", now), std::nullopt);
+    EXPECT_TRUE(token_chars_valid(""));
+}
