@@ -1,0 +1,168 @@
+#include "quenk-core/content_list.hpp"
+
+#include "quenk-core/build_settings.hpp"
+#include "quenk-core/crypto.hpp"
+#include "quenk-core/fs.hpp"
+
+#include <fmt/format.h>
+
+namespace quenk_core {
+
+namespace fs = std::filesystem;
+using quenk_common::LauncherError;
+using quenk_common::ProgressEvent;
+using quenk_common::Stage;
+
+namespace {
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+tl::expected<crypto::Bytes, LauncherError> decode_exact(std::string_view text, std::string_view subject,
+                                                        std::size_t size) {
+    auto bytes = crypto::decode_hex(trim(text));
+    if (!bytes) return tl::unexpected(LauncherError::message(fmt::format("{} hex biçiminde değil.", subject)));
+    if (bytes->size() != size)
+        return tl::unexpected(LauncherError::message(fmt::format("{} {} bayt olmalı.", subject, size)));
+    return std::move(*bytes);
+}
+
+bool valid_utf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        std::size_t len;
+        std::uint32_t cp;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xe0) == 0xc0) {
+            len = 2;
+            cp = c & 0x1f;
+        } else if ((c & 0xf0) == 0xe0) {
+            len = 3;
+            cp = c & 0x0f;
+        } else if ((c & 0xf8) == 0xf0) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > s.size()) return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            unsigned char d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xc0) != 0x80) return false;
+            cp = cp << 6 | (d & 0x3f);
+        }
+        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10ffff)) ||
+            (cp >= 0xd800 && cp <= 0xdfff))
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+std::string as_text(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+}  // namespace
+
+ContentListSource ContentListSource::built_in() {
+    return {build_settings::content_list_key, fmt::format("https://{}/quenk.json", build_settings::download_host)};
+}
+
+tl::expected<VerifyingKey, LauncherError> content_list_verifier_key(std::string_view key_text) {
+    auto bytes = decode_exact(key_text, "Açık anahtar", 32);
+    if (!bytes) return tl::unexpected(bytes.error());
+    VerifyingKey key{};
+    std::copy(bytes->begin(), bytes->end(), key.begin());
+    if (!crypto::ed25519_point_valid(key)) return tl::unexpected(LauncherError::message("Açık anahtar geçersiz."));
+    return key;
+}
+
+tl::expected<void, LauncherError> verify_content_list(const VerifyingKey& key, std::string_view list,
+                                                      std::string_view signature_text) {
+    auto bytes = decode_exact(signature_text, "İmza", 64);
+    if (!bytes) return tl::unexpected(bytes.error());
+    std::array<std::uint8_t, 64> signature{};
+    std::copy(bytes->begin(), bytes->end(), signature.begin());
+    if (!crypto::ed25519_verify(key, crypto::as_bytes(list), signature))
+        return tl::unexpected(LauncherError::message("İçerik listesinin imzası tutmuyor; liste kullanılmadı."));
+    return {};
+}
+
+rt::Task<tl::expected<SignedContentList, LauncherError>> fetch_signed_content_list(
+    const quenk_common::http::Client& client, const VerifyingKey& key, std::string list_url) {
+    auto list = co_await quenk_common::fetch_bytes(client, list_url, kContentListLimit);
+    if (!list) co_return tl::unexpected(std::move(list).error());
+    auto signature = co_await quenk_common::fetch_bytes(client, list_url + ".sig", kSignatureLimit);
+    if (!signature) co_return tl::unexpected(std::move(signature).error());
+    SignedContentList out{as_text(*list), as_text(*signature)};
+    if (!valid_utf8(out.signature)) co_return tl::unexpected(LauncherError::message("İmza dosyası okunamadı."));
+    if (auto ok = verify_content_list(key, out.list, out.signature); !ok) co_return tl::unexpected(ok.error());
+    co_return out;
+}
+
+std::optional<Manifest> read_saved_content_list(const fs::path& list_path, const fs::path& signature_path,
+                                                const VerifyingKey& key) {
+    auto list = read_file(list_path);
+    if (!list) return std::nullopt;
+    auto signature = read_file(signature_path);
+    if (!signature || !valid_utf8(*signature)) return std::nullopt;
+    if (!verify_content_list(key, *list, *signature)) return std::nullopt;
+    auto manifest = parse_manifest(*list);
+    if (!manifest) return std::nullopt;
+    return std::move(*manifest);
+}
+
+rt::Task<tl::expected<Manifest, LauncherError>> load_content_list(fs::path root, ContentListSource source,
+                                                                 quenk_common::ProgressSink& progress) {
+    auto key = content_list_verifier_key(source.key_text);
+    if (!key) co_return tl::unexpected(key.error());
+    auto client = quenk_common::build_http_client();
+    if (!client) co_return tl::unexpected(client.error());
+
+    progress.report(ProgressEvent::started(Stage::Manifest, 0, quenk_common::ProgressUnit::Files));
+    const fs::path list_path = root / "meta" / "manifest.json";
+    const fs::path signature_path = root / "meta" / "manifest.json.sig";
+
+    tl::expected<Manifest, LauncherError> result = tl::unexpected(LauncherError::message(""));
+    auto fetched = co_await fetch_signed_content_list(*client, *key, source.list_url);
+    if (fetched) {
+        result = parse_manifest(fetched->list);
+        if (result) {
+            // A failed save costs only the fallback copy; the run goes on.
+            if (write_file_atomic(list_path, fetched->list))
+                (void)write_file_atomic(signature_path, fetched->signature);
+        }
+    } else {
+        const auto& error = fetched.error();
+        bool unreachable = error.is<LauncherError::Network>() || error.is<LauncherError::Status>();
+        std::string_view reason =
+            unreachable ? "Sunucudaki içerik listesine ulaşılamadı" : "Sunucudaki içerik listesi doğrulanamadı";
+        progress.report(ProgressEvent::note(
+            Stage::Manifest, fmt::format("{}, son bilinen liste kullanılıyor. ({})", reason,
+                                         quenk_common::error_chain_text(error))));
+        if (auto saved = read_saved_content_list(list_path, signature_path, *key))
+            result = std::move(*saved);
+        else
+            result = parse_manifest(embedded_content_list());
+    }
+    progress.report(ProgressEvent::finished(Stage::Manifest));
+    co_return result;
+}
+
+std::optional<std::string> saved_stats_url(const fs::path& root, std::string_view key_text, const Manifest& embedded) {
+    std::optional<Manifest> saved;
+    if (auto key = content_list_verifier_key(key_text))
+        saved = read_saved_content_list(root / "meta" / "manifest.json", root / "meta" / "manifest.json.sig", *key);
+    const Manifest& list = saved ? *saved : embedded;
+    if (!list.stats) return std::nullopt;
+    return list.stats->url;
+}
+
+}  // namespace quenk_core
