@@ -57,16 +57,13 @@ TEST(WriteFileAtomic, FailuresNameTheStepAndLeaveTheTarget) {
     EXPECT_EQ(no_dir.error().get_if<LauncherError::File>()->path, dir / "blocker/sub");
 
     // The rename fails when a directory holds the target's name: the
-    // temporary file stays behind, the target is untouched.
+    // target is untouched and no temporary file is left behind.
     fs::create_directories(dir / "target.json/inner");
     auto no_rename = write_file_atomic(dir / "target.json", "new");
     ASSERT_FALSE(no_rename);
     EXPECT_EQ(no_rename.error().get_if<LauncherError::File>()->path, dir / "target.json");
-    EXPECT_TRUE(fs::is_directory(dir / "target.json"));
-    auto names = names_in(dir.path());
-    ASSERT_EQ(names.size(), 3u);
-    EXPECT_TRUE(names[2].starts_with("target.json.") && names[2].ends_with(".tmp")) << names[2];
-    EXPECT_EQ(slurp(dir / names[2]), "new");
+    EXPECT_TRUE(fs::is_directory(dir / "target.json/inner"));
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"blocker", "target.json"}));
 }
 
 TEST(WriteFileAtomic, ConcurrentWritersNeverTearTheFile) {
