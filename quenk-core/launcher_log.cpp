@@ -19,6 +19,16 @@ LauncherLog::LauncherLog(LauncherLog&& other) noexcept : path_(std::move(other.p
     other.fd_ = -1;
 }
 
+LauncherLog& LauncherLog::operator=(LauncherLog&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        path_ = std::move(other.path_);
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
 void LauncherLog::line(std::string_view text) {
     std::lock_guard lock(mutex_);
     if (fd_ < 0) return;

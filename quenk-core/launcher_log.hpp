@@ -21,7 +21,8 @@ public:
     LauncherLog(const LauncherLog&) = delete;
     LauncherLog& operator=(const LauncherLog&) = delete;
     LauncherLog(LauncherLog&& other) noexcept;
-    LauncherLog& operator=(LauncherLog&&) = delete;
+    // Takes the other's file; only while no line is being written.
+    LauncherLog& operator=(LauncherLog&& other) noexcept;
 
     const std::filesystem::path& path() const { return path_; }
     bool has_file() const { return fd_ >= 0; }

@@ -1,0 +1,79 @@
+#include "app/launcher/play.hpp"
+
+#include "app/launcher/app_state.hpp"
+#include "app/launcher/shell.hpp"
+#include "quenk-common/username.hpp"
+#include "quenk-core/content_list.hpp"
+#include "quenk-core/session.hpp"
+
+#include <fmt/format.h>
+
+namespace app_launcher {
+
+using quenk_common::LauncherError;
+using quenk_core::log_line;
+
+namespace {
+
+// A signal that ends the client has no exit code; shells report 128 + signal.
+std::optional<std::int32_t> exit_code_of(const platform::os::ExitStatus& status) {
+    if (status.code) return static_cast<std::int32_t>(*status.code);
+    if (status.signal) return 128 + *status.signal;
+    return std::nullopt;
+}
+
+}  // namespace
+
+rt::Task<tl::expected<void, CommandError>> play(AppState& state, AppHandle& app, const PlayServices& services,
+                                                std::string username, bool repair) {
+    if (auto ok = quenk_common::validate_username(username); !ok)
+        co_return tl::unexpected(command_error_from(ok.error()));
+    if (state.busy.exchange(true))
+        co_return tl::unexpected(command_error_from(LauncherError::message("Oyun zaten hazırlanıyor ya da açık.")));
+
+    (void)quenk_core::read_launcher_username(state.root);
+    (void)quenk_core::save_launcher_username(state.root, username);  // the run goes on without it
+
+    auto progress = services.make_progress(state.log, app);
+    auto client = services.client_path();
+    auto manifest = co_await quenk_core::load_content_list(state.root, state.config.content_list, *progress);
+
+    tl::expected<platform::os::Process, LauncherError> game = tl::unexpected(LauncherError::message(""));
+    if (!manifest)
+        game = tl::unexpected(std::move(manifest).error());
+    else if (!client)
+        game = tl::unexpected(std::move(client).error());
+    else
+        game = co_await services.prepare_and_launch(state, *manifest, PlayInput{username, *client, repair}, *progress);
+    progress->flush();
+
+    if (!game) {
+        quenk_core::log_error(state.log, "oyna", game.error());
+        state.busy.store(false);
+        co_return tl::unexpected(command_error_from(std::move(game).error()));
+    }
+    int pid = game->pid();
+    log_line(state.log, fmt::format("oyun açıldı (pid {})", pid > 0 ? std::to_string(pid) : std::string("?")));
+    if (Window* window = app.window("main")) window->hide();
+    if (rt::Runtime* runtime = rt::Runtime::current()) {
+        runtime->spawn(watch_game(state, app, std::move(*game)));
+    } else {
+        state.busy.store(false);  // nothing can watch the game; do not lock the launcher
+    }
+    co_return tl::expected<void, CommandError>{};
+}
+
+rt::Task<void> watch_game(AppState& state, AppHandle& app, platform::os::Process process) {
+    auto waited = co_await rt::run_blocking([&process] { return process.wait(); });
+    std::optional<std::int32_t> code;
+    if (waited && *waited) code = exit_code_of(**waited);
+    log_line(state.log, fmt::format("oyun kapandı (çıkış kodu {})", code ? std::to_string(*code) : "bilinmiyor"));
+    state.busy.store(false);
+    if (Window* window = app.window("main")) {
+        window->show();
+        window->set_focus();
+    }
+    app.emit("game-exited", quenk_core::game_exited_json(code));
+}
+
+}  // namespace app_launcher

@@ -1,0 +1,59 @@
+#pragma once
+// The play command: checks the name, takes the busy flag, saves the name,
+// obtains the content list, has the install pipeline start the game client,
+// hides the window and leaves a watcher that reports the game's end.
+
+#include "app/launcher/command_error.hpp"
+#include "quenk-common/progress.hpp"
+#include "quenk-common/runtime.hpp"
+#include "quenk-core/events.hpp"
+#include "quenk-core/launcher_log.hpp"
+#include "quenk-core/manifest.hpp"
+
+#include "platform/os/process.hpp"
+
+#include <tl/expected.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace app_launcher {
+
+namespace rt = quenk_common::rt;
+
+struct AppState;
+class AppHandle;
+
+// The progress chain of one play run: reports go to the log and the page;
+// flush sends what is still pending.
+class PlayProgress : public quenk_common::ProgressSink {
+public:
+    virtual void flush() = 0;
+};
+
+struct PlayInput {
+    std::string username;
+    std::filesystem::path client_executable;
+    bool repair = false;
+};
+
+// The install pipeline and its neighbours, as the play command calls them.
+struct PlayServices {
+    std::function<std::unique_ptr<PlayProgress>(quenk_core::LauncherLog&, quenk_core::EventEmitter&)> make_progress;
+    std::function<tl::expected<std::filesystem::path, quenk_common::LauncherError>()> client_path;
+    // Installs what the list needs and starts the client; gives the running client.
+    std::function<rt::Task<tl::expected<platform::os::Process, quenk_common::LauncherError>>(
+        AppState&, const quenk_core::Manifest&, const PlayInput&, quenk_common::ProgressSink&)>
+        prepare_and_launch;
+};
+
+rt::Task<tl::expected<void, CommandError>> play(AppState& state, AppHandle& app, const PlayServices& services,
+                                                std::string username, bool repair);
+
+// Waits for the client to end, logs it, frees the busy flag, shows and
+// focuses the window and sends "game-exited".
+rt::Task<void> watch_game(AppState& state, AppHandle& app, platform::os::Process process);
+
+}  // namespace app_launcher

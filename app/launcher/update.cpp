@@ -1,0 +1,432 @@
+#include "app/launcher/update.hpp"
+
+#include "app/launcher/app_state.hpp"
+#include "app/launcher/minisign.hpp"
+#include "app/launcher/semver.hpp"
+#include "app/launcher/shell.hpp"
+#include "platform/json/reader.hpp"
+#include "platform/os/files.hpp"
+#include "platform/os/process.hpp"
+#include "platform/os/system.hpp"
+#include "quenk-common/http.hpp"
+#include "app/launcher/build_settings.hpp"
+#include "quenk-core/build_settings.hpp"
+#include "quenk-core/crypto.hpp"
+#include "quenk-core/events.hpp"
+
+#include <fmt/format.h>
+#include <zip.h>
+
+#include <sys/stat.h>
+
+#include <array>
+#include <charconv>
+
+namespace app_launcher {
+
+namespace fs = std::filesystem;
+namespace http = quenk_common::http;
+namespace json = platform::json;
+using quenk_common::LauncherError;
+
+namespace {
+
+constexpr std::array<std::string_view, 2> kPlatformKeys{"windows-x86_64-nsis", "windows-x86_64"};
+
+struct Failure {
+    std::string phase;
+    std::string text;
+};
+
+std::string_view reason_phrase(std::uint16_t status) {
+    switch (status) {
+        case 400: return "Bad Request";
+        case 401: return "Unauthorized";
+        case 403: return "Forbidden";
+        case 404: return "Not Found";
+        case 405: return "Method Not Allowed";
+        case 408: return "Request Timeout";
+        case 410: return "Gone";
+        case 429: return "Too Many Requests";
+        case 500: return "Internal Server Error";
+        case 502: return "Bad Gateway";
+        case 503: return "Service Unavailable";
+        case 504: return "Gateway Timeout";
+        default: return "";
+    }
+}
+
+std::string http_error_text(const http::HttpError& e) {
+    return e.detail.empty() ? e.text : fmt::format("{}: {}", e.text, e.detail);
+}
+
+// scheme "://" host, as far as the updater needs an address to be.
+tl::expected<std::string, std::string> url_scheme(std::string_view url) {
+    auto colon = url.find("://");
+    if (colon == std::string_view::npos || colon == 0) return tl::unexpected(std::string("relative URL without a base"));
+    for (std::size_t i = 0; i < colon; ++i) {
+        char c = url[i];
+        bool ok = std::isalpha(static_cast<unsigned char>(c)) ||
+                  (i > 0 && (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'));
+        if (!ok) return tl::unexpected(std::string("relative URL without a base"));
+    }
+    auto host = url.substr(colon + 3);
+    host = host.substr(0, host.find_first_of("/?#"));
+    if (host.empty()) return tl::unexpected(std::string("empty host"));
+    std::string scheme(url.substr(0, colon));
+    for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme;
+}
+
+bool digits(std::string_view s, std::size_t n) {
+    if (s.size() < n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+    return true;
+}
+
+int number(std::string_view s, std::size_t n) {
+    int v = 0;
+    for (std::size_t i = 0; i < n; ++i) v = v * 10 + (s[i] - '0');
+    return v;
+}
+
+// RFC 3339 date-time: YYYY-MM-DDTHH:MM:SS[.frac](Z|+HH:MM|-HH:MM).
+std::optional<std::string> rfc3339_fault(std::string_view s) {
+    if (!digits(s, 4) || s.size() < 20 || s[4] != '-' || !digits(s.substr(5), 2) || s[7] != '-' ||
+        !digits(s.substr(8), 2) || (s[10] != 'T' && s[10] != 't' && s[10] != ' ') || !digits(s.substr(11), 2) ||
+        s[13] != ':' || !digits(s.substr(14), 2) || s[16] != ':' || !digits(s.substr(17), 2))
+        return "invalid format";
+    int month = number(s.substr(5), 2), day = number(s.substr(8), 2), hour = number(s.substr(11), 2),
+        minute = number(s.substr(14), 2), second = number(s.substr(17), 2);
+    std::string_view rest = s.substr(19);
+    if (!rest.empty() && rest.front() == '.') {
+        rest.remove_prefix(1);
+        std::size_t n = 0;
+        while (n < rest.size() && std::isdigit(static_cast<unsigned char>(rest[n]))) ++n;
+        if (n == 0) return "invalid format";
+        rest.remove_prefix(n);
+    }
+    if (rest == "Z" || rest == "z") {
+    } else if (rest.size() == 6 && (rest[0] == '+' || rest[0] == '-') && digits(rest.substr(1), 2) && rest[3] == ':' &&
+               digits(rest.substr(4), 2)) {
+        if (number(rest.substr(1), 2) > 23 || number(rest.substr(4), 2) > 59) return "input is out of range";
+    } else {
+        return "invalid format";
+    }
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
+        return "input is out of range";
+    return std::nullopt;
+}
+
+std::optional<std::string_view> string_member(const json::Object& o, std::string_view key) {
+    const json::Value* v = o.find(key);
+    if (!v) return std::nullopt;
+    return v->as_string();
+}
+
+enum class PackageKind { Zip, Nsis, Msi };
+
+std::optional<PackageKind> package_kind(std::string_view data) {
+    if (data.size() >= 4 && data[0] == 'P' && data[1] == 'K' &&
+        ((data[2] == 3 && data[3] == 4) || (data[2] == 5 && data[3] == 6) || (data[2] == 7 && data[3] == 8)))
+        return PackageKind::Zip;
+    if (data.starts_with("MZ")) return PackageKind::Nsis;
+    if (data.starts_with(std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))) return PackageKind::Msi;
+    return std::nullopt;
+}
+
+tl::expected<fs::path, std::string> write_installer(const fs::path& dir, std::string_view extension,
+                                                    std::string_view bytes) {
+    fs::path path = dir / fmt::format("quenk-update-{}-{}.{}", ::getpid(),
+                                      quenk_core::crypto::encode_hex(quenk_core::crypto::blake2b_512(
+                                                                         quenk_core::crypto::as_bytes(bytes)))
+                                          .substr(0, 16),
+                                      extension);
+    platform::os::WriteOptions options;
+    options.mode = 0755;
+    auto written = platform::os::write_file_atomic(path, bytes, options);
+    if (!written) return tl::unexpected(written.error().display());
+    return path;
+}
+
+// The first entry of the archive whose extension is exe or msi.
+tl::expected<std::pair<std::string, std::string>, std::string> installer_in_zip(std::string_view data) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(data.data(), data.size(), 0, &error);
+    if (!source) return tl::unexpected(std::string(zip_error_strerror(&error)));
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!archive) {
+        std::string text = zip_error_strerror(&error);
+        zip_source_free(source);
+        zip_error_fini(&error);
+        return tl::unexpected(text);
+    }
+    std::optional<std::pair<std::string, std::string>> found;
+    std::string failure = "no installer (.exe or .msi) in the update archive";
+    zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count && !found; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) continue;
+        std::string name = st.name;
+        auto dot = name.rfind('.');
+        std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+        for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext != "exe" && ext != "msi") continue;
+        if (!(st.valid & ZIP_STAT_SIZE) || st.size > data.size() * 1032 + 1024 * 1024) {
+            failure = "the installer in the update archive has an implausible size";
+            break;
+        }
+        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+        if (!file) {
+            failure = zip_strerror(archive);
+            break;
+        }
+        std::string bytes(static_cast<std::size_t>(st.size), '\0');
+        zip_int64_t n = zip_fread(file, bytes.data(), bytes.size());
+        zip_fclose(file);
+        if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) {
+            failure = "the update archive could not be unpacked";
+            break;
+        }
+        found.emplace(ext, std::move(bytes));
+    }
+    zip_close(archive);
+    zip_error_fini(&error);
+    if (!found) return tl::unexpected(failure);
+    return std::move(*found);
+}
+
+std::string installer_args(const std::vector<std::string>& args) {
+    std::string out;
+    for (const auto& a : args) {
+        if (!out.empty()) out += ' ';
+        out += a;
+    }
+    return out;
+}
+
+tl::expected<void, std::string> install(const UpdaterConfig& config, std::string_view package) {
+    auto kind = package_kind(package);
+    if (!kind) return tl::unexpected(std::string("invalid updater binary format"));
+    fs::path dir = config.temp_dir.empty() ? fs::temp_directory_path() : config.temp_dir;
+
+    std::string unpacked;
+    std::string_view installer = package;
+    std::string extension = *kind == PackageKind::Msi ? "msi" : "exe";
+    if (*kind == PackageKind::Zip) {
+        auto inner = installer_in_zip(package);
+        if (!inner) return tl::unexpected(inner.error());
+        extension = inner->first;
+        unpacked = std::move(inner->second);
+        installer = unpacked;
+    }
+    auto path = write_installer(dir, extension, installer);
+    if (!path) return tl::unexpected(path.error());
+
+    fs::path program;
+    std::vector<std::string> params;
+    if (extension == "exe") {
+        program = *path;
+        params = {"/P", "/UPDATE", "/R", "/ARGS"};
+        params.insert(params.end(), config.launcher_args.begin(), config.launcher_args.end());
+    } else {
+        auto root = platform::os::get_env("SYSTEMROOT");
+        program = root ? fs::path(*root) / "System32" / "msiexec.exe" : fs::path("msiexec.exe");
+        params = {"/i", path->string(), "/passive", "/promptrestart", "AUTOLAUNCHAPP=True",
+                  "LAUNCHAPPARGS=\"" + installer_args(config.launcher_args) + "\""};
+    }
+    auto start = config.start_installer ? config.start_installer : start_installer_process;
+    return start(program, params);
+}
+
+struct Checked {
+    UpdateFeed feed;
+    bool newer = false;
+};
+
+}  // namespace
+
+UpdaterConfig UpdaterConfig::built_in() {
+    UpdaterConfig c;
+    c.endpoint = fmt::format("https://{}/latest.json", quenk_core::build_settings::download_host);
+    c.public_key = QUENK_UPDATER_PUBKEY;
+    c.start_installer = start_installer_process;
+    return c;
+}
+
+tl::expected<void, std::string> start_installer_process(const fs::path& program, const std::vector<std::string>& params) {
+    platform::os::Command command;
+    command.program = program;
+    command.args = params;
+    command.search_path = !program.has_parent_path();
+    auto process = platform::os::Process::spawn(command);
+    if (!process) return tl::unexpected(process.error().display());
+    return {};  // the installer outlives us; its handle is let go
+}
+
+tl::expected<UpdateFeed, std::string> parse_update_feed(std::string_view body) {
+    json::ReadOptions options;
+    options.duplicate_keys = json::DuplicateKeys::Reject;
+    auto value = json::parse(body, options);
+    if (!value) return tl::unexpected(value.error().display());
+    const json::Object* feed = value->if_object();
+    if (!feed) return tl::unexpected(std::string("invalid type: expected struct RemoteRelease"));
+
+    const json::Value* version_value = feed->find("version");
+    if (!version_value) version_value = feed->find("name");
+    if (!version_value) return tl::unexpected(std::string("missing field `version`"));
+    auto version_text = version_value->as_string();
+    if (!version_text) return tl::unexpected(std::string("invalid type for `version`, expected a string"));
+    auto version = SemVer::parse(*version_text);
+    if (!version) return tl::unexpected(fmt::format("invalid value for `version`: {}", *version_text));
+
+    if (const json::Value* date = feed->find("pub_date"); date && !date->is_null()) {
+        auto text = date->as_string();
+        if (!text) return tl::unexpected(std::string("invalid value for `pub_date`: invalid format"));
+        if (auto fault = rfc3339_fault(*text)) return tl::unexpected("invalid value for `pub_date`: " + *fault);
+    }
+
+    UpdateFeed out;
+    out.version = version->to_string();
+    const json::Value* platforms = feed->find("platforms");
+    if (platforms && platforms->if_object()) {
+        for (auto key : kPlatformKeys) {
+            const json::Value* entry = platforms->if_object()->find(key);
+            if (!entry || !entry->if_object()) continue;
+            auto url = string_member(*entry->if_object(), "url");
+            auto signature = string_member(*entry->if_object(), "signature");
+            if (!url) return tl::unexpected(std::string("the `url` field was not set on the updater response"));
+            if (!signature) return tl::unexpected(std::string("the `signature` field was not set on the updater response"));
+            out.url = std::string(*url);
+            out.signature = std::string(*signature);
+            return out;
+        }
+        return tl::unexpected(fmt::format(
+            "None of the fallback platforms `[\"{}\", \"{}\"]` were found in the response `platforms` object",
+            kPlatformKeys[0], kPlatformKeys[1]));
+    }
+    auto url = string_member(*feed, "url");
+    if (!url) return tl::unexpected(std::string("the `url` field was not set on the updater response"));
+    auto signature = string_member(*feed, "signature");
+    if (!signature) return tl::unexpected(std::string("the `signature` field was not set on the updater response"));
+    out.url = std::string(*url);
+    out.signature = std::string(*signature);
+    return out;
+}
+
+namespace {
+
+rt::Task<tl::expected<std::optional<Checked>, Failure>> check(const UpdaterConfig& config, const http::Client& client) {
+    http::Request request;
+    request.url = config.endpoint;
+    request.headers.push_back({"Accept", "application/json"});
+    auto response = co_await client.send(std::move(request));
+    if (!response) co_return tl::unexpected(Failure{"denetim", http_error_text(response.error())});
+    if (response->status() == 204) co_return std::nullopt;
+    if (response->status() < 200 || response->status() > 299)
+        co_return tl::unexpected(Failure{"denetim", "Could not fetch a valid release JSON from the remote"});
+    std::string body;
+    while (true) {
+        auto piece = co_await response->read_some();
+        if (!piece) co_return tl::unexpected(Failure{"denetim", http_error_text(piece.error())});
+        if (piece->empty()) break;
+        if (body.size() + piece->size() > config.feed_limit)
+            co_return tl::unexpected(
+                Failure{"denetim", fmt::format("the update feed is larger than {} bytes", config.feed_limit)});
+        body += *piece;
+    }
+    auto feed = parse_update_feed(body);
+    if (!feed) co_return tl::unexpected(Failure{"denetim", feed.error()});
+    auto running = SemVer::parse(config.running_version);
+    auto offered = SemVer::parse(feed->version);
+    Checked out{std::move(*feed), running && offered && compare(*offered, *running) > 0};
+    co_return out;
+}
+
+rt::Task<tl::expected<std::string, Failure>> download(const UpdaterConfig& config, const http::Client& client,
+                                                      const UpdateFeed& feed, AppHandle& app) {
+    const std::string phase = "indirme / kurulum";
+    http::Request request;
+    request.url = feed.url;
+    request.headers.push_back({"Accept", "application/octet-stream"});
+    auto response = co_await client.send(std::move(request));
+    if (!response) co_return tl::unexpected(Failure{phase, http_error_text(response.error())});
+    const std::uint16_t status = response->status();
+    if (status < 200 || status > 299) {
+        std::string code = std::to_string(status);
+        if (auto reason = reason_phrase(status); !reason.empty()) code += " " + std::string(reason);
+        co_return tl::unexpected(Failure{phase, "Download request failed with status: " + code});
+    }
+    std::uint64_t total = 0;
+    if (auto length = response->header("Content-Length")) {
+        std::uint64_t v = 0;
+        auto [end, ec] = std::from_chars(length->data(), length->data() + length->size(), v);
+        if (ec == std::errc{} && end == length->data() + length->size()) total = v;
+    }
+    std::string package;
+    std::uint64_t downloaded = 0;
+    while (true) {
+        auto piece = co_await response->read_some();
+        if (!piece) co_return tl::unexpected(Failure{phase, http_error_text(piece.error())});
+        if (piece->empty()) break;
+        if (package.size() + piece->size() > config.package_limit)
+            co_return tl::unexpected(
+                Failure{phase, fmt::format("the update package is larger than {} bytes", config.package_limit)});
+        package += *piece;
+        downloaded += piece->size();
+        app.emit("update-progress", quenk_core::update_progress_json(feed.version, downloaded, total));
+    }
+    co_return package;
+}
+
+rt::Task<tl::expected<std::optional<bool>, Failure>> run_update(AppState& state, AppHandle& app) {
+    const UpdaterConfig& config = state.config.updater;
+    auto scheme = url_scheme(config.endpoint);
+    if (!scheme) co_return tl::unexpected(Failure{"adres", scheme.error()});
+    if (*scheme != "https" && !config.insecure_transport)
+        co_return tl::unexpected(
+            Failure{"adres", "The configured updater endpoint must use a secure protocol like `https`."});
+
+    if (auto exe = platform::os::executable_path(); !exe)
+        co_return tl::unexpected(Failure{"hazırlık", exe.error().display()});
+    auto client = quenk_common::build_http_client();
+    if (!client) co_return tl::unexpected(Failure{"hazırlık", client.error().display()});
+
+    auto checked = co_await check(config, *client);
+    if (!checked) co_return tl::unexpected(std::move(checked).error());
+    if (!*checked || !(*checked)->newer) co_return std::optional<bool>(false);
+    const UpdateFeed& feed = (*checked)->feed;
+
+    quenk_core::log_line(state.log,
+                         fmt::format("launcher güncelleniyor: {} -> {}", config.running_version, feed.version));
+    auto package = co_await download(config, *client, feed, app);
+    if (!package) co_return tl::unexpected(std::move(package).error());
+
+    const std::string phase = "indirme / kurulum";
+    if (auto ok = minisign_verify(config.public_key, feed.signature, quenk_core::crypto::as_bytes(*package),
+                                  feed.version);
+        !ok)
+        co_return tl::unexpected(Failure{phase, ok.error()});
+    if (auto ok = install(config, *package); !ok) co_return tl::unexpected(Failure{phase, ok.error()});
+
+    // The installer replaces the launcher and starts it again.
+    app.exit(0);
+    // Only reached when ending the process did not happen.
+    app.restart();
+    co_return std::nullopt;
+}
+
+}  // namespace
+
+rt::Task<tl::expected<std::optional<bool>, CommandError>> update_launcher(AppState& state, AppHandle& app) {
+    auto result = co_await run_update(state, app);
+    if (result) co_return *result;
+    auto error = LauncherError::message(
+        fmt::format("Launcher güncellenemedi ({}): {}", result.error().phase, result.error().text));
+    quenk_core::log_error(state.log, "güncelleme", error);
+    co_return tl::unexpected(command_error_from(std::move(error)));
+}
+
+}  // namespace app_launcher

@@ -1,0 +1,63 @@
+#pragma once
+// Self-update: the update feed latest.json on the download host, the
+// package's minisign signature, and the hand-over to its installer.
+
+#include "app/launcher/command_error.hpp"
+#include "quenk-common/runtime.hpp"
+
+#include <tl/expected.hpp>
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app_launcher {
+
+namespace rt = quenk_common::rt;
+
+struct AppState;
+class AppHandle;
+
+// Starts an installer without a shell; gives the operating system's error
+// text when it cannot be started.
+using InstallerStarter =
+    std::function<tl::expected<void, std::string>(const std::filesystem::path& program, const std::vector<std::string>& params)>;
+
+struct UpdaterConfig {
+    std::string endpoint;          // https://<download host>/latest.json
+    std::string public_key;        // Base64 of the minisign public-key file
+    std::string running_version = "0.2.1";
+    // Only tests against a loopback server turn this on.
+    bool insecure_transport = false;
+    // The launcher's own arguments after the program name, passed on to the installer.
+    std::vector<std::string> launcher_args;
+    // A stalled or endless host must not hold the command or the memory forever.
+    std::size_t feed_limit = 1024 * 1024;
+    std::size_t package_limit = 512 * 1024 * 1024;
+    std::filesystem::path temp_dir;  // empty: the system's
+    InstallerStarter start_installer;
+
+    static UpdaterConfig built_in();
+};
+
+// Spawns `program` with `params` (a bare name is looked up in PATH).
+tl::expected<void, std::string> start_installer_process(const std::filesystem::path& program,
+                                                        const std::vector<std::string>& params);
+
+struct UpdateFeed {
+    std::string version;  // as the updater prints it, no leading "v"
+    std::string url;
+    std::string signature;
+};
+
+// Reads latest.json; the texts of its faults are the updater's own.
+tl::expected<UpdateFeed, std::string> parse_update_feed(std::string_view body);
+
+// false when no newer launcher is published; nothing when an installer was
+// started (the process is ending); else the failure as a command error.
+rt::Task<tl::expected<std::optional<bool>, CommandError>> update_launcher(AppState& state, AppHandle& app);
+
+}  // namespace app_launcher
