@@ -122,7 +122,8 @@ bool Dispatcher::invoke(std::string_view command, std::string_view args_json, Do
             return true;
         }
         auto task = [](AppState& state, std::optional<std::string> name) -> rt::Task<CommandReply> {
-            co_return CommandReply{true, co_await stats_command(state, std::move(name))};
+            std::string view = co_await stats_command(state, std::move(name));
+            co_return CommandReply{true, std::move(view)};
         };
         runtime_.spawn(task(state_, std::move(parsed->username)), std::move(done));
         return true;

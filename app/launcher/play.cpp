@@ -43,8 +43,11 @@ rt::Task<tl::expected<void, CommandError>> play(AppState& state, AppHandle& app,
         game = tl::unexpected(std::move(manifest).error());
     else if (!client)
         game = tl::unexpected(std::move(client).error());
-    else
-        game = co_await services.prepare_and_launch(state, *manifest, PlayInput{username, *client, repair}, *progress);
+    else {
+        // Named, not a temporary: GCC 12 mishandles temporaries inside co_await.
+        PlayInput input{username, *client, repair};
+        game = co_await services.prepare_and_launch(state, *manifest, input, *progress);
+    }
     progress->flush();
 
     if (!game) {
