@@ -1,4 +1,9 @@
 #include "app/launcher/minisign.hpp"
+#include "app/launcher/tests/fakes.hpp"
+#include "app/launcher/update.hpp"
+#include "quenk-core/fs.hpp"
+#include "quenk-core/tests/temp_dir.hpp"
+#include "testing/servers.hpp"
 #include "app/launcher/semver.hpp"
 #include "quenk-core/crypto.hpp"
 
@@ -9,7 +14,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <zip.h>
+
 using namespace app_launcher;
+using namespace app_test;
 namespace fs = std::filesystem;
 
 namespace {
@@ -121,4 +129,216 @@ TEST(Minisign, RefusesTamperingOtherKeysAndAnotherSignedVersion) {
 
     EXPECT_FALSE(minisign_verify("ZxQ7mB2pLk9VwT4n", sig, bytes(pkg), "0.2.2"));
     EXPECT_FALSE(minisign_verify(signer.pubkey_b64, "not base64!", bytes(pkg), "0.2.2"));
+}
+
+namespace {
+
+struct Installed {
+    fs::path program;
+    std::vector<std::string> params;
+};
+
+class UpdateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        quenk_testing::clear_proxy_environment();
+        auto started = start_launcher({}, RootCandidates{root_.path().string(), "", "", "/var/lib/quenk"});
+        ASSERT_TRUE(started);
+        state_ = std::move(*started);
+        auto& u = state_->config.updater;
+        u.public_key = signer_.pubkey_b64;
+        u.insecure_transport = true;
+        u.launcher_args = {"--x", "y z"};
+        u.temp_dir = temp_.path();
+        u.start_installer = [this](const fs::path& program, const std::vector<std::string>& params)
+            -> tl::expected<void, std::string> {
+            installed_.push_back({program, params});
+            if (refuse_) return tl::unexpected(std::string("Exec format error"));
+            return {};
+        };
+        dispatcher_.emplace(*state_, app_, runtime_, PlayServices{});
+    }
+
+    // Serves the feed and the package at /pkg; `feed` may use {url} and {sig}.
+    void serve(std::string feed, std::string_view package, std::string_view signature,
+               std::string_view package_step = "", int feed_status = 200) {
+        ASSERT_TRUE(quenk_core::write_file_atomic(temp_ / "package.bin", package));
+        auto replace = [&](std::string_view key, std::string_view value) {
+            for (auto pos = feed.find(key); pos != std::string::npos; pos = feed.find(key, pos + value.size()))
+                feed.replace(pos, key.size(), value);
+        };
+        package_server_ = std::make_unique<quenk_testing::ScriptServer>(fmt::format(
+            R"({{"routes":{{"/pkg":[{{"body_file":"{}","chunk":4096{}}}]}}}})", (temp_ / "package.bin").string(),
+            package_step));
+        replace("{url}", package_server_->url("/pkg"));
+        replace("{sig}", signature);
+        ASSERT_TRUE(quenk_core::write_file_atomic(temp_ / "feed.json", feed));
+        server_ = std::make_unique<quenk_testing::ScriptServer>(fmt::format(
+            R"({{"routes":{{"/latest.json":[{{"status":{},"body_file":"{}"}}]}}}})", feed_status,
+            (temp_ / "feed.json").string()));
+        state_->config.updater.endpoint = server_->url("/latest.json");
+    }
+
+    std::optional<CommandReply> update(std::chrono::milliseconds limit = 10s) {
+        return call(*dispatcher_, "update_launcher", "{}", limit);
+    }
+    std::string log_text() { return quenk_core::read_file(root_ / "logs/launcher.log").value_or(""); }
+    std::string failure(std::string_view phase, std::string_view text) {
+        std::string m = fmt::format("Launcher güncellenemedi ({}): {}", phase, text);
+        platform::json::Writer w;
+        w.string(m);
+        std::string q = w.take();
+        return fmt::format(R"({{"kind":"input","message":{0},"detail":{0}}})", q);
+    }
+
+    rt::Runtime runtime_;
+    Signer signer_{"upd"};
+    quenk_test::TempDir root_, temp_;
+    std::unique_ptr<AppState> state_;
+    FakeApp app_;
+    std::optional<Dispatcher> dispatcher_;
+    std::unique_ptr<quenk_testing::ScriptServer> server_, package_server_;
+    std::vector<Installed> installed_;
+    bool refuse_ = false;
+};
+
+const std::string kPackage = "MZ" + std::string(10000, 'p');
+
+std::string make_zip(std::string_view inner_name, std::string_view inner) {
+    auto path = fs::temp_directory_path() / ("quenk-zip-" + std::to_string(::getpid()) + ".zip");
+    fs::remove(path);
+    int err = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_CREATE, &err);
+    zip_source_t* src = zip_source_buffer(z, inner.data(), inner.size(), 0);
+    zip_file_add(z, "readme.txt", zip_source_buffer(z, "hi", 2, 0), 0);
+    zip_file_add(z, std::string(inner_name).c_str(), src, 0);
+    zip_close(z);
+    auto bytes = read_all(path);
+    fs::remove(path);
+    return bytes;
+}
+
+}  // namespace
+
+TEST_F(UpdateTest, NoNewerVersionAnswersFalseQuietly) {
+    for (const char* version : {"0.2.1", "0.2.0", "v0.2.1", "0.2.1-rc.1"}) {
+        serve(fmt::format(R"({{"version":"{}","url":"{{url}}","signature":"{{sig}}"}})", version), kPackage, "x");
+        auto reply = update();
+        ASSERT_TRUE(reply);
+        EXPECT_TRUE(reply->ok);
+        EXPECT_EQ(reply->json, "false") << version;
+    }
+    serve("", kPackage, "x", "", 204);
+    EXPECT_EQ(update()->json, "false");
+    EXPECT_TRUE(app_.events().empty());
+    EXPECT_EQ(log_text().find("güncelle"), std::string::npos);
+}
+
+TEST_F(UpdateTest, FeedFaultsFailTheCheck) {
+    struct Case {
+        std::string feed;
+        int status;
+        std::string text;
+    } cases[] = {
+        {"", 404, "Could not fetch a valid release JSON from the remote"},
+        {R"({"version":"0.2.2"})", 200, "the `url` field was not set on the updater response"},
+        {R"({"version":"0.2.2","url":"{url}"})", 200, "the `signature` field was not set on the updater response"},
+        {R"({"version":"0.2.1","platforms":{"linux-x86_64":{"url":"{url}","signature":"s"}}})", 200,
+         "None of the fallback platforms `[\"windows-x86_64-nsis\", \"windows-x86_64\"]` were found in the response `platforms` object"},
+        {R"({"version":"0.2.2","pub_date":"yesterday","url":"{url}","signature":"s"})", 200,
+         "invalid value for `pub_date`: invalid format"},
+        {R"({"url":"{url}","signature":"s"})", 200, "missing field `version`"},
+    };
+    for (auto& c : cases) {
+        serve(c.feed, kPackage, "x", "", c.status);
+        auto reply = update();
+        ASSERT_TRUE(reply);
+        EXPECT_FALSE(reply->ok);
+        EXPECT_EQ(reply->json, failure("denetim", c.text)) << c.feed;
+    }
+    EXPECT_NE(log_text().find(" HATA [güncelleme] Launcher güncellenemedi (denetim): Could not fetch a valid release JSON from the remote\n"),
+              std::string::npos);
+    EXPECT_TRUE(app_.events().empty());
+}
+
+TEST_F(UpdateTest, GoodPackageIsVerifiedAndItsInstallerStarted) {
+    auto sig = signer_.sign(kPackage, "timestamp:1\tversion:0.2.2");
+    serve(R"({"version":"v0.2.2","pub_date":"2026-12-01T10:00:00Z","platforms":{"windows-x86_64":{"url":"{url}","signature":"{sig}"}}})",
+          kPackage, sig);
+    auto reply = update(1500ms);
+    EXPECT_FALSE(reply) << "a started installer gets no answer";
+    EXPECT_EQ(app_.exits(), (std::vector<std::string>{"exit 0", "restart"}));
+    ASSERT_EQ(installed_.size(), 1u);
+    EXPECT_EQ(installed_[0].program.extension(), ".exe");
+    EXPECT_EQ(quenk_core::read_file(installed_[0].program).value(), kPackage);
+    EXPECT_EQ(installed_[0].params, (std::vector<std::string>{"/P", "/UPDATE", "/R", "/ARGS", "--x", "y z"}));
+    EXPECT_NE(log_text().find(" launcher güncelleniyor: 0.2.1 -> 0.2.2\n"), std::string::npos);
+
+    auto events = app_.events("update-progress");
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().payload, fmt::format(R"({{"version":"0.2.2","downloaded":{0},"total":{0}}})", kPackage.size()));
+}
+
+TEST_F(UpdateTest, NsisEntryIsPreferredAndAZipYieldsItsInstaller) {
+    std::string inner = "MZ inner installer";
+    std::string zip = make_zip("setup/QUENK_0.2.2_x64-setup.EXE", inner);
+    auto sig = signer_.sign(zip, "timestamp:1");
+    serve(R"({"version":"0.2.2","platforms":{"windows-x86_64-nsis":{"url":"{url}","signature":"{sig}"},"windows-x86_64":{"url":"http://127.0.0.1:1/none","signature":"x"}}})",
+          zip, sig, R"(,"no_length":true)");
+    EXPECT_FALSE(update(1500ms));
+    ASSERT_EQ(installed_.size(), 1u);
+    EXPECT_EQ(quenk_core::read_file(installed_[0].program).value(), inner);
+    auto events = app_.events("update-progress");
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().payload, fmt::format(R"({{"version":"0.2.2","downloaded":{},"total":0}})", zip.size()));
+}
+
+TEST_F(UpdateTest, DownloadSignatureAndInstallFaults) {
+    Signer other("other");
+    struct Case {
+        std::string package;
+        std::string signature;
+        std::string step;
+        std::string text;
+        bool events;
+    } cases[] = {
+        {kPackage, signer_.sign(kPackage, "t"), R"(,"status":404)", "Download request failed with status: 404 Not Found", false},
+        {kPackage, other.sign(kPackage, "t"), "", "the signature was made with another key", true},
+        {kPackage, signer_.sign(kPackage, "timestamp:1\tversion:0.2.3"), "",
+         "The update was signed for version 0.2.3 but the update endpoint announced version 0.2.2. The endpoint "
+         "response may have been tampered with to force installing a different release.",
+         true},
+        {"ELF not an installer", signer_.sign("ELF not an installer", "t"), "", "invalid updater binary format", true},
+    };
+    for (auto& c : cases) {
+        app_.clear();
+        serve(R"({"version":"0.2.2","url":"{url}","signature":"{sig}"})", c.package, c.signature, c.step);
+        auto reply = update();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->json, failure("indirme / kurulum", c.text));
+        EXPECT_EQ(!app_.events("update-progress").empty(), c.events) << c.text;
+    }
+    EXPECT_TRUE(installed_.empty());
+    EXPECT_TRUE(app_.exits().empty());
+}
+
+TEST_F(UpdateTest, AnInstallerThatCannotStartLeavesTheLauncherRunning) {
+    state_->config.updater.start_installer = start_installer_process;  // a file of "MZ" bytes cannot run here
+    auto sig = signer_.sign(kPackage, "t");
+    serve(R"({"version":"0.2.2","url":"{url}","signature":"{sig}"})", kPackage, sig);
+    auto reply = update();
+    ASSERT_TRUE(reply);
+    EXPECT_FALSE(reply->ok);
+    EXPECT_NE(reply->json.find("Launcher güncellenemedi (indirme / kurulum): spawn "), std::string::npos) << reply->json;
+    EXPECT_TRUE(app_.exits().empty());
+}
+
+TEST_F(UpdateTest, TheEndpointMustBeHttps) {
+    state_->config.updater.insecure_transport = false;
+    state_->config.updater.endpoint = "http://127.0.0.1:1/latest.json";
+    EXPECT_EQ(update()->json,
+              failure("adres", "The configured updater endpoint must use a secure protocol like `https`."));
+    state_->config.updater.endpoint = "indir.quenk.net/latest.json";
+    EXPECT_EQ(update()->json, failure("adres", "relative URL without a base"));
+    EXPECT_EQ(UpdaterConfig::built_in().endpoint.rfind("https://", 0), 0u);
 }
