@@ -1,156 +1,105 @@
 #!/usr/bin/env python3
-"""Scripted HTTP test server for the launcher's stats service and update feed.
+"""A small stand-in for the network's stats service, for the launcher's tests.
 
-Start: stats_server.py [--tls CERT KEY] ; prints "PORT <n>" on stdout once it
-listens on 127.0.0.1 (a free port), then serves until stdin closes or it is
-killed.
+Usage: stats_server.py DATA.json PORT_FILE REQUEST_LOG
 
-Control (plain requests to the same server):
-  POST /__script    body {"routes": {"/path": [response, ...]}} replaces the
-                    script; each request to a path takes the next response of
-                    its list, the last one repeats.
-  GET  /__requests  the requests seen so far (method, path, headers with
-                    lower-case names), oldest first.
-  POST /__reset     forgets the requests seen.
+Listens on a free port of 127.0.0.1, writes the port and a line feed to
+PORT_FILE and appends one JSON line per request to REQUEST_LOG
+({"method", "path", "headers" with lower-case names}). DATA.json:
 
-A response: {"status": 200, "reason": "OK", "headers": {...},
-  "body": "text" | "body_file": "path" | "body_size": n (that many "x"),
-  "chunked": false (no Content-Length, chunked transfer),
-  "chunk": 65536 (bytes per write), "delay": 0 (seconds before the head),
-  "stall": 0 (seconds to stall after the first chunk of the body)}
-Unknown paths answer 404 with an empty body.
+  {"prefix": "/quenk/api",            the service's base path
+   "boards": {...},                   the body of /v1/boards
+   "players": {"ali_01": {"player": {...}, "drc": {...}}},   by lower-case name
+   "tokens": {"tok": "ali_01"},       session tokens that /v1/me accepts
+   "down": ["/v1/boards"]}            paths answering 503 {"error":"MAINTENANCE"}
+
+/v1/boards and /v1/players/<name> carry an ETag (a digest of the body) and
+answer 304 to a matching If-None-Match; /v1/players/<name> gives 400
+BAD_NAME for a name outside [A-Za-z0-9_]{3,16} and 404 NOT_FOUND for an
+unknown one; /v1/me gives 401 UNAUTHORIZED without a known bearer token.
+The public card carries no balance; /v1/me carries the player's "drc".
 """
+
+import hashlib
 import json
-import os
-import ssl
+import re
 import sys
 import threading
-import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
-
-class State:
-    def __init__(self):
-        self.lock = threading.Lock()
-        self.routes = {}
-        self.cursor = {}
-        self.requests = []
-
-    def next_response(self, path):
-        with self.lock:
-            responses = self.routes.get(path)
-            if not responses:
-                return None
-            i = self.cursor.get(path, 0)
-            self.cursor[path] = i + 1
-            return responses[min(i, len(responses) - 1)]
-
-
-STATE = State()
+NAME = re.compile(r"^[A-Za-z0-9_]{3,16}$")
 
 
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
-    def log_message(self, fmt, *args):
+    def log_message(self, *args):
         pass
 
-    def _read_body(self):
-        length = int(self.headers.get("Content-Length") or 0)
-        return self.rfile.read(length) if length else b""
-
-    def _send_json(self, status, value):
-        data = json.dumps(value).encode()
+    def reply(self, status, value, etag=None):
+        body = json.dumps(value).encode()
+        if etag and self.headers.get("If-None-Match") == etag:
+            self.send_response(304)
+            self.send_header("ETag", etag)
+            self.end_headers()
+            return
         self.send_response(status)
         self.send_header("Content-Type", "application/json")
-        self.send_header("Content-Length", str(len(data)))
+        self.send_header("Content-Length", str(len(body)))
+        if etag:
+            self.send_header("ETag", etag)
         self.end_headers()
-        self.wfile.write(data)
+        self.wfile.write(body)
 
-    def do_POST(self):
-        body = self._read_body()
-        if self.path == "/__script":
-            script = json.loads(body or b"{}")
-            with STATE.lock:
-                STATE.routes = script.get("routes", {})
-                STATE.cursor = {}
-            return self._send_json(200, {"ok": True})
-        if self.path == "/__reset":
-            with STATE.lock:
-                STATE.requests = []
-            return self._send_json(200, {"ok": True})
-        self._serve()
+    def tagged(self, value):
+        digest = hashlib.sha1(json.dumps(value, sort_keys=True).encode()).hexdigest()[:16]
+        self.reply(200, value, '"%s"' % digest)
 
     def do_GET(self):
-        if self.path == "/__requests":
-            with STATE.lock:
-                return self._send_json(200, list(STATE.requests))
-        self._serve()
-
-    def do_HEAD(self):
-        self._serve(head=True)
-
-    def _serve(self, head=False):
-        with STATE.lock:
-            STATE.requests.append({
-                "method": self.command,
-                "path": self.path,
-                "headers": {k.lower(): v for k, v in self.headers.items()},
-            })
-        response = STATE.next_response(self.path)
-        if response is None:
-            response = {"status": 404}
-        if response.get("delay"):
-            time.sleep(response["delay"])
-        if "body_file" in response:
-            with open(response["body_file"], "rb") as f:
-                body = f.read()
-        elif "body_size" in response:
-            body = b"x" * response["body_size"]
-        else:
-            body = response.get("body", "").encode()
-        status = response.get("status", 200)
-        self.send_response(status, response.get("reason"))
-        for name, value in response.get("headers", {}).items():
-            self.send_header(name, value)
-        chunked = response.get("chunked", False) and status != 304
-        if chunked:
-            self.send_header("Transfer-Encoding", "chunked")
-        elif status != 304:
-            self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        if head or status == 304:
-            return
-        step = max(1, response.get("chunk", 65536))
-        for i in range(0, len(body), step):
-            piece = body[i:i + step]
-            if chunked:
-                self.wfile.write(b"%x\r\n" % len(piece) + piece + b"\r\n")
-            else:
-                self.wfile.write(piece)
-            self.wfile.flush()
-            if i == 0 and response.get("stall"):
-                time.sleep(response["stall"])
-        if chunked:
-            self.wfile.write(b"0\r\n\r\n")
-        self.wfile.flush()
+        data = self.server.data
+        with self.server.lock:
+            with open(self.server.log_path, "a") as log:
+                log.write(json.dumps({"method": "GET", "path": self.path,
+                                      "headers": {k.lower(): v for k, v in self.headers.items()}}) + "\n")
+        prefix = data.get("prefix", "")
+        if not self.path.startswith(prefix + "/v1/"):
+            return self.reply(404, {"error": "NOT_FOUND"})
+        path = self.path[len(prefix):]
+        if path in data.get("down", []) or (path.startswith("/v1/players/") and "/v1/players/" in data.get("down", [])):
+            return self.reply(503, {"error": "MAINTENANCE"})
+        if path == "/v1/boards":
+            return self.tagged(data.get("boards", {"kd": {}, "rating": {}}))
+        if path == "/v1/me":
+            auth = self.headers.get("Authorization", "")
+            name = data.get("tokens", {}).get(auth[len("Bearer "):]) if auth.startswith("Bearer ") else None
+            if name is None or name not in data.get("players", {}):
+                return self.reply(401, {"error": "UNAUTHORIZED"})
+            return self.reply(200, data["players"][name])
+        if path.startswith("/v1/players/"):
+            name = path[len("/v1/players/"):]
+            if not NAME.match(name):
+                return self.reply(400, {"error": "BAD_NAME"})
+            entry = data.get("players", {}).get(name.lower())
+            if entry is None:
+                return self.reply(404, {"error": "NOT_FOUND"})
+            return self.tagged({"player": entry.get("player")})
+        self.reply(404, {"error": "NOT_FOUND"})
 
 
 def main(argv):
+    data_path, port_file, log_path = argv[1:4]
+    with open(data_path) as f:
+        data = json.load(f)
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
-    if len(argv) >= 4 and argv[1] == "--tls":
-        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(argv[2], argv[3])
-        server.socket = context.wrap_socket(server.socket, server_side=True)
-    print("PORT %d" % server.server_address[1], flush=True)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    # Ends when the test that started it closes our stdin (or exits).
-    try:
-        sys.stdin.read()
-    except KeyboardInterrupt:
-        pass
-    server.shutdown()
+    server.data = data
+    server.log_path = log_path
+    server.lock = threading.Lock()
+    with open(port_file + ".tmp", "w") as f:
+        f.write("%d\n" % server.server_address[1])
+    import os
+    os.replace(port_file + ".tmp", port_file)
+    server.serve_forever()
 
 
 if __name__ == "__main__":

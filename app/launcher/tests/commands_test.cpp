@@ -215,3 +215,96 @@ TEST_F(CommandsTest, StatsWithoutConnectionIsOffAndSilent) {
     EXPECT_NE(call(*dispatcher_, "stats", R"({"username":null})")->json.find(R"("card":{"state":"none")"),
               std::string::npos);
 }
+
+namespace {
+
+// testing/stats_server.py with its data file, on a free loopback port.
+class StatsService {
+public:
+    explicit StatsService(std::string_view data) {
+        quenk_testing::write_file(dir_ / "data.json", data);
+        process_ = quenk_testing::ChildProcess(
+            {"python3", (quenk_testing::source_dir() / "testing" / "stats_server.py").string(),
+             (dir_ / "data.json").string(), (dir_ / "port").string(), (dir_ / "requests.jsonl").string()},
+            dir_ / "server.out");
+        for (int i = 0; i < 1000 && port_ == 0; ++i) {
+            std::string text = quenk_testing::read_file(dir_ / "port");
+            if (!text.empty() && text.back() == '\n') port_ = std::stoi(text);
+            else std::this_thread::sleep_for(10ms);
+        }
+        EXPECT_NE(port_, 0) << quenk_testing::read_file(dir_ / "server.out");
+    }
+    std::string base() const { return fmt::format("http://127.0.0.1:{}/quenk/api", port_); }
+    std::string requests() const { return quenk_testing::read_file(dir_ / "requests.jsonl"); }
+
+private:
+    quenk_testing::TempDir dir_;
+    quenk_testing::ChildProcess process_;
+    int port_ = 0;
+};
+
+const char* kStatsData = R"({"prefix":"/quenk/api",
+  "boards":{"updated":9,"kd":{"total":1,"top":[{"name":"Ali_01","kills":10}]},"rating":{}},
+  "players":{"ali_01":{"player":{"name":"Ali_01","mmr":1500,"places":{"kd":1}},"drc":{"state":"ok","balance":250,"status":"aktif"}}},
+  "tokens":{"good-token":"ali_01"}})";
+
+}  // namespace
+
+TEST_F(CommandsTest, StatsUsesTheSavedListTheTokenAndTheStoredCopies) {
+    StatsService service(kStatsData);
+    std::string list = fmt::format(R"({{"schema":1,"minecraft":"26.2","server":{{"name":"Q","address":"a"}},"stats":{{"url":"{}/"}}}})",
+                                   service.base());
+    ASSERT_TRUE(quenk_core::write_file_atomic(root_ / "meta/manifest.json", list));
+    ASSERT_TRUE(quenk_core::write_file_atomic(root_ / "meta/manifest.json.sig", keys_.sign_hex(list)));
+    const std::string token_file = R"({"token":"good-token","name":"Ali_01","expires":99999999999})";
+    ASSERT_TRUE(quenk_core::write_file_atomic(root_ / "oturum/ali_01.json", token_file));
+
+    auto first = call(*dispatcher_, "stats", R"({"username":"Ali_01"})");
+    ASSERT_TRUE(first && first->ok);
+    auto view = platform::json::parse(first->json).value();
+    EXPECT_EQ(view.find("state")->as_string(), "live");
+    EXPECT_EQ(view.find("drc")->find("balance")->as_i64(), 250);
+    EXPECT_EQ(view.find("card")->find("state")->as_string(), "found");
+    EXPECT_NE(service.requests().find(R"("authorization": "Bearer good-token")"), std::string::npos);
+
+    // Asked again: the boards come back as 304 and the summary is not repeated.
+    auto second = call(*dispatcher_, "stats", R"({"username":"Ali_01"})");
+    EXPECT_EQ(platform::json::parse(second->json)->find("state")->as_string(), "live");
+    EXPECT_NE(service.requests().find(R"("if-none-match": ")"), std::string::npos);
+    auto log = log_text();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;  // start-up line and one summary
+    EXPECT_NE(log.find(" istatistik: Live\n"), std::string::npos);
+    EXPECT_EQ(log.find("good-token"), std::string::npos) << "the token is never logged";
+
+    // A token the service refuses is removed; the public card follows.
+    ASSERT_TRUE(quenk_core::write_file_atomic(root_ / "oturum/ali_01.json",
+                                              R"({"token":"old-token","name":"ali_01","expires":99999999999})"));
+    auto refused = call(*dispatcher_, "stats", R"({"username":"Ali_01"})");
+    auto refused_view = platform::json::parse(refused->json).value();
+    EXPECT_EQ(refused_view.find("drc")->find("state")->as_string(), "no_token");
+    EXPECT_TRUE(refused_view.find("problem")->is_null());
+    EXPECT_FALSE(fs::exists(root_ / "oturum/ali_01.json"));
+
+    // An unknown player is "missing"; the stored copies stand in when the service is down.
+    auto missing = call(*dispatcher_, "stats", R"({"username":"Nobody_1"})");
+    EXPECT_EQ(platform::json::parse(missing->json)->find("card")->find("state")->as_string(), "missing");
+}
+
+TEST_F(CommandsTest, StatsShowsStoredCopiesWhenTheServiceFails) {
+    std::string data = kStatsData;
+    std::optional<StatsService> up(std::in_place, data);
+    std::string list = fmt::format(R"({{"schema":1,"minecraft":"26.2","server":{{"name":"Q","address":"a"}},"stats":{{"url":"{}"}}}})",
+                                   up->base());
+    ASSERT_TRUE(quenk_core::write_file_atomic(root_ / "meta/manifest.json", list));
+    ASSERT_TRUE(quenk_core::write_file_atomic(root_ / "meta/manifest.json.sig", keys_.sign_hex(list)));
+    ASSERT_EQ(platform::json::parse(call(*dispatcher_, "stats", R"({"username":"Ali_01"})")->json)->find("state")->as_string(),
+              "live");
+    up.reset();  // the service goes away; its address now refuses connections
+
+    auto stale = platform::json::parse(call(*dispatcher_, "stats", R"({"username":"Ali_01"})")->json).value();
+    EXPECT_EQ(stale.find("state")->as_string(), "stale");
+    EXPECT_EQ(stale.find("problem")->as_string(), "unreachable");
+    EXPECT_EQ(stale.find("boards")->find("updated")->as_u64(), 9u);
+    EXPECT_EQ(stale.find("card")->find("player")->find("mmr")->as_i64(), 1500);
+    EXPECT_NE(log_text().find(" istatistik: Stale (Bağlantı kurulamadı: "), std::string::npos) << log_text();
+}
