@@ -5,6 +5,7 @@
 #include "quenk-common/username.hpp"
 #include "quenk-core/content_list.hpp"
 #include "quenk-core/session.hpp"
+#include "quenk-install/progress.hpp"
 
 #include <fmt/format.h>
 
@@ -34,32 +35,34 @@ rt::Task<tl::expected<void, CommandError>> play(AppState& state, AppHandle& app,
     (void)quenk_core::read_launcher_username(state.root);
     (void)quenk_core::save_launcher_username(state.root, username);  // the run goes on without it
 
-    auto progress = services.make_progress(state.log, app);
+    quenk_install::ProgressReporter reporter(
+        [&app](const quenk_common::ProgressEvent& event) { quenk_core::emit_progress(app, event); });
+    quenk_install::ProgressLogger progress([&state](std::string_view line) { log_line(state.log, line); }, reporter);
     auto client = services.client_path();
-    auto manifest = co_await quenk_core::load_content_list(state.root, state.config.content_list, *progress);
+    auto manifest = co_await quenk_core::load_content_list(state.root, state.config.content_list, progress);
 
-    tl::expected<platform::os::Process, LauncherError> game = tl::unexpected(LauncherError::message(""));
+    tl::expected<LaunchedGame, LauncherError> game = tl::unexpected(LauncherError::message(""));
     if (!manifest)
         game = tl::unexpected(std::move(manifest).error());
     else if (!client)
         game = tl::unexpected(std::move(client).error());
     else {
         // Named, not a temporary: GCC 12 mishandles temporaries inside co_await.
-        PlayInput input{username, *client, repair};
-        game = co_await services.prepare_and_launch(state, *manifest, input, *progress);
+        PlayRequest request{username, *client, repair};
+        game = co_await services.prepare_and_launch(state, *manifest, request, progress);
     }
-    progress->flush();
+    reporter.flush();
 
     if (!game) {
         quenk_core::log_error(state.log, "oyna", game.error());
         state.busy.store(false);
         co_return tl::unexpected(command_error_from(std::move(game).error()));
     }
-    int pid = game->pid();
+    std::uint32_t pid = game->process_id;
     log_line(state.log, fmt::format("oyun açıldı (pid {})", pid > 0 ? std::to_string(pid) : std::string("?")));
     if (Window* window = app.window("main")) window->hide();
     if (rt::Runtime* runtime = rt::Runtime::current()) {
-        runtime->spawn(watch_game(state, app, std::move(*game)));
+        runtime->spawn(watch_game(state, app, std::move(game->process)));
     } else {
         state.busy.store(false);  // nothing can watch the game; do not lock the launcher
     }

@@ -11,6 +11,7 @@
 #include "quenk-core/manifest.hpp"
 
 #include "platform/os/process.hpp"
+#include "quenk-launch/launch.hpp"
 
 #include <tl/expected.hpp>
 
@@ -26,26 +27,15 @@ namespace rt = quenk_common::rt;
 struct AppState;
 class AppHandle;
 
-// The progress chain of one play run: reports go to the log and the page;
-// flush sends what is still pending.
-class PlayProgress : public quenk_common::ProgressSink {
-public:
-    virtual void flush() = 0;
-};
-
-struct PlayInput {
-    std::string username;
-    std::filesystem::path client_executable;
-    bool repair = false;
-};
+using quenk_launch::LaunchedGame;
+using quenk_launch::PlayRequest;
 
 // The install pipeline and its neighbours, as the play command calls them.
 struct PlayServices {
-    std::function<std::unique_ptr<PlayProgress>(quenk_core::LauncherLog&, quenk_core::EventEmitter&)> make_progress;
     std::function<tl::expected<std::filesystem::path, quenk_common::LauncherError>()> client_path;
-    // Installs what the list needs and starts the client; gives the running client.
-    std::function<rt::Task<tl::expected<platform::os::Process, quenk_common::LauncherError>>(
-        AppState&, const quenk_core::Manifest&, const PlayInput&, quenk_common::ProgressSink&)>
+    // Installs what the list needs and starts the client.
+    std::function<rt::Task<tl::expected<LaunchedGame, quenk_common::LauncherError>>(
+        AppState&, const quenk_core::Manifest&, const PlayRequest&, quenk_common::ProgressSink&)>
         prepare_and_launch;
 };
 

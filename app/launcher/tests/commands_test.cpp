@@ -18,18 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Reports straight to the page; the real chain also logs and coalesces.
-class DirectProgress : public PlayProgress {
-public:
-    explicit DirectProgress(quenk_core::EventEmitter& emitter) : emitter_(emitter) {}
-    void report(quenk_common::ProgressEvent event) override { quenk_core::emit_progress(emitter_, event); }
-    void flush() override { ++flushes; }
-    static inline std::atomic<int> flushes{0};
-
-private:
-    quenk_core::EventEmitter& emitter_;
-};
-
 const std::string kList =
     R"({"schema":1,"minecraft":"26.2","server":{"name":"Ağdaki","address":"net.example:25565"},"stats":{"url":"http://x/api"}})";
 
@@ -48,16 +36,13 @@ protected:
         ASSERT_TRUE(started);
         state_ = std::move(*started);
 
-        services_.make_progress = [](quenk_core::LauncherLog&, quenk_core::EventEmitter& e) {
-            return std::make_unique<DirectProgress>(e);
-        };
         services_.client_path = [this]() -> tl::expected<fs::path, LauncherError> {
             if (client_missing_) return tl::unexpected(LauncherError::launch("launcher'ın kendi yeri okunamadı (x)"));
             return fs::path("/opt/quenk/quenk-client");
         };
-        services_.prepare_and_launch = [this](AppState&, const quenk_core::Manifest& list, const PlayInput& input,
+        services_.prepare_and_launch = [this](AppState&, const quenk_core::Manifest& list, const PlayRequest& input,
                                               quenk_common::ProgressSink& sink)
-            -> rt::Task<tl::expected<platform::os::Process, LauncherError>> {
+            -> rt::Task<tl::expected<LaunchedGame, LauncherError>> {
             seen_server_ = list.server.name;
             seen_input_ = input;
             sink.report(quenk_common::ProgressEvent::advanced(quenk_common::Stage::Game, 5));
@@ -67,7 +52,8 @@ protected:
             command.args = {"-c", game_script_};
             auto process = platform::os::Process::spawn(command);
             if (!process) co_return tl::unexpected(LauncherError::launch(process.error().display()));
-            co_return std::move(*process);
+            auto pid = static_cast<std::uint32_t>(process->pid());
+            co_return LaunchedGame{std::move(*process), pid, root_ / "logs/oyun-cikti.log"};
         };
         dispatcher_.emplace(*state_, app_, runtime_, services_);
     }
@@ -87,7 +73,7 @@ protected:
     std::optional<LauncherError> pipeline_error_;
     std::string game_script_ = "sleep 0.2; exit 3";
     std::string seen_server_;
-    PlayInput seen_input_;
+    PlayRequest seen_input_;
 };
 
 }  // namespace
@@ -139,7 +125,7 @@ TEST_F(CommandsTest, PlayChecksTheNameAndHoldsOneRunAtATime) {
     game_script_ = "sleep 1; exit 0";
     ASSERT_TRUE(call(*dispatcher_, "play", R"({"username":"Oyuncu_123456789","repair":true})")->ok);
     EXPECT_TRUE(seen_input_.repair);
-    EXPECT_EQ(seen_input_.username, "Oyuncu_123456789");
+    EXPECT_EQ(seen_input_.player_name, "Oyuncu_123456789");
     EXPECT_EQ(seen_input_.client_executable, "/opt/quenk/quenk-client");
     auto busy = call(*dispatcher_, "play", R"({"username":"Ali_01","repair":false})");
     EXPECT_EQ(busy->json, R"({"kind":"input","message":"Oyun zaten hazırlanıyor ya da açık.","detail":"Oyun zaten hazırlanıyor ya da açık."})");
@@ -161,11 +147,9 @@ TEST_F(CommandsTest, PlayChecksTheNameAndHoldsOneRunAtATime) {
 
 TEST_F(CommandsTest, PlayReportsTheStagesAndTheGameExit) {
     game_script_ = "sleep 0.3; exit 3";
-    int flushes_before = DirectProgress::flushes;
     auto reply = call(*dispatcher_, "play", R"({"username":"Ali_01","repair":false})");
     ASSERT_TRUE(reply->ok) << reply->json;
     EXPECT_EQ(reply->json, "null");
-    EXPECT_EQ(DirectProgress::flushes, flushes_before + 1);
     auto progress = app_.events("progress");
     ASSERT_EQ(progress.size(), 3u);
     EXPECT_EQ(progress[0].payload, R"({"type":"started","stage":"manifest","total":0,"unit":"files","label":"İçerik listesi"})");
@@ -174,6 +158,8 @@ TEST_F(CommandsTest, PlayReportsTheStagesAndTheGameExit) {
 
     EXPECT_EQ(app_.wait_for("game-exited")->payload, "3");
     auto log = log_text();
+    EXPECT_NE(log.find(" İçerik listesi başladı\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" İçerik listesi bitti\n"), std::string::npos);
     EXPECT_NE(log.find(" oyun açıldı (pid "), std::string::npos);
     EXPECT_NE(log.find(" oyun kapandı (çıkış kodu 3)\n"), std::string::npos);
     EXPECT_EQ(quenk_core::read_file(root_ / "launcher.json").value(), "{\n  \"username\": \"Ali_01\"\n}");
