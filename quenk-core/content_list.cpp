@@ -72,7 +72,8 @@ std::string as_text(const std::vector<std::uint8_t>& bytes) { return std::string
 }  // namespace
 
 ContentListSource ContentListSource::built_in() {
-    return {build_settings::content_list_key, fmt::format("https://{}/quenk.json", build_settings::download_host)};
+    return {build_settings::content_list_key, fmt::format("https://{}/quenk.json", build_settings::download_host),
+            embedded_content_list()};
 }
 
 tl::expected<VerifyingKey, LauncherError> content_list_verifier_key(std::string_view key_text) {
@@ -150,7 +151,7 @@ rt::Task<tl::expected<Manifest, LauncherError>> load_content_list(fs::path root,
         if (auto saved = read_saved_content_list(list_path, signature_path, *key))
             result = std::move(*saved);
         else
-            result = parse_manifest(embedded_content_list());
+            result = parse_manifest(source.embedded);
     }
     progress.report(ProgressEvent::finished(Stage::Manifest));
     co_return result;

@@ -29,6 +29,7 @@ using VerifyingKey = std::array<std::uint8_t, 32>;
 struct ContentListSource {
     std::string key_text;  // 64 hexadecimal digits (white space around allowed)
     std::string list_url;  // the signature is at list_url + ".sig"
+    std::string_view embedded = embedded_content_list();  // the last fallback
 
     static ContentListSource built_in();
 };

@@ -7,6 +7,7 @@
 #include "quenk-core/launcher_log.hpp"
 #include "quenk-core/manifest.hpp"
 #include "quenk-core/stats.hpp"
+#include "quenk-install/pipeline.hpp"
 
 #include <atomic>
 #include <filesystem>
@@ -23,6 +24,7 @@ inline constexpr const char* kLauncherVersion = "0.2.1";
 struct LauncherConfig {
     quenk_core::ContentListSource content_list = quenk_core::ContentListSource::built_in();
     UpdaterConfig updater = UpdaterConfig::built_in();
+    quenk_install::PipelineOptions pipeline{};
 };
 
 struct AppState {

@@ -25,6 +25,19 @@ std::optional<std::int32_t> exit_code_of(const platform::os::ExitStatus& status)
 
 }  // namespace
 
+PlayServices default_play_services() {
+    PlayServices services;
+    services.client_path = [] { return quenk_launch::client_path(); };
+    services.prepare_and_launch = [](AppState& state, const quenk_core::Manifest& list, const PlayRequest& request,
+                                     quenk_common::ProgressSink& progress) {
+        quenk_install::ContentSelection content{list.minecraft, list.server.address, std::nullopt};
+        if (list.pack) content.pack = quenk_content::pack::PackRef{list.pack->id, list.pack->url};
+        return quenk_install::prepare_and_launch(state.root, std::move(content), request, progress,
+                                                 state.config.pipeline);
+    };
+    return services;
+}
+
 rt::Task<tl::expected<void, CommandError>> play(AppState& state, AppHandle& app, const PlayServices& services,
                                                 std::string username, bool repair) {
     if (auto ok = quenk_common::validate_username(username); !ok)

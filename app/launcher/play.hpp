@@ -39,6 +39,10 @@ struct PlayServices {
         prepare_and_launch;
 };
 
+// The launcher's own pipeline: the client beside the launcher, and the
+// install stages with the addresses of the launcher's configuration.
+PlayServices default_play_services();
+
 rt::Task<tl::expected<void, CommandError>> play(AppState& state, AppHandle& app, const PlayServices& services,
                                                 std::string username, bool repair);
 
