@@ -1,5 +1,6 @@
 #include "quenk-core/content_list.hpp"
 
+#include "quenk-common/paths.hpp"
 #include "quenk-core/build_settings.hpp"
 #include "quenk-core/crypto.hpp"
 #include "quenk-core/fs.hpp"
@@ -33,37 +34,8 @@ tl::expected<crypto::Bytes, LauncherError> decode_exact(std::string_view text, s
 }
 
 bool valid_utf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        std::size_t len;
-        std::uint32_t cp;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xe0) == 0xc0) {
-            len = 2;
-            cp = c & 0x1f;
-        } else if ((c & 0xf0) == 0xe0) {
-            len = 3;
-            cp = c & 0x0f;
-        } else if ((c & 0xf8) == 0xf0) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + len > s.size()) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            unsigned char d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xc0) != 0x80) return false;
-            cp = cp << 6 | (d & 0x3f);
-        }
-        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10ffff)) ||
-            (cp >= 0xd800 && cp <= 0xdfff))
-            return false;
-        i += len;
-    }
+    for (std::size_t i = 0; i < s.size();)
+        if (!quenk_common::next_utf8(s, i)) return false;
     return true;
 }
 

@@ -30,42 +30,24 @@ std::string_view trim_ascii(std::string_view s) {
     return s;
 }
 
-// Unicode white space at both ends (the ASCII ones, U+0085, U+00A0, U+1680,
-// U+2000-U+200A, U+2028, U+2029, U+202F, U+205F, U+3000).
-std::size_t unicode_space_at(std::string_view s, std::size_t i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c == ' ' || (c >= 0x09 && c <= 0x0d)) return 1;
-    auto rest = s.substr(i);
-    for (std::string_view ws : {"\xc2\x85", "\xc2\xa0", "\xe1\x9a\x80", "\xe2\x80\xa8", "\xe2\x80\xa9", "\xe2\x80\xaf",
-                                "\xe2\x81\x9f", "\xe3\x80\x80"})
-        if (rest.starts_with(ws)) return ws.size();
-    if (rest.size() >= 3 && rest[0] == '\xe2' && rest[1] == '\x80' && static_cast<unsigned char>(rest[2]) >= 0x80 &&
-        static_cast<unsigned char>(rest[2]) <= 0x8a)
-        return 3;
-    return 0;
+bool unicode_space(char32_t c) {
+    return (c >= 0x09 && c <= 0x0d) || c == 0x20 || c == 0x85 || c == 0xa0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000;
 }
 
+// Unicode white space cut from both ends.
 std::string trim_unicode(std::string_view s) {
-    while (!s.empty()) {
-        auto n = unicode_space_at(s, 0);
-        if (n == 0) break;
-        s.remove_prefix(n);
+    std::size_t begin = 0, end = 0;
+    bool seen = false;
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t at = i;
+        auto c = quenk_common::next_utf8(s, i);
+        if (c && unicode_space(*c)) continue;
+        if (!seen) begin = at;
+        seen = true;
+        end = i;
     }
-    // Scan forward for the last non-space end.
-    std::size_t end = 0, i = 0;
-    while (i < s.size()) {
-        auto n = unicode_space_at(s, i);
-        if (n == 0) {
-            // Step over one UTF-8 sequence.
-            unsigned char c = static_cast<unsigned char>(s[i]);
-            std::size_t len = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
-            i = std::min(s.size(), i + len);
-            end = i;
-        } else {
-            i += n;
-        }
-    }
-    return std::string(s.substr(0, end));
+    return seen ? std::string(s.substr(begin, end - begin)) : std::string();
 }
 
 template <class T>

@@ -189,7 +189,7 @@ TEST(StatsToken, TravelsOnlyOverHttpsOrToLoopback) {
 
 TEST_F(StatsTest, AddressAndNameAreNormalised) {
     ScriptServer server(script({route("/v1/boards", body(kBoards)), route("/v1/players/Ali_01", body(kPlayer))}));
-    auto result = run(load_stats_view(*client_, "  " + server.url("/api") + "/// \n", std::string(" Ali_01\t"),
+    auto result = run(load_stats_view(*client_, "\u3000 " + server.url("/api") + "/// \n", std::string("\u00a0Ali_01\t"),
                                       root_.path(), 1000));
     EXPECT_EQ(result.view.state, StatsState::Live);
     EXPECT_EQ(result.view.card.state, CardState::Found);
