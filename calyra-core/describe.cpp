@@ -1,0 +1,92 @@
+#include "calyra-core/describe.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace calyra_core {
+
+SinkResult Indenter::write(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t nl = text.find('\n');
+        const std::size_t len = nl == std::string_view::npos ? text.size() : nl + 1;
+        if (at_line_start_)
+            if (auto r = outer_.write("    "); !r) return r;
+        if (auto r = outer_.write(text.substr(0, len)); !r) return r;
+        at_line_start_ = text[len - 1] == '\n';
+        text.remove_prefix(len);
+    }
+    return {};
+}
+
+namespace {
+
+template <class T>
+ShortestDecimal shortest_of(T v) {
+    // The shortest round-trip form in scientific notation: d[.ddd]e[+-]x.
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+    std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
+    const std::size_t e = text.find('e');
+    ShortestDecimal out;
+    for (char c : text.substr(0, e))
+        if (c != '.') out.digits += c;
+    while (out.digits.size() > 1 && out.digits.back() == '0') out.digits.pop_back();
+    int exp10 = 0;
+    std::string_view exp_text = text.substr(e + 1);
+    if (!exp_text.empty() && exp_text.front() == '+') exp_text.remove_prefix(1);
+    std::from_chars(exp_text.data(), exp_text.data() + exp_text.size(), exp10);
+    out.exponent = exp10 + 1;
+    return out;
+}
+
+template <class T>
+std::string describe_float_of(T v) {
+    if (std::isnan(v)) return "NaN";
+    std::string out;
+    if (std::signbit(v)) out += '-';
+    if (std::isinf(v)) return out + "inf";
+    if (v == 0) return out + "0.0";
+    const T magnitude = std::fabs(v);
+    const ShortestDecimal d = shortest_of(v);
+    const int k = static_cast<int>(d.digits.size());
+    if (magnitude >= static_cast<T>(1e16) || magnitude < static_cast<T>(1e-4)) {
+        out += d.digits[0];
+        if (k > 1) {
+            out += '.';
+            out.append(d.digits, 1);
+        }
+        out += 'e';
+        out += std::to_string(d.exponent - 1);
+        return out;
+    }
+    if (d.exponent <= 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-d.exponent), '0');
+        out += d.digits;
+    } else if (d.exponent < k) {
+        out.append(d.digits, 0, static_cast<std::size_t>(d.exponent));
+        out += '.';
+        out.append(d.digits, static_cast<std::size_t>(d.exponent));
+    } else {
+        out += d.digits;
+        out.append(static_cast<std::size_t>(d.exponent - k), '0');
+        out += ".0";
+    }
+    return out;
+}
+
+}  // namespace
+
+ShortestDecimal shortest_decimal(float v) { return shortest_of(v); }
+ShortestDecimal shortest_decimal(double v) { return shortest_of(v); }
+std::string describe_float_text(float v) { return describe_float_of(v); }
+std::string describe_float_text(double v) { return describe_float_of(v); }
+
+SinkResult describe_text(Formatter& f, std::string_view text) { return f.write(calyra_buf::quoted(text)); }
+
+SinkResult describe_registry_reference(Formatter& f, std::string_view name, std::uint32_t id) {
+    return RecordBuilder(f, name).field("id", id).finish();
+}
+
+}  // namespace calyra_core

@@ -1,0 +1,394 @@
+#pragma once
+// Readable descriptions: the one convention every shared value follows when
+// it appears in a log line or a diagnostic. A description is written piece by
+// piece into a text sink, in the compact form (one line) or the alternate
+// form (one field, element or entry a line, nested levels indented by four
+// blanks):
+//
+//   record   BlockPos { x: 1, y: 64, z: -3 }      a type without fields: its name
+//   tuple    Int(5), Some(Slim)
+//   sequence [1, 2]        map {"a": 1}        pair (m"id", Int(5))
+//
+// A type takes part by a member `SinkResult describe(Formatter&) const` or by
+// a specialisation of `Describe<T>` with `static SinkResult write(Formatter&,
+// const T&)`; `describe_value` picks whichever it has. Scalars, optionals,
+// sequences and pairs are described here.
+
+#include "calyra-buf/primitives.hpp"
+#include "registries/identifier.hpp"
+#include "registries/registry.hpp"
+
+#include <fmt/format.h>
+#include <tl/expected.hpp>
+
+#include <concepts>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace calyra_core {
+
+// The sink refused a piece. It carries nothing: the sink knows why.
+struct SinkRefused {
+    friend bool operator==(SinkRefused, SinkRefused) = default;
+};
+using SinkResult = tl::expected<void, SinkRefused>;
+
+// Anything that takes pieces of text, any of which it may refuse.
+class TextSink {
+public:
+    virtual SinkResult write(std::string_view text) = 0;
+    SinkResult write_char(char c) { return write(std::string_view(&c, 1)); }
+
+protected:
+    ~TextSink() = default;
+};
+
+// Appends to a string; never refuses.
+class StringSink final : public TextSink {
+public:
+    explicit StringSink(std::string& out) : out_(out) {}
+    SinkResult write(std::string_view text) override {
+        out_.append(text);
+        return {};
+    }
+
+private:
+    std::string& out_;
+};
+
+// Takes at most `capacity` bytes in all and refuses the piece that would go
+// beyond them (nothing of that piece is taken), so a log line stays bounded
+// however large the value.
+class BoundedSink final : public TextSink {
+public:
+    BoundedSink(std::string& out, std::size_t capacity) : out_(out), left_(capacity) {}
+    SinkResult write(std::string_view text) override {
+        if (text.size() > left_) return tl::unexpected(SinkRefused{});
+        left_ -= text.size();
+        out_.append(text);
+        return {};
+    }
+
+private:
+    std::string& out_;
+    std::size_t left_;
+};
+
+// Puts four blanks before the first character of every line it passes on.
+class Indenter final : public TextSink {
+public:
+    explicit Indenter(TextSink& outer) : outer_(outer) {}
+    SinkResult write(std::string_view text) override;
+
+private:
+    TextSink& outer_;
+    bool at_line_start_ = true;
+};
+
+// Where a description goes, and in which form.
+class Formatter {
+public:
+    explicit Formatter(TextSink& sink, bool alternate = false) : sink_(&sink), alternate_(alternate) {}
+    bool alternate() const { return alternate_; }
+    TextSink& sink() { return *sink_; }
+    SinkResult write(std::string_view text) { return sink_->write(text); }
+
+private:
+    TextSink* sink_;
+    bool alternate_;
+};
+
+template <class T>
+struct Describe;
+
+template <class T>
+concept HasDescribeMember = requires(const T& v, Formatter& f) {
+    { v.describe(f) } -> std::same_as<SinkResult>;
+};
+
+template <class T>
+concept Describable = HasDescribeMember<T> || requires(Formatter& f, const T& v) {
+    { Describe<T>::write(f, v) } -> std::same_as<SinkResult>;
+};
+
+template <class T>
+SinkResult describe_value(Formatter& f, const T& value) {
+    if constexpr (HasDescribeMember<T>)
+        return value.describe(f);
+    else
+        return Describe<T>::write(f, value);
+}
+
+namespace detail {
+// Writes one nested item: in the alternate form through an indenter and
+// followed by ",\n"; in the compact form preceded by `separator` unless it is
+// the first.
+template <class Fn>
+SinkResult nested_item(Formatter& f, bool first, std::string_view separator, Fn&& write_item) {
+    if (f.alternate()) {
+        Indenter indenter(f.sink());
+        Formatter inner(indenter, true);
+        if (auto r = write_item(inner); !r) return r;
+        return indenter.write(",\n");
+    }
+    if (!first)
+        if (auto r = f.write(separator); !r) return r;
+    return write_item(f);
+}
+}  // namespace detail
+
+// Rule 1: Name { a: 1, b: 2 }; no fields gives the name alone.
+class RecordBuilder {
+public:
+    RecordBuilder(Formatter& f, std::string_view name) : f_(f), result_(f.write(name)) {}
+
+    template <class Fn>
+    RecordBuilder& field_with(std::string_view name, Fn&& write_value) {
+        if (!result_) return *this;
+        if (!has_fields_) result_ = f_.write(f_.alternate() ? " {\n" : " { ");
+        if (result_)
+            result_ = detail::nested_item(f_, !has_fields_, ", ", [&](Formatter& inner) -> SinkResult {
+                if (auto r = inner.write(name); !r) return r;
+                if (auto r = inner.write(": "); !r) return r;
+                return write_value(inner);
+            });
+        has_fields_ = true;
+        return *this;
+    }
+    template <class T>
+    RecordBuilder& field(std::string_view name, const T& value) {
+        return field_with(name, [&](Formatter& inner) { return describe_value(inner, value); });
+    }
+    SinkResult finish() {
+        if (!result_ || !has_fields_) return result_;
+        return f_.write(f_.alternate() ? "}" : " }");
+    }
+
+private:
+    Formatter& f_;
+    SinkResult result_;
+    bool has_fields_ = false;
+};
+
+// Brackets around items separated by ", " (compact) or one a line (alternate):
+// tuples Name(a, b), sequences [a, b], maps {k: v}, pairs (a, b). An empty
+// sequence or map keeps both brackets on one line; a tuple without fields
+// is its name alone.
+class ItemsBuilder {
+public:
+    ItemsBuilder(Formatter& f, std::string_view open, std::string_view close, bool bare_when_empty = false)
+        : f_(f), open_(open), close_(close), bare_when_empty_(bare_when_empty) {}
+
+    template <class Fn>
+    ItemsBuilder& item_with(Fn&& write_item) {
+        if (!result_) return *this;
+        if (!has_items_) {
+            result_ = f_.write(open_);
+            if (result_ && f_.alternate()) result_ = f_.write("\n");
+        }
+        if (result_) result_ = detail::nested_item(f_, !has_items_, ", ", write_item);
+        has_items_ = true;
+        return *this;
+    }
+    template <class T>
+    ItemsBuilder& item(const T& value) {
+        return item_with([&](Formatter& inner) { return describe_value(inner, value); });
+    }
+    template <class K, class V>
+    ItemsBuilder& entry(const K& key, const V& value) {
+        return item_with([&](Formatter& inner) -> SinkResult {
+            if (auto r = describe_value(inner, key); !r) return r;
+            if (auto r = inner.write(": "); !r) return r;
+            return describe_value(inner, value);
+        });
+    }
+    SinkResult finish() {
+        if (!result_) return result_;
+        if (!has_items_) {
+            if (bare_when_empty_) return {};
+            if (auto r = f_.write(open_); !r) return r;
+        }
+        return f_.write(close_);
+    }
+
+private:
+    Formatter& f_;
+    std::string_view open_;
+    std::string_view close_;
+    bool bare_when_empty_;
+    SinkResult result_;
+    bool has_items_ = false;
+};
+
+// Rule 2: Name(a, b). Write the name first, then the items.
+class TupleBuilder {
+public:
+    TupleBuilder(Formatter& f, std::string_view name) : f_(f), name_result_(f.write(name)), items_(f, "(", ")", true) {}
+    template <class T>
+    TupleBuilder& field(const T& value) {
+        if (name_result_) items_.item(value);
+        return *this;
+    }
+    template <class Fn>
+    TupleBuilder& field_with(Fn&& write_value) {
+        if (name_result_) items_.item_with(std::forward<Fn>(write_value));
+        return *this;
+    }
+    SinkResult finish() { return name_result_ ? items_.finish() : name_result_; }
+
+private:
+    Formatter& f_;
+    SinkResult name_result_;
+    ItemsBuilder items_;
+};
+
+inline SinkResult describe_unit(Formatter& f, std::string_view name) { return f.write(name); }
+
+template <class T>
+SinkResult describe_tuple1(Formatter& f, std::string_view name, const T& value) {
+    return TupleBuilder(f, name).field(value).finish();
+}
+
+template <class Range>
+SinkResult describe_sequence(Formatter& f, const Range& range) {
+    ItemsBuilder b(f, "[", "]");
+    for (const auto& element : range) b.item(element);
+    return b.finish();
+}
+
+// The digits of the shortest decimal that reads back to the same value, and
+// the exponent e with value = 0.d1d2...dk * 10^e. For finite non-zero values.
+struct ShortestDecimal {
+    std::string digits;
+    int exponent = 0;
+};
+ShortestDecimal shortest_decimal(float v);
+ShortestDecimal shortest_decimal(double v);
+
+// Rule 9 floats: "1.0", "0.25", "100.0", "1e16", "1.5e-5", "NaN", "inf", "-0.0".
+std::string describe_float_text(float v);
+std::string describe_float_text(double v);
+
+// A text string: quoted, with \\ \" \0 \t \r \n and \u{..} escapes.
+SinkResult describe_text(Formatter& f, std::string_view text);
+
+// The single-field registry references (CatVariant { id: 7 }).
+SinkResult describe_registry_reference(Formatter& f, std::string_view name, std::uint32_t id);
+
+template <std::integral T>
+struct Describe<T> {
+    static SinkResult write(Formatter& f, T v) {
+        if constexpr (std::same_as<T, bool>) {
+            return f.write(v ? "true" : "false");
+        } else {
+            char buf[24];
+            const auto n = fmt::format_to_n(buf, sizeof buf, "{}", v).size;
+            return f.write(std::string_view(buf, n));
+        }
+    }
+};
+template <std::floating_point T>
+struct Describe<T> {
+    static SinkResult write(Formatter& f, T v) { return f.write(describe_float_text(v)); }
+};
+template <>
+struct Describe<std::string> {
+    static SinkResult write(Formatter& f, const std::string& v) { return describe_text(f, v); }
+};
+template <>
+struct Describe<std::string_view> {
+    static SinkResult write(Formatter& f, std::string_view v) { return describe_text(f, v); }
+};
+template <>
+struct Describe<calyra_buf::Uuid> {
+    static SinkResult write(Formatter& f, const calyra_buf::Uuid& v) { return f.write(v.to_string()); }
+};
+template <>
+struct Describe<registries::Identifier> {
+    static SinkResult write(Formatter& f, const registries::Identifier& id) {
+        if (!id.has_namespace()) {
+            if (auto r = f.write(registries::default_namespace); !r) return r;
+            if (auto r = f.write(":"); !r) return r;
+        }
+        return f.write(id.text());
+    }
+};
+// Registry kinds are described by their value name, unquoted.
+template <registries::Registry T>
+struct Describe<T> {
+    static SinkResult write(Formatter& f, T v) { return f.write(registries::registry_value_name(v)); }
+};
+template <class T>
+struct Describe<std::optional<T>> {
+    static SinkResult write(Formatter& f, const std::optional<T>& v) {
+        if (!v) return f.write("None");
+        return describe_tuple1(f, "Some", *v);
+    }
+};
+template <class T>
+struct Describe<std::vector<T>> {
+    static SinkResult write(Formatter& f, const std::vector<T>& v) { return describe_sequence(f, v); }
+};
+template <class A, class B>
+struct Describe<std::pair<A, B>> {
+    static SinkResult write(Formatter& f, const std::pair<A, B>& v) {
+        return ItemsBuilder(f, "(", ")").item(v.first).item(v.second).finish();
+    }
+};
+// A value held in an allocation of its own is described as the value.
+template <class T>
+struct Describe<std::unique_ptr<T>> {
+    static SinkResult write(Formatter& f, const std::unique_ptr<T>& v) { return describe_value(f, *v); }
+};
+template <class T>
+struct Describe<std::shared_ptr<T>> {
+    static SinkResult write(Formatter& f, const std::shared_ptr<T>& v) { return describe_value(f, *v); }
+};
+
+// The whole description as a string.
+template <class T>
+std::string description(const T& value, bool alternate = false) {
+    std::string out;
+    StringSink sink(out);
+    Formatter f(sink, alternate);
+    (void)describe_value(f, value);
+    return out;
+}
+
+// At most `max_bytes` of the description, for log lines of outside data: the
+// description stops at the first piece that does not fit and "…" marks the cut.
+template <class T>
+std::string bounded_description(const T& value, std::size_t max_bytes = 1024, bool alternate = false) {
+    std::string out;
+    BoundedSink sink(out, max_bytes);
+    Formatter f(sink, alternate);
+    if (!describe_value(f, value)) out += "…";
+    return out;
+}
+
+}  // namespace calyra_core
+
+#include "calyra-core/position.hpp"
+
+namespace calyra_core {
+
+template <>
+struct Describe<BlockPos> {
+    static SinkResult write(Formatter& f, const BlockPos& p) {
+        return RecordBuilder(f, "BlockPos").field("x", p.x).field("y", p.y).field("z", p.z).finish();
+    }
+};
+template <>
+struct Describe<GlobalPos> {
+    static SinkResult write(Formatter& f, const GlobalPos& p) {
+        return RecordBuilder(f, "GlobalPos").field("dimension", p.dimension).field("pos", p.pos).finish();
+    }
+};
+
+}  // namespace calyra_core

@@ -1,0 +1,148 @@
+#pragma once
+// Game profiles: a player's UUID, name and the signed properties the server
+// attaches, and the item data component "minecraft:profile", which holds a
+// complete or a partial profile with optional skin overrides.
+//
+// Wire limits, reading: property names 16 characters, values 32767,
+// signatures 1024, at most 16 properties; profile names 32767 characters
+// (16 in a partial profile). Writing: every string at most 32767 UTF-8 bytes;
+// a longer one is refused with a WriteError and nothing is appended.
+
+#include "calyra-buf/cursor.hpp"
+#include "calyra-buf/error.hpp"
+#include "calyra-buf/primitives.hpp"
+#include "calyra-core/describe.hpp"
+#include "registries/identifier.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace calyra_core {
+
+inline constexpr std::uint32_t kMaxProfileProperties = 16;
+inline constexpr std::uint32_t kMaxPropertyNameChars = 16;
+inline constexpr std::uint32_t kMaxPropertySignatureChars = 1024;
+inline constexpr std::uint32_t kMaxPartialNameChars = 16;
+
+struct ProfilePropertyValue {
+    std::string value;
+    std::optional<std::string> signature;
+
+    SinkResult describe(Formatter& f) const;
+    friend bool operator==(const ProfilePropertyValue&, const ProfilePropertyValue&) = default;
+};
+
+// Properties by name, in the order names were first inserted.
+class GameProfileProperties {
+public:
+    using Entry = std::pair<std::string, ProfilePropertyValue>;
+
+    // Replaces the value of a name already present (keeping its position),
+    // else appends.
+    void insert_or_assign(std::string name, ProfilePropertyValue value);
+    const ProfilePropertyValue* find(std::string_view name) const;
+
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    auto begin() const { return entries_.begin(); }
+    auto end() const { return entries_.end(); }
+
+    SinkResult describe(Formatter& f) const;
+    friend bool operator==(const GameProfileProperties&, const GameProfileProperties&) = default;
+
+private:
+    std::vector<Entry> entries_;
+};
+
+// Copying a profile shares its property map.
+struct GameProfile {
+    calyra_buf::Uuid uuid;
+    std::string name;
+    std::shared_ptr<const GameProfileProperties> properties = std::make_shared<const GameProfileProperties>();
+
+    SinkResult describe(Formatter& f) const;
+    friend bool operator==(const GameProfile& a, const GameProfile& b) {
+        return a.uuid == b.uuid && a.name == b.name && *a.properties == *b.properties;
+    }
+};
+
+struct PartialProfile {
+    std::optional<std::string> name;
+    std::optional<calyra_buf::Uuid> id;
+    GameProfileProperties properties;
+
+    SinkResult describe(Formatter& f) const;
+    friend bool operator==(const PartialProfile&, const PartialProfile&) = default;
+};
+
+// Partial or Full, as the selector says.
+using ProfileUnpack = std::variant<PartialProfile, GameProfile>;
+
+struct ResourceTexture {
+    registries::Identifier id;
+
+    SinkResult describe(Formatter& f) const;
+    friend bool operator==(const ResourceTexture&, const ResourceTexture&) = default;
+};
+
+enum class SkinModel : std::uint8_t { Wide = 0, Slim = 1 };
+// "wide" or "slim".
+std::string_view skin_model_name(SkinModel model);
+
+struct PlayerSkinPatch {
+    std::optional<ResourceTexture> body;  // serialised as "texture"
+    std::optional<ResourceTexture> cape;
+    std::optional<ResourceTexture> elytra;
+    std::optional<SkinModel> model;
+
+    SinkResult describe(Formatter& f) const;
+    friend bool operator==(const PlayerSkinPatch&, const PlayerSkinPatch&) = default;
+};
+
+// The value of "minecraft:profile": both parts in allocations of their own.
+// A copy (clone_profile_component) shares a full profile's property map and
+// copies everything else.
+struct Profile {
+    std::unique_ptr<ProfileUnpack> unpack = std::make_unique<ProfileUnpack>();
+    std::unique_ptr<PlayerSkinPatch> skin_patch = std::make_unique<PlayerSkinPatch>();
+
+    Profile() = default;
+    Profile(ProfileUnpack u, PlayerSkinPatch s)
+        : unpack(std::make_unique<ProfileUnpack>(std::move(u))), skin_patch(std::make_unique<PlayerSkinPatch>(std::move(s))) {}
+    Profile(const Profile& other) : Profile(*other.unpack, *other.skin_patch) {}
+    Profile(Profile&&) noexcept = default;
+    Profile& operator=(const Profile& other) {
+        if (this != &other) *this = Profile(other);
+        return *this;
+    }
+    Profile& operator=(Profile&&) noexcept = default;
+
+    SinkResult describe(Formatter& f) const;
+    friend bool operator==(const Profile& a, const Profile& b) {
+        return *a.unpack == *b.unpack && *a.skin_patch == *b.skin_patch;
+    }
+};
+
+calyra_buf::BufResult<ProfilePropertyValue> read_profile_property_value(calyra_buf::Cursor& c);
+calyra_buf::BufResult<GameProfileProperties> read_profile_properties(calyra_buf::Cursor& c);
+calyra_buf::BufResult<GameProfile> read_game_profile(calyra_buf::Cursor& c);
+calyra_buf::BufResult<PartialProfile> read_partial_profile(calyra_buf::Cursor& c);
+calyra_buf::BufResult<ProfileUnpack> read_profile_unpack(calyra_buf::Cursor& c);
+calyra_buf::BufResult<PlayerSkinPatch> read_player_skin_patch(calyra_buf::Cursor& c);
+calyra_buf::BufResult<Profile> read_profile_component(calyra_buf::Cursor& c);
+
+// On a refusal nothing of the value stays in the buffer.
+[[nodiscard]] calyra_buf::WriteResult write_profile_properties(const GameProfileProperties& p, calyra_buf::WriteBuf& buf);
+[[nodiscard]] calyra_buf::WriteResult write_game_profile(const GameProfile& p, calyra_buf::WriteBuf& buf);
+[[nodiscard]] calyra_buf::WriteResult write_profile_component(const Profile& p, calyra_buf::WriteBuf& buf);
+
+// A new, independently owned Profile (a full profile's property map shared).
+Profile clone_profile_component(const Profile& p);
+
+}  // namespace calyra_core

@@ -1,0 +1,87 @@
+#include "calyra-core/describe.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace calyra_core {
+namespace {
+
+struct Details {
+    std::int32_t amplifier = 0;
+    std::optional<std::vector<std::string>> names;
+    SinkResult describe(Formatter& f) const {
+        return RecordBuilder(f, "Details").field("amplifier", amplifier).field("names", names).finish();
+    }
+};
+
+TEST(Describe, CompactForms) {
+    EXPECT_EQ(description(BlockPos{1, 64, -3}), "BlockPos { x: 1, y: 64, z: -3 }");
+    EXPECT_EQ(description(GlobalPos{registries::Identifier("overworld"), BlockPos{1, 64, -3}}),
+              "GlobalPos { dimension: minecraft:overworld, pos: BlockPos { x: 1, y: 64, z: -3 } }");
+    EXPECT_EQ(description(std::optional<std::int32_t>{}), "None");
+    EXPECT_EQ(description(std::optional<std::int32_t>{-1}), "Some(-1)");
+    EXPECT_EQ(description(std::vector<std::int32_t>{}), "[]");
+    EXPECT_EQ(description(std::vector<std::uint8_t>{255, 0}), "[255, 0]");
+    EXPECT_EQ(description(std::vector<std::int8_t>{-1}), "[-1]");
+    EXPECT_EQ(description(std::pair<std::string, bool>{"id", true}), "(\"id\", true)");
+    EXPECT_EQ(description(std::string("a\"b\\c\nd\te\0f", 11)), R"("a\"b\\c\nd\te\0f")");
+    EXPECT_EQ(description(std::string("it's")), "\"it's\"");
+    EXPECT_EQ(description(calyra_buf::Uuid::from_halves(0x0123456789abcdefull, 0xfedcba9876543210ull)),
+              "01234567-89ab-cdef-fedc-ba9876543210");
+    std::string out;
+    StringSink sink(out);
+    Formatter f(sink);
+    ASSERT_TRUE(describe_registry_reference(f, "CatVariant", 7));
+    EXPECT_EQ(out, "CatVariant { id: 7 }");
+}
+
+TEST(Describe, Floats) {
+    const std::pair<double, const char*> doubles[] = {
+        {1.0, "1.0"},     {0.0, "0.0"},       {-0.0, "-0.0"},     {1e16, "1e16"},     {1.5e16, "1.5e16"},
+        {0.00001, "1e-5"}, {0.0001, "0.0001"}, {0.5, "0.5"},       {100.0, "100.0"},   {0.25, "0.25"},
+        {-2.5, "-2.5"},   {1e-7, "1e-7"},     {123456.0, "123456.0"}, {9999999999999998.0, "9999999999999998.0"},
+        {std::numeric_limits<double>::infinity(), "inf"}, {-std::numeric_limits<double>::infinity(), "-inf"},
+        {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+    };
+    for (auto [v, want] : doubles) EXPECT_EQ(description(v), want) << v;
+    EXPECT_EQ(description(0.1f), "0.1");
+    EXPECT_EQ(description(1.0f), "1.0");
+    EXPECT_EQ(description(3.4e38f), "3.4e38");
+}
+
+TEST(Describe, AlternateFormIndentsEveryLevel) {
+    EXPECT_EQ(description(BlockPos{1, 64, -3}, true), "BlockPos {\n    x: 1,\n    y: 64,\n    z: -3,\n}");
+    EXPECT_EQ(description(GlobalPos{registries::Identifier("minecraft:overworld"), BlockPos{1, 2, 3}}, true),
+              "GlobalPos {\n"
+              "    dimension: minecraft:overworld,\n"
+              "    pos: BlockPos {\n"
+              "        x: 1,\n"
+              "        y: 2,\n"
+              "        z: 3,\n"
+              "    },\n"
+              "}");
+    // Empty sequences stay "[]"; a text's line feed stays escaped, so the
+    // indentation never lands inside quotes.
+    EXPECT_EQ(description(Details{1, std::vector<std::string>{}}, true),
+              "Details {\n    amplifier: 1,\n    names: Some(\n        [],\n    ),\n}");
+    EXPECT_EQ(description(Details{1, std::vector<std::string>{"a\nb"}}, true),
+              "Details {\n    amplifier: 1,\n    names: Some(\n        [\n            \"a\\nb\",\n        ],\n    ),\n}");
+}
+
+TEST(Describe, RefusedPieceStopsTheDescription) {
+    const BlockPos p{1, 64, -3};
+    const std::string whole = description(p);
+    for (std::size_t cap = 0; cap < whole.size(); ++cap) {
+        std::string out;
+        BoundedSink sink(out, cap);
+        Formatter f(sink);
+        EXPECT_FALSE(describe_value(f, p)) << cap;
+        EXPECT_LE(out.size(), cap);
+        EXPECT_EQ(whole.substr(0, out.size()), out);
+    }
+    EXPECT_EQ(bounded_description(p, 11), "BlockPos { …");
+}
+
+}  // namespace
+}  // namespace calyra_core
