@@ -1,0 +1,299 @@
+#pragma once
+// Chat text as the server sends it: a tree of components, each a plain text
+// or a translation (a key into the language table with arguments), each with
+// its own style and an ordered list of siblings that continue it in reading
+// order.
+//
+// Every part of the tree is a value: copying a component copies the whole
+// tree, every sibling's style included. Each component's Style sits in an
+// allocation of its own and is never absent; a default Style sets no field.
+//
+//   FormattedText t = new_text_component("§cHello");   // legacy codes become styled siblings
+//   std::string plain = formatted_text_to_string(t);    // "Hello" (display.hpp)
+
+#include "calyra-core/describe.hpp"
+#include "nbt/value.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace calyra_chat {
+
+using calyra_core::Formatter;
+using calyra_core::SinkResult;
+
+// A value in an allocation of its own: always holds a value (except after
+// being moved from), copies deeply, compares by value.
+template <class T>
+class Boxed {
+public:
+    Boxed() : p_(std::make_unique<T>()) {}
+    Boxed(T value) : p_(std::make_unique<T>(std::move(value))) {}  // NOLINT(google-explicit-constructor)
+    Boxed(const Boxed& other) : p_(std::make_unique<T>(*other.p_)) {}
+    Boxed(Boxed&&) noexcept = default;
+    Boxed& operator=(const Boxed& other) {
+        if (this != &other) p_ = std::make_unique<T>(*other.p_);
+        return *this;
+    }
+    Boxed& operator=(Boxed&&) noexcept = default;
+    ~Boxed() = default;
+
+    T& operator*() { return *p_; }
+    const T& operator*() const { return *p_; }
+    T* operator->() { return p_.get(); }
+    const T* operator->() const { return p_.get(); }
+    T* get() { return p_.get(); }
+    const T* get() const { return p_.get(); }
+
+    friend bool operator==(const Boxed& a, const Boxed& b) { return *a.p_ == *b.p_; }
+
+private:
+    std::unique_ptr<T> p_;
+};
+
+struct FormattedText;
+struct PrimitiveOrComponent;
+
+// The 22 legacy formatting values, in wire order: 16 colours, then the
+// decorations and reset.
+enum class FormattingCode : std::uint8_t {
+    Black, DarkBlue, DarkGreen, DarkAqua, DarkRed, DarkPurple, Gold, Gray,
+    DarkGray, Blue, Green, Aqua, Red, LightPurple, Yellow, White,
+    Obfuscated, Strikethrough, Bold, Underlined, Italic, Reset,
+};
+
+// A colour; `name` is present only on a colour looked up by name.
+struct TextColor {
+    std::uint32_t value = 0;
+    std::optional<std::string> name;
+
+    SinkResult describe(Formatter& f) const;
+    friend bool operator==(const TextColor&, const TextColor&) = default;
+};
+
+namespace click {
+struct OpenUrl {
+    std::string url;
+    friend bool operator==(const OpenUrl&, const OpenUrl&) = default;
+};
+struct OpenFile {
+    std::string path;
+    friend bool operator==(const OpenFile&, const OpenFile&) = default;
+};
+struct RunCommand {
+    std::string command;
+    friend bool operator==(const RunCommand&, const RunCommand&) = default;
+};
+struct SuggestCommand {
+    std::string command;
+    friend bool operator==(const SuggestCommand&, const SuggestCommand&) = default;
+};
+struct ShowDialog {
+    friend bool operator==(const ShowDialog&, const ShowDialog&) = default;
+};
+struct ChangePage {
+    std::int32_t page = 0;
+    friend bool operator==(const ChangePage&, const ChangePage&) = default;
+};
+struct CopyToClipboard {
+    std::string value;
+    friend bool operator==(const CopyToClipboard&, const CopyToClipboard&) = default;
+};
+struct Custom {
+    std::string id;
+    std::optional<nbt::BaseNbt> payload;
+    friend bool operator==(const Custom&, const Custom&) = default;
+};
+}  // namespace click
+
+// What clicking the text offers. It is data only: nothing here opens a URL
+// or a file or runs a command.
+struct ClickEvent {
+    using Variant = std::variant<click::OpenUrl, click::OpenFile, click::RunCommand, click::SuggestCommand,
+                                 click::ShowDialog, click::ChangePage, click::CopyToClipboard, click::Custom>;
+    Variant value;
+
+    // "open_url", "open_file", ... "custom".
+    std::string_view action() const;
+    SinkResult describe(Formatter& f) const;
+    friend bool operator==(const ClickEvent&, const ClickEvent&) = default;
+};
+
+namespace hover {
+struct ShowText {
+    Boxed<FormattedText> value;
+    friend bool operator==(const ShowText&, const ShowText&) = default;
+};
+struct ShowItem {
+    friend bool operator==(const ShowItem&, const ShowItem&) = default;
+};
+struct ShowEntity {
+    std::int32_t id = 0;
+    Boxed<FormattedText> name;
+    friend bool operator==(const ShowEntity&, const ShowEntity&) = default;
+};
+}  // namespace hover
+
+struct HoverEvent {
+    using Variant = std::variant<hover::ShowText, hover::ShowItem, hover::ShowEntity>;
+    Variant value;
+
+    // "show_text", "show_item" or "show_entity".
+    std::string_view action() const;
+    SinkResult describe(Formatter& f) const;
+    friend bool operator==(const HoverEvent&, const HoverEvent&) = default;
+};
+
+// Every field optional: absent means the component does not set it. The
+// five decoration flags have three states; false is a value of its own.
+struct Style {
+    std::optional<TextColor> color;
+    std::optional<std::uint32_t> shadow_color;
+    std::optional<bool> bold;
+    std::optional<bool> italic;
+    std::optional<bool> underlined;
+    std::optional<bool> strikethrough;
+    std::optional<bool> obfuscated;
+    std::optional<ClickEvent> click_event;
+    std::optional<HoverEvent> hover_event;
+    std::optional<std::string> insertion;
+    std::optional<std::string> font;
+
+    // True when no field is set.
+    bool is_empty() const;
+    SinkResult describe(Formatter& f) const;
+    friend bool operator==(const Style&, const Style&) = default;
+};
+
+struct BaseComponent {
+    std::vector<FormattedText> siblings;
+    Boxed<Style> style;
+
+    BaseComponent();
+    BaseComponent(const BaseComponent&);
+    BaseComponent(BaseComponent&&) noexcept;
+    BaseComponent& operator=(const BaseComponent&);
+    BaseComponent& operator=(BaseComponent&&) noexcept;
+    ~BaseComponent();
+
+    SinkResult describe(Formatter& f) const;
+    friend bool operator==(const BaseComponent&, const BaseComponent&);
+};
+
+struct TextComponent {
+    BaseComponent base;
+    std::string text;
+
+    SinkResult describe(Formatter& f) const;
+    friend bool operator==(const TextComponent&, const TextComponent&);
+};
+
+struct TranslatableComponent {
+    BaseComponent base;
+    std::string key;
+    std::optional<std::string> fallback;
+    std::vector<PrimitiveOrComponent> args;
+
+    TranslatableComponent();
+    TranslatableComponent(const TranslatableComponent&);
+    TranslatableComponent(TranslatableComponent&&) noexcept;
+    TranslatableComponent& operator=(const TranslatableComponent&);
+    TranslatableComponent& operator=(TranslatableComponent&&) noexcept;
+    ~TranslatableComponent();
+
+    SinkResult describe(Formatter& f) const;
+    friend bool operator==(const TranslatableComponent&, const TranslatableComponent&);
+};
+
+// A component: Text or Translatable.
+struct FormattedText {
+    std::variant<TextComponent, TranslatableComponent> value;
+
+    FormattedText() = default;
+    FormattedText(TextComponent c) : value(std::move(c)) {}          // NOLINT(google-explicit-constructor)
+    FormattedText(TranslatableComponent c) : value(std::move(c)) {}  // NOLINT(google-explicit-constructor)
+
+    bool is_text() const { return value.index() == 0; }
+    const TextComponent* as_text() const { return std::get_if<TextComponent>(&value); }
+    TextComponent* as_text() { return std::get_if<TextComponent>(&value); }
+    const TranslatableComponent* as_translatable() const { return std::get_if<TranslatableComponent>(&value); }
+    TranslatableComponent* as_translatable() { return std::get_if<TranslatableComponent>(&value); }
+
+    BaseComponent& base() {
+        return std::visit([](auto& c) -> BaseComponent& { return c.base; }, value);
+    }
+    const BaseComponent& base() const {
+        return std::visit([](const auto& c) -> const BaseComponent& { return c.base; }, value);
+    }
+    Style& style() { return *base().style; }
+    const Style& style() const { return *base().style; }
+    std::vector<FormattedText>& siblings() { return base().siblings; }
+    const std::vector<FormattedText>& siblings() const { return base().siblings; }
+
+    SinkResult describe(Formatter& f) const;
+    friend bool operator==(const FormattedText&, const FormattedText&) = default;
+};
+
+// One translation argument, in this variant order.
+struct PrimitiveOrComponent {
+    using Variant = std::variant<bool, std::int16_t, std::int32_t, std::int64_t, float, double, std::string, FormattedText>;
+    Variant value;
+
+    PrimitiveOrComponent() = default;
+    template <class T>
+        requires std::is_constructible_v<Variant, T&&>
+    PrimitiveOrComponent(T&& v) : value(std::forward<T>(v)) {}  // NOLINT(google-explicit-constructor)
+
+    SinkResult describe(Formatter& f) const;
+    friend bool operator==(const PrimitiveOrComponent&, const PrimitiveOrComponent&) = default;
+};
+
+inline BaseComponent::BaseComponent() = default;
+inline BaseComponent::BaseComponent(const BaseComponent&) = default;
+inline BaseComponent::BaseComponent(BaseComponent&&) noexcept = default;
+inline BaseComponent& BaseComponent::operator=(const BaseComponent&) = default;
+inline BaseComponent& BaseComponent::operator=(BaseComponent&&) noexcept = default;
+inline BaseComponent::~BaseComponent() = default;
+inline bool operator==(const BaseComponent& a, const BaseComponent& b) {
+    return a.siblings == b.siblings && a.style == b.style;
+}
+inline bool operator==(const TextComponent& a, const TextComponent& b) { return a.base == b.base && a.text == b.text; }
+
+inline TranslatableComponent::TranslatableComponent() = default;
+inline TranslatableComponent::TranslatableComponent(const TranslatableComponent&) = default;
+inline TranslatableComponent::TranslatableComponent(TranslatableComponent&&) noexcept = default;
+inline TranslatableComponent& TranslatableComponent::operator=(const TranslatableComponent&) = default;
+inline TranslatableComponent& TranslatableComponent::operator=(TranslatableComponent&&) noexcept = default;
+inline TranslatableComponent::~TranslatableComponent() = default;
+inline bool operator==(const TranslatableComponent& a, const TranslatableComponent& b) {
+    return a.base == b.base && a.key == b.key && a.fallback == b.fallback && a.args == b.args;
+}
+
+// Moves the sibling to the end of the component's sibling list.
+inline void append_sibling(FormattedText& component, FormattedText sibling) {
+    component.siblings().push_back(std::move(sibling));
+}
+
+// The component and all its descendants in reading order (pre-order: a
+// component before its siblings, a sibling's whole subtree before the next
+// sibling). Each element keeps its own style and its own sibling list;
+// nothing is combined.
+std::vector<FormattedText> text_flatten(FormattedText component);
+
+// A Text component from a string: without "§" the string as it is, no
+// siblings, default style; with "§" the legacy codes become styled siblings
+// (text_from_legacy_codes).
+TextComponent new_text_component(std::string text);
+// An empty text with one sibling per run of the string, each run carrying
+// the style the codes before it built up. The codes themselves vanish.
+TextComponent text_from_legacy_codes(std::string_view text);
+TranslatableComponent new_translatable_component(std::string key, std::optional<std::string> fallback,
+                                                 std::vector<PrimitiveOrComponent> args);
+
+}  // namespace calyra_chat
