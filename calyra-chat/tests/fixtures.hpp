@@ -15,6 +15,14 @@
 #include <utility>
 #include <vector>
 
+namespace calyra_chat {
+inline void PrintTo(const FormattedText& t, std::ostream* os) { *os << calyra_core::description(t); }
+inline void PrintTo(const PrimitiveOrComponent& t, std::ostream* os) { *os << calyra_core::description(t); }
+inline void PrintTo(const TextComponent& t, std::ostream* os) { *os << calyra_core::description(t); }
+inline void PrintTo(const Style& t, std::ostream* os) { *os << calyra_core::description(t); }
+inline void PrintTo(const ClickEvent& t, std::ostream* os) { *os << calyra_core::description(t); }
+}  // namespace calyra_chat
+
 namespace calyra_chat::test {
 
 inline nbt::NbtValue S(std::string_view s) { return nbt::to_mutf8_owned(s); }
