@@ -11,6 +11,7 @@
 //   FormattedText t = new_text_component("§cHello");   // legacy codes become styled siblings
 //   std::string plain = formatted_text_to_string(t);    // "Hello" (display.hpp)
 
+#include "calyra-core/box.hpp"
 #include "calyra-core/describe.hpp"
 #include "nbt/value.hpp"
 
@@ -27,35 +28,8 @@ namespace calyra_chat {
 
 using calyra_core::Formatter;
 using calyra_core::SinkResult;
-
-// A value in an allocation of its own: always holds a value (except after
-// being moved from), copies deeply, compares by value.
-template <class T>
-class Boxed {
-public:
-    Boxed() : p_(std::make_unique<T>()) {}
-    Boxed(T value) : p_(std::make_unique<T>(std::move(value))) {}  // NOLINT(google-explicit-constructor)
-    Boxed(const Boxed& other) : p_(std::make_unique<T>(*other.p_)) {}
-    Boxed(Boxed&&) noexcept = default;
-    Boxed& operator=(const Boxed& other) {
-        if (this != &other) p_ = std::make_unique<T>(*other.p_);
-        return *this;
-    }
-    Boxed& operator=(Boxed&&) noexcept = default;
-    ~Boxed() = default;
-
-    T& operator*() { return *p_; }
-    const T& operator*() const { return *p_; }
-    T* operator->() { return p_.get(); }
-    const T* operator->() const { return p_.get(); }
-    T* get() { return p_.get(); }
-    const T* get() const { return p_.get(); }
-
-    friend bool operator==(const Boxed& a, const Boxed& b) { return *a.p_ == *b.p_; }
-
-private:
-    std::unique_ptr<T> p_;
-};
+// A value in an allocation of its own that copies deeply.
+using calyra_core::Box;
 
 struct FormattedText;
 struct PrimitiveOrComponent;
@@ -127,7 +101,7 @@ struct ClickEvent {
 
 namespace hover {
 struct ShowText {
-    Boxed<FormattedText> value;
+    Box<FormattedText> value;
     friend bool operator==(const ShowText&, const ShowText&) = default;
 };
 struct ShowItem {
@@ -135,7 +109,7 @@ struct ShowItem {
 };
 struct ShowEntity {
     std::int32_t id = 0;
-    Boxed<FormattedText> name;
+    Box<FormattedText> name;
     friend bool operator==(const ShowEntity&, const ShowEntity&) = default;
 };
 }  // namespace hover
@@ -173,7 +147,7 @@ struct Style {
 
 struct BaseComponent {
     std::vector<FormattedText> siblings;
-    Boxed<Style> style;
+    Box<Style> style{Style{}};
 
     BaseComponent();
     BaseComponent(const BaseComponent&);

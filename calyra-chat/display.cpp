@@ -2,7 +2,6 @@
 
 #include "calyra-chat/language.hpp"
 
-#include <cmath>
 
 namespace calyra_chat {
 
@@ -50,27 +49,7 @@ void append_plain(std::string& out, std::string_view s) {
 
 template <class T>
 std::string display_float_of(T v) {
-    if (std::isnan(v)) return "NaN";
-    std::string out;
-    if (std::signbit(v)) out += '-';
-    if (std::isinf(v)) return out + "inf";
-    if (v == 0) return out + "0";
-    const calyra_core::ShortestDecimal d = calyra_core::shortest_decimal(v);
-    const int k = static_cast<int>(d.digits.size());
-    const int e = d.exponent;
-    if (e <= 0) {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-e), '0');
-        out += d.digits;
-    } else if (e < k) {
-        out.append(d.digits, 0, static_cast<std::size_t>(e));
-        out += '.';
-        out.append(d.digits, static_cast<std::size_t>(e));
-    } else {
-        out += d.digits;
-        out.append(static_cast<std::size_t>(e - k), '0');
-    }
-    return out;
+    return calyra_core::float_text(v, calyra_core::FloatLayout::Display);
 }
 
 void append_argument(std::string& out, const PrimitiveOrComponent& argument);

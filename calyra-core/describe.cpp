@@ -41,16 +41,17 @@ ShortestDecimal shortest_of(T v) {
 }
 
 template <class T>
-std::string describe_float_of(T v) {
+std::string float_text_of(T v, FloatLayout layout) {
     if (std::isnan(v)) return "NaN";
     std::string out;
     if (std::signbit(v)) out += '-';
     if (std::isinf(v)) return out + "inf";
-    if (v == 0) return out + "0.0";
+    const bool describe = layout == FloatLayout::Describe;
+    if (v == 0) return out + (describe ? "0.0" : "0");
     const T magnitude = std::fabs(v);
     const ShortestDecimal d = shortest_of(v);
     const int k = static_cast<int>(d.digits.size());
-    if (magnitude >= static_cast<T>(1e16) || magnitude < static_cast<T>(1e-4)) {
+    if (describe && (magnitude >= static_cast<T>(1e16) || magnitude < static_cast<T>(1e-4))) {
         out += d.digits[0];
         if (k > 1) {
             out += '.';
@@ -71,7 +72,7 @@ std::string describe_float_of(T v) {
     } else {
         out += d.digits;
         out.append(static_cast<std::size_t>(d.exponent - k), '0');
-        out += ".0";
+        if (describe) out += ".0";
     }
     return out;
 }
@@ -80,8 +81,8 @@ std::string describe_float_of(T v) {
 
 ShortestDecimal shortest_decimal(float v) { return shortest_of(v); }
 ShortestDecimal shortest_decimal(double v) { return shortest_of(v); }
-std::string describe_float_text(float v) { return describe_float_of(v); }
-std::string describe_float_text(double v) { return describe_float_of(v); }
+std::string float_text(float v, FloatLayout layout) { return float_text_of(v, layout); }
+std::string float_text(double v, FloatLayout layout) { return float_text_of(v, layout); }
 
 SinkResult describe_text(Formatter& f, std::string_view text) { return f.write(calyra_buf::quoted(text)); }
 

@@ -271,9 +271,14 @@ struct ShortestDecimal {
 ShortestDecimal shortest_decimal(float v);
 ShortestDecimal shortest_decimal(double v);
 
-// Rule 9 floats: "1.0", "0.25", "100.0", "1e16", "1.5e-5", "NaN", "inf", "-0.0".
-std::string describe_float_text(float v);
-std::string describe_float_text(double v);
+// Floats as text. Describe (rule 9 of the descriptions): "1.0", "0.25",
+// "100.0", "1e16", "1.5e-5", "-0.0". Display (translation arguments): never an
+// exponent and no point without a fraction: "1", "0.001", "150", "-0". Both
+// give "NaN", "inf" and "-inf", and the shortest digits that read back at the
+// value's own precision.
+enum class FloatLayout : std::uint8_t { Describe, Display };
+std::string float_text(float v, FloatLayout layout);
+std::string float_text(double v, FloatLayout layout);
 
 // A text string: quoted, with \\ \" \0 \t \r \n and \u{..} escapes.
 SinkResult describe_text(Formatter& f, std::string_view text);
@@ -295,7 +300,7 @@ struct Describe<T> {
 };
 template <std::floating_point T>
 struct Describe<T> {
-    static SinkResult write(Formatter& f, T v) { return f.write(describe_float_text(v)); }
+    static SinkResult write(Formatter& f, T v) { return f.write(float_text(v, FloatLayout::Describe)); }
 };
 template <>
 struct Describe<std::string> {
