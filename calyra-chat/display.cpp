@@ -17,11 +17,6 @@ std::size_t char_len(std::string_view s, std::size_t i) {
     return n;
 }
 
-bool is_code_char(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == 'k' || c == 'l' || c == 'm' || c == 'n' ||
-           c == 'o' || c == 'r';
-}
-
 // The plain text of new_text_component(s): s without its formatting
 // sequences, which are dropped exactly as the legacy-code conversion drops
 // them.

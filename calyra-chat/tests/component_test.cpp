@@ -43,24 +43,25 @@ TEST(Component, CopiesAreIndependent) {
 }
 
 struct Piece {
+    Piece(std::string t, std::optional<std::uint32_t> c = {}, bool b = false) : text(std::move(t)), color(c), bold(b) {}
     std::string text;
     std::optional<std::uint32_t> color;
-    bool bold = false;
+    bool bold;
 };
 
 TEST(LegacyCodes, Table) {
     const std::vector<std::pair<std::string, std::vector<Piece>>> cases = {
         {"\xC2\xA7" "cHello", {{"Hello", 0xFF5555}}},
         {"\xC2\xA7" "c", {{"", 0xFF5555}}},
-        {"A\xC2\xA7", {{"A"}}},
-        {"A\xC2\xA7zB", {{"AB"}}},
-        {"A\xC2\xA7" "CB", {{"AB"}}},
+        {"A\xC2\xA7", {{"A", {}}}},
+        {"A\xC2\xA7zB", {{"AB", {}}}},
+        {"A\xC2\xA7" "CB", {{"AB", {}}}},
         {"\xC2\xA7" "c\xC2\xA7lA\xC2\xA7" "9B", {{"A", 0xFF5555, true}, {"B", 0x5555FF, true}}},
-        {"\xC2\xA7rA", {{""}, {"A"}}},
+        {"\xC2\xA7rA", {{"", {}}, {"A", {}}}},
         {"\xC2\xA7#FF0000Hi", {{"Hi", 0xFF0000}}},
-        {"\xC2\xA7#F00Hello", {{"lo"}}},
-        {"\xC2\xA7", {{""}}},
-        {"\xC3\xA9\xC2\xA7" "a\xE2\x82\xAC", {{"\xC3\xA9"}, {"\xE2\x82\xAC", 0x55FF55}}},
+        {"\xC2\xA7#F00Hello", {{"lo", {}}}},
+        {"\xC2\xA7", {{"", {}}}},
+        {"\xC3\xA9\xC2\xA7" "a\xE2\x82\xAC", {{"\xC3\xA9", {}}, {"\xE2\x82\xAC", 0x55FF55}}},
     };
     for (const auto& [input, want] : cases) {
         const TextComponent c = new_text_component(input);
