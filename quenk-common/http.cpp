@@ -8,7 +8,10 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <thread>
 #include <unordered_map>
 
@@ -44,6 +47,56 @@ std::string_view trim_blanks(std::string_view s) {
 void global_init() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::optional<std::string> read_whole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(out).str();
+}
+
+// libcurl's built-in bundle file of the system's certificate authorities;
+// empty when it was built without one.
+std::string default_ca_bundle_path() {
+    CURL* easy = curl_easy_init();
+    if (!easy) return {};
+    char* path = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_CAINFO, &path);
+    std::string out = path ? path : "";
+    curl_easy_cleanup(easy);
+    return out;
+}
+
+tl::expected<std::string, HttpError> unreadable_certificates(const std::string& path) {
+    return tl::unexpected(HttpError{fmt::format("sertifika dosyası okunamadı: {}", path), "", false});
+}
+
+// The certificates a client trusts when it has extra ones: a bundle given as
+// a blob takes the place of libcurl's default bundle file (its default
+// directory stays), so the blob carries that file too, followed by the
+// extra file. The extra authorities never stand in for the system's.
+tl::expected<std::string, HttpError> trusted_bundle(const std::string& extra_file) {
+    auto extra = read_whole(extra_file);
+    if (!extra) return unreadable_certificates(extra_file);
+    std::string bundle;
+    if (std::string system = default_ca_bundle_path(); !system.empty()) {
+        std::error_code ec;
+        auto read = read_whole(system);
+        if (read) {
+            bundle = std::move(*read);
+        } else if (std::filesystem::exists(system, ec) || ec) {
+            // Without it libcurl would refuse every https request; trusting
+            // the extra file alone instead is no way out.
+            return unreadable_certificates(system);
+        }
+        // A system without the bundle file had no such certificates to keep.
+    }
+    bundle += "\n";
+    bundle += *extra;
+    return bundle;
 }
 
 }  // namespace
@@ -96,6 +149,11 @@ public:
 
     tl::expected<void, HttpError> start() {
         global_init();
+        if (!settings_.extra_ca_file.empty()) {
+            auto bundle = trusted_bundle(settings_.extra_ca_file);
+            if (!bundle) return tl::unexpected(bundle.error());
+            ca_bundle_ = std::move(*bundle);
+        }
         multi_ = curl_multi_init();
         if (!multi_) return tl::unexpected(HttpError{"curl_multi_init failed", "", false});
         try {
@@ -129,6 +187,12 @@ public:
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, settings_.max_redirects);
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        if (!ca_bundle_.empty()) {
+            // Not copied per transfer: every easy handle is cleaned up by this
+            // engine, before the bundle goes.
+            curl_blob blob{ca_bundle_.data(), ca_bundle_.size(), CURL_BLOB_NOCOPY};
+            curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
+        }
         if (request.method == "HEAD") {
             curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
         } else if (request.method != "GET") {
@@ -348,6 +412,7 @@ private:
     }
 
     ClientSettings settings_;
+    std::string ca_bundle_;  // empty: libcurl's defaults
     CURLM* multi_ = nullptr;
     std::thread thread_;
     std::mutex m_;
@@ -488,6 +553,7 @@ std::string user_agent() {
 tl::expected<Client, LauncherError> build_http_client() {
     ClientSettings settings;
     settings.user_agent = user_agent();
+    settings.extra_ca_file = quenk_common::settings::kExtraCaBundle;
     auto client = Client::create(std::move(settings));
     if (!client) {
         return tl::unexpected(LauncherError::message(

@@ -1,6 +1,7 @@
 #pragma once
 // The launcher's HTTP client (module http), on libcurl: HTTP/1.1 and HTTP/2,
-// the system's certificates, proxies from the environment, redirects.
+// the system's certificates (and, when set, more certificate authorities
+// from a file), proxies from the environment, redirects.
 //
 // A `Client` is a cheap, copyable handle to one connection pool served by one
 // network thread; every copy uses the same pool, and it may be used from any
@@ -56,6 +57,9 @@ struct ClientSettings {
     std::chrono::milliseconds connect_timeout{15'000};
     std::chrono::milliseconds read_timeout{30'000};
     long max_redirects = 10;
+    // A PEM file of certificate authorities trusted besides the system's
+    // store; empty: the system's store alone. Read when the client is made.
+    std::string extra_ca_file;
 };
 
 class Engine;
@@ -102,7 +106,8 @@ private:
 std::string user_agent();
 
 // The launcher's client: its user agent, 15 s to connect, 30 s to wait for
-// each piece of an answer, no limit on a whole request, 10 redirects.
+// each piece of an answer, no limit on a whole request, 10 redirects, and the
+// build's extra certificate authorities.
 // Failure: Message "Ağ istemcisi kurulamadı: {}".
 tl::expected<Client, LauncherError> build_http_client();
 

@@ -143,15 +143,45 @@ bool can_connect(std::uint16_t port) {
     return ok;
 }
 
-std::string base_url(std::uint16_t port, std::string_view path) {
+std::string base_url(std::uint16_t port, std::string_view path, bool tls = false) {
     std::string p(path);
     if (!p.empty() && p.front() != '/') p.insert(p.begin(), '/');
-    return "http://127.0.0.1:" + std::to_string(port) + p;
+    return (tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port) + p;
+}
+
+void run_to_end(const std::vector<std::string>& argv, const fs::path& output_file) {
+    ChildProcess child(argv, output_file);
+    for (int i = 0; i < 3000 && child.running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (child.running()) throw std::runtime_error(argv[0] + " did not finish");
 }
 
 }  // namespace
 
 std::uint16_t closed_port() { return free_port(); }
+
+TestCertificates make_test_certificates(const fs::path& dir) {
+    fs::create_directories(dir);
+    TestCertificates out{dir / "ca.pem", dir / "server.pem", dir / "server.key"};
+    std::string d = dir.string();
+    write_file(dir / "server.ext",
+               "basicConstraints=CA:FALSE\nkeyUsage=digitalSignature\nextendedKeyUsage=serverAuth\n"
+               "subjectAltName=IP:127.0.0.1\n");
+    const std::vector<std::vector<std::string>> steps{
+        {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
+         "-keyout", d + "/ca.key", "-out", out.ca.string(), "-days", "30", "-subj", "/CN=Quenk test CA",
+         "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign"},
+        {"openssl", "req", "-new", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
+         "-keyout", out.key.string(), "-out", d + "/server.csr", "-subj", "/CN=127.0.0.1"},
+        {"openssl", "x509", "-req", "-in", d + "/server.csr", "-CA", out.ca.string(), "-CAkey",
+         d + "/ca.key", "-set_serial", "2", "-days", "30", "-extfile", d + "/server.ext", "-out",
+         out.certificate.string()},
+    };
+    for (const auto& step : steps) run_to_end(step, dir / "openssl.out");
+    if (read_file(out.certificate).empty())
+        throw std::runtime_error("openssl made no certificate: " + read_file(dir / "openssl.out"));
+    return out;
+}
 
 void clear_proxy_environment() {
     for (const char* v : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy",
@@ -161,7 +191,8 @@ void clear_proxy_environment() {
     ::setenv("no_proxy", "127.0.0.1,localhost", 1);
 }
 
-StaticServer::StaticServer(fs::path root) : root_(std::move(root)) {
+StaticServer::StaticServer(fs::path root, const TestCertificates* tls)
+    : root_(std::move(root)), tls_(tls != nullptr) {
     clear_proxy_environment();
     for (int attempt = 0; attempt < 5; ++attempt) {
         port_ = free_port();
@@ -181,8 +212,12 @@ StaticServer::StaticServer(fs::path root) : root_(std::move(root)) {
           << "/uwsgi;\n  scgi_temp_path " << d << "/scgi;\n"
           << "  default_type application/octet-stream;\n"
           << "  keepalive_requests 1000000;\n  sendfile on;\n"
-          << "  server {\n    listen 127.0.0.1:" << port_ << ";\n    root " << root_.string()
-          << ";\n    location / { }\n  }\n}\n";
+          << "  server {\n    listen 127.0.0.1:" << port_ << (tls ? " ssl" : "") << ";\n";
+        if (tls) {
+            c << "    ssl_certificate " << tls->certificate.string() << ";\n    ssl_certificate_key "
+              << tls->key.string() << ";\n";
+        }
+        c << "    root " << root_.string() << ";\n    location / { }\n  }\n}\n";
         write_file(conf, c.str());
         process_ = ChildProcess({"nginx", "-p", d, "-e", d + "/error.log", "-c", conf.string()},
                                 dir_ / "nginx.out");
@@ -198,7 +233,7 @@ StaticServer::StaticServer(fs::path root) : root_(std::move(root)) {
 
 StaticServer::~StaticServer() { process_.stop(); }
 
-std::string StaticServer::url(std::string_view path) const { return base_url(port_, path); }
+std::string StaticServer::url(std::string_view path) const { return base_url(port_, path, tls_); }
 
 std::vector<std::string> StaticServer::requests() const {
     std::vector<std::string> lines;

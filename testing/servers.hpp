@@ -1,8 +1,8 @@
 #pragma once
 // Test helpers: temporary directories and real HTTP servers on 127.0.0.1 that
 // a test starts and stops itself (nginx from Debian for static files with
-// ranges and validators; the scripted python3 server testing/fault_server.py
-// for stalls, odd statuses and broken bodies).
+// ranges and validators, over http or https; the scripted python3 server
+// testing/fault_server.py for stalls, odd statuses and broken bodies).
 
 #include <chrono>
 #include <cstdint>
@@ -49,10 +49,21 @@ private:
     int pid_ = -1;
 };
 
-// nginx serving `root` on a free loopback port.
+// A certificate authority of its own and a server certificate for 127.0.0.1
+// signed by it, made by openssl into `dir`: the PEM files ca.pem, server.pem
+// and server.key.
+struct TestCertificates {
+    std::filesystem::path ca;
+    std::filesystem::path certificate;
+    std::filesystem::path key;
+};
+TestCertificates make_test_certificates(const std::filesystem::path& dir);
+
+// nginx serving `root` on a free loopback port; over https with the given
+// certificate.
 class StaticServer {
 public:
-    explicit StaticServer(std::filesystem::path root);
+    explicit StaticServer(std::filesystem::path root, const TestCertificates* tls = nullptr);
     ~StaticServer();
     std::uint16_t port() const { return port_; }
     std::string url(std::string_view path = "") const;
@@ -64,6 +75,7 @@ private:
     TempDir dir_;
     std::filesystem::path root_;
     std::uint16_t port_ = 0;
+    bool tls_ = false;
     ChildProcess process_;
 };
 

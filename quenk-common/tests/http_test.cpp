@@ -134,4 +134,46 @@ TEST_F(Http, WholeRequestLimit) {
     EXPECT_LT(rt::Clock::now() - start, 5s);
 }
 
+TEST_F(Http, HttpsAcceptsAServerOfTheExtraCertificateAuthorityOnly) {
+    quenk_testing::TempDir dir;
+    auto server_certs = quenk_testing::make_test_certificates(dir / "server-ca");
+    auto other_certs = quenk_testing::make_test_certificates(dir / "other-ca");
+    quenk_testing::write_file(dir / "www" / "quenk.json", "{}");
+    quenk_testing::StaticServer server(dir / "www", &server_certs);
+    ASSERT_EQ(server.url("quenk.json").rfind("https://", 0), 0u);
+
+    struct Case {
+        const char* name;
+        std::string extra_ca_file;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"system store only", "", false},
+        {"an unrelated extra authority", other_certs.ca.string(), false},
+        {"the server's authority", server_certs.ca.string(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        http::ClientSettings settings;
+        settings.user_agent = http::user_agent();
+        settings.extra_ca_file = c.extra_ca_file;
+        auto client = http::Client::create(settings);
+        ASSERT_TRUE(client.has_value()) << client.error().text;
+        auto r = runtime.block_on(quenk_common::fetch_bytes(*client, server.url("quenk.json")));
+        if (c.accepted) {
+            ASSERT_TRUE(r.has_value()) << quenk_common::error_chain_text(r.error());
+            EXPECT_EQ(text(*r), "{}");
+        } else {
+            ASSERT_FALSE(r.has_value());
+            EXPECT_TRUE(r.error().is<LauncherError::Network>());
+        }
+    }
+
+    http::ClientSettings missing;
+    missing.extra_ca_file = (dir / "no-such.pem").string();
+    auto client = http::Client::create(missing);
+    ASSERT_FALSE(client.has_value());
+    EXPECT_NE(client.error().text.find("no-such.pem"), std::string::npos);
+}
+
 }  // namespace

@@ -6,17 +6,23 @@
 The stand-ins (test fixtures, apart from the product): nginx on PORT serves
 the game vendor's version list, description, client jar and assets and the
 server's texture pack; testing/stats_server.py answers the stats service's
-requests behind it under /quenk/api. The launcher was built with these
-addresses as its build settings and keeps its files in BUILD_DIR/home
-(QUENK_HOME). With a display the launcher opens there and the demo ends when
-its window is closed; without one it runs under Xvfb, presses play and writes
-screenshots to BUILD_DIR/demo-*.png.
+requests behind it under /quenk/api. The same nginx is the network's download
+host over https on the port of the build's download host setting, with the
+demo's server certificate (keys in BUILD_DIR/demo-keys, testing/demo/keys.py):
+the content list signed by the demo's key and the update feed
+(testing/demo/download_host.py). The launcher was built with these addresses,
+the demo's list key and the demo's certificate authority as its build
+settings and keeps its files in BUILD_DIR/home (QUENK_HOME). With a display
+the launcher opens there and the demo ends when its window is closed; without
+one it runs under Xvfb, presses play, checks that the list came signed from
+the download host and writes screenshots to BUILD_DIR/demo-*.png.
 """
 
 import json
 import os
 import shutil
 import signal
+import ssl
 import subprocess
 import sys
 import time
@@ -24,6 +30,8 @@ import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, HERE)
+import download_host  # noqa: E402
 
 
 def wait_for(predicate, seconds, what):
@@ -35,15 +43,16 @@ def wait_for(predicate, seconds, what):
     raise SystemExit(f"demo: timed out waiting for {what}")
 
 
-def read(path):
+def read(path, start=0):
     try:
-        with open(path, encoding="utf-8", errors="replace") as f:
-            return f.read()
+        with open(path, "rb") as f:
+            f.seek(start)
+            return f.read().decode("utf-8", errors="replace")
     except OSError:
         return ""
 
 
-def nginx_conf(work, www, port, stats_port):
+def nginx_conf(work, www, port, stats_port, download_www, download_port, keys_dir):
     return f"""
 daemon off;
 worker_processes 1;
@@ -64,13 +73,19 @@ http {{
     root {www};
     location /quenk/api/ {{ proxy_pass http://127.0.0.1:{stats_port}; proxy_set_header Host $host; }}
   }}
+  server {{
+    listen 127.0.0.1:{download_port} ssl;
+    ssl_certificate {keys_dir}/server.pem;
+    ssl_certificate_key {keys_dir}/server.key;
+    root {download_www};
+  }}
 }}
 """
 
 
-def answers(url):
+def answers(url, context=None):
     try:
-        with urllib.request.urlopen(url, timeout=2) as reply:
+        with urllib.request.urlopen(url, timeout=2, context=context) as reply:
             return reply.status == 200
     except OSError:
         return False
@@ -89,12 +104,20 @@ def main(argv):
     app = os.path.join(build, "bin", "quenk_app")
     work = os.path.join(build, "demo")
     www, home = os.path.join(work, "www"), os.path.join(build, "home")
+    download_www, keys_dir = os.path.join(work, "download"), os.path.join(build, "demo-keys")
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(os.path.join(work, "tmp"))
     base = f"http://127.0.0.1:{port}"
+    download_base = f"https://{download_host.build_settings(build)['QUENK_DOWNLOAD_HOST']}"
+    download_port = int(download_base.rsplit(":", 1)[1])
     subprocess.run([sys.executable, os.path.join(HERE, "make_data.py"), www, base, os.path.join(work, "stats.json")],
                    check=True)
+    subprocess.run([sys.executable, os.path.join(HERE, "download_host.py"), download_www, build, keys_dir], check=True)
     os.makedirs(home, exist_ok=True)
+    # A list saved by an earlier run would hide a failed fetch in this one.
+    for saved in ("manifest.json", "manifest.json.sig"):
+        if os.path.exists(os.path.join(home, "meta", saved)):
+            os.remove(os.path.join(home, "meta", saved))
     if not os.path.exists(os.path.join(home, "launcher.json")):
         with open(os.path.join(home, "launcher.json"), "w", encoding="utf-8") as f:
             json.dump({"username": "Demo_1"}, f)
@@ -109,10 +132,13 @@ def main(argv):
         stats_port = int(read(stats_port_file))
         conf = os.path.join(work, "nginx.conf")
         with open(conf, "w") as f:
-            f.write(nginx_conf(work, www, port, stats_port))
+            f.write(nginx_conf(work, www, port, stats_port, download_www, download_port, keys_dir))
         children.append(subprocess.Popen(["nginx", "-c", conf, "-p", work], stderr=subprocess.DEVNULL))
         wait_for(lambda: answers(f"{base}/mc/game/version_manifest_v2.json"), 10, "nginx")
-        print(f"demo: stand-ins on {base} (stats under /quenk/api); launcher root {home}")
+        demo_ca = ssl.create_default_context(cafile=os.path.join(keys_dir, "ca.pem"))
+        wait_for(lambda: answers(f"{download_base}/quenk.json", demo_ca), 10, "nginx over https")
+        print(f"demo: stand-ins on {base} (stats under /quenk/api) and {download_base} (signed content list); "
+              f"launcher root {home}")
 
         env = dict(os.environ, QUENK_HOME=home, FAKE_CLIENT_SLEEP_MS="6000", FAKE_CLIENT_LINES="4")
         if os.environ.get("DISPLAY"):
@@ -127,9 +153,17 @@ def main(argv):
             display = ":" + r.readline().strip()
         env["DISPLAY"] = display
         print(f"demo: no display; running under Xvfb {display}")
+        log_path = os.path.join(home, "logs", "launcher.log")
+        log_start = os.path.getsize(log_path) if os.path.exists(log_path) else 0
+
+        def log():
+            # This run's lines only; a log the launcher set aside at start is
+            # read from its beginning.
+            size = os.path.getsize(log_path) if os.path.exists(log_path) else 0
+            return read(log_path, log_start if size >= log_start else 0)
+
         launcher = subprocess.Popen([app], env=env)
         children.append(launcher)
-        log = os.path.join(home, "logs", "launcher.log")
         window = []
 
         def find_window():
@@ -143,19 +177,25 @@ def main(argv):
         screenshot(display, os.path.join(build, "demo-start.png"))
         # The play button, bottom of the left panel.
         subprocess.run(["xdotool", "mousemove", "--window", window[0], "184", "648", "click", "1"], env=env)
-        wait_for(lambda: "oyun açıldı" in read(log) or "HATA [oyna]" in read(log), 120, "the game to start")
-        if "HATA [oyna]" in read(log):
+        wait_for(lambda: "oyun açıldı" in log() or "HATA [oyna]" in log(), 120, "the game to start")
+        if "HATA [oyna]" in log():
             time.sleep(1)
             screenshot(display, os.path.join(build, "demo-error.png"))
-            print(read(log))
+            print(log())
             return 1
         print("demo: the game client started")
-        wait_for(lambda: "oyun kapandı" in read(log), 60, "the game to end")
+        signed = read(os.path.join(download_www, "quenk.json"))
+        if "son bilinen liste kullanılıyor" in log() or read(os.path.join(home, "meta", "manifest.json")) != signed:
+            print(log())
+            print("demo: the launcher did not take the signed content list from the download host", file=sys.stderr)
+            return 1
+        print(f"demo: the content list came from {download_base}/quenk.json and its signature verified")
+        wait_for(lambda: "oyun kapandı" in log(), 60, "the game to end")
         time.sleep(2)
         screenshot(display, os.path.join(build, "demo-after-game.png"))
         subprocess.run(["xdotool", "mousemove", "--window", window[0], "1257", "25", "click", "1"], env=env)
         launcher.wait(20)
-        print(read(log))
+        print(log())
         return 0
     finally:
         for child in reversed(children):
