@@ -7,6 +7,7 @@
 #include "nbt/write.hpp"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <ctime>
 #include <cstring>
@@ -20,6 +21,15 @@ using nbt::NbtValue;
 using nbt::TagKind;
 
 constexpr std::size_t kTarget = 1 << 20;
+
+// A long-running client keeps its heap warm; without this, glibc hands the
+// freed document back to the kernel after every iteration and the readers
+// are measured mostly on page faults.
+const bool kWarmHeap = [] {
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    return true;
+}();
 
 std::vector<std::uint8_t> whole_document(std::string_view name, std::vector<NbtCompound>&& elements) {
     NbtCompound root;

@@ -5,7 +5,9 @@
 #include "calyra-buf/cursor.hpp"
 #include "calyra-buf/error.hpp"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace calyra_buf {
 
@@ -19,6 +21,22 @@ inline BufResult<std::uint32_t> read_varint_u32(Cursor& c) {
     if (n != 0 && p[0] < 0x80) [[likely]] {
         c.advance(1);
         return p[0];
+    }
+    if constexpr (std::endian::native == std::endian::little) {
+        if (n >= 8) [[likely]] {
+            // Branch-free decoding of up to five bytes from one word: the
+            // first byte with its high bit clear ends the value.
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            const std::uint64_t stops = ~w & 0x0000008080808080ull;
+            const unsigned len = stops != 0 ? (static_cast<unsigned>(std::countr_zero(stops)) >> 3) + 1 : 5;
+            const std::uint64_t kept = w & ((std::uint64_t{1} << (8 * len)) - 1);
+            const auto value = static_cast<std::uint32_t>((kept & 0x7F) | ((kept >> 1) & 0x3F80) |
+                                                          ((kept >> 2) & 0x1FC000) | ((kept >> 3) & 0xFE00000) |
+                                                          ((kept >> 4) & 0xF0000000));
+            c.advance(len);
+            return value;
+        }
     }
     std::uint32_t value = 0;
     for (std::size_t i = 0; i < 5; ++i) {

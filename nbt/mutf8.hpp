@@ -29,6 +29,8 @@ public:
     }
     // Converts UTF-8 text.
     static Mutf8String from_text(std::string_view text);
+    // Replaces the bytes in place (no intermediate string).
+    void assign_bytes(const std::uint8_t* p, std::size_t n) { bytes_.assign(reinterpret_cast<const char*>(p), n); }
 
     std::string_view bytes() const { return bytes_; }
     std::size_t size() const { return bytes_.size(); }

@@ -35,8 +35,8 @@ NbtResult<T> read_number(Cursor& c) {
 
 NbtResult<std::uint32_t> read_count(Cursor& c) { return read_number<std::uint32_t>(c); }
 
-// A u16 length and that many bytes, copied unchanged.
-NbtResult<Mutf8String> read_mutf8(Cursor& c) {
+// A u16 length and that many bytes, copied unchanged into `out`.
+NbtResult<void> read_mutf8_into(Cursor& c, Mutf8String& out) {
     const std::uint8_t* lp = c.take(2);
     if (lp == nullptr) [[unlikely]]
         return eof();
@@ -44,46 +44,119 @@ NbtResult<Mutf8String> read_mutf8(Cursor& c) {
     const std::uint8_t* p = c.take(n);
     if (p == nullptr) [[unlikely]]
         return eof();
-    return Mutf8String::from_bytes(p, n);
+    out.assign_bytes(p, n);
+    return {};
 }
 
 template <class T>
-NbtResult<std::vector<T>> read_numbers(Cursor& c) {
+NbtResult<void> read_numbers_into(Cursor& c, std::vector<T>& out) {
     auto bytes = read_array_bytes(c, sizeof(T));
     if (!bytes) [[unlikely]]
         return eof();
-    return from_be_block<T>(bytes->data(), bytes->size() / sizeof(T));
+    out = from_be_block<T>(bytes->data(), bytes->size() / sizeof(T));
+    return {};
 }
 
+// Reads a count, then each element in place with read_one(element).
 template <class T, class F>
-NbtResult<std::vector<T>> read_elements(Cursor& c, std::size_t min_size, F&& read_one) {
+NbtResult<void> read_elements_into(Cursor& c, std::vector<T>& out, std::size_t min_size, F&& read_one) {
     const std::uint32_t n = TRY(read_count(c));
-    std::vector<T> out;
     out.reserve(reserve_for(n, c.remaining(), min_size));
-    for (std::uint32_t i = 0; i < n; ++i) out.push_back(TRY(read_one()));
-    return out;
+    for (std::uint32_t i = 0; i < n; ++i) TRY(read_one(out.emplace_back()));
+    return {};
 }
 
-NbtResult<NbtValue> read_payload(Cursor& c, std::uint8_t kind, std::size_t depth) {
+NbtResult<void> read_entries_into(Cursor& c, std::size_t depth, std::size_t capacity_hint, NbtCompound& out);
+NbtResult<void> read_list_into(Cursor& c, std::size_t depth, NbtList& out);
+
+// Values are built where they end up: entries and elements are appended
+// first and filled in place, so nothing is moved through the layers.
+template <std::size_t I>
+auto& emplace(NbtValue& v) {
+    return v.payload.emplace<I>();
+}
+
+NbtResult<void> read_payload_into(Cursor& c, std::uint8_t kind, std::size_t depth, NbtValue& out) {
     switch (static_cast<TagKind>(kind)) {
-        case TagKind::Byte: return NbtValue::of<TagKind::Byte>(TRY(read_number<std::int8_t>(c)));
-        case TagKind::Short: return NbtValue::of<TagKind::Short>(TRY(read_number<std::int16_t>(c)));
-        case TagKind::Int: return NbtValue::of<TagKind::Int>(TRY(read_number<std::int32_t>(c)));
-        case TagKind::Long: return NbtValue::of<TagKind::Long>(TRY(read_number<std::int64_t>(c)));
-        case TagKind::Float: return NbtValue::of<TagKind::Float>(TRY(read_number<float>(c)));
-        case TagKind::Double: return NbtValue::of<TagKind::Double>(TRY(read_number<double>(c)));
-        case TagKind::ByteArray: {
-            auto bytes = read_array_bytes(c, 1);
-            if (!bytes) return eof();
-            return NbtValue::of<TagKind::ByteArray>(ByteArray(bytes->begin(), bytes->end()));
-        }
-        case TagKind::String: return NbtValue::of<TagKind::String>(TRY(read_mutf8(c)));
-        case TagKind::List: return NbtValue::of<TagKind::List>(TRY(read_list_payload(c, depth + 1)));
-        case TagKind::Compound:
-            return NbtValue::of<TagKind::Compound>(TRY(read_compound_entries(c, depth + 1, 8)));
-        case TagKind::IntArray: return NbtValue::of<TagKind::IntArray>(TRY(read_numbers<std::int32_t>(c)));
-        case TagKind::LongArray: return NbtValue::of<TagKind::LongArray>(TRY(read_numbers<std::int64_t>(c)));
+        case TagKind::Byte: out.payload.emplace<0>(TRY(read_number<std::int8_t>(c))); return {};
+        case TagKind::Short: out.payload.emplace<1>(TRY(read_number<std::int16_t>(c))); return {};
+        case TagKind::Int: out.payload.emplace<2>(TRY(read_number<std::int32_t>(c))); return {};
+        case TagKind::Long: out.payload.emplace<3>(TRY(read_number<std::int64_t>(c))); return {};
+        case TagKind::Float: out.payload.emplace<4>(TRY(read_number<float>(c))); return {};
+        case TagKind::Double: out.payload.emplace<5>(TRY(read_number<double>(c))); return {};
+        case TagKind::ByteArray: return read_numbers_into(c, emplace<6>(out));
+        case TagKind::String: return read_mutf8_into(c, emplace<7>(out));
+        case TagKind::List: return read_list_into(c, depth + 1, emplace<8>(out));
+        case TagKind::Compound: return read_entries_into(c, depth + 1, 8, emplace<9>(out));
+        case TagKind::IntArray: return read_numbers_into(c, emplace<10>(out));
+        case TagKind::LongArray: return read_numbers_into(c, emplace<11>(out));
         case TagKind::End: break;
+    }
+    return tl::unexpected(NbtReadError::unknown_tag_id(kind));
+}
+
+NbtResult<void> read_entries_into(Cursor& c, std::size_t depth, std::size_t capacity_hint, NbtCompound& out) {
+    if (depth > kMaxDepth) [[unlikely]]
+        return tl::unexpected(NbtReadError::max_depth_exceeded());
+    out.values.reserve(std::min(capacity_hint, c.remaining() / kMinEntrySize));
+    for (;;) {
+        const std::uint8_t* k = c.take(1);
+        if (k == nullptr) [[unlikely]]
+            return eof();
+        const std::uint8_t kind = *k;
+        if (kind == 0) return {};
+        auto& entry = out.values.emplace_back();
+        TRY(read_mutf8_into(c, entry.first));
+        if (kind > 12) [[unlikely]]
+            return tl::unexpected(NbtReadError::unknown_tag_id(kind));
+        TRY(read_payload_into(c, kind, depth, entry.second));
+    }
+}
+
+template <std::size_t I>
+auto& emplace(NbtList& l) {
+    return l.elements.emplace<I>();
+}
+
+NbtResult<void> read_list_into(Cursor& c, std::size_t depth, NbtList& out) {
+    if (depth > kMaxDepth) [[unlikely]]
+        return tl::unexpected(NbtReadError::max_depth_exceeded());
+    const std::uint8_t* k = c.take(1);
+    if (k == nullptr) [[unlikely]]
+        return eof();
+    const std::uint8_t kind = *k;
+    switch (static_cast<TagKind>(kind)) {
+        case TagKind::End:
+            // The count is there but means nothing: the list is empty.
+            if (c.take(4) == nullptr) return eof();
+            out.elements.emplace<0>();
+            return {};
+        case TagKind::Byte: return read_numbers_into(c, emplace<1>(out));
+        case TagKind::Short: return read_numbers_into(c, emplace<2>(out));
+        case TagKind::Int: return read_numbers_into(c, emplace<3>(out));
+        case TagKind::Long: return read_numbers_into(c, emplace<4>(out));
+        case TagKind::Float: return read_numbers_into(c, emplace<5>(out));
+        case TagKind::Double: return read_numbers_into(c, emplace<6>(out));
+        case TagKind::ByteArray:
+            return read_elements_into(c, emplace<7>(out), 4, [&](ByteArray& a) { return read_numbers_into(c, a); });
+        case TagKind::String:
+            return read_elements_into(c, emplace<8>(out), 2, [&](Mutf8String& s) { return read_mutf8_into(c, s); });
+        case TagKind::List:
+            return read_elements_into(c, emplace<9>(out), 5,
+                                      [&](NbtList& l) { return read_list_into(c, depth + 1, l); });
+        case TagKind::Compound: {
+            // Similar compounds follow each other: size each from the one before.
+            std::size_t hint = 8;
+            return read_elements_into(c, emplace<10>(out), 1, [&](NbtCompound& compound) -> NbtResult<void> {
+                TRY(read_entries_into(c, depth + 1, hint, compound));
+                hint = compound.values.size();
+                return {};
+            });
+        }
+        case TagKind::IntArray:
+            return read_elements_into(c, emplace<11>(out), 4, [&](IntArray& a) { return read_numbers_into(c, a); });
+        case TagKind::LongArray:
+            return read_elements_into(c, emplace<12>(out), 4, [&](LongArray& a) { return read_numbers_into(c, a); });
     }
     return tl::unexpected(NbtReadError::unknown_tag_id(kind));
 }
@@ -93,10 +166,10 @@ NbtResult<std::optional<BaseNbt>> read_root(Cursor& c, bool named) {
     if (k == nullptr) return eof();
     if (*k == 0) return std::optional<BaseNbt>{};
     if (*k != static_cast<std::uint8_t>(TagKind::Compound)) return tl::unexpected(NbtReadError::invalid_root_type(*k));
-    BaseNbt base;
-    if (named) base.name = TRY(read_mutf8(c));
-    base.tag = TRY(read_compound_entries(c, 0, 8));
-    return std::optional<BaseNbt>(std::move(base));
+    std::optional<BaseNbt> base(std::in_place);
+    if (named) TRY(read_mutf8_into(c, base->name));
+    TRY(read_entries_into(c, 0, 8, base->tag));
+    return base;
 }
 
 }  // namespace
@@ -111,71 +184,15 @@ std::optional<std::span<const std::uint8_t>> read_array_bytes(Cursor& c, std::si
 }
 
 NbtResult<NbtCompound> read_compound_entries(Cursor& c, std::size_t depth, std::size_t capacity_hint) {
-    if (depth > kMaxDepth) [[unlikely]]
-        return tl::unexpected(NbtReadError::max_depth_exceeded());
     NbtCompound compound;
-    compound.values.reserve(std::min(capacity_hint, c.remaining() / kMinEntrySize));
-    for (;;) {
-        const std::uint8_t* k = c.take(1);
-        if (k == nullptr) [[unlikely]]
-            return eof();
-        const std::uint8_t kind = *k;
-        if (kind == 0) break;
-        Mutf8String name = TRY(read_mutf8(c));
-        if (kind > 12) [[unlikely]]
-            return tl::unexpected(NbtReadError::unknown_tag_id(kind));
-        compound.values.emplace_back(std::move(name), TRY(read_payload(c, kind, depth)));
-    }
+    TRY(read_entries_into(c, depth, capacity_hint, compound));
     return compound;
 }
 
 NbtResult<NbtList> read_list_payload(Cursor& c, std::size_t depth) {
-    if (depth > kMaxDepth) [[unlikely]]
-        return tl::unexpected(NbtReadError::max_depth_exceeded());
-    const std::uint8_t* k = c.take(1);
-    if (k == nullptr) [[unlikely]]
-        return eof();
-    const std::uint8_t kind = *k;
-    switch (static_cast<TagKind>(kind)) {
-        case TagKind::End:
-            // The count is there but means nothing: the list is empty.
-            if (c.take(4) == nullptr) return eof();
-            return NbtList{NbtList::Empty{}};
-        case TagKind::Byte: return NbtList::of<TagKind::Byte>(TRY(read_numbers<std::int8_t>(c)));
-        case TagKind::Short: return NbtList::of<TagKind::Short>(TRY(read_numbers<std::int16_t>(c)));
-        case TagKind::Int: return NbtList::of<TagKind::Int>(TRY(read_numbers<std::int32_t>(c)));
-        case TagKind::Long: return NbtList::of<TagKind::Long>(TRY(read_numbers<std::int64_t>(c)));
-        case TagKind::Float: return NbtList::of<TagKind::Float>(TRY(read_numbers<float>(c)));
-        case TagKind::Double: return NbtList::of<TagKind::Double>(TRY(read_numbers<double>(c)));
-        case TagKind::ByteArray:
-            return NbtList::of<TagKind::ByteArray>(TRY(read_elements<ByteArray>(c, 4, [&]() -> NbtResult<ByteArray> {
-                auto bytes = read_array_bytes(c, 1);
-                if (!bytes) return eof();
-                return ByteArray(bytes->begin(), bytes->end());
-            })));
-        case TagKind::String:
-            return NbtList::of<TagKind::String>(TRY(read_elements<Mutf8String>(c, 2, [&] { return read_mutf8(c); })));
-        case TagKind::IntArray:
-            return NbtList::of<TagKind::IntArray>(
-                TRY(read_elements<IntArray>(c, 4, [&] { return read_numbers<std::int32_t>(c); })));
-        case TagKind::LongArray:
-            return NbtList::of<TagKind::LongArray>(
-                TRY(read_elements<LongArray>(c, 4, [&] { return read_numbers<std::int64_t>(c); })));
-        case TagKind::List:
-            return NbtList::of<TagKind::List>(
-                TRY(read_elements<NbtList>(c, 5, [&] { return read_list_payload(c, depth + 1); })));
-        case TagKind::Compound: {
-            // Similar compounds follow each other: size each from the one before.
-            std::size_t hint = 8;
-            return NbtList::of<TagKind::Compound>(
-                TRY(read_elements<NbtCompound>(c, 1, [&]() -> NbtResult<NbtCompound> {
-                    NbtCompound compound = TRY(read_compound_entries(c, depth + 1, hint));
-                    hint = compound.values.size();
-                    return compound;
-                })));
-        }
-    }
-    return tl::unexpected(NbtReadError::unknown_tag_id(kind));
+    NbtList list;
+    TRY(read_list_into(c, depth, list));
+    return list;
 }
 
 NbtResult<std::optional<BaseNbt>> read_network_nbt(Cursor& c) { return read_root(c, false); }
@@ -186,7 +203,9 @@ NbtResult<NbtValue> read_network_nbt_tag(Cursor& c) {
     const std::uint8_t* k = c.take(1);
     if (k == nullptr) return eof();
     // Containers at the root of this form sit at depth 1.
-    return read_payload(c, *k, 0);
+    NbtValue value;
+    TRY(read_payload_into(c, *k, 0, value));
+    return value;
 }
 
 calyra_buf::BufResult<NbtCompound> read_nbt_compound(Cursor& c) {

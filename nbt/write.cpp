@@ -43,7 +43,7 @@ WriteResult put_mutf8(WriteBuf& buf, std::string_view bytes) {
 // u32 count, then the elements big-endian as one block.
 template <class T>
 WriteResult put_numbers(WriteBuf& buf, const std::vector<T>& v) {
-    TRY_VOID(check_count(v.size()));
+    TRY(check_count(v.size()));
     std::uint8_t* p = grow(buf, 4 + v.size() * sizeof(T));
     calyra_buf::store_be(p, static_cast<std::uint32_t>(v.size()));
     to_be_block(v.data(), v.size(), p + 4);
@@ -52,9 +52,9 @@ WriteResult put_numbers(WriteBuf& buf, const std::vector<T>& v) {
 
 template <class T, class F>
 WriteResult put_elements(WriteBuf& buf, const std::vector<T>& v, F&& put_one) {
-    TRY_VOID(check_count(v.size()));
+    TRY(check_count(v.size()));
     put(buf, static_cast<std::uint32_t>(v.size()));
-    for (const T& element : v) TRY_VOID(put_one(element));
+    for (const T& element : v) TRY(put_one(element));
     return {};
 }
 
@@ -84,8 +84,8 @@ WriteResult put_payload(WriteBuf& buf, const NbtValue& value) {
 WriteResult put_compound(WriteBuf& buf, const NbtCompound& compound) {
     for (const auto& [name, value] : compound.values) {
         buf.push_back(static_cast<std::uint8_t>(value.kind()));
-        TRY_VOID(put_mutf8(buf, name.bytes()));
-        TRY_VOID(put_payload(buf, value));
+        TRY(put_mutf8(buf, name.bytes()));
+        TRY(put_payload(buf, value));
     }
     buf.push_back(0);
     return {};

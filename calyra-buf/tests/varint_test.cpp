@@ -29,11 +29,17 @@ TEST(VarInt, ReadsTheListedEncodings) {
         {{0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, 0, 5},
     };
     for (const auto& tc : cases) {
-        Cursor c(tc.bytes);
-        auto v = read_varint(c);
-        ASSERT_TRUE(v) << v.error().display();
-        EXPECT_EQ(*v, tc.value);
-        EXPECT_EQ(c.position(), tc.consumed);
+        // Alone, and followed by bytes with their high bit set, so that the
+        // word-wide decoding of long buffers is checked too.
+        Bytes padded = tc.bytes;
+        padded.insert(padded.end(), 8, 0xFF);
+        for (const Bytes& bytes : {tc.bytes, padded}) {
+            Cursor c(bytes);
+            auto v = read_varint(c);
+            ASSERT_TRUE(v) << v.error().display();
+            EXPECT_EQ(*v, tc.value);
+            EXPECT_EQ(c.position(), tc.consumed);
+        }
     }
     Bytes minus_one{0xFF, 0xFF, 0xFF, 0xFF, 0x0F};
     Cursor c(minus_one);
