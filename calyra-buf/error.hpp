@@ -205,6 +205,16 @@ struct WriteError {
 
 using WriteResult = tl::expected<void, WriteError>;
 
+// TRY for results without a value (tl::expected<void, E> has no value() to
+// yield): returns the error, otherwise does nothing.
+#ifndef TRY_VOID
+#define TRY_VOID(...)                                                   \
+    do {                                                                \
+        if (auto&& try_void_result_ = (__VA_ARGS__); !try_void_result_) [[unlikely]] \
+            return ::tl::unexpected(std::move(try_void_result_).error()); \
+    } while (0)
+#endif
+
 // The quoted form of a text: between double quotes, with quotes, backslashes
 // and control characters escaped (\n, \t, \", \u{7f}, ...); bytes that are
 // not UTF-8 show as \x.. escapes. Callers that log outside text bound it.

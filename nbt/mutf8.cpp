@@ -54,7 +54,7 @@ bool needs_mutf8_conversion(std::string_view text) noexcept {
 }
 
 Mutf8String to_mutf8(std::string_view text) {
-    if (!needs_mutf8_conversion(text)) return Mutf8String::from_bytes(std::string(text));
+    if (!needs_mutf8_conversion(text)) return Mutf8String::from_bytes(text);
     std::string out;
     out.reserve(text.size() * 2);
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -79,7 +79,7 @@ Mutf8String to_mutf8(std::string_view text) {
             ++i;
         }
     }
-    return Mutf8String::from_bytes(std::move(out));
+    return Mutf8String::from_bytes(out);
 }
 
 Utf8Text mutf8_to_utf8(std::string_view bytes) {
@@ -135,7 +135,7 @@ Utf8Text mutf8_to_utf8(std::string_view bytes) {
 
 Mutf8String Mutf8String::from_text(std::string_view text) { return to_mutf8(text); }
 
-std::string Mutf8String::to_text() const { return mutf8_to_utf8(bytes_).into_string(); }
+std::string Mutf8String::to_text() const { return mutf8_to_utf8(bytes()).into_string(); }
 
 void debug_mutf8_str(std::string_view bytes, std::string& out) {
     out += 'm';

@@ -8,41 +8,117 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
 
 namespace nbt {
 
-// An owned byte string in modified UTF-8.
+// An owned byte string in modified UTF-8. Names and most strings in NBT
+// data are short, so up to 23 bytes live inside the object itself and only
+// longer ones take a heap block.
 class Mutf8String {
 public:
-    Mutf8String() = default;
+    Mutf8String() noexcept { set_small_size(0); }
+    Mutf8String(const Mutf8String& other) { init(other.data(), other.size()); }
+    Mutf8String(Mutf8String&& other) noexcept : rep_(other.rep_) { other.set_small_size(0); }
+    Mutf8String& operator=(const Mutf8String& other) {
+        if (this != &other) assign_bytes(other.data(), other.size());
+        return *this;
+    }
+    Mutf8String& operator=(Mutf8String&& other) noexcept {
+        if (this != &other) {
+            release();
+            rep_ = other.rep_;
+            other.set_small_size(0);
+        }
+        return *this;
+    }
+    ~Mutf8String() { release(); }
+
     // Takes bytes that are already modified UTF-8 (as found in NBT data).
-    static Mutf8String from_bytes(std::string bytes) {
+    static Mutf8String from_bytes(std::string_view bytes) {
         Mutf8String s;
-        s.bytes_ = std::move(bytes);
+        s.init(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
         return s;
     }
     static Mutf8String from_bytes(const std::uint8_t* p, std::size_t n) {
-        return from_bytes(std::string(reinterpret_cast<const char*>(p), n));
+        Mutf8String s;
+        s.init(p, n);
+        return s;
     }
     // Converts UTF-8 text.
     static Mutf8String from_text(std::string_view text);
     // Replaces the bytes in place (no intermediate string).
-    void assign_bytes(const std::uint8_t* p, std::size_t n) { bytes_.assign(reinterpret_cast<const char*>(p), n); }
+    void assign_bytes(const std::uint8_t* p, std::size_t n) {
+        release();
+        init(p, n);
+    }
+    // The same, for a reader that knows `readable` bytes (at least n) may be
+    // read from p: a short string is then copied as one fixed-size block.
+    void assign_bytes(const std::uint8_t* p, std::size_t n, std::size_t readable) {
+        if (n <= kSmall && readable >= sizeof(rep_) && !is_large()) {
+            std::memcpy(rep_.raw, p, sizeof(rep_));
+            set_small_size(n);
+        } else {
+            assign_bytes(p, n);
+        }
+    }
 
-    std::string_view bytes() const { return bytes_; }
-    std::size_t size() const { return bytes_.size(); }
-    bool empty() const { return bytes_.empty(); }
+    std::string_view bytes() const {
+        return {reinterpret_cast<const char*>(data()), size()};
+    }
+    std::size_t size() const { return is_large() ? load_word(8) : rep_.raw[kTag]; }
+    bool empty() const { return size() == 0; }
     // The decoded UTF-8 text; malformed bytes give the empty text.
     std::string to_text() const;
 
-    bool operator==(const Mutf8String&) const = default;
-    auto operator<=>(const Mutf8String&) const = default;
+    bool operator==(const Mutf8String& other) const { return bytes() == other.bytes(); }
+    std::strong_ordering operator<=>(const Mutf8String& other) const { return bytes() <=> other.bytes(); }
 
 private:
-    std::string bytes_;
+    // Small: the bytes from raw[0], their count in raw[23]. Large: a heap
+    // pointer in raw[0..8), the size in raw[8..16), raw[23] = kLargeTag.
+    static constexpr std::size_t kSmall = 23;
+    static constexpr std::size_t kTag = 23;
+    static constexpr std::uint8_t kLargeTag = 0xFF;
+    struct Rep {
+        alignas(8) std::uint8_t raw[24];
+    };
+
+    bool is_large() const { return rep_.raw[kTag] == kLargeTag; }
+    const std::uint8_t* data() const {
+        if (!is_large()) return rep_.raw;
+        return reinterpret_cast<const std::uint8_t*>(static_cast<std::uintptr_t>(load_word(0)));
+    }
+    std::size_t load_word(std::size_t at) const {
+        std::uint64_t w;
+        std::memcpy(&w, rep_.raw + at, 8);
+        return static_cast<std::size_t>(w);
+    }
+    void store_word(std::size_t at, std::uint64_t w) { std::memcpy(rep_.raw + at, &w, 8); }
+    void set_small_size(std::size_t n) { rep_.raw[kTag] = static_cast<std::uint8_t>(n); }
+
+    // Fills an empty (or released) representation.
+    void init(const std::uint8_t* p, std::size_t n) {
+        if (n <= kSmall) {
+            if (n != 0) std::memcpy(rep_.raw, p, n);
+            set_small_size(n);
+            return;
+        }
+        auto* heap = static_cast<std::uint8_t*>(::operator new(n));
+        std::memcpy(heap, p, n);
+        store_word(0, reinterpret_cast<std::uintptr_t>(heap));
+        store_word(8, n);
+        rep_.raw[kTag] = kLargeTag;
+    }
+    void release() noexcept {
+        if (is_large()) ::operator delete(const_cast<std::uint8_t*>(data()));
+    }
+
+    Rep rep_;
 };
 
 // Decoded text that borrows its input when the input already was valid text,

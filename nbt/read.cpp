@@ -5,6 +5,7 @@
 #include "platform/base/try.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace nbt {
 
@@ -23,51 +24,94 @@ std::size_t reserve_for(std::uint32_t count, std::size_t remaining, std::size_t 
     return std::min<std::size_t>({count, kListReserve, remaining / min_element_size});
 }
 
-tl::unexpected<NbtReadError> eof() { return tl::unexpected(NbtReadError::unexpected_eof()); }
+// Payload bytes of the fixed-width kinds, 0 for every other byte, so that an
+// entry's name and a number payload are bounds-checked together.
+constexpr std::array<std::uint8_t, 256> kFixedSize = [] {
+    std::array<std::uint8_t, 256> t{};
+    t[1] = 1;
+    t[2] = 2;
+    t[3] = 4;
+    t[4] = 8;
+    t[5] = 4;
+    t[6] = 8;
+    return t;
+}();
 
-template <class T>
-NbtResult<T> read_number(Cursor& c) {
-    const std::uint8_t* p = c.take(sizeof(T));
-    if (p == nullptr) [[unlikely]]
-        return eof();
-    return load_be<T>(p);
-}
+using Entry = std::pair<Mutf8String, NbtValue>;
 
-NbtResult<std::uint32_t> read_count(Cursor& c) { return read_number<std::uint32_t>(c); }
+// The owned reader's state: the input as a plain pointer range, so each
+// value is bounds-checked once and read straight from the bytes. Steps
+// return false on failure with the error kept here; the position reached is
+// handed back to the cursor either way.
+struct Reader {
+    const std::uint8_t* p;
+    const std::uint8_t* end;
+    NbtReadError error = NbtReadError::unexpected_eof();
 
-// A u16 length and that many bytes, copied unchanged into `out`.
-NbtResult<void> read_mutf8_into(Cursor& c, Mutf8String& out) {
-    const std::uint8_t* lp = c.take(2);
-    if (lp == nullptr) [[unlikely]]
-        return eof();
-    const std::uint16_t n = load_be<std::uint16_t>(lp);
-    const std::uint8_t* p = c.take(n);
-    if (p == nullptr) [[unlikely]]
-        return eof();
-    out.assign_bytes(p, n);
-    return {};
-}
+    explicit Reader(const Cursor& c) : p(c.here()), end(c.data() + c.size()) {}
+    void finish(Cursor& c) const { c.set_position(static_cast<std::uint64_t>(p - c.data())); }
 
-template <class T>
-NbtResult<void> read_numbers_into(Cursor& c, std::vector<T>& out) {
-    auto bytes = read_array_bytes(c, sizeof(T));
-    if (!bytes) [[unlikely]]
-        return eof();
-    out = from_be_block<T>(bytes->data(), bytes->size() / sizeof(T));
-    return {};
-}
+    std::size_t left() const { return static_cast<std::size_t>(end - p); }
+    bool fail(NbtReadError e) {
+        error = e;
+        return false;
+    }
+    bool eof() { return fail(NbtReadError::unexpected_eof()); }
 
-// Reads a count, then each element in place with read_one(element).
-template <class T, class F>
-NbtResult<void> read_elements_into(Cursor& c, std::vector<T>& out, std::size_t min_size, F&& read_one) {
-    const std::uint32_t n = TRY(read_count(c));
-    out.reserve(reserve_for(n, c.remaining(), min_size));
-    for (std::uint32_t i = 0; i < n; ++i) TRY(read_one(out.emplace_back()));
-    return {};
-}
+    template <class T>
+    T take_number() {
+        const T v = load_be<T>(p);
+        p += sizeof(T);
+        return v;
+    }
 
-NbtResult<void> read_entries_into(Cursor& c, std::size_t depth, std::size_t capacity_hint, NbtCompound& out);
-NbtResult<void> read_list_into(Cursor& c, std::size_t depth, NbtList& out);
+    // A u16 length and that many bytes, copied unchanged.
+    bool string(Mutf8String& out) {
+        if (left() < 2) [[unlikely]]
+            return eof();
+        const std::size_t n = load_be<std::uint16_t>(p);
+        if (left() - 2 < n) [[unlikely]]
+            return eof();
+        out.assign_bytes(p + 2, n, left() - 2);
+        p += 2 + n;
+        return true;
+    }
+
+    // A u32 count and count * element-size bytes, converted to host order.
+    template <class T>
+    bool numbers(std::vector<T>& out) {
+        if (left() < 4) [[unlikely]]
+            return eof();
+        const std::uint64_t count = load_be<std::uint32_t>(p);
+        if (count * sizeof(T) > left() - 4) [[unlikely]]
+            return eof();
+        out = from_be_block<T>(p + 4, static_cast<std::size_t>(count));
+        p += 4 + count * sizeof(T);
+        return true;
+    }
+
+    bool count(std::uint32_t& n) {
+        if (left() < 4) [[unlikely]]
+            return eof();
+        n = take_number<std::uint32_t>();
+        return true;
+    }
+
+    // Reads a count, then each element in place with read_one(element).
+    template <class T, class F>
+    bool elements(std::vector<T>& out, std::size_t min_size, F&& read_one) {
+        std::uint32_t n;
+        if (!count(n)) return false;
+        out.reserve(reserve_for(n, left(), min_size));
+        for (std::uint32_t i = 0; i < n; ++i)
+            if (!read_one(out.emplace_back())) return false;
+        return true;
+    }
+
+    bool payload(std::uint8_t kind, std::size_t depth, NbtValue& out);
+    bool entries(std::size_t depth, std::size_t capacity_hint, NbtCompound& out);
+    bool list(std::size_t depth, NbtList& out);
+};
 
 // Values are built where they end up: entries and elements are appended
 // first and filled in place, so nothing is moved through the layers.
@@ -76,99 +120,137 @@ auto& emplace(NbtValue& v) {
     return v.payload.emplace<I>();
 }
 
-NbtResult<void> read_payload_into(Cursor& c, std::uint8_t kind, std::size_t depth, NbtValue& out) {
-    switch (static_cast<TagKind>(kind)) {
-        case TagKind::Byte: out.payload.emplace<0>(TRY(read_number<std::int8_t>(c))); return {};
-        case TagKind::Short: out.payload.emplace<1>(TRY(read_number<std::int16_t>(c))); return {};
-        case TagKind::Int: out.payload.emplace<2>(TRY(read_number<std::int32_t>(c))); return {};
-        case TagKind::Long: out.payload.emplace<3>(TRY(read_number<std::int64_t>(c))); return {};
-        case TagKind::Float: out.payload.emplace<4>(TRY(read_number<float>(c))); return {};
-        case TagKind::Double: out.payload.emplace<5>(TRY(read_number<double>(c))); return {};
-        case TagKind::ByteArray: return read_numbers_into(c, emplace<6>(out));
-        case TagKind::String: return read_mutf8_into(c, emplace<7>(out));
-        case TagKind::List: return read_list_into(c, depth + 1, emplace<8>(out));
-        case TagKind::Compound: return read_entries_into(c, depth + 1, 8, emplace<9>(out));
-        case TagKind::IntArray: return read_numbers_into(c, emplace<10>(out));
-        case TagKind::LongArray: return read_numbers_into(c, emplace<11>(out));
-        case TagKind::End: break;
-    }
-    return tl::unexpected(NbtReadError::unknown_tag_id(kind));
-}
-
-NbtResult<void> read_entries_into(Cursor& c, std::size_t depth, std::size_t capacity_hint, NbtCompound& out) {
-    if (depth > kMaxDepth) [[unlikely]]
-        return tl::unexpected(NbtReadError::max_depth_exceeded());
-    out.values.reserve(std::min(capacity_hint, c.remaining() / kMinEntrySize));
-    for (;;) {
-        const std::uint8_t* k = c.take(1);
-        if (k == nullptr) [[unlikely]]
-            return eof();
-        const std::uint8_t kind = *k;
-        if (kind == 0) return {};
-        auto& entry = out.values.emplace_back();
-        TRY(read_mutf8_into(c, entry.first));
-        if (kind > 12) [[unlikely]]
-            return tl::unexpected(NbtReadError::unknown_tag_id(kind));
-        TRY(read_payload_into(c, kind, depth, entry.second));
-    }
-}
-
 template <std::size_t I>
 auto& emplace(NbtList& l) {
     return l.elements.emplace<I>();
 }
 
-NbtResult<void> read_list_into(Cursor& c, std::size_t depth, NbtList& out) {
-    if (depth > kMaxDepth) [[unlikely]]
-        return tl::unexpected(NbtReadError::max_depth_exceeded());
-    const std::uint8_t* k = c.take(1);
-    if (k == nullptr) [[unlikely]]
+bool Reader::payload(std::uint8_t kind, std::size_t depth, NbtValue& out) {
+    const std::size_t fixed = kFixedSize[kind];
+    if (left() < fixed) [[unlikely]]
         return eof();
-    const std::uint8_t kind = *k;
+    switch (static_cast<TagKind>(kind)) {
+        case TagKind::Byte: out.payload.emplace<0>(take_number<std::int8_t>()); return true;
+        case TagKind::Short: out.payload.emplace<1>(take_number<std::int16_t>()); return true;
+        case TagKind::Int: out.payload.emplace<2>(take_number<std::int32_t>()); return true;
+        case TagKind::Long: out.payload.emplace<3>(take_number<std::int64_t>()); return true;
+        case TagKind::Float: out.payload.emplace<4>(take_number<float>()); return true;
+        case TagKind::Double: out.payload.emplace<5>(take_number<double>()); return true;
+        case TagKind::ByteArray: return numbers(emplace<6>(out));
+        case TagKind::String: return string(emplace<7>(out));
+        case TagKind::List: return list(depth + 1, emplace<8>(out));
+        case TagKind::Compound: return entries(depth + 1, 8, emplace<9>(out));
+        case TagKind::IntArray: return numbers(emplace<10>(out));
+        case TagKind::LongArray: return numbers(emplace<11>(out));
+        case TagKind::End: break;
+    }
+    return fail(NbtReadError::unknown_tag_id(kind));
+}
+
+bool Reader::entries(std::size_t depth, std::size_t capacity_hint, NbtCompound& out) {
+    if (depth > kMaxDepth) [[unlikely]]
+        return fail(NbtReadError::max_depth_exceeded());
+    auto& values = out.values;
+    values.reserve(std::min(capacity_hint, left() / kMinEntrySize));
+    for (;;) {
+        if (p == end) [[unlikely]]
+            return eof();
+        const std::uint8_t kind = *p;
+        if (kind == 0) {
+            ++p;
+            return true;
+        }
+        // Kind byte, name and (for numbers) the payload, checked at once.
+        if (left() < 3) [[unlikely]]
+            return eof();
+        const std::size_t name_size = load_be<std::uint16_t>(p + 1);
+        if (left() - 3 < name_size + kFixedSize[kind]) [[unlikely]] {
+            if (left() - 3 < name_size) return eof();
+            p += 3 + name_size;
+            return kind > 12 ? fail(NbtReadError::unknown_tag_id(kind)) : eof();
+        }
+        const std::uint8_t* name = p + 3;
+        p = name + name_size;
+        if (kind > 12) [[unlikely]]
+            return fail(NbtReadError::unknown_tag_id(kind));
+        Entry& entry = values.emplace_back();
+        entry.first.assign_bytes(name, name_size, static_cast<std::size_t>(end - name));
+        NbtValue& value = entry.second;
+        switch (static_cast<TagKind>(kind)) {
+            case TagKind::Byte: value.payload.emplace<0>(take_number<std::int8_t>()); break;
+            case TagKind::Short: value.payload.emplace<1>(take_number<std::int16_t>()); break;
+            case TagKind::Int: value.payload.emplace<2>(take_number<std::int32_t>()); break;
+            case TagKind::Long: value.payload.emplace<3>(take_number<std::int64_t>()); break;
+            case TagKind::Float: value.payload.emplace<4>(take_number<float>()); break;
+            case TagKind::Double: value.payload.emplace<5>(take_number<double>()); break;
+            case TagKind::String:
+                if (!string(emplace<7>(value))) return false;
+                break;
+            default:
+                if (!payload(kind, depth, value)) return false;
+                break;
+        }
+    }
+}
+
+bool Reader::list(std::size_t depth, NbtList& out) {
+    if (depth > kMaxDepth) [[unlikely]]
+        return fail(NbtReadError::max_depth_exceeded());
+    if (p == end) [[unlikely]]
+        return eof();
+    const std::uint8_t kind = *p++;
     switch (static_cast<TagKind>(kind)) {
         case TagKind::End:
             // The count is there but means nothing: the list is empty.
-            if (c.take(4) == nullptr) return eof();
+            if (left() < 4) return eof();
+            p += 4;
             out.elements.emplace<0>();
-            return {};
-        case TagKind::Byte: return read_numbers_into(c, emplace<1>(out));
-        case TagKind::Short: return read_numbers_into(c, emplace<2>(out));
-        case TagKind::Int: return read_numbers_into(c, emplace<3>(out));
-        case TagKind::Long: return read_numbers_into(c, emplace<4>(out));
-        case TagKind::Float: return read_numbers_into(c, emplace<5>(out));
-        case TagKind::Double: return read_numbers_into(c, emplace<6>(out));
+            return true;
+        case TagKind::Byte: return numbers(emplace<1>(out));
+        case TagKind::Short: return numbers(emplace<2>(out));
+        case TagKind::Int: return numbers(emplace<3>(out));
+        case TagKind::Long: return numbers(emplace<4>(out));
+        case TagKind::Float: return numbers(emplace<5>(out));
+        case TagKind::Double: return numbers(emplace<6>(out));
         case TagKind::ByteArray:
-            return read_elements_into(c, emplace<7>(out), 4, [&](ByteArray& a) { return read_numbers_into(c, a); });
+            return elements(emplace<7>(out), 4, [&](ByteArray& a) { return numbers(a); });
         case TagKind::String:
-            return read_elements_into(c, emplace<8>(out), 2, [&](Mutf8String& s) { return read_mutf8_into(c, s); });
+            return elements(emplace<8>(out), 2, [&](Mutf8String& s) { return string(s); });
         case TagKind::List:
-            return read_elements_into(c, emplace<9>(out), 5,
-                                      [&](NbtList& l) { return read_list_into(c, depth + 1, l); });
+            return elements(emplace<9>(out), 5, [&](NbtList& l) { return list(depth + 1, l); });
         case TagKind::Compound: {
             // Similar compounds follow each other: size each from the one before.
             std::size_t hint = 8;
-            return read_elements_into(c, emplace<10>(out), 1, [&](NbtCompound& compound) -> NbtResult<void> {
-                TRY(read_entries_into(c, depth + 1, hint, compound));
+            return elements(emplace<10>(out), 1, [&](NbtCompound& compound) {
+                if (!entries(depth + 1, hint, compound)) return false;
                 hint = compound.values.size();
-                return {};
+                return true;
             });
         }
         case TagKind::IntArray:
-            return read_elements_into(c, emplace<11>(out), 4, [&](IntArray& a) { return read_numbers_into(c, a); });
+            return elements(emplace<11>(out), 4, [&](IntArray& a) { return numbers(a); });
         case TagKind::LongArray:
-            return read_elements_into(c, emplace<12>(out), 4, [&](LongArray& a) { return read_numbers_into(c, a); });
+            return elements(emplace<12>(out), 4, [&](LongArray& a) { return numbers(a); });
     }
-    return tl::unexpected(NbtReadError::unknown_tag_id(kind));
+    return fail(NbtReadError::unknown_tag_id(kind));
 }
 
 NbtResult<std::optional<BaseNbt>> read_root(Cursor& c, bool named) {
-    const std::uint8_t* k = c.take(1);
-    if (k == nullptr) return eof();
-    if (*k == 0) return std::optional<BaseNbt>{};
-    if (*k != static_cast<std::uint8_t>(TagKind::Compound)) return tl::unexpected(NbtReadError::invalid_root_type(*k));
+    Reader r(c);
+    if (r.p == r.end) return tl::unexpected(NbtReadError::unexpected_eof());
+    const std::uint8_t kind = *r.p++;
+    if (kind == 0) {
+        r.finish(c);
+        return std::optional<BaseNbt>{};
+    }
+    if (kind != static_cast<std::uint8_t>(TagKind::Compound)) {
+        r.finish(c);
+        return tl::unexpected(NbtReadError::invalid_root_type(kind));
+    }
     std::optional<BaseNbt> base(std::in_place);
-    if (named) TRY(read_mutf8_into(c, base->name));
-    TRY(read_entries_into(c, 0, 8, base->tag));
+    const bool ok = (!named || r.string(base->name)) && r.entries(0, 8, base->tag);
+    r.finish(c);
+    if (!ok) return tl::unexpected(r.error);
     return base;
 }
 
@@ -184,14 +266,20 @@ std::optional<std::span<const std::uint8_t>> read_array_bytes(Cursor& c, std::si
 }
 
 NbtResult<NbtCompound> read_compound_entries(Cursor& c, std::size_t depth, std::size_t capacity_hint) {
+    Reader r(c);
     NbtCompound compound;
-    TRY(read_entries_into(c, depth, capacity_hint, compound));
+    const bool ok = r.entries(depth, capacity_hint, compound);
+    r.finish(c);
+    if (!ok) return tl::unexpected(r.error);
     return compound;
 }
 
 NbtResult<NbtList> read_list_payload(Cursor& c, std::size_t depth) {
+    Reader r(c);
     NbtList list;
-    TRY(read_list_into(c, depth, list));
+    const bool ok = r.list(depth, list);
+    r.finish(c);
+    if (!ok) return tl::unexpected(r.error);
     return list;
 }
 
@@ -200,11 +288,14 @@ NbtResult<std::optional<BaseNbt>> read_network_nbt(Cursor& c) { return read_root
 NbtResult<std::optional<BaseNbt>> read_named_nbt_compound(Cursor& c) { return read_root(c, true); }
 
 NbtResult<NbtValue> read_network_nbt_tag(Cursor& c) {
-    const std::uint8_t* k = c.take(1);
-    if (k == nullptr) return eof();
+    Reader r(c);
+    if (r.p == r.end) return tl::unexpected(NbtReadError::unexpected_eof());
+    const std::uint8_t kind = *r.p++;
     // Containers at the root of this form sit at depth 1.
     NbtValue value;
-    TRY(read_payload_into(c, *k, 0, value));
+    const bool ok = r.payload(kind, 0, value);
+    r.finish(c);
+    if (!ok) return tl::unexpected(r.error);
     return value;
 }
 

@@ -454,7 +454,7 @@ NbtList tape_list_to_owned(const TapeList& list) {
 NbtCompound tape_compound_to_owned(const TapeCompound& compound) {
     NbtCompound out;
     for (const TapeEntry& entry : compound) {
-        out.values.emplace_back(Mutf8String::from_bytes(std::string(entry.name)), tape_tag_to_owned(entry.value));
+        out.values.emplace_back(Mutf8String::from_bytes(entry.name), tape_tag_to_owned(entry.value));
     }
     return out;
 }
@@ -468,7 +468,7 @@ NbtValue tape_tag_to_owned(const TapeTag& tag) {
         case 5: return NbtValue::of<TagKind::Float>(*tag.as_float());
         case 6: return NbtValue::of<TagKind::Double>(*tag.as_double());
         case 7: return NbtValue::of<TagKind::ByteArray>(numbers_after_count<std::uint8_t>(at(tag)));
-        case 8: return NbtValue::of<TagKind::String>(Mutf8String::from_bytes(std::string(*tag.as_mutf8())));
+        case 8: return NbtValue::of<TagKind::String>(Mutf8String::from_bytes(*tag.as_mutf8()));
         case 10: return NbtValue::of<TagKind::Compound>(tape_compound_to_owned(TapeCompound(tag)));
         case 11: return NbtValue::of<TagKind::IntArray>(numbers_after_count<std::int32_t>(at(tag)));
         case 12: return NbtValue::of<TagKind::LongArray>(numbers_after_count<std::int64_t>(at(tag)));

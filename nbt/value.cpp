@@ -21,8 +21,7 @@ std::size_t NbtList::size() const {
 NbtValue to_mutf8_owned(std::string_view text) { return NbtValue::of<TagKind::String>(to_mutf8(text)); }
 
 NbtValue mutf8_encode_string(std::string&& text) {
-    std::string owned = std::move(text);
-    if (!needs_mutf8_conversion(owned)) return NbtValue::of<TagKind::String>(Mutf8String::from_bytes(std::move(owned)));
+    const std::string owned = std::move(text);
     return NbtValue::of<TagKind::String>(to_mutf8(owned));
 }
 

@@ -61,6 +61,38 @@ TEST(Mutf8, DecodingBorrowsValidTextAndEmptiesMalformed) {
     }
 }
 
+// Short strings are stored inside the object and long ones on the heap:
+// copies, moves and assignments across that boundary keep the bytes.
+TEST(Mutf8, StringStorageAcrossTheInlineLimit) {
+    const std::size_t lengths[] = {0, 1, 22, 23, 24, 300};
+    for (std::size_t a : lengths) {
+        for (std::size_t b : lengths) {
+            const std::string sa(a, 'a'), sb(b, 'b');
+            Mutf8String x = Mutf8String::from_bytes(sa);
+            const Mutf8String y = Mutf8String::from_bytes(sb);
+            Mutf8String copy = x;
+            EXPECT_EQ(copy.bytes(), sa);
+            copy = y;
+            EXPECT_EQ(copy.bytes(), sb);
+            Mutf8String moved = std::move(x);
+            EXPECT_EQ(moved.bytes(), sa);
+            EXPECT_TRUE(x.empty());
+            moved = Mutf8String(y);
+            EXPECT_EQ(moved.bytes(), sb);
+            EXPECT_EQ(moved, y);
+            EXPECT_EQ(Mutf8String::from_bytes(sa) < y, sa < sb);
+            // A reader that may read past a short name fills it as one block.
+            std::string padded = sa + std::string(32, 'z');
+            moved.assign_bytes(reinterpret_cast<const std::uint8_t*>(padded.data()), a, padded.size());
+            EXPECT_EQ(moved.bytes(), sa);
+        }
+    }
+    Mutf8String self = Mutf8String::from_bytes(std::string(40, 's'));
+    const Mutf8String& alias = self;
+    self = alias;
+    EXPECT_EQ(self.bytes(), std::string(40, 's'));
+}
+
 TEST(Mutf8, DebugForm) {
     std::string out;
     debug_mutf8_str("a\"\\\n\xC0\x80", out);

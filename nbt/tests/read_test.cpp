@@ -62,6 +62,14 @@ TEST(NbtRead, RootForms) {
     ASSERT_EQ((*base)->tag.values.size(), 1u);
     EXPECT_EQ(*(*base)->tag.values[0].second.get_if<TagKind::Byte>(), -1);
     EXPECT_EQ(n.position(), named.size() - 1);  // just after the End byte
+
+    // A short string that ends the data is not read past (the buffer is
+    // exactly its size, so the sanitizer sees any over-read).
+    const std::vector<std::uint8_t> last{8, 0, 2, 'h', 'i'};
+    Cursor l(last);
+    auto hi = read_network_nbt_tag(l);
+    ASSERT_TRUE(hi);
+    EXPECT_EQ(hi->get_if<TagKind::String>()->bytes(), "hi");
 }
 
 TEST(NbtRead, EveryTagKindInACompound) {
