@@ -47,6 +47,13 @@ struct Reader {
     const std::uint8_t* p;
     const std::uint8_t* end;
     NbtReadError error = NbtReadError::unexpected_eof();
+    // The number of entries of the compound value last read at each shallow
+    // depth: records of one kind nest alike, so it sizes the next one there.
+    std::array<std::uint16_t, 16> nested_hint = [] {
+        std::array<std::uint16_t, 16> hints;
+        hints.fill(8);
+        return hints;
+    }();
 
     explicit Reader(const Cursor& c) : p(c.here()), end(c.data() + c.size()) {}
     void finish(Cursor& c) const { c.set_position(static_cast<std::uint64_t>(p - c.data())); }
@@ -139,7 +146,13 @@ bool Reader::payload(std::uint8_t kind, std::size_t depth, NbtValue& out) {
         case TagKind::ByteArray: return numbers(emplace<6>(out));
         case TagKind::String: return string(emplace<7>(out));
         case TagKind::List: return list(depth + 1, emplace<8>(out));
-        case TagKind::Compound: return entries(depth + 1, 8, emplace<9>(out));
+        case TagKind::Compound: {
+            auto& compound = emplace<9>(out);
+            std::uint16_t& hint = nested_hint[std::min(depth, nested_hint.size() - 1)];
+            if (!entries(depth + 1, hint, compound)) return false;
+            hint = static_cast<std::uint16_t>(std::min<std::size_t>(compound.values.size(), UINT16_MAX));
+            return true;
+        }
         case TagKind::IntArray: return numbers(emplace<10>(out));
         case TagKind::LongArray: return numbers(emplace<11>(out));
         case TagKind::End: break;
@@ -151,7 +164,8 @@ bool Reader::entries(std::size_t depth, std::size_t capacity_hint, NbtCompound& 
     if (depth > kMaxDepth) [[unlikely]]
         return fail(NbtReadError::max_depth_exceeded());
     auto& values = out.values;
-    values.reserve(std::min(capacity_hint, left() / kMinEntrySize));
+    // An empty compound takes no storage.
+    if (p != end && *p != 0) values.reserve(std::min(capacity_hint, left() / kMinEntrySize));
     for (;;) {
         if (p == end) [[unlikely]]
             return eof();

@@ -178,6 +178,30 @@ TEST(NbtRead, MalformedEntries) {
     }
 }
 
+// Storage is sized from what earlier compounds held, but an empty compound
+// never takes any, however large the compound before it was.
+TEST(NbtRead, EmptyCompoundsTakeNoStorage) {
+    Bytes b;
+    b.u8(10).entry(9, "l").u8(10).u32(3);
+    for (int i = 0; i < 300; ++i) b.entry(1, "").u8(1);
+    b.u8(0);
+    b.entry(10, "inner").u8(0).u8(0);  // empty, after a compound of 300 entries
+    b.u8(0);                            // the third element is empty too
+    b.entry(10, "c").u8(0);
+    b.u8(0);
+    Cursor c(b.b);
+    auto doc = read_network_nbt(c);
+    ASSERT_TRUE(doc && *doc) << (doc ? "" : doc.error().display());
+    const auto& list = *(*doc)->tag.values[0].second.get_if<TagKind::List>()->get_if<TagKind::Compound>();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].values.size(), 300u);
+    EXPECT_EQ(list[1].values.size(), 1u);
+    EXPECT_EQ(list[1].values[0].second.get_if<TagKind::Compound>()->values.capacity(), 0u);
+    EXPECT_EQ(list[2].values.capacity(), 0u);
+    EXPECT_EQ((*doc)->tag.values[1].second.get_if<TagKind::Compound>()->values.capacity(), 0u);
+    EXPECT_TRUE(c.at_end());
+}
+
 // Containers nested `levels` deep below a root of the given form.
 Bytes nested_compounds(bool with_root_kind, std::size_t levels) {
     Bytes b;
