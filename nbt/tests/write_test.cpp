@@ -132,6 +132,12 @@ TEST(NbtValues, DebugText) {
               "NbtCompound { values: [(m\"n\", ByteArray([1, 255])), (m\"l\", List(Byte([-1, 2]))), "
               "(m\"s\", String(m\"a\\\"b\")), (m\"f\", Float(1.0)), (m\"d\", Double(0.25)), (m\"e\", List(Empty)), "
               "(m\"c\", Compound(NbtCompound { values: [] })), (m\"ls\", List(IntArray([[1], []])))] }");
+    // Names are quoted and escaped like strings; a name that is not modified
+    // UTF-8 shows as the empty text it decodes to.
+    NbtCompound names;
+    names.append("a\"\\\x01\t", Int(1));
+    names.values.emplace_back(Mutf8String::from_bytes(std::string_view("\xFF")), Int(2));
+    EXPECT_EQ(debug(names), "NbtCompound { values: [(m\"a\\\"\\\\\\u{1}\\t\", Int(1)), (m\"\", Int(2))] }");
     EXPECT_EQ(debug(Int(3)), "Int(3)");
     EXPECT_EQ(debug(NbtList::of<TagKind::Int>({1, 2})), "Int([1, 2])");
     EXPECT_EQ(debug(std::optional<BaseNbt>{}), "None");
