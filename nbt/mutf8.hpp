@@ -51,13 +51,15 @@ public:
     }
     // Converts UTF-8 text.
     static Mutf8String from_text(std::string_view text);
-    // Replaces the bytes in place (no intermediate string).
+    // Replaces the bytes (which may be this string's own).
     void assign_bytes(const std::uint8_t* p, std::size_t n) {
-        release();
-        init(p, n);
+        Mutf8String copy;
+        copy.init(p, n);
+        *this = std::move(copy);
     }
     // The same, for a reader that knows `readable` bytes (at least n) may be
-    // read from p: a short string is then copied as one fixed-size block.
+    // read from p, outside this string: a short string is then copied as one
+    // fixed-size block.
     void assign_bytes(const std::uint8_t* p, std::size_t n, std::size_t readable) {
         if (n <= kSmall && readable >= sizeof(rep_) && !is_large()) {
             std::memcpy(rep_.raw, p, sizeof(rep_));

@@ -91,6 +91,10 @@ TEST(Mutf8, StringStorageAcrossTheInlineLimit) {
     const Mutf8String& alias = self;
     self = alias;
     EXPECT_EQ(self.bytes(), std::string(40, 's'));
+    // A string may take a part of its own bytes.
+    const std::string_view own = self.bytes();
+    self.assign_bytes(reinterpret_cast<const std::uint8_t*>(own.data()) + 10, 30);
+    EXPECT_EQ(self.bytes(), std::string(30, 's'));
 }
 
 TEST(Mutf8, DebugForm) {
