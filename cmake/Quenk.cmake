@@ -19,6 +19,18 @@ if(QUENK_FUZZ)
   target_compile_options(quenk_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
+# The allocator of the game client and the benchmarks. The client builds many small
+# values from what the server sends (NBT compounds, component records) and
+# frees them as quickly; mimalloc serves that pattern faster than
+# glibc's allocator. Linking it replaces malloc for the whole process, so it
+# is left out where a sanitizer brings its own allocator.
+add_library(quenk_allocator INTERFACE)
+if(NOT QUENK_SANITIZE AND NOT QUENK_FUZZ)
+  find_package(mimalloc 2.0 CONFIG REQUIRED)
+  # No symbol of the library is named, so keep the linker from dropping it.
+  target_link_libraries(quenk_allocator INTERFACE -Wl,--push-state,--no-as-needed mimalloc -Wl,--pop-state)
+endif()
+
 # Directory of generated sources for a library.
 set(QUENK_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 
@@ -57,7 +69,7 @@ function(quenk_bench name)
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE quenk_options ${ARG_DEPS} benchmark::benchmark)
+  target_link_libraries(${name} PRIVATE quenk_options quenk_allocator ${ARG_DEPS} benchmark::benchmark)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endfunction()
 
