@@ -1,0 +1,122 @@
+#pragma once
+// The per-kind operations built from each record's field list. The tables
+// are instantiated in several translation units, a range of kinds each, so
+// that no single one has to compile all 111 records.
+
+#include "calyra-inventory/component_value.hpp"
+
+#include <array>
+#include <new>
+#include <utility>
+
+namespace calyra_inventory::detail {
+
+using Reader = BufResult<ComponentValue> (*)(Cursor&);
+
+// The kinds of each translation unit: [first, first + count).
+struct OpsRange {
+    const ComponentOperationsTable* tables;
+    const Reader* readers;
+};
+extern const OpsRange ops_range_0, ops_range_1, ops_range_2, ops_range_3;
+inline constexpr const OpsRange* kOpsRanges[4] = {&ops_range_0, &ops_range_1, &ops_range_2, &ops_range_3};
+inline constexpr std::size_t kOpsRangeFirst[5] = {0, 28, 56, 84, 111};
+
+template <class T>
+constexpr bool describes_bare() {
+    if constexpr (requires { T::describe_leaf; })
+        return T::describe_leaf;
+    else
+        return false;
+}
+
+template <class T>
+HashResult hash_component(ComponentHasher& h, const HashContext& ctx, const T& v) {
+    if constexpr (T::hash_map)
+        return hash_record(h, ctx, v);
+    else
+        return hash_leaf(h, ctx, v);
+}
+
+template <class T>
+void describe_component(Describer& d, const T& v) {
+    if constexpr (describes_bare<T>())
+        describe_leaf(d, v);
+    else
+        describe_record(d, v);
+}
+
+// A unit record has no state: every box of one points here.
+template <class T>
+T unit_instance{};
+
+template <class T>
+struct Ops {
+    static const T& of(const void* p) { return *static_cast<const T*>(p); }
+
+    static void release(void* p) { static_cast<T*>(p)->~T(); }
+    static TypeIdentity identity() { return type_identity_of<T>(); }
+    static void describe(const void* p, Describer& d) { describe_component(d, of(p)); }
+    static WriteResult encode(const void* p, WriteBuf& b) { return write_record(of(p), b); }
+    static HashValue hash(const void* p, const HashContext& ctx) {
+        return hash_fresh([&](ComponentHasher& h) { return hash_component(h, ctx, of(p)); });
+    }
+    static BoxedComponentValue clone(const void* p) {
+        const ComponentOperationsTable* table = &component_operations_table(T::kind);
+        if constexpr (std::is_empty_v<T>) {
+            return BoxedComponentValue(&unit_instance<T>, table);
+        } else {
+            void* storage = ::operator new(sizeof(T), std::align_val_t(alignof(T)));
+            new (storage) T(of(p));
+            return BoxedComponentValue(storage, table);
+        }
+    }
+    static bool equals(const void* p, ComponentValueView other) {
+        if (other.table == nullptr || other.type_identity() != type_identity_of<T>()) return false;
+        return of(p) == of(other.value);
+    }
+    static void copy_construct(void* to, const void* from) { new (to) T(of(from)); }
+    static void move_construct(void* to, void* from) { new (to) T(std::move(*static_cast<T*>(from))); }
+
+    static BufResult<ComponentValue> read(Cursor& c) {
+        auto record = read_record<T>(c);
+        if (!record) [[unlikely]]
+            return tl::unexpected(std::move(record).error());
+        return ComponentValue(std::move(*record));
+    }
+
+    static constexpr ComponentOperationsTable table() {
+        return ComponentOperationsTable{
+            std::is_trivially_destructible_v<T> ? nullptr : &release,
+            std::is_empty_v<T> ? 0 : sizeof(T),
+            alignof(T),
+            &identity,
+            &describe,
+            &encode,
+            &hash,
+            &clone,
+            &equals,
+            &copy_construct,
+            &move_construct,
+        };
+    }
+};
+
+template <std::size_t First, std::size_t... I>
+constexpr std::array<ComponentOperationsTable, sizeof...(I)> make_tables(std::index_sequence<I...>) {
+    return {{Ops<std::variant_alternative_t<First + I, ComponentRecords>>::table()...}};
+}
+
+template <std::size_t First, std::size_t... I>
+constexpr std::array<Reader, sizeof...(I)> make_readers(std::index_sequence<I...>) {
+    return {{&Ops<std::variant_alternative_t<First + I, ComponentRecords>>::read...}};
+}
+
+// The tables and readers of the kinds [First, Last).
+template <std::size_t First, std::size_t Last>
+struct OpsOf {
+    static constexpr auto tables = make_tables<First>(std::make_index_sequence<Last - First>{});
+    static constexpr auto readers = make_readers<First>(std::make_index_sequence<Last - First>{});
+};
+
+}  // namespace calyra_inventory::detail

@@ -1,0 +1,92 @@
+#include "calyra-inventory/components/effects.hpp"
+
+namespace calyra_inventory {
+
+calyra_buf::BufReadError NestingGuard::error() {
+    return calyra_buf::custom_error(fmt::format("Nested values are deeper than {} levels", kMaxValueNesting));
+}
+
+thread_local std::size_t NestingGuard::depth_ = 0;
+
+namespace form {
+
+BufResult<ModifierDisplay> Display::read(Cursor& c) {
+    switch (TRY(calyra_buf::read_varint(c))) {
+        case 1: return ModifierDisplay{ModifierDisplay::Hidden{}};
+        case 2: return ModifierDisplay{ModifierDisplay::Override{TRY(Text::read(c))}};
+        default: return ModifierDisplay{};
+    }
+}
+
+WriteResult Display::write(const ModifierDisplay& v, WriteBuf& b) {
+    const std::size_t mark = b.size();
+    calyra_buf::write_varint(static_cast<std::int32_t>(v.value.index()), b);
+    if (const auto* o = std::get_if<ModifierDisplay::Override>(&v.value)) {
+        if (auto r = Text::write(o->text, b); !r) {
+            b.resize(mark);
+            return r;
+        }
+    }
+    return {};
+}
+
+HashResult Display::hash(ComponentHasher& h, const HashContext& ctx, const ModifierDisplay& v) {
+    switch (v.value.index()) {
+        case 0: return calyra_core::component_hash_str(h, "default"), HashResult{};
+        case 1: return calyra_core::component_hash_str(h, "hidden"), HashResult{};
+        default: {
+            PairList pairs;
+            TRY(pairs.field("text", [&](ComponentHasher& th) {
+                return Text::hash(th, ctx, std::get<ModifierDisplay::Override>(v.value).text);
+            }));
+            pairs.finish(h);
+            return {};
+        }
+    }
+}
+
+void Display::describe(Describer& d, const ModifierDisplay& v) {
+    switch (v.value.index()) {
+        case 0: return d.put("Default");
+        case 1: return d.put("Hidden");
+        default:
+            describe_tuple(d, "Override",
+                           [&](Describer& id) { Text::describe(id, std::get<ModifierDisplay::Override>(v.value).text); });
+    }
+}
+
+BufResult<ConsumeEffect> Consume::read(Cursor& c) {
+    switch (TRY(calyra_buf::read_varint(c))) {
+        case 1: return ConsumeEffect{TRY(read_record<RemoveEffects>(c))};
+        case 2: return ConsumeEffect{ClearAllEffects{}};
+        case 3: return ConsumeEffect{TRY(read_record<TeleportRandomly>(c))};
+        case 4: return ConsumeEffect{TRY(read_record<PlaySound>(c))};
+        default: return ConsumeEffect{TRY(read_record<ApplyEffects>(c))};
+    }
+}
+
+WriteResult Consume::write(const ConsumeEffect& v, WriteBuf& b) {
+    const std::size_t mark = b.size();
+    calyra_buf::write_u8(static_cast<std::uint8_t>(v.value.index()), b);
+    auto r = std::visit([&](const auto& effect) { return write_record(effect, b); }, v.value);
+    if (!r) b.resize(mark);
+    return r;
+}
+
+HashResult Consume::hash(ComponentHasher& h, const HashContext& ctx, const ConsumeEffect& v) {
+    static constexpr std::string_view kTypes[] = {"apply_effects", "remove_effects", "clear_all_effects",
+                                                  "teleport_randomly", "play_sound"};
+    PairList pairs;
+    pairs.add(string_hash("type"), string_hash(kTypes[v.value.index()]));
+    TRY(std::visit([&](const auto& effect) { return add_record_fields(pairs, ctx, effect); }, v.value));
+    pairs.finish(h);
+    return {};
+}
+
+void Consume::describe(Describer& d, const ConsumeEffect& v) {
+    std::visit([&](const auto& effect) { describe_record(d, effect); }, v.value);
+}
+
+}  // namespace form
+
+}  // namespace calyra_inventory
