@@ -118,8 +118,9 @@ void describe_list(Describer& d, const T& elements, F&& describe_element) {
     seq.finish();
 }
 
-// Numbers as logs show them: floats keep a fractional part ("1.0") and use
-// an exponent only when very large or small ("3.4028235e38").
+// Numbers and strings as every description shows them (calyra-core's
+// convention): floats keep a fractional part ("1.0") and use an exponent
+// only when very large or small; strings are quoted with escapes.
 std::string float_text(float v);
 std::string float_text(double v);
 // A string between double quotes with its special characters escaped.

@@ -1,7 +1,8 @@
 #pragma once
 // The built-in enumerations of component values with, for each, the names
 // that descriptions print and the texts that the hash form writes. Every
-// hash text of an enumeration lives in this one table.
+// hash text of an enumeration, and every hash key that follows a serialised
+// name of the game, lives in this one table.
 
 #include "registries/generated/villager_kinds.hpp"
 
@@ -33,6 +34,10 @@ enum class EquipmentSlot : std::uint8_t { Mainhand, Offhand, Feet, Legs, Chest, 
 enum class SlotGroup : std::uint8_t { Any, Mainhand, Offhand, Hand, Feet, Legs, Chest, Head, Armor, Body };
 enum class ModifierOperation : std::uint8_t { AddValue, AddMultipliedBase, AddMultipliedTotal };
 enum class FireworkShape : std::uint8_t { SmallBall, LargeBall, Star, Creeper, Burst };
+
+// The trim material's asset key in the hash form: the name under which the
+// game serialises that field.
+inline constexpr std::string_view kTrimAssetHashKey = "asset_name";
 
 // names: the descriptions; hash_names: the texts of the hash form. A wire
 // number of names.size() or more reads as the first value.

@@ -17,10 +17,6 @@
 
 namespace calyra_inventory {
 
-// The trim material's asset key in the hash form. It is the name under
-// which the game serialises that field.
-inline constexpr std::string_view kTrimAssetHashKey = "asset_name";
-
 namespace form {
 
 // A VarInt-coded enumeration: a number outside it (negative numbers

@@ -259,12 +259,12 @@ TEST(ComponentValue, EqualityChecksTheRecordType) {
 
 TEST(ComponentValue, BoxedCopiesAreIndependent) {
     components::Lore lore;
-    lore.lines = {FormattedText::plain("a")};
+    lore.lines = {plain_text("a")};
     const ComponentValue v{lore};
     BoxedComponentValue box = component_operations_of(v, K::Lore).clone_boxed();
     EXPECT_TRUE(component_operations_of(v, K::Lore).equals(box.view()));
     EXPECT_EQ(box.view().type_identity(), type_identity_of<components::Lore>());
-    static_cast<components::Lore*>(box.storage())->lines.push_back(FormattedText::plain("b"));
+    static_cast<components::Lore*>(box.storage())->lines.push_back(plain_text("b"));
     EXPECT_EQ(v.get_if<components::Lore>()->lines.size(), 1u);
     EXPECT_FALSE(component_operations_of(v, K::Lore).equals(box.view()));
 

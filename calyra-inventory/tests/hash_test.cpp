@@ -44,12 +44,43 @@ TEST(Hash, LeafKindsHashBare) {
     EXPECT_EQ(hash_of(components::CustomData{}), h::empty());
     EXPECT_EQ(hash_of(components::UseRemainder{}), 0u);
     EXPECT_EQ(hash_of(components::ItemModel{Identifier("stone")}), h::str("minecraft:stone"));
-    EXPECT_EQ(hash_of(components::CustomName{FormattedText::plain("a")}), h::str("a"));
+    EXPECT_EQ(hash_of(components::CustomName{plain_text("a")}), h::str("a"));
 
     components::CustomData ints;
     ints.nbt.emplace();
     ints.nbt->append("", nbt::NbtValue::of<nbt::TagKind::IntArray>({1, 2}));
     EXPECT_EQ(hash_of(ints), h::list({h::i32(1), h::i32(2)}));
+}
+
+TEST(Hash, TextsAreStringsOnlyWhenPlain) {
+    using namespace calyra_chat;
+    auto name = [](FormattedText t) { return hash_of(components::CustomName{std::move(t)}); };
+
+    FormattedText with_sibling = plain_text("a");
+    append_sibling(with_sibling, plain_text("b"));
+    EXPECT_EQ(name(with_sibling), h::map({{"text", h::str("a")}, {"extra", h::list({h::str("b")})}}));
+
+    FormattedText bold = plain_text("a");
+    bold.style().bold = false;
+    bold.style().color = TextColor{0xff0000, std::string("Red")};
+    bold.style().hover_event = HoverEvent{hover::ShowItem{}};
+    EXPECT_EQ(name(bold), h::map({{"text", h::str("a")},
+                                  {"bold", h::boolean(false)},
+                                  {"color", h::str("red")},
+                                  {"hover_event", h::map({{"action", h::str("show_item")}})}}));
+
+    FormattedText green = plain_text("g");
+    green.style().color = TextColor{65280, std::nullopt};
+    green.style().click_event = ClickEvent{click::Custom{"x:y", std::nullopt}};
+    EXPECT_EQ(name(green),
+              h::map({{"text", h::str("g")},
+                      {"color", h::str("#00FF00")},
+                      {"click_event", h::map({{"action", h::str("custom")}, {"id", h::str("x:y")}, {"payload", h::empty()}})}}));
+
+    EXPECT_EQ(name(new_translatable_component("k", std::nullopt, {})),
+              h::map({{"translate", h::str("k")}, {"with", h::list({})}}));
+    EXPECT_EQ(name(new_translatable_component("k", std::string("f"), {PrimitiveOrComponent{std::int32_t{5}}, plain_text("t")})),
+              h::map({{"translate", h::str("k")}, {"fallback", h::str("f")}, {"with", h::list({h::i32(5), h::str("t")})}}));
 }
 
 TEST(Hash, OmittedFieldsOfConsumable) {
@@ -163,7 +194,7 @@ TEST(Hash, AttributeModifierDisplay) {
     entry.display = ModifierDisplay{ModifierDisplay::Hidden{}};
     fields.emplace_back("display", h::str("hidden"));
     EXPECT_EQ(hash_of(components::AttributeModifiers{{entry}}), h::list({h::map(fields)}));
-    entry.display = ModifierDisplay{ModifierDisplay::Override{FormattedText::plain("t")}};
+    entry.display = ModifierDisplay{ModifierDisplay::Override{plain_text("t")}};
     fields.back().second = h::map({{"text", h::str("t")}});
     EXPECT_EQ(hash_of(components::AttributeModifiers{{entry}}), h::list({h::map(fields)}));
 }
@@ -233,8 +264,8 @@ TEST(Hash, ListsOfRecordsAndStacks) {
     EXPECT_EQ(stack_hash(ItemStack()), 0u);
     EXPECT_EQ(hash_of(components::BundleContents{{stone, ItemStack()}}), h::list({stone_hash, 0}));
 
-    components::Lore ab{{FormattedText::plain("a"), FormattedText::plain("b")}};
-    components::Lore ba{{FormattedText::plain("b"), FormattedText::plain("a")}};
+    components::Lore ab{{plain_text("a"), plain_text("b")}};
+    components::Lore ba{{plain_text("b"), plain_text("a")}};
     EXPECT_NE(hash_of(ab), hash_of(ba));
 }
 
@@ -253,7 +284,7 @@ TEST(Hash, TrimMaterialsUseTheAssetName) {
     DirectTrimMaterial m;
     m.assets.assert_name.suffix = "s";
     m.assets.override_armor_assets = {{Identifier("minecraft:iron"), AssetInfo{"t"}}};
-    m.description = FormattedText::plain("d");
+    m.description = plain_text("d");
     EXPECT_EQ(hash_of(components::ProvidesTrimMaterial{TrimMaterialHolder{m}}),
               h::map({{"asset_name", h::str("s")},
                       {"override_armor_assets", h::list({h::list({h::str("minecraft:iron"), h::str("t")})})},
@@ -299,10 +330,10 @@ TEST(Hash, ReferencesResolveThroughTheRegistries) {
 TEST(Hash, Profiles) {
     components::Profile partial;
     EXPECT_EQ(hash_of(partial), kEmptyMap);
-    auto& p = std::get<PartialProfile>(partial.value.unpack);
+    auto& p = std::get<PartialProfile>(*partial.value.unpack);
     p.name = "n";
     p.properties.insert_or_assign("textures", ProfilePropertyValue{"v", std::nullopt});
-    partial.value.skin_patch.model = SkinModel::Slim;
+    partial.value.skin_patch->model = SkinModel::Slim;
     EXPECT_EQ(hash_of(partial),
               h::map({{"name", h::str("n")},
                       {"properties", h::list({h::map({{"name", h::str("textures")}, {"value", h::str("v")}})})},

@@ -17,7 +17,7 @@ ItemStack stack_of(Item item, std::int32_t count, DataComponentPatch patch = {})
 
 DataComponentPatch named(std::string_view name) {
     DataComponentPatch p;
-    p.set(components::CustomName{FormattedText::plain(name)});
+    p.set(components::CustomName{plain_text(std::string(name))});
     return p;
 }
 
@@ -48,11 +48,11 @@ TEST(ItemStack, ReadsTheWireForms) {
 
 TEST(ItemStack, WritesEntriesInOrderThenRemovals) {
     DataComponentPatch patch = named("a");
-    patch.set(components::Lore{{FormattedText::plain("b")}});
+    patch.set(components::Lore{{plain_text("b")}});
     patch.remove(K::Damage);
     WriteBuf out;
     ASSERT_TRUE(write_item_stack(stack_of(Item::Stone, 3, patch), out));
-    EXPECT_EQ(out, hex("03 01 02 01 06 08 00 01 61 0b 01 08 00 01 62 03"));
+    EXPECT_EQ(out, hex("03 01 02 01 06 0a 08 00 04 74 65 78 74 00 01 61 00 0b 01 0a 08 00 04 74 65 78 74 00 01 62 00 03"));
 
     Cursor c(out);
     auto back = read_item_stack(c);
@@ -97,10 +97,10 @@ TEST(ItemStack, SplitsAndCompares) {
 
 TEST(ItemStack, PatchesCompareWithoutRegardToOrder) {
     DataComponentPatch a = named("n");
-    a.set(components::Lore{{FormattedText::plain("l")}});
+    a.set(components::Lore{{plain_text("l")}});
     DataComponentPatch b;
-    b.set(components::Lore{{FormattedText::plain("l")}});
-    b.set(components::CustomName{FormattedText::plain("n")});
+    b.set(components::Lore{{plain_text("l")}});
+    b.set(components::CustomName{plain_text("n")});
     EXPECT_EQ(a, b);
     EXPECT_EQ(stack_of(Item::Stone, 2, a), stack_of(Item::Stone, 2, b));
     EXPECT_NE(named("n"), named("m"));

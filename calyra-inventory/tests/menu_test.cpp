@@ -155,7 +155,7 @@ TEST(Click, PickupPlacesTakesAndExchanges) {
 TEST(Click, ComponentsDecideWhetherStacksMerge) {
     Player p;
     DataComponentPatch named;
-    named.set(components::CustomName{FormattedText::plain("x")});
+    named.set(components::CustomName{plain_text("x")});
     *p.menu().slot_mut(20) = ItemStack(ItemStackData{Item::Stone, 3, PatchBox(named)});
     p.carried = ItemStack(Item::Stone, 5);
     p.click({click::Pickup{0, 20}});
