@@ -94,7 +94,9 @@ SinkResult BlockParticle::describe(Formatter& f) const {
                     [&](Formatter& inner) -> SinkResult {
                         // The block state's own readable form.
                         std::string text;
-                        blocks::StringSink sink(text, blocks::FormatOptions{inner.alternate()});
+                        blocks::FormatOptions options;
+                        options.alternate = inner.alternate();
+                        blocks::StringSink sink(text, options);
                         (void)blocks::describe(block_state, sink);
                         return inner.write(text);
                     })
