@@ -2,8 +2,8 @@
 
 #include "nbt/read.hpp"
 #include "nbt/write.hpp"
+#include "platform/log/log.hpp"
 
-#include <cstdio>
 
 namespace calyra_inventory {
 
@@ -64,8 +64,7 @@ HashResult FlatCompound::add_fields(PairList& pairs, const HashContext&, const n
         const nbt::NbtValue& inner = c->values[0].second;
         const auto* nested = inner.get_if<nbt::TagKind::Compound>();
         if (nested == nullptr) {
-            std::fprintf(stderr, "can only flatten structs and maps (got %.*s)",
-                         static_cast<int>(kind_word(inner).size()), kind_word(inner).data());
+            QLOG_WARN("calyra_inventory::components", "can only flatten structs and maps (got {})", kind_word(inner));
             return tl::unexpected(ChecksumError{});
         }
         c = nested;

@@ -225,7 +225,9 @@ TEST(Defaults, Equippable) {
         const auto e = item_default_equippable(item(id));
         defaults += e.has_value();
         overlays += e && e->camera_overlay;
-        if (e) EXPECT_TRUE(e->dispensable);
+        if (e) {
+            EXPECT_TRUE(e->dispensable);
+        }
     }
     EXPECT_EQ(defaults, 84);
     EXPECT_EQ(overlays, 1);

@@ -2,6 +2,7 @@
 #include "calyra-inventory/patch.hpp"
 
 #include "calyra-inventory/tests/fixtures.hpp"
+#include "platform/log/log.hpp"
 
 #include <gtest/gtest.h>
 
@@ -237,11 +238,14 @@ TEST(Hash, EntityDataFlattensItsCompound) {
     EXPECT_EQ(hash_of(empty), h::map({{"id", h::str("minecraft:acacia_boat")}}));
 
     // A lone unnamed value that is not a compound cannot be flattened: the
-    // hash fails and nothing stops.
+    // hash fails, the reason goes to the log and nothing stops.
     components::EntityData text;
     text.data.append("", nbt::to_mutf8_owned("x"));
     const ComponentValue v{text};
+    platform::log::ScopedCapture cap;
     EXPECT_FALSE(component_hash(v, K::EntityData, no_registries()));
+    EXPECT_TRUE(cap.contains(platform::log::Level::Warn, "calyra_inventory::components",
+                             "can only flatten structs and maps (got a string)"));
     components::BlockEntityData block;
     block.data.append("", nbt::NbtValue::of<nbt::TagKind::List>(nbt::NbtList{}));
     EXPECT_FALSE(component_hash(ComponentValue{block}, K::BlockEntityData, no_registries()));
