@@ -66,20 +66,10 @@ void append_typed(IdentifierMap<T>& map, const Identifier& registry, std::vector
 
 void append_other(IdentifierMap<nbt::NbtCompound>& map, const Identifier& registry,
                   std::vector<RegistryDataEntry>& entries) {
-    for (auto& [name, data] : entries) {
-        if (!data) {
-            map.shift_remove_deferred(name);
-            continue;
-        }
-        calyra_buf::WriteBuf bytes;
-        auto tape = reparse(*data, bytes);
-        if (!tape) {
-            log_failure(registry, name, RegistryEntryError{tape.error()}, *data);
-            continue;
-        }
-        map.insert_or_assign(std::move(name), nbt::tape_compound_to_owned(nbt::TapeCompound(tape->root())));
-    }
-    map.compact();
+    // Registries without a typed record keep their entries as owned compounds.
+    append_typed(map, registry, entries, [](const nbt::TapeCompound& compound) -> DeResult<nbt::NbtCompound> {
+        return nbt::tape_compound_to_owned(compound);
+    });
 }
 
 template <class T>
