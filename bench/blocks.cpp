@@ -19,7 +19,8 @@ namespace {
 template <class Lookup>
 void over_all_states(benchmark::State& state, Lookup lookup) {
     for (auto _ : state) {
-        for (std::uint32_t id = 0; id < BLOCK_STATE_COUNT; ++id) lookup(BlockState::from_id_or_air(id));
+        for (std::uint32_t id = 0; id < BLOCK_STATE_COUNT; ++id)
+            lookup(BlockState::from_id_or_air(id));
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * BLOCK_STATE_COUNT);
 }
@@ -34,7 +35,9 @@ BENCHMARK(BM_FromIdGetPropertyByName);
 
 // From a raw id to the kind's behaviour record.
 void BM_FromIdBehavior(benchmark::State& state) {
-    over_all_states(state, [](BlockState s) { benchmark::DoNotOptimize(block_state_definition(s).behavior()); });
+    over_all_states(state, [](BlockState s) {
+        benchmark::DoNotOptimize(block_state_definition(s).behavior());
+    });
 }
 BENCHMARK(BM_FromIdBehavior);
 

@@ -34,7 +34,8 @@ FormattedText chat_line() {
             name.base.style->underlined = true;
             const char* key = i % 3 == 0 ? "chat.type.text" : "multiplayer.player.joined";
             TranslatableComponent tr = new_translatable_component(
-                key, std::nullopt, {PrimitiveOrComponent{FormattedText(std::move(name))}, std::string("hello there")});
+                key, std::nullopt,
+                {PrimitiveOrComponent{FormattedText(std::move(name))}, std::string("hello there")});
             tr.base.style->italic = false;
             append_sibling(root, std::move(tr));
         }
@@ -72,7 +73,9 @@ std::string as_json(const FormattedText& text) {
             o.push_back("with", std::move(with));
         }
         const Style& s = t.style();
-        if (s.color) o.push_back("color", s.color->name ? *s.color->name : fmt::format("#{:06X}", s.color->value));
+        if (s.color)
+            o.push_back("color",
+                        s.color->name ? *s.color->name : fmt::format("#{:06X}", s.color->value));
         if (s.bold) o.push_back("bold", *s.bold);
         if (s.italic) o.push_back("italic", *s.italic);
         if (s.underlined) o.push_back("underlined", *s.underlined);

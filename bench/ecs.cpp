@@ -43,8 +43,9 @@ void BM_QueryThreeComponents_ForEach(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * entity_count);
-    state.counters["ns_per_entity"] = benchmark::Counter(static_cast<double>(state.iterations()) * entity_count,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_entity"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * entity_count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_QueryThreeComponents_ForEach);
 
@@ -64,8 +65,9 @@ void BM_QueryThreeComponents_RangeFor(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * entity_count);
-    state.counters["ns_per_entity"] = benchmark::Counter(static_cast<double>(state.iterations()) * entity_count,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_entity"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * entity_count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_QueryThreeComponents_RangeFor);
 
@@ -76,7 +78,9 @@ void BM_QueryChangedFilter(benchmark::State& state) {
     (void)sys.run(w, [](auto) {});  // everything seen once
     for (auto _ : state) {
         int n = 0;
-        (void)sys.run(w, [&](Query<const Position&, Changed<Position>> q) { q.for_each([&](const Position&) { ++n; }); });
+        (void)sys.run(w, [&](Query<const Position&, Changed<Position>> q) {
+            q.for_each([&](const Position&) { ++n; });
+        });
         benchmark::DoNotOptimize(n);
     }
     state.SetItemsProcessed(state.iterations() * entity_count);

@@ -21,14 +21,16 @@ ItemStack slot_stack(int i) {
     patch.set(components::Damage{i * 3});
     patch.set(components::RepairCost{static_cast<std::uint32_t>(i)});
     const int extra = i % 6;
-    if (extra > 0) patch.set(components::Lore{{plain_text("Keskin ve hafif"), plain_text("Usta işi")}});
+    if (extra > 0)
+        patch.set(components::Lore{{plain_text("Keskin ve hafif"), plain_text("Usta işi")}});
     if (extra > 1) {
         EnchantmentLevels levels;
         levels.insert_or_assign(9, 3);
         levels.insert_or_assign(20, 1);
         patch.set(components::Enchantments{std::move(levels)});
     }
-    if (extra > 2) patch.set(components::ItemModel{registries::Identifier("minecraft:diamond_sword")});
+    if (extra > 2)
+        patch.set(components::ItemModel{registries::Identifier("minecraft:diamond_sword")});
     if (extra > 3) patch.set(components::DyedColor{0x3366ff});
     if (extra > 4) patch.remove(DataComponentKind::AttributeModifiers);
     return ItemStack(ItemStackData{Item::DiamondSword, 1 + i % 64, PatchBox(std::move(patch))});
@@ -78,7 +80,8 @@ void BM_HashInventory(benchmark::State& state) {
     const HashContext registries;
     for (auto _ : state) {
         for (const ItemStack& s : stacks) {
-            auto hash = hash_fresh([&](ComponentHasher& h) { return hash_item_stack(h, registries, s); });
+            auto hash =
+                hash_fresh([&](ComponentHasher& h) { return hash_item_stack(h, registries, s); });
             benchmark::DoNotOptimize(hash);
         }
     }

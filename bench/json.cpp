@@ -82,13 +82,15 @@ struct Pack {
 
 const std::string& document() {
     static const std::string doc = [] {
-        static constexpr std::array<const char*, 6> faces{"down", "up", "north", "south", "west", "east"};
+        static constexpr std::array<const char*, 6> faces{"down",  "up",   "north",
+                                                          "south", "west", "east"};
         std::string out = "{\n  \"models\": {\n";
         for (int m = 0; out.size() < (1u << 20); ++m) {
             if (m > 0) out += ",\n";
             out += fmt::format(
                 "    \"block/gun_part_{}\": {{\n      \"parent\": \"block/block\",\n"
-                "      \"textures\": {{\"particle\": \"item/gun_{}\", \"body\": \"item/gun_{}_body\"}},\n"
+                "      \"textures\": {{\"particle\": \"item/gun_{}\", \"body\": "
+                "\"item/gun_{}_body\"}},\n"
                 "      \"elements\": [\n",
                 m, m % 37, m % 11);
             for (int e = 0; e < 4; ++e) {
@@ -101,7 +103,8 @@ const std::string& document() {
                 for (std::size_t f = 0; f < faces.size(); ++f) {
                     if (f > 0) out += ", ";
                     out += fmt::format(
-                        "\"{}\": {{\"uv\": [{}, 0, {}.75, 16], \"texture\": \"#body\", \"cullface\": \"{}\", "
+                        "\"{}\": {{\"uv\": [{}, 0, {}.75, 16], \"texture\": \"#body\", "
+                        "\"cullface\": \"{}\", "
                         "\"tintindex\": {}}}",
                         faces[f], f, f + 4, faces[f], f % 2);
                 }

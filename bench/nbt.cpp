@@ -9,8 +9,8 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <random>
 
 namespace {
@@ -31,9 +31,11 @@ const bool kWarmHeap = [] {
     return true;
 }();
 
-std::vector<std::uint8_t> whole_document(std::string_view name, std::vector<NbtCompound>&& elements) {
+std::vector<std::uint8_t> whole_document(std::string_view name,
+                                         std::vector<NbtCompound>&& elements) {
     NbtCompound root;
-    root.append(name, NbtValue::of<TagKind::List>(NbtList::of<TagKind::Compound>(std::move(elements))));
+    root.append(name,
+                NbtValue::of<TagKind::List>(NbtList::of<TagKind::Compound>(std::move(elements))));
     std::vector<std::uint8_t> out;
     (void)nbt::write_network_nbt(root, out);
     return out;
@@ -53,8 +55,10 @@ std::vector<std::uint8_t> compound_document() {
         e.append("Health", NbtValue::of<TagKind::Float>(20.0f));
         e.append("Age", NbtValue::of<TagKind::Int>(static_cast<std::int32_t>(rng())));
         e.append("OnGround", NbtValue::of<TagKind::Byte>(1));
-        e.append("Tags", NbtValue::of<TagKind::List>(NbtList::of<TagKind::String>(
-                             {nbt::Mutf8String::from_text("takim_a"), nbt::Mutf8String::from_text("oyuncu")})));
+        e.append(
+            "Tags",
+            NbtValue::of<TagKind::List>(NbtList::of<TagKind::String>(
+                {nbt::Mutf8String::from_text("takim_a"), nbt::Mutf8String::from_text("oyuncu")})));
         NbtCompound attr;
         attr.append("Base", NbtValue::of<TagKind::Double>(0.25));
         attr.append("Name", nbt::to_mutf8_owned("generic.movement_speed"));
@@ -126,10 +130,13 @@ void set_counters(benchmark::State& state, std::size_t bytes) {
     const double total = double(bytes) * double(state.iterations());
     state.SetBytesProcessed(static_cast<std::int64_t>(total));
     state.counters["MB/s"] = benchmark::Counter(total / 1e6, benchmark::Counter::kIsRate);
-    state.counters["x_memcpy"] = benchmark::Counter(total / memcpy_bytes_per_second(), benchmark::Counter::kIsRate);
+    state.counters["x_memcpy"] =
+        benchmark::Counter(total / memcpy_bytes_per_second(), benchmark::Counter::kIsRate);
 }
 
-const char* doc_name(int which) { return which == 0 ? "compounds" : "arrays"; }
+const char* doc_name(int which) {
+    return which == 0 ? "compounds" : "arrays";
+}
 
 void BM_Memcpy(benchmark::State& state) {
     const auto& doc = document(static_cast<int>(state.range(0)));

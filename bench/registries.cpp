@@ -24,7 +24,8 @@ void BM_SoundEventPerfectHash(benchmark::State& state) {
     const auto ids = all_identifiers();
     for (auto _ : state) {
         std::uint32_t sum = 0;
-        for (const auto& id : ids) sum += registries::registry_id(*registries::sound_event_from_identifier(id));
+        for (const auto& id : ids)
+            sum += registries::registry_id(*registries::sound_event_from_identifier(id));
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(ids.size()));
@@ -34,7 +35,8 @@ BENCHMARK(BM_SoundEventPerfectHash);
 void BM_SoundEventUnorderedMap(benchmark::State& state) {
     const auto ids = all_identifiers();
     std::unordered_map<std::string_view, std::uint32_t> map;
-    for (std::uint32_t i = 0; i < ids.size(); ++i) map.emplace(registries::registry_path(SoundEvent(i)), i);
+    for (std::uint32_t i = 0; i < ids.size(); ++i)
+        map.emplace(registries::registry_path(SoundEvent(i)), i);
     for (auto _ : state) {
         std::uint32_t sum = 0;
         for (const auto& id : ids) {

@@ -51,7 +51,8 @@ BENCHMARK(BM_ChannelAcrossThreads);
 void BM_RunBatches64(benchmark::State& state) {
     ComputeTaskPool pool("compute", 4);
     std::atomic<int> n{0};
-    for (auto _ : state) pool.run_batches(64, [&](std::size_t) { n.fetch_add(1, std::memory_order_relaxed); });
+    for (auto _ : state)
+        pool.run_batches(64, [&](std::size_t) { n.fetch_add(1, std::memory_order_relaxed); });
     benchmark::DoNotOptimize(n.load());
 }
 BENCHMARK(BM_RunBatches64)->Unit(benchmark::kMicrosecond);

@@ -17,7 +17,9 @@ std::optional<std::size_t> find(std::span<const PropertyInfo> props, std::string
     return std::nullopt;
 }
 
-std::string_view text_of(const PropertyInfo& p, std::uint8_t stored) { return VALUE_TYPES[p.type].texts[stored]; }
+std::string_view text_of(const PropertyInfo& p, std::uint8_t stored) {
+    return VALUE_TYPES[p.type].texts[stored];
+}
 
 // A boolean is written as plain text, so it takes the sink's width, fill,
 // alignment and precision; the debug names of the other values ignore them.
@@ -33,7 +35,8 @@ WriteResult BlockDefinition::describe(TextSink& sink) const {
     DebugRecord record(sink, info.type_name);
     auto props = detail::properties_of(info);
     for (std::size_t i = 0; i < props.size(); ++i) {
-        record.field(props[i].field, [&](TextSink& to) { return write_value(props[i], values_[i], to); });
+        record.field(props[i].field,
+                     [&](TextSink& to) { return write_value(props[i], values_[i], to); });
     }
     return record.finish();
 }
@@ -51,11 +54,13 @@ BlockState BlockDefinition::as_block_state() const noexcept {
 PropertyMap BlockDefinition::property_map() const {
     PropertyMap map;
     auto props = detail::properties_of(KINDS[kind_]);
-    for (std::size_t i = 0; i < props.size(); ++i) map.emplace(props[i].name, text_of(props[i], values_[i]));
+    for (std::size_t i = 0; i < props.size(); ++i)
+        map.emplace(props[i].name, text_of(props[i], values_[i]));
     return map;
 }
 
-std::optional<std::string_view> BlockDefinition::get_property(std::string_view name) const noexcept {
+std::optional<std::string_view> BlockDefinition::get_property(
+    std::string_view name) const noexcept {
     auto props = detail::properties_of(KINDS[kind_]);
     auto i = find(props, name);
     if (!i) return std::nullopt;

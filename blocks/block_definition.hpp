@@ -45,7 +45,9 @@ public:
     TypeIdentity type_identity() const noexcept { return detail::TYPE_IDENTITIES[kind_]; }
     // A copy that the caller owns and may change.
     BlockDefinition clone_box() const noexcept { return *this; }
-    BlockBehavior behavior() const noexcept { return detail::BEHAVIORS[detail::KINDS[kind_].behavior]; }
+    BlockBehavior behavior() const noexcept {
+        return detail::BEHAVIORS[detail::KINDS[kind_].behavior];
+    }
     // The kind's id text without namespace, such as "oak_log".
     std::string_view id() const noexcept { return detail::KINDS[kind_].id; }
     // The state of this kind with these property values.
@@ -59,7 +61,8 @@ public:
     std::optional<std::string_view> get_property(std::string_view name) const noexcept;
     // Sets the named property to the value with this text. Fails, changing
     // nothing, when the kind lacks the name or the property the value.
-    tl::expected<void, InvalidProperty> set_property(std::string_view name, std::string_view value) noexcept;
+    tl::expected<void, InvalidProperty> set_property(std::string_view name,
+                                                     std::string_view value) noexcept;
 
 private:
     friend const BlockDefinition block_state_definition(BlockState state) noexcept;
@@ -81,7 +84,8 @@ inline const BlockDefinition block_state_definition(BlockState state) noexcept {
     const detail::KindInfo& info = detail::KINDS[kind];
     definition.kind_ = static_cast<std::uint16_t>(kind);
     if (const std::size_t count = detail::LAYOUTS[info.layout].count; count > 0) {
-        std::memcpy(definition.values_, &detail::STATE_VALUES[info.values + (state.id() - info.first_state) * count],
+        std::memcpy(definition.values_,
+                    &detail::STATE_VALUES[info.values + (state.id() - info.first_state) * count],
                     count);
     }
     return definition;
@@ -89,7 +93,9 @@ inline const BlockDefinition block_state_definition(BlockState state) noexcept {
 
 // BLOCK_STATE_TABLE[state] is block_state_definition(state).
 struct BlockStateTable {
-    const BlockDefinition operator[](BlockState state) const noexcept { return block_state_definition(state); }
+    const BlockDefinition operator[](BlockState state) const noexcept {
+        return block_state_definition(state);
+    }
     static constexpr std::size_t size() noexcept { return BLOCK_STATE_COUNT; }
 };
 

@@ -14,6 +14,8 @@ namespace blocks {
 
 using registries::BlockKind;
 
-constexpr std::uint32_t kind_number(BlockKind kind) noexcept { return static_cast<std::uint32_t>(kind); }
+constexpr std::uint32_t kind_number(BlockKind kind) noexcept {
+    return static_cast<std::uint32_t>(kind);
+}
 
 }  // namespace blocks

@@ -18,8 +18,8 @@ BlockStateSet block_state_set_from_range(std::uint16_t first, std::uint16_t last
 BlockStateSet block_kind_state_range(BlockKind kind) {
     assert(kind_number(kind) < BLOCK_KIND_COUNT);
     const detail::KindInfo& info = detail::KINDS[kind_number(kind)];
-    return block_state_set_from_range(info.first_state,
-                                      static_cast<std::uint16_t>(info.first_state + info.state_count - 1));
+    return block_state_set_from_range(
+        info.first_state, static_cast<std::uint16_t>(info.first_state + info.state_count - 1));
 }
 
 WriteResult describe(BlockState state, TextSink& sink) {
@@ -35,7 +35,8 @@ WriteResult describe(BlockState state, TextSink& sink) {
     if (auto r = plain.write("BlockState(id: "); !r) return r;
     char id[8];
     auto end = std::to_chars(id, id + sizeof id, state.id()).ptr;
-    if (auto r = plain.write(std::string_view(id, static_cast<std::size_t>(end - id))); !r) return r;
+    if (auto r = plain.write(std::string_view(id, static_cast<std::size_t>(end - id))); !r)
+        return r;
     if (auto r = plain.write(", "); !r) return r;
     if (auto r = block_state_definition(state).describe(plain); !r) return r;
     return plain.write(")");

@@ -48,14 +48,18 @@ private:
     std::uint16_t id_ = 0;
 };
 
-constexpr std::optional<BlockState> block_state_from_id(std::uint32_t id) noexcept { return BlockState::from_id(id); }
+constexpr std::optional<BlockState> block_state_from_id(std::uint32_t id) noexcept {
+    return BlockState::from_id(id);
+}
 
 // The kind of every state, indexed by id; each kind fills one run of ids.
 extern const std::array<BlockKind, BLOCK_STATE_COUNT> BLOCK_STATE_KIND_TABLE;
 // The default state of every kind, indexed by kind.
 extern const std::array<BlockState, BLOCK_KIND_COUNT> BLOCK_KIND_DEFAULT_STATE_TABLE;
 
-inline BlockKind block_state_kind(BlockState state) noexcept { return BLOCK_STATE_KIND_TABLE[state.id()]; }
+inline BlockKind block_state_kind(BlockState state) noexcept {
+    return BLOCK_STATE_KIND_TABLE[state.id()];
+}
 
 inline BlockState block_kind_default_state(BlockKind kind) noexcept {
     assert(kind_number(kind) < BLOCK_KIND_COUNT);
@@ -63,7 +67,9 @@ inline BlockState block_kind_default_state(BlockKind kind) noexcept {
 }
 
 struct BlockStateHash {
-    std::size_t operator()(BlockState state) const noexcept { return std::hash<std::uint16_t>{}(state.id()); }
+    std::size_t operator()(BlockState state) const noexcept {
+        return std::hash<std::uint16_t>{}(state.id());
+    }
 };
 
 using BlockStateSet = std::unordered_set<BlockState, BlockStateHash>;

@@ -6,9 +6,12 @@ namespace blocks {
 
 std::string_view fluid_kind_name(FluidKind kind) noexcept {
     switch (kind) {
-        case FluidKind::Empty: return "Empty";
-        case FluidKind::Water: return "Water";
-        case FluidKind::Lava: return "Lava";
+        case FluidKind::Empty:
+            return "Empty";
+        case FluidKind::Water:
+            return "Water";
+        case FluidKind::Lava:
+            return "Lava";
     }
     return "Empty";
 }
@@ -18,8 +21,12 @@ WriteResult describe(const FluidState& fluid, TextSink& sink) {
     auto end = std::to_chars(amount, amount + sizeof amount, fluid.amount).ptr;
     return DebugRecord(sink, "FluidState")
         .field("kind", [&](TextSink& to) { return to.write(fluid_kind_name(fluid.kind)); })
-        .field("amount", [&](TextSink& to) { return to.write({amount, static_cast<std::size_t>(end - amount)}); })
-        .field("falling", [&](TextSink& to) { return write_padded(to, fluid.falling ? "true" : "false"); })
+        .field("amount",
+               [&](TextSink& to) {
+                   return to.write({amount, static_cast<std::size_t>(end - amount)});
+               })
+        .field("falling",
+               [&](TextSink& to) { return write_padded(to, fluid.falling ? "true" : "false"); })
         .finish();
 }
 

@@ -35,14 +35,18 @@ inline FluidState fluid_state_of_block_state(BlockState state) noexcept {
         return {kind, static_cast<std::uint8_t>(8 - level), false};
     };
     switch (kind_number(block_state_kind(state))) {
-        case detail::WATER_KIND: return by_level(FluidKind::Water, state.id() - detail::WATER_FIRST_STATE);
-        case detail::LAVA_KIND: return by_level(FluidKind::Lava, state.id() - detail::LAVA_FIRST_STATE);
+        case detail::WATER_KIND:
+            return by_level(FluidKind::Water, state.id() - detail::WATER_FIRST_STATE);
+        case detail::LAVA_KIND:
+            return by_level(FluidKind::Lava, state.id() - detail::LAVA_FIRST_STATE);
         case detail::SEAGRASS_KIND:
         case detail::TALL_SEAGRASS_KIND:
         case detail::KELP_KIND:
         case detail::KELP_PLANT_KIND:
-        case detail::BUBBLE_COLUMN_KIND: return {FluidKind::Water, 8, false};
-        default: return {};
+        case detail::BUBBLE_COLUMN_KIND:
+            return {FluidKind::Water, 8, false};
+        default:
+            return {};
     }
 }
 

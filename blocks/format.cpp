@@ -7,7 +7,8 @@ namespace {
 // A text sink over a {fmt} output.
 class FormatSink final : public blocks::TextSink {
 public:
-    FormatSink(fmt::format_context::iterator out, const blocks::FormatOptions& options) : out_(out), options_(options) {}
+    FormatSink(fmt::format_context::iterator out, const blocks::FormatOptions& options)
+        : out_(out), options_(options) {}
     blocks::WriteResult write(std::string_view text) override {
         out_ = std::copy(text.begin(), text.end(), out_);
         return {};
@@ -22,22 +23,22 @@ private:
 
 }  // namespace
 
-fmt::format_context::iterator fmt::formatter<blocks::BlockState>::format(blocks::BlockState state,
-                                                                          fmt::format_context& ctx) const {
+fmt::format_context::iterator fmt::formatter<blocks::BlockState>::format(
+    blocks::BlockState state, fmt::format_context& ctx) const {
     FormatSink sink(ctx.out(), options);
     (void)blocks::describe(state, sink);
     return sink.out();
 }
 
-fmt::format_context::iterator fmt::formatter<blocks::BlockDefinition>::format(const blocks::BlockDefinition& definition,
-                                                                               fmt::format_context& ctx) const {
+fmt::format_context::iterator fmt::formatter<blocks::BlockDefinition>::format(
+    const blocks::BlockDefinition& definition, fmt::format_context& ctx) const {
     FormatSink sink(ctx.out(), options);
     (void)definition.describe(sink);
     return sink.out();
 }
 
-fmt::format_context::iterator fmt::formatter<blocks::FluidState>::format(const blocks::FluidState& fluid,
-                                                                          fmt::format_context& ctx) const {
+fmt::format_context::iterator fmt::formatter<blocks::FluidState>::format(
+    const blocks::FluidState& fluid, fmt::format_context& ctx) const {
     FormatSink sink(ctx.out(), options);
     (void)blocks::describe(fluid, sink);
     return sink.out();

@@ -25,12 +25,19 @@ struct DebugFormatSpec {
         auto it = ctx.begin();
         const auto end = ctx.end();
         auto align_of = [](char c) {
-            return c == '<' ? Align::Left : c == '>' ? Align::Right : c == '^' ? Align::Center : Align::Unset;
+            return c == '<'   ? Align::Left
+                   : c == '>' ? Align::Right
+                   : c == '^' ? Align::Center
+                              : Align::Unset;
         };
         if (it != end && *it != '}') {
             // A fill is one code point followed by an alignment.
             auto lead = static_cast<unsigned char>(*it);
-            std::size_t cp = lead < 0x80 ? 1 : lead >> 5 == 0x6 ? 2 : lead >> 4 == 0xE ? 3 : lead >> 3 == 0x1E ? 4 : 1;
+            std::size_t cp = lead < 0x80         ? 1
+                             : lead >> 5 == 0x6  ? 2
+                             : lead >> 4 == 0xE  ? 3
+                             : lead >> 3 == 0x1E ? 4
+                                                 : 1;
             if (static_cast<std::size_t>(end - it) > cp && align_of(it[cp]) != Align::Unset) {
                 for (std::size_t i = 0; i < cp; ++i) options.fill[i] = it[i];
                 options.fill_size = static_cast<std::uint8_t>(cp);
@@ -74,7 +81,8 @@ struct fmt::formatter<blocks::BlockState> : blocks::DebugFormatSpec {
 
 template <>
 struct fmt::formatter<blocks::BlockDefinition> : blocks::DebugFormatSpec {
-    fmt::format_context::iterator format(const blocks::BlockDefinition& definition, fmt::format_context& ctx) const;
+    fmt::format_context::iterator format(const blocks::BlockDefinition& definition,
+                                         fmt::format_context& ctx) const;
 };
 
 template <>
@@ -86,5 +94,6 @@ struct fmt::formatter<blocks::FluidKind> : fmt::formatter<std::string_view> {
 
 template <>
 struct fmt::formatter<blocks::FluidState> : blocks::DebugFormatSpec {
-    fmt::format_context::iterator format(const blocks::FluidState& fluid, fmt::format_context& ctx) const;
+    fmt::format_context::iterator format(const blocks::FluidState& fluid,
+                                         fmt::format_context& ctx) const;
 };

@@ -3,7 +3,9 @@
 namespace blocks {
 namespace {
 
-bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool is_continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // Byte length of the first `count` code points of the text (all of it when it
 // has fewer), and how many code points that is.
@@ -38,9 +40,14 @@ WriteResult write_padded(TextSink& sink, std::string_view text) {
     std::size_t before = 0;
     switch (o.align) {
         case Align::Unset:
-        case Align::Left: break;
-        case Align::Right: before = padding; break;
-        case Align::Center: before = padding / 2; break;
+        case Align::Left:
+            break;
+        case Align::Right:
+            before = padding;
+            break;
+        case Align::Center:
+            before = padding / 2;
+            break;
     }
     if (auto r = write_fill(sink, o.fill_text(), before); !r) return r;
     if (auto r = sink.write(text); !r) return r;

@@ -67,7 +67,8 @@ private:
 // Appends to a string and never fails.
 class StringSink final : public TextSink {
 public:
-    explicit StringSink(std::string& out, FormatOptions options = {}) : out_(out), options_(options) {}
+    explicit StringSink(std::string& out, FormatOptions options = {})
+        : out_(out), options_(options) {}
     WriteResult write(std::string_view text) override {
         out_.append(text);
         return {};
@@ -86,7 +87,8 @@ private:
 // first failing write ends the form and is the result.
 class DebugRecord {
 public:
-    DebugRecord(TextSink& sink, std::string_view type_name) : sink_(sink), result_(sink.write(type_name)) {}
+    DebugRecord(TextSink& sink, std::string_view type_name)
+        : sink_(sink), result_(sink.write(type_name)) {}
 
     // write_value(TextSink&) writes the value and gives a WriteResult.
     template <class WriteValue>

@@ -28,7 +28,9 @@ public:
     constexpr std::uint64_t position() const { return pos_; }
     constexpr void set_position(std::uint64_t position) { pos_ = position; }
 
-    constexpr std::size_t remaining() const { return pos_ < size_ ? size_ - static_cast<std::size_t>(pos_) : 0; }
+    constexpr std::size_t remaining() const {
+        return pos_ < size_ ? size_ - static_cast<std::size_t>(pos_) : 0;
+    }
     constexpr bool at_end() const { return pos_ >= size_; }
     // The bytes from the position on (empty when at or past the end).
     constexpr std::span<const std::uint8_t> rest() const {

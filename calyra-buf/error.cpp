@@ -20,19 +20,33 @@ Overloaded(F...) -> Overloaded<F...>;
 
 std::string byte_list(const std::vector<std::uint8_t>& bytes) {
     if (bytes.size() <= kShownBytes) return fmt::format("[{}]", fmt::join(bytes, ", "));
-    return fmt::format("[{}, … ({} more)]", fmt::join(bytes.begin(), bytes.begin() + kShownBytes, ", "),
+    return fmt::format("[{}, … ({} more)]",
+                       fmt::join(bytes.begin(), bytes.begin() + kShownBytes, ", "),
                        bytes.size() - kShownBytes);
 }
 
 void append_escaped(std::string& out, std::uint32_t cp) {
     switch (cp) {
-        case '\0': out += "\\0"; return;
-        case '\t': out += "\\t"; return;
-        case '\n': out += "\\n"; return;
-        case '\r': out += "\\r"; return;
-        case '"': out += "\\\""; return;
-        case '\\': out += "\\\\"; return;
-        default: break;
+        case '\0':
+            out += "\\0";
+            return;
+        case '\t':
+            out += "\\t";
+            return;
+        case '\n':
+            out += "\\n";
+            return;
+        case '\r':
+            out += "\\r";
+            return;
+        case '"':
+            out += "\\\"";
+            return;
+        case '\\':
+            out += "\\\\";
+            return;
+        default:
+            break;
     }
     if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0xAD || (cp >= 0x200B && cp <= 0x200F) ||
         (cp >= 0x2028 && cp <= 0x202E) || cp == 0xFEFF) {
@@ -80,7 +94,8 @@ std::string quoted(std::string_view text) {
             cp = ((b & 0x0Fu) << 12) | ((p[i + 1] & 0x3Fu) << 6) | (p[i + 2] & 0x3Fu);
             len = 3;
         } else if (b >= 0xF0 && b <= 0xF4 && i + 3 < n && is_valid_utf8(p + i, 4)) {
-            cp = ((b & 0x07u) << 18) | ((p[i + 1] & 0x3Fu) << 12) | ((p[i + 2] & 0x3Fu) << 6) | (p[i + 3] & 0x3Fu);
+            cp = ((b & 0x07u) << 18) | ((p[i + 1] & 0x3Fu) << 12) | ((p[i + 2] & 0x3Fu) << 6) |
+                 (p[i + 3] & 0x3Fu);
             len = 4;
         } else {
             fmt::format_to(std::back_inserter(out), "\\x{:02x}", b);
@@ -96,45 +111,60 @@ std::string quoted(std::string_view text) {
 
 std::string NbtReadError::display() const {
     switch (kind) {
-        case Kind::InvalidRootType: return fmt::format("Invalid root type {}", tag);
-        case Kind::UnknownTagId: return fmt::format("Unknown tag id {}", tag);
-        case Kind::UnexpectedEof: return "Unexpected end of data";
+        case Kind::InvalidRootType:
+            return fmt::format("Invalid root type {}", tag);
+        case Kind::UnknownTagId:
+            return fmt::format("Unknown tag id {}", tag);
+        case Kind::UnexpectedEof:
+            return "Unexpected end of data";
         case Kind::MaxDepthExceeded:
-            return fmt::format("Tried to read NBT tag with too high complexity, depth > {}", max_depth);
+            return fmt::format("Tried to read NBT tag with too high complexity, depth > {}",
+                               max_depth);
     }
     return {};
 }
 
 std::string NbtReadError::debug() const {
     switch (kind) {
-        case Kind::InvalidRootType: return fmt::format("InvalidRootType({})", tag);
-        case Kind::UnknownTagId: return fmt::format("UnknownTagId({})", tag);
-        case Kind::UnexpectedEof: return "UnexpectedEof";
-        case Kind::MaxDepthExceeded: return "MaxDepthExceeded";
+        case Kind::InvalidRootType:
+            return fmt::format("InvalidRootType({})", tag);
+        case Kind::UnknownTagId:
+            return fmt::format("UnknownTagId({})", tag);
+        case Kind::UnexpectedEof:
+            return "UnexpectedEof";
+        case Kind::MaxDepthExceeded:
+            return "MaxDepthExceeded";
     }
     return {};
 }
 
 std::string DeserializeError::display() const {
     switch (kind) {
-        case Kind::MissingField: return "Missing field";
-        case Kind::MismatchedFieldType: return fmt::format("Mismatched type for {}", text);
-        case Kind::UnknownField: return fmt::format("Unknown field {}", quoted(text));
+        case Kind::MissingField:
+            return "Missing field";
+        case Kind::MismatchedFieldType:
+            return fmt::format("Mismatched type for {}", text);
+        case Kind::UnknownField:
+            return fmt::format("Unknown field {}", quoted(text));
     }
     return {};
 }
 
 std::string DeserializeError::debug() const {
     switch (kind) {
-        case Kind::MissingField: return "MissingField";
-        case Kind::MismatchedFieldType: return fmt::format("MismatchedFieldType({})", quoted(text));
-        case Kind::UnknownField: return fmt::format("UnknownField({})", quoted(text));
+        case Kind::MissingField:
+            return "MissingField";
+        case Kind::MismatchedFieldType:
+            return fmt::format("MismatchedFieldType({})", quoted(text));
+        case Kind::UnknownField:
+            return fmt::format("UnknownField({})", quoted(text));
     }
     return {};
 }
 
 std::string JsonError::display() const {
-    if (position) return fmt::format("{} at line {} column {}", message, position->first, position->second);
+    if (position)
+        return fmt::format("{} at line {} column {}", message, position->first, position->second);
     return message;
 }
 
@@ -147,24 +177,29 @@ std::string BufReadError::display() const {
             [](const CouldNotReadBytes&) -> std::string { return "Error reading bytes"; },
             [](const StringLengthTooLong& e) {
                 return fmt::format(
-                    "The received encoded string buffer length is longer than maximum allowed ({} > {})", e.length,
-                    e.max_length);
+                    "The received encoded string buffer length is longer than maximum allowed ({} "
+                    "> {})",
+                    e.length, e.max_length);
             },
             [](const VecLengthTooLong& e) {
-                return fmt::format("The received Vec length is longer than maximum allowed ({} > {})", e.length,
-                                   e.max_length);
+                return fmt::format(
+                    "The received Vec length is longer than maximum allowed ({} > {})", e.length,
+                    e.max_length);
             },
             [](const Io& e) { return e.source.message; },
             [](const InvalidUtf8& e) {
                 return fmt::format("Invalid UTF-8: {} (lossy: {})", byte_list(e.bytes),
                                    platform::log::bounded(quoted(e.lossy), 2 * kShownBytes));
             },
-            [](const UnexpectedEnumVariant& e) { return fmt::format("Unexpected enum variant {}", e.id); },
+            [](const UnexpectedEnumVariant& e) {
+                return fmt::format("Unexpected enum variant {}", e.id);
+            },
             [](const UnexpectedStringEnumVariant& e) {
                 return fmt::format("Unexpected enum variant {}", platform::log::bounded(e.id));
             },
             [](const UnexpectedEof& e) {
-                return fmt::format("Tried to read {} bytes but there were only {}", e.attempted_read, e.actual_read);
+                return fmt::format("Tried to read {} bytes but there were only {}",
+                                   e.attempted_read, e.actual_read);
             },
             [](const Custom& e) { return e.text; },
             [](const Deserialization& e) { return e.source.display(); },
@@ -182,13 +217,16 @@ std::string BufReadError::debug() const {
             [](const InvalidVarLong&) -> std::string { return "InvalidVarLong"; },
             [](const CouldNotReadBytes&) -> std::string { return "CouldNotReadBytes"; },
             [](const StringLengthTooLong& e) {
-                return fmt::format("StringLengthTooLong {{ length: {}, max_length: {} }}", e.length, e.max_length);
+                return fmt::format("StringLengthTooLong {{ length: {}, max_length: {} }}", e.length,
+                                   e.max_length);
             },
             [](const VecLengthTooLong& e) {
-                return fmt::format("VecLengthTooLong {{ length: {}, max_length: {} }}", e.length, e.max_length);
+                return fmt::format("VecLengthTooLong {{ length: {}, max_length: {} }}", e.length,
+                                   e.max_length);
             },
             [](const Io& e) {
-                const char* kind = e.source.kind == IoError::Kind::UnexpectedEof ? "UnexpectedEof" : "Other";
+                const char* kind =
+                    e.source.kind == IoError::Kind::UnexpectedEof ? "UnexpectedEof" : "Other";
                 return fmt::format("Io {{ source: Error {{ kind: {}, message: {} }} }}", kind,
                                    quoted(e.source.message));
             },
@@ -196,37 +234,47 @@ std::string BufReadError::debug() const {
                 return fmt::format("InvalidUtf8 {{ bytes: {}, lossy: {} }}", byte_list(e.bytes),
                                    platform::log::bounded(quoted(e.lossy), 2 * kShownBytes));
             },
-            [](const UnexpectedEnumVariant& e) { return fmt::format("UnexpectedEnumVariant {{ id: {} }}", e.id); },
+            [](const UnexpectedEnumVariant& e) {
+                return fmt::format("UnexpectedEnumVariant {{ id: {} }}", e.id);
+            },
             [](const UnexpectedStringEnumVariant& e) {
                 return fmt::format("UnexpectedStringEnumVariant {{ id: {} }}",
                                    platform::log::bounded(quoted(e.id)));
             },
             [](const UnexpectedEof& e) {
-                return fmt::format("UnexpectedEof {{ attempted_read: {}, actual_read: {} }}", e.attempted_read,
-                                   e.actual_read);
+                return fmt::format("UnexpectedEof {{ attempted_read: {}, actual_read: {} }}",
+                                   e.attempted_read, e.actual_read);
             },
             [](const Custom& e) { return fmt::format("Custom({})", quoted(e.text)); },
             [](const Deserialization& e) {
                 return fmt::format("Deserialization {{ source: {} }}", quoted(e.source.display()));
             },
             [](const Nbt& e) { return fmt::format("Nbt {{ source: {} }}", e.source.debug()); },
-            [](const DeserializeNbt& e) { return fmt::format("DeserializeNbt {{ source: {} }}", e.source.debug()); },
+            [](const DeserializeNbt& e) {
+                return fmt::format("DeserializeNbt {{ source: {} }}", e.source.debug());
+            },
         },
         value);
 }
 
-BufReadError io_eof() { return buf_error::Io{IoError::unexpected_eof()}; }
+BufReadError io_eof() {
+    return buf_error::Io{IoError::unexpected_eof()};
+}
 
 BufReadError unexpected_eof(std::uint64_t attempted, std::uint64_t actual) {
     return buf_error::UnexpectedEof{attempted, actual};
 }
 
-BufReadError custom_error(std::string text) { return buf_error::Custom{std::move(text)}; }
+BufReadError custom_error(std::string text) {
+    return buf_error::Custom{std::move(text)};
+}
 
 std::string WriteError::display() const {
     switch (kind) {
-        case Kind::StringTooBig: return fmt::format("String too big (was {} bytes encoded, max {})", length, max);
-        case Kind::ListTooLong: return fmt::format("List too long (was {} elements, max {})", length, max);
+        case Kind::StringTooBig:
+            return fmt::format("String too big (was {} bytes encoded, max {})", length, max);
+        case Kind::ListTooLong:
+            return fmt::format("List too long (was {} elements, max {})", length, max);
     }
     return {};
 }

@@ -27,7 +27,12 @@ namespace calyra_buf {
 // The error of the NBT readers. It is defined here, below the NBT layer,
 // because BufReadError carries it; the NBT layer names it nbt::NbtReadError.
 struct NbtReadError {
-    enum class Kind : std::uint8_t { InvalidRootType, UnknownTagId, UnexpectedEof, MaxDepthExceeded };
+    enum class Kind : std::uint8_t {
+        InvalidRootType,
+        UnknownTagId,
+        UnexpectedEof,
+        MaxDepthExceeded
+    };
     Kind kind = Kind::UnexpectedEof;
     // The offending kind byte for InvalidRootType and UnknownTagId.
     std::uint8_t tag = 0;
@@ -52,8 +57,12 @@ struct DeserializeError {
     std::string text;
 
     static DeserializeError missing_field() { return {Kind::MissingField, {}}; }
-    static DeserializeError mismatched_field_type(std::string what) { return {Kind::MismatchedFieldType, std::move(what)}; }
-    static DeserializeError unknown_field(std::string name) { return {Kind::UnknownField, std::move(name)}; }
+    static DeserializeError mismatched_field_type(std::string what) {
+        return {Kind::MismatchedFieldType, std::move(what)};
+    }
+    static DeserializeError unknown_field(std::string name) {
+        return {Kind::UnknownField, std::move(name)};
+    }
 
     std::string display() const;
     std::string debug() const;
@@ -146,16 +155,17 @@ struct DeserializeNbt {
 //   return tl::unexpected(BufReadError{buf_error::Custom{"bad flags"}});
 // and inspect it with is<Case>() / get_if<Case>().
 struct BufReadError {
-    using Case = std::variant<buf_error::InvalidVarInt, buf_error::InvalidVarLong, buf_error::CouldNotReadBytes,
-                              buf_error::StringLengthTooLong, buf_error::VecLengthTooLong, buf_error::Io,
-                              buf_error::InvalidUtf8, buf_error::UnexpectedEnumVariant,
-                              buf_error::UnexpectedStringEnumVariant, buf_error::UnexpectedEof, buf_error::Custom,
-                              buf_error::Deserialization, buf_error::Nbt, buf_error::DeserializeNbt>;
+    using Case =
+        std::variant<buf_error::InvalidVarInt, buf_error::InvalidVarLong,
+                     buf_error::CouldNotReadBytes, buf_error::StringLengthTooLong,
+                     buf_error::VecLengthTooLong, buf_error::Io, buf_error::InvalidUtf8,
+                     buf_error::UnexpectedEnumVariant, buf_error::UnexpectedStringEnumVariant,
+                     buf_error::UnexpectedEof, buf_error::Custom, buf_error::Deserialization,
+                     buf_error::Nbt, buf_error::DeserializeNbt>;
     Case value;
 
     template <class C>
-        requires std::is_constructible_v<Case, C&&>
-    BufReadError(C&& c) : value(std::forward<C>(c)) {}
+    requires std::is_constructible_v<Case, C&&> BufReadError(C&& c) : value(std::forward<C>(c)) {}
     // Lower layers' errors convert into their case.
     BufReadError(NbtReadError e) : value(buf_error::Nbt{e}) {}
     BufReadError(DeserializeError e) : value(buf_error::DeserializeNbt{std::move(e)}) {}
@@ -195,8 +205,12 @@ struct WriteError {
     std::uint64_t length = 0;  // bytes for strings, elements for lists
     std::uint64_t max = 0;
 
-    static WriteError string_too_big(std::uint64_t length, std::uint64_t max) { return {Kind::StringTooBig, length, max}; }
-    static WriteError list_too_long(std::uint64_t length, std::uint64_t max) { return {Kind::ListTooLong, length, max}; }
+    static WriteError string_too_big(std::uint64_t length, std::uint64_t max) {
+        return {Kind::StringTooBig, length, max};
+    }
+    static WriteError list_too_long(std::uint64_t length, std::uint64_t max) {
+        return {Kind::ListTooLong, length, max};
+    }
 
     // "String too big (was 17 bytes encoded, max 16)".
     std::string display() const;
@@ -208,10 +222,10 @@ using WriteResult = tl::expected<void, WriteError>;
 // TRY for results without a value (tl::expected<void, E> has no value() to
 // yield): returns the error, otherwise does nothing.
 #ifndef TRY_VOID
-#define TRY_VOID(...)                                                   \
-    do {                                                                \
+#define TRY_VOID(...)                                                                \
+    do {                                                                             \
         if (auto&& try_void_result_ = (__VA_ARGS__); !try_void_result_) [[unlikely]] \
-            return ::tl::unexpected(std::move(try_void_result_).error()); \
+            return ::tl::unexpected(std::move(try_void_result_).error());            \
     } while (0)
 #endif
 

@@ -15,7 +15,8 @@
 namespace calyra_buf {
 
 template <class T>
-concept FixedWidth = (std::integral<T> && !std::same_as<T, bool>) || std::same_as<T, float> || std::same_as<T, double>;
+concept FixedWidth = (std::integral<T> && !std::same_as<T, bool>) || std::same_as<T, float> ||
+                     std::same_as<T, double>;
 
 // The value's byte order reversed (identity for one byte).
 template <FixedWidth T>
@@ -67,27 +68,67 @@ inline void write_be(T v, WriteBuf& buf) {
     append_bytes(buf, tmp, sizeof(T));
 }
 
-inline BufResult<std::uint8_t> read_u8(Cursor& c) { return read_be<std::uint8_t>(c); }
-inline BufResult<std::int8_t> read_i8(Cursor& c) { return read_be<std::int8_t>(c); }
-inline BufResult<std::uint16_t> read_u16_be(Cursor& c) { return read_be<std::uint16_t>(c); }
-inline BufResult<std::int16_t> read_i16_be(Cursor& c) { return read_be<std::int16_t>(c); }
-inline BufResult<std::uint32_t> read_u32_be(Cursor& c) { return read_be<std::uint32_t>(c); }
-inline BufResult<std::int32_t> read_i32_be(Cursor& c) { return read_be<std::int32_t>(c); }
-inline BufResult<std::uint64_t> read_u64_be(Cursor& c) { return read_be<std::uint64_t>(c); }
-inline BufResult<std::int64_t> read_i64_be(Cursor& c) { return read_be<std::int64_t>(c); }
-inline BufResult<float> read_f32_be(Cursor& c) { return read_be<float>(c); }
-inline BufResult<double> read_f64_be(Cursor& c) { return read_be<double>(c); }
+inline BufResult<std::uint8_t> read_u8(Cursor& c) {
+    return read_be<std::uint8_t>(c);
+}
+inline BufResult<std::int8_t> read_i8(Cursor& c) {
+    return read_be<std::int8_t>(c);
+}
+inline BufResult<std::uint16_t> read_u16_be(Cursor& c) {
+    return read_be<std::uint16_t>(c);
+}
+inline BufResult<std::int16_t> read_i16_be(Cursor& c) {
+    return read_be<std::int16_t>(c);
+}
+inline BufResult<std::uint32_t> read_u32_be(Cursor& c) {
+    return read_be<std::uint32_t>(c);
+}
+inline BufResult<std::int32_t> read_i32_be(Cursor& c) {
+    return read_be<std::int32_t>(c);
+}
+inline BufResult<std::uint64_t> read_u64_be(Cursor& c) {
+    return read_be<std::uint64_t>(c);
+}
+inline BufResult<std::int64_t> read_i64_be(Cursor& c) {
+    return read_be<std::int64_t>(c);
+}
+inline BufResult<float> read_f32_be(Cursor& c) {
+    return read_be<float>(c);
+}
+inline BufResult<double> read_f64_be(Cursor& c) {
+    return read_be<double>(c);
+}
 
-inline void write_u8(std::uint8_t v, WriteBuf& buf) { buf.push_back(v); }
-inline void write_i8(std::int8_t v, WriteBuf& buf) { buf.push_back(static_cast<std::uint8_t>(v)); }
-inline void write_u16_be(std::uint16_t v, WriteBuf& buf) { write_be(v, buf); }
-inline void write_i16_be(std::int16_t v, WriteBuf& buf) { write_be(v, buf); }
-inline void write_u32_be(std::uint32_t v, WriteBuf& buf) { write_be(v, buf); }
-inline void write_i32_be(std::int32_t v, WriteBuf& buf) { write_be(v, buf); }
-inline void write_u64_be(std::uint64_t v, WriteBuf& buf) { write_be(v, buf); }
-inline void write_i64_be(std::int64_t v, WriteBuf& buf) { write_be(v, buf); }
-inline void write_f32_be(float v, WriteBuf& buf) { write_be(v, buf); }
-inline void write_f64_be(double v, WriteBuf& buf) { write_be(v, buf); }
+inline void write_u8(std::uint8_t v, WriteBuf& buf) {
+    buf.push_back(v);
+}
+inline void write_i8(std::int8_t v, WriteBuf& buf) {
+    buf.push_back(static_cast<std::uint8_t>(v));
+}
+inline void write_u16_be(std::uint16_t v, WriteBuf& buf) {
+    write_be(v, buf);
+}
+inline void write_i16_be(std::int16_t v, WriteBuf& buf) {
+    write_be(v, buf);
+}
+inline void write_u32_be(std::uint32_t v, WriteBuf& buf) {
+    write_be(v, buf);
+}
+inline void write_i32_be(std::int32_t v, WriteBuf& buf) {
+    write_be(v, buf);
+}
+inline void write_u64_be(std::uint64_t v, WriteBuf& buf) {
+    write_be(v, buf);
+}
+inline void write_i64_be(std::int64_t v, WriteBuf& buf) {
+    write_be(v, buf);
+}
+inline void write_f32_be(float v, WriteBuf& buf) {
+    write_be(v, buf);
+}
+inline void write_f64_be(double v, WriteBuf& buf) {
+    write_be(v, buf);
+}
 
 namespace detail {
 [[gnu::cold]] void warn_bool_byte(std::uint8_t byte);
@@ -105,7 +146,9 @@ inline BufResult<bool> read_bool(Cursor& c) {
     return *p != 0;
 }
 
-inline void write_bool(bool v, WriteBuf& buf) { buf.push_back(v ? 1 : 0); }
+inline void write_bool(bool v, WriteBuf& buf) {
+    buf.push_back(v ? 1 : 0);
+}
 
 // A UUID as its 16 bytes in wire order, most significant first.
 struct Uuid {
@@ -137,7 +180,9 @@ inline BufResult<Uuid> read_uuid(Cursor& c) {
     return u;
 }
 
-inline void write_uuid(const Uuid& u, WriteBuf& buf) { append_bytes(buf, u.bytes.data(), 16); }
+inline void write_uuid(const Uuid& u, WriteBuf& buf) {
+    append_bytes(buf, u.bytes.data(), 16);
+}
 
 }  // namespace calyra_buf
 

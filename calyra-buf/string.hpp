@@ -28,7 +28,8 @@ inline BufResult<std::string_view> read_string_max(Cursor& c, std::uint32_t max_
     const std::uint32_t length = TRY(read_varint_u32(c));
     const std::uint64_t max_bytes = 4ull * max_chars;
     if (length > max_bytes) [[unlikely]] {
-        const auto shown = static_cast<std::uint32_t>(max_bytes > UINT32_MAX ? UINT32_MAX : max_bytes);
+        const auto shown =
+            static_cast<std::uint32_t>(max_bytes > UINT32_MAX ? UINT32_MAX : max_bytes);
         return tl::unexpected(BufReadError{buf_error::StringLengthTooLong{length, shown}});
     }
     const std::size_t remaining = c.remaining();
@@ -44,11 +45,15 @@ inline BufResult<std::string> read_string_max_owned(Cursor& c, std::uint32_t max
     return read_string_max(c, max_chars).map([](std::string_view s) { return std::string(s); });
 }
 
-inline BufResult<std::string> read_string(Cursor& c) { return read_string_max_owned(c, kDefaultStringMax); }
+inline BufResult<std::string> read_string(Cursor& c) {
+    return read_string_max_owned(c, kDefaultStringMax);
+}
 
 // The same as read_string; kept as its own name for the fields that hold
 // their text without ever growing it.
-inline BufResult<std::string> read_string_boxed(Cursor& c) { return read_string(c); }
+inline BufResult<std::string> read_string_boxed(Cursor& c) {
+    return read_string(c);
+}
 
 // A VarInt length (signed, so a negative one is an enormous count), then that
 // many bytes, copied. There is no maximum.
@@ -62,11 +67,14 @@ inline BufResult<std::vector<std::uint8_t>> read_byte_vec(Cursor& c) {
     return std::vector<std::uint8_t>(p, p + count);
 }
 
-inline BufResult<std::vector<std::uint8_t>> read_byte_box(Cursor& c) { return read_byte_vec(c); }
+inline BufResult<std::vector<std::uint8_t>> read_byte_box(Cursor& c) {
+    return read_byte_vec(c);
+}
 
 // A VarInt byte length, then the bytes. A text of more than `max_bytes` UTF-8
 // bytes has no wire form for this field: it is refused and nothing appended.
-[[nodiscard]] inline WriteResult write_string_max(std::string_view text, WriteBuf& buf, std::uint32_t max_bytes) {
+[[nodiscard]] inline WriteResult write_string_max(std::string_view text, WriteBuf& buf,
+                                                  std::uint32_t max_bytes) {
     if (text.size() > max_bytes) [[unlikely]]
         return tl::unexpected(WriteError::string_too_big(text.size(), max_bytes));
     write_varint_u32(static_cast<std::uint32_t>(text.size()), buf);

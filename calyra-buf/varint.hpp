@@ -29,11 +29,12 @@ inline BufResult<std::uint32_t> read_varint_u32(Cursor& c) {
             std::uint64_t w;
             std::memcpy(&w, p, 8);
             const std::uint64_t stops = ~w & 0x0000008080808080ull;
-            const unsigned len = stops != 0 ? (static_cast<unsigned>(std::countr_zero(stops)) >> 3) + 1 : 5;
+            const unsigned len =
+                stops != 0 ? (static_cast<unsigned>(std::countr_zero(stops)) >> 3) + 1 : 5;
             const std::uint64_t kept = w & ((std::uint64_t{1} << (8 * len)) - 1);
-            const auto value = static_cast<std::uint32_t>((kept & 0x7F) | ((kept >> 1) & 0x3F80) |
-                                                          ((kept >> 2) & 0x1FC000) | ((kept >> 3) & 0xFE00000) |
-                                                          ((kept >> 4) & 0xF0000000));
+            const auto value = static_cast<std::uint32_t>(
+                (kept & 0x7F) | ((kept >> 1) & 0x3F80) | ((kept >> 2) & 0x1FC000) |
+                ((kept >> 3) & 0xFE00000) | ((kept >> 4) & 0xF0000000));
             c.advance(len);
             return value;
         }
@@ -101,7 +102,9 @@ inline void write_varint_u32(std::uint32_t v, WriteBuf& buf) {
 }
 
 // The i32's bits taken as unsigned: negative values always take five bytes.
-inline void write_varint(std::int32_t v, WriteBuf& buf) { write_varint_u32(static_cast<std::uint32_t>(v), buf); }
+inline void write_varint(std::int32_t v, WriteBuf& buf) {
+    write_varint_u32(static_cast<std::uint32_t>(v), buf);
+}
 
 // Negative values take ten bytes, the tenth being 01.
 inline void write_varlong(std::int64_t value, WriteBuf& buf) {

@@ -65,7 +65,8 @@ namespace calyra_buf {
 // little data behind it costs nothing, however deeply lists nest.
 inline constexpr std::size_t kMaxListReserve = 65536;
 
-constexpr std::size_t list_reserve(std::uint64_t count, std::size_t remaining, std::size_t min_element_size) {
+constexpr std::size_t list_reserve(std::uint64_t count, std::size_t remaining,
+                                   std::size_t min_element_size) {
     const std::size_t fit = remaining / (min_element_size == 0 ? 1 : min_element_size);
     return static_cast<std::size_t>(std::min<std::uint64_t>({count, kMaxListReserve, fit}));
 }
@@ -78,7 +79,8 @@ using read_value_t = typename std::invoke_result_t<F&, Cursor&>::value_type;
 // fewest bytes one element takes on the wire (at least 1). The first element
 // error ends the read and is returned.
 template <class F>
-BufResult<std::vector<read_value_t<F>>> read_list_counted(Cursor& c, std::uint32_t count, std::size_t min_element_size,
+BufResult<std::vector<read_value_t<F>>> read_list_counted(Cursor& c, std::uint32_t count,
+                                                          std::size_t min_element_size,
                                                           F&& read_element) {
     std::vector<read_value_t<F>> out;
     out.reserve(list_reserve(count, c.remaining(), min_element_size));
@@ -88,7 +90,8 @@ BufResult<std::vector<read_value_t<F>>> read_list_counted(Cursor& c, std::uint32
 
 // A VarInt count, then the elements.
 template <class F>
-BufResult<std::vector<read_value_t<F>>> read_list_with(Cursor& c, std::size_t min_element_size, F&& read_element) {
+BufResult<std::vector<read_value_t<F>>> read_list_with(Cursor& c, std::size_t min_element_size,
+                                                       F&& read_element) {
     const std::uint32_t count = TRY(read_varint_u32(c));
     return read_list_counted(c, count, min_element_size, std::forward<F>(read_element));
 }
@@ -97,7 +100,8 @@ BufResult<std::vector<read_value_t<F>>> read_list_with(Cursor& c, std::size_t mi
 // fails with VecLengthTooLong before any element is read.
 template <class F>
 BufResult<std::vector<read_value_t<F>>> read_list_max_with(Cursor& c, std::uint32_t max_count,
-                                                           std::size_t min_element_size, F&& read_element) {
+                                                           std::size_t min_element_size,
+                                                           F&& read_element) {
     const std::uint32_t count = TRY(read_varint_u32(c));
     if (count > max_count) [[unlikely]]
         return tl::unexpected(BufReadError{buf_error::VecLengthTooLong{count, max_count}});
@@ -107,8 +111,7 @@ BufResult<std::vector<read_value_t<F>>> read_list_max_with(Cursor& c, std::uint3
 // Small VarInt-coded enums: an unknown id, negative or too large, gives the
 // first variant (id 0) and is no error.
 template <class E, std::int32_t Count>
-    requires std::is_enum_v<E>
-BufResult<E> read_varint_enum_lenient(Cursor& c) {
+requires std::is_enum_v<E> BufResult<E> read_varint_enum_lenient(Cursor& c) {
     const std::int32_t id = TRY(read_varint(c));
     return static_cast<E>(id >= 0 && id < Count ? id : 0);
 }
@@ -123,8 +126,7 @@ BufResult<E> read_varint_enum3(Cursor& c) {
 
 // Enums that read strictly: an unknown id fails with UnexpectedEnumVariant.
 template <class E, std::int32_t Count>
-    requires std::is_enum_v<E>
-BufResult<E> read_varint_enum_strict(Cursor& c) {
+requires std::is_enum_v<E> BufResult<E> read_varint_enum_strict(Cursor& c) {
     const std::int32_t id = TRY(read_varint(c));
     if (id < 0 || id >= Count) [[unlikely]]
         return tl::unexpected(BufReadError{buf_error::UnexpectedEnumVariant{id}});
@@ -132,7 +134,7 @@ BufResult<E> read_varint_enum_strict(Cursor& c) {
 }
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 void write_varint_enum(E value, WriteBuf& buf) {
     write_varint(static_cast<std::int32_t>(value), buf);
 }
@@ -150,21 +152,27 @@ struct VarInt {
     using value_type = std::int32_t;
     static constexpr std::size_t min_size = 1;
     static BufResult<value_type> read(Cursor& c) { return read_varint(c); }
-    static WriteResult write(value_type v, WriteBuf& b) { return write_varint(v, b), WriteResult{}; }
+    static WriteResult write(value_type v, WriteBuf& b) {
+        return write_varint(v, b), WriteResult{};
+    }
 };
 
 struct VarIntU32 {
     using value_type = std::uint32_t;
     static constexpr std::size_t min_size = 1;
     static BufResult<value_type> read(Cursor& c) { return read_varint_u32(c); }
-    static WriteResult write(value_type v, WriteBuf& b) { return write_varint_u32(v, b), WriteResult{}; }
+    static WriteResult write(value_type v, WriteBuf& b) {
+        return write_varint_u32(v, b), WriteResult{};
+    }
 };
 
 struct VarLong {
     using value_type = std::int64_t;
     static constexpr std::size_t min_size = 1;
     static BufResult<value_type> read(Cursor& c) { return read_varlong(c); }
-    static WriteResult write(value_type v, WriteBuf& b) { return write_varlong(v, b), WriteResult{}; }
+    static WriteResult write(value_type v, WriteBuf& b) {
+        return write_varlong(v, b), WriteResult{};
+    }
 };
 
 struct Bool {
@@ -197,7 +205,9 @@ struct Uuid {
     using value_type = calyra_buf::Uuid;
     static constexpr std::size_t min_size = 16;
     static BufResult<value_type> read(Cursor& c) { return read_uuid(c); }
-    static WriteResult write(const value_type& v, WriteBuf& b) { return write_uuid(v, b), WriteResult{}; }
+    static WriteResult write(const value_type& v, WriteBuf& b) {
+        return write_uuid(v, b), WriteResult{};
+    }
 };
 
 // An owned string whose field has the maximum Max: the reader takes up to
@@ -207,7 +217,9 @@ struct StringMax {
     using value_type = std::string;
     static constexpr std::size_t min_size = 1;
     static BufResult<value_type> read(Cursor& c) { return read_string_max_owned(c, Max); }
-    static WriteResult write(const value_type& v, WriteBuf& b) { return write_string_max(v, b, Max); }
+    static WriteResult write(const value_type& v, WriteBuf& b) {
+        return write_string_max(v, b, Max);
+    }
 };
 using String = StringMax<kDefaultStringMax>;
 
@@ -215,7 +227,9 @@ struct ByteVec {
     using value_type = std::vector<std::uint8_t>;
     static constexpr std::size_t min_size = 1;
     static BufResult<value_type> read(Cursor& c) { return read_byte_vec(c); }
-    static WriteResult write(const value_type& v, WriteBuf& b) { return write_byte_vec(v, b), WriteResult{}; }
+    static WriteResult write(const value_type& v, WriteBuf& b) {
+        return write_byte_vec(v, b), WriteResult{};
+    }
 };
 
 // A VarInt count, then the elements. When MaxCount is given, a greater count
@@ -275,7 +289,9 @@ struct LenientEnum {
     using value_type = E;
     static constexpr std::size_t min_size = 1;
     static BufResult<value_type> read(Cursor& c) { return read_varint_enum_lenient<E, Count>(c); }
-    static WriteResult write(value_type v, WriteBuf& b) { return write_varint_enum(v, b), WriteResult{}; }
+    static WriteResult write(value_type v, WriteBuf& b) {
+        return write_varint_enum(v, b), WriteResult{};
+    }
 };
 
 // A VarInt-coded enum of Count variants that refuses an unknown id.
@@ -284,7 +300,9 @@ struct StrictEnum {
     using value_type = E;
     static constexpr std::size_t min_size = 1;
     static BufResult<value_type> read(Cursor& c) { return read_varint_enum_strict<E, Count>(c); }
-    static WriteResult write(value_type v, WriteBuf& b) { return write_varint_enum(v, b), WriteResult{}; }
+    static WriteResult write(value_type v, WriteBuf& b) {
+        return write_varint_enum(v, b), WriteResult{};
+    }
 };
 
 template <class T>
@@ -341,7 +359,9 @@ struct ConstFieldVisitor {
 
 // A type that lists its fields with `void fields(auto& v)`.
 template <class T>
-concept HasFields = requires(T& t, detail::FieldProbe& v) { t.fields(v); };
+concept HasFields = requires(T& t, detail::FieldProbe& v) {
+    t.fields(v);
+};
 
 // Reads the fields in their listed order into a default-constructed record.
 template <HasFields T>
@@ -403,11 +423,16 @@ BufResult<std::optional<typename W::value_type>> read_optional(Cursor& c) {
     return wire::Optional<W>::read(c);
 }
 template <wire::Form W>
-[[nodiscard]] WriteResult write_optional(const std::optional<typename W::value_type>& v, WriteBuf& buf) {
+[[nodiscard]] WriteResult write_optional(const std::optional<typename W::value_type>& v,
+                                         WriteBuf& buf) {
     return wire::Optional<W>::write(v, buf);
 }
 
-inline void write_option_bool(std::optional<bool> v, WriteBuf& buf) { (void)write_optional<wire::Bool>(v, buf); }
-inline void write_option_i32(std::optional<std::int32_t> v, WriteBuf& buf) { (void)write_optional<wire::I32>(v, buf); }
+inline void write_option_bool(std::optional<bool> v, WriteBuf& buf) {
+    (void)write_optional<wire::Bool>(v, buf);
+}
+inline void write_option_i32(std::optional<std::int32_t> v, WriteBuf& buf) {
+    (void)write_optional<wire::I32>(v, buf);
+}
 
 }  // namespace calyra_buf

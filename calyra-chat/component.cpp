@@ -13,7 +13,8 @@ std::vector<std::size_t> char_starts(std::string_view s) {
     std::vector<std::size_t> starts;
     starts.reserve(s.size() + 1);
     for (std::size_t i = 0; i < s.size(); ++i)
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 || starts.empty()) starts.push_back(i);
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 || starts.empty())
+            starts.push_back(i);
     starts.push_back(s.size());
     return starts;
 }
@@ -24,13 +25,20 @@ std::optional<FormattingCode> code_of(std::string_view ch) {
     if (c >= '0' && c <= '9') return static_cast<FormattingCode>(c - '0');
     if (c >= 'a' && c <= 'f') return static_cast<FormattingCode>(c - 'a' + 10);
     switch (c) {
-        case 'k': return FormattingCode::Obfuscated;
-        case 'l': return FormattingCode::Bold;
-        case 'm': return FormattingCode::Strikethrough;
-        case 'n': return FormattingCode::Underlined;
-        case 'o': return FormattingCode::Italic;
-        case 'r': return FormattingCode::Reset;
-        default: return std::nullopt;
+        case 'k':
+            return FormattingCode::Obfuscated;
+        case 'l':
+            return FormattingCode::Bold;
+        case 'm':
+            return FormattingCode::Strikethrough;
+        case 'n':
+            return FormattingCode::Underlined;
+        case 'o':
+            return FormattingCode::Italic;
+        case 'r':
+            return FormattingCode::Reset;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -102,7 +110,8 @@ TextComponent text_from_legacy_codes(std::string_view text) {
     return result;
 }
 
-TranslatableComponent new_translatable_component(std::string key, std::optional<std::string> fallback,
+TranslatableComponent new_translatable_component(std::string key,
+                                                 std::optional<std::string> fallback,
                                                  std::vector<PrimitiveOrComponent> args) {
     TranslatableComponent c;
     c.key = std::move(key);
@@ -112,8 +121,9 @@ TranslatableComponent new_translatable_component(std::string key, std::optional<
 }
 
 std::string_view ClickEvent::action() const {
-    static constexpr std::string_view names[] = {"open_url",    "open_file",   "run_command",       "suggest_command",
-                                                 "show_dialog", "change_page", "copy_to_clipboard", "custom"};
+    static constexpr std::string_view names[] = {"open_url",          "open_file",   "run_command",
+                                                 "suggest_command",   "show_dialog", "change_page",
+                                                 "copy_to_clipboard", "custom"};
     return names[value.index()];
 }
 
@@ -123,14 +133,17 @@ std::string_view HoverEvent::action() const {
 }
 
 bool Style::is_empty() const {
-    return !color && !shadow_color && !bold && !italic && !underlined && !strikethrough && !obfuscated && !click_event &&
-           !hover_event && !insertion && !font;
+    return !color && !shadow_color && !bold && !italic && !underlined && !strikethrough &&
+           !obfuscated && !click_event && !hover_event && !insertion && !font;
 }
 
 // ---- Readable descriptions ----
 
 SinkResult TextColor::describe(Formatter& f) const {
-    return calyra_core::RecordBuilder(f, "TextColor").field("value", value).field("name", name).finish();
+    return calyra_core::RecordBuilder(f, "TextColor")
+        .field("value", value)
+        .field("name", name)
+        .finish();
 }
 
 SinkResult ClickEvent::describe(Formatter& f) const {
@@ -138,7 +151,8 @@ SinkResult ClickEvent::describe(Formatter& f) const {
     return std::visit(
         [&](const auto& e) -> SinkResult {
             using E = std::decay_t<decltype(e)>;
-            if constexpr (std::is_same_v<E, click::OpenUrl>) return RecordBuilder(f, "OpenUrl").field("url", e.url).finish();
+            if constexpr (std::is_same_v<E, click::OpenUrl>)
+                return RecordBuilder(f, "OpenUrl").field("url", e.url).finish();
             if constexpr (std::is_same_v<E, click::OpenFile>)
                 return RecordBuilder(f, "OpenFile").field("path", e.path).finish();
             if constexpr (std::is_same_v<E, click::RunCommand>)
@@ -151,7 +165,10 @@ SinkResult ClickEvent::describe(Formatter& f) const {
             if constexpr (std::is_same_v<E, click::CopyToClipboard>)
                 return RecordBuilder(f, "CopyToClipboard").field("value", e.value).finish();
             if constexpr (std::is_same_v<E, click::Custom>)
-                return RecordBuilder(f, "Custom").field("id", e.id).field("payload", e.payload).finish();
+                return RecordBuilder(f, "Custom")
+                    .field("id", e.id)
+                    .field("payload", e.payload)
+                    .finish();
         },
         value);
 }
@@ -165,7 +182,10 @@ SinkResult HoverEvent::describe(Formatter& f) const {
                 return RecordBuilder(f, "ShowText").field("value", *e.value).finish();
             if constexpr (std::is_same_v<E, hover::ShowItem>) return f.write("ShowItem");
             if constexpr (std::is_same_v<E, hover::ShowEntity>)
-                return RecordBuilder(f, "ShowEntity").field("id", e.id).field("name", *e.name).finish();
+                return RecordBuilder(f, "ShowEntity")
+                    .field("id", e.id)
+                    .field("name", *e.name)
+                    .finish();
         },
         value);
 }
@@ -187,11 +207,17 @@ SinkResult Style::describe(Formatter& f) const {
 }
 
 SinkResult BaseComponent::describe(Formatter& f) const {
-    return calyra_core::RecordBuilder(f, "BaseComponent").field("siblings", siblings).field("style", *style).finish();
+    return calyra_core::RecordBuilder(f, "BaseComponent")
+        .field("siblings", siblings)
+        .field("style", *style)
+        .finish();
 }
 
 SinkResult TextComponent::describe(Formatter& f) const {
-    return calyra_core::RecordBuilder(f, "TextComponent").field("base", base).field("text", text).finish();
+    return calyra_core::RecordBuilder(f, "TextComponent")
+        .field("base", base)
+        .field("text", text)
+        .finish();
 }
 
 SinkResult TranslatableComponent::describe(Formatter& f) const {
@@ -211,7 +237,9 @@ SinkResult FormattedText::describe(Formatter& f) const {
 SinkResult PrimitiveOrComponent::describe(Formatter& f) const {
     static constexpr std::string_view names[] = {"Boolean", "Short",  "Integer", "Long",
                                                  "Float",   "Double", "String",  "FormattedText"};
-    return std::visit([&](const auto& v) { return calyra_core::describe_tuple1(f, names[value.index()], v); }, value);
+    return std::visit(
+        [&](const auto& v) { return calyra_core::describe_tuple1(f, names[value.index()], v); },
+        value);
 }
 
 }  // namespace calyra_chat

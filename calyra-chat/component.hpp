@@ -37,9 +37,28 @@ struct PrimitiveOrComponent;
 // The 22 legacy formatting values, in wire order: 16 colours, then the
 // decorations and reset.
 enum class FormattingCode : std::uint8_t {
-    Black, DarkBlue, DarkGreen, DarkAqua, DarkRed, DarkPurple, Gold, Gray,
-    DarkGray, Blue, Green, Aqua, Red, LightPurple, Yellow, White,
-    Obfuscated, Strikethrough, Bold, Underlined, Italic, Reset,
+    Black,
+    DarkBlue,
+    DarkGreen,
+    DarkAqua,
+    DarkRed,
+    DarkPurple,
+    Gold,
+    Gray,
+    DarkGray,
+    Blue,
+    Green,
+    Aqua,
+    Red,
+    LightPurple,
+    Yellow,
+    White,
+    Obfuscated,
+    Strikethrough,
+    Bold,
+    Underlined,
+    Italic,
+    Reset,
 };
 
 // A colour; `name` is present only on a colour looked up by name.
@@ -89,8 +108,9 @@ struct Custom {
 // What clicking the text offers. It is data only: nothing here opens a URL
 // or a file or runs a command.
 struct ClickEvent {
-    using Variant = std::variant<click::OpenUrl, click::OpenFile, click::RunCommand, click::SuggestCommand,
-                                 click::ShowDialog, click::ChangePage, click::CopyToClipboard, click::Custom>;
+    using Variant =
+        std::variant<click::OpenUrl, click::OpenFile, click::RunCommand, click::SuggestCommand,
+                     click::ShowDialog, click::ChangePage, click::CopyToClipboard, click::Custom>;
     Variant value;
 
     // "open_url", "open_file", ... "custom".
@@ -190,13 +210,16 @@ struct FormattedText {
     std::variant<TextComponent, TranslatableComponent> value;
 
     FormattedText() = default;
-    FormattedText(TextComponent c) : value(std::move(c)) {}          // NOLINT(google-explicit-constructor)
-    FormattedText(TranslatableComponent c) : value(std::move(c)) {}  // NOLINT(google-explicit-constructor)
+    FormattedText(TextComponent c) : value(std::move(c)) {}  // NOLINT(google-explicit-constructor)
+    FormattedText(TranslatableComponent c)
+        : value(std::move(c)) {}  // NOLINT(google-explicit-constructor)
 
     bool is_text() const { return value.index() == 0; }
     const TextComponent* as_text() const { return std::get_if<TextComponent>(&value); }
     TextComponent* as_text() { return std::get_if<TextComponent>(&value); }
-    const TranslatableComponent* as_translatable() const { return std::get_if<TranslatableComponent>(&value); }
+    const TranslatableComponent* as_translatable() const {
+        return std::get_if<TranslatableComponent>(&value);
+    }
     TranslatableComponent* as_translatable() { return std::get_if<TranslatableComponent>(&value); }
 
     BaseComponent& base() {
@@ -216,13 +239,14 @@ struct FormattedText {
 
 // One translation argument, in this variant order.
 struct PrimitiveOrComponent {
-    using Variant = std::variant<bool, std::int16_t, std::int32_t, std::int64_t, float, double, std::string, FormattedText>;
+    using Variant = std::variant<bool, std::int16_t, std::int32_t, std::int64_t, float, double,
+                                 std::string, FormattedText>;
     Variant value;
 
     PrimitiveOrComponent() = default;
     template <class T>
-        requires std::is_constructible_v<Variant, T&&>
-    PrimitiveOrComponent(T&& v) : value(std::forward<T>(v)) {}  // NOLINT(google-explicit-constructor)
+    requires std::is_constructible_v<Variant, T&&> PrimitiveOrComponent(T&& v)
+        : value(std::forward<T>(v)) {}  // NOLINT(google-explicit-constructor)
 
     SinkResult describe(Formatter& f) const;
     friend bool operator==(const PrimitiveOrComponent&, const PrimitiveOrComponent&) = default;
@@ -237,13 +261,17 @@ inline BaseComponent::~BaseComponent() = default;
 inline bool operator==(const BaseComponent& a, const BaseComponent& b) {
     return a.siblings == b.siblings && a.style == b.style;
 }
-inline bool operator==(const TextComponent& a, const TextComponent& b) { return a.base == b.base && a.text == b.text; }
+inline bool operator==(const TextComponent& a, const TextComponent& b) {
+    return a.base == b.base && a.text == b.text;
+}
 
 inline TranslatableComponent::TranslatableComponent() = default;
 inline TranslatableComponent::TranslatableComponent(const TranslatableComponent&) = default;
 inline TranslatableComponent::TranslatableComponent(TranslatableComponent&&) noexcept = default;
-inline TranslatableComponent& TranslatableComponent::operator=(const TranslatableComponent&) = default;
-inline TranslatableComponent& TranslatableComponent::operator=(TranslatableComponent&&) noexcept = default;
+inline TranslatableComponent& TranslatableComponent::operator=(const TranslatableComponent&) =
+    default;
+inline TranslatableComponent& TranslatableComponent::operator=(TranslatableComponent&&) noexcept =
+    default;
 inline TranslatableComponent::~TranslatableComponent() = default;
 inline bool operator==(const TranslatableComponent& a, const TranslatableComponent& b) {
     return a.base == b.base && a.key == b.key && a.fallback == b.fallback && a.args == b.args;
@@ -267,7 +295,8 @@ TextComponent new_text_component(std::string text);
 // An empty text with one sibling per run of the string, each run carrying
 // the style the codes before it built up. The codes themselves vanish.
 TextComponent text_from_legacy_codes(std::string_view text);
-TranslatableComponent new_translatable_component(std::string key, std::optional<std::string> fallback,
+TranslatableComponent new_translatable_component(std::string key,
+                                                 std::optional<std::string> fallback,
                                                  std::vector<PrimitiveOrComponent> args);
 
 }  // namespace calyra_chat

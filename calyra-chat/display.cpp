@@ -2,7 +2,6 @@
 
 #include "calyra-chat/language.hpp"
 
-
 namespace calyra_chat {
 
 namespace {
@@ -77,7 +76,8 @@ const PrimitiveOrComponent& argument_at(const TranslatableComponent& c, std::siz
 // the callbacks; positional arguments are pasted into the piece. False for a
 // malformed positional placeholder.
 template <class OnPiece, class OnArgument>
-bool walk_template(const TranslatableComponent& c, std::string_view tmpl, OnPiece&& on_piece, OnArgument&& on_argument) {
+bool walk_template(const TranslatableComponent& c, std::string_view tmpl, OnPiece&& on_piece,
+                   OnArgument&& on_argument) {
     std::string piece;
     std::size_t next_arg = 0;
     std::size_t i = 0;
@@ -158,10 +158,16 @@ SinkResult display_parts(const FormattedText& part, TextSink& sink) {
 
 }  // namespace
 
-std::string display_float(float v) { return display_float_of(v); }
-std::string display_float(double v) { return display_float_of(v); }
+std::string display_float(float v) {
+    return display_float_of(v);
+}
+std::string display_float(double v) {
+    return display_float_of(v);
+}
 
-SinkResult formatted_text_display(const FormattedText& text, TextSink& sink) { return display_parts(text, sink); }
+SinkResult formatted_text_display(const FormattedText& text, TextSink& sink) {
+    return display_parts(text, sink);
+}
 
 SinkResult display_text_plain(const TextComponent& component, TextSink& sink) {
     if (auto r = sink.write(component.text); !r) return r;
@@ -189,8 +195,7 @@ std::optional<TextComponent> translate_component(const TranslatableComponent& co
     std::string last;
     bool made = false;
     const bool ok = walk_template(
-        component, template_of(component),
-        [&](const std::string& piece) { last = piece; },
+        component, template_of(component), [&](const std::string& piece) { last = piece; },
         [&](const PrimitiveOrComponent& arg) {
             parts.emplace_back(new_text_component(last));
             parts.emplace_back(translation_arg_to_text(arg));
@@ -205,7 +210,8 @@ std::optional<TextComponent> translate_component(const TranslatableComponent& co
 }
 
 TextComponent translation_arg_to_text(PrimitiveOrComponent argument) {
-    if (auto* s = std::get_if<std::string>(&argument.value)) return new_text_component(std::move(*s));
+    if (auto* s = std::get_if<std::string>(&argument.value))
+        return new_text_component(std::move(*s));
     std::string raw;
     append_argument_raw(raw, argument);
     return new_text_component(std::move(raw));

@@ -18,7 +18,9 @@ using platform::json::Number;
 using platform::json::Object;
 using platform::json::Value;
 
-tl::unexpected<Error> fail(std::string message) { return tl::unexpected(Error::custom(std::move(message))); }
+tl::unexpected<Error> fail(std::string message) {
+    return tl::unexpected(Error::custom(std::move(message)));
+}
 
 JsonResult<FormattedText> from_value(const Value& value, std::size_t depth);
 
@@ -27,7 +29,9 @@ float to_float(double d) {
     // FLT_MAX plus half a unit in the last place: from here on the nearest
     // float is the infinity.
     constexpr double kRoundsToInfinity = 3.4028235677973366e38;
-    if (std::fabs(d) >= kRoundsToInfinity) return std::signbit(d) ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+    if (std::fabs(d) >= kRoundsToInfinity)
+        return std::signbit(d) ? -std::numeric_limits<float>::infinity()
+                               : std::numeric_limits<float>::infinity();
     return static_cast<float>(d);
 }
 
@@ -35,8 +39,10 @@ JsonResult<PrimitiveOrComponent> argument(const Value& value, std::size_t depth)
     if (const bool* b = value.if_bool()) return PrimitiveOrComponent{*b};
     if (const Number* n = value.if_number()) {
         if (auto i = n->as_i64()) {
-            if (*i >= INT16_MIN && *i <= INT16_MAX) return PrimitiveOrComponent{static_cast<std::int16_t>(*i)};
-            if (*i >= INT32_MIN && *i <= INT32_MAX) return PrimitiveOrComponent{static_cast<std::int32_t>(*i)};
+            if (*i >= INT16_MIN && *i <= INT16_MAX)
+                return PrimitiveOrComponent{static_cast<std::int16_t>(*i)};
+            if (*i >= INT32_MIN && *i <= INT32_MAX)
+                return PrimitiveOrComponent{static_cast<std::int32_t>(*i)};
             return PrimitiveOrComponent{*i};
         }
         return PrimitiveOrComponent{to_float(n->as_double())};
@@ -46,7 +52,8 @@ JsonResult<PrimitiveOrComponent> argument(const Value& value, std::size_t depth)
     if (!component) {
         // Only the nesting limit passes through; the attempts' own reasons
         // are not reported.
-        if (component.error().message == "recursion limit exceeded") return tl::unexpected(component.error());
+        if (component.error().message == "recursion limit exceeded")
+            return tl::unexpected(component.error());
         return fail("data did not match any variant of untagged enum PrimitiveOrComponent");
     }
     return PrimitiveOrComponent{std::move(*component)};
@@ -79,13 +86,15 @@ JsonResult<FormattedText> from_object(const Value& value, const Object& o, std::
             const Object* so = score->if_object();
             if (so != nullptr && so->contains("name") && so->contains("objective"))
                 return fail("score text components aren't yet supported");
-            return tl::unexpected(Error::missing_field("A score component needs at least a name and an objective"));
+            return tl::unexpected(
+                Error::missing_field("A score component needs at least a name and an objective"));
         }
         if (o.contains("selector")) return fail("selector text components aren't yet supported");
         if (o.contains("keybind")) return fail("keybind text components aren't yet supported");
         if (o.contains("object")) return fail("object text components aren't yet supported");
         if (!o.contains("nbt"))
-            return fail(fmt::format("Don't know how to turn {} into a FormattedText", platform::json::write(value)));
+            return fail(fmt::format("Don't know how to turn {} into a FormattedText",
+                                    platform::json::write(value)));
         if (const Value* separator = o.find("separator")) TRY(from_value(*separator, depth));
         return fail("nbt text components aren't yet supported");
     }
@@ -93,7 +102,8 @@ JsonResult<FormattedText> from_object(const Value& value, const Object& o, std::
         const auto* list = extra->if_array();
         if (list == nullptr) return fail("Extra isn't an array");
         if (list->empty()) return fail("Unexpected empty array of components");
-        for (const Value& element : *list) append_sibling(component, TRY(from_value(element, depth)));
+        for (const Value& element : *list)
+            append_sibling(component, TRY(from_value(element, depth)));
     }
     component.style() = style_from_value(value);
     return component;
@@ -106,7 +116,8 @@ JsonResult<FormattedText> from_value(const Value& value, std::size_t depth) {
     if (const auto* list = value.if_array()) {
         if (list->empty()) return FormattedText{};
         FormattedText root = TRY(from_value(list->front(), depth));
-        for (std::size_t i = 1; i < list->size(); ++i) append_sibling(root, TRY(from_value((*list)[i], depth)));
+        for (std::size_t i = 1; i < list->size(); ++i)
+            append_sibling(root, TRY(from_value((*list)[i], depth)));
         return root;
     }
     if (const auto* o = value.if_object()) return from_object(value, *o, depth);
@@ -115,7 +126,9 @@ JsonResult<FormattedText> from_value(const Value& value, std::size_t depth) {
 
 }  // namespace
 
-JsonResult<FormattedText> formatted_text_from_json(const Value& value) { return from_value(value, 0); }
+JsonResult<FormattedText> formatted_text_from_json(const Value& value) {
+    return from_value(value, 0);
+}
 
 JsonResult<FormattedText> formatted_text_from_json_text(std::string_view text) {
     const Value value = TRY(platform::json::parse(text));
@@ -130,6 +143,8 @@ JsonResult<std::optional<FormattedText>> separator_from_value(const Value& value
     return std::optional<FormattedText>{TRY(from_value(*separator, 0))};
 }
 
-JsonResult<PrimitiveOrComponent> deserialize_primitive_or_component(const Value& value) { return argument(value, 0); }
+JsonResult<PrimitiveOrComponent> deserialize_primitive_or_component(const Value& value) {
+    return argument(value, 0);
+}
 
 }  // namespace calyra_chat

@@ -30,6 +30,7 @@ JsonResult<std::optional<FormattedText>> separator_from_value(const platform::js
 
 // Boolean, then the integers by range (Short, Integer, Long), then any other
 // number as Float, then String, then a component.
-JsonResult<PrimitiveOrComponent> deserialize_primitive_or_component(const platform::json::Value& value);
+JsonResult<PrimitiveOrComponent> deserialize_primitive_or_component(
+    const platform::json::Value& value);
 
 }  // namespace calyra_chat

@@ -56,7 +56,8 @@ void for_each_list_string(const nbt::TapeList& list, F&& fn) {
     const std::uint64_t count = tape.extras()[header].length;
     for (std::uint64_t i = 1; i <= count; ++i) {
         const nbt::TapeExtra& e = tape.extras()[header + i];
-        const std::string_view bytes(reinterpret_cast<const char*>(tape.input() + e.offset), e.length);
+        const std::string_view bytes(reinterpret_cast<const char*>(tape.input() + e.offset),
+                                     e.length);
         fn(nbt::mutf8_to_utf8(bytes));
     }
 }

@@ -19,12 +19,14 @@ tl::expected<LanguageTable, std::string> LanguageTable::parse(std::string_view j
     auto value = platform::json::parse(json, options);
     if (!value) return tl::unexpected(value.error().display());
     auto* object = value->if_object();
-    if (object == nullptr) return tl::unexpected(std::string("the language file is not a JSON object"));
+    if (object == nullptr)
+        return tl::unexpected(std::string("the language file is not a JSON object"));
     LanguageTable table;
     table.entries_.reserve(object->size());
     for (auto& member : *object) {
         auto* text = member.value.if_string();
-        if (text == nullptr) return tl::unexpected("the text of \"" + member.key + "\" is not a string");
+        if (text == nullptr)
+            return tl::unexpected("the text of \"" + member.key + "\" is not a string");
         table.entries_.push_back(Entry{std::move(member.key), std::move(*text)});
     }
     std::stable_sort(table.entries_.begin(), table.entries_.end(),
@@ -49,12 +51,14 @@ std::optional<std::string_view> LanguageTable::find(std::string_view key) const 
 
 const LanguageTable& language_table() {
     static const LanguageTable table = [] {
-        const std::string_view text(reinterpret_cast<const char*>(detail::kLanguageText), detail::kLanguageTextSize);
+        const std::string_view text(reinterpret_cast<const char*>(detail::kLanguageText),
+                                    detail::kLanguageTextSize);
         auto parsed = LanguageTable::parse(text);
         if (!parsed) {
             // The file is part of the program; a table that does not parse is
             // a broken build, and an empty table would hide that.
-            QLOG_ERROR("calyra_chat::language", "the built-in language table does not parse: {}", parsed.error());
+            QLOG_ERROR("calyra_chat::language", "the built-in language table does not parse: {}",
+                       parsed.error());
             std::abort();
         }
         return std::move(*parsed);
@@ -62,6 +66,8 @@ const LanguageTable& language_table() {
     return table;
 }
 
-std::optional<std::string_view> get_translation(std::string_view key) { return language_table().find(key); }
+std::optional<std::string_view> get_translation(std::string_view key) {
+    return language_table().find(key);
+}
 
 }  // namespace calyra_chat

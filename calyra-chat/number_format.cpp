@@ -15,15 +15,18 @@ calyra_buf::BufResult<NumberFormat> read_number_format(calyra_buf::Cursor& c) {
             if (!document) return tl::unexpected(calyra_buf::BufReadError(document.error()));
             return NumberFormat{NumberFormat::Styled{std::move(*document)}};
         }
-        case 2: return NumberFormat{NumberFormat::Fixed{TRY(read_formatted_text_nbt(c))}};
-        default: return NumberFormat{NumberFormat::Blank{}};
+        case 2:
+            return NumberFormat{NumberFormat::Fixed{TRY(read_formatted_text_nbt(c))}};
+        default:
+            return NumberFormat{NumberFormat::Blank{}};
     }
 }
 
 SinkResult NumberFormat::describe(Formatter& f) const {
     if (const auto* styled = std::get_if<Styled>(&value))
         return calyra_core::RecordBuilder(f, "Styled").field("style", styled->style).finish();
-    if (const auto* fixed = std::get_if<Fixed>(&value)) return calyra_core::describe_tuple1(f, "Fixed", fixed->text);
+    if (const auto* fixed = std::get_if<Fixed>(&value))
+        return calyra_core::describe_tuple1(f, "Fixed", fixed->text);
     return f.write("Blank");
 }
 

@@ -17,10 +17,22 @@ struct NamedColor {
 
 // In FormattingCode order.
 constexpr std::array<NamedColor, 16> kColors{{
-    {"black", 0x000000},      {"dark_blue", 0x0000AA}, {"dark_green", 0x00AA00}, {"dark_aqua", 0x00AAAA},
-    {"dark_red", 0xAA0000},   {"dark_purple", 0xAA00AA}, {"gold", 0xFFAA00},     {"gray", 0xAAAAAA},
-    {"dark_gray", 0x555555},  {"blue", 0x5555FF},      {"green", 0x55FF55},      {"aqua", 0x55FFFF},
-    {"red", 0xFF5555},        {"light_purple", 0xFF55FF}, {"yellow", 0xFFFF55},  {"white", 0xFFFFFF},
+    {"black", 0x000000},
+    {"dark_blue", 0x0000AA},
+    {"dark_green", 0x00AA00},
+    {"dark_aqua", 0x00AAAA},
+    {"dark_red", 0xAA0000},
+    {"dark_purple", 0xAA00AA},
+    {"gold", 0xFFAA00},
+    {"gray", 0xAAAAAA},
+    {"dark_gray", 0x555555},
+    {"blue", 0x5555FF},
+    {"green", 0x55FF55},
+    {"aqua", 0x55FFFF},
+    {"red", 0xFF5555},
+    {"light_purple", 0xFF55FF},
+    {"yellow", 0xFFFF55},
+    {"white", 0xFFFFFF},
 }};
 
 std::optional<std::uint32_t> parse_hex_u32(std::string_view s) {
@@ -29,10 +41,14 @@ std::optional<std::uint32_t> parse_hex_u32(std::string_view s) {
     std::uint64_t v = 0;
     for (char c : s) {
         int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else return std::nullopt;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return std::nullopt;
         v = v * 16 + static_cast<std::uint64_t>(d);
         if (v > UINT32_MAX) return std::nullopt;
     }
@@ -102,7 +118,8 @@ Style style_from_value(const platform::json::Value& value) {
     if (o == nullptr) return s;
     if (auto color = json_string(*o, "color")) s.color = parse_text_color(*color);
     if (const auto* v = o->find("shadow_color"))
-        if (const auto* n = v->if_number(); n != nullptr && n->kind() == platform::json::Number::Kind::Unsigned)
+        if (const auto* n = v->if_number();
+            n != nullptr && n->kind() == platform::json::Number::Kind::Unsigned)
             s.shadow_color = static_cast<std::uint32_t>(n->unsigned_value());
     s.bold = json_bool(*o, "bold");
     s.italic = json_bool(*o, "italic");
@@ -117,7 +134,8 @@ Style style_from_value(const platform::json::Value& value) {
 Style style_from_nbt(const nbt::TapeCompound& compound) {
     Style s;
     if (auto tag = received_compound_entry(compound, "color"))
-        if (auto bytes = tag->as_mutf8()) s.color = parse_text_color(nbt::mutf8_to_utf8(*bytes).view());
+        if (auto bytes = tag->as_mutf8())
+            s.color = parse_text_color(nbt::mutf8_to_utf8(*bytes).view());
     if (auto tag = received_compound_entry(compound, "shadow_color"))
         if (auto v = tag->as_int()) s.shadow_color = static_cast<std::uint32_t>(*v);
     s.bold = flag_entry(compound, "bold");
@@ -127,7 +145,8 @@ Style style_from_nbt(const nbt::TapeCompound& compound) {
     s.obfuscated = flag_entry(compound, "obfuscated");
     if (auto tag = received_compound_entry(compound, "click_event"))
         if (auto inner = tag->as_compound())
-            if (auto click = deserialize_click_event(*inner); click && *click) s.click_event = std::move(**click);
+            if (auto click = deserialize_click_event(*inner); click && *click)
+                s.click_event = std::move(**click);
     s.insertion = string_entry(compound, "insertion");
     s.font = string_entry(compound, "font");
     return s;
@@ -151,11 +170,21 @@ Style overlay_style(const Style& base, const Style& overlay) {
 
 void apply_formatting(Style& style, FormattingCode code) {
     switch (code) {
-        case FormattingCode::Obfuscated: style.obfuscated = true; return;
-        case FormattingCode::Strikethrough: style.strikethrough = true; return;
-        case FormattingCode::Bold: style.bold = true; return;
-        case FormattingCode::Underlined: style.underlined = true; return;
-        case FormattingCode::Italic: style.italic = true; return;
+        case FormattingCode::Obfuscated:
+            style.obfuscated = true;
+            return;
+        case FormattingCode::Strikethrough:
+            style.strikethrough = true;
+            return;
+        case FormattingCode::Bold:
+            style.bold = true;
+            return;
+        case FormattingCode::Underlined:
+            style.underlined = true;
+            return;
+        case FormattingCode::Italic:
+            style.italic = true;
+            return;
         case FormattingCode::Reset:
             style.color.reset();
             style.bold.reset();
@@ -164,27 +193,34 @@ void apply_formatting(Style& style, FormattingCode code) {
             style.strikethrough.reset();
             style.obfuscated.reset();
             return;
-        default: style.color = formatting_color(code); return;
+        default:
+            style.color = formatting_color(code);
+            return;
     }
 }
 
 calyra_buf::BufResult<FormattingCode> read_formatting_code(calyra_buf::Cursor& c) {
     const std::int32_t v = TRY(calyra_buf::read_varint(c));
-    if (v >= 1 && v <= static_cast<std::int32_t>(FormattingCode::Reset)) return static_cast<FormattingCode>(v);
+    if (v >= 1 && v <= static_cast<std::int32_t>(FormattingCode::Reset))
+        return static_cast<FormattingCode>(v);
     return FormattingCode::Black;
 }
 
-std::optional<nbt::TapeTag> received_compound_entry(const nbt::TapeCompound& compound, std::string_view name) {
+std::optional<nbt::TapeTag> received_compound_entry(const nbt::TapeCompound& compound,
+                                                    std::string_view name) {
     return nbt::tape_compound_get(compound, name);
 }
 
-std::optional<nbt::BaseNbt> nbt_get_document(const nbt::TapeCompound& compound, std::string_view name) {
+std::optional<nbt::BaseNbt> nbt_get_document(const nbt::TapeCompound& compound,
+                                             std::string_view name) {
     auto tag = received_compound_entry(compound, name);
     if (!tag) return std::nullopt;
-    return nbt::BaseNbt{nbt::Mutf8String{}, nbt::nbt_tag_into_compound(nbt::tape_tag_to_owned(*tag))};
+    return nbt::BaseNbt{nbt::Mutf8String{},
+                        nbt::nbt_tag_into_compound(nbt::tape_tag_to_owned(*tag))};
 }
 
-tl::expected<std::optional<ClickEvent>, std::string> deserialize_click_event(const nbt::TapeCompound& compound) {
+tl::expected<std::optional<ClickEvent>, std::string> deserialize_click_event(
+    const nbt::TapeCompound& compound) {
     using Result = std::optional<ClickEvent>;
     auto action = string_entry(compound, "action");
     if (!action) return Result{};
@@ -192,12 +228,16 @@ tl::expected<std::optional<ClickEvent>, std::string> deserialize_click_event(con
         if (auto s = string_entry(compound, field)) return ClickEvent{make(std::move(*s))};
         return std::nullopt;
     };
-    if (*action == "open_url") return with_string("url", [](std::string s) { return click::OpenUrl{std::move(s)}; });
-    if (*action == "open_file") return with_string("path", [](std::string s) { return click::OpenFile{std::move(s)}; });
+    if (*action == "open_url")
+        return with_string("url", [](std::string s) { return click::OpenUrl{std::move(s)}; });
+    if (*action == "open_file")
+        return with_string("path", [](std::string s) { return click::OpenFile{std::move(s)}; });
     if (*action == "run_command")
-        return with_string("command", [](std::string s) { return click::RunCommand{std::move(s)}; });
+        return with_string("command",
+                           [](std::string s) { return click::RunCommand{std::move(s)}; });
     if (*action == "suggest_command")
-        return with_string("command", [](std::string s) { return click::SuggestCommand{std::move(s)}; });
+        return with_string("command",
+                           [](std::string s) { return click::SuggestCommand{std::move(s)}; });
     if (*action == "show_dialog") return Result{ClickEvent{click::ShowDialog{}}};
     if (*action == "change_page") {
         if (auto tag = received_compound_entry(compound, "page"))
@@ -205,7 +245,8 @@ tl::expected<std::optional<ClickEvent>, std::string> deserialize_click_event(con
         return Result{};
     }
     if (*action == "copy_to_clipboard")
-        return with_string("value", [](std::string s) { return click::CopyToClipboard{std::move(s)}; });
+        return with_string("value",
+                           [](std::string s) { return click::CopyToClipboard{std::move(s)}; });
     if (*action == "custom") {
         auto id = string_entry(compound, "id");
         if (!id) return Result{};

@@ -47,16 +47,19 @@ void apply_formatting(Style& style, FormattingCode code);
 calyra_buf::BufResult<FormattingCode> read_formatting_code(calyra_buf::Cursor& c);
 
 // The first entry of that name (converted to modified UTF-8 first), or none.
-std::optional<nbt::TapeTag> received_compound_entry(const nbt::TapeCompound& compound, std::string_view name);
+std::optional<nbt::TapeTag> received_compound_entry(const nbt::TapeCompound& compound,
+                                                    std::string_view name);
 
 // The entry as a document with an empty root name: a compound as it is
 // (unless it is a single empty-named entry), any other value wrapped under
 // the empty name.
-std::optional<nbt::BaseNbt> nbt_get_document(const nbt::TapeCompound& compound, std::string_view name);
+std::optional<nbt::BaseNbt> nbt_get_document(const nbt::TapeCompound& compound,
+                                             std::string_view name);
 
 // A click event read from its compound: none when "action" or a field the
 // action needs is missing or of the wrong kind; an error carrying the action
 // text for an action that is not known.
-tl::expected<std::optional<ClickEvent>, std::string> deserialize_click_event(const nbt::TapeCompound& compound);
+tl::expected<std::optional<ClickEvent>, std::string> deserialize_click_event(
+    const nbt::TapeCompound& compound);
 
 }  // namespace calyra_chat

@@ -36,28 +36,41 @@ calyra_buf::BufResult<Suggestions> read_suggestions(calyra_buf::Cursor& c) {
         if (tooltip) plain = formatted_text_to_string(*tooltip);
         out.suggestions.push_back(Suggestion{out.range, std::move(text), std::move(plain)});
     }
-    std::stable_sort(out.suggestions.begin(), out.suggestions.end(), [](const Suggestion& a, const Suggestion& b) {
-        return compare_suggestion_values(a.value, b.value) < 0;
-    });
+    std::stable_sort(out.suggestions.begin(), out.suggestions.end(),
+                     [](const Suggestion& a, const Suggestion& b) {
+                         return compare_suggestion_values(a.value, b.value) < 0;
+                     });
     return out;
 }
 
 std::strong_ordering compare_suggestion_values(std::string_view a, std::string_view b) {
     // string_view compares its chars as unsigned bytes.
     const int r = a.compare(b);
-    return r < 0 ? std::strong_ordering::less : r > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
+    return r < 0   ? std::strong_ordering::less
+           : r > 0 ? std::strong_ordering::greater
+                   : std::strong_ordering::equal;
 }
 
 SinkResult StringRange::describe(Formatter& f) const {
-    return calyra_core::RecordBuilder(f, "StringRange").field("start", start).field("end", end).finish();
+    return calyra_core::RecordBuilder(f, "StringRange")
+        .field("start", start)
+        .field("end", end)
+        .finish();
 }
 
 SinkResult Suggestion::describe(Formatter& f) const {
-    return calyra_core::RecordBuilder(f, "Suggestion").field("range", range).field("value", value).field("tooltip", tooltip).finish();
+    return calyra_core::RecordBuilder(f, "Suggestion")
+        .field("range", range)
+        .field("value", value)
+        .field("tooltip", tooltip)
+        .finish();
 }
 
 SinkResult Suggestions::describe(Formatter& f) const {
-    return calyra_core::RecordBuilder(f, "Suggestions").field("range", range).field("suggestions", suggestions).finish();
+    return calyra_core::RecordBuilder(f, "Suggestions")
+        .field("range", range)
+        .field("suggestions", suggestions)
+        .finish();
 }
 
 }  // namespace calyra_chat

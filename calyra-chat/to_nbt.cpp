@@ -10,7 +10,9 @@ using nbt::NbtCompound;
 using nbt::NbtValue;
 using nbt::TagKind;
 
-NbtValue compound_value(NbtCompound c) { return NbtValue::of<TagKind::Compound>(std::move(c)); }
+NbtValue compound_value(NbtCompound c) {
+    return NbtValue::of<TagKind::Compound>(std::move(c));
+}
 
 void append_style(NbtCompound& out, const Style& style) {
     NbtCompound s = style_to_nbt(style);
@@ -19,8 +21,8 @@ void append_style(NbtCompound& out, const Style& style) {
 
 void append_extra(NbtCompound& out, std::vector<FormattedText> siblings) {
     if (siblings.empty()) return;
-    out.append("extra", NbtValue::of<TagKind::List>(
-                            nbt::NbtList::of<TagKind::Compound>(siblings_to_nbt(std::move(siblings)))));
+    out.append("extra", NbtValue::of<TagKind::List>(nbt::NbtList::of<TagKind::Compound>(
+                            siblings_to_nbt(std::move(siblings)))));
 }
 
 void append_flag(NbtCompound& out, std::string_view name, const std::optional<bool>& flag) {
@@ -42,9 +44,11 @@ NbtCompound serialize_translatable(TranslatableComponent component) {
     out.append("translate", nbt::mutf8_encode_string(std::move(component.key)));
     // The fallback and the siblings are written too, so that a component
     // read and written back loses nothing.
-    if (component.fallback) out.append("fallback", nbt::mutf8_encode_string(std::move(*component.fallback)));
+    if (component.fallback)
+        out.append("fallback", nbt::mutf8_encode_string(std::move(*component.fallback)));
     append_style(out, *component.base.style);
-    out.append("with", NbtValue::of<TagKind::List>(nbt::nbt_list_from_tags(args_to_nbt_tags(std::move(component.args)))));
+    out.append("with", NbtValue::of<TagKind::List>(
+                           nbt::nbt_list_from_tags(args_to_nbt_tags(std::move(component.args)))));
     append_extra(out, std::move(component.base.siblings));
     return out;
 }
@@ -68,14 +72,19 @@ std::vector<NbtValue> args_to_nbt_tags(std::vector<PrimitiveOrComponent> args) {
         out.push_back(std::visit(
             [](auto&& v) -> NbtValue {
                 using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, bool>) return NbtValue::of<TagKind::Byte>(v ? 1 : 0);
-                if constexpr (std::is_same_v<T, std::int16_t>) return NbtValue::of<TagKind::Short>(v);
+                if constexpr (std::is_same_v<T, bool>)
+                    return NbtValue::of<TagKind::Byte>(v ? 1 : 0);
+                if constexpr (std::is_same_v<T, std::int16_t>)
+                    return NbtValue::of<TagKind::Short>(v);
                 if constexpr (std::is_same_v<T, std::int32_t>) return NbtValue::of<TagKind::Int>(v);
-                if constexpr (std::is_same_v<T, std::int64_t>) return NbtValue::of<TagKind::Long>(v);
+                if constexpr (std::is_same_v<T, std::int64_t>)
+                    return NbtValue::of<TagKind::Long>(v);
                 if constexpr (std::is_same_v<T, float>) return NbtValue::of<TagKind::Float>(v);
                 if constexpr (std::is_same_v<T, double>) return NbtValue::of<TagKind::Double>(v);
-                if constexpr (std::is_same_v<T, std::string>) return nbt::mutf8_encode_string(std::move(v));
-                if constexpr (std::is_same_v<T, FormattedText>) return compound_value(formatted_text_to_nbt(std::move(v)));
+                if constexpr (std::is_same_v<T, std::string>)
+                    return nbt::mutf8_encode_string(std::move(v));
+                if constexpr (std::is_same_v<T, FormattedText>)
+                    return compound_value(formatted_text_to_nbt(std::move(v)));
             },
             std::move(arg.value)));
     }
@@ -89,14 +98,19 @@ NbtCompound click_event_to_nbt(ClickEvent event) {
         [&](auto&& e) {
             using E = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<E, click::OpenUrl>) nbt_compound_insert(out, "url", e.url);
-            if constexpr (std::is_same_v<E, click::OpenFile>) nbt_compound_insert(out, "path", e.path);
-            if constexpr (std::is_same_v<E, click::RunCommand> || std::is_same_v<E, click::SuggestCommand>)
+            if constexpr (std::is_same_v<E, click::OpenFile>)
+                nbt_compound_insert(out, "path", e.path);
+            if constexpr (std::is_same_v<E, click::RunCommand> ||
+                          std::is_same_v<E, click::SuggestCommand>)
                 nbt_compound_insert(out, "command", e.command);
-            if constexpr (std::is_same_v<E, click::ChangePage>) out.append("page", NbtValue::of<TagKind::Int>(e.page));
-            if constexpr (std::is_same_v<E, click::CopyToClipboard>) nbt_compound_insert(out, "value", e.value);
+            if constexpr (std::is_same_v<E, click::ChangePage>)
+                out.append("page", NbtValue::of<TagKind::Int>(e.page));
+            if constexpr (std::is_same_v<E, click::CopyToClipboard>)
+                nbt_compound_insert(out, "value", e.value);
             if constexpr (std::is_same_v<E, click::Custom>) {
                 nbt_compound_insert(out, "id", e.id);
-                out.append("payload", compound_value(e.payload ? std::move(e.payload->tag) : NbtCompound{}));
+                out.append("payload",
+                           compound_value(e.payload ? std::move(e.payload->tag) : NbtCompound{}));
             }
         },
         std::move(event.value));
@@ -123,7 +137,9 @@ NbtCompound hover_event_to_nbt(HoverEvent event) {
 NbtCompound style_to_nbt(const Style& style) {
     NbtCompound out;
     if (style.color) insert_color_entry(out, "color", *style.color);
-    if (style.shadow_color) out.append("shadow_color", NbtValue::of<TagKind::Int>(static_cast<std::int32_t>(*style.shadow_color)));
+    if (style.shadow_color)
+        out.append("shadow_color",
+                   NbtValue::of<TagKind::Int>(static_cast<std::int32_t>(*style.shadow_color)));
     append_flag(out, "bold", style.bold);
     append_flag(out, "italic", style.italic);
     append_flag(out, "underlined", style.underlined);

@@ -37,6 +37,8 @@ void insert_click_event_entry(nbt::NbtCompound& compound, std::string_view name,
 void insert_hover_event_entry(nbt::NbtCompound& compound, std::string_view name, HoverEvent event);
 void insert_color_entry(nbt::NbtCompound& compound, std::string_view name, const TextColor& color);
 
-inline nbt::Mutf8String nbt_name_from_str(std::string_view text) { return nbt::to_mutf8(text); }
+inline nbt::Mutf8String nbt_name_from_str(std::string_view text) {
+    return nbt::to_mutf8(text);
+}
 
 }  // namespace calyra_chat

@@ -139,12 +139,14 @@ void component_hash_block_pos(ComponentHasher& h, const BlockPos& pos) {
 
 void component_hash_global_pos(ComponentHasher& h, const GlobalPos& pos) {
     MapHasher map(2);
-    map.field("dimension", [&](ComponentHasher& v) { component_hash_identifier(v, pos.dimension); });
+    map.field("dimension",
+              [&](ComponentHasher& v) { component_hash_identifier(v, pos.dimension); });
     map.field("pos", [&](ComponentHasher& v) { component_hash_block_pos(v, pos.pos); });
     map.finish(h);
 }
 
-SeqHasher::SeqHasher(ComponentHasher& target, std::optional<std::string_view> marker, std::size_t size_hint)
+SeqHasher::SeqHasher(ComponentHasher& target, std::optional<std::string_view> marker,
+                     std::size_t size_hint)
     : target_(target), mode_(Mode::List) {
     require_fresh(target);
     if (marker == "calyra:int_array") {
@@ -161,17 +163,31 @@ SeqHasher::SeqHasher(ComponentHasher& target, std::optional<std::string_view> ma
 
 void SeqHasher::element_int(std::int32_t v) {
     switch (mode_) {
-        case Mode::List: elements_.push_back(component_hash_of([&](ComponentHasher& h) { component_hash_int(h, v); })); break;
-        case Mode::IntArray: target_.feed_le(v); break;
-        case Mode::LongArray: assert(false && "not implemented"); break;
+        case Mode::List:
+            elements_.push_back(
+                component_hash_of([&](ComponentHasher& h) { component_hash_int(h, v); }));
+            break;
+        case Mode::IntArray:
+            target_.feed_le(v);
+            break;
+        case Mode::LongArray:
+            assert(false && "not implemented");
+            break;
     }
 }
 
 void SeqHasher::element_long(std::int64_t v) {
     switch (mode_) {
-        case Mode::List: elements_.push_back(component_hash_of([&](ComponentHasher& h) { component_hash_long(h, v); })); break;
-        case Mode::LongArray: target_.feed_le(v); break;
-        case Mode::IntArray: assert(false && "not implemented"); break;
+        case Mode::List:
+            elements_.push_back(
+                component_hash_of([&](ComponentHasher& h) { component_hash_long(h, v); }));
+            break;
+        case Mode::LongArray:
+            target_.feed_le(v);
+            break;
+        case Mode::IntArray:
+            assert(false && "not implemented");
+            break;
     }
 }
 
@@ -183,15 +199,20 @@ void SeqHasher::finish() {
             for (std::uint32_t e : elements_) target_.feed_le(e);
             target_.feed_u8(hash_tag::list_end);
             break;
-        case Mode::IntArray: target_.feed_u8(hash_tag::int_array_end); break;
-        case Mode::LongArray: target_.feed_u8(hash_tag::long_array_end); break;
+        case Mode::IntArray:
+            target_.feed_u8(hash_tag::int_array_end);
+            break;
+        case Mode::LongArray:
+            target_.feed_u8(hash_tag::long_array_end);
+            break;
     }
 }
 
 namespace {
 
 // Pairs ascending by key hash, then by value hash, as unsigned numbers.
-void feed_sorted_pairs(ComponentHasher& h, std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs) {
+void feed_sorted_pairs(ComponentHasher& h,
+                       std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs) {
     require_fresh(h);
     std::sort(pairs.begin(), pairs.end());
     h.feed_u8(hash_tag::map_start);
@@ -204,11 +225,14 @@ void feed_sorted_pairs(ComponentHasher& h, std::vector<std::pair<std::uint32_t, 
 
 }  // namespace
 
-void component_hash_map(ComponentHasher& h, std::span<const std::pair<std::uint32_t, std::uint32_t>> pairs) {
+void component_hash_map(ComponentHasher& h,
+                        std::span<const std::pair<std::uint32_t, std::uint32_t>> pairs) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> sorted(pairs.begin(), pairs.end());
     feed_sorted_pairs(h, sorted);
 }
 
-void MapHasher::finish(ComponentHasher& target) { feed_sorted_pairs(target, pairs_); }
+void MapHasher::finish(ComponentHasher& target) {
+    feed_sorted_pairs(target, pairs_);
+}
 
 }  // namespace calyra_core

@@ -55,7 +55,9 @@ public:
     std::uint32_t finish() const noexcept { return hasher_; }
     bool is_fresh() const noexcept { return hasher_ == 0; }
 
-    void feed(std::span<const std::uint8_t> bytes) noexcept { hasher_ = crc32c_update(hasher_, bytes); }
+    void feed(std::span<const std::uint8_t> bytes) noexcept {
+        hasher_ = crc32c_update(hasher_, bytes);
+    }
     void feed_u8(std::uint8_t v) noexcept { feed(std::span(&v, 1)); }
     template <class T>
     void feed_le(T v) noexcept {
@@ -63,7 +65,8 @@ public:
         std::uint8_t bytes[sizeof(T)];
         std::memcpy(bytes, &v, sizeof(T));
         if constexpr (std::endian::native == std::endian::big)
-            for (std::size_t i = 0; i < sizeof(T) / 2; ++i) std::swap(bytes[i], bytes[sizeof(T) - 1 - i]);
+            for (std::size_t i = 0; i < sizeof(T) / 2; ++i)
+                std::swap(bytes[i], bytes[sizeof(T) - 1 - i]);
         feed(bytes);
     }
 
@@ -121,7 +124,8 @@ public:
     enum class Mode : std::uint8_t { List, IntArray, LongArray };
 
     // component_hash_seq_begin.
-    SeqHasher(ComponentHasher& target, std::optional<std::string_view> marker, std::size_t size_hint);
+    SeqHasher(ComponentHasher& target, std::optional<std::string_view> marker,
+              std::size_t size_hint);
 
     Mode mode() const noexcept { return mode_; }
 
@@ -157,7 +161,8 @@ public:
     // component_hash_field: a record field named by text.
     template <class F>
     void field(std::string_view name, F&& hash_value) {
-        const std::uint32_t key = component_hash_of([&](ComponentHasher& h) { component_hash_str(h, name); });
+        const std::uint32_t key =
+            component_hash_of([&](ComponentHasher& h) { component_hash_str(h, name); });
         pairs_.emplace_back(key, component_hash_of(std::forward<F>(hash_value)));
     }
     // A map entry whose key hashes by its own type's rule.
@@ -166,7 +171,9 @@ public:
         const std::uint32_t key = component_hash_of(std::forward<K>(hash_key));
         pairs_.emplace_back(key, component_hash_of(std::forward<V>(hash_value)));
     }
-    void entry_hashes(std::uint32_t key_hash, std::uint32_t value_hash) { pairs_.emplace_back(key_hash, value_hash); }
+    void entry_hashes(std::uint32_t key_hash, std::uint32_t value_hash) {
+        pairs_.emplace_back(key_hash, value_hash);
+    }
 
     // component_hash_map_finish: the fresh target then holds the map's hash.
     void finish(ComponentHasher& target);
@@ -182,6 +189,7 @@ void component_hash_nbt_value(ComponentHasher& h, const nbt::NbtValue& value);
 void component_hash_nbt_compound(ComponentHasher& h, const nbt::NbtCompound& compound);
 
 // component_hash_map: a whole collection of (key hash, value hash) pairs.
-void component_hash_map(ComponentHasher& h, std::span<const std::pair<std::uint32_t, std::uint32_t>> pairs);
+void component_hash_map(ComponentHasher& h,
+                        std::span<const std::pair<std::uint32_t, std::uint32_t>> pairs);
 
 }  // namespace calyra_core

@@ -6,13 +6,27 @@ namespace calyra_core {
 
 namespace {
 
-void hash_one(ComponentHasher& h, std::int8_t v) { component_hash_byte(h, v); }
-void hash_one(ComponentHasher& h, std::int16_t v) { component_hash_short(h, v); }
-void hash_one(ComponentHasher& h, std::int32_t v) { component_hash_int(h, v); }
-void hash_one(ComponentHasher& h, std::int64_t v) { component_hash_long(h, v); }
-void hash_one(ComponentHasher& h, float v) { component_hash_float(h, v); }
-void hash_one(ComponentHasher& h, double v) { component_hash_double(h, v); }
-void hash_one(ComponentHasher& h, const nbt::Mutf8String& s) { component_hash_str(h, s.to_text()); }
+void hash_one(ComponentHasher& h, std::int8_t v) {
+    component_hash_byte(h, v);
+}
+void hash_one(ComponentHasher& h, std::int16_t v) {
+    component_hash_short(h, v);
+}
+void hash_one(ComponentHasher& h, std::int32_t v) {
+    component_hash_int(h, v);
+}
+void hash_one(ComponentHasher& h, std::int64_t v) {
+    component_hash_long(h, v);
+}
+void hash_one(ComponentHasher& h, float v) {
+    component_hash_float(h, v);
+}
+void hash_one(ComponentHasher& h, double v) {
+    component_hash_double(h, v);
+}
+void hash_one(ComponentHasher& h, const nbt::Mutf8String& s) {
+    component_hash_str(h, s.to_text());
+}
 void hash_one(ComponentHasher& h, const nbt::NbtList& list);
 void hash_one(ComponentHasher& h, const nbt::NbtCompound& c);
 
@@ -60,6 +74,8 @@ void component_hash_nbt_value(ComponentHasher& h, const nbt::NbtValue& value) {
     std::visit([&](const auto& v) { hash_one(h, v); }, value.payload);
 }
 
-void component_hash_nbt_compound(ComponentHasher& h, const nbt::NbtCompound& compound) { hash_one(h, compound); }
+void component_hash_nbt_compound(ComponentHasher& h, const nbt::NbtCompound& compound) {
+    hash_one(h, compound);
+}
 
 }  // namespace calyra_core

@@ -26,7 +26,8 @@ constexpr std::array<std::array<std::uint32_t, 256>, 8> make_tables() {
         t[0][b] = c;
     }
     for (std::size_t k = 1; k < 8; ++k)
-        for (std::uint32_t b = 0; b < 256; ++b) t[k][b] = (t[k - 1][b] >> 8) ^ t[0][t[k - 1][b] & 0xFF];
+        for (std::uint32_t b = 0; b < 256; ++b)
+            t[k][b] = (t[k - 1][b] >> 8) ^ t[0][t[k - 1][b] & 0xFF];
     return t;
 }
 
@@ -53,7 +54,8 @@ std::uint32_t table_raw(std::uint32_t crc, const std::uint8_t* p, std::size_t n)
 }
 
 #ifdef CALYRA_CRC32C_X86
-__attribute__((target("sse4.2"))) std::uint32_t hardware_raw(std::uint32_t crc, const std::uint8_t* p,
+__attribute__((target("sse4.2"))) std::uint32_t hardware_raw(std::uint32_t crc,
+                                                             const std::uint8_t* p,
                                                              std::size_t n) noexcept {
 #if defined(__x86_64__)
     std::uint64_t c = crc;
@@ -94,13 +96,17 @@ const bool hardware = [] {
 
 }  // namespace
 
-bool crc32c_hardware_available() noexcept { return hardware; }
+bool crc32c_hardware_available() noexcept {
+    return hardware;
+}
 
-std::uint32_t crc32c_update_table(std::uint32_t state, std::span<const std::uint8_t> bytes) noexcept {
+std::uint32_t crc32c_update_table(std::uint32_t state,
+                                  std::span<const std::uint8_t> bytes) noexcept {
     return ~table_raw(~state, bytes.data(), bytes.size());
 }
 
-std::uint32_t crc32c_update_hardware(std::uint32_t state, std::span<const std::uint8_t> bytes) noexcept {
+std::uint32_t crc32c_update_hardware(std::uint32_t state,
+                                     std::span<const std::uint8_t> bytes) noexcept {
 #ifdef CALYRA_CRC32C_X86
     return ~hardware_raw(~state, bytes.data(), bytes.size());
 #else

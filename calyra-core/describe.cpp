@@ -25,7 +25,8 @@ template <class T>
 ShortestDecimal shortest_of(T v) {
     // The shortest round-trip form in scientific notation: d[.ddd]e[+-]x.
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
     std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
     const std::size_t e = text.find('e');
     ShortestDecimal out;
@@ -79,12 +80,22 @@ std::string float_text_of(T v, FloatLayout layout) {
 
 }  // namespace
 
-ShortestDecimal shortest_decimal(float v) { return shortest_of(v); }
-ShortestDecimal shortest_decimal(double v) { return shortest_of(v); }
-std::string float_text(float v, FloatLayout layout) { return float_text_of(v, layout); }
-std::string float_text(double v, FloatLayout layout) { return float_text_of(v, layout); }
+ShortestDecimal shortest_decimal(float v) {
+    return shortest_of(v);
+}
+ShortestDecimal shortest_decimal(double v) {
+    return shortest_of(v);
+}
+std::string float_text(float v, FloatLayout layout) {
+    return float_text_of(v, layout);
+}
+std::string float_text(double v, FloatLayout layout) {
+    return float_text_of(v, layout);
+}
 
-SinkResult describe_text(Formatter& f, std::string_view text) { return f.write(calyra_buf::quoted(text)); }
+SinkResult describe_text(Formatter& f, std::string_view text) {
+    return f.write(calyra_buf::quoted(text));
+}
 
 SinkResult describe_registry_reference(Formatter& f, std::string_view name, std::uint32_t id) {
     return RecordBuilder(f, name).field("id", id).finish();

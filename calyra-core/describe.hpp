@@ -94,7 +94,8 @@ private:
 // Where a description goes, and in which form.
 class Formatter {
 public:
-    explicit Formatter(TextSink& sink, bool alternate = false) : sink_(&sink), alternate_(alternate) {}
+    explicit Formatter(TextSink& sink, bool alternate = false)
+        : sink_(&sink), alternate_(alternate) {}
     bool alternate() const { return alternate_; }
     TextSink& sink() { return *sink_; }
     SinkResult write(std::string_view text) { return sink_->write(text); }
@@ -153,11 +154,12 @@ public:
         if (!result_) return *this;
         if (!has_fields_) result_ = f_.write(f_.alternate() ? " {\n" : " { ");
         if (result_)
-            result_ = detail::nested_item(f_, !has_fields_, ", ", [&](Formatter& inner) -> SinkResult {
-                if (auto r = inner.write(name); !r) return r;
-                if (auto r = inner.write(": "); !r) return r;
-                return write_value(inner);
-            });
+            result_ =
+                detail::nested_item(f_, !has_fields_, ", ", [&](Formatter& inner) -> SinkResult {
+                    if (auto r = inner.write(name); !r) return r;
+                    if (auto r = inner.write(": "); !r) return r;
+                    return write_value(inner);
+                });
         has_fields_ = true;
         return *this;
     }
@@ -182,7 +184,8 @@ private:
 // is its name alone.
 class ItemsBuilder {
 public:
-    ItemsBuilder(Formatter& f, std::string_view open, std::string_view close, bool bare_when_empty = false)
+    ItemsBuilder(Formatter& f, std::string_view open, std::string_view close,
+                 bool bare_when_empty = false)
         : f_(f), open_(open), close_(close), bare_when_empty_(bare_when_empty) {}
 
     template <class Fn>
@@ -229,7 +232,8 @@ private:
 // Rule 2: Name(a, b). Write the name first, then the items.
 class TupleBuilder {
 public:
-    TupleBuilder(Formatter& f, std::string_view name) : f_(f), name_result_(f.write(name)), items_(f, "(", ")", true) {}
+    TupleBuilder(Formatter& f, std::string_view name)
+        : f_(f), name_result_(f.write(name)), items_(f, "(", ")", true) {}
     template <class T>
     TupleBuilder& field(const T& value) {
         if (name_result_) items_.item(value);
@@ -248,7 +252,9 @@ private:
     ItemsBuilder items_;
 };
 
-inline SinkResult describe_unit(Formatter& f, std::string_view name) { return f.write(name); }
+inline SinkResult describe_unit(Formatter& f, std::string_view name) {
+    return f.write(name);
+}
 
 template <class T>
 SinkResult describe_tuple1(Formatter& f, std::string_view name, const T& value) {
@@ -300,7 +306,9 @@ struct Describe<T> {
 };
 template <std::floating_point T>
 struct Describe<T> {
-    static SinkResult write(Formatter& f, T v) { return f.write(float_text(v, FloatLayout::Describe)); }
+    static SinkResult write(Formatter& f, T v) {
+        return f.write(float_text(v, FloatLayout::Describe));
+    }
 };
 template <>
 struct Describe<std::string> {
@@ -312,7 +320,9 @@ struct Describe<std::string_view> {
 };
 template <>
 struct Describe<calyra_buf::Uuid> {
-    static SinkResult write(Formatter& f, const calyra_buf::Uuid& v) { return f.write(v.to_string()); }
+    static SinkResult write(Formatter& f, const calyra_buf::Uuid& v) {
+        return f.write(v.to_string());
+    }
 };
 template <>
 struct Describe<registries::Identifier> {
@@ -327,7 +337,9 @@ struct Describe<registries::Identifier> {
 // Registry kinds are described by their value name, unquoted.
 template <registries::Registry T>
 struct Describe<T> {
-    static SinkResult write(Formatter& f, T v) { return f.write(registries::registry_value_name(v)); }
+    static SinkResult write(Formatter& f, T v) {
+        return f.write(registries::registry_value_name(v));
+    }
 };
 template <class T>
 struct Describe<std::optional<T>> {
@@ -338,7 +350,9 @@ struct Describe<std::optional<T>> {
 };
 template <class T>
 struct Describe<std::vector<T>> {
-    static SinkResult write(Formatter& f, const std::vector<T>& v) { return describe_sequence(f, v); }
+    static SinkResult write(Formatter& f, const std::vector<T>& v) {
+        return describe_sequence(f, v);
+    }
 };
 template <class A, class B>
 struct Describe<std::pair<A, B>> {
@@ -349,11 +363,15 @@ struct Describe<std::pair<A, B>> {
 // A value held in an allocation of its own is described as the value.
 template <class T>
 struct Describe<std::unique_ptr<T>> {
-    static SinkResult write(Formatter& f, const std::unique_ptr<T>& v) { return describe_value(f, *v); }
+    static SinkResult write(Formatter& f, const std::unique_ptr<T>& v) {
+        return describe_value(f, *v);
+    }
 };
 template <class T>
 struct Describe<std::shared_ptr<T>> {
-    static SinkResult write(Formatter& f, const std::shared_ptr<T>& v) { return describe_value(f, *v); }
+    static SinkResult write(Formatter& f, const std::shared_ptr<T>& v) {
+        return describe_value(f, *v);
+    }
 };
 
 // The whole description as a string.
@@ -369,7 +387,8 @@ std::string description(const T& value, bool alternate = false) {
 // At most `max_bytes` of the description, for log lines of outside data: the
 // description stops at the first piece that does not fit and "…" marks the cut.
 template <class T>
-std::string bounded_description(const T& value, std::size_t max_bytes = 1024, bool alternate = false) {
+std::string bounded_description(const T& value, std::size_t max_bytes = 1024,
+                                bool alternate = false) {
     std::string out;
     BoundedSink sink(out, max_bytes);
     Formatter f(sink, alternate);
@@ -386,13 +405,20 @@ namespace calyra_core {
 template <>
 struct Describe<BlockPos> {
     static SinkResult write(Formatter& f, const BlockPos& p) {
-        return RecordBuilder(f, "BlockPos").field("x", p.x).field("y", p.y).field("z", p.z).finish();
+        return RecordBuilder(f, "BlockPos")
+            .field("x", p.x)
+            .field("y", p.y)
+            .field("z", p.z)
+            .finish();
     }
 };
 template <>
 struct Describe<GlobalPos> {
     static SinkResult write(Formatter& f, const GlobalPos& p) {
-        return RecordBuilder(f, "GlobalPos").field("dimension", p.dimension).field("pos", p.pos).finish();
+        return RecordBuilder(f, "GlobalPos")
+            .field("dimension", p.dimension)
+            .field("pos", p.pos)
+            .finish();
     }
 };
 

@@ -6,8 +6,9 @@ namespace calyra_core {
 
 namespace {
 
-constexpr std::string_view kKindNames[] = {"Empty", "Byte",   "Short",    "Int",      "Long",    "Float",    "Double",
-                                           "ByteArray", "String", "List", "Compound", "IntArray", "LongArray"};
+constexpr std::string_view kKindNames[] = {"Empty",    "Byte",     "Short",     "Int",    "Long",
+                                           "Float",    "Double",   "ByteArray", "String", "List",
+                                           "Compound", "IntArray", "LongArray"};
 
 }  // namespace
 
@@ -18,7 +19,8 @@ SinkResult Describe<nbt::Mutf8String>::write(Formatter& f, const nbt::Mutf8Strin
 
 SinkResult Describe<nbt::NbtValue>::write(Formatter& f, const nbt::NbtValue& v) {
     const std::string_view name = kKindNames[static_cast<std::size_t>(v.kind())];
-    return std::visit([&](const auto& payload) { return describe_tuple1(f, name, payload); }, v.payload);
+    return std::visit([&](const auto& payload) { return describe_tuple1(f, name, payload); },
+                      v.payload);
 }
 
 SinkResult Describe<nbt::NbtList>::write(Formatter& f, const nbt::NbtList& list) {

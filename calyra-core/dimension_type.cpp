@@ -6,7 +6,8 @@ namespace calyra_core {
 
 namespace {
 
-DeResult<std::int32_t> read_int_field(const nbt::TapeCompound& c, std::string_view key, std::string_view context) {
+DeResult<std::int32_t> read_int_field(const nbt::TapeCompound& c, std::string_view key,
+                                      std::string_view context) {
     return read_field(c, key, context, [](const nbt::TapeTag& t) { return t.as_int(); });
 }
 
@@ -19,7 +20,8 @@ DeResult<DimensionKindElement> read_dimension_kind_element(const nbt::TapeCompou
     e.ultrawarm = read_optional_field(compound, "ultrawarm", read_byte_flag);
     e.fields = decltype(e.fields)(8, registries::KeyedTextHasher::random());
     for (const nbt::TapeEntry& entry : compound)
-        e.fields.insert_or_assign(std::string(nbt::mutf8_to_utf8(entry.name).view()), nbt::tape_tag_to_owned(entry.value));
+        e.fields.insert_or_assign(std::string(nbt::mutf8_to_utf8(entry.name).view()),
+                                  nbt::tape_tag_to_owned(entry.value));
     return e;
 }
 

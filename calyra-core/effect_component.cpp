@@ -55,15 +55,20 @@ DeResult<EffectComponentValue> mismatched(std::string_view what) {
 
 }  // namespace
 
-EffectValueForm effect_value_form(EffectComponentKind kind) noexcept { return kinds[registries::registry_id(kind)].form; }
+EffectValueForm effect_value_form(EffectComponentKind kind) noexcept {
+    return kinds[registries::registry_id(kind)].form;
+}
 
 std::string_view effect_type_name(EffectComponentKind kind) noexcept {
     return kinds[registries::registry_id(kind)].type_name;
 }
 
-DeResult<EffectComponentValue> read_effect_component_value(EffectComponentKind kind, const nbt::TapeTag& element) {
+DeResult<EffectComponentValue> read_effect_component_value(EffectComponentKind kind,
+                                                           const nbt::TapeTag& element) {
     const EffectValueForm form = effect_value_form(kind);
-    if (form == F::TridentSound) return read_trident_sound(element).map([](TridentSound s) { return EffectComponentValue{std::move(s)}; });
+    if (form == F::TridentSound)
+        return read_trident_sound(element).map(
+            [](TridentSound s) { return EffectComponentValue{std::move(s)}; });
     const auto compound = element.as_compound();
     if (!compound) return mismatched(effect_type_name(kind));
     switch (form) {
@@ -72,12 +77,14 @@ DeResult<EffectComponentValue> read_effect_component_value(EffectComponentKind k
             return EffectComponentValue{std::move(effect)};
         }
         case F::ConditionalEntityEffect: {
-            auto effect = TRY(read_required_compound_field(*compound, "effect", read_entity_effect));
+            auto effect =
+                TRY(read_required_compound_field(*compound, "effect", read_entity_effect));
             return EffectComponentValue{std::move(effect)};
         }
         case F::ConditionalMarker: {
             auto effect = nbt::tape_compound_get(*compound, "effect");
-            if (!effect || !effect->as_compound()) return tl::unexpected(DeserializeError::missing_field());
+            if (!effect || !effect->as_compound())
+                return tl::unexpected(DeserializeError::missing_field());
             return EffectComponentValue{EffectMarker{}};
         }
         case F::Attribute: {
@@ -93,8 +100,10 @@ DeResult<EffectComponentValue> read_effect_component_value(EffectComponentKind k
             auto sounds = TRY(read_crossbow_charging_sounds(element));
             return EffectComponentValue{std::move(sounds)};
         }
-        case F::Marker: return EffectComponentValue{EffectMarker{}};
-        case F::TridentSound: break;  // handled above
+        case F::Marker:
+            return EffectComponentValue{EffectMarker{}};
+        case F::TridentSound:
+            break;  // handled above
     }
     return tl::unexpected(DeserializeError::missing_field());
 }
@@ -102,9 +111,11 @@ DeResult<EffectComponentValue> read_effect_component_value(EffectComponentKind k
 DeResult<AttributeEffect> read_attribute_effect(const nbt::TapeCompound& c) {
     AttributeEffect e;
     e.id = TRY(read_field(c, "id", "AttributeEffect::id", read_identifier_tag));
-    e.attribute = TRY(read_field(c, "attribute", "AttributeEffect::attribute", registries::read_attribute_nbt));
+    e.attribute = TRY(
+        read_field(c, "attribute", "AttributeEffect::attribute", registries::read_attribute_nbt));
     e.amount = TRY(read_field(c, "amount", "AttributeEffect::amount", read_level_based_value));
-    e.operation = TRY(read_field(c, "operation", "AttributeEffect::operation", read_attribute_operation));
+    e.operation =
+        TRY(read_field(c, "operation", "AttributeEffect::operation", read_attribute_operation));
     return e;
 }
 
@@ -127,12 +138,15 @@ CrossbowChargingSound read_crossbow_charging_sound(const nbt::TapeCompound& c) {
 
 DeResult<CrossbowChargingSounds> read_crossbow_charging_sounds(const nbt::TapeTag& element) {
     auto c = element.as_compound();
-    if (!c) return tl::unexpected(DeserializeError::mismatched_field_type("CrossbowChargingSounds"));
+    if (!c)
+        return tl::unexpected(DeserializeError::mismatched_field_type("CrossbowChargingSounds"));
     return CrossbowChargingSounds{{read_crossbow_charging_sound(*c)}};
 }
 
 DeResult<TridentSound> read_trident_sound(const nbt::TapeTag& element) {
-    const auto fail = [] { return tl::unexpected(DeserializeError::mismatched_field_type("TridentSound")); };
+    const auto fail = [] {
+        return tl::unexpected(DeserializeError::mismatched_field_type("TridentSound"));
+    };
     auto names = read_string_list(element);
     if (!names) return fail();
     TridentSound s;

@@ -19,7 +19,11 @@
 
 namespace calyra_core {
 
-enum class AttributeOperation : std::uint8_t { AddValue = 0, AddMultipliedBase = 1, AddMultipliedTotal = 2 };
+enum class AttributeOperation : std::uint8_t {
+    AddValue = 0,
+    AddMultipliedBase = 1,
+    AddMultipliedTotal = 2
+};
 
 struct AttributeEffect {
     registries::Identifier id;
@@ -53,7 +57,9 @@ struct EffectMarker {
 
 // One value of one kind; which alternative it holds follows from the kind.
 struct EffectComponentValue {
-    std::variant<ValueEffect, EntityEffect, AttributeEffect, CrossbowChargingSounds, TridentSound, EffectMarker> value;
+    std::variant<ValueEffect, EntityEffect, AttributeEffect, CrossbowChargingSounds, TridentSound,
+                 EffectMarker>
+        value;
     friend bool operator==(const EffectComponentValue&, const EffectComponentValue&) = default;
 };
 

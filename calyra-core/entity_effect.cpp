@@ -11,9 +11,11 @@ namespace {
 namespace ee = entity_effect;
 using registries::EntityEffectKind;
 
-static_assert(std::variant_size_v<decltype(EntityEffect::value)> == registries::RegistryTraits<EntityEffectKind>::count);
+static_assert(std::variant_size_v<decltype(EntityEffect::value)> ==
+              registries::RegistryTraits<EntityEffectKind>::count);
 
-DeResult<LevelBasedValue> level_value(const nbt::TapeCompound& c, std::string_view key, std::string_view context) {
+DeResult<LevelBasedValue> level_value(const nbt::TapeCompound& c, std::string_view key,
+                                      std::string_view context) {
     return read_field(c, key, context, read_level_based_value);
 }
 
@@ -25,7 +27,9 @@ std::optional<registries::GameEvent> game_event(const nbt::TapeCompound& c) {
     return read_optional_field(c, "trigger_game_event", registries::read_game_event_nbt);
 }
 
-std::optional<BlockPos> offset(const nbt::TapeCompound& c) { return read_optional_field(c, "offset", read_block_offset); }
+std::optional<BlockPos> offset(const nbt::TapeCompound& c) {
+    return read_optional_field(c, "offset", read_block_offset);
+}
 
 bool presence(const nbt::TapeCompound& c, std::string_view key) {
     auto t = nbt::tape_compound_get(c, key);
@@ -88,7 +92,8 @@ DeResult<EntityEffect> read_kind(EntityEffectKind kind, const nbt::TapeCompound&
         }
         case EntityEffectKind::ApplyMobEffect: {
             ee::ApplyMobEffect e;
-            e.to_apply = TRY(read_field(c, "to_apply", "ApplyMobEffect::to_apply", read_identifier_list));
+            e.to_apply =
+                TRY(read_field(c, "to_apply", "ApplyMobEffect::to_apply", read_identifier_list));
             e.min_duration = TRY(level_value(c, "min_duration", "ApplyMobEffect::min_duration"));
             e.max_duration = TRY(level_value(c, "max_duration", "ApplyMobEffect::max_duration"));
             e.min_amplifier = TRY(level_value(c, "min_amplifier", "ApplyMobEffect::min_amplifier"));
@@ -96,20 +101,25 @@ DeResult<EntityEffect> read_kind(EntityEffectKind kind, const nbt::TapeCompound&
             return EntityEffect{std::move(e)};
         }
         case EntityEffectKind::ChangeItemDamage:
-            return EntityEffect{ee::ChangeItemDamage{TRY(level_value(c, "amount", "ChangeItemDamage::amount"))}};
+            return EntityEffect{
+                ee::ChangeItemDamage{TRY(level_value(c, "amount", "ChangeItemDamage::amount"))}};
         case EntityEffectKind::DamageEntity: {
             auto min = TRY(level_value(c, "min_damage", "DamageEntity::min_damage"));
             auto max = TRY(level_value(c, "max_damage", "DamageEntity::max_damage"));
-            auto damage = TRY(read_field(c, "damage_type", "DamageEntity::damage_kind", registries::read_damage_kind_nbt));
-            return EntityEffect{ee::DamageEntity{std::move(min), std::move(max), std::move(damage)}};
+            auto damage = TRY(read_field(c, "damage_type", "DamageEntity::damage_kind",
+                                         registries::read_damage_kind_nbt));
+            return EntityEffect{
+                ee::DamageEntity{std::move(min), std::move(max), std::move(damage)}};
         }
         case EntityEffectKind::Explode: {
             ee::Explode e;
             e.attribute_to_user = read_optional_field(c, "attribute_to_user", read_byte_flag);
             e.damage_kind = read_optional_field(c, "damage_type", registries::read_damage_kind_nbt);
-            e.knockback_multiplier = read_optional_field(c, "knockback_multiplier", read_level_based_value);
+            e.knockback_multiplier =
+                read_optional_field(c, "knockback_multiplier", read_level_based_value);
             e.immune_blocks = read_optional_field(c, "immune_blocks", read_identifier_list);
-            e.offset = read_optional_field(c, "offset", [](const nbt::TapeTag& t) { return read_nbt_vec3(t); });
+            e.offset = read_optional_field(c, "offset",
+                                           [](const nbt::TapeTag& t) { return read_nbt_vec3(t); });
             return EntityEffect{std::move(e)};
         }
         case EntityEffectKind::Ignite:
@@ -121,13 +131,15 @@ DeResult<EntityEffect> read_kind(EntityEffectKind kind, const nbt::TapeCompound&
             return EntityEffect{ee::ApplyEntityImpulse{direction, scale, std::move(magnitude)}};
         }
         case EntityEffectKind::ApplyExhaustion:
-            return EntityEffect{ee::ApplyExhaustion{TRY(level_value(c, "amount", "ApplyExhaustion::amount"))}};
+            return EntityEffect{
+                ee::ApplyExhaustion{TRY(level_value(c, "amount", "ApplyExhaustion::amount"))}};
         case EntityEffectKind::PlaySound: {
             // Every failure of this effect is MissingField.
             auto sound = TRY(play_sound_sounds(c));
             auto volume = TRY(read_required_field(c, "volume", read_float_provider));
             auto pitch = TRY(read_required_field(c, "pitch", read_float_provider));
-            return EntityEffect{ee::PlaySound{std::move(sound), std::move(volume), std::move(pitch)}};
+            return EntityEffect{
+                ee::PlaySound{std::move(sound), std::move(volume), std::move(pitch)}};
         }
         case EntityEffectKind::ReplaceBlock: {
             ee::ReplaceBlock e;
@@ -148,25 +160,34 @@ DeResult<EntityEffect> read_kind(EntityEffectKind kind, const nbt::TapeCompound&
             return EntityEffect{std::move(e)};
         }
         case EntityEffectKind::RunFunction:
-            return EntityEffect{ee::RunFunction{TRY(read_field(c, "function", "RunFunction::function", read_identifier_tag))}};
+            return EntityEffect{ee::RunFunction{
+                TRY(read_field(c, "function", "RunFunction::function", read_identifier_tag))}};
         case EntityEffectKind::SetBlockProperties: {
             ee::SetBlockProperties e;
-            e.properties = TRY(read_field(c, "properties", "SetBlockProperties::properties", read_nbt_string_map));
+            e.properties = TRY(
+                read_field(c, "properties", "SetBlockProperties::properties", read_nbt_string_map));
             e.offset = offset(c);
             e.trigger_game_event = game_event(c);
             return EntityEffect{std::move(e)};
         }
         case EntityEffectKind::SpawnParticles: {
             ee::SpawnParticles e;
-            e.particle = TRY(record(c, "particle", "SpawnParticles::particle", [](const nbt::TapeCompound& p) {
-                return read_required_field(p, "type", registries::read_particle_kind_nbt)
-                    .map([](registries::ParticleKind k) { return ParticleKindCodec{k}; });
-            }));
-            e.horizontal_position = TRY(record(c, "horizontal_position", "SpawnParticles::horizontal_position", read_position));
-            e.vertical_position = TRY(record(c, "vertical_position", "SpawnParticles::vertical_position", read_position));
-            auto velocity = [](const nbt::TapeCompound& v) { return std::optional(read_velocity(v)); };
-            e.horizontal_velocity = TRY(record(c, "horizontal_velocity", "SpawnParticles::horizontal_velocity", velocity));
-            e.vertical_velocity = TRY(record(c, "vertical_velocity", "SpawnParticles::vertical_velocity", velocity));
+            e.particle = TRY(
+                record(c, "particle", "SpawnParticles::particle", [](const nbt::TapeCompound& p) {
+                    return read_required_field(p, "type", registries::read_particle_kind_nbt)
+                        .map([](registries::ParticleKind k) { return ParticleKindCodec{k}; });
+                }));
+            e.horizontal_position = TRY(record(
+                c, "horizontal_position", "SpawnParticles::horizontal_position", read_position));
+            e.vertical_position = TRY(
+                record(c, "vertical_position", "SpawnParticles::vertical_position", read_position));
+            auto velocity = [](const nbt::TapeCompound& v) {
+                return std::optional(read_velocity(v));
+            };
+            e.horizontal_velocity = TRY(
+                record(c, "horizontal_velocity", "SpawnParticles::horizontal_velocity", velocity));
+            e.vertical_velocity =
+                TRY(record(c, "vertical_velocity", "SpawnParticles::vertical_velocity", velocity));
             e.speed = read_optional_field(c, "speed", read_float_provider);
             return EntityEffect{std::move(e)};
         }
@@ -189,7 +210,8 @@ DeResult<EntityEffect> read_entity_effect(const nbt::TapeCompound& compound) {
     if (!kind) return tl::unexpected(DeserializeError::missing_field());
     auto effect = read_kind(*kind, compound);
     if (!effect)
-        QLOG_ERROR("calyra_core::registry_holder::entity_effect", "Error deserializing EntityEffect {}: {}", *kind,
+        QLOG_ERROR("calyra_core::registry_holder::entity_effect",
+                   "Error deserializing EntityEffect {}: {}", *kind,
                    nbt::debug(compound, max_logged_nbt_bytes));
     return effect;
 }

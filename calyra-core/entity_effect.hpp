@@ -125,11 +125,13 @@ struct SummonEntity {
 
 // One variant per EntityEffectKind, in the kinds' order.
 struct EntityEffect {
-    std::variant<entity_effect::AllOf, entity_effect::ApplyMobEffect, entity_effect::ChangeItemDamage,
-                 entity_effect::DamageEntity, entity_effect::Explode, entity_effect::Ignite,
-                 entity_effect::ApplyEntityImpulse, entity_effect::ApplyExhaustion, entity_effect::PlaySound,
-                 entity_effect::ReplaceBlock, entity_effect::ReplaceDisk, entity_effect::RunFunction,
-                 entity_effect::SetBlockProperties, entity_effect::SpawnParticles, entity_effect::SummonEntity>
+    std::variant<entity_effect::AllOf, entity_effect::ApplyMobEffect,
+                 entity_effect::ChangeItemDamage, entity_effect::DamageEntity,
+                 entity_effect::Explode, entity_effect::Ignite, entity_effect::ApplyEntityImpulse,
+                 entity_effect::ApplyExhaustion, entity_effect::PlaySound,
+                 entity_effect::ReplaceBlock, entity_effect::ReplaceDisk,
+                 entity_effect::RunFunction, entity_effect::SetBlockProperties,
+                 entity_effect::SpawnParticles, entity_effect::SummonEntity>
         value;
     registries::EntityEffectKind kind() const noexcept {
         return static_cast<registries::EntityEffectKind>(value.index());

@@ -16,7 +16,9 @@ namespace {
 
 constexpr std::uint32_t kStringMax = calyra_buf::kDefaultStringMax;
 
-WriteResult write_str(std::string_view s, WriteBuf& buf) { return calyra_buf::write_string_max(s, buf, kStringMax); }
+WriteResult write_str(std::string_view s, WriteBuf& buf) {
+    return calyra_buf::write_string_max(s, buf, kStringMax);
+}
 
 template <class T, class F>
 WriteResult write_opt(const std::optional<T>& v, WriteBuf& buf, F&& write_value) {
@@ -39,7 +41,9 @@ BufResult<std::optional<ResourceTexture>> read_texture(Cursor& c) {
     return std::optional<ResourceTexture>{ResourceTexture{TRY(registries::read_identifier(c))}};
 }
 
-WriteResult write_texture(const ResourceTexture& t, WriteBuf& buf) { return registries::write_identifier(t.id, buf); }
+WriteResult write_texture(const ResourceTexture& t, WriteBuf& buf) {
+    return registries::write_identifier(t.id, buf);
+}
 
 }  // namespace
 
@@ -58,19 +62,23 @@ const ProfilePropertyValue* GameProfileProperties::find(std::string_view name) c
     return nullptr;
 }
 
-std::string_view skin_model_name(SkinModel model) { return model == SkinModel::Slim ? "slim" : "wide"; }
+std::string_view skin_model_name(SkinModel model) {
+    return model == SkinModel::Slim ? "slim" : "wide";
+}
 
 BufResult<ProfilePropertyValue> read_profile_property_value(Cursor& c) {
     ProfilePropertyValue v;
     v.value = TRY(calyra_buf::read_string_max_owned(c, kStringMax));
-    if (TRY(calyra_buf::read_bool(c))) v.signature = TRY(calyra_buf::read_string_max_owned(c, kMaxPropertySignatureChars));
+    if (TRY(calyra_buf::read_bool(c)))
+        v.signature = TRY(calyra_buf::read_string_max_owned(c, kMaxPropertySignatureChars));
     return v;
 }
 
 BufResult<GameProfileProperties> read_profile_properties(Cursor& c) {
     const std::uint32_t count = TRY(calyra_buf::read_varint_u32(c));
     if (count > kMaxProfileProperties) [[unlikely]]
-        return tl::unexpected(calyra_buf::BufReadError{calyra_buf::buf_error::VecLengthTooLong{count, kMaxProfileProperties}});
+        return tl::unexpected(calyra_buf::BufReadError{
+            calyra_buf::buf_error::VecLengthTooLong{count, kMaxProfileProperties}});
     GameProfileProperties props;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::string name = TRY(calyra_buf::read_string_max_owned(c, kMaxPropertyNameChars));
@@ -89,7 +97,8 @@ BufResult<GameProfile> read_game_profile(Cursor& c) {
 
 BufResult<PartialProfile> read_partial_profile(Cursor& c) {
     PartialProfile p;
-    if (TRY(calyra_buf::read_bool(c))) p.name = TRY(calyra_buf::read_string_max_owned(c, kMaxPartialNameChars));
+    if (TRY(calyra_buf::read_bool(c)))
+        p.name = TRY(calyra_buf::read_string_max_owned(c, kMaxPartialNameChars));
     if (TRY(calyra_buf::read_bool(c))) p.id = TRY(calyra_buf::read_uuid(c));
     p.properties = TRY(read_profile_properties(c));
     return p;
@@ -105,7 +114,8 @@ BufResult<PlayerSkinPatch> read_player_skin_patch(Cursor& c) {
     s.body = TRY(read_texture(c));
     s.cape = TRY(read_texture(c));
     s.elytra = TRY(read_texture(c));
-    if (TRY(calyra_buf::read_bool(c))) s.model = TRY(calyra_buf::read_varint(c)) == 1 ? SkinModel::Slim : SkinModel::Wide;
+    if (TRY(calyra_buf::read_bool(c)))
+        s.model = TRY(calyra_buf::read_varint(c)) == 1 ? SkinModel::Slim : SkinModel::Wide;
     return s;
 }
 
@@ -158,10 +168,15 @@ WriteResult write_profile_component(const Profile& p, WriteBuf& buf) {
     });
 }
 
-Profile clone_profile_component(const Profile& p) { return Profile(p); }
+Profile clone_profile_component(const Profile& p) {
+    return Profile(p);
+}
 
 SinkResult ProfilePropertyValue::describe(Formatter& f) const {
-    return RecordBuilder(f, "ProfilePropertyValue").field("value", value).field("signature", signature).finish();
+    return RecordBuilder(f, "ProfilePropertyValue")
+        .field("value", value)
+        .field("signature", signature)
+        .finish();
 }
 
 SinkResult GameProfileProperties::describe(Formatter& f) const {
@@ -176,14 +191,24 @@ SinkResult GameProfileProperties::describe(Formatter& f) const {
 }
 
 SinkResult GameProfile::describe(Formatter& f) const {
-    return RecordBuilder(f, "GameProfile").field("uuid", uuid).field("name", name).field("properties", *properties).finish();
+    return RecordBuilder(f, "GameProfile")
+        .field("uuid", uuid)
+        .field("name", name)
+        .field("properties", *properties)
+        .finish();
 }
 
 SinkResult PartialProfile::describe(Formatter& f) const {
-    return RecordBuilder(f, "PartialProfile").field("name", name).field("id", id).field("properties", properties).finish();
+    return RecordBuilder(f, "PartialProfile")
+        .field("name", name)
+        .field("id", id)
+        .field("properties", properties)
+        .finish();
 }
 
-SinkResult ResourceTexture::describe(Formatter& f) const { return RecordBuilder(f, "ResourceTexture").field("id", id).finish(); }
+SinkResult ResourceTexture::describe(Formatter& f) const {
+    return RecordBuilder(f, "ResourceTexture").field("id", id).finish();
+}
 
 SinkResult PlayerSkinPatch::describe(Formatter& f) const {
     return RecordBuilder(f, "PlayerSkinPatch")
@@ -194,7 +219,9 @@ SinkResult PlayerSkinPatch::describe(Formatter& f) const {
                     [&](Formatter& inner) -> SinkResult {
                         if (!model) return inner.write("None");
                         return TupleBuilder(inner, "Some")
-                            .field_with([&](Formatter& m) { return m.write(*model == SkinModel::Slim ? "Slim" : "Wide"); })
+                            .field_with([&](Formatter& m) {
+                                return m.write(*model == SkinModel::Slim ? "Slim" : "Wide");
+                            })
                             .finish();
                     })
         .finish();

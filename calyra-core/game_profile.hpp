@@ -64,7 +64,8 @@ private:
 struct GameProfile {
     calyra_buf::Uuid uuid;
     std::string name;
-    std::shared_ptr<const GameProfileProperties> properties = std::make_shared<const GameProfileProperties>();
+    std::shared_ptr<const GameProfileProperties> properties =
+        std::make_shared<const GameProfileProperties>();
 
     SinkResult describe(Formatter& f) const;
     friend bool operator==(const GameProfile& a, const GameProfile& b) {
@@ -114,7 +115,8 @@ struct Profile {
 
     Profile() = default;
     Profile(ProfileUnpack u, PlayerSkinPatch s)
-        : unpack(std::make_unique<ProfileUnpack>(std::move(u))), skin_patch(std::make_unique<PlayerSkinPatch>(std::move(s))) {}
+        : unpack(std::make_unique<ProfileUnpack>(std::move(u))),
+          skin_patch(std::make_unique<PlayerSkinPatch>(std::move(s))) {}
     Profile(const Profile& other) : Profile(*other.unpack, *other.skin_patch) {}
     Profile(Profile&&) noexcept = default;
     Profile& operator=(const Profile& other) {
@@ -138,9 +140,12 @@ calyra_buf::BufResult<PlayerSkinPatch> read_player_skin_patch(calyra_buf::Cursor
 calyra_buf::BufResult<Profile> read_profile_component(calyra_buf::Cursor& c);
 
 // On a refusal nothing of the value stays in the buffer.
-[[nodiscard]] calyra_buf::WriteResult write_profile_properties(const GameProfileProperties& p, calyra_buf::WriteBuf& buf);
-[[nodiscard]] calyra_buf::WriteResult write_game_profile(const GameProfile& p, calyra_buf::WriteBuf& buf);
-[[nodiscard]] calyra_buf::WriteResult write_profile_component(const Profile& p, calyra_buf::WriteBuf& buf);
+[[nodiscard]] calyra_buf::WriteResult write_profile_properties(const GameProfileProperties& p,
+                                                               calyra_buf::WriteBuf& buf);
+[[nodiscard]] calyra_buf::WriteResult write_game_profile(const GameProfile& p,
+                                                         calyra_buf::WriteBuf& buf);
+[[nodiscard]] calyra_buf::WriteResult write_profile_component(const Profile& p,
+                                                              calyra_buf::WriteBuf& buf);
 
 // A new, independently owned Profile (a full profile's property map shared).
 Profile clone_profile_component(const Profile& p);

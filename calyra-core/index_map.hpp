@@ -21,7 +21,8 @@ class IndexMap {
 public:
     using value_type = std::pair<K, V>;
 
-    explicit IndexMap(Hash hash = Hash{}, Eq eq = Eq{}) : hash_(std::move(hash)), eq_(std::move(eq)) {}
+    explicit IndexMap(Hash hash = Hash{}, Eq eq = Eq{})
+        : hash_(std::move(hash)), eq_(std::move(eq)) {}
 
     // Number of entries (after any deferred removals are compacted).
     std::size_t size() const noexcept {
@@ -158,7 +159,8 @@ private:
         while (want < entries_.size() * 2 + 2) want *= 2;
         slots_.assign(want, empty_slot);
         for (std::size_t p = 0; p < entries_.size(); ++p)
-            if (entries_[p].kv) place(hash_of(entries_[p].kv->first), static_cast<std::uint32_t>(p));
+            if (entries_[p].kv)
+                place(hash_of(entries_[p].kv->first), static_cast<std::uint32_t>(p));
     }
 
     std::vector<Entry> entries_;

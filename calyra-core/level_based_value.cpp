@@ -14,7 +14,8 @@ float level_based_value_eval(const LevelBasedValue& start, std::int32_t level) {
     const auto level_minus_one = static_cast<std::int32_t>(ulevel - 1u);
     // A chain of lookups is followed in a loop.
     while (const auto* lookup = std::get_if<lb::Lookup>(&v->value)) {
-        if (level_minus_one >= 0 && static_cast<std::size_t>(level_minus_one) < lookup->values.size())
+        if (level_minus_one >= 0 &&
+            static_cast<std::size_t>(level_minus_one) < lookup->values.size())
             return lookup->values[static_cast<std::size_t>(level_minus_one)];
         v = &*lookup->fallback;
     }
@@ -32,7 +33,8 @@ float level_based_value_eval(const LevelBasedValue& start, std::int32_t level) {
             } else if constexpr (std::is_same_v<T, lb::Exponent>) {
                 const float base = level_based_value_eval(*x.base, level);
                 const float power = level_based_value_eval(*x.power, level);
-                return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(power)));
+                return static_cast<float>(
+                    std::pow(static_cast<double>(base), static_cast<double>(power)));
             } else if constexpr (std::is_same_v<T, lb::Clamped>) {
                 const float value = level_based_value_eval(*x.value, level);
                 // An empty or NaN range cannot clamp; the value passes as it is.

@@ -54,8 +54,9 @@ struct Lookup {
 }  // namespace level_based
 
 struct LevelBasedValue {
-    std::variant<level_based::Constant, level_based::Clamped, level_based::Fraction, level_based::LevelsSquared,
-                 level_based::Linear, level_based::Exponent, level_based::Lookup>
+    std::variant<level_based::Constant, level_based::Clamped, level_based::Fraction,
+                 level_based::LevelsSquared, level_based::Linear, level_based::Exponent,
+                 level_based::Lookup>
         value;
     friend bool operator==(const LevelBasedValue&, const LevelBasedValue&) = default;
 };
@@ -96,8 +97,8 @@ struct Set {
 }  // namespace value_effect
 
 struct ValueEffect {
-    std::variant<value_effect::Add, value_effect::AllOf, value_effect::Multiply, value_effect::RemoveBinomial,
-                 value_effect::Exponential, value_effect::Set>
+    std::variant<value_effect::Add, value_effect::AllOf, value_effect::Multiply,
+                 value_effect::RemoveBinomial, value_effect::Exponential, value_effect::Set>
         value;
     friend bool operator==(const ValueEffect&, const ValueEffect&) = default;
 };

@@ -7,18 +7,23 @@
 namespace calyra_core {
 
 std::string RegistryEntryError::debug() const {
-    if (const auto* n = std::get_if<nbt::NbtReadError>(&value)) return fmt::format("NbtError({})", n->debug());
+    if (const auto* n = std::get_if<nbt::NbtReadError>(&value))
+        return fmt::format("NbtError({})", n->debug());
     return fmt::format("DeserializeError({})", std::get<DeserializeError>(value).debug());
 }
 
-std::optional<float> read_float_tag(const nbt::TapeTag& t) { return t.as_float(); }
+std::optional<float> read_float_tag(const nbt::TapeTag& t) {
+    return t.as_float();
+}
 
 std::optional<bool> read_byte_flag(const nbt::TapeTag& t) {
     if (auto b = t.as_byte()) return *b != 0;
     return std::nullopt;
 }
 
-std::optional<registries::Identifier> read_identifier_tag(const nbt::TapeTag& t) { return registries::identifier_from_nbt(t); }
+std::optional<registries::Identifier> read_identifier_tag(const nbt::TapeTag& t) {
+    return registries::identifier_from_nbt(t);
+}
 
 std::optional<std::vector<std::string>> read_string_list(const nbt::TapeTag& t) {
     auto list = t.as_list();
@@ -33,7 +38,8 @@ std::optional<std::vector<std::string>> read_string_list(const nbt::TapeTag& t) 
 }
 
 std::optional<std::vector<registries::Identifier>> read_identifier_list(const nbt::TapeTag& t) {
-    if (auto one = registries::identifier_from_nbt(t)) return std::vector<registries::Identifier>{std::move(*one)};
+    if (auto one = registries::identifier_from_nbt(t))
+        return std::vector<registries::Identifier>{std::move(*one)};
     auto texts = read_string_list(t);
     if (!texts) return std::nullopt;
     std::vector<registries::Identifier> out;

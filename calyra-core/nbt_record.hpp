@@ -78,12 +78,13 @@ auto read_required_compound_field(const nbt::TapeCompound& c, std::string_view n
 // A required field with a context text: absent gives MissingField, present
 // but unreadable MismatchedFieldType carrying the context.
 template <class F>
-auto read_field(const nbt::TapeCompound& c, std::string_view key, std::string_view context, F&& read)
-    -> DeResult<std::decay_t<decltype(*read(std::declval<nbt::TapeTag>()))>> {
+auto read_field(const nbt::TapeCompound& c, std::string_view key, std::string_view context,
+                F&& read) -> DeResult<std::decay_t<decltype(*read(std::declval<nbt::TapeTag>()))>> {
     auto tag = nbt::tape_compound_get(c, key);
     if (!tag) return tl::unexpected(DeserializeError::missing_field());
     auto r = read(*tag);
-    if (!detail::read_ok(r)) return tl::unexpected(DeserializeError::mismatched_field_type(std::string(context)));
+    if (!detail::read_ok(r))
+        return tl::unexpected(DeserializeError::mismatched_field_type(std::string(context)));
     return detail::read_value(std::move(r));
 }
 

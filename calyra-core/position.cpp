@@ -12,7 +12,9 @@ namespace calyra_core {
 
 namespace cb = calyra_buf;
 
-std::string minecraft_entity_id_debug(MinecraftEntityId id) { return fmt::format("eid({})", id.id); }
+std::string minecraft_entity_id_debug(MinecraftEntityId id) {
+    return fmt::format("eid({})", id.id);
+}
 
 std::uint64_t pack_block_pos(const BlockPos& p) noexcept {
     const auto x = static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) & 0x3FFFFFF;
@@ -35,7 +37,9 @@ cb::BufResult<BlockPos> read_block_pos(cb::Cursor& cur) {
     return unpack_block_pos(TRY(cb::read_u64_be(cur)));
 }
 
-void write_block_pos(const BlockPos& pos, cb::WriteBuf& buf) { cb::write_u64_be(pack_block_pos(pos), buf); }
+void write_block_pos(const BlockPos& pos, cb::WriteBuf& buf) {
+    cb::write_u64_be(pack_block_pos(pos), buf);
+}
 
 cb::BufResult<GlobalPos> read_global_pos(cb::Cursor& cur) {
     auto dimension = TRY(registries::read_identifier(cur));
@@ -136,7 +140,7 @@ void write_packed_vec3(const PackedVec3& v, cb::WriteBuf& buf) {
 
 namespace {
 
-constexpr double packed_limit = 17179869183.0;  // 2^34 - 1
+constexpr double packed_limit = 17179869183.0;                  // 2^34 - 1
 constexpr double packed_min_magnitude = 3.051944088384301e-05;  // 1 / 32766
 constexpr double packed_steps = 32766.0;
 
@@ -161,11 +165,13 @@ PackedVec3 encode_packed_vec3(const Vec3& in) noexcept {
     const auto scale = std::max<std::uint64_t>(1, static_cast<std::uint64_t>(std::ceil(m)));
     const auto s = static_cast<double>(scale);
     const std::uint64_t low = scale < 4 ? scale : ((scale & 3) | 4);
-    const std::uint64_t packed = quantise(x, s) << 3 | quantise(y, s) << 18 | quantise(z, s) << 33 | low;
+    const std::uint64_t packed =
+        quantise(x, s) << 3 | quantise(y, s) << 18 | quantise(z, s) << 33 | low;
     const auto a = static_cast<std::uint8_t>(packed & 0xFF);
     const auto b = static_cast<std::uint8_t>((packed >> 8) & 0xFF);
     const auto c = static_cast<std::uint32_t>(packed >> 16);
-    if (scale >= 4) return PackedVec3{PackedVec3::Extended{a, b, c, static_cast<std::uint32_t>(scale >> 2)}};
+    if (scale >= 4)
+        return PackedVec3{PackedVec3::Extended{a, b, c, static_cast<std::uint32_t>(scale >> 2)}};
     return PackedVec3{PackedVec3::Normal{a, b, c}};
 }
 
@@ -198,7 +204,9 @@ cb::BufResult<GameMode> read_game_mode(cb::Cursor& cur) {
     return GameMode::Survival;
 }
 
-std::string block_pos_display(const BlockPos& p) { return fmt::format("{} {} {}", p.x, p.y, p.z); }
+std::string block_pos_display(const BlockPos& p) {
+    return fmt::format("{} {} {}", p.x, p.y, p.z);
+}
 
 std::string block_pos_debug(const BlockPos& p) {
     return fmt::format("BlockPos {{ x: {}, y: {}, z: {} }}", p.x, p.y, p.z);

@@ -35,8 +35,12 @@ struct Vec3 {
     double y = 0;
     double z = 0;
     friend bool operator==(const Vec3&, const Vec3&) = default;
-    friend Vec3 operator+(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-    friend Vec3 operator-(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+    friend Vec3 operator+(const Vec3& a, const Vec3& b) {
+        return {a.x + b.x, a.y + b.y, a.z + b.z};
+    }
+    friend Vec3 operator-(const Vec3& a, const Vec3& b) {
+        return {a.x - b.x, a.y - b.y, a.z - b.z};
+    }
     friend Vec3 operator*(const Vec3& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
 };
 
@@ -129,7 +133,8 @@ struct fmt::formatter<calyra_core::Vec3> {
         if (it != ctx.end() && *it == '.') {
             ++it;
             precision = 0;
-            while (it != ctx.end() && *it >= '0' && *it <= '9') precision = precision * 10 + (*it++ - '0');
+            while (it != ctx.end() && *it >= '0' && *it <= '9')
+                precision = precision * 10 + (*it++ - '0');
         }
         while (it != ctx.end() && *it != '}') ++it;
         return it;

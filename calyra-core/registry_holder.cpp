@@ -7,7 +7,6 @@
 #include "platform/log/log.hpp"
 #include "registries/siphash.hpp"
 
-
 namespace calyra_core {
 
 namespace {
@@ -25,24 +24,26 @@ Store store_of(const Identifier& registry) {
     return Store::Other;
 }
 
-void log_failure(const Identifier& registry, const Identifier& entry, const RegistryEntryError& error,
-                 const nbt::NbtCompound& data) {
-    QLOG_ERROR(log_target, "Error deserializing {} entry {}: {}\n{}", registry, entry, error.debug(),
-               nbt::debug(data, max_logged_nbt_bytes));
+void log_failure(const Identifier& registry, const Identifier& entry,
+                 const RegistryEntryError& error, const nbt::NbtCompound& data) {
+    QLOG_ERROR(log_target, "Error deserializing {} entry {}: {}\n{}", registry, entry,
+               error.debug(), nbt::debug(data, max_logged_nbt_bytes));
 }
 
 // The compound's body written out and parsed back into a tape over `bytes`.
-tl::expected<nbt::NbtTape, nbt::NbtReadError> reparse(const nbt::NbtCompound& data, calyra_buf::WriteBuf& bytes) {
+tl::expected<nbt::NbtTape, nbt::NbtReadError> reparse(const nbt::NbtCompound& data,
+                                                      calyra_buf::WriteBuf& bytes) {
     // A compound that came from the NBT reader always has a wire form; one
     // that has none reads as cut short.
-    if (!nbt::write_nbt_compound(data, bytes)) return tl::unexpected(nbt::NbtReadError::unexpected_eof());
+    if (!nbt::write_nbt_compound(data, bytes))
+        return tl::unexpected(nbt::NbtReadError::unexpected_eof());
     calyra_buf::Cursor cur(bytes);
     return nbt::read_compound_body_borrowed(cur);
 }
 
 template <class T, class Read>
-void append_typed(IdentifierMap<T>& map, const Identifier& registry, std::vector<RegistryDataEntry>& entries,
-                  Read&& read) {
+void append_typed(IdentifierMap<T>& map, const Identifier& registry,
+                  std::vector<RegistryDataEntry>& entries, Read&& read) {
     for (auto& [name, data] : entries) {
         if (!data) {
             map.shift_remove_deferred(name);
@@ -67,9 +68,10 @@ void append_typed(IdentifierMap<T>& map, const Identifier& registry, std::vector
 void append_other(IdentifierMap<nbt::NbtCompound>& map, const Identifier& registry,
                   std::vector<RegistryDataEntry>& entries) {
     // Registries without a typed record keep their entries as owned compounds.
-    append_typed(map, registry, entries, [](const nbt::TapeCompound& compound) -> DeResult<nbt::NbtCompound> {
-        return nbt::tape_compound_to_owned(compound);
-    });
+    append_typed(map, registry, entries,
+                 [](const nbt::TapeCompound& compound) -> DeResult<nbt::NbtCompound> {
+                     return nbt::tape_compound_to_owned(compound);
+                 });
 }
 
 template <class T>
@@ -79,10 +81,11 @@ const Identifier* key_at(const IdentifierMap<T>& map, std::uint32_t index) {
 }
 
 template <class T>
-std::optional<TypedEntry<T>> typed_at(const IdentifierMap<T>& map, std::string_view expected, std::string_view name,
-                                      std::uint32_t id) {
+std::optional<TypedEntry<T>> typed_at(const IdentifierMap<T>& map, std::string_view expected,
+                                      std::string_view name, std::uint32_t id) {
     if (name != expected)
-        QLOG_ERROR(log_target, "called RegistryDeserializesTo::get_for_registry with the wrong registry: {}",
+        QLOG_ERROR(log_target,
+                   "called RegistryDeserializesTo::get_for_registry with the wrong registry: {}",
                    platform::log::bounded(name));
     const auto* entry = map.at_position(id);
     if (!entry) return std::nullopt;
@@ -120,8 +123,9 @@ RegistryValueHasher RegistryValueHasher::random() {
 
 std::size_t RegistryValueHasher::hash_id(std::uint32_t id) const noexcept {
     registries::SipHasher13 h(k0, k1);
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8),
-                                   static_cast<std::uint8_t>(id >> 16), static_cast<std::uint8_t>(id >> 24)};
+    const std::uint8_t bytes[4] = {
+        static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8),
+        static_cast<std::uint8_t>(id >> 16), static_cast<std::uint8_t>(id >> 24)};
     h.write(bytes);
     return static_cast<std::size_t>(h.finish());
 }
@@ -137,18 +141,21 @@ DeResult<Enchantment> read_enchantment(const nbt::TapeCompound& compound) {
         std::optional<registries::EffectComponentKind> kind;
         // An empty decoding of a non-empty name means it was not modified UTF-8.
         if (!(name.view().empty() && !field.name.empty()))
-            kind = registries::enchantment_effect_component_from_identifier(Identifier(name.view()));
+            kind =
+                registries::enchantment_effect_component_from_identifier(Identifier(name.view()));
         if (!kind) {
             const auto* p = reinterpret_cast<const std::uint8_t*>(field.name.data());
             return tl::unexpected(DeserializeError::unknown_field(
-                name.view().empty() ? calyra_buf::utf8_lossy(p, field.name.size()) : std::string(name.view())));
+                name.view().empty() ? calyra_buf::utf8_lossy(p, field.name.size())
+                                    : std::string(name.view())));
         }
         e.effects.insert_or_assign(*kind, TRY(read_effect_values(*kind, field.value)));
     }
     return e;
 }
 
-void registry_holder_append(RegistryHolder& holder, Identifier registry, std::vector<RegistryDataEntry> entries) {
+void registry_holder_append(RegistryHolder& holder, Identifier registry,
+                            std::vector<RegistryDataEntry> entries) {
     switch (store_of(registry)) {
         case Store::DimensionType:
             append_typed(holder.dimension_type, registry, entries, read_dimension_kind_element);
@@ -156,7 +163,8 @@ void registry_holder_append(RegistryHolder& holder, Identifier registry, std::ve
         case Store::Enchantment:
             append_typed(holder.enchantment, registry, entries, read_enchantment);
             return;
-        case Store::Other: break;
+        case Store::Other:
+            break;
     }
     // The registry is listed before any of its entries is looked at.
     auto* map = holder.other_registries.find(registry);
@@ -167,18 +175,24 @@ void registry_holder_append(RegistryHolder& holder, Identifier registry, std::ve
     append_other(*map, registry, entries);
 }
 
-const Identifier* registry_holder_get(const RegistryHolder& holder, const Identifier& registry, std::uint32_t index) {
+const Identifier* registry_holder_get(const RegistryHolder& holder, const Identifier& registry,
+                                      std::uint32_t index) {
     switch (store_of(registry)) {
-        case Store::DimensionType: return key_at(holder.dimension_type, index);
-        case Store::Enchantment: return key_at(holder.enchantment, index);
-        case Store::Other: break;
+        case Store::DimensionType:
+            return key_at(holder.dimension_type, index);
+        case Store::Enchantment:
+            return key_at(holder.enchantment, index);
+        case Store::Other:
+            break;
     }
     const auto* map = holder.other_registries.find(registry);
     return map ? key_at(*map, index) : nullptr;
 }
 
-std::optional<TypedEntry<DimensionKindElement>> RegistryDeserializesTo<DimensionKindElement>::get_for_registry(
-    const RegistryHolder& holder, std::string_view name, std::uint32_t id) {
+std::optional<TypedEntry<DimensionKindElement>>
+RegistryDeserializesTo<DimensionKindElement>::get_for_registry(const RegistryHolder& holder,
+                                                               std::string_view name,
+                                                               std::uint32_t id) {
     return typed_at(holder.dimension_type, expected_name, name, id);
 }
 

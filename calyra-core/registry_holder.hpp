@@ -41,8 +41,8 @@ IdentifierMap<V> make_identifier_map() {
 }
 
 struct Enchantment {
-    using Effects =
-        IndexMap<registries::EffectComponentKind, std::vector<EffectComponentValue>, RegistryValueHasher>;
+    using Effects = IndexMap<registries::EffectComponentKind, std::vector<EffectComponentValue>,
+                             RegistryValueHasher>;
     // Each kind with its values, in the order in which the kinds first came.
     Effects effects{RegistryValueHasher::random()};
 };
@@ -65,9 +65,11 @@ std::optional<std::vector<const T*>> lookup_effect_list(const Enchantment::Effec
 }
 
 struct RegistryHolder {
-    IdentifierMap<DimensionKindElement> dimension_type = make_identifier_map<DimensionKindElement>();
+    IdentifierMap<DimensionKindElement> dimension_type =
+        make_identifier_map<DimensionKindElement>();
     IdentifierMap<Enchantment> enchantment = make_identifier_map<Enchantment>();
-    IdentifierMap<IdentifierMap<nbt::NbtCompound>> other_registries = make_identifier_map<IdentifierMap<nbt::NbtCompound>>();
+    IdentifierMap<IdentifierMap<nbt::NbtCompound>> other_registries =
+        make_identifier_map<IdentifierMap<nbt::NbtCompound>>();
 };
 
 // One entry of a registry-data packet: its name and its compound, or no
@@ -80,7 +82,8 @@ void registry_holder_append(RegistryHolder& holder, registries::Identifier regis
                             std::vector<RegistryDataEntry> entries);
 
 // The name of the entry at a position of any registry, or none.
-const registries::Identifier* registry_holder_get(const RegistryHolder& holder, const registries::Identifier& registry,
+const registries::Identifier* registry_holder_get(const RegistryHolder& holder,
+                                                  const registries::Identifier& registry,
                                                   std::uint32_t index);
 
 template <class T>
@@ -92,14 +95,15 @@ using TypedEntry = std::pair<const registries::Identifier*, const T*>;
 template <>
 struct RegistryDeserializesTo<DimensionKindElement> {
     static constexpr std::string_view expected_name = "dimension_type";
-    static std::optional<TypedEntry<DimensionKindElement>> get_for_registry(const RegistryHolder& holder,
-                                                                            std::string_view name, std::uint32_t id);
+    static std::optional<TypedEntry<DimensionKindElement>> get_for_registry(
+        const RegistryHolder& holder, std::string_view name, std::uint32_t id);
 };
 
 template <>
 struct RegistryDeserializesTo<Enchantment> {
     static constexpr std::string_view expected_name = "enchantment";
-    static std::optional<TypedEntry<Enchantment>> get_for_registry(const RegistryHolder& holder, std::string_view name,
+    static std::optional<TypedEntry<Enchantment>> get_for_registry(const RegistryHolder& holder,
+                                                                   std::string_view name,
                                                                    std::uint32_t id);
 };
 

@@ -37,16 +37,17 @@ struct BlockHitResult {
 // hit; the face of the nearest hit so far is returned (`face` when this box
 // gives no nearer one). A delta component within 1e-7 of zero counts as
 // parallel to that axis' faces.
-std::optional<Direction> clip_aabb(const Aabb& box, const Vec3& start, const Vec3& delta, double& best,
-                                   std::optional<Direction> face) noexcept;
+std::optional<Direction> clip_aabb(const Aabb& box, const Vec3& start, const Vec3& delta,
+                                   double& best, std::optional<Direction> face) noexcept;
 
 // The nearest hit of the ray start .. end on the boxes (in block units,
 // moved by the block position), or none.
-std::optional<BlockHitResult> clip_shape_boxes(std::span<const Aabb> boxes, const Vec3& start, const Vec3& end,
-                                               const BlockPos& pos) noexcept;
+std::optional<BlockHitResult> clip_shape_boxes(std::span<const Aabb> boxes, const Vec3& start,
+                                               const Vec3& end, const BlockPos& pos) noexcept;
 
 // Does the box, moving by delta, touch any box of the list?
-bool aabb_sweep_hits_any(const Aabb& moving, const Vec3& delta, std::span<const Aabb> boxes) noexcept;
+bool aabb_sweep_hits_any(const Aabb& moving, const Vec3& delta,
+                         std::span<const Aabb> boxes) noexcept;
 
 // Why block_positions_in_box refused a box.
 struct BoxRangeError {
@@ -67,6 +68,7 @@ inline constexpr std::uint64_t max_box_positions = std::uint64_t{1} << 21;
 
 // Every position from min to max, both inclusive; x changes fastest, then y,
 // then z. The corners must be ordered on every axis (tested x, y, z).
-tl::expected<std::vector<BlockPos>, BoxRangeError> block_positions_in_box(const BlockPos& min, const BlockPos& max);
+tl::expected<std::vector<BlockPos>, BoxRangeError> block_positions_in_box(const BlockPos& min,
+                                                                          const BlockPos& max);
 
 }  // namespace calyra_core

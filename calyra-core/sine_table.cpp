@@ -12,7 +12,9 @@ namespace {
 
 constexpr float index_per_radian = 10430.378f;
 
-float entry(std::int32_t index) { return sine_table()[static_cast<std::uint32_t>(index) & 0xFFFF]; }
+float entry(std::int32_t index) {
+    return sine_table()[static_cast<std::uint32_t>(index) & 0xFFFF];
+}
 
 }  // namespace
 

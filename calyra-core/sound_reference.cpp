@@ -6,19 +6,24 @@ namespace calyra_core {
 
 DeResult<CustomSound> read_custom_sound(const nbt::TapeCompound& compound) {
     CustomSound s;
-    s.sound_id = TRY(read_field(compound, "sound_id", "CustomSound::sound_id", read_identifier_tag));
+    s.sound_id =
+        TRY(read_field(compound, "sound_id", "CustomSound::sound_id", read_identifier_tag));
     s.range = read_optional_field(compound, "range", read_float_tag);
     return s;
 }
 
-DeResult<SoundEventHolder> read_sound_event_holder_field(const nbt::TapeCompound& compound, std::string_view name) {
-    return read_required_field(compound, name, [](const nbt::TapeTag& t) -> std::optional<SoundEventHolder> {
-        if (auto event = registries::sound_event_from_nbt(t)) return SoundEventHolder{*event};
-        if (auto c = t.as_compound()) {
-            if (auto custom = read_custom_sound(*c)) return SoundEventHolder{std::move(*custom)};
-        }
-        return std::nullopt;
-    });
+DeResult<SoundEventHolder> read_sound_event_holder_field(const nbt::TapeCompound& compound,
+                                                         std::string_view name) {
+    return read_required_field(compound, name,
+                               [](const nbt::TapeTag& t) -> std::optional<SoundEventHolder> {
+                                   if (auto event = registries::sound_event_from_nbt(t))
+                                       return SoundEventHolder{*event};
+                                   if (auto c = t.as_compound()) {
+                                       if (auto custom = read_custom_sound(*c))
+                                           return SoundEventHolder{std::move(*custom)};
+                                   }
+                                   return std::nullopt;
+                               });
 }
 
 calyra_buf::BufResult<CustomSound> read_custom_sound_wire(calyra_buf::Cursor& cur) {

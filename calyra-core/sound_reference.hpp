@@ -33,7 +33,8 @@ DeResult<CustomSound> read_custom_sound(const nbt::TapeCompound& compound);
 
 // The required-field form: a String naming a known sound event gives the
 // reference, a compound a custom sound; anything else MissingField.
-DeResult<SoundEventHolder> read_sound_event_holder_field(const nbt::TapeCompound& compound, std::string_view name);
+DeResult<SoundEventHolder> read_sound_event_holder_field(const nbt::TapeCompound& compound,
+                                                         std::string_view name);
 
 // The wire form: an identifier, a presence flag, then the range as f32.
 calyra_buf::BufResult<CustomSound> read_custom_sound_wire(calyra_buf::Cursor& cur);

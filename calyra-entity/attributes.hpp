@@ -9,7 +9,11 @@
 
 namespace calyra_entity {
 
-enum class AttributeOperation : std::uint8_t { AddValue = 0, AddMultipliedBase = 1, AddMultipliedTotal = 2 };
+enum class AttributeOperation : std::uint8_t {
+    AddValue = 0,
+    AddMultipliedBase = 1,
+    AddMultipliedTotal = 2
+};
 
 struct AttributeModifier {
     registries::Identifier id;

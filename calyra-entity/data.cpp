@@ -24,7 +24,8 @@ BufResult<std::optional<calyra_buf::Uuid>> read_optional_uuid(Cursor& c) {
 
 BufResult<std::optional<Box<calyra_core::GlobalPos>>> read_optional_global_pos(Cursor& c) {
     if (!TRY(calyra_buf::read_bool(c))) return std::optional<Box<calyra_core::GlobalPos>>{};
-    return std::optional<Box<calyra_core::GlobalPos>>{Box<calyra_core::GlobalPos>(TRY(calyra_core::read_global_pos(c)))};
+    return std::optional<Box<calyra_core::GlobalPos>>{
+        Box<calyra_core::GlobalPos>(TRY(calyra_core::read_global_pos(c)))};
 }
 
 }  // namespace calyra_entity::data

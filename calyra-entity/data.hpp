@@ -22,11 +22,13 @@ using calyra_core::Box;
 // Serializer id 5: a text component as network NBT.
 calyra_buf::BufResult<Box<FormattedText>> read_formatted_text_boxed(calyra_buf::Cursor& c);
 // 6: a presence byte, then the text when present.
-calyra_buf::BufResult<std::optional<Box<FormattedText>>> read_optional_formatted_text(calyra_buf::Cursor& c);
+calyra_buf::BufResult<std::optional<Box<FormattedText>>> read_optional_formatted_text(
+    calyra_buf::Cursor& c);
 // 13: a presence byte, then 16 raw bytes.
 calyra_buf::BufResult<std::optional<calyra_buf::Uuid>> read_optional_uuid(calyra_buf::Cursor& c);
 // 33: a presence byte, then the dimension identifier and packed position.
-calyra_buf::BufResult<std::optional<Box<calyra_core::GlobalPos>>> read_optional_global_pos(calyra_buf::Cursor& c);
+calyra_buf::BufResult<std::optional<Box<calyra_core::GlobalPos>>> read_optional_global_pos(
+    calyra_buf::Cursor& c);
 // 16 and 17.
 using particle::read_particle;
 using particle::read_particle_list;

@@ -37,7 +37,8 @@ struct Inventory {
 
     // What the click simulation works on.
     calyra_inventory::ClickTarget click_target() {
-        return {menu(), player_menu, carried, quick_craft_stage, quick_craft_kind, quick_craft_slots};
+        return {menu(),           player_menu,      carried, quick_craft_stage,
+                quick_craft_kind, quick_craft_slots};
     }
 
     friend bool operator==(const Inventory&, const Inventory&) = default;

@@ -11,14 +11,15 @@ namespace calyra_entity::mining {
 
 namespace {
 
-using calyra_inventory::components::Tool;
 using calyra_inventory::ToolRule;
+using calyra_inventory::components::Tool;
 
 // The stack's own tool component, else its item's default one.
 std::optional<Tool> tool_of(const calyra_inventory::ItemStack& held) {
     const auto* data = held.get();
     if (data == nullptr) return std::nullopt;
-    if (const Tool* own = calyra_inventory::data_component_patch_get<Tool>(data->patch())) return *own;
+    if (const Tool* own = calyra_inventory::data_component_patch_get<Tool>(data->patch()))
+        return *own;
     return calyra_inventory::item_default_tool(data->kind);
 }
 
@@ -35,8 +36,9 @@ bool tool_rule_matches(const ToolRule& rule, const blocks::BlockDefinition& bloc
     return false;
 }
 
-float destroy_progress(const blocks::BlockDefinition& block, const calyra_inventory::ItemStack& held,
-                       const Physics& physics, const Attributes& attributes, const ActiveEffects& effects) {
+float destroy_progress(const blocks::BlockDefinition& block,
+                       const calyra_inventory::ItemStack& held, const Physics& physics,
+                       const Attributes& attributes, const ActiveEffects& effects) {
     const blocks::BlockBehavior behavior = block.behavior();
     const float d = behavior.destroy_time;
     if (d == -1.0f) return 0.0f;
@@ -63,13 +65,22 @@ float destroy_progress(const blocks::BlockDefinition& block, const calyra_invent
             }
     }
     if (s > 1.0f) s += static_cast<float>(attributes.mining_efficiency.calculate());
-    if (auto a = dig_speed_amplifier(effects)) s *= 1.0f + static_cast<float>(static_cast<std::int64_t>(*a) + 1) * 0.2f;
+    if (auto a = dig_speed_amplifier(effects))
+        s *= 1.0f + static_cast<float>(static_cast<std::int64_t>(*a) + 1) * 0.2f;
     if (auto fatigue = effects.amplifier(registries::MobEffect::MiningFatigue)) {
         switch (*fatigue) {
-            case 0: s *= 0.3f; break;
-            case 1: s *= 0.09f; break;
-            case 2: s *= 0.0027f; break;
-            default: s *= 0.00081f; break;
+            case 0:
+                s *= 0.3f;
+                break;
+            case 1:
+                s *= 0.09f;
+                break;
+            case 2:
+                s *= 0.0027f;
+                break;
+            default:
+                s *= 0.00081f;
+                break;
         }
     }
     s *= static_cast<float>(attributes.block_break_speed.calculate());

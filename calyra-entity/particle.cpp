@@ -14,16 +14,20 @@ using calyra_buf::BufResult;
 using calyra_buf::Cursor;
 using calyra_core::RecordBuilder;
 
-BufResult<RgbColor> read_color(Cursor& c) { return RgbColor{TRY(calyra_buf::read_u32_be(c))}; }
+BufResult<RgbColor> read_color(Cursor& c) {
+    return RgbColor{TRY(calyra_buf::read_u32_be(c))};
+}
 
 BufResult<Particle::Options> read_options(ParticleKind kind, Cursor& c) {
     using K = ParticleKind;
     switch (kind) {
         case K::Block:
         case K::BlockMarker:
-        case K::FallingDust: return BlockParticle{TRY(blocks::read_block_state(c))};
+        case K::FallingDust:
+            return BlockParticle{TRY(blocks::read_block_state(c))};
         case K::Geyser:
-        case K::GeyserPlume: return GeyserParticle{TRY(calyra_buf::read_i32_be(c))};
+        case K::GeyserPlume:
+            return GeyserParticle{TRY(calyra_buf::read_i32_be(c))};
         case K::GeyserBase:
         case K::GeyserPoof: {
             GeyserBaseParticle p;
@@ -44,17 +48,22 @@ BufResult<Particle::Options> read_options(ParticleKind kind, Cursor& c) {
             p.scale = TRY(calyra_buf::read_f32_be(c));
             return p;
         }
-        case K::EntityEffect: return ColorParticle{TRY(read_color(c))};
-        case K::SculkCharge: return SculkChargeParticle{TRY(calyra_buf::read_f32_be(c))};
-        case K::Item: return ItemParticle{TRY(calyra_inventory::read_item_stack(c))};
+        case K::EntityEffect:
+            return ColorParticle{TRY(read_color(c))};
+        case K::SculkCharge:
+            return SculkChargeParticle{TRY(calyra_buf::read_f32_be(c))};
+        case K::Item:
+            return ItemParticle{TRY(calyra_inventory::read_item_stack(c))};
         case K::Vibration: {
             VibrationParticle p;
             p.position = TRY(read_vibration_source(c));
             p.ticks = TRY(calyra_buf::read_varint_u32(c));
             return p;
         }
-        case K::Shriek: return ShriekParticle{TRY(calyra_buf::read_varint(c))};
-        default: return Particle::Options{};
+        case K::Shriek:
+            return ShriekParticle{TRY(calyra_buf::read_varint(c))};
+        default:
+            return Particle::Options{};
     }
 }
 
@@ -86,7 +95,9 @@ BufResult<std::vector<Particle>> read_particle_list(Cursor& c) {
     return out;
 }
 
-SinkResult RgbColor::describe(Formatter& f) const { return RecordBuilder(f, "RgbColor").field("value", value).finish(); }
+SinkResult RgbColor::describe(Formatter& f) const {
+    return RecordBuilder(f, "RgbColor").field("value", value).finish();
+}
 
 SinkResult BlockParticle::describe(Formatter& f) const {
     return RecordBuilder(f, "BlockParticle")
@@ -115,29 +126,44 @@ SinkResult DustParticle::describe(Formatter& f) const {
     return RecordBuilder(f, "DustParticle").field("color", color).field("scale", scale).finish();
 }
 SinkResult DustColorTransitionParticle::describe(Formatter& f) const {
-    return RecordBuilder(f, "DustColorTransitionParticle").field("from", from).field("to", to).field("scale", scale).finish();
+    return RecordBuilder(f, "DustColorTransitionParticle")
+        .field("from", from)
+        .field("to", to)
+        .field("scale", scale)
+        .finish();
 }
-SinkResult ColorParticle::describe(Formatter& f) const { return RecordBuilder(f, "ColorParticle").field("color", color).finish(); }
+SinkResult ColorParticle::describe(Formatter& f) const {
+    return RecordBuilder(f, "ColorParticle").field("color", color).finish();
+}
 SinkResult SculkChargeParticle::describe(Formatter& f) const {
     return RecordBuilder(f, "SculkChargeParticle").field("roll", roll).finish();
 }
 SinkResult ItemParticle::describe(Formatter& f) const {
     return RecordBuilder(f, "ItemParticle")
-        .field_with("item", [&](Formatter& inner) {
-            return inner.write(calyra_inventory::item_stack_description(item, inner.alternate()));
-        })
+        .field_with("item",
+                    [&](Formatter& inner) {
+                        return inner.write(
+                            calyra_inventory::item_stack_description(item, inner.alternate()));
+                    })
         .finish();
 }
 SinkResult VibrationSource::describe(Formatter& f) const {
-    if (const auto* pos = std::get_if<calyra_core::BlockPos>(&value)) return calyra_core::describe_tuple1(f, "Block", *pos);
+    if (const auto* pos = std::get_if<calyra_core::BlockPos>(&value))
+        return calyra_core::describe_tuple1(f, "Block", *pos);
     const auto& e = std::get<Entity>(value);
     return RecordBuilder(f, "Entity")
-        .field_with("id", [&](Formatter& inner) { return inner.write(calyra_core::minecraft_entity_id_debug(e.id)); })
+        .field_with("id",
+                    [&](Formatter& inner) {
+                        return inner.write(calyra_core::minecraft_entity_id_debug(e.id));
+                    })
         .field("y_offset", e.y_offset)
         .finish();
 }
 SinkResult VibrationParticle::describe(Formatter& f) const {
-    return RecordBuilder(f, "VibrationParticle").field("position", position).field("ticks", ticks).finish();
+    return RecordBuilder(f, "VibrationParticle")
+        .field("position", position)
+        .field("ticks", ticks)
+        .finish();
 }
 SinkResult ShriekParticle::describe(Formatter& f) const {
     return RecordBuilder(f, "ShriekParticle").field("delay", delay).finish();

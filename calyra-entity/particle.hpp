@@ -54,7 +54,8 @@ struct DustColorTransitionParticle {
     RgbColor to;
     float scale = 0;
     SinkResult describe(Formatter& f) const;
-    friend bool operator==(const DustColorTransitionParticle&, const DustColorTransitionParticle&) = default;
+    friend bool operator==(const DustColorTransitionParticle&,
+                           const DustColorTransitionParticle&) = default;
 };
 struct ColorParticle {
     RgbColor color;
@@ -98,9 +99,10 @@ struct ShriekParticle {
 // One particle: its kind, and the option record of the fourteen kinds that
 // carry one (monostate for the others).
 struct Particle {
-    using Options = std::variant<std::monostate, BlockParticle, GeyserParticle, GeyserBaseParticle, DustParticle,
-                                 DustColorTransitionParticle, ColorParticle, SculkChargeParticle, ItemParticle,
-                                 VibrationParticle, ShriekParticle>;
+    using Options =
+        std::variant<std::monostate, BlockParticle, GeyserParticle, GeyserBaseParticle,
+                     DustParticle, DustColorTransitionParticle, ColorParticle, SculkChargeParticle,
+                     ItemParticle, VibrationParticle, ShriekParticle>;
     ParticleKind kind = ParticleKind::AngryVillager;
     Options options;
 

@@ -19,7 +19,8 @@ struct OpsRange {
     const Reader* readers;
 };
 extern const OpsRange ops_range_0, ops_range_1, ops_range_2, ops_range_3;
-inline constexpr const OpsRange* kOpsRanges[4] = {&ops_range_0, &ops_range_1, &ops_range_2, &ops_range_3};
+inline constexpr const OpsRange* kOpsRanges[4] = {&ops_range_0, &ops_range_1, &ops_range_2,
+                                                  &ops_range_3};
 inline constexpr std::size_t kOpsRangeFirst[5] = {0, 28, 56, 84, 111};
 
 template <class T>
@@ -76,7 +77,9 @@ struct Ops {
         return of(p) == of(other.value);
     }
     static void copy_construct(void* to, const void* from) { new (to) T(of(from)); }
-    static void move_construct(void* to, void* from) { new (to) T(std::move(*static_cast<T*>(from))); }
+    static void move_construct(void* to, void* from) {
+        new (to) T(std::move(*static_cast<T*>(from)));
+    }
 
     static BufResult<ComponentValue> read(Cursor& c) {
         auto record = read_record<T>(c);
@@ -103,7 +106,8 @@ struct Ops {
 };
 
 template <std::size_t First, std::size_t... I>
-constexpr std::array<ComponentOperationsTable, sizeof...(I)> make_tables(std::index_sequence<I...>) {
+constexpr std::array<ComponentOperationsTable, sizeof...(I)> make_tables(
+    std::index_sequence<I...>) {
     return {{Ops<std::variant_alternative_t<First + I, ComponentRecords>>::table()...}};
 }
 

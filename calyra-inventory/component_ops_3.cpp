@@ -7,6 +7,6 @@ namespace calyra_inventory::detail {
 template struct OpsOf<kOpsRangeFirst[3], kOpsRangeFirst[4]>;
 
 const OpsRange ops_range_3{OpsOf<kOpsRangeFirst[3], kOpsRangeFirst[4]>::tables.data(),
-                          OpsOf<kOpsRangeFirst[3], kOpsRangeFirst[4]>::readers.data()};
+                           OpsOf<kOpsRangeFirst[3], kOpsRangeFirst[4]>::readers.data()};
 
 }  // namespace calyra_inventory::detail

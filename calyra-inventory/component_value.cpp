@@ -15,7 +15,9 @@ constexpr std::string_view kLogTarget = "calyra_inventory::components";
 
 template <std::size_t... I>
 constexpr bool kinds_in_order(std::index_sequence<I...>) {
-    return ((static_cast<std::size_t>(std::variant_alternative_t<I, ComponentRecords>::kind) == I) && ...);
+    return (
+        (static_cast<std::size_t>(std::variant_alternative_t<I, ComponentRecords>::kind) == I) &&
+        ...);
 }
 static_assert(kinds_in_order(std::make_index_sequence<kComponentKindCount>{}),
               "alternative k of ComponentRecords must be the record of kind k");
@@ -70,12 +72,24 @@ ComponentValue::~ComponentValue() {
     if (const auto release = table_of(kind_).release) release(storage_);
 }
 
-TypeIdentity ComponentValueView::type_identity() const { return table->type_identity(); }
-void ComponentValueView::describe(Describer& d) const { table->describe(value, d); }
-WriteResult ComponentValueView::encode(WriteBuf& buf) const { return table->encode(value, buf); }
-HashValue ComponentValueView::component_hash(const HashContext& ctx) const { return table->component_hash(value, ctx); }
-BoxedComponentValue ComponentValueView::clone_boxed() const { return table->clone_boxed(value); }
-bool ComponentValueView::equals(ComponentValueView other) const { return table->equals(value, other); }
+TypeIdentity ComponentValueView::type_identity() const {
+    return table->type_identity();
+}
+void ComponentValueView::describe(Describer& d) const {
+    table->describe(value, d);
+}
+WriteResult ComponentValueView::encode(WriteBuf& buf) const {
+    return table->encode(value, buf);
+}
+HashValue ComponentValueView::component_hash(const HashContext& ctx) const {
+    return table->component_hash(value, ctx);
+}
+BoxedComponentValue ComponentValueView::clone_boxed() const {
+    return table->clone_boxed(value);
+}
+bool ComponentValueView::equals(ComponentValueView other) const {
+    return table->equals(value, other);
+}
 
 BoxedComponentValue& BoxedComponentValue::operator=(BoxedComponentValue&& other) noexcept {
     if (this != &other) {
@@ -86,7 +100,9 @@ BoxedComponentValue& BoxedComponentValue::operator=(BoxedComponentValue&& other)
     return *this;
 }
 
-BoxedComponentValue::~BoxedComponentValue() { release(); }
+BoxedComponentValue::~BoxedComponentValue() {
+    release();
+}
 
 void BoxedComponentValue::release() noexcept {
     if (storage_ == nullptr || table_->size == 0) return;
@@ -95,7 +111,9 @@ void BoxedComponentValue::release() noexcept {
     storage_ = nullptr;
 }
 
-ComponentValueView BoxedComponentValue::view() const { return ComponentValueView{storage_, table_}; }
+ComponentValueView BoxedComponentValue::view() const {
+    return ComponentValueView{storage_, table_};
+}
 
 const ComponentOperationsTable& component_operations_table(DataComponentKind kind) {
     return table_of(kind);
@@ -106,35 +124,42 @@ ComponentValueView component_operations_of(const ComponentValue& value, DataComp
 }
 
 BufResult<ComponentValue> read_data_component_value(DataComponentKind kind, Cursor& c) {
-    QLOG_TRACE(kLogTarget, "Reading data component {}", registries::data_component_kind_identifier(kind));
+    QLOG_TRACE(kLogTarget, "Reading data component {}",
+               registries::data_component_kind_identifier(kind));
     const auto [range, i] = range_of(kind);
     return range->readers[i](c);
 }
 
-WriteResult write_data_component_value(DataComponentKind kind, const ComponentValue& value, WriteBuf& buf) {
+WriteResult write_data_component_value(DataComponentKind kind, const ComponentValue& value,
+                                       WriteBuf& buf) {
     // The record writers take back what they appended when they fail.
     return table_of(kind).encode(record_of(value, kind), buf);
 }
 
-bool data_component_value_eq(const ComponentValue& a, const ComponentValue& b, DataComponentKind kind) {
+bool data_component_value_eq(const ComponentValue& a, const ComponentValue& b,
+                             DataComponentKind kind) {
     if (a.kind() != b.kind()) return false;
     return table_of(kind).equals(record_of(a, kind), component_operations_of(b, kind));
 }
 
-ComponentValue clone_data_component_value(const ComponentValue& value, DataComponentKind) { return value; }
+ComponentValue clone_data_component_value(const ComponentValue& value, DataComponentKind) {
+    return value;
+}
 
 void describe_component_value(Describer& d, const ComponentValue& value, DataComponentKind kind) {
     table_of(kind).describe(record_of(value, kind), d);
 }
 
-HashValue component_hash(const ComponentValue& value, DataComponentKind kind, const HashContext& ctx) {
+HashValue component_hash(const ComponentValue& value, DataComponentKind kind,
+                         const HashContext& ctx) {
     return table_of(kind).component_hash(record_of(value, kind), ctx);
 }
 
 BufResult<DataComponentKind> read_component_kind(Cursor& c) {
     const std::uint32_t id = TRY(calyra_buf::read_varint_u32(c));
     if (id >= kComponentKindCount) [[unlikely]]
-        return tl::unexpected(calyra_buf::custom_error(fmt::format("Unknown data component kind {}", id)));
+        return tl::unexpected(
+            calyra_buf::custom_error(fmt::format("Unknown data component kind {}", id)));
     return static_cast<DataComponentKind>(id);
 }
 
@@ -161,6 +186,8 @@ void describe_typed_data_component(Describer& d, const TypedDataComponent& compo
     r.finish();
 }
 
-std::string_view component_kind_name(DataComponentKind kind) { return registries::registry_value_name(kind); }
+std::string_view component_kind_name(DataComponentKind kind) {
+    return registries::registry_value_name(kind);
+}
 
 }  // namespace calyra_inventory

@@ -11,9 +11,9 @@
 
 #include <algorithm>
 #include <array>
-#include <new>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -24,35 +24,42 @@ namespace calyra_inventory {
 // Only a list of types: no value of it is ever made.
 using ComponentRecords = std::variant<
     components::CustomData, components::MaxStackSize, components::MaxDamage, components::Damage,
-    components::Unbreakable, components::UseEffects, components::CustomName, components::MinimumAttackCharge,
-    components::DamageType, components::ItemName, components::ItemModel, components::Lore, components::Rarity,
-    components::Enchantments, components::CanPlaceOn, components::CanBreak, components::AttributeModifiers,
-    components::CustomModelData, components::TooltipDisplay, components::RepairCost, components::CreativeSlotLock,
-    components::EnchantmentGlintOverride, components::IntangibleProjectile, components::Food, components::Consumable,
-    components::UseRemainder, components::UseCooldown, components::DamageResistant, components::Tool,
-    components::Weapon, components::AttackRange, components::Enchantable, components::Equippable,
-    components::Repairable, components::Glider, components::TooltipStyle, components::DeathProtection,
-    components::BlocksAttacks, components::PiercingWeapon, components::KineticWeapon, components::SwingAnimation,
-    components::AdditionalTradeCost, components::StoredEnchantments, components::Dye, components::DyedColor,
-    components::MapColor, components::MapId, components::MapDecorations, components::MapPostProcessing,
+    components::Unbreakable, components::UseEffects, components::CustomName,
+    components::MinimumAttackCharge, components::DamageType, components::ItemName,
+    components::ItemModel, components::Lore, components::Rarity, components::Enchantments,
+    components::CanPlaceOn, components::CanBreak, components::AttributeModifiers,
+    components::CustomModelData, components::TooltipDisplay, components::RepairCost,
+    components::CreativeSlotLock, components::EnchantmentGlintOverride,
+    components::IntangibleProjectile, components::Food, components::Consumable,
+    components::UseRemainder, components::UseCooldown, components::DamageResistant,
+    components::Tool, components::Weapon, components::AttackRange, components::Enchantable,
+    components::Equippable, components::Repairable, components::Glider, components::TooltipStyle,
+    components::DeathProtection, components::BlocksAttacks, components::PiercingWeapon,
+    components::KineticWeapon, components::SwingAnimation, components::AdditionalTradeCost,
+    components::StoredEnchantments, components::Dye, components::DyedColor, components::MapColor,
+    components::MapId, components::MapDecorations, components::MapPostProcessing,
     components::ChargedProjectiles, components::BundleContents, components::PotionContents,
-    components::PotionDurationScale, components::SuspiciousStewEffects, components::WritableBookContent,
-    components::WrittenBookContent, components::Trim, components::DebugStickState, components::EntityData,
-    components::BucketEntityData, components::BlockEntityData, components::Instrument,
-    components::ProvidesTrimMaterial, components::OminousBottleAmplifier, components::JukeboxPlayable,
+    components::PotionDurationScale, components::SuspiciousStewEffects,
+    components::WritableBookContent, components::WrittenBookContent, components::Trim,
+    components::DebugStickState, components::EntityData, components::BucketEntityData,
+    components::BlockEntityData, components::Instrument, components::ProvidesTrimMaterial,
+    components::OminousBottleAmplifier, components::JukeboxPlayable,
     components::ProvidesBannerPatterns, components::Recipes, components::LodestoneTracker,
-    components::FireworkExplosion, components::Fireworks, components::Profile, components::NoteBlockSound,
-    components::BannerPatterns, components::BaseColor, components::PotDecorations, components::Container,
-    components::BlockState, components::Bees, components::SulfurCubeContent, components::Lock,
-    components::ContainerLoot, components::BreakSound, components::VillagerVariant, components::WolfVariant,
-    components::WolfSoundVariant, components::WolfCollar, components::FoxVariant, components::SalmonSize,
-    components::ParrotVariant, components::TropicalFishPattern, components::TropicalFishBaseColor,
-    components::TropicalFishPatternColor, components::MooshroomVariant, components::RabbitVariant,
-    components::PigVariant, components::PigSoundVariant, components::CowVariant, components::CowSoundVariant,
+    components::FireworkExplosion, components::Fireworks, components::Profile,
+    components::NoteBlockSound, components::BannerPatterns, components::BaseColor,
+    components::PotDecorations, components::Container, components::BlockState, components::Bees,
+    components::SulfurCubeContent, components::Lock, components::ContainerLoot,
+    components::BreakSound, components::VillagerVariant, components::WolfVariant,
+    components::WolfSoundVariant, components::WolfCollar, components::FoxVariant,
+    components::SalmonSize, components::ParrotVariant, components::TropicalFishPattern,
+    components::TropicalFishBaseColor, components::TropicalFishPatternColor,
+    components::MooshroomVariant, components::RabbitVariant, components::PigVariant,
+    components::PigSoundVariant, components::CowVariant, components::CowSoundVariant,
     components::ChickenVariant, components::ChickenSoundVariant, components::ZombieNautilusVariant,
-    components::FrogVariant, components::HorseVariant, components::PaintingVariant, components::LlamaVariant,
-    components::AxolotlVariant, components::CatVariant, components::CatSoundVariant, components::CatCollar,
-    components::SheepColor, components::ShulkerColor>;
+    components::FrogVariant, components::HorseVariant, components::PaintingVariant,
+    components::LlamaVariant, components::AxolotlVariant, components::CatVariant,
+    components::CatSoundVariant, components::CatCollar, components::SheepColor,
+    components::ShulkerColor>;
 
 inline constexpr std::size_t kComponentKindCount = 111;
 static_assert(std::variant_size_v<ComponentRecords> == kComponentKindCount);
@@ -63,7 +70,8 @@ using ComponentRecord = std::variant_alternative_t<static_cast<std::size_t>(K), 
 template <class T>
 concept ComponentRecordType = requires {
     { T::kind } -> std::convertible_to<DataComponentKind>;
-} && std::is_same_v<ComponentRecord<T::kind>, T>;
+}
+&&std::is_same_v<ComponentRecord<T::kind>, T>;
 
 // The identity of a record type, fixed for a build. Every kind has a record
 // type of its own, so kinds that hold the same form still differ.
@@ -76,7 +84,8 @@ struct TypeIdentity {
 template <ComponentRecordType T>
 constexpr TypeIdentity type_identity_of() {
     // "calyra-i" and "nv" with the kind's id.
-    return TypeIdentity{0x63616c7972612d69ull, 0x6e76000000000000ull | static_cast<std::uint64_t>(T::kind)};
+    return TypeIdentity{0x63616c7972612d69ull,
+                        0x6e76000000000000ull | static_cast<std::uint64_t>(T::kind)};
 }
 
 struct ComponentOperationsTable;
@@ -197,12 +206,14 @@ ComponentValueView component_operations_of(const ComponentValue& value, DataComp
 // calyra_inventory::components.
 BufResult<ComponentValue> read_data_component_value(DataComponentKind kind, Cursor& c);
 // Appends the value's wire form; on an error the output is left as it was.
-[[nodiscard]] WriteResult write_data_component_value(DataComponentKind kind, const ComponentValue& value,
-                                                     WriteBuf& buf);
-bool data_component_value_eq(const ComponentValue& a, const ComponentValue& b, DataComponentKind kind);
+[[nodiscard]] WriteResult write_data_component_value(DataComponentKind kind,
+                                                     const ComponentValue& value, WriteBuf& buf);
+bool data_component_value_eq(const ComponentValue& a, const ComponentValue& b,
+                             DataComponentKind kind);
 ComponentValue clone_data_component_value(const ComponentValue& value, DataComponentKind kind);
 void describe_component_value(Describer& d, const ComponentValue& value, DataComponentKind kind);
-HashValue component_hash(const ComponentValue& value, DataComponentKind kind, const HashContext& ctx);
+HashValue component_hash(const ComponentValue& value, DataComponentKind kind,
+                         const HashContext& ctx);
 
 // The component-kind id of a patch or packet: an id outside 0 to 110 has no
 // value form to read, so it fails with "Unknown data component kind <id>".
@@ -220,7 +231,8 @@ struct TypedDataComponent {
 BufResult<TypedDataComponent> read_typed_data_component(Cursor& c);
 // A VarInt count, then the pairs.
 BufResult<std::vector<TypedDataComponent>> read_typed_data_component_list(Cursor& c);
-[[nodiscard]] WriteResult write_typed_data_component(const TypedDataComponent& component, WriteBuf& buf);
+[[nodiscard]] WriteResult write_typed_data_component(const TypedDataComponent& component,
+                                                     WriteBuf& buf);
 // TypedDataComponent { kind: CustomName }: the value is not shown.
 void describe_typed_data_component(Describer& d, const TypedDataComponent& component);
 

@@ -4,8 +4,12 @@
 
 namespace calyra_inventory {
 
-std::string float_text(float v) { return calyra_core::float_text(v, calyra_core::FloatLayout::Describe); }
-std::string float_text(double v) { return calyra_core::float_text(v, calyra_core::FloatLayout::Describe); }
+std::string float_text(float v) {
+    return calyra_core::float_text(v, calyra_core::FloatLayout::Describe);
+}
+std::string float_text(double v) {
+    return calyra_core::float_text(v, calyra_core::FloatLayout::Describe);
+}
 
 std::string quoted_text(std::string_view text) {
     std::string out;

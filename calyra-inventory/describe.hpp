@@ -16,7 +16,8 @@ namespace calyra_inventory {
 
 class Describer {
 public:
-    explicit Describer(std::string& out, bool alternate = false) : out_(out), alternate_(alternate) {}
+    explicit Describer(std::string& out, bool alternate = false)
+        : out_(out), alternate_(alternate) {}
 
     bool alternate() const { return alternate_; }
     void put(std::string_view text) { out_.append(text); }
@@ -74,7 +75,10 @@ private:
 // A sequence between open and close brackets ("[" "]" or "{" "}").
 class SeqDescriber {
 public:
-    SeqDescriber(Describer& d, std::string_view open, std::string_view close) : d_(d), close_(close) { d_.put(open); }
+    SeqDescriber(Describer& d, std::string_view open, std::string_view close)
+        : d_(d), close_(close) {
+        d_.put(open);
+    }
 
     template <class F>
     SeqDescriber& element(F&& write_value) {

@@ -303,7 +303,9 @@ struct VarInt {
     using value_type = std::int32_t;
     static constexpr std::size_t min_size = 1;
     static BufResult<value_type> read(Cursor& c) { return calyra_buf::read_varint(c); }
-    static WriteResult write(value_type v, WriteBuf& b) { return calyra_buf::write_varint(v, b), WriteResult{}; }
+    static WriteResult write(value_type v, WriteBuf& b) {
+        return calyra_buf::write_varint(v, b), WriteResult{};
+    }
     static HashResult hash(ComponentHasher& h, const HashContext&, value_type v) {
         return calyra_core::component_hash_int(h, v), HashResult{};
     }
@@ -315,7 +317,9 @@ struct VarIntU32 {
     using value_type = std::uint32_t;
     static constexpr std::size_t min_size = 1;
     static BufResult<value_type> read(Cursor& c) { return calyra_buf::read_varint_u32(c); }
-    static WriteResult write(value_type v, WriteBuf& b) { return calyra_buf::write_varint_u32(v, b), WriteResult{}; }
+    static WriteResult write(value_type v, WriteBuf& b) {
+        return calyra_buf::write_varint_u32(v, b), WriteResult{};
+    }
     static HashResult hash(ComponentHasher& h, const HashContext&, value_type v) {
         return calyra_core::component_hash_int(h, static_cast<std::int32_t>(v)), HashResult{};
     }
@@ -327,7 +331,9 @@ struct I32 {
     using value_type = std::int32_t;
     static constexpr std::size_t min_size = 4;
     static BufResult<value_type> read(Cursor& c) { return calyra_buf::read_i32_be(c); }
-    static WriteResult write(value_type v, WriteBuf& b) { return calyra_buf::write_i32_be(v, b), WriteResult{}; }
+    static WriteResult write(value_type v, WriteBuf& b) {
+        return calyra_buf::write_i32_be(v, b), WriteResult{};
+    }
     static HashResult hash(ComponentHasher& h, const HashContext&, value_type v) {
         return calyra_core::component_hash_int(h, v), HashResult{};
     }
@@ -338,7 +344,9 @@ struct F32 {
     using value_type = float;
     static constexpr std::size_t min_size = 4;
     static BufResult<value_type> read(Cursor& c) { return calyra_buf::read_f32_be(c); }
-    static WriteResult write(value_type v, WriteBuf& b) { return calyra_buf::write_f32_be(v, b), WriteResult{}; }
+    static WriteResult write(value_type v, WriteBuf& b) {
+        return calyra_buf::write_f32_be(v, b), WriteResult{};
+    }
     static HashResult hash(ComponentHasher& h, const HashContext&, value_type v) {
         return calyra_core::component_hash_float(h, v), HashResult{};
     }
@@ -349,7 +357,9 @@ struct F64 {
     using value_type = double;
     static constexpr std::size_t min_size = 8;
     static BufResult<value_type> read(Cursor& c) { return calyra_buf::read_f64_be(c); }
-    static WriteResult write(value_type v, WriteBuf& b) { return calyra_buf::write_f64_be(v, b), WriteResult{}; }
+    static WriteResult write(value_type v, WriteBuf& b) {
+        return calyra_buf::write_f64_be(v, b), WriteResult{};
+    }
     static HashResult hash(ComponentHasher& h, const HashContext&, value_type v) {
         return calyra_core::component_hash_double(h, v), HashResult{};
     }
@@ -360,7 +370,9 @@ struct Bool {
     using value_type = bool;
     static constexpr std::size_t min_size = 1;
     static BufResult<value_type> read(Cursor& c) { return calyra_buf::read_bool(c); }
-    static WriteResult write(value_type v, WriteBuf& b) { return calyra_buf::write_bool(v, b), WriteResult{}; }
+    static WriteResult write(value_type v, WriteBuf& b) {
+        return calyra_buf::write_bool(v, b), WriteResult{};
+    }
     static HashResult hash(ComponentHasher& h, const HashContext&, value_type v) {
         return calyra_core::component_hash_bool(h, v), HashResult{};
     }
@@ -374,7 +386,9 @@ template <std::uint32_t ReadMax = calyra_buf::kDefaultStringMax>
 struct StringMax {
     using value_type = std::string;
     static constexpr std::size_t min_size = 1;
-    static BufResult<value_type> read(Cursor& c) { return calyra_buf::read_string_max_owned(c, ReadMax); }
+    static BufResult<value_type> read(Cursor& c) {
+        return calyra_buf::read_string_max_owned(c, ReadMax);
+    }
     static WriteResult write(const value_type& v, WriteBuf& b) {
         return calyra_buf::write_string_max(v, b, calyra_buf::kDefaultStringMax);
     }
@@ -389,7 +403,9 @@ struct Ident {
     using value_type = Identifier;
     static constexpr std::size_t min_size = 1;
     static BufResult<value_type> read(Cursor& c) { return registries::read_identifier(c); }
-    static WriteResult write(const value_type& v, WriteBuf& b) { return registries::write_identifier(v, b); }
+    static WriteResult write(const value_type& v, WriteBuf& b) {
+        return registries::write_identifier(v, b);
+    }
     static HashResult hash(ComponentHasher& h, const HashContext&, const value_type& v) {
         return calyra_core::component_hash_identifier(h, v), HashResult{};
     }
@@ -404,7 +420,9 @@ struct Reg {
     using value_type = T;
     static constexpr std::size_t min_size = 1;
     static BufResult<value_type> read(Cursor& c) { return registries::read_registry_id<T>(c); }
-    static WriteResult write(value_type v, WriteBuf& b) { return registries::write_registry_id(v, b), WriteResult{}; }
+    static WriteResult write(value_type v, WriteBuf& b) {
+        return registries::write_registry_id(v, b), WriteResult{};
+    }
     static HashResult hash(ComponentHasher& h, const HashContext&, value_type v) {
         return calyra_core::component_hash_str(h, registries::registry_text(v)), HashResult{};
     }
@@ -428,11 +446,15 @@ struct ServerRef {
     using value_type = std::uint32_t;
     static constexpr std::size_t min_size = 1;
     static BufResult<value_type> read(Cursor& c) { return calyra_buf::read_varint_u32(c); }
-    static WriteResult write(value_type v, WriteBuf& b) { return calyra_buf::write_varint_u32(v, b), WriteResult{}; }
+    static WriteResult write(value_type v, WriteBuf& b) {
+        return calyra_buf::write_varint_u32(v, b), WriteResult{};
+    }
     static HashResult hash(ComponentHasher& h, const HashContext& ctx, value_type v) {
         return hash_registry_ref(h, ctx, registry_identifier(R::registry), v), HashResult{};
     }
-    static void describe(Describer& d, value_type v) { d.putf("{} {{ id: {} }}", R::reference_name, v); }
+    static void describe(Describer& d, value_type v) {
+        d.putf("{} {{ id: {} }}", R::reference_name, v);
+    }
 };
 
 // A nested record.
@@ -477,7 +499,8 @@ struct ListMax {
         return {};
     }
     static HashResult hash(ComponentHasher& h, const HashContext& ctx, const value_type& v) {
-        return hash_list(h, v, [&](ComponentHasher& eh, const auto& e) { return E::hash(eh, ctx, e); });
+        return hash_list(h, v,
+                         [&](ComponentHasher& eh, const auto& e) { return E::hash(eh, ctx, e); });
     }
     static void describe(Describer& d, const value_type& v) {
         describe_list(d, v, [](Describer& ed, const auto& e) { E::describe(ed, e); });

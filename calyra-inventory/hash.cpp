@@ -10,9 +10,13 @@ std::uint32_t string_hash(std::string_view text) {
     return h.finish();
 }
 
-void hash_empty_map(ComponentHasher& h) { calyra_core::component_hash_map(h, {}); }
+void hash_empty_map(ComponentHasher& h) {
+    calyra_core::component_hash_map(h, {});
+}
 
-void PairList::finish(ComponentHasher& target) { calyra_core::component_hash_map(target, pairs_); }
+void PairList::finish(ComponentHasher& target) {
+    calyra_core::component_hash_map(target, pairs_);
+}
 
 void ElementList::finish(ComponentHasher& target) {
     calyra_core::require_fresh(target);
@@ -21,9 +25,10 @@ void ElementList::finish(ComponentHasher& target) {
     target.feed_u8(calyra_core::hash_tag::list_end);
 }
 
-void hash_registry_ref(ComponentHasher& h, const HashContext& ctx, const registries::Identifier& registry,
-                       std::uint32_t index) {
-    if (const registries::Identifier* entry = calyra_core::registry_holder_get(ctx, registry, index))
+void hash_registry_ref(ComponentHasher& h, const HashContext& ctx,
+                       const registries::Identifier& registry, std::uint32_t index) {
+    if (const registries::Identifier* entry =
+            calyra_core::registry_holder_get(ctx, registry, index))
         calyra_core::component_hash_identifier(h, *entry);
     else
         calyra_core::component_hash_str(h, "");

@@ -74,7 +74,9 @@ public:
         pairs_.emplace_back(string_hash(key), *value);
         return {};
     }
-    void add(std::uint32_t key_hash, std::uint32_t value_hash) { pairs_.emplace_back(key_hash, value_hash); }
+    void add(std::uint32_t key_hash, std::uint32_t value_hash) {
+        pairs_.emplace_back(key_hash, value_hash);
+    }
 
     // Writes the map into the fresh target.
     void finish(ComponentHasher& target);
@@ -110,14 +112,15 @@ HashResult hash_list(ComponentHasher& h, const std::vector<T>& elements, F&& has
     calyra_core::require_fresh(h);
     ElementList list(elements.size());
     for (const T& e : elements)
-        if (auto r = list.element([&](ComponentHasher& eh) { return hash_element(eh, e); }); !r) return r;
+        if (auto r = list.element([&](ComponentHasher& eh) { return hash_element(eh, e); }); !r)
+            return r;
     list.finish(h);
     return {};
 }
 
 // A reference into a registry that the server sent: the entry's identifier
 // text, or the empty string when the holder lacks the registry or the entry.
-void hash_registry_ref(ComponentHasher& h, const HashContext& ctx, const registries::Identifier& registry,
-                       std::uint32_t index);
+void hash_registry_ref(ComponentHasher& h, const HashContext& ctx,
+                       const registries::Identifier& registry, std::uint32_t index);
 
 }  // namespace calyra_inventory

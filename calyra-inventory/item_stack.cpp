@@ -20,24 +20,30 @@ PatchBox::PatchBox(const PatchBox& other)
     : patch_(other.patch_ ? std::make_unique<DataComponentPatch>(*other.patch_) : nullptr) {}
 PatchBox::PatchBox(PatchBox&& other) noexcept = default;
 PatchBox& PatchBox::operator=(const PatchBox& other) {
-    if (this != &other) patch_ = other.patch_ ? std::make_unique<DataComponentPatch>(*other.patch_) : nullptr;
+    if (this != &other)
+        patch_ = other.patch_ ? std::make_unique<DataComponentPatch>(*other.patch_) : nullptr;
     return *this;
 }
 PatchBox& PatchBox::operator=(PatchBox&& other) noexcept = default;
 PatchBox::~PatchBox() = default;
 
-const DataComponentPatch& PatchBox::get() const noexcept { return patch_ ? *patch_ : empty_patch(); }
+const DataComponentPatch& PatchBox::get() const noexcept {
+    return patch_ ? *patch_ : empty_patch();
+}
 DataComponentPatch& PatchBox::get_mut() {
     if (!patch_) patch_ = std::make_unique<DataComponentPatch>();
     return *patch_;
 }
-bool PatchBox::has_entries() const noexcept { return patch_ && !patch_->empty(); }
+bool PatchBox::has_entries() const noexcept {
+    return patch_ && !patch_->empty();
+}
 
 ItemStack::ItemStack(Item kind, std::int32_t count) : data_(ItemStackData{kind, count, {}}) {}
 
 bool operator==(const ItemStack& a, const ItemStack& b) {
     if (a.is_empty() || b.is_empty()) return a.is_empty() == b.is_empty();
-    return a.data_->kind == b.data_->kind && a.data_->count == b.data_->count && a.data_->patch() == b.data_->patch();
+    return a.data_->kind == b.data_->kind && a.data_->count == b.data_->count &&
+           a.data_->patch() == b.data_->patch();
 }
 
 BufResult<ItemStack> read_item_stack(Cursor& c) {
@@ -92,7 +98,9 @@ bool is_same_item_and_components(const ItemStack& a, const ItemStack& b) {
     return a.is_present() && b.is_present() && is_same_item_and_components(a.data(), b.data());
 }
 
-bool item_stack_list_eq(const std::vector<ItemStack>& a, const std::vector<ItemStack>& b) { return a == b; }
+bool item_stack_list_eq(const std::vector<ItemStack>& a, const std::vector<ItemStack>& b) {
+    return a == b;
+}
 
 HashResult hash_item_stack(ComponentHasher& h, const HashContext& ctx, const ItemStack& stack) {
     calyra_core::require_fresh(h);
@@ -100,11 +108,13 @@ HashResult hash_item_stack(ComponentHasher& h, const HashContext& ctx, const Ite
     if (data == nullptr) return {};
     PairList pairs;
     pairs.add(string_hash("id"), string_hash(registries::item_identifier(data->kind)));
-    pairs.add(string_hash("count"),
-              *hash_fresh([&](ComponentHasher& vh) { calyra_core::component_hash_int(vh, data->count); }));
+    pairs.add(string_hash("count"), *hash_fresh([&](ComponentHasher& vh) {
+                  calyra_core::component_hash_int(vh, data->count);
+              }));
     if (!data->patch().empty())
-        TRY(pairs.field("components",
-                        [&](ComponentHasher& vh) { return hash_data_component_patch(vh, ctx, data->patch()); }));
+        TRY(pairs.field("components", [&](ComponentHasher& vh) {
+            return hash_data_component_patch(vh, ctx, data->patch());
+        }));
     pairs.finish(h);
     return {};
 }
@@ -114,9 +124,11 @@ void describe_item_stack(Describer& d, const ItemStack& stack) {
     if (data == nullptr) return d.put("Empty");
     describe_tuple(d, "Present", [&](Describer& pd) {
         RecordDescriber r(pd, "ItemStackData");
-        r.field("kind", [&](Describer& fd) { fd.put(registries::registry_value_name(data->kind)); });
+        r.field("kind",
+                [&](Describer& fd) { fd.put(registries::registry_value_name(data->kind)); });
         r.field("count", [&](Describer& fd) { fd.putf("{}", data->count); });
-        r.field("component_patch", [&](Describer& fd) { describe_data_component_patch(fd, data->patch()); });
+        r.field("component_patch",
+                [&](Describer& fd) { describe_data_component_patch(fd, data->patch()); });
         r.finish();
     });
 }

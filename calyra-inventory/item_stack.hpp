@@ -71,7 +71,9 @@ public:
     bool is_empty() const noexcept { return !data_.has_value(); }
     bool is_present() const noexcept { return data_.has_value(); }
     // Present with a real item and a count of at least 1.
-    bool is_normal() const noexcept { return !data_ || (data_->kind != Item::Air && data_->count >= 1); }
+    bool is_normal() const noexcept {
+        return !data_ || (data_->kind != Item::Air && data_->count >= 1);
+    }
 
     // The content of a present stack, or nullptr.
     const ItemStackData* get() const noexcept { return data_ ? &*data_ : nullptr; }

@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t kPlayerSlots = 36;
 constexpr std::size_t kPlayerMenuLen = 46;
 
-constexpr std::array<std::uint8_t, 25> kContainerSlots{9, 18, 27, 36, 45, 54, 9, 9, 3, 1, 3, 5, 10,
+constexpr std::array<std::uint8_t, 25> kContainerSlots{9, 18, 27, 36, 45, 54, 9, 9,  3, 1, 3, 5, 10,
                                                        2, 3,  3,  5,  1,  4,  3, 27, 4, 3, 3, 2};
 
 // The groups of a container kind's own slots, as (first, last) ranges in
@@ -42,79 +42,319 @@ Groups container_groups(MenuKind kind) {
         case MenuKind::Enchantment:
         case MenuKind::Stonecutter:
         case MenuKind::Loom:
-        case MenuKind::Smithing: return singles(n);
-        case MenuKind::BrewingStand: return Groups{{SlotRange{0, 2}, SlotRange{3, 3}, SlotRange{4, 4}}, 3};
-        case MenuKind::Crafting: return Groups{{SlotRange{0, 0}, SlotRange{1, 9}}, 2};
-        case MenuKind::Merchant: return Groups{{SlotRange{0, 1}, SlotRange{2, 2}}, 2};
-        default: return Groups{{SlotRange{0, static_cast<std::uint16_t>(n - 1)}}, 1};
+        case MenuKind::Smithing:
+            return singles(n);
+        case MenuKind::BrewingStand:
+            return Groups{{SlotRange{0, 2}, SlotRange{3, 3}, SlotRange{4, 4}}, 3};
+        case MenuKind::Crafting:
+            return Groups{{SlotRange{0, 0}, SlotRange{1, 9}}, 2};
+        case MenuKind::Merchant:
+            return Groups{{SlotRange{0, 1}, SlotRange{2, 2}}, 2};
+        default:
+            return Groups{{SlotRange{0, static_cast<std::uint16_t>(n - 1)}}, 1};
     }
 }
 
 // Item ids whose stacks hold 16 and 1.
 constexpr Item kStacksOf16[] = {
-    Item::OakSign, Item::SpruceSign, Item::BirchSign, Item::JungleSign, Item::AcaciaSign, Item::CherrySign,
-    Item::DarkOakSign, Item::PaleOakSign, Item::MangroveSign, Item::BambooSign, Item::CrimsonSign, Item::WarpedSign,
-    Item::OakHangingSign, Item::SpruceHangingSign, Item::BirchHangingSign, Item::JungleHangingSign,
-    Item::AcaciaHangingSign, Item::CherryHangingSign, Item::DarkOakHangingSign, Item::PaleOakHangingSign,
-    Item::MangroveHangingSign, Item::BambooHangingSign, Item::CrimsonHangingSign, Item::WarpedHangingSign,
-    Item::Bucket, Item::Snowball, Item::Egg, Item::BlueEgg, Item::BrownEgg, Item::EnderPearl, Item::WrittenBook,
-    Item::ArmorStand, Item::WhiteBanner, Item::OrangeBanner, Item::MagentaBanner, Item::LightBlueBanner,
-    Item::YellowBanner, Item::LimeBanner, Item::PinkBanner, Item::GrayBanner, Item::LightGrayBanner,
-    Item::CyanBanner, Item::PurpleBanner, Item::BlueBanner, Item::BrownBanner, Item::GreenBanner, Item::RedBanner,
-    Item::BlackBanner, Item::HoneyBottle,
+    Item::OakSign,
+    Item::SpruceSign,
+    Item::BirchSign,
+    Item::JungleSign,
+    Item::AcaciaSign,
+    Item::CherrySign,
+    Item::DarkOakSign,
+    Item::PaleOakSign,
+    Item::MangroveSign,
+    Item::BambooSign,
+    Item::CrimsonSign,
+    Item::WarpedSign,
+    Item::OakHangingSign,
+    Item::SpruceHangingSign,
+    Item::BirchHangingSign,
+    Item::JungleHangingSign,
+    Item::AcaciaHangingSign,
+    Item::CherryHangingSign,
+    Item::DarkOakHangingSign,
+    Item::PaleOakHangingSign,
+    Item::MangroveHangingSign,
+    Item::BambooHangingSign,
+    Item::CrimsonHangingSign,
+    Item::WarpedHangingSign,
+    Item::Bucket,
+    Item::Snowball,
+    Item::Egg,
+    Item::BlueEgg,
+    Item::BrownEgg,
+    Item::EnderPearl,
+    Item::WrittenBook,
+    Item::ArmorStand,
+    Item::WhiteBanner,
+    Item::OrangeBanner,
+    Item::MagentaBanner,
+    Item::LightBlueBanner,
+    Item::YellowBanner,
+    Item::LimeBanner,
+    Item::PinkBanner,
+    Item::GrayBanner,
+    Item::LightGrayBanner,
+    Item::CyanBanner,
+    Item::PurpleBanner,
+    Item::BlueBanner,
+    Item::BrownBanner,
+    Item::GreenBanner,
+    Item::RedBanner,
+    Item::BlackBanner,
+    Item::HoneyBottle,
 };
 
 constexpr Item kStacksOf1[] = {
-    Item::ShulkerBox, Item::WhiteShulkerBox, Item::OrangeShulkerBox, Item::MagentaShulkerBox,
-    Item::LightBlueShulkerBox, Item::YellowShulkerBox, Item::LimeShulkerBox, Item::PinkShulkerBox,
-    Item::GrayShulkerBox, Item::LightGrayShulkerBox, Item::CyanShulkerBox, Item::PurpleShulkerBox,
-    Item::BlueShulkerBox, Item::BrownShulkerBox, Item::GreenShulkerBox, Item::RedShulkerBox, Item::BlackShulkerBox,
-    Item::Saddle, Item::WhiteHarness, Item::OrangeHarness, Item::MagentaHarness, Item::LightBlueHarness,
-    Item::YellowHarness, Item::LimeHarness, Item::PinkHarness, Item::GrayHarness, Item::LightGrayHarness,
-    Item::CyanHarness, Item::PurpleHarness, Item::BlueHarness, Item::BrownHarness, Item::GreenHarness,
-    Item::RedHarness, Item::BlackHarness, Item::Minecart, Item::ChestMinecart, Item::FurnaceMinecart,
-    Item::TntMinecart, Item::HopperMinecart, Item::CarrotOnAStick, Item::WarpedFungusOnAStick, Item::Elytra,
-    Item::OakBoat, Item::OakChestBoat, Item::SpruceBoat, Item::SpruceChestBoat, Item::BirchBoat,
-    Item::BirchChestBoat, Item::JungleBoat, Item::JungleChestBoat, Item::AcaciaBoat, Item::AcaciaChestBoat,
-    Item::CherryBoat, Item::CherryChestBoat, Item::DarkOakBoat, Item::DarkOakChestBoat, Item::PaleOakBoat,
-    Item::PaleOakChestBoat, Item::MangroveBoat, Item::MangroveChestBoat, Item::BambooRaft, Item::BambooChestRaft,
-    Item::TurtleHelmet, Item::WolfArmor, Item::FlintAndSteel, Item::Bow, Item::WoodenSword, Item::WoodenShovel,
-    Item::WoodenPickaxe, Item::WoodenAxe, Item::WoodenHoe, Item::CopperSword, Item::CopperShovel,
-    Item::CopperPickaxe, Item::CopperAxe, Item::CopperHoe, Item::StoneSword, Item::StoneShovel, Item::StonePickaxe,
-    Item::StoneAxe, Item::StoneHoe, Item::GoldenSword, Item::GoldenShovel, Item::GoldenPickaxe, Item::GoldenAxe,
-    Item::GoldenHoe, Item::IronSword, Item::IronShovel, Item::IronPickaxe, Item::IronAxe, Item::IronHoe,
-    Item::DiamondSword, Item::DiamondShovel, Item::DiamondPickaxe, Item::DiamondAxe, Item::DiamondHoe,
-    Item::NetheriteSword, Item::NetheriteShovel, Item::NetheritePickaxe, Item::NetheriteAxe, Item::NetheriteHoe,
-    Item::MushroomStew, Item::LeatherHelmet, Item::LeatherChestplate, Item::LeatherLeggings, Item::LeatherBoots,
-    Item::CopperHelmet, Item::CopperChestplate, Item::CopperLeggings, Item::CopperBoots, Item::ChainmailHelmet,
-    Item::ChainmailChestplate, Item::ChainmailLeggings, Item::ChainmailBoots, Item::IronHelmet,
-    Item::IronChestplate, Item::IronLeggings, Item::IronBoots, Item::DiamondHelmet, Item::DiamondChestplate,
-    Item::DiamondLeggings, Item::DiamondBoots, Item::GoldenHelmet, Item::GoldenChestplate, Item::GoldenLeggings,
-    Item::GoldenBoots, Item::NetheriteHelmet, Item::NetheriteChestplate, Item::NetheriteLeggings,
-    Item::NetheriteBoots, Item::WaterBucket, Item::LavaBucket, Item::PowderSnowBucket, Item::MilkBucket,
-    Item::PufferfishBucket, Item::SalmonBucket, Item::CodBucket, Item::TropicalFishBucket, Item::AxolotlBucket,
-    Item::SulfurCubeBucket, Item::TadpoleBucket, Item::Bundle, Item::WhiteBundle, Item::OrangeBundle,
-    Item::MagentaBundle, Item::LightBlueBundle, Item::YellowBundle, Item::LimeBundle, Item::PinkBundle,
-    Item::GrayBundle, Item::LightGrayBundle, Item::CyanBundle, Item::PurpleBundle, Item::BlueBundle,
-    Item::BrownBundle, Item::GreenBundle, Item::RedBundle, Item::BlackBundle, Item::FishingRod, Item::Spyglass,
-    Item::Cake, Item::WhiteBed, Item::OrangeBed, Item::MagentaBed, Item::LightBlueBed, Item::YellowBed,
-    Item::LimeBed, Item::PinkBed, Item::GrayBed, Item::LightGrayBed, Item::CyanBed, Item::PurpleBed, Item::BlueBed,
-    Item::BrownBed, Item::GreenBed, Item::RedBed, Item::BlackBed, Item::Shears, Item::Potion, Item::WritableBook,
-    Item::Mace, Item::EnchantedBook, Item::RabbitStew, Item::CopperHorseArmor, Item::IronHorseArmor,
-    Item::GoldenHorseArmor, Item::DiamondHorseArmor, Item::NetheriteHorseArmor, Item::LeatherHorseArmor,
-    Item::CommandBlockMinecart, Item::BeetrootSoup, Item::SplashPotion, Item::LingeringPotion, Item::Shield,
-    Item::WoodenSpear, Item::StoneSpear, Item::CopperSpear, Item::IronSpear, Item::GoldenSpear, Item::DiamondSpear,
-    Item::NetheriteSpear, Item::TotemOfUndying, Item::KnowledgeBook, Item::DebugStick, Item::MusicDisc13,
-    Item::MusicDiscCat, Item::MusicDiscBlocks, Item::MusicDiscBounce, Item::MusicDiscChirp, Item::MusicDiscCreator,
-    Item::MusicDiscCreatorMusicBox, Item::MusicDiscFar, Item::MusicDiscLavaChicken, Item::MusicDiscMall,
-    Item::MusicDiscMellohi, Item::MusicDiscStal, Item::MusicDiscStrad, Item::MusicDiscWard, Item::MusicDisc11,
-    Item::MusicDiscWait, Item::MusicDiscOtherside, Item::MusicDiscRelic, Item::MusicDisc5, Item::MusicDiscPigstep,
-    Item::MusicDiscPrecipice, Item::MusicDiscTears, Item::Trident, Item::IronNautilusArmor,
-    Item::GoldenNautilusArmor, Item::DiamondNautilusArmor, Item::NetheriteNautilusArmor, Item::CopperNautilusArmor,
-    Item::Crossbow, Item::SuspiciousStew, Item::FlowerBannerPattern, Item::CreeperBannerPattern,
-    Item::SkullBannerPattern, Item::MojangBannerPattern, Item::GlobeBannerPattern, Item::PiglinBannerPattern,
-    Item::FlowBannerPattern, Item::GusterBannerPattern, Item::FieldMasonedBannerPattern,
-    Item::BordureIndentedBannerPattern, Item::GoatHorn, Item::Brush,
+    Item::ShulkerBox,
+    Item::WhiteShulkerBox,
+    Item::OrangeShulkerBox,
+    Item::MagentaShulkerBox,
+    Item::LightBlueShulkerBox,
+    Item::YellowShulkerBox,
+    Item::LimeShulkerBox,
+    Item::PinkShulkerBox,
+    Item::GrayShulkerBox,
+    Item::LightGrayShulkerBox,
+    Item::CyanShulkerBox,
+    Item::PurpleShulkerBox,
+    Item::BlueShulkerBox,
+    Item::BrownShulkerBox,
+    Item::GreenShulkerBox,
+    Item::RedShulkerBox,
+    Item::BlackShulkerBox,
+    Item::Saddle,
+    Item::WhiteHarness,
+    Item::OrangeHarness,
+    Item::MagentaHarness,
+    Item::LightBlueHarness,
+    Item::YellowHarness,
+    Item::LimeHarness,
+    Item::PinkHarness,
+    Item::GrayHarness,
+    Item::LightGrayHarness,
+    Item::CyanHarness,
+    Item::PurpleHarness,
+    Item::BlueHarness,
+    Item::BrownHarness,
+    Item::GreenHarness,
+    Item::RedHarness,
+    Item::BlackHarness,
+    Item::Minecart,
+    Item::ChestMinecart,
+    Item::FurnaceMinecart,
+    Item::TntMinecart,
+    Item::HopperMinecart,
+    Item::CarrotOnAStick,
+    Item::WarpedFungusOnAStick,
+    Item::Elytra,
+    Item::OakBoat,
+    Item::OakChestBoat,
+    Item::SpruceBoat,
+    Item::SpruceChestBoat,
+    Item::BirchBoat,
+    Item::BirchChestBoat,
+    Item::JungleBoat,
+    Item::JungleChestBoat,
+    Item::AcaciaBoat,
+    Item::AcaciaChestBoat,
+    Item::CherryBoat,
+    Item::CherryChestBoat,
+    Item::DarkOakBoat,
+    Item::DarkOakChestBoat,
+    Item::PaleOakBoat,
+    Item::PaleOakChestBoat,
+    Item::MangroveBoat,
+    Item::MangroveChestBoat,
+    Item::BambooRaft,
+    Item::BambooChestRaft,
+    Item::TurtleHelmet,
+    Item::WolfArmor,
+    Item::FlintAndSteel,
+    Item::Bow,
+    Item::WoodenSword,
+    Item::WoodenShovel,
+    Item::WoodenPickaxe,
+    Item::WoodenAxe,
+    Item::WoodenHoe,
+    Item::CopperSword,
+    Item::CopperShovel,
+    Item::CopperPickaxe,
+    Item::CopperAxe,
+    Item::CopperHoe,
+    Item::StoneSword,
+    Item::StoneShovel,
+    Item::StonePickaxe,
+    Item::StoneAxe,
+    Item::StoneHoe,
+    Item::GoldenSword,
+    Item::GoldenShovel,
+    Item::GoldenPickaxe,
+    Item::GoldenAxe,
+    Item::GoldenHoe,
+    Item::IronSword,
+    Item::IronShovel,
+    Item::IronPickaxe,
+    Item::IronAxe,
+    Item::IronHoe,
+    Item::DiamondSword,
+    Item::DiamondShovel,
+    Item::DiamondPickaxe,
+    Item::DiamondAxe,
+    Item::DiamondHoe,
+    Item::NetheriteSword,
+    Item::NetheriteShovel,
+    Item::NetheritePickaxe,
+    Item::NetheriteAxe,
+    Item::NetheriteHoe,
+    Item::MushroomStew,
+    Item::LeatherHelmet,
+    Item::LeatherChestplate,
+    Item::LeatherLeggings,
+    Item::LeatherBoots,
+    Item::CopperHelmet,
+    Item::CopperChestplate,
+    Item::CopperLeggings,
+    Item::CopperBoots,
+    Item::ChainmailHelmet,
+    Item::ChainmailChestplate,
+    Item::ChainmailLeggings,
+    Item::ChainmailBoots,
+    Item::IronHelmet,
+    Item::IronChestplate,
+    Item::IronLeggings,
+    Item::IronBoots,
+    Item::DiamondHelmet,
+    Item::DiamondChestplate,
+    Item::DiamondLeggings,
+    Item::DiamondBoots,
+    Item::GoldenHelmet,
+    Item::GoldenChestplate,
+    Item::GoldenLeggings,
+    Item::GoldenBoots,
+    Item::NetheriteHelmet,
+    Item::NetheriteChestplate,
+    Item::NetheriteLeggings,
+    Item::NetheriteBoots,
+    Item::WaterBucket,
+    Item::LavaBucket,
+    Item::PowderSnowBucket,
+    Item::MilkBucket,
+    Item::PufferfishBucket,
+    Item::SalmonBucket,
+    Item::CodBucket,
+    Item::TropicalFishBucket,
+    Item::AxolotlBucket,
+    Item::SulfurCubeBucket,
+    Item::TadpoleBucket,
+    Item::Bundle,
+    Item::WhiteBundle,
+    Item::OrangeBundle,
+    Item::MagentaBundle,
+    Item::LightBlueBundle,
+    Item::YellowBundle,
+    Item::LimeBundle,
+    Item::PinkBundle,
+    Item::GrayBundle,
+    Item::LightGrayBundle,
+    Item::CyanBundle,
+    Item::PurpleBundle,
+    Item::BlueBundle,
+    Item::BrownBundle,
+    Item::GreenBundle,
+    Item::RedBundle,
+    Item::BlackBundle,
+    Item::FishingRod,
+    Item::Spyglass,
+    Item::Cake,
+    Item::WhiteBed,
+    Item::OrangeBed,
+    Item::MagentaBed,
+    Item::LightBlueBed,
+    Item::YellowBed,
+    Item::LimeBed,
+    Item::PinkBed,
+    Item::GrayBed,
+    Item::LightGrayBed,
+    Item::CyanBed,
+    Item::PurpleBed,
+    Item::BlueBed,
+    Item::BrownBed,
+    Item::GreenBed,
+    Item::RedBed,
+    Item::BlackBed,
+    Item::Shears,
+    Item::Potion,
+    Item::WritableBook,
+    Item::Mace,
+    Item::EnchantedBook,
+    Item::RabbitStew,
+    Item::CopperHorseArmor,
+    Item::IronHorseArmor,
+    Item::GoldenHorseArmor,
+    Item::DiamondHorseArmor,
+    Item::NetheriteHorseArmor,
+    Item::LeatherHorseArmor,
+    Item::CommandBlockMinecart,
+    Item::BeetrootSoup,
+    Item::SplashPotion,
+    Item::LingeringPotion,
+    Item::Shield,
+    Item::WoodenSpear,
+    Item::StoneSpear,
+    Item::CopperSpear,
+    Item::IronSpear,
+    Item::GoldenSpear,
+    Item::DiamondSpear,
+    Item::NetheriteSpear,
+    Item::TotemOfUndying,
+    Item::KnowledgeBook,
+    Item::DebugStick,
+    Item::MusicDisc13,
+    Item::MusicDiscCat,
+    Item::MusicDiscBlocks,
+    Item::MusicDiscBounce,
+    Item::MusicDiscChirp,
+    Item::MusicDiscCreator,
+    Item::MusicDiscCreatorMusicBox,
+    Item::MusicDiscFar,
+    Item::MusicDiscLavaChicken,
+    Item::MusicDiscMall,
+    Item::MusicDiscMellohi,
+    Item::MusicDiscStal,
+    Item::MusicDiscStrad,
+    Item::MusicDiscWard,
+    Item::MusicDisc11,
+    Item::MusicDiscWait,
+    Item::MusicDiscOtherside,
+    Item::MusicDiscRelic,
+    Item::MusicDisc5,
+    Item::MusicDiscPigstep,
+    Item::MusicDiscPrecipice,
+    Item::MusicDiscTears,
+    Item::Trident,
+    Item::IronNautilusArmor,
+    Item::GoldenNautilusArmor,
+    Item::DiamondNautilusArmor,
+    Item::NetheriteNautilusArmor,
+    Item::CopperNautilusArmor,
+    Item::Crossbow,
+    Item::SuspiciousStew,
+    Item::FlowerBannerPattern,
+    Item::CreeperBannerPattern,
+    Item::SkullBannerPattern,
+    Item::MojangBannerPattern,
+    Item::GlobeBannerPattern,
+    Item::PiglinBannerPattern,
+    Item::FlowBannerPattern,
+    Item::GusterBannerPattern,
+    Item::FieldMasonedBannerPattern,
+    Item::BordureIndentedBannerPattern,
+    Item::GoatHorn,
+    Item::Brush,
 };
 static_assert(std::size(kStacksOf16) == 49 && std::size(kStacksOf1) == 246);
 
@@ -133,7 +373,9 @@ std::uint32_t default_max_stack_size(Item item) {
     return id < kMaxStackSizes.size() ? kMaxStackSizes[id] : 64;
 }
 
-std::size_t container_slot_count(MenuKind kind) { return kContainerSlots[static_cast<std::size_t>(kind)]; }
+std::size_t container_slot_count(MenuKind kind) {
+    return kContainerSlots[static_cast<std::size_t>(kind)];
+}
 
 Menu Menu::player() {
     Menu m;
@@ -188,7 +430,8 @@ std::int16_t ClickAction::slot_num() const {
             else if constexpr (std::is_same_v<A, click::Swap>)
                 return static_cast<std::int16_t>(a.source_slot);
             else if constexpr (std::is_same_v<A, click::QuickCraft>)
-                return a.stage == QuickCraftStage::Add ? static_cast<std::int16_t>(a.slot) : kOutside;
+                return a.stage == QuickCraftStage::Add ? static_cast<std::int16_t>(a.slot)
+                                                       : kOutside;
             else
                 return static_cast<std::int16_t>(a.slot);
         },
@@ -223,11 +466,17 @@ std::uint8_t ClickAction::button_num() const {
 namespace {
 
 // A stack with a real item and at least one of it.
-bool is_present(const ItemStack& s) { return s.is_present() && s.kind() != Item::Air && s.count() >= 1; }
+bool is_present(const ItemStack& s) {
+    return s.is_present() && s.kind() != Item::Air && s.count() >= 1;
+}
 
-std::int32_t max_of(const ItemStack& s) { return static_cast<std::int32_t>(default_max_stack_size(s.kind())); }
+std::int32_t max_of(const ItemStack& s) {
+    return static_cast<std::int32_t>(default_max_stack_size(s.kind()));
+}
 
-bool matches(const ItemStack& a, const ItemStack& b) { return is_same_item_and_components(a, b); }
+bool matches(const ItemStack& a, const ItemStack& b) {
+    return is_same_item_and_components(a, b);
+}
 
 ItemStack with_count(const ItemStack& s, std::int32_t count) {
     ItemStack out = s;
@@ -312,7 +561,8 @@ bool move_into_range_or_across(Menu& menu, std::size_t source, SlotRange range) 
     const SlotRange player = menu.player_slots_range();
     const auto hotbar_first = static_cast<std::uint16_t>(player.last - 8);
     if (source >= hotbar_first && source <= player.last)
-        return move_into_range(menu, source, SlotRange{player.first, static_cast<std::uint16_t>(player.last - 9)});
+        return move_into_range(
+            menu, source, SlotRange{player.first, static_cast<std::uint16_t>(player.last - 9)});
     return move_into_range(menu, source, SlotRange{hotbar_first, player.last});
 }
 
@@ -335,38 +585,69 @@ void quick_move(Menu& menu, std::size_t slot) {
     switch (*menu.kind()) {
         case MenuKind::Generic9x1:
         case MenuKind::Generic3x3:
-        case MenuKind::Crafter3x3: move_into_range_or_across(menu, slot, {0, 8}); return;
-        case MenuKind::Generic9x2: move_into_range_or_across(menu, slot, {0, 17}); return;
+        case MenuKind::Crafter3x3:
+            move_into_range_or_across(menu, slot, {0, 8});
+            return;
+        case MenuKind::Generic9x2:
+            move_into_range_or_across(menu, slot, {0, 17});
+            return;
         case MenuKind::Generic9x3:
-        case MenuKind::ShulkerBox: move_into_range_or_across(menu, slot, {0, 26}); return;
-        case MenuKind::Generic9x4: move_into_range_or_across(menu, slot, {0, 35}); return;
-        case MenuKind::Generic9x5: move_into_range_or_across(menu, slot, {0, 44}); return;
-        case MenuKind::Generic9x6: move_into_range_or_across(menu, slot, {0, 53}); return;
-        case MenuKind::Hopper: move_into_range_or_across(menu, slot, {0, 4}); return;
+        case MenuKind::ShulkerBox:
+            move_into_range_or_across(menu, slot, {0, 26});
+            return;
+        case MenuKind::Generic9x4:
+            move_into_range_or_across(menu, slot, {0, 35});
+            return;
+        case MenuKind::Generic9x5:
+            move_into_range_or_across(menu, slot, {0, 44});
+            return;
+        case MenuKind::Generic9x6:
+            move_into_range_or_across(menu, slot, {0, 53});
+            return;
+        case MenuKind::Hopper:
+            move_into_range_or_across(menu, slot, {0, 4});
+            return;
         case MenuKind::Anvil:
         case MenuKind::Grindstone:
         case MenuKind::CartographyTable:
         case MenuKind::Enchantment:
-        case MenuKind::Merchant: move_into_range_or_across(menu, slot, {0, 1}); return;
+        case MenuKind::Merchant:
+            move_into_range_or_across(menu, slot, {0, 1});
+            return;
         case MenuKind::Loom:
-        case MenuKind::Smithing: move_into_range_or_across(menu, slot, {0, 2}); return;
+        case MenuKind::Smithing:
+            move_into_range_or_across(menu, slot, {0, 2});
+            return;
         case MenuKind::Lectern:
-        case MenuKind::Stonecutter: move_into_range_or_across(menu, slot, {0, 0}); return;
-        case MenuKind::Crafting: move_into_range_or_across(menu, slot, {1, 9}); return;
+        case MenuKind::Stonecutter:
+            move_into_range_or_across(menu, slot, {0, 0});
+            return;
+        case MenuKind::Crafting:
+            move_into_range_or_across(menu, slot, {1, 9});
+            return;
         case MenuKind::Furnace:
         case MenuKind::BlastFurnace:
-        case MenuKind::Smoker: move_into_range(menu, slot, {0, 1}); return;
-        case MenuKind::BrewingStand: move_into_range(menu, slot, {0, 3}); return;
-        case MenuKind::Beacon: move_into_range(menu, slot, {0, 0}); return;
+        case MenuKind::Smoker:
+            move_into_range(menu, slot, {0, 1});
+            return;
+        case MenuKind::BrewingStand:
+            move_into_range(menu, slot, {0, 3});
+            return;
+        case MenuKind::Beacon:
+            move_into_range(menu, slot, {0, 0});
+            return;
     }
 }
 
 std::int32_t quick_craft_amount(QuickCraftKind kind, std::int32_t n, std::int32_t c, std::int32_t k,
                                 std::int32_t max) {
     switch (kind) {
-        case QuickCraftKind::Spread: return k + c / n;
-        case QuickCraftKind::OnePerSlot: return k + 1;
-        case QuickCraftKind::FullStack: return k + max;
+        case QuickCraftKind::Spread:
+            return k + c / n;
+        case QuickCraftKind::OnePerSlot:
+            return k + 1;
+        case QuickCraftKind::FullStack:
+            return k + max;
     }
     return k;
 }
@@ -399,7 +680,8 @@ void pickup(ClickTarget& t, const click::Pickup& a) {
     }
     if (t.carried.is_empty()) {
         const std::int32_t k = slot->count();
-        if (auto taken = take_from_slot(t.menu, s, left ? k : k - k / 2)) t.carried = std::move(*taken);
+        if (auto taken = take_from_slot(t.menu, s, left ? k : k - k / 2))
+            t.carried = std::move(*taken);
         return;
     }
     if (matches(*slot, t.carried)) {
@@ -422,7 +704,9 @@ struct SwapTarget {
 };
 
 std::optional<SwapTarget> swap_target(ClickTarget& t, std::uint8_t button) {
-    if (button <= 8) return SwapTarget{&t.menu, static_cast<std::size_t>(t.menu.player_slots_range().last - 8 + button)};
+    if (button <= 8)
+        return SwapTarget{&t.menu,
+                          static_cast<std::size_t>(t.menu.player_slots_range().last - 8 + button)};
     if (button == 40) return SwapTarget{&t.player_menu, 45};
     return std::nullopt;
 }
@@ -449,7 +733,9 @@ void swap(ClickTarget& t, const click::Swap& a) {
 
 void pickup_all(ClickTarget& t, const click::PickupAll& a) {
     const ItemStack* clicked = t.menu.slot(a.slot);
-    if (clicked == nullptr || t.carried.is_empty() || is_present(*clicked) || !is_present(t.carried)) return;
+    if (clicked == nullptr || t.carried.is_empty() || is_present(*clicked) ||
+        !is_present(t.carried))
+        return;
     const std::int32_t max = max_of(t.carried);
     const std::size_t len = t.menu.len();
     for (int pass = 0; pass < 2; ++pass) {
@@ -478,7 +764,8 @@ void quick_craft(ClickTarget& t, const click::QuickCraft& a, bool instant_break)
     }
     const auto kind = static_cast<QuickCraftKind>(t.quick_craft_kind);
     switch (a.stage) {
-        case QuickCraftStage::Start: return reset_drag(t);
+        case QuickCraftStage::Start:
+            return reset_drag(t);
         case QuickCraftStage::Add: {
             const ItemStack* slot = t.menu.slot(a.slot);
             if (slot == nullptr || !slot->is_present() || !matches(*slot, t.carried) ||
@@ -489,7 +776,8 @@ void quick_craft(ClickTarget& t, const click::QuickCraft& a, bool instant_break)
                 t.quick_craft_slots.insert(a.slot);
             return;
         }
-        case QuickCraftStage::End: break;
+        case QuickCraftStage::End:
+            break;
     }
     const std::size_t n = t.quick_craft_slots.size();
     t.quick_craft_stage = 0;
@@ -507,7 +795,8 @@ void quick_craft(ClickTarget& t, const click::QuickCraft& a, bool instant_break)
         ItemStack* slot = t.menu.slot_mut(s);
         if (slot == nullptr || !slot->is_present() || !matches(*slot, t.carried)) continue;
         const std::int32_t k = slot->count();
-        if (k > max || (kind != QuickCraftKind::FullStack && c < static_cast<std::int32_t>(n))) continue;
+        if (k > max || (kind != QuickCraftKind::FullStack && c < static_cast<std::int32_t>(n)))
+            continue;
         const std::int32_t count =
             std::min(quick_craft_amount(kind, static_cast<std::int32_t>(n), c, k, max), max);
         *slot = with_count(t.carried, count);
@@ -520,7 +809,8 @@ void quick_craft(ClickTarget& t, const click::QuickCraft& a, bool instant_break)
 }  // namespace
 
 void menu_click(ClickTarget t, const ClickAction& action, bool instant_break) {
-    if (action.click_type() != ClickType::QuickCraft && t.quick_craft_stage != 0) return reset_drag(t);
+    if (action.click_type() != ClickType::QuickCraft && t.quick_craft_stage != 0)
+        return reset_drag(t);
     std::visit(
         [&](const auto& a) {
             using A = std::decay_t<decltype(a)>;
@@ -532,7 +822,8 @@ void menu_click(ClickTarget t, const ClickAction& action, bool instant_break) {
                 swap(t, a);
             } else if constexpr (std::is_same_v<A, click::Clone>) {
                 const ItemStack* slot = t.menu.slot(a.slot);
-                if (instant_break && !is_present(t.carried) && slot != nullptr && slot->is_present())
+                if (instant_break && !is_present(t.carried) && slot != nullptr &&
+                    slot->is_present())
                     t.carried = with_count(*slot, max_of(*slot));
             } else if constexpr (std::is_same_v<A, click::Throw>) {
                 ItemStack* slot = t.menu.slot_mut(a.slot);

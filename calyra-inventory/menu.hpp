@@ -50,8 +50,12 @@ public:
 
     std::size_t len() const { return slots_.size(); }
     // The slot at the index, or nullptr past the end.
-    const ItemStack* slot(std::size_t index) const { return index < slots_.size() ? &slots_[index] : nullptr; }
-    ItemStack* slot_mut(std::size_t index) { return index < slots_.size() ? &slots_[index] : nullptr; }
+    const ItemStack* slot(std::size_t index) const {
+        return index < slots_.size() ? &slots_[index] : nullptr;
+    }
+    ItemStack* slot_mut(std::size_t index) {
+        return index < slots_.size() ? &slots_[index] : nullptr;
+    }
     std::span<const ItemStack> slots() const { return slots_; }
 
     // The 36 player slots: 9-44 in the player's menu, the last 36 otherwise.
@@ -77,7 +81,15 @@ std::size_t container_slot_count(MenuKind kind);
 // stack-size component is not consulted): 1, 16 or 64.
 std::uint32_t default_max_stack_size(Item item);
 
-enum class ClickType : std::uint8_t { Pickup = 0, QuickMove = 1, Swap = 2, Clone = 3, Throw = 4, QuickCraft = 5, PickupAll = 6 };
+enum class ClickType : std::uint8_t {
+    Pickup = 0,
+    QuickMove = 1,
+    Swap = 2,
+    Clone = 3,
+    Throw = 4,
+    QuickCraft = 5,
+    PickupAll = 6
+};
 enum class QuickCraftStage : std::uint16_t { Start = 0, Add = 1, End = 2 };
 enum class QuickCraftKind : std::uint8_t { Spread = 0, OnePerSlot = 1, FullStack = 2 };
 
@@ -116,8 +128,8 @@ struct PickupAll {
 
 // One click as the client issues it, one case per click type.
 struct ClickAction {
-    std::variant<click::Pickup, click::QuickMove, click::Swap, click::Clone, click::Throw, click::QuickCraft,
-                 click::PickupAll>
+    std::variant<click::Pickup, click::QuickMove, click::Swap, click::Clone, click::Throw,
+                 click::QuickCraft, click::PickupAll>
         value;
 
     // The container-click packet's slot_num, button_num and click_type.
@@ -150,6 +162,7 @@ bool move_into_range(Menu& menu, std::size_t source, SlotRange range);
 bool move_into_range_or_across(Menu& menu, std::size_t source, SlotRange range);
 
 // A drag's new count for a slot of count k, over n slots with c carried.
-std::int32_t quick_craft_amount(QuickCraftKind kind, std::int32_t n, std::int32_t c, std::int32_t k, std::int32_t max);
+std::int32_t quick_craft_amount(QuickCraftKind kind, std::int32_t n, std::int32_t c, std::int32_t k,
+                                std::int32_t max);
 
 }  // namespace calyra_inventory

@@ -5,7 +5,8 @@
 namespace calyra_inventory {
 
 DataComponentPatch::DataComponentPatch(const DataComponentPatch& other) : entries_(other.entries_) {
-    if (other.index_) index_ = std::make_unique<std::array<std::uint8_t, kComponentKindCount>>(*other.index_);
+    if (other.index_)
+        index_ = std::make_unique<std::array<std::uint8_t, kComponentKindCount>>(*other.index_);
 }
 
 DataComponentPatch& DataComponentPatch::operator=(const DataComponentPatch& other) {
@@ -29,13 +30,15 @@ void DataComponentPatch::index_entry(DataComponentKind kind, std::size_t positio
         index_ = std::make_unique<std::array<std::uint8_t, kComponentKindCount>>();
         index_->fill(0);
         for (std::size_t i = 0; i < entries_.size(); ++i)
-            (*index_)[static_cast<std::size_t>(entries_[i].kind)] = static_cast<std::uint8_t>(i + 1);
+            (*index_)[static_cast<std::size_t>(entries_[i].kind)] =
+                static_cast<std::uint8_t>(i + 1);
         return;
     }
     (*index_)[static_cast<std::size_t>(kind)] = static_cast<std::uint8_t>(position + 1);
 }
 
-std::optional<DataComponentPatch::Slot> DataComponentPatch::insert(DataComponentKind kind, Slot slot) {
+std::optional<DataComponentPatch::Slot> DataComponentPatch::insert(DataComponentKind kind,
+                                                                   Slot slot) {
     if (const Entry* found = find(kind)) {
         Entry& entry = entries_[static_cast<std::size_t>(found - entries_.data())];
         std::swap(entry.value, slot);
@@ -57,7 +60,8 @@ bool operator==(const DataComponentPatch& a, const DataComponentPatch& b) {
     for (const auto& entry : a.entries_) {
         const auto* other = b.find(entry.kind);
         if (other == nullptr || entry.is_removed() != other->is_removed()) return false;
-        if (entry.value && !data_component_value_eq(*entry.value, *other->value, entry.kind)) return false;
+        if (entry.value && !data_component_value_eq(*entry.value, *other->value, entry.kind))
+            return false;
     }
     return true;
 }
@@ -93,7 +97,8 @@ WriteResult write_data_component_patch(const DataComponentPatch& patch, WriteBuf
     return {};
 }
 
-HashResult hash_data_component_patch(ComponentHasher& h, const HashContext& ctx, const DataComponentPatch& patch) {
+HashResult hash_data_component_patch(ComponentHasher& h, const HashContext& ctx,
+                                     const DataComponentPatch& patch) {
     calyra_core::require_fresh(h);
     PairList pairs;
     for (const auto& e : patch.entries()) {
@@ -114,7 +119,8 @@ HashResult hash_data_component_patch(ComponentHasher& h, const HashContext& ctx,
 
 void describe_data_component_patch(Describer& d, const DataComponentPatch& patch) {
     SeqDescriber set(d, "{", "}");
-    for (const auto& e : patch.entries()) set.element([&](Describer& ed) { ed.put(component_kind_name(e.kind)); });
+    for (const auto& e : patch.entries())
+        set.element([&](Describer& ed) { ed.put(component_kind_name(e.kind)); });
     set.finish();
 }
 

@@ -81,12 +81,14 @@ const R* data_component_patch_get(const DataComponentPatch& patch) {
 // VarInt added count, VarInt removed count, the added entries (kind id and
 // value), the removed kinds. Nothing is reserved for the announced counts.
 BufResult<DataComponentPatch> read_data_component_patch(Cursor& c);
-[[nodiscard]] WriteResult write_data_component_patch(const DataComponentPatch& patch, WriteBuf& buf);
+[[nodiscard]] WriteResult write_data_component_patch(const DataComponentPatch& patch,
+                                                     WriteBuf& buf);
 
 // The patch as a map: an added component under its kind's identifier with
 // its value's hash, a removed one under "!" and the identifier with the
 // empty map.
-HashResult hash_data_component_patch(ComponentHasher& h, const HashContext& ctx, const DataComponentPatch& patch);
+HashResult hash_data_component_patch(ComponentHasher& h, const HashContext& ctx,
+                                     const DataComponentPatch& patch);
 
 // {CustomName, Lore}: the kind names of the entries, added and removed alike.
 void describe_data_component_patch(Describer& d, const DataComponentPatch& patch);

@@ -19,10 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const blocks::BlockDefinition shared = blocks::block_state_definition(*state);
     if (shared.as_block_state() != *state) std::abort();
 
-    std::string_view rest(reinterpret_cast<const char*>(cursor.rest().data()), cursor.rest().size());
+    std::string_view rest(reinterpret_cast<const char*>(cursor.rest().data()),
+                          cursor.rest().size());
     const std::size_t split = rest.find('\0');
     const std::string_view name = rest.substr(0, split);
-    const std::string_view value = split == std::string_view::npos ? std::string_view{} : rest.substr(split + 1);
+    const std::string_view value =
+        split == std::string_view::npos ? std::string_view{} : rest.substr(split + 1);
 
     blocks::BlockDefinition copy = shared.clone_box();
     const bool known = copy.get_property(name).has_value();

@@ -9,6 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (auto component = calyra_chat::formatted_text_from_json_text(text)) check_component(*component);
+    if (auto component = calyra_chat::formatted_text_from_json_text(text))
+        check_component(*component);
     return 0;
 }

@@ -13,13 +13,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     calyra_buf::Cursor c(data + 1, size - 1);
     switch (data[0] % 3) {
         case 0:
-            if (auto component = calyra_chat::read_formatted_text_nbt(c)) check_component(*component);
+            if (auto component = calyra_chat::read_formatted_text_nbt(c))
+                check_component(*component);
             break;
         case 1:
-            if (auto format = calyra_chat::read_number_format(c)) (void)calyra_core::bounded_description(*format, 4096);
+            if (auto format = calyra_chat::read_number_format(c))
+                (void)calyra_core::bounded_description(*format, 4096);
             break;
         default:
-            if (auto s = calyra_chat::read_suggestions(c)) (void)calyra_core::bounded_description(*s, 4096);
+            if (auto s = calyra_chat::read_suggestions(c))
+                (void)calyra_core::bounded_description(*s, 4096);
             break;
     }
     return 0;

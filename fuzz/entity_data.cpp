@@ -28,9 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (auto list = d::read_particle_list(c))
                 for (const auto& p : *list) (void)calyra_core::bounded_description(p, 4096);
             break;
-        case 2: (void)d::read_formatted_text_boxed(c); break;
-        case 3: (void)d::read_optional_formatted_text(c); break;
-        case 4: (void)d::read_optional_uuid(c); break;
+        case 2:
+            (void)d::read_formatted_text_boxed(c);
+            break;
+        case 3:
+            (void)d::read_optional_formatted_text(c);
+            break;
+        case 4:
+            (void)d::read_optional_uuid(c);
+            break;
         default:
             if (auto pos = d::read_optional_global_pos(c); pos && *pos)
                 (void)calyra_core::bounded_description((**pos)->pos, 4096);

@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     json::Reader skipper(text);
-    if (skipper.skip_value() && skipper.finish()) check(tree.has_value() || tree.error().message == "recursion limit exceeded" ||
+    if (skipper.skip_value() && skipper.finish())
+        check(tree.has_value() || tree.error().message == "recursion limit exceeded" ||
               tree.error().message == "number out of range");
 
     for (auto policy : {json::DuplicateKeys::KeepAll, json::DuplicateKeys::Reject}) {

@@ -15,7 +15,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace calyra_core;
     // Failed entries are logged; the log is not what is being tested.
-    static const bool quiet = (platform::log::set_filter(platform::log::Filter(platform::log::Level::Off)), true);
+    static const bool quiet =
+        (platform::log::set_filter(platform::log::Filter(platform::log::Level::Off)), true);
     (void)quiet;
     calyra_buf::Cursor cur(data, size);
     RegistryHolder holder;
@@ -46,11 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::uint32_t i = 0; registry_holder_get(holder, registry, i) != nullptr; ++i) {
         }
     for (std::uint32_t i = 0; i < 4; ++i) {
-        if (auto d = RegistryDeserializesTo<DimensionKindElement>::get_for_registry(holder, "dimension_type", i))
+        if (auto d = RegistryDeserializesTo<DimensionKindElement>::get_for_registry(
+                holder, "dimension_type", i))
             (void)d->second->height;
-        if (auto e = RegistryDeserializesTo<Enchantment>::get_for_registry(holder, "enchantment", i)) {
-            if (auto attrs = lookup_effect_list<AttributeEffect>(e->second->effects, registries::EffectComponentKind::Attributes))
-                for (const AttributeEffect* a : *attrs) (void)level_based_value_eval(a->amount, static_cast<std::int32_t>(i) - 1);
+        if (auto e =
+                RegistryDeserializesTo<Enchantment>::get_for_registry(holder, "enchantment", i)) {
+            if (auto attrs = lookup_effect_list<AttributeEffect>(
+                    e->second->effects, registries::EffectComponentKind::Attributes))
+                for (const AttributeEffect* a : *attrs)
+                    (void)level_based_value_eval(a->amount, static_cast<std::int32_t>(i) - 1);
         }
     }
     return 0;

@@ -82,18 +82,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < 64; ++i) {
         bool ok = true;
         switch ((ops + i) % 12) {
-            case 0: ok = step<wire::VarInt>(c); break;
-            case 1: ok = step<wire::VarLong>(c); break;
-            case 2: ok = step<wire::Bool>(c); break;
-            case 3: ok = step<wire::I16>(c); break;
-            case 4: ok = step<wire::F32>(c); break;
-            case 5: ok = step<wire::F64>(c); break;
-            case 6: ok = step<wire::Uuid>(c); break;
-            case 7: ok = step<wire::String>(c); break;
-            case 8: ok = step<wire::StringMax<4>>(c); break;
-            case 9: ok = step<wire::ByteVec>(c); break;
-            case 10: ok = step<wire::List<wire::Optional<wire::VarInt>>>(c); break;
-            case 11: ok = step<wire::ListMax<wire::List<wire::String>, 4>>(c); break;
+            case 0:
+                ok = step<wire::VarInt>(c);
+                break;
+            case 1:
+                ok = step<wire::VarLong>(c);
+                break;
+            case 2:
+                ok = step<wire::Bool>(c);
+                break;
+            case 3:
+                ok = step<wire::I16>(c);
+                break;
+            case 4:
+                ok = step<wire::F32>(c);
+                break;
+            case 5:
+                ok = step<wire::F64>(c);
+                break;
+            case 6:
+                ok = step<wire::Uuid>(c);
+                break;
+            case 7:
+                ok = step<wire::String>(c);
+                break;
+            case 8:
+                ok = step<wire::StringMax<4>>(c);
+                break;
+            case 9:
+                ok = step<wire::ByteVec>(c);
+                break;
+            case 10:
+                ok = step<wire::List<wire::Optional<wire::VarInt>>>(c);
+                break;
+            case 11:
+                ok = step<wire::ListMax<wire::List<wire::String>, 4>>(c);
+                break;
         }
         if (!ok || c.at_end()) break;
         ops = static_cast<std::uint8_t>(ops * 31 + 7);

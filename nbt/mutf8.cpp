@@ -12,7 +12,9 @@ constexpr std::uint64_t kOnes = 0x0101010101010101ull;
 constexpr std::uint64_t kHighs = 0x8080808080808080ull;
 
 // A byte of w is zero.
-constexpr bool has_zero_byte(std::uint64_t w) { return ((w - kOnes) & ~w & kHighs) != 0; }
+constexpr bool has_zero_byte(std::uint64_t w) {
+    return ((w - kOnes) & ~w & kHighs) != 0;
+}
 
 // A byte of w is 00 or F0..F7.
 constexpr bool word_needs_conversion(std::uint64_t w) {
@@ -25,7 +27,9 @@ inline std::uint64_t load64(const char* p) {
     return w;
 }
 
-inline bool byte_needs_conversion(unsigned char b) { return b == 0 || (b & 0xF8) == 0xF0; }
+inline bool byte_needs_conversion(unsigned char b) {
+    return b == 0 || (b & 0xF8) == 0xF0;
+}
 
 void append_3(std::string& out, std::uint32_t cp) {
     out += static_cast<char>(0xE0 | (cp >> 12));
@@ -33,7 +37,9 @@ void append_3(std::string& out, std::uint32_t cp) {
     out += static_cast<char>(0x80 | (cp & 0x3F));
 }
 
-inline bool is_cont(unsigned char b) { return (b & 0xC0) == 0x80; }
+inline bool is_cont(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
 
 }  // namespace
 
@@ -67,8 +73,8 @@ Mutf8String to_mutf8(std::string_view text) {
             ++i;
         } else if ((b & 0xF8) == 0xF0 && i + 3 < n && is_cont(p[i + 1]) && is_cont(p[i + 2]) &&
                    is_cont(p[i + 3])) {
-            const std::uint32_t c = ((b & 0x07u) << 18) | ((p[i + 1] & 0x3Fu) << 12) | ((p[i + 2] & 0x3Fu) << 6) |
-                                    (p[i + 3] & 0x3Fu);
+            const std::uint32_t c = ((b & 0x07u) << 18) | ((p[i + 1] & 0x3Fu) << 12) |
+                                    ((p[i + 2] & 0x3Fu) << 6) | (p[i + 3] & 0x3Fu);
             const std::uint32_t v = c - 0x10000;
             append_3(out, 0xD800 + (v >> 10));
             append_3(out, 0xDC00 + (v & 0x3FF));
@@ -85,7 +91,8 @@ Mutf8String to_mutf8(std::string_view text) {
 Utf8Text mutf8_to_utf8(std::string_view bytes) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
     const std::size_t n = bytes.size();
-    if (calyra_buf::is_ascii(p, n) || calyra_buf::is_valid_utf8(p, n)) return Utf8Text::borrowed(bytes);
+    if (calyra_buf::is_ascii(p, n) || calyra_buf::is_valid_utf8(p, n))
+        return Utf8Text::borrowed(bytes);
 
     std::string out;
     out.reserve(n);
@@ -112,7 +119,8 @@ Utf8Text mutf8_to_utf8(std::string_view bytes) {
             if (b == 0xED && b1 >= 0xA0) {
                 // A surrogate: only a high one directly followed by a low one.
                 if (b1 >= 0xB0) return malformed();
-                if (i + 5 >= n || p[i + 3] != 0xED || p[i + 4] < 0xB0 || p[i + 4] > 0xBF || !is_cont(p[i + 5]))
+                if (i + 5 >= n || p[i + 3] != 0xED || p[i + 4] < 0xB0 || p[i + 4] > 0xBF ||
+                    !is_cont(p[i + 5]))
                     return malformed();
                 const std::uint32_t high = 0xD000u | ((b1 & 0x3Fu) << 6) | (p[i + 2] & 0x3Fu);
                 const std::uint32_t low = 0xD000u | ((p[i + 4] & 0x3Fu) << 6) | (p[i + 5] & 0x3Fu);
@@ -133,9 +141,13 @@ Utf8Text mutf8_to_utf8(std::string_view bytes) {
     return Utf8Text::owned(std::move(out));
 }
 
-Mutf8String Mutf8String::from_text(std::string_view text) { return to_mutf8(text); }
+Mutf8String Mutf8String::from_text(std::string_view text) {
+    return to_mutf8(text);
+}
 
-std::string Mutf8String::to_text() const { return mutf8_to_utf8(bytes()).into_string(); }
+std::string Mutf8String::to_text() const {
+    return mutf8_to_utf8(bytes()).into_string();
+}
 
 void debug_mutf8_str(std::string_view bytes, std::string& out) {
     out += 'm';

@@ -69,16 +69,16 @@ public:
         }
     }
 
-    std::string_view bytes() const {
-        return {reinterpret_cast<const char*>(data()), size()};
-    }
+    std::string_view bytes() const { return {reinterpret_cast<const char*>(data()), size()}; }
     std::size_t size() const { return is_large() ? load_word(8) : rep_.raw[kTag]; }
     bool empty() const { return size() == 0; }
     // The decoded UTF-8 text; malformed bytes give the empty text.
     std::string to_text() const;
 
     bool operator==(const Mutf8String& other) const { return bytes() == other.bytes(); }
-    std::strong_ordering operator<=>(const Mutf8String& other) const { return bytes() <=> other.bytes(); }
+    std::strong_ordering operator<=>(const Mutf8String& other) const {
+        return bytes() <=> other.bytes();
+    }
 
 private:
     // Small: the bytes from raw[0], their count in raw[23]. Large: a heap

@@ -137,25 +137,44 @@ bool Reader::payload(std::uint8_t kind, std::size_t depth, NbtValue& out) {
     if (left() < fixed) [[unlikely]]
         return eof();
     switch (static_cast<TagKind>(kind)) {
-        case TagKind::Byte: out.payload.emplace<0>(take_number<std::int8_t>()); return true;
-        case TagKind::Short: out.payload.emplace<1>(take_number<std::int16_t>()); return true;
-        case TagKind::Int: out.payload.emplace<2>(take_number<std::int32_t>()); return true;
-        case TagKind::Long: out.payload.emplace<3>(take_number<std::int64_t>()); return true;
-        case TagKind::Float: out.payload.emplace<4>(take_number<float>()); return true;
-        case TagKind::Double: out.payload.emplace<5>(take_number<double>()); return true;
-        case TagKind::ByteArray: return numbers(emplace<6>(out));
-        case TagKind::String: return string(emplace<7>(out));
-        case TagKind::List: return list(depth + 1, emplace<8>(out));
+        case TagKind::Byte:
+            out.payload.emplace<0>(take_number<std::int8_t>());
+            return true;
+        case TagKind::Short:
+            out.payload.emplace<1>(take_number<std::int16_t>());
+            return true;
+        case TagKind::Int:
+            out.payload.emplace<2>(take_number<std::int32_t>());
+            return true;
+        case TagKind::Long:
+            out.payload.emplace<3>(take_number<std::int64_t>());
+            return true;
+        case TagKind::Float:
+            out.payload.emplace<4>(take_number<float>());
+            return true;
+        case TagKind::Double:
+            out.payload.emplace<5>(take_number<double>());
+            return true;
+        case TagKind::ByteArray:
+            return numbers(emplace<6>(out));
+        case TagKind::String:
+            return string(emplace<7>(out));
+        case TagKind::List:
+            return list(depth + 1, emplace<8>(out));
         case TagKind::Compound: {
             auto& compound = emplace<9>(out);
             std::uint16_t& hint = nested_hint[std::min(depth, nested_hint.size() - 1)];
             if (!entries(depth + 1, hint, compound)) return false;
-            hint = static_cast<std::uint16_t>(std::min<std::size_t>(compound.values.size(), UINT16_MAX));
+            hint = static_cast<std::uint16_t>(
+                std::min<std::size_t>(compound.values.size(), UINT16_MAX));
             return true;
         }
-        case TagKind::IntArray: return numbers(emplace<10>(out));
-        case TagKind::LongArray: return numbers(emplace<11>(out));
-        case TagKind::End: break;
+        case TagKind::IntArray:
+            return numbers(emplace<10>(out));
+        case TagKind::LongArray:
+            return numbers(emplace<11>(out));
+        case TagKind::End:
+            break;
     }
     return fail(NbtReadError::unknown_tag_id(kind));
 }
@@ -191,12 +210,24 @@ bool Reader::entries(std::size_t depth, std::size_t capacity_hint, NbtCompound& 
         entry.first.assign_bytes(name, name_size, static_cast<std::size_t>(end - name));
         NbtValue& value = entry.second;
         switch (static_cast<TagKind>(kind)) {
-            case TagKind::Byte: value.payload.emplace<0>(take_number<std::int8_t>()); break;
-            case TagKind::Short: value.payload.emplace<1>(take_number<std::int16_t>()); break;
-            case TagKind::Int: value.payload.emplace<2>(take_number<std::int32_t>()); break;
-            case TagKind::Long: value.payload.emplace<3>(take_number<std::int64_t>()); break;
-            case TagKind::Float: value.payload.emplace<4>(take_number<float>()); break;
-            case TagKind::Double: value.payload.emplace<5>(take_number<double>()); break;
+            case TagKind::Byte:
+                value.payload.emplace<0>(take_number<std::int8_t>());
+                break;
+            case TagKind::Short:
+                value.payload.emplace<1>(take_number<std::int16_t>());
+                break;
+            case TagKind::Int:
+                value.payload.emplace<2>(take_number<std::int32_t>());
+                break;
+            case TagKind::Long:
+                value.payload.emplace<3>(take_number<std::int64_t>());
+                break;
+            case TagKind::Float:
+                value.payload.emplace<4>(take_number<float>());
+                break;
+            case TagKind::Double:
+                value.payload.emplace<5>(take_number<double>());
+                break;
             case TagKind::String:
                 if (!string(emplace<7>(value))) return false;
                 break;
@@ -220,12 +251,18 @@ bool Reader::list(std::size_t depth, NbtList& out) {
             p += 4;
             out.elements.emplace<0>();
             return true;
-        case TagKind::Byte: return numbers(emplace<1>(out));
-        case TagKind::Short: return numbers(emplace<2>(out));
-        case TagKind::Int: return numbers(emplace<3>(out));
-        case TagKind::Long: return numbers(emplace<4>(out));
-        case TagKind::Float: return numbers(emplace<5>(out));
-        case TagKind::Double: return numbers(emplace<6>(out));
+        case TagKind::Byte:
+            return numbers(emplace<1>(out));
+        case TagKind::Short:
+            return numbers(emplace<2>(out));
+        case TagKind::Int:
+            return numbers(emplace<3>(out));
+        case TagKind::Long:
+            return numbers(emplace<4>(out));
+        case TagKind::Float:
+            return numbers(emplace<5>(out));
+        case TagKind::Double:
+            return numbers(emplace<6>(out));
         case TagKind::ByteArray:
             return elements(emplace<7>(out), 4, [&](ByteArray& a) { return numbers(a); });
         case TagKind::String:
@@ -276,10 +313,12 @@ std::optional<std::span<const std::uint8_t>> read_array_bytes(Cursor& c, std::si
     const std::uint64_t len = n * element_size;
     if (len > c.remaining() - 4) return std::nullopt;
     c.advance(4);
-    return std::span<const std::uint8_t>(c.take(static_cast<std::size_t>(len)), static_cast<std::size_t>(len));
+    return std::span<const std::uint8_t>(c.take(static_cast<std::size_t>(len)),
+                                         static_cast<std::size_t>(len));
 }
 
-NbtResult<NbtCompound> read_compound_entries(Cursor& c, std::size_t depth, std::size_t capacity_hint) {
+NbtResult<NbtCompound> read_compound_entries(Cursor& c, std::size_t depth,
+                                             std::size_t capacity_hint) {
     Reader r(c);
     NbtCompound compound;
     const bool ok = r.entries(depth, capacity_hint, compound);
@@ -297,9 +336,13 @@ NbtResult<NbtList> read_list_payload(Cursor& c, std::size_t depth) {
     return list;
 }
 
-NbtResult<std::optional<BaseNbt>> read_network_nbt(Cursor& c) { return read_root(c, false); }
+NbtResult<std::optional<BaseNbt>> read_network_nbt(Cursor& c) {
+    return read_root(c, false);
+}
 
-NbtResult<std::optional<BaseNbt>> read_named_nbt_compound(Cursor& c) { return read_root(c, true); }
+NbtResult<std::optional<BaseNbt>> read_named_nbt_compound(Cursor& c) {
+    return read_root(c, true);
+}
 
 NbtResult<NbtValue> read_network_nbt_tag(Cursor& c) {
     Reader r(c);
@@ -319,6 +362,8 @@ calyra_buf::BufResult<NbtCompound> read_nbt_compound(Cursor& c) {
     return tl::unexpected(calyra_buf::custom_error("Expected compound tag"));
 }
 
-std::string display_nbt_read_error(const NbtReadError& e) { return e.display(); }
+std::string display_nbt_read_error(const NbtReadError& e) {
+    return e.display();
+}
 
 }  // namespace nbt

@@ -37,12 +37,14 @@ calyra_buf::BufResult<NbtCompound> read_nbt_compound(calyra_buf::Cursor& c);
 // Building blocks. read_compound_entries stands on the first entry's kind byte
 // and reads up to and including the End byte; read_list_payload reads element
 // kind, count and elements.
-NbtResult<NbtCompound> read_compound_entries(calyra_buf::Cursor& c, std::size_t depth, std::size_t capacity_hint);
+NbtResult<NbtCompound> read_compound_entries(calyra_buf::Cursor& c, std::size_t depth,
+                                             std::size_t capacity_hint);
 NbtResult<NbtList> read_list_payload(calyra_buf::Cursor& c, std::size_t depth);
 
 // A u32 count, then count * element_size bytes claimed; nothing when the
 // count or the bytes are not all there (nothing is moved then).
-std::optional<std::span<const std::uint8_t>> read_array_bytes(calyra_buf::Cursor& c, std::size_t element_size);
+std::optional<std::span<const std::uint8_t>> read_array_bytes(calyra_buf::Cursor& c,
+                                                              std::size_t element_size);
 
 std::string display_nbt_read_error(const NbtReadError& e);
 

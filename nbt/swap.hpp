@@ -27,7 +27,9 @@ public:
     explicit BigEndianRun(const std::uint8_t* p) : p_(p) {}
 
     T operator*() const { return calyra_buf::load_be<T>(p_); }
-    T operator[](difference_type i) const { return calyra_buf::load_be<T>(p_ + i * difference_type{sizeof(T)}); }
+    T operator[](difference_type i) const {
+        return calyra_buf::load_be<T>(p_ + i * difference_type{sizeof(T)});
+    }
     BigEndianRun& operator++() {
         p_ += sizeof(T);
         return *this;
@@ -82,7 +84,8 @@ void to_be_block(const T* src, std::size_t count, std::uint8_t* dst) {
     if constexpr (sizeof(T) == 1) {
         if (count != 0) std::memcpy(dst, src, count);
     } else {
-        for (std::size_t i = 0; i < count; ++i) calyra_buf::store_be<T>(dst + i * sizeof(T), src[i]);
+        for (std::size_t i = 0; i < count; ++i)
+            calyra_buf::store_be<T>(dst + i * sizeof(T), src[i]);
     }
 }
 

@@ -18,8 +18,12 @@ constexpr std::uint64_t kSaturatedCount = 16777215;
 constexpr std::uint64_t make_word(std::uint8_t kind, std::uint64_t low) {
     return (static_cast<std::uint64_t>(kind) << 56) | low;
 }
-constexpr std::uint8_t kind_of(std::uint64_t w) { return static_cast<std::uint8_t>(w >> 56); }
-constexpr std::uint64_t low_of(std::uint64_t w) { return w & kLowMask; }
+constexpr std::uint8_t kind_of(std::uint64_t w) {
+    return static_cast<std::uint8_t>(w >> 56);
+}
+constexpr std::uint64_t low_of(std::uint64_t w) {
+    return w & kLowMask;
+}
 constexpr std::uint32_t span_of(std::uint64_t w) {
     const std::uint8_t k = kind_of(w);
     return (k == tape_kind::kCompound || k == tape_kind::kListList || k == tape_kind::kCompoundList)
@@ -29,16 +33,26 @@ constexpr std::uint32_t span_of(std::uint64_t w) {
 
 constexpr std::size_t element_size(std::uint8_t kind) {
     switch (static_cast<TagKind>(kind)) {
-        case TagKind::Byte: return 1;
-        case TagKind::Short: return 2;
-        case TagKind::Int: return 4;
-        case TagKind::Long: return 8;
-        case TagKind::Float: return 4;
-        case TagKind::Double: return 8;
-        case TagKind::ByteArray: return 1;
-        case TagKind::IntArray: return 4;
-        case TagKind::LongArray: return 8;
-        default: return 0;
+        case TagKind::Byte:
+            return 1;
+        case TagKind::Short:
+            return 2;
+        case TagKind::Int:
+            return 4;
+        case TagKind::Long:
+            return 8;
+        case TagKind::Float:
+            return 4;
+        case TagKind::Double:
+            return 8;
+        case TagKind::ByteArray:
+            return 1;
+        case TagKind::IntArray:
+            return 4;
+        case TagKind::LongArray:
+            return 8;
+        default:
+            return 0;
     }
 }
 
@@ -70,7 +84,9 @@ struct TapeParser {
     }
 
     std::size_t left() const { return static_cast<std::size_t>(end - p); }
-    std::uint64_t offset(const std::uint8_t* q) const { return static_cast<std::uint64_t>(q - base); }
+    std::uint64_t offset(const std::uint8_t* q) const {
+        return static_cast<std::uint64_t>(q - base);
+    }
     void push(std::uint64_t w) { out.words_.push_back(w); }
     bool fail(NbtReadError e) {
         error = e;
@@ -151,12 +167,14 @@ struct TapeParser {
                 push(make_word(kind, offset(start)));
                 return true;
             }
-            case TagKind::List: return list_header();
+            case TagKind::List:
+                return list_header();
             case TagKind::Compound:
                 if (!open_slot(kRoleCompound, 0)) return false;
                 push(make_word(tape_kind::kCompound, 0));
                 return true;
-            case TagKind::End: break;
+            case TagKind::End:
+                break;
         }
         return fail(NbtReadError::unknown_tag_id(kind));
     }
@@ -167,7 +185,9 @@ struct TapeParser {
         const std::uint32_t count = load_be<std::uint32_t>(p + 1);
         p += 5;
         switch (static_cast<TagKind>(elem)) {
-            case TagKind::End: push(0); return true;
+            case TagKind::End:
+                push(0);
+                return true;
             case TagKind::Byte:
             case TagKind::Short:
             case TagKind::Int:
@@ -188,10 +208,12 @@ struct TapeParser {
                 out.extras_.push_back({0, count});
                 const bool strings = elem == static_cast<std::uint8_t>(TagKind::String);
                 for (std::uint32_t i = 0; i < count; ++i) {
-                    const std::uint8_t* start = strings ? claim_string() : claim_array(element_size(elem));
+                    const std::uint8_t* start =
+                        strings ? claim_string() : claim_array(element_size(elem));
                     if (start == nullptr) return eof();
                     const std::size_t prefix = strings ? 2 : 4;
-                    out.extras_.push_back({offset(start + prefix), static_cast<std::uint64_t>(p - start - prefix)});
+                    out.extras_.push_back(
+                        {offset(start + prefix), static_cast<std::uint64_t>(p - start - prefix)});
                 }
                 push(make_word(tape_kind::kListBase + elem, header));
                 return true;
@@ -277,7 +299,9 @@ NbtResult<NbtTape> read_compound_body_borrowed(calyra_buf::Cursor& c) {
 
 // ---- Views ----
 
-TapeTag NbtTape::root() const { return TapeTag(*this, 0); }
+TapeTag NbtTape::root() const {
+    return TapeTag(*this, 0);
+}
 
 TagKind TapeTag::kind() const {
     const std::uint8_t k = tape_kind();
@@ -285,11 +309,15 @@ TagKind TapeTag::kind() const {
     return static_cast<TagKind>(k);
 }
 
-std::uint32_t TapeTag::span() const { return span_of(word()); }
+std::uint32_t TapeTag::span() const {
+    return span_of(word());
+}
 
 namespace {
 
-const std::uint8_t* at(const TapeTag& t) { return t.tape().input() + low_of(t.word()); }
+const std::uint8_t* at(const TapeTag& t) {
+    return t.tape().input() + low_of(t.word());
+}
 
 std::string_view name_at(const NbtTape& tape, std::uint64_t word) {
     const std::uint8_t* p = tape.input() + low_of(word);
@@ -344,8 +372,12 @@ TapeCompound::Iterator& TapeCompound::Iterator::operator++() {
     return *this;
 }
 
-TapeCompound::Iterator TapeCompound::begin() const { return Iterator(&tag_.tape(), tag_.index() + 1); }
-TapeCompound::Iterator TapeCompound::end() const { return Iterator(&tag_.tape(), tag_.index() + tag_.span()); }
+TapeCompound::Iterator TapeCompound::begin() const {
+    return Iterator(&tag_.tape(), tag_.index() + 1);
+}
+TapeCompound::Iterator TapeCompound::end() const {
+    return Iterator(&tag_.tape(), tag_.index() + tag_.span());
+}
 
 TagKind TapeList::element_kind() const {
     const std::uint8_t k = tag_.tape_kind();
@@ -355,15 +387,18 @@ TagKind TapeList::element_kind() const {
 std::uint32_t TapeList::size() const {
     const std::uint8_t k = tag_.tape_kind();
     switch (k) {
-        case tape_kind::kEndList: return 0;
+        case tape_kind::kEndList:
+            return 0;
         case tape_kind::kListList:
-        case tape_kind::kCompoundList: return static_cast<std::uint32_t>((tag_.word() >> 32) & kSaturatedCount);
+        case tape_kind::kCompoundList:
+            return static_cast<std::uint32_t>((tag_.word() >> 32) & kSaturatedCount);
         case tape_kind::kByteArrayList:
         case tape_kind::kStringList:
         case tape_kind::kIntArrayList:
         case tape_kind::kLongArrayList:
             return static_cast<std::uint32_t>(tag_.tape().extras()[low_of(tag_.word())].length);
-        default: return load_be<std::uint32_t>(at(tag_));
+        default:
+            return load_be<std::uint32_t>(at(tag_));
     }
 }
 
@@ -417,36 +452,52 @@ std::vector<T> extras_elements(const TapeList& list, T (*make)(const std::uint8_
 NbtList tape_list_to_owned(const TapeList& list) {
     const TapeTag& tag = list.tag();
     switch (tag.tape_kind()) {
-        case tape_kind::kEndList: return NbtList{NbtList::Empty{}};
-        case 13: return NbtList::of<TagKind::Byte>(numbers_after_count<std::int8_t>(at(tag)));
-        case 14: return NbtList::of<TagKind::Short>(numbers_after_count<std::int16_t>(at(tag)));
-        case 15: return NbtList::of<TagKind::Int>(numbers_after_count<std::int32_t>(at(tag)));
-        case 16: return NbtList::of<TagKind::Long>(numbers_after_count<std::int64_t>(at(tag)));
-        case 17: return NbtList::of<TagKind::Float>(numbers_after_count<float>(at(tag)));
-        case 18: return NbtList::of<TagKind::Double>(numbers_after_count<double>(at(tag)));
+        case tape_kind::kEndList:
+            return NbtList{NbtList::Empty{}};
+        case 13:
+            return NbtList::of<TagKind::Byte>(numbers_after_count<std::int8_t>(at(tag)));
+        case 14:
+            return NbtList::of<TagKind::Short>(numbers_after_count<std::int16_t>(at(tag)));
+        case 15:
+            return NbtList::of<TagKind::Int>(numbers_after_count<std::int32_t>(at(tag)));
+        case 16:
+            return NbtList::of<TagKind::Long>(numbers_after_count<std::int64_t>(at(tag)));
+        case 17:
+            return NbtList::of<TagKind::Float>(numbers_after_count<float>(at(tag)));
+        case 18:
+            return NbtList::of<TagKind::Double>(numbers_after_count<double>(at(tag)));
         case tape_kind::kByteArrayList:
             return NbtList::of<TagKind::ByteArray>(extras_elements<ByteArray>(
                 list, [](const std::uint8_t* p, std::size_t n) { return ByteArray(p, p + n); }));
         case tape_kind::kStringList:
-            return NbtList::of<TagKind::String>(extras_elements<Mutf8String>(
-                list, [](const std::uint8_t* p, std::size_t n) { return Mutf8String::from_bytes(p, n); }));
+            return NbtList::of<TagKind::String>(
+                extras_elements<Mutf8String>(list, [](const std::uint8_t* p, std::size_t n) {
+                    return Mutf8String::from_bytes(p, n);
+                }));
         case tape_kind::kIntArrayList:
-            return NbtList::of<TagKind::IntArray>(extras_elements<IntArray>(
-                list, [](const std::uint8_t* p, std::size_t n) { return from_be_block<std::int32_t>(p, n / 4); }));
+            return NbtList::of<TagKind::IntArray>(
+                extras_elements<IntArray>(list, [](const std::uint8_t* p, std::size_t n) {
+                    return from_be_block<std::int32_t>(p, n / 4);
+                }));
         case tape_kind::kLongArrayList:
-            return NbtList::of<TagKind::LongArray>(extras_elements<LongArray>(
-                list, [](const std::uint8_t* p, std::size_t n) { return from_be_block<std::int64_t>(p, n / 8); }));
+            return NbtList::of<TagKind::LongArray>(
+                extras_elements<LongArray>(list, [](const std::uint8_t* p, std::size_t n) {
+                    return from_be_block<std::int64_t>(p, n / 8);
+                }));
         case tape_kind::kListList: {
             std::vector<NbtList> out;
-            for (const TapeTag& e : list.element_tags()) out.push_back(tape_list_to_owned(TapeList(e)));
+            for (const TapeTag& e : list.element_tags())
+                out.push_back(tape_list_to_owned(TapeList(e)));
             return NbtList::of<TagKind::List>(std::move(out));
         }
         case tape_kind::kCompoundList: {
             std::vector<NbtCompound> out;
-            for (const TapeTag& e : list.element_tags()) out.push_back(tape_compound_to_owned(TapeCompound(e)));
+            for (const TapeTag& e : list.element_tags())
+                out.push_back(tape_compound_to_owned(TapeCompound(e)));
             return NbtList::of<TagKind::Compound>(std::move(out));
         }
-        default: break;
+        default:
+            break;
     }
     return NbtList{NbtList::Empty{}};  // not a list word: cannot come from the parser
 }
@@ -454,35 +505,52 @@ NbtList tape_list_to_owned(const TapeList& list) {
 NbtCompound tape_compound_to_owned(const TapeCompound& compound) {
     NbtCompound out;
     for (const TapeEntry& entry : compound) {
-        out.values.emplace_back(Mutf8String::from_bytes(entry.name), tape_tag_to_owned(entry.value));
+        out.values.emplace_back(Mutf8String::from_bytes(entry.name),
+                                tape_tag_to_owned(entry.value));
     }
     return out;
 }
 
 NbtValue tape_tag_to_owned(const TapeTag& tag) {
     switch (tag.tape_kind()) {
-        case 1: return NbtValue::of<TagKind::Byte>(*tag.as_byte());
-        case 2: return NbtValue::of<TagKind::Short>(*tag.as_short());
-        case 3: return NbtValue::of<TagKind::Int>(*tag.as_int());
-        case 4: return NbtValue::of<TagKind::Long>(*tag.as_long());
-        case 5: return NbtValue::of<TagKind::Float>(*tag.as_float());
-        case 6: return NbtValue::of<TagKind::Double>(*tag.as_double());
-        case 7: return NbtValue::of<TagKind::ByteArray>(numbers_after_count<std::uint8_t>(at(tag)));
-        case 8: return NbtValue::of<TagKind::String>(Mutf8String::from_bytes(*tag.as_mutf8()));
-        case 10: return NbtValue::of<TagKind::Compound>(tape_compound_to_owned(TapeCompound(tag)));
-        case 11: return NbtValue::of<TagKind::IntArray>(numbers_after_count<std::int32_t>(at(tag)));
-        case 12: return NbtValue::of<TagKind::LongArray>(numbers_after_count<std::int64_t>(at(tag)));
-        default: return NbtValue::of<TagKind::List>(tape_list_to_owned(TapeList(tag)));
+        case 1:
+            return NbtValue::of<TagKind::Byte>(*tag.as_byte());
+        case 2:
+            return NbtValue::of<TagKind::Short>(*tag.as_short());
+        case 3:
+            return NbtValue::of<TagKind::Int>(*tag.as_int());
+        case 4:
+            return NbtValue::of<TagKind::Long>(*tag.as_long());
+        case 5:
+            return NbtValue::of<TagKind::Float>(*tag.as_float());
+        case 6:
+            return NbtValue::of<TagKind::Double>(*tag.as_double());
+        case 7:
+            return NbtValue::of<TagKind::ByteArray>(numbers_after_count<std::uint8_t>(at(tag)));
+        case 8:
+            return NbtValue::of<TagKind::String>(Mutf8String::from_bytes(*tag.as_mutf8()));
+        case 10:
+            return NbtValue::of<TagKind::Compound>(tape_compound_to_owned(TapeCompound(tag)));
+        case 11:
+            return NbtValue::of<TagKind::IntArray>(numbers_after_count<std::int32_t>(at(tag)));
+        case 12:
+            return NbtValue::of<TagKind::LongArray>(numbers_after_count<std::int64_t>(at(tag)));
+        default:
+            return NbtValue::of<TagKind::List>(tape_list_to_owned(TapeList(tag)));
     }
 }
 
-std::optional<std::vector<std::int32_t>> int_array_from_borrowed(std::uint8_t expected_kind, const TapeList& list) {
-    if (list.tag().tape_kind() != expected_kind || expected_kind != tape_kind::kIntList) return std::nullopt;
+std::optional<std::vector<std::int32_t>> int_array_from_borrowed(std::uint8_t expected_kind,
+                                                                 const TapeList& list) {
+    if (list.tag().tape_kind() != expected_kind || expected_kind != tape_kind::kIntList)
+        return std::nullopt;
     return numbers_after_count<std::int32_t>(at(list.tag()));
 }
 
-std::optional<std::vector<std::int64_t>> long_array_from_borrowed(std::uint8_t expected_kind, const TapeList& list) {
-    if (list.tag().tape_kind() != expected_kind || expected_kind != tape_kind::kLongList) return std::nullopt;
+std::optional<std::vector<std::int64_t>> long_array_from_borrowed(std::uint8_t expected_kind,
+                                                                  const TapeList& list) {
+    if (list.tag().tape_kind() != expected_kind || expected_kind != tape_kind::kLongList)
+        return std::nullopt;
     return numbers_after_count<std::int64_t>(at(list.tag()));
 }
 
@@ -497,10 +565,14 @@ std::optional<std::string> nbt_string_value(const TapeTag& tag) {
     return mutf8_to_utf8(*bytes).into_string();
 }
 
-std::string debug(const TapeTag& tag, std::size_t max_bytes) { return debug(tape_tag_to_owned(tag), max_bytes); }
+std::string debug(const TapeTag& tag, std::size_t max_bytes) {
+    return debug(tape_tag_to_owned(tag), max_bytes);
+}
 std::string debug(const TapeCompound& compound, std::size_t max_bytes) {
     return debug(tape_compound_to_owned(compound), max_bytes);
 }
-std::string debug(const TapeList& list, std::size_t max_bytes) { return debug(tape_list_to_owned(list), max_bytes); }
+std::string debug(const TapeList& list, std::size_t max_bytes) {
+    return debug(tape_list_to_owned(list), max_bytes);
+}
 
 }  // namespace nbt

@@ -181,8 +181,10 @@ NbtList tape_list_to_owned(const TapeList& list);
 
 // The elements of a list whose TapeKind is expected_kind, host order; none
 // for another kind. Callers pass 15 (list of Int) or 16 (list of Long).
-std::optional<std::vector<std::int32_t>> int_array_from_borrowed(std::uint8_t expected_kind, const TapeList& list);
-std::optional<std::vector<std::int64_t>> long_array_from_borrowed(std::uint8_t expected_kind, const TapeList& list);
+std::optional<std::vector<std::int32_t>> int_array_from_borrowed(std::uint8_t expected_kind,
+                                                                 const TapeList& list);
+std::optional<std::vector<std::int64_t>> long_array_from_borrowed(std::uint8_t expected_kind,
+                                                                  const TapeList& list);
 std::optional<std::vector<float>> float_list_from_borrowed(const TapeList& list);
 
 // The String value decoded to text; none when the value is not a String.

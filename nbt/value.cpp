@@ -18,7 +18,9 @@ std::size_t NbtList::size() const {
         elements);
 }
 
-NbtValue to_mutf8_owned(std::string_view text) { return NbtValue::of<TagKind::String>(to_mutf8(text)); }
+NbtValue to_mutf8_owned(std::string_view text) {
+    return NbtValue::of<TagKind::String>(to_mutf8(text));
+}
 
 NbtValue mutf8_encode_string(std::string&& text) {
     const std::string owned = std::move(text);
@@ -27,7 +29,8 @@ NbtValue mutf8_encode_string(std::string&& text) {
 
 NbtCompound nbt_tag_into_compound(NbtValue&& value) {
     if (auto* compound = value.get_if<TagKind::Compound>()) {
-        if (!(compound->values.size() == 1 && compound->values.front().first.empty())) return std::move(*compound);
+        if (!(compound->values.size() == 1 && compound->values.front().first.empty()))
+            return std::move(*compound);
     }
     NbtCompound wrapped;
     wrapped.values.emplace_back(Mutf8String{}, std::move(value));
@@ -46,7 +49,8 @@ NbtList list_of_case(std::vector<NbtValue>&& values) {
 }
 
 template <std::size_t... I>
-NbtList same_kind_list(std::vector<NbtValue>&& values, std::size_t kind_index, std::index_sequence<I...>) {
+NbtList same_kind_list(std::vector<NbtValue>&& values, std::size_t kind_index,
+                       std::index_sequence<I...>) {
     NbtList out;
     (void)((kind_index == I ? (out = list_of_case<I>(std::move(values)), true) : false) || ...);
     return out;
@@ -104,8 +108,12 @@ private:
     std::size_t max_;
 };
 
-void number(DebugOut& o, std::int8_t v) { o.putf("{}", static_cast<int>(v)); }
-void number(DebugOut& o, std::uint8_t v) { o.putf("{}", static_cast<unsigned>(v)); }
+void number(DebugOut& o, std::int8_t v) {
+    o.putf("{}", static_cast<int>(v));
+}
+void number(DebugOut& o, std::uint8_t v) {
+    o.putf("{}", static_cast<unsigned>(v));
+}
 template <std::integral T>
 void number(DebugOut& o, T v) {
     o.putf("{}", v);
@@ -138,8 +146,9 @@ void write_compound(DebugOut& o, const NbtCompound& c);
 void write_list(DebugOut& o, const NbtList& l);
 
 void write_value(DebugOut& o, const NbtValue& value) {
-    static constexpr std::string_view kNames[] = {"Byte",     "Short",  "Int",  "Long",     "Float",    "Double",
-                                                  "ByteArray", "String", "List", "Compound", "IntArray", "LongArray"};
+    static constexpr std::string_view kNames[] = {"Byte",  "Short",    "Int",       "Long",
+                                                  "Float", "Double",   "ByteArray", "String",
+                                                  "List",  "Compound", "IntArray",  "LongArray"};
     o.put(kNames[value.payload.index()]);
     o.put("(");
     std::visit(
@@ -161,9 +170,9 @@ void write_value(DebugOut& o, const NbtValue& value) {
 }
 
 void write_list(DebugOut& o, const NbtList& list) {
-    static constexpr std::string_view kNames[] = {"Empty",  "Byte",      "Short",  "Int",  "Long",
-                                                  "Float",  "Double",    "ByteArray", "String", "List",
-                                                  "Compound", "IntArray", "LongArray"};
+    static constexpr std::string_view kNames[] = {
+        "Empty",     "Byte",   "Short", "Int",      "Long",     "Float",    "Double",
+        "ByteArray", "String", "List",  "Compound", "IntArray", "LongArray"};
     o.put(kNames[list.elements.index()]);
     std::visit(
         [&](const auto& v) {

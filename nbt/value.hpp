@@ -69,10 +69,11 @@ struct NbtList {
         bool operator==(const Empty&) const = default;
     };
     using Elements =
-        std::variant<Empty, std::vector<std::int8_t>, std::vector<std::int16_t>, std::vector<std::int32_t>,
-                     std::vector<std::int64_t>, std::vector<float>, std::vector<double>, std::vector<ByteArray>,
-                     std::vector<Mutf8String>, std::vector<NbtList>, std::vector<NbtCompound>,
-                     std::vector<IntArray>, std::vector<LongArray>>;
+        std::variant<Empty, std::vector<std::int8_t>, std::vector<std::int16_t>,
+                     std::vector<std::int32_t>, std::vector<std::int64_t>, std::vector<float>,
+                     std::vector<double>, std::vector<ByteArray>, std::vector<Mutf8String>,
+                     std::vector<NbtList>, std::vector<NbtCompound>, std::vector<IntArray>,
+                     std::vector<LongArray>>;
 
     Elements elements;
 
@@ -93,15 +94,17 @@ struct NbtList {
 
 // One value of kind Byte..LongArray (case index = tag id - 1).
 struct NbtValue {
-    using Payload = std::variant<std::int8_t, std::int16_t, std::int32_t, std::int64_t, float, double, ByteArray,
-                                 Mutf8String, NbtList, NbtCompound, IntArray, LongArray>;
+    using Payload =
+        std::variant<std::int8_t, std::int16_t, std::int32_t, std::int64_t, float, double,
+                     ByteArray, Mutf8String, NbtList, NbtCompound, IntArray, LongArray>;
     Payload payload;
 
     TagKind kind() const { return static_cast<TagKind>(payload.index() + 1); }
 
     template <TagKind K>
     static NbtValue of(std::variant_alternative_t<static_cast<std::size_t>(K) - 1, Payload> v) {
-        return NbtValue{Payload(std::in_place_index<static_cast<std::size_t>(K) - 1>, std::move(v))};
+        return NbtValue{
+            Payload(std::in_place_index<static_cast<std::size_t>(K) - 1>, std::move(v))};
     }
     template <TagKind K>
     const auto* get_if() const {
@@ -122,7 +125,9 @@ inline NbtCompound& NbtCompound::operator=(const NbtCompound&) = default;
 inline NbtCompound& NbtCompound::operator=(NbtCompound&&) noexcept = default;
 inline NbtCompound::~NbtCompound() = default;
 
-inline bool NbtCompound::operator==(const NbtCompound& other) const { return values == other.values; }
+inline bool NbtCompound::operator==(const NbtCompound& other) const {
+    return values == other.values;
+}
 
 inline void NbtCompound::append(std::string_view name, NbtValue value) {
     values.emplace_back(to_mutf8(name), std::move(value));

@@ -104,11 +104,13 @@ WriteResult put_list(WriteBuf& buf, const NbtList& list) {
                 if constexpr (calyra_buf::FixedWidth<E>) {
                     return put_numbers(buf, v);
                 } else if constexpr (std::is_same_v<E, Mutf8String>) {
-                    return put_elements(buf, v, [&](const Mutf8String& s) { return put_mutf8(buf, s.bytes()); });
+                    return put_elements(
+                        buf, v, [&](const Mutf8String& s) { return put_mutf8(buf, s.bytes()); });
                 } else if constexpr (std::is_same_v<E, NbtList>) {
                     return put_elements(buf, v, [&](const NbtList& l) { return put_list(buf, l); });
                 } else if constexpr (std::is_same_v<E, NbtCompound>) {
-                    return put_elements(buf, v, [&](const NbtCompound& c) { return put_compound(buf, c); });
+                    return put_elements(buf, v,
+                                        [&](const NbtCompound& c) { return put_compound(buf, c); });
                 } else {
                     return put_elements(buf, v, [&](const E& a) { return put_numbers(buf, a); });
                 }

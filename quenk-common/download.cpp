@@ -5,12 +5,12 @@
 
 #include <fmt/format.h>
 
-#include <atomic>
-#include <cerrno>
 #include <fcntl.h>
-#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
+#include <cerrno>
+#include <set>
 
 namespace quenk_common::download {
 
@@ -20,7 +20,9 @@ namespace {
 
 using Result = tl::expected<void, LauncherError>;
 
-std::error_code last_error() { return std::error_code(errno, std::generic_category()); }
+std::error_code last_error() {
+    return std::error_code(errno, std::generic_category());
+}
 
 // An open part file, closed when dropped.
 class PartFile {
@@ -63,13 +65,17 @@ private:
     int fd_ = -1;
 };
 
-std::string failure_text(const rt::TaskFailure& f) { return f.description; }
+std::string failure_text(const rt::TaskFailure& f) {
+    return f.description;
+}
 
 // A blocking file task whose own failure counts as an I/O error on `path`.
 template <class F>
 rt::Task<Result> file_task(fs::path path, F f) {
     auto r = co_await rt::run_blocking(std::move(f));
-    if (!r) co_return tl::unexpected(LauncherError::file(path, ErrorSource{failure_text(r.error()), nullptr}));
+    if (!r)
+        co_return tl::unexpected(
+            LauncherError::file(path, ErrorSource{failure_text(r.error()), nullptr}));
     co_return std::move(*r);
 }
 
@@ -133,7 +139,9 @@ rt::Task<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
             return p;
         };
         auto r = co_await rt::run_blocking(std::move(work));
-        if (!r) co_return tl::unexpected(LauncherError::file(parent, ErrorSource{failure_text(r.error()), nullptr}));
+        if (!r)
+            co_return tl::unexpected(
+                LauncherError::file(parent, ErrorSource{failure_text(r.error()), nullptr}));
         if (!*r) co_return tl::unexpected(std::move(*r).error());
         prepared = **r;
     }
@@ -189,7 +197,9 @@ rt::Task<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
             return fd;
         };
         auto r = co_await rt::run_blocking(std::move(work));
-        if (!r) co_return tl::unexpected(LauncherError::file(part, ErrorSource{failure_text(r.error()), nullptr}));
+        if (!r)
+            co_return tl::unexpected(
+                LauncherError::file(part, ErrorSource{failure_text(r.error()), nullptr}));
         if (!*r) co_return tl::unexpected(LauncherError::file(part, r->error()));
         file = PartFile(**r);
     }
@@ -199,21 +209,23 @@ rt::Task<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
     const std::uint64_t limit = job.size ? *job.size : dl.max_unsized_bytes;
     for (;;) {
         auto piece = co_await response->read_some();
-        if (!piece) co_return tl::unexpected(LauncherError::network(job.url, piece.error().source()));
+        if (!piece)
+            co_return tl::unexpected(LauncherError::network(job.url, piece.error().source()));
         if (piece->empty()) break;
         if (length + piece->size() > limit) {
             // Longer than it may be: stop reading and throw the bytes away.
             file = PartFile();
             co_await remove_quietly(part);
             if (job.size) {
-                co_return tl::unexpected(LauncherError::verify(
-                    job.path, fmt::format("{} bayt", *job.size),
-                    fmt::format("{} bayt", length + piece->size())));
+                co_return tl::unexpected(
+                    LauncherError::verify(job.path, fmt::format("{} bayt", *job.size),
+                                          fmt::format("{} bayt", length + piece->size())));
             }
             co_return tl::unexpected(LauncherError::network(
                 job.url, ErrorSource{fmt::format("yanıt {} bayttan büyük", limit), nullptr}));
         }
-        if (auto ec = file.write_all(*piece)) co_return tl::unexpected(LauncherError::file(part, ec));
+        if (auto ec = file.write_all(*piece))
+            co_return tl::unexpected(LauncherError::file(part, ec));
         length += piece->size();
         progress(piece->size());
     }
@@ -223,8 +235,8 @@ rt::Task<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
     auto verify = [job, part] { return verify_download(job, part); };
     auto verified = co_await rt::run_blocking(std::move(verify));
     if (!verified) {
-        co_return tl::unexpected(
-            LauncherError::message(fmt::format("Doğrulama tamamlanamadı: {}", failure_text(verified.error()))));
+        co_return tl::unexpected(LauncherError::message(
+            fmt::format("Doğrulama tamamlanamadı: {}", failure_text(verified.error()))));
     }
     if (!*verified) {
         co_await remove_quietly(part);
@@ -257,7 +269,8 @@ bool file_is_current(const DownloadJob& job, bool check_digest) {
 
 tl::expected<void, LauncherError> verify_download(const DownloadJob& job, const fs::path& part) {
     struct stat st {};
-    if (::stat(part.c_str(), &st) != 0) return tl::unexpected(LauncherError::file(part, last_error()));
+    if (::stat(part.c_str(), &st) != 0)
+        return tl::unexpected(LauncherError::file(part, last_error()));
     const auto length = static_cast<std::uint64_t>(st.st_size);
     if (job.size && length != *job.size) {
         return tl::unexpected(LauncherError::verify(job.path, fmt::format("{} bayt", *job.size),
@@ -298,9 +311,10 @@ rt::Task<tl::expected<bool, LauncherError>> ensure_file(const Downloader& downlo
     co_return true;
 }
 
-rt::Task<tl::expected<DownloadSummary, LauncherError>> download_all(
-    std::vector<DownloadJob> jobs, const Downloader& downloader, ProgressSink& sink, Stage stage,
-    bool repair) {
+rt::Task<tl::expected<DownloadSummary, LauncherError>> download_all(std::vector<DownloadJob> jobs,
+                                                                    const Downloader& downloader,
+                                                                    ProgressSink& sink, Stage stage,
+                                                                    bool repair) {
     // The first job of each path stays.
     {
         std::set<fs::path> seen;
@@ -329,18 +343,19 @@ rt::Task<tl::expected<DownloadSummary, LauncherError>> download_all(
         std::shared_ptr<Checks> checks;
         ~StopOnDrop() { checks->stop = true; }
     } stop_on_drop{checks};
-    co_await rt::run_limited(std::min<std::size_t>(8, unique), 8, [&](std::size_t) -> rt::Task<bool> {
-        auto check = [checks, repair] {
-            for (;;) {
-                if (checks->stop) return;
-                std::size_t i = checks->next++;
-                if (i >= checks->jobs.size()) return;
-                checks->current[i] = file_is_current(checks->jobs[i], repair) ? 1 : 0;
-            }
-        };
-        co_await rt::run_blocking(std::move(check));
-        co_return true;
-    });
+    co_await rt::run_limited(
+        std::min<std::size_t>(8, unique), 8, [&](std::size_t) -> rt::Task<bool> {
+            auto check = [checks, repair] {
+                for (;;) {
+                    if (checks->stop) return;
+                    std::size_t i = checks->next++;
+                    if (i >= checks->jobs.size()) return;
+                    checks->current[i] = file_is_current(checks->jobs[i], repair) ? 1 : 0;
+                }
+            };
+            co_await rt::run_blocking(std::move(check));
+            co_return true;
+        });
     const std::vector<DownloadJob>& all_jobs = checks->jobs;
     std::vector<std::size_t> queued;
     for (std::size_t i = 0; i < unique; ++i) {
@@ -366,20 +381,20 @@ rt::Task<tl::expected<DownloadSummary, LauncherError>> download_all(
         bytes += n;
         if (unit == ProgressUnit::Bytes) sink.report(ProgressEvent::advanced(stage, n));
     };
-    co_await rt::run_limited(queued.size(), downloader.parallelism,
-                             [&](std::size_t k) -> rt::Task<bool> {
-                                 auto r = co_await download_file(downloader, all_jobs[queued[k]],
-                                                                 std::nullopt, counting);
-                                 if (!r) {
-                                     if (!failure) failure = std::move(r).error();
-                                     co_return false;
-                                 }
-                                 ++downloaded;
-                                 if (unit == ProgressUnit::Files) {
-                                     sink.report(ProgressEvent::advanced(stage, 1));
-                                 }
-                                 co_return true;
-                             });
+    co_await rt::run_limited(
+        queued.size(), downloader.parallelism, [&](std::size_t k) -> rt::Task<bool> {
+            auto r =
+                co_await download_file(downloader, all_jobs[queued[k]], std::nullopt, counting);
+            if (!r) {
+                if (!failure) failure = std::move(r).error();
+                co_return false;
+            }
+            ++downloaded;
+            if (unit == ProgressUnit::Files) {
+                sink.report(ProgressEvent::advanced(stage, 1));
+            }
+            co_return true;
+        });
     if (failure) co_return tl::unexpected(std::move(*failure));
     sink.report(ProgressEvent::finished(stage));
     co_return DownloadSummary{downloaded, unique - downloaded, bytes.load()};

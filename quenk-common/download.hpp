@@ -84,9 +84,10 @@ rt::Task<tl::expected<bool, LauncherError>> ensure_file(const Downloader& downlo
 // (`parallelism` at a time), reporting started/advanced/finished of `stage`.
 // The first failure stops the others where they stand (their part files
 // stay) and is returned without a finished event.
-rt::Task<tl::expected<DownloadSummary, LauncherError>> download_all(
-    std::vector<DownloadJob> jobs, const Downloader& downloader, ProgressSink& sink, Stage stage,
-    bool repair);
+rt::Task<tl::expected<DownloadSummary, LauncherError>> download_all(std::vector<DownloadJob> jobs,
+                                                                    const Downloader& downloader,
+                                                                    ProgressSink& sink, Stage stage,
+                                                                    bool repair);
 
 // Blocking: whether the target is a regular file (not a link) of the job's
 // size and, when asked and the job has one, of its digest.
@@ -101,11 +102,11 @@ tl::expected<void, LauncherError> verify_download(const DownloadJob& job,
 
 namespace quenk_common {
 using download::ByteProgress;
-using download::DownloadJob;
-using download::Downloader;
-using download::DownloadSummary;
 using download::download_all;
 using download::download_file;
+using download::Downloader;
+using download::DownloadJob;
+using download::DownloadSummary;
 using download::ensure_file;
 using download::ExpectedDigest;
 }  // namespace quenk_common

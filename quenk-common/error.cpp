@@ -47,8 +47,12 @@ LauncherError LauncherError::verify(std::filesystem::path path, std::string expe
 LauncherError LauncherError::read(std::string what, std::string detail) {
     return Read{std::move(what), std::move(detail)};
 }
-LauncherError LauncherError::message(std::string text) { return Message{std::move(text)}; }
-LauncherError LauncherError::launch(std::string detail) { return Launch{std::move(detail)}; }
+LauncherError LauncherError::message(std::string text) {
+    return Message{std::move(text)};
+}
+LauncherError LauncherError::launch(std::string detail) {
+    return Launch{std::move(detail)};
+}
 
 std::string LauncherError::display() const {
     struct Visitor {
@@ -100,12 +104,23 @@ std::string quoted(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         auto c = static_cast<unsigned char>(text[i]);
         switch (c) {
-            case '"': out += "\\\""; continue;
-            case '\\': out += "\\\\"; continue;
-            case '\n': out += "\\n"; continue;
-            case '\r': out += "\\r"; continue;
-            case '\t': out += "\\t"; continue;
-            default: break;
+            case '"':
+                out += "\\\"";
+                continue;
+            case '\\':
+                out += "\\\\";
+                continue;
+            case '\n':
+                out += "\\n";
+                continue;
+            case '\r':
+                out += "\\r";
+                continue;
+            case '\t':
+                out += "\\t";
+                continue;
+            default:
+                break;
         }
         if (c < 0x20 || c == 0x7f) {
             out += fmt::format("\\u{{{:x}}}", c);

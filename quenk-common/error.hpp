@@ -77,7 +77,8 @@ public:
     static LauncherError status(std::string url, std::uint16_t code);
     static LauncherError file(std::filesystem::path path, std::error_code code);
     static LauncherError file(std::filesystem::path path, ErrorSource source);
-    static LauncherError verify(std::filesystem::path path, std::string expected, std::string found);
+    static LauncherError verify(std::filesystem::path path, std::string expected,
+                                std::string found);
     static LauncherError read(std::string what, std::string detail);
     static LauncherError message(std::string text);
     static LauncherError launch(std::string detail);

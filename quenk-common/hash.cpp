@@ -2,10 +2,10 @@
 
 #include <openssl/evp.h>
 
-#include <cerrno>
 #include <fcntl.h>
-#include <memory>
 #include <unistd.h>
+#include <cerrno>
+#include <memory>
 #include <vector>
 
 namespace quenk_common::hash {
@@ -19,9 +19,12 @@ const EVP_MD* digest_of(HashAlgorithm algorithm) {
     static const EVP_MD* const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
     static const EVP_MD* const sha512 = EVP_MD_fetch(nullptr, "SHA512", nullptr);
     switch (algorithm) {
-        case HashAlgorithm::Sha1: return sha1 ? sha1 : EVP_sha1();
-        case HashAlgorithm::Sha256: return sha256 ? sha256 : EVP_sha256();
-        case HashAlgorithm::Sha512: return sha512 ? sha512 : EVP_sha512();
+        case HashAlgorithm::Sha1:
+            return sha1 ? sha1 : EVP_sha1();
+        case HashAlgorithm::Sha256:
+            return sha256 ? sha256 : EVP_sha256();
+        case HashAlgorithm::Sha512:
+            return sha512 ? sha512 : EVP_sha512();
     }
     return EVP_sha1();
 }
@@ -61,18 +64,24 @@ struct Fd {
 
 std::size_t hex_length(HashAlgorithm algorithm) {
     switch (algorithm) {
-        case HashAlgorithm::Sha1: return 40;
-        case HashAlgorithm::Sha256: return 64;
-        case HashAlgorithm::Sha512: return 128;
+        case HashAlgorithm::Sha1:
+            return 40;
+        case HashAlgorithm::Sha256:
+            return 64;
+        case HashAlgorithm::Sha512:
+            return 128;
     }
     return 40;
 }
 
 std::string_view algorithm_name(HashAlgorithm algorithm) {
     switch (algorithm) {
-        case HashAlgorithm::Sha1: return "SHA-1";
-        case HashAlgorithm::Sha256: return "SHA-256";
-        case HashAlgorithm::Sha512: return "SHA-512";
+        case HashAlgorithm::Sha1:
+            return "SHA-1";
+        case HashAlgorithm::Sha256:
+            return "SHA-256";
+        case HashAlgorithm::Sha512:
+            return "SHA-512";
     }
     return "?";
 }

@@ -35,6 +35,6 @@ std::string normalize_hex(std::string_view text);
 }  // namespace quenk_common::hash
 
 namespace quenk_common {
-using hash::HashAlgorithm;
 using hash::hash_file;
+using hash::HashAlgorithm;
 }  // namespace quenk_common

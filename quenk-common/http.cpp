@@ -38,8 +38,8 @@ bool iequals(std::string_view a, std::string_view b) {
 
 std::string_view trim_blanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' ||
-                          s.back() == '\n'))
+    while (!s.empty() &&
+           (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
         s.remove_suffix(1);
     return s;
 }
@@ -71,7 +71,8 @@ std::string default_ca_bundle_path() {
 }
 
 tl::expected<std::string, HttpError> unreadable_certificates(const std::string& path) {
-    return tl::unexpected(HttpError{fmt::format("sertifika dosyası okunamadı: {}", path), "", false});
+    return tl::unexpected(
+        HttpError{fmt::format("sertifika dosyası okunamadı: {}", path), "", false});
 }
 
 // The certificates a client trusts when it has extra ones: a bundle given as
@@ -298,8 +299,7 @@ private:
         t.done = true;
         if (code != CURLE_OK) {
             std::string detail = t.errbuf;
-            t.error = HttpError{curl_easy_strerror(code), detail,
-                                code == CURLE_OPERATION_TIMEDOUT};
+            t.error = HttpError{curl_easy_strerror(code), detail, code == CURLE_OPERATION_TIMEDOUT};
         } else if (!t.head_ready) {
             t.head_ready = true;
             t.status = response_code(t.easy);
@@ -446,7 +446,9 @@ Response& Response::operator=(Response&& other) noexcept {
     return *this;
 }
 
-Response::~Response() { drop(); }
+Response::~Response() {
+    drop();
+}
 
 void Response::drop() {
     if (!transfer_) return;
@@ -498,7 +500,9 @@ tl::expected<Client, HttpError> Client::create(ClientSettings settings) {
     return Client(std::move(engine));
 }
 
-const ClientSettings& Client::settings() const { return engine_->settings(); }
+const ClientSettings& Client::settings() const {
+    return engine_->settings();
+}
 
 rt::Task<tl::expected<Response, HttpError>> Client::send(Request request) const {
     auto signal = std::make_shared<Signal>(co_await asio::this_coro::executor, 1);

@@ -27,10 +27,18 @@ bool acceptable(std::string_view name) {
         if (!c) return false;
         if (*c < 0x20 || (*c >= 0x7f && *c <= 0x9f)) return false;
         switch (*c) {
-            case '"': case '*': case '/': case ':': case '<': case '>': case '?': case '\\':
+            case '"':
+            case '*':
+            case '/':
+            case ':':
+            case '<':
+            case '>':
+            case '?':
+            case '\\':
             case '|':
                 return false;
-            default: break;
+            default:
+                break;
         }
     }
     return !is_device_name(name);

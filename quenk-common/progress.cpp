@@ -15,11 +15,15 @@ constexpr std::array<std::string_view, kStageCount> kLabels = {
 };
 }  // namespace
 
-std::string_view stage_key(Stage stage) { return kKeys[static_cast<std::size_t>(stage) % kStageCount]; }
+std::string_view stage_key(Stage stage) {
+    return kKeys[static_cast<std::size_t>(stage) % kStageCount];
+}
 std::string_view stage_label(Stage stage) {
     return kLabels[static_cast<std::size_t>(stage) % kStageCount];
 }
-std::string_view unit_key(ProgressUnit unit) { return unit == ProgressUnit::Bytes ? "bytes" : "files"; }
+std::string_view unit_key(ProgressUnit unit) {
+    return unit == ProgressUnit::Bytes ? "bytes" : "files";
+}
 
 Stage ProgressEvent::stage() const {
     return std::visit([](const auto& e) { return e.stage; }, value);

@@ -39,7 +39,9 @@ Runtime::~Runtime() {
     pool_.join();
 }
 
-Runtime* Runtime::current() { return current_runtime; }
+Runtime* Runtime::current() {
+    return current_runtime;
+}
 
 void Runtime::spawn(Task<void> task) {
     asio::co_spawn(make_executor(), std::move(task), [](std::exception_ptr e) {

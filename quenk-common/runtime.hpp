@@ -32,8 +32,8 @@
 #include <asio/post.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/strand.hpp>
-#include <asio/thread_pool.hpp>
 #include <asio/this_coro.hpp>
+#include <asio/thread_pool.hpp>
 #include <asio/use_awaitable.hpp>
 #include <tl/expected.hpp>
 
@@ -189,8 +189,8 @@ Task<void> sleep_until(Clock::time_point deadline);
 // Races a task against a timer: the task's result when it ends first, else
 // nothing (the task is dropped where it stands).
 template <class T>
-    requires(!std::is_void_v<T>)
-Task<std::optional<T>> with_timeout(Clock::duration limit, Task<T> task) {
+requires(!std::is_void_v<T>) Task<std::optional<T>> with_timeout(Clock::duration limit,
+                                                                 Task<T> task) {
     using namespace asio::experimental::awaitable_operators;
     auto result = co_await (std::move(task) || sleep_for(limit));
     if (result.index() == 0) co_return std::optional<T>(std::move(std::get<0>(result)));
@@ -238,22 +238,22 @@ Task<bool> run_limited(std::size_t count, std::size_t limit, Job job) {
         }
     };
     for (std::size_t k = 0; k < workers; ++k) {
-        asio::co_spawn(ex, worker(shared),
-                       asio::bind_cancellation_slot(
-                           shared->signals[k].slot(), [shared](std::exception_ptr e) {
-                               if (e) {
-                                   bool cancelled = false;
-                                   try {
-                                       std::rethrow_exception(e);
-                                   } catch (const asio::system_error& se) {
-                                       cancelled = is_cancellation(se.code());
-                                   } catch (...) {
-                                   }
-                                   if (!cancelled && !shared->failure) shared->failure = e;
-                                   shared->stop();
-                               }
-                               shared->done.try_send(asio::error_code{}, true);
-                           }));
+        asio::co_spawn(
+            ex, worker(shared),
+            asio::bind_cancellation_slot(shared->signals[k].slot(), [shared](std::exception_ptr e) {
+                if (e) {
+                    bool cancelled = false;
+                    try {
+                        std::rethrow_exception(e);
+                    } catch (const asio::system_error& se) {
+                        cancelled = is_cancellation(se.code());
+                    } catch (...) {
+                    }
+                    if (!cancelled && !shared->failure) shared->failure = e;
+                    shared->stop();
+                }
+                shared->done.try_send(asio::error_code{}, true);
+            }));
     }
     std::size_t ended = 0;
     std::exception_ptr interrupted;

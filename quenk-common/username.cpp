@@ -22,8 +22,8 @@ tl::expected<void, LauncherError> validate_username(std::string_view name) {
         return tl::unexpected(LauncherError::message("Kullanıcı adı 3–16 karakter olmalı."));
     }
     for (char c : name) {
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                  c == '_';
+        bool ok =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
         if (!ok) {
             return tl::unexpected(LauncherError::message(
                 "Kullanıcı adında yalnız İngilizce harf, rakam ve alt çizgi (_) olabilir."));

@@ -22,7 +22,9 @@ namespace {
 
 constexpr std::size_t kMaxStateFile = 1024 * 1024;
 
-std::error_code errno_code() { return std::error_code(errno, std::generic_category()); }
+std::error_code errno_code() {
+    return std::error_code(errno, std::generic_category());
+}
 
 void write_optional(json::Writer& w, const std::optional<std::string>& v) {
     if (v) {
@@ -180,7 +182,8 @@ tl::expected<void, LauncherError> remove_file_if_present(const fs::path& path) {
     return {};
 }
 
-tl::expected<State, LauncherError> load_pack_state(const fs::path& dir, const fs::path& state_path) {
+tl::expected<State, LauncherError> load_pack_state(const fs::path& dir,
+                                                   const fs::path& state_path) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) return tl::unexpected(LauncherError::file(dir, ec));
@@ -275,8 +278,8 @@ tl::expected<void, LauncherError> commit_downloaded_pack(const fs::path& state_p
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (name.size() == 44 && name.ends_with(".zip") && quenk_common::is_lower_hex(name.substr(0, 40), 40) &&
-            name != keep_name) {
+        if (name.size() == 44 && name.ends_with(".zip") &&
+            quenk_common::is_lower_hex(name.substr(0, 40), 40) && name != keep_name) {
             ::unlink(it->path().c_str());
         }
     }
@@ -387,10 +390,9 @@ rt::Task<tl::expected<std::optional<InstalledPack>, LauncherError>> ensure_textu
         chosen = trusted;
     }
 
-    auto install = [source = cached_zip_path(dir, *chosen), pack_dir = root / "instance" / "downloads" / id,
-                    sha1 = chosen->sha1, size = chosen->size] {
-        return install_pack(source, pack_dir, sha1, size);
-    };
+    auto install = [source = cached_zip_path(dir, *chosen),
+                    pack_dir = root / "instance" / "downloads" / id, sha1 = chosen->sha1,
+                    size = chosen->size] { return install_pack(source, pack_dir, sha1, size); };
     auto installed = co_await file_task(std::move(install));
     if (!installed) co_return tl::unexpected(std::move(installed).error());
     progress.report(ProgressEvent::finished(Stage::Pack));

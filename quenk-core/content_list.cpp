@@ -16,7 +16,9 @@ using quenk_common::Stage;
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
@@ -24,12 +26,16 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-tl::expected<crypto::Bytes, LauncherError> decode_exact(std::string_view text, std::string_view subject,
+tl::expected<crypto::Bytes, LauncherError> decode_exact(std::string_view text,
+                                                        std::string_view subject,
                                                         std::size_t size) {
     auto bytes = crypto::decode_hex(trim(text));
-    if (!bytes) return tl::unexpected(LauncherError::message(fmt::format("{} hex biçiminde değil.", subject)));
+    if (!bytes)
+        return tl::unexpected(
+            LauncherError::message(fmt::format("{} hex biçiminde değil.", subject)));
     if (bytes->size() != size)
-        return tl::unexpected(LauncherError::message(fmt::format("{} {} bayt olmalı.", subject, size)));
+        return tl::unexpected(
+            LauncherError::message(fmt::format("{} {} bayt olmalı.", subject, size)));
     return std::move(*bytes);
 }
 
@@ -39,12 +45,15 @@ bool valid_utf8(std::string_view s) {
     return true;
 }
 
-std::string as_text(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string as_text(const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 }  // namespace
 
 ContentListSource ContentListSource::built_in() {
-    return {build_settings::content_list_key, fmt::format("https://{}/quenk.json", build_settings::download_host),
+    return {build_settings::content_list_key,
+            fmt::format("https://{}/quenk.json", build_settings::download_host),
             embedded_content_list()};
 }
 
@@ -53,18 +62,21 @@ tl::expected<VerifyingKey, LauncherError> content_list_verifier_key(std::string_
     if (!bytes) return tl::unexpected(bytes.error());
     VerifyingKey key{};
     std::copy(bytes->begin(), bytes->end(), key.begin());
-    if (!crypto::ed25519_point_valid(key)) return tl::unexpected(LauncherError::message("Açık anahtar geçersiz."));
+    if (!crypto::ed25519_point_valid(key))
+        return tl::unexpected(LauncherError::message("Açık anahtar geçersiz."));
     return key;
 }
 
-tl::expected<void, LauncherError> verify_content_list(const VerifyingKey& key, std::string_view list,
+tl::expected<void, LauncherError> verify_content_list(const VerifyingKey& key,
+                                                      std::string_view list,
                                                       std::string_view signature_text) {
     auto bytes = decode_exact(signature_text, "İmza", 64);
     if (!bytes) return tl::unexpected(bytes.error());
     std::array<std::uint8_t, 64> signature{};
     std::copy(bytes->begin(), bytes->end(), signature.begin());
     if (!crypto::ed25519_verify(key, crypto::as_bytes(list), signature))
-        return tl::unexpected(LauncherError::message("İçerik listesinin imzası tutmuyor; liste kullanılmadı."));
+        return tl::unexpected(
+            LauncherError::message("İçerik listesinin imzası tutmuyor; liste kullanılmadı."));
     return {};
 }
 
@@ -75,12 +87,15 @@ rt::Task<tl::expected<SignedContentList, LauncherError>> fetch_signed_content_li
     auto signature = co_await quenk_common::fetch_bytes(client, list_url + ".sig", kSignatureLimit);
     if (!signature) co_return tl::unexpected(std::move(signature).error());
     SignedContentList out{as_text(*list), as_text(*signature)};
-    if (!valid_utf8(out.signature)) co_return tl::unexpected(LauncherError::message("İmza dosyası okunamadı."));
-    if (auto ok = verify_content_list(key, out.list, out.signature); !ok) co_return tl::unexpected(ok.error());
+    if (!valid_utf8(out.signature))
+        co_return tl::unexpected(LauncherError::message("İmza dosyası okunamadı."));
+    if (auto ok = verify_content_list(key, out.list, out.signature); !ok)
+        co_return tl::unexpected(ok.error());
     co_return out;
 }
 
-std::optional<Manifest> read_saved_content_list(const fs::path& list_path, const fs::path& signature_path,
+std::optional<Manifest> read_saved_content_list(const fs::path& list_path,
+                                                const fs::path& signature_path,
                                                 const VerifyingKey& key) {
     auto list = read_file(list_path);
     if (!list) return std::nullopt;
@@ -92,8 +107,8 @@ std::optional<Manifest> read_saved_content_list(const fs::path& list_path, const
     return std::move(*manifest);
 }
 
-rt::Task<tl::expected<Manifest, LauncherError>> load_content_list(fs::path root, ContentListSource source,
-                                                                 quenk_common::ProgressSink& progress) {
+rt::Task<tl::expected<Manifest, LauncherError>> load_content_list(
+    fs::path root, ContentListSource source, quenk_common::ProgressSink& progress) {
     auto key = content_list_verifier_key(source.key_text);
     if (!key) co_return tl::unexpected(key.error());
     auto client = quenk_common::build_http_client();
@@ -115,8 +130,8 @@ rt::Task<tl::expected<Manifest, LauncherError>> load_content_list(fs::path root,
     } else {
         const auto& error = fetched.error();
         bool unreachable = error.is<LauncherError::Network>() || error.is<LauncherError::Status>();
-        std::string_view reason =
-            unreachable ? "Sunucudaki içerik listesine ulaşılamadı" : "Sunucudaki içerik listesi doğrulanamadı";
+        std::string_view reason = unreachable ? "Sunucudaki içerik listesine ulaşılamadı"
+                                              : "Sunucudaki içerik listesi doğrulanamadı";
         progress.report(ProgressEvent::note(
             Stage::Manifest, fmt::format("{}, son bilinen liste kullanılıyor. ({})", reason,
                                          quenk_common::error_chain_text(error))));
@@ -129,10 +144,12 @@ rt::Task<tl::expected<Manifest, LauncherError>> load_content_list(fs::path root,
     co_return result;
 }
 
-std::optional<std::string> saved_stats_url(const fs::path& root, std::string_view key_text, const Manifest& embedded) {
+std::optional<std::string> saved_stats_url(const fs::path& root, std::string_view key_text,
+                                           const Manifest& embedded) {
     std::optional<Manifest> saved;
     if (auto key = content_list_verifier_key(key_text))
-        saved = read_saved_content_list(root / "meta" / "manifest.json", root / "meta" / "manifest.json.sig", *key);
+        saved = read_saved_content_list(root / "meta" / "manifest.json",
+                                        root / "meta" / "manifest.json.sig", *key);
     const Manifest& list = saved ? *saved : embedded;
     if (!list.stats) return std::nullopt;
     return list.stats->url;

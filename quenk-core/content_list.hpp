@@ -38,11 +38,12 @@ struct ContentListSource {
 inline constexpr std::size_t kContentListLimit = 4 * 1024 * 1024;
 inline constexpr std::size_t kSignatureLimit = 64 * 1024;
 
-tl::expected<VerifyingKey, quenk_common::LauncherError> content_list_verifier_key(std::string_view key_text);
+tl::expected<VerifyingKey, quenk_common::LauncherError> content_list_verifier_key(
+    std::string_view key_text);
 
 // Ed25519 over the exact list bytes; the signature as 128 hexadecimal digits.
-tl::expected<void, quenk_common::LauncherError> verify_content_list(const VerifyingKey& key, std::string_view list,
-                                                                    std::string_view signature_text);
+tl::expected<void, quenk_common::LauncherError> verify_content_list(
+    const VerifyingKey& key, std::string_view list, std::string_view signature_text);
 
 struct SignedContentList {
     std::string list;
@@ -54,17 +55,17 @@ rt::Task<tl::expected<SignedContentList, quenk_common::LauncherError>> fetch_sig
 
 // The saved pair, verified and parsed again; nothing on any failure.
 std::optional<Manifest> read_saved_content_list(const std::filesystem::path& list_path,
-                                                const std::filesystem::path& signature_path, const VerifyingKey& key);
+                                                const std::filesystem::path& signature_path,
+                                                const VerifyingKey& key);
 
 // The play run's "manifest" stage: reports started, at most one note about a
 // fallback, then finished; saves a list that downloaded, verified and parsed.
-rt::Task<tl::expected<Manifest, quenk_common::LauncherError>> load_content_list(std::filesystem::path root,
-                                                                               ContentListSource source,
-                                                                               quenk_common::ProgressSink& progress);
+rt::Task<tl::expected<Manifest, quenk_common::LauncherError>> load_content_list(
+    std::filesystem::path root, ContentListSource source, quenk_common::ProgressSink& progress);
 
 // The stats service's address without going to the network: the saved list
 // when it verifies and parses, else the embedded one.
-std::optional<std::string> saved_stats_url(const std::filesystem::path& root, std::string_view key_text,
-                                           const Manifest& embedded);
+std::optional<std::string> saved_stats_url(const std::filesystem::path& root,
+                                           std::string_view key_text, const Manifest& embedded);
 
 }  // namespace quenk_core

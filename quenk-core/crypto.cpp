@@ -32,7 +32,9 @@ struct CtxFree {
 };
 using Bn = std::unique_ptr<BIGNUM, BnFree>;
 
-Bn bn() { return Bn(BN_new()); }
+Bn bn() {
+    return Bn(BN_new());
+}
 
 }  // namespace
 
@@ -97,7 +99,8 @@ bool ed25519_point_valid(std::span<const std::uint8_t, 32> key) {
     le[31] &= 0x7f;
 
     std::unique_ptr<BN_CTX, CtxFree> ctx(BN_CTX_new());
-    Bn p = bn(), y = bn(), d = bn(), u = bn(), v = bn(), x2 = bn(), e = bn(), r = bn(), one = bn(), tmp = bn();
+    Bn p = bn(), y = bn(), d = bn(), u = bn(), v = bn(), x2 = bn(), e = bn(), r = bn(), one = bn(),
+       tmp = bn();
     if (!ctx || !p || !y || !d || !u || !v || !x2 || !e || !r || !one || !tmp) return false;
     BIGNUM* pp = p.get();
     BN_set_bit(pp, 255);
@@ -114,10 +117,10 @@ bool ed25519_point_valid(std::span<const std::uint8_t, 32> key) {
     if (!BN_mod_inverse(den.get(), den.get(), pp, ctx.get())) return false;
     BN_mod_mul(d.get(), num.get(), den.get(), pp, ctx.get());
 
-    BN_mod_sqr(tmp.get(), y.get(), pp, ctx.get());                 // y^2
-    BN_mod_sub(u.get(), tmp.get(), one.get(), pp, ctx.get());      // y^2 - 1
+    BN_mod_sqr(tmp.get(), y.get(), pp, ctx.get());             // y^2
+    BN_mod_sub(u.get(), tmp.get(), one.get(), pp, ctx.get());  // y^2 - 1
     BN_mod_mul(v.get(), d.get(), tmp.get(), pp, ctx.get());
-    BN_mod_add(v.get(), v.get(), one.get(), pp, ctx.get());        // d y^2 + 1
+    BN_mod_add(v.get(), v.get(), one.get(), pp, ctx.get());  // d y^2 + 1
     if (!BN_mod_inverse(v.get(), v.get(), pp, ctx.get())) return false;
     BN_mod_mul(x2.get(), u.get(), v.get(), pp, ctx.get());
 
@@ -132,11 +135,14 @@ bool ed25519_point_valid(std::span<const std::uint8_t, 32> key) {
 bool ed25519_verify(std::span<const std::uint8_t, 32> key, std::span<const std::uint8_t> message,
                     std::span<const std::uint8_t, 64> signature) {
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> pkey(
-        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key.data(), key.size()), &EVP_PKEY_free);
+        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key.data(), key.size()),
+        &EVP_PKEY_free);
     if (!pkey) return false;
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) != 1) return false;
-    return EVP_DigestVerify(ctx.get(), signature.data(), signature.size(), message.data(), message.size()) == 1;
+    if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) != 1)
+        return false;
+    return EVP_DigestVerify(ctx.get(), signature.data(), signature.size(), message.data(),
+                            message.size()) == 1;
 }
 
 std::array<std::uint8_t, 64> blake2b_512(std::span<const std::uint8_t> data) {

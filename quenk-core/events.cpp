@@ -43,7 +43,8 @@ void emit_progress(EventEmitter& emitter, const ProgressEvent& event) {
     emitter.emit("progress", progress_event_json(event));
 }
 
-std::string update_progress_json(std::string_view version, std::uint64_t downloaded, std::uint64_t total) {
+std::string update_progress_json(std::string_view version, std::uint64_t downloaded,
+                                 std::uint64_t total) {
     json::Writer w;
     w.begin_object();
     w.key("version");

@@ -26,7 +26,8 @@ std::string progress_event_json(const quenk_common::ProgressEvent& event);
 void emit_progress(EventEmitter& emitter, const quenk_common::ProgressEvent& event);
 
 // {"version", "downloaded", "total"}: the payload of "update-progress".
-std::string update_progress_json(std::string_view version, std::uint64_t downloaded, std::uint64_t total);
+std::string update_progress_json(std::string_view version, std::uint64_t downloaded,
+                                 std::uint64_t total);
 
 // The payload of "game-exited": the exit code, or null when it is unknown.
 std::string game_exited_json(std::optional<std::int32_t> code);

@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 
 tl::expected<void, LauncherError> write_file_atomic(const fs::path& path, std::string_view bytes) {
     auto written = platform::os::write_file_atomic(path, bytes);
-    if (!written) return tl::unexpected(LauncherError::file(written.error().path, written.error().code));
+    if (!written)
+        return tl::unexpected(LauncherError::file(written.error().path, written.error().code));
     return {};
 }
 

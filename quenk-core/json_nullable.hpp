@@ -16,8 +16,8 @@ struct Nullable {
     std::optional<T> value;
 
     Nullable() = default;
-    Nullable(std::nullopt_t) {}                       // NOLINT(google-explicit-constructor)
-    Nullable(T v) : value(std::move(v)) {}            // NOLINT(google-explicit-constructor)
+    Nullable(std::nullopt_t) {}                            // NOLINT(google-explicit-constructor)
+    Nullable(T v) : value(std::move(v)) {}                 // NOLINT(google-explicit-constructor)
     Nullable(std::optional<T> v) : value(std::move(v)) {}  // NOLINT(google-explicit-constructor)
 
     explicit operator bool() const { return value.has_value(); }

@@ -15,7 +15,8 @@ LauncherLog::~LauncherLog() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-LauncherLog::LauncherLog(LauncherLog&& other) noexcept : path_(std::move(other.path_)), fd_(other.fd_) {
+LauncherLog::LauncherLog(LauncherLog&& other) noexcept
+    : path_(std::move(other.path_)), fd_(other.fd_) {
     other.fd_ = -1;
 }
 
@@ -60,15 +61,19 @@ LauncherLog open_launcher_log(const fs::path& root) {
     return LauncherLog(path, fd);
 }
 
-void log_line(LauncherLog& log, std::string_view text) { log.line(text); }
+void log_line(LauncherLog& log, std::string_view text) {
+    log.line(text);
+}
 
-void log_error(LauncherLog& log, std::string_view context, const quenk_common::LauncherError& error) {
+void log_error(LauncherLog& log, std::string_view context,
+               const quenk_common::LauncherError& error) {
     log.line("HATA [" + std::string(context) + "] " + quenk_common::error_chain_text(error));
 }
 
 std::string utc_timestamp_at(std::int64_t unix_seconds) {
     if (unix_seconds < 0) unix_seconds = 0;
-    return platform::log::format_utc(std::chrono::system_clock::time_point(std::chrono::seconds(unix_seconds)));
+    return platform::log::format_utc(
+        std::chrono::system_clock::time_point(std::chrono::seconds(unix_seconds)));
 }
 
 std::string utc_timestamp() {

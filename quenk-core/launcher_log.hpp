@@ -43,7 +43,8 @@ LauncherLog open_launcher_log(const std::filesystem::path& root);
 
 void log_line(LauncherLog& log, std::string_view text);
 // "HATA [context] <error chain text>".
-void log_error(LauncherLog& log, std::string_view context, const quenk_common::LauncherError& error);
+void log_error(LauncherLog& log, std::string_view context,
+               const quenk_common::LauncherError& error);
 
 // "YYYY-MM-DD HH:MM:SS" in UTC for whole Unix seconds; times before 1970
 // stamp as 1970-01-01 00:00:00.

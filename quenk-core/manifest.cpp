@@ -6,11 +6,13 @@ using quenk_common::LauncherError;
 
 tl::expected<Manifest, LauncherError> parse_manifest(std::string_view bytes) {
     auto parsed = json::from_json<Manifest>(bytes);
-    if (!parsed) return tl::unexpected(LauncherError::read("İçerik listesi", parsed.error().display()));
+    if (!parsed)
+        return tl::unexpected(LauncherError::read("İçerik listesi", parsed.error().display()));
     // Checked only after the whole text was read, so a list that is both
     // newer and malformed reports the fault.
     if (parsed->schema >= 2)
-        return tl::unexpected(LauncherError::message("Bu launcher sürümü eski kaldı. Lütfen launcher'ı güncelle."));
+        return tl::unexpected(
+            LauncherError::message("Bu launcher sürümü eski kaldı. Lütfen launcher'ı güncelle."));
     return std::move(*parsed);
 }
 

@@ -22,7 +22,8 @@ namespace json = platform::json;
 
 enum class ModsPolicy : std::uint8_t { Strict, Open };
 constexpr auto json_enum(ModsPolicy) {
-    return std::array{json::Variant{ModsPolicy::Strict, "strict"}, json::Variant{ModsPolicy::Open, "open"}};
+    return std::array{json::Variant{ModsPolicy::Strict, "strict"},
+                      json::Variant{ModsPolicy::Open, "open"}};
 }
 
 struct Server {

@@ -42,15 +42,15 @@ struct TokenFile {
 std::optional<std::string> read_launcher_username(const std::filesystem::path& root);
 
 // Writes launcher.json (pretty, two-space indent) holding only this name.
-tl::expected<void, quenk_common::LauncherError> save_launcher_username(const std::filesystem::path& root,
-                                                                       std::string_view name);
+tl::expected<void, quenk_common::LauncherError> save_launcher_username(
+    const std::filesystem::path& root, std::string_view name);
 
 // Every byte an ASCII letter or digit, "-", "." or "_" (the empty text passes).
 bool token_chars_valid(std::string_view token);
 
 // The token of oturum/<name>.json when it is usable now: not expired, issued
 // for this player (ASCII case folded), non-empty and of plain characters.
-std::optional<std::string> read_session_token(const std::filesystem::path& root, std::string_view player_name,
-                                              std::uint64_t now);
+std::optional<std::string> read_session_token(const std::filesystem::path& root,
+                                              std::string_view player_name, std::uint64_t now);
 
 }  // namespace quenk_core

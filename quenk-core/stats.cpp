@@ -19,10 +19,13 @@ using quenk_common::LauncherError;
 namespace {
 
 bool header_chars_ok(std::string_view value) {
-    return std::all_of(value.begin(), value.end(), [](unsigned char c) { return c == '\t' || (c >= 0x20 && c <= 0x7e); });
+    return std::all_of(value.begin(), value.end(),
+                       [](unsigned char c) { return c == '\t' || (c >= 0x20 && c <= 0x7e); });
 }
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 
 std::string_view trim_ascii(std::string_view s) {
     while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
@@ -32,7 +35,8 @@ std::string_view trim_ascii(std::string_view s) {
 
 bool unicode_space(char32_t c) {
     return (c >= 0x09 && c <= 0x0d) || c == 0x20 || c == 0x85 || c == 0xa0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000;
+           (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f ||
+           c == 0x205f || c == 0x3000;
 }
 
 // Unicode white space cut from both ends.
@@ -66,7 +70,9 @@ StatsFetchError network_error(const std::string& url, const http::HttpError& e) 
 
 Drc drc_of(StatsState) = delete;
 
-Drc unknown_drc() { return Drc{DrcState::Unknown, {}, {}}; }
+Drc unknown_drc() {
+    return Drc{DrcState::Unknown, {}, {}};
+}
 
 // The balance from a "/v1/me" reply.
 Drc derived_drc(const Nullable<Drc>& reply) {
@@ -101,7 +107,8 @@ tl::expected<StatsClient, LauncherError> StatsClient::build() {
     settings.max_redirects = 0;
     auto bearer = http::Client::create(std::move(settings));
     if (!bearer)
-        return tl::unexpected(LauncherError::message(fmt::format("Ağ istemcisi kurulamadı: {}", bearer.error().text)));
+        return tl::unexpected(LauncherError::message(
+            fmt::format("Ağ istemcisi kurulamadı: {}", bearer.error().text)));
     return StatsClient{std::move(*client), std::move(*bearer), std::chrono::milliseconds(5000)};
 }
 
@@ -114,7 +121,8 @@ std::optional<std::uint64_t> header_retry_after(std::string_view value) {
     if (!header_chars_ok(value)) return std::nullopt;
     value = trim_ascii(value);
     if (!value.empty() && value.front() == '+') value.remove_prefix(1);
-    if (value.empty() || !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (value.empty() ||
+        !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     std::uint64_t seconds = 0;
     auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
@@ -122,7 +130,8 @@ std::optional<std::uint64_t> header_retry_after(std::string_view value) {
     return seconds;
 }
 
-rt::Task<tl::expected<StatsReply, StatsFetchError>> fetch_stats(const StatsClient& client, std::string url,
+rt::Task<tl::expected<StatsReply, StatsFetchError>> fetch_stats(const StatsClient& client,
+                                                                std::string url,
                                                                 std::optional<std::string> token,
                                                                 std::optional<std::string> etag) {
     http::Request request;
@@ -156,7 +165,7 @@ rt::Task<tl::expected<StatsReply, StatsFetchError>> fetch_stats(const StatsClien
     if (status >= 200 && status <= 299) co_return StatsReply{std::move(body), std::move(tag)};
 
     StatsFetchError error;
-    error.kind = status == 503 ? StatsProblem::NotReady
+    error.kind = status == 503   ? StatsProblem::NotReady
                  : status == 429 ? StatsProblem::RateLimited
                                  : StatsProblem::Unreachable;
     error.status = status;
@@ -173,15 +182,15 @@ StatsFetchError unreadable_reply(std::string_view url, std::string_view reason) 
             fmt::format("{}: cevap okunamadı ({})", url, reason)};
 }
 
-tl::expected<PlayerReply, StatsFetchError> read_player_reply(std::string_view url, std::string_view body) {
+tl::expected<PlayerReply, StatsFetchError> read_player_reply(std::string_view url,
+                                                             std::string_view body) {
     auto reply = json::from_json<PlayerReply>(body);
     if (!reply) return tl::unexpected(unreadable_reply(url, reply.error().display()));
     return std::move(*reply);
 }
 
-tl::expected<Cached<CardData>, StatsFetchError> reuse_stored_card(std::string_view url,
-                                                                  const std::optional<Cached<CardData>>& stored,
-                                                                  std::uint64_t now) {
+tl::expected<Cached<CardData>, StatsFetchError> reuse_stored_card(
+    std::string_view url, const std::optional<Cached<CardData>>& stored, std::uint64_t now) {
     if (!stored) return tl::unexpected(unreadable_reply(url, "304, ama kopya yok"));
     Cached<CardData> copy = *stored;
     copy.fetched = now;
@@ -225,7 +234,8 @@ bool token_transport_allowed(std::string_view base_url) {
         auto part = h.substr(0, dot);
         unsigned value = 0;
         auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (part.empty() || ec != std::errc{} || end != part.data() + part.size() || value > 255) return false;
+        if (part.empty() || ec != std::errc{} || end != part.data() + part.size() || value > 255)
+            return false;
         ++parts;
         if (dot == std::string_view::npos) break;
         h.remove_prefix(dot + 1);
@@ -233,7 +243,8 @@ bool token_transport_allowed(std::string_view base_url) {
     return first_is_127 && parts == 4;
 }
 
-rt::Task<BoardsOutcome> load_boards(const StatsClient& client, std::string base, fs::path root, std::uint64_t now) {
+rt::Task<BoardsOutcome> load_boards(const StatsClient& client, std::string base, fs::path root,
+                                    std::uint64_t now) {
     const fs::path path = quenk_common::stats_cache_dir(root) / "boards.json";
     const std::string url = base + "/v1/boards";
     auto stored = read_stored<Boards>(path);
@@ -276,8 +287,8 @@ rt::Task<BoardsOutcome> load_boards(const StatsClient& client, std::string base,
     co_return out;
 }
 
-rt::Task<CardOutcome> load_card(const StatsClient& client, std::string base, std::string name, fs::path root,
-                                std::uint64_t now) {
+rt::Task<CardOutcome> load_card(const StatsClient& client, std::string base, std::string name,
+                                fs::path root, std::uint64_t now) {
     const fs::path path = card_path(root, name);
     const auto stored = read_stored<CardData>(path);
     bool withheld = false;
@@ -292,8 +303,10 @@ rt::Task<CardOutcome> load_card(const StatsClient& client, std::string base, std
         auto reply = co_await fetch_stats(client, url, token, std::nullopt);
         if (reply && reply->body) {
             auto player = read_player_reply(url, *reply->body);
-            if (!player) co_return store_card(path, tl::unexpected(std::move(player).error()), stored);
-            Cached<CardData> fresh{now, std::nullopt, CardData{player->player, derived_drc(player->drc)}};
+            if (!player)
+                co_return store_card(path, tl::unexpected(std::move(player).error()), stored);
+            Cached<CardData> fresh{now, std::nullopt,
+                                   CardData{player->player, derived_drc(player->drc)}};
             co_return store_card(path, std::move(fresh), stored);
         }
         if (reply) {  // 304 that nobody asked for
@@ -318,17 +331,20 @@ rt::Task<CardOutcome> load_card(const StatsClient& client, std::string base, std
         if (!player) {
             out = store_card(path, tl::unexpected(std::move(player).error()), stored);
         } else {
-            Cached<CardData> fresh{now, reply->etag, CardData{player->player, Drc{DrcState::NoToken, {}, {}}}};
+            Cached<CardData> fresh{now, reply->etag,
+                                   CardData{player->player, Drc{DrcState::NoToken, {}, {}}}};
             out = store_card(path, std::move(fresh), stored);
         }
     } else if (reply) {
         out = store_card(path, reuse_stored_card(url, stored, now), stored);
     } else {
         const auto& e = reply.error();
-        bool no_such_player = (e.status == std::uint16_t{404} && e.code == std::string("NOT_FOUND")) ||
-                              (e.status == std::uint16_t{400} && e.code == std::string("BAD_NAME"));
+        bool no_such_player =
+            (e.status == std::uint16_t{404} && e.code == std::string("NOT_FOUND")) ||
+            (e.status == std::uint16_t{400} && e.code == std::string("BAD_NAME"));
         if (no_such_player) {
-            Cached<CardData> fresh{now, std::nullopt, CardData{std::nullopt, Drc{DrcState::NoToken, {}, {}}}};
+            Cached<CardData> fresh{now, std::nullopt,
+                                   CardData{std::nullopt, Drc{DrcState::NoToken, {}, {}}}};
             out = store_card(path, std::move(fresh), stored);
         } else {
             out = store_card(path, tl::unexpected(std::move(reply).error()), stored);
@@ -347,8 +363,10 @@ StatsView off_stats_view(const std::optional<std::string>& username) {
     return view;
 }
 
-rt::Task<StatsViewResult> load_stats_view(const StatsClient& client, std::optional<std::string> stats_url,
-                                          std::optional<std::string> username, fs::path root, std::uint64_t now) {
+rt::Task<StatsViewResult> load_stats_view(const StatsClient& client,
+                                          std::optional<std::string> stats_url,
+                                          std::optional<std::string> username, fs::path root,
+                                          std::uint64_t now) {
     std::optional<std::string> name;
     if (username) {
         std::string trimmed = trim_unicode(*username);
@@ -359,7 +377,8 @@ rt::Task<StatsViewResult> load_stats_view(const StatsClient& client, std::option
         // Blanks and "/" at the end go together, so an address made of
         // nothing else counts as none.
         base = trim_unicode(*stats_url);
-        while (!base.empty() && base.back() == '/') base = trim_unicode(base.substr(0, base.size() - 1));
+        while (!base.empty() && base.back() == '/')
+            base = trim_unicode(base.substr(0, base.size() - 1));
     }
     if (base.empty()) co_return StatsViewResult{off_stats_view(username), false};
 

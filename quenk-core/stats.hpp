@@ -50,7 +50,8 @@ struct StatsFetchError {
 
 // One GET of `url` with Accept: application/json, the bearer token and the
 // stored entity tag when given, the client's time limit and the body cap.
-rt::Task<tl::expected<StatsReply, StatsFetchError>> fetch_stats(const StatsClient& client, std::string url,
+rt::Task<tl::expected<StatsReply, StatsFetchError>> fetch_stats(const StatsClient& client,
+                                                                std::string url,
                                                                 std::optional<std::string> token,
                                                                 std::optional<std::string> etag);
 
@@ -59,11 +60,11 @@ rt::Task<tl::expected<StatsReply, StatsFetchError>> fetch_stats(const StatsClien
 std::optional<std::string> header_etag(std::string_view value);
 std::optional<std::uint64_t> header_retry_after(std::string_view value);
 
-tl::expected<PlayerReply, StatsFetchError> read_player_reply(std::string_view url, std::string_view body);
+tl::expected<PlayerReply, StatsFetchError> read_player_reply(std::string_view url,
+                                                             std::string_view body);
 StatsFetchError unreadable_reply(std::string_view url, std::string_view reason);
-tl::expected<Cached<CardData>, StatsFetchError> reuse_stored_card(std::string_view url,
-                                                                  const std::optional<Cached<CardData>>& stored,
-                                                                  std::uint64_t now);
+tl::expected<Cached<CardData>, StatsFetchError> reuse_stored_card(
+    std::string_view url, const std::optional<Cached<CardData>>& stored, std::uint64_t now);
 
 struct CardOutcome {
     std::optional<CardData> card;
@@ -79,15 +80,16 @@ struct BoardsOutcome {
     std::optional<StatsFetchError> error;
 };
 
-CardOutcome store_card(const std::filesystem::path& path, tl::expected<Cached<CardData>, StatsFetchError> fresh,
+CardOutcome store_card(const std::filesystem::path& path,
+                       tl::expected<Cached<CardData>, StatsFetchError> fresh,
                        const std::optional<Cached<CardData>>& stored);
 
 // True when a bearer token may travel to this base address: https, or a
 // loopback host (127.0.0.0/8, ::1, localhost).
 bool token_transport_allowed(std::string_view base_url);
 
-rt::Task<BoardsOutcome> load_boards(const StatsClient& client, std::string base, std::filesystem::path root,
-                                    std::uint64_t now);
+rt::Task<BoardsOutcome> load_boards(const StatsClient& client, std::string base,
+                                    std::filesystem::path root, std::uint64_t now);
 rt::Task<CardOutcome> load_card(const StatsClient& client, std::string base, std::string name,
                                 std::filesystem::path root, std::uint64_t now);
 
@@ -102,8 +104,9 @@ struct StatsViewResult {
 
 // Normalises the name and the address, runs the boards and then the card
 // step, and assembles the view.
-rt::Task<StatsViewResult> load_stats_view(const StatsClient& client, std::optional<std::string> stats_url,
-                                          std::optional<std::string> username, std::filesystem::path root,
-                                          std::uint64_t now);
+rt::Task<StatsViewResult> load_stats_view(const StatsClient& client,
+                                          std::optional<std::string> stats_url,
+                                          std::optional<std::string> username,
+                                          std::filesystem::path root, std::uint64_t now);
 
 }  // namespace quenk_core

@@ -4,21 +4,30 @@ namespace quenk_core {
 
 std::string_view drc_state_text(DrcState state) {
     switch (state) {
-        case DrcState::Ok: return "ok";
-        case DrcState::None: return "none";
-        case DrcState::Unavailable: return "unavailable";
-        case DrcState::NoToken: return "no_token";
-        case DrcState::Unknown: break;
+        case DrcState::Ok:
+            return "ok";
+        case DrcState::None:
+            return "none";
+        case DrcState::Unavailable:
+            return "unavailable";
+        case DrcState::NoToken:
+            return "no_token";
+        case DrcState::Unknown:
+            break;
     }
     return "unknown";
 }
 
 std::string_view stats_state_name(StatsState state) {
     switch (state) {
-        case StatsState::Off: return "Off";
-        case StatsState::Live: return "Live";
-        case StatsState::Stale: return "Stale";
-        case StatsState::Unreachable: break;
+        case StatsState::Off:
+            return "Off";
+        case StatsState::Live:
+            return "Live";
+        case StatsState::Stale:
+            return "Stale";
+        case StatsState::Unreachable:
+            break;
     }
     return "Unreachable";
 }
@@ -27,7 +36,8 @@ std::string_view stats_state_name(StatsState state) {
 
 namespace platform::json {
 
-tl::expected<void, Error> Codec<quenk_core::DrcState>::read(Reader& reader, quenk_core::DrcState& out) {
+tl::expected<void, Error> Codec<quenk_core::DrcState>::read(Reader& reader,
+                                                            quenk_core::DrcState& out) {
     using quenk_core::DrcState;
     std::string text;
     if (auto r = json::read(reader, text); !r) return r;

@@ -168,7 +168,8 @@ enum class StatsProblem : std::uint8_t { Unreachable, NotReady, RateLimited, Bad
 enum class CardState : std::uint8_t { None, Found, Missing, Unknown };
 
 constexpr auto json_enum(StatsState) {
-    return std::array{json::Variant{StatsState::Off, "off"}, json::Variant{StatsState::Live, "live"},
+    return std::array{json::Variant{StatsState::Off, "off"},
+                      json::Variant{StatsState::Live, "live"},
                       json::Variant{StatsState::Stale, "stale"},
                       json::Variant{StatsState::Unreachable, "unreachable"}};
 }
@@ -179,8 +180,9 @@ constexpr auto json_enum(StatsProblem) {
                       json::Variant{StatsProblem::BadData, "bad_data"}};
 }
 constexpr auto json_enum(CardState) {
-    return std::array{json::Variant{CardState::None, "none"}, json::Variant{CardState::Found, "found"},
-                      json::Variant{CardState::Missing, "missing"}, json::Variant{CardState::Unknown, "unknown"}};
+    return std::array{
+        json::Variant{CardState::None, "none"}, json::Variant{CardState::Found, "found"},
+        json::Variant{CardState::Missing, "missing"}, json::Variant{CardState::Unknown, "unknown"}};
 }
 
 // "Off", "Live", "Stale", "Unreachable": the state's name in log lines.

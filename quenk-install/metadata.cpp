@@ -36,7 +36,7 @@ tl::expected<AssetIndex, json::Error> read_asset_index(std::string_view text) {
 }
 
 tl::expected<VersionList, LauncherError> read_version_list_file(const std::filesystem::path& path,
-                                                               std::string_view label) {
+                                                                std::string_view label) {
     return read_document<VersionList>(path, label);
 }
 
@@ -45,7 +45,7 @@ tl::expected<VersionJson, LauncherError> read_version_json_file(const std::files
 }
 
 tl::expected<AssetIndex, LauncherError> read_asset_index_file(const std::filesystem::path& path,
-                                                             std::string_view label) {
+                                                              std::string_view label) {
     return read_document<AssetIndex>(path, label);
 }
 

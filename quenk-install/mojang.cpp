@@ -80,15 +80,14 @@ rt::Task<tl::expected<InstalledVersion, LauncherError>> install_game_version(
     auto saved_task = co_await rt::run_blocking(std::move(read_saved));
     std::optional<VersionJson> saved = saved_task ? std::move(*saved_task) : std::nullopt;
 
-    tl::expected<VersionJson, LauncherError> fetched =
-        tl::unexpected(LauncherError::message(""));
+    tl::expected<VersionJson, LauncherError> fetched = tl::unexpected(LauncherError::message(""));
     if (saved) {
         // A saved copy can stand in: one try of each request, within the deadline.
         quenk_common::Downloader once = context.downloader;
         once.retries = 0;
         fetched = co_await with_metadata_deadline(
-            fetch_version_metadata(context.root, context.addresses.version_list_url, once,
-                                   version, description_file),
+            fetch_version_metadata(context.root, context.addresses.version_list_url, once, version,
+                                   description_file),
             context.metadata_deadline);
     } else {
         fetched = co_await fetch_version_metadata(context.root, context.addresses.version_list_url,
@@ -143,7 +142,8 @@ rt::Task<tl::expected<fs::path, LauncherError>> install_assets(const InstallCont
     if (!index && !*fresh) {
         // The file on disk was kept and is bad: fetch it once more, unchecked.
         const quenk_common::ByteProgress ignore;
-        auto again = co_await quenk_common::download_file(context.downloader, job, std::nullopt, ignore);
+        auto again =
+            co_await quenk_common::download_file(context.downloader, job, std::nullopt, ignore);
         if (!again) co_return tl::unexpected(std::move(again).error());
         index = co_await off_thread<AssetIndex>(read);
     }
@@ -172,8 +172,8 @@ rt::Task<tl::expected<fs::path, LauncherError>> install_assets(const InstallCont
         o.digest = quenk_common::ExpectedDigest{h, quenk_common::HashAlgorithm::Sha1};
         jobs.push_back(std::move(o));
     }
-    auto done = co_await quenk_common::download_all(std::move(jobs), context.downloader,
-                                                    context.progress, Stage::Assets, context.repair);
+    auto done = co_await quenk_common::download_all(
+        std::move(jobs), context.downloader, context.progress, Stage::Assets, context.repair);
     if (!done) co_return tl::unexpected(std::move(done).error());
     co_return store;
 }

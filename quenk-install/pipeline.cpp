@@ -25,22 +25,22 @@ rt::Task<tl::expected<LaunchedGame, LauncherError>> prepare_and_launch(
     std::error_code ec;
     fs::path absolute = root.empty() ? fs::path() : fs::absolute(root, ec);
     if (root.empty() || ec) {
-        co_return tl::unexpected(LauncherError::file(
-            root, ec ? ec : std::make_error_code(std::errc::invalid_argument)));
+        co_return tl::unexpected(
+            LauncherError::file(root, ec ? ec : std::make_error_code(std::errc::invalid_argument)));
     }
     auto version = quenk_common::check_path_name(content.minecraft, "İçerik listesi");
     if (!version) co_return tl::unexpected(std::move(version).error());
 
-    InstallContext context{absolute, downloader, progress, options.addresses, request.repair,
-                           options.metadata_deadline};
+    InstallContext context{absolute,          downloader,     progress,
+                           options.addresses, request.repair, options.metadata_deadline};
     auto game = co_await mojang::install_game_version(context, *version);
     if (!game) co_return tl::unexpected(std::move(game).error());
     auto store = co_await mojang::install_assets(context, game->description);
     if (!store) co_return tl::unexpected(std::move(store).error());
     GameFiles files{game->client_jar, *store};
 
-    auto pack = co_await quenk_content::pack::ensure_texture_pack(root, content.pack, downloader,
-                                                                 progress);
+    auto pack =
+        co_await quenk_content::pack::ensure_texture_pack(root, content.pack, downloader, progress);
     if (!pack) co_return tl::unexpected(std::move(pack).error());
     std::optional<fs::path> pack_path;
     if (*pack) pack_path = (*pack)->path;

@@ -47,7 +47,9 @@ std::string valid_utf8(std::string_view text) {
     return out;
 }
 
-std::string path_text(const fs::path& p) { return valid_utf8(p.string()); }
+std::string path_text(const fs::path& p) {
+    return valid_utf8(p.string());
+}
 
 }  // namespace
 
@@ -74,10 +76,10 @@ std::vector<std::string> client_arguments(const fs::path& root, std::string_view
                                           const PlayRequest& request, const GameFiles& files,
                                           const std::optional<fs::path>& pack) {
     std::vector<std::string> args = {
-        "--adres", std::string(server_address),
-        "--ad",    request.player_name,
-        "--jar",   path_text(files.client_jar),
-        "--depo",  path_text(files.asset_store),
+        "--adres",  std::string(server_address),
+        "--ad",     request.player_name,
+        "--jar",    path_text(files.client_jar),
+        "--depo",   path_text(files.asset_store),
         "--oturum", path_text(quenk_common::session_file_path(root, request.player_name)),
     };
     if (pack) {
@@ -113,8 +115,9 @@ rt::Task<tl::expected<LaunchedGame, LauncherError>> launch_client(
     std::optional<fs::path> pack, quenk_common::ProgressSink& progress, LaunchOptions options) {
     progress.report(ProgressEvent::started(Stage::Launch, 0, quenk_common::ProgressUnit::Files));
     if (!server_address_is_valid(server_address)) {
-        co_return tl::unexpected(LauncherError::message(fmt::format(
-            "İçerik listesindeki sunucu adresi geçersiz: {}", quenk_common::quoted(server_address))));
+        co_return tl::unexpected(
+            LauncherError::message(fmt::format("İçerik listesindeki sunucu adresi geçersiz: {}",
+                                               quenk_common::quoted(server_address))));
     }
     const fs::path exe = request.client_executable;
     const fs::path work_dir = root / "client";
@@ -143,7 +146,8 @@ rt::Task<tl::expected<LaunchedGame, LauncherError>> launch_client(
     };
     auto prepared = co_await rt::run_blocking(std::move(prepare));
     if (!prepared) {
-        co_return tl::unexpected(LauncherError::file(log, quenk_common::ErrorSource{prepared.error().description, nullptr}));
+        co_return tl::unexpected(LauncherError::file(
+            log, quenk_common::ErrorSource{prepared.error().description, nullptr}));
     }
     if (!*prepared) co_return tl::unexpected(std::move(*prepared).error());
 
@@ -174,8 +178,8 @@ rt::Task<tl::expected<LaunchedGame, LauncherError>> launch_client(
         if (*status) {
             const auto& exit = **status;
             // A signal is shown as a shell shows it: 128 plus its number.
-            std::int32_t code = exit.code ? static_cast<std::int32_t>(*exit.code)
-                                          : 128 + exit.signal.value_or(0);
+            std::int32_t code =
+                exit.code ? static_cast<std::int32_t>(*exit.code) : 128 + exit.signal.value_or(0);
             auto read_log = [log] {
                 auto text = platform::os::read_file(log, 64 * 1024 * 1024);
                 return text ? *text : std::string();

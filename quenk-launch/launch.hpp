@@ -23,7 +23,7 @@ namespace quenk_launch {
 
 // One play, as the play command asks for it.
 struct PlayRequest {
-    std::string player_name;                 // already validated
+    std::string player_name;                  // already validated
     std::filesystem::path client_executable;  // client_path()
     bool repair = false;
 };

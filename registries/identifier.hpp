@@ -59,10 +59,14 @@ private:
     std::size_t colon_ = 0;
 };
 
-inline bool identifier_eq(const Identifier& a, const Identifier& b) noexcept { return a == b; }
+inline bool identifier_eq(const Identifier& a, const Identifier& b) noexcept {
+    return a == b;
+}
 
 // The printed form as a new string.
-inline std::string identifier_display(const Identifier& id) { return id.to_string(); }
+inline std::string identifier_display(const Identifier& id) {
+    return id.to_string();
+}
 
 // SipHash-1-3 under (k0, k1) of: the namespace's bytes and 0xFF when the
 // namespace is not "minecraft", then the path's bytes and 0xFF. Identifiers
@@ -76,7 +80,8 @@ calyra_buf::BufResult<Identifier> read_identifier(calyra_buf::Cursor& cur);
 // Writes the printed form as a length-prefixed string. A printed form of
 // more than 32767 bytes has no wire form: it is refused with an error and
 // nothing is appended.
-[[nodiscard]] calyra_buf::WriteResult write_identifier(const Identifier& id, calyra_buf::WriteBuf& buf);
+[[nodiscard]] calyra_buf::WriteResult write_identifier(const Identifier& id,
+                                                       calyra_buf::WriteBuf& buf);
 
 inline constexpr std::uint32_t identifier_max_length = 32767;
 
@@ -100,8 +105,12 @@ namespace wire {
 struct Identifier {
     using value_type = registries::Identifier;
     static constexpr std::size_t min_size = 1;
-    static calyra_buf::BufResult<value_type> read(calyra_buf::Cursor& c) { return read_identifier(c); }
-    static calyra_buf::WriteResult write(const value_type& v, calyra_buf::WriteBuf& b) { return write_identifier(v, b); }
+    static calyra_buf::BufResult<value_type> read(calyra_buf::Cursor& c) {
+        return read_identifier(c);
+    }
+    static calyra_buf::WriteResult write(const value_type& v, calyra_buf::WriteBuf& b) {
+        return write_identifier(v, b);
+    }
 };
 }  // namespace wire
 
@@ -119,7 +128,8 @@ struct fmt::formatter<registries::Identifier> {
     auto format(const registries::Identifier& id, Ctx& ctx) const {
         auto out = ctx.out();
         if (!id.has_namespace()) {
-            out = std::copy(registries::default_namespace.begin(), registries::default_namespace.end(), out);
+            out = std::copy(registries::default_namespace.begin(),
+                            registries::default_namespace.end(), out);
             *out++ = ':';
         }
         const auto text = id.text();

@@ -32,7 +32,9 @@ public:
         if (auto* b = std::get_if<Builtin>(&value_)) return *b;
         return std::nullopt;
     }
-    const Identifier* custom_identifier() const noexcept { return std::get_if<Identifier>(&value_); }
+    const Identifier* custom_identifier() const noexcept {
+        return std::get_if<Identifier>(&value_);
+    }
 
     friend bool operator==(const OpenKind&, const OpenKind&) = default;
 

@@ -79,9 +79,12 @@ inline std::uint64_t perfect_hash_key(std::string_view key, std::uint64_t seed) 
         for (std::size_t i = 0; n - i > 8; i += 8) h = mix(h ^ load_le<std::uint64_t>(p + i));
         h = mix(h ^ load_le<std::uint64_t>(p + n - 8));
     } else if (n >= 4) {
-        h = mix(h ^ (std::uint64_t{load_le<std::uint32_t>(p)} | std::uint64_t{load_le<std::uint32_t>(p + n - 4)} << 32));
+        h = mix(h ^ (std::uint64_t{load_le<std::uint32_t>(p)} |
+                     std::uint64_t{load_le<std::uint32_t>(p + n - 4)} << 32));
     } else if (n > 0) {
-        const auto b = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
+        const auto b = [&](std::size_t i) {
+            return std::uint64_t{static_cast<unsigned char>(p[i])};
+        };
         h = mix(h ^ (b(0) | b(n >> 1) << 8 | b(n - 1) << 16));
     }
     h ^= h >> 32;
@@ -89,7 +92,8 @@ inline std::uint64_t perfect_hash_key(std::string_view key, std::uint64_t seed) 
     return h ^ (h >> 29);
 }
 
-inline std::optional<std::uint32_t> perfect_hash_find(const PerfectHashTable& t, std::string_view key) noexcept {
+inline std::optional<std::uint32_t> perfect_hash_find(const PerfectHashTable& t,
+                                                      std::string_view key) noexcept {
     if (key.size() < t.min_len || key.size() > t.max_len) return std::nullopt;
     const std::uint64_t h = perfect_hash_key(key, t.seed);
     const auto bucket = static_cast<std::uint32_t>(((h >> 32) * t.bucket_count) >> 32);

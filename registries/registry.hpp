@@ -140,7 +140,9 @@ struct RegistryId {
     using value_type = T;
     static constexpr std::size_t min_size = 1;
     static calyra_buf::BufResult<T> read(calyra_buf::Cursor& c) { return read_registry_id<T>(c); }
-    static calyra_buf::WriteResult write(T v, calyra_buf::WriteBuf& b) { return write_registry_id(v, b), calyra_buf::WriteResult{}; }
+    static calyra_buf::WriteResult write(T v, calyra_buf::WriteBuf& b) {
+        return write_registry_id(v, b), calyra_buf::WriteResult{};
+    }
 };
 }  // namespace wire
 

@@ -65,8 +65,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const fs::path&
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output_file.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -78,7 +78,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const fs::path&
     pid_ = pid;
 }
 
-ChildProcess::ChildProcess(ChildProcess&& o) noexcept : pid_(o.pid_) { o.pid_ = -1; }
+ChildProcess::ChildProcess(ChildProcess&& o) noexcept : pid_(o.pid_) {
+    o.pid_ = -1;
+}
 ChildProcess& ChildProcess::operator=(ChildProcess&& o) noexcept {
     if (this != &o) {
         stop();
@@ -87,7 +89,9 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& o) noexcept {
     }
     return *this;
 }
-ChildProcess::~ChildProcess() { stop(); }
+ChildProcess::~ChildProcess() {
+    stop();
+}
 
 bool ChildProcess::running() {
     if (pid_ < 0) return false;
@@ -158,7 +162,9 @@ void run_to_end(const std::vector<std::string>& argv, const fs::path& output_fil
 
 }  // namespace
 
-std::uint16_t closed_port() { return free_port(); }
+std::uint16_t closed_port() {
+    return free_port();
+}
 
 TestCertificates make_test_certificates(const fs::path& dir) {
     fs::create_directories(dir);
@@ -168,9 +174,26 @@ TestCertificates make_test_certificates(const fs::path& dir) {
                "basicConstraints=CA:FALSE\nkeyUsage=digitalSignature\nextendedKeyUsage=serverAuth\n"
                "subjectAltName=IP:127.0.0.1\n");
     const std::vector<std::vector<std::string>> steps{
-        {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
-         "-keyout", d + "/ca.key", "-out", out.ca.string(), "-days", "30", "-subj", "/CN=Quenk test CA",
-         "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign"},
+        {"openssl",
+         "req",
+         "-x509",
+         "-newkey",
+         "ec",
+         "-pkeyopt",
+         "ec_paramgen_curve:P-256",
+         "-nodes",
+         "-keyout",
+         d + "/ca.key",
+         "-out",
+         out.ca.string(),
+         "-days",
+         "30",
+         "-subj",
+         "/CN=Quenk test CA",
+         "-addext",
+         "basicConstraints=critical,CA:TRUE",
+         "-addext",
+         "keyUsage=critical,keyCertSign"},
         {"openssl", "req", "-new", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
          "-keyout", out.key.string(), "-out", d + "/server.csr", "-subj", "/CN=127.0.0.1"},
         {"openssl", "x509", "-req", "-in", d + "/server.csr", "-CA", out.ca.string(), "-CAkey",
@@ -184,8 +207,8 @@ TestCertificates make_test_certificates(const fs::path& dir) {
 }
 
 void clear_proxy_environment() {
-    for (const char* v : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy",
-                          "ALL_PROXY"}) {
+    for (const char* v :
+         {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
         ::unsetenv(v);
     }
     ::setenv("no_proxy", "127.0.0.1,localhost", 1);
@@ -214,8 +237,8 @@ StaticServer::StaticServer(fs::path root, const TestCertificates* tls)
           << "  keepalive_requests 1000000;\n  sendfile on;\n"
           << "  server {\n    listen 127.0.0.1:" << port_ << (tls ? " ssl" : "") << ";\n";
         if (tls) {
-            c << "    ssl_certificate " << tls->certificate.string() << ";\n    ssl_certificate_key "
-              << tls->key.string() << ";\n";
+            c << "    ssl_certificate " << tls->certificate.string()
+              << ";\n    ssl_certificate_key " << tls->key.string() << ";\n";
         }
         c << "    root " << root_.string() << ";\n    location / { }\n  }\n}\n";
         write_file(conf, c.str());
@@ -231,9 +254,13 @@ StaticServer::StaticServer(fs::path root, const TestCertificates* tls)
     throw std::runtime_error("nginx did not start: " + read_file(dir_ / "error.log"));
 }
 
-StaticServer::~StaticServer() { process_.stop(); }
+StaticServer::~StaticServer() {
+    process_.stop();
+}
 
-std::string StaticServer::url(std::string_view path) const { return base_url(port_, path, tls_); }
+std::string StaticServer::url(std::string_view path) const {
+    return base_url(port_, path, tls_);
+}
 
 std::vector<std::string> StaticServer::requests() const {
     std::vector<std::string> lines;
@@ -246,10 +273,10 @@ ScriptServer::ScriptServer(std::string_view script_json) {
     clear_proxy_environment();
     write_file(dir_ / "script.json", script_json);
     fs::path port_file = dir_ / "port";
-    process_ = ChildProcess({"python3", (source_dir() / "testing" / "fault_server.py").string(),
-                             (dir_ / "script.json").string(), port_file.string(),
-                             (dir_ / "requests.jsonl").string()},
-                            dir_ / "server.out");
+    process_ = ChildProcess(
+        {"python3", (source_dir() / "testing" / "fault_server.py").string(),
+         (dir_ / "script.json").string(), port_file.string(), (dir_ / "requests.jsonl").string()},
+        dir_ / "server.out");
     for (int i = 0; i < 1000; ++i) {
         std::string text = read_file(port_file);
         if (!text.empty() && text.back() == '\n') {
@@ -262,9 +289,13 @@ ScriptServer::ScriptServer(std::string_view script_json) {
     throw std::runtime_error("fault server did not start: " + read_file(dir_ / "server.out"));
 }
 
-ScriptServer::~ScriptServer() { process_.stop(); }
+ScriptServer::~ScriptServer() {
+    process_.stop();
+}
 
-std::string ScriptServer::url(std::string_view path) const { return base_url(port_, path); }
+std::string ScriptServer::url(std::string_view path) const {
+    return base_url(port_, path);
+}
 
 std::string ScriptServer::requests_json() const {
     std::istringstream in(read_file(dir_ / "requests.jsonl"));

@@ -52,8 +52,8 @@ inline Vendor make_vendor(const std::filesystem::path& www, std::string base, st
         std::string h = sha1_of(bytes);
         write_file(www / "objects" / h.substr(0, 2) / h, bytes);
         if (i) index += ", ";
-        index += fmt::format("\"minecraft/sounds/s{}.ogg\": {{\"hash\": \"{}\", \"size\": {}}}", i, h,
-                             size);
+        index += fmt::format("\"minecraft/sounds/s{}.ogg\": {{\"hash\": \"{}\", \"size\": {}}}", i,
+                             h, size);
         v.objects[h] = std::move(bytes);
     }
     index += "}}";

@@ -8,12 +8,18 @@ using quenk_common::LauncherError;
 
 std::string_view command_error_kind_key(CommandErrorKind kind) {
     switch (kind) {
-        case CommandErrorKind::Network: return "network";
-        case CommandErrorKind::Disk: return "disk";
-        case CommandErrorKind::Integrity: return "integrity";
-        case CommandErrorKind::Data: return "data";
-        case CommandErrorKind::Input: return "input";
-        case CommandErrorKind::Launch: break;
+        case CommandErrorKind::Network:
+            return "network";
+        case CommandErrorKind::Disk:
+            return "disk";
+        case CommandErrorKind::Integrity:
+            return "integrity";
+        case CommandErrorKind::Data:
+            return "data";
+        case CommandErrorKind::Input:
+            return "input";
+        case CommandErrorKind::Launch:
+            break;
     }
     return "launch";
 }
@@ -33,15 +39,30 @@ std::string CommandError::to_json() const {
 
 CommandError command_error_from(LauncherError error) {
     struct Kind {
-        CommandErrorKind operator()(const LauncherError::Network&) const { return CommandErrorKind::Network; }
-        CommandErrorKind operator()(const LauncherError::Status&) const { return CommandErrorKind::Network; }
-        CommandErrorKind operator()(const LauncherError::File&) const { return CommandErrorKind::Disk; }
-        CommandErrorKind operator()(const LauncherError::Verify&) const { return CommandErrorKind::Integrity; }
-        CommandErrorKind operator()(const LauncherError::Read&) const { return CommandErrorKind::Data; }
-        CommandErrorKind operator()(const LauncherError::Message&) const { return CommandErrorKind::Input; }
-        CommandErrorKind operator()(const LauncherError::Launch&) const { return CommandErrorKind::Launch; }
+        CommandErrorKind operator()(const LauncherError::Network&) const {
+            return CommandErrorKind::Network;
+        }
+        CommandErrorKind operator()(const LauncherError::Status&) const {
+            return CommandErrorKind::Network;
+        }
+        CommandErrorKind operator()(const LauncherError::File&) const {
+            return CommandErrorKind::Disk;
+        }
+        CommandErrorKind operator()(const LauncherError::Verify&) const {
+            return CommandErrorKind::Integrity;
+        }
+        CommandErrorKind operator()(const LauncherError::Read&) const {
+            return CommandErrorKind::Data;
+        }
+        CommandErrorKind operator()(const LauncherError::Message&) const {
+            return CommandErrorKind::Input;
+        }
+        CommandErrorKind operator()(const LauncherError::Launch&) const {
+            return CommandErrorKind::Launch;
+        }
     };
-    return CommandError{std::visit(Kind{}, error.value()), error.display(), quenk_common::error_chain_text(error)};
+    return CommandError{std::visit(Kind{}, error.value()), error.display(),
+                        quenk_common::error_chain_text(error)};
 }
 
 }  // namespace app_launcher

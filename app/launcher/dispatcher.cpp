@@ -38,17 +38,20 @@ std::string json_string(std::string_view text) {
 }
 
 CommandReply invalid_args(std::string_view command, const json::Error& error) {
-    return {false, json_string(fmt::format("invalid args for command `{}`: {}", command, error.display()))};
+    return {false, json_string(
+                       fmt::format("invalid args for command `{}`: {}", command, error.display()))};
 }
 
 std::string stats_log_text(const quenk_core::StatsView& view) {
     auto name = quenk_core::stats_state_name(view.state);
-    return view.detail ? fmt::format("istatistik: {} ({})", name, *view.detail) : fmt::format("istatistik: {}", name);
+    return view.detail ? fmt::format("istatistik: {} ({})", name, *view.detail)
+                       : fmt::format("istatistik: {}", name);
 }
 
 }  // namespace
 
-Dispatcher::Dispatcher(AppState& state, AppHandle& app, rt::Runtime& runtime, PlayServices play_services)
+Dispatcher::Dispatcher(AppState& state, AppHandle& app, rt::Runtime& runtime,
+                       PlayServices play_services)
     : state_(state), app_(app), runtime_(runtime), play_services_(std::move(play_services)) {}
 
 std::string overview_json(const AppState& state) {
@@ -75,15 +78,18 @@ std::string overview_json(const AppState& state) {
 }
 
 rt::Task<std::string> stats_command(AppState& state, std::optional<std::string> username) {
-    auto url = quenk_core::saved_stats_url(state.root, state.config.content_list.key_text, state.embedded_content_list);
+    auto url = quenk_core::saved_stats_url(state.root, state.config.content_list.key_text,
+                                           state.embedded_content_list);
     if (!state.stats_connection) co_return json::to_json(quenk_core::off_stats_view(username));
 
-    auto result = co_await quenk_core::load_stats_view(*state.stats_connection, std::move(url), std::move(username),
-                                                       state.root, quenk_core::unix_now());
+    auto result = co_await quenk_core::load_stats_view(*state.stats_connection, std::move(url),
+                                                       std::move(username), state.root,
+                                                       quenk_core::unix_now());
     if (result.token_withheld && !state.token_notice_logged.exchange(true))
-        quenk_core::log_line(state.log,
-                             "istatistik: oturum anahtarı yalnız https ya da yerel bir adrese gönderilir; "
-                             "herkese açık kart kullanıldı");
+        quenk_core::log_line(
+            state.log,
+            "istatistik: oturum anahtarı yalnız https ya da yerel bir adrese gönderilir; "
+            "herkese açık kart kullanıldı");
     {
         std::lock_guard lock(state.last_stats_log_mutex);
         std::string text = stats_log_text(result.view);
@@ -107,7 +113,8 @@ bool Dispatcher::invoke(std::string_view command, std::string_view args_json, Do
             done(invalid_args(command, parsed.error()));
             return true;
         }
-        auto task = [](AppState& state, AppHandle& app, const PlayServices& services, PlayArgs a) -> rt::Task<CommandReply> {
+        auto task = [](AppState& state, AppHandle& app, const PlayServices& services,
+                       PlayArgs a) -> rt::Task<CommandReply> {
             auto result = co_await play(state, app, services, std::move(a.username), a.repair);
             if (!result) co_return CommandReply{false, result.error().to_json()};
             co_return CommandReply{true, "null"};
@@ -135,9 +142,10 @@ bool Dispatcher::invoke(std::string_view command, std::string_view args_json, Do
             if (!*result) co_return std::nullopt;  // the process is ending
             co_return CommandReply{true, **result ? "true" : "false"};
         };
-        runtime_.spawn(task(state_, app_), [done = std::move(done)](std::optional<CommandReply> reply) {
-            if (reply) done(std::move(*reply));
-        });
+        runtime_.spawn(task(state_, app_),
+                       [done = std::move(done)](std::optional<CommandReply> reply) {
+                           if (reply) done(std::move(*reply));
+                       });
         return true;
     }
     done({false, json_string(fmt::format("command {} not found", command))});

@@ -77,7 +77,8 @@ tl::expected<void, std::string> minisign_verify(std::string_view public_key_base
     if (!sig || sig->size() != 74 || (*sig)[0] != 'E' || ((*sig)[1] != 'd' && (*sig)[1] != 'D'))
         return tl::unexpected(std::string("the signature line is malformed"));
     auto global = crypto::decode_base64(trim(sig_lines[3]));
-    if (!global || global->size() != 64) return tl::unexpected(std::string("the global signature is malformed"));
+    if (!global || global->size() != 64)
+        return tl::unexpected(std::string("the global signature is malformed"));
 
     if (!std::equal(key->begin() + 2, key->begin() + 10, sig->begin() + 2))
         return tl::unexpected(std::string("the signature was made with another key"));
@@ -90,7 +91,8 @@ tl::expected<void, std::string> minisign_verify(std::string_view public_key_base
     bool prehashed = (*sig)[1] == 'D';
     bool ok = prehashed ? crypto::ed25519_verify(pk, crypto::blake2b_512(data), signature)
                         : crypto::ed25519_verify(pk, data, signature);
-    if (!ok) return tl::unexpected(std::string("the signature does not match the downloaded package"));
+    if (!ok)
+        return tl::unexpected(std::string("the signature does not match the downloaded package"));
 
     std::string_view trusted = sig_lines[2].substr(std::string_view("trusted comment: ").size());
     std::vector<std::uint8_t> global_message(signature.begin(), signature.end());
@@ -108,10 +110,12 @@ tl::expected<void, std::string> minisign_verify(std::string_view public_key_base
         if (field.starts_with("version:")) {
             auto signed_version = trim(field.substr(8));
             if (!same_version(signed_version, expected_version))
-                return tl::unexpected(fmt::format(
-                    "The update was signed for version {} but the update endpoint announced version {}. "
-                    "The endpoint response may have been tampered with to force installing a different release.",
-                    signed_version, expected_version));
+                return tl::unexpected(
+                    fmt::format("The update was signed for version {} but the update endpoint "
+                                "announced version {}. "
+                                "The endpoint response may have been tampered with to force "
+                                "installing a different release.",
+                                signed_version, expected_version));
             break;
         }
         if (tab == std::string_view::npos) break;

@@ -28,7 +28,8 @@ std::optional<std::int32_t> exit_code_of(const platform::os::ExitStatus& status)
 PlayServices default_play_services() {
     PlayServices services;
     services.client_path = [] { return quenk_launch::client_path(); };
-    services.prepare_and_launch = [](AppState& state, const quenk_core::Manifest& list, const PlayRequest& request,
+    services.prepare_and_launch = [](AppState& state, const quenk_core::Manifest& list,
+                                     const PlayRequest& request,
                                      quenk_common::ProgressSink& progress) {
         quenk_install::ContentSelection content{list.minecraft, list.server.address, std::nullopt};
         if (list.pack) content.pack = quenk_content::pack::PackRef{list.pack->id, list.pack->url};
@@ -38,21 +39,26 @@ PlayServices default_play_services() {
     return services;
 }
 
-rt::Task<tl::expected<void, CommandError>> play(AppState& state, AppHandle& app, const PlayServices& services,
-                                                std::string username, bool repair) {
+rt::Task<tl::expected<void, CommandError>> play(AppState& state, AppHandle& app,
+                                                const PlayServices& services, std::string username,
+                                                bool repair) {
     if (auto ok = quenk_common::validate_username(username); !ok)
         co_return tl::unexpected(command_error_from(ok.error()));
     if (state.busy.exchange(true))
-        co_return tl::unexpected(command_error_from(LauncherError::message("Oyun zaten hazırlanıyor ya da açık.")));
+        co_return tl::unexpected(
+            command_error_from(LauncherError::message("Oyun zaten hazırlanıyor ya da açık.")));
 
     (void)quenk_core::read_launcher_username(state.root);
     (void)quenk_core::save_launcher_username(state.root, username);  // the run goes on without it
 
-    quenk_install::ProgressReporter reporter(
-        [&app](const quenk_common::ProgressEvent& event) { quenk_core::emit_progress(app, event); });
-    quenk_install::ProgressLogger progress([&state](std::string_view line) { log_line(state.log, line); }, reporter);
+    quenk_install::ProgressReporter reporter([&app](const quenk_common::ProgressEvent& event) {
+        quenk_core::emit_progress(app, event);
+    });
+    quenk_install::ProgressLogger progress(
+        [&state](std::string_view line) { log_line(state.log, line); }, reporter);
     auto client = services.client_path();
-    auto manifest = co_await quenk_core::load_content_list(state.root, state.config.content_list, progress);
+    auto manifest =
+        co_await quenk_core::load_content_list(state.root, state.config.content_list, progress);
 
     tl::expected<LaunchedGame, LauncherError> game = tl::unexpected(LauncherError::message(""));
     if (!manifest)
@@ -72,7 +78,8 @@ rt::Task<tl::expected<void, CommandError>> play(AppState& state, AppHandle& app,
         co_return tl::unexpected(command_error_from(std::move(game).error()));
     }
     std::uint32_t pid = game->process_id;
-    log_line(state.log, fmt::format("oyun açıldı (pid {})", pid > 0 ? std::to_string(pid) : std::string("?")));
+    log_line(state.log,
+             fmt::format("oyun açıldı (pid {})", pid > 0 ? std::to_string(pid) : std::string("?")));
     if (Window* window = app.window("main")) window->hide();
     if (rt::Runtime* runtime = rt::Runtime::current()) {
         runtime->spawn(watch_game(state, app, std::move(game->process)));
@@ -86,7 +93,8 @@ rt::Task<void> watch_game(AppState& state, AppHandle& app, platform::os::Process
     auto waited = co_await rt::run_blocking([&process] { return process.wait(); });
     std::optional<std::int32_t> code;
     if (waited && *waited) code = exit_code_of(**waited);
-    log_line(state.log, fmt::format("oyun kapandı (çıkış kodu {})", code ? std::to_string(*code) : "bilinmiyor"));
+    log_line(state.log, fmt::format("oyun kapandı (çıkış kodu {})",
+                                    code ? std::to_string(*code) : "bilinmiyor"));
     state.busy.store(false);
     if (Window* window = app.window("main")) {
         window->show();

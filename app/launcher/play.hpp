@@ -43,8 +43,9 @@ struct PlayServices {
 // install stages with the addresses of the launcher's configuration.
 PlayServices default_play_services();
 
-rt::Task<tl::expected<void, CommandError>> play(AppState& state, AppHandle& app, const PlayServices& services,
-                                                std::string username, bool repair);
+rt::Task<tl::expected<void, CommandError>> play(AppState& state, AppHandle& app,
+                                                const PlayServices& services, std::string username,
+                                                bool repair);
 
 // Waits for the client to end, logs it, frees the busy flag, shows and
 // focuses the window and sends "game-exited".

@@ -16,7 +16,8 @@ namespace {
 
 bool plain_ascii(const fs::path& p) {
     const std::string& s = p.native();
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 fs::path made_absolute(const fs::path& p) {
@@ -36,7 +37,8 @@ RootCandidates root_candidates_from_environment() {
 }
 
 fs::path choose_launcher_root(const RootCandidates& candidates) {
-    if (candidates.quenk_home && !candidates.quenk_home->empty()) return made_absolute(*candidates.quenk_home);
+    if (candidates.quenk_home && !candidates.quenk_home->empty())
+        return made_absolute(*candidates.quenk_home);
     std::vector<fs::path> tries;
     tries.push_back((candidates.app_data.empty() ? fs::path(".") : candidates.app_data) / ".quenk");
     if (!candidates.program_data.empty()) tries.push_back(candidates.program_data / "QUENK");
@@ -46,12 +48,14 @@ fs::path choose_launcher_root(const RootCandidates& candidates) {
     return made_absolute(candidates.last_resort);
 }
 
-tl::expected<std::unique_ptr<AppState>, int> start_launcher(LauncherConfig config, const RootCandidates& candidates,
+tl::expected<std::unique_ptr<AppState>, int> start_launcher(LauncherConfig config,
+                                                            const RootCandidates& candidates,
                                                             std::string_view embedded_list) {
     auto state = std::make_unique<AppState>();
     state->root = choose_launcher_root(candidates);
     state->log = quenk_core::open_launcher_log(state->root);
-    log_line(state->log, fmt::format("launcher {} açıldı | {}", kLauncherVersion, state->root.string()));
+    log_line(state->log,
+             fmt::format("launcher {} açıldı | {}", kLauncherVersion, state->root.string()));
 
     auto embedded = quenk_core::parse_manifest(embedded_list);
     if (!embedded) {
@@ -77,7 +81,8 @@ void fit_main_window(AppHandle& app) {
     auto size = window->inner_size();
     if (!area || !size) return;
     if (size->width > area->width || size->height > area->height) {
-        window->set_size({std::min(size->width, area->width), std::min(size->height, area->height)});
+        window->set_size(
+            {std::min(size->width, area->width), std::min(size->height, area->height)});
         window->center();
     }
 }

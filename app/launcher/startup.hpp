@@ -17,8 +17,8 @@ namespace app_launcher {
 // The places the root may be, in the order they are tried.
 struct RootCandidates {
     std::optional<std::string> quenk_home;  // QUENK_HOME
-    std::filesystem::path app_data;         // the user's application-data folder, empty when unknown
-    std::filesystem::path program_data;     // the machine-wide program-data folder, empty when unknown
+    std::filesystem::path app_data;      // the user's application-data folder, empty when unknown
+    std::filesystem::path program_data;  // the machine-wide program-data folder, empty when unknown
     std::filesystem::path last_resort = "/var/lib/quenk";
 };
 
@@ -33,11 +33,10 @@ std::filesystem::path choose_launcher_root(const RootCandidates& candidates);
 // content list, the stats connection. A built-in list that does not parse
 // writes "gömülü içerik listesi okunamadı: ..." to standard error and gives
 // the exit code 1.
-tl::expected<std::unique_ptr<AppState>, int> start_launcher(LauncherConfig config = {},
-                                                            const RootCandidates& candidates =
-                                                                root_candidates_from_environment(),
-                                                            std::string_view embedded_list =
-                                                                quenk_core::embedded_content_list());
+tl::expected<std::unique_ptr<AppState>, int> start_launcher(
+    LauncherConfig config = {},
+    const RootCandidates& candidates = root_candidates_from_environment(),
+    std::string_view embedded_list = quenk_core::embedded_content_list());
 
 // Shrinks the window "main" to its monitor's work area when it is larger,
 // then centres it. Window failures are ignored.

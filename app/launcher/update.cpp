@@ -1,6 +1,7 @@
 #include "app/launcher/update.hpp"
 
 #include "app/launcher/app_state.hpp"
+#include "app/launcher/build_settings.hpp"
 #include "app/launcher/minisign.hpp"
 #include "app/launcher/semver.hpp"
 #include "app/launcher/shell.hpp"
@@ -9,7 +10,6 @@
 #include "platform/os/process.hpp"
 #include "platform/os/system.hpp"
 #include "quenk-common/http.hpp"
-#include "app/launcher/build_settings.hpp"
 #include "quenk-core/build_settings.hpp"
 #include "quenk-core/crypto.hpp"
 #include "quenk-core/events.hpp"
@@ -40,19 +40,32 @@ struct Failure {
 
 std::string_view reason_phrase(std::uint16_t status) {
     switch (status) {
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 408: return "Request Timeout";
-        case 410: return "Gone";
-        case 429: return "Too Many Requests";
-        case 500: return "Internal Server Error";
-        case 502: return "Bad Gateway";
-        case 503: return "Service Unavailable";
-        case 504: return "Gateway Timeout";
-        default: return "";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 408:
+            return "Request Timeout";
+        case 410:
+            return "Gone";
+        case 429:
+            return "Too Many Requests";
+        case 500:
+            return "Internal Server Error";
+        case 502:
+            return "Bad Gateway";
+        case 503:
+            return "Service Unavailable";
+        case 504:
+            return "Gateway Timeout";
+        default:
+            return "";
     }
 }
 
@@ -63,11 +76,13 @@ std::string http_error_text(const http::HttpError& e) {
 // scheme "://" host, as far as the updater needs an address to be.
 tl::expected<std::string, std::string> url_scheme(std::string_view url) {
     auto colon = url.find("://");
-    if (colon == std::string_view::npos || colon == 0) return tl::unexpected(std::string("relative URL without a base"));
+    if (colon == std::string_view::npos || colon == 0)
+        return tl::unexpected(std::string("relative URL without a base"));
     for (std::size_t i = 0; i < colon; ++i) {
         char c = url[i];
         bool ok = std::isalpha(static_cast<unsigned char>(c)) ||
-                  (i > 0 && (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'));
+                  (i > 0 && (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' ||
+                             c == '.'));
         if (!ok) return tl::unexpected(std::string("relative URL without a base"));
     }
     auto host = url.substr(colon + 3);
@@ -94,11 +109,13 @@ int number(std::string_view s, std::size_t n) {
 // RFC 3339 date-time: YYYY-MM-DDTHH:MM:SS[.frac](Z|+HH:MM|-HH:MM).
 std::optional<std::string> rfc3339_fault(std::string_view s) {
     if (!digits(s, 4) || s.size() < 20 || s[4] != '-' || !digits(s.substr(5), 2) || s[7] != '-' ||
-        !digits(s.substr(8), 2) || (s[10] != 'T' && s[10] != 't' && s[10] != ' ') || !digits(s.substr(11), 2) ||
-        s[13] != ':' || !digits(s.substr(14), 2) || s[16] != ':' || !digits(s.substr(17), 2))
+        !digits(s.substr(8), 2) || (s[10] != 'T' && s[10] != 't' && s[10] != ' ') ||
+        !digits(s.substr(11), 2) || s[13] != ':' || !digits(s.substr(14), 2) || s[16] != ':' ||
+        !digits(s.substr(17), 2))
         return "invalid format";
-    int month = number(s.substr(5), 2), day = number(s.substr(8), 2), hour = number(s.substr(11), 2),
-        minute = number(s.substr(14), 2), second = number(s.substr(17), 2);
+    int month = number(s.substr(5), 2), day = number(s.substr(8), 2),
+        hour = number(s.substr(11), 2), minute = number(s.substr(14), 2),
+        second = number(s.substr(17), 2);
     std::string_view rest = s.substr(19);
     if (!rest.empty() && rest.front() == '.') {
         rest.remove_prefix(1);
@@ -108,9 +125,10 @@ std::optional<std::string> rfc3339_fault(std::string_view s) {
         rest.remove_prefix(n);
     }
     if (rest == "Z" || rest == "z") {
-    } else if (rest.size() == 6 && (rest[0] == '+' || rest[0] == '-') && digits(rest.substr(1), 2) && rest[3] == ':' &&
-               digits(rest.substr(4), 2)) {
-        if (number(rest.substr(1), 2) > 23 || number(rest.substr(4), 2) > 59) return "input is out of range";
+    } else if (rest.size() == 6 && (rest[0] == '+' || rest[0] == '-') &&
+               digits(rest.substr(1), 2) && rest[3] == ':' && digits(rest.substr(4), 2)) {
+        if (number(rest.substr(1), 2) > 23 || number(rest.substr(4), 2) > 59)
+            return "input is out of range";
     } else {
         return "invalid format";
     }
@@ -129,20 +147,23 @@ enum class PackageKind { Zip, Nsis, Msi };
 
 std::optional<PackageKind> package_kind(std::string_view data) {
     if (data.size() >= 4 && data[0] == 'P' && data[1] == 'K' &&
-        ((data[2] == 3 && data[3] == 4) || (data[2] == 5 && data[3] == 6) || (data[2] == 7 && data[3] == 8)))
+        ((data[2] == 3 && data[3] == 4) || (data[2] == 5 && data[3] == 6) ||
+         (data[2] == 7 && data[3] == 8)))
         return PackageKind::Zip;
     if (data.starts_with("MZ")) return PackageKind::Nsis;
-    if (data.starts_with(std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))) return PackageKind::Msi;
+    if (data.starts_with(std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)))
+        return PackageKind::Msi;
     return std::nullopt;
 }
 
 tl::expected<fs::path, std::string> write_installer(const fs::path& dir, std::string_view extension,
                                                     std::string_view bytes) {
-    fs::path path = dir / fmt::format("quenk-update-{}-{}.{}", ::getpid(),
-                                      quenk_core::crypto::encode_hex(quenk_core::crypto::blake2b_512(
-                                                                         quenk_core::crypto::as_bytes(bytes)))
-                                          .substr(0, 16),
-                                      extension);
+    fs::path path =
+        dir / fmt::format("quenk-update-{}-{}.{}", ::getpid(),
+                          quenk_core::crypto::encode_hex(
+                              quenk_core::crypto::blake2b_512(quenk_core::crypto::as_bytes(bytes)))
+                              .substr(0, 16),
+                          extension);
     platform::os::WriteOptions options;
     options.mode = 0755;
     auto written = platform::os::write_file_atomic(path, bytes, options);
@@ -151,7 +172,8 @@ tl::expected<fs::path, std::string> write_installer(const fs::path& dir, std::st
 }
 
 // The first entry of the archive whose extension is exe or msi.
-tl::expected<std::pair<std::string, std::string>, std::string> installer_in_zip(std::string_view data) {
+tl::expected<std::pair<std::string, std::string>, std::string> installer_in_zip(
+    std::string_view data) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(data.data(), data.size(), 0, &error);
@@ -168,7 +190,9 @@ tl::expected<std::pair<std::string, std::string>, std::string> installer_in_zip(
     zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count && !found; ++i) {
         zip_stat_t st;
-        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) continue;
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+            !(st.valid & ZIP_STAT_NAME))
+            continue;
         std::string name = st.name;
         auto dot = name.rfind('.');
         std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
@@ -234,7 +258,11 @@ tl::expected<void, std::string> install(const UpdaterConfig& config, std::string
     } else {
         auto root = platform::os::get_env("SYSTEMROOT");
         program = root ? fs::path(*root) / "System32" / "msiexec.exe" : fs::path("msiexec.exe");
-        params = {"/i", path->string(), "/passive", "/promptrestart", "AUTOLAUNCHAPP=True",
+        params = {"/i",
+                  path->string(),
+                  "/passive",
+                  "/promptrestart",
+                  "AUTOLAUNCHAPP=True",
                   "LAUNCHAPPARGS=\"" + installer_args(config.launcher_args) + "\""};
     }
     auto start = config.start_installer ? config.start_installer : start_installer_process;
@@ -256,7 +284,8 @@ UpdaterConfig UpdaterConfig::built_in() {
     return c;
 }
 
-tl::expected<void, std::string> start_installer_process(const fs::path& program, const std::vector<std::string>& params) {
+tl::expected<void, std::string> start_installer_process(const fs::path& program,
+                                                        const std::vector<std::string>& params) {
     platform::os::Command command;
     command.program = program;
     command.args = params;
@@ -278,14 +307,18 @@ tl::expected<UpdateFeed, std::string> parse_update_feed(std::string_view body) {
     if (!version_value) version_value = feed->find("name");
     if (!version_value) return tl::unexpected(std::string("missing field `version`"));
     auto version_text = version_value->as_string();
-    if (!version_text) return tl::unexpected(std::string("invalid type for `version`, expected a string"));
+    if (!version_text)
+        return tl::unexpected(std::string("invalid type for `version`, expected a string"));
     auto version = SemVer::parse(*version_text);
-    if (!version) return tl::unexpected(fmt::format("invalid value for `version`: {}", *version_text));
+    if (!version)
+        return tl::unexpected(fmt::format("invalid value for `version`: {}", *version_text));
 
     if (const json::Value* date = feed->find("pub_date"); date && !date->is_null()) {
         auto text = date->as_string();
-        if (!text) return tl::unexpected(std::string("invalid value for `pub_date`: invalid format"));
-        if (auto fault = rfc3339_fault(*text)) return tl::unexpected("invalid value for `pub_date`: " + *fault);
+        if (!text)
+            return tl::unexpected(std::string("invalid value for `pub_date`: invalid format"));
+        if (auto fault = rfc3339_fault(*text))
+            return tl::unexpected("invalid value for `pub_date`: " + *fault);
     }
 
     UpdateFeed out;
@@ -297,20 +330,28 @@ tl::expected<UpdateFeed, std::string> parse_update_feed(std::string_view body) {
             if (!entry || !entry->if_object()) continue;
             auto url = string_member(*entry->if_object(), "url");
             auto signature = string_member(*entry->if_object(), "signature");
-            if (!url) return tl::unexpected(std::string("the `url` field was not set on the updater response"));
-            if (!signature) return tl::unexpected(std::string("the `signature` field was not set on the updater response"));
+            if (!url)
+                return tl::unexpected(
+                    std::string("the `url` field was not set on the updater response"));
+            if (!signature)
+                return tl::unexpected(
+                    std::string("the `signature` field was not set on the updater response"));
             out.url = std::string(*url);
             out.signature = std::string(*signature);
             return out;
         }
-        return tl::unexpected(fmt::format(
-            "None of the fallback platforms `[\"{}\", \"{}\"]` were found in the response `platforms` object",
-            kPlatformKeys[0], kPlatformKeys[1]));
+        return tl::unexpected(
+            fmt::format("None of the fallback platforms `[\"{}\", \"{}\"]` were found in the "
+                        "response `platforms` object",
+                        kPlatformKeys[0], kPlatformKeys[1]));
     }
     auto url = string_member(*feed, "url");
-    if (!url) return tl::unexpected(std::string("the `url` field was not set on the updater response"));
+    if (!url)
+        return tl::unexpected(std::string("the `url` field was not set on the updater response"));
     auto signature = string_member(*feed, "signature");
-    if (!signature) return tl::unexpected(std::string("the `signature` field was not set on the updater response"));
+    if (!signature)
+        return tl::unexpected(
+            std::string("the `signature` field was not set on the updater response"));
     out.url = std::string(*url);
     out.signature = std::string(*signature);
     return out;
@@ -318,7 +359,8 @@ tl::expected<UpdateFeed, std::string> parse_update_feed(std::string_view body) {
 
 namespace {
 
-rt::Task<tl::expected<std::optional<Checked>, Failure>> check(const UpdaterConfig& config, const http::Client& client) {
+rt::Task<tl::expected<std::optional<Checked>, Failure>> check(const UpdaterConfig& config,
+                                                              const http::Client& client) {
     http::Request request;
     request.url = config.endpoint;
     request.headers.push_back({"Accept", "application/json"});
@@ -326,7 +368,8 @@ rt::Task<tl::expected<std::optional<Checked>, Failure>> check(const UpdaterConfi
     if (!response) co_return tl::unexpected(Failure{"denetim", http_error_text(response.error())});
     if (response->status() == 204) co_return std::nullopt;
     if (response->status() < 200 || response->status() > 299)
-        co_return tl::unexpected(Failure{"denetim", "Could not fetch a valid release JSON from the remote"});
+        co_return tl::unexpected(
+            Failure{"denetim", "Could not fetch a valid release JSON from the remote"});
     std::string body;
     while (true) {
         auto piece = co_await response->read_some();
@@ -334,7 +377,8 @@ rt::Task<tl::expected<std::optional<Checked>, Failure>> check(const UpdaterConfi
         if (piece->empty()) break;
         if (body.size() + piece->size() > config.feed_limit)
             co_return tl::unexpected(
-                Failure{"denetim", fmt::format("the update feed is larger than {} bytes", config.feed_limit)});
+                Failure{"denetim",
+                        fmt::format("the update feed is larger than {} bytes", config.feed_limit)});
         body += *piece;
     }
     auto feed = parse_update_feed(body);
@@ -345,7 +389,8 @@ rt::Task<tl::expected<std::optional<Checked>, Failure>> check(const UpdaterConfi
     co_return out;
 }
 
-rt::Task<tl::expected<std::string, Failure>> download(const UpdaterConfig& config, const http::Client& client,
+rt::Task<tl::expected<std::string, Failure>> download(const UpdaterConfig& config,
+                                                      const http::Client& client,
                                                       const UpdateFeed& feed, AppHandle& app) {
     const std::string phase = "indirme / kurulum";
     http::Request request;
@@ -372,11 +417,13 @@ rt::Task<tl::expected<std::string, Failure>> download(const UpdaterConfig& confi
         if (!piece) co_return tl::unexpected(Failure{phase, http_error_text(piece.error())});
         if (piece->empty()) break;
         if (package.size() + piece->size() > config.package_limit)
-            co_return tl::unexpected(
-                Failure{phase, fmt::format("the update package is larger than {} bytes", config.package_limit)});
+            co_return tl::unexpected(Failure{
+                phase,
+                fmt::format("the update package is larger than {} bytes", config.package_limit)});
         package += *piece;
         downloaded += piece->size();
-        app.emit("update-progress", quenk_core::update_progress_json(feed.version, downloaded, total));
+        app.emit("update-progress",
+                 quenk_core::update_progress_json(feed.version, downloaded, total));
     }
     co_return package;
 }
@@ -386,8 +433,8 @@ rt::Task<tl::expected<std::optional<bool>, Failure>> run_update(AppState& state,
     auto scheme = url_scheme(config.endpoint);
     if (!scheme) co_return tl::unexpected(Failure{"adres", scheme.error()});
     if (*scheme != "https" && !config.insecure_transport)
-        co_return tl::unexpected(
-            Failure{"adres", "The configured updater endpoint must use a secure protocol like `https`."});
+        co_return tl::unexpected(Failure{
+            "adres", "The configured updater endpoint must use a secure protocol like `https`."});
 
     if (auto exe = platform::os::executable_path(); !exe)
         co_return tl::unexpected(Failure{"hazırlık", exe.error().display()});
@@ -399,17 +446,18 @@ rt::Task<tl::expected<std::optional<bool>, Failure>> run_update(AppState& state,
     if (!*checked || !(*checked)->newer) co_return std::optional<bool>(false);
     const UpdateFeed& feed = (*checked)->feed;
 
-    quenk_core::log_line(state.log,
-                         fmt::format("launcher güncelleniyor: {} -> {}", config.running_version, feed.version));
+    quenk_core::log_line(state.log, fmt::format("launcher güncelleniyor: {} -> {}",
+                                                config.running_version, feed.version));
     auto package = co_await download(config, *client, feed, app);
     if (!package) co_return tl::unexpected(std::move(package).error());
 
     const std::string phase = "indirme / kurulum";
-    if (auto ok = minisign_verify(config.public_key, feed.signature, quenk_core::crypto::as_bytes(*package),
-                                  feed.version);
+    if (auto ok = minisign_verify(config.public_key, feed.signature,
+                                  quenk_core::crypto::as_bytes(*package), feed.version);
         !ok)
         co_return tl::unexpected(Failure{phase, ok.error()});
-    if (auto ok = install(config, *package); !ok) co_return tl::unexpected(Failure{phase, ok.error()});
+    if (auto ok = install(config, *package); !ok)
+        co_return tl::unexpected(Failure{phase, ok.error()});
 
     // The installer replaces the launcher and starts it again.
     app.exit(0);
@@ -420,7 +468,8 @@ rt::Task<tl::expected<std::optional<bool>, Failure>> run_update(AppState& state,
 
 }  // namespace
 
-rt::Task<tl::expected<std::optional<bool>, CommandError>> update_launcher(AppState& state, AppHandle& app) {
+rt::Task<tl::expected<std::optional<bool>, CommandError>> update_launcher(AppState& state,
+                                                                          AppHandle& app) {
     auto result = co_await run_update(state, app);
     if (result) co_return *result;
     auto error = LauncherError::message(

@@ -23,12 +23,12 @@ class AppHandle;
 
 // Starts an installer without a shell; gives the operating system's error
 // text when it cannot be started.
-using InstallerStarter =
-    std::function<tl::expected<void, std::string>(const std::filesystem::path& program, const std::vector<std::string>& params)>;
+using InstallerStarter = std::function<tl::expected<void, std::string>(
+    const std::filesystem::path& program, const std::vector<std::string>& params)>;
 
 struct UpdaterConfig {
-    std::string endpoint;          // https://<download host>/latest.json
-    std::string public_key;        // Base64 of the minisign public-key file
+    std::string endpoint;    // https://<download host>/latest.json
+    std::string public_key;  // Base64 of the minisign public-key file
     std::string running_version = "0.2.1";
     // Only tests against a loopback server turn this on.
     bool insecure_transport = false;
@@ -58,6 +58,7 @@ tl::expected<UpdateFeed, std::string> parse_update_feed(std::string_view body);
 
 // false when no newer launcher is published; nothing when an installer was
 // started (the process is ending); else the failure as a command error.
-rt::Task<tl::expected<std::optional<bool>, CommandError>> update_launcher(AppState& state, AppHandle& app);
+rt::Task<tl::expected<std::optional<bool>, CommandError>> update_launcher(AppState& state,
+                                                                          AppHandle& app);
 
 }  // namespace app_launcher

@@ -46,14 +46,17 @@ AppConfig app_configuration(std::string_view updater_pubkey) {
 
     // The page talks to the program through the web view's own message
     // channel, so connect-src needs nothing beyond ipc:.
-    config.policy = "default-src 'self'; connect-src ipc:; img-src 'self' data:; style-src 'self' 'unsafe-inline'";
+    config.policy =
+        "default-src 'self'; connect-src ipc:; img-src 'self' data:; style-src 'self' "
+        "'unsafe-inline'";
 
     platform::webview::Capability capability;
     capability.identifier = "default";
     capability.local_only = true;
     capability.windows = {std::string(kMainWindow)};
     capability.permissions = platform::webview::core_default_permissions();
-    for (const char* op : {"window.minimize", "window.close", "window.toggle_maximize", "window.start_dragging"}) {
+    for (const char* op :
+         {"window.minimize", "window.close", "window.toggle_maximize", "window.start_dragging"}) {
         capability.permissions.emplace_back(op);
     }
     config.capabilities = {capability};
@@ -62,7 +65,8 @@ AppConfig app_configuration(std::string_view updater_pubkey) {
     config.updater.pubkey = std::string(updater_pubkey);
 
     config.page_dir = "../ui";
-    config.icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns", "icons/icon.ico"};
+    config.icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png",
+                    "icons/icon.icns", "icons/icon.ico"};
     config.external_program = "binaries/quenk-client";
     return config;
 }

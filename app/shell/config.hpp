@@ -17,8 +17,8 @@ struct SemVer {
 };
 
 struct UpdaterSettings {
-    std::vector<std::string> endpoints;   // empty: the shell names the feed itself
-    std::string pubkey;                   // minisign public key, base64
+    std::vector<std::string> endpoints;  // empty: the shell names the feed itself
+    std::string pubkey;                  // minisign public key, base64
 };
 
 struct AppConfig {
@@ -27,10 +27,10 @@ struct AppConfig {
     std::string version;
     SemVer semver;
     platform::webview::WindowSettings window;
-    std::string policy;                   // without script-src, which the window adds
+    std::string policy;  // without script-src, which the window adds
     std::vector<platform::webview::Capability> capabilities;
     UpdaterSettings updater;
-    std::string page_dir;                 // relative to the configuration's own folder
+    std::string page_dir;  // relative to the configuration's own folder
     std::vector<std::string> icons;
     std::string external_program;
 };

@@ -8,7 +8,8 @@ namespace app_shell {
 namespace {
 
 std::uint32_t le32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
 }
 
 constexpr std::uint8_t kPngMagic[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -24,7 +25,8 @@ std::vector<IconImage> read_icon_group(std::span<const std::uint8_t> ico) {
         const std::uint8_t* entry = ico.data() + 6 + 16 * i;
         const unsigned size = entry[0] == 0 ? 256 : entry[0];
         const std::uint32_t length = le32(entry + 8), offset = le32(entry + 12);
-        if (offset > ico.size() || length > ico.size() - offset || length < sizeof kPngMagic) continue;
+        if (offset > ico.size() || length > ico.size() - offset || length < sizeof kPngMagic)
+            continue;
         const std::uint8_t* data = ico.data() + offset;
         if (std::memcmp(data, kPngMagic, sizeof kPngMagic) != 0) continue;
         out.push_back({size, std::vector<std::uint8_t>(data, data + length)});
@@ -38,11 +40,13 @@ const IconImage* pick_icon(const std::vector<IconImage>& group, int large_icon_s
     const IconImage* best = nullptr;
     for (const IconImage& image : group) {
         if (image.size == want) return &image;
-        if (image.size > want && (!best || best->size < want || image.size < best->size)) best = &image;
+        if (image.size > want && (!best || best->size < want || image.size < best->size))
+            best = &image;
     }
     if (best && best->size > want) return best;
-    return &*std::max_element(group.begin(), group.end(),
-                              [](const IconImage& a, const IconImage& b) { return a.size < b.size; });
+    return &*std::max_element(
+        group.begin(), group.end(),
+        [](const IconImage& a, const IconImage& b) { return a.size < b.size; });
 }
 
 }  // namespace app_shell

@@ -8,7 +8,7 @@
 namespace app_shell {
 
 struct IconImage {
-    unsigned size = 0;                  // square, in pixels
+    unsigned size = 0;  // square, in pixels
     std::vector<std::uint8_t> png;
 };
 

@@ -13,7 +13,9 @@ namespace app_shell {
 
 namespace {
 
-std::uint32_t to_unsigned(int v) { return static_cast<std::uint32_t>(std::max(0, v)); }
+std::uint32_t to_unsigned(int v) {
+    return static_cast<std::uint32_t>(std::max(0, v));
+}
 
 }  // namespace
 
@@ -26,7 +28,8 @@ std::optional<app_launcher::PhysicalSize> LauncherWindow::inner_size() {
 std::optional<app_launcher::WorkArea> LauncherWindow::monitor_work_area() {
     auto area = app_.monitor_work_area(label_);
     if (!area) return std::nullopt;
-    return app_launcher::WorkArea{area->x, area->y, to_unsigned(area->width), to_unsigned(area->height)};
+    return app_launcher::WorkArea{area->x, area->y, to_unsigned(area->width),
+                                  to_unsigned(area->height)};
 }
 
 bool LauncherWindow::set_size(app_launcher::PhysicalSize size) {

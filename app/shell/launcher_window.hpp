@@ -13,7 +13,8 @@ namespace app_shell {
 
 class LauncherWindow final : public app_launcher::Window {
 public:
-    LauncherWindow(platform::webview::App& app, std::string label) : app_(app), label_(std::move(label)) {}
+    LauncherWindow(platform::webview::App& app, std::string label)
+        : app_(app), label_(std::move(label)) {}
     bool hide() override { return app_.hide_window(label_); }
     bool show() override { return app_.show_window(label_); }
     bool set_focus() override { return app_.focus_window(label_); }
@@ -30,13 +31,19 @@ private:
 class LauncherHandle final : public app_launcher::AppHandle {
 public:
     // `argv` is the launcher's own command line, for a restart.
-    LauncherHandle(platform::webview::App& app, std::string main_label, std::vector<std::string> argv)
-        : app_(app), main_(app, main_label), main_label_(std::move(main_label)), argv_(std::move(argv)) {}
+    LauncherHandle(platform::webview::App& app, std::string main_label,
+                   std::vector<std::string> argv)
+        : app_(app),
+          main_(app, main_label),
+          main_label_(std::move(main_label)),
+          argv_(std::move(argv)) {}
 
     void emit(std::string_view event, std::string payload_json) override {
         app_.emit(std::string(event), std::move(payload_json));
     }
-    app_launcher::Window* window(std::string_view label) override { return label == main_label_ ? &main_ : nullptr; }
+    app_launcher::Window* window(std::string_view label) override {
+        return label == main_label_ ? &main_ : nullptr;
+    }
     void exit(int code) override { app_.quit(code); }
     void restart() override;
 

@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     settings.assets = app_shell::page_assets();
     settings.policy = config.policy;
     settings.capabilities = config.capabilities;
-    for (auto& image : app_shell::application_icon()) settings.icons.push_back(std::move(image.png));
+    for (auto& image : app_shell::application_icon())
+        settings.icons.push_back(std::move(image.png));
 #ifndef NDEBUG
     settings.devtools = true;
 #endif
@@ -37,17 +38,22 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    app_shell::LauncherHandle handle(**app, config.window.label, std::vector<std::string>(argv, argv + argc));
+    app_shell::LauncherHandle handle(**app, config.window.label,
+                                     std::vector<std::string>(argv, argv + argc));
     quenk_common::rt::Runtime runtime;
-    app_launcher::Dispatcher dispatcher(**state, handle, runtime, app_launcher::default_play_services());
-    (*app)->on_command([&dispatcher](std::string_view command, std::string_view args, wv::Reply reply) {
-        QLOG_DEBUG("app_shell", "command {}", command);
-        dispatcher.invoke(command, args, [reply](app_launcher::CommandReply answer) {
-            if (answer.ok) reply.resolve(std::move(answer.json));
-            else reply.reject(std::move(answer.json));
+    app_launcher::Dispatcher dispatcher(**state, handle, runtime,
+                                        app_launcher::default_play_services());
+    (*app)->on_command(
+        [&dispatcher](std::string_view command, std::string_view args, wv::Reply reply) {
+            QLOG_DEBUG("app_shell", "command {}", command);
+            dispatcher.invoke(command, args, [reply](app_launcher::CommandReply answer) {
+                if (answer.ok)
+                    reply.resolve(std::move(answer.json));
+                else
+                    reply.reject(std::move(answer.json));
+            });
+            return true;
         });
-        return true;
-    });
     app_launcher::fit_main_window(handle);
     return (*app)->run();
 }

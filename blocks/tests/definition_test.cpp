@@ -40,19 +40,44 @@ TEST(Numbering, KindWithValuesGivesItsId) {
         {"piston_head", {{"facing", "north"}, {"short", "true"}, {"type", "sticky"}}, 2270},
         {"piston_head", {{"facing", "north"}, {"short", "false"}, {"type", "normal"}}, 2271},
         {"piston_head", {{"facing", "down"}, {"short", "false"}, {"type", "sticky"}}, 2292},
-        {"redstone_wire", {{"east", "up"}, {"north", "up"}, {"south", "up"}, {"west", "up"}, {"power", "0"}}, 4011},
-        {"redstone_wire", {{"east", "side"}, {"north", "up"}, {"south", "up"}, {"west", "up"}, {"power", "0"}}, 4443},
-        {"redstone_wire", {{"east", "none"}, {"north", "none"}, {"south", "none"}, {"west", "none"}, {"power", "15"}}, 5306},
+        {"redstone_wire",
+         {{"east", "up"}, {"north", "up"}, {"south", "up"}, {"west", "up"}, {"power", "0"}},
+         4011},
+        {"redstone_wire",
+         {{"east", "side"}, {"north", "up"}, {"south", "up"}, {"west", "up"}, {"power", "0"}},
+         4443},
+        {"redstone_wire",
+         {{"east", "none"},
+          {"north", "none"},
+          {"south", "none"},
+          {"west", "none"},
+          {"power", "15"}},
+         5306},
         {"note_block", {{"instrument", "harp"}, {"note", "0"}, {"powered", "true"}}, 581},
         {"note_block", {{"instrument", "harp"}, {"note", "0"}, {"powered", "false"}}, 582},
         {"note_block", {{"instrument", "harp"}, {"note", "1"}, {"powered", "true"}}, 583},
         {"note_block", {{"instrument", "custom_head"}, {"note", "24"}, {"powered", "false"}}, 1930},
-        {"oak_stairs", {{"facing", "north"}, {"half", "top"}, {"shape", "straight"}, {"waterlogged", "true"}}, 3907},
-        {"oak_stairs", {{"facing", "north"}, {"half", "top"}, {"shape", "straight"}, {"waterlogged", "false"}}, 3908},
-        {"oak_stairs", {{"facing", "north"}, {"half", "top"}, {"shape", "inner_left"}, {"waterlogged", "true"}}, 3909},
-        {"oak_stairs", {{"facing", "north"}, {"half", "bottom"}, {"shape", "straight"}, {"waterlogged", "false"}}, 3918},
-        {"oak_stairs", {{"facing", "south"}, {"half", "top"}, {"shape", "straight"}, {"waterlogged", "true"}}, 3927},
-        {"oak_stairs", {{"facing", "east"}, {"half", "bottom"}, {"shape", "outer_right"}, {"waterlogged", "false"}}, 3986},
+        {"oak_stairs",
+         {{"facing", "north"}, {"half", "top"}, {"shape", "straight"}, {"waterlogged", "true"}},
+         3907},
+        {"oak_stairs",
+         {{"facing", "north"}, {"half", "top"}, {"shape", "straight"}, {"waterlogged", "false"}},
+         3908},
+        {"oak_stairs",
+         {{"facing", "north"}, {"half", "top"}, {"shape", "inner_left"}, {"waterlogged", "true"}},
+         3909},
+        {"oak_stairs",
+         {{"facing", "north"}, {"half", "bottom"}, {"shape", "straight"}, {"waterlogged", "false"}},
+         3918},
+        {"oak_stairs",
+         {{"facing", "south"}, {"half", "top"}, {"shape", "straight"}, {"waterlogged", "true"}},
+         3927},
+        {"oak_stairs",
+         {{"facing", "east"},
+          {"half", "bottom"},
+          {"shape", "outer_right"},
+          {"waterlogged", "false"}},
+         3986},
     };
     for (const Case& c : cases) EXPECT_EQ(state_of(c.id, c.values), c.state) << c.id;
     for (int level = 0; level < 16; ++level) {
@@ -111,7 +136,8 @@ TEST(Definition, RecognisedAsExactlyItsKindType) {
     // Every kind type has an identity of its own.
     std::set<std::pair<std::uint64_t, std::uint64_t>> identities;
     for (std::uint32_t k = 0; k < BLOCK_KIND_COUNT; ++k) {
-        TypeIdentity t = block_state_definition(block_kind_default_state(BlockKind{k})).type_identity();
+        TypeIdentity t =
+            block_state_definition(block_kind_default_state(BlockKind{k})).type_identity();
         identities.emplace(t.high, t.low);
     }
     EXPECT_EQ(identities.size(), BLOCK_KIND_COUNT);
@@ -144,7 +170,9 @@ TEST(Behavior, RecordsOfKinds) {
         {"heavy_core", {0.6f, 1.0f, 10.0f, 1200.0f, absent, false}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(block_state_definition(block_kind_default_state(kind_of(c.id))).behavior(), c.record) << c.id;
+        EXPECT_EQ(block_state_definition(block_kind_default_state(kind_of(c.id))).behavior(),
+                  c.record)
+            << c.id;
     }
 }
 
@@ -153,31 +181,37 @@ TEST(Behavior, SameForEveryStateAndKnownExceptions) {
     for (std::uint32_t id = 0; id < BLOCK_STATE_COUNT; ++id) {
         const BlockDefinition d = block_state_definition(state(id));
         const BlockBehavior b = d.behavior();
-        ASSERT_EQ(b, block_state_definition(block_kind_default_state(d.block_kind())).behavior()) << id;
+        ASSERT_EQ(b, block_state_definition(block_kind_default_state(d.block_kind())).behavior())
+            << id;
         ASSERT_EQ(b.jump_factor, 1.0f);
         if (block_kind_default_state(d.block_kind()).id() != id) continue;
         if (b.destroy_time == -1.0f) unbreakable.emplace_back(d.id());
         if (b.force_solid == false) not_solid.emplace_back(d.id());
         if (b.friction != 0.6f) slippery.emplace_back(d.id());
     }
-    EXPECT_EQ(unbreakable, (std::vector<std::string>{"bedrock", "moving_piston", "nether_portal", "end_portal",
-                                                     "end_portal_frame", "command_block", "barrier", "light",
-                                                     "end_gateway", "repeating_command_block", "chain_command_block",
-                                                     "structure_block", "jigsaw", "test_block", "test_instance_block"}));
-    EXPECT_EQ(not_solid, (std::vector<std::string>{"ladder", "snow", "end_rod", "chorus_plant", "chorus_flower",
-                                                   "calyra", "flowering_calyra", "big_dripleaf"}));
-    EXPECT_EQ(slippery, (std::vector<std::string>{"ice", "slime_block", "packed_ice", "frosted_ice", "blue_ice"}));
+    EXPECT_EQ(unbreakable, (std::vector<std::string>{
+                               "bedrock", "moving_piston", "nether_portal", "end_portal",
+                               "end_portal_frame", "command_block", "barrier", "light",
+                               "end_gateway", "repeating_command_block", "chain_command_block",
+                               "structure_block", "jigsaw", "test_block", "test_instance_block"}));
+    EXPECT_EQ(not_solid, (std::vector<std::string>{"ladder", "snow", "end_rod", "chorus_plant",
+                                                   "chorus_flower", "calyra", "flowering_calyra",
+                                                   "big_dripleaf"}));
+    EXPECT_EQ(slippery, (std::vector<std::string>{"ice", "slime_block", "packed_ice", "frosted_ice",
+                                                  "blue_ice"}));
 }
 
 TEST(Definition, IdIsTheRegistryIdentifierWithoutNamespace) {
     for (std::uint32_t k = 0; k < BLOCK_KIND_COUNT; ++k) {
         const BlockDefinition d = block_state_definition(block_kind_default_state(BlockKind{k}));
-        ASSERT_EQ("minecraft:" + std::string(d.id()), registries::block_identifier(BlockKind{k})) << k;
+        ASSERT_EQ("minecraft:" + std::string(d.id()), registries::block_identifier(BlockKind{k}))
+            << k;
         ASSERT_EQ(d.block_kind(), BlockKind{k});
     }
     EXPECT_EQ(kind_of("cave_air"), registries::BlockKind::CaveAir);
     EXPECT_NE(kind_of("void_air"), kind_of("air"));
-    EXPECT_EQ(block_state_definition(block_kind_default_state(kind_of("void_air"))).behavior(), BlockBehavior{});
+    EXPECT_EQ(block_state_definition(block_kind_default_state(kind_of("void_air"))).behavior(),
+              BlockBehavior{});
 }
 
 }  // namespace

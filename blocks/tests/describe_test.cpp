@@ -27,7 +27,8 @@ TEST(Describe, OneLineForms) {
         {13330, "OakSlab { kind: Top, waterlogged: true }"},
         {13331, "OakSlab { kind: Top, waterlogged: false }"},
         {2344,
-         "ChiseledBookshelf { facing: North, slot_0_occupied: true, slot_1_occupied: true, slot_2_occupied: true, "
+         "ChiseledBookshelf { facing: North, slot_0_occupied: true, slot_1_occupied: true, "
+         "slot_2_occupied: true, "
          "slot_3_occupied: true, slot_4_occupied: true, slot_5_occupied: true }"},
         {999, "NoteBlock { instrument: Chime, note: _9, powered: true }"},
         {4011, "RedstoneWire { east: Up, north: Up, power: _0, south: Up, west: Up }"},

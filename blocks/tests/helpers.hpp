@@ -22,7 +22,9 @@ inline BlockKind kind_of(std::string_view id) {
     static const std::map<std::string, BlockKind, std::less<>> kinds = [] {
         std::map<std::string, BlockKind, std::less<>> map;
         for (std::uint32_t k = 0; k < BLOCK_KIND_COUNT; ++k) {
-            map.emplace(std::string(block_state_definition(block_kind_default_state(BlockKind{k})).id()), BlockKind{k});
+            map.emplace(
+                std::string(block_state_definition(block_kind_default_state(BlockKind{k})).id()),
+                BlockKind{k});
         }
         return map;
     }();
@@ -39,9 +41,11 @@ using Values = std::initializer_list<std::pair<std::string_view, std::string_vie
 // The definition of the kind with these values; the others keep their
 // defaults.
 inline BlockDefinition definition_of(std::string_view id, Values values = {}) {
-    BlockDefinition definition = block_state_definition(block_kind_default_state(kind_of(id))).clone_box();
+    BlockDefinition definition =
+        block_state_definition(block_kind_default_state(kind_of(id))).clone_box();
     for (auto [name, value] : values) {
-        EXPECT_TRUE(definition.set_property(name, value).has_value()) << id << " " << name << "=" << value;
+        EXPECT_TRUE(definition.set_property(name, value).has_value())
+            << id << " " << name << "=" << value;
     }
     return definition;
 }
@@ -56,7 +60,8 @@ inline BlockState state(std::uint32_t id) {
     return s.value_or(BlockState{});
 }
 
-inline std::string describe_to_string(const BlockDefinition& definition, FormatOptions options = {}) {
+inline std::string describe_to_string(const BlockDefinition& definition,
+                                      FormatOptions options = {}) {
     std::string out;
     StringSink sink(out, options);
     EXPECT_TRUE(definition.describe(sink).has_value());
@@ -67,7 +72,8 @@ inline std::string describe_to_string(const BlockDefinition& definition, FormatO
 // (counted from 0).
 class FailingSink final : public TextSink {
 public:
-    explicit FailingSink(std::size_t fail_at, FormatOptions options = {}) : fail_at_(fail_at), options_(options) {}
+    explicit FailingSink(std::size_t fail_at, FormatOptions options = {})
+        : fail_at_(fail_at), options_(options) {}
     WriteResult write(std::string_view text) override {
         if (writes_++ == fail_at_) return tl::unexpected(WriteError{});
         written += text;

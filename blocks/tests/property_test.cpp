@@ -31,7 +31,8 @@ TEST(PropertyValues, TextsMatchExactly) {
 }
 
 TEST(PropertyValues, NumbersMatchOnlyTheirPlainDecimalTexts) {
-    for (const char* text : {"0", "9", "10", "15"}) EXPECT_TRUE(from_text<WaterLevel>(text)) << text;
+    for (const char* text : {"0", "9", "10", "15"})
+        EXPECT_TRUE(from_text<WaterLevel>(text)) << text;
     for (const char* text : {"16", "07", "00", "+1", "-1", " 1", "1 ", "1.0", "", "a"}) {
         EXPECT_FALSE(from_text<WaterLevel>(text)) << '"' << text << '"';
     }
@@ -59,7 +60,8 @@ TEST(PropertyValues, WordsAndBooleans) {
     EXPECT_EQ(ValueTraits<TrialSpawnerState>::DEBUG_NAMES[3], "WaitingForRewardEjection");
     EXPECT_EQ(from_text<bool>("true"), true);
     EXPECT_EQ(from_text<bool>("false"), false);
-    for (const char* text : {"True", "1", "", "yes", "false "}) EXPECT_EQ(from_text<bool>(text), std::nullopt) << text;
+    for (const char* text : {"True", "1", "", "yes", "false "})
+        EXPECT_EQ(from_text<bool>(text), std::nullopt) << text;
     EXPECT_EQ(to_text(true), "true");
 }
 
@@ -72,7 +74,8 @@ TEST(PropertyValues, FacingAndOpenTables) {
         const bool four_way = d.get_property("facing") && !probe.set_property("facing", "up") &&
                               !probe.set_property("facing", "down");
         std::uint16_t facing = 0;
-        if (four_way) facing = static_cast<std::uint16_t>(*from_text<Facing>(*d.get_property("facing"))) + 1;
+        if (four_way)
+            facing = static_cast<std::uint16_t>(*from_text<Facing>(*d.get_property("facing"))) + 1;
         ASSERT_EQ(FACING_TABLE[id], facing) << id;
         auto open = d.get_property("open");
         ASSERT_EQ(OPEN_TABLE[id], !open ? 0 : *open == "true" ? 1 : 2) << id;
@@ -87,9 +90,11 @@ TEST(PropertyAccess, ByName) {
     BlockDefinition log = definition_of("oak_log");
     EXPECT_EQ(log.property_map(), (PropertyMap{{"axis", "y"}}));
     EXPECT_EQ(log.get_property("axis"), "y");
-    for (const char* name : {"Axis", "axi", "axiss", "", " axis", "kind"}) EXPECT_EQ(log.get_property(name), std::nullopt);
+    for (const char* name : {"Axis", "axi", "axiss", "", " axis", "kind"})
+        EXPECT_EQ(log.get_property(name), std::nullopt);
     const auto before = log.as_block_state();
-    for (const char* value : {"Z", "w", "", "zz", "y "}) EXPECT_FALSE(log.set_property("axis", value)) << value;
+    for (const char* value : {"Z", "w", "", "zz", "y "})
+        EXPECT_FALSE(log.set_property("axis", value)) << value;
     EXPECT_EQ(log.as_block_state(), before);
     ASSERT_TRUE(log.set_property("axis", "z"));
     EXPECT_EQ(log.get_property("axis"), "z");
@@ -150,7 +155,8 @@ TEST(PropertyAccess, MapsOfSevenProperties) {
         EXPECT_EQ(definition_of(kind).property_map().size(), 7u) << kind;
     }
     PropertyMap shelf = definition_of("chiseled_bookshelf").property_map();
-    for (const char* name : {"facing", "slot_0_occupied", "slot_5_occupied"}) EXPECT_TRUE(shelf.contains(name));
+    for (const char* name : {"facing", "slot_0_occupied", "slot_5_occupied"})
+        EXPECT_TRUE(shelf.contains(name));
 }
 
 TEST(PropertyAccess, SetsChangeOnlyTheirField) {

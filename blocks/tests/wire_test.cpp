@@ -43,7 +43,8 @@ TEST(ReadBlockState, IdsAndErrors) {
         ASSERT_FALSE(result.has_value());
         if (c.bad_id) {
             EXPECT_EQ(result.error(), BufReadError{buf_error::UnexpectedEnumVariant{*c.bad_id}});
-            EXPECT_EQ(result.error().display(), "Unexpected enum variant " + std::to_string(*c.bad_id));
+            EXPECT_EQ(result.error().display(),
+                      "Unexpected enum variant " + std::to_string(*c.bad_id));
         } else {
             ASSERT_TRUE(result.error().is<buf_error::Io>());
             EXPECT_EQ(result.error().display(), "failed to fill whole buffer");

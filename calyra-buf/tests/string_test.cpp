@@ -35,7 +35,8 @@ TEST(String, LengthLimitIsFourBytesPerCharacter) {
     ASSERT_FALSE(e);
     EXPECT_EQ(e.error(), BufReadError(buf_error::StringLengthTooLong{max_bytes + 1, max_bytes}));
     EXPECT_EQ(e.error().display(),
-              "The received encoded string buffer length is longer than maximum allowed (131069 > 131068)");
+              "The received encoded string buffer length is longer than maximum allowed (131069 > "
+              "131068)");
     EXPECT_EQ(bad.position(), 3u);  // just after the length
 
     Bytes small = with_length(200, 200);
@@ -99,13 +100,14 @@ TEST(Utf8, ValidatorAndLossyFollowTheStandard) {
     };
     const std::string r = "\xEF\xBF\xBD";
     const Case cases[] = {
-        {"plain ascii text that is longer than eight", true, "plain ascii text that is longer than eight"},
+        {"plain ascii text that is longer than eight", true,
+         "plain ascii text that is longer than eight"},
         {"\xC3\xA7", true, "\xC3\xA7"},
         {"\xF0\x9F\x98\x80", true, "\xF0\x9F\x98\x80"},
-        {"\xED\xA0\x80", false, r + r + r},     // surrogate
-        {"\xC0\x80", false, r + r},             // overlong NUL
+        {"\xED\xA0\x80", false, r + r + r},          // surrogate
+        {"\xC0\x80", false, r + r},                  // overlong NUL
         {"\xF4\x90\x80\x80", false, r + r + r + r},  // above U+10FFFF
-        {"\xE2\x82", false, r},                 // cut short: one replacement
+        {"\xE2\x82", false, r},                      // cut short: one replacement
         {"a\xF0\x9F\x98", false, "a" + r},
         {std::string("\0x", 2), true, std::string("\0x", 2)},
     };
@@ -136,7 +138,8 @@ TEST(WriteString, RefusesMoreBytesThanTheMaximum) {
     EXPECT_EQ(b.size(), 17u);
     b.clear();
     // Eight two-byte characters and one ASCII: 9 characters but 17 bytes.
-    const std::string seventeen = "\xC3\xA7\xC3\xA7\xC3\xA7\xC3\xA7\xC3\xA7\xC3\xA7\xC3\xA7\xC3\xA7x";
+    const std::string seventeen =
+        "\xC3\xA7\xC3\xA7\xC3\xA7\xC3\xA7\xC3\xA7\xC3\xA7\xC3\xA7\xC3\xA7x";
     auto r = write_string_max(seventeen, b, 16);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().display(), "String too big (was 17 bytes encoded, max 16)");
@@ -157,16 +160,22 @@ TEST(BufReadError, MessagesOfTheCarriedCases) {
     const Case cases[] = {
         {buf_error::InvalidVarInt{}, "Invalid VarInt", "InvalidVarInt"},
         {buf_error::CouldNotReadBytes{}, "Error reading bytes", "CouldNotReadBytes"},
-        {buf_error::VecLengthTooLong{9, 4}, "The received Vec length is longer than maximum allowed (9 > 4)",
+        {buf_error::VecLengthTooLong{9, 4},
+         "The received Vec length is longer than maximum allowed (9 > 4)",
          "VecLengthTooLong { length: 9, max_length: 4 }"},
-        {buf_error::UnexpectedEnumVariant{-3}, "Unexpected enum variant -3", "UnexpectedEnumVariant { id: -3 }"},
+        {buf_error::UnexpectedEnumVariant{-3}, "Unexpected enum variant -3",
+         "UnexpectedEnumVariant { id: -3 }"},
         {buf_error::UnexpectedStringEnumVariant{"foo"}, "Unexpected enum variant foo",
          "UnexpectedStringEnumVariant { id: \"foo\" }"},
-        {buf_error::Custom{"Expected compound tag"}, "Expected compound tag", "Custom(\"Expected compound tag\")"},
+        {buf_error::Custom{"Expected compound tag"}, "Expected compound tag",
+         "Custom(\"Expected compound tag\")"},
         {JsonError{"expected value", std::pair<std::size_t, std::size_t>{1, 5}},
-         "expected value at line 1 column 5", "Deserialization { source: \"expected value at line 1 column 5\" }"},
-        {NbtReadError::invalid_root_type(3), "Invalid root type 3", "Nbt { source: InvalidRootType(3) }"},
-        {DeserializeError::missing_field(), "Missing field", "DeserializeNbt { source: MissingField }"},
+         "expected value at line 1 column 5",
+         "Deserialization { source: \"expected value at line 1 column 5\" }"},
+        {NbtReadError::invalid_root_type(3), "Invalid root type 3",
+         "Nbt { source: InvalidRootType(3) }"},
+        {DeserializeError::missing_field(), "Missing field",
+         "DeserializeNbt { source: MissingField }"},
         {DeserializeError::mismatched_field_type("effects"), "Mismatched type for effects",
          "DeserializeNbt { source: MismatchedFieldType(\"effects\") }"},
         {DeserializeError::unknown_field("a\"b"), "Unknown field \"a\\\"b\"",

@@ -104,8 +104,10 @@ TEST(VarInt, WritesTheListedEncodings) {
 
 TEST(VarInt, EveryValueRoundTrips) {
     std::mt19937_64 rng(7);
-    std::vector<std::int64_t> values{0, 1, -1, INT64_MIN, INT64_MAX, INT32_MIN, INT32_MAX, 127, 128, 16383, 16384};
-    for (int i = 0; i < 2000; ++i) values.push_back(static_cast<std::int64_t>(rng() >> (rng() % 64)));
+    std::vector<std::int64_t> values{0,         1,   -1,  INT64_MIN, INT64_MAX, INT32_MIN,
+                                     INT32_MAX, 127, 128, 16383,     16384};
+    for (int i = 0; i < 2000; ++i)
+        values.push_back(static_cast<std::int64_t>(rng() >> (rng() % 64)));
     for (std::int64_t v : values) {
         WriteBuf b;
         const auto v32 = static_cast<std::int32_t>(v);

@@ -91,7 +91,8 @@ TEST(Record, DeclaredOnceReadWrittenAndCompared) {
 
     std::vector<std::string> names;
     for_each_field(e, [&](auto, std::string_view name, const auto&) { names.emplace_back(name); });
-    EXPECT_EQ(names, (std::vector<std::string>{"id", "name", "owner", "hand", "stamps", "parts", "flag"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"id", "name", "owner", "hand", "stamps", "parts", "flag"}));
 }
 
 TEST(Record, FirstFailingFieldEndsTheRead) {
@@ -137,13 +138,11 @@ TEST(List, ReservationIsBoundedByCountCapAndRemainingBytes) {
         std::size_t remaining, min_size, reserve;
     };
     const Case cases[] = {
-        {10, 100, 1, 10},
-        {0xFFFFFFFF, 10, 1, 10},
-        {0xFFFFFFFF, 1 << 30, 1, 65536},
-        {1000, 100, 16, 6},
-        {1000, 100, 0, 100},
+        {10, 100, 1, 10},   {0xFFFFFFFF, 10, 1, 10}, {0xFFFFFFFF, 1 << 30, 1, 65536},
+        {1000, 100, 16, 6}, {1000, 100, 0, 100},
     };
-    for (const auto& tc : cases) EXPECT_EQ(list_reserve(tc.count, tc.remaining, tc.min_size), tc.reserve);
+    for (const auto& tc : cases)
+        EXPECT_EQ(list_reserve(tc.count, tc.remaining, tc.min_size), tc.reserve);
 }
 
 TEST(List, HugeNestedClaimsFailWithoutCost) {
@@ -181,8 +180,11 @@ TEST(Enum, LenientReadsUnknownAsFirstStrictRefuses) {
         Hand two;
         Mode three;
     };
-    const Case cases[] = {{0, Hand::Main, Mode::A}, {1, Hand::Off, Mode::B}, {2, Hand::Main, Mode::C},
-                          {3, Hand::Main, Mode::A}, {-1, Hand::Main, Mode::A}};
+    const Case cases[] = {{0, Hand::Main, Mode::A},
+                          {1, Hand::Off, Mode::B},
+                          {2, Hand::Main, Mode::C},
+                          {3, Hand::Main, Mode::A},
+                          {-1, Hand::Main, Mode::A}};
     for (const auto& tc : cases) {
         WriteBuf b;
         write_varint(tc.id, b);

@@ -18,8 +18,10 @@ using P = PrimitiveOrComponent;
 // Keys below are not in the built-in table, so the fallback or the key
 // itself is the template.
 std::string plain(std::string tmpl, std::vector<P> args, bool as_fallback = true) {
-    const FormattedText t = as_fallback ? new_translatable_component("quenk.test.absent", std::move(tmpl), std::move(args))
-                                        : new_translatable_component(std::move(tmpl), std::nullopt, std::move(args));
+    const FormattedText t =
+        as_fallback
+            ? new_translatable_component("quenk.test.absent", std::move(tmpl), std::move(args))
+            : new_translatable_component(std::move(tmpl), std::nullopt, std::move(args));
     return formatted_text_to_string(t);
 }
 
@@ -38,14 +40,21 @@ TEST(Translate, Templates) {
         {"[%0$s%9$s]", {a, b}, "[]"},
         {"%2$s %s", {a, b}, "b a"},
         {"%s%s", {a, b}, "ab"},
-        {"\xC2\xA7" "cred \xC2\xA7lbold", {}, "red bold"},
+        {"\xC2\xA7"
+         "cred \xC2\xA7lbold",
+         {},
+         "red bold"},
         {"x\xC2\xA7%s", {std::string("ay")}, "xay"},
-        {"%1$s", {std::string("\xC2\xA7" "ab")}, "b"},
+        {"%1$s",
+         {std::string("\xC2\xA7"
+                      "ab")},
+         "b"},
         {"caf\xC3\xA9 %\xC3\xA9", {}, "caf\xC3\xA9 %\xC3\xA9"},
     };
     for (const auto& [tmpl, args, want] : cases) EXPECT_EQ(plain(tmpl, args), want) << tmpl;
     // A malformed positional placeholder shows the key.
-    for (std::string bad : {"%1", "%1$", "%1x", "%10$s"}) EXPECT_EQ(plain(bad, {a}), "quenk.test.absent") << bad;
+    for (std::string bad : {"%1", "%1$", "%1x", "%10$s"})
+        EXPECT_EQ(plain(bad, {a}), "quenk.test.absent") << bad;
     // Without a fallback the key is the template, placeholders filled.
     EXPECT_EQ(plain("a%sb", {std::int32_t{5}}, false), "a5b");
     EXPECT_EQ(plain("%1x", {}, false), "%1x");
@@ -57,8 +66,10 @@ TEST(Translate, ComponentShape) {
     ASSERT_TRUE(c);
     EXPECT_EQ(c->text, "");
     EXPECT_EQ(c->base.siblings, (std::vector<FormattedText>{text("x"), text("A"), text("y")}));
-    EXPECT_EQ(translate_component(new_translatable_component("quenk.test.absent", "plain", {})), *text("plain").as_text());
-    EXPECT_EQ(translate_component(new_translatable_component("quenk.test.absent", "%s", {}))->base.siblings,
+    EXPECT_EQ(translate_component(new_translatable_component("quenk.test.absent", "plain", {})),
+              *text("plain").as_text());
+    EXPECT_EQ(translate_component(new_translatable_component("quenk.test.absent", "%s", {}))
+                  ->base.siblings,
               (std::vector<FormattedText>{text(""), text(""), text("")}));
     EXPECT_FALSE(translate_component(new_translatable_component("quenk.test.absent", "%1", {})));
 }
@@ -92,14 +103,18 @@ TEST(Translate, ArgumentTexts) {
 }
 
 TEST(Display, WalksTheTreeInReadingOrder) {
-    EXPECT_EQ(formatted_text_to_string(with_siblings(text(""), {text("a"), text("b"), text("c")})), "abc");
+    EXPECT_EQ(formatted_text_to_string(with_siblings(text(""), {text("a"), text("b"), text("c")})),
+              "abc");
     const FormattedText broken = new_translatable_component("quenk.bad", "%1x", {});
-    EXPECT_EQ(formatted_text_to_string(with_siblings(text(""), {text("a"), broken, text("b")})), "aquenk.badb");
-    FormattedText t = new_translatable_component("quenk.test.absent", "<%s>", {with_siblings(text("x"), {broken})});
+    EXPECT_EQ(formatted_text_to_string(with_siblings(text(""), {text("a"), broken, text("b")})),
+              "aquenk.badb");
+    FormattedText t = new_translatable_component("quenk.test.absent", "<%s>",
+                                                 {with_siblings(text("x"), {broken})});
     append_sibling(t, with_siblings(text("!"), {text("?")}));
     EXPECT_EQ(formatted_text_to_string(t), "<xquenk.bad>!?");
     // A key in the built-in table gives its text, arguments ignored.
-    EXPECT_EQ(formatted_text_to_string(new_translatable_component("menu.quit", std::nullopt, {std::string("x")})),
+    EXPECT_EQ(formatted_text_to_string(
+                  new_translatable_component("menu.quit", std::nullopt, {std::string("x")})),
               std::string(*get_translation("menu.quit")));
 }
 

@@ -16,20 +16,40 @@
 #include <vector>
 
 namespace calyra_chat {
-inline void PrintTo(const FormattedText& t, std::ostream* os) { *os << calyra_core::description(t); }
-inline void PrintTo(const PrimitiveOrComponent& t, std::ostream* os) { *os << calyra_core::description(t); }
-inline void PrintTo(const TextComponent& t, std::ostream* os) { *os << calyra_core::description(t); }
-inline void PrintTo(const Style& t, std::ostream* os) { *os << calyra_core::description(t); }
-inline void PrintTo(const ClickEvent& t, std::ostream* os) { *os << calyra_core::description(t); }
+inline void PrintTo(const FormattedText& t, std::ostream* os) {
+    *os << calyra_core::description(t);
+}
+inline void PrintTo(const PrimitiveOrComponent& t, std::ostream* os) {
+    *os << calyra_core::description(t);
+}
+inline void PrintTo(const TextComponent& t, std::ostream* os) {
+    *os << calyra_core::description(t);
+}
+inline void PrintTo(const Style& t, std::ostream* os) {
+    *os << calyra_core::description(t);
+}
+inline void PrintTo(const ClickEvent& t, std::ostream* os) {
+    *os << calyra_core::description(t);
+}
 }  // namespace calyra_chat
 
 namespace calyra_chat::test {
 
-inline nbt::NbtValue S(std::string_view s) { return nbt::to_mutf8_owned(s); }
-inline nbt::NbtValue B(std::int8_t v) { return nbt::NbtValue::of<nbt::TagKind::Byte>(v); }
-inline nbt::NbtValue I(std::int32_t v) { return nbt::NbtValue::of<nbt::TagKind::Int>(v); }
-inline nbt::NbtValue L(std::int64_t v) { return nbt::NbtValue::of<nbt::TagKind::Long>(v); }
-inline nbt::NbtValue F(float v) { return nbt::NbtValue::of<nbt::TagKind::Float>(v); }
+inline nbt::NbtValue S(std::string_view s) {
+    return nbt::to_mutf8_owned(s);
+}
+inline nbt::NbtValue B(std::int8_t v) {
+    return nbt::NbtValue::of<nbt::TagKind::Byte>(v);
+}
+inline nbt::NbtValue I(std::int32_t v) {
+    return nbt::NbtValue::of<nbt::TagKind::Int>(v);
+}
+inline nbt::NbtValue L(std::int64_t v) {
+    return nbt::NbtValue::of<nbt::TagKind::Long>(v);
+}
+inline nbt::NbtValue F(float v) {
+    return nbt::NbtValue::of<nbt::TagKind::Float>(v);
+}
 
 using Entries = std::vector<std::pair<std::string_view, nbt::NbtValue>>;
 inline nbt::NbtCompound compound(Entries entries) {
@@ -37,8 +57,12 @@ inline nbt::NbtCompound compound(Entries entries) {
     for (auto& [k, v] : entries) c.append(k, std::move(v));
     return c;
 }
-inline nbt::NbtValue C(Entries entries) { return nbt::NbtValue::of<nbt::TagKind::Compound>(compound(std::move(entries))); }
-inline nbt::NbtValue list(nbt::NbtList l) { return nbt::NbtValue::of<nbt::TagKind::List>(std::move(l)); }
+inline nbt::NbtValue C(Entries entries) {
+    return nbt::NbtValue::of<nbt::TagKind::Compound>(compound(std::move(entries)));
+}
+inline nbt::NbtValue list(nbt::NbtList l) {
+    return nbt::NbtValue::of<nbt::TagKind::List>(std::move(l));
+}
 inline nbt::NbtValue CL(std::vector<nbt::NbtCompound> v) {
     return list(nbt::NbtList::of<nbt::TagKind::Compound>(std::move(v)));
 }
@@ -47,7 +71,9 @@ inline nbt::NbtValue SL(std::vector<std::string_view> v) {
     for (auto x : v) s.push_back(nbt::to_mutf8(x));
     return list(nbt::NbtList::of<nbt::TagKind::String>(std::move(s)));
 }
-inline nbt::NbtValue EmptyList() { return list(nbt::NbtList{nbt::NbtList::Empty{}}); }
+inline nbt::NbtValue EmptyList() {
+    return list(nbt::NbtList{nbt::NbtList::Empty{}});
+}
 
 // The single-value network form of a value.
 inline std::vector<std::uint8_t> network_bytes(const nbt::NbtValue& v) {

@@ -14,26 +14,33 @@ namespace {
 
 using namespace test;
 
-JsonResult<FormattedText> from(std::string_view json) { return formatted_text_from_json_text(json); }
+JsonResult<FormattedText> from(std::string_view json) {
+    return formatted_text_from_json_text(json);
+}
 
 TEST(FormattedTextFromJson, Values) {
     EXPECT_EQ(from(R"("hi")"), text("hi"));
-    for (auto empty : {"5", "true", "null", "[]", R"({"text": 5})"}) EXPECT_EQ(from(empty), text("")) << empty;
+    for (auto empty : {"5", "true", "null", "[]", R"({"text": 5})"})
+        EXPECT_EQ(from(empty), text("")) << empty;
     Style bold;
     bold.bold = true;
-    EXPECT_EQ(from(R"(["a", {"text": "b", "bold": true}])"), with_siblings(text("a"), {styled("b", bold)}));
+    EXPECT_EQ(from(R"(["a", {"text": "b", "bold": true}])"),
+              with_siblings(text("a"), {styled("b", bold)}));
     EXPECT_EQ(from(R"({"text": "a", "translate": "k"})"), text("a"));
     Style red;
     red.color = parse_text_color("red");
-    EXPECT_EQ(from(R"({"text": "a", "color": "red", "click_event": {"action": "open_url", "url": "x"}})"),
-              styled("a", red));
-    EXPECT_EQ(from(R"({"text": "a", "extra": ["b", {"text": "c"}]})"), with_siblings(text("a"), {text("b"), text("c")}));
+    EXPECT_EQ(
+        from(R"({"text": "a", "color": "red", "click_event": {"action": "open_url", "url": "x"}})"),
+        styled("a", red));
+    EXPECT_EQ(from(R"({"text": "a", "extra": ["b", {"text": "c"}]})"),
+              with_siblings(text("a"), {text("b"), text("c")}));
 
     auto t = from(R"({"translate": "k", "fallback": "x", "with": ["s", 3]})");
     ASSERT_TRUE(t && t->as_translatable());
     EXPECT_EQ(t->as_translatable()->key, "k");
     EXPECT_EQ(t->as_translatable()->fallback, "x");
-    EXPECT_EQ(t->as_translatable()->args, (std::vector<PrimitiveOrComponent>{std::string("s"), std::int16_t{3}}));
+    EXPECT_EQ(t->as_translatable()->args,
+              (std::vector<PrimitiveOrComponent>{std::string("s"), std::int16_t{3}}));
 }
 
 TEST(FormattedTextFromJson, Errors) {
@@ -44,18 +51,25 @@ TEST(FormattedTextFromJson, Errors) {
         {R"({"text": "a", "extra": []})", "Unexpected empty array of components"},
         {R"({"text": "a", "extra": "b"})", "Extra isn't an array"},
         {R"({})", "Don't know how to turn {} into a FormattedText"},
-        {R"({"color": "red", "n": [1]})", R"(Don't know how to turn {"color":"red","n":[1]} into a FormattedText)"},
-        {R"({"score": {"name": "n"}})", "missing field `A score component needs at least a name and an objective`"},
-        {R"({"score": 5})", "missing field `A score component needs at least a name and an objective`"},
-        {R"({"score": {"name": "n", "objective": "o"}})", "score text components aren't yet supported"},
+        {R"({"color": "red", "n": [1]})",
+         R"(Don't know how to turn {"color":"red","n":[1]} into a FormattedText)"},
+        {R"({"score": {"name": "n"}})",
+         "missing field `A score component needs at least a name and an objective`"},
+        {R"({"score": 5})",
+         "missing field `A score component needs at least a name and an objective`"},
+        {R"({"score": {"name": "n", "objective": "o"}})",
+         "score text components aren't yet supported"},
         {R"({"selector": "@a"})", "selector text components aren't yet supported"},
         {R"({"keybind": "key.jump"})", "keybind text components aren't yet supported"},
         {R"({"object": "x"})", "object text components aren't yet supported"},
         {R"({"nbt": "x", "interpret": 3})", "nbt text components aren't yet supported"},
-        {R"({"nbt": "x", "separator": {"selector": "s"}})", "selector text components aren't yet supported"},
+        {R"({"nbt": "x", "separator": {"selector": "s"}})",
+         "selector text components aren't yet supported"},
         {R"(["a", {"keybind": "k"}])", "keybind text components aren't yet supported"},
-        {R"({"translate": "k", "with": ["a", {}]})", "data did not match any variant of untagged enum PrimitiveOrComponent"},
-        {R"({"text": "a", "extra": [{"text": "b", "extra": [{"object": 1}]}]})", "object text components aren't yet supported"},
+        {R"({"translate": "k", "with": ["a", {}]})",
+         "data did not match any variant of untagged enum PrimitiveOrComponent"},
+        {R"({"text": "a", "extra": [{"text": "b", "extra": [{"object": 1}]}]})",
+         "object text components aren't yet supported"},
     };
     for (auto [json, message] : cases) {
         auto r = from(json);

@@ -57,14 +57,18 @@ TEST(TextFromNbt, ContentKinds) {
     // Modified UTF-8 that does not decode gives the empty text.
     nbt::NbtCompound bad;
     bad.values.emplace_back(nbt::to_mutf8("text"),
-                            nbt::NbtValue::of<nbt::TagKind::String>(nbt::Mutf8String::from_bytes(std::string("a\xFF"))));
+                            nbt::NbtValue::of<nbt::TagKind::String>(
+                                nbt::Mutf8String::from_bytes(std::string("a\xFF"))));
     EXPECT_EQ(convert(nbt::NbtValue::of<nbt::TagKind::Compound>(bad)), text(""));
     // Legacy codes inside NBT strings are honoured.
-    EXPECT_EQ(formatted_text_to_string(*convert(S("\xC2\xA7" "cRed"))), "Red");
+    EXPECT_EQ(formatted_text_to_string(*convert(S("\xC2\xA7"
+                                                  "cRed"))),
+              "Red");
 
     Style red;
     red.color = parse_text_color("red");
-    EXPECT_EQ(convert(CL({compound({{"text", S("a")}}), compound({{"text", S("b")}, {"color", S("red")}})})),
+    EXPECT_EQ(convert(CL({compound({{"text", S("a")}}),
+                          compound({{"text", S("b")}, {"color", S("red")}})})),
               with_siblings(text("a"), {styled("b", red)}));
     EXPECT_EQ(convert(SL({"a", "b"})), with_siblings(text("a"), {text("b")}));
 }
@@ -75,57 +79,75 @@ TEST(TextFromNbt, Translations) {
     ASSERT_TRUE(t && t->as_translatable());
     EXPECT_EQ(t->as_translatable()->key, "k");
     EXPECT_EQ(t->as_translatable()->fallback, "x");
-    EXPECT_FALSE(convert(C({{"translate", S("k")}, {"fallback", I(1)}}))->as_translatable()->fallback);
+    EXPECT_FALSE(
+        convert(C({{"translate", S("k")}, {"fallback", I(1)}}))->as_translatable()->fallback);
 
     Style bold;
     bold.bold = true;
     auto args = convert(C({{"translate", S("k")},
-                           {"with", CL({compound({{"", B(1)}}), compound({{"", S("s")}}), compound({{"text", S("t")}}),
+                           {"with", CL({compound({{"", B(1)}}), compound({{"", S("s")}}),
+                                        compound({{"text", S("t")}}),
                                         compound({{"text", S("u")}, {"bold", B(1)}})})}}));
     ASSERT_TRUE(args);
     EXPECT_EQ(args->as_translatable()->args,
-              (std::vector<PrimitiveOrComponent>{true, std::string("s"), std::string("t"), styled("u", bold)}));
+              (std::vector<PrimitiveOrComponent>{true, std::string("s"), std::string("t"),
+                                                 styled("u", bold)}));
 
     using L = std::vector<PrimitiveOrComponent>;
-    EXPECT_EQ(convert(C({{"translate", S("k")}, {"with", SL({"a", "b"})}}))->as_translatable()->args,
-              (L{std::string("a"), std::string("b")}));
+    EXPECT_EQ(
+        convert(C({{"translate", S("k")}, {"with", SL({"a", "b"})}}))->as_translatable()->args,
+        (L{std::string("a"), std::string("b")}));
     EXPECT_EQ(convert(C({{"translate", S("k")},
                          {"with", list(nbt::NbtList::of<nbt::TagKind::Int>({1, -2}))}}))
                   ->as_translatable()
                   ->args,
               (L{std::int32_t{1}, std::int32_t{-2}}));
-    EXPECT_EQ(convert(C({{"translate", S("k")}, {"with", list(nbt::NbtList::of<nbt::TagKind::Long>({7}))}}))
+    EXPECT_EQ(convert(C({{"translate", S("k")},
+                         {"with", list(nbt::NbtList::of<nbt::TagKind::Long>({7}))}}))
                   ->as_translatable()
                   ->args,
               (L{std::int64_t{7}}));
-    EXPECT_TRUE(convert(C({{"translate", S("k")}, {"with", EmptyList()}}))->as_translatable()->args.empty());
+    EXPECT_TRUE(convert(C({{"translate", S("k")}, {"with", EmptyList()}}))
+                    ->as_translatable()
+                    ->args.empty());
 
     platform::log::ScopedCapture capture;
-    EXPECT_FALSE(convert(C({{"translate", S("k")}, {"with", list(nbt::NbtList::of<nbt::TagKind::Float>({1.0f}))}})));
-    EXPECT_TRUE(capture.contains(Level::Warn, kComponentLogTarget, "because it's not a list of compounds"));
+    EXPECT_FALSE(convert(
+        C({{"translate", S("k")}, {"with", list(nbt::NbtList::of<nbt::TagKind::Float>({1.0f}))}})));
+    EXPECT_TRUE(
+        capture.contains(Level::Warn, kComponentLogTarget, "because it's not a list of compounds"));
     EXPECT_FALSE(convert(C({{"translate", S("k")}, {"with", S("x")}})));
 
     capture.clear();
-    auto q = convert(C({{"translate", S("k")},
-                        {"with", CL({compound({{"", nbt::NbtValue::of<nbt::TagKind::IntArray>({1})}}),
-                                     compound({{"selector", S("@a")}})})}}));
+    auto q =
+        convert(C({{"translate", S("k")},
+                   {"with", CL({compound({{"", nbt::NbtValue::of<nbt::TagKind::IntArray>({1})}}),
+                                compound({{"selector", S("@a")}})})}}));
     ASSERT_TRUE(q);
     EXPECT_EQ(q->as_translatable()->args, (L{std::string("?"), std::string("?")}));
-    EXPECT_TRUE(capture.contains(Level::Warn, kComponentLogTarget, "because it has a disallowed primitive"));
-    EXPECT_TRUE(capture.contains(Level::Warn, kComponentLogTarget, "couldn't parse NbtCompound { values: [(m\"selector\""));
+    EXPECT_TRUE(capture.contains(Level::Warn, kComponentLogTarget,
+                                 "because it has a disallowed primitive"));
+    EXPECT_TRUE(capture.contains(Level::Warn, kComponentLogTarget,
+                                 "couldn't parse NbtCompound { values: [(m\"selector\""));
 }
 
 TEST(TextFromNbt, Extra) {
     platform::log::ScopedCapture capture;
     EXPECT_EQ(convert(C({{"text", S("a")}, {"extra", EmptyList()}})), text("a"));
-    EXPECT_TRUE(capture.contains(Level::Warn, kComponentLogTarget, "not a list of compounds or strings"));
-    EXPECT_EQ(convert(C({{"text", S("a")}, {"extra", S("b")}})), with_siblings(text("a"), {text("b")}));
-    EXPECT_EQ(convert(C({{"text", S("a")}, {"extra", SL({"b", "c"})}})), with_siblings(text("a"), {text("b"), text("c")}));
+    EXPECT_TRUE(
+        capture.contains(Level::Warn, kComponentLogTarget, "not a list of compounds or strings"));
+    EXPECT_EQ(convert(C({{"text", S("a")}, {"extra", S("b")}})),
+              with_siblings(text("a"), {text("b")}));
+    EXPECT_EQ(convert(C({{"text", S("a")}, {"extra", SL({"b", "c"})}})),
+              with_siblings(text("a"), {text("b"), text("c")}));
     std::vector<nbt::NbtList> lists;
-    lists.push_back(nbt::NbtList::of<nbt::TagKind::Compound>({compound({{"text", S("b")}}), compound({{"text", S("c")}})}));
-    EXPECT_EQ(convert(C({{"text", S("a")}, {"extra", list(nbt::NbtList::of<nbt::TagKind::List>(std::move(lists)))}})),
+    lists.push_back(nbt::NbtList::of<nbt::TagKind::Compound>(
+        {compound({{"text", S("b")}}), compound({{"text", S("c")}})}));
+    EXPECT_EQ(convert(C({{"text", S("a")},
+                         {"extra", list(nbt::NbtList::of<nbt::TagKind::List>(std::move(lists)))}})),
               with_siblings(text("a"), {with_siblings(text("b"), {text("c")})}));
-    EXPECT_FALSE(convert(C({{"text", S("a")}, {"extra", CL({compound({{"keybind", S("key.jump")}})})}})));
+    EXPECT_FALSE(
+        convert(C({{"text", S("a")}, {"extra", CL({compound({{"keybind", S("key.jump")}})})}})));
     EXPECT_FALSE(convert(C({{"text", S("a")}, {"extra", C({{"score", C({})}})}})));
 }
 
@@ -136,12 +158,14 @@ TEST(TextFromNbt, RefusedKindsAndTheirLogEvents) {
     };
     std::vector<Case> cases;
     cases.push_back({C({{"score", C({{"name", S("n")}, {"objective", S("o")}})}}), std::nullopt});
-    cases.push_back({C({{"score", C({{"name", S("n")}})}}), "A score component needs at least a name and an objective"});
+    cases.push_back({C({{"score", C({{"name", S("n")}})}}),
+                     "A score component needs at least a name and an objective"});
     cases.push_back({C({{"score", I(1)}}), std::nullopt});
     cases.push_back({C({{"selector", S("@p")}}), "selector text components aren't supported"});
     cases.push_back({C({{"keybind", S("key.jump")}}), "keybind text components aren't supported"});
     cases.push_back({C({{"object", S("x")}}), "object text components aren't supported"});
-    cases.push_back({C({{"nbt", S("x")}, {"separator", S(", ")}}), "nbt text components aren't yet supported"});
+    cases.push_back(
+        {C({{"nbt", S("x")}, {"separator", S(", ")}}), "nbt text components aren't yet supported"});
     cases.push_back({C({{"nbt", S("x")}}), std::nullopt});
     cases.push_back({C({}), std::nullopt});
     for (const auto& c : cases) {

@@ -25,8 +25,10 @@ TEST(LanguageTable, LookupsAreExact) {
     EXPECT_EQ(table->find("b.key"), "B again");
     EXPECT_EQ(table->find("multi"), "line\none");
     EXPECT_EQ(table->find("esc"), "caf\xC3\xA9 %s");
-    for (std::string_view absent : {"", "A", "b", "b.keyx", "zzz", "0"}) EXPECT_FALSE(table->find(absent)) << absent;
-    for (std::size_t i = 1; i < table->size(); ++i) EXPECT_LT(table->entries()[i - 1].key, table->entries()[i].key);
+    for (std::string_view absent : {"", "A", "b", "b.keyx", "zzz", "0"})
+        EXPECT_FALSE(table->find(absent)) << absent;
+    for (std::size_t i = 1; i < table->size(); ++i)
+        EXPECT_LT(table->entries()[i - 1].key, table->entries()[i].key);
     auto empty = LanguageTable::parse("{}");
     ASSERT_TRUE(empty);
     EXPECT_FALSE(empty->find(""));
@@ -46,7 +48,8 @@ TEST(LanguageTable, BuiltInTable) {
     for (const auto& s : seen) EXPECT_EQ(s, "<%s> %s");
     EXPECT_EQ(language_table().size(), 7886u);
     EXPECT_EQ(get_translation("multiplayer.disconnect.kicked"), "Kicked by an operator");
-    EXPECT_EQ(get_translation(language_table().entries().front().key), language_table().entries().front().text);
+    EXPECT_EQ(get_translation(language_table().entries().front().key),
+              language_table().entries().front().text);
     EXPECT_FALSE(get_translation("CHAT.TYPE.TEXT"));
 }
 

@@ -11,7 +11,9 @@ namespace {
 
 using namespace test;
 
-platform::json::Value json(std::string_view text) { return *platform::json::parse(text); }
+platform::json::Value json(std::string_view text) {
+    return *platform::json::parse(text);
+}
 
 TEST(ParseTextColor, Table) {
     struct Case {
@@ -20,10 +22,21 @@ TEST(ParseTextColor, Table) {
         std::optional<std::string_view> name;
     };
     const Case cases[] = {
-        {"#", {}, {}},           {"#+", {}, {}},          {"#+ff", 0xFF, {}},        {"#-1", {}, {}},
-        {"#FfAa00", 0xFFAA00, {}}, {"#100000000", {}, {}}, {"#000000001", 1, {}},    {"#1234567", 0x1234567, {}},
-        {"Red", 0xFF5555, "red"}, {"RED", 0xFF5555, "red"}, {"Dark_Red", 0xAA0000, "dark_red"},
-        {"grey", {}, {}},        {"reset", {}, {}},       {"", {}, {}},              {"#ff 00", {}, {}},
+        {"#", {}, {}},
+        {"#+", {}, {}},
+        {"#+ff", 0xFF, {}},
+        {"#-1", {}, {}},
+        {"#FfAa00", 0xFFAA00, {}},
+        {"#100000000", {}, {}},
+        {"#000000001", 1, {}},
+        {"#1234567", 0x1234567, {}},
+        {"Red", 0xFF5555, "red"},
+        {"RED", 0xFF5555, "red"},
+        {"Dark_Red", 0xAA0000, "dark_red"},
+        {"grey", {}, {}},
+        {"reset", {}, {}},
+        {"", {}, {}},
+        {"#ff 00", {}, {}},
     };
     for (const auto& c : cases) {
         const auto got = parse_text_color(c.text);
@@ -36,7 +49,8 @@ TEST(ParseTextColor, Table) {
 }
 
 TEST(StyleFromValue, ReadsWhatItCanAndNeverFails) {
-    for (auto text : {"\"red\"", "5", "[1]", "null"}) EXPECT_TRUE(style_from_value(json(text)).is_empty()) << text;
+    for (auto text : {"\"red\"", "5", "[1]", "null"})
+        EXPECT_TRUE(style_from_value(json(text)).is_empty()) << text;
     EXPECT_FALSE(style_from_value(json(R"({"bold": 1})")).bold);
     EXPECT_FALSE(style_from_value(json(R"({"shadow_color": -1})")).shadow_color);
     EXPECT_FALSE(style_from_value(json(R"({"shadow_color": 1.0})")).shadow_color);
@@ -54,14 +68,15 @@ TEST(StyleFromValue, ReadsWhatItCanAndNeverFails) {
 }
 
 TEST(StyleFromNbt, KindsAndClickEvents) {
-    auto r = receive(C({{"bold", I(1)},
-                        {"italic", B(2)},
-                        {"underlined", B(0)},
-                        {"shadow_color", I(-1)},
-                        {"color", S("#ff5555")},
-                        {"insertion", S("ins")},
-                        {"hover_event", C({{"action", S("show_item")}})},
-                        {"click_event", C({{"action", S("run_command")}, {"command", S("/say hi")}})}}));
+    auto r =
+        receive(C({{"bold", I(1)},
+                   {"italic", B(2)},
+                   {"underlined", B(0)},
+                   {"shadow_color", I(-1)},
+                   {"color", S("#ff5555")},
+                   {"insertion", S("ins")},
+                   {"hover_event", C({{"action", S("show_item")}})},
+                   {"click_event", C({{"action", S("run_command")}, {"command", S("/say hi")}})}}));
     const Style s = style_from_nbt(r->compound());
     EXPECT_FALSE(s.bold);
     EXPECT_EQ(s.italic, true);
@@ -76,9 +91,12 @@ TEST(StyleFromNbt, KindsAndClickEvents) {
     EXPECT_FALSE(style_from_nbt(receive(C({{"shadow_color", L(1)}}))->compound()).shadow_color);
     // A string that is not modified UTF-8 reads as the empty text.
     nbt::NbtCompound bad;
-    bad.values.emplace_back(nbt::to_mutf8("insertion"),
-                            nbt::NbtValue::of<nbt::TagKind::String>(nbt::Mutf8String::from_bytes(std::string("\xFF"))));
-    EXPECT_EQ(style_from_nbt(receive(nbt::NbtValue::of<nbt::TagKind::Compound>(bad))->compound()).insertion, "");
+    bad.values.emplace_back(
+        nbt::to_mutf8("insertion"),
+        nbt::NbtValue::of<nbt::TagKind::String>(nbt::Mutf8String::from_bytes(std::string("\xFF"))));
+    EXPECT_EQ(style_from_nbt(receive(nbt::NbtValue::of<nbt::TagKind::Compound>(bad))->compound())
+                  .insertion,
+              "");
 }
 
 TEST(DeserializeClickEvent, Table) {
@@ -89,9 +107,11 @@ TEST(DeserializeClickEvent, Table) {
         {C({{"action", S("open_url")}}), std::optional<ClickEvent>{}},
         {C({{"action", S("open_url")}, {"url", S("https://example.invalid")}}),
          ClickEvent{click::OpenUrl{"https://example.invalid"}}},
-        {C({{"action", S("open_file")}, {"path", S("/etc/passwd")}}), ClickEvent{click::OpenFile{"/etc/passwd"}}},
+        {C({{"action", S("open_file")}, {"path", S("/etc/passwd")}}),
+         ClickEvent{click::OpenFile{"/etc/passwd"}}},
         {C({{"action", S("show_dialog")}}), ClickEvent{click::ShowDialog{}}},
-        {C({{"action", S("copy_to_clipboard")}, {"value", S("v")}}), ClickEvent{click::CopyToClipboard{"v"}}},
+        {C({{"action", S("copy_to_clipboard")}, {"value", S("v")}}),
+         ClickEvent{click::CopyToClipboard{"v"}}},
         {C({{"action", S("hover")}}), tl::unexpected(std::string("hover"))},
         {C({{"action", S("")}}), tl::unexpected(std::string(""))},
         {C({{"action", I(1)}}), std::optional<ClickEvent>{}},

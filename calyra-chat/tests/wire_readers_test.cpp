@@ -5,8 +5,8 @@
 
 #include "calyra-buf/string.hpp"
 #include "calyra-buf/varint.hpp"
-#include "calyra-chat/to_nbt.hpp"
 #include "calyra-chat/style.hpp"
+#include "calyra-chat/to_nbt.hpp"
 #include "fixtures.hpp"
 
 #include <gtest/gtest.h>
@@ -50,12 +50,14 @@ TEST(ReadNumberFormat, Variants) {
               "Styled { style: Some(BaseNbt { name: m\"\", tag: NbtCompound { values: [] } }) }");
 }
 
-void put_entry(Bytes& b, std::string_view text, const std::optional<FormattedText>& tooltip = std::nullopt) {
+void put_entry(Bytes& b, std::string_view text,
+               const std::optional<FormattedText>& tooltip = std::nullopt) {
     calyra_buf::write_varint_u32(static_cast<std::uint32_t>(text.size()), b);
     calyra_buf::append_bytes(b, text.data(), text.size());
     b.push_back(tooltip ? 1 : 0);
     if (tooltip) {
-        const Bytes nbt = network_bytes(nbt::NbtValue::of<nbt::TagKind::Compound>(formatted_text_to_nbt(*tooltip)));
+        const Bytes nbt = network_bytes(
+            nbt::NbtValue::of<nbt::TagKind::Compound>(formatted_text_to_nbt(*tooltip)));
         b.insert(b.end(), nbt.begin(), nbt.end());
     }
 }
@@ -92,7 +94,8 @@ TEST(ReadSuggestions, SortedByBytesWithPlainTooltips) {
     EXPECT_EQ(s->suggestions[4].tooltip, "second");
     for (const auto& x : s->suggestions) EXPECT_EQ(x.range, (StringRange{0, 4}));
     EXPECT_EQ(calyra_core::description(s->suggestions[1]),
-              "Suggestion { range: StringRange { start: 0, end: 4 }, value: \"a\", tooltip: Some(\"Hint\") }");
+              "Suggestion { range: StringRange { start: 0, end: 4 }, value: \"a\", tooltip: "
+              "Some(\"Hint\") }");
 
     // Positions are added in 64 bits.
     Bytes wide{0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 0};

@@ -11,7 +11,10 @@ struct Details {
     std::int32_t amplifier = 0;
     std::optional<std::vector<std::string>> names;
     SinkResult describe(Formatter& f) const {
-        return RecordBuilder(f, "Details").field("amplifier", amplifier).field("names", names).finish();
+        return RecordBuilder(f, "Details")
+            .field("amplifier", amplifier)
+            .field("names", names)
+            .finish();
     }
 };
 
@@ -27,8 +30,9 @@ TEST(Describe, CompactForms) {
     EXPECT_EQ(description(std::pair<std::string, bool>{"id", true}), "(\"id\", true)");
     EXPECT_EQ(description(std::string("a\"b\\c\nd\te\0f", 11)), R"("a\"b\\c\nd\te\0f")");
     EXPECT_EQ(description(std::string("it's")), "\"it's\"");
-    EXPECT_EQ(description(calyra_buf::Uuid::from_halves(0x0123456789abcdefull, 0xfedcba9876543210ull)),
-              "01234567-89ab-cdef-fedc-ba9876543210");
+    EXPECT_EQ(
+        description(calyra_buf::Uuid::from_halves(0x0123456789abcdefull, 0xfedcba9876543210ull)),
+        "01234567-89ab-cdef-fedc-ba9876543210");
     std::string out;
     StringSink sink(out);
     Formatter f(sink);
@@ -38,10 +42,22 @@ TEST(Describe, CompactForms) {
 
 TEST(Describe, Floats) {
     const std::pair<double, const char*> doubles[] = {
-        {1.0, "1.0"},     {0.0, "0.0"},       {-0.0, "-0.0"},     {1e16, "1e16"},     {1.5e16, "1.5e16"},
-        {0.00001, "1e-5"}, {0.0001, "0.0001"}, {0.5, "0.5"},       {100.0, "100.0"},   {0.25, "0.25"},
-        {-2.5, "-2.5"},   {1e-7, "1e-7"},     {123456.0, "123456.0"}, {9999999999999998.0, "9999999999999998.0"},
-        {std::numeric_limits<double>::infinity(), "inf"}, {-std::numeric_limits<double>::infinity(), "-inf"},
+        {1.0, "1.0"},
+        {0.0, "0.0"},
+        {-0.0, "-0.0"},
+        {1e16, "1e16"},
+        {1.5e16, "1.5e16"},
+        {0.00001, "1e-5"},
+        {0.0001, "0.0001"},
+        {0.5, "0.5"},
+        {100.0, "100.0"},
+        {0.25, "0.25"},
+        {-2.5, "-2.5"},
+        {1e-7, "1e-7"},
+        {123456.0, "123456.0"},
+        {9999999999999998.0, "9999999999999998.0"},
+        {std::numeric_limits<double>::infinity(), "inf"},
+        {-std::numeric_limits<double>::infinity(), "-inf"},
         {std::numeric_limits<double>::quiet_NaN(), "NaN"},
     };
     for (auto [v, want] : doubles) EXPECT_EQ(description(v), want) << v;
@@ -51,22 +67,26 @@ TEST(Describe, Floats) {
 }
 
 TEST(Describe, AlternateFormIndentsEveryLevel) {
-    EXPECT_EQ(description(BlockPos{1, 64, -3}, true), "BlockPos {\n    x: 1,\n    y: 64,\n    z: -3,\n}");
-    EXPECT_EQ(description(GlobalPos{registries::Identifier("minecraft:overworld"), BlockPos{1, 2, 3}}, true),
-              "GlobalPos {\n"
-              "    dimension: minecraft:overworld,\n"
-              "    pos: BlockPos {\n"
-              "        x: 1,\n"
-              "        y: 2,\n"
-              "        z: 3,\n"
-              "    },\n"
-              "}");
+    EXPECT_EQ(description(BlockPos{1, 64, -3}, true),
+              "BlockPos {\n    x: 1,\n    y: 64,\n    z: -3,\n}");
+    EXPECT_EQ(
+        description(GlobalPos{registries::Identifier("minecraft:overworld"), BlockPos{1, 2, 3}},
+                    true),
+        "GlobalPos {\n"
+        "    dimension: minecraft:overworld,\n"
+        "    pos: BlockPos {\n"
+        "        x: 1,\n"
+        "        y: 2,\n"
+        "        z: 3,\n"
+        "    },\n"
+        "}");
     // Empty sequences stay "[]"; a text's line feed stays escaped, so the
     // indentation never lands inside quotes.
     EXPECT_EQ(description(Details{1, std::vector<std::string>{}}, true),
               "Details {\n    amplifier: 1,\n    names: Some(\n        [],\n    ),\n}");
     EXPECT_EQ(description(Details{1, std::vector<std::string>{"a\nb"}}, true),
-              "Details {\n    amplifier: 1,\n    names: Some(\n        [\n            \"a\\nb\",\n        ],\n    ),\n}");
+              "Details {\n    amplifier: 1,\n    names: Some(\n        [\n            \"a\\nb\",\n "
+              "       ],\n    ),\n}");
 }
 
 TEST(Describe, RefusedPieceStopsTheDescription) {

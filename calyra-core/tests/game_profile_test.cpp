@@ -16,7 +16,8 @@ void put_string(WriteBuf& b, std::string_view s) {
     calyra_buf::append_bytes(b, s.data(), s.size());
 }
 
-void put_property(WriteBuf& b, std::string_view name, std::string_view value, std::optional<std::string_view> sig = {}) {
+void put_property(WriteBuf& b, std::string_view name, std::string_view value,
+                  std::optional<std::string_view> sig = {}) {
     put_string(b, name);
     put_string(b, value);
     b.push_back(sig ? 1 : 0);
@@ -35,7 +36,8 @@ TEST(GameProfile, PropertiesCountLimitAndDuplicates) {
     Cursor c17(seventeen);
     auto err = read_profile_properties(c17);
     ASSERT_FALSE(err);
-    EXPECT_EQ(err.error(), calyra_buf::BufReadError(calyra_buf::buf_error::VecLengthTooLong{17, 16}));
+    EXPECT_EQ(err.error(),
+              calyra_buf::BufReadError(calyra_buf::buf_error::VecLengthTooLong{17, 16}));
     EXPECT_EQ(c17.position(), 1u);  // nothing read after the count
 
     WriteBuf dup{3};
@@ -68,7 +70,8 @@ TEST(GameProfile, StringLimits) {
     Cursor c65(name65);
     auto too_long = read_profile_component(c65);
     ASSERT_FALSE(too_long);
-    EXPECT_EQ(too_long.error(), calyra_buf::BufReadError(calyra_buf::buf_error::StringLengthTooLong{65, 64}));
+    EXPECT_EQ(too_long.error(),
+              calyra_buf::BufReadError(calyra_buf::buf_error::StringLengthTooLong{65, 64}));
 
     // A name the reader took (32767 characters) can be too long to write.
     GameProfile big;
@@ -81,11 +84,13 @@ TEST(GameProfile, StringLimits) {
 }
 
 TEST(GameProfile, ComponentWireForm) {
-    EXPECT_EQ([] {
-        WriteBuf out;
-        EXPECT_TRUE(write_profile_component(Profile{}, out));
-        return out;
-    }(), (WriteBuf{0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(
+        [] {
+            WriteBuf out;
+            EXPECT_TRUE(write_profile_component(Profile{}, out));
+            return out;
+        }(),
+        (WriteBuf{0, 0, 0, 0, 0, 0, 0, 0}));
 
     GameProfile full;
     full.uuid = calyra_buf::Uuid::from_halves(1, 2);
@@ -140,13 +145,17 @@ TEST(GameProfile, Descriptions) {
     PlayerSkinPatch skin;
     skin.model = SkinModel::Slim;
     EXPECT_EQ(description(Profile(PartialProfile{}, skin)),
-              "Profile { unpack: Partial(PartialProfile { name: None, id: None, properties: GameProfileProperties { "
-              "map: {} } }), skin_patch: PlayerSkinPatch { body: None, cape: None, elytra: None, model: Some(Slim) } }");
+              "Profile { unpack: Partial(PartialProfile { name: None, id: None, properties: "
+              "GameProfileProperties { "
+              "map: {} } }), skin_patch: PlayerSkinPatch { body: None, cape: None, elytra: None, "
+              "model: Some(Slim) } }");
     GameProfileProperties props;
     props.insert_or_assign("textures", {"v", std::string("s")});
     EXPECT_EQ(description(props),
-              "GameProfileProperties { map: {\"textures\": ProfilePropertyValue { value: \"v\", signature: Some(\"s\") }} }");
-    EXPECT_EQ(description(GameProfileProperties{}, true), "GameProfileProperties {\n    map: {},\n}");
+              "GameProfileProperties { map: {\"textures\": ProfilePropertyValue { value: \"v\", "
+              "signature: Some(\"s\") }} }");
+    EXPECT_EQ(description(GameProfileProperties{}, true),
+              "GameProfileProperties {\n    map: {},\n}");
 }
 
 }  // namespace

@@ -19,13 +19,16 @@ TEST(Crc32c, CheckValueAndStreaming) {
     const std::uint32_t whole = crc32c_update_table(0, data);
     for (std::size_t split : {0, 1, 7, 8, 9, 500, 999, 1000}) {
         const std::span<const std::uint8_t> all(data);
-        EXPECT_EQ(crc32c_update_table(crc32c_update_table(0, all.first(split)), all.subspan(split)), whole);
+        EXPECT_EQ(crc32c_update_table(crc32c_update_table(0, all.first(split)), all.subspan(split)),
+                  whole);
         EXPECT_EQ(crc32c_update(crc32c_update(0, all.first(split)), all.subspan(split)), whole);
     }
     if (crc32c_hardware_available()) {
         for (std::size_t n = 0; n <= 64; ++n) {
             const auto part = std::span<const std::uint8_t>(data).subspan(3, n);
-            EXPECT_EQ(crc32c_update_hardware(0x12345678, part), crc32c_update_table(0x12345678, part)) << n;
+            EXPECT_EQ(crc32c_update_hardware(0x12345678, part),
+                      crc32c_update_table(0x12345678, part))
+                << n;
         }
     }
 }
@@ -40,17 +43,22 @@ TEST(ComponentHash, PrimitiveExamples) {
     EXPECT_EQ(empty.finish(), 0xA016D052u);
     EXPECT_EQ(hash_int(1), 0x5D50D71Cu);
     EXPECT_EQ(hash_int(0), 0x80157DA4u);
-    EXPECT_EQ(component_hash_of([](ComponentHasher& h) { component_hash_bool(h, true); }), 0xC336CEC2u);
-    EXPECT_EQ(component_hash_of([](ComponentHasher& h) { component_hash_bool(h, false); }), 0x315D4DC1u);
-    EXPECT_EQ(component_hash_of([](ComponentHasher& h) { component_hash_str(h, "abc"); }), 0x1BB9D8C1u);
-    EXPECT_EQ(component_hash_of([](ComponentHasher& h) { component_hash_str(h, ""); }), 0x6050C314u);
+    EXPECT_EQ(component_hash_of([](ComponentHasher& h) { component_hash_bool(h, true); }),
+              0xC336CEC2u);
+    EXPECT_EQ(component_hash_of([](ComponentHasher& h) { component_hash_bool(h, false); }),
+              0x315D4DC1u);
+    EXPECT_EQ(component_hash_of([](ComponentHasher& h) { component_hash_str(h, "abc"); }),
+              0x1BB9D8C1u);
+    EXPECT_EQ(component_hash_of([](ComponentHasher& h) { component_hash_str(h, ""); }),
+              0x6050C314u);
     // The stream of "abc" as the table spells it.
     const std::uint8_t abc[] = {0x0C, 0x03, 0, 0, 0, 0x61, 0, 0x62, 0, 0x63, 0};
     EXPECT_EQ(crc32c(abc), 0x1BB9D8C1u);
 
     // Present optional: the value's own stream.
     ComponentHasher some;
-    component_hash_option(some, std::optional<int>{1}, [](ComponentHasher& h, int v) { component_hash_int(h, v); });
+    component_hash_option(some, std::optional<int>{1},
+                          [](ComponentHasher& h, int v) { component_hash_int(h, v); });
     EXPECT_EQ(some.finish(), 0x5D50D71Cu);
 
     // Floats hash as bit patterns: 0.0 and -0.0 differ.
@@ -61,10 +69,12 @@ TEST(ComponentHash, PrimitiveExamples) {
 TEST(ComponentHash, StringsCountUtf16Units) {
     // U+1F600 is two code units: D83D DE00.
     const std::uint8_t stream[] = {0x0C, 0x03, 0, 0, 0, 'a', 0, 0x3D, 0xD8, 0x00, 0xDE};
-    EXPECT_EQ(component_hash_of([](ComponentHasher& h) { component_hash_str(h, "a\xF0\x9F\x98\x80"); }),
-              crc32c(stream));
+    EXPECT_EQ(
+        component_hash_of([](ComponentHasher& h) { component_hash_str(h, "a\xF0\x9F\x98\x80"); }),
+        crc32c(stream));
     const std::uint8_t e_acute[] = {0x0C, 0x01, 0, 0, 0, 0xE9, 0x00};
-    EXPECT_EQ(component_hash_of([](ComponentHasher& h) { component_hash_str(h, "\xC3\xA9"); }), crc32c(e_acute));
+    EXPECT_EQ(component_hash_of([](ComponentHasher& h) { component_hash_str(h, "\xC3\xA9"); }),
+              crc32c(e_acute));
 }
 
 TEST(ComponentHash, ListsMapsAndPositions) {
@@ -93,8 +103,10 @@ TEST(ComponentHash, ListsMapsAndPositions) {
             auto a = [&] { m.field("a", [](ComponentHasher& v) { component_hash_int(v, 1); }); };
             auto b = [&] { m.field("b", [](ComponentHasher& v) { component_hash_str(v, "x"); }); };
             auto c = [&] { m.field("c", [](ComponentHasher& v) { component_hash_long(v, -5); }); };
-            if (reversed) c(), b(), a();
-            else a(), b(), c();
+            if (reversed)
+                c(), b(), a();
+            else
+                a(), b(), c();
             if (with_absent)
                 m.field("d", [](ComponentHasher& v) {
                     component_hash_option(v, std::optional<int>{}, [](ComponentHasher&, int) {});
@@ -105,23 +117,31 @@ TEST(ComponentHash, ListsMapsAndPositions) {
     EXPECT_EQ(record(false, false), record(true, false));
     EXPECT_NE(record(false, false), record(false, true));
 
-    EXPECT_EQ(component_hash_of([](ComponentHasher& h) { component_hash_block_pos(h, {1, 2, 3}); }), 0x5306D838u);
+    EXPECT_EQ(component_hash_of([](ComponentHasher& h) {
+                  component_hash_block_pos(h, {1, 2, 3});
+              }),
+              0x5306D838u);
     const std::uint8_t pos_stream[] = {0x10, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 0x11};
     EXPECT_EQ(crc32c(pos_stream), 0x5306D838u);
 
     // Identifiers hash as their full text.
-    EXPECT_EQ(component_hash_of([](ComponentHasher& h) { component_hash_identifier(h, registries::Identifier("stone")); }),
-              component_hash_of([](ComponentHasher& h) { component_hash_str(h, "minecraft:stone"); }));
+    EXPECT_EQ(
+        component_hash_of([](ComponentHasher& h) {
+            component_hash_identifier(h, registries::Identifier("stone"));
+        }),
+        component_hash_of([](ComponentHasher& h) { component_hash_str(h, "minecraft:stone"); }));
 
     // A global position is the record of "dimension" and "pos".
     const GlobalPos gp{registries::Identifier("the_end"), {1, 2, 3}};
     const std::uint32_t expected = component_hash_of([&](ComponentHasher& h) {
         MapHasher m;
         m.field("pos", [](ComponentHasher& v) { component_hash_block_pos(v, {1, 2, 3}); });
-        m.field("dimension", [](ComponentHasher& v) { component_hash_str(v, "minecraft:the_end"); });
+        m.field("dimension",
+                [](ComponentHasher& v) { component_hash_str(v, "minecraft:the_end"); });
         m.finish(h);
     });
-    EXPECT_EQ(component_hash_of([&](ComponentHasher& h) { component_hash_global_pos(h, gp); }), expected);
+    EXPECT_EQ(component_hash_of([&](ComponentHasher& h) { component_hash_global_pos(h, gp); }),
+              expected);
 
     // A long array feeds 18, the raw longs, 19.
     const std::uint8_t long_stream[] = {18, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 19};
@@ -142,7 +162,9 @@ namespace {
 TEST(ComponentHash, NbtValues) {
     using nbt::NbtValue;
     using nbt::TagKind;
-    auto hash = [](const NbtValue& v) { return component_hash_of([&](ComponentHasher& h) { component_hash_nbt_value(h, v); }); };
+    auto hash = [](const NbtValue& v) {
+        return component_hash_of([&](ComponentHasher& h) { component_hash_nbt_value(h, v); });
+    };
     EXPECT_EQ(hash(NbtValue::of<TagKind::Int>(1)), 0x5D50D71Cu);
     nbt::NbtCompound lone;
     lone.append("", NbtValue::of<TagKind::Int>(1));
@@ -163,7 +185,8 @@ TEST(ComponentHash, NbtValues) {
     ba.append("a", NbtValue::of<TagKind::Byte>(1));
     EXPECT_EQ(hash(NbtValue::of<TagKind::Compound>(ab)), hash(NbtValue::of<TagKind::Compound>(ba)));
     // A byte array is a list of byte hashes.
-    const std::uint32_t b7 = component_hash_of([](ComponentHasher& h) { component_hash_byte(h, -1); });
+    const std::uint32_t b7 =
+        component_hash_of([](ComponentHasher& h) { component_hash_byte(h, -1); });
     std::vector<std::uint8_t> stream = {4};
     for (int i = 0; i < 4; ++i) stream.push_back(static_cast<std::uint8_t>(b7 >> (8 * i)));
     stream.push_back(5);

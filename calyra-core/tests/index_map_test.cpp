@@ -49,7 +49,8 @@ TEST(IndexMap, MatchesAReferenceModelUnderRandomOperations) {
     for (int round = 0; round < 4000; ++round) {
         const std::string key = "k" + std::to_string(rng() % 300);
         const int op = static_cast<int>(rng() % 10);
-        auto it = std::find_if(model.begin(), model.end(), [&](const auto& p) { return p.first == key; });
+        auto it =
+            std::find_if(model.begin(), model.end(), [&](const auto& p) { return p.first == key; });
         if (op < 6) {
             m.insert_or_assign(Identifier(key), round);
             if (it != model.end())
@@ -67,7 +68,8 @@ TEST(IndexMap, MatchesAReferenceModelUnderRandomOperations) {
         // Lookups by key work at every step, even with removals pending.
         for (int probe = 0; probe < 3; ++probe) {
             const std::string k = "k" + std::to_string(rng() % 300);
-            auto mit = std::find_if(model.begin(), model.end(), [&](const auto& p) { return p.first == k; });
+            auto mit = std::find_if(model.begin(), model.end(),
+                                    [&](const auto& p) { return p.first == k; });
             const int* got = m.find(Identifier(k));
             ASSERT_EQ(got != nullptr, mit != model.end()) << k;
             if (got) {

@@ -10,8 +10,12 @@ namespace lb = calyra_core::level_based;
 
 namespace {
 
-LevelBasedValue constant(float v) { return {lb::Constant{v}}; }
-LevelBasedValue linear(float base, float per) { return {lb::Linear{base, per}}; }
+LevelBasedValue constant(float v) {
+    return {lb::Constant{v}};
+}
+LevelBasedValue linear(float base, float per) {
+    return {lb::Linear{base, per}};
+}
 
 TEST(LevelBasedValue, WorkedValues) {
     EXPECT_EQ(level_based_value_eval(linear(2, 0.5f), 1), 2.0f);
@@ -35,9 +39,11 @@ TEST(LevelBasedValue, WorkedValues) {
 TEST(LevelBasedValue, EdgeCases) {
     // The square wraps in 32 bits.
     EXPECT_EQ(level_based_value_eval({lb::LevelsSquared{1.5f}}, 65536), 1.5f);
-    EXPECT_EQ(level_based_value_eval({lb::LevelsSquared{0}}, 46341), static_cast<float>(-2147479015));
+    EXPECT_EQ(level_based_value_eval({lb::LevelsSquared{0}}, 46341),
+              static_cast<float>(-2147479015));
     // Level minus one wraps at the bottom of the range.
-    EXPECT_EQ(level_based_value_eval(linear(0, 1), std::numeric_limits<std::int32_t>::min()), 2147483647.0f);
+    EXPECT_EQ(level_based_value_eval(linear(0, 1), std::numeric_limits<std::int32_t>::min()),
+              2147483647.0f);
 
     // A -0 denominator gives 0 without evaluating the numerator (a NaN here).
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -78,22 +84,30 @@ using namespace fixture;
 
 TEST(LevelBasedValueNbt, FormsAndTyping) {
     EXPECT_EQ(read_level_based_value(Val(f32(2.5f)).tag()), constant(2.5f));
-    EXPECT_EQ(read_float_provider(Val(f32(2.5f)).tag()), (FloatProvider{float_provider::Constant{2.5f}}));
+    EXPECT_EQ(read_float_provider(Val(f32(2.5f)).tag()),
+              (FloatProvider{float_provider::Constant{2.5f}}));
     EXPECT_FALSE(read_level_based_value(Val(i32(2)).tag()));
     EXPECT_FALSE(read_float_provider(Val(i32(2)).tag()));
 
     const auto lin = [](std::string_view type) {
-        return cval({{"type", str(type)}, {"base", f32(2)}, {"per_level_above_first", f32(0.5f)}, {"extra", i32(1)}});
+        return cval({{"type", str(type)},
+                     {"base", f32(2)},
+                     {"per_level_above_first", f32(0.5f)},
+                     {"extra", i32(1)}});
     };
     EXPECT_EQ(read_level_based_value(Val(lin("linear")).tag()), linear(2, 0.5f));
     EXPECT_EQ(read_level_based_value(Val(lin("minecraft:linear")).tag()), linear(2, 0.5f));
     EXPECT_FALSE(read_level_based_value(Val(lin("other:linear")).tag()));
-    EXPECT_FALSE(read_level_based_value(Val(cval({{"type", str("linear")}, {"base", f32(2)}})).tag()));
-    EXPECT_FALSE(read_level_based_value(Val(cval({{"type", str("linear")}, {"base", f64(2)}, {"per_level_above_first", f32(1)}})).tag()));
+    EXPECT_FALSE(
+        read_level_based_value(Val(cval({{"type", str("linear")}, {"base", f32(2)}})).tag()));
+    EXPECT_FALSE(read_level_based_value(
+        Val(cval({{"type", str("linear")}, {"base", f64(2)}, {"per_level_above_first", f32(1)}}))
+            .tag()));
 
     const NbtValue constant_type = cval({{"type", str("constant")}, {"value", f32(3)}});
     EXPECT_FALSE(read_level_based_value(Val(constant_type).tag()));
-    EXPECT_EQ(read_float_provider(Val(constant_type).tag()), (FloatProvider{float_provider::Constant{3}}));
+    EXPECT_EQ(read_float_provider(Val(constant_type).tag()),
+              (FloatProvider{float_provider::Constant{3}}));
 
     const auto lookup = [](NbtValue values) {
         return cval({{"type", str("lookup")}, {"values", std::move(values)}, {"fallback", f32(7)}});
@@ -104,16 +118,22 @@ TEST(LevelBasedValueNbt, FormsAndTyping) {
     EXPECT_FALSE(read_level_based_value(Val(lookup(empty_list())).tag()));
     EXPECT_FALSE(read_level_based_value(Val(lookup(int_list({1}))).tag()));
 
-    const NbtValue nested = cval({{"type", str("clamped")},
-                                  {"value", cval({{"type", str("levels_squared")}, {"added", f32(1)}})},
-                                  {"min", f32(0)},
-                                  {"max", f32(5)}});
+    const NbtValue nested =
+        cval({{"type", str("clamped")},
+              {"value", cval({{"type", str("levels_squared")}, {"added", f32(1)}})},
+              {"min", f32(0)},
+              {"max", f32(5)}});
     auto clamped = read_level_based_value(Val(nested).tag());
     ASSERT_TRUE(clamped);
     EXPECT_EQ(level_based_value_eval(*clamped, 3), 5.0f);
 
-    EXPECT_FALSE(read_float_provider(Val(cval({{"type", str("uniform")}, {"min_inclusive", f32(0)}})).tag()));
-    EXPECT_EQ(read_float_provider(Val(cval({{"type", str("trapezoid")}, {"min", f32(0)}, {"max", f32(2)}, {"plateau", f32(1)}})).tag()),
+    EXPECT_FALSE(read_float_provider(
+        Val(cval({{"type", str("uniform")}, {"min_inclusive", f32(0)}})).tag()));
+    EXPECT_EQ(read_float_provider(Val(cval({{"type", str("trapezoid")},
+                                            {"min", f32(0)},
+                                            {"max", f32(2)},
+                                            {"plateau", f32(1)}}))
+                                      .tag()),
               (FloatProvider{float_provider::Trapezoid{0, 2, 1}}));
 }
 
@@ -124,7 +144,8 @@ TEST(LevelBasedValueNbt, ValueEffects) {
     auto e = read_value_effect(all_of.compound());
     ASSERT_TRUE(e);
     EXPECT_EQ(std::get<value_effect::AllOf>(e->value).effects.size(), 2u);
-    const Doc bad_second(compound({{"type", str("all_of")}, {"effects", compound_list({add, unknown})}}));
+    const Doc bad_second(
+        compound({{"type", str("all_of")}, {"effects", compound_list({add, unknown})}}));
     EXPECT_FALSE(read_value_effect(bad_second.compound()));
     const Doc end_list(compound({{"type", str("all_of")}, {"effects", empty_list()}}));
     EXPECT_FALSE(read_value_effect(end_list.compound()));

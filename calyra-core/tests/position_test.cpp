@@ -72,7 +72,8 @@ TEST(BlockPosWire, GlobalPosAndTriples) {
     EXPECT_FALSE(read_i32_triple_be(ec));
     EXPECT_EQ(ec.position(), 11u);
 
-    const Bytes doubles = {0x3F, 0xF0, 0, 0, 0, 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0x08, 0, 0, 0, 0, 0, 0};
+    const Bytes doubles = {0x3F, 0xF0, 0, 0, 0,    0,    0, 0, 0x40, 0, 0, 0,
+                           0,    0,    0, 0, 0xC0, 0x08, 0, 0, 0,    0, 0, 0};
     calyra_buf::Cursor dc(doubles);
     EXPECT_EQ(*read_vec3_f64_be(dc), (Vec3{1, 2, -3}));
     const Bytes d23(doubles.begin(), doubles.end() - 1);
@@ -116,7 +117,8 @@ TEST(PackedVec3, EncodesTheStatedExamples) {
 }
 
 TEST(PackedVec3, RoundTripsWithinOneStep) {
-    const Vec3 samples[] = {{0.5, -0.25, 0.125}, {-3.7, 2.2, 0.01}, {123.456, -77.0, 0.0}, {1e-3, 0, 0}};
+    const Vec3 samples[] = {
+        {0.5, -0.25, 0.125}, {-3.7, 2.2, 0.01}, {123.456, -77.0, 0.0}, {1e-3, 0, 0}};
     for (const Vec3& v : samples) {
         const PackedVec3 p = encode_packed_vec3(v);
         const Bytes wire = written(p);
@@ -150,9 +152,10 @@ TEST(GameMode, UnknownIdsAreSurvivalAndLogged) {
         Bytes in;
         GameMode mode;
     };
-    const Row rows[] = {{{0x00}, GameMode::Survival}, {{0x01}, GameMode::Creative},
-                        {{0x02}, GameMode::Adventure}, {{0x03}, GameMode::Spectator},
-                        {{0x04}, GameMode::Survival}, {{0xFF, 0xFF, 0xFF, 0xFF, 0x0F}, GameMode::Survival}};
+    const Row rows[] = {
+        {{0x00}, GameMode::Survival},  {{0x01}, GameMode::Creative},
+        {{0x02}, GameMode::Adventure}, {{0x03}, GameMode::Spectator},
+        {{0x04}, GameMode::Survival},  {{0xFF, 0xFF, 0xFF, 0xFF, 0x0F}, GameMode::Survival}};
     for (const auto& r : rows) {
         calyra_buf::Cursor cur(r.in);
         EXPECT_EQ(*read_game_mode(cur), r.mode);
@@ -176,7 +179,8 @@ TEST(Texts, DisplayAndDebugForms) {
     EXPECT_EQ(vec3_display({-2.5e17, 0, -0.0}), "-250000000000000000 0 -0");
     EXPECT_EQ(vec3_display({1, 2.5, -0.25}, 2), "1.00 2.50 -0.25");
     EXPECT_EQ(fmt::format("{:.1}", Vec3{1, 2.25, 3}), "1.0 2.2 3.0");
-    EXPECT_EQ(fmt::format("{}", Vec3{0.1, 0.2, 0.30000000000000004}), "0.1 0.2 0.30000000000000004");
+    EXPECT_EQ(fmt::format("{}", Vec3{0.1, 0.2, 0.30000000000000004}),
+              "0.1 0.2 0.30000000000000004");
     EXPECT_EQ(minecraft_entity_id_debug({42}), "eid(42)");
     EXPECT_EQ(minecraft_entity_id_debug({-7}), "eid(-7)");
 }

@@ -12,8 +12,12 @@ using registries::SoundEvent;
 
 namespace {
 
-DeserializeError missing() { return DeserializeError::missing_field(); }
-DeserializeError mismatched(std::string s) { return DeserializeError::mismatched_field_type(std::move(s)); }
+DeserializeError missing() {
+    return DeserializeError::missing_field();
+}
+DeserializeError mismatched(std::string s) {
+    return DeserializeError::mismatched_field_type(std::move(s));
+}
 
 TEST(RequiredField, FirstEntryCountsAndFailuresAreMissingField) {
     const Doc twice(compound({{"x", str("bad")}, {"x", f32(2)}}));
@@ -25,8 +29,9 @@ TEST(RequiredField, FirstEntryCountsAndFailuresAreMissingField) {
     EXPECT_EQ(*read_required_field(first_ok.compound(), "x", read_float_tag), 1.0f);
 
     const Doc holds_list(compound({{"effect", float_list({1})}}));
-    auto c = read_required_compound_field(holds_list.compound(), "effect",
-                                          [](const nbt::TapeCompound&) { return std::optional<int>(1); });
+    auto c = read_required_compound_field(
+        holds_list.compound(), "effect",
+        [](const nbt::TapeCompound&) { return std::optional<int>(1); });
     ASSERT_FALSE(c);
     EXPECT_EQ(c.error(), missing());
 }
@@ -35,13 +40,17 @@ TEST(RequiredField, DebugTexts) {
     EXPECT_EQ(nbt::debug(NbtCompound{}), "NbtCompound { values: [] }");
     EXPECT_EQ(nbt::debug(NbtList{NbtList::Empty{}}), "Empty");
     EXPECT_EQ((RegistryEntryError{missing()}).debug(), "DeserializeError(MissingField)");
-    EXPECT_EQ((RegistryEntryError{mismatched("a\"b")}).debug(), "DeserializeError(MismatchedFieldType(\"a\\\"b\"))");
-    EXPECT_EQ((RegistryEntryError{nbt::NbtReadError::unknown_tag_id(13)}).debug(), "NbtError(UnknownTagId(13))");
-    EXPECT_EQ((RegistryEntryError{nbt::NbtReadError::unexpected_eof()}).debug(), "NbtError(UnexpectedEof)");
+    EXPECT_EQ((RegistryEntryError{mismatched("a\"b")}).debug(),
+              "DeserializeError(MismatchedFieldType(\"a\\\"b\"))");
+    EXPECT_EQ((RegistryEntryError{nbt::NbtReadError::unknown_tag_id(13)}).debug(),
+              "NbtError(UnknownTagId(13))");
+    EXPECT_EQ((RegistryEntryError{nbt::NbtReadError::unexpected_eof()}).debug(),
+              "NbtError(UnexpectedEof)");
 }
 
 TEST(DimensionType, FieldsAndErrors) {
-    const Doc ok(compound({{"height", i32(384)}, {"min_y", i32(-64)}, {"ultrawarm", i8(2)}, {"natural", i8(1)}}));
+    const Doc ok(compound(
+        {{"height", i32(384)}, {"min_y", i32(-64)}, {"ultrawarm", i8(2)}, {"natural", i8(1)}}));
     auto e = read_dimension_kind_element(ok.compound());
     ASSERT_TRUE(e);
     EXPECT_EQ(e->height, 384);
@@ -55,9 +64,12 @@ TEST(DimensionType, FieldsAndErrors) {
     };
     const Row rows[] = {
         {compound({{"min_y", str("x")}}), missing()},
-        {compound({{"height", i16(1)}, {"min_y", i32(0)}}), mismatched("DimensionKindElement::height")},
-        {compound({{"height", i64(1)}, {"min_y", i32(0)}}), mismatched("DimensionKindElement::height")},
-        {compound({{"height", i32(1)}, {"min_y", f64(0)}}), mismatched("DimensionKindElement::min_y")},
+        {compound({{"height", i16(1)}, {"min_y", i32(0)}}),
+         mismatched("DimensionKindElement::height")},
+        {compound({{"height", i64(1)}, {"min_y", i32(0)}}),
+         mismatched("DimensionKindElement::height")},
+        {compound({{"height", i32(1)}, {"min_y", f64(0)}}),
+         mismatched("DimensionKindElement::min_y")},
         {compound({{"height", i32(1)}}), missing()},
     };
     for (const auto& r : rows) {
@@ -67,7 +79,8 @@ TEST(DimensionType, FieldsAndErrors) {
         EXPECT_EQ(got.error(), r.error);
     }
 
-    const Doc int_ultrawarm(compound({{"height", i32(0)}, {"min_y", i32(0)}, {"ultrawarm", i32(1)}}));
+    const Doc int_ultrawarm(
+        compound({{"height", i32(0)}, {"min_y", i32(0)}, {"ultrawarm", i32(1)}}));
     EXPECT_EQ(read_dimension_kind_element(int_ultrawarm.compound())->ultrawarm, std::nullopt);
 
     NbtCompound many = compound({{"height", i32(16)}, {"min_y", i32(0)}});
@@ -89,8 +102,9 @@ TEST(NbtVec3, ThreeFloatsOrDoubles) {
     EXPECT_EQ(read_nbt_vec3(Val(float_list({1.5f, 2, 3})).tag()), (Vec3{1.5, 2, 3}));
     EXPECT_EQ(read_nbt_vec3(Val(double_list({0.1, 2, 3})).tag()), (Vec3{0.1, 2, 3}));
     EXPECT_EQ(read_nbt_vec3(float_list({1.5f, 2, 3})), (Vec3{1.5, 2, 3}));
-    for (const NbtValue& bad : {int_list({1, 2, 3}), float_list({1, 2, 3, 4}),
-                                NbtValue::of<TagKind::IntArray>({1, 2, 3}), cval({}), empty_list()}) {
+    for (const NbtValue& bad :
+         {int_list({1, 2, 3}), float_list({1, 2, 3, 4}), NbtValue::of<TagKind::IntArray>({1, 2, 3}),
+          cval({}), empty_list()}) {
         EXPECT_FALSE(read_nbt_vec3(Val(bad).tag()));
         EXPECT_FALSE(read_nbt_vec3(bad));
     }
@@ -116,11 +130,13 @@ TEST(SoundReferences, CustomSoundsAndHolders) {
     EXPECT_EQ(read_sound_event_holder_field(holders.compound(), "unknown").error(), missing());
     EXPECT_EQ(read_sound_event_holder_field(holders.compound(), "known")->value,
               (decltype(SoundEventHolder::value){SoundEvent(699)}));
-    EXPECT_TRUE(std::holds_alternative<CustomSound>(read_sound_event_holder_field(holders.compound(), "custom")->value));
+    EXPECT_TRUE(std::holds_alternative<CustomSound>(
+        read_sound_event_holder_field(holders.compound(), "custom")->value));
     EXPECT_EQ(read_sound_event_holder_field(holders.compound(), "bad_custom").error(), missing());
     EXPECT_EQ(read_sound_event_holder_field(holders.compound(), "absent").error(), missing());
 
-    auto two = read_sound_reference_list(Val(string_list({"entity.generic.explode", "minecraft:music.end"})).tag());
+    auto two = read_sound_reference_list(
+        Val(string_list({"entity.generic.explode", "minecraft:music.end"})).tag());
     ASSERT_TRUE(two);
     ASSERT_EQ(two->size(), 2u);
     EXPECT_EQ(std::get<SoundEvent>((*two)[1].value), SoundEvent(1052));

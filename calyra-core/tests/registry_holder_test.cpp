@@ -15,10 +15,16 @@ namespace {
 
 constexpr std::string_view holder_target = "calyra_core::registry_holder";
 
-RegistryDataEntry with(std::string_view name, NbtCompound data) { return {Identifier(name), std::move(data)}; }
-RegistryDataEntry without(std::string_view name) { return {Identifier(name), std::nullopt}; }
+RegistryDataEntry with(std::string_view name, NbtCompound data) {
+    return {Identifier(name), std::move(data)};
+}
+RegistryDataEntry without(std::string_view name) {
+    return {Identifier(name), std::nullopt};
+}
 
-NbtCompound dim(std::int32_t height) { return compound({{"height", i32(height)}, {"min_y", i32(-64)}}); }
+NbtCompound dim(std::int32_t height) {
+    return compound({{"height", i32(height)}, {"min_y", i32(-64)}});
+}
 
 std::vector<std::string> names(const RegistryHolder& h, std::string_view registry) {
     std::vector<std::string> out;
@@ -35,7 +41,8 @@ using Names = std::vector<std::string>;
 
 TEST(RegistryHolder, ChoosesTheStoreByIdentifier) {
     RegistryHolder h;
-    registry_holder_append(h, Identifier("minecraft:enchantment"), {with("sharpness", compound({}))});
+    registry_holder_append(h, Identifier("minecraft:enchantment"),
+                           {with("sharpness", compound({}))});
     registry_holder_append(h, Identifier("enchantment"), {with("smite", compound({}))});
     registry_holder_append(h, Identifier("srv:enchantment"), {with("x", compound({}))});
     registry_holder_append(h, Identifier("minecraft:enchantments"), {with("y", compound({}))});
@@ -51,23 +58,28 @@ TEST(RegistryHolder, ChoosesTheStoreByIdentifier) {
 TEST(RegistryHolder, MergesEntriesByTheRules) {
     RegistryHolder h;
     const Identifier cats("cat_variant");
-    registry_holder_append(h, cats, {with("a", compound({{"v", i32(1)}})), with("b", compound({})), without("zz"),
-                                     with("c", compound({}))});
+    registry_holder_append(h, cats,
+                           {with("a", compound({{"v", i32(1)}})), with("b", compound({})),
+                            without("zz"), with("c", compound({}))});
     EXPECT_EQ(names(h, "cat_variant"), (Names{"minecraft:a", "minecraft:b", "minecraft:c"}));
 
     // Twice in one list: first position, last value; a later removal wins.
-    registry_holder_append(h, cats, {with("d", compound({{"v", i32(1)}})), with("d", compound({{"v", i32(2)}}))});
+    registry_holder_append(
+        h, cats, {with("d", compound({{"v", i32(1)}})), with("d", compound({{"v", i32(2)}}))});
     const auto* map = h.other_registries.find(cats);
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(*map->find(Identifier("d")), compound({{"v", i32(2)}}));
     registry_holder_append(h, cats, {with("e", compound({})), without("e")});
-    EXPECT_EQ(names(h, "cat_variant"), (Names{"minecraft:a", "minecraft:b", "minecraft:c", "minecraft:d"}));
+    EXPECT_EQ(names(h, "cat_variant"),
+              (Names{"minecraft:a", "minecraft:b", "minecraft:c", "minecraft:d"}));
 
     // A second packet: new names appended, known names replaced in place,
     // names without data removed with the later ones moving forward.
-    registry_holder_append(h, cats, {with("f", compound({})), with("minecraft:a", compound({{"v", i32(9)}})),
-                                     without("b")});
-    EXPECT_EQ(names(h, "cat_variant"), (Names{"minecraft:a", "minecraft:c", "minecraft:d", "minecraft:f"}));
+    registry_holder_append(
+        h, cats,
+        {with("f", compound({})), with("minecraft:a", compound({{"v", i32(9)}})), without("b")});
+    EXPECT_EQ(names(h, "cat_variant"),
+              (Names{"minecraft:a", "minecraft:c", "minecraft:d", "minecraft:f"}));
     EXPECT_EQ(*map->find(Identifier("a")), compound({{"v", i32(9)}}));
     EXPECT_EQ(registry_holder_get(h, cats, 4), nullptr);
     EXPECT_EQ(registry_holder_get(h, Identifier("no_such"), 0), nullptr);
@@ -81,10 +93,12 @@ TEST(RegistryHolder, MergesEntriesByTheRules) {
 TEST(RegistryHolder, FailedTypedEntriesAreLoggedAndSkipped) {
     platform::log::ScopedCapture capture(Level::Error);
     RegistryHolder h;
-    registry_holder_append(h, Identifier("dimension_type"), {with("overworld", dim(384)), with("nether", dim(256))});
-    capture.clear();
     registry_holder_append(h, Identifier("dimension_type"),
-                           {with("overworld", compound({{"height", str("tall")}})), with("end", dim(128))});
+                           {with("overworld", dim(384)), with("nether", dim(256))});
+    capture.clear();
+    registry_holder_append(
+        h, Identifier("dimension_type"),
+        {with("overworld", compound({{"height", str("tall")}})), with("end", dim(128))});
     const auto records = capture.records();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].target, holder_target);
@@ -92,13 +106,16 @@ TEST(RegistryHolder, FailedTypedEntriesAreLoggedAndSkipped) {
               "Error deserializing minecraft:dimension_type entry minecraft:overworld: "
               "DeserializeError(MismatchedFieldType(\"DimensionKindElement::height\"))\n"
               "NbtCompound { values: [(m\"height\", String(m\"tall\"))] }");
-    auto overworld = RegistryDeserializesTo<DimensionKindElement>::get_for_registry(h, "dimension_type", 0);
+    auto overworld =
+        RegistryDeserializesTo<DimensionKindElement>::get_for_registry(h, "dimension_type", 0);
     ASSERT_TRUE(overworld);
     EXPECT_EQ(overworld->first->to_string(), "minecraft:overworld");
     EXPECT_EQ(overworld->second->height, 384);
-    EXPECT_EQ(RegistryDeserializesTo<DimensionKindElement>::get_for_registry(h, "dimension_type", 2)->second->height,
+    EXPECT_EQ(RegistryDeserializesTo<DimensionKindElement>::get_for_registry(h, "dimension_type", 2)
+                  ->second->height,
               128);
-    EXPECT_FALSE(RegistryDeserializesTo<DimensionKindElement>::get_for_registry(h, "dimension_type", 3));
+    EXPECT_FALSE(
+        RegistryDeserializesTo<DimensionKindElement>::get_for_registry(h, "dimension_type", 3));
 }
 
 TEST(RegistryHolder, WrongRegistryNameIsLoggedButServed) {
@@ -111,8 +128,11 @@ TEST(RegistryHolder, WrongRegistryNameIsLoggedButServed) {
         auto e = RegistryDeserializesTo<Enchantment>::get_for_registry(h, name, 0);
         ASSERT_TRUE(e);
         EXPECT_EQ(e->first->path(), "sharpness");
-        EXPECT_TRUE(capture.contains(Level::Error, holder_target,
-                                     fmt::format("called RegistryDeserializesTo::get_for_registry with the wrong registry: {}", name)));
+        EXPECT_TRUE(capture.contains(
+            Level::Error, holder_target,
+            fmt::format(
+                "called RegistryDeserializesTo::get_for_registry with the wrong registry: {}",
+                name)));
     }
     capture.clear();
     EXPECT_TRUE(RegistryDeserializesTo<Enchantment>::get_for_registry(h, "enchantment", 0));
@@ -140,10 +160,11 @@ TEST(Enchantment, EffectsMap) {
     EXPECT_EQ(enchantment(compound({{"effects", cval({{"damage", i32(1)}})}})).error(),
               DeserializeError::mismatched_field_type("effects"));
 
-    auto e = enchantment(compound({{"effects", cval({{"attributes", compound_list({attribute(1), attribute(2)})},
-                                                     {"prevent_armor_change", cval({})},
-                                                     {"minecraft:damage", compound_list({})},
-                                                     {"attributes", NbtValue::of<TagKind::Compound>(attribute(5))}})}}));
+    auto e = enchantment(compound(
+        {{"effects", cval({{"attributes", compound_list({attribute(1), attribute(2)})},
+                           {"prevent_armor_change", cval({})},
+                           {"minecraft:damage", compound_list({})},
+                           {"attributes", NbtValue::of<TagKind::Compound>(attribute(5))}})}}));
     ASSERT_TRUE(e);
     // "attributes" keeps its first position and takes the later list.
     EXPECT_EQ(*e->effects.position_of(EffectComponentKind::Attributes), 0u);
@@ -151,16 +172,20 @@ TEST(Enchantment, EffectsMap) {
     ASSERT_TRUE(attrs);
     ASSERT_EQ(attrs->size(), 1u);
     EXPECT_EQ(level_based_value_eval((*attrs)[0]->amount, 1), 5.0f);
-    EXPECT_TRUE(lookup_effect_list<EffectMarker>(e->effects, EffectComponentKind::PreventArmorChange)->empty());
+    EXPECT_TRUE(
+        lookup_effect_list<EffectMarker>(e->effects, EffectComponentKind::PreventArmorChange)
+            ->empty());
     EXPECT_TRUE(lookup_effect_list<ValueEffect>(e->effects, EffectComponentKind::Damage)->empty());
     EXPECT_FALSE(lookup_effect_list<ValueEffect>(e->effects, EffectComponentKind::Knockback));
 
     // A failed enchantment is not stored.
     platform::log::ScopedCapture capture(Level::Error);
     RegistryHolder h;
-    registry_holder_append(h, Identifier("enchantment"),
-                           {with("bad", compound({{"effects", cval({{"no_such_kind", cval({})}})}})),
-                            with("good", compound({{"effects", cval({{"attributes", NbtValue::of<TagKind::Compound>(attribute(3))}})}}))});
+    registry_holder_append(
+        h, Identifier("enchantment"),
+        {with("bad", compound({{"effects", cval({{"no_such_kind", cval({})}})}})),
+         with("good", compound({{"effects", cval({{"attributes", NbtValue::of<TagKind::Compound>(
+                                                                     attribute(3))}})}}))});
     EXPECT_EQ(names(h, "enchantment"), Names{"minecraft:good"});
     EXPECT_EQ(capture.records().size(), 1u);
 }

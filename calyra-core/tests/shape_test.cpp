@@ -95,7 +95,8 @@ TEST(BlockPositionsInBox, OrderAndRefusals) {
     }
 
     // A box from a bad outside position neither overflows nor allocates.
-    constexpr auto lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
+    constexpr auto lo = std::numeric_limits<std::int32_t>::min(),
+                   hi = std::numeric_limits<std::int32_t>::max();
     for (const auto& [a, b] : {std::pair{BlockPos{lo, lo, lo}, BlockPos{hi, hi, hi}},
                                std::pair{BlockPos{0, 0, 0}, BlockPos{2000, 2000, 2000}},
                                std::pair{BlockPos{0, lo, 0}, BlockPos{0, hi, 0}}}) {

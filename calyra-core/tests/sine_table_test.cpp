@@ -33,7 +33,8 @@ TEST(SineTable, EntriesAndLookups) {
 TEST(SineTable, FirstUseFromManyThreadsSeesOneTable) {
     std::vector<const std::array<float, 65536>*> seen(8);
     std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = &sine_table(); });
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&, i] { seen[i] = &sine_table(); });
     for (auto& th : threads) th.join();
     for (const auto* p : seen) EXPECT_EQ(p, seen[0]);
 }

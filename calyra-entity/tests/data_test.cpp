@@ -44,7 +44,8 @@ TEST(EntityData, OptionalValues) {
     EXPECT_EQ((**g)->dimension, registries::Identifier("minecraft:overworld"));
     EXPECT_EQ((**g)->pos, (calyra_core::BlockPos{0, 64, 0}));
 
-    Bytes bad_text{0x0A, 0x08, 0x00, 0x09, 't', 'r', 'a', 'n', 's', 'l', 'a', 't', 'e', 0x00, 0x01, 'x', 0x00, 0x00};
+    Bytes bad_text{0x0A, 0x08, 0x00, 0x09, 't',  'r',  'a', 'n',  's',
+                   'l',  'a',  't',  'e',  0x00, 0x01, 'x', 0x00, 0x00};
     bad_text[1] = 0x03;  // "translate" holds an Int
     calyra_buf::Cursor cb(bad_text);
     EXPECT_FALSE(read_formatted_text_boxed(cb));

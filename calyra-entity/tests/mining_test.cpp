@@ -51,7 +51,8 @@ TEST(DestroyProgress, HandsGroundAndEffects) {
     EXPECT_FLOAT_EQ(progress(dirt, ItemStack(), haste), progress(dirt, ItemStack(), w) * 1.4f);
     World fatigue = w;
     fatigue.effects.effects[MobEffect::MiningFatigue] = ActiveEffect{5};
-    EXPECT_FLOAT_EQ(progress(dirt, ItemStack(), fatigue), progress(dirt, ItemStack(), w) * 0.00081f);
+    EXPECT_FLOAT_EQ(progress(dirt, ItemStack(), fatigue),
+                    progress(dirt, ItemStack(), w) * 0.00081f);
     World huge = w;
     huge.effects.effects[MobEffect::Haste] = ActiveEffect{INT32_MAX};
     EXPECT_GT(progress(dirt, ItemStack(), huge), 0.0f);
@@ -79,7 +80,8 @@ TEST(DestroyProgress, ToolRules) {
 
     // A rule naming a tag never matches: the default speed and divisor apply.
     ToolRule tag;
-    tag.blocks = calyra_inventory::HolderSet<BlockKind>::named(registries::Identifier("minecraft:mineable/pickaxe"));
+    tag.blocks = calyra_inventory::HolderSet<BlockKind>::named(
+        registries::Identifier("minecraft:mineable/pickaxe"));
     tag.speed = 8.0f;
     tag.correct_for_drops = true;
     Tool tagged;

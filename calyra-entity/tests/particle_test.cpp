@@ -26,26 +26,42 @@ TEST(ReadParticle, KindsAndOptions) {
         std::size_t consumed;
     };
     const Case cases[] = {
-        {{0x15, 0, 0, 0, 0xFF, 0x3F, 0x80, 0, 0}, ParticleKind::Dust, DustParticle{RgbColor{255}, 1.0f}, 9},
+        {{0x15, 0, 0, 0, 0xFF, 0x3F, 0x80, 0, 0},
+         ParticleKind::Dust,
+         DustParticle{RgbColor{255}, 1.0f},
+         9},
         {{0x7D, 0x01}, ParticleKind::AngryVillager, {}, 1},
         {{0x00, 0x01}, ParticleKind::AngryVillager, {}, 1},
         {{0x38, 0x01}, ParticleKind::Trail, {}, 1},
         {{0x01, 0x01}, ParticleKind::Block, BlockParticle{*blocks::BlockState::from_id(1)}, 2},
         {{0x07, 0, 0, 0, 3}, ParticleKind::Geyser, GeyserParticle{3}, 5},
-        {{0x09, 0, 0, 0, 3, 0x40, 0, 0, 0}, ParticleKind::GeyserPoof, GeyserBaseParticle{3, 2.0f}, 9},
-        {{0x16, 0, 0, 0, 1, 0, 0, 0, 2, 0x3F, 0, 0, 0}, ParticleKind::DustColorTransition,
-         DustColorTransitionParticle{RgbColor{1}, RgbColor{2}, 0.5f}, 13},
+        {{0x09, 0, 0, 0, 3, 0x40, 0, 0, 0},
+         ParticleKind::GeyserPoof,
+         GeyserBaseParticle{3, 2.0f},
+         9},
+        {{0x16, 0, 0, 0, 1, 0, 0, 0, 2, 0x3F, 0, 0, 0},
+         ParticleKind::DustColorTransition,
+         DustColorTransitionParticle{RgbColor{1}, RgbColor{2}, 0.5f},
+         13},
         {{0x1C, 0, 0, 1, 0}, ParticleKind::EntityEffect, ColorParticle{RgbColor{256}}, 5},
         {{0x2D, 0x3F, 0x80, 0, 0}, ParticleKind::SculkCharge, SculkChargeParticle{1.0f}, 5},
         {{0x70, 0x05}, ParticleKind::Shriek, ShriekParticle{5}, 2},
         {{0x36, 0x00}, ParticleKind::Item, ItemParticle{}, 2},
         // Vibration: source kind 0 and 7 are blocks (8 bytes), 1 an entity.
-        {{0x37, 0x00, 0, 0, 0, 0, 0, 0, 0, 0x40, 0x0A}, ParticleKind::Vibration,
-         VibrationParticle{VibrationSource{calyra_core::BlockPos{0, 64, 0}}, 10}, 11},
-        {{0x37, 0x07, 0, 0, 0, 0, 0, 0, 0, 0x40, 0x0A}, ParticleKind::Vibration,
-         VibrationParticle{VibrationSource{calyra_core::BlockPos{0, 64, 0}}, 10}, 11},
-        {{0x37, 0x01, 0x2A, 0x3F, 0x80, 0, 0, 0x0A}, ParticleKind::Vibration,
-         VibrationParticle{VibrationSource{VibrationSource::Entity{calyra_core::MinecraftEntityId{42}, 1.0f}}, 10}, 8},
+        {{0x37, 0x00, 0, 0, 0, 0, 0, 0, 0, 0x40, 0x0A},
+         ParticleKind::Vibration,
+         VibrationParticle{VibrationSource{calyra_core::BlockPos{0, 64, 0}}, 10},
+         11},
+        {{0x37, 0x07, 0, 0, 0, 0, 0, 0, 0, 0x40, 0x0A},
+         ParticleKind::Vibration,
+         VibrationParticle{VibrationSource{calyra_core::BlockPos{0, 64, 0}}, 10},
+         11},
+        {{0x37, 0x01, 0x2A, 0x3F, 0x80, 0, 0, 0x0A},
+         ParticleKind::Vibration,
+         VibrationParticle{
+             VibrationSource{VibrationSource::Entity{calyra_core::MinecraftEntityId{42}, 1.0f}},
+             10},
+         8},
     };
     for (const auto& c : cases) {
         std::size_t consumed = 0;
@@ -92,7 +108,8 @@ TEST(Particle, Descriptions) {
               "Dust(DustParticle { color: RgbColor { value: 255 }, scale: 1.0 })");
     EXPECT_EQ(calyra_core::description(*read({0x00})), "AngryVillager");
     EXPECT_EQ(calyra_core::description(*read({0x37, 0x01, 0x2A, 0x3F, 0x80, 0, 0, 0x0A})),
-              "Vibration(VibrationParticle { position: Entity { id: eid(42), y_offset: 1.0 }, ticks: 10 })");
+              "Vibration(VibrationParticle { position: Entity { id: eid(42), y_offset: 1.0 }, "
+              "ticks: 10 })");
 }
 
 }  // namespace

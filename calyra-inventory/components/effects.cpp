@@ -3,7 +3,8 @@
 namespace calyra_inventory {
 
 calyra_buf::BufReadError NestingGuard::error() {
-    return calyra_buf::custom_error(fmt::format("Nested values are deeper than {} levels", kMaxValueNesting));
+    return calyra_buf::custom_error(
+        fmt::format("Nested values are deeper than {} levels", kMaxValueNesting));
 }
 
 thread_local std::size_t NestingGuard::depth_ = 0;
@@ -12,9 +13,12 @@ namespace form {
 
 BufResult<ModifierDisplay> Display::read(Cursor& c) {
     switch (TRY(calyra_buf::read_varint(c))) {
-        case 1: return ModifierDisplay{ModifierDisplay::Hidden{}};
-        case 2: return ModifierDisplay{ModifierDisplay::Override{TRY(Text::read(c))}};
-        default: return ModifierDisplay{};
+        case 1:
+            return ModifierDisplay{ModifierDisplay::Hidden{}};
+        case 2:
+            return ModifierDisplay{ModifierDisplay::Override{TRY(Text::read(c))}};
+        default:
+            return ModifierDisplay{};
     }
 }
 
@@ -32,8 +36,10 @@ WriteResult Display::write(const ModifierDisplay& v, WriteBuf& b) {
 
 HashResult Display::hash(ComponentHasher& h, const HashContext& ctx, const ModifierDisplay& v) {
     switch (v.value.index()) {
-        case 0: return calyra_core::component_hash_str(h, "default"), HashResult{};
-        case 1: return calyra_core::component_hash_str(h, "hidden"), HashResult{};
+        case 0:
+            return calyra_core::component_hash_str(h, "default"), HashResult{};
+        case 1:
+            return calyra_core::component_hash_str(h, "hidden"), HashResult{};
         default: {
             PairList pairs;
             TRY(pairs.field("text", [&](ComponentHasher& th) {
@@ -47,21 +53,29 @@ HashResult Display::hash(ComponentHasher& h, const HashContext& ctx, const Modif
 
 void Display::describe(Describer& d, const ModifierDisplay& v) {
     switch (v.value.index()) {
-        case 0: return d.put("Default");
-        case 1: return d.put("Hidden");
+        case 0:
+            return d.put("Default");
+        case 1:
+            return d.put("Hidden");
         default:
-            describe_tuple(d, "Override",
-                           [&](Describer& id) { Text::describe(id, std::get<ModifierDisplay::Override>(v.value).text); });
+            describe_tuple(d, "Override", [&](Describer& id) {
+                Text::describe(id, std::get<ModifierDisplay::Override>(v.value).text);
+            });
     }
 }
 
 BufResult<ConsumeEffect> Consume::read(Cursor& c) {
     switch (TRY(calyra_buf::read_varint(c))) {
-        case 1: return ConsumeEffect{TRY(read_record<RemoveEffects>(c))};
-        case 2: return ConsumeEffect{ClearAllEffects{}};
-        case 3: return ConsumeEffect{TRY(read_record<TeleportRandomly>(c))};
-        case 4: return ConsumeEffect{TRY(read_record<PlaySound>(c))};
-        default: return ConsumeEffect{TRY(read_record<ApplyEffects>(c))};
+        case 1:
+            return ConsumeEffect{TRY(read_record<RemoveEffects>(c))};
+        case 2:
+            return ConsumeEffect{ClearAllEffects{}};
+        case 3:
+            return ConsumeEffect{TRY(read_record<TeleportRandomly>(c))};
+        case 4:
+            return ConsumeEffect{TRY(read_record<PlaySound>(c))};
+        default:
+            return ConsumeEffect{TRY(read_record<ApplyEffects>(c))};
     }
 }
 
@@ -74,11 +88,12 @@ WriteResult Consume::write(const ConsumeEffect& v, WriteBuf& b) {
 }
 
 HashResult Consume::hash(ComponentHasher& h, const HashContext& ctx, const ConsumeEffect& v) {
-    static constexpr std::string_view kTypes[] = {"apply_effects", "remove_effects", "clear_all_effects",
-                                                  "teleport_randomly", "play_sound"};
+    static constexpr std::string_view kTypes[] = {
+        "apply_effects", "remove_effects", "clear_all_effects", "teleport_randomly", "play_sound"};
     PairList pairs;
     pairs.add(string_hash("type"), string_hash(kTypes[v.value.index()]));
-    TRY(std::visit([&](const auto& effect) { return add_record_fields(pairs, ctx, effect); }, v.value));
+    TRY(std::visit([&](const auto& effect) { return add_record_fields(pairs, ctx, effect); },
+                   v.value));
     pairs.finish(h);
     return {};
 }

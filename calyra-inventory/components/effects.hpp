@@ -40,7 +40,8 @@ struct HiddenEffect {
         NestingGuard guard;
         if (guard.too_deep()) [[unlikely]]
             return tl::unexpected(NestingGuard::error());
-        return value_type{calyra_core::Box<MobEffectDetails>(TRY(read_record<MobEffectDetails>(c)))};
+        return value_type{
+            calyra_core::Box<MobEffectDetails>(TRY(read_record<MobEffectDetails>(c)))};
     }
     static WriteResult write(const value_type& v, WriteBuf& b) {
         if (!v) return calyra_buf::write_bool(false, b), WriteResult{};
@@ -136,9 +137,11 @@ struct AttributeModifiersEntry {
         v(form::Reg<registries::Attribute>{}, "kind", kind, rule::Key{"type"});
         v(form::Rec<AttributeModifier>{}, "modifier", modifier, rule::flatten);
         v(form::Enum<SlotGroup>{}, "slot", slot);
-        v(form::Display{}, "display", display, rule::OmitIf{[](const ModifierDisplay& d) { return d.is_default(); }});
+        v(form::Display{}, "display", display,
+          rule::OmitIf{[](const ModifierDisplay& d) { return d.is_default(); }});
     }
-    friend bool operator==(const AttributeModifiersEntry&, const AttributeModifiersEntry&) = default;
+    friend bool operator==(const AttributeModifiersEntry&,
+                           const AttributeModifiersEntry&) = default;
 };
 
 // The effects of consuming an item.
@@ -159,7 +162,8 @@ struct RemoveEffects {
     HolderSet<registries::MobEffect> effects;
 
     void fields(auto& v) {
-        v(form::MobEffectSet{}, "effects", effects, rule::OmitIf{[](const HolderSet<registries::MobEffect>& s) {
+        v(form::MobEffectSet{}, "effects", effects,
+          rule::OmitIf{[](const HolderSet<registries::MobEffect>& s) {
               return s.ids() && s.ids()->empty();
           }});
     }

@@ -23,7 +23,8 @@ BufResult<SoundEventHolder> Sound::read(Cursor& c) {
     if (n == 0) return SoundEventHolder{TRY(calyra_core::read_custom_sound_wire(c))};
     const std::uint32_t id = n - 1;
     if (id >= registries::RegistryTraits<registries::SoundEvent>::count) [[unlikely]]
-        return tl::unexpected(BufReadError(calyra_buf::buf_error::UnexpectedEnumVariant{static_cast<std::int32_t>(id)}));
+        return tl::unexpected(BufReadError(
+            calyra_buf::buf_error::UnexpectedEnumVariant{static_cast<std::int32_t>(id)}));
     return SoundEventHolder{static_cast<registries::SoundEvent>(id)};
 }
 
@@ -45,21 +46,23 @@ HashResult Sound::hash(ComponentHasher& h, const HashContext&, const SoundEventH
         return calyra_core::component_hash_str(h, registries::registry_text(*ref)), HashResult{};
     const auto& custom = std::get<CustomSound>(v.value);
     PairList pairs;
-    pairs.add(string_hash("sound_id"),
-              *hash_fresh([&](ComponentHasher& vh) { calyra_core::component_hash_identifier(vh, custom.sound_id); }));
+    pairs.add(string_hash("sound_id"), *hash_fresh([&](ComponentHasher& vh) {
+                  calyra_core::component_hash_identifier(vh, custom.sound_id);
+              }));
     pairs.add(string_hash("range"), *hash_fresh([&](ComponentHasher& vh) {
-        if (custom.range)
-            calyra_core::component_hash_float(vh, *custom.range);
-        else
-            hash_empty(vh);
-    }));
+                  if (custom.range)
+                      calyra_core::component_hash_float(vh, *custom.range);
+                  else
+                      hash_empty(vh);
+              }));
     pairs.finish(h);
     return {};
 }
 
 void Sound::describe(Describer& d, const SoundEventHolder& v) {
     if (const auto* ref = std::get_if<registries::SoundEvent>(&v.value))
-        return describe_tuple(d, "Reference", [&](Describer& id) { id.put(registries::registry_value_name(*ref)); });
+        return describe_tuple(
+            d, "Reference", [&](Describer& id) { id.put(registries::registry_value_name(*ref)); });
     const auto& custom = std::get<CustomSound>(v.value);
     describe_tuple(d, "Direct", [&](Describer& id) {
         RecordDescriber r(id, "CustomSound");

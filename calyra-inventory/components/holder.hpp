@@ -24,10 +24,10 @@ using calyra_core::SoundEventHolder;
 
 // The registries that the server sends, as component values refer to them.
 namespace server_registry {
-#define QUENK_SERVER_REGISTRY(Type, text, ref)                     \
-    struct Type {                                                  \
-        static constexpr std::string_view registry = text;         \
-        static constexpr std::string_view reference_name = ref;    \
+#define QUENK_SERVER_REGISTRY(Type, text, ref)                  \
+    struct Type {                                               \
+        static constexpr std::string_view registry = text;      \
+        static constexpr std::string_view reference_name = ref; \
     }
 QUENK_SERVER_REGISTRY(DamageType, "minecraft:damage_type", "DamageKind");
 QUENK_SERVER_REGISTRY(BannerPattern, "minecraft:banner_pattern", "BannerPatternKind");
@@ -43,8 +43,10 @@ QUENK_SERVER_REGISTRY(PigSoundVariant, "minecraft:pig_sound_variant", "PigSoundV
 QUENK_SERVER_REGISTRY(CowVariant, "minecraft:cow_variant", "CowVariant");
 QUENK_SERVER_REGISTRY(CowSoundVariant, "minecraft:cow_sound_variant", "CowSoundVariant");
 QUENK_SERVER_REGISTRY(ChickenVariant, "minecraft:chicken_variant", "ChickenVariant");
-QUENK_SERVER_REGISTRY(ChickenSoundVariant, "minecraft:chicken_sound_variant", "ChickenSoundVariant");
-QUENK_SERVER_REGISTRY(ZombieNautilusVariant, "minecraft:zombie_nautilus_variant", "ZombieNautilusVariant");
+QUENK_SERVER_REGISTRY(ChickenSoundVariant, "minecraft:chicken_sound_variant",
+                      "ChickenSoundVariant");
+QUENK_SERVER_REGISTRY(ZombieNautilusVariant, "minecraft:zombie_nautilus_variant",
+                      "ZombieNautilusVariant");
 QUENK_SERVER_REGISTRY(FrogVariant, "minecraft:frog_variant", "FrogVariant");
 QUENK_SERVER_REGISTRY(CatVariant, "minecraft:cat_variant", "CatVariant");
 QUENK_SERVER_REGISTRY(CatSoundVariant, "minecraft:cat_sound_variant", "CatSoundVariant");
@@ -96,8 +98,8 @@ struct Set {
         if (n == 0) return value_type::named(TRY(registries::read_identifier(c)));
         const auto count = static_cast<std::int32_t>(n - 1);
         if (count <= 0) return value_type::direct({});
-        return value_type::direct(
-            TRY(calyra_buf::read_list_counted(c, static_cast<std::uint32_t>(count), E::min_size, E::read)));
+        return value_type::direct(TRY(calyra_buf::read_list_counted(
+            c, static_cast<std::uint32_t>(count), E::min_size, E::read)));
     }
     static WriteResult write(const value_type& v, WriteBuf& b) {
         if (const auto* ids = v.ids()) {
@@ -116,19 +118,22 @@ struct Set {
     static HashResult hash(ComponentHasher& h, const HashContext& ctx, const value_type& v) {
         if (const auto* ids = v.ids()) {
             if (ids->size() == 1) return E::hash(h, ctx, ids->front());
-            return hash_list(h, *ids, [&](ComponentHasher& eh, const auto& id) { return E::hash(eh, ctx, id); });
+            return hash_list(
+                h, *ids, [&](ComponentHasher& eh, const auto& id) { return E::hash(eh, ctx, id); });
         }
         calyra_core::component_hash_identifier(h, std::get<1>(v.value).key);
         return {};
     }
     static void describe(Describer& d, const value_type& v) {
         if (const auto* ids = v.ids())
-            return describe_list(d, *ids, [](Describer& ed, const auto& id) { E::describe(ed, id); });
+            return describe_list(d, *ids,
+                                 [](Describer& ed, const auto& id) { E::describe(ed, id); });
         const auto& named = std::get<1>(v.value);
         RecordDescriber r(d, "Named");
         r.field("key", [&](Describer& fd) { fd.putf("{}", named.key); });
         r.field("contents", [&](Describer& fd) {
-            describe_list(fd, named.contents, [](Describer& ed, const Identifier& id) { ed.putf("{}", id); });
+            describe_list(fd, named.contents,
+                          [](Describer& ed, const Identifier& id) { ed.putf("{}", id); });
         });
         r.finish();
     }
@@ -159,8 +164,10 @@ struct HolderOf {
     }
     static void describe(Describer& d, const value_type& v) {
         if (const auto* ref = std::get_if<0>(&v.value))
-            return describe_tuple(d, "Reference", [&](Describer& id) { RefForm::describe(id, *ref); });
-        describe_tuple(d, "Direct", [&](Describer& id) { DirectForm::describe(id, std::get<1>(v.value)); });
+            return describe_tuple(d, "Reference",
+                                  [&](Describer& id) { RefForm::describe(id, *ref); });
+        describe_tuple(d, "Direct",
+                       [&](Describer& id) { DirectForm::describe(id, std::get<1>(v.value)); });
     }
 };
 
@@ -251,7 +258,8 @@ struct AssetOverride {
     }
     static HashResult hash(ComponentHasher& h, const HashContext&, const value_type& v) {
         ElementList list(2);
-        list.add(*hash_fresh([&](ComponentHasher& eh) { calyra_core::component_hash_identifier(eh, v.first); }));
+        list.add(*hash_fresh(
+            [&](ComponentHasher& eh) { calyra_core::component_hash_identifier(eh, v.first); }));
         list.add(string_hash(v.second.suffix));
         list.finish(h);
         return {};
@@ -278,7 +286,8 @@ struct MaterialAssetGroup {
 
     void fields(auto& v) {
         v(form::Asset{}, "assert_name", assert_name, rule::Key{kTrimAssetHashKey});
-        v(form::List<form::AssetOverride>{}, "override_armor_assets", override_armor_assets, rule::omit_empty);
+        v(form::List<form::AssetOverride>{}, "override_armor_assets", override_armor_assets,
+          rule::omit_empty);
     }
     friend bool operator==(const MaterialAssetGroup&, const MaterialAssetGroup&) = default;
 };
@@ -327,8 +336,10 @@ using EntitySet = Set<Reg<registries::EntityKind>>;
 using MobEffectSet = Set<Reg<registries::MobEffect>>;
 using InstrumentHolder = HolderOf<ServerRef<server_registry::Instrument>, Rec<InstrumentData>>;
 using JukeboxSongHolder = HolderOf<ServerRef<server_registry::JukeboxSong>, Rec<JukeboxSongData>>;
-using TrimMaterialHolder = HolderOf<ServerRef<server_registry::TrimMaterial>, Rec<DirectTrimMaterial>>;
-using PaintingVariantHolder = HolderOf<ServerRef<server_registry::PaintingVariant>, Rec<PaintingVariantData>>;
+using TrimMaterialHolder =
+    HolderOf<ServerRef<server_registry::TrimMaterial>, Rec<DirectTrimMaterial>>;
+using PaintingVariantHolder =
+    HolderOf<ServerRef<server_registry::PaintingVariant>, Rec<PaintingVariantData>>;
 }  // namespace form
 
 }  // namespace calyra_inventory

@@ -13,17 +13,20 @@ void add_properties(PairList& pairs, const GameProfileProperties& p) {
         if (value.signature) property.add(string_hash("signature"), string_hash(*value.signature));
         list.add(*hash_fresh([&](ComponentHasher& ph) { property.finish(ph); }));
     }
-    pairs.add(string_hash("properties"), *hash_fresh([&](ComponentHasher& lh) { list.finish(lh); }));
+    pairs.add(string_hash("properties"),
+              *hash_fresh([&](ComponentHasher& lh) { list.finish(lh); }));
 }
 
 std::uint32_t uuid_hash(const calyra_buf::Uuid& u) {
     return *hash_fresh([&](ComponentHasher& h) { calyra_core::component_hash_uuid_string(h, u); });
 }
 
-void add_texture(PairList& pairs, std::string_view key, const std::optional<calyra_core::ResourceTexture>& texture) {
+void add_texture(PairList& pairs, std::string_view key,
+                 const std::optional<calyra_core::ResourceTexture>& texture) {
     if (!texture) return;
-    pairs.add(string_hash(key),
-              *hash_fresh([&](ComponentHasher& h) { calyra_core::component_hash_identifier(h, texture->id); }));
+    pairs.add(string_hash(key), *hash_fresh([&](ComponentHasher& h) {
+                  calyra_core::component_hash_identifier(h, texture->id);
+              }));
 }
 
 }  // namespace
@@ -47,7 +50,8 @@ HashResult Profile::hash(ComponentHasher& h, const HashContext&, const Resolvabl
     add_texture(pairs, "texture", skin.body);
     add_texture(pairs, "cape", skin.cape);
     add_texture(pairs, "elytra", skin.elytra);
-    if (skin.model) pairs.add(string_hash("model"), string_hash(calyra_core::skin_model_name(*skin.model)));
+    if (skin.model)
+        pairs.add(string_hash("model"), string_hash(calyra_core::skin_model_name(*skin.model)));
     pairs.finish(h);
     return {};
 }

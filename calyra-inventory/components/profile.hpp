@@ -24,9 +24,13 @@ struct Profile {
     using value_type = ResolvableProfile;
     static constexpr std::size_t min_size = 5;
     static BufResult<value_type> read(Cursor& c) { return calyra_core::read_profile_component(c); }
-    static WriteResult write(const value_type& v, WriteBuf& b) { return calyra_core::write_profile_component(v, b); }
+    static WriteResult write(const value_type& v, WriteBuf& b) {
+        return calyra_core::write_profile_component(v, b);
+    }
     static HashResult hash(ComponentHasher& h, const HashContext& ctx, const value_type& v);
-    static void describe(Describer& d, const value_type& v) { d.put(calyra_core::description(v, d.alternate())); }
+    static void describe(Describer& d, const value_type& v) {
+        d.put(calyra_core::description(v, d.alternate()));
+    }
 };
 }  // namespace form
 

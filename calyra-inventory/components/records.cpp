@@ -34,8 +34,12 @@ HashResult Matcher::hash(ComponentHasher& h, const HashContext& ctx, const Value
         pairs.add(string_hash("value"), string_hash(exact->value));
     } else {
         const auto& range = std::get<ValueMatcher::Range>(v.value);
-        TRY(pairs.field("min", [&](ComponentHasher& fh) { return Optional<String>::hash(fh, ctx, range.min); }));
-        TRY(pairs.field("max", [&](ComponentHasher& fh) { return Optional<String>::hash(fh, ctx, range.max); }));
+        TRY(pairs.field("min", [&](ComponentHasher& fh) {
+            return Optional<String>::hash(fh, ctx, range.min);
+        }));
+        TRY(pairs.field("max", [&](ComponentHasher& fh) {
+            return Optional<String>::hash(fh, ctx, range.max);
+        }));
     }
     pairs.finish(h);
     return {};
@@ -43,7 +47,8 @@ HashResult Matcher::hash(ComponentHasher& h, const HashContext& ctx, const Value
 
 void Matcher::describe(Describer& d, const ValueMatcher& v) {
     if (const auto* exact = std::get_if<ValueMatcher::Exact>(&v.value))
-        return describe_tuple(d, "Exact", [&](Describer& id) { id.put(quoted_text(exact->value)); });
+        return describe_tuple(d, "Exact",
+                              [&](Describer& id) { id.put(quoted_text(exact->value)); });
     const auto& range = std::get<ValueMatcher::Range>(v.value);
     RecordDescriber r(d, "Range");
     r.field("min", [&](Describer& fd) { Optional<String>::describe(fd, range.min); });

@@ -69,7 +69,8 @@ struct BlockStatePropertyMatcher {
         v(form::String{}, "name", property);
         v(form::Matcher{}, "value_matcher", value_matcher);
     }
-    friend bool operator==(const BlockStatePropertyMatcher&, const BlockStatePropertyMatcher&) = default;
+    friend bool operator==(const BlockStatePropertyMatcher&,
+                           const BlockStatePropertyMatcher&) = default;
 };
 
 struct BlockPredicate {
@@ -80,8 +81,8 @@ struct BlockPredicate {
 
     void fields(auto& v) {
         v(form::Optional<form::BlockSet>{}, "blocks", blocks, rule::omit_absent);
-        v(form::Optional<form::List<form::Rec<BlockStatePropertyMatcher>>>{}, "properties", properties,
-          rule::omit_absent);
+        v(form::Optional<form::List<form::Rec<BlockStatePropertyMatcher>>>{}, "properties",
+          properties, rule::omit_absent);
         v(form::Optional<form::Compound>{}, "nbt", nbt, rule::omit_absent);
     }
     friend bool operator==(const BlockPredicate&, const BlockPredicate&) = default;
@@ -99,9 +100,11 @@ struct AdventureModePredicate {
 namespace form {
 // Exactly one predicate hashes as its map, any other number as the list.
 struct Adventure : Rec<AdventureModePredicate> {
-    static HashResult hash(ComponentHasher& h, const HashContext& ctx, const AdventureModePredicate& v) {
+    static HashResult hash(ComponentHasher& h, const HashContext& ctx,
+                           const AdventureModePredicate& v) {
         using Predicates = List<Rec<BlockPredicate>>;
-        if (v.predicates.size() == 1) return Rec<BlockPredicate>::hash(h, ctx, v.predicates.front());
+        if (v.predicates.size() == 1)
+            return Rec<BlockPredicate>::hash(h, ctx, v.predicates.front());
         return Predicates::hash(h, ctx, v.predicates);
     }
 };
@@ -129,7 +132,8 @@ struct DamageReduction {
     float factor = 0;
 
     void fields(auto& v) {
-        v(form::F32{}, "horizontal_blocking_angle", horizontal_blocking_angle, rule::omit_eq(90.0f));
+        v(form::F32{}, "horizontal_blocking_angle", horizontal_blocking_angle,
+          rule::omit_eq(90.0f));
         v(form::Optional<form::DamageKinds>{}, "kind", kind, rule::omit_absent);
         v(form::F32{}, "base", base);
         v(form::F32{}, "factor", factor);
@@ -228,35 +232,35 @@ struct FireworkExplosionData {
 // The records of the kinds, named as the kinds are.
 namespace components {
 
-#define QUENK_KIND(Name, map)                                                      \
-    static constexpr std::string_view record_name = #Name;                                \
-    static constexpr DataComponentKind kind = DataComponentKind::Name;             \
+#define QUENK_KIND(Name, map)                                          \
+    static constexpr std::string_view record_name = #Name;             \
+    static constexpr DataComponentKind kind = DataComponentKind::Name; \
     static constexpr bool hash_map = map;
 
 // A record of one value, hashed as that value alone.
-#define QUENK_LEAF(Name, Form, field)                                              \
-    struct Name {                                                                  \
-        QUENK_KIND(Name, false)                                                    \
-        typename Form::value_type field{};                                         \
-        void fields(auto& v) { v(Form{}, #field, field); }                         \
-        friend bool operator==(const Name&, const Name&) = default;                \
+#define QUENK_LEAF(Name, Form, field)                               \
+    struct Name {                                                   \
+        QUENK_KIND(Name, false)                                     \
+        typename Form::value_type field{};                          \
+        void fields(auto& v) { v(Form{}, #field, field); }          \
+        friend bool operator==(const Name&, const Name&) = default; \
     }
 
 // A bare enumeration: hashed and described as its value alone.
-#define QUENK_BARE_ENUM(Name, E)                                                   \
-    struct Name {                                                                  \
-        QUENK_KIND(Name, false)                                                    \
-        static constexpr bool describe_leaf = true;                                \
-        E value{};                                                                 \
-        void fields(auto& v) { v(form::Enum<E>{}, "value", value); }               \
-        friend bool operator==(const Name&, const Name&) = default;                \
+#define QUENK_BARE_ENUM(Name, E)                                     \
+    struct Name {                                                    \
+        QUENK_KIND(Name, false)                                      \
+        static constexpr bool describe_leaf = true;                  \
+        E value{};                                                   \
+        void fields(auto& v) { v(form::Enum<E>{}, "value", value); } \
+        friend bool operator==(const Name&, const Name&) = default;  \
     }
 
-#define QUENK_UNIT(Name)                                                           \
-    struct Name {                                                                  \
-        QUENK_KIND(Name, true)                                                     \
-        void fields(auto&) {}                                                      \
-        friend bool operator==(const Name&, const Name&) = default;                \
+#define QUENK_UNIT(Name)                                            \
+    struct Name {                                                   \
+        QUENK_KIND(Name, true)                                      \
+        void fields(auto&) {}                                       \
+        friend bool operator==(const Name&, const Name&) = default; \
     }
 
 QUENK_LEAF(CustomData, form::OptionalDocument, nbt);
@@ -311,7 +315,8 @@ struct TooltipDisplay {
     std::vector<DataComponentKind> hidden_components;
     void fields(auto& v) {
         v(form::Bool{}, "hide_tooltip", hide_tooltip, rule::only_true);
-        v(form::List<form::Reg<DataComponentKind>>{}, "hidden_components", hidden_components, rule::omit_empty);
+        v(form::List<form::Reg<DataComponentKind>>{}, "hidden_components", hidden_components,
+          rule::omit_empty);
     }
     friend bool operator==(const TooltipDisplay&, const TooltipDisplay&) = default;
 };
@@ -343,7 +348,8 @@ struct Consumable {
     std::vector<ConsumeEffect> on_consume_effects;
     void fields(auto& v) {
         v(form::F32{}, "consume_seconds", consume_seconds, rule::omit_eq(0.0f));
-        v(form::Enum<ItemUseAnimation>{}, "animation", animation, rule::omit_eq(ItemUseAnimation::None));
+        v(form::Enum<ItemUseAnimation>{}, "animation", animation,
+          rule::omit_eq(ItemUseAnimation::None));
         v(form::Sound{}, "sound", sound, rule::OmitIf{[](const SoundEventHolder& s) {
               return is_sound_reference(s, registries::SoundEvent::EntityGenericEat);
           }});
@@ -383,7 +389,8 @@ struct Tool {
         v(form::List<form::Rec<ToolRule>>{}, "rules", rules, rule::single_or_list);
         v(form::F32{}, "default_mining_speed", default_mining_speed, rule::omit_eq(0.0f));
         v(form::VarInt{}, "damage_per_block", damage_per_block, rule::omit_eq(0));
-        v(form::Bool{}, "can_destroy_blocks_in_creative", can_destroy_blocks_in_creative, rule::only_true);
+        v(form::Bool{}, "can_destroy_blocks_in_creative", can_destroy_blocks_in_creative,
+          rule::only_true);
     }
     friend bool operator==(const Tool&, const Tool&) = default;
 };
@@ -394,7 +401,8 @@ struct Weapon {
     float disable_blocking_for_seconds = 0;
     void fields(auto& v) {
         v(form::VarInt{}, "item_damage_per_attack", item_damage_per_attack, rule::omit_eq(1));
-        v(form::F32{}, "disable_blocking_for_seconds", disable_blocking_for_seconds, rule::omit_eq(0.0f));
+        v(form::F32{}, "disable_blocking_for_seconds", disable_blocking_for_seconds,
+          rule::omit_eq(0.0f));
     }
     friend bool operator==(const Weapon&, const Weapon&) = default;
 };
@@ -444,7 +452,8 @@ struct Equippable {
           rule::omit_eq(registries::SoundEvent::ItemArmorEquipGeneric));
         v(form::Optional<form::Ident>{}, "asset_id", asset_id, rule::omit_absent);
         v(form::Optional<form::Ident>{}, "camera_overlay", camera_overlay, rule::omit_absent);
-        v(form::Optional<form::EntitySet>{}, "allowed_entities", allowed_entities, rule::omit_absent);
+        v(form::Optional<form::EntitySet>{}, "allowed_entities", allowed_entities,
+          rule::omit_absent);
         v(form::Bool{}, "dispensable", dispensable, rule::only_false);
         v(form::Bool{}, "swappable", swappable, rule::only_false);
         v(form::Bool{}, "damage_on_hurt", damage_on_hurt, rule::only_false);
@@ -485,7 +494,8 @@ struct BlocksAttacks {
     void fields(auto& v) {
         v(form::F32{}, "block_delay_seconds", block_delay_seconds, rule::omit_eq(0.0f));
         v(form::F32{}, "disable_cooldown_scale", disable_cooldown_scale, rule::omit_eq(1.0f));
-        v(form::List<form::Rec<DamageReduction>>{}, "damage_reductions", damage_reductions, rule::omit_empty);
+        v(form::List<form::Rec<DamageReduction>>{}, "damage_reductions", damage_reductions,
+          rule::omit_empty);
         v(form::Rec<ItemDamageFunction>{}, "item_damage", item_damage,
           rule::OmitIf{[](const ItemDamageFunction& f) { return f.is_default(); }});
         v(form::Optional<form::DamageKinds>{}, "bypassed_by", bypassed_by, rule::omit_absent);
@@ -567,7 +577,8 @@ struct PotionContents {
     void fields(auto& v) {
         v(form::Optional<form::Reg<registries::Potion>>{}, "potion", potion, rule::omit_absent);
         v(form::Optional<form::I32>{}, "custom_color", custom_color, rule::omit_absent);
-        v(form::List<form::Rec<MobEffectInstance>>{}, "custom_effects", custom_effects, rule::omit_empty);
+        v(form::List<form::Rec<MobEffectInstance>>{}, "custom_effects", custom_effects,
+          rule::omit_empty);
         v(form::Optional<form::String>{}, "custom_name", custom_name, rule::omit_absent);
     }
     friend bool operator==(const PotionContents&, const PotionContents&) = default;

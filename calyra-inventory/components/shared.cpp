@@ -4,7 +4,6 @@
 #include "nbt/write.hpp"
 #include "platform/log/log.hpp"
 
-
 namespace calyra_inventory {
 
 namespace form {
@@ -18,9 +17,13 @@ BufResult<nbt::NbtCompound> Compound::read(Cursor& c) {
     return std::move(*compound);
 }
 
-WriteResult Compound::write(const nbt::NbtCompound& v, WriteBuf& b) { return nbt::write_network_nbt(v, b); }
+WriteResult Compound::write(const nbt::NbtCompound& v, WriteBuf& b) {
+    return nbt::write_network_nbt(v, b);
+}
 
-void Compound::describe(Describer& d, const nbt::NbtCompound& v) { d.put(nbt::debug(v)); }
+void Compound::describe(Describer& d, const nbt::NbtCompound& v) {
+    d.put(nbt::debug(v));
+}
 
 BufResult<std::optional<nbt::NbtCompound>> OptionalDocument::read(Cursor& c) {
     auto doc = nbt::read_network_nbt(c);
@@ -46,31 +49,39 @@ std::string_view kind_word(const nbt::NbtValue& v) {
         case nbt::TagKind::Byte:
         case nbt::TagKind::Short:
         case nbt::TagKind::Int:
-        case nbt::TagKind::Long: return "an integer";
+        case nbt::TagKind::Long:
+            return "an integer";
         case nbt::TagKind::Float:
-        case nbt::TagKind::Double: return "a float";
-        case nbt::TagKind::String: return "a string";
-        case nbt::TagKind::List: return v.get_if<nbt::TagKind::List>()->size() == 0 ? "a tuple" : "a sequence";
-        default: return "a sequence";
+        case nbt::TagKind::Double:
+            return "a float";
+        case nbt::TagKind::String:
+            return "a string";
+        case nbt::TagKind::List:
+            return v.get_if<nbt::TagKind::List>()->size() == 0 ? "a tuple" : "a sequence";
+        default:
+            return "a sequence";
     }
 }
 
 }  // namespace
 
-HashResult FlatCompound::add_fields(PairList& pairs, const HashContext&, const nbt::NbtCompound& v) {
+HashResult FlatCompound::add_fields(PairList& pairs, const HashContext&,
+                                    const nbt::NbtCompound& v) {
     const nbt::NbtCompound* c = &v;
     // A lone empty-named entry stands for its value.
     while (c->values.size() == 1 && c->values[0].first.empty()) {
         const nbt::NbtValue& inner = c->values[0].second;
         const auto* nested = inner.get_if<nbt::TagKind::Compound>();
         if (nested == nullptr) {
-            QLOG_WARN("calyra_inventory::components", "can only flatten structs and maps (got {})", kind_word(inner));
+            QLOG_WARN("calyra_inventory::components", "can only flatten structs and maps (got {})",
+                      kind_word(inner));
             return tl::unexpected(ChecksumError{});
         }
         c = nested;
     }
     for (const auto& [name, value] : c->values) {
-        auto value_hash = hash_fresh([&](ComponentHasher& h) { calyra_core::component_hash_nbt_value(h, value); });
+        auto value_hash = hash_fresh(
+            [&](ComponentHasher& h) { calyra_core::component_hash_nbt_value(h, value); });
         pairs.add(string_hash(name.to_text()), *value_hash);
     }
     return {};
@@ -102,7 +113,8 @@ BufResult<OrderedMap<K, V>> read_map(Cursor& c, std::size_t min_entry_size, Read
 }  // namespace
 
 BufResult<EnchantmentLevels> Levels::read(Cursor& c) {
-    return read_map<std::uint32_t, std::int32_t>(c, 2, calyra_buf::read_varint_u32, calyra_buf::read_varint);
+    return read_map<std::uint32_t, std::int32_t>(c, 2, calyra_buf::read_varint_u32,
+                                                 calyra_buf::read_varint);
 }
 
 WriteResult Levels::write(const EnchantmentLevels& v, WriteBuf& b) {
@@ -119,8 +131,10 @@ HashResult Levels::hash(ComponentHasher& h, const HashContext& ctx, const Enchan
     static const Identifier registry("minecraft:enchantment");
     PairList pairs;
     for (const auto& [id, level] : v) {
-        const auto key = hash_fresh([&](ComponentHasher& kh) { hash_registry_ref(kh, ctx, registry, id); });
-        const auto value = hash_fresh([&](ComponentHasher& vh) { calyra_core::component_hash_int(vh, level); });
+        const auto key =
+            hash_fresh([&](ComponentHasher& kh) { hash_registry_ref(kh, ctx, registry, id); });
+        const auto value =
+            hash_fresh([&](ComponentHasher& vh) { calyra_core::component_hash_int(vh, level); });
         pairs.add(*key, *value);
     }
     pairs.finish(h);
@@ -129,12 +143,14 @@ HashResult Levels::hash(ComponentHasher& h, const HashContext& ctx, const Enchan
 
 void Levels::describe(Describer& d, const EnchantmentLevels& v) {
     SeqDescriber seq(d, "{", "}");
-    for (const auto& [id, level] : v) seq.element([&](Describer& ed) { ed.putf("{}: {}", id, level); });
+    for (const auto& [id, level] : v)
+        seq.element([&](Describer& ed) { ed.putf("{}: {}", id, level); });
     seq.finish();
 }
 
 BufResult<StringMap> Strings::read(Cursor& c) {
-    return read_map<std::string, std::string>(c, 2, calyra_buf::read_string, calyra_buf::read_string);
+    return read_map<std::string, std::string>(c, 2, calyra_buf::read_string,
+                                              calyra_buf::read_string);
 }
 
 WriteResult Strings::write(const StringMap& v, WriteBuf& b) {
@@ -162,7 +178,8 @@ HashResult Strings::hash(ComponentHasher& h, const HashContext&, const StringMap
 void Strings::describe(Describer& d, const StringMap& v) {
     SeqDescriber seq(d, "{", "}");
     for (const auto& [name, value] : v)
-        seq.element([&](Describer& ed) { ed.putf("{}: {}", quoted_text(name), quoted_text(value)); });
+        seq.element(
+            [&](Describer& ed) { ed.putf("{}: {}", quoted_text(name), quoted_text(value)); });
     seq.finish();
 }
 

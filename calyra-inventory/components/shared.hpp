@@ -151,8 +151,9 @@ private:
         if (entries_.size() < 2) return;
         std::vector<std::size_t> order(entries_.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t x, std::size_t y) { return entries_[x].first < entries_[y].first; });
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+            return entries_[x].first < entries_[y].first;
+        });
         std::vector<bool> keep(entries_.size(), true);
         for (std::size_t i = 0; i < order.size();) {
             std::size_t j = i + 1;
@@ -236,7 +237,9 @@ struct FilterableOf {
     static HashResult hash(ComponentHasher& h, const HashContext& ctx, const value_type& v) {
         PairList pairs;
         TRY(pairs.field("raw", [&](ComponentHasher& vh) { return E::hash(vh, ctx, v.raw); }));
-        if (v.filtered) TRY(pairs.field("filtered", [&](ComponentHasher& vh) { return E::hash(vh, ctx, *v.filtered); }));
+        if (v.filtered)
+            TRY(pairs.field("filtered",
+                            [&](ComponentHasher& vh) { return E::hash(vh, ctx, *v.filtered); }));
         pairs.finish(h);
         return {};
     }

@@ -47,7 +47,8 @@ std::uint32_t click_event_hash(const ClickEvent& event) {
                 pairs.add(string_hash("url"), string_hash(v.url));
             } else if constexpr (std::is_same_v<V, click::OpenFile>) {
                 pairs.add(string_hash("path"), string_hash(v.path));
-            } else if constexpr (std::is_same_v<V, click::RunCommand> || std::is_same_v<V, click::SuggestCommand>) {
+            } else if constexpr (std::is_same_v<V, click::RunCommand> ||
+                                 std::is_same_v<V, click::SuggestCommand>) {
                 pairs.add(string_hash("command"), string_hash(v.command));
             } else if constexpr (std::is_same_v<V, click::ChangePage>) {
                 pairs.add(string_hash("page"), value_hash([&](ComponentHasher& h) {
@@ -82,22 +83,28 @@ std::uint32_t hover_event_hash(const HoverEvent& event) {
 }
 
 void add_flag(PairList& pairs, std::string_view key, const std::optional<bool>& flag) {
-    if (flag) pairs.add(string_hash(key), value_hash([&](ComponentHasher& h) { calyra_core::component_hash_bool(h, *flag); }));
+    if (flag)
+        pairs.add(string_hash(key), value_hash([&](ComponentHasher& h) {
+                      calyra_core::component_hash_bool(h, *flag);
+                  }));
 }
 
 void add_style_fields(PairList& pairs, const Style& style) {
     if (style.color) pairs.add(string_hash("color"), string_hash(color_text(*style.color)));
     if (style.shadow_color)
         pairs.add(string_hash("shadow_color"), value_hash([&](ComponentHasher& h) {
-                      calyra_core::component_hash_int(h, static_cast<std::int32_t>(*style.shadow_color));
+                      calyra_core::component_hash_int(
+                          h, static_cast<std::int32_t>(*style.shadow_color));
                   }));
     add_flag(pairs, "bold", style.bold);
     add_flag(pairs, "italic", style.italic);
     add_flag(pairs, "underlined", style.underlined);
     add_flag(pairs, "strikethrough", style.strikethrough);
     add_flag(pairs, "obfuscated", style.obfuscated);
-    if (style.click_event) pairs.add(string_hash("click_event"), click_event_hash(*style.click_event));
-    if (style.hover_event) pairs.add(string_hash("hover_event"), hover_event_hash(*style.hover_event));
+    if (style.click_event)
+        pairs.add(string_hash("click_event"), click_event_hash(*style.click_event));
+    if (style.hover_event)
+        pairs.add(string_hash("hover_event"), hover_event_hash(*style.hover_event));
     if (style.insertion) pairs.add(string_hash("insertion"), string_hash(*style.insertion));
     if (style.font) pairs.add(string_hash("font"), string_hash(*style.font));
 }
@@ -116,14 +123,22 @@ std::uint32_t argument_hash(const PrimitiveOrComponent& argument) {
     return value_hash([&](ComponentHasher& h) {
         std::visit(
             [&]<class V>(const V& v) {
-                if constexpr (std::is_same_v<V, bool>) calyra_core::component_hash_bool(h, v);
-                else if constexpr (std::is_same_v<V, std::int16_t>) calyra_core::component_hash_short(h, v);
-                else if constexpr (std::is_same_v<V, std::int32_t>) calyra_core::component_hash_int(h, v);
-                else if constexpr (std::is_same_v<V, std::int64_t>) calyra_core::component_hash_long(h, v);
-                else if constexpr (std::is_same_v<V, float>) calyra_core::component_hash_float(h, v);
-                else if constexpr (std::is_same_v<V, double>) calyra_core::component_hash_double(h, v);
-                else if constexpr (std::is_same_v<V, std::string>) calyra_core::component_hash_str(h, v);
-                else hash_formatted_text(h, v);
+                if constexpr (std::is_same_v<V, bool>)
+                    calyra_core::component_hash_bool(h, v);
+                else if constexpr (std::is_same_v<V, std::int16_t>)
+                    calyra_core::component_hash_short(h, v);
+                else if constexpr (std::is_same_v<V, std::int32_t>)
+                    calyra_core::component_hash_int(h, v);
+                else if constexpr (std::is_same_v<V, std::int64_t>)
+                    calyra_core::component_hash_long(h, v);
+                else if constexpr (std::is_same_v<V, float>)
+                    calyra_core::component_hash_float(h, v);
+                else if constexpr (std::is_same_v<V, double>)
+                    calyra_core::component_hash_double(h, v);
+                else if constexpr (std::is_same_v<V, std::string>)
+                    calyra_core::component_hash_str(h, v);
+                else
+                    hash_formatted_text(h, v);
             },
             argument.value);
     });
@@ -148,7 +163,8 @@ void hash_formatted_text(ComponentHasher& h, const FormattedText& text) {
     } else {
         const auto& translation = *text.as_translatable();
         pairs.add(string_hash("translate"), string_hash(translation.key));
-        if (translation.fallback) pairs.add(string_hash("fallback"), string_hash(*translation.fallback));
+        if (translation.fallback)
+            pairs.add(string_hash("fallback"), string_hash(*translation.fallback));
         ElementList with(translation.args.size());
         for (const auto& argument : translation.args) with.add(argument_hash(argument));
         pairs.add(string_hash("with"), value_hash([&](ComponentHasher& lh) { with.finish(lh); }));
@@ -159,13 +175,17 @@ void hash_formatted_text(ComponentHasher& h, const FormattedText& text) {
 
 namespace form {
 
-BufResult<FormattedText> Text::read(Cursor& c) { return calyra_chat::read_formatted_text_nbt(c); }
+BufResult<FormattedText> Text::read(Cursor& c) {
+    return calyra_chat::read_formatted_text_nbt(c);
+}
 
 WriteResult Text::write(const FormattedText& v, WriteBuf& b) {
     return nbt::write_network_nbt(calyra_chat::formatted_text_to_nbt(v), b);
 }
 
-void Text::describe(Describer& d, const FormattedText& v) { d.put(calyra_core::description(v, d.alternate())); }
+void Text::describe(Describer& d, const FormattedText& v) {
+    d.put(calyra_core::description(v, d.alternate()));
+}
 
 }  // namespace form
 

@@ -28,37 +28,87 @@ struct Durability {
 constexpr Durability kDurabilities[] = {
     {Item::CarrotOnAStick, 25},
     {Item::WarpedFungusOnAStick, 100},
-    {Item::GoldenSword, 32}, {Item::GoldenShovel, 32}, {Item::GoldenPickaxe, 32}, {Item::GoldenAxe, 32},
-    {Item::GoldenHoe, 32}, {Item::GoldenSpear, 32},
-    {Item::WoodenSword, 59}, {Item::WoodenShovel, 59}, {Item::WoodenPickaxe, 59}, {Item::WoodenAxe, 59},
-    {Item::WoodenHoe, 59}, {Item::WoodenSpear, 59},
-    {Item::WolfArmor, 64}, {Item::FlintAndSteel, 64}, {Item::FishingRod, 64}, {Item::Brush, 64},
-    {Item::StoneSword, 131}, {Item::StoneShovel, 131}, {Item::StonePickaxe, 131}, {Item::StoneAxe, 131},
-    {Item::StoneHoe, 131}, {Item::StoneSpear, 131},
-    {Item::CopperSword, 190}, {Item::CopperShovel, 190}, {Item::CopperPickaxe, 190}, {Item::CopperAxe, 190},
-    {Item::CopperHoe, 190}, {Item::CopperSpear, 190},
+    {Item::GoldenSword, 32},
+    {Item::GoldenShovel, 32},
+    {Item::GoldenPickaxe, 32},
+    {Item::GoldenAxe, 32},
+    {Item::GoldenHoe, 32},
+    {Item::GoldenSpear, 32},
+    {Item::WoodenSword, 59},
+    {Item::WoodenShovel, 59},
+    {Item::WoodenPickaxe, 59},
+    {Item::WoodenAxe, 59},
+    {Item::WoodenHoe, 59},
+    {Item::WoodenSpear, 59},
+    {Item::WolfArmor, 64},
+    {Item::FlintAndSteel, 64},
+    {Item::FishingRod, 64},
+    {Item::Brush, 64},
+    {Item::StoneSword, 131},
+    {Item::StoneShovel, 131},
+    {Item::StonePickaxe, 131},
+    {Item::StoneAxe, 131},
+    {Item::StoneHoe, 131},
+    {Item::StoneSpear, 131},
+    {Item::CopperSword, 190},
+    {Item::CopperShovel, 190},
+    {Item::CopperPickaxe, 190},
+    {Item::CopperAxe, 190},
+    {Item::CopperHoe, 190},
+    {Item::CopperSpear, 190},
     {Item::Shears, 238},
-    {Item::IronSword, 250}, {Item::IronShovel, 250}, {Item::IronPickaxe, 250}, {Item::IronAxe, 250},
-    {Item::IronHoe, 250}, {Item::IronSpear, 250}, {Item::Trident, 250},
+    {Item::IronSword, 250},
+    {Item::IronShovel, 250},
+    {Item::IronPickaxe, 250},
+    {Item::IronAxe, 250},
+    {Item::IronHoe, 250},
+    {Item::IronSpear, 250},
+    {Item::Trident, 250},
     {Item::TurtleHelmet, 275},
     {Item::Shield, 336},
     {Item::Bow, 384},
     {Item::Elytra, 432},
     {Item::Crossbow, 465},
     {Item::Mace, 500},
-    {Item::DiamondSword, 1561}, {Item::DiamondShovel, 1561}, {Item::DiamondPickaxe, 1561}, {Item::DiamondAxe, 1561},
-    {Item::DiamondHoe, 1561}, {Item::DiamondSpear, 1561},
-    {Item::NetheriteSword, 2031}, {Item::NetheriteShovel, 2031}, {Item::NetheritePickaxe, 2031},
-    {Item::NetheriteAxe, 2031}, {Item::NetheriteHoe, 2031}, {Item::NetheriteSpear, 2031},
-    {Item::LeatherHelmet, 55}, {Item::LeatherChestplate, 80}, {Item::LeatherLeggings, 75}, {Item::LeatherBoots, 65},
-    {Item::GoldenHelmet, 77}, {Item::GoldenChestplate, 112}, {Item::GoldenLeggings, 105}, {Item::GoldenBoots, 91},
-    {Item::CopperHelmet, 121}, {Item::CopperChestplate, 176}, {Item::CopperLeggings, 165}, {Item::CopperBoots, 143},
-    {Item::ChainmailHelmet, 165}, {Item::ChainmailChestplate, 240}, {Item::ChainmailLeggings, 225},
+    {Item::DiamondSword, 1561},
+    {Item::DiamondShovel, 1561},
+    {Item::DiamondPickaxe, 1561},
+    {Item::DiamondAxe, 1561},
+    {Item::DiamondHoe, 1561},
+    {Item::DiamondSpear, 1561},
+    {Item::NetheriteSword, 2031},
+    {Item::NetheriteShovel, 2031},
+    {Item::NetheritePickaxe, 2031},
+    {Item::NetheriteAxe, 2031},
+    {Item::NetheriteHoe, 2031},
+    {Item::NetheriteSpear, 2031},
+    {Item::LeatherHelmet, 55},
+    {Item::LeatherChestplate, 80},
+    {Item::LeatherLeggings, 75},
+    {Item::LeatherBoots, 65},
+    {Item::GoldenHelmet, 77},
+    {Item::GoldenChestplate, 112},
+    {Item::GoldenLeggings, 105},
+    {Item::GoldenBoots, 91},
+    {Item::CopperHelmet, 121},
+    {Item::CopperChestplate, 176},
+    {Item::CopperLeggings, 165},
+    {Item::CopperBoots, 143},
+    {Item::ChainmailHelmet, 165},
+    {Item::ChainmailChestplate, 240},
+    {Item::ChainmailLeggings, 225},
     {Item::ChainmailBoots, 195},
-    {Item::IronHelmet, 165}, {Item::IronChestplate, 240}, {Item::IronLeggings, 225}, {Item::IronBoots, 195},
-    {Item::DiamondHelmet, 363}, {Item::DiamondChestplate, 528}, {Item::DiamondLeggings, 495},
+    {Item::IronHelmet, 165},
+    {Item::IronChestplate, 240},
+    {Item::IronLeggings, 225},
+    {Item::IronBoots, 195},
+    {Item::DiamondHelmet, 363},
+    {Item::DiamondChestplate, 528},
+    {Item::DiamondLeggings, 495},
     {Item::DiamondBoots, 429},
-    {Item::NetheriteHelmet, 407}, {Item::NetheriteChestplate, 592}, {Item::NetheriteLeggings, 555},
+    {Item::NetheriteHelmet, 407},
+    {Item::NetheriteChestplate, 592},
+    {Item::NetheriteLeggings, 555},
     {Item::NetheriteBoots, 481},
 };
 static_assert(std::size(kDurabilities) == 84);
@@ -105,7 +155,8 @@ HolderSet<EntityKind> entities_of(std::span<const std::uint32_t> ids) {
     return HolderSet<EntityKind>::direct(std::move(out));
 }
 
-components::Equippable worn(EquipmentSlot slot, SoundEvent sound, std::optional<std::string_view> asset) {
+components::Equippable worn(EquipmentSlot slot, SoundEvent sound,
+                            std::optional<std::string_view> asset) {
     components::Equippable e;
     e.slot = slot;
     e.equip_sound = sound;
@@ -114,8 +165,8 @@ components::Equippable worn(EquipmentSlot slot, SoundEvent sound, std::optional<
 }
 
 // Body equipment of animals: swapped by use and sheared off.
-components::Equippable animal_gear(SoundEvent sound, std::string_view asset, HolderSet<EntityKind> wearers,
-                                   SoundEvent shearing_sound) {
+components::Equippable animal_gear(SoundEvent sound, std::string_view asset,
+                                   HolderSet<EntityKind> wearers, SoundEvent shearing_sound) {
     components::Equippable e = worn(EquipmentSlot::Body, sound, asset);
     e.allowed_entities = std::move(wearers);
     e.swappable = true;
@@ -141,19 +192,25 @@ constexpr ArmorSet kArmorSets[] = {
 };
 
 constexpr std::pair<Item, std::string_view> kHorseArmor[] = {
-    {Item::CopperHorseArmor, "minecraft:copper"},       {Item::IronHorseArmor, "minecraft:iron"},
-    {Item::GoldenHorseArmor, "minecraft:gold"},         {Item::DiamondHorseArmor, "minecraft:diamond"},
-    {Item::NetheriteHorseArmor, "minecraft:netherite"}, {Item::LeatherHorseArmor, "minecraft:leather"},
+    {Item::CopperHorseArmor, "minecraft:copper"},
+    {Item::IronHorseArmor, "minecraft:iron"},
+    {Item::GoldenHorseArmor, "minecraft:gold"},
+    {Item::DiamondHorseArmor, "minecraft:diamond"},
+    {Item::NetheriteHorseArmor, "minecraft:netherite"},
+    {Item::LeatherHorseArmor, "minecraft:leather"},
 };
 
 constexpr std::pair<Item, std::string_view> kNautilusArmor[] = {
-    {Item::IronNautilusArmor, "minecraft:iron"},           {Item::GoldenNautilusArmor, "minecraft:gold"},
-    {Item::DiamondNautilusArmor, "minecraft:diamond"},     {Item::NetheriteNautilusArmor, "minecraft:netherite"},
+    {Item::IronNautilusArmor, "minecraft:iron"},
+    {Item::GoldenNautilusArmor, "minecraft:gold"},
+    {Item::DiamondNautilusArmor, "minecraft:diamond"},
+    {Item::NetheriteNautilusArmor, "minecraft:netherite"},
     {Item::CopperNautilusArmor, "minecraft:copper"},
 };
 
-constexpr Item kHeads[] = {Item::SkeletonSkull, Item::WitherSkeletonSkull, Item::PlayerHead, Item::ZombieHead,
-                           Item::CreeperHead,   Item::DragonHead,          Item::PiglinHead};
+constexpr Item kHeads[] = {Item::SkeletonSkull, Item::WitherSkeletonSkull, Item::PlayerHead,
+                           Item::ZombieHead,    Item::CreeperHead,         Item::DragonHead,
+                           Item::PiglinHead};
 
 // The 16 carpets and harnesses run through the dye colours in order.
 std::optional<std::uint32_t> colour_offset(Item item, Item first) {
@@ -165,39 +222,44 @@ std::optional<std::uint32_t> colour_offset(Item item, Item first) {
 }  // namespace
 
 std::optional<components::Equippable> item_default_equippable(Item item) {
-    static constexpr EquipmentSlot kPieceSlots[] = {EquipmentSlot::Head, EquipmentSlot::Chest, EquipmentSlot::Legs,
-                                                    EquipmentSlot::Feet};
+    static constexpr EquipmentSlot kPieceSlots[] = {EquipmentSlot::Head, EquipmentSlot::Chest,
+                                                    EquipmentSlot::Legs, EquipmentSlot::Feet};
     for (const ArmorSet& set : kArmorSets) {
-        const std::uint32_t offset = registries::registry_id(item) - registries::registry_id(set.helmet);
+        const std::uint32_t offset =
+            registries::registry_id(item) - registries::registry_id(set.helmet);
         if (offset >= 4) continue;
         components::Equippable e = worn(kPieceSlots[offset], set.sound, set.asset);
         e.swappable = true;
         return e;
     }
     if (colour_offset(item, Item::WhiteCarpet))
-        return animal_gear(SoundEvent::EntityLlamaSwag, registries::registry_text(item),
-                           HolderSet<EntityKind>::direct({EntityKind::Llama, EntityKind::TraderLlama}),
-                           SoundEvent::ItemLlamaCarpetUnequip);
+        return animal_gear(
+            SoundEvent::EntityLlamaSwag, registries::registry_text(item),
+            HolderSet<EntityKind>::direct({EntityKind::Llama, EntityKind::TraderLlama}),
+            SoundEvent::ItemLlamaCarpetUnequip);
     if (colour_offset(item, Item::WhiteHarness)) {
         components::Equippable e =
             animal_gear(SoundEvent::EntityHappyGhastEquip, registries::registry_text(item),
-                        entities_of(registries::HARNESS_WEARERS.members()), SoundEvent::EntityHappyGhastUnequip);
+                        entities_of(registries::HARNESS_WEARERS.members()),
+                        SoundEvent::EntityHappyGhastUnequip);
         e.equip_on_interact = true;
         return e;
     }
     for (const auto& [armor, asset] : kHorseArmor) {
         if (item != armor) continue;
-        components::Equippable e = animal_gear(SoundEvent::EntityHorseArmor, asset,
-                                               entities_of(registries::HORSE_ARMOR_WEARERS.members()),
-                                               SoundEvent::ItemHorseArmorUnequip);
+        components::Equippable e =
+            animal_gear(SoundEvent::EntityHorseArmor, asset,
+                        entities_of(registries::HORSE_ARMOR_WEARERS.members()),
+                        SoundEvent::ItemHorseArmorUnequip);
         e.damage_on_hurt = false;
         return e;
     }
     for (const auto& [armor, asset] : kNautilusArmor) {
         if (item != armor) continue;
-        components::Equippable e = animal_gear(SoundEvent::ItemArmorEquipNautilus, asset,
-                                               entities_of(registries::NAUTILUS_ARMOR_WEARERS.members()),
-                                               SoundEvent::ItemArmorUnequipNautilus);
+        components::Equippable e =
+            animal_gear(SoundEvent::ItemArmorEquipNautilus, asset,
+                        entities_of(registries::NAUTILUS_ARMOR_WEARERS.members()),
+                        SoundEvent::ItemArmorUnequipNautilus);
         e.damage_on_hurt = false;
         e.equip_on_interact = true;
         return e;
@@ -206,34 +268,40 @@ std::optional<components::Equippable> item_default_equippable(Item item) {
         return worn(EquipmentSlot::Head, SoundEvent::ItemArmorEquipGeneric, std::nullopt);
     switch (item) {
         case Item::CarvedPumpkin: {
-            components::Equippable e = worn(EquipmentSlot::Head, SoundEvent::ItemArmorEquipGeneric, std::nullopt);
+            components::Equippable e =
+                worn(EquipmentSlot::Head, SoundEvent::ItemArmorEquipGeneric, std::nullopt);
             e.camera_overlay = Identifier("minecraft:misc/pumpkinblur");
             return e;
         }
-        case Item::Shield: return worn(EquipmentSlot::Offhand, SoundEvent::ItemArmorEquipGeneric, std::nullopt);
+        case Item::Shield:
+            return worn(EquipmentSlot::Offhand, SoundEvent::ItemArmorEquipGeneric, std::nullopt);
         case Item::TurtleHelmet: {
-            components::Equippable e = worn(EquipmentSlot::Head, SoundEvent::ItemArmorEquipTurtle, "minecraft:turtle_scute");
+            components::Equippable e = worn(EquipmentSlot::Head, SoundEvent::ItemArmorEquipTurtle,
+                                            "minecraft:turtle_scute");
             e.swappable = true;
             return e;
         }
         case Item::Elytra: {
-            components::Equippable e = worn(EquipmentSlot::Chest, SoundEvent::ItemArmorEquipElytra, "minecraft:elytra");
+            components::Equippable e =
+                worn(EquipmentSlot::Chest, SoundEvent::ItemArmorEquipElytra, "minecraft:elytra");
             e.swappable = true;
             e.damage_on_hurt = false;
             return e;
         }
         case Item::WolfArmor:
             return animal_gear(SoundEvent::ItemArmorEquipWolf, "minecraft:armadillo_scute",
-                               HolderSet<EntityKind>::direct({EntityKind::Wolf}), SoundEvent::ItemArmorUnequipWolf);
+                               HolderSet<EntityKind>::direct({EntityKind::Wolf}),
+                               SoundEvent::ItemArmorUnequipWolf);
         case Item::Saddle: {
-            components::Equippable e = animal_gear(SoundEvent::EntityHorseSaddle, "minecraft:saddle",
-                                                   entities_of(registries::SADDLE_WEARERS.members()),
-                                                   SoundEvent::ItemSaddleUnequip);
+            components::Equippable e = animal_gear(
+                SoundEvent::EntityHorseSaddle, "minecraft:saddle",
+                entities_of(registries::SADDLE_WEARERS.members()), SoundEvent::ItemSaddleUnequip);
             e.slot = EquipmentSlot::Saddle;
             e.equip_on_interact = true;
             return e;
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -261,50 +329,75 @@ components::Consumable drink(SoundEvent sound, std::vector<ConsumeEffect> effect
 }
 
 constexpr Item kPlainFoods[] = {
-    Item::Apple,         Item::MushroomStew, Item::Bread,       Item::Porkchop,      Item::CookedPorkchop,
-    Item::Cod,           Item::Salmon,       Item::TropicalFish, Item::CookedCod,    Item::CookedSalmon,
-    Item::Cookie,        Item::MelonSlice,   Item::Beef,        Item::CookedBeef,    Item::CookedChicken,
-    Item::Carrot,        Item::Potato,       Item::BakedPotato, Item::GoldenCarrot,  Item::PumpkinPie,
-    Item::Rabbit,        Item::CookedRabbit, Item::RabbitStew,  Item::Mutton,        Item::CookedMutton,
-    Item::Beetroot,      Item::BeetrootSoup, Item::SuspiciousStew, Item::SweetBerries, Item::GlowBerries,
+    Item::Apple,          Item::MushroomStew, Item::Bread,         Item::Porkchop,
+    Item::CookedPorkchop, Item::Cod,          Item::Salmon,        Item::TropicalFish,
+    Item::CookedCod,      Item::CookedSalmon, Item::Cookie,        Item::MelonSlice,
+    Item::Beef,           Item::CookedBeef,   Item::CookedChicken, Item::Carrot,
+    Item::Potato,         Item::BakedPotato,  Item::GoldenCarrot,  Item::PumpkinPie,
+    Item::Rabbit,         Item::CookedRabbit, Item::RabbitStew,    Item::Mutton,
+    Item::CookedMutton,   Item::Beetroot,     Item::BeetrootSoup,  Item::SuspiciousStew,
+    Item::SweetBerries,   Item::GlowBerries,
 };
 
 }  // namespace
 
 std::optional<components::Consumable> item_default_consumable(Item item) {
     components::Consumable eat;
-    if (std::find(std::begin(kPlainFoods), std::end(kPlainFoods), item) != std::end(kPlainFoods)) return eat;
+    if (std::find(std::begin(kPlainFoods), std::end(kPlainFoods), item) != std::end(kPlainFoods))
+        return eat;
     switch (item) {
-        case Item::DriedKelp: eat.consume_seconds = 0.8f; return eat;
+        case Item::DriedKelp:
+            eat.consume_seconds = 0.8f;
+            return eat;
         case Item::GoldenApple:
-            eat.on_consume_effects = {apply({effect(MobEffect::Regeneration, 1, 100), effect(MobEffect::Absorption, 0, 2400)}, 1.0f)};
+            eat.on_consume_effects = {apply(
+                {effect(MobEffect::Regeneration, 1, 100), effect(MobEffect::Absorption, 0, 2400)},
+                1.0f)};
             return eat;
         case Item::EnchantedGoldenApple:
-            eat.on_consume_effects = {apply({effect(MobEffect::Regeneration, 1, 400), effect(MobEffect::Resistance, 0, 6000),
-                                             effect(MobEffect::FireResistance, 0, 6000), effect(MobEffect::Absorption, 3, 2400)},
-                                            1.0f)};
+            eat.on_consume_effects = {apply(
+                {effect(MobEffect::Regeneration, 1, 400), effect(MobEffect::Resistance, 0, 6000),
+                 effect(MobEffect::FireResistance, 0, 6000),
+                 effect(MobEffect::Absorption, 3, 2400)},
+                1.0f)};
             return eat;
         case Item::Pufferfish:
-            eat.on_consume_effects = {apply({effect(MobEffect::Poison, 1, 1200), effect(MobEffect::Hunger, 2, 300),
-                                             effect(MobEffect::Nausea, 0, 300)},
-                                            1.0f)};
+            eat.on_consume_effects = {
+                apply({effect(MobEffect::Poison, 1, 1200), effect(MobEffect::Hunger, 2, 300),
+                       effect(MobEffect::Nausea, 0, 300)},
+                      1.0f)};
             return eat;
-        case Item::Chicken: eat.on_consume_effects = {apply({effect(MobEffect::Hunger, 0, 600)}, 0.3f)}; return eat;
-        case Item::RottenFlesh: eat.on_consume_effects = {apply({effect(MobEffect::Hunger, 0, 600)}, 0.8f)}; return eat;
-        case Item::SpiderEye: eat.on_consume_effects = {apply({effect(MobEffect::Poison, 0, 100)}, 1.0f)}; return eat;
-        case Item::PoisonousPotato: eat.on_consume_effects = {apply({effect(MobEffect::Poison, 0, 100)}, 0.6f)}; return eat;
-        case Item::ChorusFruit: eat.on_consume_effects = {ConsumeEffect{TeleportRandomly{16.0f}}}; return eat;
-        case Item::Potion: return drink(SoundEvent::EntityGenericDrink, {});
-        case Item::MilkBucket: return drink(SoundEvent::EntityGenericDrink, {ConsumeEffect{ClearAllEffects{}}});
+        case Item::Chicken:
+            eat.on_consume_effects = {apply({effect(MobEffect::Hunger, 0, 600)}, 0.3f)};
+            return eat;
+        case Item::RottenFlesh:
+            eat.on_consume_effects = {apply({effect(MobEffect::Hunger, 0, 600)}, 0.8f)};
+            return eat;
+        case Item::SpiderEye:
+            eat.on_consume_effects = {apply({effect(MobEffect::Poison, 0, 100)}, 1.0f)};
+            return eat;
+        case Item::PoisonousPotato:
+            eat.on_consume_effects = {apply({effect(MobEffect::Poison, 0, 100)}, 0.6f)};
+            return eat;
+        case Item::ChorusFruit:
+            eat.on_consume_effects = {ConsumeEffect{TeleportRandomly{16.0f}}};
+            return eat;
+        case Item::Potion:
+            return drink(SoundEvent::EntityGenericDrink, {});
+        case Item::MilkBucket:
+            return drink(SoundEvent::EntityGenericDrink, {ConsumeEffect{ClearAllEffects{}}});
         case Item::HoneyBottle: {
-            components::Consumable c = drink(SoundEvent::ItemHoneyBottleDrink,
-                                             {ConsumeEffect{RemoveEffects{HolderSet<MobEffect>::direct({MobEffect::Poison})}}});
+            components::Consumable c = drink(
+                SoundEvent::ItemHoneyBottleDrink,
+                {ConsumeEffect{RemoveEffects{HolderSet<MobEffect>::direct({MobEffect::Poison})}}});
             c.consume_seconds = 2.0f;
             return c;
         }
         case Item::OminousBottle:
-            return drink(SoundEvent::EntityGenericDrink, {ConsumeEffect{PlaySound{SoundEvent::ItemOminousBottleDispose}}});
-        default: return std::nullopt;
+            return drink(SoundEvent::EntityGenericDrink,
+                         {ConsumeEffect{PlaySound{SoundEvent::ItemOminousBottleDispose}}});
+        default:
+            return std::nullopt;
     }
 }
 
@@ -334,19 +427,20 @@ struct SpearRow {
 };
 
 constexpr SpearRow kSpears[] = {
-    {15, 100, 14.0f, 200, 300, 0.7f},  // wooden
-    {14, 90, 13.0f, 180, 275, 0.82f},  // stone
-    {13, 80, 12.0f, 165, 250, 0.82f},  // copper
-    {12, 50, 11.0f, 135, 225, 0.95f},  // iron
-    {14, 70, 13.0f, 170, 275, 0.7f},   // golden
-    {10, 60, 10.0f, 130, 200, 1.075f}, // diamond
-    {8, 50, 9.0f, 110, 175, 1.2f},     // netherite
+    {15, 100, 14.0f, 200, 300, 0.7f},   // wooden
+    {14, 90, 13.0f, 180, 275, 0.82f},   // stone
+    {13, 80, 12.0f, 165, 250, 0.82f},   // copper
+    {12, 50, 11.0f, 135, 225, 0.95f},   // iron
+    {14, 70, 13.0f, 170, 275, 0.7f},    // golden
+    {10, 60, 10.0f, 130, 200, 1.075f},  // diamond
+    {8, 50, 9.0f, 110, 175, 1.2f},      // netherite
 };
 
 }  // namespace
 
 std::optional<components::KineticWeapon> item_default_kinetic_weapon(Item item) {
-    const std::uint32_t i = registries::registry_id(item) - registries::registry_id(Item::WoodenSpear);
+    const std::uint32_t i =
+        registries::registry_id(item) - registries::registry_id(Item::WoodenSpear);
     if (i >= std::size(kSpears)) return std::nullopt;
     const SpearRow& row = kSpears[i];
     components::KineticWeapon k;
@@ -359,7 +453,8 @@ std::optional<components::KineticWeapon> item_default_kinetic_weapon(Item item) 
     k.damage_multiplier = row.damage_multiplier;
     const bool wooden = item == Item::WoodenSpear;
     k.sound = SoundEventHolder{wooden ? SoundEvent::ItemSpearWoodUse : SoundEvent::ItemSpearUse};
-    k.hit_sound = SoundEventHolder{wooden ? SoundEvent::ItemSpearWoodHit : SoundEvent::ItemSpearHit};
+    k.hit_sound =
+        SoundEventHolder{wooden ? SoundEvent::ItemSpearWoodHit : SoundEvent::ItemSpearHit};
     return k;
 }
 
@@ -374,21 +469,39 @@ struct FoodRow {
 
 constexpr FoodRow kFoods[] = {
     {Item::Apple, 4, 2.4f, false},
-    {Item::MushroomStew, 6, 7.2f, false}, {Item::CookedChicken, 6, 7.2f, false}, {Item::BeetrootSoup, 6, 7.2f, false},
-    {Item::Bread, 5, 6.0f, false}, {Item::CookedCod, 5, 6.0f, false}, {Item::BakedPotato, 5, 6.0f, false},
+    {Item::MushroomStew, 6, 7.2f, false},
+    {Item::CookedChicken, 6, 7.2f, false},
+    {Item::BeetrootSoup, 6, 7.2f, false},
+    {Item::Bread, 5, 6.0f, false},
+    {Item::CookedCod, 5, 6.0f, false},
+    {Item::BakedPotato, 5, 6.0f, false},
     {Item::CookedRabbit, 5, 6.0f, false},
-    {Item::Porkchop, 3, 1.8f, false}, {Item::Beef, 3, 1.8f, false}, {Item::Rabbit, 3, 1.8f, false},
-    {Item::CookedPorkchop, 8, 12.8f, false}, {Item::CookedBeef, 8, 12.8f, false},
-    {Item::GoldenApple, 4, 9.6f, true}, {Item::EnchantedGoldenApple, 4, 9.6f, true},
-    {Item::PufferfishBucket, 1, 0.2f, false}, {Item::TropicalFishBucket, 1, 0.2f, false},
-    {Item::TropicalFish, 1, 0.2f, false}, {Item::Pufferfish, 1, 0.2f, false},
-    {Item::SalmonBucket, 2, 0.4f, false}, {Item::CodBucket, 2, 0.4f, false}, {Item::Cod, 2, 0.4f, false},
-    {Item::Salmon, 2, 0.4f, false}, {Item::Cookie, 2, 0.4f, false}, {Item::SweetBerries, 2, 0.4f, false},
+    {Item::Porkchop, 3, 1.8f, false},
+    {Item::Beef, 3, 1.8f, false},
+    {Item::Rabbit, 3, 1.8f, false},
+    {Item::CookedPorkchop, 8, 12.8f, false},
+    {Item::CookedBeef, 8, 12.8f, false},
+    {Item::GoldenApple, 4, 9.6f, true},
+    {Item::EnchantedGoldenApple, 4, 9.6f, true},
+    {Item::PufferfishBucket, 1, 0.2f, false},
+    {Item::TropicalFishBucket, 1, 0.2f, false},
+    {Item::TropicalFish, 1, 0.2f, false},
+    {Item::Pufferfish, 1, 0.2f, false},
+    {Item::SalmonBucket, 2, 0.4f, false},
+    {Item::CodBucket, 2, 0.4f, false},
+    {Item::Cod, 2, 0.4f, false},
+    {Item::Salmon, 2, 0.4f, false},
+    {Item::Cookie, 2, 0.4f, false},
+    {Item::SweetBerries, 2, 0.4f, false},
     {Item::GlowBerries, 2, 0.4f, false},
-    {Item::CookedSalmon, 6, 9.6f, false}, {Item::CookedMutton, 6, 9.6f, false},
-    {Item::MelonSlice, 2, 1.2f, false}, {Item::Chicken, 2, 1.2f, false}, {Item::PoisonousPotato, 2, 1.2f, false},
+    {Item::CookedSalmon, 6, 9.6f, false},
+    {Item::CookedMutton, 6, 9.6f, false},
+    {Item::MelonSlice, 2, 1.2f, false},
+    {Item::Chicken, 2, 1.2f, false},
+    {Item::PoisonousPotato, 2, 1.2f, false},
     {Item::Mutton, 2, 1.2f, false},
-    {Item::DriedKelp, 1, 0.6f, false}, {Item::Potato, 1, 0.6f, false},
+    {Item::DriedKelp, 1, 0.6f, false},
+    {Item::Potato, 1, 0.6f, false},
     {Item::RottenFlesh, 4, 0.8f, false},
     {Item::SpiderEye, 2, 3.2f, false},
     {Item::Carrot, 3, 3.6f, false},
@@ -404,7 +517,8 @@ static_assert(std::size(kFoods) == 44);
 
 template <class R>
 EffectiveComponent<R> effective(const ItemStackData& stack, std::optional<R> (*fallback)(Item)) {
-    if (const R* stored = data_component_patch_get<R>(stack.patch())) return EffectiveComponent<R>::stored(*stored);
+    if (const R* stored = data_component_patch_get<R>(stack.patch()))
+        return EffectiveComponent<R>::stored(*stored);
     if (auto d = fallback(stack.kind)) return EffectiveComponent<R>::from_default(std::move(*d));
     return EffectiveComponent<R>::absent();
 }

@@ -41,7 +41,9 @@ void round_trip_defaults(std::index_sequence<I...>) {
         ...);
 }
 
-TEST(ComponentValue, EveryKindRoundTrips) { round_trip_defaults(std::make_index_sequence<kComponentKindCount>{}); }
+TEST(ComponentValue, EveryKindRoundTrips) {
+    round_trip_defaults(std::make_index_sequence<kComponentKindCount>{});
+}
 
 struct WireCase {
     K kind;
@@ -53,7 +55,9 @@ struct WireCase {
     bool fails = false;
 };
 
-WireCase fails(K kind, Bytes in, std::string message) { return WireCase{kind, std::move(in), std::move(message), {}, true}; }
+WireCase fails(K kind, Bytes in, std::string message) {
+    return WireCase{kind, std::move(in), std::move(message), {}, true};
+}
 
 const Bytes kStone = hex("01 01 00 00");
 
@@ -76,7 +80,8 @@ std::vector<WireCase> wire_cases() {
         {K::SheepColor, hex("0f"), "color: Black"},
         {K::Dye, hex("ff ff ff ff 0f"), "color: White", hex("00")},
         {K::VillagerVariant, hex("07"), "variant: Desert", hex("00")},
-        {K::WolfVariant, hex("ff ff ff ff 0f"), "WolfVariant { variant: WolfVariant { id: 4294967295 } }"},
+        {K::WolfVariant, hex("ff ff ff ff 0f"),
+         "WolfVariant { variant: WolfVariant { id: 4294967295 } }"},
         {K::ChickenVariant, hex("00"), "ChickenVariant { data: ChickenVariant { id: 0 } }"},
         {K::PigSoundVariant, hex("03"), "PigSoundVariant { value: PigSoundVariant { id: 3 } }"},
         {K::MapPostProcessing, hex("07"), "Lock", hex("00")},
@@ -85,28 +90,33 @@ std::vector<WireCase> wire_cases() {
         fails(K::MapDecorations, {}, "Expected compound tag"),
         {K::CustomData, hex("00"), "CustomData { nbt: None }"},
         fails(K::CustomData, hex("08 00 00"), ""),
-        {K::Consumable, hex("00000000 0a 01 00 00"), "animation: None", hex("00000000 00 01 00 00")},
+        {K::Consumable, hex("00000000 0a 01 00 00"), "animation: None",
+         hex("00000000 00 01 00 00")},
         {K::Consumable, hex("00000000 09 01 00 00"), "animation: Brush"},
         {K::Consumable, hex("00000000 03 01 00 00"), "animation: BlockKind"},
         {K::Equippable, hex("08 d0 0f 00 00 00 01 00 01 00 00 01"),
-         "slot: Mainhand, equip_sound: EntityAllayAmbientWithItem", hex("00 00 00 00 00 01 00 01 00 00 01")},
+         "slot: Mainhand, equip_sound: EntityAllayAmbientWithItem",
+         hex("00 00 00 00 00 01 00 01 00 00 01")},
         {K::CanBreak, hex("01 00 01 01 01 61 02 01 62 00"), "value_matcher: Exact(\"b\")",
          hex("01 00 01 01 01 61 00 01 62 00")},
-        {K::CanBreak, hex("01 00 00 00"), "predicates: [BlockPredicate { blocks: None, properties: None, nbt: None }]"},
+        {K::CanBreak, hex("01 00 00 00"),
+         "predicates: [BlockPredicate { blocks: None, properties: None, nbt: None }]"},
         fails(K::AttackRange, Bytes(20, 0), "failed to fill whole buffer"),
         {K::Food, hex("ff ff ff ff 0f 00000000 00"), "nutrition: -1"},
         {K::CustomModelData, hex("00 00 00 01 000000ff"), "colors: [255]"},
         {K::TooltipDisplay, hex("00 01 c8 01"), "hidden_components: [CustomData]", hex("00 01 00")},
-        {K::Tool, hex("01 01 00 01 00 3f800000 01 01"), "speed: None, correct_for_drops: Some(false)"},
+        {K::Tool, hex("01 01 00 01 00 3f800000 01 01"),
+         "speed: None, correct_for_drops: Some(false)"},
         {K::Lore, hex("00"), "lines: []"},
         {K::DeathProtection, hex("00"), "death_effects: []"},
-        {K::DeathProtection, hex("01 05 00 3f800000"), "ApplyEffects { effects: [], probability: 1.0 }",
-         hex("01 00 00 3f800000")},
+        {K::DeathProtection, hex("01 05 00 3f800000"),
+         "ApplyEffects { effects: [], probability: 1.0 }", hex("01 00 00 3f800000")},
         {K::DeathProtection, hex("01 02"), "[ClearAllEffects]"},
         {K::UseRemainder, hex("00"), "convert_into: Empty"},
         {K::UseRemainder, hex("ff ff ff ff 0f"), "convert_into: Empty", hex("00")},
         {K::SwingAnimation, hex("05 0a"), "kind: None, duration: 10", hex("00 0a")},
-        {K::BlocksAttacks, hex("00000000 3f800000 00 3f800000 00000000 3f800000 00 00 00"), "damage_reductions: []"},
+        {K::BlocksAttacks, hex("00000000 3f800000 00 3f800000 00000000 3f800000 00 00 00"),
+         "damage_reductions: []"},
         {K::KineticWeapon, hex("01 02 00 00 00 00000000 00000000 00 00"),
          "dismount_conditions: None, knockback_conditions: None, damage_conditions: None"},
         {K::DyedColor, hex("ff ff ff ff"), "rgb: -1"},
@@ -115,60 +125,72 @@ std::vector<WireCase> wire_cases() {
         fails(K::PiercingWeapon, hex("00 00 01 b1 0f 00"), "Unexpected enum variant 1968"),
         {K::PiercingWeapon, hex("00 00 01 b0 0f 00"), "sound: Some(Reference("},
         {K::PotionContents, hex("01 7f 00 00 00"), "potion: Some(Water)", hex("01 00 00 00 00")},
-        {K::PotionContents, hex("00 00 01 28 00 00 00 00 00 00 00"), "id: Speed", hex("00 00 01 00 00 00 00 00 00 00 00")},
-        {K::PotionContents, hex("00 00 01 01 02 03 01 01 01 01 04 05 00 01 00 01 06 07 01 00 00 00 00"),
+        {K::PotionContents, hex("00 00 01 28 00 00 00 00 00 00 00"), "id: Speed",
+         hex("00 00 01 00 00 00 00 00 00 00 00")},
+        {K::PotionContents,
+         hex("00 00 01 01 02 03 01 01 01 01 04 05 00 01 00 01 06 07 01 00 00 00 00"),
          "hidden_effect: Some(MobEffectDetails { amplifier: 4"},
-        {K::SuspiciousStewEffects, hex("01 c8 01 05"), "effect: Speed, duration: 5", hex("01 00 05")},
+        {K::SuspiciousStewEffects, hex("01 c8 01 05"), "effect: Speed, duration: 5",
+         hex("01 00 05")},
         {K::BlockEntityData, hex("05 0a 00"), "BlockEntityData { kind: "},
         {K::BlockEntityData, hex("f4 03 0a 00"), "BlockEntityData { kind: ", hex("00 0a 00")},
         {K::EntityData, hex("f4 03 0a 00"), "EntityData { kind: AcaciaBoat", hex("00 0a 00")},
         {K::FireworkExplosion, hex("09 00 00 00 00"), "shape: SmallBall", hex("00 00 00 00 00")},
-        fails(K::Fireworks, hex("00 81 02"), "The received Vec length is longer than maximum allowed (257 > 256)"),
+        fails(K::Fireworks, hex("00 81 02"),
+              "The received Vec length is longer than maximum allowed (257 > 256)"),
         {K::BlockState, hex("02") + facing + wire_string("north") + facing + wire_string("south"),
          "{\"facing\": \"south\"}", hex("01") + facing + wire_string("south")},
         {K::PotDecorations, hex("01 88 27"), "items: [Air]", hex("01 00")},
         {K::BannerPatterns, hex("01 00 63"), "color: 99"},
         {K::LodestoneTracker, hex("00 01"), "target: None, tracked: true"},
         {K::PaintingVariant, hex("00 01 02") + x + hex("00 00"),
-         "Direct(PaintingVariantData { width: 1, height: 2, asset_id: minecraft:x, title: None, author: None })"},
+         "Direct(PaintingVariantData { width: 1, height: 2, asset_id: minecraft:x, title: None, "
+         "author: None })"},
         {K::PaintingVariant, hex("05"), "Reference(PaintingVariant { id: 4 })"},
         {K::DamageResistant, hex("00") + x, "types: Named { key: minecraft:x, contents: [] }"},
         {K::DamageResistant, hex("00") + wire_string("x"), "key: minecraft:x", hex("00") + x},
         {K::DamageResistant, hex("01"), "types: []"},
-        {K::DamageResistant, hex("03 05 07"), "types: [DamageKind { id: 5 }, DamageKind { id: 7 }]"},
+        {K::DamageResistant, hex("03 05 07"),
+         "types: [DamageKind { id: 5 }, DamageKind { id: 7 }]"},
         {K::DamageResistant, hex("ff ff ff ff 0f"), "types: []", hex("01")},
         fails(K::DamageResistant, hex("80 80 80 80 08"), "failed to fill whole buffer"),
         {K::Repairable, hex("02 88 27"), "items: [Air]", hex("02 00")},
         {K::Instrument, hex("01"), "Reference(Instrument { id: 0 })"},
         {K::Instrument, hex("2a"), "Reference(Instrument { id: 41 })"},
-        {K::BreakSound, hex("00") + x + hex("00"), "Direct(CustomSound { sound_id: minecraft:x, range: None })"},
+        {K::BreakSound, hex("00") + x + hex("00"),
+         "Direct(CustomSound { sound_id: minecraft:x, range: None })"},
         {K::BreakSound, hex("00") + x + hex("01 41 80 00 00"), "range: Some(16.0)"},
         {K::BreakSound, hex("b0 0f"), "Reference("},
         fails(K::BreakSound, hex("b1 0f"), "Unexpected enum variant 1968"),
         {K::ChargedProjectiles, hex("02") + kStone + hex("00"),
          "items: [Present(ItemStackData { kind: Stone, count: 1, component_patch: {} }), Empty]"},
-        fails(K::BundleContents, hex("a0 8d 06") + kStone + kStone + kStone, "failed to fill whole buffer"),
+        fails(K::BundleContents, hex("a0 8d 06") + kStone + kStone + kStone,
+              "failed to fill whole buffer"),
         {K::Enchantments, hex("02 05 01 05 03"), "levels: {5: 3}", hex("01 05 03")},
         {K::AttributeModifiers, hex("01 01") + x + hex("3ff0000000000000 00 0a 07"),
          "slot: Any, display: Default", hex("01 01") + x + hex("3ff0000000000000 00 00 00")},
-        fails(K::AttributeModifiers, hex("01 01") + x + hex("3ff00000 00"), "failed to fill whole buffer"),
+        fails(K::AttributeModifiers, hex("01 01") + x + hex("3ff00000 00"),
+              "failed to fill whole buffer"),
         {K::Profile, hex("00 00 00 00 00 00 00 00"), "Partial(PartialProfile { name: None"},
         fails(K::Profile, hex("01") + Bytes(16, 0) + wire_string("a") + hex("11"),
               "The received Vec length is longer than maximum allowed (17 > 16)"),
         {K::Profile, hex("02 00 00 00 00 00 00 00"), "Partial(", hex("00 00 00 00 00 00 00 00")},
-        {K::Profile, hex("00 00 00 00 00 00 00 01 05"), "Partial(", hex("00 00 00 00 00 00 00 01 00")},
+        {K::Profile, hex("00 00 00 00 00 00 00 01 05"), "Partial(",
+         hex("00 00 00 00 00 00 00 01 00")},
     };
 }
 
 TEST(ComponentValue, WireExamples) {
     for (const WireCase& tc : wire_cases()) {
-        SCOPED_TRACE(fmt::format("kind {} input {}", registries::data_component_kind_identifier(tc.kind),
+        SCOPED_TRACE(fmt::format("kind {} input {}",
+                                 registries::data_component_kind_identifier(tc.kind),
                                  fmt::join(tc.in, " ")));
         Cursor c(tc.in);
         auto v = read_data_component_value(tc.kind, c);
         if (tc.fails) {
             ASSERT_FALSE(v) << describe(*v);
-            EXPECT_NE(v.error().display().find(tc.expect), std::string::npos) << v.error().display();
+            EXPECT_NE(v.error().display().find(tc.expect), std::string::npos)
+                << v.error().display();
             continue;
         }
         ASSERT_TRUE(v) << v.error().display();
@@ -189,7 +211,8 @@ TEST(ComponentValue, ShortReadLeavesTheCursorAtTheEnd) {
 
 TEST(ComponentValue, BookTitleLimitCountsFourBytesACharacter) {
     for (std::size_t length : {100u, 128u, 129u}) {
-        const Bytes b = wire_string(std::string(length, 't')) + hex("00") + wire_string("a") + hex("00 00 00");
+        const Bytes b =
+            wire_string(std::string(length, 't')) + hex("00") + wire_string("a") + hex("00 00 00");
         Cursor c(b);
         auto v = read_data_component_value(K::WrittenBookContent, c);
         EXPECT_EQ(v.has_value(), length <= 128) << length;
@@ -210,7 +233,8 @@ TEST(ComponentValue, OversizedStringsAreRefusedWithoutTouchingTheOutput) {
 TEST(ComponentValue, FloatsCompareAsNumbers) {
     const ComponentValue nan{components::MinimumAttackCharge{std::nanf("")}};
     EXPECT_FALSE(data_component_value_eq(nan, nan, K::MinimumAttackCharge));
-    EXPECT_FALSE(component_operations_of(nan, nan.kind()).equals(component_operations_of(nan, nan.kind())));
+    EXPECT_FALSE(
+        component_operations_of(nan, nan.kind()).equals(component_operations_of(nan, nan.kind())));
     const ComponentValue zero{components::MinimumAttackCharge{0.0f}};
     const ComponentValue negative_zero{components::MinimumAttackCharge{-0.0f}};
     EXPECT_TRUE(data_component_value_eq(zero, negative_zero, K::MinimumAttackCharge));
@@ -241,9 +265,12 @@ TEST(ComponentValue, EqualityChecksTheRecordType) {
     const auto view = [](const ComponentValue& v) { return component_operations_of(v, v.kind()); };
     EXPECT_FALSE(view(max_damage).equals(view(damage)));
     EXPECT_TRUE(view(max_damage).equals(view(also_max)));
-    EXPECT_FALSE(view(ComponentValue{components::CanPlaceOn{}}).equals(view(ComponentValue{components::CanBreak{}})));
-    EXPECT_FALSE(view(ComponentValue{components::Unbreakable{}}).equals(view(ComponentValue{components::Glider{}})));
-    EXPECT_TRUE(view(ComponentValue{components::Glider{}}).equals(view(ComponentValue{components::Glider{}})));
+    EXPECT_FALSE(view(ComponentValue{components::CanPlaceOn{}})
+                     .equals(view(ComponentValue{components::CanBreak{}})));
+    EXPECT_FALSE(view(ComponentValue{components::Unbreakable{}})
+                     .equals(view(ComponentValue{components::Glider{}})));
+    EXPECT_TRUE(view(ComponentValue{components::Glider{}})
+                    .equals(view(ComponentValue{components::Glider{}})));
     // A typed lookup that expects another kind's record sees nothing.
     EXPECT_EQ(view(max_damage).as<components::Damage>(), nullptr);
     ASSERT_NE(view(max_damage).as<components::MaxDamage>(), nullptr);
@@ -278,10 +305,13 @@ TEST(ComponentValue, BoxedCopiesAreIndependent) {
 
 TEST(ComponentValue, EncodeGivesTheShortestVarInt) {
     WriteBuf out;
-    ASSERT_TRUE(component_operations_of(ComponentValue{components::MaxStackSize{300}}, K::MaxStackSize).encode(out));
+    ASSERT_TRUE(
+        component_operations_of(ComponentValue{components::MaxStackSize{300}}, K::MaxStackSize)
+            .encode(out));
     EXPECT_EQ(out, hex("ac 02"));
     WriteBuf nothing;
-    ASSERT_TRUE(component_operations_of(ComponentValue{components::Glider{}}, K::Glider).encode(nothing));
+    ASSERT_TRUE(
+        component_operations_of(ComponentValue{components::Glider{}}, K::Glider).encode(nothing));
     EXPECT_TRUE(nothing.empty());
 }
 

@@ -15,7 +15,9 @@ using registries::EntityKind;
 using registries::SoundEvent;
 using K = DataComponentKind;
 
-Item item(std::uint32_t id) { return static_cast<Item>(id); }
+Item item(std::uint32_t id) {
+    return static_cast<Item>(id);
+}
 
 // How block breaking consults the rules: the first rule that covers the
 // block and has an answer gives it.
@@ -36,16 +38,33 @@ TEST(Defaults, Durability) {
         std::optional<std::int32_t> durability;
     };
     const Case cases[] = {
-        {item(886), {}}, {item(1458), {}}, {Item::Air, {}}, {Item::Stick, {}},
-        {Item::CarrotOnAStick, 25}, {Item::Brush, 64}, {Item::Shield, 336}, {Item::Elytra, 432},
-        {Item::GoldenSpear, 32}, {Item::Trident, 250}, {Item::WolfArmor, 64}, {Item::TurtleHelmet, 275},
-        {Item::LeatherHelmet, 55}, {Item::GoldenChestplate, 112}, {Item::CopperLeggings, 165},
-        {Item::ChainmailBoots, 195}, {Item::DiamondHelmet, 363}, {Item::NetheriteBoots, 481},
-        {Item::NetheriteSpear, 2031}, {Item::Mace, 500}, {Item::Crossbow, 465},
+        {item(886), {}},
+        {item(1458), {}},
+        {Item::Air, {}},
+        {Item::Stick, {}},
+        {Item::CarrotOnAStick, 25},
+        {Item::Brush, 64},
+        {Item::Shield, 336},
+        {Item::Elytra, 432},
+        {Item::GoldenSpear, 32},
+        {Item::Trident, 250},
+        {Item::WolfArmor, 64},
+        {Item::TurtleHelmet, 275},
+        {Item::LeatherHelmet, 55},
+        {Item::GoldenChestplate, 112},
+        {Item::CopperLeggings, 165},
+        {Item::ChainmailBoots, 195},
+        {Item::DiamondHelmet, 363},
+        {Item::NetheriteBoots, 481},
+        {Item::NetheriteSpear, 2031},
+        {Item::Mace, 500},
+        {Item::Crossbow, 465},
     };
     for (const Case& tc : cases) {
-        EXPECT_EQ(item_default_max_damage(tc.item), tc.durability) << registries::registry_text(tc.item);
-        EXPECT_EQ(item_is_damageable(tc.item), tc.durability ? std::optional<std::int32_t>(0) : std::nullopt);
+        EXPECT_EQ(item_default_max_damage(tc.item), tc.durability)
+            << registries::registry_text(tc.item);
+        EXPECT_EQ(item_is_damageable(tc.item),
+                  tc.durability ? std::optional<std::int32_t>(0) : std::nullopt);
     }
     int damageable = 0;
     for (std::uint32_t id = 0; id < registries::RegistryTraits<Item>::count; ++id)
@@ -91,7 +110,8 @@ TEST(Defaults, ToolRules) {
         {Item::Shears, BlockKind::Cobweb, 15.0f, true},
     };
     for (const Case& tc : cases) {
-        SCOPED_TRACE(fmt::format("{} on {}", registries::registry_text(tc.tool), registries::registry_text(tc.block)));
+        SCOPED_TRACE(fmt::format("{} on {}", registries::registry_text(tc.tool),
+                                 registries::registry_text(tc.block)));
         const auto t = item_default_tool(tc.tool);
         ASSERT_TRUE(t);
         EXPECT_EQ(speed_on(*t, tc.block), tc.speed);
@@ -108,11 +128,21 @@ TEST(Defaults, ToolBlockLists) {
         std::size_t size;
     };
     const Case cases[] = {
-        {tool_blocks::sword_instant(), 2}, {tool_blocks::sword_fast(), 22},   {tool_blocks::shears_leaves(), 11},
-        {tool_blocks::wool(), 16},         {tool_blocks::vines(), 2},         {tool_blocks::shovel(), 36},
-        {tool_blocks::hoe(), 29},          {tool_blocks::axe(), 286},         {tool_blocks::pickaxe(), 520},
-        {tool_blocks::wooden_denied(), 108}, {tool_blocks::golden_denied(), 108}, {tool_blocks::stone_denied(), 17},
-        {tool_blocks::copper_denied(), 17}, {tool_blocks::iron_denied(), 5},  {tool_blocks::diamond_denied(), 0},
+        {tool_blocks::sword_instant(), 2},
+        {tool_blocks::sword_fast(), 22},
+        {tool_blocks::shears_leaves(), 11},
+        {tool_blocks::wool(), 16},
+        {tool_blocks::vines(), 2},
+        {tool_blocks::shovel(), 36},
+        {tool_blocks::hoe(), 29},
+        {tool_blocks::axe(), 286},
+        {tool_blocks::pickaxe(), 520},
+        {tool_blocks::wooden_denied(), 108},
+        {tool_blocks::golden_denied(), 108},
+        {tool_blocks::stone_denied(), 17},
+        {tool_blocks::copper_denied(), 17},
+        {tool_blocks::iron_denied(), 5},
+        {tool_blocks::diamond_denied(), 0},
         {tool_blocks::netherite_denied(), 0},
     };
     for (const Case& tc : cases) {
@@ -131,7 +161,8 @@ TEST(Defaults, AttributeModifiers) {
 
     const auto chest = item_default_attribute_modifiers(Item::NetheriteChestplate);
     ASSERT_EQ(chest.size(), 3u);
-    const registries::Attribute kinds[] = {registries::Attribute::Armor, registries::Attribute::ArmorToughness,
+    const registries::Attribute kinds[] = {registries::Attribute::Armor,
+                                           registries::Attribute::ArmorToughness,
                                            registries::Attribute::KnockbackResistance};
     const double amounts[] = {8, 3, 0.10000000149011612};
     for (std::size_t i = 0; i < 3; ++i) {
@@ -201,7 +232,8 @@ TEST(Defaults, Equippable) {
 
     const auto horse = *item_default_equippable(Item::LeatherHorseArmor);
     EXPECT_EQ(horse.asset_id, Identifier("minecraft:leather"));
-    EXPECT_EQ(horse.allowed_entities, HolderSet<EntityKind>::direct({EntityKind::Horse, EntityKind::ZombieHorse}));
+    EXPECT_EQ(horse.allowed_entities,
+              HolderSet<EntityKind>::direct({EntityKind::Horse, EntityKind::ZombieHorse}));
     EXPECT_FALSE(horse.damage_on_hurt);
 
     const auto wolf = *item_default_equippable(Item::WolfArmor);
@@ -210,15 +242,18 @@ TEST(Defaults, Equippable) {
 
     const auto carpet = *item_default_equippable(Item::LightBlueCarpet);
     EXPECT_EQ(carpet.asset_id, Identifier("minecraft:light_blue_carpet"));
-    EXPECT_EQ(carpet.allowed_entities, HolderSet<EntityKind>::direct({EntityKind::Llama, EntityKind::TraderLlama}));
-    EXPECT_EQ(item_default_equippable(Item::BlackHarness)->asset_id, Identifier("minecraft:black_harness"));
+    EXPECT_EQ(carpet.allowed_entities,
+              HolderSet<EntityKind>::direct({EntityKind::Llama, EntityKind::TraderLlama}));
+    EXPECT_EQ(item_default_equippable(Item::BlackHarness)->asset_id,
+              Identifier("minecraft:black_harness"));
     EXPECT_TRUE(item_default_equippable(Item::BlackHarness)->equip_on_interact);
 
     const auto saddle = *item_default_equippable(Item::Saddle);
     EXPECT_EQ(saddle.slot, EquipmentSlot::Saddle);
     EXPECT_EQ(std::get<0>(saddle.allowed_entities->value).size(), 11u);
     EXPECT_EQ(saddle, *item_default_equippable(Item::Saddle));
-    EXPECT_EQ(item_default_equippable(Item::CopperNautilusArmor)->asset_id, Identifier("minecraft:copper"));
+    EXPECT_EQ(item_default_equippable(Item::CopperNautilusArmor)->asset_id,
+              Identifier("minecraft:copper"));
 
     int defaults = 0, overlays = 0;
     for (std::uint32_t id = 0; id < registries::RegistryTraits<Item>::count; ++id) {
@@ -231,7 +266,8 @@ TEST(Defaults, Equippable) {
     }
     EXPECT_EQ(defaults, 84);
     EXPECT_EQ(overlays, 1);
-    EXPECT_EQ(item_default_equippable(Item::CarvedPumpkin)->camera_overlay, Identifier("minecraft:misc/pumpkinblur"));
+    EXPECT_EQ(item_default_equippable(Item::CarvedPumpkin)->camera_overlay,
+              Identifier("minecraft:misc/pumpkinblur"));
 }
 
 TEST(Defaults, ConsumablesAndFood) {
@@ -248,12 +284,15 @@ TEST(Defaults, ConsumablesAndFood) {
     EXPECT_TRUE(item_default_consumable(Item::SuspiciousStew)->on_consume_effects.empty());
     EXPECT_FALSE(item_default_consumable(Item::Cake));
     EXPECT_EQ(item_default_consumable(Item::DriedKelp)->consume_seconds, 0.8f);
-    const auto chicken = std::get<ApplyEffects>(item_default_consumable(Item::Chicken)->on_consume_effects.at(0).value);
-    const auto flesh = std::get<ApplyEffects>(item_default_consumable(Item::RottenFlesh)->on_consume_effects.at(0).value);
+    const auto chicken = std::get<ApplyEffects>(
+        item_default_consumable(Item::Chicken)->on_consume_effects.at(0).value);
+    const auto flesh = std::get<ApplyEffects>(
+        item_default_consumable(Item::RottenFlesh)->on_consume_effects.at(0).value);
     EXPECT_EQ(chicken.probability, 0.3f);
     EXPECT_EQ(flesh.probability, 0.8f);
     EXPECT_EQ(chicken.effects, flesh.effects);
-    const auto apple = std::get<ApplyEffects>(item_default_consumable(Item::EnchantedGoldenApple)->on_consume_effects.at(0).value);
+    const auto apple = std::get<ApplyEffects>(
+        item_default_consumable(Item::EnchantedGoldenApple)->on_consume_effects.at(0).value);
     ASSERT_EQ(apple.effects.size(), 4u);
     EXPECT_EQ(apple.effects[3].id, registries::MobEffect::Absorption);
     EXPECT_EQ(apple.effects[3].details.amplifier, 3);
@@ -269,9 +308,10 @@ TEST(Defaults, ConsumablesAndFood) {
         float saturation;
         bool always;
     };
-    const Case cases[] = {{Item::GoldenApple, 4, 9.6f, true},    {Item::RottenFlesh, 4, 0.8f, false},
-                          {Item::PufferfishBucket, 1, 0.2f, false}, {Item::RabbitStew, 10, 12.0f, false},
-                          {Item::HoneyBottle, 6, 1.2f, true},    {Item::CodBucket, 2, 0.4f, false}};
+    const Case cases[] = {
+        {Item::GoldenApple, 4, 9.6f, true},       {Item::RottenFlesh, 4, 0.8f, false},
+        {Item::PufferfishBucket, 1, 0.2f, false}, {Item::RabbitStew, 10, 12.0f, false},
+        {Item::HoneyBottle, 6, 1.2f, true},       {Item::CodBucket, 2, 0.4f, false}};
     for (const Case& tc : cases) {
         const auto f = *item_default_food(tc.item);
         EXPECT_EQ(f.nutrition, tc.nutrition);
@@ -316,7 +356,8 @@ TEST(Defaults, EffectiveComponents) {
 
     DataComponentPatch removes;
     removes.remove(K::BlocksAttacks);
-    EXPECT_TRUE(effective_blocks_attacks(ItemStackData{Item::Shield, 1, PatchBox(removes)}).is_default());
+    EXPECT_TRUE(
+        effective_blocks_attacks(ItemStackData{Item::Shield, 1, PatchBox(removes)}).is_default());
 
     DataComponentPatch adds;
     components::BlocksAttacks custom;
@@ -325,7 +366,8 @@ TEST(Defaults, EffectiveComponents) {
     const ItemStackData stone_with_blocking{Item::Stone, 1, PatchBox(adds)};
     const auto stored = effective_blocks_attacks(stone_with_blocking);
     ASSERT_TRUE(stored.is_stored());
-    EXPECT_EQ(stored.get(), data_component_patch_get<components::BlocksAttacks>(stone_with_blocking.patch()));
+    EXPECT_EQ(stored.get(),
+              data_component_patch_get<components::BlocksAttacks>(stone_with_blocking.patch()));
 
     const ItemStackData stone{Item::Stone, 1, {}};
     EXPECT_FALSE(effective_blocks_attacks(stone));

@@ -24,7 +24,10 @@ inline Bytes hex(std::string_view text) {
     Bytes out;
     int nibble = -1;
     for (char ch : text) {
-        int v = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+        int v = ch >= '0' && ch <= '9'   ? ch - '0'
+                : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                         : -1;
         if (v < 0) continue;
         if (nibble < 0) {
             nibble = v;
@@ -56,7 +59,9 @@ inline Bytes wire_string(std::string_view s) {
 
 namespace h {
 
-inline std::uint32_t crc(const Bytes& b) { return calyra_core::crc32c(std::span<const std::uint8_t>(b)); }
+inline std::uint32_t crc(const Bytes& b) {
+    return calyra_core::crc32c(std::span<const std::uint8_t>(b));
+}
 
 template <class T>
 void le(Bytes& b, T v) {
@@ -87,8 +92,12 @@ inline std::uint32_t f64(double v) {
     le(b, std::bit_cast<std::uint64_t>(v));
     return crc(b);
 }
-inline std::uint32_t boolean(bool v) { return crc(Bytes{13, static_cast<std::uint8_t>(v ? 1 : 0)}); }
-inline std::uint32_t empty() { return crc(Bytes{1}); }
+inline std::uint32_t boolean(bool v) {
+    return crc(Bytes{13, static_cast<std::uint8_t>(v ? 1 : 0)});
+}
+inline std::uint32_t empty() {
+    return crc(Bytes{1});
+}
 
 using Pairs = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 // Keys given as ASCII text.

@@ -40,7 +40,8 @@ TEST(Hash, LeafKindsHashBare) {
     EXPECT_EQ(hash_of(components::Lock{"k"}), h::map({{"key", h::str("k")}}));
     EXPECT_EQ(hash_of(components::SalmonSize{SalmonSize::Large}), h::str("large"));
     EXPECT_EQ(hash_of(components::MapPostProcessing{MapPostProcessing::Lock}), h::str("lock"));
-    EXPECT_EQ(hash_of(components::ParrotVariant{ParrotVariant::YellowBlue}), h::str("minecraft:yellow_blue"));
+    EXPECT_EQ(hash_of(components::ParrotVariant{ParrotVariant::YellowBlue}),
+              h::str("minecraft:yellow_blue"));
     EXPECT_EQ(hash_of(components::CatCollar{DyeColor::LightBlue}), h::str("light_blue"));
     EXPECT_EQ(hash_of(components::CustomData{}), h::empty());
     EXPECT_EQ(hash_of(components::UseRemainder{}), 0u);
@@ -59,7 +60,8 @@ TEST(Hash, TextsAreStringsOnlyWhenPlain) {
 
     FormattedText with_sibling = plain_text("a");
     append_sibling(with_sibling, plain_text("b"));
-    EXPECT_EQ(name(with_sibling), h::map({{"text", h::str("a")}, {"extra", h::list({h::str("b")})}}));
+    EXPECT_EQ(name(with_sibling),
+              h::map({{"text", h::str("a")}, {"extra", h::list({h::str("b")})}}));
 
     FormattedText bold = plain_text("a");
     bold.style().bold = false;
@@ -73,15 +75,19 @@ TEST(Hash, TextsAreStringsOnlyWhenPlain) {
     FormattedText green = plain_text("g");
     green.style().color = TextColor{65280, std::nullopt};
     green.style().click_event = ClickEvent{click::Custom{"x:y", std::nullopt}};
-    EXPECT_EQ(name(green),
-              h::map({{"text", h::str("g")},
-                      {"color", h::str("#00FF00")},
-                      {"click_event", h::map({{"action", h::str("custom")}, {"id", h::str("x:y")}, {"payload", h::empty()}})}}));
+    EXPECT_EQ(name(green), h::map({{"text", h::str("g")},
+                                   {"color", h::str("#00FF00")},
+                                   {"click_event", h::map({{"action", h::str("custom")},
+                                                           {"id", h::str("x:y")},
+                                                           {"payload", h::empty()}})}}));
 
     EXPECT_EQ(name(new_translatable_component("k", std::nullopt, {})),
               h::map({{"translate", h::str("k")}, {"with", h::list({})}}));
-    EXPECT_EQ(name(new_translatable_component("k", std::string("f"), {PrimitiveOrComponent{std::int32_t{5}}, plain_text("t")})),
-              h::map({{"translate", h::str("k")}, {"fallback", h::str("f")}, {"with", h::list({h::i32(5), h::str("t")})}}));
+    EXPECT_EQ(name(new_translatable_component(
+                  "k", std::string("f"), {PrimitiveOrComponent{std::int32_t{5}}, plain_text("t")})),
+              h::map({{"translate", h::str("k")},
+                      {"fallback", h::str("f")},
+                      {"with", h::list({h::i32(5), h::str("t")})}}));
 }
 
 TEST(Hash, OmittedFieldsOfConsumable) {
@@ -97,16 +103,26 @@ TEST(Hash, OmittedFieldsOfConsumable) {
     };
     const Case cases[] = {
         {[](components::Consumable& x) { x.consume_seconds = -0.0f; }, {}},
-        {[](components::Consumable& x) { x.consume_seconds = 1.6f; }, {{"consume_seconds", h::f32(1.6f)}}},
+        {[](components::Consumable& x) { x.consume_seconds = 1.6f; },
+         {{"consume_seconds", h::f32(1.6f)}}},
         {[](components::Consumable& x) { x.consume_seconds = std::nanf(""); },
          {{"consume_seconds", h::f32(std::nanf(""))}}},
-        {[](components::Consumable& x) { x.animation = ItemUseAnimation::Eat; }, {{"animation", h::str("eat")}}},
-        {[](components::Consumable& x) { x.animation = ItemUseAnimation::BlockKind; }, {{"animation", h::str("block")}}},
-        {[](components::Consumable& x) { x.has_consume_particles = true; }, {{"has_consume_particles", h::boolean(true)}}},
+        {[](components::Consumable& x) { x.animation = ItemUseAnimation::Eat; },
+         {{"animation", h::str("eat")}}},
+        {[](components::Consumable& x) { x.animation = ItemUseAnimation::BlockKind; },
+         {{"animation", h::str("block")}}},
+        {[](components::Consumable& x) { x.has_consume_particles = true; },
+         {{"has_consume_particles", h::boolean(true)}}},
         // Only the reference to the eating sound is left out, never an inline sound.
-        {[](components::Consumable& x) { x.sound = SoundEventHolder{CustomSound{Identifier("minecraft:entity.generic.eat"), {}}}; },
-         {{"sound", h::map({{"sound_id", h::str("minecraft:entity.generic.eat")}, {"range", h::empty()}})}}},
-        {[](components::Consumable& x) { x.on_consume_effects = {ConsumeEffect{ClearAllEffects{}}}; },
+        {[](components::Consumable& x) {
+             x.sound =
+                 SoundEventHolder{CustomSound{Identifier("minecraft:entity.generic.eat"), {}}};
+         },
+         {{"sound",
+           h::map({{"sound_id", h::str("minecraft:entity.generic.eat")}, {"range", h::empty()}})}}},
+        {[](components::Consumable& x) {
+             x.on_consume_effects = {ConsumeEffect{ClearAllEffects{}}};
+         },
          {{"on_consume_effects", h::list({h::map({{"type", h::str("clear_all_effects")}})})}}},
     };
     for (const Case& tc : cases) {
@@ -119,9 +135,9 @@ TEST(Hash, OmittedFieldsOfConsumable) {
 TEST(Hash, RecordsWithFixedKeys) {
     components::PiercingWeapon piercing;
     EXPECT_EQ(hash_of(piercing), h::map({{"deals_knockback", h::boolean(false)},
-                                          {"dismounts", h::boolean(false)},
-                                          {"sound", h::empty()},
-                                          {"hit_sound", h::empty()}}));
+                                         {"dismounts", h::boolean(false)},
+                                         {"sound", h::empty()},
+                                         {"hit_sound", h::empty()}}));
 
     components::KineticWeapon kinetic;
     kinetic.damage_conditions = KineticWeaponCondition{3, 1.5f, 2.5f};
@@ -141,9 +157,10 @@ TEST(Hash, RecordsWithFixedKeys) {
     components::BlocksAttacks blocks;
     EXPECT_EQ(hash_of(blocks), kEmptyMap);
     blocks.item_damage.factor = 2.0f;
-    EXPECT_EQ(hash_of(blocks), h::map({{"item_damage", h::map({{"threshold", h::f32(1)},
-                                                                {"base", h::f32(0)},
-                                                                {"factor", h::f32(2)}})}}));
+    EXPECT_EQ(
+        hash_of(blocks),
+        h::map({{"item_damage",
+                 h::map({{"threshold", h::f32(1)}, {"base", h::f32(0)}, {"factor", h::f32(2)}})}}));
 
     components::Equippable e;
     e.swappable = true;
@@ -158,8 +175,10 @@ TEST(Hash, RecordsWithFixedKeys) {
 }
 
 TEST(Hash, ToolRulesAreOneRuleOrAList) {
-    const ToolRule stone{HolderSet<registries::BlockKind>::direct({registries::BlockKind::Stone}), 2.0f, std::nullopt};
-    const std::uint32_t rule = h::map({{"blocks", h::str("minecraft:stone")}, {"speed", h::f32(2.0f)}});
+    const ToolRule stone{HolderSet<registries::BlockKind>::direct({registries::BlockKind::Stone}),
+                         2.0f, std::nullopt};
+    const std::uint32_t rule =
+        h::map({{"blocks", h::str("minecraft:stone")}, {"speed", h::f32(2.0f)}});
     const auto tool_hash = [](std::uint32_t rules) {
         return h::map({{"rules", rules},
                        {"default_mining_speed", h::f32(1.0f)},
@@ -182,15 +201,17 @@ TEST(Hash, ToolRulesAreOneRuleOrAList) {
 }
 
 TEST(Hash, AttributeModifierDisplay) {
-    AttributeModifiersEntry entry{registries::Attribute::Armor,
-                                  AttributeModifier{Identifier("minecraft:a"), 1.0, ModifierOperation::AddValue},
-                                  SlotGroup::Any,
-                                  {}};
-    std::vector<std::pair<std::string_view, std::uint32_t>> fields{{"type", h::str("minecraft:armor")},
-                                                                   {"id", h::str("minecraft:a")},
-                                                                   {"amount", h::f64(1.0)},
-                                                                   {"operation", h::str("add_value")},
-                                                                   {"slot", h::str("any")}};
+    AttributeModifiersEntry entry{
+        registries::Attribute::Armor,
+        AttributeModifier{Identifier("minecraft:a"), 1.0, ModifierOperation::AddValue},
+        SlotGroup::Any,
+        {}};
+    std::vector<std::pair<std::string_view, std::uint32_t>> fields{
+        {"type", h::str("minecraft:armor")},
+        {"id", h::str("minecraft:a")},
+        {"amount", h::f64(1.0)},
+        {"operation", h::str("add_value")},
+        {"slot", h::str("any")}};
     EXPECT_EQ(hash_of(components::AttributeModifiers{{entry}}), h::list({h::map(fields)}));
     entry.display = ModifierDisplay{ModifierDisplay::Hidden{}};
     fields.emplace_back("display", h::str("hidden"));
@@ -213,10 +234,11 @@ TEST(Hash, EffectsNestTheirHiddenDetails) {
     const std::uint32_t hidden_map = h::map({{"duration", h::i32(20)},
                                              {"show_particles", h::boolean(true)},
                                              {"show_icon", h::boolean(true)}});
-    EXPECT_EQ(hash_of(p), h::map({{"custom_effects", h::list({h::map({{"id", h::str("minecraft:speed")},
-                                                                        {"amplifier", h::i32(1)},
-                                                                        {"show_icon", h::boolean(true)},
-                                                                        {"hidden_effect", hidden_map}})})}}));
+    EXPECT_EQ(hash_of(p),
+              h::map({{"custom_effects", h::list({h::map({{"id", h::str("minecraft:speed")},
+                                                          {"amplifier", h::i32(1)},
+                                                          {"show_icon", h::boolean(true)},
+                                                          {"hidden_effect", hidden_map}})})}}));
 }
 
 TEST(Hash, EntityDataFlattensItsCompound) {
@@ -227,7 +249,8 @@ TEST(Hash, EntityDataFlattensItsCompound) {
     };
     components::EntityData plain;
     plain.data = int_entry("a", 1);
-    const std::uint32_t expected = h::map({{"id", h::str("minecraft:acacia_boat")}, {"a", h::i32(1)}});
+    const std::uint32_t expected =
+        h::map({{"id", h::str("minecraft:acacia_boat")}, {"a", h::i32(1)}});
     EXPECT_EQ(hash_of(plain), expected);
 
     components::EntityData wrapped;
@@ -251,19 +274,23 @@ TEST(Hash, EntityDataFlattensItsCompound) {
     EXPECT_FALSE(component_hash(ComponentValue{block}, K::BlockEntityData, no_registries()));
 
     components::BlockEntityData kind_only;
-    EXPECT_EQ(hash_of(kind_only),
-              h::map({{"id", h::str(registries::registry_text(static_cast<registries::BlockEntityKind>(0)))}}));
+    EXPECT_EQ(
+        hash_of(kind_only),
+        h::map({{"id",
+                 h::str(registries::registry_text(static_cast<registries::BlockEntityKind>(0)))}}));
 }
 
 TEST(Hash, ListsOfRecordsAndStacks) {
     components::Bees bees;
     bees.occupants = {BeehiveOccupant{{}, 3, 4}};
-    EXPECT_EQ(hash_of(bees), h::list({h::map({{"ticks_in_hive", h::i32(3)}, {"min_ticks_in_hive", h::i32(4)}})}));
+    EXPECT_EQ(hash_of(bees),
+              h::list({h::map({{"ticks_in_hive", h::i32(3)}, {"min_ticks_in_hive", h::i32(4)}})}));
     EXPECT_EQ(hash_of(components::BannerPatterns{{BannerPatternLayer{0, 14}}}),
               h::list({h::map({{"pattern", h::i32(0)}, {"color", h::i32(14)}})}));
 
     const ItemStack stone(registries::Item::Stone, 2);
-    const std::uint32_t stone_hash = h::map({{"id", h::str("minecraft:stone")}, {"count", h::i32(2)}});
+    const std::uint32_t stone_hash =
+        h::map({{"id", h::str("minecraft:stone")}, {"count", h::i32(2)}});
     EXPECT_EQ(stack_hash(stone), stone_hash);
     EXPECT_EQ(stack_hash(ItemStack()), 0u);
     EXPECT_EQ(hash_of(components::BundleContents{{stone, ItemStack()}}), h::list({stone_hash, 0}));
@@ -291,7 +318,8 @@ TEST(Hash, TrimMaterialsUseTheAssetName) {
     m.description = plain_text("d");
     EXPECT_EQ(hash_of(components::ProvidesTrimMaterial{TrimMaterialHolder{m}}),
               h::map({{"asset_name", h::str("s")},
-                      {"override_armor_assets", h::list({h::list({h::str("minecraft:iron"), h::str("t")})})},
+                      {"override_armor_assets",
+                       h::list({h::list({h::str("minecraft:iron"), h::str("t")})})},
                       {"description", h::str("d")}}));
 }
 
@@ -300,7 +328,8 @@ TEST(Hash, ReferencesResolveThroughTheRegistries) {
     std::vector<calyra_core::RegistryDataEntry> entries;
     entries.emplace_back(Identifier("in_fire"), nbt::NbtCompound{});
     entries.emplace_back(Identifier("custom:lava"), nbt::NbtCompound{});
-    calyra_core::registry_holder_append(holder, Identifier("minecraft:damage_type"), std::move(entries));
+    calyra_core::registry_holder_append(holder, Identifier("minecraft:damage_type"),
+                                        std::move(entries));
 
     EXPECT_EQ(hash_of(components::DamageType{0}, holder), h::str("minecraft:in_fire"));
     EXPECT_EQ(hash_of(components::DamageType{1}, holder), h::str("custom:lava"));
@@ -311,7 +340,8 @@ TEST(Hash, ReferencesResolveThroughTheRegistries) {
     missing.levels = EnchantmentLevels::from_pairs({{7, 1}, {8, 2}});
     components::Enchantments swapped;
     swapped.levels = EnchantmentLevels::from_pairs({{8, 2}, {7, 1}});
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs{{h::str(""), h::i32(1)}, {h::str(""), h::i32(2)}};
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs{{h::str(""), h::i32(1)},
+                                                               {h::str(""), h::i32(2)}};
     std::sort(pairs.begin(), pairs.end());
     Bytes expected{2};
     for (auto [k, v] : pairs) {
@@ -340,7 +370,8 @@ TEST(Hash, Profiles) {
     partial.value.skin_patch->model = SkinModel::Slim;
     EXPECT_EQ(hash_of(partial),
               h::map({{"name", h::str("n")},
-                      {"properties", h::list({h::map({{"name", h::str("textures")}, {"value", h::str("v")}})})},
+                      {"properties",
+                       h::list({h::map({{"name", h::str("textures")}, {"value", h::str("v")}})})},
                       {"model", h::str("slim")}}));
 }
 

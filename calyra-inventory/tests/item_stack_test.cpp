@@ -52,7 +52,8 @@ TEST(ItemStack, WritesEntriesInOrderThenRemovals) {
     patch.remove(K::Damage);
     WriteBuf out;
     ASSERT_TRUE(write_item_stack(stack_of(Item::Stone, 3, patch), out));
-    EXPECT_EQ(out, hex("03 01 02 01 06 0a 08 00 04 74 65 78 74 00 01 61 00 0b 01 0a 08 00 04 74 65 78 74 00 01 62 00 03"));
+    EXPECT_EQ(out, hex("03 01 02 01 06 0a 08 00 04 74 65 78 74 00 01 61 00 0b 01 0a 08 00 04 74 65 "
+                       "78 74 00 01 62 00 03"));
 
     Cursor c(out);
     auto back = read_item_stack(c);
@@ -180,7 +181,8 @@ TEST(Patch, ReadsEntriesByKind) {
     }
     const Bytes twice = hex("02 00 03 01 03 02");
     Cursor c(twice);
-    EXPECT_EQ(data_component_patch_get<components::Damage>(*read_data_component_patch(c))->amount, 2);
+    EXPECT_EQ(data_component_patch_get<components::Damage>(*read_data_component_patch(c))->amount,
+              2);
 }
 
 TEST(Patch, RefusesUnknownKindsAndShortInput) {
@@ -210,20 +212,35 @@ TEST(Patch, LooksUpCopiesAndIndexes) {
     EXPECT_FALSE(p.empty());
 
     // Past a handful of entries lookups go through the index.
-    const K kinds[] = {K::MaxStackSize, K::MaxDamage, K::Damage, K::RepairCost, K::MapId, K::OminousBottleAmplifier,
+    const K kinds[] = {K::MaxStackSize,       K::MaxDamage, K::Damage,
+                       K::RepairCost,         K::MapId,     K::OminousBottleAmplifier,
                        K::AdditionalTradeCost};
     DataComponentPatch many;
     std::int32_t n = 0;
     for (K k : kinds) {
         ++n;
         switch (k) {
-            case K::MaxStackSize: many.set(components::MaxStackSize{n}); break;
-            case K::MaxDamage: many.set(components::MaxDamage{n}); break;
-            case K::Damage: many.set(components::Damage{n}); break;
-            case K::RepairCost: many.set(components::RepairCost{static_cast<std::uint32_t>(n)}); break;
-            case K::MapId: many.set(components::MapId{n}); break;
-            case K::OminousBottleAmplifier: many.set(components::OminousBottleAmplifier{n}); break;
-            default: many.set(components::AdditionalTradeCost{n}); break;
+            case K::MaxStackSize:
+                many.set(components::MaxStackSize{n});
+                break;
+            case K::MaxDamage:
+                many.set(components::MaxDamage{n});
+                break;
+            case K::Damage:
+                many.set(components::Damage{n});
+                break;
+            case K::RepairCost:
+                many.set(components::RepairCost{static_cast<std::uint32_t>(n)});
+                break;
+            case K::MapId:
+                many.set(components::MapId{n});
+                break;
+            case K::OminousBottleAmplifier:
+                many.set(components::OminousBottleAmplifier{n});
+                break;
+            default:
+                many.set(components::AdditionalTradeCost{n});
+                break;
         }
     }
     many.remove(K::MaxDamage);
@@ -237,7 +254,8 @@ TEST(Patch, LooksUpCopiesAndIndexes) {
     copy.set(components::MapId{99});
     EXPECT_EQ(data_component_patch_get<components::MapId>(many)->id, 5);
     EXPECT_NE(copy, many);
-    EXPECT_EQ(describe_to_string([&](Describer& d) { describe_data_component_patch(d, p); }), "{Damage}");
+    EXPECT_EQ(describe_to_string([&](Describer& d) { describe_data_component_patch(d, p); }),
+              "{Damage}");
 }
 
 }  // namespace

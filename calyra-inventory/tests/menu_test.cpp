@@ -38,7 +38,8 @@ TEST(Menu, KindsSlotsAndGroups) {
     EXPECT_EQ(brewing.slot_group(2), 0);
     EXPECT_EQ(brewing.slot_group(4), 2);
     EXPECT_EQ(brewing.slot_group(5), 3);
-    EXPECT_DEATH((void)chest.as_player(), "Called `Menu::as_player` on a menu that wasn't `Player`.");
+    EXPECT_DEATH((void)chest.as_player(),
+                 "Called `Menu::as_player` on a menu that wasn't `Player`.");
 }
 
 TEST(Menu, StackSizes) {
@@ -71,9 +72,18 @@ TEST(Menu, ClickWireNumbers) {
         {{click::Swap{9, 40}}, 9, 40, ClickType::Swap},
         {{click::Clone{3}}, 3, 2, ClickType::Clone},
         {{click::Throw{1, 4}}, 4, 1, ClickType::Throw},
-        {{click::QuickCraft{QuickCraftStage::Add, 8, QuickCraftKind::OnePerSlot}}, 8, 5, ClickType::QuickCraft},
-        {{click::QuickCraft{QuickCraftStage::Start, 8, QuickCraftKind::FullStack}}, -999, 8, ClickType::QuickCraft},
-        {{click::QuickCraft{QuickCraftStage::End, 8, QuickCraftKind::Spread}}, -999, 2, ClickType::QuickCraft},
+        {{click::QuickCraft{QuickCraftStage::Add, 8, QuickCraftKind::OnePerSlot}},
+         8,
+         5,
+         ClickType::QuickCraft},
+        {{click::QuickCraft{QuickCraftStage::Start, 8, QuickCraftKind::FullStack}},
+         -999,
+         8,
+         ClickType::QuickCraft},
+        {{click::QuickCraft{QuickCraftStage::End, 8, QuickCraftKind::Spread}},
+         -999,
+         2,
+         ClickType::QuickCraft},
         {{click::PickupAll{6, true}}, 6, 0, ClickType::PickupAll},
     };
     for (const Case& tc : cases) {
@@ -97,7 +107,9 @@ struct Player {
     void click(ClickAction a) {
         menu_click(ClickTarget{menu(), player_menu, carried, stage, kind, slots}, a, creative);
     }
-    void put(std::size_t slot, Item item, std::int32_t count) { *menu().slot_mut(slot) = ItemStack(item, count); }
+    void put(std::size_t slot, Item item, std::int32_t count) {
+        *menu().slot_mut(slot) = ItemStack(item, count);
+    }
     std::int32_t count(std::size_t slot) { return menu().slot(slot)->count(); }
     Item item(std::size_t slot) { return menu().slot(slot)->kind(); }
 };
@@ -282,7 +294,8 @@ TEST(Click, DragsSpreadOverCollectedSlots) {
     p.put(11, Item::Stone, 1);
     p.put(12, Item::Stone, 63);
     p.click({click::QuickCraft{QuickCraftStage::Start, 0, QuickCraftKind::Spread}});
-    for (std::uint16_t s : {10, 11, 12}) p.click({click::QuickCraft{QuickCraftStage::Add, s, QuickCraftKind::Spread}});
+    for (std::uint16_t s : {10, 11, 12})
+        p.click({click::QuickCraft{QuickCraftStage::Add, s, QuickCraftKind::Spread}});
     EXPECT_EQ(p.slots.size(), 3u);
     p.click({click::QuickCraft{QuickCraftStage::End, 0, QuickCraftKind::Spread}});
     EXPECT_EQ(p.count(10), 4);

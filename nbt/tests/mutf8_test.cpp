@@ -15,8 +15,9 @@ TEST(Mutf8, EncodesNulAndCharactersOutsideTheBasicPlane) {
     };
     const Case cases[] = {
         {"abc", "abc"},
-        {"A\0B"s, "A\xC0\x80"
-                  "B"},
+        {"A\0B"s,
+         "A\xC0\x80"
+         "B"},
         {"\xF0\x9F\x98\x80", "\xED\xA0\xBD\xED\xB8\x80"},  // U+1F600
         {"\xF4\x8F\xBF\xBF", "\xED\xAF\xBF\xED\xBF\xBF"},  // U+10FFFF
         {"\xC3\xA7\xE2\x82\xAC", "\xC3\xA7\xE2\x82\xAC"},  // 2- and 3-byte sequences stay
@@ -83,7 +84,8 @@ TEST(Mutf8, StringStorageAcrossTheInlineLimit) {
             EXPECT_EQ(Mutf8String::from_bytes(sa) < y, sa < sb);
             // A reader that may read past a short name fills it as one block.
             std::string padded = sa + std::string(32, 'z');
-            moved.assign_bytes(reinterpret_cast<const std::uint8_t*>(padded.data()), a, padded.size());
+            moved.assign_bytes(reinterpret_cast<const std::uint8_t*>(padded.data()), a,
+                               padded.size());
             EXPECT_EQ(moved.bytes(), sa);
         }
     }

@@ -93,7 +93,8 @@ TEST(NbtRead, EveryTagKindInACompound) {
     ASSERT_TRUE(doc && *doc) << (doc ? "" : doc.error().display());
     const auto& v = (*doc)->tag.values;
     ASSERT_EQ(v.size(), 12u);
-    for (std::size_t i = 0; i < 12; ++i) EXPECT_EQ(static_cast<int>(v[i].second.kind()), static_cast<int>(i + 1));
+    for (std::size_t i = 0; i < 12; ++i)
+        EXPECT_EQ(static_cast<int>(v[i].second.kind()), static_cast<int>(i + 1));
     EXPECT_EQ(*v[0].second.get_if<TagKind::Byte>(), -128);
     EXPECT_EQ(*v[1].second.get_if<TagKind::Short>(), -2);
     EXPECT_EQ(*v[2].second.get_if<TagKind::Int>(), 0x01020304);
@@ -102,7 +103,8 @@ TEST(NbtRead, EveryTagKindInACompound) {
     EXPECT_EQ(*v[5].second.get_if<TagKind::Double>(), 2.0);
     EXPECT_EQ(*v[6].second.get_if<TagKind::ByteArray>(), (ByteArray{1, 255}));
     EXPECT_EQ(v[7].second.get_if<TagKind::String>()->bytes(), "hi");
-    EXPECT_EQ(*v[8].second.get_if<TagKind::List>()->get_if<TagKind::Int>(), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(*v[8].second.get_if<TagKind::List>()->get_if<TagKind::Int>(),
+              (std::vector<std::int32_t>{1, 2}));
     EXPECT_EQ(v[9].second.get_if<TagKind::Compound>()->values.size(), 1u);
     EXPECT_EQ(*v[10].second.get_if<TagKind::IntArray>(), (IntArray{-1, 3}));
     EXPECT_EQ(*v[11].second.get_if<TagKind::LongArray>(), (LongArray{9}));
@@ -120,7 +122,7 @@ TEST(NbtRead, ListsOfEveryElementKind) {
 
     Bytes nested;
     nested.u8(9).u8(9).u32(3);
-    nested.u8(1).u32(0);              // an empty list of bytes, distinct from Empty
+    nested.u8(1).u32(0);  // an empty list of bytes, distinct from Empty
     nested.u8(8).u32(2).str("a").str("");
     nested.u8(10).u32(2).entry(3, "i").u32(1).u8(0).u8(0);
     Cursor n(nested.b);
@@ -171,7 +173,17 @@ TEST(NbtRead, MalformedEntries) {
 
     // Every cut of a valid document fails.
     Bytes full;
-    full.u8(10).entry(9, "l").u8(10).u32(1).entry(8, "s").str("xy").u8(0).entry(11, "i").u32(1).u32(5).u8(0);
+    full.u8(10)
+        .entry(9, "l")
+        .u8(10)
+        .u32(1)
+        .entry(8, "s")
+        .str("xy")
+        .u8(0)
+        .entry(11, "i")
+        .u32(1)
+        .u32(5)
+        .u8(0);
     for (std::size_t cut = 0; cut < full.size(); ++cut) {
         Cursor part(full.b.data(), cut);
         EXPECT_FALSE(read_network_nbt(part)) << cut;
@@ -186,13 +198,14 @@ TEST(NbtRead, EmptyCompoundsTakeNoStorage) {
     for (int i = 0; i < 300; ++i) b.entry(1, "").u8(1);
     b.u8(0);
     b.entry(10, "inner").u8(0).u8(0);  // empty, after a compound of 300 entries
-    b.u8(0);                            // the third element is empty too
+    b.u8(0);                           // the third element is empty too
     b.entry(10, "c").u8(0);
     b.u8(0);
     Cursor c(b.b);
     auto doc = read_network_nbt(c);
     ASSERT_TRUE(doc && *doc) << (doc ? "" : doc.error().display());
-    const auto& list = *(*doc)->tag.values[0].second.get_if<TagKind::List>()->get_if<TagKind::Compound>();
+    const auto& list =
+        *(*doc)->tag.values[0].second.get_if<TagKind::List>()->get_if<TagKind::Compound>();
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].values.size(), 300u);
     EXPECT_EQ(list[1].values.size(), 1u);
@@ -226,9 +239,9 @@ TEST(NbtRead, DepthLimit) {
         bool ok;
     };
     const Case cases[] = {
-        {nested_compounds(true, 512), true, true},    // the root and 512 below it
+        {nested_compounds(true, 512), true, true},  // the root and 512 below it
         {nested_compounds(true, 513), true, false},
-        {nested_compounds(true, 511), false, true},   // the single-value root counts as depth 1
+        {nested_compounds(true, 511), false, true},  // the single-value root counts as depth 1
         {nested_compounds(true, 512), false, false},
         {nested_lists(512), false, true},
         {nested_lists(513), false, false},
@@ -246,7 +259,8 @@ TEST(NbtRead, DepthLimit) {
             EXPECT_EQ(r.has_value(), tc.ok);
             if (!tc.ok) {
                 EXPECT_EQ(r.error(), NbtReadError::max_depth_exceeded());
-                EXPECT_EQ(r.error().display(), "Tried to read NBT tag with too high complexity, depth > 512");
+                EXPECT_EQ(r.error().display(),
+                          "Tried to read NBT tag with too high complexity, depth > 512");
             }
         }
         if (tc.ok) {

@@ -10,7 +10,9 @@ namespace {
 using calyra_buf::WriteBuf;
 using Bytes = std::vector<std::uint8_t>;
 
-NbtValue Int(std::int32_t v) { return NbtValue::of<TagKind::Int>(v); }
+NbtValue Int(std::int32_t v) {
+    return NbtValue::of<TagKind::Int>(v);
+}
 
 TEST(NbtWrite, NetworkFormOfCompounds) {
     WriteBuf b;
@@ -21,7 +23,8 @@ TEST(NbtWrite, NetworkFormOfCompounds) {
     EXPECT_EQ(b, Bytes{0});
     b.clear();
     // A root name is never written.
-    ASSERT_TRUE(write_network_nbt(std::optional<BaseNbt>(BaseNbt{Mutf8String::from_text("root"), {}}), b));
+    ASSERT_TRUE(
+        write_network_nbt(std::optional<BaseNbt>(BaseNbt{Mutf8String::from_text("root"), {}}), b));
     EXPECT_EQ(b, (Bytes{10, 0}));
 
     NbtCompound c;
@@ -30,8 +33,8 @@ TEST(NbtWrite, NetworkFormOfCompounds) {
     c.append("a", NbtValue::of<TagKind::Byte>(3));  // kept, in order
     b.clear();
     ASSERT_TRUE(write_nbt_compound(c, b));
-    EXPECT_EQ(b, (Bytes{0x03, 0x00, 0x01, 0x62, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x01, 0x61, 0x02, 0x01, 0x00,
-                        0x01, 0x61, 0x03, 0x00}));
+    EXPECT_EQ(b, (Bytes{0x03, 0x00, 0x01, 0x62, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x01, 0x61,
+                        0x02, 0x01, 0x00, 0x01, 0x61, 0x03, 0x00}));
 }
 
 TEST(NbtWrite, ListsAndSingleValues) {
@@ -42,12 +45,15 @@ TEST(NbtWrite, ListsAndSingleValues) {
     const Case cases[] = {
         {NbtValue::of<TagKind::List>(NbtList{NbtList::Empty{}}), {9, 0, 0, 0, 0, 0}},
         {NbtValue::of<TagKind::List>(NbtList::of<TagKind::Int>({})), {9, 3, 0, 0, 0, 0}},
-        {NbtValue::of<TagKind::List>(NbtList::of<TagKind::Short>({1, -1})), {9, 2, 0, 0, 0, 2, 0, 1, 0xFF, 0xFF}},
+        {NbtValue::of<TagKind::List>(NbtList::of<TagKind::Short>({1, -1})),
+         {9, 2, 0, 0, 0, 2, 0, 1, 0xFF, 0xFF}},
         {to_mutf8_owned("hi"), {0x08, 0x00, 0x02, 0x68, 0x69}},
-        {NbtValue::of<TagKind::IntArray>({1, -2}), {11, 0, 0, 0, 2, 0, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0xFE}},
+        {NbtValue::of<TagKind::IntArray>({1, -2}),
+         {11, 0, 0, 0, 2, 0, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0xFE}},
         {NbtValue::of<TagKind::Float>(1.5f), {5, 0x3F, 0xC0, 0, 0}},
         {NbtValue::of<TagKind::Compound>({}), {10, 0}},
-        {NbtValue::of<TagKind::List>(NbtList::of<TagKind::String>({Mutf8String::from_text(std::string_view("\0", 1))})),
+        {NbtValue::of<TagKind::List>(
+             NbtList::of<TagKind::String>({Mutf8String::from_text(std::string_view("\0", 1))})),
          {9, 8, 0, 0, 0, 1, 0, 2, 0xC0, 0x80}},
     };
     for (const auto& tc : cases) {
@@ -64,7 +70,8 @@ TEST(NbtWrite, ListsAndSingleValues) {
 TEST(NbtWrite, ValuesWithoutAWireFormAreRefusedWhole) {
     NbtCompound c;
     c.append("ok", Int(1));
-    c.append("big", NbtValue::of<TagKind::String>(Mutf8String::from_bytes(std::string(65536, 'x'))));
+    c.append("big",
+             NbtValue::of<TagKind::String>(Mutf8String::from_bytes(std::string(65536, 'x'))));
     WriteBuf b{0xAA};
     auto r = write_nbt_compound(c, b);
     ASSERT_FALSE(r);
@@ -115,7 +122,8 @@ TEST(NbtValues, TagIntoCompound) {
     ASSERT_EQ(from_int.values.size(), 1u);
     EXPECT_EQ(from_int.values[0].second, Int(4));
 
-    EXPECT_EQ(mutf8_encode_string(std::string("A\0B", 3)), to_mutf8_owned(std::string_view("A\0B", 3)));
+    EXPECT_EQ(mutf8_encode_string(std::string("A\0B", 3)),
+              to_mutf8_owned(std::string_view("A\0B", 3)));
 }
 
 TEST(NbtValues, DebugText) {
@@ -128,24 +136,29 @@ TEST(NbtValues, DebugText) {
     c.append("e", NbtValue::of<TagKind::List>(NbtList{NbtList::Empty{}}));
     c.append("c", NbtValue::of<TagKind::Compound>({}));
     c.append("ls", NbtValue::of<TagKind::List>(NbtList::of<TagKind::IntArray>({{1}, {}})));
-    EXPECT_EQ(debug(c),
-              "NbtCompound { values: [(m\"n\", ByteArray([1, 255])), (m\"l\", List(Byte([-1, 2]))), "
-              "(m\"s\", String(m\"a\\\"b\")), (m\"f\", Float(1.0)), (m\"d\", Double(0.25)), (m\"e\", List(Empty)), "
-              "(m\"c\", Compound(NbtCompound { values: [] })), (m\"ls\", List(IntArray([[1], []])))] }");
+    EXPECT_EQ(
+        debug(c),
+        "NbtCompound { values: [(m\"n\", ByteArray([1, 255])), (m\"l\", List(Byte([-1, 2]))), "
+        "(m\"s\", String(m\"a\\\"b\")), (m\"f\", Float(1.0)), (m\"d\", Double(0.25)), (m\"e\", "
+        "List(Empty)), "
+        "(m\"c\", Compound(NbtCompound { values: [] })), (m\"ls\", List(IntArray([[1], []])))] }");
     // Names are quoted and escaped like strings; a name that is not modified
     // UTF-8 shows as the empty text it decodes to.
     NbtCompound names;
     names.append("a\"\\\x01\t", Int(1));
     names.values.emplace_back(Mutf8String::from_bytes(std::string_view("\xFF")), Int(2));
-    EXPECT_EQ(debug(names), "NbtCompound { values: [(m\"a\\\"\\\\\\u{1}\\t\", Int(1)), (m\"\", Int(2))] }");
+    EXPECT_EQ(debug(names),
+              "NbtCompound { values: [(m\"a\\\"\\\\\\u{1}\\t\", Int(1)), (m\"\", Int(2))] }");
     EXPECT_EQ(debug(Int(3)), "Int(3)");
     EXPECT_EQ(debug(NbtList::of<TagKind::Int>({1, 2})), "Int([1, 2])");
     EXPECT_EQ(debug(std::optional<BaseNbt>{}), "None");
-    EXPECT_EQ(debug(std::optional<BaseNbt>(BaseNbt{})), "Some(BaseNbt { name: m\"\", tag: NbtCompound { values: [] } })");
+    EXPECT_EQ(debug(std::optional<BaseNbt>(BaseNbt{})),
+              "Some(BaseNbt { name: m\"\", tag: NbtCompound { values: [] } })");
 
     // A large compound stays bounded when asked to.
     NbtCompound big;
-    for (int i = 0; i < 10000; ++i) big.append("entry", NbtValue::of<TagKind::LongArray>({1, 2, 3}));
+    for (int i = 0; i < 10000; ++i)
+        big.append("entry", NbtValue::of<TagKind::LongArray>({1, 2, 3}));
     const std::string cut = debug(big, 300);
     EXPECT_LE(cut.size(), 300u + 3);
     EXPECT_EQ(cut.substr(cut.size() - 3), "…");

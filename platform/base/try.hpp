@@ -19,20 +19,20 @@ auto try_unwrap(R&& result) -> typename std::remove_cvref_t<R>::value_type {
 }
 }  // namespace platform::detail
 
-#define TRY(...)                                                         \
-    ({                                                                   \
-        auto&& try_result_ = (__VA_ARGS__);                              \
-        if (!try_result_) [[unlikely]]                                   \
-            return ::tl::unexpected(std::move(try_result_).error());     \
-        ::platform::detail::try_unwrap(std::move(try_result_));          \
+#define TRY(...)                                                     \
+    ({                                                               \
+        auto&& try_result_ = (__VA_ARGS__);                          \
+        if (!try_result_) [[unlikely]]                               \
+            return ::tl::unexpected(std::move(try_result_).error()); \
+        ::platform::detail::try_unwrap(std::move(try_result_));      \
     })
 
 // TRY_MAP(expr, fn) is TRY with the error passed through fn first, for
 // wrapping a lower layer's error in a case of this layer's error type.
-#define TRY_MAP(expr, ...)                                               \
-    ({                                                                   \
-        auto&& try_result_ = (expr);                                     \
-        if (!try_result_) [[unlikely]]                                   \
+#define TRY_MAP(expr, ...)                                                          \
+    ({                                                                              \
+        auto&& try_result_ = (expr);                                                \
+        if (!try_result_) [[unlikely]]                                              \
             return ::tl::unexpected((__VA_ARGS__)(std::move(try_result_).error())); \
-        ::platform::detail::try_unwrap(std::move(try_result_));          \
+        ::platform::detail::try_unwrap(std::move(try_result_));                     \
     })

@@ -12,7 +12,9 @@ void run_main_stages(World& world) {
     for (ScheduleLabel stage : {First, PreUpdate, Update, PostUpdate, Last})
         if (world.schedules().contains(stage)) world.run_schedule(stage);
 }
-void update_messages(World& world) { world.update_messages(); }
+void update_messages(World& world) {
+    world.update_messages();
+}
 }  // namespace
 
 std::string Plugin::name() const {
@@ -49,7 +51,8 @@ tl::expected<void, PluginError> App::try_add_plugin(std::unique_ptr<Plugin> plug
     return try_add_plugin_typed(0xFFFFFFFFu, std::move(plugin));
 }
 
-tl::expected<void, PluginError> App::try_add_plugin_typed(TypeKey key, std::unique_ptr<Plugin> plugin) {
+tl::expected<void, PluginError> App::try_add_plugin_typed(TypeKey key,
+                                                          std::unique_ptr<Plugin> plugin) {
     std::string name = plugin->name();
     if (plugin->is_unique() && std::find(names_.begin(), names_.end(), name) != names_.end())
         return tl::unexpected(PluginError{name});
@@ -61,7 +64,9 @@ tl::expected<void, PluginError> App::try_add_plugin_typed(TypeKey key, std::uniq
     return {};
 }
 
-std::vector<std::string> App::plugin_names() const { return names_; }
+std::vector<std::string> App::plugin_names() const {
+    return names_;
+}
 
 bool App::plugins_ready() {
     for (auto& p : plugins_)
@@ -82,7 +87,8 @@ void App::update() {
     world_.clear_trackers();
 }
 
-tl::expected<void, ScheduleError> App::initialize_schedules(std::initializer_list<ScheduleLabel> labels) {
+tl::expected<void, ScheduleError> App::initialize_schedules(
+    std::initializer_list<ScheduleLabel> labels) {
     for (ScheduleLabel l : labels)
         if (Schedule* s = world_.schedules().get(l))
             if (auto r = s->initialize(world_); !r) return r;

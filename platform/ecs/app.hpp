@@ -40,7 +40,9 @@ public:
 
 struct PluginError {
     std::string plugin;
-    std::string display() const { return fmt::format("plugin {} was already added to this application", plugin); }
+    std::string display() const {
+        return fmt::format("plugin {} was already added to this application", plugin);
+    }
 };
 
 // The ordered members of a plugin group, each identified by its type.
@@ -178,14 +180,17 @@ public:
     // One pass: Main, then the end-of-update bookkeeping.
     void update();
     // Builds every schedule's order; the first error (a cycle) is returned.
-    tl::expected<void, ScheduleError> initialize_schedules(std::initializer_list<ScheduleLabel> labels);
+    tl::expected<void, ScheduleError> initialize_schedules(
+        std::initializer_list<ScheduleLabel> labels);
 
 private:
     template <class P>
     void add_one(P&& p) {
         using D = std::remove_cvref_t<P>;
         if constexpr (std::is_base_of_v<Plugin, D>) {
-            if (auto r = try_add_plugin_typed(type_key<D>(), std::make_unique<D>(std::forward<P>(p))); !r)
+            if (auto r =
+                    try_add_plugin_typed(type_key<D>(), std::make_unique<D>(std::forward<P>(p)));
+                !r)
                 QLOG_ERROR(log_target, "{}", r.error().display());
         } else if constexpr (std::is_base_of_v<PluginGroup, D>) {
             add_one(p.build());
@@ -194,10 +199,12 @@ private:
                 if (auto r = try_add_plugin_typed(key, std::move(member)); !r)
                     QLOG_ERROR(log_target, "{}", r.error().display());
         } else {
-            static_assert(std::is_base_of_v<Plugin, D>, "add_plugins takes plugins, plugin groups or group builders");
+            static_assert(std::is_base_of_v<Plugin, D>,
+                          "add_plugins takes plugins, plugin groups or group builders");
         }
     }
-    tl::expected<void, PluginError> try_add_plugin_typed(TypeKey key, std::unique_ptr<Plugin> plugin);
+    tl::expected<void, PluginError> try_add_plugin_typed(TypeKey key,
+                                                         std::unique_ptr<Plugin> plugin);
 
     World world_;
     std::vector<std::unique_ptr<Plugin>> plugins_;
@@ -210,7 +217,8 @@ private:
 class LogPlugin final : public Plugin {
 public:
     LogPlugin() = default;
-    LogPlugin(platform::log::Level level, std::string filter) : level(level), filter(std::move(filter)) {}
+    LogPlugin(platform::log::Level level, std::string filter)
+        : level(level), filter(std::move(filter)) {}
     void build(App& app) override;
     std::string name() const override { return "platform::ecs::LogPlugin"; }
 

@@ -72,7 +72,9 @@ private:
         std::uint32_t size;
     };
     struct AlignedDelete {
-        void operator()(std::byte* p) const { ::operator delete[](p, std::align_val_t{alignof(std::max_align_t)}); }
+        void operator()(std::byte* p) const {
+            ::operator delete[](p, std::align_val_t{alignof(std::max_align_t)});
+        }
     };
     struct Block {
         std::unique_ptr<std::byte[], AlignedDelete> data;
@@ -94,7 +96,8 @@ private:
         if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < n) {
             std::size_t cap = std::max(block_size, n);
             Block b;
-            b.data.reset(static_cast<std::byte*>(::operator new[](cap, std::align_val_t{alignof(std::max_align_t)})));
+            b.data.reset(static_cast<std::byte*>(
+                ::operator new[](cap, std::align_val_t{alignof(std::max_align_t)})));
             b.capacity = cap;
             blocks_.push_back(std::move(b));
         }
@@ -125,7 +128,8 @@ private:
 
 namespace detail {
 inline void missing_entity(std::string_view what, Entity e) {
-    QLOG_WARN(commands_log_target, "Could not {} entity {}: it does not exist; the command is dropped", what, e);
+    QLOG_WARN(commands_log_target,
+              "Could not {} entity {}: it does not exist; the command is dropped", what, e);
 }
 }  // namespace detail
 
@@ -178,7 +182,9 @@ public:
     }
     template <class E>
     void trigger_for(Entity target, E event) {
-        queue_->push([target, ev = std::move(event)](World& w) mutable { w.trigger_for(target, std::move(ev)); });
+        queue_->push([target, ev = std::move(event)](World& w) mutable {
+            w.trigger_for(target, std::move(ev));
+        });
     }
     template <class T>
     void insert_resource(T value) {
@@ -210,10 +216,12 @@ private:
 
 template <class... Bs>
 EntityCommands& EntityCommands::insert(Bs&&... bundles) {
-    commands_->queue([e = entity_, parts = std::make_tuple(std::forward<Bs>(bundles)...)](World& w) mutable {
-        if (!std::apply([&](auto&&... b) { return w.insert(e, std::move(b)...); }, std::move(parts)))
-            detail::missing_entity("insert components into", e);
-    });
+    commands_->queue(
+        [e = entity_, parts = std::make_tuple(std::forward<Bs>(bundles)...)](World& w) mutable {
+            if (!std::apply([&](auto&&... b) { return w.insert(e, std::move(b)...); },
+                            std::move(parts)))
+                detail::missing_entity("insert components into", e);
+        });
     return *this;
 }
 

@@ -30,7 +30,9 @@ inline constexpr Entity placeholder_entity{0xFFFFFFFFu, 0xFFFFFFFFu};
 
 template <>
 struct std::hash<platform::ecs::Entity> {
-    std::size_t operator()(platform::ecs::Entity e) const noexcept { return std::hash<std::uint64_t>{}(e.bits()); }
+    std::size_t operator()(platform::ecs::Entity e) const noexcept {
+        return std::hash<std::uint64_t>{}(e.bits());
+    }
 };
 
 // The store's readable form of an entity: "<index>v<generation>", e.g. "12v0".

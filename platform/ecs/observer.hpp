@@ -56,7 +56,8 @@ public:
         }
         Tick this_run = world.increment_change_tick();
         On<Event> on(static_cast<Event*>(event), target);
-        auto args = std::tuple_cat(std::tuple<On<Event>&>(on), params_->get(world, meta_, this_run));
+        auto args =
+            std::tuple_cat(std::tuple<On<Event>&>(on), params_->get(world, meta_, this_run));
         std::apply(fn_, args);
         meta_.last_run = this_run;
         params_->apply(world);
@@ -75,7 +76,8 @@ Entity add_observer_fn(World& world, F fn, std::string name, std::optional<Entit
     using Runner = ObserverSystem<F, Args>;
     using Event = typename Runner::Event;
     auto runner = std::make_shared<Runner>(std::move(fn), std::move(name));
-    return world.add_observer_erased(type_key<Event>(), type_name<Event>(), std::move(runner), watched);
+    return world.add_observer_erased(type_key<Event>(), type_name<Event>(), std::move(runner),
+                                     watched);
 }
 
 template <auto F>

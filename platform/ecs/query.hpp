@@ -122,7 +122,9 @@ struct Term<const T&> {
     }
     static bool matches(const State& s, const Archetype& a) { return a.contains(s); }
     using Fetch = const T*;
-    static Fetch fetch(const State& s, Archetype& a, RunTicks) { return static_cast<const T*>(a.column(s)->at(0)); }
+    static Fetch fetch(const State& s, Archetype& a, RunTicks) {
+        return static_cast<const T*>(a.column(s)->at(0));
+    }
     using Item = const T&;
     static Item get(Fetch& f, std::size_t row) { return f[row]; }
 };
@@ -138,7 +140,8 @@ struct TickFetch {
 template <class T>
 TickFetch<T> tick_fetch(Column* col, RunTicks run) {
     if (!col) return {};
-    return TickFetch<T>{static_cast<T*>(static_cast<void*>(col->data())), col->added(), col->changed(), run};
+    return TickFetch<T>{static_cast<T*>(static_cast<void*>(col->data())), col->added(),
+                        col->changed(), run};
 }
 }  // namespace detail
 
@@ -153,9 +156,13 @@ struct Term<Mut<T>> {
     }
     static bool matches(const State& s, const Archetype& a) { return a.contains(s); }
     using Fetch = detail::TickFetch<T>;
-    static Fetch fetch(const State& s, Archetype& a, RunTicks run) { return detail::tick_fetch<T>(a.column(s), run); }
+    static Fetch fetch(const State& s, Archetype& a, RunTicks run) {
+        return detail::tick_fetch<T>(a.column(s), run);
+    }
     using Item = Mut<T>;
-    static Item get(Fetch& f, std::size_t row) { return Mut<T>(f.data + row, f.added + row, f.changed + row, f.run); }
+    static Item get(Fetch& f, std::size_t row) {
+        return Mut<T>(f.data + row, f.added + row, f.changed + row, f.run);
+    }
 };
 
 template <class T>
@@ -169,9 +176,13 @@ struct Term<Ref<T>> {
     }
     static bool matches(const State& s, const Archetype& a) { return a.contains(s); }
     using Fetch = detail::TickFetch<T>;
-    static Fetch fetch(const State& s, Archetype& a, RunTicks run) { return detail::tick_fetch<T>(a.column(s), run); }
+    static Fetch fetch(const State& s, Archetype& a, RunTicks run) {
+        return detail::tick_fetch<T>(a.column(s), run);
+    }
     using Item = Ref<T>;
-    static Item get(Fetch& f, std::size_t row) { return Ref<T>(f.data + row, f.added + row, f.changed + row, f.run); }
+    static Item get(Fetch& f, std::size_t row) {
+        return Ref<T>(f.data + row, f.added + row, f.changed + row, f.run);
+    }
 };
 
 template <class T>
@@ -208,7 +219,9 @@ struct Term<Opt<Mut<T>>> {
     static State init(World& w, Access& a) { return Term<Mut<T>>::init(w, a); }
     static bool matches(const State&, const Archetype&) { return true; }
     using Fetch = detail::TickFetch<T>;
-    static Fetch fetch(const State& s, Archetype& a, RunTicks run) { return detail::tick_fetch<T>(a.column(s), run); }
+    static Fetch fetch(const State& s, Archetype& a, RunTicks run) {
+        return detail::tick_fetch<T>(a.column(s), run);
+    }
     using Item = std::optional<Mut<T>>;
     static Item get(Fetch& f, std::size_t row) {
         if (!f.data) return std::nullopt;
@@ -223,7 +236,9 @@ struct Term<Opt<Ref<T>>> {
     static State init(World& w, Access& a) { return Term<Ref<T>>::init(w, a); }
     static bool matches(const State&, const Archetype&) { return true; }
     using Fetch = detail::TickFetch<T>;
-    static Fetch fetch(const State& s, Archetype& a, RunTicks run) { return detail::tick_fetch<T>(a.column(s), run); }
+    static Fetch fetch(const State& s, Archetype& a, RunTicks run) {
+        return detail::tick_fetch<T>(a.column(s), run);
+    }
     using Item = std::optional<Ref<T>>;
     static Item get(Fetch& f, std::size_t row) {
         if (!f.data) return std::nullopt;
@@ -292,7 +307,8 @@ struct Term<Or<Fs...>> {
     using State = std::tuple<typename Term<Fs>::State...>;
     static State init(World& w, Access& a) { return State{Term<Fs>::init(w, a)...}; }
     static bool matches(const State& s, const Archetype& a) {
-        return std::apply([&](const auto&... sub) { return (Term<Fs>::matches(sub, a) || ...); }, s);
+        return std::apply([&](const auto&... sub) { return (Term<Fs>::matches(sub, a) || ...); },
+                          s);
     }
     using Fetch = std::tuple<std::pair<bool, typename Term<Fs>::Fetch>...>;
     static Fetch fetch(const State& s, Archetype& a, RunTicks run) {
@@ -301,14 +317,18 @@ struct Term<Or<Fs...>> {
                 return Fetch{[&] {
                     using F = Term<Fs>;
                     bool m = F::matches(sub, a);
-                    return std::pair<bool, typename F::Fetch>{m, m ? F::fetch(sub, a, run) : typename F::Fetch{}};
+                    return std::pair<bool, typename F::Fetch>{
+                        m, m ? F::fetch(sub, a, run) : typename F::Fetch{}};
                 }()...};
             },
             s);
     }
     static bool test(const Fetch& f, std::size_t row) {
-        return std::apply([&](const auto&... sub) { return ((sub.first && Term<Fs>::test(sub.second, row)) || ...); },
-                          f);
+        return std::apply(
+            [&](const auto&... sub) {
+                return ((sub.first && Term<Fs>::test(sub.second, row)) || ...);
+            },
+            f);
     }
 };
 
@@ -316,18 +336,24 @@ struct Term<Or<Fs...>> {
 namespace detail {
 template <class T>
 auto item_part(typename Term<T>::Fetch& f, std::size_t row) {
-    if constexpr (Term<T>::is_filter) return std::tuple<>{};
-    else return std::tuple<typename Term<T>::Item>(Term<T>::get(f, row));
+    if constexpr (Term<T>::is_filter)
+        return std::tuple<>{};
+    else
+        return std::tuple<typename Term<T>::Item>(Term<T>::get(f, row));
 }
 template <class T>
 constexpr bool row_filter() {
-    if constexpr (Term<T>::is_filter) return Term<T>::per_row;
-    else return false;
+    if constexpr (Term<T>::is_filter)
+        return Term<T>::per_row;
+    else
+        return false;
 }
 template <class T>
 bool row_test(const typename Term<T>::Fetch& f, std::size_t row) {
-    if constexpr (row_filter<T>()) return Term<T>::test(f, row);
-    else return true;
+    if constexpr (row_filter<T>())
+        return Term<T>::test(f, row);
+    else
+        return true;
 }
 template <class T, bool Filter = Term<T>::is_filter>
 struct item_tuple {
@@ -344,7 +370,9 @@ using item_tuple_of = typename item_tuple<T>::type;
 // Executes `count` batches, possibly on several threads, and returns when
 // all are done (the compute task pool of platform/rt provides this).
 template <class E>
-concept BatchExecutor = requires(E& e, std::size_t n, std::function<void(std::size_t)> f) { e.run_batches(n, f); };
+concept BatchExecutor = requires(E& e, std::size_t n, std::function<void(std::size_t)> f) {
+    e.run_batches(n, f);
+};
 
 template <class... Ts>
 class Query;
@@ -356,7 +384,10 @@ class QueryState {
 public:
     using Items = decltype(std::tuple_cat(std::declval<detail::item_tuple_of<Ts>>()...));
     static constexpr std::size_t data_count = std::tuple_size_v<Items>;
-    using Item = std::conditional_t<data_count == 1, std::tuple_element_t<0, std::conditional_t<data_count == 1, Items, std::tuple<int>>>, Items>;
+    using Item = std::conditional_t<
+        data_count == 1,
+        std::tuple_element_t<0, std::conditional_t<data_count == 1, Items, std::tuple<int>>>,
+        Items>;
     using Fetches = std::tuple<typename Term<Ts>::Fetch...>;
     static constexpr bool has_row_filter = (detail::row_filter<Ts>() || ...);
 
@@ -372,7 +403,8 @@ public:
         is_matched_.resize(n, false);
         for (; seen_ < n; ++seen_) {
             Archetype& a = world.archetype(static_cast<ArchetypeId>(seen_));
-            bool m = std::apply([&](const auto&... s) { return (Term<Ts>::matches(s, a) && ...); }, states_);
+            bool m = std::apply([&](const auto&... s) { return (Term<Ts>::matches(s, a) && ...); },
+                                states_);
             if (m) {
                 matched_.push_back(static_cast<ArchetypeId>(seen_));
                 is_matched_[seen_] = true;
@@ -383,26 +415,34 @@ public:
     std::uint64_t world_id() const { return world_id_; }
     const Access& access() const { return access_; }
     const std::vector<ArchetypeId>& matched() const { return matched_; }
-    bool matches_archetype(ArchetypeId id) const { return id < is_matched_.size() && is_matched_[id]; }
+    bool matches_archetype(ArchetypeId id) const {
+        return id < is_matched_.size() && is_matched_[id];
+    }
 
     Fetches fetch(Archetype& a, RunTicks run) const {
-        return std::apply([&](const auto&... s) { return Fetches{Term<Ts>::fetch(s, a, run)...}; }, states_);
+        return std::apply([&](const auto&... s) { return Fetches{Term<Ts>::fetch(s, a, run)...}; },
+                          states_);
     }
     static bool passes(const Fetches& f, std::size_t row) {
-        if constexpr (!has_row_filter) return true;
+        if constexpr (!has_row_filter)
+            return true;
         else
             return [&]<std::size_t... I>(std::index_sequence<I...>) {
                 return (detail::row_test<Ts>(std::get<I>(f), row) && ...);
-            }(std::index_sequence_for<Ts...>{});
+            }
+        (std::index_sequence_for<Ts...>{});
     }
     static Items items(Fetches& f, std::size_t row) {
         return [&]<std::size_t... I>(std::index_sequence<I...>) {
             return std::tuple_cat(detail::item_part<Ts>(std::get<I>(f), row)...);
-        }(std::index_sequence_for<Ts...>{});
+        }
+        (std::index_sequence_for<Ts...>{});
     }
     static Item item(Fetches& f, std::size_t row) {
-        if constexpr (data_count == 1) return std::get<0>(items(f, row));
-        else return items(f, row);
+        if constexpr (data_count == 1)
+            return std::get<0>(items(f, row));
+        else
+            return items(f, row);
     }
 
     // A view for use outside systems: everything counts as new, writes are
@@ -446,7 +486,9 @@ public:
             return *this;
         }
         void operator++(int) { ++*this; }
-        bool operator==(const iterator& o) const { return q_ == o.q_ && (q_ == nullptr || (k_ == o.k_ && row_ == o.row_)); }
+        bool operator==(const iterator& o) const {
+            return q_ == o.q_ && (q_ == nullptr || (k_ == o.k_ && row_ == o.row_));
+        }
 
     private:
         void load() {
@@ -530,7 +572,8 @@ public:
         if (batch_size == 0) batch_size = 1;
         for (ArchetypeId id : state_->matched()) {
             std::size_t n = world_->archetype(id).size();
-            for (std::size_t b = 0; b < n; b += batch_size) spans.push_back({id, b, std::min(n, b + batch_size)});
+            for (std::size_t b = 0; b < n; b += batch_size)
+                spans.push_back({id, b, std::min(n, b + batch_size)});
         }
         if (spans.empty()) return;
         executor.run_batches(spans.size(), [&](std::size_t i) {

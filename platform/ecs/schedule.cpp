@@ -149,12 +149,14 @@ tl::expected<void, ScheduleError> Schedule::initialize(World& world) {
         for (auto& c : node.conditions) c->initialize(world);
     }
     ambiguities_.clear();
-    if (settings_.ambiguity_detection != ScheduleBuildSettings::Report::Ignore) detect_ambiguities(world, succ);
+    if (settings_.ambiguity_detection != ScheduleBuildSettings::Report::Ignore)
+        detect_ambiguities(world, succ);
     dirty_ = false;
     return {};
 }
 
-void Schedule::detect_ambiguities(World& world, const std::vector<std::vector<std::uint32_t>>& succ) {
+void Schedule::detect_ambiguities(World& world,
+                                  const std::vector<std::vector<std::uint32_t>>& succ) {
     const std::size_t n = nodes_.size();
     // reach[i][j]: i runs before j through some chain of constraints.
     std::vector<std::vector<bool>> reach(n, std::vector<bool>(n, false));
@@ -181,13 +183,16 @@ void Schedule::detect_ambiguities(World& world, const std::vector<std::vector<st
     for (std::uint32_t a = 0; a < n; ++a)
         for (std::uint32_t b = a + 1; b < n; ++b) {
             if (reach[a][b] || reach[b][a] || excluded(a, b) || excluded(b, a)) continue;
-            auto conflicts = nodes_[a].system->meta.access.conflicts_with(nodes_[b].system->meta.access, world);
+            auto conflicts =
+                nodes_[a].system->meta.access.conflicts_with(nodes_[b].system->meta.access, world);
             if (conflicts.empty()) continue;
             std::string what;
-            for (const auto& c : conflicts) what += (what.empty() ? "" : ", ") + (settings_.use_shortnames ? short_name(c) : c);
-            std::string line = fmt::format("{}{} and {}{} conflict on {} and have no order", display_name(a),
-                                           settings_.report_sets ? sets_of(a) : "", display_name(b),
-                                           settings_.report_sets ? sets_of(b) : "", what);
+            for (const auto& c : conflicts)
+                what += (what.empty() ? "" : ", ") + (settings_.use_shortnames ? short_name(c) : c);
+            std::string line =
+                fmt::format("{}{} and {}{} conflict on {} and have no order", display_name(a),
+                            settings_.report_sets ? sets_of(a) : "", display_name(b),
+                            settings_.report_sets ? sets_of(b) : "", what);
             ambiguities_.push_back(line);
         }
     for (const auto& line : ambiguities_) {
@@ -199,7 +204,8 @@ void Schedule::detect_ambiguities(World& world, const std::vector<std::vector<st
 }
 
 tl::expected<void, ScheduleError> Schedule::run(World& world) {
-    if (running_) return tl::unexpected(ScheduleError{ScheduleError::Kind::AlreadyRunning, name_, {}});
+    if (running_)
+        return tl::unexpected(ScheduleError{ScheduleError::Kind::AlreadyRunning, name_, {}});
     if (auto built = initialize(world); !built) return built;
     running_ = true;
     for (auto& hook : before_run_) hook(world);
@@ -227,7 +233,9 @@ Schedule* Schedules::get(ScheduleLabel label) {
 
 tl::expected<void, ScheduleError> World::try_run_schedule(ScheduleLabel label) {
     Schedule* s = schedules_->get(label);
-    if (!s) return tl::unexpected(ScheduleError{ScheduleError::Kind::NotFound, std::string(label.name), {}});
+    if (!s)
+        return tl::unexpected(
+            ScheduleError{ScheduleError::Kind::NotFound, std::string(label.name), {}});
     return s->run(*this);
 }
 

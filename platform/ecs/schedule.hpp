@@ -44,7 +44,9 @@ struct SetKey {
     TypeKey type = 0;
     std::uint64_t value = 0;
     std::string name;
-    friend bool operator==(const SetKey& a, const SetKey& b) { return a.type == b.type && a.value == b.value; }
+    friend bool operator==(const SetKey& a, const SetKey& b) {
+        return a.type == b.type && a.value == b.value;
+    }
 };
 
 namespace detail {
@@ -64,9 +66,12 @@ SetKey set_key(const S& s) {
     SetKey key;
     key.type = type_key<S>();
     if constexpr (std::is_enum_v<S>) key.value = static_cast<std::uint64_t>(s);
-    if constexpr (detail::has_set_name<S>) key.name = std::string(system_set_name(s));
-    else if constexpr (std::is_enum_v<S>) key.name = fmt::format("{}({})", short_name(type_name<S>()), key.value);
-    else key.name = short_name(type_name<S>());
+    if constexpr (detail::has_set_name<S>)
+        key.name = std::string(system_set_name(s));
+    else if constexpr (std::is_enum_v<S>)
+        key.name = fmt::format("{}({})", short_name(type_name<S>()), key.value);
+    else
+        key.name = short_name(type_name<S>());
     return key;
 }
 
@@ -117,7 +122,8 @@ public:
     SystemConfigs& chain() & {
         for (std::size_t k = 1; k < elements.size(); ++k)
             for (auto a = elements[k - 1].first; a < elements[k - 1].second; ++a)
-                for (auto b = elements[k].first; b < elements[k].second; ++b) edges.push_back({a, b});
+                for (auto b = elements[k].first; b < elements[k].second; ++b)
+                    edges.push_back({a, b});
         return *this;
     }
     template <class X>
@@ -149,15 +155,25 @@ public:
 
     SystemConfigs&& chain() && { return std::move(chain()); }
     template <class X>
-    SystemConfigs&& before(const X& x) && { return std::move(before(x)); }
+    SystemConfigs&& before(const X& x) && {
+        return std::move(before(x));
+    }
     template <class X>
-    SystemConfigs&& after(const X& x) && { return std::move(after(x)); }
+    SystemConfigs&& after(const X& x) && {
+        return std::move(after(x));
+    }
     template <class S>
-    SystemConfigs&& in_set(const S& s) && { return std::move(in_set(s)); }
+    SystemConfigs&& in_set(const S& s) && {
+        return std::move(in_set(s));
+    }
     template <class C>
-    SystemConfigs&& run_if(C c) && { return std::move(run_if(std::move(c))); }
+    SystemConfigs&& run_if(C c) && {
+        return std::move(run_if(std::move(c)));
+    }
     template <class X>
-    SystemConfigs&& ambiguous_with(const X& x) && { return std::move(ambiguous_with(x)); }
+    SystemConfigs&& ambiguous_with(const X& x) && {
+        return std::move(ambiguous_with(x));
+    }
 
     // Appends another configuration as one element of this group.
     void append(SystemConfigs&& other) {
@@ -168,15 +184,18 @@ public:
     }
 
     std::vector<Leaf> leaves;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;     // leaf a runs before leaf b
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> elements;  // leaf ranges of the group's elements
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;  // leaf a runs before leaf b
+    std::vector<std::pair<std::uint32_t, std::uint32_t>>
+        elements;  // leaf ranges of the group's elements
 };
 
 template <class X>
 SystemConfigs into_configs(X&& x) {
     using D = std::remove_cvref_t<X>;
-    if constexpr (std::is_same_v<D, SystemConfigs>) return std::move(x);
-    else if constexpr (is_system_descriptor<D>::value) return SystemConfigs(make_system(x));
+    if constexpr (std::is_same_v<D, SystemConfigs>)
+        return std::move(x);
+    else if constexpr (is_system_descriptor<D>::value)
+        return SystemConfigs(make_system(x));
     else {
         static_assert(is_system_descriptor<D>::value,
                       "add systems as sys<&function>, named(\"name\", closure) or a group of them");
@@ -254,7 +273,9 @@ public:
     const std::vector<std::string>& ambiguities() const { return ambiguities_; }
     bool running() const { return running_; }
     // Called before every run (the time plugin advances fixed time with it).
-    void add_before_run(std::function<void(World&)> hook) { before_run_.push_back(std::move(hook)); }
+    void add_before_run(std::function<void(World&)> hook) {
+        before_run_.push_back(std::move(hook));
+    }
 
 private:
     struct Node {
@@ -264,7 +285,8 @@ private:
         std::vector<std::unique_ptr<System>> conditions;
     };
     std::vector<std::uint32_t> resolve(const OrderRef& ref) const;
-    void detect_ambiguities(World& world, const std::vector<std::vector<std::uint32_t>>& successors);
+    void detect_ambiguities(World& world,
+                            const std::vector<std::vector<std::uint32_t>>& successors);
     std::string display_name(std::uint32_t node) const;
 
     std::string name_;

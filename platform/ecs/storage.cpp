@@ -28,17 +28,18 @@ Column::Column(Column&& other) noexcept
 Column::~Column() {
     if (!data_) return;
     for (std::size_t i = 0; i < size_; ++i) info_->destroy(at(i));
-    ::operator delete(data_, std::align_val_t{info_->align});
+    ::operator delete (data_, std::align_val_t{info_->align});
 }
 
 void Column::grow(std::size_t min_capacity) {
     std::size_t capacity = std::max<std::size_t>({min_capacity, capacity_ * 2, 8});
-    auto* fresh = static_cast<std::byte*>(::operator new(capacity * info_->size, std::align_val_t{info_->align}));
+    auto* fresh = static_cast<std::byte*>(
+        ::operator new (capacity * info_->size, std::align_val_t{info_->align}));
     for (std::size_t i = 0; i < size_; ++i) {
         info_->move_construct(fresh + i * info_->size, at(i));
         info_->destroy(at(i));
     }
-    if (data_) ::operator delete(data_, std::align_val_t{info_->align});
+    if (data_) ::operator delete (data_, std::align_val_t{info_->align});
     data_ = fresh;
     capacity_ = capacity;
     added_.reserve(capacity);

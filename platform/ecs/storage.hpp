@@ -40,7 +40,9 @@ struct ComponentInfo {
         info.name = type_name<T>();
         info.size = sizeof(T);
         info.align = alignof(T);
-        info.move_construct = [](void* dst, void* src) { ::new (dst) T(std::move(*static_cast<T*>(src))); };
+        info.move_construct = [](void* dst, void* src) {
+            ::new (dst) T(std::move(*static_cast<T*>(src)));
+        };
         info.destroy = [](void* p) { static_cast<T*>(p)->~T(); };
         return info;
     }
@@ -82,7 +84,8 @@ private:
 
 class Archetype {
 public:
-    Archetype(ArchetypeId id, std::vector<ComponentId> components, const std::vector<const ComponentInfo*>& infos);
+    Archetype(ArchetypeId id, std::vector<ComponentId> components,
+              const std::vector<const ComponentInfo*>& infos);
 
     ArchetypeId id() const { return id_; }
     const std::vector<ComponentId>& components() const { return components_; }
@@ -101,8 +104,12 @@ public:
 
     // The archetype reached by adding or removing one component, filled as
     // met; indexed by component id (no_archetype: not yet known).
-    ArchetypeId add_edge(ComponentId c) const { return c < add_edges_.size() ? add_edges_[c] : no_archetype; }
-    ArchetypeId remove_edge(ComponentId c) const { return c < remove_edges_.size() ? remove_edges_[c] : no_archetype; }
+    ArchetypeId add_edge(ComponentId c) const {
+        return c < add_edges_.size() ? add_edges_[c] : no_archetype;
+    }
+    ArchetypeId remove_edge(ComponentId c) const {
+        return c < remove_edges_.size() ? remove_edges_[c] : no_archetype;
+    }
     void set_add_edge(ComponentId c, ArchetypeId to) { set_edge(add_edges_, c, to); }
     void set_remove_edge(ComponentId c, ArchetypeId to) { set_edge(remove_edges_, c, to); }
 

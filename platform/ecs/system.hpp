@@ -77,7 +77,8 @@ public:
 
     class iterator {
     public:
-        iterator(const Messages<T>* q, MessageId* cursor, MessageId id) : q_(q), cursor_(cursor), id_(id) {}
+        iterator(const Messages<T>* q, MessageId* cursor, MessageId id)
+            : q_(q), cursor_(cursor), id_(id) {}
         const T& operator*() const {
             *cursor_ = id_ + 1;
             return q_->find(id_)->message;
@@ -125,7 +126,8 @@ private:
 template <class T>
 class RemovedComponents {
 public:
-    RemovedComponents(const World::RemovedLog* log, std::uint64_t* cursor) : log_(log), cursor_(cursor) {}
+    RemovedComponents(const World::RemovedLog* log, std::uint64_t* cursor)
+        : log_(log), cursor_(cursor) {}
     std::vector<Entity> read() {
         std::vector<Entity> out;
         for (const auto* list : {&log_->previous, &log_->current})
@@ -179,7 +181,9 @@ struct Param<Res<T>> {
         m.access.resource_reads.push_back(type_key<T>());
         return {};
     }
-    static std::optional<ParamError> validate(State&, World& w) { return detail::missing_resource<T>(w); }
+    static std::optional<ParamError> validate(State&, World& w) {
+        return detail::missing_resource<T>(w);
+    }
     static Res<T> get(State&, World& w, SystemMeta& m, Tick this_run) {
         auto [v, t] = w.resource_entry<T>();
         return Res<T>(v, &t->added, &t->changed, RunTicks{m.last_run, this_run});
@@ -194,7 +198,9 @@ struct Param<ResMut<T>> {
         m.access.resource_writes.push_back(type_key<T>());
         return {};
     }
-    static std::optional<ParamError> validate(State&, World& w) { return detail::missing_resource<T>(w); }
+    static std::optional<ParamError> validate(State&, World& w) {
+        return detail::missing_resource<T>(w);
+    }
     static ResMut<T> get(State&, World& w, SystemMeta& m, Tick this_run) {
         auto [v, t] = w.resource_entry<T>();
         return ResMut<T>(v, &t->added, &t->changed, RunTicks{m.last_run, this_run});
@@ -328,25 +334,31 @@ class ParamSet {
 public:
     using States = std::tuple<typename detail::param_of<As>::State...>;
 
-    ParamSet(World& world, SystemMeta& meta) : states_{detail::param_of<As>::init(world, meta)...} {}
+    ParamSet(World& world, SystemMeta& meta)
+        : states_{detail::param_of<As>::init(world, meta)...} {}
 
     std::optional<ParamError> validate(World& w) {
         std::optional<ParamError> err;
         [&]<std::size_t... I>(std::index_sequence<I...>) {
-            ((err ? void() : void(err = detail::param_of<As>::validate(std::get<I>(states_), w))), ...);
-        }(std::index_sequence_for<As...>{});
+            ((err ? void() : void(err = detail::param_of<As>::validate(std::get<I>(states_), w))),
+             ...);
+        }
+        (std::index_sequence_for<As...>{});
         return err;
     }
     auto get(World& w, SystemMeta& m, Tick this_run) {
         return [&]<std::size_t... I>(std::index_sequence<I...>) {
-            return std::tuple<decltype(detail::param_of<As>::get(std::get<I>(states_), w, m, this_run))...>{
+            return std::tuple<decltype(detail::param_of<As>::get(std::get<I>(states_), w, m,
+                                                                 this_run))...>{
                 detail::param_of<As>::get(std::get<I>(states_), w, m, this_run)...};
-        }(std::index_sequence_for<As...>{});
+        }
+        (std::index_sequence_for<As...>{});
     }
     void apply(World& w) {
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             (detail::param_of<As>::apply(std::get<I>(states_), w), ...);
-        }(std::index_sequence_for<As...>{});
+        }
+        (std::index_sequence_for<As...>{});
     }
 
 private:
@@ -375,7 +387,8 @@ template <class F, class... As>
 class FunctionSystem<F, std::tuple<As...>> final : public System {
 public:
     using Result = typename detail::fn_traits<F>::result;
-    static_assert(std::is_void_v<Result> || std::is_same_v<Result, bool>, "systems return void or bool (conditions)");
+    static_assert(std::is_void_v<Result> || std::is_same_v<Result, bool>,
+                  "systems return void or bool (conditions)");
 
     explicit FunctionSystem(F fn) : fn_(std::move(fn)) {}
 
@@ -397,8 +410,10 @@ public:
         Tick this_run = world.increment_change_tick();
         auto args = params_->get(world, meta, this_run);
         bool result = true;
-        if constexpr (std::is_void_v<Result>) std::apply(fn_, args);
-        else result = std::apply(fn_, args);
+        if constexpr (std::is_void_v<Result>)
+            std::apply(fn_, args);
+        else
+            result = std::apply(fn_, args);
         meta.last_run = this_run;
         params_->apply(world);
         return result;
@@ -461,7 +476,8 @@ std::unique_ptr<System> make_function_system(F fn, std::string name, const void*
 
 template <auto F>
 std::unique_ptr<System> make_system(SystemFn<F>) {
-    return make_function_system(F, std::string(SystemFn<F>::name()), reinterpret_cast<const void*>(F));
+    return make_function_system(F, std::string(SystemFn<F>::name()),
+                                reinterpret_cast<const void*>(F));
 }
 template <class F>
 std::unique_ptr<System> make_system(const NamedSystem<F>& d) {
@@ -486,7 +502,8 @@ public:
     template <class F>
     tl::expected<void, ParamError> run(World& world, F&& f) {
         if (world.id() != world_id_)
-            return tl::unexpected(ParamError{fmt::format("{} was prepared for another store", meta_.name)});
+            return tl::unexpected(
+                ParamError{fmt::format("{} was prepared for another store", meta_.name)});
         world.flush_entities();
         if (auto err = params_.validate(world)) return tl::unexpected(*err);
         Tick this_run = world.increment_change_tick();

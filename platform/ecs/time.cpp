@@ -18,11 +18,14 @@ void Time::advance_to(Clock::time_point now) {
         return;
     }
     auto capped = std::min(real_delta, max_delta);
-    delta = Duration{static_cast<Duration::rep>(static_cast<double>(capped.count()) * relative_speed)};
+    delta =
+        Duration{static_cast<Duration::rep>(static_cast<double>(capped.count()) * relative_speed)};
     elapsed += delta;
 }
 
-void update_time(ResMut<Time> time) { time->advance_to(Time::Clock::now()); }
+void update_time(ResMut<Time> time) {
+    time->advance_to(Time::Clock::now());
+}
 
 void TimePlugin::build(App& app) {
     app.init_resource<Time>();

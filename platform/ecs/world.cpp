@@ -28,7 +28,8 @@ std::string ScheduleError::display() const {
 }
 
 World::World() : id_(next_world_id.fetch_add(1)), schedules_(std::make_unique<Schedules>()) {
-    archetypes_.push_back(std::make_unique<Archetype>(0, std::vector<ComponentId>{}, std::vector<const ComponentInfo*>{}));
+    archetypes_.push_back(std::make_unique<Archetype>(0, std::vector<ComponentId>{},
+                                                      std::vector<const ComponentInfo*>{}));
     archetype_by_set_[{}] = 0;
 }
 
@@ -83,7 +84,8 @@ Entity World::spawn_empty() {
 }
 
 bool World::contains(Entity e) const {
-    return e.index < entities_.size() && entities_[e.index].alive && entities_[e.index].generation == e.generation;
+    return e.index < entities_.size() && entities_[e.index].alive &&
+           entities_[e.index].generation == e.generation;
 }
 
 std::optional<World::Location> World::location(Entity e) const {
@@ -97,7 +99,8 @@ std::vector<std::string_view> World::component_names(Entity e) const {
     std::vector<std::string_view> out;
     auto loc = location(e);
     if (!loc) return out;
-    for (ComponentId id : archetypes_[loc->archetype]->components()) out.push_back(component_infos_[id].name);
+    for (ComponentId id : archetypes_[loc->archetype]->components())
+        out.push_back(component_infos_[id].name);
     return out;
 }
 
@@ -230,7 +233,8 @@ void World::clear_trackers() {
     ++change_tick_;
 }
 
-Entity World::add_observer_erased(TypeKey event, std::string_view event_name, std::shared_ptr<ObserverRunner> runner,
+Entity World::add_observer_erased(TypeKey event, std::string_view event_name,
+                                  std::shared_ptr<ObserverRunner> runner,
                                   std::optional<Entity> watched) {
     if (!observer_info_id_) observer_info_id_ = register_component<ObserverInfo>();
     Entity e = spawn(ObserverInfo{std::string(runner->name()), event_name, watched});
@@ -254,7 +258,8 @@ void World::trigger_erased(TypeKey event, void* payload, std::optional<Entity> t
         if (o.watched && o.watched != target) continue;
         if (!contains(o.observer)) continue;
         if (o.runner->running) {
-            QLOG_ERROR(log_target, "Observer {} triggered itself; the nested run is skipped", o.runner->name());
+            QLOG_ERROR(log_target, "Observer {} triggered itself; the nested run is skipped",
+                       o.runner->name());
             continue;
         }
         o.runner->running = true;

@@ -38,15 +38,18 @@ inline constexpr std::string_view commands_log_target = "platform::ecs::commands
 // member `into_components() &&` returning a std::tuple of components (or of
 // further bundles). Any other type is a single component.
 template <class B>
-concept Bundle = requires(B&& b) { std::move(b).into_components(); };
+concept Bundle = requires(B&& b) {
+    std::move(b).into_components();
+};
 
 namespace detail {
 template <class T>
 auto flatten(T&& value) {
     using V = std::remove_cvref_t<T>;
     if constexpr (Bundle<V>) {
-        return std::apply([](auto&&... parts) { return std::tuple_cat(flatten(std::move(parts))...); },
-                          std::move(value).into_components());
+        return std::apply(
+            [](auto&&... parts) { return std::tuple_cat(flatten(std::move(parts))...); },
+            std::move(value).into_components());
     } else {
         return std::tuple<V>(std::forward<T>(value));
     }
@@ -56,8 +59,10 @@ using flat_tuple = decltype(std::tuple_cat(flatten(std::declval<Ts>())...));
 
 template <class T, class... Ts>
 constexpr bool unique_types() {
-    if constexpr (sizeof...(Ts) == 0) return true;
-    else return (!std::is_same_v<T, Ts> && ...) && unique_types<Ts...>();
+    if constexpr (sizeof...(Ts) == 0)
+        return true;
+    else
+        return (!std::is_same_v<T, Ts> && ...) && unique_types<Ts...>();
 }
 template <class Tuple>
 struct tuple_unique;
@@ -115,12 +120,14 @@ public:
         TypeKey key = type_key<T>();
         if (key < component_by_key_.size() && component_by_key_[key] != no_component)
             return component_by_key_[key];
-        return add_component_info(ComponentInfo::of<T>(static_cast<ComponentId>(component_infos_.size())));
+        return add_component_info(
+            ComponentInfo::of<T>(static_cast<ComponentId>(component_infos_.size())));
     }
     template <class T>
     std::optional<ComponentId> component_id() const {
         TypeKey key = type_key<T>();
-        if (key < component_by_key_.size() && component_by_key_[key] != no_component) return component_by_key_[key];
+        if (key < component_by_key_.size() && component_by_key_[key] != no_component)
+            return component_by_key_[key];
         return std::nullopt;
     }
     const ComponentInfo& component_info(ComponentId id) const { return component_infos_[id]; }
@@ -148,7 +155,8 @@ public:
     template <class... Bs>
     bool insert(Entity e, Bs&&... bundles) {
         using Flat = detail::flat_tuple<Bs...>;
-        static_assert(detail::tuple_unique<Flat>::value, "a component type appears twice in one insert");
+        static_assert(detail::tuple_unique<Flat>::value,
+                      "a component type appears twice in one insert");
         return insert_flat(e, std::tuple_cat(detail::flatten(std::forward<Bs>(bundles))...));
     }
     // Removes the listed components (bundles name their components) that the
@@ -183,8 +191,8 @@ public:
         if (!id || !loc) return std::nullopt;
         Column* col = archetypes_[loc->archetype]->column(*id);
         if (!col) return std::nullopt;
-        return Mut<T>(static_cast<T*>(col->at(loc->row)), col->added() + loc->row, col->changed() + loc->row,
-                      RunTicks{change_tick_ - 1, change_tick_});
+        return Mut<T>(static_cast<T*>(col->at(loc->row)), col->added() + loc->row,
+                      col->changed() + loc->row, RunTicks{change_tick_ - 1, change_tick_});
     }
     template <class T>
     std::optional<ComponentTicks> component_ticks(Entity e) const {
@@ -255,7 +263,8 @@ public:
         if (contains_resource<Messages<T>>()) return;
         insert_resource(Messages<T>{});
         message_updates_.push_back({type_name<T>(), [](World& w) {
-                                        if (auto* m = w.resource_mut_unmarked<Messages<T>>()) m->update();
+                                        if (auto* m = w.resource_mut_unmarked<Messages<T>>())
+                                            m->update();
                                     }});
     }
     // Appends a message; without a registered queue it logs a warning and
@@ -264,7 +273,8 @@ public:
     std::optional<MessageId> write_message(T message) {
         auto* queue = resource_mut<Messages<T>>();
         if (!queue) {
-            QLOG_WARN(log_target, "Message type {} is not registered; the message is dropped", type_name<T>());
+            QLOG_WARN(log_target, "Message type {} is not registered; the message is dropped",
+                      type_name<T>());
             return std::nullopt;
         }
         return queue->write(std::move(message));
@@ -287,7 +297,8 @@ public:
         trigger_erased(type_key<E>(), &event, target);
     }
     // The observer entity, registered for events of `event` (see observer.hpp).
-    Entity add_observer_erased(TypeKey event, std::string_view event_name, std::shared_ptr<ObserverRunner> runner,
+    Entity add_observer_erased(TypeKey event, std::string_view event_name,
+                               std::shared_ptr<ObserverRunner> runner,
                                std::optional<Entity> watched);
     std::size_t observer_count(TypeKey event) const;
     // Adds an observer (a system whose first parameter is On<E>) for events of
@@ -428,7 +439,8 @@ private:
                     }
                 }(),
                 ...);
-        }(std::index_sequence_for<Cs...>{});
+        }
+        (std::index_sequence_for<Cs...>{});
         return true;
     }
 
@@ -439,10 +451,11 @@ private:
         ArchetypeId src = entities_[e.index].archetype;
         ArchetypeId dst = src;
         [&]<class... Cs>(std::tuple<Cs...>*) {
-            ((dst = [&] {
-                 auto id = component_id<Cs>();
-                 return id ? archetype_without(dst, *id) : dst;
-             }()),
+            ((dst =
+                  [&] {
+                      auto id = component_id<Cs>();
+                      return id ? archetype_without(dst, *id) : dst;
+                  }()),
              ...);
         }(static_cast<Tuple*>(nullptr));
         if (dst != src) move_entity(e, dst);

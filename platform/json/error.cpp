@@ -16,16 +16,29 @@ std::string quoted(std::string_view s) {
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\0': out += "\\0"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\0':
+                out += "\\0";
+                break;
             default:
                 if (c < 0x20 || c == 0x7f) {
                     out += fmt::format("\\u{{{:x}}}", c);
-                } else if (c == 0xc2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) < 0xa0) {
+                } else if (c == 0xc2 && i + 1 < s.size() &&
+                           static_cast<unsigned char>(s[i + 1]) < 0xa0) {
                     // C1 control characters (U+0080..U+009F).
                     out += fmt::format("\\u{{{:x}}}", static_cast<unsigned char>(s[i + 1]));
                     ++i;
@@ -89,24 +102,36 @@ Unexpected Unexpected::other(std::string_view description) {
 
 std::string Unexpected::describe() const {
     switch (kind) {
-        case Kind::Null: return "null";
-        case Kind::Bool: return fmt::format("boolean `{}`", boolean);
-        case Kind::Unsigned: return fmt::format("integer `{}`", unsigned_value);
-        case Kind::Signed: return fmt::format("integer `{}`", signed_value);
-        case Kind::Float: return fmt::format("floating point `{}`", format_float(float_value));
-        case Kind::String: return "string " + quoted(text);
-        case Kind::Sequence: return "sequence";
-        case Kind::Map: return "map";
-        case Kind::Other: return text;
+        case Kind::Null:
+            return "null";
+        case Kind::Bool:
+            return fmt::format("boolean `{}`", boolean);
+        case Kind::Unsigned:
+            return fmt::format("integer `{}`", unsigned_value);
+        case Kind::Signed:
+            return fmt::format("integer `{}`", signed_value);
+        case Kind::Float:
+            return fmt::format("floating point `{}`", format_float(float_value));
+        case Kind::String:
+            return "string " + quoted(text);
+        case Kind::Sequence:
+            return "sequence";
+        case Kind::Map:
+            return "map";
+        case Kind::Other:
+            return text;
     }
     return text;
 }
 
 std::string one_of(std::span<const std::string_view> names) {
     switch (names.size()) {
-        case 0: return "nothing";
-        case 1: return fmt::format("`{}`", names[0]);
-        case 2: return fmt::format("`{}` or `{}`", names[0], names[1]);
+        case 0:
+            return "nothing";
+        case 1:
+            return fmt::format("`{}`", names[0]);
+        case 2:
+            return fmt::format("`{}` or `{}`", names[0], names[1]);
         default: {
             std::string out = "one of ";
             for (std::size_t i = 0; i < names.size(); ++i) {
@@ -123,19 +148,27 @@ std::string Error::display() const {
     return fmt::format("{} at line {} column {}", message, line, column);
 }
 
-Error Error::custom(std::string message) { return Error{std::move(message)}; }
+Error Error::custom(std::string message) {
+    return Error{std::move(message)};
+}
 
-Error Error::missing_field(std::string_view key) { return custom(fmt::format("missing field `{}`", key)); }
+Error Error::missing_field(std::string_view key) {
+    return custom(fmt::format("missing field `{}`", key));
+}
 
-Error Error::duplicate_field(std::string_view key) { return custom(fmt::format("duplicate field `{}`", key)); }
+Error Error::duplicate_field(std::string_view key) {
+    return custom(fmt::format("duplicate field `{}`", key));
+}
 
 Error Error::unknown_field(std::string_view key, std::span<const std::string_view> expected) {
-    if (expected.empty()) return custom(fmt::format("unknown field `{}`, there are no fields", key));
+    if (expected.empty())
+        return custom(fmt::format("unknown field `{}`, there are no fields", key));
     return custom(fmt::format("unknown field `{}`, expected {}", key, one_of(expected)));
 }
 
 Error Error::unknown_variant(std::string_view text, std::span<const std::string_view> expected) {
-    if (expected.empty()) return custom(fmt::format("unknown variant `{}`, there are no variants", text));
+    if (expected.empty())
+        return custom(fmt::format("unknown variant `{}`, there are no variants", text));
     return custom(fmt::format("unknown variant `{}`, expected {}", text, one_of(expected)));
 }
 

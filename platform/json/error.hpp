@@ -20,7 +20,17 @@ namespace platform::json {
 
 // What was found, for the "invalid type" and "invalid value" texts.
 struct Unexpected {
-    enum class Kind : std::uint8_t { Null, Bool, Unsigned, Signed, Float, String, Sequence, Map, Other };
+    enum class Kind : std::uint8_t {
+        Null,
+        Bool,
+        Unsigned,
+        Signed,
+        Float,
+        String,
+        Sequence,
+        Map,
+        Other
+    };
     Kind kind = Kind::Null;
     bool boolean = false;
     std::uint64_t unsigned_value = 0;

@@ -15,7 +15,9 @@
 namespace platform::json {
 namespace {
 
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Bytes that end the fast scan of a string: the quote, the backslash,
 // control characters and the first byte of every multi-byte sequence.
@@ -102,7 +104,8 @@ Reader::Position Reader::position_of(std::size_t index) const {
     const std::string_view before = text_.substr(0, index);
     const std::size_t last_newline = before.rfind('\n');
     const std::size_t start_of_line = last_newline == std::string_view::npos ? 0 : last_newline + 1;
-    const auto lines = static_cast<std::size_t>(std::count(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(start_of_line), '\n'));
+    const auto lines = static_cast<std::size_t>(std::count(
+        before.begin(), before.begin() + static_cast<std::ptrdiff_t>(start_of_line), '\n'));
     return {1 + lines, index - start_of_line};
 }
 
@@ -111,7 +114,9 @@ Error Reader::error_at(std::string message, std::size_t index) const {
     return Error{std::move(message), p.line, p.column};
 }
 
-Error Reader::error_here(std::string message) const { return error_at(std::move(message), pos_); }
+Error Reader::error_here(std::string message) const {
+    return error_at(std::move(message), pos_);
+}
 
 Error Reader::peek_error(std::string message) const {
     return error_at(std::move(message), std::min(text_.size(), pos_ + 1));
@@ -130,12 +135,17 @@ tl::expected<Reader::Next, Error> Reader::peek() {
     const auto c = skip_whitespace();
     if (!c) return tl::unexpected(peek_error("EOF while parsing a value"));
     switch (*c) {
-        case 'n': return Next::Null;
+        case 'n':
+            return Next::Null;
         case 't':
-        case 'f': return Next::Bool;
-        case '"': return Next::String;
-        case '[': return Next::Array;
-        case '{': return Next::Object;
+        case 'f':
+            return Next::Bool;
+        case '"':
+            return Next::String;
+        case '[':
+            return Next::Array;
+        case '{':
+            return Next::Object;
         default:
             if (*c == '-' || is_digit(*c)) return Next::Number;
             return tl::unexpected(peek_error("expected value"));
@@ -213,16 +223,35 @@ tl::expected<std::string_view, Error> Reader::scan_string(bool keep) {
             const char e = text_[pos_++];
             char decoded = 0;
             switch (e) {
-                case '"': decoded = '"'; break;
-                case '\\': decoded = '\\'; break;
-                case '/': decoded = '/'; break;
-                case 'b': decoded = '\b'; break;
-                case 'f': decoded = '\f'; break;
-                case 'n': decoded = '\n'; break;
-                case 'r': decoded = '\r'; break;
-                case 't': decoded = '\t'; break;
-                case 'u': JSON_CHECK(scan_unicode_escape(keep)); break;
-                default: return tl::unexpected(error_here("invalid escape"));
+                case '"':
+                    decoded = '"';
+                    break;
+                case '\\':
+                    decoded = '\\';
+                    break;
+                case '/':
+                    decoded = '/';
+                    break;
+                case 'b':
+                    decoded = '\b';
+                    break;
+                case 'f':
+                    decoded = '\f';
+                    break;
+                case 'n':
+                    decoded = '\n';
+                    break;
+                case 'r':
+                    decoded = '\r';
+                    break;
+                case 't':
+                    decoded = '\t';
+                    break;
+                case 'u':
+                    JSON_CHECK(scan_unicode_escape(keep));
+                    break;
+                default:
+                    return tl::unexpected(error_here("invalid escape"));
             }
             if (keep && e != 'u') scratch_.push_back(decoded);
             run = pos_;
@@ -230,7 +259,8 @@ tl::expected<std::string_view, Error> Reader::scan_string(bool keep) {
         }
         if (c < 0x20) {
             ++pos_;
-            return tl::unexpected(error_here("control character (\\u0000-\\u001F) found while parsing a string"));
+            return tl::unexpected(
+                error_here("control character (\\u0000-\\u001F) found while parsing a string"));
         }
         const std::size_t len = detail::utf8_sequence_length(bytes + pos_, size - pos_);
         if (len == 0) {
@@ -258,17 +288,20 @@ tl::expected<void, Error> Reader::scan_unicode_escape(bool keep) {
         return n;
     };
     const std::uint32_t n = TRY(hex4());
-    if (n >= 0xdc00 && n <= 0xdfff) return tl::unexpected(error_here("lone leading surrogate in hex escape"));
+    if (n >= 0xdc00 && n <= 0xdfff)
+        return tl::unexpected(error_here("lone leading surrogate in hex escape"));
     if (n < 0xd800 || n > 0xdbff) {
         if (keep) append_utf8(scratch_, n);
         return {};
     }
     for (char expected : {'\\', 'u'}) {
         if (at_end()) return tl::unexpected(error_here("EOF while parsing a string"));
-        if (text_[pos_++] != expected) return tl::unexpected(error_here("unexpected end of hex escape"));
+        if (text_[pos_++] != expected)
+            return tl::unexpected(error_here("unexpected end of hex escape"));
     }
     const std::uint32_t n2 = TRY(hex4());
-    if (n2 < 0xdc00 || n2 > 0xdfff) return tl::unexpected(error_here("lone leading surrogate in hex escape"));
+    if (n2 < 0xdc00 || n2 > 0xdfff)
+        return tl::unexpected(error_here("lone leading surrogate in hex escape"));
     if (keep) append_utf8(scratch_, (((n - 0xd800) << 10) | (n2 - 0xdc00)) + 0x10000);
     return {};
 }
@@ -316,7 +349,8 @@ tl::expected<Number, Error> Reader::scan_number(bool keep) {
     if (!is_float && !overflow) {
         if (!negative) return Number(mantissa);
         if (mantissa == 0) return Number(-0.0);
-        if (mantissa <= (std::uint64_t{1} << 63)) return Number(static_cast<std::int64_t>(0 - mantissa));
+        if (mantissa <= (std::uint64_t{1} << 63))
+            return Number(static_cast<std::int64_t>(0 - mantissa));
     }
     const std::string_view token = text_.substr(start, pos_ - start);
     double value = 0;
@@ -432,10 +466,22 @@ tl::expected<void, Error> Reader::skip_value() {
         const auto c = skip_whitespace();
         if (!c) return tl::unexpected(peek_error("EOF while parsing a value"));
         switch (*c) {
-            case 'n': ++pos_; JSON_CHECK(expect_ident("ull")); break;
-            case 't': ++pos_; JSON_CHECK(expect_ident("rue")); break;
-            case 'f': ++pos_; JSON_CHECK(expect_ident("alse")); break;
-            case '"': ++pos_; JSON_CHECK(scan_string(false)); break;
+            case 'n':
+                ++pos_;
+                JSON_CHECK(expect_ident("ull"));
+                break;
+            case 't':
+                ++pos_;
+                JSON_CHECK(expect_ident("rue"));
+                break;
+            case 'f':
+                ++pos_;
+                JSON_CHECK(expect_ident("alse"));
+                break;
+            case '"':
+                ++pos_;
+                JSON_CHECK(scan_string(false));
+                break;
             case '[':
             case '{': {
                 ++pos_;
@@ -516,8 +562,9 @@ struct StackMark {
     explicit StackMark(std::vector<T>& s) : stack(s), base(s.size()) {}
     ~StackMark() { stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(base), stack.end()); }
     std::vector<T> take() {
-        return std::vector<T>(std::make_move_iterator(stack.begin() + static_cast<std::ptrdiff_t>(base)),
-                              std::make_move_iterator(stack.end()));
+        return std::vector<T>(
+            std::make_move_iterator(stack.begin() + static_cast<std::ptrdiff_t>(base)),
+            std::make_move_iterator(stack.end()));
     }
 };
 
@@ -526,10 +573,15 @@ struct StackMark {
 tl::expected<Value, Error> Reader::read_value() {
     const Next next = TRY(peek());
     switch (next) {
-        case Next::Null: JSON_CHECK(read_null()); return Value();
-        case Next::Bool: return Value(TRY(read_bool()));
-        case Next::Number: return Value(TRY(scan_number(true)));
-        case Next::String: return Value(std::string(TRY(read_string())));
+        case Next::Null:
+            JSON_CHECK(read_null());
+            return Value();
+        case Next::Bool:
+            return Value(TRY(read_bool()));
+        case Next::Number:
+            return Value(TRY(scan_number(true)));
+        case Next::String:
+            return Value(std::string(TRY(read_string())));
         case Next::Array: {
             JSON_CHECK(begin_array());
             StackMark<Value> mark(values_);
@@ -559,7 +611,8 @@ tl::expected<Value, Error> Reader::read_value() {
                             if (members_[mark.base + i].key == name) existing = i;
                     } else {
                         if (index.empty())
-                            for (std::size_t i = 0; i < count; ++i) index.emplace(members_[mark.base + i].key, i);
+                            for (std::size_t i = 0; i < count; ++i)
+                                index.emplace(members_[mark.base + i].key, i);
                         if (auto it = index.find(name); it != index.end()) existing = it->second;
                     }
                     if (existing != count && policy == DuplicateKeys::Reject)
@@ -610,16 +663,26 @@ Error Reader::invalid_type(std::string_view expected) {
             found = Unexpected::of_string(*s);
             break;
         }
-        case '[': found = Unexpected::sequence(); break;
-        case '{': found = Unexpected::map(); break;
+        case '[':
+            found = Unexpected::sequence();
+            break;
+        case '{':
+            found = Unexpected::map();
+            break;
         default: {
             if (*c != '-' && !is_digit(*c)) return peek_error("expected value");
             auto n = scan_number(true);
             if (!n) return n.error();
             switch (n->kind()) {
-                case Number::Kind::Unsigned: found = Unexpected::of_unsigned(n->unsigned_value()); break;
-                case Number::Kind::Signed: found = Unexpected::of_signed(n->signed_value()); break;
-                case Number::Kind::Float: found = Unexpected::of_float(n->float_value()); break;
+                case Number::Kind::Unsigned:
+                    found = Unexpected::of_unsigned(n->unsigned_value());
+                    break;
+                case Number::Kind::Signed:
+                    found = Unexpected::of_signed(n->signed_value());
+                    break;
+                case Number::Kind::Float:
+                    found = Unexpected::of_float(n->float_value());
+                    break;
             }
         }
     }

@@ -110,7 +110,9 @@ private:
         // Most calls land on a token at once; indentation runs take the loop.
         while (pos_ < text_.size()) {
             const char c = text_[pos_];
-            if (static_cast<unsigned char>(c) > ' ' || (c != ' ' && c != '\n' && c != '\t' && c != '\r')) return c;
+            if (static_cast<unsigned char>(c) > ' ' ||
+                (c != ' ' && c != '\n' && c != '\t' && c != '\r'))
+                return c;
             ++pos_;
         }
         return std::nullopt;

@@ -363,7 +363,8 @@ private:
         if (ar.short_of_required) {
             const std::size_t n = field_count<T>();
             return tl::unexpected(reader.fix(Error::invalid_length(
-                ar.present, fmt::format("{} with {} element{}", detail::struct_expectation<T>(), n, n == 1 ? "" : "s"))));
+                ar.present, fmt::format("{} with {} element{}", detail::struct_expectation<T>(), n,
+                                        n == 1 ? "" : "s"))));
         }
         return {};
     }
@@ -446,16 +447,21 @@ template <class I>
 constexpr std::string_view integer_name() {
     constexpr bool s = std::is_signed_v<I>;
     switch (sizeof(I)) {
-        case 1: return s ? "i8" : "u8";
-        case 2: return s ? "i16" : "u16";
-        case 4: return s ? "i32" : "u32";
-        default: return s ? "i64" : "u64";
+        case 1:
+            return s ? "i8" : "u8";
+        case 2:
+            return s ? "i16" : "u16";
+        case 4:
+            return s ? "i32" : "u32";
+        default:
+            return s ? "i64" : "u64";
     }
 }
 }  // namespace detail
 
 template <class I>
-struct Codec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>>> {
+struct Codec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool> &&
+                                 !std::is_same_v<I, char>>> {
     static tl::expected<void, Error> read(Reader& reader, I& out) {
         constexpr std::string_view name = detail::integer_name<I>();
         const Reader::Next next = TRY(reader.peek());
@@ -463,21 +469,22 @@ struct Codec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, boo
         const Number n = TRY(reader.read_number());
         switch (n.kind()) {
             case Number::Kind::Float:
-                return tl::unexpected(reader.fix(Error::invalid_type(Unexpected::of_float(n.float_value()), name)));
+                return tl::unexpected(
+                    reader.fix(Error::invalid_type(Unexpected::of_float(n.float_value()), name)));
             case Number::Kind::Unsigned:
                 if (n.unsigned_value() > static_cast<std::uint64_t>(std::numeric_limits<I>::max()))
-                    return tl::unexpected(
-                        reader.fix(Error::invalid_value(Unexpected::of_unsigned(n.unsigned_value()), name)));
+                    return tl::unexpected(reader.fix(
+                        Error::invalid_value(Unexpected::of_unsigned(n.unsigned_value()), name)));
                 out = static_cast<I>(n.unsigned_value());
                 return {};
             case Number::Kind::Signed:
                 if constexpr (std::is_unsigned_v<I>) {
-                    return tl::unexpected(
-                        reader.fix(Error::invalid_value(Unexpected::of_signed(n.signed_value()), name)));
+                    return tl::unexpected(reader.fix(
+                        Error::invalid_value(Unexpected::of_signed(n.signed_value()), name)));
                 } else {
                     if (n.signed_value() < static_cast<std::int64_t>(std::numeric_limits<I>::min()))
-                        return tl::unexpected(
-                            reader.fix(Error::invalid_value(Unexpected::of_signed(n.signed_value()), name)));
+                        return tl::unexpected(reader.fix(
+                            Error::invalid_value(Unexpected::of_signed(n.signed_value()), name)));
                     out = static_cast<I>(n.signed_value());
                     return {};
                 }
@@ -514,7 +521,9 @@ struct Codec<F> {
             out = static_cast<F>(n.as_double());
         return {};
     }
-    static void write(Writer& writer, F value) { writer.number(Number(static_cast<double>(value))); }
+    static void write(Writer& writer, F value) {
+        writer.number(Number(static_cast<double>(value)));
+    }
 };
 
 template <>

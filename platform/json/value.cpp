@@ -8,10 +8,13 @@ namespace platform::json {
 std::optional<std::int64_t> Number::as_i64() const {
     switch (kind_) {
         case Kind::Unsigned:
-            if (u_ > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+            if (u_ > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                return std::nullopt;
             return static_cast<std::int64_t>(u_);
-        case Kind::Signed: return i_;
-        case Kind::Float: return std::nullopt;
+        case Kind::Signed:
+            return i_;
+        case Kind::Float:
+            return std::nullopt;
     }
     return std::nullopt;
 }
@@ -23,9 +26,12 @@ std::optional<std::uint64_t> Number::as_u64() const {
 
 double Number::as_double() const {
     switch (kind_) {
-        case Kind::Unsigned: return static_cast<double>(u_);
-        case Kind::Signed: return static_cast<double>(i_);
-        case Kind::Float: return d_;
+        case Kind::Unsigned:
+            return static_cast<double>(u_);
+        case Kind::Signed:
+            return static_cast<double>(i_);
+        case Kind::Float:
+            return d_;
     }
     return d_;
 }
@@ -33,21 +39,36 @@ double Number::as_double() const {
 bool Number::operator==(const Number& other) const {
     if (kind_ != other.kind_) return false;
     switch (kind_) {
-        case Kind::Unsigned: return u_ == other.u_;
-        case Kind::Signed: return i_ == other.i_;
-        case Kind::Float: return d_ == other.d_;
+        case Kind::Unsigned:
+            return u_ == other.u_;
+        case Kind::Signed:
+            return i_ == other.i_;
+        case Kind::Float:
+            return d_ == other.d_;
     }
     return false;
 }
 
 Object::Object(std::initializer_list<Member> members) : members_(members) {}
 
-Object::const_iterator Object::begin() const { return members_.begin(); }
-Object::const_iterator Object::end() const { return members_.end(); }
-Object::iterator Object::begin() { return members_.begin(); }
-Object::iterator Object::end() { return members_.end(); }
-const Member& Object::operator[](std::size_t i) const { return members_[i]; }
-Member& Object::operator[](std::size_t i) { return members_[i]; }
+Object::const_iterator Object::begin() const {
+    return members_.begin();
+}
+Object::const_iterator Object::end() const {
+    return members_.end();
+}
+Object::iterator Object::begin() {
+    return members_.begin();
+}
+Object::iterator Object::end() {
+    return members_.end();
+}
+const Member& Object::operator[](std::size_t i) const {
+    return members_[i];
+}
+Member& Object::operator[](std::size_t i) {
+    return members_[i];
+}
 
 const Value* Object::find(std::string_view key) const {
     for (auto it = members_.rbegin(); it != members_.rend(); ++it)
@@ -60,8 +81,8 @@ Value* Object::find(std::string_view key) {
 }
 
 std::size_t Object::count(std::string_view key) const {
-    return static_cast<std::size_t>(
-        std::count_if(members_.begin(), members_.end(), [&](const Member& m) { return m.key == key; }));
+    return static_cast<std::size_t>(std::count_if(members_.begin(), members_.end(),
+                                                  [&](const Member& m) { return m.key == key; }));
 }
 
 Value& Object::insert_or_assign(std::string key, Value value) {
@@ -83,9 +104,13 @@ std::size_t Object::erase(std::string_view key) {
     return before - members_.size();
 }
 
-void Object::reserve(std::size_t n) { members_.reserve(n); }
+void Object::reserve(std::size_t n) {
+    members_.reserve(n);
+}
 
-bool Object::operator==(const Object& other) const { return members_ == other.members_; }
+bool Object::operator==(const Object& other) const {
+    return members_ == other.members_;
+}
 
 std::optional<std::int64_t> Value::as_i64() const {
     if (const Number* n = if_number()) return n->as_i64();
@@ -114,12 +139,18 @@ const Value* Value::find(std::string_view key) const {
 
 std::string_view kind_name(Value::Kind kind) {
     switch (kind) {
-        case Value::Kind::Null: return "null";
-        case Value::Kind::Bool: return "boolean";
-        case Value::Kind::Number: return "number";
-        case Value::Kind::String: return "string";
-        case Value::Kind::Array: return "array";
-        case Value::Kind::Object: return "object";
+        case Value::Kind::Null:
+            return "null";
+        case Value::Kind::Bool:
+            return "boolean";
+        case Value::Kind::Number:
+            return "number";
+        case Value::Kind::String:
+            return "string";
+        case Value::Kind::Array:
+            return "array";
+        case Value::Kind::Object:
+            return "object";
     }
     return "value";
 }

@@ -32,9 +32,10 @@ public:
         }
     }
     template <std::unsigned_integral U>
-        requires(!std::same_as<U, bool>)
-    constexpr Number(U v) : kind_(Kind::Unsigned), u_(v) {}  // NOLINT(google-explicit-constructor)
-    constexpr Number(double v) : kind_(Kind::Float), d_(v) {}  // NOLINT(google-explicit-constructor)
+    requires(!std::same_as<U, bool>) constexpr Number(U v)
+        : kind_(Kind::Unsigned), u_(v) {}  // NOLINT(google-explicit-constructor)
+    constexpr Number(double v)
+        : kind_(Kind::Float), d_(v) {}  // NOLINT(google-explicit-constructor)
 
     constexpr Kind kind() const { return kind_; }
     constexpr bool is_integer() const { return kind_ != Kind::Float; }
@@ -118,17 +119,17 @@ public:
     enum class Kind : std::uint8_t { Null, Bool, Number, String, Array, Object };
 
     Value() = default;
-    Value(std::nullptr_t) {}                      // NOLINT(google-explicit-constructor)
-    Value(bool b) : data_(b) {}                   // NOLINT(google-explicit-constructor)
+    Value(std::nullptr_t) {}     // NOLINT(google-explicit-constructor)
+    Value(bool b) : data_(b) {}  // NOLINT(google-explicit-constructor)
     template <class N>
-        requires((std::integral<N> && !std::same_as<N, bool>) || std::floating_point<N>)
-    Value(N n) : data_(Number(n)) {}              // NOLINT(google-explicit-constructor)
-    Value(Number n) : data_(n) {}                 // NOLINT(google-explicit-constructor)
-    Value(std::string s) : data_(std::move(s)) {}  // NOLINT(google-explicit-constructor)
+    requires((std::integral<N> && !std::same_as<N, bool>) || std::floating_point<N>) Value(N n)
+        : data_(Number(n)) {}                             // NOLINT(google-explicit-constructor)
+    Value(Number n) : data_(n) {}                         // NOLINT(google-explicit-constructor)
+    Value(std::string s) : data_(std::move(s)) {}         // NOLINT(google-explicit-constructor)
     Value(std::string_view s) : data_(std::string(s)) {}  // NOLINT(google-explicit-constructor)
-    Value(const char* s) : data_(std::string(s)) {}        // NOLINT(google-explicit-constructor)
-    Value(Array a) : data_(std::move(a)) {}       // NOLINT(google-explicit-constructor)
-    Value(Object o) : data_(std::move(o)) {}      // NOLINT(google-explicit-constructor)
+    Value(const char* s) : data_(std::string(s)) {}       // NOLINT(google-explicit-constructor)
+    Value(Array a) : data_(std::move(a)) {}               // NOLINT(google-explicit-constructor)
+    Value(Object o) : data_(std::move(o)) {}              // NOLINT(google-explicit-constructor)
 
     Kind kind() const { return static_cast<Kind>(data_.index()); }
     bool is_null() const { return kind() == Kind::Null; }
@@ -175,8 +176,12 @@ inline Object::Object(Object&&) noexcept = default;
 inline Object& Object::operator=(const Object&) = default;
 inline Object& Object::operator=(Object&&) noexcept = default;
 inline Object::~Object() = default;
-inline std::size_t Object::size() const { return members_.size(); }
-inline bool Object::empty() const { return members_.empty(); }
+inline std::size_t Object::size() const {
+    return members_.size();
+}
+inline bool Object::empty() const {
+    return members_.empty();
+}
 
 // The kind's name in messages: "null", "boolean", "number", "string", "array", "object".
 std::string_view kind_name(Value::Kind kind);

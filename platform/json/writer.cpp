@@ -42,8 +42,12 @@ void Writer::boolean(bool b) {
 void Writer::number(const Number& n) {
     before_value();
     switch (n.kind()) {
-        case Number::Kind::Unsigned: out_ += fmt::format_int(n.unsigned_value()).str(); break;
-        case Number::Kind::Signed: out_ += fmt::format_int(n.signed_value()).str(); break;
+        case Number::Kind::Unsigned:
+            out_ += fmt::format_int(n.unsigned_value()).str();
+            break;
+        case Number::Kind::Signed:
+            out_ += fmt::format_int(n.signed_value()).str();
+            break;
         case Number::Kind::Float:
             if (std::isfinite(n.float_value()))
                 out_ += format_float(n.float_value());
@@ -93,10 +97,18 @@ void Writer::end_object() {
 
 void Writer::value(const Value& v) {
     switch (v.kind()) {
-        case Value::Kind::Null: null(); break;
-        case Value::Kind::Bool: boolean(*v.if_bool()); break;
-        case Value::Kind::Number: number(*v.if_number()); break;
-        case Value::Kind::String: string(*v.if_string()); break;
+        case Value::Kind::Null:
+            null();
+            break;
+        case Value::Kind::Bool:
+            boolean(*v.if_bool());
+            break;
+        case Value::Kind::Number:
+            number(*v.if_number());
+            break;
+        case Value::Kind::String:
+            string(*v.if_string());
+            break;
         case Value::Kind::Array:
             begin_array();
             for (const Value& e : *v.if_array()) value(e);
@@ -139,13 +151,27 @@ void append_quoted(std::string& out, std::string_view s) {
         }
         out.append(s.data() + run, i - run);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     out += "\\u00";
@@ -182,7 +208,8 @@ std::string format_float(double v) {
     for (char c : sci.substr(0, e_pos))
         if (c != '.') digits.push_back(c);
     int exp10 = 0;
-    std::from_chars(sci.data() + e_pos + (sci[e_pos + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exp10);
+    std::from_chars(sci.data() + e_pos + (sci[e_pos + 1] == '+' ? 2 : 1), sci.data() + sci.size(),
+                    exp10);
 
     const int length = static_cast<int>(digits.size());
     const int k = exp10 - (length - 1);  // value = digits * 10^k

@@ -40,12 +40,18 @@ std::string_view trim(std::string_view s) {
 
 std::string_view level_name(Level level) {
     switch (level) {
-        case Level::Off: return "OFF";
-        case Level::Error: return "ERROR";
-        case Level::Warn: return "WARN";
-        case Level::Info: return "INFO";
-        case Level::Debug: return "DEBUG";
-        case Level::Trace: return "TRACE";
+        case Level::Off:
+            return "OFF";
+        case Level::Error:
+            return "ERROR";
+        case Level::Warn:
+            return "WARN";
+        case Level::Info:
+            return "INFO";
+        case Level::Debug:
+            return "DEBUG";
+        case Level::Trace:
+            return "TRACE";
     }
     return "?";
 }
@@ -68,7 +74,8 @@ Filter Filter::parse(std::string_view directives) {
     while (!directives.empty()) {
         auto comma = directives.find(',');
         std::string_view item = trim(directives.substr(0, comma));
-        directives = comma == std::string_view::npos ? std::string_view{} : directives.substr(comma + 1);
+        directives =
+            comma == std::string_view::npos ? std::string_view{} : directives.substr(comma + 1);
         if (item.empty()) continue;
         auto eq = item.find('=');
         if (eq == std::string_view::npos) {
@@ -160,7 +167,9 @@ std::string format_utc(std::chrono::system_clock::time_point time, bool with_mil
     std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
     std::string out(buf);
     if (with_millis) {
-        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count() % 1000;
+        auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count() %
+            1000;
         out += fmt::format(".{:03}", ms < 0 ? ms + 1000 : ms);
     }
     return out;

@@ -105,9 +105,9 @@ std::string bounded(std::string_view text, std::size_t max = 200);
 
 }  // namespace platform::log
 
-#define QLOG(level, target, ...)                                              \
-    do {                                                                      \
-        if (::platform::log::enabled((level), (target)))                      \
+#define QLOG(level, target, ...)                                                  \
+    do {                                                                          \
+        if (::platform::log::enabled((level), (target)))                          \
             ::platform::log::emit((level), (target), ::fmt::format(__VA_ARGS__)); \
     } while (0)
 

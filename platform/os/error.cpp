@@ -10,7 +10,8 @@ std::string Error::display() const {
 }
 
 Error last_error(std::string operation, std::filesystem::path path) {
-    return Error{std::move(operation), std::move(path), std::error_code(errno, std::generic_category())};
+    return Error{std::move(operation), std::move(path),
+                 std::error_code(errno, std::generic_category())};
 }
 
 Error make_error(std::string operation, std::filesystem::path path, std::errc code) {

@@ -17,7 +17,8 @@ namespace {
 
 std::uint64_t random_bits() {
     std::uint64_t value = 0;
-    if (::getrandom(&value, sizeof value, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof value)) return value;
+    if (::getrandom(&value, sizeof value, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof value))
+        return value;
     // Without the kernel's generator the counter and the process id still
     // keep names apart; the clock only adds variety.
     static std::atomic<std::uint64_t> fallback{0x9e3779b97f4a7c15ull};
@@ -72,8 +73,8 @@ void sync_directory(const fs::path& dir) {
 fs::path temporary_path_for(const fs::path& target) {
     static std::atomic<std::uint64_t> counter{0};
     const std::uint64_t n = counter.fetch_add(1, std::memory_order_relaxed);
-    const std::string name = fmt::format(".{}.{}-{}-{:016x}.tmp", target.filename().string(), ::getpid(), n,
-                                         random_bits());
+    const std::string name = fmt::format(".{}.{}-{}-{:016x}.tmp", target.filename().string(),
+                                         ::getpid(), n, random_bits());
     return target.parent_path() / name;
 }
 
@@ -96,9 +97,11 @@ tl::expected<void, Error> write_file_atomic(const fs::path& target, std::string_
     if (fd < 0) return tl::unexpected(last_error("create", tmp_path));
     TempFile tmp(fd, tmp_path);
     if (!write_all(tmp.fd(), bytes)) return tl::unexpected(last_error("write", tmp.path()));
-    if (options.sync && ::fsync(tmp.fd()) != 0) return tl::unexpected(last_error("sync", tmp.path()));
+    if (options.sync && ::fsync(tmp.fd()) != 0)
+        return tl::unexpected(last_error("sync", tmp.path()));
     if (tmp.close() != 0) return tl::unexpected(last_error("close", tmp.path()));
-    if (::rename(tmp.path().c_str(), target.c_str()) != 0) return tl::unexpected(last_error("rename", target));
+    if (::rename(tmp.path().c_str(), target.c_str()) != 0)
+        return tl::unexpected(last_error("rename", target));
     tmp.keep();
     if (options.sync) sync_directory(dir);
     return {};
@@ -113,7 +116,8 @@ tl::expected<std::string, Error> read_file(const fs::path& path, std::size_t max
     } closer{fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0) return tl::unexpected(last_error("stat", path));
-    if (S_ISDIR(st.st_mode)) return tl::unexpected(make_error("read", path, std::errc::is_a_directory));
+    if (S_ISDIR(st.st_mode))
+        return tl::unexpected(make_error("read", path, std::errc::is_a_directory));
     if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > max_bytes)
         return tl::unexpected(make_error("read", path, std::errc::file_too_large));
     std::string out;

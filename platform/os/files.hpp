@@ -13,11 +13,11 @@
 
 #include <tl/expected.hpp>
 
+#include <sys/types.h>
 #include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace platform::os {
 
@@ -32,7 +32,8 @@ struct WriteOptions {
     mode_t mode = 0644;
 };
 
-tl::expected<void, Error> write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
+tl::expected<void, Error> write_file_atomic(const std::filesystem::path& target,
+                                            std::string_view bytes,
                                             const WriteOptions& options = {});
 
 // The temporary name write_file_atomic uses next to the target:
@@ -42,6 +43,7 @@ std::filesystem::path temporary_path_for(const std::filesystem::path& target);
 // Reads the whole file. A file larger than max_bytes fails with
 // std::errc::file_too_large without reading it; a missing file fails with
 // std::errc::no_such_file_or_directory; a folder with is_a_directory.
-tl::expected<std::string, Error> read_file(const std::filesystem::path& path, std::size_t max_bytes);
+tl::expected<std::string, Error> read_file(const std::filesystem::path& path,
+                                           std::size_t max_bytes);
 
 }  // namespace platform::os

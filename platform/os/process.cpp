@@ -48,8 +48,8 @@ std::vector<std::string> child_environment(const Command& command) {
     for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
         const std::string_view entry(*e);
         const std::string_view name = name_of(entry);
-        const bool removed = std::find(command.env_remove.begin(), command.env_remove.end(), name) !=
-                             command.env_remove.end();
+        const bool removed = std::find(command.env_remove.begin(), command.env_remove.end(),
+                                       name) != command.env_remove.end();
         const bool replaced = std::any_of(command.env_set.begin(), command.env_set.end(),
                                           [&](const auto& kv) { return kv.first == name; });
         if (!removed && !replaced) env.emplace_back(entry);
@@ -66,7 +66,9 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
     return out;
 }
 
-bool valid_text(std::string_view s) { return s.find('\0') == std::string_view::npos; }
+bool valid_text(std::string_view s) {
+    return s.find('\0') == std::string_view::npos;
+}
 
 }  // namespace
 
@@ -77,12 +79,15 @@ std::string ExitStatus::display() const {
 }
 
 tl::expected<Process, Error> Process::spawn(const Command& command) {
-    if (command.program.empty()) return tl::unexpected(make_error("spawn", {}, std::errc::invalid_argument));
+    if (command.program.empty())
+        return tl::unexpected(make_error("spawn", {}, std::errc::invalid_argument));
     bool texts_ok = valid_text(command.program.native());
     for (const auto& a : command.args) texts_ok = texts_ok && valid_text(a);
     for (const auto& [k, v] : command.env_set)
-        texts_ok = texts_ok && !k.empty() && k.find('=') == std::string::npos && valid_text(k) && valid_text(v);
-    if (!texts_ok) return tl::unexpected(make_error("spawn", command.program, std::errc::invalid_argument));
+        texts_ok = texts_ok && !k.empty() && k.find('=') == std::string::npos && valid_text(k) &&
+                   valid_text(v);
+    if (!texts_ok)
+        return tl::unexpected(make_error("spawn", command.program, std::errc::invalid_argument));
 
     // The child changes folder before it runs the program, so a relative
     // program path is fixed against ours first.
@@ -102,7 +107,8 @@ tl::expected<Process, Error> Process::spawn(const Command& command) {
 
     int out_fd = -1;
     if (command.output_file) {
-        out_fd = ::open(command.output_file->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        out_fd =
+            ::open(command.output_file->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (out_fd < 0) return tl::unexpected(last_error("open", *command.output_file));
     }
     struct Cleanup {
@@ -124,7 +130,8 @@ tl::expected<Process, Error> Process::spawn(const Command& command) {
         posix_spawn_file_actions_adddup2(&actions, out_fd, STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, out_fd, STDERR_FILENO);
     }
-    if (command.working_dir) posix_spawn_file_actions_addchdir_np(&actions, command.working_dir->c_str());
+    if (command.working_dir)
+        posix_spawn_file_actions_addchdir_np(&actions, command.working_dir->c_str());
 
     // The child starts with no blocked signals and the default handling of
     // those a parent commonly changes (a network program ignores SIGPIPE).
@@ -142,17 +149,22 @@ tl::expected<Process, Error> Process::spawn(const Command& command) {
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     pid_t pid = -1;
-    const int rc = command.search_path
-                       ? ::posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(), envp.data())
-                       : ::posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), envp.data());
-    if (rc != 0) return tl::unexpected(Error{"spawn", command.program, std::error_code(rc, std::generic_category())});
+    const int rc =
+        command.search_path
+            ? ::posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(), envp.data())
+            : ::posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), envp.data());
+    if (rc != 0)
+        return tl::unexpected(
+            Error{"spawn", command.program, std::error_code(rc, std::generic_category())});
     // Our copy of the output file is closed here by Cleanup: the child holds
     // its own, which ends with it.
     return Process(pid, open_pidfd(pid));
 }
 
 Process::Process(Process&& other) noexcept
-    : pid_(std::exchange(other.pid_, -1)), pidfd_(std::exchange(other.pidfd_, -1)), status_(other.status_) {}
+    : pid_(std::exchange(other.pid_, -1)),
+      pidfd_(std::exchange(other.pidfd_, -1)),
+      status_(other.status_) {}
 
 Process& Process::operator=(Process&& other) noexcept {
     if (this != &other) {
@@ -164,7 +176,9 @@ Process& Process::operator=(Process&& other) noexcept {
     return *this;
 }
 
-Process::~Process() { release(); }
+Process::~Process() {
+    release();
+}
 
 void Process::release() {
     if (pidfd_ >= 0) ::close(std::exchange(pidfd_, -1));
@@ -210,13 +224,15 @@ tl::expected<std::optional<ExitStatus>, Error> Process::try_wait() {
     return status_;
 }
 
-tl::expected<std::optional<ExitStatus>, Error> Process::wait_for(std::chrono::milliseconds timeout) {
+tl::expected<std::optional<ExitStatus>, Error> Process::wait_for(
+    std::chrono::milliseconds timeout) {
     using clock = std::chrono::steady_clock;
     const auto deadline = clock::now() + timeout;
     for (;;) {
         auto status = try_wait();
         if (!status || *status) return status;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
         if (left.count() <= 0) return std::optional<ExitStatus>();
         if (pidfd_ >= 0) {
             pollfd p{pidfd_, POLLIN, 0};
@@ -237,7 +253,8 @@ tl::expected<void, Error> Process::kill() {
 
 tl::expected<void, Error> open_with_desktop(std::string_view target) {
     if (target.empty() || target.front() == '-' || !valid_text(target))
-        return tl::unexpected(make_error("open with desktop", fs::path(std::string(target)), std::errc::invalid_argument));
+        return tl::unexpected(make_error("open with desktop", fs::path(std::string(target)),
+                                         std::errc::invalid_argument));
     Command command;
     command.program = "xdg-open";
     command.search_path = true;

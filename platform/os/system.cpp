@@ -22,7 +22,10 @@ std::optional<fs::path> absolute_env_path(const char* name) {
     return p;
 }
 
-bool valid_name(std::string_view name) { return !name.empty() && name.find('=') == std::string_view::npos && name.find('\0') == std::string_view::npos; }
+bool valid_name(std::string_view name) {
+    return !name.empty() && name.find('=') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
 
 }  // namespace
 
@@ -93,8 +96,10 @@ tl::expected<void, Error> set_env(std::string_view name, std::string_view value)
 }
 
 tl::expected<void, Error> unset_env(std::string_view name) {
-    if (!valid_name(name)) return tl::unexpected(make_error("unset environment", {}, std::errc::invalid_argument));
-    if (::unsetenv(std::string(name).c_str()) != 0) return tl::unexpected(last_error("unset environment"));
+    if (!valid_name(name))
+        return tl::unexpected(make_error("unset environment", {}, std::errc::invalid_argument));
+    if (::unsetenv(std::string(name).c_str()) != 0)
+        return tl::unexpected(last_error("unset environment"));
     return {};
 }
 

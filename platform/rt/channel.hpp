@@ -88,8 +88,10 @@ public:
                 s_->queue.push_back(std::move(value));
             }
         }
-        if (waiter) waiter->complete(std::move(value));
-        else s_->cv.notify_one();
+        if (waiter)
+            waiter->complete(std::move(value));
+        else
+            s_->cv.notify_one();
         return {};
     }
     bool receiver_alive() const {
@@ -153,7 +155,8 @@ public:
             std::lock_guard lock(s_->mutex);
             if (!s_->queue.empty() || s_->closed()) co_return pop_locked();
         }
-        co_return co_await asio::async_initiate<decltype(asio::use_awaitable), void(std::optional<T>)>(
+        co_return co_await asio::async_initiate<decltype(asio::use_awaitable),
+                                                void(std::optional<T>)>(
             // The receiver outlives its own pending receive, so the state is
             // reached through it.
             [s = s_.get()](auto handler) {
@@ -167,10 +170,13 @@ public:
                     }
                     lock.unlock();
                     auto ex = asio::get_associated_executor(handler);
-                    asio::post(ex, [h = std::move(handler), v = std::move(v)]() mutable { std::move(h)(std::move(v)); });
+                    asio::post(ex, [h = std::move(handler), v = std::move(v)]() mutable {
+                        std::move(h)(std::move(v));
+                    });
                     return;
                 }
-                using W = typename detail::ChannelState<T>::template HandlerWaiter<std::decay_t<decltype(handler)>>;
+                using W = typename detail::ChannelState<T>::template HandlerWaiter<
+                    std::decay_t<decltype(handler)>>;
                 s->waiter = std::make_unique<W>(std::move(handler));
                 lock.unlock();
                 if (slot.is_connected()) {

@@ -35,9 +35,15 @@ TaskPool::TaskPool(std::string name, std::size_t threads) : impl_(std::make_shar
     }
 }
 
-std::size_t TaskPool::thread_count() const { return impl_->threads.size(); }
-const std::string& TaskPool::name() const { return impl_->name; }
-asio::any_io_executor TaskPool::executor() const { return impl_->io.get_executor(); }
+std::size_t TaskPool::thread_count() const {
+    return impl_->threads.size();
+}
+const std::string& TaskPool::name() const {
+    return impl_->name;
+}
+asio::any_io_executor TaskPool::executor() const {
+    return impl_->io.get_executor();
+}
 
 void TaskPool::run_batches(std::size_t count, const std::function<void(std::size_t)>& f) const {
     if (count == 0) return;

@@ -48,7 +48,8 @@ public:
                     s->finish(TaskResult<R>(f()));
                 }
             } catch (...) {
-                s->finish(tl::unexpected(TaskError{TaskError::Kind::Failed, detail::describe(std::current_exception())}));
+                s->finish(tl::unexpected(TaskError{TaskError::Kind::Failed,
+                                                   detail::describe(std::current_exception())}));
             }
         });
         return Task<R>(s);

@@ -7,8 +7,8 @@
 // returns. Work given as a plain function cannot be interrupted; its result
 // is then dropped.
 
-#include <asio.hpp>
 #include <fmt/format.h>
+#include <asio.hpp>
 #include <tl/expected.hpp>
 
 #include <atomic>
@@ -28,7 +28,9 @@ using awaitable = asio::awaitable<T>;
 struct TaskError {
     enum class Kind { Failed, Cancelled } kind = Kind::Failed;
     std::string message;
-    std::string display() const { return kind == Kind::Cancelled ? "task cancelled" : "task failed: " + message; }
+    std::string display() const {
+        return kind == Kind::Cancelled ? "task cancelled" : "task failed: " + message;
+    }
 };
 
 template <class T>
@@ -112,7 +114,8 @@ public:
     // Stops an unfinished coroutine task at its next wait.
     void cancel() {
         if (!shared_ || shared_->done.load() || !shared_->strand) return;
-        asio::post(*shared_->strand, [s = shared_] { s->cancel.emit(asio::cancellation_type::terminal); });
+        asio::post(*shared_->strand,
+                   [s = shared_] { s->cancel.emit(asio::cancellation_type::terminal); });
     }
     // Lets the task run on without a handle.
     void detach() { shared_.reset(); }
@@ -137,19 +140,20 @@ template <class T>
 Task<T> spawn_on(asio::any_io_executor exec, awaitable<T> work) {
     auto s = std::make_shared<TaskShared<T>>();
     s->strand.emplace(asio::make_strand(exec));
-    asio::co_spawn(*s->strand, run_into<T>(s, std::move(work)),
-                   asio::bind_cancellation_slot(s->cancel.slot(), [s](std::exception_ptr e) {
-                       if (!e) return;
-                       bool cancelled = false;
-                       try {
-                           std::rethrow_exception(e);
-                       } catch (const std::system_error& err) {
-                           cancelled = err.code() == asio::error::operation_aborted;
-                       } catch (...) {
-                       }
-                       s->finish(tl::unexpected(TaskError{cancelled ? TaskError::Kind::Cancelled : TaskError::Kind::Failed,
-                                                          describe(e)}));
-                   }));
+    asio::co_spawn(
+        *s->strand, run_into<T>(s, std::move(work)),
+        asio::bind_cancellation_slot(s->cancel.slot(), [s](std::exception_ptr e) {
+            if (!e) return;
+            bool cancelled = false;
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::system_error& err) {
+                cancelled = err.code() == asio::error::operation_aborted;
+            } catch (...) {
+            }
+            s->finish(tl::unexpected(TaskError{
+                cancelled ? TaskError::Kind::Cancelled : TaskError::Kind::Failed, describe(e)}));
+        }));
     return Task<T>(s);
 }
 }  // namespace detail

@@ -7,7 +7,9 @@
 namespace platform::rt {
 
 namespace {
-tl::unexpected<IoError> fail(std::error_code ec) { return tl::unexpected(IoError{ec}); }
+tl::unexpected<IoError> fail(std::error_code ec) {
+    return tl::unexpected(IoError{ec});
+}
 }  // namespace
 
 awaitable<tl::expected<TcpStream, IoError>> TcpStream::connect(Endpoint to) {
@@ -18,7 +20,8 @@ awaitable<tl::expected<TcpStream, IoError>> TcpStream::connect(Endpoint to) {
     co_return TcpStream(std::move(socket));
 }
 
-awaitable<tl::expected<TcpStream, IoError>> TcpStream::connect_timeout(Endpoint to, std::chrono::nanoseconds d) {
+awaitable<tl::expected<TcpStream, IoError>> TcpStream::connect_timeout(Endpoint to,
+                                                                       std::chrono::nanoseconds d) {
     auto r = co_await with_timeout(d, connect(to));
     if (!r) co_return fail(asio::error::timed_out);
     co_return std::move(*r);
@@ -35,8 +38,9 @@ awaitable<tl::expected<std::size_t, IoError>> TcpStream::read_some(std::span<std
 awaitable<tl::expected<void, IoError>> TcpStream::write_all(std::span<const std::byte> bytes) {
     while (!bytes.empty()) {
         std::error_code ec;
-        std::size_t n = co_await socket_.async_write_some(asio::buffer(bytes.data(), bytes.size()),
-                                                          asio::redirect_error(asio::use_awaitable, ec));
+        std::size_t n =
+            co_await socket_.async_write_some(asio::buffer(bytes.data(), bytes.size()),
+                                              asio::redirect_error(asio::use_awaitable, ec));
         if (ec) co_return fail(ec);
         if (n == 0) co_return fail(std::make_error_code(std::errc::io_error));
         bytes = bytes.subspan(n);
@@ -52,7 +56,8 @@ TryRead TcpStream::try_read(std::span<std::byte> into) {
         non_blocking_ = true;
     }
     std::size_t n = socket_.read_some(asio::buffer(into.data(), into.size()), ec);
-    if (ec == asio::error::would_block || ec == asio::error::try_again) return TryRead{TryRead::Kind::WouldBlock, 0, {}};
+    if (ec == asio::error::would_block || ec == asio::error::try_again)
+        return TryRead{TryRead::Kind::WouldBlock, 0, {}};
     if (ec == asio::error::eof) return TryRead{TryRead::Kind::Closed, 0, {}};
     if (ec) return TryRead{TryRead::Kind::Error, 0, ec};
     return TryRead{TryRead::Kind::Data, n, {}};
@@ -140,7 +145,8 @@ awaitable<tl::expected<TcpStream, IoError>> TcpListener::accept() {
     co_return TcpStream(std::move(socket));
 }
 
-awaitable<tl::expected<TcpStream, IoError>> TcpListener::accept_timeout(std::chrono::nanoseconds d) {
+awaitable<tl::expected<TcpStream, IoError>> TcpListener::accept_timeout(
+    std::chrono::nanoseconds d) {
     auto r = co_await with_timeout(d, accept());
     if (!r) co_return fail(asio::error::timed_out);
     co_return std::move(*r);

@@ -42,7 +42,8 @@ public:
     // Connects on the calling task's executor.
     static awaitable<tl::expected<TcpStream, IoError>> connect(Endpoint to);
     // As connect(), failing with timed_out after d.
-    static awaitable<tl::expected<TcpStream, IoError>> connect_timeout(Endpoint to, std::chrono::nanoseconds d);
+    static awaitable<tl::expected<TcpStream, IoError>> connect_timeout(Endpoint to,
+                                                                       std::chrono::nanoseconds d);
 
     awaitable<tl::expected<std::size_t, IoError>> read_some(std::span<std::byte> into);
     // Writes everything; a write that accepts nothing is an error (write_zero).
@@ -57,7 +58,8 @@ public:
     tl::expected<void, IoError> shutdown_send();
     // A second stream on the same connection (a duplicated handle), on the
     // given executor (this stream's when none is given).
-    tl::expected<TcpStream, IoError> try_clone(std::optional<asio::any_io_executor> on = std::nullopt);
+    tl::expected<TcpStream, IoError> try_clone(
+        std::optional<asio::any_io_executor> on = std::nullopt);
 
     tl::expected<Endpoint, IoError> local_endpoint() const;
     tl::expected<Endpoint, IoError> peer_endpoint() const;
@@ -84,6 +86,8 @@ private:
     asio::ip::tcp::acceptor acceptor_;
 };
 
-inline Endpoint loopback(std::uint16_t port = 0) { return Endpoint(asio::ip::address_v4::loopback(), port); }
+inline Endpoint loopback(std::uint16_t port = 0) {
+    return Endpoint(asio::ip::address_v4::loopback(), port);
+}
 
 }  // namespace platform::rt

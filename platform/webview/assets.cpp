@@ -20,14 +20,16 @@ std::optional<std::vector<std::uint8_t>> AssetTable::get(std::string_view key) c
     return std::move(*bytes);
 }
 
-tl::expected<std::vector<std::uint8_t>, std::string> brotli_decode(std::span<const unsigned char> data,
-                                                                   std::size_t expected) {
+tl::expected<std::vector<std::uint8_t>, std::string> brotli_decode(
+    std::span<const unsigned char> data, std::size_t expected) {
     // One spare byte reveals a stream that decodes to more than expected.
     std::vector<std::uint8_t> out(expected + 1);
     std::size_t size = out.size();
-    if (BrotliDecoderDecompress(data.size(), data.data(), &size, out.data()) != BROTLI_DECODER_RESULT_SUCCESS ||
+    if (BrotliDecoderDecompress(data.size(), data.data(), &size, out.data()) !=
+            BROTLI_DECODER_RESULT_SUCCESS ||
         size != expected) {
-        return tl::unexpected(fmt::format("brotli stream does not decode to its recorded {} bytes", expected));
+        return tl::unexpected(
+            fmt::format("brotli stream does not decode to its recorded {} bytes", expected));
     }
     out.resize(expected);
     return out;
@@ -51,9 +53,10 @@ std::string mime_type(std::string_view key) {
         std::string_view ext, mime;
     };
     static constexpr Kind kinds[] = {
-        {".html", "text/html"}, {".js", "text/javascript"}, {".mjs", "text/javascript"}, {".css", "text/css"},
-        {".txt", "text/plain"}, {".png", "image/png"},       {".jpg", "image/jpeg"},       {".jpeg", "image/jpeg"},
-        {".woff2", "font/woff2"}, {".svg", "image/svg+xml"}, {".json", "application/json"},
+        {".html", "text/html"},    {".js", "text/javascript"},    {".mjs", "text/javascript"},
+        {".css", "text/css"},      {".txt", "text/plain"},        {".png", "image/png"},
+        {".jpg", "image/jpeg"},    {".jpeg", "image/jpeg"},       {".woff2", "font/woff2"},
+        {".svg", "image/svg+xml"}, {".json", "application/json"},
     };
     for (const Kind& kind : kinds) {
         if (ends_with(key, kind.ext)) return std::string(kind.mime);
@@ -61,13 +64,16 @@ std::string mime_type(std::string_view key) {
     return "application/octet-stream";
 }
 
-tl::expected<Served, std::string> serve(const AssetTable& table, std::string_view path, std::string_view base_policy,
+tl::expected<Served, std::string> serve(const AssetTable& table, std::string_view path,
+                                        std::string_view base_policy,
                                         std::span<const std::string> script_hashes) {
     std::string_view p = path;
     if (!p.empty() && p.back() == '/') p.remove_suffix(1);
     std::string rel;
-    if (p.empty()) rel = "index.html";
-    else rel = std::string(p.front() == '/' ? p.substr(1) : p);
+    if (p.empty())
+        rel = "index.html";
+    else
+        rel = std::string(p.front() == '/' ? p.substr(1) : p);
     if (rel.empty()) rel = "index.html";
 
     const std::string key = "/" + rel;
@@ -76,9 +82,11 @@ tl::expected<Served, std::string> serve(const AssetTable& table, std::string_vie
         const Asset* asset = table.find(candidate);
         if (!asset) continue;
         auto body = brotli_decode(asset->data, asset->decoded_size);
-        if (!body) return tl::unexpected(fmt::format("asset unreadable: {}: {}", candidate, body.error()));
+        if (!body)
+            return tl::unexpected(fmt::format("asset unreadable: {}: {}", candidate, body.error()));
         Served served{candidate, mime_type(candidate), std::move(*body), std::nullopt};
-        if (ends_with(candidate, ".html")) served.policy = document_policy(base_policy, script_hashes);
+        if (ends_with(candidate, ".html"))
+            served.policy = document_policy(base_policy, script_hashes);
         return served;
     }
     return tl::unexpected(fmt::format("asset not found: {}", rel));

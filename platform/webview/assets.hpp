@@ -15,8 +15,8 @@
 namespace platform::webview {
 
 struct Asset {
-    std::string_view key;                    // "/index.html", "/assets/ct.png"
-    std::span<const unsigned char> data;     // one Brotli stream
+    std::string_view key;                 // "/index.html", "/assets/ct.png"
+    std::span<const unsigned char> data;  // one Brotli stream
     std::size_t decoded_size;
 };
 
@@ -36,14 +36,14 @@ private:
 
 // Decodes a whole Brotli stream; the result must be exactly `expected` bytes
 // long, so a damaged table can never hand out a truncated or grown file.
-tl::expected<std::vector<std::uint8_t>, std::string> brotli_decode(std::span<const unsigned char> data,
-                                                                   std::size_t expected);
+tl::expected<std::vector<std::uint8_t>, std::string> brotli_decode(
+    std::span<const unsigned char> data, std::size_t expected);
 
 struct Served {
     std::string key;
     std::string mime;
     std::vector<std::uint8_t> body;
-    std::optional<std::string> policy;   // the content-security-policy header, for documents
+    std::optional<std::string> policy;  // the content-security-policy header, for documents
 };
 
 // The security policy of a document: `base` (directives joined by "; ")
@@ -55,7 +55,8 @@ std::string mime_type(std::string_view key);
 // Answers a request path: "/" and "" give index.html, one trailing "/" is
 // ignored, a path without an asset of its own falls back to "<path>.html",
 // "<path>/index.html" and then the page itself.
-tl::expected<Served, std::string> serve(const AssetTable& table, std::string_view path, std::string_view base_policy,
+tl::expected<Served, std::string> serve(const AssetTable& table, std::string_view path,
+                                        std::string_view base_policy,
                                         std::span<const std::string> script_hashes);
 
 }  // namespace platform::webview

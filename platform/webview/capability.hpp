@@ -14,14 +14,14 @@ struct Capability {
     std::string identifier;
     bool local_only = true;
     std::vector<std::string> windows;
-    std::vector<std::string> permissions;   // framework command names
+    std::vector<std::string> permissions;  // framework command names
 };
 
 // True for names in the framework's own namespaces.
 bool is_framework_command(std::string_view command);
 
-bool permits(const std::vector<Capability>& capabilities, std::string_view window, bool from_local_origin,
-             std::string_view command);
+bool permits(const std::vector<Capability>& capabilities, std::string_view window,
+             bool from_local_origin, std::string_view command);
 
 // The read-only window queries and event plumbing every window may use.
 std::vector<std::string> core_default_permissions();

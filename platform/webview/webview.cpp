@@ -36,12 +36,18 @@ void on_main(Fn fn) {
         heap, [](gpointer data) { delete static_cast<Fn*>(data); });
 }
 
-std::string json_text(std::string_view text) { return js_string(text); }
+std::string json_text(std::string_view text) {
+    return js_string(text);
+}
 
 }  // namespace
 
-std::string_view bridge_script() { return generated::bridge; }
-std::string_view bridge_script_hash() { return generated::bridge_hash; }
+std::string_view bridge_script() {
+    return generated::bridge;
+}
+std::string_view bridge_script_hash() {
+    return generated::bridge_hash;
+}
 
 // ---------------------------------------------------------------- replies
 
@@ -84,13 +90,20 @@ struct Reply::State {
 
     void answer(std::string key, std::string json, std::shared_ptr<State> self) {
         if (answered.exchange(true)) return;
-        std::string wrapped = "{\"" + key + "\":" + (json.empty() ? std::string("null") : json) + "}";
-        on_main([self = std::move(self), wrapped = std::move(wrapped)] { finish(self->reply, self->context, wrapped); });
+        std::string wrapped =
+            "{\"" + key + "\":" + (json.empty() ? std::string("null") : json) + "}";
+        on_main([self = std::move(self), wrapped = std::move(wrapped)] {
+            finish(self->reply, self->context, wrapped);
+        });
     }
 };
 
-void Reply::resolve(std::string json) const { state_->answer("ok", std::move(json), state_); }
-void Reply::reject(std::string json) const { state_->answer("error", std::move(json), state_); }
+void Reply::resolve(std::string json) const {
+    state_->answer("ok", std::move(json), state_);
+}
+void Reply::reject(std::string json) const {
+    state_->answer("error", std::move(json), state_);
+}
 
 // ---------------------------------------------------------------- the window
 
@@ -114,15 +127,20 @@ struct App::Impl : std::enable_shared_from_this<App::Impl> {
         return uri && std::string_view(uri).starts_with(kOrigin);
     }
 
-    void reject_text(const Reply& reply, std::string_view text) const { reply.reject(json_text(text)); }
+    void reject_text(const Reply& reply, std::string_view text) const {
+        reply.reject(json_text(text));
+    }
 
     void framework_command(std::string_view command, const Reply& reply) {
         GtkWindow* win = GTK_WINDOW(window);
         if (command == "window.minimize") {
             gtk_window_iconify(win);
-        } else if (command == "window.toggle_maximize" || command == "window.internal_toggle_maximize") {
-            if (gtk_window_is_maximized(win)) gtk_window_unmaximize(win);
-            else gtk_window_maximize(win);
+        } else if (command == "window.toggle_maximize" ||
+                   command == "window.internal_toggle_maximize") {
+            if (gtk_window_is_maximized(win))
+                gtk_window_unmaximize(win);
+            else
+                gtk_window_maximize(win);
         } else if (command == "window.close") {
             gtk_window_close(win);
         } else if (command == "window.is_maximized") {
@@ -143,11 +161,13 @@ struct App::Impl : std::enable_shared_from_this<App::Impl> {
         } else if (command == "window.inner_size") {
             int w = 0, h = 0;
             gtk_window_get_size(win, &w, &h);
-            reply.resolve("{\"width\":" + std::to_string(w) + ",\"height\":" + std::to_string(h) + "}");
+            reply.resolve("{\"width\":" + std::to_string(w) + ",\"height\":" + std::to_string(h) +
+                          "}");
             return;
         } else if (command == "window.start_dragging") {
             if (press.button != 0) {
-                gtk_window_begin_move_drag(win, static_cast<gint>(press.button), press.x_root, press.y_root, press.time);
+                gtk_window_begin_move_drag(win, static_cast<gint>(press.button), press.x_root,
+                                           press.y_root, press.time);
             }
         } else {
             reject_text(reply, "unknown command: " + std::string(command));
@@ -197,14 +217,16 @@ struct App::Impl : std::enable_shared_from_this<App::Impl> {
             reject_text(reply, "not allowed from this origin");
             return;
         }
-        if (!handler || !handler(command, args, reply)) reject_text(reply, "unknown command: " + command);
+        if (!handler || !handler(command, args, reply))
+            reject_text(reply, "unknown command: " + command);
     }
 
     void on_scheme_request(WebKitURISchemeRequest* request) {
         const char* path = webkit_uri_scheme_request_get_path(request);
         auto served = serve(settings.assets, path ? path : "", settings.policy, script_hashes);
         if (!served) {
-            GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, served.error().c_str());
+            GError* error =
+                g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, served.error().c_str());
             webkit_uri_scheme_request_finish_error(request, error);
             g_error_free(error);
             return;
@@ -212,14 +234,17 @@ struct App::Impl : std::enable_shared_from_this<App::Impl> {
         const gsize size = served->body.size();
         GBytes* bytes = g_bytes_new(served->body.data(), size);
         GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-        WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
+        WebKitURISchemeResponse* response =
+            webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
         std::string type = served->mime;
         if (type.starts_with("text/")) type += "; charset=utf-8";
         webkit_uri_scheme_response_set_content_type(response, type.c_str());
         webkit_uri_scheme_response_set_status(response, 200, "OK");
         SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
         soup_message_headers_append(headers, "Content-Type", type.c_str());
-        if (served->policy) soup_message_headers_append(headers, "Content-Security-Policy", served->policy->c_str());
+        if (served->policy)
+            soup_message_headers_append(headers, "Content-Security-Policy",
+                                        served->policy->c_str());
         webkit_uri_scheme_response_set_http_headers(response, headers);
         webkit_uri_scheme_request_finish_with_response(request, response);
         g_object_unref(response);
@@ -229,31 +254,42 @@ struct App::Impl : std::enable_shared_from_this<App::Impl> {
 
     // A press near the frameless window's edge resizes it.
     bool begin_edge_resize(GdkEventButton* event) {
-        if (!settings.window.resizable || event->button != 1 || gtk_window_is_maximized(GTK_WINDOW(window))) return false;
+        if (!settings.window.resizable || event->button != 1 ||
+            gtk_window_is_maximized(GTK_WINDOW(window)))
+            return false;
         int w = 0, h = 0;
         gtk_window_get_size(GTK_WINDOW(window), &w, &h);
         const bool left = event->x < kResizeBorder, right = event->x >= w - kResizeBorder;
         const bool top = event->y < kResizeBorder, bottom = event->y >= h - kResizeBorder;
         if (!(left || right || top || bottom)) return false;
-        GdkWindowEdge edge = top ? (left ? GDK_WINDOW_EDGE_NORTH_WEST : right ? GDK_WINDOW_EDGE_NORTH_EAST : GDK_WINDOW_EDGE_NORTH)
-                             : bottom ? (left ? GDK_WINDOW_EDGE_SOUTH_WEST : right ? GDK_WINDOW_EDGE_SOUTH_EAST : GDK_WINDOW_EDGE_SOUTH)
-                             : left ? GDK_WINDOW_EDGE_WEST : GDK_WINDOW_EDGE_EAST;
+        GdkWindowEdge edge = top      ? (left    ? GDK_WINDOW_EDGE_NORTH_WEST
+                                         : right ? GDK_WINDOW_EDGE_NORTH_EAST
+                                                 : GDK_WINDOW_EDGE_NORTH)
+                             : bottom ? (left    ? GDK_WINDOW_EDGE_SOUTH_WEST
+                                         : right ? GDK_WINDOW_EDGE_SOUTH_EAST
+                                                 : GDK_WINDOW_EDGE_SOUTH)
+                             : left   ? GDK_WINDOW_EDGE_WEST
+                                      : GDK_WINDOW_EDGE_EAST;
         gtk_window_begin_resize_drag(GTK_WINDOW(window), edge, static_cast<gint>(event->button),
-                                     static_cast<gint>(event->x_root), static_cast<gint>(event->y_root), event->time);
+                                     static_cast<gint>(event->x_root),
+                                     static_cast<gint>(event->y_root), event->time);
         return true;
     }
 
     void emit(const std::string& event, const std::string& json) {
         if (!view) return;
-        const std::string script = "window.__QUENK_EVENT__(" + js_string(event) + "," + js_string(json) + ")";
-        webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+        const std::string script =
+            "window.__QUENK_EVENT__(" + js_string(event) + "," + js_string(json) + ")";
+        webkit_web_view_evaluate_javascript(view, script.c_str(),
+                                            static_cast<gssize>(script.size()), nullptr, nullptr,
                                             nullptr, nullptr, nullptr);
     }
 };
 
 namespace {
 
-gboolean on_message_cb(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
+gboolean on_message_cb(WebKitUserContentManager*, JSCValue* message,
+                       WebKitScriptMessageReply* reply, gpointer data) {
     static_cast<App::Impl*>(data)->on_message(message, reply);
     return TRUE;
 }
@@ -270,18 +306,21 @@ void on_scheme_cb(WebKitURISchemeRequest* request, gpointer) {
         impl->on_scheme_request(request);
         return;
     }
-    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CLOSED, "no window serves this page");
+    GError* error =
+        g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CLOSED, "no window serves this page");
     webkit_uri_scheme_request_finish_error(request, error);
     g_error_free(error);
 }
 
-gboolean on_policy_cb(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+gboolean on_policy_cb(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                      gpointer) {
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
         webkit_policy_decision_ignore(decision);
         return TRUE;
     }
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
-        auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        auto* action = webkit_navigation_policy_decision_get_navigation_action(
+            WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
         if (!uri || !std::string_view(uri).starts_with(kOrigin)) {
             webkit_policy_decision_ignore(decision);
@@ -294,12 +333,14 @@ gboolean on_policy_cb(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPoli
 gboolean on_press_cb(GtkWidget*, GdkEventButton* event, gpointer data) {
     auto* impl = static_cast<App::Impl*>(data);
     if (event->type == GDK_BUTTON_PRESS && impl->begin_edge_resize(event)) return TRUE;
-    impl->press = {event->button, static_cast<gint>(event->x_root), static_cast<gint>(event->y_root), event->time};
+    impl->press = {event->button, static_cast<gint>(event->x_root),
+                   static_cast<gint>(event->y_root), event->time};
     return FALSE;
 }
 
 gboolean on_state_cb(GtkWidget*, GdkEventWindowState* event, gpointer data) {
-    static_cast<App::Impl*>(data)->minimized = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    static_cast<App::Impl*>(data)->minimized =
+        (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
     return FALSE;
 }
 
@@ -315,8 +356,10 @@ GList* load_icons(const std::vector<std::vector<std::uint8_t>>& images) {
     for (const auto& png : images) {
         GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
         if (!loader) continue;
-        if (gdk_pixbuf_loader_write(loader, png.data(), png.size(), nullptr) && gdk_pixbuf_loader_close(loader, nullptr)) {
-            if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader)) list = g_list_append(list, g_object_ref(pixbuf));
+        if (gdk_pixbuf_loader_write(loader, png.data(), png.size(), nullptr) &&
+            gdk_pixbuf_loader_close(loader, nullptr)) {
+            if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader))
+                list = g_list_append(list, g_object_ref(pixbuf));
         } else {
             gdk_pixbuf_loader_close(loader, nullptr);
         }
@@ -334,7 +377,8 @@ App::~App() {
 }
 
 tl::expected<std::unique_ptr<App>, std::string> App::create(AppSettings settings) {
-    if (!gtk_init_check(nullptr, nullptr)) return tl::unexpected(std::string("no display to open the window on"));
+    if (!gtk_init_check(nullptr, nullptr))
+        return tl::unexpected(std::string("no display to open the window on"));
     auto impl = std::make_shared<Impl>();
     impl->settings = std::move(settings);
     impl->script_hashes = {std::string(bridge_script_hash())};
@@ -344,24 +388,30 @@ tl::expected<std::unique_ptr<App>, std::string> App::create(AppSettings settings
     scheme_owner() = impl;
     static bool scheme_registered = false;
     if (!scheme_registered) {
-        webkit_web_context_register_uri_scheme(context, std::string(kScheme).c_str(), on_scheme_cb, nullptr, nullptr);
+        webkit_web_context_register_uri_scheme(context, std::string(kScheme).c_str(), on_scheme_cb,
+                                               nullptr, nullptr);
         WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
-        webkit_security_manager_register_uri_scheme_as_secure(security, std::string(kScheme).c_str());
-        webkit_security_manager_register_uri_scheme_as_cors_enabled(security, std::string(kScheme).c_str());
+        webkit_security_manager_register_uri_scheme_as_secure(security,
+                                                              std::string(kScheme).c_str());
+        webkit_security_manager_register_uri_scheme_as_cors_enabled(security,
+                                                                    std::string(kScheme).c_str());
         scheme_registered = true;
     }
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     const std::string bridge(bridge_script());
-    WebKitUserScript* script = webkit_user_script_new(bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    WebKitUserScript* script =
+        webkit_user_script_new(bridge.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
-    g_signal_connect(content, "script-message-with-reply-received::quenk", G_CALLBACK(on_message_cb), impl.get());
-    webkit_user_content_manager_register_script_message_handler_with_reply(content, "quenk", nullptr);
+    g_signal_connect(content, "script-message-with-reply-received::quenk",
+                     G_CALLBACK(on_message_cb), impl.get());
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, "quenk",
+                                                                           nullptr);
 
-    impl->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
-                                              content, nullptr));
+    impl->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                              "user-content-manager", content, nullptr));
     g_object_unref(content);
     WebKitSettings* web = webkit_web_view_get_settings(impl->view);
     webkit_settings_set_enable_developer_extras(web, impl->settings.devtools);
@@ -369,7 +419,8 @@ tl::expected<std::unique_ptr<App>, std::string> App::create(AppSettings settings
     webkit_settings_set_enable_webgl(web, TRUE);
     webkit_settings_set_javascript_can_open_windows_automatically(web, FALSE);
     webkit_settings_set_enable_back_forward_navigation_gestures(web, FALSE);
-    GdkRGBA background{ws.background.r / 255.0, ws.background.g / 255.0, ws.background.b / 255.0, ws.background.a / 255.0};
+    GdkRGBA background{ws.background.r / 255.0, ws.background.g / 255.0, ws.background.b / 255.0,
+                       ws.background.a / 255.0};
     webkit_web_view_set_background_color(impl->view, &background);
     g_signal_connect(impl->view, "decide-policy", G_CALLBACK(on_policy_cb), impl.get());
     g_signal_connect(impl->view, "button-press-event", G_CALLBACK(on_press_cb), impl.get());
@@ -390,10 +441,12 @@ tl::expected<std::unique_ptr<App>, std::string> App::create(AppSettings settings
     {
         // The colour shown before the page paints.
         GtkCssProvider* css = gtk_css_provider_new();
-        const std::string rule = fmt::format("window {{ background-color: rgba({},{},{},{}); }}", ws.background.r,
-                                             ws.background.g, ws.background.b, ws.background.a / 255.0);
+        const std::string rule =
+            fmt::format("window {{ background-color: rgba({},{},{},{}); }}", ws.background.r,
+                        ws.background.g, ws.background.b, ws.background.a / 255.0);
         gtk_css_provider_load_from_data(css, rule.c_str(), -1, nullptr);
-        gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(css),
+        gtk_style_context_add_provider(gtk_widget_get_style_context(window),
+                                       GTK_STYLE_PROVIDER(css),
                                        GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
         g_object_unref(css);
     }
@@ -411,7 +464,9 @@ tl::expected<std::unique_ptr<App>, std::string> App::create(AppSettings settings
     return std::unique_ptr<App>(new App(std::move(impl)));
 }
 
-void App::on_command(CommandHandler handler) { impl_->handler = std::move(handler); }
+void App::on_command(CommandHandler handler) {
+    impl_->handler = std::move(handler);
+}
 
 void App::emit(std::string event, std::string json) {
     std::weak_ptr<Impl> weak = impl_;
@@ -465,26 +520,29 @@ bool App::focus_window(std::string_view label) {
 }
 
 std::optional<App::Size> App::inner_size(std::string_view label) {
-    return with_window(impl_, label, std::optional<Size>{}, [](GtkWindow* w) -> std::optional<Size> {
-        int width = 0, height = 0;
-        gtk_window_get_size(w, &width, &height);
-        const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(w));
-        return Size{width * scale, height * scale};
-    });
+    return with_window(impl_, label, std::optional<Size>{},
+                       [](GtkWindow* w) -> std::optional<Size> {
+                           int width = 0, height = 0;
+                           gtk_window_get_size(w, &width, &height);
+                           const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(w));
+                           return Size{width * scale, height * scale};
+                       });
 }
 
 std::optional<App::Area> App::monitor_work_area(std::string_view label) {
-    return with_window(impl_, label, std::optional<Area>{}, [](GtkWindow* w) -> std::optional<Area> {
-        GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(w));
-        GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(w));
-        GdkMonitor* monitor = gdk ? gdk_display_get_monitor_at_window(display, gdk) : gdk_display_get_primary_monitor(display);
-        if (!monitor) monitor = gdk_display_get_monitor(display, 0);
-        if (!monitor) return std::nullopt;
-        GdkRectangle area{};
-        gdk_monitor_get_workarea(monitor, &area);
-        const int scale = gdk_monitor_get_scale_factor(monitor);
-        return Area{area.x * scale, area.y * scale, area.width * scale, area.height * scale};
-    });
+    return with_window(
+        impl_, label, std::optional<Area>{}, [](GtkWindow* w) -> std::optional<Area> {
+            GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(w));
+            GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(w));
+            GdkMonitor* monitor = gdk ? gdk_display_get_monitor_at_window(display, gdk)
+                                      : gdk_display_get_primary_monitor(display);
+            if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+            if (!monitor) return std::nullopt;
+            GdkRectangle area{};
+            gdk_monitor_get_workarea(monitor, &area);
+            const int scale = gdk_monitor_get_scale_factor(monitor);
+            return Area{area.x * scale, area.y * scale, area.width * scale, area.height * scale};
+        });
 }
 
 bool App::set_inner_size(std::string_view label, Size size) {
@@ -502,7 +560,8 @@ bool App::center_window(std::string_view label) {
         const int scale = std::max(1, gtk_widget_get_scale_factor(GTK_WIDGET(w)));
         int width = 0, height = 0;
         gtk_window_get_size(w, &width, &height);
-        gtk_window_move(w, a.x / scale + (a.width / scale - width) / 2, a.y / scale + (a.height / scale - height) / 2);
+        gtk_window_move(w, a.x / scale + (a.width / scale - width) / 2,
+                        a.y / scale + (a.height / scale - height) / 2);
         return true;
     });
 }

@@ -65,7 +65,8 @@ private:
 };
 
 // Runs an application command; returns false when it has no such command.
-using CommandHandler = std::function<bool(std::string_view command, std::string_view args_json, Reply reply)>;
+using CommandHandler =
+    std::function<bool(std::string_view command, std::string_view args_json, Reply reply)>;
 
 // The framework's own script, as injected, and its hash for script-src.
 std::string_view bridge_script();

@@ -59,9 +59,15 @@ TEST(ValidateUsername, LengthIsCheckedBeforeCharacters) {
         std::string error;  // empty: accepted
     };
     std::vector<Case> cases = {
-        {"ab", length},           {"abcdefghijklmnopq", length}, {"şab", chars},
-        {"şş", length},           {"Oyuncu_123456789", ""},      {" abc", chars},
-        {"abc", ""},              {"a-b", chars},                {"", length},
+        {"ab", length},
+        {"abcdefghijklmnopq", length},
+        {"şab", chars},
+        {"şş", length},
+        {"Oyuncu_123456789", ""},
+        {" abc", chars},
+        {"abc", ""},
+        {"a-b", chars},
+        {"", length},
     };
     for (const auto& c : cases) {
         auto r = quenk_common::validate_username(c.name);
@@ -115,15 +121,35 @@ TEST(HashFile, LargeFileAcrossBlocks) {
 }
 
 TEST(CheckPathName, AcceptsAndRejects) {
-    for (std::string ok : std::vector<std::string>{"26.2", " 26.2", "sürüm-ığüşöç", "CONSOLE", "..a", ".hidden",
-                           std::string(300, 'x')}) {
+    for (std::string ok : std::vector<std::string>{"26.2", " 26.2", "sürüm-ığüşöç", "CONSOLE",
+                                                   "..a", ".hidden", std::string(300, 'x')}) {
         auto r = quenk_common::check_path_name(ok, "İçerik listesi");
         ASSERT_TRUE(r.has_value()) << ok;
         EXPECT_EQ(*r, ok);
     }
-    for (std::string bad : std::vector<std::string>{"", ".", "..", "26.2.", "26.2 ", "a/b", "a\\b", "a:b", "a|b", "a\tb",
-                            "a\xc2\x85" "b", "a\x7f", "nul", "Com1.json", "LPT9", "aux.txt",
-                            "a\"b", "a*b", "a?b", "a<b", "a>b", "\xff"}) {
+    for (std::string bad : std::vector<std::string>{"",
+                                                    ".",
+                                                    "..",
+                                                    "26.2.",
+                                                    "26.2 ",
+                                                    "a/b",
+                                                    "a\\b",
+                                                    "a:b",
+                                                    "a|b",
+                                                    "a\tb",
+                                                    "a\xc2\x85"
+                                                    "b",
+                                                    "a\x7f",
+                                                    "nul",
+                                                    "Com1.json",
+                                                    "LPT9",
+                                                    "aux.txt",
+                                                    "a\"b",
+                                                    "a*b",
+                                                    "a?b",
+                                                    "a<b",
+                                                    "a>b",
+                                                    "\xff"}) {
         EXPECT_FALSE(quenk_common::check_path_name(bad, "İçerik listesi").has_value())
             << quenk_common::quoted(bad);
     }
@@ -142,8 +168,7 @@ TEST(CheckPathName, ErrorNamesTheLabelAndQuotesTheName) {
 TEST(AssetObjectUrl, Forms) {
     const std::string hash = "0123456789abcdef0123456789abcdef01234567";
     for (std::string base : {"https://r.example", "https://r.example/", "https://r.example///"}) {
-        EXPECT_EQ(quenk_common::asset_object_url(base, hash),
-                  "https://r.example/01/" + hash);
+        EXPECT_EQ(quenk_common::asset_object_url(base, hash), "https://r.example/01/" + hash);
     }
     EXPECT_EQ(quenk_common::asset_object_url("b", "ab"), "b/ab/ab");
     EXPECT_EQ(quenk_common::asset_object_url("b", "a"), "b/a/a");

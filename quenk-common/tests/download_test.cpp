@@ -58,7 +58,7 @@ protected:
     }
 
     tl::expected<quenk_common::DownloadSummary, LauncherError> all(std::vector<DownloadJob> jobs,
-                                                                  bool repair = false) {
+                                                                   bool repair = false) {
         return runtime.block_on(
             quenk_common::download_all(std::move(jobs), *downloader, sink, Stage::Assets, repair));
     }
@@ -79,8 +79,8 @@ TEST_F(Download, InstallsAListThenFindsItCurrent) {
     quenk_testing::StaticServer server(www.path());
     std::uint64_t total = 0;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
-        jobs.push_back(job(server.url(fmt::format("o/{}", i)), root / fmt::format("x/{}/f", i),
-                           bodies[i]));
+        jobs.push_back(
+            job(server.url(fmt::format("o/{}", i)), root / fmt::format("x/{}/f", i), bodies[i]));
         total += bodies[i].size();
     }
     auto first = all(jobs);
@@ -125,7 +125,8 @@ TEST_F(Download, EmptyListDuplicatesAndUnsizedJobs) {
     ASSERT_TRUE(r.has_value()) << quenk_common::error_chain_text(r.error());
     EXPECT_EQ(r->downloaded, 2u);
     EXPECT_EQ(r->skipped, 0u);
-    EXPECT_EQ(sink.milestones().front(), ProgressEvent::started(Stage::Assets, 2, ProgressUnit::Files));
+    EXPECT_EQ(sink.milestones().front(),
+              ProgressEvent::started(Stage::Assets, 2, ProgressUnit::Files));
     EXPECT_EQ(sink.advanced_sum(Stage::Assets), 2u);
     EXPECT_EQ(server.requests().size(), 2u);
 }
@@ -288,7 +289,8 @@ TEST_F(Download, EnsureFileChecksSizeOrDigest) {
     fs::create_symlink(root / "f", root / "link");
     EXPECT_FALSE(quenk_common::download::file_is_current(job("", root / "link", "right"), false));
     fs::create_directories(root / "dir");
-    EXPECT_FALSE(quenk_common::download::file_is_current(job("", root / "dir", "", false, false), false));
+    EXPECT_FALSE(
+        quenk_common::download::file_is_current(job("", root / "dir", "", false, false), false));
 }
 
 TEST_F(Download, OneFailureStopsTheOthersAndTheirPartFilesStay) {
@@ -301,8 +303,9 @@ TEST_F(Download, OneFailureStopsTheOthersAndTheirPartFilesStay) {
         "/slow2": [{{"body_file": "{0}", "cut_after": 50000, "stall_after": 30}}]}}}})",
                                                    (www / "big").string()));
     auto start = rt::Clock::now();
-    auto r = all({job(server.url("slow1"), root / "s1", big), job(server.url("bad"), root / "b", "x"),
-                  job(server.url("slow2"), root / "s2", big)});
+    auto r =
+        all({job(server.url("slow1"), root / "s1", big), job(server.url("bad"), root / "b", "x"),
+             job(server.url("slow2"), root / "s2", big)});
     ASSERT_FALSE(r.has_value());
     EXPECT_TRUE(r.error().is<LauncherError::Status>());
     EXPECT_LT(rt::Clock::now() - start, 10s);

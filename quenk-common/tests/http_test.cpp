@@ -10,7 +10,9 @@ namespace rt = quenk_common::rt;
 namespace http = quenk_common::http;
 using quenk_common::LauncherError;
 
-std::string text(const std::vector<std::uint8_t>& v) { return std::string(v.begin(), v.end()); }
+std::string text(const std::vector<std::uint8_t>& v) {
+    return std::string(v.begin(), v.end());
+}
 
 class Http : public ::testing::Test {
 protected:

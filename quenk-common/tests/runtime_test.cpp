@@ -14,9 +14,8 @@ TEST(Runtime, BlockingWorkRunsOffTheWorkerThreads) {
     rt::Runtime runtime;
     auto result = runtime.block_on([]() -> rt::Task<std::pair<bool, int>> {
         auto worker = std::this_thread::get_id();
-        auto r = co_await rt::run_blocking([worker] {
-            return std::this_thread::get_id() != worker ? 42 : -1;
-        });
+        auto r = co_await rt::run_blocking(
+            [worker] { return std::this_thread::get_id() != worker ? 42 : -1; });
         co_return std::pair{rt::Runtime::current() != nullptr, r.value_or(0)};
     }());
     EXPECT_TRUE(result.first);
@@ -70,10 +69,10 @@ TEST(Runtime, TimeoutDropsAnAwaitedBlockingJobButTheJobFinishes) {
     std::atomic<bool> job_done{false};
     auto r = runtime.block_on([&]() -> rt::Task<std::optional<rt::Blocking<int>>> {
         co_return co_await rt::with_timeout(50ms, rt::run_blocking([&] {
-            std::this_thread::sleep_for(300ms);
-            job_done = true;
-            return 1;
-        }));
+                                                std::this_thread::sleep_for(300ms);
+                                                job_done = true;
+                                                return 1;
+                                            }));
     }());
     EXPECT_FALSE(r.has_value());
     for (int i = 0; i < 100 && !job_done; ++i) std::this_thread::sleep_for(10ms);
@@ -128,14 +127,15 @@ TEST(Runtime, DroppingTheCallerOfRunLimitedWaitsForItsJobs) {
     rt::Runtime runtime;
     std::atomic<int> dropped{0};
     auto r = runtime.block_on([&]() -> rt::Task<std::optional<bool>> {
-        co_return co_await rt::with_timeout(50ms, rt::run_limited(3, 3, [&](std::size_t) -> rt::Task<bool> {
-            struct Count {
-                std::atomic<int>* n;
-                ~Count() { ++*n; }
-            } c{&dropped};
-            co_await rt::sleep_for(30s);
-            co_return true;
-        }));
+        co_return co_await rt::with_timeout(
+            50ms, rt::run_limited(3, 3, [&](std::size_t) -> rt::Task<bool> {
+                struct Count {
+                    std::atomic<int>* n;
+                    ~Count() { ++*n; }
+                } c{&dropped};
+                co_await rt::sleep_for(30s);
+                co_return true;
+            }));
     }());
     EXPECT_FALSE(r.has_value());
     EXPECT_EQ(dropped.load(), 3);

@@ -81,8 +81,9 @@ TEST(PackState, ReadsLenientlyAndWritesEveryKey) {
     const fs::path state = dir / "cache/pack/state.json";
     EXPECT_EQ(load_pack_state(dir / "cache/pack", state).value(), State{});
     EXPECT_TRUE(fs::is_directory(dir / "cache/pack"));
-    for (std::string bad : {"[1, 2]", R"({"pack": null, "pack": null})", R"({"partial": {"url": "u"}})",
-                            "{} x", "not json", R"({"pack": {"url": "u", "size": -1, "sha1": "s"}})"}) {
+    for (std::string bad :
+         {"[1, 2]", R"({"pack": null, "pack": null})", R"({"partial": {"url": "u"}})", "{} x",
+          "not json", R"({"pack": {"url": "u", "size": -1, "sha1": "s"}})"}) {
         write_file(state, bad);
         EXPECT_EQ(load_pack_state(dir / "cache/pack", state).value(), State{}) << bad;
     }
@@ -178,19 +179,22 @@ TEST_F(PackStep, DownloadsInstallsThenFindsItCurrentAndFallsBack) {
     ASSERT_TRUE(second.has_value() && second->has_value());
     EXPECT_FALSE((*second)->downloaded);
     EXPECT_EQ(server.requests().back().substr(0, 5), "HEAD ");
-    EXPECT_EQ(sink.milestones().front(), ProgressEvent::started(Stage::Pack, 0, ProgressUnit::Bytes));
+    EXPECT_EQ(sink.milestones().front(),
+              ProgressEvent::started(Stage::Pack, 0, ProgressUnit::Bytes));
 
     // A 404 or an unreachable new address falls back to the previous pack.
-    for (std::string url : {server.url("packs/gone.zip"),
-                            fmt::format("http://127.0.0.1:{}/p.zip", quenk_testing::closed_port())}) {
+    for (std::string url :
+         {server.url("packs/gone.zip"),
+          fmt::format("http://127.0.0.1:{}/p.zip", quenk_testing::closed_port())}) {
         sink.clear();
         auto fallback = run(url);
         ASSERT_TRUE(fallback.has_value()) << url;
         EXPECT_FALSE((*fallback)->downloaded);
         EXPECT_EQ((*fallback)->sha1, sha);
-        EXPECT_EQ(sink.milestones().at(1),
-                  ProgressEvent::note(Stage::Pack,
-                                      "Doku paketi sunucusuna ulaşılamadı, önceki paket kullanılıyor."));
+        EXPECT_EQ(
+            sink.milestones().at(1),
+            ProgressEvent::note(Stage::Pack,
+                                "Doku paketi sunucusuna ulaşılamadı, önceki paket kullanılıyor."));
     }
 
     // Without a usable previous pack a failure fails the step.
@@ -221,7 +225,8 @@ TEST_F(PackStep, AnInterruptedDownloadResumesWhileTheValidatorHolds) {
     ASSERT_TRUE(resumed.has_value()) << quenk_common::error_chain_text(resumed.error());
     EXPECT_EQ(read_file((*resumed)->path), pack);
     std::string log = server.requests_json();
-    EXPECT_NE(log.find("\"range\": \"bytes=30000-\", \"if-range\": \"\\\"v1\\\"\""), std::string::npos)
+    EXPECT_NE(log.find("\"range\": \"bytes=30000-\", \"if-range\": \"\\\"v1\\\"\""),
+              std::string::npos)
         << log;
 }
 
@@ -236,8 +241,8 @@ TEST_F(PackStep, NoPackAndBadEntries) {
     auto bad_id = runtime.block_on(
         ensure_texture_pack(root.path(), PackRef{"x", "http://h/p.zip"}, dl, sink));
     EXPECT_EQ(bad_id.error().display(), "İçerik listesindeki doku paketi kimliği geçersiz.");
-    auto bad_url = runtime.block_on(
-        ensure_texture_pack(root.path(), PackRef{kId, "ftp://h/p.zip"}, dl, sink));
+    auto bad_url =
+        runtime.block_on(ensure_texture_pack(root.path(), PackRef{kId, "ftp://h/p.zip"}, dl, sink));
     EXPECT_EQ(bad_url.error().display(),
               "İçerik listesindeki doku paketi adresi geçersiz: ftp://h/p.zip");
     EXPECT_FALSE(fs::exists(root / "cache"));

@@ -45,12 +45,15 @@ private:
 };
 
 std::string list_text(std::string_view server_name) {
-    return fmt::format("{{\r\n  \"schema\": 1,\r\n  \"minecraft\": \"26.2\",\r\n  \"server\": {{\"name\": \"{}\", "
-                       "\"address\": \"a.example:25565\"}}\r\n}}\r\n",
-                       server_name);
+    return fmt::format(
+        "{{\r\n  \"schema\": 1,\r\n  \"minecraft\": \"26.2\",\r\n  \"server\": {{\"name\": \"{}\", "
+        "\"address\": \"a.example:25565\"}}\r\n}}\r\n",
+        server_name);
 }
 
-std::string message_of(const tl::expected<void, LauncherError>& r) { return r ? "ok" : r.error().display(); }
+std::string message_of(const tl::expected<void, LauncherError>& r) {
+    return r ? "ok" : r.error().display();
+}
 
 class ContentListTest : public ::testing::Test {
 protected:
@@ -58,20 +61,23 @@ protected:
 
     // Serves the files of `files` (name -> bytes, or a status when the name starts with a digit).
     std::unique_ptr<quenk_testing::ScriptServer> serve(std::string_view list, std::string_view sig,
-                                                       int list_status = 200, int sig_status = 200) {
+                                                       int list_status = 200,
+                                                       int sig_status = 200) {
         ASSERT_TRUE_VOID(write_file_atomic(files_ / "quenk.json", list));
         ASSERT_TRUE_VOID(write_file_atomic(files_ / "quenk.json.sig", sig));
         auto step = [&](const char* name, int status) {
-            return fmt::format(R"([{{"status":{},"body_file":"{}"}}])", status, (files_ / name).string());
+            return fmt::format(R"([{{"status":{},"body_file":"{}"}}])", status,
+                               (files_ / name).string());
         };
         return std::make_unique<quenk_testing::ScriptServer>(
-            fmt::format(R"({{"routes":{{"/quenk.json":{},"/quenk.json.sig":{}}}}})", step("quenk.json", list_status),
-                        step("quenk.json.sig", sig_status)));
+            fmt::format(R"({{"routes":{{"/quenk.json":{},"/quenk.json.sig":{}}}}})",
+                        step("quenk.json", list_status), step("quenk.json.sig", sig_status)));
     }
     static void ASSERT_TRUE_VOID(const tl::expected<void, LauncherError>& r) { ASSERT_TRUE(r); }
 
     tl::expected<Manifest, LauncherError> load(const std::string& url) {
-        return runtime_.block_on(load_content_list(root_.path(), ContentListSource{keys_.key_hex(), url}, sink_));
+        return runtime_.block_on(
+            load_content_list(root_.path(), ContentListSource{keys_.key_hex(), url}, sink_));
     }
 
     void save_pair(std::string_view list, std::string_view sig) {
@@ -90,7 +96,8 @@ protected:
 TEST(ContentListKey, DecodesAndChecksTheBuiltInForm) {
     Ed25519KeyPair keys;
     EXPECT_TRUE(content_list_verifier_key(keys.key_hex()));
-    EXPECT_TRUE(content_list_verifier_key(ContentListSource::built_in().key_text)) << "the default key is a real point";
+    EXPECT_TRUE(content_list_verifier_key(ContentListSource::built_in().key_text))
+        << "the default key is a real point";
     struct Case {
         std::string text;
         const char* message;
@@ -116,8 +123,10 @@ TEST(ContentListSignature, AcceptsAnyCaseAndBlanksAndNamesEachFault) {
     for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     EXPECT_EQ(message_of(verify_content_list(key, list, sig)), "ok");
     EXPECT_EQ(message_of(verify_content_list(key, list, " " + upper + "\r\n")), "ok");
-    EXPECT_EQ(message_of(verify_content_list(key, list, sig.substr(1))), "İmza hex biçiminde değil.");
-    EXPECT_EQ(message_of(verify_content_list(key, list, sig.substr(0, 64))), "İmza 64 bayt olmalı.");
+    EXPECT_EQ(message_of(verify_content_list(key, list, sig.substr(1))),
+              "İmza hex biçiminde değil.");
+    EXPECT_EQ(message_of(verify_content_list(key, list, sig.substr(0, 64))),
+              "İmza 64 bayt olmalı.");
     EXPECT_EQ(message_of(verify_content_list(key, list + " ", sig)),
               "İçerik listesinin imzası tutmuyor; liste kullanılmadı.");
 }
@@ -131,9 +140,10 @@ TEST_F(ContentListTest, GoodPairIsUsedAndSavedAsDownloaded) {
     EXPECT_EQ(manifest->server.name, "Sunucu");
     EXPECT_EQ(read_file(root_ / "meta/manifest.json").value(), list);
     EXPECT_EQ(read_file(root_ / "meta/manifest.json.sig").value(), sig);
-    EXPECT_EQ(sink_.events(), (std::vector<ProgressEvent>{
-                                  ProgressEvent::started(Stage::Manifest, 0, quenk_common::ProgressUnit::Files),
-                                  ProgressEvent::finished(Stage::Manifest)}));
+    EXPECT_EQ(sink_.events(),
+              (std::vector<ProgressEvent>{
+                  ProgressEvent::started(Stage::Manifest, 0, quenk_common::ProgressUnit::Files),
+                  ProgressEvent::finished(Stage::Manifest)}));
 }
 
 TEST_F(ContentListTest, FailuresFallBackToTheSavedPairThenTheEmbeddedList) {
@@ -147,13 +157,17 @@ TEST_F(ContentListTest, FailuresFallBackToTheSavedPairThenTheEmbeddedList) {
         std::string note;
     } cases[] = {
         {keys_.sign_hex(list_text("başka")), 200, 200,
-         "Sunucudaki içerik listesi doğrulanamadı, son bilinen liste kullanılıyor. (İçerik listesinin imzası "
+         "Sunucudaki içerik listesi doğrulanamadı, son bilinen liste kullanılıyor. (İçerik "
+         "listesinin imzası "
          "tutmuyor; liste kullanılmadı.)"},
         {keys_.sign_hex(fresh).substr(1), 200, 200,
-         "Sunucudaki içerik listesi doğrulanamadı, son bilinen liste kullanılıyor. (İmza hex biçiminde değil.)"},
+         "Sunucudaki içerik listesi doğrulanamadı, son bilinen liste kullanılıyor. (İmza hex "
+         "biçiminde değil.)"},
         {"\xff\xfe", 200, 200,
-         "Sunucudaki içerik listesi doğrulanamadı, son bilinen liste kullanılıyor. (İmza dosyası okunamadı.)"},
-        {keys_.sign_hex(fresh), 200, 404, "Sunucudaki içerik listesine ulaşılamadı, son bilinen liste kullanılıyor. "},
+         "Sunucudaki içerik listesi doğrulanamadı, son bilinen liste kullanılıyor. (İmza dosyası "
+         "okunamadı.)"},
+        {keys_.sign_hex(fresh), 200, 404,
+         "Sunucudaki içerik listesine ulaşılamadı, son bilinen liste kullanılıyor. "},
     };
     for (auto& c : cases) {
         auto server = serve(fresh, c.sig, c.list_status, c.sig_status);
@@ -168,18 +182,23 @@ TEST_F(ContentListTest, FailuresFallBackToTheSavedPairThenTheEmbeddedList) {
         EXPECT_TRUE(std::holds_alternative<ProgressEvent::Started>(events[0].value));
         EXPECT_TRUE(std::holds_alternative<ProgressEvent::Finished>(events[2].value));
         sink_.clear();
-        EXPECT_EQ(read_file(root_ / "meta/manifest.json").value(), saved) << "a failed pair is never saved";
+        EXPECT_EQ(read_file(root_ / "meta/manifest.json").value(), saved)
+            << "a failed pair is never saved";
     }
 
     // A saved list without its signature, or edited by hand, is passed over.
     fs::remove(root_ / "meta/manifest.json.sig");
-    auto offline = "http://127.0.0.1:" + std::to_string(quenk_testing::closed_port()) + "/quenk.json";
+    auto offline =
+        "http://127.0.0.1:" + std::to_string(quenk_testing::closed_port()) + "/quenk.json";
     EXPECT_EQ(load(offline)->server.name, "QUENK");
     save_pair(saved + " ", keys_.sign_hex(saved));
     EXPECT_EQ(load(offline)->server.name, "QUENK");
     auto notes = sink_.notes();
     ASSERT_EQ(notes.size(), 2u);
-    EXPECT_TRUE(notes[0].starts_with("Sunucudaki içerik listesine ulaşılamadı, son bilinen liste kullanılıyor. (Bağlantı kurulamadı: " + offline))
+    EXPECT_TRUE(
+        notes[0].starts_with("Sunucudaki içerik listesine ulaşılamadı, son bilinen liste "
+                             "kullanılıyor. (Bağlantı kurulamadı: " +
+                             offline))
         << notes[0];
 }
 
@@ -190,7 +209,8 @@ TEST_F(ContentListTest, NewerSchemaEndsTheStageAndKeepsTheSavedPair) {
     auto server = serve(newer, keys_.sign_hex(newer));
     auto manifest = load(server->url("/quenk.json"));
     ASSERT_FALSE(manifest);
-    EXPECT_EQ(manifest.error().display(), "Bu launcher sürümü eski kaldı. Lütfen launcher'ı güncelle.");
+    EXPECT_EQ(manifest.error().display(),
+              "Bu launcher sürümü eski kaldı. Lütfen launcher'ı güncelle.");
     EXPECT_EQ(read_file(root_ / "meta/manifest.json").value(), saved);
     EXPECT_TRUE(sink_.notes().empty());
     EXPECT_TRUE(std::holds_alternative<ProgressEvent::Finished>(sink_.events().back().value));
@@ -213,7 +233,8 @@ TEST(SavedStatsUrl, UsesAVerifiedSavedListElseTheEmbeddedOne) {
     TempDir root;
     auto embedded = parse_manifest(embedded_content_list()).value();
     EXPECT_EQ(saved_stats_url(root.path(), keys.key_hex(), embedded), embedded.stats->url);
-    std::string list = R"({"schema":1,"minecraft":"26.2","server":{"name":"Q","address":"a"},"stats":{"url":"http://s"}})";
+    std::string list =
+        R"({"schema":1,"minecraft":"26.2","server":{"name":"Q","address":"a"},"stats":{"url":"http://s"}})";
     ASSERT_TRUE(write_file_atomic(root / "meta/manifest.json", list));
     ASSERT_TRUE(write_file_atomic(root / "meta/manifest.json.sig", keys.sign_hex(list)));
     EXPECT_EQ(saved_stats_url(root.path(), keys.key_hex(), embedded), "http://s");

@@ -14,8 +14,10 @@ TEST(EventPayloads, ProgressKeysComeInTheirOrderWithTheTurkishLabel) {
     } cases[] = {
         {ProgressEvent::started(Stage::Assets, 12345678, ProgressUnit::Bytes),
          R"({"type":"started","stage":"assets","total":12345678,"unit":"bytes","label":"Oyun dosyaları"})"},
-        {ProgressEvent::advanced(Stage::Pack, 7), R"({"type":"advanced","stage":"pack","delta":7,"label":"Doku paketi"})"},
-        {ProgressEvent::finished(Stage::Launch), R"({"type":"finished","stage":"launch","label":"Başlatma"})"},
+        {ProgressEvent::advanced(Stage::Pack, 7),
+         R"({"type":"advanced","stage":"pack","delta":7,"label":"Doku paketi"})"},
+        {ProgressEvent::finished(Stage::Launch),
+         R"({"type":"finished","stage":"launch","label":"Başlatma"})"},
         {ProgressEvent::note(Stage::Manifest, "a \"b\""),
          R"({"type":"note","stage":"manifest","text":"a \"b\"","label":"İçerik listesi"})"},
     };
@@ -23,8 +25,10 @@ TEST(EventPayloads, ProgressKeysComeInTheirOrderWithTheTurkishLabel) {
 }
 
 TEST(EventPayloads, UpdateProgressAndGameExit) {
-    EXPECT_EQ(update_progress_json("0.2.2", 10, 0), R"({"version":"0.2.2","downloaded":10,"total":0})");
-    EXPECT_EQ(game_exited_json(static_cast<std::int32_t>(static_cast<std::uint32_t>(3221225477u))), "-1073741819");
+    EXPECT_EQ(update_progress_json("0.2.2", 10, 0),
+              R"({"version":"0.2.2","downloaded":10,"total":0})");
+    EXPECT_EQ(game_exited_json(static_cast<std::int32_t>(static_cast<std::uint32_t>(3221225477u))),
+              "-1073741819");
     EXPECT_EQ(game_exited_json(0), "0");
     EXPECT_EQ(game_exited_json(std::nullopt), "null");
 }

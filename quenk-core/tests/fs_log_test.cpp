@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) { return read_file(p).value_or("<missing>"); }
+std::string slurp(const fs::path& p) {
+    return read_file(p).value_or("<missing>");
+}
 
 std::vector<std::string> names_in(const fs::path& dir) {
     std::vector<std::string> names;
@@ -109,7 +111,9 @@ TEST(LauncherLog, RotatesOnlyAboveOneMillionBytes) {
             EXPECT_EQ(current.size(), size + 20 + text.size() + 1);
         } else {
             EXPECT_EQ(fs::file_size(root / "logs/launcher.onceki.log"), size);
-            EXPECT_TRUE(std::regex_match(current, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d launcher 0\.2\.1 açıldı \| /root\n)")))
+            EXPECT_TRUE(std::regex_match(
+                current,
+                std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d launcher 0\.2\.1 açıldı \| /root\n)")))
                 << current;
         }
     }
@@ -124,10 +128,12 @@ TEST(LauncherLog, ErrorLinesCarryTheChainAndNoFileDropsAll) {
         log_error(log, "oyna", LauncherError::verify("/x/z", "abc", "def"));
     }
     auto text = slurp(root / "logs/launcher.log");
-    EXPECT_NE(text.find(" HATA [oyna] Dosya işlemi başarısız: /x/y <- Permission denied\n"), std::string::npos)
+    EXPECT_NE(text.find(" HATA [oyna] Dosya işlemi başarısız: /x/y <- Permission denied\n"),
+              std::string::npos)
         << text;
-    EXPECT_NE(text.find(" HATA [oyna] İndirilen dosya doğrulanamadı: /x/z (beklenen abc, bulunan def)\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find(" HATA [oyna] İndirilen dosya doğrulanamadı: /x/z (beklenen abc, bulunan def)\n"),
+        std::string::npos);
 
     // A root that is a file: no logs directory, nothing written, no failure.
     std::ofstream(root / "plainfile") << "";
@@ -143,7 +149,8 @@ TEST(LauncherLog, ConcurrentLinesStayWhole) {
         std::vector<std::thread> threads;
         for (int t = 0; t < 4; ++t)
             threads.emplace_back([&, t] {
-                for (int i = 0; i < 200; ++i) log_line(log, std::string(500, static_cast<char>('a' + t)));
+                for (int i = 0; i < 200; ++i)
+                    log_line(log, std::string(500, static_cast<char>('a' + t)));
             });
         for (auto& th : threads) th.join();
     }

@@ -7,7 +7,8 @@ using quenk_common::LauncherError;
 
 namespace {
 
-const std::string kMinimal = R"({"schema":1,"minecraft":"26.2","server":{"name":"Q","address":"host:25565"}})";
+const std::string kMinimal =
+    R"({"schema":1,"minecraft":"26.2","server":{"name":"Q","address":"host:25565"}})";
 
 // The minimal list with one top-level member added.
 std::string with(std::string_view member) {
@@ -15,7 +16,8 @@ std::string with(std::string_view member) {
 }
 
 std::string mod(std::string_view extra) {
-    return R"({"name":"M","file":"m.jar","url":"https://x/m.jar","sha512":"ab","size":0)" + std::string(extra) + "}";
+    return R"({"name":"M","file":"m.jar","url":"https://x/m.jar","sha512":"ab","size":0)" +
+           std::string(extra) + "}";
 }
 
 }  // namespace
@@ -30,13 +32,15 @@ TEST(Manifest, EmbeddedListGivesItsValues) {
     EXPECT_EQ(m->fabric_loader, "0.19.5");
     EXPECT_EQ(m->server.name, "QUENK");
     ASSERT_TRUE(m->pack && m->stats);
-    EXPECT_TRUE(m->pack->url.starts_with("http://") && m->pack->url.ends_with("/packs/drovstrike.zip"));
+    EXPECT_TRUE(m->pack->url.starts_with("http://") &&
+                m->pack->url.ends_with("/packs/drovstrike.zip"));
     EXPECT_TRUE(m->stats->url.starts_with("http://") && m->stats->url.ends_with("/quenk/api"));
     EXPECT_EQ(m->pack->id.size(), 36u);
     ASSERT_EQ(m->mods.size(), 16u);
     EXPECT_EQ(std::count_if(m->mods.begin(), m->mods.end(), [](auto& x) { return x.optional; }), 8);
     EXPECT_EQ(m->mods[0].name, "Fabric API");
-    EXPECT_TRUE(m->mods[0].url.ends_with("/data/P7dR8mSH/versions/ewUK83HI/fabric-api-0.161.0%2B26.2.jar"));
+    EXPECT_TRUE(
+        m->mods[0].url.ends_with("/data/P7dR8mSH/versions/ewUK83HI/fabric-api-0.161.0%2B26.2.jar"));
     EXPECT_EQ(m->mods[15].description, "Daha az bellek, daha hızlı açılış.");
     EXPECT_EQ(m->mods_policy, ModsPolicy::Strict);
     EXPECT_TRUE(m->jvm_args.empty());
@@ -50,7 +54,8 @@ TEST(Manifest, OptionalPartsTakeTheirDefaults) {
     auto m = parse_manifest(kMinimal);
     ASSERT_TRUE(m) << m.error().display();
     EXPECT_FALSE(m->fabric_loader || m->pack || m->stats);
-    EXPECT_TRUE(m->mods.empty() && m->jvm_args.empty() && m->game_args.empty() && m->options.empty());
+    EXPECT_TRUE(m->mods.empty() && m->jvm_args.empty() && m->game_args.empty() &&
+                m->options.empty());
     EXPECT_EQ(m->mods_policy, ModsPolicy::Strict);
 
     EXPECT_FALSE(parse_manifest(with(R"("pack":null)"))->pack);
@@ -62,7 +67,10 @@ TEST(Manifest, OptionalPartsTakeTheirDefaults) {
     EXPECT_EQ(parse_manifest(with(R"("options":{"a":"1","a":"2"})"))->options.at("a"), "2");
     EXPECT_EQ(parse_manifest(with(R"("x":{"deep":[1,{"y":null}]},"z":5)"))->minecraft, "26.2");
     EXPECT_TRUE(parse_manifest(kMinimal + " \r\n\t"));
-    EXPECT_EQ(parse_manifest(R"({"schema":0,"minecraft":"26.2","server":{"name":"Q","address":"a"}})")->schema, 0u);
+    EXPECT_EQ(
+        parse_manifest(R"({"schema":0,"minecraft":"26.2","server":{"name":"Q","address":"a"}})")
+            ->schema,
+        0u);
 }
 
 TEST(Manifest, FaultsAreReadErrorsNamingTheList) {
@@ -103,16 +111,19 @@ TEST(Manifest, FaultsAreReadErrorsNamingTheList) {
         EXPECT_EQ(m.error().display(), "İçerik listesi okunamadı: " + read->detail);
     }
     auto dup = parse_manifest(with(R"("server":{"name":"R","address":"b"})"));
-    EXPECT_NE(dup.error().get_if<LauncherError::Read>()->detail.find("duplicate field `server`"), std::string::npos);
+    EXPECT_NE(dup.error().get_if<LauncherError::Read>()->detail.find("duplicate field `server`"),
+              std::string::npos);
     auto missing = parse_manifest(R"({"schema":1,"server":{"name":"Q","address":"a"}})");
     EXPECT_NE(missing.error().display().find("missing field `minecraft`"), std::string::npos);
 }
 
 TEST(Manifest, NewerSchemaAsksForAnUpdateOnlyWhenWellFormed) {
-    auto newer = parse_manifest(R"({"schema":2,"minecraft":"26.2","server":{"name":"Q","address":"a"}})");
+    auto newer =
+        parse_manifest(R"({"schema":2,"minecraft":"26.2","server":{"name":"Q","address":"a"}})");
     ASSERT_FALSE(newer);
     ASSERT_TRUE(newer.error().is<LauncherError::Message>());
-    EXPECT_EQ(newer.error().display(), "Bu launcher sürümü eski kaldı. Lütfen launcher'ı güncelle.");
+    EXPECT_EQ(newer.error().display(),
+              "Bu launcher sürümü eski kaldı. Lütfen launcher'ı güncelle.");
     auto newer_broken = parse_manifest(R"({"schema":2,"server":{"name":"Q","address":"a"}})");
     EXPECT_TRUE(newer_broken.error().is<LauncherError::Read>());
 }

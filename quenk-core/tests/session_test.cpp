@@ -1,5 +1,5 @@
-#include "quenk-core/fs.hpp"
 #include "quenk-core/session.hpp"
+#include "quenk-core/fs.hpp"
 #include "quenk-core/tests/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,8 @@ TEST(LauncherSettings, UnreadableFilesGiveNoNameAndSavingKeepsOnlyTheName) {
         EXPECT_EQ(read_launcher_username(root.path()), c.name) << c.text;
     }
     ASSERT_TRUE(save_launcher_username(root / "new-root", "Oyuncu_1"));
-    EXPECT_EQ(read_file(root / "new-root/launcher.json").value(), "{\n  \"username\": \"Oyuncu_1\"\n}");
+    EXPECT_EQ(read_file(root / "new-root/launcher.json").value(),
+              "{\n  \"username\": \"Oyuncu_1\"\n}");
 }
 
 TEST(SessionToken, UsableOnlyWhenFreshForThePlayerAndPlain) {

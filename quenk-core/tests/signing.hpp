@@ -29,7 +29,8 @@ struct Ed25519KeyPair {
 
     std::array<std::uint8_t, 64> sign(std::span<const std::uint8_t> msg) const {
         std::array<std::uint8_t, 64> sig{};
-        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(),
+                                                                    &EVP_MD_CTX_free);
         EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get());
         std::size_t len = sig.size();
         EVP_DigestSign(ctx.get(), sig.data(), &len, msg.data(), msg.size());

@@ -10,9 +10,10 @@ TEST(StatsRecords, DefaultsFillMissingKeysAndAllKeysAreWrittenBack) {
     ASSERT_TRUE(card);
     EXPECT_EQ(card->stats.rank, -1);
     EXPECT_FALSE(card->places.kd || card->places.rating);
-    EXPECT_EQ(json::to_json(*card),
-              R"({"name":"","mmr":0,"placed":false,"rank":-1,"played":0,"matches":0,"wins":0,"losses":0,)"
-              R"("draws":0,"kills":0,"deaths":0,"assists":0,"headshots":0,"mvps":0,"places":{"kd":null,"rating":null}})");
+    EXPECT_EQ(
+        json::to_json(*card),
+        R"({"name":"","mmr":0,"placed":false,"rank":-1,"played":0,"matches":0,"wins":0,"losses":0,)"
+        R"("draws":0,"kills":0,"deaths":0,"assists":0,"headshots":0,"mvps":0,"places":{"kd":null,"rating":null}})");
 
     auto full = json::from_json<PlayerCard>(
         R"({"places":{"kd":3},"mmr":-5,"name":"Ali","future":{"x":1},"kills":9223372036854775808})");
@@ -33,10 +34,12 @@ TEST(StatsRecords, DefaultsFillMissingKeysAndAllKeysAreWrittenBack) {
 }
 
 TEST(StatsRecords, UnreadableDocuments) {
-    for (const char* text : {R"({"kd":{}})", R"({"rating":{}})", R"({"kd":{},"rating":{},"kd":{}})"})
+    for (const char* text :
+         {R"({"kd":{}})", R"({"rating":{}})", R"({"kd":{},"rating":{},"kd":{}})"})
         EXPECT_FALSE(json::from_json<Boards>(text)) << text;
-    for (const char* text : {R"({"rank":2147483648})", R"({"mmr":9223372036854775808})", R"({"wins":1.0})",
-                             R"({"name":null})", R"({"places":null})", R"({"wins":-1})"})
+    for (const char* text :
+         {R"({"rank":2147483648})", R"({"mmr":9223372036854775808})", R"({"wins":1.0})",
+          R"({"name":null})", R"({"places":null})", R"({"wins":-1})"})
         EXPECT_FALSE(json::from_json<PlayerCard>(text)) << text;
     EXPECT_FALSE(json::from_json<Drc>(R"({"balance":12.5,"state":"ok"})"));
     EXPECT_FALSE(json::from_json<Drc>(R"({"balance":1})"));
@@ -53,9 +56,11 @@ TEST(StatsRecords, DrcStatesAndCachedTags) {
     EXPECT_EQ(json::from_json<Drc>(R"({"state":"no_token"})")->state, DrcState::NoToken);
 
     Cached<CardData> copy{7, std::nullopt, CardData{std::nullopt, Drc{DrcState::NoToken, {}, {}}}};
-    EXPECT_EQ(json::to_json(copy),
-              R"({"fetched":7,"body":{"player":null,"drc":{"state":"no_token","balance":null,"status":null}}})");
-    auto with_null_tag = json::from_json<Cached<CardData>>(R"({"fetched":7,"etag":null,"body":{"drc":{"state":"ok"}}})");
+    EXPECT_EQ(
+        json::to_json(copy),
+        R"({"fetched":7,"body":{"player":null,"drc":{"state":"no_token","balance":null,"status":null}}})");
+    auto with_null_tag = json::from_json<Cached<CardData>>(
+        R"({"fetched":7,"etag":null,"body":{"drc":{"state":"ok"}}})");
     ASSERT_TRUE(with_null_tag);
     EXPECT_FALSE(with_null_tag->etag);
     copy.etag = "W/\"1\"";
@@ -65,12 +70,14 @@ TEST(StatsRecords, DrcStatesAndCachedTags) {
 TEST(StatsRecords, ViewWritesEveryKeyInOrder) {
     StatsView view;
     view.detail = "not written";
-    EXPECT_EQ(json::to_json(view),
-              R"({"state":"off","problem":null,"fetched":null,"retryAfter":null,"boards":null,)"
-              R"("card":{"state":"none","player":null},"drc":{"state":"unknown","balance":null,"status":null}})");
+    EXPECT_EQ(
+        json::to_json(view),
+        R"({"state":"off","problem":null,"fetched":null,"retryAfter":null,"boards":null,)"
+        R"("card":{"state":"none","player":null},"drc":{"state":"unknown","balance":null,"status":null}})");
     view.state = StatsState::Stale;
     view.problem = StatsProblem::RateLimited;
     view.retry_after = 60;
-    EXPECT_NE(json::to_json(view).find(R"("problem":"rate_limited","fetched":null,"retryAfter":60)"),
-              std::string::npos);
+    EXPECT_NE(
+        json::to_json(view).find(R"("problem":"rate_limited","fetched":null,"retryAfter":60)"),
+        std::string::npos);
 }

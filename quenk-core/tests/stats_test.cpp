@@ -1,5 +1,5 @@
-#include "quenk-core/fs.hpp"
 #include "quenk-core/stats.hpp"
+#include "quenk-core/fs.hpp"
 #include "quenk-core/tests/temp_dir.hpp"
 #include "testing/servers.hpp"
 
@@ -53,16 +53,22 @@ protected:
         return runtime_.block_on(std::move(task));
     }
 
-    tl::expected<StatsReply, StatsFetchError> fetch(const std::string& url, std::optional<std::string> token = {},
+    tl::expected<StatsReply, StatsFetchError> fetch(const std::string& url,
+                                                    std::optional<std::string> token = {},
                                                     std::optional<std::string> etag = {}) {
         return run(fetch_stats(*client_, url, std::move(token), std::move(etag)));
     }
 
-    StatsView view(const ScriptServer& server, std::optional<std::string> name, std::uint64_t now = 1000) {
-        return run(load_stats_view(*client_, server.url("/api"), std::move(name), root_.path(), now)).view;
+    StatsView view(const ScriptServer& server, std::optional<std::string> name,
+                   std::uint64_t now = 1000) {
+        return run(load_stats_view(*client_, server.url("/api"), std::move(name), root_.path(),
+                                   now))
+            .view;
     }
 
-    void write(const std::string& rel, std::string_view text) { ASSERT_TRUE(write_file_atomic(root_ / rel, text)); }
+    void write(const std::string& rel, std::string_view text) {
+        ASSERT_TRUE(write_file_atomic(root_ / rel, text));
+    }
 
     rt::Runtime runtime_;
     std::optional<StatsClient> client_;
@@ -70,7 +76,8 @@ protected:
 };
 
 const std::string kBoards = R"({"updated":5,"kd":{"total":1,"top":[{"name":"A"}]},"rating":{}})";
-const std::string kPlayer = R"({"player":{"name":"Ali_01","mmr":1200},"drc":{"state":"ok","balance":50}})";
+const std::string kPlayer =
+    R"({"player":{"name":"Ali_01","mmr":1200},"drc":{"state":"ok","balance":50}})";
 
 std::string route(std::string_view path, std::string_view steps) {
     return fmt::format(R"("/api{}":[{}])", path, steps);
@@ -88,7 +95,8 @@ std::string script(std::initializer_list<std::string> routes) {
 }
 
 std::string body(std::string_view json_text, int status = 200, std::string_view headers = "{}") {
-    return fmt::format(R"({{"status":{},"headers":{},"body":{}}})", status, headers, json::write(json::Value(std::string(json_text))));
+    return fmt::format(R"({{"status":{},"headers":{},"body":{}}})", status, headers,
+                       json::write(json::Value(std::string(json_text))));
 }
 
 }  // namespace
@@ -122,10 +130,12 @@ TEST_F(StatsTest, FetchSendsItsHeadersAndReadsTagsAndBodies) {
 TEST_F(StatsTest, FetchClassifiesFailures) {
     ScriptServer server(script({
         route("/busy", body(R"({"error":"MAINT"})", 503)),
-        route("/slow", R"({"status":429,"headers":{"Retry-After":"30"}},{"status":429,"headers":{"Retry-After":"+30"}},)"
-                       R"({"status":429,"headers":{"Retry-After":"  30 "}},{"status":429,"headers":{"Retry-After":"30s"}},)"
-                       R"({"status":429,"headers":{"Retry-After":"-30"}},)"
-                       R"({"status":429,"headers":{"Retry-After":"Wed, 21 Oct 2015 07:28:00 GMT"}})"),
+        route(
+            "/slow",
+            R"({"status":429,"headers":{"Retry-After":"30"}},{"status":429,"headers":{"Retry-After":"+30"}},)"
+            R"({"status":429,"headers":{"Retry-After":"  30 "}},{"status":429,"headers":{"Retry-After":"30s"}},)"
+            R"({"status":429,"headers":{"Retry-After":"-30"}},)"
+            R"({"status":429,"headers":{"Retry-After":"Wed, 21 Oct 2015 07:28:00 GMT"}})"),
         route("/gone", R"({"status":404})"),
         route("/exact", R"({"body_size":1048576})"),
         route("/huge", R"({"body_size":1048577})"),
@@ -139,7 +149,8 @@ TEST_F(StatsTest, FetchClassifiesFailures) {
     EXPECT_EQ(busy.error().code, "MAINT");
     EXPECT_EQ(busy.error().message, server.url("/api/busy") + ": 503 MAINT");
 
-    std::optional<std::uint64_t> expected[] = {30, 30, 30, std::nullopt, std::nullopt, std::nullopt};
+    std::optional<std::uint64_t> expected[] = {30,           30,           30,
+                                               std::nullopt, std::nullopt, std::nullopt};
     for (auto want : expected) {
         auto slow = fetch(server.url("/api/slow"));
         ASSERT_FALSE(slow);
@@ -163,10 +174,12 @@ TEST_F(StatsTest, FetchClassifiesFailures) {
     auto stall = fetch(server.url("/api/stall"));
     ASSERT_FALSE(stall);
     EXPECT_EQ(stall.error().kind, StatsProblem::Unreachable);
-    EXPECT_TRUE(stall.error().message.starts_with("Bağlantı kurulamadı: " + server.url("/api/stall") + " <- "))
+    EXPECT_TRUE(stall.error().message.starts_with(
+        "Bağlantı kurulamadı: " + server.url("/api/stall") + " <- "))
         << stall.error().message;
 
-    auto refused = fetch("http://127.0.0.1:" + std::to_string(quenk_testing::closed_port()) + "/v1/boards");
+    auto refused =
+        fetch("http://127.0.0.1:" + std::to_string(quenk_testing::closed_port()) + "/v1/boards");
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().kind, StatsProblem::Unreachable);
     EXPECT_FALSE(refused.error().status);
@@ -177,24 +190,32 @@ TEST(StatsToken, TravelsOnlyOverHttpsOrToLoopback) {
         const char* url;
         bool allowed;
     } cases[] = {
-        {"https://stats.example.net/api", true}, {"HTTPS://x", true},
-        {"http://127.0.0.1:8080/api", true},     {"http://127.9.9.9", true},
-        {"http://localhost/api", true},          {"http://[::1]:80/api", true},
-        {"http://oyna.quenk.net/quenk/api", false}, {"http://127.0.0.1.evil.net/api", false},
-        {"http://user@127.0.0.1x/", false},      {"ftp://127.0.0.1/", false},
-        {"http://10.0.0.1/", false},             {"no scheme", false},
+        {"https://stats.example.net/api", true},
+        {"HTTPS://x", true},
+        {"http://127.0.0.1:8080/api", true},
+        {"http://127.9.9.9", true},
+        {"http://localhost/api", true},
+        {"http://[::1]:80/api", true},
+        {"http://oyna.quenk.net/quenk/api", false},
+        {"http://127.0.0.1.evil.net/api", false},
+        {"http://user@127.0.0.1x/", false},
+        {"ftp://127.0.0.1/", false},
+        {"http://10.0.0.1/", false},
+        {"no scheme", false},
     };
     for (auto& c : cases) EXPECT_EQ(token_transport_allowed(c.url), c.allowed) << c.url;
 }
 
 TEST_F(StatsTest, AddressAndNameAreNormalised) {
-    ScriptServer server(script({route("/v1/boards", body(kBoards)), route("/v1/players/Ali_01", body(kPlayer))}));
-    auto result = run(load_stats_view(*client_, "\u3000 " + server.url("/api") + "/// \n", std::string("\u00a0Ali_01\t"),
-                                      root_.path(), 1000));
+    ScriptServer server(
+        script({route("/v1/boards", body(kBoards)), route("/v1/players/Ali_01", body(kPlayer))}));
+    auto result = run(load_stats_view(*client_, "\u3000 " + server.url("/api") + "/// \n",
+                                      std::string("\u00a0Ali_01\t"), root_.path(), 1000));
     EXPECT_EQ(result.view.state, StatsState::Live);
     EXPECT_EQ(result.view.card.state, CardState::Found);
     EXPECT_EQ(result.view.drc.state, DrcState::NoToken) << "the public lookup carries no balance";
-    EXPECT_EQ(paths(server), (std::vector<std::string>{"/api/v1/boards", "/api/v1/players/Ali_01"}));
+    EXPECT_EQ(paths(server),
+              (std::vector<std::string>{"/api/v1/boards", "/api/v1/players/Ali_01"}));
     EXPECT_TRUE(fs::exists(root_ / "cache/stats/ali_01.json"));
     EXPECT_TRUE(fs::exists(root_ / "cache/stats/boards.json"));
 
@@ -204,7 +225,9 @@ TEST_F(StatsTest, AddressAndNameAreNormalised) {
     EXPECT_EQ(paths(server).size(), 3u) << "only the boards were asked";
 
     for (const char* blank : {"", " / // "}) {
-        auto off = run(load_stats_view(*client_, std::string(blank), std::string("Ali_01"), root_.path(), 1000)).view;
+        auto off = run(load_stats_view(*client_, std::string(blank), std::string("Ali_01"),
+                                       root_.path(), 1000))
+                       .view;
         EXPECT_EQ(off.state, StatsState::Off);
         EXPECT_EQ(off.card.state, CardState::Unknown);
     }
@@ -213,12 +236,14 @@ TEST_F(StatsTest, AddressAndNameAreNormalised) {
 }
 
 TEST_F(StatsTest, RefusedTokenIsRemovedAndThePublicCardShown) {
-    ScriptServer server(script({route("/v1/boards", body(kBoards)), route("/v1/me", body(R"({"error":"BAD_TOKEN"})", 401)),
+    ScriptServer server(script({route("/v1/boards", body(kBoards)),
+                                route("/v1/me", body(R"({"error":"BAD_TOKEN"})", 401)),
                                 route("/v1/players/Ali_01", body(kPlayer))}));
     write("oturum/ali_01.json", R"({"token":"tok","name":"Ali_01","expires":2000})");
     auto v = view(server, std::string("Ali_01"));
     EXPECT_FALSE(fs::exists(root_ / "oturum/ali_01.json"));
-    EXPECT_EQ(paths(server), (std::vector<std::string>{"/api/v1/boards", "/api/v1/me", "/api/v1/players/Ali_01"}));
+    EXPECT_EQ(paths(server),
+              (std::vector<std::string>{"/api/v1/boards", "/api/v1/me", "/api/v1/players/Ali_01"}));
     EXPECT_EQ(v.state, StatsState::Live);
     EXPECT_FALSE(v.problem);
     EXPECT_EQ(v.drc.state, DrcState::NoToken);
@@ -238,14 +263,16 @@ TEST_F(StatsTest, TokenCardDerivesTheBalance) {
         {R"(,"drc":{"state":"frozen"})", DrcState::Unknown, std::nullopt},
     };
     for (auto& c : cases) {
-        ScriptServer server(script({route("/v1/boards", body(kBoards)),
-                                    route("/v1/me", body(std::string(R"({"player":{"name":"Ali_01"})") + c.drc + "}"))}));
+        ScriptServer server(script(
+            {route("/v1/boards", body(kBoards)),
+             route("/v1/me", body(std::string(R"({"player":{"name":"Ali_01"})") + c.drc + "}"))}));
         write("oturum/ali_01.json", R"({"token":"tok","name":"ali_01","expires":2000})");
         auto v = view(server, std::string("Ali_01"));
         EXPECT_EQ(v.drc.state, c.state) << c.drc;
         EXPECT_EQ(v.drc.balance.value, c.balance) << c.drc;
         EXPECT_EQ(seen(server).at(1).headers["authorization"], "Bearer tok");
-        auto copy = json::from_json<Cached<CardData>>(read_file(root_ / "cache/stats/ali_01.json").value());
+        auto copy =
+            json::from_json<Cached<CardData>>(read_file(root_ / "cache/stats/ali_01.json").value());
         ASSERT_TRUE(copy);
         EXPECT_FALSE(copy->etag);
         EXPECT_EQ(copy->body.drc, v.drc);
@@ -254,20 +281,26 @@ TEST_F(StatsTest, TokenCardDerivesTheBalance) {
 
 TEST_F(StatsTest, UnknownPlayerIsMissingAndStored) {
     for (auto [status, code] : {std::pair{404, "NOT_FOUND"}, std::pair{400, "BAD_NAME"}}) {
-        ScriptServer server(script({route("/v1/boards", body(kBoards)),
-                                    route("/v1/players/Nobody", body(fmt::format(R"({{"error":"{}"}})", code), status))}));
+        ScriptServer server(script(
+            {route("/v1/boards", body(kBoards)),
+             route("/v1/players/Nobody", body(fmt::format(R"({{"error":"{}"}})", code), status))}));
         auto v = view(server, std::string("Nobody"));
         EXPECT_EQ(v.card.state, CardState::Missing);
         EXPECT_EQ(v.drc.state, DrcState::NoToken);
         EXPECT_FALSE(v.problem);
-        auto copy = json::from_json<Cached<CardData>>(read_file(root_ / "cache/stats/nobody.json").value()).value();
+        auto copy =
+            json::from_json<Cached<CardData>>(read_file(root_ / "cache/stats/nobody.json").value())
+                .value();
         EXPECT_FALSE(copy.body.player);
         EXPECT_EQ(copy.body.drc.state, DrcState::NoToken);
     }
-    ScriptServer other_code(script({route("/v1/boards", body(kBoards)),
-                                    route("/v1/players/Nobody", body(R"({"error":"not_found"})", 404))}));
+    ScriptServer other_code(
+        script({route("/v1/boards", body(kBoards)),
+                route("/v1/players/Nobody", body(R"({"error":"not_found"})", 404))}));
     TempDir fresh;
-    auto v = run(load_stats_view(*client_, other_code.url("/api"), std::string("Nobody"), fresh.path(), 1000)).view;
+    auto v = run(load_stats_view(*client_, other_code.url("/api"), std::string("Nobody"),
+                                 fresh.path(), 1000))
+                 .view;
     EXPECT_EQ(v.card.state, CardState::Unknown);
     EXPECT_EQ(v.problem, Nullable<StatsProblem>(StatsProblem::Unreachable));
     EXPECT_EQ(v.state, StatsState::Live) << "a failed card without a copy leaves the state live";
@@ -277,7 +310,8 @@ TEST_F(StatsTest, StoredCopiesStandInAndTheStateFollows) {
     // Boards from the copy after a failure, card fresh: stale, oldest time.
     write("cache/stats/boards.json", R"({"fetched":400,"etag":"\"b1\"","body":)" + kBoards + "}");
     {
-        ScriptServer server(script({route("/v1/boards", body("{}", 500)), route("/v1/players/Ali_01", body(kPlayer))}));
+        ScriptServer server(script(
+            {route("/v1/boards", body("{}", 500)), route("/v1/players/Ali_01", body(kPlayer))}));
         auto v = view(server, std::string("Ali_01"));
         EXPECT_EQ(v.state, StatsState::Stale);
         EXPECT_EQ(v.fetched, Nullable<std::uint64_t>(400));
@@ -288,35 +322,42 @@ TEST_F(StatsTest, StoredCopiesStandInAndTheStateFollows) {
     }
     // 304 confirms the copy and renews its time.
     {
-        ScriptServer server(script({route("/v1/boards", R"({"status":304})"), route("/v1/players/Ali_01", R"({"status":304})")}));
+        ScriptServer server(script({route("/v1/boards", R"({"status":304})"),
+                                    route("/v1/players/Ali_01", R"({"status":304})")}));
         auto v = view(server, std::string("Ali_01"), 2000);
         EXPECT_EQ(v.state, StatsState::Live);
-        auto copy = json::from_json<Cached<Boards>>(read_file(root_ / "cache/stats/boards.json").value()).value();
+        auto copy =
+            json::from_json<Cached<Boards>>(read_file(root_ / "cache/stats/boards.json").value())
+                .value();
         EXPECT_EQ(copy.fetched, 2000u);
         EXPECT_EQ(copy.etag, "\"b1\"");
         EXPECT_EQ(v.card.state, CardState::Found) << "the card copy of the first run";
     }
     // Both failing: rate limit first, the larger retry-after wins.
     {
-        ScriptServer server(script({route("/v1/boards", R"({"status":429,"headers":{"Retry-After":"30"}})"),
-                                    route("/v1/players/Ali_01", R"({"status":503,"headers":{"Retry-After":"60"}})")}));
+        ScriptServer server(script(
+            {route("/v1/boards", R"({"status":429,"headers":{"Retry-After":"30"}})"),
+             route("/v1/players/Ali_01", R"({"status":503,"headers":{"Retry-After":"60"}})")}));
         auto v = view(server, std::string("Ali_01"));
         EXPECT_EQ(v.problem, Nullable<StatsProblem>(StatsProblem::RateLimited));
         EXPECT_EQ(v.retry_after, Nullable<std::uint64_t>(60));
         EXPECT_EQ(v.state, StatsState::Stale);
-        EXPECT_EQ(v.detail, server.url("/api/v1/boards") + ": 429 | " + server.url("/api/v1/players/Ali_01") + ": 503");
+        EXPECT_EQ(v.detail, server.url("/api/v1/boards") + ": 429 | " +
+                                server.url("/api/v1/players/Ali_01") + ": 503");
     }
 }
 
 TEST_F(StatsTest, NothingToShowIsUnreachable) {
-    ScriptServer server(script({route("/v1/boards", R"({"status":304})"), route("/v1/players/Ali_01", body("not json"))}));
+    ScriptServer server(script(
+        {route("/v1/boards", R"({"status":304})"), route("/v1/players/Ali_01", body("not json"))}));
     auto v = view(server, std::string("Ali_01"));
     EXPECT_EQ(v.state, StatsState::Unreachable);
     EXPECT_FALSE(v.boards);
     EXPECT_EQ(v.problem, Nullable<StatsProblem>(StatsProblem::BadData));
     EXPECT_FALSE(v.fetched);
     ASSERT_TRUE(v.detail);
-    EXPECT_TRUE(v.detail->starts_with(server.url("/api/v1/boards") + ": cevap okunamadı (304, ama kopya yok) | " +
+    EXPECT_TRUE(v.detail->starts_with(server.url("/api/v1/boards") +
+                                      ": cevap okunamadı (304, ama kopya yok) | " +
                                       server.url("/api/v1/players/Ali_01") + ": cevap okunamadı ("))
         << *v.detail;
     EXPECT_FALSE(fs::exists(root_ / "cache/stats/ali_01.json"));

@@ -18,7 +18,8 @@ std::string with(std::string_view extra) {
 }
 
 TEST(VersionJson, DefaultsOptionalsAndArguments) {
-    auto v = read_version_json(with(R"("arguments": {"game": ["--a", {"rules": [{"action": {"allow": null},
+    auto v = read_version_json(
+        with(R"("arguments": {"game": ["--a", {"rules": [{"action": {"allow": null},
         "os": {}, "features": {"f": true, "f": false}}], "value": ["x", "y"]}]}, "javaVersion": null)"));
     ASSERT_TRUE(v.has_value()) << v.error().display();
     EXPECT_EQ(v->type, "");
@@ -82,8 +83,9 @@ TEST(VersionJson, DeepUnknownValuesAreSkippedButReadValuesHaveALimit) {
         // The document is level 1, libraries 2, the library 3, rules 4, the
         // rule 5, os 6, version 7..levels.
         std::string inner = std::string(levels - 6, '[') + std::string(levels - 6, ']');
-        return with(R"("libraries": [{"name": "n", "rules": [{"action": "allow", "os": {"version": )" +
-                    inner + "}}]}]");
+        return with(
+            R"("libraries": [{"name": "n", "rules": [{"action": "allow", "os": {"version": )" +
+            inner + "}}]}]");
     };
     EXPECT_TRUE(read_version_json(nest(127)).has_value());
     auto too_deep = read_version_json(nest(128));

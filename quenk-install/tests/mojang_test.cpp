@@ -77,11 +77,12 @@ TEST_F(Mojang, InstallsTheVersionAndAssetsThenOnlyRefreshesTheList) {
     ASSERT_TRUE(again.has_value());
     ASSERT_TRUE(runtime.block_on(mojang::install_assets(ctx, again->description)).has_value());
     EXPECT_EQ(gets(), 5u + vendor.objects.size());  // the list alone
-    EXPECT_EQ(sink.events(),
-              (std::vector{ProgressEvent::started(Stage::Game, 0, quenk_common::ProgressUnit::Bytes),
-                           ProgressEvent::finished(Stage::Game),
-                           ProgressEvent::started(Stage::Assets, 0, quenk_common::ProgressUnit::Bytes),
-                           ProgressEvent::finished(Stage::Assets)}));
+    EXPECT_EQ(
+        sink.events(),
+        (std::vector{ProgressEvent::started(Stage::Game, 0, quenk_common::ProgressUnit::Bytes),
+                     ProgressEvent::finished(Stage::Game),
+                     ProgressEvent::started(Stage::Assets, 0, quenk_common::ProgressUnit::Bytes),
+                     ProgressEvent::finished(Stage::Assets)}));
 }
 
 TEST_F(Mojang, SavedDescriptionStandsInWhenTheListCannotBeHad) {
@@ -119,7 +120,8 @@ TEST_F(Mojang, SavedDescriptionStandsInWhenTheListCannotBeHad) {
 }
 
 TEST_F(Mojang, WithoutASavedDescriptionTheRefreshMustSucceed) {
-    std::string refused = fmt::format("http://127.0.0.1:{}/list.json", quenk_testing::closed_port());
+    std::string refused =
+        fmt::format("http://127.0.0.1:{}/list.json", quenk_testing::closed_port());
     auto ctx = context(refused);
     ctx.downloader.retries = 0;
     auto r = game(ctx);
@@ -144,7 +146,8 @@ TEST_F(Mojang, BadAssetIndexesAndHashes) {
     EXPECT_EQ(read_file(root / "assets/indexes/29.json"), vendor.index);
 
     // An index whose entry has a 39-character hash stops before any object.
-    std::string bad = R"({"objects": {"a/b.ogg": {"hash": "0123456789012345678901234567890123456789", "size": 1},
+    std::string bad =
+        R"({"objects": {"a/b.ogg": {"hash": "0123456789012345678901234567890123456789", "size": 1},
         "z/short.ogg": {"hash": "012345678901234567890123456789012345678", "size": 1}}})";
     write_file(www / "indexes/bad.json", bad);
     auto description = version->description;

@@ -43,14 +43,14 @@ protected:
                 quenk_content::pack::PackRef{kPackId, server->url("packs/drovstrike.zip")}};
     }
 
-    tl::expected<quenk_install::LaunchedGame, LauncherError> play(
-        quenk_install::ContentSelection c, std::string name = "Oyuncu_1") {
+    tl::expected<quenk_install::LaunchedGame, LauncherError> play(quenk_install::ContentSelection c,
+                                                                  std::string name = "Oyuncu_1") {
         quenk_install::PipelineOptions options;
         options.addresses = {vendor.version_list_url(), vendor.asset_base()};
         options.launch.probation = 300ms;
         return runtime.block_on(quenk_install::prepare_and_launch(
-            root.path(), std::move(c), quenk_install::PlayRequest{std::move(name), exe, false}, sink,
-            options));
+            root.path(), std::move(c), quenk_install::PlayRequest{std::move(name), exe, false},
+            sink, options));
     }
 
     std::size_t gets() const {
@@ -103,16 +103,19 @@ TEST_F(Pipeline, InstallsEverythingOnAnEmptyRootAndStartsTheClient) {
         }
     }
 
-    for (int i = 0; i < 200 && !fs::exists(root / "record.txt"); ++i) std::this_thread::sleep_for(10ms);
+    for (int i = 0; i < 200 && !fs::exists(root / "record.txt"); ++i)
+        std::this_thread::sleep_for(10ms);
     std::this_thread::sleep_for(50ms);
     std::string record = read_file(root / "record.txt");
     const std::string r = root.path().string();
-    EXPECT_NE(record.find(fmt::format(
-                  "arg=--adres\narg=oyun.example.net\narg=--ad\narg=Oyuncu_1\narg=--jar\narg={0}/versions/26.2/26.2.jar\n"
-                  "arg=--depo\narg={0}/assets\narg=--oturum\narg={0}/oturum/oyuncu_1.json\n"
-                  "arg=--paket\narg={0}/instance/downloads/{1}/{2}\ncwd={0}/client\nenv:QUENK_HOME={0}\n",
-                  r, kPackId, sha)),
-              std::string::npos)
+    EXPECT_NE(
+        record.find(fmt::format(
+            "arg=--adres\narg=oyun.example.net\narg=--ad\narg=Oyuncu_1\narg=--jar\narg={0}/"
+            "versions/26.2/26.2.jar\n"
+            "arg=--depo\narg={0}/assets\narg=--oturum\narg={0}/oturum/oyuncu_1.json\n"
+            "arg=--paket\narg={0}/instance/downloads/{1}/{2}\ncwd={0}/client\nenv:QUENK_HOME={0}\n",
+            r, kPackId, sha)),
+        std::string::npos)
         << record;
     ASSERT_TRUE(game->process.kill().has_value());
     ASSERT_TRUE(game->process.wait().has_value());

@@ -43,14 +43,17 @@ TEST(ProgressReporter, SumsAdvancedEventsAndSendsThemAtMostEvery80ms) {
 TEST(ProgressReporter, ConcurrentReportsLoseNothing) {
     std::mutex m;
     std::uint64_t sum = 0;
-    ProgressReporter reporter([&](const ProgressEvent& e) {
-        std::lock_guard lk(m);
-        sum += std::get<ProgressEvent::Advanced>(e.value).delta;
-    }, 0ms);
+    ProgressReporter reporter(
+        [&](const ProgressEvent& e) {
+            std::lock_guard lk(m);
+            sum += std::get<ProgressEvent::Advanced>(e.value).delta;
+        },
+        0ms);
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([&] {
-            for (int i = 0; i < 1000; ++i) reporter.report(ProgressEvent::advanced(Stage::Assets, 3));
+            for (int i = 0; i < 1000; ++i)
+                reporter.report(ProgressEvent::advanced(Stage::Assets, 3));
         });
     }
     for (auto& t : threads) t.join();
@@ -66,7 +69,8 @@ TEST(ProgressLogger, LinesPerEvent) {
     std::vector<Case> cases = {
         {ProgressEvent::started(Stage::Assets, 12345678, ProgressUnit::Bytes),
          "Oyun dosyaları başladı (12.3 MB)"},
-        {ProgressEvent::started(Stage::Assets, 3, ProgressUnit::Files), "Oyun dosyaları başladı (3 dosya)"},
+        {ProgressEvent::started(Stage::Assets, 3, ProgressUnit::Files),
+         "Oyun dosyaları başladı (3 dosya)"},
         {ProgressEvent::started(Stage::Pack, 0, ProgressUnit::Bytes), "Doku paketi başladı"},
         {ProgressEvent::finished(Stage::Launch), "Başlatma bitti"},
         {ProgressEvent::note(Stage::Game, "metin"), "Oyun: metin"},
@@ -75,7 +79,8 @@ TEST(ProgressLogger, LinesPerEvent) {
     Page page;
     ProgressReporter reporter(page.emit());
     std::vector<std::string> log;
-    quenk_install::ProgressLogger logger([&](std::string_view l) { log.emplace_back(l); }, reporter);
+    quenk_install::ProgressLogger logger([&](std::string_view l) { log.emplace_back(l); },
+                                         reporter);
     for (const auto& c : cases) {
         EXPECT_EQ(quenk_install::progress_log_line(c.event), c.line);
         logger.report(c.event);

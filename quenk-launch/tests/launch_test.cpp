@@ -45,9 +45,8 @@ protected:
         std::string address, std::optional<fs::path> pack = std::nullopt) {
         quenk_launch::PlayRequest request{"Oyuncu_1", exe, false};
         quenk_launch::GameFiles files{root / "versions/26.2/26.2.jar", root / "assets"};
-        return runtime.block_on(quenk_launch::launch_client(root.path(), std::move(address),
-                                                            request, files, std::move(pack), sink,
-                                                            {300ms}));
+        return runtime.block_on(quenk_launch::launch_client(
+            root.path(), std::move(address), request, files, std::move(pack), sink, {300ms}));
     }
 
     quenk_testing::TempDir root;
@@ -63,7 +62,8 @@ TEST_F(Launch, StartsTheClientWithItsArgumentsEnvironmentAndFolder) {
     ASSERT_TRUE(game.has_value()) << quenk_common::error_chain_text(game.error());
     EXPECT_EQ(game->process_id, static_cast<std::uint32_t>(game->process.pid()));
     EXPECT_EQ(game->output_log, root / "logs/oyun-cikti.log");
-    for (int i = 0; i < 200 && !fs::exists(root / "record.txt"); ++i) std::this_thread::sleep_for(10ms);
+    for (int i = 0; i < 200 && !fs::exists(root / "record.txt"); ++i)
+        std::this_thread::sleep_for(10ms);
     std::this_thread::sleep_for(50ms);
     auto r = root.path().string();
     EXPECT_EQ(record_lines(root / "record.txt"),
@@ -74,17 +74,18 @@ TEST_F(Launch, StartsTheClientWithItsArgumentsEnvironmentAndFolder) {
                   "arg=--paket", "arg=" + pack.string(), "cwd=" + r + "/client",
                   "env:QUENK_HOME=" + r, "env:_JAVA_OPTIONS", "env:JAVA_TOOL_OPTIONS",
                   "env:JDK_JAVA_OPTIONS", "env:FAKE_CLIENT_MARK=inherited"}));
-    EXPECT_EQ(sink.events(),
-              (std::vector{ProgressEvent::started(Stage::Launch, 0, quenk_common::ProgressUnit::Files),
-                           ProgressEvent::finished(Stage::Launch)}));
+    EXPECT_EQ(
+        sink.events(),
+        (std::vector{ProgressEvent::started(Stage::Launch, 0, quenk_common::ProgressUnit::Files),
+                     ProgressEvent::finished(Stage::Launch)}));
     ASSERT_TRUE(game->process.kill().has_value());
     ASSERT_TRUE(game->process.wait().has_value());
 }
 
 TEST_F(Launch, WithoutAPackTheLineEndsAfterTheSessionFile) {
     quenk_launch::PlayRequest request{"Ab_c", exe, false};
-    auto args = quenk_launch::client_arguments("/r", "h", request, {"/r/j.jar", "/r/assets"},
-                                               std::nullopt);
+    auto args =
+        quenk_launch::client_arguments("/r", "h", request, {"/r/j.jar", "/r/assets"}, std::nullopt);
     ASSERT_EQ(args.size(), 10u);
     EXPECT_EQ(args[8], "--oturum");
     EXPECT_EQ(args[9], "/r/oturum/ab_c.json");

@@ -99,7 +99,9 @@ TEST(SipHash, ReferenceVectorAndStreaming) {
 
 namespace {
 
-calyra_buf::Cursor cursor_of(const std::vector<std::uint8_t>& bytes) { return calyra_buf::Cursor(bytes); }
+calyra_buf::Cursor cursor_of(const std::vector<std::uint8_t>& bytes) {
+    return calyra_buf::Cursor(bytes);
+}
 
 TEST(IdentifierWire, ReadsAndWritesThePrintedForm) {
     const std::vector<std::uint8_t> in = {0x05, 's', 't', 'o', 'n', 'e', 0x42};
@@ -113,7 +115,8 @@ TEST(IdentifierWire, ReadsAndWritesThePrintedForm) {
     calyra_buf::WriteBuf out;
     ASSERT_TRUE(registries::write_identifier(*id, out));
     std::vector<std::uint8_t> expected = {0x0F};
-    for (char ch : std::string_view("minecraft:stone")) expected.push_back(static_cast<std::uint8_t>(ch));
+    for (char ch : std::string_view("minecraft:stone"))
+        expected.push_back(static_cast<std::uint8_t>(ch));
     EXPECT_EQ(out, expected);
 }
 

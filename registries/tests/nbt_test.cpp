@@ -32,8 +32,12 @@ private:
     nbt::NbtTape tape_;
 };
 
-NbtValue str(std::string_view text) { return nbt::to_mutf8_owned(text); }
-NbtValue raw(std::string bytes) { return NbtValue::of<TagKind::String>(nbt::Mutf8String::from_bytes(std::move(bytes))); }
+NbtValue str(std::string_view text) {
+    return nbt::to_mutf8_owned(text);
+}
+NbtValue raw(std::string bytes) {
+    return NbtValue::of<TagKind::String>(nbt::Mutf8String::from_bytes(std::move(bytes)));
+}
 
 TEST(IdentifierNbt, StringsOnlyAndLenientDecoding) {
     EXPECT_FALSE(identifier_from_nbt(TapeOf(NbtValue::of<TagKind::Int>(1)).tag()));
@@ -66,7 +70,8 @@ TEST(RegistryNbt, ParticleAndSoundForms) {
         const auto got = read_particle_kind_nbt(TapeOf(r.value).tag());
         EXPECT_EQ(got ? std::optional(registry_id(*got)) : std::nullopt, r.particle);
     }
-    EXPECT_EQ(sound_event_from_nbt(TapeOf(str("minecraft:entity.generic.explode")).tag()), SoundEvent(699));
+    EXPECT_EQ(sound_event_from_nbt(TapeOf(str("minecraft:entity.generic.explode")).tag()),
+              SoundEvent(699));
     EXPECT_EQ(sound_event_from_nbt(TapeOf(str("entity.generic.explode")).tag()), SoundEvent(699));
     EXPECT_FALSE(sound_event_from_nbt(TapeOf(NbtValue::of<TagKind::Int>(699)).tag()));
     EXPECT_FALSE(sound_event_from_nbt(TapeOf(raw("\xC0")).tag()));

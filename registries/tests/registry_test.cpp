@@ -72,7 +72,8 @@ TEST(Registries, CountsEndsAndRoundTrips) {
     check_registry<EntityKind>(158, "minecraft:acacia_boat", "minecraft:fishing_bobber");
     check_registry<ParticleKind>(125, "minecraft:angry_villager", "minecraft:sulfur_cube_goo");
     check_registry<DataComponentKind>(111, "minecraft:custom_data", "minecraft:shulker/color");
-    check_registry<SoundEvent>(1968, "minecraft:entity.allay.ambient_with_item", "minecraft:entity.small_sulfur_cube.eat");
+    check_registry<SoundEvent>(1968, "minecraft:entity.allay.ambient_with_item",
+                               "minecraft:entity.small_sulfur_cube.eat");
     check_registry<CustomStat>(77, "LeaveGame", "InteractWithSmithingTable");
     check_registry<GameEvent>(61, "minecraft:block_activate", "minecraft:resonate_15");
     check_registry<MobEffect>(40, "minecraft:speed", "minecraft:breath_of_the_nautilus");
@@ -85,7 +86,8 @@ TEST(Registries, CountsEndsAndRoundTrips) {
     check_registry<RecipeBookCategory>(13, "CraftingBuildingBlocks", "Campfire");
     check_registry<GameRule>(59, "AdvanceTime", registry_text(GameRule(58)));
     check_registry<Attribute>(40, "minecraft:air_drag_modifier", registry_text(Attribute(39)));
-    check_registry<EffectComponentKind>(31, "minecraft:damage_protection", "minecraft:trident_spin_attack_strength");
+    check_registry<EffectComponentKind>(31, "minecraft:damage_protection",
+                                        "minecraft:trident_spin_attack_strength");
     check_registry<BuiltinDamageKind>(51, "minecraft:arrow", "minecraft:wither_skull");
     check_registry<BuiltinChatKind>(7, "minecraft:chat", "minecraft:team_msg_command_outgoing");
     check_registry<EntityEffectKind>(15, "minecraft:all_of", "minecraft:summon_entity");
@@ -105,7 +107,8 @@ TEST(Registries, SampleRows) {
     EXPECT_EQ(registry_id(EntityKind::LingeringPotion), 106u);
     EXPECT_EQ(registry_id(EntityKind::Player), 156u);
     EXPECT_EQ(registry_id(ParticleKind::Dust), 21u);
-    EXPECT_EQ(data_component_kind_identifier(DataComponentKind(82)).find('/'), 10 + std::string_view("villager").size());
+    EXPECT_EQ(data_component_kind_identifier(DataComponentKind(82)).find('/'),
+              10 + std::string_view("villager").size());
     EXPECT_EQ(registry_id(SoundEvent::AmbientCave), 7u);
     EXPECT_EQ(registry_id(SoundEvent::EntityMagmaCubeDeathSmall), 949u);
     EXPECT_EQ(registry_id(SoundEvent::EntityMagmaCubeDeath), 962u);
@@ -114,7 +117,8 @@ TEST(Registries, SampleRows) {
     EXPECT_EQ(mob_effect_display(MobEffect(19)), "minecraft:wither");
     EXPECT_EQ(potion_display(Potion(0)), "minecraft:water");
     EXPECT_EQ(block_entity_kind_display(BlockEntityKind(48)), "minecraft:potent_sulfur");
-    EXPECT_EQ(attribute_from_identifier(Identifier("explosion_knockback_resistance")), Attribute(12));
+    EXPECT_EQ(attribute_from_identifier(Identifier("explosion_knockback_resistance")),
+              Attribute(12));
     EXPECT_EQ(attribute_display(Attribute(12)), "minecraft:explosion_knockback_resistance");
     EXPECT_EQ(game_event_from_identifier(Identifier("entity_action")), GameEvent(21));
     EXPECT_EQ(registry_id(MenuKind::Stonecutter), 24u);
@@ -134,17 +138,26 @@ TEST(Registries, SoundEventMatcher) {
         std::optional<std::uint32_t> id;
     };
     const Row rows[] = {
-        {"minecraft:music.end", 1052}, {"music.end", 1052}, {":music.end", 1052},
-        {"music.game", 1053}, {"music.menu", 1054},
-        {"minecraft:ui.button.click", 1668}, {"minecraft:entity.player.hurt", 1312},
-        {"minecraft:intentionally_empty", 1115}, {"entity.generic.explode", 699},
+        {"minecraft:music.end", 1052},
+        {"music.end", 1052},
+        {":music.end", 1052},
+        {"music.game", 1053},
+        {"music.menu", 1054},
+        {"minecraft:ui.button.click", 1668},
+        {"minecraft:entity.player.hurt", 1312},
+        {"minecraft:intentionally_empty", 1115},
+        {"entity.generic.explode", 699},
         {"minecraft:block.potent_sulfur.geyser_continuous_eruption_active", 1925},
         {"minecraft:block.potent_sulfur.geyser_continuous_eruption", 1924},
         {"minecraft:block.potent_sulfur.geyser_continuous_eruption_activx", std::nullopt},
         {"minecraft:block.potent_sulfur.geyser_continuous_eruption_activ", std::nullopt},
-        {"Minecraft:music.end", std::nullopt}, {"other:music.end", std::nullopt},
-        {"minecraftx:music.end", std::nullopt}, {"Music.end", std::nullopt},
-        {"music.ends", std::nullopt}, {"minecraft:", std::nullopt}, {"", std::nullopt},
+        {"Minecraft:music.end", std::nullopt},
+        {"other:music.end", std::nullopt},
+        {"minecraftx:music.end", std::nullopt},
+        {"Music.end", std::nullopt},
+        {"music.ends", std::nullopt},
+        {"minecraft:", std::nullopt},
+        {"", std::nullopt},
         {"minecraft:block.potent_sulfur.geyser_continuous_eruption_active_", std::nullopt},
     };
     for (const auto& r : rows) {
@@ -163,11 +176,15 @@ TEST(Registries, MatchersCheckNamespaceAndExactPath) {
     EXPECT_EQ(particle_kind_from_identifier(Identifier("minecraft:dust")), ParticleKind::Dust);
     EXPECT_FALSE(particle_kind_from_identifier(Identifier("Dust")));
     EXPECT_FALSE(particle_kind_from_identifier(Identifier("other:dust")));
-    EXPECT_EQ(level_based_value_kind_from_identifier(Identifier("minecraft:linear")), LevelBasedValueKind::Linear);
+    EXPECT_EQ(level_based_value_kind_from_identifier(Identifier("minecraft:linear")),
+              LevelBasedValueKind::Linear);
     EXPECT_FALSE(level_based_value_kind_from_identifier(Identifier("constant")));
-    EXPECT_EQ(float_provider_kind_from_identifier(Identifier("constant")), FloatProviderKind::Constant);
-    EXPECT_EQ(value_effect_kind_from_identifier(Identifier("remove_binomial")), ValueEffectKind::RemoveBinomial);
-    EXPECT_EQ(enchantment_effect_component_from_identifier(Identifier("attributes")), EffectComponentKind::Attributes);
+    EXPECT_EQ(float_provider_kind_from_identifier(Identifier("constant")),
+              FloatProviderKind::Constant);
+    EXPECT_EQ(value_effect_kind_from_identifier(Identifier("remove_binomial")),
+              ValueEffectKind::RemoveBinomial);
+    EXPECT_EQ(enchantment_effect_component_from_identifier(Identifier("attributes")),
+              EffectComponentKind::Attributes);
     EXPECT_FALSE(registry_from_key<MenuKind>("generic9x1"));
     EXPECT_EQ(registry_from_key<MenuKind>("Generic9x1"), MenuKind::Generic9x1);
 }
@@ -208,15 +225,32 @@ TEST(Tags, MembershipAndCounts) {
         std::size_t size, expected;
     };
     const Row sizes[] = {
-        {FENCE_GATE_BLOCKS.size(), 12}, {SHULKER_BOX_BLOCKS.size(), 17}, {DOOR_BLOCKS.size(), 21},
-        {TRAPDOOR_BLOCKS.size(), 21}, {BUTTON_BLOCKS.size(), 14}, {CLIMBABLE_BLOCKS.size(), 9},
-        {CLIMBABLE_COBWEB_BERRY_BLOCKS.size(), 11}, {LEAVES_BLOCKS.size(), 11}, {WOOL_BLOCKS.size(), 16},
-        {VINE_AND_LICHEN_BLOCKS.size(), 2}, {SWORD_EFFICIENT_BLOCKS.size(), 22}, {SWORD_INSTANT_BLOCKS.size(), 2},
-        {AXE_MINEABLE_BLOCKS.size(), 286}, {HOE_MINEABLE_BLOCKS.size(), 29}, {SHOVEL_MINEABLE_BLOCKS.size(), 36},
-        {PICKAXE_MINEABLE_BLOCKS.size(), 510}, {NOT_FOR_WOODEN_TOOLS.size(), 108}, {NOT_FOR_STONE_TOOLS.size(), 17},
-        {NOT_FOR_IRON_TOOLS.size(), 5}, {NOT_FOR_DIAMOND_TOOLS.size(), 0}, {ARROW_ITEMS.size(), 3},
-        {SWORD_ITEMS.size(), 7}, {SADDLE_WEARERS.size(), 11}, {HARNESS_WEARERS.size(), 1},
-        {HORSE_ARMOR_WEARERS.size(), 2}, {NAUTILUS_ARMOR_WEARERS.size(), 2},
+        {FENCE_GATE_BLOCKS.size(), 12},
+        {SHULKER_BOX_BLOCKS.size(), 17},
+        {DOOR_BLOCKS.size(), 21},
+        {TRAPDOOR_BLOCKS.size(), 21},
+        {BUTTON_BLOCKS.size(), 14},
+        {CLIMBABLE_BLOCKS.size(), 9},
+        {CLIMBABLE_COBWEB_BERRY_BLOCKS.size(), 11},
+        {LEAVES_BLOCKS.size(), 11},
+        {WOOL_BLOCKS.size(), 16},
+        {VINE_AND_LICHEN_BLOCKS.size(), 2},
+        {SWORD_EFFICIENT_BLOCKS.size(), 22},
+        {SWORD_INSTANT_BLOCKS.size(), 2},
+        {AXE_MINEABLE_BLOCKS.size(), 286},
+        {HOE_MINEABLE_BLOCKS.size(), 29},
+        {SHOVEL_MINEABLE_BLOCKS.size(), 36},
+        {PICKAXE_MINEABLE_BLOCKS.size(), 510},
+        {NOT_FOR_WOODEN_TOOLS.size(), 108},
+        {NOT_FOR_STONE_TOOLS.size(), 17},
+        {NOT_FOR_IRON_TOOLS.size(), 5},
+        {NOT_FOR_DIAMOND_TOOLS.size(), 0},
+        {ARROW_ITEMS.size(), 3},
+        {SWORD_ITEMS.size(), 7},
+        {SADDLE_WEARERS.size(), 11},
+        {HARNESS_WEARERS.size(), 1},
+        {HORSE_ARMOR_WEARERS.size(), 2},
+        {NAUTILUS_ARMOR_WEARERS.size(), 2},
     };
     for (const auto& r : sizes) EXPECT_EQ(r.size, r.expected);
 
@@ -235,7 +269,8 @@ TEST(Tags, MembershipAndCounts) {
         EXPECT_FALSE(NOT_FOR_DIAMOND_TOOLS.contains_id(i));
 
     // The binary search agrees with a plain scan for every id, members or not.
-    for (const auto* tag : {&PICKAXE_MINEABLE_BLOCKS, &AXE_MINEABLE_BLOCKS, &NOT_FOR_WOODEN_TOOLS}) {
+    for (const auto* tag :
+         {&PICKAXE_MINEABLE_BLOCKS, &AXE_MINEABLE_BLOCKS, &NOT_FOR_WOODEN_TOOLS}) {
         const std::set<std::uint32_t> members(tag->members().begin(), tag->members().end());
         for (std::uint32_t i = 0; i <= RegistryTraits<BlockKind>::count; ++i)
             EXPECT_EQ(tag->contains_id(i), members.count(i) == 1) << i;
@@ -280,7 +315,8 @@ TEST(RegistryIds, ReadClampsAndFailsOnlyAtEndOfData) {
     EXPECT_EQ(*read_id<ParticleKind>({0x7C}).first, ParticleKind::SulfurCubeGoo);
     EXPECT_EQ(*read_id<ParticleKind>({0x7D}).first, ParticleKind::AngryVillager);
     EXPECT_EQ(*read_id<DataComponentKind>({0x6E}).first, DataComponentKind::ShulkerColor);
-    EXPECT_EQ(data_component_kind_identifier(DataComponentKind::ShulkerColor), "minecraft:shulker/color");
+    EXPECT_EQ(data_component_kind_identifier(DataComponentKind::ShulkerColor),
+              "minecraft:shulker/color");
     EXPECT_EQ(*read_id<DataComponentKind>({0x6F}).first, DataComponentKind::CustomData);
     EXPECT_EQ(*read_id<MenuKind>({24}).first, MenuKind::Stonecutter);
     EXPECT_EQ(*read_id<MenuKind>({25}).first, MenuKind::Generic9x1);

@@ -26,21 +26,26 @@ protected:
     void SetUp() override {
         quenk_testing::clear_proxy_environment();
         ASSERT_TRUE(quenk_core::write_file_atomic(files_ / "quenk.json", kList));
-        ASSERT_TRUE(quenk_core::write_file_atomic(files_ / "quenk.json.sig", keys_.sign_hex(kList)));
+        ASSERT_TRUE(
+            quenk_core::write_file_atomic(files_ / "quenk.json.sig", keys_.sign_hex(kList)));
         server_ = std::make_unique<quenk_testing::ScriptServer>(fmt::format(
             R"({{"routes":{{"/quenk.json":[{{"body_file":"{}"}}],"/quenk.json.sig":[{{"body_file":"{}"}}]}}}})",
             (files_ / "quenk.json").string(), (files_ / "quenk.json.sig").string()));
         LauncherConfig config;
         config.content_list = {keys_.key_hex(), server_->url("/quenk.json")};
-        auto started = start_launcher(config, RootCandidates{root_.path().string(), "", "", "/var/lib/quenk"});
+        auto started =
+            start_launcher(config, RootCandidates{root_.path().string(), "", "", "/var/lib/quenk"});
         ASSERT_TRUE(started);
         state_ = std::move(*started);
 
         services_.client_path = [this]() -> tl::expected<fs::path, LauncherError> {
-            if (client_missing_) return tl::unexpected(LauncherError::launch("launcher'ın kendi yeri okunamadı (x)"));
+            if (client_missing_)
+                return tl::unexpected(
+                    LauncherError::launch("launcher'ın kendi yeri okunamadı (x)"));
             return fs::path("/opt/quenk/quenk-client");
         };
-        services_.prepare_and_launch = [this](AppState&, const quenk_core::Manifest& list, const PlayRequest& input,
+        services_.prepare_and_launch = [this](AppState&, const quenk_core::Manifest& list,
+                                              const PlayRequest& input,
                                               quenk_common::ProgressSink& sink)
             -> rt::Task<tl::expected<LaunchedGame, LauncherError>> {
             seen_server_ = list.server.name;
@@ -51,14 +56,17 @@ protected:
             command.program = "/bin/sh";
             command.args = {"-c", game_script_};
             auto process = platform::os::Process::spawn(command);
-            if (!process) co_return tl::unexpected(LauncherError::launch(process.error().display()));
+            if (!process)
+                co_return tl::unexpected(LauncherError::launch(process.error().display()));
             auto pid = static_cast<std::uint32_t>(process->pid());
             co_return LaunchedGame{std::move(*process), pid, root_ / "logs/oyun-cikti.log"};
         };
         dispatcher_.emplace(*state_, app_, runtime_, services_);
     }
 
-    std::string log_text() { return quenk_core::read_file(root_ / "logs/launcher.log").value_or(""); }
+    std::string log_text() {
+        return quenk_core::read_file(root_ / "logs/launcher.log").value_or("");
+    }
 
     rt::Runtime runtime_;
     quenk_test::Ed25519KeyPair keys_;
@@ -79,8 +87,9 @@ protected:
 }  // namespace
 
 TEST_F(CommandsTest, OverviewReportsTheBuiltInListAndTheSavedName) {
-    const std::string head = R"({"launcher_version":"0.2.1","server_name":"QUENK","server_address":")" +
-                             state_->embedded_content_list.server.address + R"(","minecraft":"26.2","username":)";
+    const std::string head =
+        R"({"launcher_version":"0.2.1","server_name":"QUENK","server_address":")" +
+        state_->embedded_content_list.server.address + R"(","minecraft":"26.2","username":)";
     EXPECT_EQ(call(*dispatcher_, "overview")->json, head + R"(null,"autoplay":null})");
     ASSERT_TRUE(quenk_core::write_file_atomic(root_ / "launcher.json", R"({"username":5})"));
     EXPECT_EQ(call(*dispatcher_, "overview")->json, head + R"(null,"autoplay":null})");
@@ -117,8 +126,10 @@ TEST_F(CommandsTest, PlayChecksTheNameAndHoldsOneRunAtATime) {
         {"şş", "Kullanıcı adı 3–16 karakter olmalı."},
     };
     for (auto& c : cases) {
-        auto reply = call(*dispatcher_, "play", fmt::format(R"({{"username":"{}","repair":false}})", c.name));
-        EXPECT_EQ(reply->json, fmt::format(R"({{"kind":"input","message":"{0}","detail":"{0}"}})", c.message));
+        auto reply = call(*dispatcher_, "play",
+                          fmt::format(R"({{"username":"{}","repair":false}})", c.name));
+        EXPECT_EQ(reply->json,
+                  fmt::format(R"({{"kind":"input","message":"{0}","detail":"{0}"}})", c.message));
     }
     EXPECT_FALSE(state_->busy);
 
@@ -128,7 +139,9 @@ TEST_F(CommandsTest, PlayChecksTheNameAndHoldsOneRunAtATime) {
     EXPECT_EQ(seen_input_.player_name, "Oyuncu_123456789");
     EXPECT_EQ(seen_input_.client_executable, "/opt/quenk/quenk-client");
     auto busy = call(*dispatcher_, "play", R"({"username":"Ali_01","repair":false})");
-    EXPECT_EQ(busy->json, R"({"kind":"input","message":"Oyun zaten hazırlanıyor ya da açık.","detail":"Oyun zaten hazırlanıyor ya da açık."})");
+    EXPECT_EQ(
+        busy->json,
+        R"({"kind":"input","message":"Oyun zaten hazırlanıyor ya da açık.","detail":"Oyun zaten hazırlanıyor ya da açık."})");
     EXPECT_EQ(app_.main.calls(), std::vector<std::string>{"hide"});
 
     auto exited = app_.wait_for("game-exited");
@@ -152,9 +165,13 @@ TEST_F(CommandsTest, PlayReportsTheStagesAndTheGameExit) {
     EXPECT_EQ(reply->json, "null");
     auto progress = app_.events("progress");
     ASSERT_EQ(progress.size(), 3u);
-    EXPECT_EQ(progress[0].payload, R"({"type":"started","stage":"manifest","total":0,"unit":"files","label":"İçerik listesi"})");
-    EXPECT_EQ(progress[1].payload, R"({"type":"finished","stage":"manifest","label":"İçerik listesi"})");
-    EXPECT_EQ(progress[2].payload, R"({"type":"advanced","stage":"game","delta":5,"label":"Oyun"})");
+    EXPECT_EQ(
+        progress[0].payload,
+        R"({"type":"started","stage":"manifest","total":0,"unit":"files","label":"İçerik listesi"})");
+    EXPECT_EQ(progress[1].payload,
+              R"({"type":"finished","stage":"manifest","label":"İçerik listesi"})");
+    EXPECT_EQ(progress[2].payload,
+              R"({"type":"advanced","stage":"game","delta":5,"label":"Oyun"})");
 
     EXPECT_EQ(app_.wait_for("game-exited")->payload, "3");
     auto log = log_text();
@@ -162,7 +179,8 @@ TEST_F(CommandsTest, PlayReportsTheStagesAndTheGameExit) {
     EXPECT_NE(log.find(" İçerik listesi bitti\n"), std::string::npos);
     EXPECT_NE(log.find(" oyun açıldı (pid "), std::string::npos);
     EXPECT_NE(log.find(" oyun kapandı (çıkış kodu 3)\n"), std::string::npos);
-    EXPECT_EQ(quenk_core::read_file(root_ / "launcher.json").value(), "{\n  \"username\": \"Ali_01\"\n}");
+    EXPECT_EQ(quenk_core::read_file(root_ / "launcher.json").value(),
+              "{\n  \"username\": \"Ali_01\"\n}");
 }
 
 TEST_F(CommandsTest, AGameEndedBySignalReportsTheShellCode) {
@@ -174,10 +192,14 @@ TEST_F(CommandsTest, AGameEndedBySignalReportsTheShellCode) {
 TEST_F(CommandsTest, FailedRunsFreeTheLauncherAndKeepTheName) {
     pipeline_error_ = LauncherError::status("https://meta.example/v.json", 503);
     auto reply = call(*dispatcher_, "play", R"({"username":"Ali_01","repair":false})");
-    EXPECT_EQ(reply->json, R"({"kind":"network","message":"Sunucu 503 yanıtı verdi: https://meta.example/v.json","detail":"Sunucu 503 yanıtı verdi: https://meta.example/v.json"})");
+    EXPECT_EQ(
+        reply->json,
+        R"({"kind":"network","message":"Sunucu 503 yanıtı verdi: https://meta.example/v.json","detail":"Sunucu 503 yanıtı verdi: https://meta.example/v.json"})");
     EXPECT_FALSE(state_->busy);
     EXPECT_EQ(quenk_core::read_launcher_username(root_.path()), "Ali_01");
-    EXPECT_NE(log_text().find(" HATA [oyna] Sunucu 503 yanıtı verdi: https://meta.example/v.json\n"), std::string::npos);
+    EXPECT_NE(
+        log_text().find(" HATA [oyna] Sunucu 503 yanıtı verdi: https://meta.example/v.json\n"),
+        std::string::npos);
     EXPECT_TRUE(app_.main.calls().empty());
 
     // A missing client is reported after the content list stage ran.
@@ -185,7 +207,9 @@ TEST_F(CommandsTest, FailedRunsFreeTheLauncherAndKeepTheName) {
     client_missing_ = true;
     seen_server_.clear();
     auto missing = call(*dispatcher_, "play", R"({"username":"Veli_02","repair":false})");
-    EXPECT_EQ(missing->json, R"j({"kind":"launch","message":"Oyun başlatılamadı: launcher'ın kendi yeri okunamadı (x)","detail":"Oyun başlatılamadı: launcher'ın kendi yeri okunamadı (x)"})j");
+    EXPECT_EQ(
+        missing->json,
+        R"j({"kind":"launch","message":"Oyun başlatılamadı: launcher'ın kendi yeri okunamadı (x)","detail":"Oyun başlatılamadı: launcher'ın kendi yeri okunamadı (x)"})j");
     EXPECT_EQ(app_.events("progress").size(), 2u) << "started and finished of the manifest stage";
     EXPECT_TRUE(seen_server_.empty()) << "the pipeline did not run";
     EXPECT_FALSE(state_->busy);
@@ -195,11 +219,13 @@ TEST_F(CommandsTest, StatsWithoutConnectionIsOffAndSilent) {
     state_->stats_connection.reset();
     auto reply = call(*dispatcher_, "stats", R"({"username":"Ali_01"})");
     ASSERT_TRUE(reply->ok);
-    EXPECT_EQ(reply->json,
-              R"({"state":"off","problem":null,"fetched":null,"retryAfter":null,"boards":null,"card":{"state":"unknown","player":null},"drc":{"state":"unknown","balance":null,"status":null}})");
+    EXPECT_EQ(
+        reply->json,
+        R"({"state":"off","problem":null,"fetched":null,"retryAfter":null,"boards":null,"card":{"state":"unknown","player":null},"drc":{"state":"unknown","balance":null,"status":null}})");
     EXPECT_EQ(log_text().find("istatistik"), std::string::npos);
-    EXPECT_NE(call(*dispatcher_, "stats", R"({"username":null})")->json.find(R"("card":{"state":"none")"),
-              std::string::npos);
+    EXPECT_NE(
+        call(*dispatcher_, "stats", R"({"username":null})")->json.find(R"("card":{"state":"none")"),
+        std::string::npos);
 }
 
 namespace {
@@ -211,12 +237,15 @@ public:
         quenk_testing::write_file(dir_ / "data.json", data);
         process_ = quenk_testing::ChildProcess(
             {"python3", (quenk_testing::source_dir() / "testing" / "stats_server.py").string(),
-             (dir_ / "data.json").string(), (dir_ / "port").string(), (dir_ / "requests.jsonl").string()},
+             (dir_ / "data.json").string(), (dir_ / "port").string(),
+             (dir_ / "requests.jsonl").string()},
             dir_ / "server.out");
         for (int i = 0; i < 1000 && port_ == 0; ++i) {
             std::string text = quenk_testing::read_file(dir_ / "port");
-            if (!text.empty() && text.back() == '\n') port_ = std::stoi(text);
-            else std::this_thread::sleep_for(10ms);
+            if (!text.empty() && text.back() == '\n')
+                port_ = std::stoi(text);
+            else
+                std::this_thread::sleep_for(10ms);
         }
         EXPECT_NE(port_, 0) << quenk_testing::read_file(dir_ / "server.out");
     }
@@ -238,11 +267,14 @@ const char* kStatsData = R"({"prefix":"/quenk/api",
 
 TEST_F(CommandsTest, StatsUsesTheSavedListTheTokenAndTheStoredCopies) {
     StatsService service(kStatsData);
-    std::string list = fmt::format(R"({{"schema":1,"minecraft":"26.2","server":{{"name":"Q","address":"a"}},"stats":{{"url":"{}/"}}}})",
-                                   service.base());
+    std::string list = fmt::format(
+        R"({{"schema":1,"minecraft":"26.2","server":{{"name":"Q","address":"a"}},"stats":{{"url":"{}/"}}}})",
+        service.base());
     ASSERT_TRUE(quenk_core::write_file_atomic(root_ / "meta/manifest.json", list));
-    ASSERT_TRUE(quenk_core::write_file_atomic(root_ / "meta/manifest.json.sig", keys_.sign_hex(list)));
-    const std::string token_file = R"({"token":"good-token","name":"Ali_01","expires":99999999999})";
+    ASSERT_TRUE(
+        quenk_core::write_file_atomic(root_ / "meta/manifest.json.sig", keys_.sign_hex(list)));
+    const std::string token_file =
+        R"({"token":"good-token","name":"Ali_01","expires":99999999999})";
     ASSERT_TRUE(quenk_core::write_file_atomic(root_ / "oturum/ali_01.json", token_file));
 
     auto first = call(*dispatcher_, "stats", R"({"username":"Ali_01"})");
@@ -251,7 +283,8 @@ TEST_F(CommandsTest, StatsUsesTheSavedListTheTokenAndTheStoredCopies) {
     EXPECT_EQ(view.find("state")->as_string(), "live");
     EXPECT_EQ(view.find("drc")->find("balance")->as_i64(), 250);
     EXPECT_EQ(view.find("card")->find("state")->as_string(), "found");
-    EXPECT_NE(service.requests().find(R"("authorization": "Bearer good-token")"), std::string::npos);
+    EXPECT_NE(service.requests().find(R"("authorization": "Bearer good-token")"),
+              std::string::npos);
 
     // Asked again: the boards come back as 304 and the summary is not repeated.
     auto second = call(*dispatcher_, "stats", R"({"username":"Ali_01"})");
@@ -263,8 +296,9 @@ TEST_F(CommandsTest, StatsUsesTheSavedListTheTokenAndTheStoredCopies) {
     EXPECT_EQ(log.find("good-token"), std::string::npos) << "the token is never logged";
 
     // A token the service refuses is removed; the public card follows.
-    ASSERT_TRUE(quenk_core::write_file_atomic(root_ / "oturum/ali_01.json",
-                                              R"({"token":"old-token","name":"ali_01","expires":99999999999})"));
+    ASSERT_TRUE(quenk_core::write_file_atomic(
+        root_ / "oturum/ali_01.json",
+        R"({"token":"old-token","name":"ali_01","expires":99999999999})"));
     auto refused = call(*dispatcher_, "stats", R"({"username":"Ali_01"})");
     auto refused_view = platform::json::parse(refused->json).value();
     EXPECT_EQ(refused_view.find("drc")->find("state")->as_string(), "no_token");
@@ -273,24 +307,32 @@ TEST_F(CommandsTest, StatsUsesTheSavedListTheTokenAndTheStoredCopies) {
 
     // An unknown player is "missing"; the stored copies stand in when the service is down.
     auto missing = call(*dispatcher_, "stats", R"({"username":"Nobody_1"})");
-    EXPECT_EQ(platform::json::parse(missing->json)->find("card")->find("state")->as_string(), "missing");
+    EXPECT_EQ(platform::json::parse(missing->json)->find("card")->find("state")->as_string(),
+              "missing");
 }
 
 TEST_F(CommandsTest, StatsShowsStoredCopiesWhenTheServiceFails) {
     std::string data = kStatsData;
     std::optional<StatsService> up(std::in_place, data);
-    std::string list = fmt::format(R"({{"schema":1,"minecraft":"26.2","server":{{"name":"Q","address":"a"}},"stats":{{"url":"{}"}}}})",
-                                   up->base());
+    std::string list = fmt::format(
+        R"({{"schema":1,"minecraft":"26.2","server":{{"name":"Q","address":"a"}},"stats":{{"url":"{}"}}}})",
+        up->base());
     ASSERT_TRUE(quenk_core::write_file_atomic(root_ / "meta/manifest.json", list));
-    ASSERT_TRUE(quenk_core::write_file_atomic(root_ / "meta/manifest.json.sig", keys_.sign_hex(list)));
-    ASSERT_EQ(platform::json::parse(call(*dispatcher_, "stats", R"({"username":"Ali_01"})")->json)->find("state")->as_string(),
+    ASSERT_TRUE(
+        quenk_core::write_file_atomic(root_ / "meta/manifest.json.sig", keys_.sign_hex(list)));
+    ASSERT_EQ(platform::json::parse(call(*dispatcher_, "stats", R"({"username":"Ali_01"})")->json)
+                  ->find("state")
+                  ->as_string(),
               "live");
     up.reset();  // the service goes away; its address now refuses connections
 
-    auto stale = platform::json::parse(call(*dispatcher_, "stats", R"({"username":"Ali_01"})")->json).value();
+    auto stale =
+        platform::json::parse(call(*dispatcher_, "stats", R"({"username":"Ali_01"})")->json)
+            .value();
     EXPECT_EQ(stale.find("state")->as_string(), "stale");
     EXPECT_EQ(stale.find("problem")->as_string(), "unreachable");
     EXPECT_EQ(stale.find("boards")->find("updated")->as_u64(), 9u);
     EXPECT_EQ(stale.find("card")->find("player")->find("mmr")->as_i64(), 1500);
-    EXPECT_NE(log_text().find(" istatistik: Stale (Bağlantı kurulamadı: "), std::string::npos) << log_text();
+    EXPECT_NE(log_text().find(" istatistik: Stale (Bağlantı kurulamadı: "), std::string::npos)
+        << log_text();
 }

@@ -62,7 +62,9 @@ public:
         events_.push_back({std::string(event), std::move(payload)});
         cv_.notify_all();
     }
-    app_launcher::Window* window(std::string_view label) override { return label == "main" && has_window ? &main : nullptr; }
+    app_launcher::Window* window(std::string_view label) override {
+        return label == "main" && has_window ? &main : nullptr;
+    }
     void exit(int code) override {
         std::lock_guard lock(mutex_);
         exits_.push_back("exit " + std::to_string(code));
@@ -110,12 +112,14 @@ private:
 };
 
 // Calls the dispatcher and waits for the answer; nothing when none came.
-inline std::optional<app_launcher::CommandReply> call(app_launcher::Dispatcher& d, std::string_view command,
+inline std::optional<app_launcher::CommandReply> call(app_launcher::Dispatcher& d,
+                                                      std::string_view command,
                                                       std::string_view args = "{}",
                                                       std::chrono::milliseconds limit = 20s) {
     auto promise = std::make_shared<std::promise<app_launcher::CommandReply>>();
     auto future = promise->get_future();
-    d.invoke(command, args, [promise](app_launcher::CommandReply r) { promise->set_value(std::move(r)); });
+    d.invoke(command, args,
+             [promise](app_launcher::CommandReply r) { promise->set_value(std::move(r)); });
     if (future.wait_for(limit) != std::future_status::ready) return std::nullopt;
     return future.get();
 }

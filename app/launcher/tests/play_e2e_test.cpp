@@ -65,7 +65,8 @@ protected:
         config.content_list.embedded = embedded_;
         config.pipeline.addresses = {vendor_.version_list_url(), vendor_.asset_base()};
         config.pipeline.launch.probation = std::chrono::milliseconds(300);
-        auto started = start_launcher(config, RootCandidates{root_.path().string(), "", "", "/var/lib/quenk"});
+        auto started =
+            start_launcher(config, RootCandidates{root_.path().string(), "", "", "/var/lib/quenk"});
         ASSERT_TRUE(started);
         state_ = std::move(*started);
         auto services = default_play_services();
@@ -73,30 +74,38 @@ protected:
         dispatcher_.emplace(*state_, app_, runtime_, services);
     }
     void TearDown() override {
-        for (const char* v : {"FAKE_CLIENT_RECORD", "FAKE_CLIENT_SLEEP_MS", "FAKE_CLIENT_EXIT", "_JAVA_OPTIONS"})
+        for (const char* v :
+             {"FAKE_CLIENT_RECORD", "FAKE_CLIENT_SLEEP_MS", "FAKE_CLIENT_EXIT", "_JAVA_OPTIONS"})
             ::unsetenv(v);
     }
 
     std::string list_for(std::string_view address) const {
         return fmt::format(
-            "{{\r\n  \"schema\": 1,\r\n  \"minecraft\": \"26.2\",\r\n  \"server\": {{\"name\": \"QUENK\", \"address\": "
+            "{{\r\n  \"schema\": 1,\r\n  \"minecraft\": \"26.2\",\r\n  \"server\": {{\"name\": "
+            "\"QUENK\", \"address\": "
             "\"{}\"}},\r\n  \"pack\": {{\"id\": \"{}\", \"url\": \"{}\"}}\r\n}}",
             address, kPackId, server_->url("packs/drovstrike.zip"));
     }
     void publish(const std::string& list, std::optional<std::string> signature = std::nullopt) {
         quenk_testing::write_file(www_ / "quenk.json", list);
-        quenk_testing::write_file(www_ / "quenk.json.sig", signature.value_or(keys_.sign_hex(list)));
+        quenk_testing::write_file(www_ / "quenk.json.sig",
+                                  signature.value_or(keys_.sign_hex(list)));
     }
 
     // GET lines of the static server for paths containing `part`.
     std::size_t gets(std::string_view part) const {
         std::size_t n = 0;
-        for (const auto& line : server_->requests()) n += line.starts_with("GET ") && line.find(part) != std::string::npos;
+        for (const auto& line : server_->requests())
+            n += line.starts_with("GET ") && line.find(part) != std::string::npos;
         return n;
     }
 
-    std::optional<CommandReply> play() { return call(*dispatcher_, "play", R"({"username":"Oyuncu_1","repair":false})", 60s); }
-    std::string log_text() { return quenk_core::read_file(root_ / "logs/launcher.log").value_or(""); }
+    std::optional<CommandReply> play() {
+        return call(*dispatcher_, "play", R"({"username":"Oyuncu_1","repair":false})", 60s);
+    }
+    std::string log_text() {
+        return quenk_core::read_file(root_ / "logs/launcher.log").value_or("");
+    }
 
     quenk_testing::TempDir www_, root_, bin_;
     std::optional<quenk_testing::StaticServer> server_;
@@ -119,35 +128,41 @@ TEST_F(PlayRoad, EmptyRootIsInstalledTheClientStartedAndItsExitReported) {
     EXPECT_EQ(reply->json, "null");
 
     EXPECT_EQ(stage_steps(app_.events("progress")),
-              (std::vector<std::string>{"started manifest", "finished manifest", "started game", "finished game",
-                                        "started assets", "finished assets", "started pack", "finished pack",
-                                        "started launch", "finished launch"}));
+              (std::vector<std::string>{"started manifest", "finished manifest", "started game",
+                                        "finished game", "started assets", "finished assets",
+                                        "started pack", "finished pack", "started launch",
+                                        "finished launch"}));
     EXPECT_TRUE(notes(app_.events("progress")).empty());
     EXPECT_EQ(app_.main.calls(), std::vector<std::string>{"hide"});
 
     const std::string root = root_.path().string();
     const std::string record = quenk_testing::read_file(bin_ / "record.txt");
     const std::string args = fmt::format(
-        "arg=--adres\narg=oyun.example.net:25565\narg=--ad\narg=Oyuncu_1\narg=--jar\narg={0}/versions/26.2/26.2.jar\n"
+        "arg=--adres\narg=oyun.example.net:25565\narg=--ad\narg=Oyuncu_1\narg=--jar\narg={0}/"
+        "versions/26.2/26.2.jar\n"
         "arg=--depo\narg={0}/assets\narg=--oturum\narg={0}/oturum/oyuncu_1.json\narg=--paket\n"
         "arg={0}/instance/downloads/{1}/{2}\ncwd={0}/client\n",
         root, kPackId, quenk_testing::sha1_of(pack_));
     EXPECT_TRUE(record.starts_with(args)) << record;
     EXPECT_NE(record.find("env:QUENK_HOME=" + root + "\n"), std::string::npos);
-    EXPECT_NE(record.find("env:_JAVA_OPTIONS\n"), std::string::npos) << "removed from the client's environment";
+    EXPECT_NE(record.find("env:_JAVA_OPTIONS\n"), std::string::npos)
+        << "removed from the client's environment";
 
     auto exited = app_.wait_for("game-exited", 20s);
     ASSERT_TRUE(exited);
     EXPECT_EQ(exited->payload, "7");
     EXPECT_EQ(app_.main.calls(), (std::vector<std::string>{"hide", "show", "focus"}));
     auto log = log_text();
-    for (const char* line : {" İçerik listesi başladı\n", " Oyun bitti\n", " Oyun dosyaları bitti\n", " Doku paketi bitti\n",
-                             " oyun açıldı (pid ", " oyun kapandı (çıkış kodu 7)\n"})
+    for (const char* line :
+         {" İçerik listesi başladı\n", " Oyun bitti\n", " Oyun dosyaları bitti\n",
+          " Doku paketi bitti\n", " oyun açıldı (pid ", " oyun kapandı (çıkış kodu 7)\n"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
-    EXPECT_EQ(quenk_core::read_file(root_ / "meta/manifest.json").value(), list_for("oyun.example.net:25565"));
+    EXPECT_EQ(quenk_core::read_file(root_ / "meta/manifest.json").value(),
+              list_for("oyun.example.net:25565"));
 
     // The second play finds everything in place: no jar, object or pack is fetched again.
-    const auto jar = gets("client.jar"), objects = gets("/objects/"), packs = gets("drovstrike.zip");
+    const auto jar = gets("client.jar"), objects = gets("/objects/"),
+               packs = gets("drovstrike.zip");
     app_.clear();
     ASSERT_TRUE(play()->ok);
     EXPECT_EQ(gets("client.jar"), jar);
@@ -165,9 +180,11 @@ TEST_F(PlayRoad, TamperedListFallsBackToTheSavedPairThenTheBuiltInList) {
     app_.clear();
     ASSERT_TRUE(play()->ok);
     EXPECT_EQ(notes(app_.events("progress")),
-              std::vector<std::string>{"Sunucudaki içerik listesi doğrulanamadı, son bilinen liste kullanılıyor. "
-                                       "(İçerik listesinin imzası tutmuyor; liste kullanılmadı.)"});
-    EXPECT_NE(quenk_testing::read_file(bin_ / "record.txt").find("arg=oyun.example.net:25565\n"), std::string::npos);
+              std::vector<std::string>{
+                  "Sunucudaki içerik listesi doğrulanamadı, son bilinen liste kullanılıyor. "
+                  "(İçerik listesinin imzası tutmuyor; liste kullanılmadı.)"});
+    EXPECT_NE(quenk_testing::read_file(bin_ / "record.txt").find("arg=oyun.example.net:25565\n"),
+              std::string::npos);
     ASSERT_TRUE(app_.wait_for("game-exited", 20s));
 
     // Without a usable saved pair the list built into the launcher is used.
@@ -175,8 +192,10 @@ TEST_F(PlayRoad, TamperedListFallsBackToTheSavedPairThenTheBuiltInList) {
     app_.clear();
     ASSERT_TRUE(play()->ok);
     EXPECT_EQ(notes(app_.events("progress")).size(), 1u);
-    EXPECT_NE(quenk_testing::read_file(bin_ / "record.txt").find("arg=gomulu.example.net\n"), std::string::npos);
-    EXPECT_NE(log_text().find(" İçerik listesi: Sunucudaki içerik listesi doğrulanamadı, son bilinen liste kullanılıyor."),
+    EXPECT_NE(quenk_testing::read_file(bin_ / "record.txt").find("arg=gomulu.example.net\n"),
+              std::string::npos);
+    EXPECT_NE(log_text().find(" İçerik listesi: Sunucudaki içerik listesi doğrulanamadı, son "
+                              "bilinen liste kullanılıyor."),
               std::string::npos);
     ASSERT_TRUE(app_.wait_for("game-exited", 20s));
 }
@@ -191,8 +210,11 @@ TEST_F(PlayRoad, AClientThatDiesAtOnceFailsThePlayWithItsOutput) {
     EXPECT_FALSE(reply->ok);
     auto error = platform::json::parse(reply->json).value();
     EXPECT_EQ(error.find("kind")->as_string(), "launch");
-    EXPECT_EQ(error.find("message")->as_string(), "Oyun başlatılamadı: oyun açılırken kapandı (çıkış kodu 2).\nsatır 1\nsatır 2");
+    EXPECT_EQ(error.find("message")->as_string(),
+              "Oyun başlatılamadı: oyun açılırken kapandı (çıkış kodu 2).\nsatır 1\nsatır 2");
     EXPECT_FALSE(state_->busy);
     EXPECT_TRUE(app_.main.calls().empty());
-    EXPECT_NE(log_text().find(" HATA [oyna] Oyun başlatılamadı: oyun açılırken kapandı (çıkış kodu 2).\n"), std::string::npos);
+    EXPECT_NE(log_text().find(
+                  " HATA [oyna] Oyun başlatılamadı: oyun açılırken kapandı (çıkış kodu 2).\n"),
+              std::string::npos);
 }

@@ -16,9 +16,12 @@ TEST(LauncherRoot, CandidatesInOrderWithTheAsciiRule) {
         RootCandidates candidates;
         fs::path root;
     } cases[] = {
-        {{std::string("/data/ö quenk"), "/home/u/.local/share", "/usr/share", "/var/lib/quenk"}, "/data/ö quenk"},
-        {{std::string(""), "/home/u/.local/share", "/usr/share", "/var/lib/quenk"}, "/home/u/.local/share/.quenk"},
-        {{std::nullopt, "/home/şule/.local/share", "/usr/share", "/var/lib/quenk"}, "/usr/share/QUENK"},
+        {{std::string("/data/ö quenk"), "/home/u/.local/share", "/usr/share", "/var/lib/quenk"},
+         "/data/ö quenk"},
+        {{std::string(""), "/home/u/.local/share", "/usr/share", "/var/lib/quenk"},
+         "/home/u/.local/share/.quenk"},
+        {{std::nullopt, "/home/şule/.local/share", "/usr/share", "/var/lib/quenk"},
+         "/usr/share/QUENK"},
         {{std::nullopt, "/home/şule", "/opt/ü", "/var/lib/quenk"}, "/var/lib/quenk"},
         {{std::nullopt, "", "", "/var/lib/quenk"}, cwd / "./.quenk"},
         {{std::string("rel/root"), "/x", "/y", "/z"}, cwd / "rel/root"},
@@ -35,14 +38,18 @@ TEST(LauncherStart, OpensTheLogAndRefusesABrokenBuiltInList) {
     EXPECT_EQ((*state)->embedded_content_list.server.name, "QUENK");
     EXPECT_TRUE((*state)->stats_connection);
     auto log = quenk_core::read_file(root / "logs/launcher.log").value();
-    EXPECT_NE(log.find(" launcher 0.2.1 açıldı | " + root.path().string() + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" launcher 0.2.1 açıldı | " + root.path().string() + "\n"),
+              std::string::npos)
+        << log;
 
     testing::internal::CaptureStderr();
     auto broken = start_launcher({}, here, "{\"schema\":1}");
     std::string err = testing::internal::GetCapturedStderr();
     ASSERT_FALSE(broken);
     EXPECT_EQ(broken.error(), 1);
-    EXPECT_EQ(err, "gömülü içerik listesi okunamadı: İçerik listesi okunamadı: missing field `minecraft` at line 1 column 12\n");
+    EXPECT_EQ(err,
+              "gömülü içerik listesi okunamadı: İçerik listesi okunamadı: missing field "
+              "`minecraft` at line 1 column 12\n");
 }
 
 TEST(FitMainWindow, ShrinksOnlyAWindowLargerThanItsWorkArea) {
@@ -84,5 +91,7 @@ TEST(CommandErrors, KindFollowsTheCaseAndDetailTheChain) {
          R"({"kind":"launch","message":"Oyun başlatılamadı: d","detail":"Oyun başlatılamadı: d"})"},
     };
     for (auto& c : cases) EXPECT_EQ(command_error_from(c.error).to_json(), c.json);
-    EXPECT_EQ(command_error_kind_key(command_error_from(LauncherError::network("u", {"x", nullptr})).kind), "network");
+    EXPECT_EQ(command_error_kind_key(
+                  command_error_from(LauncherError::network("u", {"x", nullptr})).kind),
+              "network");
 }

@@ -1,11 +1,11 @@
-#include "app/launcher/minisign.hpp"
-#include "app/launcher/tests/fakes.hpp"
 #include "app/launcher/update.hpp"
+#include "app/launcher/minisign.hpp"
+#include "app/launcher/semver.hpp"
+#include "app/launcher/tests/fakes.hpp"
+#include "quenk-core/crypto.hpp"
 #include "quenk-core/fs.hpp"
 #include "quenk-core/tests/temp_dir.hpp"
 #include "testing/servers.hpp"
-#include "app/launcher/semver.hpp"
-#include "quenk-core/crypto.hpp"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,8 @@ std::string read_all(const fs::path& p) {
 }
 
 std::string base64(std::string_view text) {
-    static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static constexpr char digits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     for (std::size_t i = 0; i < text.size(); i += 3) {
         std::uint32_t g = static_cast<std::uint8_t>(text[i]) << 16;
@@ -50,11 +51,12 @@ struct Signer {
     std::string pubkey_b64;
 
     explicit Signer(const std::string& name) {
-        dir = fs::temp_directory_path() / ("quenk-minisign-" + name + "-" + std::to_string(::getpid()));
+        dir = fs::temp_directory_path() /
+              ("quenk-minisign-" + name + "-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        auto cmd = "minisign -G -W -f -p '" + (dir / "key.pub").string() + "' -s '" + (dir / "key.sec").string() +
-                   "' >/dev/null 2>&1";
+        auto cmd = "minisign -G -W -f -p '" + (dir / "key.pub").string() + "' -s '" +
+                   (dir / "key.sec").string() + "' >/dev/null 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
         pubkey_b64 = base64(read_all(dir / "key.pub"));
     }
@@ -62,15 +64,18 @@ struct Signer {
 
     std::string sign(std::string_view data, std::string_view trusted, bool legacy = false) const {
         std::ofstream(dir / "pkg", std::ios::binary) << data;
-        auto cmd = "minisign -S " + std::string(legacy ? "-l " : "") + "-s '" + (dir / "key.sec").string() +
-                   "' -m '" + (dir / "pkg").string() + "' -x '" + (dir / "pkg.sig").string() + "' -t '" +
-                   std::string(trusted) + "' >/dev/null 2>&1";
+        auto cmd = "minisign -S " + std::string(legacy ? "-l " : "") + "-s '" +
+                   (dir / "key.sec").string() + "' -m '" + (dir / "pkg").string() + "' -x '" +
+                   (dir / "pkg.sig").string() + "' -t '" + std::string(trusted) +
+                   "' >/dev/null 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
         return base64(read_all(dir / "pkg.sig"));
     }
 };
 
-std::span<const std::uint8_t> bytes(std::string_view s) { return quenk_core::crypto::as_bytes(s); }
+std::span<const std::uint8_t> bytes(std::string_view s) {
+    return quenk_core::crypto::as_bytes(s);
+}
 
 }  // namespace
 
@@ -80,10 +85,17 @@ TEST(SemVer, PrecedenceFollowsTheRules) {
         const char* b;
         int order;
     } cases[] = {
-        {"0.2.2", "0.2.1", 1},        {"v0.2.2", "0.2.1", 1},          {"vv0.2.2", "0.2.2", 0},
-        {"0.2.2-beta.1", "0.2.1", 1}, {"0.2.1-rc.1", "0.2.1", -1},     {"0.2.1+build5", "0.2.1", 0},
-        {"1.0.0-alpha", "1.0.0-alpha.1", -1}, {"1.0.0-alpha.1", "1.0.0-alpha.beta", -1},
-        {"1.0.0-beta.2", "1.0.0-beta.11", -1}, {"1.0.0-rc.1", "1.0.0", -1}, {"0.10.0", "0.9.9", 1},
+        {"0.2.2", "0.2.1", 1},
+        {"v0.2.2", "0.2.1", 1},
+        {"vv0.2.2", "0.2.2", 0},
+        {"0.2.2-beta.1", "0.2.1", 1},
+        {"0.2.1-rc.1", "0.2.1", -1},
+        {"0.2.1+build5", "0.2.1", 0},
+        {"1.0.0-alpha", "1.0.0-alpha.1", -1},
+        {"1.0.0-alpha.1", "1.0.0-alpha.beta", -1},
+        {"1.0.0-beta.2", "1.0.0-beta.11", -1},
+        {"1.0.0-rc.1", "1.0.0", -1},
+        {"0.10.0", "0.9.9", 1},
     };
     for (auto& c : cases) {
         auto a = SemVer::parse(c.a), b = SemVer::parse(c.b);
@@ -91,7 +103,8 @@ TEST(SemVer, PrecedenceFollowsTheRules) {
         auto ord = compare(*a, *b);
         EXPECT_EQ(ord < 0 ? -1 : ord > 0 ? 1 : 0, c.order) << c.a << " vs " << c.b;
     }
-    for (const char* bad : {"", "1", "1.2", "1.2.3.4", "01.2.3", "1.2.x", "1.2.3-", "1.2.3-01", "1.2.3+"})
+    for (const char* bad :
+         {"", "1", "1.2", "1.2.3.4", "01.2.3", "1.2.x", "1.2.3-", "1.2.3-01", "1.2.3+"})
         EXPECT_FALSE(SemVer::parse(bad)) << bad;
     EXPECT_EQ(SemVer::parse("v0.2.2-beta.1")->to_string(), "0.2.2-beta.1");
 }
@@ -99,10 +112,13 @@ TEST(SemVer, PrecedenceFollowsTheRules) {
 TEST(Minisign, AcceptsGoodSignaturesPrehashedOrLegacy) {
     Signer signer("good");
     std::string pkg = "MZ fake installer bytes";
-    EXPECT_TRUE(minisign_verify(signer.pubkey_b64, signer.sign(pkg, "timestamp:1\tfile:pkg"), bytes(pkg), "0.2.2"));
-    EXPECT_TRUE(minisign_verify(signer.pubkey_b64, signer.sign(pkg, "plain", true), bytes(pkg), "0.2.2"));
+    EXPECT_TRUE(minisign_verify(signer.pubkey_b64, signer.sign(pkg, "timestamp:1\tfile:pkg"),
+                                bytes(pkg), "0.2.2"));
+    EXPECT_TRUE(
+        minisign_verify(signer.pubkey_b64, signer.sign(pkg, "plain", true), bytes(pkg), "0.2.2"));
     // A signed version equal by precedence passes.
-    EXPECT_TRUE(minisign_verify(signer.pubkey_b64, signer.sign(pkg, "version:v0.2.2"), bytes(pkg), "0.2.2"));
+    EXPECT_TRUE(minisign_verify(signer.pubkey_b64, signer.sign(pkg, "version:v0.2.2"), bytes(pkg),
+                                "0.2.2"));
 }
 
 TEST(Minisign, RefusesTamperingOtherKeysAndAnotherSignedVersion) {
@@ -117,9 +133,11 @@ TEST(Minisign, RefusesTamperingOtherKeysAndAnotherSignedVersion) {
     auto versioned = signer.sign(pkg, "timestamp:1\tversion:0.2.3");
     auto mismatch = minisign_verify(signer.pubkey_b64, versioned, bytes(pkg), "0.2.2");
     ASSERT_FALSE(mismatch);
-    EXPECT_EQ(mismatch.error(),
-              "The update was signed for version 0.2.3 but the update endpoint announced version 0.2.2. "
-              "The endpoint response may have been tampered with to force installing a different release.");
+    EXPECT_EQ(
+        mismatch.error(),
+        "The update was signed for version 0.2.3 but the update endpoint announced version 0.2.2. "
+        "The endpoint response may have been tampered with to force installing a different "
+        "release.");
 
     // A trusted comment changed after signing breaks the global signature.
     auto text = read_all(signer.dir / "pkg.sig");
@@ -142,7 +160,8 @@ class UpdateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         quenk_testing::clear_proxy_environment();
-        auto started = start_launcher({}, RootCandidates{root_.path().string(), "", "", "/var/lib/quenk"});
+        auto started =
+            start_launcher({}, RootCandidates{root_.path().string(), "", "", "/var/lib/quenk"});
         ASSERT_TRUE(started);
         state_ = std::move(*started);
         auto& u = state_->config.updater;
@@ -150,8 +169,9 @@ protected:
         u.insecure_transport = true;
         u.launcher_args = {"--x", "y z"};
         u.temp_dir = temp_.path();
-        u.start_installer = [this](const fs::path& program, const std::vector<std::string>& params)
-            -> tl::expected<void, std::string> {
+        u.start_installer =
+            [this](const fs::path& program,
+                   const std::vector<std::string>& params) -> tl::expected<void, std::string> {
             installed_.push_back({program, params});
             if (refuse_) return tl::unexpected(std::string("Exec format error"));
             return {};
@@ -164,25 +184,28 @@ protected:
                std::string_view package_step = "", int feed_status = 200) {
         ASSERT_TRUE(quenk_core::write_file_atomic(temp_ / "package.bin", package));
         auto replace = [&](std::string_view key, std::string_view value) {
-            for (auto pos = feed.find(key); pos != std::string::npos; pos = feed.find(key, pos + value.size()))
+            for (auto pos = feed.find(key); pos != std::string::npos;
+                 pos = feed.find(key, pos + value.size()))
                 feed.replace(pos, key.size(), value);
         };
-        package_server_ = std::make_unique<quenk_testing::ScriptServer>(fmt::format(
-            R"({{"routes":{{"/pkg":[{{"body_file":"{}","chunk":4096{}}}]}}}})", (temp_ / "package.bin").string(),
-            package_step));
+        package_server_ = std::make_unique<quenk_testing::ScriptServer>(
+            fmt::format(R"({{"routes":{{"/pkg":[{{"body_file":"{}","chunk":4096{}}}]}}}})",
+                        (temp_ / "package.bin").string(), package_step));
         replace("{url}", package_server_->url("/pkg"));
         replace("{sig}", signature);
         ASSERT_TRUE(quenk_core::write_file_atomic(temp_ / "feed.json", feed));
-        server_ = std::make_unique<quenk_testing::ScriptServer>(fmt::format(
-            R"({{"routes":{{"/latest.json":[{{"status":{},"body_file":"{}"}}]}}}})", feed_status,
-            (temp_ / "feed.json").string()));
+        server_ = std::make_unique<quenk_testing::ScriptServer>(
+            fmt::format(R"({{"routes":{{"/latest.json":[{{"status":{},"body_file":"{}"}}]}}}})",
+                        feed_status, (temp_ / "feed.json").string()));
         state_->config.updater.endpoint = server_->url("/latest.json");
     }
 
     std::optional<CommandReply> update(std::chrono::milliseconds limit = 10s) {
         return call(*dispatcher_, "update_launcher", "{}", limit);
     }
-    std::string log_text() { return quenk_core::read_file(root_ / "logs/launcher.log").value_or(""); }
+    std::string log_text() {
+        return quenk_core::read_file(root_ / "logs/launcher.log").value_or("");
+    }
     std::string failure(std::string_view phase, std::string_view text) {
         std::string m = fmt::format("Launcher güncellenemedi ({}): {}", phase, text);
         platform::json::Writer w;
@@ -222,7 +245,8 @@ std::string make_zip(std::string_view inner_name, std::string_view inner) {
 
 TEST_F(UpdateTest, NoNewerVersionAnswersFalseQuietly) {
     for (const char* version : {"0.2.1", "0.2.0", "v0.2.1", "0.2.1-rc.1"}) {
-        serve(fmt::format(R"({{"version":"{}","url":"{{url}}","signature":"{{sig}}"}})", version), kPackage, "x");
+        serve(fmt::format(R"({{"version":"{}","url":"{{url}}","signature":"{{sig}}"}})", version),
+              kPackage, "x");
         auto reply = update();
         ASSERT_TRUE(reply);
         EXPECT_TRUE(reply->ok);
@@ -242,9 +266,11 @@ TEST_F(UpdateTest, FeedFaultsFailTheCheck) {
     } cases[] = {
         {"", 404, "Could not fetch a valid release JSON from the remote"},
         {R"({"version":"0.2.2"})", 200, "the `url` field was not set on the updater response"},
-        {R"({"version":"0.2.2","url":"{url}"})", 200, "the `signature` field was not set on the updater response"},
+        {R"({"version":"0.2.2","url":"{url}"})", 200,
+         "the `signature` field was not set on the updater response"},
         {R"({"version":"0.2.1","platforms":{"linux-x86_64":{"url":"{url}","signature":"s"}}})", 200,
-         "None of the fallback platforms `[\"windows-x86_64-nsis\", \"windows-x86_64\"]` were found in the response `platforms` object"},
+         "None of the fallback platforms `[\"windows-x86_64-nsis\", \"windows-x86_64\"]` were "
+         "found in the response `platforms` object"},
         {R"({"version":"0.2.2","pub_date":"yesterday","url":"{url}","signature":"s"})", 200,
          "invalid value for `pub_date`: invalid format"},
         {R"({"url":"{url}","signature":"s"})", 200, "missing field `version`"},
@@ -256,41 +282,48 @@ TEST_F(UpdateTest, FeedFaultsFailTheCheck) {
         EXPECT_FALSE(reply->ok);
         EXPECT_EQ(reply->json, failure("denetim", c.text)) << c.feed;
     }
-    EXPECT_NE(log_text().find(" HATA [güncelleme] Launcher güncellenemedi (denetim): Could not fetch a valid release JSON from the remote\n"),
+    EXPECT_NE(log_text().find(" HATA [güncelleme] Launcher güncellenemedi (denetim): Could not "
+                              "fetch a valid release JSON from the remote\n"),
               std::string::npos);
     EXPECT_TRUE(app_.events().empty());
 }
 
 TEST_F(UpdateTest, GoodPackageIsVerifiedAndItsInstallerStarted) {
     auto sig = signer_.sign(kPackage, "timestamp:1\tversion:0.2.2");
-    serve(R"({"version":"v0.2.2","pub_date":"2026-12-01T10:00:00Z","platforms":{"windows-x86_64":{"url":"{url}","signature":"{sig}"}}})",
-          kPackage, sig);
+    serve(
+        R"({"version":"v0.2.2","pub_date":"2026-12-01T10:00:00Z","platforms":{"windows-x86_64":{"url":"{url}","signature":"{sig}"}}})",
+        kPackage, sig);
     auto reply = update(1500ms);
     EXPECT_FALSE(reply) << "a started installer gets no answer";
     EXPECT_EQ(app_.exits(), (std::vector<std::string>{"exit 0", "restart"}));
     ASSERT_EQ(installed_.size(), 1u);
     EXPECT_EQ(installed_[0].program.extension(), ".exe");
     EXPECT_EQ(quenk_core::read_file(installed_[0].program).value(), kPackage);
-    EXPECT_EQ(installed_[0].params, (std::vector<std::string>{"/P", "/UPDATE", "/R", "/ARGS", "--x", "y z"}));
+    EXPECT_EQ(installed_[0].params,
+              (std::vector<std::string>{"/P", "/UPDATE", "/R", "/ARGS", "--x", "y z"}));
     EXPECT_NE(log_text().find(" launcher güncelleniyor: 0.2.1 -> 0.2.2\n"), std::string::npos);
 
     auto events = app_.events("update-progress");
     ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back().payload, fmt::format(R"({{"version":"0.2.2","downloaded":{0},"total":{0}}})", kPackage.size()));
+    EXPECT_EQ(
+        events.back().payload,
+        fmt::format(R"({{"version":"0.2.2","downloaded":{0},"total":{0}}})", kPackage.size()));
 }
 
 TEST_F(UpdateTest, NsisEntryIsPreferredAndAZipYieldsItsInstaller) {
     std::string inner = "MZ inner installer";
     std::string zip = make_zip("setup/QUENK_0.2.2_x64-setup.EXE", inner);
     auto sig = signer_.sign(zip, "timestamp:1");
-    serve(R"({"version":"0.2.2","platforms":{"windows-x86_64-nsis":{"url":"{url}","signature":"{sig}"},"windows-x86_64":{"url":"http://127.0.0.1:1/none","signature":"x"}}})",
-          zip, sig, R"(,"no_length":true)");
+    serve(
+        R"({"version":"0.2.2","platforms":{"windows-x86_64-nsis":{"url":"{url}","signature":"{sig}"},"windows-x86_64":{"url":"http://127.0.0.1:1/none","signature":"x"}}})",
+        zip, sig, R"(,"no_length":true)");
     EXPECT_FALSE(update(1500ms));
     ASSERT_EQ(installed_.size(), 1u);
     EXPECT_EQ(quenk_core::read_file(installed_[0].program).value(), inner);
     auto events = app_.events("update-progress");
     ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back().payload, fmt::format(R"({{"version":"0.2.2","downloaded":{},"total":0}})", zip.size()));
+    EXPECT_EQ(events.back().payload,
+              fmt::format(R"({{"version":"0.2.2","downloaded":{},"total":0}})", zip.size()));
 }
 
 TEST_F(UpdateTest, DownloadSignatureAndInstallFaults) {
@@ -302,17 +335,21 @@ TEST_F(UpdateTest, DownloadSignatureAndInstallFaults) {
         std::string text;
         bool events;
     } cases[] = {
-        {kPackage, signer_.sign(kPackage, "t"), R"(,"status":404)", "Download request failed with status: 404 Not Found", false},
+        {kPackage, signer_.sign(kPackage, "t"), R"(,"status":404)",
+         "Download request failed with status: 404 Not Found", false},
         {kPackage, other.sign(kPackage, "t"), "", "the signature was made with another key", true},
         {kPackage, signer_.sign(kPackage, "timestamp:1\tversion:0.2.3"), "",
-         "The update was signed for version 0.2.3 but the update endpoint announced version 0.2.2. The endpoint "
+         "The update was signed for version 0.2.3 but the update endpoint announced version 0.2.2. "
+         "The endpoint "
          "response may have been tampered with to force installing a different release.",
          true},
-        {"ELF not an installer", signer_.sign("ELF not an installer", "t"), "", "invalid updater binary format", true},
+        {"ELF not an installer", signer_.sign("ELF not an installer", "t"), "",
+         "invalid updater binary format", true},
     };
     for (auto& c : cases) {
         app_.clear();
-        serve(R"({"version":"0.2.2","url":"{url}","signature":"{sig}"})", c.package, c.signature, c.step);
+        serve(R"({"version":"0.2.2","url":"{url}","signature":"{sig}"})", c.package, c.signature,
+              c.step);
         auto reply = update();
         ASSERT_TRUE(reply);
         EXPECT_EQ(reply->json, failure("indirme / kurulum", c.text));
@@ -323,13 +360,16 @@ TEST_F(UpdateTest, DownloadSignatureAndInstallFaults) {
 }
 
 TEST_F(UpdateTest, AnInstallerThatCannotStartLeavesTheLauncherRunning) {
-    state_->config.updater.start_installer = start_installer_process;  // a file of "MZ" bytes cannot run here
+    state_->config.updater.start_installer =
+        start_installer_process;  // a file of "MZ" bytes cannot run here
     auto sig = signer_.sign(kPackage, "t");
     serve(R"({"version":"0.2.2","url":"{url}","signature":"{sig}"})", kPackage, sig);
     auto reply = update();
     ASSERT_TRUE(reply);
     EXPECT_FALSE(reply->ok);
-    EXPECT_NE(reply->json.find("Launcher güncellenemedi (indirme / kurulum): spawn "), std::string::npos) << reply->json;
+    EXPECT_NE(reply->json.find("Launcher güncellenemedi (indirme / kurulum): spawn "),
+              std::string::npos)
+        << reply->json;
     EXPECT_TRUE(app_.exits().empty());
 }
 
@@ -337,7 +377,8 @@ TEST_F(UpdateTest, TheEndpointMustBeHttps) {
     state_->config.updater.insecure_transport = false;
     state_->config.updater.endpoint = "http://127.0.0.1:1/latest.json";
     EXPECT_EQ(update()->json,
-              failure("adres", "The configured updater endpoint must use a secure protocol like `https`."));
+              failure("adres",
+                      "The configured updater endpoint must use a secure protocol like `https`."));
     state_->config.updater.endpoint = "indir.quenk.net/latest.json";
     EXPECT_EQ(update()->json, failure("adres", "relative URL without a base"));
     EXPECT_EQ(UpdaterConfig::built_in().endpoint.rfind("https://", 0), 0u);

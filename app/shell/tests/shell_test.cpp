@@ -40,11 +40,13 @@ TEST(Config, WindowAndSecurityAsTheLauncherShipsThem) {
     EXPECT_EQ(config.updater.pubkey, kKey);
 
     const auto& caps = config.capabilities;
-    for (const char* op : {"window.minimize", "window.close", "window.toggle_maximize", "window.start_dragging",
-                           "window.internal_toggle_maximize", "window.is_maximized"}) {
+    for (const char* op :
+         {"window.minimize", "window.close", "window.toggle_maximize", "window.start_dragging",
+          "window.internal_toggle_maximize", "window.is_maximized"}) {
         EXPECT_TRUE(wv::permits(caps, "main", true, op)) << op;
     }
-    for (const char* op : {"window.set_title", "window.set_size", "window.set_decorations", "updater.check"}) {
+    for (const char* op :
+         {"window.set_title", "window.set_size", "window.set_decorations", "updater.check"}) {
         EXPECT_FALSE(wv::permits(caps, "main", true, op)) << op;
     }
     EXPECT_FALSE(wv::permits(caps, "main", false, "window.minimize"));
@@ -62,9 +64,11 @@ TEST(PageAssets, EveryPageFileIsCompiledInAndDecodesToItsBytes) {
         auto bytes = table.get(asset.key);
         ASSERT_TRUE(bytes) << asset.key;
         EXPECT_EQ(bytes->size(), asset.decoded_size) << asset.key;
-        EXPECT_EQ(*bytes, read_file(std::string(source) + "/app/ui" + std::string(asset.key))) << asset.key;
+        EXPECT_EQ(*bytes, read_file(std::string(source) + "/app/ui" + std::string(asset.key)))
+            << asset.key;
     }
-    EXPECT_TRUE(keys.count("/index.html") && keys.count("/assets/guns.js") && keys.count("/assets/sahne.jpg"));
+    EXPECT_TRUE(keys.count("/index.html") && keys.count("/assets/guns.js") &&
+                keys.count("/assets/sahne.jpg"));
     EXPECT_FALSE(keys.count("/package.json"));
 }
 
@@ -74,8 +78,10 @@ TEST(PageAssets, ThePageIsServedWithThePolicyAndTheBridgeHash) {
     auto page = wv::serve(app_shell::page_assets(), "/", config.policy, hashes);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->key, "/index.html");
-    EXPECT_EQ(*page->policy, "default-src 'self'; connect-src ipc:; img-src 'self' data:; style-src 'self' "
-                             "'unsafe-inline'; script-src 'self' " + hashes[0]);
+    EXPECT_EQ(*page->policy,
+              "default-src 'self'; connect-src ipc:; img-src 'self' data:; style-src 'self' "
+              "'unsafe-inline'; script-src 'self' " +
+                  hashes[0]);
     auto missing = wv::serve(app_shell::page_assets(), "/nope.js", config.policy, hashes);
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->mime, "text/html");
@@ -88,7 +94,8 @@ TEST(Icon, TheGroupHoldsFourteenSizesAndTheLargeSizeIsPicked) {
     const auto group = app_shell::application_icon();
     std::vector<unsigned> sizes;
     for (const auto& image : group) sizes.push_back(image.size);
-    EXPECT_EQ(sizes, (std::vector<unsigned>{16, 20, 24, 30, 32, 36, 40, 48, 60, 64, 72, 80, 96, 256}));
+    EXPECT_EQ(sizes,
+              (std::vector<unsigned>{16, 20, 24, 30, 32, 36, 40, 48, 60, 64, 72, 80, 96, 256}));
     EXPECT_EQ(app_shell::pick_icon(group, 48)->size, 48u);
     EXPECT_EQ(app_shell::pick_icon(group, 0)->size, 32u);
     EXPECT_EQ(app_shell::pick_icon(group, 50)->size, 60u);

@@ -42,7 +42,8 @@ inline constexpr ScheduleLabel GameTick{"GameTick"};
 
 // Increments every counter that is not frozen. Mut<T> marks the component
 // changed when it is written through -> or *.
-void tick_counters(Query<Entity, Mut<Count>, Without<Frozen>> counters, MessageWriter<CountedEvent> counted) {
+void tick_counters(Query<Entity, Mut<Count>, Without<Frozen>> counters,
+                   MessageWriter<CountedEvent> counted) {
     for (auto [entity, count] : counters) {
         count->value += 1;
         counted.write(CountedEvent{entity, count.get().value});
@@ -79,7 +80,8 @@ public:
         app.add_observer(sys<&reset_all>);
         // A chain runs in the listed order; the commands of one system are
         // applied before the next one starts.
-        app.add_systems(GameTick, chain(sys<&tick_counters>, sys<&freeze_at_three>).in_set(CounterSystems{}));
+        app.add_systems(GameTick,
+                        chain(sys<&tick_counters>, sys<&freeze_at_three>).in_set(CounterSystems{}));
         app.add_systems(Update, sys<&sum_counted>);
     }
 };

@@ -17,7 +17,9 @@ struct Ping {
 };
 
 // ---------------------------------------------------------------- messages
-void send_pings(MessageWriter<Ping> out, Local<int> next) { out.write(Ping{++*next}); }
+void send_pings(MessageWriter<Ping> out, Local<int> next) {
+    out.write(Ping{++*next});
+}
 void reader_a(MessageReader<Ping> in, ResMut<Log> log) {
     for (const Ping& p : in.read()) log->lines.push_back(fmt::format("a{}", p.n));
 }
@@ -58,7 +60,8 @@ TEST(Messages, LiveTwoPassesAndRegisteringTwiceKeepsTheQueue) {
         bool open = false;
     };
     app.init_resource<Log>().init_resource<Gate>();
-    app.add_systems(Update, chain(sys<&send_pings>, sys<&reader_a>.run_if([](Res<Gate> g) { return g->open; })));
+    app.add_systems(Update, chain(sys<&send_pings>,
+                                  sys<&reader_a>.run_if([](Res<Gate> g) { return g->open; })));
     for (int i = 0; i < 4; ++i) app.update();
     app.world().resource_mut<Gate>()->open = true;
     app.update();
@@ -82,7 +85,8 @@ struct Health {
 struct Dead {};
 
 void on_hit_any(On<Hit> hit, ResMut<Log> log) {
-    log->lines.push_back(fmt::format("any {} {}", hit->damage, hit.target() ? "targeted" : "global"));
+    log->lines.push_back(
+        fmt::format("any {} {}", hit->damage, hit.target() ? "targeted" : "global"));
 }
 // Applies the damage and queues a further command.
 void on_hit_apply(On<Hit> hit, Query<Mut<Health>> q, Commands cmds, ResMut<Log> log) {
@@ -101,7 +105,9 @@ void attack(Commands cmds, Query<Entity, With<Health>, Without<Dead>> targets, R
     log->lines.push_back("attack queued");
 }
 void watch_dead(Query<Entity, Added<Dead>>, Commands cmds, Query<Entity, Added<Dead>> added) {
-    for (Entity e : added) cmds.queue([e](World& w) { w.resource_mut<Log>()->lines.push_back(fmt::format("dead {}", e)); });
+    for (Entity e : added)
+        cmds.queue(
+            [e](World& w) { w.resource_mut<Log>()->lines.push_back(fmt::format("dead {}", e)); });
 }
 
 TEST(Observers, RunWhenTheTriggerIsAppliedAndTheirCommandsFollowAtOnce) {
@@ -116,9 +122,10 @@ TEST(Observers, RunWhenTheTriggerIsAppliedAndTheirCommandsFollowAtOnce) {
     app.update();
     app.update();
     EXPECT_EQ(app.world().resource<Log>()->lines,
-              (std::vector<std::string>{"attack queued", "any 6 targeted", "apply -> 4", "after trigger",  //
-                                        "attack queued", "any 6 targeted", "apply -> -2", "after trigger",
-                                        fmt::format("dead {}", target), "attack queued"}));
+              (std::vector<std::string>{
+                  "attack queued", "any 6 targeted", "apply -> 4", "after trigger",  //
+                  "attack queued", "any 6 targeted", "apply -> -2", "after trigger",
+                  fmt::format("dead {}", target), "attack queued"}));
 }
 
 TEST(Observers, WatchingOneEntityAndLeavingWithIt) {
@@ -173,7 +180,9 @@ struct WaitingPlugin : Plugin {
     int polls = 0;
     void build(App&) override {}
     bool ready(App&) override { return ++polls >= 3; }
-    void finish(App& app) override { app.world().init_resource<Built>().names.push_back("finished"); }
+    void finish(App& app) override {
+        app.world().init_resource<Built>().names.push_back("finished");
+    }
 };
 struct Group : PluginGroup {
     PluginGroupBuilder build() override {

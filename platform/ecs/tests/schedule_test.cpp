@@ -19,7 +19,9 @@ void step(ResMut<RunLog> log) {
 }
 
 enum class Phase { Early, Late };
-std::string_view system_set_name(Phase p) { return p == Phase::Early ? "Early" : "Late"; }
+std::string_view system_set_name(Phase p) {
+    return p == Phase::Early ? "Early" : "Late";
+}
 struct PhysicsSystems {};
 
 std::vector<std::string> run_once(App& app, ScheduleLabel label = Update) {
@@ -38,10 +40,16 @@ TEST(Schedule, InsertionOrderChainsAndConstraints) {
         V expected;
     };
     std::vector<Case> cases = {
-        {"insertion order", [](App& a) { a.add_systems(Update, systems(sys<&step<1>>, sys<&step<2>>, sys<&step<3>>)); },
+        {"insertion order",
+         [](App& a) {
+             a.add_systems(Update, systems(sys<&step<1>>, sys<&step<2>>, sys<&step<3>>));
+         },
          V{"s1", "s2", "s3"}},
         {"before a later system",
-         [](App& a) { a.add_systems(Update, systems(sys<&step<1>>, sys<&step<2>>, sys<&step<3>>.before(sys<&step<1>>))); },
+         [](App& a) {
+             a.add_systems(Update, systems(sys<&step<1>>, sys<&step<2>>,
+                                           sys<&step<3>>.before(sys<&step<1>>)));
+         },
          V{"s2", "s3", "s1"}},  // among ready systems the earliest added goes first
         {"after, across two add_systems calls",
          [](App& a) {
@@ -51,7 +59,8 @@ TEST(Schedule, InsertionOrderChainsAndConstraints) {
          V{"s2", "s1"}},
         {"chain of groups: a group counts as one element",
          [](App& a) {
-             a.add_systems(Update, chain(systems(sys<&step<3>>, sys<&step<1>>), sys<&step<2>>, sys<&step<4>>));
+             a.add_systems(Update, chain(systems(sys<&step<3>>, sys<&step<1>>), sys<&step<2>>,
+                                         sys<&step<4>>));
              a.add_systems(Update, sys<&step<5>>.before(sys<&step<2>>));
          },
          V{"s3", "s1", "s5", "s2", "s4"}},
@@ -71,7 +80,10 @@ TEST(Schedule, InsertionOrderChainsAndConstraints) {
          },
          V{"s2", "s3", "s1", "s5", "s4"}},
         {"an absent system or set orders nothing",
-         [](App& a) { a.add_systems(Update, systems(sys<&step<1>>.after(sys<&step<8>>).before(Phase::Early), sys<&step<2>>)); },
+         [](App& a) {
+             a.add_systems(Update, systems(sys<&step<1>>.after(sys<&step<8>>).before(Phase::Early),
+                                           sys<&step<2>>));
+         },
          V{"s1", "s2"}},
     };
     for (auto& c : cases) {
@@ -115,7 +127,9 @@ TEST(Schedule, CycleIsReportedWithTheSystemsNames) {
 struct Gate {
     bool open = false;
 };
-bool gate_open(Res<Gate> g) { return g->open; }
+bool gate_open(Res<Gate> g) {
+    return g->open;
+}
 
 TEST(Schedule, RunConditionsGateSystems) {
     App app;
@@ -138,12 +152,15 @@ TEST(Schedule, AmbiguitiesAreReportedUnlessOrderedOrExcused) {
     platform::log::ScopedCapture capture;
     App app;
     app.schedule(Update).settings().ambiguity_detection = ScheduleBuildSettings::Report::Warn;
-    app.add_systems(Update, systems(sys<&write_a>.in_set(PhysicsSystems{}), sys<&read_a>, sys<&read_a_too>.after(sys<&write_a>),
+    app.add_systems(Update, systems(sys<&write_a>.in_set(PhysicsSystems{}), sys<&read_a>,
+                                    sys<&read_a_too>.after(sys<&write_a>),
                                     sys<&write_b>.ambiguous_with(sys<&write_a>)));
     ASSERT_TRUE(app.schedule(Update).initialize(app.world()));
     const auto& report = app.schedule(Update).ambiguities();
     ASSERT_EQ(report.size(), 1u);
-    EXPECT_NE(report[0].find("write_a (in PhysicsSystems) and read_a conflict on"), std::string::npos) << report[0];
+    EXPECT_NE(report[0].find("write_a (in PhysicsSystems) and read_a conflict on"),
+              std::string::npos)
+        << report[0];
     EXPECT_TRUE(capture.contains(platform::log::Level::Warn, log_target, "write_a"));
 }
 

@@ -142,7 +142,8 @@ void read_pos(Query<const Pos&> q, ResMut<Log> log) {
     for (const Pos& p : q) (void)p;
     (void)log;
 }
-void watch(Query<const Pos&, Added<Pos>> added, Query<const Pos&, Changed<Pos>> changed, ResMut<Log> log) {
+void watch(Query<const Pos&, Added<Pos>> added, Query<const Pos&, Changed<Pos>> changed,
+           ResMut<Log> log) {
     for (const Pos& p : added) log->lines.push_back(fmt::format("added {}", p.x));
     for (const Pos& p : changed) log->lines.push_back(fmt::format("changed {}", p.x));
 }
@@ -193,7 +194,8 @@ void queue_commands(Commands cmds, Query<Entity, With<Marker>> marked, ResMut<Lo
     Entity fresh = cmds.spawn(Name{"fresh"}).id();
     log->lines.push_back(fmt::format("reserved {}", fresh));
     cmds.queue([fresh](World& w) {
-        w.resource_mut<Log>()->lines.push_back(fmt::format("sees {} {}", w.get<Name>(fresh)->value, fresh));
+        w.resource_mut<Log>()->lines.push_back(
+            fmt::format("sees {} {}", w.get<Name>(fresh)->value, fresh));
     });
     cmds.entity(fresh).insert(Pos{3}).remove<Name>();
 }
@@ -209,15 +211,20 @@ TEST(Commands, AppliedInOrderAndGoneEntitiesAreSkipped) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1], "sees fresh " + lines[0].substr(9));
     EXPECT_FALSE(app.world().contains(marked));
-    EXPECT_TRUE(capture.contains(platform::log::Level::Warn, commands_log_target,
-                                 fmt::format("Could not insert components into entity {}", marked)));
+    EXPECT_TRUE(
+        capture.contains(platform::log::Level::Warn, commands_log_target,
+                         fmt::format("Could not insert components into entity {}", marked)));
     QueryState<const Pos&, Without<Name>> q(app.world());
     EXPECT_EQ(q.query(app.world()).count(), 1u);
 }
 
 // A per-system local value and an exclusive system.
-void count_runs(Local<int> runs, ResMut<Counter> c) { c->value = ++*runs; }
-void exclusive(World& w) { w.spawn(Marker{}); }
+void count_runs(Local<int> runs, ResMut<Counter> c) {
+    c->value = ++*runs;
+}
+void exclusive(World& w) {
+    w.spawn(Marker{});
+}
 
 TEST(Systems, LocalsAreKeptPerInstanceAndExclusiveSystemsGetTheWorld) {
     App app;
@@ -239,7 +246,9 @@ TEST(Systems, MissingResourceSkipsTheSystemWithOneError) {
     app.update();
     int errors = 0;
     for (auto& r : capture.records())
-        if (r.level == platform::log::Level::Error && r.message.find("count_runs is skipped") != std::string::npos) ++errors;
+        if (r.level == platform::log::Level::Error &&
+            r.message.find("count_runs is skipped") != std::string::npos)
+            ++errors;
     EXPECT_EQ(errors, 1);
     app.init_resource<Counter>();
     app.update();
@@ -253,14 +262,16 @@ TEST(SystemState, RunsOnDemandAndSeesNewArchetypes) {
     SystemState<Query<Mut<Pos>>, Commands> state(w, "handler");
     Entity e = w.spawn(Vel{});
     auto handler = [&](Query<Mut<Pos>> q, Commands cmds) {
-        if (auto p = q.get(e)) (*p)->x += 1;
-        else cmds.entity(e).insert(Pos{100});
+        if (auto p = q.get(e))
+            (*p)->x += 1;
+        else
+            cmds.entity(e).insert(Pos{100});
     };
     Tick before = w.change_tick();
     ASSERT_TRUE(state.run(w, handler));
     EXPECT_EQ(w.change_tick(), before + 1);
     EXPECT_EQ(state.last_run(), before);
-    EXPECT_EQ(w.get<Pos>(e)->x, 100);  // commands applied at the end of the run
+    EXPECT_EQ(w.get<Pos>(e)->x, 100);    // commands applied at the end of the run
     ASSERT_TRUE(state.run(w, handler));  // the archetype made by the insert matches now
     EXPECT_EQ(w.get<Pos>(e)->x, 101);
 

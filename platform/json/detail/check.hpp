@@ -7,9 +7,9 @@
 
 #include <utility>
 
-#define JSON_CHECK(...)                                                  \
-    do {                                                                 \
-        auto&& check_result_ = (__VA_ARGS__);                            \
-        if (!check_result_) [[unlikely]]                                 \
-            return ::tl::unexpected(std::move(check_result_).error());   \
+#define JSON_CHECK(...)                                                \
+    do {                                                               \
+        auto&& check_result_ = (__VA_ARGS__);                          \
+        if (!check_result_) [[unlikely]]                               \
+            return ::tl::unexpected(std::move(check_result_).error()); \
     } while (0)

@@ -8,7 +8,9 @@ namespace json = platform::json;
 
 namespace {
 
-std::string nested_arrays(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string nested_arrays(int depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
 
 struct SyntaxCase {
     std::string text;
@@ -46,7 +48,8 @@ TEST(JsonReader, SyntaxErrorsCarryLineAndColumn) {
         {"1e+x", "invalid number at line 1 column 4"},
         {"+1", "expected value at line 1 column 1"},
         {"1e400", "number out of range at line 1 column 5"},
-        {"\"a\x01\"", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
+        {"\"a\x01\"",
+         "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
         {"\"\\q\"", "invalid escape at line 1 column 3"},
         {"\"\\u12g4\"", "invalid escape at line 1 column 6"},
         {"\"\\u12", "EOF while parsing a string at line 1 column 5"},
@@ -54,10 +57,11 @@ TEST(JsonReader, SyntaxErrorsCarryLineAndColumn) {
         {"\"\\ud800\\u0041\"", "lone leading surrogate in hex escape at line 1 column 13"},
         {"\"\\udc00\"", "lone leading surrogate in hex escape at line 1 column 7"},
         {"\"\xff\"", "invalid unicode code point at line 1 column 2"},
-        {"\"\xc0\x80\"", "invalid unicode code point at line 1 column 2"},          // overlong
-        {"\"\xed\xa0\x80\"", "invalid unicode code point at line 1 column 2"},      // encoded surrogate
-        {"\"\xf4\x90\x80\x80\"", "invalid unicode code point at line 1 column 2"},  // above U+10FFFF
-        {"\"\xe2\x82\"", "invalid unicode code point at line 1 column 2"},          // cut short
+        {"\"\xc0\x80\"", "invalid unicode code point at line 1 column 2"},      // overlong
+        {"\"\xed\xa0\x80\"", "invalid unicode code point at line 1 column 2"},  // encoded surrogate
+        {"\"\xf4\x90\x80\x80\"",
+         "invalid unicode code point at line 1 column 2"},                  // above U+10FFFF
+        {"\"\xe2\x82\"", "invalid unicode code point at line 1 column 2"},  // cut short
     };
     for (const auto& c : cases) {
         auto v = json::parse(c.text);
@@ -84,7 +88,8 @@ TEST(JsonReader, NestingLimitCountsTheOutermostValue) {
 }
 
 TEST(JsonReader, SkippingHasNoNestingLimit) {
-    const std::string text = "[" + nested_arrays(100000) + ",{\"k\":[" + nested_arrays(5000) + "]}]";
+    const std::string text =
+        "[" + nested_arrays(100000) + ",{\"k\":[" + nested_arrays(5000) + "]}]";
     json::Reader reader(text);
     ASSERT_TRUE(reader.skip_value().has_value());
     EXPECT_TRUE(reader.finish().has_value());
@@ -94,7 +99,8 @@ TEST(JsonReader, SkippingHasNoNestingLimit) {
 }
 
 TEST(JsonReader, StringsAndEscapes) {
-    auto v = json::parse(R"(["a\"b\\c\/d\b\f\n\r\t", "\u00e9\u20AC", "\ud83d\ude00", "\u0000x", "ünï €"])");
+    auto v = json::parse(
+        R"(["a\"b\\c\/d\b\f\n\r\t", "\u00e9\u20AC", "\ud83d\ude00", "\u0000x", "ünï €"])");
     ASSERT_TRUE(v.has_value()) << v.error().display();
     const auto& a = *v->if_array();
     EXPECT_EQ(*a[0].if_string(), "a\"b\\c/d\b\f\n\r\t");
@@ -105,8 +111,9 @@ TEST(JsonReader, StringsAndEscapes) {
 }
 
 TEST(JsonReader, NumbersKeepWhetherTheyWereIntegers) {
-    auto v = json::parse("[0, 5, -5, 18446744073709551615, -9223372036854775808, 18446744073709551616, "
-                         "-9223372036854775809, 1.5, 3.0, 1e2, -0, 1e-400, 2.5E+3]");
+    auto v = json::parse(
+        "[0, 5, -5, 18446744073709551615, -9223372036854775808, 18446744073709551616, "
+        "-9223372036854775809, 1.5, 3.0, 1e2, -0, 1e-400, 2.5E+3]");
     ASSERT_TRUE(v.has_value()) << v.error().display();
     const auto& a = *v->if_array();
     using K = json::Number::Kind;
@@ -150,11 +157,13 @@ TEST(JsonReader, ObjectsKeepDocumentOrderAndChooseHowToTreatRepeatedKeys) {
 
     json::ReadOptions reject;
     reject.duplicate_keys = json::DuplicateKeys::Reject;
-    EXPECT_EQ(json::parse(text, reject).error().display(), "duplicate field `b` at line 1 column 21");
+    EXPECT_EQ(json::parse(text, reject).error().display(),
+              "duplicate field `b` at line 1 column 21");
 
     // Large objects take the indexed path; repeated keys still collapse.
     std::string big = "{";
-    for (int i = 0; i < 100; ++i) big += "\"k" + std::to_string(i % 40) + "\":" + std::to_string(i) + ",";
+    for (int i = 0; i < 100; ++i)
+        big += "\"k" + std::to_string(i % 40) + "\":" + std::to_string(i) + ",";
     big.back() = '}';
     auto b = json::parse(big);
     ASSERT_TRUE(b.has_value());

@@ -14,7 +14,8 @@ namespace {
 
 enum class Action { Allow, Disallow };
 constexpr auto json_enum(Action) {
-    return std::array{json::Variant{Action::Allow, "allow"}, json::Variant{Action::Disallow, "disallow"}};
+    return std::array{json::Variant{Action::Allow, "allow"},
+                      json::Variant{Action::Disallow, "disallow"}};
 }
 
 enum class Policy { Strict, Open, Loose };
@@ -108,7 +109,8 @@ std::string version_without_client(std::string_view members) {
 }
 
 std::string version_with(std::string_view members) {
-    return version_without_client(std::string(client) + (members.empty() ? "" : ", ") + std::string(members));
+    return version_without_client(std::string(client) + (members.empty() ? "" : ", ") +
+                                  std::string(members));
 }
 
 TEST(JsonRecord, ReadsRequiredOptionalDefaultedAndNestedFields) {
@@ -148,11 +150,14 @@ TEST(JsonRecord, ErrorTexts) {
     const ErrorCase cases[] = {
         {"{}", "missing field `mainClass` at line 1 column 2"},
         {"{\n  \"type\": \"x\"\n}", "missing field `mainClass` at line 3 column 1"},
-        {R"({"mainClass": "M", "mainClass": "N"})", "duplicate field `mainClass` at line 1 column 31"},
+        {R"({"mainClass": "M", "mainClass": "N"})",
+         "duplicate field `mainClass` at line 1 column 31"},
         {R"({"mainClass": null})", "invalid type: null, expected a string at line 1 column 18"},
         {R"({"mainClass": 5})", "invalid type: integer `5`, expected a string at line 1 column 15"},
-        {R"({"mainClass": -1.5e-7})", "invalid type: floating point `-1.5e-7`, expected a string at line 1 column 21"},
-        {R"({"mainClass": true})", "invalid type: boolean `true`, expected a string at line 1 column 18"},
+        {R"({"mainClass": -1.5e-7})",
+         "invalid type: floating point `-1.5e-7`, expected a string at line 1 column 21"},
+        {R"({"mainClass": true})",
+         "invalid type: boolean `true`, expected a string at line 1 column 18"},
         {R"({"mainClass": [1]})", "invalid type: sequence, expected a string at line 1 column 14"},
         {R"({"mainClass": {}})", "invalid type: map, expected a string at line 1 column 14"},
         {"\"x\"", "invalid type: string \"x\", expected struct Version at line 1 column 3"},
@@ -161,13 +166,17 @@ TEST(JsonRecord, ErrorTexts) {
         {version_with(R"("type": null)"), "invalid type: null, expected a string"},
         {version_with(R"("major": "8")"), "invalid type: string \"8\", expected u32"},
         {version_with(R"("major": 8.0)"), "invalid type: floating point `8.0`, expected u32"},
-        {version_with(R"("major": 4294967296)"), "invalid value: integer `4294967296`, expected u32"},
+        {version_with(R"("major": 4294967296)"),
+         "invalid value: integer `4294967296`, expected u32"},
         {version_with(R"("major": -1)"), "invalid value: integer `-1`, expected u32"},
         {version_with(R"("major": 18446744073709551616)"),
          "invalid type: floating point `1.8446744073709552e19`, expected u32"},
-        {version_with(R"("policy": "Strict")"), "unknown variant `Strict`, expected one of `strict`, `open`, `loose`"},
-        {version_with(R"("rules": [{"action": "maybe"}])"), "unknown variant `maybe`, expected `allow` or `disallow`"},
-        {version_with(R"("rules": [{"action": {"allow": 1}}])"), "invalid type: integer `1`, expected unit"},
+        {version_with(R"("policy": "Strict")"),
+         "unknown variant `Strict`, expected one of `strict`, `open`, `loose`"},
+        {version_with(R"("rules": [{"action": "maybe"}])"),
+         "unknown variant `maybe`, expected `allow` or `disallow`"},
+        {version_with(R"("rules": [{"action": {"allow": 1}}])"),
+         "invalid type: integer `1`, expected unit"},
         {version_with(R"("rules": [{"action": {}}])"), "expected value"},
         {version_with(R"("rules": [{"action": {"allow": null, "x": null}}])"), "expected value"},
         {version_with(R"("rules": [{"action": 3}])"), "expected value"},
@@ -176,7 +185,8 @@ TEST(JsonRecord, ErrorTexts) {
         {version_with(R"("scale": [1, 2])"), "invalid length 2, expected an array of length 3"},
         {version_with(R"("scale": [1, 2, 3, 4])"), "trailing characters"},
         {version_with(R"("scale": {})"), "invalid type: map, expected an array of length 3"},
-        {version_without_client(R"("client": [])"), "invalid length 0, expected struct Artifact with 3 elements"},
+        {version_without_client(R"("client": [])"),
+         "invalid length 0, expected struct Artifact with 3 elements"},
         {version_without_client(R"("client": ["u", "s", 1, 2])"), "trailing characters"},
         {version_without_client(R"("client": ["u", "s", 1,])"), "trailing comma"},
         {version_with(R"("args": ["a", 1])"), "invalid type: integer `1`, expected a string"},
@@ -216,7 +226,8 @@ TEST(JsonRecord, ArrayFormInDeclarationOrder) {
     EXPECT_EQ(v->major, 11u);
     EXPECT_EQ(v->rules.size(), 1u);
     // A record that does not ask for the array form refuses it.
-    EXPECT_EQ(json::from_json<Pair>("[1]").error().message, "invalid type: sequence, expected struct Pair");
+    EXPECT_EQ(json::from_json<Pair>("[1]").error().message,
+              "invalid type: sequence, expected struct Pair");
 }
 
 TEST(JsonRecord, EnumsFromStringsAndSingleKeyObjects) {
@@ -227,7 +238,8 @@ TEST(JsonRecord, EnumsFromStringsAndSingleKeyObjects) {
 }
 
 TEST(JsonRecord, UnknownFieldsAreSkippedUnlessTheRecordRefusesThem) {
-    EXPECT_TRUE(json::from_json<Pair>(R"({"x": 1, "w": {"a": [1, {"b": null}]}, "q": -1e5})").has_value());
+    EXPECT_TRUE(
+        json::from_json<Pair>(R"({"x": 1, "w": {"a": [1, {"b": null}]}, "q": -1e5})").has_value());
     auto s = json::from_json<Strict>(R"({"a": 1, "c": 2})");
     EXPECT_EQ(s.error().display(), "unknown field `c`, expected `a` or `b` at line 1 column 13");
     EXPECT_TRUE(json::from_json<Strict>(R"({"b": "x"})").has_value());
@@ -252,12 +264,14 @@ TEST(JsonRecord, IntegerRangesPerType) {
 TEST(JsonRecord, NestingLimitAppliesToReadValuesOnly) {
     auto rule_with_version = [](int levels) {
         // The rule inside "rules" inside the document: three levels before the version.
-        return version_with(R"("rules": [{"action": "allow", "version": )" + std::string(levels - 3, '[') +
-                            std::string(levels - 3, ']') + "}]");
+        return version_with(R"("rules": [{"action": "allow", "version": )" +
+                            std::string(levels - 3, '[') + std::string(levels - 3, ']') + "}]");
     };
     EXPECT_TRUE(json::from_json<Version>(rule_with_version(127)).has_value());
-    EXPECT_EQ(json::from_json<Version>(rule_with_version(128)).error().message, "recursion limit exceeded");
-    const std::string skipped = version_with(R"("unknown": )" + std::string(5000, '[') + std::string(5000, ']'));
+    EXPECT_EQ(json::from_json<Version>(rule_with_version(128)).error().message,
+              "recursion limit exceeded");
+    const std::string skipped =
+        version_with(R"("unknown": )" + std::string(5000, '[') + std::string(5000, ']'));
     EXPECT_TRUE(json::from_json<Version>(skipped).has_value());
 }
 
@@ -304,7 +318,8 @@ TEST(JsonRecord, CustomCodecsReadUntaggedAlternativesThroughATree) {
     // The tree's own error has no position; the reader's position is added.
     auto bad = json::from_json<std::vector<Arg>>("[\"a\",\n 5]");
     ASSERT_FALSE(bad.has_value());
-    EXPECT_EQ(bad.error().display(), "data did not match any variant of untagged enum Arg at line 2 column 2");
+    EXPECT_EQ(bad.error().display(),
+              "data did not match any variant of untagged enum Arg at line 2 column 2");
     auto tree_error = json::from_value<Artifact>(json::Value(json::Object{}));
     EXPECT_EQ(tree_error.error().display(), "missing field `url`");
 }
@@ -314,7 +329,8 @@ TEST(JsonRecord, WriteThenReadGivesTheSameRecord) {
     v.type = "release \"quoted\"\n";
     v.main_class = "net.Main";
     v.client = {"https://x/y.jar", "abc", 18446744073709551615ull};
-    v.rules = {Rule{Action::Disallow, {{"is_demo", true}}, json::Value(json::Array{1, "x", nullptr})}};
+    v.rules = {
+        Rule{Action::Disallow, {{"is_demo", true}}, json::Value(json::Array{1, "x", nullptr})}};
     v.major = 4294967295u;
     v.policy = Policy::Loose;
     v.scale = {0.1f, -0.0f, 1e-30f};

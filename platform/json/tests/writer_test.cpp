@@ -50,13 +50,20 @@ TEST(JsonWriter, Escaping) {
 
 TEST(JsonWriter, FloatsInShortestForm) {
     const std::pair<double, const char*> cases[] = {
-        {1.0, "1.0"},         {1.5, "1.5"},
-        {-0.0, "-0.0"},       {0.0, "0.0"},
-        {0.1, "0.1"},         {1e15, "1000000000000000.0"},
-        {1e16, "1e16"},       {1.5e16, "1.5e16"},
-        {123456.789, "123456.789"}, {0.0001, "0.0001"},
-        {0.00001234, "0.00001234"}, {1e-6, "1e-6"},
-        {1.5e-7, "1.5e-7"},   {5e-324, "5e-324"},
+        {1.0, "1.0"},
+        {1.5, "1.5"},
+        {-0.0, "-0.0"},
+        {0.0, "0.0"},
+        {0.1, "0.1"},
+        {1e15, "1000000000000000.0"},
+        {1e16, "1e16"},
+        {1.5e16, "1.5e16"},
+        {123456.789, "123456.789"},
+        {0.0001, "0.0001"},
+        {0.00001234, "0.00001234"},
+        {1e-6, "1e-6"},
+        {1.5e-7, "1.5e-7"},
+        {5e-324, "5e-324"},
         {1.7976931348623157e308, "1.7976931348623157e308"},
         {18446744073709551616.0, "1.8446744073709552e19"},
         {static_cast<double>(0.1f), "0.10000000149011612"},
@@ -69,7 +76,8 @@ TEST(JsonWriter, FloatsInShortestForm) {
     }
     EXPECT_EQ(json::write(json::Value(std::numeric_limits<double>::infinity())), "null");
     EXPECT_EQ(json::write(json::Value(std::nan(""))), "null");
-    EXPECT_EQ(json::write(json::Value(json::Array{INT64_MIN, UINT64_MAX})), "[-9223372036854775808,18446744073709551615]");
+    EXPECT_EQ(json::write(json::Value(json::Array{INT64_MIN, UINT64_MAX})),
+              "[-9223372036854775808,18446744073709551615]");
 }
 
 TEST(JsonWriter, StreamingWriterNestsKeysAndValues) {
@@ -88,7 +96,8 @@ TEST(JsonWriter, StreamingWriterNestsKeysAndValues) {
 }
 
 TEST(JsonWriter, ValueTreesRoundTrip) {
-    auto tree = json::parse(R"({"x":[1,-0,2.5e-300,"\ud83d\ude00",{"":null}],"y":18446744073709551616})");
+    auto tree =
+        json::parse(R"({"x":[1,-0,2.5e-300,"\ud83d\ude00",{"":null}],"y":18446744073709551616})");
     ASSERT_TRUE(tree.has_value());
     for (auto style : {json::Style::Compact, json::Style::Pretty}) {
         auto again = json::parse(json::write(*tree, style));

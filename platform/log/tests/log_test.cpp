@@ -7,7 +7,8 @@ namespace lg = platform::log;
 namespace {
 
 TEST(LogFilter, LongestModulePrefixDecides) {
-    auto f = lg::Filter::parse("info, calyra_client=warn ,calyra_client::plugins::movement=trace,bogus=nope");
+    auto f = lg::Filter::parse(
+        "info, calyra_client=warn ,calyra_client::plugins::movement=trace,bogus=nope");
     EXPECT_EQ(f.level_for("calyra_buf::impls"), lg::Level::Info);
     EXPECT_EQ(f.level_for("calyra_client::plugins::packet"), lg::Level::Warn);
     EXPECT_EQ(f.level_for("calyra_client::plugins::movement"), lg::Level::Trace);

@@ -31,7 +31,8 @@ TEST_F(Files, WriteCreatesFoldersAndReplacesWhole) {
     EXPECT_EQ(*os::read_file(target, 1024), "second");
     ASSERT_TRUE(os::write_file_atomic(target, ""));
     EXPECT_EQ(*os::read_file(target, 1024), "");
-    EXPECT_EQ(entries(target.parent_path()), std::vector<fs::path>{"state.json"});  // no temporary left
+    EXPECT_EQ(entries(target.parent_path()),
+              std::vector<fs::path>{"state.json"});  // no temporary left
 }
 
 TEST_F(Files, PrivateModeAndSyncOff) {
@@ -98,7 +99,8 @@ TEST_F(Files, ConcurrentWritersNeverTearTheFile) {
                 ++failed;
                 continue;
             }
-            if (content->size() != size || content->find_first_not_of(content->front()) != std::string::npos)
+            if (content->size() != size ||
+                content->find_first_not_of(content->front()) != std::string::npos)
                 ++torn;
         }
     });

@@ -28,7 +28,9 @@ os::Command shell(std::string script) {
 }
 
 // Whether the id still names a process (running or zombie) of ours.
-bool exists(int pid) { return ::kill(pid, 0) == 0; }
+bool exists(int pid) {
+    return ::kill(pid, 0) == 0;
+}
 
 TEST_F(Processes, ExitCodesAndSignals) {
     auto ok = os::Process::spawn(shell("exit 0"));
@@ -87,7 +89,8 @@ TEST_F(Processes, EnvironmentChangesAndWorkingFolder) {
     auto p = os::Process::spawn(c);
     ASSERT_TRUE(p.has_value());
     EXPECT_TRUE(p->wait()->success());
-    EXPECT_EQ(*os::read_file(out, 4096), "/root/.quenk|unset|new|" + fs::canonical(dir()).string() + "\n");
+    EXPECT_EQ(*os::read_file(out, 4096),
+              "/root/.quenk|unset|new|" + fs::canonical(dir()).string() + "\n");
     EXPECT_EQ(os::get_env("QUENK_REMOVE_ME"), "present");  // ours is untouched
     (void)os::unset_env("QUENK_REMOVE_ME");
     (void)os::unset_env("QUENK_REPLACE_ME");

@@ -53,7 +53,8 @@ TEST(System, EnvironmentGetSetListAndRefusedNames) {
     ASSERT_TRUE(os::set_env("QUENK_OS_TEST", "a=b ç"));
     EXPECT_EQ(os::get_env("QUENK_OS_TEST"), "a=b ç");
     const auto all = os::environment();
-    EXPECT_NE(std::find(all.begin(), all.end(), std::pair<std::string, std::string>{"QUENK_OS_TEST", "a=b ç"}),
+    EXPECT_NE(std::find(all.begin(), all.end(),
+                        std::pair<std::string, std::string>{"QUENK_OS_TEST", "a=b ç"}),
               all.end());
     ASSERT_TRUE(os::unset_env("QUENK_OS_TEST"));
     EXPECT_FALSE(os::get_env("QUENK_OS_TEST"));

@@ -16,7 +16,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::span<const std::byte> bytes_of(const std::string& s) { return std::as_bytes(std::span(s.data(), s.size())); }
+std::span<const std::byte> bytes_of(const std::string& s) {
+    return std::as_bytes(std::span(s.data(), s.size()));
+}
 
 // ---------------------------------------------------------------- tasks from systems
 struct AuthTask {
@@ -241,8 +243,10 @@ TEST(Tcp, NonBlockingReadsOnACloneWhileAPoolTaskWrites) {
     std::string got;
     for (int i = 0; i < 1000 && got.size() < 7; ++i) {
         auto r = reader->try_read(buf);
-        if (r.kind == TryRead::Kind::Data) got.append(reinterpret_cast<const char*>(buf.data()), r.bytes);
-        else std::this_thread::sleep_for(1ms);
+        if (r.kind == TryRead::Kind::Data)
+            got.append(reinterpret_cast<const char*>(buf.data()), r.bytes);
+        else
+            std::this_thread::sleep_for(1ms);
     }
     EXPECT_EQ(got, "one,two");
     { auto close = std::move(frames); }  // the writer ends and shuts its side
@@ -289,10 +293,13 @@ TEST(Pools, BatchesRunOnThePoolAndServeParallelQueries) {
 
     platform::ecs::World w;
     for (int i = 0; i < 5000; ++i) w.spawn(Value{i}, Doubled{});
-    platform::ecs::SystemState<platform::ecs::Query<const Value&, platform::ecs::Mut<Doubled>>> state(w);
-    ASSERT_TRUE(state.run(w, [&](platform::ecs::Query<const Value&, platform::ecs::Mut<Doubled>> q) {
-        q.par_for_each(compute, 256, [](const Value& v, platform::ecs::Mut<Doubled> d) { d->v = v.v * 2; });
-    }));
+    platform::ecs::SystemState<platform::ecs::Query<const Value&, platform::ecs::Mut<Doubled>>>
+        state(w);
+    ASSERT_TRUE(
+        state.run(w, [&](platform::ecs::Query<const Value&, platform::ecs::Mut<Doubled>> q) {
+            q.par_for_each(compute, 256,
+                           [](const Value& v, platform::ecs::Mut<Doubled> d) { d->v = v.v * 2; });
+        }));
     long long sum = 0;
     platform::ecs::QueryState<const Doubled&> check(w);
     for (const Doubled& d : check.query(w)) sum += d.v;

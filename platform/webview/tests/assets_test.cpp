@@ -16,8 +16,9 @@ namespace {
 std::vector<unsigned char> compress(std::string_view text) {
     std::vector<unsigned char> out(BrotliEncoderMaxCompressedSize(text.size()) + 16);
     std::size_t size = out.size();
-    EXPECT_TRUE(BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, text.size(),
-                                      reinterpret_cast<const uint8_t*>(text.data()), &size, out.data()));
+    EXPECT_TRUE(BrotliEncoderCompress(
+        BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, text.size(),
+        reinterpret_cast<const uint8_t*>(text.data()), &size, out.data()));
     out.resize(size);
     return out;
 }
@@ -38,7 +39,9 @@ struct Fixture {
     wv::AssetTable table() const { return wv::AssetTable(entries); }
 };
 
-std::string text_of(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string text_of(const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 const std::vector<std::string> kHashes = {"'sha256-abc='"};
 constexpr std::string_view kPolicy = "default-src 'self'; img-src 'self' data:";
@@ -46,7 +49,10 @@ constexpr std::string_view kPolicy = "default-src 'self'; img-src 'self' data:";
 }  // namespace
 
 TEST(Serve, PathsFindTheirAssetOrFallBackToThePage) {
-    Fixture fx{{"/index.html", "<p>page</p>"}, {"/style.css", "p{}"}, {"/assets/ct.png", "PNG"}, {"/docs/index.html", "docs"}};
+    Fixture fx{{"/index.html", "<p>page</p>"},
+               {"/style.css", "p{}"},
+               {"/assets/ct.png", "PNG"},
+               {"/docs/index.html", "docs"}};
     struct Case {
         std::string_view path, key, mime;
     } cases[] = {
@@ -75,7 +81,8 @@ TEST(Serve, DocumentsCarryThePolicyWithScriptHashesOthersNone) {
     ASSERT_TRUE(page);
     EXPECT_EQ(text_of(page->body), "<p>page</p>");
     ASSERT_TRUE(page->policy);
-    EXPECT_EQ(*page->policy, "default-src 'self'; img-src 'self' data:; script-src 'self' 'sha256-abc='");
+    EXPECT_EQ(*page->policy,
+              "default-src 'self'; img-src 'self' data:; script-src 'self' 'sha256-abc='");
     auto script = wv::serve(fx.table(), "/main.js", kPolicy, kHashes);
     ASSERT_TRUE(script);
     EXPECT_EQ(script->mime, "text/javascript");

@@ -6,7 +6,8 @@ namespace wv = platform::webview;
 
 TEST(Capability, GrantsOnlyItsCommandsToItsWindowFromTheLocalPage) {
     std::vector<wv::Capability> caps{{"default", true, {"main"}, wv::core_default_permissions()}};
-    for (const char* op : {"window.minimize", "window.close", "window.toggle_maximize", "window.start_dragging"}) {
+    for (const char* op :
+         {"window.minimize", "window.close", "window.toggle_maximize", "window.start_dragging"}) {
         caps[0].permissions.emplace_back(op);
     }
     struct Case {
@@ -25,7 +26,8 @@ TEST(Capability, GrantsOnlyItsCommandsToItsWindowFromTheLocalPage) {
         {"main", false, "window.minimize", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(wv::permits(caps, c.window, c.local, c.command), c.allowed) << c.window << " " << c.command;
+        EXPECT_EQ(wv::permits(caps, c.window, c.local, c.command), c.allowed)
+            << c.window << " " << c.command;
     }
 }
 

@@ -3,8 +3,8 @@
 
 #include "platform/webview/webview.hpp"
 
-#include <gtest/gtest.h>
 #include <glib.h>
+#include <gtest/gtest.h>
 
 #include <optional>
 #include <thread>
@@ -58,10 +58,13 @@ TEST(Window, PageReachesCommandsEventsAndIsRefusedTheRest) {
         }
         return true;
     });
-    g_timeout_add_seconds(60, [](gpointer data) -> gboolean {
-        static_cast<wv::App*>(data)->quit(1);
-        return G_SOURCE_REMOVE;
-    }, &app);
+    g_timeout_add_seconds(
+        60,
+        [](gpointer data) -> gboolean {
+            static_cast<wv::App*>(data)->quit(1);
+            return G_SOURCE_REMOVE;
+        },
+        &app);
     const int code = app.run();
     if (worker.joinable()) worker.join();
     EXPECT_EQ(code, 3);
@@ -75,10 +78,17 @@ TEST(Window, PageReachesCommandsEventsAndIsRefusedTheRest) {
 
     ASSERT_FALSE(report.empty()) << "the page never reported";
     EXPECT_NE(echoed.find("merhaba </script>"), std::string::npos);
-    EXPECT_NE(report.find(R"("echo":{"ok":{"text":"merhaba </script>"}})"), std::string::npos) << report;
-    EXPECT_NE(report.find(R"("refusedTitle":{"error":"window.set_title not allowed"})"), std::string::npos) << report;
-    EXPECT_NE(report.find(R"("refusedUpdater":{"error":"updater.check not allowed"})"), std::string::npos) << report;
-    EXPECT_NE(report.find(R"("unknown":{"error":"unknown command: no_such_command"})"), std::string::npos) << report;
+    EXPECT_NE(report.find(R"("echo":{"ok":{"text":"merhaba </script>"}})"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find(R"("refusedTitle":{"error":"window.set_title not allowed"})"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find(R"("refusedUpdater":{"error":"updater.check not allowed"})"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find(R"("unknown":{"error":"unknown command: no_such_command"})"),
+              std::string::npos)
+        << report;
     EXPECT_NE(report.find(R"("maximized":{"ok":false})"), std::string::npos) << report;
     // The inline script is blocked by the policy; the data: picture is not.
     EXPECT_NE(report.find(R"("inlineRan":false)"), std::string::npos) << report;
