@@ -16,29 +16,40 @@
 // wire::Record<Inner>). A packet or registry crate adds its own forms the
 // same way (an identifier, a block position, an item stack).
 //
-// Records. A record lists each field once, with its form and its name:
+// Records. A record lists each field once, with its form and its name, in a
+// static fields() that takes the record itself (const or not) and a visitor:
 //
 //   struct PlayerAbilities {
+//       static constexpr std::string_view record_name = "PlayerAbilities";
 //       std::int32_t entity_id = 0;
 //       std::string name;
 //       std::optional<calyra_buf::Uuid> owner;
 //       std::vector<std::int32_t> ids;
 //
-//       void fields(auto& v) {
-//           v(wire::VarInt{}, "entity_id", entity_id);
-//           v(wire::String{}, "name", name);
-//           v(wire::Optional<wire::Uuid>{}, "owner", owner);
-//           v(wire::List<wire::VarInt>{}, "ids", ids);
+//       static void fields(auto& self, auto& v) {
+//           v(wire::VarInt{}, "entity_id", self.entity_id);
+//           v(wire::String{}, "name", self.name);
+//           v(wire::Optional<wire::Uuid>{}, "owner", self.owner);
+//           v(wire::List<wire::VarInt>{}, "ids", self.ids);
 //       }
 //       bool operator==(const PlayerAbilities&) const = default;
 //   };
 //
 // and then read_fields<PlayerAbilities>(cursor), write_fields(record, buf)
-// and for_each_field(record, fn) (for readable descriptions) all follow that
-// one list; equality is the defaulted memberwise one. fields() is called on a
-// const record through a visitor that only reads, so it needs no const twin.
-// Records with an irregular wire form are written by hand and can still be
-// used as fields through a form of their own.
+// and for_each_field(record, fn) (descriptions, hashes) all follow that one
+// list; equality is the defaulted memberwise one. A packet record is declared
+// the same way; its packet id lives in the union that holds it.
+//
+// A field may carry extra rules after its value (v(form, "name", self.x,
+// rule...)): the reader and writer pass over them, and the visitors that
+// need them (the component hash) read them. `record_name` names the record
+// in descriptions. A form may also offer `hash` and `describe`; those are
+// abilities that the hash and description layers look for, not part of the
+// wire Form concept.
+//
+// Records with an irregular wire layout (bit-packed flags, a length-prefixed
+// sub-buffer, a chunk column) get a hand-written form that plugs into the
+// same field list, never a second copy of the record.
 
 #include "calyra-buf/cursor.hpp"
 #include "calyra-buf/error.hpp"
@@ -313,16 +324,16 @@ struct Record;
 namespace detail {
 
 struct FieldProbe {
-    template <class W, class V>
-    void operator()(W, std::string_view, V&) {}
+    template <class W, class V, class... R>
+    void operator()(W, std::string_view, V&, const R&...) {}
 };
 
 struct FieldReader {
     Cursor& cursor;
     std::optional<BufReadError> error;
 
-    template <class W, class V>
-    void operator()(W, std::string_view, V& value) {
+    template <class W, class V, class... R>
+    void operator()(W, std::string_view, V& value, const R&...) {
         if (error) [[unlikely]]
             return;
         auto r = W::read(cursor);
@@ -337,8 +348,8 @@ struct FieldWriter {
     WriteBuf& buf;
     std::optional<WriteError> error;
 
-    template <class W, class V>
-    void operator()(W, std::string_view, const V& value) {
+    template <class W, class V, class... R>
+    void operator()(W, std::string_view, const V& value, const R&...) {
         if (error) [[unlikely]]
             return;
         if (auto r = W::write(value, buf); !r) [[unlikely]]
@@ -346,21 +357,13 @@ struct FieldWriter {
     }
 };
 
-template <class F>
-struct ConstFieldVisitor {
-    F& fn;
-    template <class W, class V>
-    void operator()(W form, std::string_view name, const V& value) {
-        fn(form, name, value);
-    }
-};
-
 }  // namespace detail
 
-// A type that lists its fields with `void fields(auto& v)`.
+// A type that lists its fields with `static void fields(auto& self, auto& v)`.
 template <class T>
-concept HasFields = requires(T& t, detail::FieldProbe& v) {
-    t.fields(v);
+concept HasFields = requires(T& t, const T& ct, detail::FieldProbe& v) {
+    T::fields(t, v);
+    T::fields(ct, v);
 };
 
 // Reads the fields in their listed order into a default-constructed record.
@@ -368,7 +371,7 @@ template <HasFields T>
 BufResult<T> read_fields(Cursor& c) {
     T record{};
     detail::FieldReader reader{c, std::nullopt};
-    record.fields(reader);
+    T::fields(record, reader);
     if (reader.error) [[unlikely]]
         return tl::unexpected(std::move(*reader.error));
     return record;
@@ -379,8 +382,7 @@ template <HasFields T>
 WriteResult write_fields(const T& record, WriteBuf& buf) {
     const std::size_t mark = buf.size();
     detail::FieldWriter writer{buf, std::nullopt};
-    // fields() is not const; the writer only reads through it.
-    const_cast<T&>(record).fields(writer);
+    T::fields(record, writer);
     if (writer.error) [[unlikely]] {
         buf.resize(mark);
         return tl::unexpected(*writer.error);
@@ -388,12 +390,10 @@ WriteResult write_fields(const T& record, WriteBuf& buf) {
     return {};
 }
 
-// Calls fn(form, name, const value&) for every field in order, e.g. to build
-// a readable description of a packet.
+// Calls fn(form, name, const value&, rules...) for every field in order.
 template <HasFields T, class F>
 void for_each_field(const T& record, F&& fn) {
-    detail::ConstFieldVisitor<std::remove_reference_t<F>> visitor{fn};
-    const_cast<T&>(record).fields(visitor);
+    T::fields(record, fn);
 }
 
 namespace wire {

@@ -17,13 +17,13 @@ struct Sample {
     std::vector<std::string> tags;
     std::vector<std::uint8_t> blob;
 
-    void fields(auto& v) {
-        v(wire::VarInt{}, "id", id);
-        v(wire::StringMax<16>{}, "name", name);
-        v(wire::Optional<wire::Uuid>{}, "owner", owner);
-        v(wire::List<wire::VarLong>{}, "stamps", stamps);
-        v(wire::ListMax<wire::String, 8>{}, "tags", tags);
-        v(wire::ByteVec{}, "blob", blob);
+    static void fields(auto& self, auto& v) {
+        v(wire::VarInt{}, "id", self.id);
+        v(wire::StringMax<16>{}, "name", self.name);
+        v(wire::Optional<wire::Uuid>{}, "owner", self.owner);
+        v(wire::List<wire::VarLong>{}, "stamps", self.stamps);
+        v(wire::ListMax<wire::String, 8>{}, "tags", self.tags);
+        v(wire::ByteVec{}, "blob", self.blob);
     }
     bool operator==(const Sample&) const = default;
 };

@@ -17,9 +17,9 @@ struct Inner {
     std::int16_t x = 0;
     std::optional<std::string> label;
 
-    void fields(auto& v) {
-        v(wire::I16{}, "x", x);
-        v(wire::Optional<wire::StringMax<16>>{}, "label", label);
+    static void fields(auto& self, auto& v) {
+        v(wire::I16{}, "x", self.x);
+        v(wire::Optional<wire::StringMax<16>>{}, "label", self.label);
     }
     bool operator==(const Inner&) const = default;
 };
@@ -34,14 +34,14 @@ struct Example {
     std::vector<Inner> parts;
     bool flag = false;
 
-    void fields(auto& v) {
-        v(wire::VarInt{}, "id", id);
-        v(wire::String{}, "name", name);
-        v(wire::Uuid{}, "owner", owner);
-        v(wire::LenientEnum<Hand, 2>{}, "hand", hand);
-        v(wire::List<wire::VarLong>{}, "stamps", stamps);
-        v(wire::ListMax<wire::Record<Inner>, 3>{}, "parts", parts);
-        v(wire::Bool{}, "flag", flag);
+    static void fields(auto& self, auto& v) {
+        v(wire::VarInt{}, "id", self.id);
+        v(wire::String{}, "name", self.name);
+        v(wire::Uuid{}, "owner", self.owner);
+        v(wire::LenientEnum<Hand, 2>{}, "hand", self.hand);
+        v(wire::List<wire::VarLong>{}, "stamps", self.stamps);
+        v(wire::ListMax<wire::Record<Inner>, 3>{}, "parts", self.parts);
+        v(wire::Bool{}, "flag", self.flag);
     }
     bool operator==(const Example&) const = default;
 };
