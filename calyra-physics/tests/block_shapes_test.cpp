@@ -1,9 +1,8 @@
 #include "calyra-physics/collision/block_shapes.hpp"
 
-#include "blocks/block_definition.hpp"
 #include "calyra-physics/collision/join.hpp"
 #include "calyra-physics/collision/shape_tables.hpp"
-#include "registries/generated/block_kinds.hpp"
+#include "calyra-physics/tests/test_world.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +16,10 @@
 #include <vector>
 
 using namespace calyra_physics::collision;
+using calyra_physics::testing::Props;
+using calyra_physics::testing::state;
 
 namespace {
-
-using Props = std::vector<std::pair<std::string_view, std::string_view>>;
-
-BlockState state(std::string_view kind, const Props& props = {}) {
-    const auto k = registries::registry_from_key<registries::BlockKind>(kind);
-    EXPECT_TRUE(k.has_value()) << kind;
-    auto def = blocks::block_state_definition(blocks::block_kind_default_state(*k)).clone_box();
-    for (const auto& [name, value] : props)
-        EXPECT_TRUE(def.set_property(name, value).has_value())
-            << kind << " " << name << "=" << value;
-    return def.as_block_state();
-}
 
 using Box16 = std::array<double, 6>;
 
