@@ -1,23 +1,45 @@
 // Shape queries of the movement code and the build of the shape store.
 #include "blocks/block_definition.hpp"
 #include "calyra-physics/collision/block_shapes.hpp"
+#include "calyra-physics/collision/clip.hpp"
+#include "calyra-physics/collision/gather.hpp"
 #include "calyra-physics/collision/join.hpp"
 #include "registries/generated/block_kinds.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 
 using namespace calyra_physics::collision;
 
 namespace {
 
-BlockState stairs_state() {
-    const auto kind = registries::registry_from_key<registries::BlockKind>("oak_stairs");
-    auto def = blocks::block_state_definition(blocks::block_kind_default_state(*kind)).clone_box();
-    (void)def.set_property("shape", "inner_left");
+BlockState block(std::string_view kind, std::string_view prop = {}, std::string_view value = {}) {
+    const auto k = registries::registry_from_key<registries::BlockKind>(kind);
+    auto def = blocks::block_state_definition(blocks::block_kind_default_state(*k)).clone_box();
+    if (!prop.empty()) (void)def.set_property(prop, value);
     return def.as_block_state();
 }
+
+BlockState stairs_state() {
+    return block("oak_stairs", "shape", "inner_left");
+}
+
+// A 16-block cube of blocks at the origin; air elsewhere.
+class CubeWorld : public BlockSource {
+public:
+    void set(int x, int y, int z, BlockState s) { cells_[index(x, y, z)] = s; }
+    std::optional<BlockState> block_state(const BlockPos& p) const override {
+        if (p.x < 0 || p.y < 0 || p.z < 0 || p.x >= 16 || p.y >= 16 || p.z >= 16)
+            return BlockState();
+        return cells_[index(p.x, p.y, p.z)];
+    }
+
+private:
+    static std::size_t index(int x, int y, int z) { return std::size_t((y * 16 + z) * 16 + x); }
+    std::array<BlockState, 4096> cells_{};
+};
 
 // A player-sized box moved into the block's frame, as the gathering of block
 // collisions tests it against each candidate block: one that the bounds
@@ -54,6 +76,28 @@ void BM_CollisionShapeLookup(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_CollisionShapeLookup);
+
+// The block pick of a player: 5 blocks of air, then the face of a stone.
+void BM_WorldClip(benchmark::State& st) {
+    CubeWorld world;
+    world.set(8, 4, 8, block("stone"));
+    const ClipRequest request{
+        {3.5, 4.6, 8.3}, {9.5, 4.4, 8.6}, ClipShapeMode::Outline, ClipFluidMode::NoFluid};
+    for (auto _ : st) benchmark::DoNotOptimize(world_clip(world, request));
+}
+BENCHMARK(BM_WorldClip);
+
+// The shapes around a player standing among slabs, stairs and walls.
+void BM_GatherBlockShapes(benchmark::State& st) {
+    CubeWorld world;
+    const BlockState floor[] = {block("oak_slab"), stairs_state(),
+                                block("cobblestone_wall", "up", "true"), block("stone")};
+    for (int x = 0; x < 16; ++x)
+        for (int z = 0; z < 16; ++z) world.set(x, 3, z, floor[(x + 3 * z) % 4]);
+    const Aabb player{7.2, 3.5, 7.2, 7.8, 5.3, 7.8};
+    for (auto _ : st) benchmark::DoNotOptimize(gather_block_shapes(world, player));
+}
+BENCHMARK(BM_GatherBlockShapes);
 
 }  // namespace
 

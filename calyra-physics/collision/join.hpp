@@ -6,6 +6,7 @@
 #include "calyra-physics/collision/shape.hpp"
 
 #include <cstdint>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -43,28 +44,46 @@ CoordinateMerge merge_coordinates(const CoordList& a, const CoordList& b, bool f
 std::size_t merge_size(const CoordinateMerge& merge) noexcept;
 CoordList merged_coordinates(const CoordinateMerge& merge);
 
+// The index walk of a merge, without its coordinates: what the cell joins
+// and the overlap test read.
+struct MergeWalk {
+    enum class Kind : std::uint8_t { Same, Disjoint, Interleaved };
+    Kind kind = Kind::Same;
+    // Same: the list's length; Disjoint: the lower and upper lengths.
+    std::int64_t n = 0, m = 0;
+    bool swapped = false;
+    const std::int64_t* first = nullptr;
+    const std::int64_t* second = nullptr;
+    std::size_t length = 0;
+};
+MergeWalk walk_of(const CoordinateMerge& merge) noexcept;
+
 // Calls consumer(first index, second index, merged index) per merged cell
 // until it returns false; returns whether it ran to the end.
 template <class F>
-bool for_each_merged_index(const CoordinateMerge& merge, F&& consumer) {
-    if (const auto* s = std::get_if<SameLists>(&merge)) {
-        const std::int64_t n = std::int64_t(s->list.size());
-        for (std::int64_t i = 0; i + 1 < n; ++i)
-            if (!consumer(i, i, i)) return false;
-        return true;
+bool for_each_merged_index(const MergeWalk& w, F&& consumer) {
+    switch (w.kind) {
+        case MergeWalk::Kind::Same:
+            for (std::int64_t i = 0; i + 1 < w.n; ++i)
+                if (!consumer(i, i, i)) return false;
+            return true;
+        case MergeWalk::Kind::Disjoint:
+            for (std::int64_t i = 0; i < w.n; ++i)
+                if (!(w.swapped ? consumer(-1, i, i) : consumer(i, -1, i))) return false;
+            for (std::int64_t j = 0; j + 1 < w.m; ++j)
+                if (!(w.swapped ? consumer(j, w.n - 1, w.n + j) : consumer(w.n - 1, j, w.n + j)))
+                    return false;
+            return true;
+        case MergeWalk::Kind::Interleaved:
+            for (std::size_t i = 0; i + 1 < w.length; ++i)
+                if (!consumer(w.first[i], w.second[i], std::int64_t(i))) return false;
+            return true;
     }
-    if (const auto* d = std::get_if<Disjoint>(&merge)) {
-        const std::int64_t n = std::int64_t(d->lower.size()), m = std::int64_t(d->upper.size());
-        for (std::int64_t i = 0; i < n; ++i)
-            if (!(d->swapped ? consumer(-1, i, i) : consumer(i, -1, i))) return false;
-        for (std::int64_t j = 0; j + 1 < m; ++j)
-            if (!(d->swapped ? consumer(j, n - 1, n + j) : consumer(n - 1, j, n + j))) return false;
-        return true;
-    }
-    const auto& in = std::get<Interleaved>(merge);
-    for (std::size_t i = 0; i + 1 < in.length; ++i)
-        if (!consumer(in.first[i], in.second[i], std::int64_t(i))) return false;
     return true;
+}
+template <class F>
+bool for_each_merged_index(const CoordinateMerge& merge, F&& consumer) {
+    return for_each_merged_index(walk_of(merge), std::forward<F>(consumer));
 }
 
 CellSet join_cells(const CellSet& a, const CellSet& b, const CoordinateMerge& mx,
