@@ -14,20 +14,20 @@ namespace {
 
 static_assert(tables::SHAPE_COUNT == STORED_SHAPE_COUNT);
 
-// One stored shape: built in place once, then published through `ready`, so
+// A stored shape: built in place once, then published through `ready`, so
 // a built shape costs readers one acquire load and no lock. Constant
 // initialised and never destroyed, so no order of static set-up or tear-down
 // can reach a missing shape.
-struct Slot {
+struct LazyShape {
     std::atomic<const CollisionShape*> ready{nullptr};
     std::once_flag once;
     alignas(CollisionShape) unsigned char storage[sizeof(CollisionShape)];
 };
 
-Slot slots[STORED_SHAPE_COUNT];
+LazyShape slots[STORED_SHAPE_COUNT];
 std::atomic<std::size_t> builds{0};
 
-void build_into(Slot& slot, std::uint16_t number) {
+void build_into(LazyShape& slot, std::uint16_t number) {
     const CollisionShape* shape = new (slot.storage) CollisionShape(build_stored_shape(number));
     builds.fetch_add(1, std::memory_order_relaxed);
     slot.ready.store(shape, std::memory_order_release);
@@ -52,7 +52,7 @@ CollisionShape build_stored_shape(std::uint16_t number) {
 const CollisionShape& stored_shape(std::uint16_t number) {
     if (number == 0) return EMPTY();
     if (number >= STORED_SHAPE_COUNT) shape_fault("shape number out of range");
-    Slot& slot = slots[number];
+    LazyShape& slot = slots[number];
     if (const CollisionShape* shape = slot.ready.load(std::memory_order_acquire)) return *shape;
     std::call_once(slot.once, build_into, slot, number);
     return *slot.ready.load(std::memory_order_acquire);
@@ -63,19 +63,19 @@ std::size_t built_shape_count() noexcept {
 }
 
 const CollisionShape& block_outline_shape(BlockState state) {
-    return stored_shape(tables::OUTLINE_SHAPE[state.id()]);
+    return stored_shape(tables::BLOCK_OUTLINE_SHAPES[state.id()]);
 }
 
 const CollisionShape& block_collision_shape(BlockState state) {
-    return stored_shape(tables::COLLISION_SHAPE[state.id()]);
+    return stored_shape(tables::BLOCK_COLLISION_SHAPES[state.id()]);
 }
 
 CollisionClass block_collision_class(BlockState state) noexcept {
-    return CollisionClass{tables::COLLISION_CLASS[state.id()]};
+    return CollisionClass{tables::BLOCK_COLLISION_CLASSES[state.id()]};
 }
 
 OffsetKind block_offset_kind(BlockState state) noexcept {
-    return OffsetKind{tables::OFFSET_KIND[state.id()]};
+    return OffsetKind{tables::BLOCK_OFFSET_KINDS[state.id()]};
 }
 
 Vec3 block_offset(BlockState state, const BlockPos& pos) {

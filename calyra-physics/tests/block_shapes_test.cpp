@@ -40,7 +40,7 @@ bool same_points(const CollisionShape& a, const CollisionShape& b) {
 }
 
 std::uint16_t outline_number(BlockState s) {
-    return tables::OUTLINE_SHAPE[s.id()];
+    return tables::BLOCK_OUTLINE_SHAPES[s.id()];
 }
 
 const std::vector<Box16> full{{0, 0, 0, 16, 16, 16}};
@@ -230,7 +230,7 @@ TEST(BlockShapes, NumberedByFirstUse) {
     // Sides all tall or none make shapes met before the carpet's own run.
     EXPECT_LT(outline_number(state("pale_moss_carpet", {{"bottom", "true"}, {"west", "tall"}})),
               782);
-    EXPECT_EQ(tables::COLLISION_SHAPE[0], 0);
+    EXPECT_EQ(tables::BLOCK_COLLISION_SHAPES[0], 0);
 }
 
 TEST(BlockShapeWithOffset, SeededByPosition) {
