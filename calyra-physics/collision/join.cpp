@@ -176,8 +176,7 @@ CoordList merged_coordinates(const CoordinateMerge& merge) {
     }
     const auto& in = std::get<Interleaved>(merge);
     if (in.length < 2) return CoordList();
-    return CoordList(
-        std::vector<double>(in.result.begin(), in.result.begin() + std::ptrdiff_t(in.length)));
+    return CoordList(std::span<const double>(in.result.data(), in.length));
 }
 
 CellSet join_cells(const CellSet& a, const CellSet& b, const CoordinateMerge& mx,

@@ -52,19 +52,10 @@ void shape_fault(std::string_view message) {
     std::abort();
 }
 
-CoordList::CoordList(std::vector<double> values) {
-    if (values.size() > std::numeric_limits<std::uint32_t>::max())
-        shape_fault("coordinate list too long");
-    size_ = std::uint32_t(values.size());
-    if (size_ == 1)
-        inline_ = values[0];
-    else
-        heap_ = std::move(values);
-}
-
-bool operator==(const CoordList& a, const CoordList& b) noexcept {
-    const auto va = a.values(), vb = b.values();
-    return std::equal(va.begin(), va.end(), vb.begin(), vb.end());
+CoordList CoordList::shifted(double d) const {
+    CoordList out = *this;
+    for (double& v : out.values_) v += d;
+    return out;
 }
 
 CellSet CellSet::cleared(std::uint32_t x_size, std::uint32_t y_size, std::uint32_t z_size) {
@@ -137,8 +128,8 @@ CollisionShape shape_from_box(double min_x, double min_y, double min_z, double m
     const int ry = resolution(min_y, max_y);
     const int rz = resolution(min_z, max_z);
     if (rx < 0 || ry < 0 || rz < 0) {
-        return CollisionShape(ShapeKind::Listed, BLOCK().cells(), CoordList({min_x, max_x}),
-                              CoordList({min_y, max_y}), CoordList({min_z, max_z}));
+        return CollisionShape(ShapeKind::Listed, BLOCK().cells(), CoordList(min_x, max_x),
+                              CoordList(min_y, max_y), CoordList(min_z, max_z));
     }
     if (rx == 0 && ry == 0 && rz == 0) return BLOCK();
     const std::uint32_t sx = 1u << rx, sy = 1u << ry, sz = 1u << rz;
@@ -192,14 +183,8 @@ Aabb shape_bounds(const CollisionShape& shape) {
 
 CollisionShape move_shape(const CollisionShape& shape, const Vec3& offset) {
     if (is_empty(shape)) return EMPTY();
-    auto shifted = [](const CoordList& list, double d) {
-        const auto v = list.values();
-        std::vector<double> out(v.begin(), v.end());
-        for (double& x : out) x += d;
-        return CoordList(std::move(out));
-    };
-    return CollisionShape(ShapeKind::Listed, shape.cells(), shifted(shape.xs(), offset.x),
-                          shifted(shape.ys(), offset.y), shifted(shape.zs(), offset.z));
+    return CollisionShape(ShapeKind::Listed, shape.cells(), shape.xs().shifted(offset.x),
+                          shape.ys().shifted(offset.y), shape.zs().shifted(offset.z));
 }
 
 std::vector<Aabb> shape_boxes(const CollisionShape& shape) {

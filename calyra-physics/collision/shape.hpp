@@ -5,6 +5,7 @@
 
 #include "calyra-core/position.hpp"
 #include "calyra-core/shape.hpp"
+#include "calyra-physics/collision/small_array.hpp"
 
 #include <cstdint>
 #include <span>
@@ -22,35 +23,36 @@ enum class Axis : std::uint8_t { X = 0, Y = 1, Z = 2 };
 // reaches these.
 [[noreturn]] void shape_fault(std::string_view message);
 
-// The ascending grid coordinates of one axis. A one-value list lives inline,
-// so the empty shape and the lists it spreads need no allocation.
+// The ascending grid coordinates of one axis. Short lists live inline, so
+// the empty shape and the shapes of most blocks need no allocation for them.
 class CoordList {
 public:
     CoordList() = default;
-    explicit CoordList(double single) : size_(1), inline_(single) {}
-    explicit CoordList(std::vector<double> values);
+    explicit CoordList(double single) : values_(1, single) {}
+    CoordList(double first, double second) : values_(2, first) { values_[1] = second; }
+    explicit CoordList(std::span<const double> values) : values_(values) {}
+    explicit CoordList(const std::vector<double>& values)
+        : CoordList(std::span<const double>(values)) {}
 
-    std::size_t size() const noexcept { return size_; }
-    bool empty() const noexcept { return size_ == 0; }
-    std::span<const double> values() const noexcept {
-        return size_ == 1 ? std::span<const double>(&inline_, 1) : std::span<const double>(heap_);
-    }
-    double operator[](std::size_t i) const noexcept { return values()[i]; }
-    double front() const noexcept { return values().front(); }
-    double back() const noexcept { return values().back(); }
+    std::size_t size() const noexcept { return values_.size(); }
+    bool empty() const noexcept { return values_.empty(); }
+    std::span<const double> values() const noexcept { return values_.span(); }
+    double operator[](std::size_t i) const noexcept { return values_[i]; }
+    double front() const noexcept { return values_[0]; }
+    double back() const noexcept { return values_[values_.size() - 1]; }
+    // Every entry plus d.
+    CoordList shifted(double d) const;
     // Element-wise floating comparison: a NaN makes two lists unequal.
-    friend bool operator==(const CoordList& a, const CoordList& b) noexcept;
+    friend bool operator==(const CoordList&, const CoordList&) = default;
 
 private:
-    std::uint32_t size_ = 0;
-    double inline_ = 0;
-    std::vector<double> heap_;
+    SmallArray<double, 6> values_;
 };
 
 // One bit per cell, z fastest, then y, then x, with the filled index range
 // of each axis stored beside it.
 struct CellSet {
-    std::vector<std::uint64_t> bits;
+    SmallArray<std::uint64_t, 2> bits;
     std::uint32_t x_size = 0, y_size = 0, z_size = 0;
     std::int32_t x_min = 0, y_min = 0, z_min = 0;
     std::int32_t x_max = 0, y_max = 0, z_max = 0;
