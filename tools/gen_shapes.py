@@ -179,7 +179,6 @@ SIMPLE = {
     "tall_seagrass": (None, (6, 0, 6, 18, 16, 18)),
     "dead_bush": (None, (2, 0, 2, 14, 13, 14)),
     "seagrass": (None, (2, 0, 2, 14, 12, 14)),
-    "bamboo_sapling": (None, (4, 0, 4, 12, 12, 12)),
     "skeleton_skull": ((4, 0, 4, 12, 8, 12),) * 2,
     "wither_skeleton_skull": ((4, 0, 4, 12, 8, 12),) * 2,
     "zombie_head": ((4, 0, 4, 12, 8, 12),) * 2,
@@ -187,7 +186,6 @@ SIMPLE = {
     "creeper_head": ((4, 0, 4, 12, 8, 12),) * 2,
     "dragon_head": ((4, 0, 4, 12, 8, 12),) * 2,
     "flower_pot": ((5, 0, 5, 11, 6, 11),) * 2,
-    "brewing_stand": None,
 }
 FIXED_LAYERS = {"repeater": 2, "comparator": 2, "daylight_detector": 6, "campfire": 7, "soul_campfire": 7,
                 "sculk_sensor": 8, "calibrated_sculk_sensor": 8, "stonecutter": 9, "enchanting_table": 12,
@@ -206,7 +204,7 @@ def rule_for(kid):
         return lambda p: (NONE, FULL)
     if kid in FULL_KINDS or kid.endswith(FULL_SUFFIXES) or (kid.endswith("_block") and kid != "honey_block"):
         return lambda p: same(FULL)
-    if SIMPLE.get(kid) is not None:
+    if kid in SIMPLE:
         col, out = SIMPLE[kid]
         return lambda p: (b16(col) if col else NONE, b16(out))
     if kid.startswith("potted_"):
