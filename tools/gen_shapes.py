@@ -23,9 +23,9 @@ HERE = pathlib.Path(__file__).resolve().parent
 
 
 def load_gen_blocks():
-    spec = importlib.util.spec_from_file_location("gen_blocks", HERE / "gen_blocks.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("gen_blocks", HERE / "gen_blocks.py")
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
@@ -607,11 +607,11 @@ def pressure_plate(weighted):
 
 
 def fence(p):
-    def pieces(h):
+    def shape_of(h):
         arms = {"north": (6, 0, 0, 10, h, 6), "south": (6, 0, 10, 10, h, 16), "west": (0, 0, 6, 6, h, 10),
                 "east": (10, 0, 6, 16, h, 10)}
         return b16((6, 0, 6, 10, h, 10), *[a for d, a in arms.items() if p[d] == "true"])
-    return pieces(24), pieces(16)
+    return shape_of(24), shape_of(16)
 
 
 def fence_gate(p):
@@ -629,7 +629,7 @@ def pane(p):
 
 
 def wall(p):
-    def pieces(post, low, tall):
+    def shape_of(post, low, tall):
         sides = {"north": (5, 0, 0, 11, 11), "east": (5, 0, 5, 16, 11), "south": (5, 0, 5, 11, 16),
                  "west": (0, 0, 5, 11, 11)}
         boxes = [(4, 0, 4, 12, post, 12)] if p["up"] == "true" else []
@@ -637,7 +637,7 @@ def wall(p):
             if p[d] != "none":
                 boxes.append((x0, y0, z0, x1, low if p[d] == "low" else tall, z1))
         return b16(*boxes)
-    return pieces(24, 24, 24), pieces(16, 14, 16)
+    return shape_of(24, 24, 24), shape_of(16, 14, 16)
 
 
 def cocoa(p):
