@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace calyra_physics::collision {
@@ -93,22 +94,20 @@ std::vector<CollisionShape> gather_block_shapes(const BlockSource& world, const 
                 out.push_back(move_shape(BLOCK(), at));
             continue;
         }
-        const CollisionShape* shared = nullptr;
+        const CollisionShape* base = nullptr;
         for (const auto& [s, shape] : cache) {
             if (s == state) {
-                shared = shape;
+                base = shape;
                 break;
             }
         }
-        CollisionShape moved = EMPTY();
-        if (shared) {
-            moved = move_shape(*shared, at);
-        } else {
-            const ShapeRef shape =
-                block_shape_with_offset(state, pos, block_collision_shape(state));
-            if (shape.borrowed()) cache.emplace_back(state, &*shape);
-            moved = move_shape(*shape, at);
+        std::optional<ShapeRef> looked_up;
+        if (!base) {
+            looked_up.emplace(block_shape_with_offset(state, pos, block_collision_shape(state)));
+            if (looked_up->borrowed()) cache.emplace_back(state, &**looked_up);
+            base = &**looked_up;
         }
+        CollisionShape moved = move_shape(*base, at);
         if (shapes_intersect(moved, entity)) out.push_back(std::move(moved));
     }
     return out;

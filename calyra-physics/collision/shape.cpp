@@ -2,8 +2,6 @@
 
 #include "platform/base/numeric.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
