@@ -152,7 +152,9 @@ TEST(BlockShapes, CountsOverAllStates) {
         empty_outline += is_empty(*o);
         same += o == c;
         offsets += block_offset_kind(s) != OffsetKind::None;
-        if (is_empty(*o)) EXPECT_TRUE(is_empty(*c)) << id;
+        if (is_empty(*o)) {
+            EXPECT_TRUE(is_empty(*c)) << id;
+        }
         // The class agrees with the shape, so callers may skip the shape.
         switch (block_collision_class(s)) {
             case CollisionClass::Empty:

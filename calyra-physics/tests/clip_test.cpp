@@ -98,7 +98,9 @@ TEST(WorldClip, FluidModes) {
     for (const auto& r : rows) {
         const auto hit = world_clip(world, ray({r.x, 2, 0.5}, {r.x, 0.1, 0.5}, r.mode));
         EXPECT_EQ(!hit.miss, r.hit) << r.x << " " << int(r.mode);
-        if (r.hit) EXPECT_DOUBLE_EQ(hit.location.y, r.y) << r.x;
+        if (r.hit) {
+            EXPECT_DOUBLE_EQ(hit.location.y, r.y) << r.x;
+        }
     }
     // A waterlogged slab: the water's surface is met before the slab.
     TestWorld pond;
