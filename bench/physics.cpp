@@ -78,6 +78,21 @@ private:
     std::array<BlockState, 4096> cells_{};
 };
 
+// The first lookup of every state's two shapes in a fresh process, which
+// builds each stored shape once; registered first so that nothing has built
+// a shape before it.
+void BM_ColdStoreFirstLookups(benchmark::State& st) {
+    for (auto _ : st) {
+        for (std::uint32_t id = 0; id < blocks::BLOCK_STATE_COUNT; ++id) {
+            const BlockState s = *BlockState::from_id(id);
+            benchmark::DoNotOptimize(&block_collision_shape(s));
+            benchmark::DoNotOptimize(&block_outline_shape(s));
+        }
+    }
+    st.counters["built"] = double(built_shape_count());
+}
+BENCHMARK(BM_ColdStoreFirstLookups)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // A player-sized box moved into the block's frame, as the gathering of block
 // collisions tests it against each candidate block: one that the bounds
 // alone reject, one that meets the shape, one inside the bounds but in the
