@@ -1,6 +1,6 @@
 #pragma once
-// An application with the entity plugin, one shared world of 4 sections
-// (height 64, min_y 0) and a grid that holds its columns.
+// An application with the entity plugin, one shared world (4 sections from
+// y 0 unless asked otherwise) and a grid that holds its columns.
 
 #include "blocks/block_definition.hpp"
 #include "calyra-entity/plugin.hpp"
@@ -42,19 +42,22 @@ struct PluginFixture {
     calyra_world::SharedWorldRef world;
     calyra_world::ViewChunkGrid grid = calyra_world::new_view_chunk_grid(4);
 
-    PluginFixture() {
+    std::int32_t height;
+
+    explicit PluginFixture(std::int32_t world_height = 64, std::int32_t min_y = 0)
+        : height(world_height) {
         app.insert_resource(calyra_world::Worlds{});
         app.add_plugins(EntityPlugin{});
         world =
             calyra_world::worlds_get_or_insert(*app.world().resource_mut<calyra_world::Worlds>(),
-                                               WorldName("overworld"), 64, 0, holder);
+                                               WorldName("overworld"), height, min_y, holder);
     }
 
-    // A column with a stone floor (section 0) and air above.
+    // A column with a stone floor (the bottom section) and air above.
     void load(calyra_world::ChunkPos pos, calyra_world::ViewChunkGrid& into) {
         calyra_world::testing::Bytes bytes;
         const std::uint32_t stone = blocks::block_kind_default_state(BlockKind::Stone).id();
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < height / 16; ++k)
             calyra_world::testing::write_uniform_section(bytes, k == 0 ? stone : 0, 1);
         calyra_buf::Cursor cur(bytes);
         auto w = world->write();
