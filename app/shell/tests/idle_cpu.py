@@ -1,0 +1,35 @@
+#!/usr/bin/env python3
+"""The launcher at rest under Xvfb with a software GL: once the page has
+painted and nothing happens, its web process uses under 5% of one core.
+
+  idle_cpu.py QUENK_APP
+"""
+
+import sys
+import time
+
+from xvfb_support import Session, children, cpu_share, name_of, wait_for
+
+LIMIT = 0.05
+SETTLE_S = 10  # first paint, the scene's preparation and its still frame
+SAMPLE_S = 10
+
+
+def main(argv):
+    with Session(argv[1]) as session:
+        launcher, output = session.start()
+        session.started(launcher, output)
+        web = wait_for(lambda: [p for p in children(launcher.pid) if name_of(p).startswith("WebKitWebProc")], 30,
+                       "the web process")[0]
+        time.sleep(SETTLE_S)
+        share = cpu_share(web, SAMPLE_S)
+        shell = cpu_share(launcher.pid, 2)
+        print(f"idle web process: {100 * share:.1f}% of one core over {SAMPLE_S} s; the shell {100 * shell:.1f}%")
+        if share >= LIMIT:
+            raise SystemExit(f"the idle page uses {100 * share:.1f}% of a core, over {100 * LIMIT:.0f}%")
+        print("1 passed, 0 failed")
+        return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
