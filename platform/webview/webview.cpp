@@ -55,6 +55,17 @@ void keep_caret_steady() {
 
 }  // namespace
 
+bool show_message(std::string_view title, std::string_view text) {
+    if (!gtk_init_check(nullptr, nullptr)) return false;
+    const std::string body(text);
+    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_INFO,
+                                               GTK_BUTTONS_OK, "%s", body.c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), std::string(title).c_str());
+    gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+    return true;
+}
+
 std::string_view bridge_script() {
     return generated::bridge;
 }
