@@ -583,7 +583,7 @@ function program(gl, vertex, fragment) {
 const SOFTWARE = /swiftshader|llvmpipe|software|basic render/i;
 // A frame slower than this, at its best of a few, means the processor draws
 // it: some web views hide the renderer's name, so its cost is what tells.
-export const STILL_FRAME_MS = 20;
+const STILL_FRAME_MS = 20;
 const PROBE_FRAMES = 3;
 
 export function startScene(canvas) {

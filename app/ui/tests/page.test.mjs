@@ -247,6 +247,33 @@ test("a failed play shows the host and the advice, the log the whole detail", as
   assert.equal(await text(page, "message"), "Oyun zaten hazırlanıyor ya da açık.");
   assert.equal(await page.evaluate(() => document.activeElement.id), "username");
   assert.equal(await page.locator("#log li").count(), 1, "each submit empties the log");
+
+  // A long path: cut in the middle, lines end between words, and the advice
+  // after it is still inside the three lines.
+  const path = "/home/oyuncu/.local/share/.quenk/versions/26.2/26.2.jar.part";
+  await page.click("#play");
+  await settle(page, "play", { error: { kind: "disk", message: `Dosya işlemi başarısız: ${path}`, detail: path } });
+  await idle(page);
+  const shown = await text(page, "message");
+  assert.equal(shown, "Dosya işlemi başarısız: /home/oyuncu/…/26.2/26.2.jar.part. Diskte yer kaldığını ve klasöre yazılabildiğini denetle.");
+  const layout = await page.evaluate(() => {
+    const line = document.getElementById("message");
+    const box = line.getBoundingClientRect();
+    const node = line.firstChild;
+    const words = [];
+    for (const match of node.data.matchAll(/\S+/g)) {
+      const range = document.createRange();
+      range.setStart(node, match.index);
+      range.setEnd(node, match.index + match[0].length);
+      const rects = [...range.getClientRects()].filter((r) => r.width > 0);
+      words.push({ word: match[0], lines: new Set(rects.map((r) => Math.round(r.top))).size, bottom: Math.max(...rects.map((r) => r.bottom)) });
+    }
+    return { words, bottom: box.bottom };
+  });
+  for (const w of layout.words) assert.equal(w.lines, 1, `"${w.word}" is split over lines`);
+  await screenshot(page, "message-long-path");
+  assert.ok(layout.words.at(-1).bottom <= layout.bottom + 0.5, "the advice's end is cut off");
+  assert.deepEqual(await page.locator("#log li").allTextContents(), [path]);
   await page.close();
 });
 
