@@ -736,18 +736,18 @@ export function startScene(canvas) {
     gl.bindVertexArray(null);
   }
 
-  // Times a few frames at clock 0, each read back so that the work is done
-  // when the clock stops; true when even the quickest is too slow to loop.
+  // Times up to a few frames at clock 0, each read back so that the work is
+  // done when the clock stops; true when even the quickest is too slow to
+  // loop. One quick frame settles it.
   function framesTooSlow() {
     const pixel = new Uint8Array(4);
-    let best = Infinity;
     for (let i = 0; i < PROBE_FRAMES; i++) {
       const start = performance.now();
       draw(0);
       gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
-      best = Math.min(best, performance.now() - start);
+      if (performance.now() - start <= STILL_FRAME_MS) return false;
     }
-    return best > STILL_FRAME_MS;
+    return true;
   }
 
   function follow(dt, t) {

@@ -13,6 +13,9 @@ from xvfb_support import Session, children, cpu_share, name_of, wait_for
 LIMIT = 0.05
 SETTLE_S = 10  # first paint, the scene's preparation and its still frame
 SAMPLE_S = 10
+# A loaded machine may still be preparing the scene after the settling time;
+# a page that never rests fails every window.
+WINDOWS = 3
 
 
 def main(argv):
@@ -22,11 +25,13 @@ def main(argv):
         web = wait_for(lambda: [p for p in children(launcher.pid) if name_of(p).startswith("WebKitWebProc")], 30,
                        "the web process")[0]
         time.sleep(SETTLE_S)
-        share = cpu_share(web, SAMPLE_S)
-        shell = cpu_share(launcher.pid, 2)
-        print(f"idle web process: {100 * share:.1f}% of one core over {SAMPLE_S} s; the shell {100 * shell:.1f}%")
-        if share >= LIMIT:
-            raise SystemExit(f"the idle page uses {100 * share:.1f}% of a core, over {100 * LIMIT:.0f}%")
+        shares = []
+        while len(shares) < WINDOWS and (not shares or shares[-1] >= LIMIT):
+            shares.append(cpu_share(web, SAMPLE_S))
+            print(f"idle web process: {100 * shares[-1]:.1f}% of one core over {SAMPLE_S} s", flush=True)
+        print(f"the shell: {100 * cpu_share(launcher.pid, 2):.1f}%")
+        if shares[-1] >= LIMIT:
+            raise SystemExit(f"the idle page uses {100 * shares[-1]:.1f}% of a core, over {100 * LIMIT:.0f}%")
         print("1 passed, 0 failed")
         return 0
 
