@@ -478,6 +478,40 @@ test("scene frame time (measured, not asserted)", async () => {
   await page.close();
 });
 
+// Some web views report no renderer name; the scene then learns from the
+// cost of its own frames whether it can afford to loop.
+function maskRenderer(fastClock) {
+  const getExtension = WebGL2RenderingContext.prototype.getExtension;
+  WebGL2RenderingContext.prototype.getExtension = function (name) {
+    return name === "WEBGL_debug_renderer_info" ? null : getExtension.call(this, name);
+  };
+  if (fastClock) performance.now = () => 0;
+  let frames = 0;
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => {
+    frames += 1;
+    return request(callback);
+  };
+  globalThis.__frames = () => frames;
+}
+
+test("without a renderer name, slow frames keep the scene still", async () => {
+  const framesAfterReady = async (fastClock) => {
+    const { page } = await openPage(gpu, site, { init: [maskRenderer, fastClock] });
+    await page.waitForFunction(() => /scene-ready|no-scene/.test(document.documentElement.className), null, { timeout: 60000 });
+    assert.equal(await page.evaluate(() => document.documentElement.classList.contains("scene-ready")), true);
+    const before = await page.evaluate(() => __frames());
+    await page.waitForTimeout(1500);
+    const frames = (await page.evaluate(() => __frames())) - before;
+    await page.close();
+    return frames;
+  };
+  // The software renderer's frames cost far more than the loop may.
+  assert.equal(await framesAfterReady(false), 0);
+  // The same page with frames that seem free runs its loop.
+  assert.ok((await framesAfterReady(true)) > 0);
+});
+
 test("layout rules: drag regions, three-line message, whole board rows, reduced motion", async () => {
   const many = {
     ...VIEW,
