@@ -201,6 +201,27 @@ inline std::string write_png(std::uint32_t width, std::uint32_t height, std::str
     return out;
 }
 
+// The signature and an IHDR chunk claiming an RGBA8 image of this size, then IEND.
+inline std::string png_header_only(std::uint32_t width, std::uint32_t height) {
+    auto be32 = [](std::string& s, std::uint32_t v) {
+        for (int shift : {24, 16, 8, 0}) s.push_back(static_cast<char>((v >> shift) & 0xFF));
+    };
+    auto chunk = [&](std::string& out, std::string_view type, std::string_view data) {
+        be32(out, static_cast<std::uint32_t>(data.size()));
+        const std::string body = std::string(type) + std::string(data);
+        out += body;
+        be32(out, crc_of(body));
+    };
+    std::string out = "\x89PNG\r\n\x1a\n";
+    std::string ihdr;
+    be32(ihdr, width);
+    be32(ihdr, height);
+    ihdr += std::string("\x08\x06\x00\x00\x00", 5);
+    chunk(out, "IHDR", ihdr);
+    chunk(out, "IEND", "");
+    return out;
+}
+
 // An RGBA8 image filled with one colour.
 inline std::string solid_rgba(std::uint32_t width, std::uint32_t height, std::uint8_t r,
                               std::uint8_t g, std::uint8_t b, std::uint8_t a) {
