@@ -1,3 +1,40 @@
+// pack.mcmeta and version.json come from texture packs and the client jar:
+// any bytes must give overlays or a message, and every directory handed to
+// the layer stack must be a plain directory name.
+#include "client/resources/pack_meta.hpp"
+
 #include <cstddef>
 #include <cstdint>
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t) { return 0; }
+#include <cstdlib>
+#include <string_view>
+
+using namespace client::resources;
+
+namespace {
+bool plain_directory(std::string_view d) {
+    if (d.empty()) return false;
+    for (const char c : d) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                        (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+        if (!ok) return false;
+    }
+    return true;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    (void)read_client_pack_format(text);
+    for (const PackFormat client : {PackFormat{88, 0}, PackFormat{40, 0}}) {
+        auto meta = parse_pack_mcmeta(text, client);
+        if (!meta) {
+            if (meta.error().empty()) std::abort();
+            continue;
+        }
+        for (const auto& d : meta->overlays)
+            if (!plain_directory(d)) std::abort();
+        for (const auto& d : meta->unranged)
+            if (!plain_directory(d)) std::abort();
+    }
+    return 0;
+}

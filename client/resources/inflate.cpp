@@ -21,6 +21,8 @@ libdeflate_decompressor* thread_decompressor() {
     return d.get();
 }
 
+InflateResult inflate_zlib(std::span<const std::uint8_t> input, std::uint64_t declared);
+
 InflateResult inflate_libdeflate(std::span<const std::uint8_t> input, std::uint64_t declared) {
     InflateResult result;
     auto* d = thread_decompressor();
@@ -33,8 +35,10 @@ InflateResult inflate_libdeflate(std::span<const std::uint8_t> input, std::uint6
         result.data.resize(produced);
         result.ok = true;
     } else if (r == LIBDEFLATE_INSUFFICIENT_SPACE) {
-        // More than declared + 1 bytes: keep the full buffer so the size check refuses it.
-        result.ok = true;
+        // Only for an archive that understates a size. Whether the stream
+        // breaks before the declared size + 1 bytes decides between a damaged
+        // stream and a size mismatch, which the streaming inflater tells exactly.
+        return inflate_zlib(input, declared);
     } else {
         result.data.clear();
     }
