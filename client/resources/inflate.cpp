@@ -26,7 +26,7 @@ InflateResult inflate_zlib(std::span<const std::uint8_t> input, std::uint64_t de
 InflateResult inflate_libdeflate(std::span<const std::uint8_t> input, std::uint64_t declared) {
     InflateResult result;
     auto* d = thread_decompressor();
-    if (d == nullptr) return result;
+    if (d == nullptr) return inflate_zlib(input, declared);
     result.data.resize(static_cast<std::size_t>(declared) + 1);
     std::size_t produced = 0;
     const auto r = libdeflate_deflate_decompress(d, input.data(), input.size(), result.data.data(),
@@ -34,15 +34,13 @@ InflateResult inflate_libdeflate(std::span<const std::uint8_t> input, std::uint6
     if (r == LIBDEFLATE_SUCCESS) {
         result.data.resize(produced);
         result.ok = true;
-    } else if (r == LIBDEFLATE_INSUFFICIENT_SPACE) {
-        // Only for an archive that understates a size. Whether the stream
-        // breaks before the declared size + 1 bytes decides between a damaged
-        // stream and a size mismatch, which the streaming inflater tells exactly.
-        return inflate_zlib(input, declared);
-    } else {
-        result.data.clear();
+        return result;
     }
-    return result;
+    // Only a damaged or understated entry gets here. The outcome is that of
+    // a stream read up to the declared size + 1 bytes: an error past that
+    // point, or a stream cut off past it, is a size mismatch and not damage,
+    // which the streaming inflater tells exactly.
+    return inflate_zlib(input, declared);
 }
 
 InflateResult inflate_zlib(std::span<const std::uint8_t> input, std::uint64_t declared) {
@@ -51,8 +49,9 @@ InflateResult inflate_zlib(std::span<const std::uint8_t> input, std::uint64_t de
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return result;
     const std::uint64_t limit = declared + 1;
     Bytes& out = result.data;
+    const std::uint64_t reachable = std::uint64_t{input.size()} * 1032 + 1024;
     out.resize(static_cast<std::size_t>(std::min<std::uint64_t>(
-        std::max<std::uint64_t>(std::min(declared, max_inflate_reserve), 1), limit)));
+        std::max<std::uint64_t>(std::min({declared, max_inflate_reserve, reachable}), 1), limit)));
     std::size_t in_pos = 0;
     std::size_t out_pos = 0;
     bool ended = false;
@@ -90,7 +89,12 @@ InflateResult inflate_zlib(std::span<const std::uint8_t> input, std::uint64_t de
 
 InflateResult inflate_raw(std::span<const std::uint8_t> input, std::uint64_t declared,
                           Inflater inflater) {
-    if (inflater == Inflater::Libdeflate && declared <= max_inflate_reserve)
+    // DEFLATE expands at most 1032-fold (a 258-byte match in two bits), so a
+    // claim beyond that is never allocated up front; the streaming inflater
+    // then grows only with real output.
+    const std::uint64_t reachable = std::uint64_t{input.size()} * 1032 + 1024;
+    if (inflater == Inflater::Libdeflate && declared <= max_inflate_reserve &&
+        declared <= reachable)
         return inflate_libdeflate(input, declared);
     return inflate_zlib(input, declared);
 }

@@ -130,6 +130,13 @@ TEST(Archive, EntryReadFaults) {
              e.payload = testing::deflate_raw(e.data, 0).substr(0, 100);
          }),
          "sıkıştırılmış veri bozuk"},
+        {"stream cut off only past the declared size + 1", entry([](ZipEntry& e) {
+             e.deflate = true;
+             e.data = std::string(20000, 'r');
+             e.payload = testing::deflate_raw(e.data, 0).substr(0, 100);
+             e.central_size = 10;
+         }),
+         mismatch},
     };
     for (const Case& c : cases) {
         ZipWriter zip;

@@ -152,7 +152,7 @@ TEST(Atlas, FinishedHeight) {
     const AtlasImage image = build_atlas_mipmaps(std::move(atlas));
     EXPECT_EQ(image.height, 32u);
     for (std::uint32_t n = 0; n < atlas_levels; ++n)
-        EXPECT_EQ(image.levels[n].size(), std::size_t{1024 >> n} * (32 >> n) * 4);
+        EXPECT_EQ(image.levels[n].size(), std::size_t{1024u >> n} * (32u >> n) * 4);
 }
 
 TEST(Atlas, MipsAverageInLinearLightWeightedByAlpha) {
