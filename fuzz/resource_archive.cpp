@@ -1,6 +1,9 @@
 // Client jars and texture packs come from the network: listing any bytes as
-// an archive must end in a list or an error, and reading each listed entry
-// must give the same outcome through both inflaters.
+// an archive must end in a list or an error, and whatever either inflater
+// accepts must be the content the central directory describes, the same
+// from both. (They may disagree on accepting a stream that breaks RFC 1951
+// in ways zlib checks and libdeflate does not, such as a reserved length
+// code.)
 #include "client/resources/archive.hpp"
 
 #include <cstddef>
@@ -20,10 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             read_archive_entry(file, "fuzz.zip", entry.name, entry.locator, Inflater::Libdeflate);
         auto streamed =
             read_archive_entry(file, "fuzz.zip", entry.name, entry.locator, Inflater::Zlib);
-        if (fast.has_value() != streamed.has_value()) std::abort();
-        if (fast && *fast != *streamed) std::abort();
-        if (!fast && fast.error().display() != streamed.error().display()) std::abort();
-        if (fast && fast->size() != entry.locator.uncompressed_size) std::abort();
+        if (fast && streamed && *fast != *streamed) std::abort();
+        for (const auto* read : {&fast, &streamed})
+            if (*read && (*read)->size() != entry.locator.uncompressed_size) std::abort();
     }
     return 0;
 }
