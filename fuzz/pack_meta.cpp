@@ -10,18 +10,6 @@
 
 using namespace client::resources;
 
-namespace {
-bool plain_directory(std::string_view d) {
-    if (d.empty()) return false;
-    for (const char c : d) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                        (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
-        if (!ok) return false;
-    }
-    return true;
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     (void)read_client_pack_format(text);
@@ -32,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         for (const auto& d : meta->overlays)
-            if (!plain_directory(d)) std::abort();
+            if (!is_overlay_directory_name(d)) std::abort();
         for (const auto& d : meta->unranged)
-            if (!plain_directory(d)) std::abort();
+            if (!is_overlay_directory_name(d)) std::abort();
     }
     return 0;
 }

@@ -111,16 +111,6 @@ tl::expected<std::pair<std::int32_t, std::int32_t>, std::string> formats_value(
     return range;
 }
 
-bool valid_directory(std::string_view d) {
-    if (d.empty()) return false;
-    for (const char c : d) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                        (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
-        if (!ok) return false;
-    }
-    return true;
-}
-
 tl::expected<Entry, std::string> parse_entry(const json::Value& v) {
     const json::Object* o = v.if_object();
     if (o == nullptr)
@@ -130,7 +120,7 @@ tl::expected<Entry, std::string> parse_entry(const json::Value& v) {
         return Fail(std::string("bir katmanın `directory` alanı yok"));
     Entry e;
     e.directory = *dir->if_string();
-    if (!valid_directory(e.directory))
+    if (!is_overlay_directory_name(e.directory))
         return Fail(fmt::format("`{}` geçerli bir katman klasörü adı değil", e.directory));
     auto wrap = [&](std::string m) {
         return Fail(fmt::format("`{}` katmanı: {}", e.directory, m));
@@ -190,6 +180,16 @@ tl::expected<std::pair<PackFormat, PackFormat>, std::string> decide(const Entry&
 }
 
 }  // namespace
+
+bool is_overlay_directory_name(std::string_view d) {
+    if (d.empty()) return false;
+    for (const char c : d) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                        (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+        if (!ok) return false;
+    }
+    return true;
+}
 
 std::optional<PackFormat> read_client_pack_format(std::string_view bytes) {
     auto doc = json::parse(bytes);

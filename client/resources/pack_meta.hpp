@@ -34,6 +34,9 @@ struct PackMeta {
 
 std::optional<PackFormat> read_client_pack_format(std::string_view bytes);
 
+// A name of A-Z, a-z, 0-9, '_', '-' and '.', never empty: no path separator.
+bool is_overlay_directory_name(std::string_view name);
+
 // The error is the message that names what is wrong with the file.
 tl::expected<PackMeta, std::string> parse_pack_mcmeta(std::string_view bytes, PackFormat client);
 
