@@ -44,6 +44,14 @@ using platform::ecs::Without;
 enum class EntityIndexSystems : std::uint8_t { Index = 0, Deindex = 1 };
 struct EntityGeometryUpdateSystems {};
 
+// The sets' readable forms: "Index", "Deindex", "EntityGeometryUpdateSystems".
+constexpr std::string_view system_set_name(EntityIndexSystems s) {
+    return s == EntityIndexSystems::Index ? "Index" : "Deindex";
+}
+constexpr std::string_view system_set_name(EntityGeometryUpdateSystems) {
+    return "EntityGeometryUpdateSystems";
+}
+
 void update_crouching(
     Query<Mut<Crouching>, const data::Pose&, With<metadata::Player>, Without<LocalEntity>> q);
 void update_dimensions(
