@@ -78,11 +78,17 @@ BufResult<float> read_f32(Cursor& c) {
     return calyra_buf::read_f32_be(c);
 }
 
+// Rotations, vectors and quaternions: NaN and infinities from the server
+// become 0, so they never reach a pose or a transform.
+BufResult<float> read_finite_f32(Cursor& c) {
+    return finite_or_zero(TRY(calyra_buf::read_f32_be(c)));
+}
+
 BufResult<Rotations> read_rotations(Cursor& c) {
     Rotations r;
-    r.x = TRY(read_f32(c));
-    r.y = TRY(read_f32(c));
-    r.z = TRY(read_f32(c));
+    r.x = TRY(read_finite_f32(c));
+    r.y = TRY(read_finite_f32(c));
+    r.z = TRY(read_finite_f32(c));
     return r;
 }
 
@@ -135,10 +141,10 @@ BufResult<std::optional<std::uint32_t>> read_optional_unsigned_int(Cursor& c) {
 
 BufResult<Quaternion> read_quaternion(Cursor& c) {
     Quaternion q;
-    q.x = TRY(read_f32(c));
-    q.y = TRY(read_f32(c));
-    q.z = TRY(read_f32(c));
-    q.w = TRY(read_f32(c));
+    q.x = TRY(read_finite_f32(c));
+    q.y = TRY(read_finite_f32(c));
+    q.z = TRY(read_finite_f32(c));
+    q.w = TRY(read_finite_f32(c));
     return q;
 }
 
