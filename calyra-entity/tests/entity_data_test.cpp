@@ -93,7 +93,9 @@ TEST(EntityData, EveryKindReadsItsPayload) {
         EXPECT_EQ(left, 1u) << int(c.id);
         EXPECT_EQ((*items)[0].index, 7);
         EXPECT_EQ(static_cast<int>((*items)[0].value.kind), c.id);
-        if (c.debug) EXPECT_EQ(entity_data_value_debug((*items)[0].value), c.debug);
+        if (c.debug) {
+            EXPECT_EQ(entity_data_value_debug((*items)[0].value), c.debug);
+        }
     }
 }
 
