@@ -85,20 +85,23 @@ void BM_ColumnReadJoin(benchmark::State& state) {
 }
 BENCHMARK(BM_ColumnReadJoin)->Unit(benchmark::kMillisecond);
 
+// The 441 columns of radius 10 around the origin, into the world and the grid.
+void load_around_origin(const SharedWorldRef& world, ViewChunkGrid& grid) {
+    const testing::Bytes bytes = overworld_column();
+    auto w = world->write();
+    for (std::int32_t x = -10; x <= 10; ++x)
+        for (std::int32_t z = -10; z <= 10; ++z) {
+            calyra_buf::Cursor c(bytes);
+            (void)view_grid_load_chunk(grid, {x, z}, c, {}, *w->chunk_store);
+        }
+}
+
 struct SharedWorldBench {
     Worlds worlds;
     calyra_core::RegistryHolder holder;
     SharedWorldRef world = worlds_get_or_insert(worlds, WorldName("overworld"), 384, -64, holder);
     ViewChunkGrid grid = new_view_chunk_grid(10);
-    SharedWorldBench() {
-        const testing::Bytes bytes = overworld_column();
-        auto w = world->write();
-        for (std::int32_t x = -10; x <= 10; ++x)
-            for (std::int32_t z = -10; z <= 10; ++z) {
-                calyra_buf::Cursor c(bytes);
-                (void)view_grid_load_chunk(grid, {x, z}, c, {}, *w->chunk_store);
-            }
-    }
+    SharedWorldBench() { load_around_origin(world, grid); }
 };
 
 void BM_BlockStateAt(benchmark::State& state) {
@@ -140,15 +143,7 @@ void BM_EntityPluginPass(benchmark::State& state) {
     auto world = worlds_get_or_insert(*app.world().resource_mut<Worlds>(), WorldName("overworld"),
                                       384, -64, holder);
     ViewChunkGrid grid = new_view_chunk_grid(10);
-    {
-        const testing::Bytes bytes = overworld_column();
-        auto w = world->write();
-        for (std::int32_t x = -10; x <= 10; ++x)
-            for (std::int32_t z = -10; z <= 10; ++z) {
-                calyra_buf::Cursor c(bytes);
-                (void)view_grid_load_chunk(grid, {x, z}, c, {}, *w->chunk_store);
-            }
-    }
+    load_around_origin(world, grid);
     const auto local = app.world().spawn(plugin::indexing::EntityIdIndex{}, LocalEntity{});
     std::vector<platform::ecs::Entity> entities;
     for (int i = 0; i < 1000; ++i) {
