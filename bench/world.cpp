@@ -85,30 +85,44 @@ void BM_ColumnReadJoin(benchmark::State& state) {
 }
 BENCHMARK(BM_ColumnReadJoin)->Unit(benchmark::kMillisecond);
 
+// The 441 columns of radius 10 around the origin, into the world and the grid.
+void load_around_origin(const SharedWorldRef& world, ViewChunkGrid& grid) {
+    const testing::Bytes bytes = overworld_column();
+    auto w = world->write();
+    for (std::int32_t x = -10; x <= 10; ++x)
+        for (std::int32_t z = -10; z <= 10; ++z) {
+            calyra_buf::Cursor c(bytes);
+            (void)view_grid_load_chunk(grid, {x, z}, c, {}, *w->chunk_store);
+        }
+}
+
 struct SharedWorldBench {
     Worlds worlds;
     calyra_core::RegistryHolder holder;
     SharedWorldRef world = worlds_get_or_insert(worlds, WorldName("overworld"), 384, -64, holder);
     ViewChunkGrid grid = new_view_chunk_grid(10);
-    SharedWorldBench() {
-        const testing::Bytes bytes = overworld_column();
-        auto w = world->write();
-        for (std::int32_t x = -10; x <= 10; ++x)
-            for (std::int32_t z = -10; z <= 10; ++z) {
-                calyra_buf::Cursor c(bytes);
-                (void)view_grid_load_chunk(grid, {x, z}, c, {}, *w->chunk_store);
-            }
-    }
+    SharedWorldBench() { load_around_origin(world, grid); }
 };
 
 void BM_BlockStateAt(benchmark::State& state) {
     static SharedWorldBench shared;
     std::mt19937 rng(static_cast<unsigned>(state.thread_index()));
-    std::vector<calyra_core::BlockPos> positions(1024);
-    for (auto& p : positions)
-        p = {static_cast<std::int32_t>(rng() % 320) - 160,
-             static_cast<std::int32_t>(rng() % 200) - 64,
-             static_cast<std::int32_t>(rng() % 320) - 160};
+    // Arg 0: positions scattered over the 441 columns; arg 1: as physics
+    // asks, the 64 blocks around each of 16 entities spread over the world.
+    std::vector<calyra_core::BlockPos> positions;
+    auto spread = [&](std::uint32_t n, std::int32_t lo) {
+        return static_cast<std::int32_t>(rng() % n) + lo;
+    };
+    if (state.range(0) == 0) {
+        for (int i = 0; i < 1024; ++i)
+            positions.push_back({spread(320, -160), spread(200, -64), spread(320, -160)});
+    } else {
+        for (int e = 0; e < 16; ++e) {
+            const calyra_core::BlockPos at{spread(300, -150), spread(160, -60), spread(300, -150)};
+            for (std::int32_t i = 0; i < 64; ++i)
+                positions.push_back({at.x + (i & 3), at.y + ((i >> 2) & 3), at.z + (i >> 4)});
+        }
+    }
     std::uint32_t sum = 0;
     for (auto _ : state) {
         auto w = shared.world->read();
@@ -118,7 +132,7 @@ void BM_BlockStateAt(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 1024);
 }
-BENCHMARK(BM_BlockStateAt)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(BM_BlockStateAt)->Arg(0)->Arg(1)->Threads(1)->Threads(4)->UseRealTime();
 
 void BM_EntityPluginPass(benchmark::State& state) {
     using namespace calyra_entity;
@@ -129,15 +143,7 @@ void BM_EntityPluginPass(benchmark::State& state) {
     auto world = worlds_get_or_insert(*app.world().resource_mut<Worlds>(), WorldName("overworld"),
                                       384, -64, holder);
     ViewChunkGrid grid = new_view_chunk_grid(10);
-    {
-        const testing::Bytes bytes = overworld_column();
-        auto w = world->write();
-        for (std::int32_t x = -10; x <= 10; ++x)
-            for (std::int32_t z = -10; z <= 10; ++z) {
-                calyra_buf::Cursor c(bytes);
-                (void)view_grid_load_chunk(grid, {x, z}, c, {}, *w->chunk_store);
-            }
-    }
+    load_around_origin(world, grid);
     const auto local = app.world().spawn(plugin::indexing::EntityIdIndex{}, LocalEntity{});
     std::vector<platform::ecs::Entity> entities;
     for (int i = 0; i < 1000; ++i) {

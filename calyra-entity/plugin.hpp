@@ -44,6 +44,14 @@ using platform::ecs::Without;
 enum class EntityIndexSystems : std::uint8_t { Index = 0, Deindex = 1 };
 struct EntityGeometryUpdateSystems {};
 
+// The sets' readable forms: "Index", "Deindex", "EntityGeometryUpdateSystems".
+constexpr std::string_view system_set_name(EntityIndexSystems s) {
+    return s == EntityIndexSystems::Index ? "Index" : "Deindex";
+}
+constexpr std::string_view system_set_name(EntityGeometryUpdateSystems) {
+    return "EntityGeometryUpdateSystems";
+}
+
 void update_crouching(
     Query<Mut<Crouching>, const data::Pose&, With<metadata::Player>, Without<LocalEntity>> q);
 void update_dimensions(
@@ -138,6 +146,13 @@ void remove_despawned_entities_from_indexes(
     Commands commands);
 
 }  // namespace indexing
+
+namespace detail {
+void add_index_systems(platform::ecs::App& app);
+void add_geometry_systems(platform::ecs::App& app);
+void add_world_systems(platform::ecs::App& app);
+void add_effect_observers(platform::ecs::App& app);
+}  // namespace detail
 
 class EntityPlugin final : public platform::ecs::Plugin {
 public:

@@ -74,6 +74,22 @@ calyra_buf::BufResult<PalettedContainer> read_container(ContainerKind kind, caly
         return tl::unexpected(calyra_buf::io_eof());
     }
     for (std::size_t w = 0; w < words; ++w) out.storage.data[w] = *calyra_buf::read_u64_be(c);
+    if (kind == ContainerKind::BlockStates &&
+        (pkind == PaletteKind::Linear || pkind == PaletteKind::Hashmap)) {
+        // An index past the list reads as air. The list is padded with air up
+        // to the largest index, so that a state appended later is not taken
+        // up by the positions that held such an index.
+        const BitStorage& st = out.storage;
+        if (st.mask >= out.palette.list.size()) {
+            // Whole words at a time; the unused fields of the last word at
+            // most pad the list a little more.
+            std::uint64_t largest = 0;
+            for (std::uint64_t word : st.data)
+                for (std::uint32_t k = 0; k < st.values_per_word; ++k, word >>= st.bits)
+                    largest = std::max(largest, word & st.mask);
+            if (largest >= out.palette.list.size()) out.palette.list.resize(largest + 1, 0);
+        }
+    }
     return out;
 }
 

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::uint8_t x = data[i] & 15, z = data[i] >> 4;
         const std::int32_t y = min_y + static_cast<std::int32_t>(data[i + 1] % (height + 1));
         const auto state = blocks::BlockState::from_id_or_air(
-            (static_cast<std::uint32_t>(data[i + 2]) << 8 | data[i + 3]) % (blocks::BLOCK_STATE_COUNT + 100));
+            (static_cast<std::uint32_t>(data[i + 2]) << 8 | data[i + 3]) %
+            (blocks::BLOCK_STATE_COUNT + 100));
         const auto other = calyra_world::chunk_get_block_state(*chunk, x ^ 1, y, z, min_y);
         (void)calyra_world::chunk_get_and_set_block_state(*chunk, {x, y, z}, state, min_y);
         const auto now = calyra_world::chunk_get_block_state(*chunk, x, y, z, min_y);
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& section : chunk->sections)
         for (std::uint8_t b = 0; b < 64; ++b)
             (void)calyra_world::biome_container_get(
-                section.biomes, {static_cast<std::uint8_t>(b & 3), static_cast<std::uint8_t>(b >> 4),
-                                 static_cast<std::uint8_t>((b >> 2) & 3)});
+                section.biomes,
+                {static_cast<std::uint8_t>(b & 3), static_cast<std::uint8_t>(b >> 4),
+                 static_cast<std::uint8_t>((b >> 2) & 3)});
     return 0;
 }

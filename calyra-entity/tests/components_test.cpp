@@ -119,7 +119,9 @@ const DimensionRow kDimensionRows[] = {
 TEST(EntityDimensions, EveryKindHasItsRow) {
     std::set<std::string> seen;
     for (const DimensionRow& row : kDimensionRows) {
-        if (row.derived) EXPECT_EQ(row.eye_height, 0.85f * row.height) << row.kinds;
+        if (row.derived) {
+            EXPECT_EQ(row.eye_height, 0.85f * row.height) << row.kinds;
+        }
         std::istringstream names(row.kinds);
         for (std::string name; names >> name;) {
             const auto kind =

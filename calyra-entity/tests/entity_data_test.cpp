@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace calyra_entity::data {
 namespace {
 
@@ -91,7 +93,9 @@ TEST(EntityData, EveryKindReadsItsPayload) {
         EXPECT_EQ(left, 1u) << int(c.id);
         EXPECT_EQ((*items)[0].index, 7);
         EXPECT_EQ(static_cast<int>((*items)[0].value.kind), c.id);
-        if (c.debug) EXPECT_EQ(entity_data_value_debug((*items)[0].value), c.debug);
+        if (c.debug) {
+            EXPECT_EQ(entity_data_value_debug((*items)[0].value), c.debug);
+        }
     }
 }
 
@@ -114,6 +118,13 @@ TEST(EntityData, ListsAndTheirFailures) {
     EXPECT_FALSE(read({0, 0, 5, 1, 1}));
     EXPECT_FALSE(read({0, 0, 5, 1, 3, 0x3F}));
     EXPECT_FALSE(read({0, 0, 5}));  // no end mark
+
+    // Rotations and vectors that are not finite read as 0; a Float stays as sent.
+    auto odd = read(
+        {0, 9, 0x7F, 0xC0, 0, 0, 0x7F, 0x80, 0, 0, 0x3F, 0x80, 0, 0, 1, 3, 0x7F, 0xC0, 0, 0, 0xFF});
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(*(*odd)[0].value.get<Rotations>(), (Rotations{0, 0, 1}));
+    EXPECT_TRUE(std::isnan(*(*odd)[1].value.get<float>()));
 
     // A block-state id past the table.
     auto bad_state = read({0, 14, 0xEE, 0xFC, 0x01, 0xFF});

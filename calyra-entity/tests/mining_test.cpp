@@ -52,15 +52,15 @@ TEST(DestroyProgress, HandsGroundAndEffects) {
     EXPECT_FLOAT_EQ(progress(dirt, ItemStack(), air), progress(dirt, ItemStack(), w) / 5.0f);
 
     World haste = w;
-    haste.effects.effects[MobEffect::Haste] = MobEffectData{1};
-    haste.effects.effects[MobEffect::ConduitPower] = MobEffectData{0};
+    haste.effects.effects[MobEffect::Haste] = MobEffectData{1, 0, {}};
+    haste.effects.effects[MobEffect::ConduitPower] = MobEffectData{0, 0, {}};
     EXPECT_FLOAT_EQ(progress(dirt, ItemStack(), haste), progress(dirt, ItemStack(), w) * 1.4f);
     World fatigue = w;
-    fatigue.effects.effects[MobEffect::MiningFatigue] = MobEffectData{5};
+    fatigue.effects.effects[MobEffect::MiningFatigue] = MobEffectData{5, 0, {}};
     EXPECT_FLOAT_EQ(progress(dirt, ItemStack(), fatigue),
                     progress(dirt, ItemStack(), w) * 0.00081f);
     World huge = w;
-    huge.effects.effects[MobEffect::Haste] = MobEffectData{INT32_MAX};
+    huge.effects.effects[MobEffect::Haste] = MobEffectData{INT32_MAX, 0, {}};
     EXPECT_GT(progress(dirt, ItemStack(), huge), 0.0f);
 }
 

@@ -39,6 +39,17 @@ TEST(EntityIdIndex, InsertRemoveAndReinsertedIds) {
     EXPECT_EQ(index.remove_by_ecs_entity(a), std::nullopt);
 }
 
+TEST(EntityPlugin, SetsAndSchedules) {
+    EXPECT_EQ(platform::ecs::set_key(EntityIndexSystems::Index).name, "Index");
+    EXPECT_EQ(platform::ecs::set_key(EntityIndexSystems::Deindex).name, "Deindex");
+    EXPECT_EQ(platform::ecs::set_key(EntityGeometryUpdateSystems{}).name,
+              "EntityGeometryUpdateSystems");
+    PluginFixture f;
+    EXPECT_TRUE(f.app.world().contains_resource<indexing::EntityUuidIndex>());
+    EXPECT_TRUE(
+        f.app.initialize_schedules({platform::ecs::Update, platform::ecs::PostUpdate, GameTick}));
+}
+
 TEST(EntitySystems, PoseGivesCrouchingDimensionsAndBoxInOnePass) {
     PluginFixture f;
     f.load({0, 0});

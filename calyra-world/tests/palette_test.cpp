@@ -217,12 +217,20 @@ TEST(PalettedContainer, OutsideValuesAndFailures) {
         calyra_buf::Cursor cur(b);
         EXPECT_EQ(palette_container_get(*read_block_state_container(cur), {}).id(), 0) << id;
     }
-    // A list index past the list reads 0.
+    // A list index past the list reads as air, and stays air when a state
+    // is added to the list later.
     Bytes idx;
-    testing::write_raw_container(idx, 4, false, {5, 6}, std::vector<std::uint64_t>(256, 0xF));
+    std::vector<std::uint64_t> raw(4096, 0);
+    raw[0] = 3;
+    testing::write_raw_container(idx, 4, false, {5, 6}, testing::pack(raw, 4));
     calyra_buf::Cursor ic(idx);
     auto ix = *read_block_state_container(ic);
     EXPECT_EQ(palette_container_get(ix, block_pos(0)).id(), 0);
+    for (std::uint32_t id : {7u, 8u, 9u})
+        (void)palette_container_get_and_set(ix, block_pos(id), state(id));
+    EXPECT_EQ(palette_container_get(ix, block_pos(0)).id(), 0);
+    EXPECT_EQ(palette_container_get(ix, block_pos(9)).id(), 9);
+    EXPECT_EQ(palette_container_get(ix, block_pos(1)).id(), 5);
 
     // Data that ends two bytes into the words.
     Bytes cut;
