@@ -12,6 +12,14 @@ namespace {
 
 constexpr double kEpsilon = 1e-7;
 
+// The block shapes of the walk in progress. One per thread and reused, so
+// that a tick in a steady state allocates nothing for them; no walk starts
+// while another one's shapes are still in use.
+std::vector<CollisionShape>& walk_shapes() {
+    thread_local std::vector<CollisionShape> shapes;
+    return shapes;
+}
+
 double length_sqr(const Vec3& v) {
     return v.x * v.x + v.y * v.y + v.z * v.z;
 }
@@ -131,8 +139,8 @@ Aabb move_box(const Aabb& b, const Vec3& d) {
 
 Vec3 collide_movement(const Vec3& movement, const Aabb& box, const BlockSource& world,
                       std::span<const CollisionShape> entity_shapes) {
-    const std::vector<CollisionShape> block_shapes =
-        gather_block_shapes(world, expand_towards(box, movement));
+    std::vector<CollisionShape>& block_shapes = walk_shapes();
+    gather_block_shapes_into(world, expand_towards(box, movement), block_shapes);
     if (entity_shapes.empty() && block_shapes.empty()) return movement;
 
     Vec3 r{};
@@ -156,7 +164,9 @@ Vec3 collide_movement(const Vec3& movement, const Aabb& box, const BlockSource& 
 }
 
 bool no_collision(const WorldView& world, Entity self, const EntityBoxes& boxes, const Aabb& box) {
-    for (const CollisionShape& shape : gather_block_shapes(world.blocks, box))
+    std::vector<CollisionShape>& shapes = walk_shapes();
+    gather_block_shapes_into(world.blocks, box, shapes);
+    for (const CollisionShape& shape : shapes)
         if (!is_empty(shape)) return false;
     return entity_collisions::entity_collision_shapes(world.entities, box, self, boxes).empty();
 }
