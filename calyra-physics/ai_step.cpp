@@ -121,4 +121,8 @@ void ai_step(AiStepQuery q, platform::ecs::Res<calyra_world::Worlds> worlds) {
     }
 }
 
+platform::ecs::SystemConfigs ai_step_system() {
+    return platform::ecs::into_configs(platform::ecs::sys<&ai_step>);
+}
+
 }  // namespace calyra_physics

@@ -48,4 +48,8 @@ using AiStepQuery = platform::ecs::Query<
     platform::ecs::With<calyra_entity::LocalEntity>, platform::ecs::With<HasClientLoaded>>;
 void ai_step(AiStepQuery q, platform::ecs::Res<calyra_world::Worlds> worlds);
 
+// The system, made in its own file so that the plugin does not compile
+// the store's machinery for every query.
+platform::ecs::SystemConfigs ai_step_system();
+
 }  // namespace calyra_physics

@@ -63,4 +63,8 @@ void apply_effects_from_blocks(BlockEffectsQuery q,
     }
 }
 
+platform::ecs::SystemConfigs apply_effects_from_blocks_system() {
+    return platform::ecs::into_configs(platform::ecs::sys<&apply_effects_from_blocks>);
+}
+
 }  // namespace calyra_physics

@@ -22,4 +22,8 @@ using BlockEffectsQuery =
 void apply_effects_from_blocks(BlockEffectsQuery q,
                                platform::ecs::Res<calyra_world::Worlds> worlds);
 
+// The system, made in its own file so that the plugin does not compile
+// the store's machinery for every query.
+platform::ecs::SystemConfigs apply_effects_from_blocks_system();
+
 }  // namespace calyra_physics

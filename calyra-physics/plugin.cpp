@@ -20,7 +20,7 @@ void PhysicsPlugin::build(platform::ecs::App& app) {
                         .in_set(PhysicsSystems{})
                         .after(sys<&calyra_entity::plugin::update_in_loaded_chunk>));
     app.add_systems(platform::ecs::Update,
-                    sys<&collision::entity_collisions::update_last_bounding_box>.after(
+                    collision::entity_collisions::update_last_bounding_box_system().after(
                         sys<&calyra_entity::plugin::update_bounding_box>));
 }
 

@@ -107,4 +107,8 @@ void update_last_bounding_box(
     }
 }
 
+platform::ecs::SystemConfigs update_last_bounding_box_system() {
+    return platform::ecs::into_configs(platform::ecs::sys<&update_last_bounding_box>);
+}
+
 }  // namespace calyra_physics::collision::entity_collisions

@@ -67,4 +67,8 @@ void update_last_bounding_box(
         q,
     platform::ecs::Commands commands);
 
+// The system, made in its own file so that the plugin does not compile
+// the store's machinery for every query.
+platform::ecs::SystemConfigs update_last_bounding_box_system();
+
 }  // namespace calyra_physics::collision::entity_collisions

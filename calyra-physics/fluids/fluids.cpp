@@ -164,4 +164,9 @@ void update_in_water_state_and_do_fluid_pushing(FluidQuery q,
 
 void update_swimming() {}
 
+platform::ecs::SystemConfigs update_in_water_state_and_do_fluid_pushing_system() {
+    return platform::ecs::into_configs(
+        platform::ecs::sys<&update_in_water_state_and_do_fluid_pushing>);
+}
+
 }  // namespace calyra_physics::fluids

@@ -35,4 +35,8 @@ void update_in_water_state_and_do_fluid_pushing(FluidQuery q,
 // An empty stage of the physics chain.
 void update_swimming();
 
+// The system, made in its own file so that the plugin does not compile
+// the store's machinery for every query.
+platform::ecs::SystemConfigs update_in_water_state_and_do_fluid_pushing_system();
+
 }  // namespace calyra_physics::fluids

@@ -272,4 +272,8 @@ void travel(TravelQuery q, platform::ecs::Res<calyra_world::Worlds> worlds, BoxQ
     }
 }
 
+platform::ecs::SystemConfigs travel_system() {
+    return platform::ecs::into_configs(platform::ecs::sys<&travel>);
+}
+
 }  // namespace calyra_physics::travel

@@ -36,4 +36,8 @@ using CollidableQuery =
 void travel(TravelQuery q, platform::ecs::Res<calyra_world::Worlds> worlds, BoxQuery boxes,
             CollidableQuery collidable);
 
+// The system, made in its own file so that the plugin does not compile
+// the store's machinery for every query.
+platform::ecs::SystemConfigs travel_system();
+
 }  // namespace calyra_physics::travel
