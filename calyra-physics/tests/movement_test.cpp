@@ -273,6 +273,63 @@ TEST(Travel, UnloadedGroundHoldsTheFallAtAFixedSpeed) {
     EXPECT_EQ(m.physics.velocity.y, -0.1 * double(0.98f));
 }
 
+TEST(Travel, EffectsAndFlyingShapeTheVerticalSpeed) {
+    using registries::MobEffect;
+    struct Case {
+        const char* name;
+        std::optional<MobEffect> effect;
+        double gravity, vy0;
+        bool flying;
+        double expected;
+    };
+    const double drag = double(0.98f);
+    const Case cases[] = {
+        {"slow falling while rising", MobEffect::SlowFalling, 0.08, 0.2, false,
+         (0.2 - 0.08) * drag},
+        {"slow falling at rest", MobEffect::SlowFalling, 0.08, 0, false, -0.01 * drag},
+        {"slow falling falling", MobEffect::SlowFalling, 0.08, -1, false, (-1 - 0.01) * drag},
+        {"slow falling, light gravity", MobEffect::SlowFalling, 0.005, 0, false, -0.005 * drag},
+        {"levitation", MobEffect::Levitation, 0.08, 0, false, (0.05 * 0.2) * drag},
+        {"flying", {}, 0.08, -0.5, true, -0.5 * 0.6},
+    };
+    for (const Case& c : cases) {
+        Mover m({0.5, 80, 0.5});
+        m.physics.on_ground = false;
+        calyra_physics::quenk::ExtraAttributes extra;
+        extra.gravity.base = c.gravity;
+        m.ctx.extra_attributes = &extra;
+        if (c.effect) m.effects.effects[*c.effect] = calyra_entity::MobEffectData{0, 100, {}};
+        m.abilities.flying = c.flying;
+        m.ctx.abilities = &m.abilities;
+        m.physics.velocity.y = c.vy0;
+        m.travel();
+        EXPECT_EQ(m.physics.velocity.y, c.expected) << c.name;
+    }
+}
+
+TEST(Travel, SwimmerAgainstALedgeWithRoomAboveClimbsOut) {
+    // Feet in the water of a one-block pool whose rim is the floor around it.
+    Mover m({0.5, 63.5, 0.5});
+    m.world.set({0, 63, 0}, state("water"));
+    m.physics.on_ground = false;
+    m.physics.in_water = true;
+    m.physics.velocity = {0.3, 0, 0};
+    m.travel();
+    EXPECT_TRUE(m.physics.horizontal_collision);
+    EXPECT_EQ(m.physics.velocity.y, 0.3);
+
+    // With water where the body would rise, it stays in.
+    Mover deep({0.5, 63.5, 0.5});
+    deep.world.set({0, 63, 0}, state("water"));
+    deep.world.set({0, 64, 0}, state("water"));
+    deep.physics.on_ground = false;
+    deep.physics.in_water = true;
+    deep.physics.velocity = {0.3, 0, 0};
+    deep.travel();
+    EXPECT_TRUE(deep.physics.horizontal_collision);
+    EXPECT_NE(deep.physics.velocity.y, 0.3);
+}
+
 TEST(Jump, PowerFromAttributesEffectsAndSprint) {
     struct Case {
         const char* name;
