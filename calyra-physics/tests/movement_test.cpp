@@ -308,26 +308,19 @@ TEST(Travel, EffectsAndFlyingShapeTheVerticalSpeed) {
 }
 
 TEST(Travel, SwimmerAgainstALedgeWithRoomAboveClimbsOut) {
-    // Feet in the water of a one-block pool whose rim is the floor around it.
-    Mover m({0.5, 63.5, 0.5});
-    m.world.set({0, 63, 0}, state("water"));
-    m.physics.on_ground = false;
-    m.physics.in_water = true;
-    m.physics.velocity = {0.3, 0, 0};
-    m.travel();
-    EXPECT_TRUE(m.physics.horizontal_collision);
-    EXPECT_EQ(m.physics.velocity.y, 0.3);
-
-    // With water where the body would rise, it stays in.
-    Mover deep({0.5, 63.5, 0.5});
-    deep.world.set({0, 63, 0}, state("water"));
-    deep.world.set({0, 64, 0}, state("water"));
-    deep.physics.on_ground = false;
-    deep.physics.in_water = true;
-    deep.physics.velocity = {0.3, 0, 0};
-    deep.travel();
-    EXPECT_TRUE(deep.physics.horizontal_collision);
-    EXPECT_NE(deep.physics.velocity.y, 0.3);
+    // Feet in the water of a one-block pool whose rim is the floor around it;
+    // with water where the body would rise, it stays in.
+    for (const bool water_above : {false, true}) {
+        Mover m({0.5, 63.5, 0.5});
+        m.world.set({0, 63, 0}, state("water"));
+        if (water_above) m.world.set({0, 64, 0}, state("water"));
+        m.physics.on_ground = false;
+        m.physics.in_water = true;
+        m.physics.velocity = {0.3, 0, 0};
+        m.travel();
+        EXPECT_TRUE(m.physics.horizontal_collision);
+        EXPECT_EQ(m.physics.velocity.y == 0.3, !water_above) << water_above;
+    }
 }
 
 TEST(Jump, PowerFromAttributesEffectsAndSprint) {
