@@ -203,6 +203,22 @@ TEST(MoveEntity, BoatsNearbyBlockButNotTheMoverOrOtherEntities) {
     EXPECT_TRUE(m.physics.horizontal_collision);
 }
 
+TEST(EntityCollisions, AWildBoxWalksTheIndexInsteadOfEveryColumn) {
+    MapBoxes boxes;
+    calyra_physics::collision::entity_collisions::EntitiesByChunk index;
+    const Entity far{5, 0}, near{6, 0};
+    boxes.boats[far] = {1e6, 0, 1e6, 1e6 + 1, 1, 1e6 + 1};
+    boxes.boats[near] = {-3, 0, -3, -2, 1, -2};
+    index[{62500, 62500}].insert(far);
+    index[{-1, -1}].insert(near);
+    const Aabb huge{-1e300, -1e300, -1e300, 1e300, 1e300, 1e300};
+    const auto found = calyra_physics::collision::entity_collisions::collect_entity_collision_boxes(
+        &index, huge, Entity{1, 0}, boxes);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].first, near);
+    EXPECT_EQ(found[1].first, far);
+}
+
 // The first tick's speed and velocity factors, to the last bit.
 TEST(Travel, GroundAndAirFactorsMatchTheirGoldens) {
     {
