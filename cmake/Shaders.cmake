@@ -2,7 +2,9 @@
 # Compiles GLSL to SPIR-V with glslc at build time and embeds the words in
 # <target>: for `shaders/sky.frag` the header declares
 # `<ns>::sky_frag`, a std::span<const std::uint32_t>. The header is included
-# by the given path (under the generated directory).
+# by the given path (under the generated directory). Call it in the
+# CMakeLists that declares <target>: the compile steps belong to that
+# directory.
 find_program(QUENK_GLSLC glslc REQUIRED)
 
 function(quenk_shaders target)

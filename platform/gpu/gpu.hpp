@@ -293,12 +293,15 @@ public:
     // Hands an error to the uncaptured-error handler, for callers that treat
     // a failed creation like the portable interface does.
     void report(const Error& error) const;
+    // Installs a handler that keeps the first uncaptured error in a new slot.
+    std::shared_ptr<ErrorSlot> install_error_slot() const;
 
     Queue& queue();
     const Limits& limits() const;
 
     [[nodiscard]] Result<Buffer> create_buffer(const BufferDescriptor& descriptor) const;
-    // A buffer filled with `contents` before the next submission.
+    // A buffer filled with `contents` before the next submission; its size
+    // is rounded up to whole 4-byte words.
     [[nodiscard]] Result<Buffer> create_buffer_init(std::string label, BufferUsage usage,
                                                     std::span<const std::byte> contents);
     [[nodiscard]] Result<Texture> create_texture(const TextureDescriptor& descriptor) const;

@@ -612,6 +612,12 @@ void Device::on_uncaptured_error(ErrorHandler handler) const {
 void Device::report(const Error& error) const {
     core->report(error);
 }
+
+std::shared_ptr<ErrorSlot> Device::install_error_slot() const {
+    auto slot = std::make_shared<ErrorSlot>();
+    on_uncaptured_error([slot](const Error& error) { slot->record(error); });
+    return slot;
+}
 Queue& Device::queue() {
     return queue_;
 }

@@ -409,10 +409,16 @@ Result<Buffer> Device::create_buffer(const BufferDescriptor& d) const {
 
 Result<Buffer> Device::create_buffer_init(std::string label, BufferUsage usage,
                                           std::span<const std::byte> contents) {
-    Buffer buffer =
-        TRY(create_buffer({std::move(label), std::max<std::uint64_t>(contents.size(), 4),
-                           usage | BufferUsage::CopyDst}));
-    if (!contents.empty()) TRY(queue_.write_buffer(buffer, 0, contents));
+    // Writes move whole 4-byte words, so the contents are padded to them.
+    std::uint64_t size = std::max<std::uint64_t>((contents.size() + 3) / 4 * 4, 4);
+    Buffer buffer = TRY(create_buffer({std::move(label), size, usage | BufferUsage::CopyDst}));
+    if (contents.size() % 4 != 0) {
+        std::vector<std::byte> padded(size);
+        std::copy(contents.begin(), contents.end(), padded.begin());
+        TRY(queue_.write_buffer(buffer, 0, padded));
+    } else if (!contents.empty()) {
+        TRY(queue_.write_buffer(buffer, 0, contents));
+    }
     return buffer;
 }
 

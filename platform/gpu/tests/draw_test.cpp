@@ -302,5 +302,25 @@ TEST_F(GpuFixture, ObjectsDroppedWhileTheirWorkRunsStayValidUntilItEnds) {
     must_ok(device.poll(true));
 }
 
+TEST_F(GpuFixture, ContentsOfOddSizeArePaddedAndReportedErrorsReachTheSlot) {
+    const std::uint8_t six[] = {1, 2, 3, 4, 5, 6};
+    Buffer source = must_ok(device.create_buffer_init("six", BufferUsage::CopySrc, bytes_of(six)));
+    EXPECT_EQ(source.size(), 8u);
+    Buffer out =
+        must_ok(device.create_buffer({"out", 8, BufferUsage::MapRead | BufferUsage::CopyDst}));
+    CommandEncoder encoder = must_ok(device.create_command_encoder());
+    encoder.copy_buffer_to_buffer(source, 0, out, 0, 8);
+    must_ok(device.queue().submit({must_ok(encoder.finish())}));
+    auto bytes = must_ok(out.read(0, 8));
+    EXPECT_EQ(std::to_integer<int>(bytes[5]), 6);
+    EXPECT_EQ(std::to_integer<int>(bytes[6]), 0);
+
+    auto slot = device.install_error_slot();
+    device.report(validation_error("first"));
+    device.report(out_of_memory("second"));
+    EXPECT_EQ(slot->take(), "first");
+    EXPECT_EQ(slot->take(), std::nullopt);
+}
+
 }  // namespace
 }  // namespace platform::gpu

@@ -58,8 +58,7 @@ std::optional<std::array<std::uint8_t, 4>> clear(Device& device, const SurfaceTe
 TEST(Surface, PresentsInEveryOfferedModeAndComesBackAfterAResize) {
     with_window({"deneme", 256, 192}, [](ActiveEventLoop&, std::shared_ptr<Window> window) {
         Gpu gpu = open_gpu(window);
-        auto slot = std::make_shared<ErrorSlot>();
-        gpu.device.on_uncaptured_error([slot](const gpu::Error& e) { slot->record(e); });
+        auto slot = gpu.device.install_error_slot();
 
         SurfaceCapabilities caps = gpu.surface.capabilities(gpu.adapter);
         ASSERT_FALSE(caps.formats.empty());
