@@ -54,6 +54,16 @@ Result<EventLoop> EventLoop::create() {
         detail::loop_exists = false;
         return tl::unexpected(std::move(error));
     }
+    // Without a display the library falls back to drivers that show
+    // nothing; a window nobody sees is a failure unless it was asked for.
+    std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(wanted && *wanted)) {
+        SDL_Quit();
+        detail::loop_exists = false;
+        return tl::unexpected(
+            Error{"starting the window system: no X11 or Wayland display is available"});
+    }
     SDL_StartTextInput();
     EventLoop loop;
     loop.core_ = std::make_shared<detail::LoopCore>();

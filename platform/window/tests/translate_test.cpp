@@ -2,6 +2,7 @@
 // the physical key codes of its scancodes.
 
 #include "platform/window/translate.hpp"
+#include "platform/window/window.hpp"
 
 #include <gtest/gtest.h>
 
@@ -380,6 +381,17 @@ TEST(PhysicalKeyCode, ScancodesMapIntoTheKeyCodeVocabulary) {
     };
     for (auto [scancode, code] : samples) EXPECT_EQ(physical_key_code(scancode), code);
     EXPECT_EQ(physical_key_code(SDL_SCANCODE_UNKNOWN), std::nullopt);
+}
+
+TEST(EventLoop, WithoutADisplayCreationFailsWithTheLibrarysTextAndCanBeTriedAgain) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto loop = EventLoop::create();
+        ASSERT_FALSE(loop);
+        EXPECT_NE(loop.error().display().find("starting the window system: "), std::string::npos)
+            << loop.error().display();
+    }
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ TEST(EventLoop, ResumesFirstDeliversRequestedRedrawsAndReportsItsExitLast) {
         if (std::holds_alternative<Resumed>(event)) {
             seen.push_back("resumed");
             window = active.create_window({"deneme", 320, 240}).value();
+            SDL_SetWindowSize(SDL_GetWindowFromID(window->id()), 400, 300);
             // A press and the text it typed, as the library queues them.
             SDL_Event e{};
             e.type = SDL_KEYDOWN;
@@ -50,10 +51,13 @@ TEST(EventLoop, ResumesFirstDeliversRequestedRedrawsAndReportsItsExitLast) {
         } else if (std::holds_alternative<LoopExiting>(event)) {
             seen.push_back("exiting");
         } else if (auto* w = std::get_if<WindowEvent>(&event)) {
+            if (auto* resized = std::get_if<Resized>(&w->event))
+                seen.push_back(fmt::format("resized {}x{}", resized->width, resized->height));
             if (auto* key = std::get_if<KeyboardInput>(&w->event))
                 seen.push_back(
                     fmt::format("key {} {}", key->code.value_or("?"), key->text.value_or("-")));
-            if (std::holds_alternative<RedrawRequested>(w->event) && ++redraws == 3) active.exit();
+            // Enough turns for the X server to answer the resize.
+            if (std::holds_alternative<RedrawRequested>(w->event) && ++redraws == 30) active.exit();
         }
     });
     ASSERT_TRUE(ran);
@@ -61,7 +65,8 @@ TEST(EventLoop, ResumesFirstDeliversRequestedRedrawsAndReportsItsExitLast) {
     EXPECT_EQ(seen.front(), "resumed");
     EXPECT_EQ(seen.back(), "exiting");
     EXPECT_NE(std::find(seen.begin(), seen.end(), "key KeyQ q"), seen.end());
-    EXPECT_EQ(redraws, 3);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "resized 400x300"), seen.end());
+    EXPECT_EQ(redraws, 30);
     EXPECT_FALSE(loop->run([](ActiveEventLoop&, AppEvent&&) {})) << "a loop runs once";
 }
 
