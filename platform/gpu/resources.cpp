@@ -56,6 +56,8 @@ std::optional<TextureFormat> from_vk_format(VkFormat format) {
 }
 
 VkImageAspectFlags aspect_of(TextureFormat format) {
+    if (format == TextureFormat::Depth24PlusStencil8)
+        return VK_IMAGE_ASPECT_DEPTH_BIT | VK_IMAGE_ASPECT_STENCIL_BIT;
     return is_depth(format) ? VK_IMAGE_ASPECT_DEPTH_BIT : VK_IMAGE_ASPECT_COLOR_BIT;
 }
 
@@ -358,7 +360,9 @@ Result<Buffer> Device::create_buffer(const BufferDescriptor& d) const {
     if (has(d.usage, BufferUsage::MapRead) && has(d.usage, BufferUsage::MapWrite))
         return tl::unexpected(
             validation_error("a buffer maps for reading or for writing, not both"));
-    VkBufferUsageFlags usage = 0;
+    // Every buffer starts zeroed, as the portable interface promises, which
+    // a fill on the GPU does for those the host cannot reach.
+    VkBufferUsageFlags usage = VK_BUFFER_USAGE_TRANSFER_DST_BIT;
     if (has(d.usage, BufferUsage::CopySrc) || has(d.usage, BufferUsage::MapWrite))
         usage |= VK_BUFFER_USAGE_TRANSFER_SRC_BIT;
     if (has(d.usage, BufferUsage::CopyDst) || has(d.usage, BufferUsage::MapRead))
@@ -403,6 +407,14 @@ Result<Buffer> Device::create_buffer(const BufferDescriptor& d) const {
     if (r != VK_SUCCESS)
         return tl::unexpected(vk_error(r, fmt::format("binding memory to buffer \"{}\"", d.label)));
     buffer->mapped = static_cast<std::byte*>(mapped);
+    if (buffer->mapped) {
+        std::memset(buffer->mapped, 0, info.size);
+    } else {
+        VkCommandBuffer uploads = TRY(core->upload_commands());
+        vkCmdFillBuffer(uploads, buffer->buffer, 0, VK_WHOLE_SIZE, 0);
+        full_barrier(uploads);
+        core->upload_keep.push_back(buffer);
+    }
     core->name(VK_OBJECT_TYPE_BUFFER, reinterpret_cast<std::uint64_t>(buffer->buffer), d.label);
     return Buffer{std::move(buffer)};
 }
@@ -453,7 +465,8 @@ Result<Texture> Device::create_texture(const TextureDescriptor& d) const {
     info.arrayLayers = d.size.depth_or_array_layers;
     info.samples = VK_SAMPLE_COUNT_1_BIT;
     info.tiling = VK_IMAGE_TILING_OPTIMAL;
-    info.usage = vk_image_usage(d.usage, d.format);
+    // Cleared at creation, so its contents start as zeros.
+    info.usage = vk_image_usage(d.usage, d.format) | VK_IMAGE_USAGE_TRANSFER_DST_BIT;
     info.initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
     VkImageFormatProperties props;
     if (VkResult r = vkGetPhysicalDeviceImageFormatProperties(core->adapter->physical, info.format,
@@ -478,11 +491,24 @@ Result<Texture> Device::create_texture(const TextureDescriptor& d) const {
             vk_error(r, fmt::format("binding memory to texture \"{}\"", d.label)));
     core->name(VK_OBJECT_TYPE_IMAGE, reinterpret_cast<std::uint64_t>(texture->image), d.label);
 
-    // Brought into its resting layout before the next submission uses it.
+    // Zeroed and brought into its resting layout before the next
+    // submission uses it.
     VkCommandBuffer uploads = TRY(core->upload_commands());
     VkImageSubresourceRange range{aspect_of(d.format), 0, d.mip_level_count, 0,
                                   d.size.depth_or_array_layers};
-    image_barrier(uploads, texture->image, range, VK_IMAGE_LAYOUT_UNDEFINED, texture->resting);
+    image_barrier(uploads, texture->image, range, VK_IMAGE_LAYOUT_UNDEFINED,
+                  VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL);
+    if (is_depth(d.format)) {
+        VkClearDepthStencilValue zero{0.0f, 0};
+        vkCmdClearDepthStencilImage(uploads, texture->image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
+                                    &zero, 1, &range);
+    } else {
+        VkClearColorValue zero{};
+        vkCmdClearColorImage(uploads, texture->image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, &zero,
+                             1, &range);
+    }
+    image_barrier(uploads, texture->image, range, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
+                  texture->resting);
     core->upload_keep.push_back(texture);
     return Texture{std::move(texture)};
 }

@@ -302,6 +302,43 @@ TEST_F(GpuFixture, ObjectsDroppedWhileTheirWorkRunsStayValidUntilItEnds) {
     must_ok(device.poll(true));
 }
 
+TEST_F(GpuFixture, NewBuffersAndTexturesStartZeroed) {
+    // Driver memory is reused; what a new object shows must not be old data.
+    for (int round = 0; round < 2; ++round) {
+        Buffer vertices = must_ok(device.create_buffer(
+            {"v", 256, BufferUsage::Vertex | BufferUsage::CopySrc | BufferUsage::CopyDst}));
+        Buffer out = must_ok(
+            device.create_buffer({"out", 256, BufferUsage::MapRead | BufferUsage::CopyDst}));
+        EXPECT_EQ(must_ok(out.read(0, 256)), std::vector<std::byte>(256));
+        CommandEncoder encoder = must_ok(device.create_command_encoder());
+        encoder.copy_buffer_to_buffer(vertices, 0, out, 0, 256);
+        must_ok(device.queue().submit({must_ok(encoder.finish())}));
+        EXPECT_EQ(must_ok(out.read(0, 256)), std::vector<std::byte>(256));
+
+        // A texture array: one layer written, the other still zero.
+        Texture array = must_ok(device.create_texture(
+            {"skins",
+             {2, 2, 2},
+             1,
+             TextureFormat::Rgba8Unorm,
+             TextureUsage::CopyDst | TextureUsage::CopySrc | TextureUsage::TextureBinding}));
+        const std::uint8_t layer[16] = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+        must_ok(device.queue().write_texture(array, 0, {0, 0, 1}, bytes_of(layer), {0, 8, 2},
+                                             {2, 2, 1}));
+        Buffer texels = must_ok(
+            device.create_buffer({"texels", 32, BufferUsage::MapRead | BufferUsage::CopyDst}));
+        encoder = must_ok(device.create_command_encoder());
+        encoder.copy_texture_to_buffer(array, 0, {}, {2, 2, 2}, texels, {0, 8, 2});
+        must_ok(device.queue().submit({must_ok(encoder.finish())}));
+        auto bytes = must_ok(texels.read(0, 32));
+        EXPECT_EQ(std::to_integer<int>(bytes[0]), 0);
+        EXPECT_EQ(std::to_integer<int>(bytes[15]), 0);
+        EXPECT_EQ(std::to_integer<int>(bytes[16]), 9);
+        EXPECT_EQ(std::to_integer<int>(bytes[31]), 9);
+        must_ok(device.queue().write_buffer(vertices, 0, bytes_of(layer)));
+    }
+}
+
 TEST_F(GpuFixture, ContentsOfOddSizeArePaddedAndReportedErrorsReachTheSlot) {
     const std::uint8_t six[] = {1, 2, 3, 4, 5, 6};
     Buffer source = must_ok(device.create_buffer_init("six", BufferUsage::CopySrc, bytes_of(six)));
