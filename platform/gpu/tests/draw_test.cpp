@@ -217,6 +217,62 @@ TEST_F(GpuFixture, EachMipLevelHoldsItsPartOfTheInitialContents) {
     }
 }
 
+TEST_F(TriangleFixture, IndexedDrawsWithABaseVertexAndPerInstanceOrigins) {
+    // Two squares of four vertices each and the two triangles of a quad.
+    auto square = [](float x, float y, Rgba c) {
+        std::uint8_t rgba[4] = {c[0], c[1], c[2], c[3]};
+        return std::vector<Vertex>{{x, y, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}},
+                                   {x + 0.3f, y, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}},
+                                   {x + 0.3f, y + 0.3f, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}},
+                                   {x, y + 0.3f, 0, {rgba[0], rgba[1], rgba[2], rgba[3]}}};
+    };
+    std::vector<Vertex> vertices = square(-0.9f, -0.9f, {255, 0, 0, 255});
+    for (auto v : square(-0.9f, 0.5f, {0, 255, 0, 255})) vertices.push_back(v);
+    const std::uint32_t indices[] = {0, 1, 2, 2, 3, 0};
+    const float origins[] = {0, 0, 0, 1, 0, 0};
+    Buffer vertex_buffer =
+        must_ok(device.create_buffer_init("vertices", BufferUsage::Vertex, bytes_of(vertices)));
+    Buffer index_buffer =
+        must_ok(device.create_buffer_init("indices", BufferUsage::Index, bytes_of(indices)));
+    Buffer origin_buffer =
+        must_ok(device.create_buffer_init("origins", BufferUsage::Vertex, bytes_of(origins)));
+
+    ShaderModule instanced =
+        must_ok(device.create_shader_module("instanced.vert", shaders::instanced_vert));
+    PipelineLayout empty = must_ok(device.create_pipeline_layout({"empty", {}}));
+    RenderPipelineDescriptor d;
+    d.layout = &empty;
+    d.vertex = {&instanced,
+                "main",
+                {{sizeof(Vertex),
+                  VertexStepMode::Vertex,
+                  {{VertexFormat::Float32x3, 0, 0}, {VertexFormat::Unorm8x4, 12, 1}}},
+                 {12, VertexStepMode::Instance, {{VertexFormat::Float32x3, 0, 2}}}}};
+    d.primitive.cull_mode = CullMode::Back;
+    d.fragment = FragmentState{&fs, "main", {{TextureFormat::Rgba8Unorm}}};
+    RenderPipeline p = must_ok(device.create_render_pipeline(d));
+
+    CommandEncoder encoder = must_ok(device.create_command_encoder());
+    {
+        RenderPass pass = encoder.begin_render_pass({"squares", {{&target_view}}, std::nullopt});
+        pass.set_pipeline(p);
+        pass.set_vertex_buffer(0, vertex_buffer);
+        pass.set_vertex_buffer(1, origin_buffer);
+        pass.set_index_buffer(index_buffer, IndexFormat::Uint32);
+        pass.draw_indexed(6, 2);
+        pass.draw_indexed(6, 1, 0, 4);
+    }
+    must_ok(device.queue().submit({must_ok(encoder.finish())}));
+    auto pixels = read_pixels(target);
+    Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255}, black{0, 0, 0, 255};
+    // Squares' centres: x -0.75 and 0.25, y -0.75 (the red pair), y 0.65 (green).
+    EXPECT_THAT(pixel(pixels, 8, 56), NearRgba(red));
+    EXPECT_THAT(pixel(pixels, 40, 56), NearRgba(red));
+    EXPECT_THAT(pixel(pixels, 8, 11), NearRgba(green));
+    EXPECT_THAT(pixel(pixels, 40, 11), NearRgba(black));
+    EXPECT_THAT(pixel(pixels, 24, 56), NearRgba(black));
+}
+
 TEST_F(TriangleFixture, BrokenCallsGiveErrorValues) {
     Buffer uniform =
         must_ok(device.create_buffer({"u", 16, BufferUsage::Uniform | BufferUsage::CopyDst}));
