@@ -24,10 +24,25 @@ inline std::span<const std::byte> bytes_of(const auto& values) {
     return std::as_bytes(std::span(values));
 }
 
+// An instance under the driver's validation layer, where it is installed,
+// with its check of the hazards between GPU commands: the tests fail on what
+// it reports through the device's error handler.
+inline Instance validated_instance() {
+    setenv("VK_LAYER_ENABLES", "VK_VALIDATION_FEATURE_ENABLE_SYNCHRONIZATION_VALIDATION_EXT", 0);
+    return must_ok(
+        Instance::create(with_env_overrides({.flags = {.validation = true}}, std::getenv)));
+}
+
 struct GpuFixture : ::testing::Test {
-    Instance instance = must_ok(Instance::create(with_env_overrides({}, std::getenv)));
+    Instance instance = validated_instance();
     Adapter adapter = must_ok(instance.request_adapter({}));
     Device device = must_ok(adapter.request_device({"test", Limits{}}));
+    std::shared_ptr<ErrorSlot> driver_errors = device.install_error_slot();
+
+    void TearDown() override {
+        must_ok(device.poll(true));
+        EXPECT_EQ(driver_errors->take(), std::nullopt);
+    }
 
     // The RGBA8 pixels of one level of a texture, rows top first.
     std::vector<std::uint8_t> read_pixels(const Texture& texture) {

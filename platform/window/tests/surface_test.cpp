@@ -3,6 +3,7 @@
 // and presented, and brought back after the window's size changed.
 
 #include "platform/gpu/gpu.hpp"
+#include "platform/gpu/tests/gpu_fixture.hpp"
 #include "platform/window/tests/loop_fixture.hpp"
 
 #include <SDL2/SDL.h>
@@ -25,7 +26,7 @@ struct Gpu {
 
 Gpu open_gpu(const std::shared_ptr<Window>& window) {
     auto native = window->native_window().value();
-    Instance instance = Instance::create(with_env_overrides({}, std::getenv)).value();
+    Instance instance = gpu::testing::validated_instance();
     Surface surface = instance.create_surface(native, window).value();
     Adapter adapter = instance.request_adapter({.compatible_surface = &surface}).value();
     Device device = adapter.request_device({"quenk", Limits{}}).value();
