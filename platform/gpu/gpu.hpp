@@ -371,7 +371,9 @@ public:
 
     std::shared_ptr<detail::SurfaceCore> core;
     std::shared_ptr<detail::SwapchainCore> swapchain;
-    bool occluded = false;  // the last configuration found no visible area
+    // Set when the last configuration found no visible area: the adapter
+    // to ask whether the window shows again.
+    std::shared_ptr<detail::AdapterCore> occluded_on;
 };
 
 }  // namespace platform::gpu

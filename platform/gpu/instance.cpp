@@ -120,6 +120,13 @@ void DeviceCore::collect() {
                                  f.command_buffers.data());
     }
     finished.clear();  // may retire handles the work kept alive
+    // A chunk made for one large upload (an atlas) is not kept for later.
+    std::erase_if(staging, [&](StagingChunk& chunk) {
+        if (chunk.size <= staging_chunk_size || chunk.serial > done) return false;
+        vkDestroyBuffer(device, chunk.buffer, nullptr);
+        vkFreeMemory(device, chunk.memory, nullptr);
+        return true;
+    });
     std::vector<std::function<void()>> ready;
     std::erase_if(retired, [&](auto& r) {
         if (r.first > done) return false;
@@ -193,7 +200,6 @@ Result<VkCommandBuffer> DeviceCore::upload_commands() {
 }
 
 Result<std::pair<StagingChunk*, VkDeviceSize>> DeviceCore::stage(VkDeviceSize size) {
-    constexpr VkDeviceSize chunk_size = 4 << 20;
     constexpr VkDeviceSize align = 16;
     std::uint64_t done = completed();
     StagingChunk* found = nullptr;
@@ -212,7 +218,7 @@ Result<std::pair<StagingChunk*, VkDeviceSize>> DeviceCore::stage(VkDeviceSize si
     }
     if (!found) {
         StagingChunk chunk;
-        chunk.size = std::max(chunk_size, size);
+        chunk.size = std::max(staging_chunk_size, size);
         VkBufferCreateInfo info{VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO};
         info.size = chunk.size;
         info.usage = VK_BUFFER_USAGE_TRANSFER_SRC_BIT;

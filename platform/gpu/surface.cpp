@@ -169,10 +169,10 @@ Result<void> Surface::configure(const Device& device, const SurfaceConfiguration
     TRY(dev->wait_for(dev->submitted));
     if (vk_caps.maxImageExtent.width == 0 || vk_caps.maxImageExtent.height == 0) {
         swapchain.reset();
-        occluded = true;
+        occluded_on = dev->adapter;
         return {};
     }
-    occluded = false;
+    occluded_on.reset();
     VkExtent2D extent{
         std::clamp(c.width, vk_caps.minImageExtent.width, vk_caps.maxImageExtent.width),
         std::clamp(c.height, vk_caps.minImageExtent.height, vk_caps.maxImageExtent.height)};
@@ -228,9 +228,17 @@ Result<void> Surface::configure(const Device& device, const SurfaceConfiguration
 tl::expected<SurfaceTexture, AcquireFailure> Surface::get_current_texture(
     std::chrono::nanoseconds timeout) {
     if (!swapchain) {
-        if (occluded)
+        if (occluded_on) {
+            // Once the window shows again the surface needs configuring anew.
+            VkSurfaceCapabilitiesKHR caps;
+            if (vkGetPhysicalDeviceSurfaceCapabilitiesKHR(occluded_on->physical, core->surface,
+                                                          &caps) == VK_SUCCESS &&
+                caps.maxImageExtent.width > 0 && caps.maxImageExtent.height > 0)
+                return tl::unexpected(AcquireFailure{
+                    AcquireStatus::Outdated, {ErrorKind::Internal, "the window shows again"}});
             return tl::unexpected(AcquireFailure{
                 AcquireStatus::Occluded, {ErrorKind::Internal, "the window is not visible"}});
+        }
         return tl::unexpected(AcquireFailure{AcquireStatus::Other,
                                              validation_error("the surface is not configured")});
     }

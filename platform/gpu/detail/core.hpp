@@ -41,6 +41,8 @@ struct AdapterCore {
 
 // A staging chunk: host-visible memory that queue writes are copied
 // through. Reused once the submission that read it has finished.
+constexpr VkDeviceSize staging_chunk_size = 4 << 20;
+
 struct StagingChunk {
     VkBuffer buffer = VK_NULL_HANDLE;
     VkDeviceMemory memory = VK_NULL_HANDLE;

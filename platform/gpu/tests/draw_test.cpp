@@ -358,6 +358,24 @@ TEST_F(GpuFixture, ObjectsDroppedWhileTheirWorkRunsStayValidUntilItEnds) {
     must_ok(device.poll(true));
 }
 
+TEST_F(GpuFixture, AnUploadLargerThanAStagingChunkArrivesWhole) {
+    // 1100 × 1000 texels: more than one 4 MiB staging chunk, rows not a
+    // power of two long.
+    TextureDescriptor desc{"large",
+                           {1100, 1000, 1},
+                           1,
+                           TextureFormat::Rgba8Unorm,
+                           TextureUsage::TextureBinding | TextureUsage::CopySrc};
+    std::vector<std::uint8_t> contents(texture_bytes(desc));
+    for (std::size_t i = 0; i < contents.size(); ++i)
+        contents[i] = static_cast<std::uint8_t>(i * 7 + i / 4400);
+    Texture texture = must_ok(device.create_texture_with_data(desc, bytes_of(contents)));
+    EXPECT_EQ(read_pixels(texture), contents);
+    // Once more, after the large chunk was given back.
+    Texture again = must_ok(device.create_texture_with_data(desc, bytes_of(contents)));
+    EXPECT_EQ(read_pixels(again), contents);
+}
+
 TEST_F(GpuFixture, NewBuffersAndTexturesStartZeroed) {
     // Driver memory is reused; what a new object shows must not be old data.
     for (int round = 0; round < 2; ++round) {
