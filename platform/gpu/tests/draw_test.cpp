@@ -273,6 +273,66 @@ TEST_F(TriangleFixture, IndexedDrawsWithABaseVertexAndPerInstanceOrigins) {
     EXPECT_THAT(pixel(pixels, 24, 56), NearRgba(black));
 }
 
+TEST_F(TriangleFixture, DynamicOffsetsStorageBuffersScissorsAndWriteMasks) {
+    ShaderModule corners_vs =
+        must_ok(device.create_shader_module("storage.vert", shaders::storage_vert));
+    ShaderModule fill_fs =
+        must_ok(device.create_shader_module("dynamic.frag", shaders::dynamic_frag));
+    BindGroupLayout fill_layout = must_ok(device.create_bind_group_layout(
+        {"fill",
+         {{0, ShaderStage::Fragment,
+           BufferBindingLayout{.has_dynamic_offset = true, .min_binding_size = 16}},
+          {1, ShaderStage::Vertex,
+           BufferBindingLayout{.type = BufferBindingType::ReadOnlyStorage}}}}));
+    PipelineLayout fill_pipeline_layout =
+        must_ok(device.create_pipeline_layout({"fill", {&fill_layout}}));
+    auto make = [&](ColorWrites mask) {
+        RenderPipelineDescriptor d;
+        d.layout = &fill_pipeline_layout;
+        d.vertex = {&corners_vs, "main", {}};
+        d.fragment =
+            FragmentState{&fill_fs, "main", {{TextureFormat::Rgba8Unorm, std::nullopt, mask}}};
+        return must_ok(device.create_render_pipeline(d));
+    };
+    RenderPipeline all = make(ColorWrites::All);
+    RenderPipeline green_only = make(ColorWrites::Green);
+
+    // Three fills, one per 256-byte slot: red, blue, white.
+    std::vector<float> fills(3 * 64, 0.0f);
+    const float colors[3][4] = {{1, 0, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
+    for (int i = 0; i < 3; ++i) std::copy(colors[i], colors[i] + 4, fills.begin() + i * 64);
+    const float corners[] = {-1, -1, 0, 1, 3, -1, 0, 1, -1, 3, 0, 1};
+    Buffer fill_buffer =
+        must_ok(device.create_buffer_init("fills", BufferUsage::Uniform, bytes_of(fills)));
+    Buffer corner_buffer =
+        must_ok(device.create_buffer_init("corners", BufferUsage::Storage, bytes_of(corners)));
+    BindGroup group = must_ok(device.create_bind_group(
+        {"fill",
+         &fill_layout,
+         {{0, BufferBinding{&fill_buffer, 0, 16}}, {1, BufferBinding{&corner_buffer}}}}));
+
+    CommandEncoder encoder = must_ok(device.create_command_encoder());
+    {
+        RenderPass pass = encoder.begin_render_pass({"fills", {{&target_view}}, std::nullopt});
+        const std::uint32_t offsets[3] = {0, 256, 512};
+        pass.set_pipeline(all);
+        pass.set_scissor_rect(0, 0, size / 2, size);
+        pass.set_bind_group(0, group, std::span(offsets, 1));
+        pass.draw(3);
+        pass.set_scissor_rect(size / 2, 0, size / 2, size);
+        pass.set_bind_group(0, group, std::span(offsets + 1, 1));
+        pass.draw(3);
+        pass.set_pipeline(green_only);
+        pass.set_scissor_rect(0, 0, size, size);
+        pass.set_bind_group(0, group, std::span(offsets + 2, 1));
+        pass.draw(3);
+    }
+    must_ok(device.queue().submit({must_ok(encoder.finish())}));
+    auto pixels = read_pixels(target);
+    EXPECT_THAT(pixel(pixels, 10, 30), NearRgba(Rgba{255, 255, 0, 255}));
+    EXPECT_THAT(pixel(pixels, 50, 30), NearRgba(Rgba{0, 255, 255, 255}));
+}
+
 TEST_F(TriangleFixture, BrokenCallsGiveErrorValues) {
     Buffer uniform =
         must_ok(device.create_buffer({"u", 16, BufferUsage::Uniform | BufferUsage::CopyDst}));
