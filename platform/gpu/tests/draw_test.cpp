@@ -436,6 +436,26 @@ TEST_F(GpuFixture, AnUploadLargerThanAStagingChunkArrivesWhole) {
     EXPECT_EQ(read_pixels(again), contents);
 }
 
+TEST_F(GpuFixture, AdapterAndDeviceRequestsFailWithTheReason) {
+    // The software driver is the fallback adapter; asking for one finds it.
+    EXPECT_EQ(adapter.info().backend, Backend::Vulkan);
+    if (adapter.info().device_type == DeviceType::Cpu) {
+        EXPECT_TRUE(instance.request_adapter({.force_fallback_adapter = true}));
+    }
+
+    Instance no_backend = must_ok(Instance::create({.vulkan = false}));
+    auto none = no_backend.request_adapter({});
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.error().text, "no GPU back end is enabled");
+
+    Limits beyond;
+    beyond.max_texture_dimension_2d = adapter.limits().max_texture_dimension_2d + 1;
+    auto refused = adapter.request_device({"quenk", beyond});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, ErrorKind::Unsupported);
+    EXPECT_NE(refused.error().text.find("max_texture_dimension_2d"), std::string::npos);
+}
+
 TEST_F(GpuFixture, NewBuffersAndTexturesStartZeroed) {
     // Driver memory is reused; what a new object shows must not be old data.
     for (int round = 0; round < 2; ++round) {
