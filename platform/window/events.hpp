@@ -1,7 +1,7 @@
 #pragma once
 // The events of the window layer's loop, free of the window library's own
-// types. Keys are named by their physical position, with the code values of
-// the W3C UI Events keyboard specification ("KeyW", "ShiftLeft").
+// types. Keys are named by their physical position, with the W3C UI Events
+// key code values ("KeyW", "ShiftLeft").
 
 #include <cstdint>
 #include <optional>
