@@ -13,9 +13,11 @@ SwapchainCore::~SwapchainCore() {
     if (!device) return;
     // The window system may still read the images of the last present.
     vkDeviceWaitIdle(device->device);
+    // The swapchain goes first: its pending presents may wait on the
+    // semaphores.
+    if (swapchain) vkDestroySwapchainKHR(device->device, swapchain, nullptr);
     for (VkSemaphore s : present_ready) vkDestroySemaphore(device->device, s, nullptr);
     for (auto& a : acquires) vkDestroySemaphore(device->device, a.semaphore, nullptr);
-    if (swapchain) vkDestroySwapchainKHR(device->device, swapchain, nullptr);
 }
 
 namespace {

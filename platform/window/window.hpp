@@ -2,6 +2,7 @@
 // The window layer on SDL2: one event loop per process that turns the
 // library's events into AppEvents, and its windows with their size, focus,
 // fullscreen state, title, cursor grab, cursor visibility and placement.
+// The loop and its windows belong to the thread that created the loop.
 
 #include "platform/gpu/types.hpp"
 #include "platform/window/events.hpp"
