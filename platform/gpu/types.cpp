@@ -23,7 +23,7 @@ std::optional<bool> env_flag(const EnvLookup& getenv, const char* name) {
 }
 }  // namespace
 
-InstanceDescriptor with_env_overrides(InstanceDescriptor descriptor, EnvLookup getenv) {
+InstanceDescriptor with_env_overrides(InstanceDescriptor descriptor, const EnvLookup& getenv) {
     if (const char* backends = getenv("QUENK_GPU_BACKEND"); backends && *backends) {
         descriptor.vulkan = false;
         std::string_view rest = backends;

@@ -41,7 +41,7 @@ struct InstanceDescriptor {
 // "0"). `getenv` is a parameter so the rule can be tried without changing
 // the process's environment.
 using EnvLookup = std::function<const char*(const char*)>;
-InstanceDescriptor with_env_overrides(InstanceDescriptor descriptor, EnvLookup getenv);
+InstanceDescriptor with_env_overrides(InstanceDescriptor descriptor, const EnvLookup& getenv);
 
 enum class PowerPreference : std::uint8_t { None, LowPower, HighPerformance };
 enum class DeviceType : std::uint8_t { Other, IntegratedGpu, DiscreteGpu, VirtualGpu, Cpu };

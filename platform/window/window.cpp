@@ -74,7 +74,7 @@ void EventLoop::set_control_flow(ControlFlow flow) {
     core_->flow = flow;
 }
 
-Result<void> EventLoop::run(Handler handler) {
+Result<void> EventLoop::run(const Handler& handler) {
     if (core_->ran) return tl::unexpected(Error{"the event loop ran already"});
     core_->ran = true;
     ActiveEventLoop active(core_);

@@ -108,7 +108,7 @@ public:
     using Handler = std::function<void(ActiveEventLoop&, AppEvent&&)>;
     // Runs until exit() is asked, or the system asks the program to quit.
     // Resumed comes first, LoopExiting last. A loop runs once.
-    [[nodiscard]] Result<void> run(Handler handler);
+    [[nodiscard]] Result<void> run(const Handler& handler);
 
 private:
     std::shared_ptr<detail::LoopCore> core_;
