@@ -7,7 +7,7 @@
 
 // The two X11 types the surface needs, declared as Xlib does; Xlib's own
 // header defines macros (None, Success, Bool) that would clash.
-typedef struct _XDisplay Display;
+typedef struct _XDisplay Display;  // NOLINT(bugprone-reserved-identifier): Xlib's own name
 typedef unsigned long Window;
 typedef unsigned long VisualID;
 #define VK_USE_PLATFORM_XLIB_KHR

@@ -133,7 +133,7 @@ SurfaceCapabilities Surface::capabilities(const Adapter& adapter) const {
 
 Result<void> Surface::configure(const Device& device, const SurfaceConfiguration& c) {
     const auto& dev = device.core;
-    auto fail = [](std::string why) {
+    auto fail = [](const std::string& why) {
         return tl::unexpected(validation_error("surface configuration: " + why));
     };
     if (c.width == 0 || c.height == 0 || c.width > dev->limits.max_texture_dimension_2d ||
