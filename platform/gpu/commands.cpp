@@ -126,7 +126,7 @@ namespace platform::gpu {
 
 using namespace detail;
 
-Result<CommandEncoder> Device::create_command_encoder(std::string label) const {
+Result<CommandEncoder> Device::create_command_encoder(const std::string& label) const {
     auto state = std::make_shared<EncoderState>();
     state->device = core;
     state->commands = TRY(core->begin_commands());
@@ -562,7 +562,7 @@ Result<void> Queue::write_texture(const Texture& texture, std::uint32_t mip, Ori
     return {};
 }
 
-Result<void> Queue::submit(std::vector<CommandBuffer> buffers) {
+Result<void> Queue::submit(const std::vector<CommandBuffer>& buffers) {
     core->collect();
     for (const auto& b : buffers) {
         if (!b.state || b.state->device != core || !b.state->commands)

@@ -279,7 +279,7 @@ public:
                                              Origin3d origin, std::span<const std::byte> data,
                                              TexelCopyBufferLayout layout, Extent3d size);
     // A failed submission is also reported to the uncaptured-error handler.
-    [[nodiscard]] Result<void> submit(std::vector<CommandBuffer> buffers);
+    [[nodiscard]] Result<void> submit(const std::vector<CommandBuffer>& buffers);
 
     std::shared_ptr<detail::DeviceCore> core;
 };
@@ -319,7 +319,8 @@ public:
         const PipelineLayoutDescriptor& descriptor) const;
     [[nodiscard]] Result<RenderPipeline> create_render_pipeline(
         const RenderPipelineDescriptor& descriptor) const;
-    [[nodiscard]] Result<CommandEncoder> create_command_encoder(std::string label = {}) const;
+    [[nodiscard]] Result<CommandEncoder> create_command_encoder(
+        const std::string& label = {}) const;
 
     // Frees what finished GPU work held; with `wait`, waits for all of it.
     [[nodiscard]] Result<void> poll(bool wait = false) const;

@@ -718,7 +718,7 @@ Result<BindGroup> Device::create_bind_group(const BindGroupDescriptor& d) const 
         auto slot = std::find_if(layout->entries.begin(), layout->entries.end(),
                                  [&](auto& l) { return l.binding == entry.binding; });
         if (slot == layout->entries.end()) return fail(entry.binding, "not in the layout");
-        if (std::any_of(d.entries.begin(), d.entries.begin() + i,
+        if (std::any_of(d.entries.begin(), d.entries.begin() + static_cast<std::ptrdiff_t>(i),
                         [&](auto& o) { return o.binding == entry.binding; }))
             return fail(entry.binding, "given twice");
         VkWriteDescriptorSet write{VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET};
