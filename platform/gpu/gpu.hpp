@@ -340,6 +340,10 @@ public:
     SurfaceTexture& operator=(SurfaceTexture&&) noexcept;
     ~SurfaceTexture();
 
+    // A texture that stands in for a surface's, whose present does
+    // nothing: for a frame drawn off the screen, or a scripted surface.
+    static SurfaceTexture offscreen(Texture texture, bool suboptimal = false);
+
     const Texture& texture() const { return texture_; }
     bool suboptimal() const { return suboptimal_; }
     void present();

@@ -305,6 +305,13 @@ tl::expected<SurfaceTexture, AcquireFailure> Surface::get_current_texture(
     return out;
 }
 
+SurfaceTexture SurfaceTexture::offscreen(Texture texture, bool suboptimal) {
+    SurfaceTexture out;
+    out.texture_ = std::move(texture);
+    out.suboptimal_ = suboptimal;
+    return out;
+}
+
 SurfaceTexture::SurfaceTexture(SurfaceTexture&& o) noexcept
     : texture_(std::move(o.texture_)),
       suboptimal_(o.suboptimal_),

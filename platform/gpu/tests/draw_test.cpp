@@ -393,6 +393,27 @@ TEST_F(TriangleFixture, BrokenCallsGiveErrorValues) {
     EXPECT_FALSE(encoder.finish());
 }
 
+TEST_F(GpuFixture, AnOffscreenSurfaceTextureIsDrawnLikeASurfacesAndPresentsNothing) {
+    Texture target =
+        must_ok(device.create_texture({"off",
+                                       {4, 4, 1},
+                                       1,
+                                       TextureFormat::Rgba8Unorm,
+                                       TextureUsage::RenderAttachment | TextureUsage::CopySrc}));
+    SurfaceTexture frame = SurfaceTexture::offscreen(target, true);
+    EXPECT_TRUE(frame.suboptimal());
+    TextureView view = must_ok(frame.texture().create_view());
+    CommandEncoder encoder = must_ok(device.create_command_encoder());
+    {
+        RenderPass pass = encoder.begin_render_pass(
+            {"off", {{&view, LoadOp::Clear, {0, 1, 0, 1}}}, std::nullopt});
+    }
+    must_ok(device.queue().submit({must_ok(encoder.finish())}));
+    frame.present();
+    frame.present();
+    EXPECT_EQ(read_pixels(target)[1], 255);
+}
+
 TEST_F(GpuFixture, ObjectsDroppedWhileTheirWorkRunsStayValidUntilItEnds) {
     Texture target =
         must_ok(device.create_texture({"target",
