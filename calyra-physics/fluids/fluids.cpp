@@ -32,7 +32,7 @@ float surface(const FluidState& fluid) {
 }
 
 bool ultrawarm(const calyra_world::SharedWorld& world, const calyra_world::WorldName& name) {
-    const auto* dimension = world.registry_holder.dimension_type.find(name);
+    const auto* dimension = world.registry_holder.dimension_type.find(name.value);
     return dimension && dimension->ultrawarm.value_or(false);
 }
 
