@@ -3,6 +3,9 @@
 #include "quenk-common/paths.hpp"
 #include "quenk-common/retry.hpp"
 
+#include "platform/rt/limited.hpp"
+#include "platform/rt/timer.hpp"
+
 #include <fmt/format.h>
 
 #include <fcntl.h>
@@ -65,17 +68,13 @@ private:
     int fd_ = -1;
 };
 
-std::string failure_text(const rt::TaskFailure& f) {
-    return f.description;
-}
-
 // A blocking file task whose own failure counts as an I/O error on `path`.
 template <class F>
-rt::Task<Result> file_task(fs::path path, F f) {
+rt::awaitable<Result> file_task(fs::path path, F f) {
     auto r = co_await rt::run_blocking(std::move(f));
     if (!r)
         co_return tl::unexpected(
-            LauncherError::file(path, ErrorSource{failure_text(r.error()), nullptr}));
+            LauncherError::file(path, ErrorSource{task_failure_text(r.error()), nullptr}));
     co_return std::move(*r);
 }
 
@@ -102,7 +101,7 @@ std::optional<std::uint64_t> content_range_start(std::string_view value) {
     return start;
 }
 
-rt::Task<void> remove_quietly(fs::path path) {
+rt::awaitable<void> remove_quietly(fs::path path) {
     auto work = [path] {
         std::error_code ec;
         fs::remove(path, ec);
@@ -115,9 +114,9 @@ struct Prepared {
     bool part_exists = false;
 };
 
-rt::Task<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
-                             const std::optional<std::string>& validator,
-                             const ByteProgress& progress, std::uint32_t attempt) {
+rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
+                                  const std::optional<std::string>& validator,
+                                  const ByteProgress& progress, std::uint32_t attempt) {
     const fs::path part = part_path(job.path);
     const fs::path parent = job.path.parent_path();
 
@@ -141,7 +140,7 @@ rt::Task<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
         auto r = co_await rt::run_blocking(std::move(work));
         if (!r)
             co_return tl::unexpected(
-                LauncherError::file(parent, ErrorSource{failure_text(r.error()), nullptr}));
+                LauncherError::file(parent, ErrorSource{task_failure_text(r.error()), nullptr}));
         if (!*r) co_return tl::unexpected(std::move(*r).error());
         prepared = **r;
     }
@@ -199,7 +198,7 @@ rt::Task<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
         auto r = co_await rt::run_blocking(std::move(work));
         if (!r)
             co_return tl::unexpected(
-                LauncherError::file(part, ErrorSource{failure_text(r.error()), nullptr}));
+                LauncherError::file(part, ErrorSource{task_failure_text(r.error()), nullptr}));
         if (!*r) co_return tl::unexpected(LauncherError::file(part, r->error()));
         file = PartFile(**r);
     }
@@ -236,7 +235,7 @@ rt::Task<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
     auto verified = co_await rt::run_blocking(std::move(verify));
     if (!verified) {
         co_return tl::unexpected(LauncherError::message(
-            fmt::format("Doğrulama tamamlanamadı: {}", failure_text(verified.error()))));
+            fmt::format("Doğrulama tamamlanamadı: {}", task_failure_text(verified.error()))));
     }
     if (!*verified) {
         co_await remove_quietly(part);
@@ -286,10 +285,10 @@ tl::expected<void, LauncherError> verify_download(const DownloadJob& job, const 
     return {};
 }
 
-rt::Task<tl::expected<void, LauncherError>> download_file(const Downloader& downloader,
-                                                          DownloadJob job,
-                                                          std::optional<std::string> validator,
-                                                          ByteProgress progress) {
+rt::awaitable<tl::expected<void, LauncherError>> download_file(const Downloader& downloader,
+                                                               DownloadJob job,
+                                                               std::optional<std::string> validator,
+                                                               ByteProgress progress) {
     if (!progress) progress = [](std::uint64_t) {};
     for (std::uint32_t attempt = 0;;) {
         auto result = co_await one_attempt(downloader, job, validator, progress, attempt);
@@ -300,8 +299,8 @@ rt::Task<tl::expected<void, LauncherError>> download_file(const Downloader& down
     }
 }
 
-rt::Task<tl::expected<bool, LauncherError>> ensure_file(const Downloader& downloader,
-                                                        DownloadJob job, bool repair) {
+rt::awaitable<tl::expected<bool, LauncherError>> ensure_file(const Downloader& downloader,
+                                                             DownloadJob job, bool repair) {
     auto check = [job, repair] { return file_is_current(job, repair); };
     auto current = co_await rt::run_blocking(std::move(check));
     if (current && *current) co_return false;
@@ -311,10 +310,9 @@ rt::Task<tl::expected<bool, LauncherError>> ensure_file(const Downloader& downlo
     co_return true;
 }
 
-rt::Task<tl::expected<DownloadSummary, LauncherError>> download_all(std::vector<DownloadJob> jobs,
-                                                                    const Downloader& downloader,
-                                                                    ProgressSink& sink, Stage stage,
-                                                                    bool repair) {
+rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
+    std::vector<DownloadJob> jobs, const Downloader& downloader, ProgressSink& sink, Stage stage,
+    bool repair) {
     // The first job of each path stays.
     {
         std::set<fs::path> seen;
@@ -343,19 +341,20 @@ rt::Task<tl::expected<DownloadSummary, LauncherError>> download_all(std::vector<
         std::shared_ptr<Checks> checks;
         ~StopOnDrop() { checks->stop = true; }
     } stop_on_drop{checks};
-    co_await rt::run_limited(
-        std::min<std::size_t>(8, unique), 8, [&](std::size_t) -> rt::Task<bool> {
-            auto check = [checks, repair] {
-                for (;;) {
-                    if (checks->stop) return;
-                    std::size_t i = checks->next++;
-                    if (i >= checks->jobs.size()) return;
-                    checks->current[i] = file_is_current(checks->jobs[i], repair) ? 1 : 0;
-                }
-            };
-            co_await rt::run_blocking(std::move(check));
-            co_return true;
-        });
+    // Named, not written inside co_await: GCC 12 destroys such lambdas twice.
+    auto checker = [checks, repair](std::size_t) -> rt::awaitable<bool> {
+        auto check = [checks, repair] {
+            for (;;) {
+                if (checks->stop) return;
+                std::size_t i = checks->next++;
+                if (i >= checks->jobs.size()) return;
+                checks->current[i] = file_is_current(checks->jobs[i], repair) ? 1 : 0;
+            }
+        };
+        co_await rt::run_blocking(std::move(check));
+        co_return true;
+    };
+    co_await rt::run_limited(std::min<std::size_t>(8, unique), 8, std::move(checker));
     const std::vector<DownloadJob>& all_jobs = checks->jobs;
     std::vector<std::size_t> queued;
     for (std::size_t i = 0; i < unique; ++i) {
@@ -381,20 +380,17 @@ rt::Task<tl::expected<DownloadSummary, LauncherError>> download_all(std::vector<
         bytes += n;
         if (unit == ProgressUnit::Bytes) sink.report(ProgressEvent::advanced(stage, n));
     };
-    co_await rt::run_limited(
-        queued.size(), downloader.parallelism, [&](std::size_t k) -> rt::Task<bool> {
-            auto r =
-                co_await download_file(downloader, all_jobs[queued[k]], std::nullopt, counting);
-            if (!r) {
-                if (!failure) failure = std::move(r).error();
-                co_return false;
-            }
-            ++downloaded;
-            if (unit == ProgressUnit::Files) {
-                sink.report(ProgressEvent::advanced(stage, 1));
-            }
-            co_return true;
-        });
+    auto fetch_one = [&](std::size_t k) -> rt::awaitable<bool> {
+        auto r = co_await download_file(downloader, all_jobs[queued[k]], std::nullopt, counting);
+        if (!r) {
+            if (!failure) failure = std::move(r).error();
+            co_return false;
+        }
+        ++downloaded;
+        if (unit == ProgressUnit::Files) sink.report(ProgressEvent::advanced(stage, 1));
+        co_return true;
+    };
+    co_await rt::run_limited(queued.size(), downloader.parallelism, std::move(fetch_one));
     if (failure) co_return tl::unexpected(std::move(*failure));
     sink.report(ProgressEvent::finished(stage));
     co_return DownloadSummary{downloaded, unique - downloaded, bytes.load()};

@@ -1,5 +1,7 @@
 #include "quenk-common/error.hpp"
 
+#include "platform/rt/task.hpp"
+
 #include <fmt/format.h>
 
 namespace quenk_common {
@@ -95,6 +97,11 @@ std::string error_chain_text(const LauncherError& error) {
         source = source->cause.get();
     }
     return text;
+}
+
+std::string task_failure_text(const platform::rt::TaskError& failure) {
+    if (failure.kind == platform::rt::TaskError::Kind::Cancelled) return "görev iptal edildi";
+    return "görev hata ile bitti: " + failure.message;
 }
 
 std::string quoted(std::string_view text) {

@@ -11,6 +11,10 @@
 #include <system_error>
 #include <variant>
 
+namespace platform::rt {
+struct TaskError;
+}
+
 namespace quenk_common {
 
 // A cause behind a Network or File error: the HTTP client's or the operating
@@ -103,6 +107,9 @@ private:
 // The display text, then " (beklenen {}, bulunan {})" for a Verify error, or
 // " <- {}" for each cause of a Network or File error, outermost first.
 std::string error_chain_text(const LauncherError& error);
+
+// The Turkish text of a background job that did not complete.
+std::string task_failure_text(const platform::rt::TaskError& failure);
 
 // A text shown in double quotes with control characters, quotes and
 // backslashes escaped, so outside text cannot break a message or a log line.

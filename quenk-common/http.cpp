@@ -467,7 +467,7 @@ std::optional<std::string_view> Response::header(std::string_view name) const {
     return std::nullopt;
 }
 
-rt::Task<tl::expected<std::string, HttpError>> Response::read_some() {
+rt::awaitable<tl::expected<std::string, HttpError>> Response::read_some() {
     if (!transfer_) co_return std::string{};
     Transfer& t = *transfer_;
     for (;;) {
@@ -504,7 +504,7 @@ const ClientSettings& Client::settings() const {
     return engine_->settings();
 }
 
-rt::Task<tl::expected<Response, HttpError>> Client::send(Request request) const {
+rt::awaitable<tl::expected<Response, HttpError>> Client::send(Request request) const {
     auto signal = std::make_shared<Signal>(co_await asio::this_coro::executor, 1);
     auto prepared = engine_->prepare(request, signal);
     if (!prepared) co_return tl::unexpected(prepared.error());
@@ -566,7 +566,7 @@ tl::expected<Client, LauncherError> build_http_client() {
     return std::move(*client);
 }
 
-rt::Task<tl::expected<std::vector<std::uint8_t>, LauncherError>> fetch_bytes(
+rt::awaitable<tl::expected<std::vector<std::uint8_t>, LauncherError>> fetch_bytes(
     const Client& client, std::string url, std::size_t max_bytes) {
     Request request;
     request.url = url;

@@ -14,8 +14,8 @@
 // answer to begin, and for each further piece of the body, after
 // `read_timeout`; a request may also carry a limit on its whole duration.
 
+#include "platform/rt/threaded.hpp"
 #include "quenk-common/error.hpp"
-#include "quenk-common/runtime.hpp"
 
 #include <tl/expected.hpp>
 
@@ -26,6 +26,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace quenk_common {
+namespace rt = platform::rt;
+}  // namespace quenk_common
 
 namespace quenk_common::http {
 
@@ -77,7 +81,7 @@ public:
     std::optional<std::string_view> header(std::string_view name) const;
 
     // The next piece of the body as it arrived; an empty string at its end.
-    rt::Task<tl::expected<std::string, HttpError>> read_some();
+    rt::awaitable<tl::expected<std::string, HttpError>> read_some();
 
 private:
     friend class Client;
@@ -94,7 +98,7 @@ class Client {
 public:
     static tl::expected<Client, HttpError> create(ClientSettings settings);
 
-    rt::Task<tl::expected<Response, HttpError>> send(Request request) const;
+    rt::awaitable<tl::expected<Response, HttpError>> send(Request request) const;
     const ClientSettings& settings() const;
 
 private:
@@ -117,7 +121,7 @@ inline constexpr std::size_t kDefaultFetchLimit = 16 * 1024 * 1024;
 // GETs a small document whole into memory. Errors: Network (no answer, the
 // body broke off, or the body is larger than `max_bytes`), Status (outside
 // 200-299; the body is not read). Never retries.
-rt::Task<tl::expected<std::vector<std::uint8_t>, LauncherError>> fetch_bytes(
+rt::awaitable<tl::expected<std::vector<std::uint8_t>, LauncherError>> fetch_bytes(
     const Client& client, std::string url, std::size_t max_bytes = kDefaultFetchLimit);
 
 // Whether the text is an absolute URL with the scheme http or https (in any

@@ -38,11 +38,11 @@ void write_optional(json::Writer& w, const std::optional<std::string>& v) {
 // complete is the Message "Dosya işlemi tamamlanamadı: {}". (Callers pass
 // named callables: GCC 12 mishandles lambda temporaries in co_await.)
 template <class F>
-rt::Task<std::invoke_result_t<F&>> file_task(F f) {
+rt::awaitable<std::invoke_result_t<F&>> file_task(F f) {
     auto r = co_await rt::run_blocking(std::move(f));
     if (!r) {
-        co_return tl::unexpected(LauncherError::message(
-            fmt::format("Dosya işlemi tamamlanamadı: {}", r.error().description)));
+        co_return tl::unexpected(LauncherError::message(fmt::format(
+            "Dosya işlemi tamamlanamadı: {}", quenk_common::task_failure_text(r.error()))));
     }
     co_return std::move(*r);
 }
@@ -55,7 +55,7 @@ struct PackFiles {
 };
 
 // Downloads (or resumes) the pack, names it by its SHA-1 and records it.
-rt::Task<tl::expected<Cached, LauncherError>> download_pack(
+rt::awaitable<tl::expected<Cached, LauncherError>> download_pack(
     State& state, const HeadInfo& head, const std::string& url, const PackFiles& files,
     const quenk_common::Downloader& downloader, quenk_common::ProgressSink& progress) {
     std::optional<std::string> validator = resume_validator(head);
@@ -311,7 +311,7 @@ tl::expected<fs::path, LauncherError> install_pack(const fs::path& source, const
     return target;
 }
 
-rt::Task<tl::expected<std::optional<InstalledPack>, LauncherError>> ensure_texture_pack(
+rt::awaitable<tl::expected<std::optional<InstalledPack>, LauncherError>> ensure_texture_pack(
     fs::path root, std::optional<PackRef> pack, const quenk_common::Downloader& downloader,
     quenk_common::ProgressSink& progress) {
     using Result = tl::expected<std::optional<InstalledPack>, LauncherError>;

@@ -80,7 +80,7 @@ tl::expected<void, LauncherError> verify_content_list(const VerifyingKey& key,
     return {};
 }
 
-rt::Task<tl::expected<SignedContentList, LauncherError>> fetch_signed_content_list(
+rt::awaitable<tl::expected<SignedContentList, LauncherError>> fetch_signed_content_list(
     const quenk_common::http::Client& client, const VerifyingKey& key, std::string list_url) {
     auto list = co_await quenk_common::fetch_bytes(client, list_url, kContentListLimit);
     if (!list) co_return tl::unexpected(std::move(list).error());
@@ -107,7 +107,7 @@ std::optional<Manifest> read_saved_content_list(const fs::path& list_path,
     return std::move(*manifest);
 }
 
-rt::Task<tl::expected<Manifest, LauncherError>> load_content_list(
+rt::awaitable<tl::expected<Manifest, LauncherError>> load_content_list(
     fs::path root, ContentListSource source, quenk_common::ProgressSink& progress) {
     auto key = content_list_verifier_key(source.key_text);
     if (!key) co_return tl::unexpected(key.error());

@@ -3,10 +3,10 @@
 // network's download host, else the last verified copy under meta/, else the
 // list built into the launcher.
 
+#include "platform/rt/threaded.hpp"
 #include "quenk-common/error.hpp"
 #include "quenk-common/http.hpp"
 #include "quenk-common/progress.hpp"
-#include "quenk-common/runtime.hpp"
 #include "quenk-core/manifest.hpp"
 
 #include <tl/expected.hpp>
@@ -20,7 +20,7 @@
 
 namespace quenk_core {
 
-namespace rt = quenk_common::rt;
+namespace rt = platform::rt;
 
 using VerifyingKey = std::array<std::uint8_t, 32>;
 
@@ -50,8 +50,9 @@ struct SignedContentList {
     std::string signature;
 };
 
-rt::Task<tl::expected<SignedContentList, quenk_common::LauncherError>> fetch_signed_content_list(
-    const quenk_common::http::Client& client, const VerifyingKey& key, std::string list_url);
+rt::awaitable<tl::expected<SignedContentList, quenk_common::LauncherError>>
+fetch_signed_content_list(const quenk_common::http::Client& client, const VerifyingKey& key,
+                          std::string list_url);
 
 // The saved pair, verified and parsed again; nothing on any failure.
 std::optional<Manifest> read_saved_content_list(const std::filesystem::path& list_path,
@@ -60,7 +61,7 @@ std::optional<Manifest> read_saved_content_list(const std::filesystem::path& lis
 
 // The play run's "manifest" stage: reports started, at most one note about a
 // fallback, then finished; saves a list that downloaded, verified and parsed.
-rt::Task<tl::expected<Manifest, quenk_common::LauncherError>> load_content_list(
+rt::awaitable<tl::expected<Manifest, quenk_common::LauncherError>> load_content_list(
     std::filesystem::path root, ContentListSource source, quenk_common::ProgressSink& progress);
 
 // The stats service's address without going to the network: the saved list

@@ -16,18 +16,18 @@ namespace {
 // Reads a document on the blocking pool. (Callers pass named callables:
 // GCC 12 mishandles lambda temporaries inside co_await expressions.)
 template <class T, class F>
-rt::Task<tl::expected<T, LauncherError>> off_thread(F read) {
+rt::awaitable<tl::expected<T, LauncherError>> off_thread(F read) {
     auto r = co_await rt::run_blocking(std::move(read));
     if (!r) {
-        co_return tl::unexpected(LauncherError::message(
-            fmt::format("Dosya işlemi tamamlanamadı: {}", r.error().description)));
+        co_return tl::unexpected(LauncherError::message(fmt::format(
+            "Dosya işlemi tamamlanamadı: {}", quenk_common::task_failure_text(r.error()))));
     }
     co_return std::move(*r);
 }
 
 }  // namespace
 
-rt::Task<tl::expected<VersionJson, LauncherError>> fetch_version_metadata(
+rt::awaitable<tl::expected<VersionJson, LauncherError>> fetch_version_metadata(
     fs::path root, std::string version_list_url, const quenk_common::Downloader& downloader,
     std::string version, fs::path description_path) {
     const fs::path list_file = root / "meta" / "version_manifest_v2.json";
@@ -64,14 +64,14 @@ rt::Task<tl::expected<VersionJson, LauncherError>> fetch_version_metadata(
     co_return co_await off_thread<VersionJson>(std::move(read_description));
 }
 
-rt::Task<tl::expected<VersionJson, LauncherError>> with_metadata_deadline(
-    rt::Task<tl::expected<VersionJson, LauncherError>> refresh, rt::Clock::duration limit) {
+rt::awaitable<tl::expected<VersionJson, LauncherError>> with_metadata_deadline(
+    rt::awaitable<tl::expected<VersionJson, LauncherError>> refresh, rt::Clock::duration limit) {
     auto result = co_await rt::with_timeout(limit, std::move(refresh));
     if (!result) co_return tl::unexpected(LauncherError::message("Mojang zamanında yanıt vermedi"));
     co_return std::move(*result);
 }
 
-rt::Task<tl::expected<InstalledVersion, LauncherError>> install_game_version(
+rt::awaitable<tl::expected<InstalledVersion, LauncherError>> install_game_version(
     const InstallContext& context, std::string version) {
     const fs::path dir = quenk_common::version_path(context.root, version);
     const fs::path description_file = dir / (version + ".json");
@@ -121,8 +121,8 @@ rt::Task<tl::expected<InstalledVersion, LauncherError>> install_game_version(
     co_return InstalledVersion{jar, std::move(description)};
 }
 
-rt::Task<tl::expected<fs::path, LauncherError>> install_assets(const InstallContext& context,
-                                                               const VersionJson& description) {
+rt::awaitable<tl::expected<fs::path, LauncherError>> install_assets(
+    const InstallContext& context, const VersionJson& description) {
     const AssetIndexRef& ref = description.assetIndex;
     auto id = quenk_common::check_path_name(ref.id, "Sürüm tanımı");
     if (!id) co_return tl::unexpected(std::move(id).error());

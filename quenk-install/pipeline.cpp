@@ -9,10 +9,10 @@
 namespace quenk_install {
 
 namespace fs = std::filesystem;
-namespace rt = quenk_common::rt;
+namespace rt = platform::rt;
 using quenk_common::LauncherError;
 
-rt::Task<tl::expected<LaunchedGame, LauncherError>> prepare_and_launch(
+rt::awaitable<tl::expected<LaunchedGame, LauncherError>> prepare_and_launch(
     fs::path root, ContentSelection content, PlayRequest request,
     quenk_common::ProgressSink& progress, PipelineOptions options) {
     if (auto valid = quenk_common::validate_username(request.player_name); !valid) {

@@ -14,7 +14,7 @@
 namespace quenk_launch {
 
 namespace fs = std::filesystem;
-namespace rt = quenk_common::rt;
+namespace rt = platform::rt;
 using quenk_common::LauncherError;
 using quenk_common::ProgressEvent;
 using quenk_common::Stage;
@@ -110,7 +110,7 @@ std::string last_lines(std::string_view output, std::size_t count) {
     return out;
 }
 
-rt::Task<tl::expected<LaunchedGame, LauncherError>> launch_client(
+rt::awaitable<tl::expected<LaunchedGame, LauncherError>> launch_client(
     fs::path root, std::string server_address, PlayRequest request, GameFiles files,
     std::optional<fs::path> pack, quenk_common::ProgressSink& progress, LaunchOptions options) {
     progress.report(ProgressEvent::started(Stage::Launch, 0, quenk_common::ProgressUnit::Files));
@@ -147,7 +147,8 @@ rt::Task<tl::expected<LaunchedGame, LauncherError>> launch_client(
     auto prepared = co_await rt::run_blocking(std::move(prepare));
     if (!prepared) {
         co_return tl::unexpected(LauncherError::file(
-            log, quenk_common::ErrorSource{prepared.error().description, nullptr}));
+            log,
+            quenk_common::ErrorSource{quenk_common::task_failure_text(prepared.error()), nullptr}));
     }
     if (!*prepared) co_return tl::unexpected(std::move(*prepared).error());
 

@@ -39,9 +39,9 @@ PlayServices default_play_services() {
     return services;
 }
 
-rt::Task<tl::expected<void, CommandError>> play(AppState& state, AppHandle& app,
-                                                const PlayServices& services, std::string username,
-                                                bool repair) {
+rt::awaitable<tl::expected<void, CommandError>> play(AppState& state, AppHandle& app,
+                                                     const PlayServices& services,
+                                                     std::string username, bool repair) {
     if (auto ok = quenk_common::validate_username(username); !ok)
         co_return tl::unexpected(command_error_from(ok.error()));
     if (state.busy.exchange(true))
@@ -81,16 +81,21 @@ rt::Task<tl::expected<void, CommandError>> play(AppState& state, AppHandle& app,
     log_line(state.log,
              fmt::format("oyun açıldı (pid {})", pid > 0 ? std::to_string(pid) : std::string("?")));
     if (Window* window = app.window("main")) window->hide();
-    if (rt::Runtime* runtime = rt::Runtime::current()) {
-        runtime->spawn(watch_game(state, app, std::move(game->process)));
+    if (rt::ThreadedRuntime* runtime = rt::ThreadedRuntime::current()) {
+        runtime->spawn(watch_game(state, app, std::move(game->process))).detach();
     } else {
         state.busy.store(false);  // nothing can watch the game; do not lock the launcher
     }
     co_return tl::expected<void, CommandError>{};
 }
 
-rt::Task<void> watch_game(AppState& state, AppHandle& app, platform::os::Process process) {
-    auto waited = co_await rt::run_blocking([&process] { return process.wait(); });
+rt::awaitable<void> watch_game(AppState& state, AppHandle& app, platform::os::Process process) {
+    // The process moves into the job: it outlives this task if the task is
+    // cancelled. Named, not written inside co_await (GCC 12).
+    auto wait_for_exit = [process = std::make_shared<platform::os::Process>(std::move(process))] {
+        return process->wait();
+    };
+    auto waited = co_await rt::run_blocking(std::move(wait_for_exit));
     std::optional<std::int32_t> code;
     if (waited && *waited) code = exit_code_of(**waited);
     log_line(state.log, fmt::format("oyun kapandı (çıkış kodu {})",

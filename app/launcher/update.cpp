@@ -359,8 +359,8 @@ tl::expected<UpdateFeed, std::string> parse_update_feed(std::string_view body) {
 
 namespace {
 
-rt::Task<tl::expected<std::optional<Checked>, Failure>> check(const UpdaterConfig& config,
-                                                              const http::Client& client) {
+rt::awaitable<tl::expected<std::optional<Checked>, Failure>> check(const UpdaterConfig& config,
+                                                                   const http::Client& client) {
     http::Request request;
     request.url = config.endpoint;
     request.headers.push_back({"Accept", "application/json"});
@@ -389,9 +389,9 @@ rt::Task<tl::expected<std::optional<Checked>, Failure>> check(const UpdaterConfi
     co_return out;
 }
 
-rt::Task<tl::expected<std::string, Failure>> download(const UpdaterConfig& config,
-                                                      const http::Client& client,
-                                                      const UpdateFeed& feed, AppHandle& app) {
+rt::awaitable<tl::expected<std::string, Failure>> download(const UpdaterConfig& config,
+                                                           const http::Client& client,
+                                                           const UpdateFeed& feed, AppHandle& app) {
     const std::string phase = "indirme / kurulum";
     http::Request request;
     request.url = feed.url;
@@ -428,7 +428,8 @@ rt::Task<tl::expected<std::string, Failure>> download(const UpdaterConfig& confi
     co_return package;
 }
 
-rt::Task<tl::expected<std::optional<bool>, Failure>> run_update(AppState& state, AppHandle& app) {
+rt::awaitable<tl::expected<std::optional<bool>, Failure>> run_update(AppState& state,
+                                                                     AppHandle& app) {
     const UpdaterConfig& config = state.config.updater;
     auto scheme = url_scheme(config.endpoint);
     if (!scheme) co_return tl::unexpected(Failure{"adres", scheme.error()});
@@ -468,8 +469,8 @@ rt::Task<tl::expected<std::optional<bool>, Failure>> run_update(AppState& state,
 
 }  // namespace
 
-rt::Task<tl::expected<std::optional<bool>, CommandError>> update_launcher(AppState& state,
-                                                                          AppHandle& app) {
+rt::awaitable<tl::expected<std::optional<bool>, CommandError>> update_launcher(AppState& state,
+                                                                               AppHandle& app) {
     auto result = co_await run_update(state, app);
     if (result) co_return *result;
     auto error = LauncherError::message(

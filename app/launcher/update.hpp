@@ -3,7 +3,7 @@
 // package's minisign signature, and the hand-over to its installer.
 
 #include "app/launcher/command_error.hpp"
-#include "quenk-common/runtime.hpp"
+#include "platform/rt/threaded.hpp"
 
 #include <tl/expected.hpp>
 
@@ -16,7 +16,7 @@
 
 namespace app_launcher {
 
-namespace rt = quenk_common::rt;
+namespace rt = platform::rt;
 
 struct AppState;
 class AppHandle;
@@ -58,7 +58,7 @@ tl::expected<UpdateFeed, std::string> parse_update_feed(std::string_view body);
 
 // false when no newer launcher is published; nothing when an installer was
 // started (the process is ending); else the failure as a command error.
-rt::Task<tl::expected<std::optional<bool>, CommandError>> update_launcher(AppState& state,
-                                                                          AppHandle& app);
+rt::awaitable<tl::expected<std::optional<bool>, CommandError>> update_launcher(AppState& state,
+                                                                               AppHandle& app);
 
 }  // namespace app_launcher

@@ -11,7 +11,7 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-namespace rt = quenk_common::rt;
+namespace rt = platform::rt;
 using namespace quenk_content::pack;
 using quenk_common::ProgressEvent;
 using quenk_common::ProgressUnit;
@@ -140,13 +140,14 @@ protected:
     tl::expected<std::optional<InstalledPack>, quenk_common::LauncherError> run(
         std::string url, std::uint32_t retries = 3) {
         quenk_common::Downloader dl{*quenk_common::build_http_client(), 16, retries};
-        return runtime.block_on(
-            ensure_texture_pack(root.path(), PackRef{kId, std::move(url)}, dl, sink));
+        return runtime
+            .block_on(ensure_texture_pack(root.path(), PackRef{kId, std::move(url)}, dl, sink))
+            .value();
     }
 
     quenk_testing::TempDir root;
     quenk_testing::RecordingSink sink;
-    rt::Runtime runtime;
+    rt::ThreadedRuntime runtime;
 };
 
 TEST_F(PackStep, DownloadsInstallsThenFindsItCurrentAndFallsBack) {
@@ -232,17 +233,19 @@ TEST_F(PackStep, AnInterruptedDownloadResumesWhileTheValidatorHolds) {
 
 TEST_F(PackStep, NoPackAndBadEntries) {
     quenk_common::Downloader dl{*quenk_common::build_http_client(), 16, 3};
-    auto none = runtime.block_on(ensure_texture_pack(root.path(), std::nullopt, dl, sink));
+    auto none = runtime.block_on(ensure_texture_pack(root.path(), std::nullopt, dl, sink)).value();
     ASSERT_TRUE(none.has_value());
     EXPECT_FALSE(none->has_value());
     EXPECT_TRUE(sink.events().empty());
     EXPECT_FALSE(fs::exists(root / "cache"));
 
-    auto bad_id = runtime.block_on(
-        ensure_texture_pack(root.path(), PackRef{"x", "http://h/p.zip"}, dl, sink));
+    auto bad_id =
+        runtime.block_on(ensure_texture_pack(root.path(), PackRef{"x", "http://h/p.zip"}, dl, sink))
+            .value();
     EXPECT_EQ(bad_id.error().display(), "İçerik listesindeki doku paketi kimliği geçersiz.");
     auto bad_url =
-        runtime.block_on(ensure_texture_pack(root.path(), PackRef{kId, "ftp://h/p.zip"}, dl, sink));
+        runtime.block_on(ensure_texture_pack(root.path(), PackRef{kId, "ftp://h/p.zip"}, dl, sink))
+            .value();
     EXPECT_EQ(bad_url.error().display(),
               "İçerik listesindeki doku paketi adresi geçersiz: ftp://h/p.zip");
     EXPECT_FALSE(fs::exists(root / "cache"));

@@ -76,8 +76,10 @@ protected:
     static void ASSERT_TRUE_VOID(const tl::expected<void, LauncherError>& r) { ASSERT_TRUE(r); }
 
     tl::expected<Manifest, LauncherError> load(const std::string& url) {
-        return runtime_.block_on(
-            load_content_list(root_.path(), ContentListSource{keys_.key_hex(), url}, sink_));
+        return runtime_
+            .block_on(
+                load_content_list(root_.path(), ContentListSource{keys_.key_hex(), url}, sink_))
+            .value();
     }
 
     void save_pair(std::string_view list, std::string_view sig) {
@@ -85,7 +87,7 @@ protected:
         ASSERT_TRUE(write_file_atomic(root_ / "meta/manifest.json.sig", sig));
     }
 
-    rt::Runtime runtime_;
+    rt::ThreadedRuntime runtime_;
     Ed25519KeyPair keys_;
     TempDir root_, files_;
     RecordingSink sink_;

@@ -214,7 +214,7 @@ protected:
         return fmt::format(R"({{"kind":"input","message":{0},"detail":{0}}})", q);
     }
 
-    rt::Runtime runtime_;
+    rt::ThreadedRuntime runtime_;
     Signer signer_{"upd"};
     quenk_test::TempDir root_, temp_;
     std::unique_ptr<AppState> state_;
