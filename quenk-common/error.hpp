@@ -3,6 +3,8 @@
 // tl::expected<T, LauncherError>; the web commands turn it into their command
 // error by its case, and the log writes it with its causes (error_chain_text).
 
+#include "platform/base/text.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -111,8 +113,8 @@ std::string error_chain_text(const LauncherError& error);
 // The Turkish text of a background job that did not complete.
 std::string task_failure_text(const platform::rt::TaskError& failure);
 
-// A text shown in double quotes with control characters, quotes and
-// backslashes escaped, so outside text cannot break a message or a log line.
-std::string quoted(std::string_view text);
+// Outside text in a message or a log line is shown in the toolkit's debug
+// quoting, so it cannot break the line.
+using platform::text::quoted;
 
 }  // namespace quenk_common

@@ -1,5 +1,7 @@
 #include "quenk-common/hash.hpp"
 
+#include "platform/base/text.hpp"
+
 #include <openssl/evp.h>
 
 #include <fcntl.h>
@@ -44,13 +46,7 @@ std::string finish_hex(EVP_MD_CTX* ctx) {
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
     EVP_DigestFinal_ex(ctx, md, &len);
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string out(len * 2, '0');
-    for (unsigned int i = 0; i < len; ++i) {
-        out[2 * i] = digits[md[i] >> 4];
-        out[2 * i + 1] = digits[md[i] & 0xf];
-    }
-    return out;
+    return platform::text::hex(std::span<const std::uint8_t>(md, len));
 }
 
 struct Fd {

@@ -1,5 +1,7 @@
 #include "quenk-core/content_list.hpp"
+#include "platform/base/text.hpp"
 
+#include "platform/base/text.hpp"
 #include "quenk-common/paths.hpp"
 #include "quenk-core/build_settings.hpp"
 #include "quenk-core/crypto.hpp"
@@ -29,7 +31,7 @@ std::string_view trim(std::string_view s) {
 tl::expected<crypto::Bytes, LauncherError> decode_exact(std::string_view text,
                                                         std::string_view subject,
                                                         std::size_t size) {
-    auto bytes = crypto::decode_hex(trim(text));
+    auto bytes = platform::text::unhex(trim(text));
     if (!bytes)
         return tl::unexpected(
             LauncherError::message(fmt::format("{} hex biçiminde değil.", subject)));
@@ -37,12 +39,6 @@ tl::expected<crypto::Bytes, LauncherError> decode_exact(std::string_view text,
         return tl::unexpected(
             LauncherError::message(fmt::format("{} {} bayt olmalı.", subject, size)));
     return std::move(*bytes);
-}
-
-bool valid_utf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();)
-        if (!quenk_common::next_utf8(s, i)) return false;
-    return true;
 }
 
 std::string as_text(const std::vector<std::uint8_t>& bytes) {
@@ -87,7 +83,7 @@ rt::awaitable<tl::expected<SignedContentList, LauncherError>> fetch_signed_conte
     auto signature = co_await quenk_common::fetch_bytes(client, list_url + ".sig", kSignatureLimit);
     if (!signature) co_return tl::unexpected(std::move(signature).error());
     SignedContentList out{as_text(*list), as_text(*signature)};
-    if (!valid_utf8(out.signature))
+    if (!platform::text::is_valid_utf8(out.signature))
         co_return tl::unexpected(LauncherError::message("İmza dosyası okunamadı."));
     if (auto ok = verify_content_list(key, out.list, out.signature); !ok)
         co_return tl::unexpected(ok.error());
@@ -100,7 +96,7 @@ std::optional<Manifest> read_saved_content_list(const fs::path& list_path,
     auto list = read_file(list_path);
     if (!list) return std::nullopt;
     auto signature = read_file(signature_path);
-    if (!signature || !valid_utf8(*signature)) return std::nullopt;
+    if (!signature || !platform::text::is_valid_utf8(*signature)) return std::nullopt;
     if (!verify_content_list(key, *list, *signature)) return std::nullopt;
     auto manifest = parse_manifest(*list);
     if (!manifest) return std::nullopt;

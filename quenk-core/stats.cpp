@@ -1,5 +1,6 @@
 #include "quenk-core/stats.hpp"
 
+#include "platform/base/text.hpp"
 #include "quenk-common/paths.hpp"
 #include "quenk-common/username.hpp"
 #include "quenk-core/fs.hpp"
@@ -45,8 +46,9 @@ std::string trim_unicode(std::string_view s) {
     bool seen = false;
     for (std::size_t i = 0; i < s.size();) {
         std::size_t at = i;
-        auto c = quenk_common::next_utf8(s, i);
-        if (c && unicode_space(*c)) continue;
+        auto c = platform::text::decode_utf8(s.substr(i));
+        i += c.length;
+        if (c.valid && unicode_space(c.code_point)) continue;
         if (!seen) begin = at;
         seen = true;
         end = i;

@@ -1,5 +1,6 @@
 #include "quenk-launch/launch.hpp"
 
+#include "platform/base/text.hpp"
 #include "quenk-common/paths.hpp"
 
 #include "platform/os/files.hpp"
@@ -33,22 +34,8 @@ bool is_white_space(char32_t c) {
            c == 0x205f || c == 0x3000;
 }
 
-std::string valid_utf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t start = i;
-        if (quenk_common::next_utf8(text, i)) {
-            out.append(text.substr(start, i - start));
-        } else {
-            out.append("\xef\xbf\xbd");
-        }
-    }
-    return out;
-}
-
 std::string path_text(const fs::path& p) {
-    return valid_utf8(p.string());
+    return platform::text::utf8_lossy(p.string());
 }
 
 }  // namespace
@@ -66,8 +53,9 @@ tl::expected<fs::path, LauncherError> client_path() {
 bool server_address_is_valid(std::string_view address) {
     if (address.empty() || address.front() == '-') return false;
     for (std::size_t i = 0; i < address.size();) {
-        auto c = quenk_common::next_utf8(address, i);
-        if (c && is_white_space(*c)) return false;
+        auto c = platform::text::decode_utf8(address.substr(i));
+        i += c.length;
+        if (c.valid && is_white_space(c.code_point)) return false;
     }
     return true;
 }
@@ -90,7 +78,7 @@ std::vector<std::string> client_arguments(const fs::path& root, std::string_view
 }
 
 std::string last_lines(std::string_view output, std::size_t count) {
-    std::string text = valid_utf8(output);
+    std::string text = platform::text::utf8_lossy(output);
     std::vector<std::string_view> lines;
     std::string_view rest = text;
     while (!rest.empty()) {
@@ -117,7 +105,7 @@ rt::awaitable<tl::expected<LaunchedGame, LauncherError>> launch_client(
     if (!server_address_is_valid(server_address)) {
         co_return tl::unexpected(
             LauncherError::message(fmt::format("İçerik listesindeki sunucu adresi geçersiz: {}",
-                                               quenk_common::quoted(server_address))));
+                                               platform::text::quoted(server_address))));
     }
     const fs::path exe = request.client_executable;
     const fs::path work_dir = root / "client";

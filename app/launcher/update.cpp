@@ -1,4 +1,5 @@
 #include "app/launcher/update.hpp"
+#include "platform/base/text.hpp"
 
 #include "app/launcher/app_state.hpp"
 #include "app/launcher/build_settings.hpp"
@@ -158,12 +159,11 @@ std::optional<PackageKind> package_kind(std::string_view data) {
 
 tl::expected<fs::path, std::string> write_installer(const fs::path& dir, std::string_view extension,
                                                     std::string_view bytes) {
-    fs::path path =
-        dir / fmt::format("quenk-update-{}-{}.{}", ::getpid(),
-                          quenk_core::crypto::encode_hex(
-                              quenk_core::crypto::blake2b_512(quenk_core::crypto::as_bytes(bytes)))
-                              .substr(0, 16),
-                          extension);
+    fs::path path = dir / fmt::format("quenk-update-{}-{}.{}", ::getpid(),
+                                      platform::text::hex(quenk_core::crypto::blake2b_512(
+                                                              quenk_core::crypto::as_bytes(bytes)))
+                                          .substr(0, 16),
+                                      extension);
     platform::os::WriteOptions options;
     options.mode = 0755;
     auto written = platform::os::write_file_atomic(path, bytes, options);

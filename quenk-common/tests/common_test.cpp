@@ -151,7 +151,7 @@ TEST(CheckPathName, AcceptsAndRejects) {
                                                     "a>b",
                                                     "\xff"}) {
         EXPECT_FALSE(quenk_common::check_path_name(bad, "İçerik listesi").has_value())
-            << quenk_common::quoted(bad);
+            << platform::text::quoted(bad);
     }
 }
 

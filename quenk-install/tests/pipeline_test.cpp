@@ -142,7 +142,7 @@ TEST_F(Pipeline, NameAndVersionChecksComeBeforeAnyRequest) {
         auto r = play(content(version));
         ASSERT_FALSE(r.has_value()) << version;
         EXPECT_EQ(r.error().display(),
-                  "İçerik listesi okunamadı: geçersiz ad: " + quenk_common::quoted(version));
+                  "İçerik listesi okunamadı: geçersiz ad: " + platform::text::quoted(version));
     }
     EXPECT_TRUE(server->requests().empty());
     EXPECT_TRUE(sink.events().empty());

@@ -119,7 +119,7 @@ TEST_F(Launch, BadAddressOrMissingProgramStartsNothing) {
         auto game = launch(address);
         ASSERT_FALSE(game.has_value());
         EXPECT_EQ(game.error().display(),
-                  "İçerik listesindeki sunucu adresi geçersiz: " + quenk_common::quoted(address));
+                  "İçerik listesindeki sunucu adresi geçersiz: " + platform::text::quoted(address));
     }
     EXPECT_FALSE(fs::exists(root / "logs"));
     EXPECT_FALSE(fs::exists(root / "client"));
