@@ -171,57 +171,6 @@ tl::expected<fs::path, std::string> write_installer(const fs::path& dir, std::st
     return path;
 }
 
-// The first entry of the archive whose extension is exe or msi.
-tl::expected<std::pair<std::string, std::string>, std::string> installer_in_zip(
-    std::string_view data) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(data.data(), data.size(), 0, &error);
-    if (!source) return tl::unexpected(std::string(zip_error_strerror(&error)));
-    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
-    if (!archive) {
-        std::string text = zip_error_strerror(&error);
-        zip_source_free(source);
-        zip_error_fini(&error);
-        return tl::unexpected(text);
-    }
-    std::optional<std::pair<std::string, std::string>> found;
-    std::string failure = "no installer (.exe or .msi) in the update archive";
-    zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count && !found; ++i) {
-        zip_stat_t st;
-        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
-            !(st.valid & ZIP_STAT_NAME))
-            continue;
-        std::string name = st.name;
-        auto dot = name.rfind('.');
-        std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
-        for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (ext != "exe" && ext != "msi") continue;
-        if (!(st.valid & ZIP_STAT_SIZE) || st.size > data.size() * 1032 + 1024 * 1024) {
-            failure = "the installer in the update archive has an implausible size";
-            break;
-        }
-        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
-        if (!file) {
-            failure = zip_strerror(archive);
-            break;
-        }
-        std::string bytes(static_cast<std::size_t>(st.size), '\0');
-        zip_int64_t n = zip_fread(file, bytes.data(), bytes.size());
-        zip_fclose(file);
-        if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) {
-            failure = "the update archive could not be unpacked";
-            break;
-        }
-        found.emplace(ext, std::move(bytes));
-    }
-    zip_close(archive);
-    zip_error_fini(&error);
-    if (!found) return tl::unexpected(failure);
-    return std::move(*found);
-}
-
 std::string installer_args(const std::vector<std::string>& args) {
     std::string out;
     for (const auto& a : args) {
@@ -293,6 +242,56 @@ tl::expected<void, std::string> start_installer_process(const fs::path& program,
     auto process = platform::os::Process::spawn(command);
     if (!process) return tl::unexpected(process.error().display());
     return {};  // the installer outlives us; its handle is let go
+}
+
+tl::expected<std::pair<std::string, std::string>, std::string> installer_in_zip(
+    std::string_view data) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(data.data(), data.size(), 0, &error);
+    if (!source) return tl::unexpected(std::string(zip_error_strerror(&error)));
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!archive) {
+        std::string text = zip_error_strerror(&error);
+        zip_source_free(source);
+        zip_error_fini(&error);
+        return tl::unexpected(text);
+    }
+    std::optional<std::pair<std::string, std::string>> found;
+    std::string failure = "no installer (.exe or .msi) in the update archive";
+    zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count && !found; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+            !(st.valid & ZIP_STAT_NAME))
+            continue;
+        std::string name = st.name;
+        auto dot = name.rfind('.');
+        std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+        for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext != "exe" && ext != "msi") continue;
+        if (!(st.valid & ZIP_STAT_SIZE) || st.size > data.size() * 1032 + 1024 * 1024) {
+            failure = "the installer in the update archive has an implausible size";
+            break;
+        }
+        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+        if (!file) {
+            failure = zip_strerror(archive);
+            break;
+        }
+        std::string bytes(static_cast<std::size_t>(st.size), '\0');
+        zip_int64_t n = zip_fread(file, bytes.data(), bytes.size());
+        zip_fclose(file);
+        if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) {
+            failure = "the update archive could not be unpacked";
+            break;
+        }
+        found.emplace(ext, std::move(bytes));
+    }
+    zip_close(archive);
+    zip_error_fini(&error);
+    if (!found) return tl::unexpected(failure);
+    return std::move(*found);
 }
 
 tl::expected<UpdateFeed, std::string> parse_update_feed(std::string_view body) {
@@ -439,6 +438,9 @@ rt::awaitable<tl::expected<std::optional<bool>, Failure>> run_update(AppState& s
 
     if (auto exe = platform::os::executable_path(); !exe)
         co_return tl::unexpected(Failure{"hazırlık", exe.error().display()});
+    // A key that cannot be read would refuse every package: fail before fetching one.
+    auto key = read_minisign_key(config.public_key);
+    if (!key) co_return tl::unexpected(Failure{"hazırlık", key.error()});
     auto client = quenk_common::build_http_client();
     if (!client) co_return tl::unexpected(Failure{"hazırlık", client.error().display()});
 
@@ -453,8 +455,10 @@ rt::awaitable<tl::expected<std::optional<bool>, Failure>> run_update(AppState& s
     if (!package) co_return tl::unexpected(std::move(package).error());
 
     const std::string phase = "indirme / kurulum";
-    if (auto ok = minisign_verify(config.public_key, feed.signature,
-                                  quenk_core::crypto::as_bytes(*package), feed.version);
+    auto signature = read_minisign_signature(feed.signature);
+    if (!signature) co_return tl::unexpected(Failure{phase, signature.error()});
+    if (auto ok =
+            minisign_verify(*key, *signature, quenk_core::crypto::as_bytes(*package), feed.version);
         !ok)
         co_return tl::unexpected(Failure{phase, ok.error()});
     if (auto ok = install(config, *package); !ok)

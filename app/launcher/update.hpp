@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace app_launcher {
@@ -55,6 +57,11 @@ struct UpdateFeed {
 
 // Reads latest.json; the texts of its faults are the updater's own.
 tl::expected<UpdateFeed, std::string> parse_update_feed(std::string_view body);
+
+// The first entry of an update archive whose extension is exe or msi: the
+// extension in lower case and the entry's bytes.
+tl::expected<std::pair<std::string, std::string>, std::string> installer_in_zip(
+    std::string_view data);
 
 // false when no newer launcher is published; nothing when an installer was
 // started (the process is ending); else the failure as a command error.

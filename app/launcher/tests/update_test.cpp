@@ -288,6 +288,18 @@ TEST_F(UpdateTest, FeedFaultsFailTheCheck) {
     EXPECT_TRUE(app_.events().empty());
 }
 
+TEST_F(UpdateTest, AnUnreadableKeyFailsBeforeAnythingIsFetched) {
+    auto sig = signer_.sign(kPackage, "timestamp:1");
+    serve(R"({"version":"0.2.2","url":"{url}","signature":"{sig}"})", kPackage, sig);
+    state_->config.updater.public_key = "ZxQ7mB2pLk9VwT4n";
+    auto reply = update();
+    ASSERT_TRUE(reply);
+    EXPECT_FALSE(reply->ok);
+    EXPECT_EQ(reply->json, failure("hazırlık", "the public key is not a minisign public key"));
+    EXPECT_EQ(server_->count("/latest.json"), 0);
+    EXPECT_EQ(package_server_->count("/pkg"), 0);
+}
+
 TEST_F(UpdateTest, GoodPackageIsVerifiedAndItsInstallerStarted) {
     auto sig = signer_.sign(kPackage, "timestamp:1\tversion:0.2.2");
     serve(

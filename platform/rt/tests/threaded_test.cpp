@@ -1,4 +1,5 @@
 #include "platform/rt/threaded.hpp"
+#include "platform/base/try.hpp"
 #include "platform/rt/limited.hpp"
 #include "platform/rt/runtime.hpp"
 #include "platform/rt/timer.hpp"
@@ -176,6 +177,40 @@ TEST(ThreadedRuntime, RunLimitedStopsOnFailureAndItsCallerWaitsForItsJobs) {
     ASSERT_TRUE(r.has_value());
     EXPECT_FALSE(r->has_value());
     EXPECT_EQ(dropped.load(), 3);
+}
+
+using Half = tl::expected<int, std::string>;
+
+rt::awaitable<Half> half(int n) {
+    if (n % 2) co_return tl::unexpected("odd " + std::to_string(n));
+    co_return n / 2;
+}
+
+rt::awaitable<tl::expected<void, std::string>> even(int n) {
+    if (n % 2) co_return tl::unexpected(std::string("not even"));
+    co_return tl::expected<void, std::string>{};
+}
+
+// Halves twice; each step's error ends the coroutine with that error.
+rt::awaitable<Half> quarter(int n) {
+    CO_CHECK(co_await even(n));
+    CO_TRY(int h, co_await half(n));
+    CO_TRY(auto q, co_await half(h));
+    co_return q;
+}
+
+TEST(CoTry, UnwrapsValuesAndReturnsTheFirstError) {
+    rt::Runtime runtime;
+    struct Case {
+        int n;
+        Half expected;
+    } cases[] = {{8, 2},
+                 {7, tl::unexpected(std::string("not even"))},
+                 {6, tl::unexpected(std::string("odd 3"))}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(runtime.block_on(quarter(c.n)).value(), c.expected);
+    }
 }
 
 }  // namespace
