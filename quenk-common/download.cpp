@@ -234,8 +234,8 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
     auto verify = [job, part] { return verify_download(job, part); };
     auto verified = co_await rt::run_blocking(std::move(verify));
     if (!verified) {
-        co_return tl::unexpected(LauncherError::message(
-            fmt::format("Doğrulama tamamlanamadı: {}", task_failure_text(verified.error()))));
+        co_return tl::unexpected(LauncherError::message(Notice::VerifyIncomplete, {},
+                                                        task_failure_text(verified.error())));
     }
     if (!*verified) {
         co_await remove_quietly(part);

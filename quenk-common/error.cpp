@@ -49,12 +49,59 @@ LauncherError LauncherError::verify(std::filesystem::path path, std::string expe
 LauncherError LauncherError::read(std::string what, std::string detail) {
     return Read{std::move(what), std::move(detail)};
 }
-LauncherError LauncherError::message(std::string text) {
-    return Message{std::move(text)};
+LauncherError LauncherError::message(Notice notice, std::string subject, std::string detail) {
+    return Message{notice, std::move(subject), std::move(detail)};
 }
 LauncherError LauncherError::launch(std::string detail) {
     return Launch{std::move(detail)};
 }
+
+namespace {
+
+std::string notice_text(const LauncherError::Message& m) {
+    switch (m.notice) {
+        case Notice::UsernameLength:
+            return "Kullanıcı adı 3–16 karakter olmalı.";
+        case Notice::UsernameCharacters:
+            return "Kullanıcı adında yalnız İngilizce harf, rakam ve alt çizgi (_) olabilir.";
+        case Notice::GameBusy:
+            return "Oyun zaten hazırlanıyor ya da açık.";
+        case Notice::HttpClientSetup:
+            return fmt::format("Ağ istemcisi kurulamadı: {}", m.detail);
+        case Notice::FileTaskIncomplete:
+            return fmt::format("Dosya işlemi tamamlanamadı: {}", m.detail);
+        case Notice::VerifyIncomplete:
+            return fmt::format("Doğrulama tamamlanamadı: {}", m.detail);
+        case Notice::PackIdInvalid:
+            return "İçerik listesindeki doku paketi kimliği geçersiz.";
+        case Notice::PackUrlInvalid:
+            return fmt::format("İçerik listesindeki doku paketi adresi geçersiz: {}", m.subject);
+        case Notice::ServerAddressInvalid:
+            return fmt::format("İçerik listesindeki sunucu adresi geçersiz: {}",
+                               platform::text::quoted(m.subject));
+        case Notice::NotHex:
+            return fmt::format("{} hex biçiminde değil.", m.subject);
+        case Notice::WrongByteCount:
+            return fmt::format("{} {} bayt olmalı.", m.subject, m.detail);
+        case Notice::PublicKeyInvalid:
+            return "Açık anahtar geçersiz.";
+        case Notice::ListSignatureMismatch:
+            return "İçerik listesinin imzası tutmuyor; liste kullanılmadı.";
+        case Notice::SignatureUnreadable:
+            return "İmza dosyası okunamadı.";
+        case Notice::LauncherOutdated:
+            return "Bu launcher sürümü eski kaldı. Lütfen launcher'ı güncelle.";
+        case Notice::VersionNotListed:
+            return fmt::format("Minecraft {} sürümü Mojang'ın listesinde yok.", m.subject);
+        case Notice::MojangTimeout:
+            return "Mojang zamanında yanıt vermedi";
+        case Notice::UpdateFailed:
+            return fmt::format("Launcher güncellenemedi ({}): {}", m.subject, m.detail);
+    }
+    return {};
+}
+
+}  // namespace
 
 std::string LauncherError::display() const {
     struct Visitor {
@@ -73,7 +120,7 @@ std::string LauncherError::display() const {
         std::string operator()(const Read& e) const {
             return fmt::format("{} okunamadı: {}", e.what, e.detail);
         }
-        std::string operator()(const Message& e) const { return e.text; }
+        std::string operator()(const Message& e) const { return notice_text(e); }
         std::string operator()(const Launch& e) const {
             return fmt::format("Oyun başlatılamadı: {}", e.detail);
         }

@@ -31,6 +31,29 @@ struct ErrorSource {
     bool operator==(const ErrorSource& other) const;
 };
 
+// The launcher's own sentences for the player, each with its one text in
+// error.cpp; `subject` and `detail` of the Message fill the places it names.
+enum class Notice : std::uint8_t {
+    UsernameLength,         // Kullanıcı adı 3–16 karakter olmalı.
+    UsernameCharacters,     // Kullanıcı adında yalnız İngilizce harf, ...
+    GameBusy,               // Oyun zaten hazırlanıyor ya da açık.
+    HttpClientSetup,        // Ağ istemcisi kurulamadı: {detail}
+    FileTaskIncomplete,     // Dosya işlemi tamamlanamadı: {detail}
+    VerifyIncomplete,       // Doğrulama tamamlanamadı: {detail}
+    PackIdInvalid,          // İçerik listesindeki doku paketi kimliği geçersiz.
+    PackUrlInvalid,         // İçerik listesindeki doku paketi adresi geçersiz: {subject}
+    ServerAddressInvalid,   // İçerik listesindeki sunucu adresi geçersiz: {subject, quoted}
+    NotHex,                 // {subject} hex biçiminde değil.
+    WrongByteCount,         // {subject} {detail} bayt olmalı.
+    PublicKeyInvalid,       // Açık anahtar geçersiz.
+    ListSignatureMismatch,  // İçerik listesinin imzası tutmuyor; liste kullanılmadı.
+    SignatureUnreadable,    // İmza dosyası okunamadı.
+    LauncherOutdated,       // Bu launcher sürümü eski kaldı. ...
+    VersionNotListed,       // Minecraft {subject} sürümü Mojang'ın listesinde yok.
+    MojangTimeout,          // Mojang zamanında yanıt vermedi
+    UpdateFailed,           // Launcher güncellenemedi ({subject}): {detail}
+};
+
 class LauncherError {
 public:
     // Sending a request failed, no answer arrived, a time-out struck, or the
@@ -62,7 +85,9 @@ public:
     };
     // A finished sentence for the user.
     struct Message {
-        std::string text;
+        Notice notice = Notice::GameBusy;
+        std::string subject;
+        std::string detail;
     };
     // Starting or watching the game client failed.
     struct Launch {
@@ -86,7 +111,7 @@ public:
     static LauncherError verify(std::filesystem::path path, std::string expected,
                                 std::string found);
     static LauncherError read(std::string what, std::string detail);
-    static LauncherError message(std::string text);
+    static LauncherError message(Notice notice, std::string subject = {}, std::string detail = {});
     static LauncherError launch(std::string detail);
 
     // The one-sentence Turkish text shown to the player.

@@ -560,8 +560,8 @@ tl::expected<Client, LauncherError> build_http_client() {
     settings.extra_ca_file = quenk_common::settings::kExtraCaBundle;
     auto client = Client::create(std::move(settings));
     if (!client) {
-        return tl::unexpected(LauncherError::message(
-            fmt::format("Ağ istemcisi kurulamadı: {}", client.error().text)));
+        return tl::unexpected(
+            LauncherError::message(Notice::HttpClientSetup, {}, client.error().text));
     }
     return std::move(*client);
 }

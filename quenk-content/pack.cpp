@@ -41,8 +41,9 @@ template <class F>
 rt::awaitable<std::invoke_result_t<F&>> file_task(F f) {
     auto r = co_await rt::run_blocking(std::move(f));
     if (!r) {
-        co_return tl::unexpected(LauncherError::message(fmt::format(
-            "Dosya işlemi tamamlanamadı: {}", quenk_common::task_failure_text(r.error()))));
+        co_return tl::unexpected(
+            LauncherError::message(quenk_common::Notice::FileTaskIncomplete, {},
+                                   quenk_common::task_failure_text(r.error())));
     }
     co_return std::move(*r);
 }
@@ -317,14 +318,12 @@ rt::awaitable<tl::expected<std::optional<InstalledPack>, LauncherError>> ensure_
     using Result = tl::expected<std::optional<InstalledPack>, LauncherError>;
     if (!pack) co_return Result(std::nullopt);
     if (!valid_pack_id(pack->id)) {
-        co_return tl::unexpected(
-            LauncherError::message("İçerik listesindeki doku paketi kimliği geçersiz."));
+        co_return tl::unexpected(LauncherError::message(quenk_common::Notice::PackIdInvalid));
     }
     const std::string id = quenk_common::ascii_lower(pack->id);
     const std::string url = pack->url;
     if (!quenk_common::http::is_http_url(url)) {
-        co_return tl::unexpected(LauncherError::message(
-            fmt::format("İçerik listesindeki doku paketi adresi geçersiz: {}", url)));
+        co_return tl::unexpected(LauncherError::message(quenk_common::Notice::PackUrlInvalid, url));
     }
     const fs::path dir = root / "cache" / "pack";
     const fs::path state_path = dir / "state.json";

@@ -34,10 +34,10 @@ tl::expected<crypto::Bytes, LauncherError> decode_exact(std::string_view text,
     auto bytes = platform::text::unhex(trim(text));
     if (!bytes)
         return tl::unexpected(
-            LauncherError::message(fmt::format("{} hex biçiminde değil.", subject)));
+            LauncherError::message(quenk_common::Notice::NotHex, std::string(subject)));
     if (bytes->size() != size)
-        return tl::unexpected(
-            LauncherError::message(fmt::format("{} {} bayt olmalı.", subject, size)));
+        return tl::unexpected(LauncherError::message(quenk_common::Notice::WrongByteCount,
+                                                     std::string(subject), std::to_string(size)));
     return std::move(*bytes);
 }
 
@@ -59,7 +59,7 @@ tl::expected<VerifyingKey, LauncherError> content_list_verifier_key(std::string_
     VerifyingKey key{};
     std::copy(bytes->begin(), bytes->end(), key.begin());
     if (!crypto::ed25519_point_valid(key))
-        return tl::unexpected(LauncherError::message("Açık anahtar geçersiz."));
+        return tl::unexpected(LauncherError::message(quenk_common::Notice::PublicKeyInvalid));
     return key;
 }
 
@@ -71,8 +71,7 @@ tl::expected<void, LauncherError> verify_content_list(const VerifyingKey& key,
     std::array<std::uint8_t, 64> signature{};
     std::copy(bytes->begin(), bytes->end(), signature.begin());
     if (!crypto::ed25519_verify(key, crypto::as_bytes(list), signature))
-        return tl::unexpected(
-            LauncherError::message("İçerik listesinin imzası tutmuyor; liste kullanılmadı."));
+        return tl::unexpected(LauncherError::message(quenk_common::Notice::ListSignatureMismatch));
     return {};
 }
 
@@ -84,7 +83,7 @@ rt::awaitable<tl::expected<SignedContentList, LauncherError>> fetch_signed_conte
     if (!signature) co_return tl::unexpected(std::move(signature).error());
     SignedContentList out{as_text(*list), as_text(*signature)};
     if (!platform::text::is_valid_utf8(out.signature))
-        co_return tl::unexpected(LauncherError::message("İmza dosyası okunamadı."));
+        co_return tl::unexpected(LauncherError::message(quenk_common::Notice::SignatureUnreadable));
     if (auto ok = verify_content_list(key, out.list, out.signature); !ok)
         co_return tl::unexpected(ok.error());
     co_return out;
@@ -114,10 +113,10 @@ rt::awaitable<tl::expected<Manifest, LauncherError>> load_content_list(
     const fs::path list_path = root / "meta" / "manifest.json";
     const fs::path signature_path = root / "meta" / "manifest.json.sig";
 
-    tl::expected<Manifest, LauncherError> result = tl::unexpected(LauncherError::message(""));
     auto fetched = co_await fetch_signed_content_list(*client, *key, source.list_url);
+    tl::expected<Manifest, LauncherError> result =
+        fetched ? parse_manifest(fetched->list) : tl::unexpected(fetched.error());
     if (fetched) {
-        result = parse_manifest(fetched->list);
         if (result) {
             // A failed save costs only the fallback copy; the run goes on.
             if (write_file_atomic(list_path, fetched->list))

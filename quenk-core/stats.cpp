@@ -109,8 +109,8 @@ tl::expected<StatsClient, LauncherError> StatsClient::build() {
     settings.max_redirects = 0;
     auto bearer = http::Client::create(std::move(settings));
     if (!bearer)
-        return tl::unexpected(LauncherError::message(
-            fmt::format("Ağ istemcisi kurulamadı: {}", bearer.error().text)));
+        return tl::unexpected(
+            LauncherError::message(quenk_common::Notice::HttpClientSetup, {}, bearer.error().text));
     return StatsClient{std::move(*client), std::move(*bearer), std::chrono::milliseconds(5000)};
 }
 

@@ -19,8 +19,9 @@ template <class T, class F>
 rt::awaitable<tl::expected<T, LauncherError>> off_thread(F read) {
     auto r = co_await rt::run_blocking(std::move(read));
     if (!r) {
-        co_return tl::unexpected(LauncherError::message(fmt::format(
-            "Dosya işlemi tamamlanamadı: {}", quenk_common::task_failure_text(r.error()))));
+        co_return tl::unexpected(
+            LauncherError::message(quenk_common::Notice::FileTaskIncomplete, {},
+                                   quenk_common::task_failure_text(r.error())));
     }
     co_return std::move(*r);
 }
@@ -50,8 +51,8 @@ rt::awaitable<tl::expected<VersionJson, LauncherError>> fetch_version_metadata(
         }
     }
     if (!entry) {
-        co_return tl::unexpected(LauncherError::message(
-            fmt::format("Minecraft {} sürümü Mojang'ın listesinde yok.", version)));
+        co_return tl::unexpected(
+            LauncherError::message(quenk_common::Notice::VersionNotListed, version));
     }
     DownloadJob description_job;
     description_job.url = entry->url;
@@ -67,7 +68,8 @@ rt::awaitable<tl::expected<VersionJson, LauncherError>> fetch_version_metadata(
 rt::awaitable<tl::expected<VersionJson, LauncherError>> with_metadata_deadline(
     rt::awaitable<tl::expected<VersionJson, LauncherError>> refresh, rt::Clock::duration limit) {
     auto result = co_await rt::with_timeout(limit, std::move(refresh));
-    if (!result) co_return tl::unexpected(LauncherError::message("Mojang zamanında yanıt vermedi"));
+    if (!result)
+        co_return tl::unexpected(LauncherError::message(quenk_common::Notice::MojangTimeout));
     co_return std::move(*result);
 }
 
@@ -80,19 +82,18 @@ rt::awaitable<tl::expected<InstalledVersion, LauncherError>> install_game_versio
     auto saved_task = co_await rt::run_blocking(std::move(read_saved));
     std::optional<VersionJson> saved = saved_task ? std::move(*saved_task) : std::nullopt;
 
-    tl::expected<VersionJson, LauncherError> fetched = tl::unexpected(LauncherError::message(""));
-    if (saved) {
-        // A saved copy can stand in: one try of each request, within the deadline.
-        quenk_common::Downloader once = context.downloader;
-        once.retries = 0;
-        fetched = co_await with_metadata_deadline(
-            fetch_version_metadata(context.root, context.addresses.version_list_url, once, version,
-                                   description_file),
-            context.metadata_deadline);
-    } else {
-        fetched = co_await fetch_version_metadata(context.root, context.addresses.version_list_url,
-                                                  context.downloader, version, description_file);
-    }
+    // A saved copy can stand in: one try of each request, within the deadline.
+    quenk_common::Downloader downloader = context.downloader;
+    if (saved) downloader.retries = 0;
+    // Chosen before the co_await: GCC 12 mishandles temporaries inside it.
+    rt::awaitable<tl::expected<VersionJson, LauncherError>> fetch =
+        saved ? with_metadata_deadline(
+                    fetch_version_metadata(context.root, context.addresses.version_list_url,
+                                           downloader, version, description_file),
+                    context.metadata_deadline)
+              : fetch_version_metadata(context.root, context.addresses.version_list_url, downloader,
+                                       version, description_file);
+    auto fetched = co_await std::move(fetch);
 
     VersionJson description;
     if (fetched) {

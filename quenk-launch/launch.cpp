@@ -103,9 +103,8 @@ rt::awaitable<tl::expected<LaunchedGame, LauncherError>> launch_client(
     std::optional<fs::path> pack, quenk_common::ProgressSink& progress, LaunchOptions options) {
     progress.report(ProgressEvent::started(Stage::Launch, 0, quenk_common::ProgressUnit::Files));
     if (!server_address_is_valid(server_address)) {
-        co_return tl::unexpected(
-            LauncherError::message(fmt::format("İçerik listesindeki sunucu adresi geçersiz: {}",
-                                               platform::text::quoted(server_address))));
+        co_return tl::unexpected(LauncherError::message(quenk_common::Notice::ServerAddressInvalid,
+                                                        std::string(server_address)));
     }
     const fs::path exe = request.client_executable;
     const fs::path work_dir = root / "client";

@@ -1,5 +1,7 @@
 #include "app/launcher/play.hpp"
 
+#include "platform/base/try.hpp"
+
 #include "app/launcher/app_state.hpp"
 #include "app/launcher/shell.hpp"
 #include "quenk-common/username.hpp"
@@ -21,6 +23,19 @@ std::optional<std::int32_t> exit_code_of(const platform::os::ExitStatus& status)
     if (status.code) return static_cast<std::int32_t>(*status.code);
     if (status.signal) return 128 + *status.signal;
     return std::nullopt;
+}
+
+// The content list and the client program, then the services' preparation.
+rt::awaitable<tl::expected<LaunchedGame, LauncherError>> prepare_game(
+    AppState& state, const PlayServices& services, std::string username, bool repair,
+    quenk_common::ProgressSink& progress) {
+    auto client = services.client_path();
+    CO_TRY(auto manifest,
+           co_await quenk_core::load_content_list(state.root, state.config.content_list, progress));
+    CO_TRY(auto program, std::move(client));
+    // Named, not a temporary: GCC 12 mishandles temporaries inside co_await.
+    PlayRequest request{std::move(username), std::move(program), repair};
+    co_return co_await services.prepare_and_launch(state, manifest, request, progress);
 }
 
 }  // namespace
@@ -46,7 +61,7 @@ rt::awaitable<tl::expected<void, CommandError>> play(AppState& state, AppHandle&
         co_return tl::unexpected(command_error_from(ok.error()));
     if (state.busy.exchange(true))
         co_return tl::unexpected(
-            command_error_from(LauncherError::message("Oyun zaten hazırlanıyor ya da açık.")));
+            command_error_from(LauncherError::message(quenk_common::Notice::GameBusy)));
 
     (void)quenk_core::read_launcher_username(state.root);
     (void)quenk_core::save_launcher_username(state.root, username);  // the run goes on without it
@@ -56,20 +71,7 @@ rt::awaitable<tl::expected<void, CommandError>> play(AppState& state, AppHandle&
     });
     quenk_install::ProgressLogger progress(
         [&state](std::string_view line) { log_line(state.log, line); }, reporter);
-    auto client = services.client_path();
-    auto manifest =
-        co_await quenk_core::load_content_list(state.root, state.config.content_list, progress);
-
-    tl::expected<LaunchedGame, LauncherError> game = tl::unexpected(LauncherError::message(""));
-    if (!manifest)
-        game = tl::unexpected(std::move(manifest).error());
-    else if (!client)
-        game = tl::unexpected(std::move(client).error());
-    else {
-        // Named, not a temporary: GCC 12 mishandles temporaries inside co_await.
-        PlayRequest request{username, *client, repair};
-        game = co_await services.prepare_and_launch(state, *manifest, request, progress);
-    }
+    auto game = co_await prepare_game(state, services, std::move(username), repair, progress);
     reporter.flush();
 
     if (!game) {

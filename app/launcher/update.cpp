@@ -477,8 +477,8 @@ rt::awaitable<tl::expected<std::optional<bool>, CommandError>> update_launcher(A
                                                                                AppHandle& app) {
     auto result = co_await run_update(state, app);
     if (result) co_return *result;
-    auto error = LauncherError::message(
-        fmt::format("Launcher güncellenemedi ({}): {}", result.error().phase, result.error().text));
+    auto error = LauncherError::message(quenk_common::Notice::UpdateFailed, result.error().phase,
+                                        result.error().text);
     quenk_core::log_error(state.log, "güncelleme", error);
     co_return tl::unexpected(command_error_from(std::move(error)));
 }

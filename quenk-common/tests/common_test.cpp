@@ -28,7 +28,12 @@ TEST(LauncherError, DisplayTextsPerCase) {
          "İndirilen dosya doğrulanamadı: /r/c.jar"},
         {LauncherError::read("Sürüm listesi", "trailing characters at line 1 column 3"),
          "Sürüm listesi okunamadı: trailing characters at line 1 column 3"},
-        {LauncherError::message("Oyun başlatılamadı: zaten"), "Oyun başlatılamadı: zaten"},
+        {LauncherError::message(quenk_common::Notice::GameBusy),
+         "Oyun zaten hazırlanıyor ya da açık."},
+        {LauncherError::message(quenk_common::Notice::WrongByteCount, "İmza", "64"),
+         "İmza 64 bayt olmalı."},
+        {LauncherError::message(quenk_common::Notice::ServerAddressInvalid, "a\nb"),
+         "İçerik listesindeki sunucu adresi geçersiz: \"a\\nb\""},
         {LauncherError::launch("oyun dosyası yok: x"), "Oyun başlatılamadı: oyun dosyası yok: x"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.error.display(), c.display);
