@@ -189,17 +189,17 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
     PartFile file;
     {
         const bool append = offset > 0;
-        auto work = [part, append]() -> tl::expected<int, std::error_code> {
+        auto work = [part, append]() -> tl::expected<int, LauncherError> {
             int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
             int fd = ::open(part.c_str(), flags, 0644);
-            if (fd < 0) return tl::unexpected(last_error());
+            if (fd < 0) return tl::unexpected(LauncherError::file(part, last_error()));
             return fd;
         };
         auto r = co_await rt::run_blocking(std::move(work));
         if (!r)
             co_return tl::unexpected(
                 LauncherError::file(part, ErrorSource{task_failure_text(r.error()), nullptr}));
-        if (!*r) co_return tl::unexpected(LauncherError::file(part, r->error()));
+        if (!*r) co_return tl::unexpected(std::move(*r).error());
         file = PartFile(**r);
     }
     if (offset > 0 && attempt == 0) progress(offset);
@@ -277,7 +277,7 @@ tl::expected<void, LauncherError> verify_download(const DownloadJob& job, const 
     }
     if (job.digest) {
         auto digest = hash_file(part, job.digest->algorithm);
-        if (!digest) return tl::unexpected(LauncherError::file(part, digest.error()));
+        if (!digest) return tl::unexpected(std::move(digest).error());
         if (*digest != job.digest->hex) {
             return tl::unexpected(LauncherError::verify(job.path, job.digest->hex, *digest));
         }

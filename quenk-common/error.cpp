@@ -55,6 +55,9 @@ LauncherError LauncherError::message(Notice notice, std::string subject, std::st
 LauncherError LauncherError::launch(std::string detail) {
     return Launch{std::move(detail)};
 }
+LauncherError LauncherError::update(std::string text) {
+    return Update{std::move(text)};
+}
 
 namespace {
 
@@ -124,6 +127,7 @@ std::string LauncherError::display() const {
         std::string operator()(const Launch& e) const {
             return fmt::format("Oyun başlatılamadı: {}", e.detail);
         }
+        std::string operator()(const Update& e) const { return e.text; }
     };
     return std::visit(Visitor{}, case_);
 }

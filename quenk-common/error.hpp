@@ -93,8 +93,13 @@ public:
     struct Launch {
         std::string detail;
     };
+    // A fault of the self-update's feed, package, signature or installer, in
+    // the updater's own words; the update command names it in its notice.
+    struct Update {
+        std::string text;
+    };
 
-    using Case = std::variant<Network, Status, File, Verify, Read, Message, Launch>;
+    using Case = std::variant<Network, Status, File, Verify, Read, Message, Launch, Update>;
 
     LauncherError(Network v) : case_(std::move(v)) {}
     LauncherError(Status v) : case_(std::move(v)) {}
@@ -103,6 +108,7 @@ public:
     LauncherError(Read v) : case_(std::move(v)) {}
     LauncherError(Message v) : case_(std::move(v)) {}
     LauncherError(Launch v) : case_(std::move(v)) {}
+    LauncherError(Update v) : case_(std::move(v)) {}
 
     static LauncherError network(std::string url, ErrorSource source);
     static LauncherError status(std::string url, std::uint16_t code);
@@ -113,6 +119,7 @@ public:
     static LauncherError read(std::string what, std::string detail);
     static LauncherError message(Notice notice, std::string subject = {}, std::string detail = {});
     static LauncherError launch(std::string detail);
+    static LauncherError update(std::string text);
 
     // The one-sentence Turkish text shown to the player.
     std::string display() const;

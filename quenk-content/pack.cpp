@@ -251,7 +251,7 @@ tl::expected<Cached, LauncherError> finalize_pack_download(
     const std::optional<std::string>& etag, const std::optional<std::string>& last_modified,
     const fs::path& incoming, std::string_view url, const fs::path& dir) {
     auto sha1 = quenk_common::hash_file(incoming, quenk_common::HashAlgorithm::Sha1);
-    if (!sha1) return tl::unexpected(LauncherError::file(incoming, sha1.error()));
+    if (!sha1) return tl::unexpected(std::move(sha1).error());
     struct stat st {};
     if (::stat(incoming.c_str(), &st) != 0) {
         return tl::unexpected(LauncherError::file(incoming, errno_code()));

@@ -23,9 +23,9 @@ namespace rt = platform::rt;
 struct AppState;
 class AppHandle;
 
-// Starts an installer without a shell; gives the operating system's error
-// text when it cannot be started.
-using InstallerStarter = std::function<tl::expected<void, std::string>(
+// Starts an installer without a shell; gives an Update error with the operating
+// system's text when it cannot be started.
+using InstallerStarter = std::function<tl::expected<void, quenk_common::LauncherError>(
     const std::filesystem::path& program, const std::vector<std::string>& params)>;
 
 struct UpdaterConfig {
@@ -46,8 +46,8 @@ struct UpdaterConfig {
 };
 
 // Spawns `program` with `params` (a bare name is looked up in PATH).
-tl::expected<void, std::string> start_installer_process(const std::filesystem::path& program,
-                                                        const std::vector<std::string>& params);
+tl::expected<void, quenk_common::LauncherError> start_installer_process(
+    const std::filesystem::path& program, const std::vector<std::string>& params);
 
 struct UpdateFeed {
     std::string version;  // as the updater prints it, no leading "v"
@@ -56,11 +56,11 @@ struct UpdateFeed {
 };
 
 // Reads latest.json; the texts of its faults are the updater's own.
-tl::expected<UpdateFeed, std::string> parse_update_feed(std::string_view body);
+tl::expected<UpdateFeed, quenk_common::LauncherError> parse_update_feed(std::string_view body);
 
 // The first entry of an update archive whose extension is exe or msi: the
 // extension in lower case and the entry's bytes.
-tl::expected<std::pair<std::string, std::string>, std::string> installer_in_zip(
+tl::expected<std::pair<std::string, std::string>, quenk_common::LauncherError> installer_in_zip(
     std::string_view data);
 
 // false when no newer launcher is published; nothing when an installer was

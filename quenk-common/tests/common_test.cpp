@@ -114,7 +114,11 @@ TEST(HashFile, DigestsOfEmptyAndSmallFiles) {
               "a9993e364706816aba3e25717850c26c9cd0d89d");
     auto missing = quenk_common::hash_file(dir / "missing", HashAlgorithm::Sha1);
     ASSERT_FALSE(missing.has_value());
-    EXPECT_EQ(missing.error(), std::errc::no_such_file_or_directory);
+    auto* file = missing.error().get_if<LauncherError::File>();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->path, dir / "missing");
+    EXPECT_EQ(file->source.text,
+              std::make_error_code(std::errc::no_such_file_or_directory).message());
 }
 
 TEST(HashFile, LargeFileAcrossBlocks) {

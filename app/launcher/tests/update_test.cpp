@@ -18,6 +18,7 @@
 
 using namespace app_launcher;
 using namespace app_test;
+using quenk_common::LauncherError;
 namespace fs = std::filesystem;
 
 namespace {
@@ -128,13 +129,13 @@ TEST(Minisign, RefusesTamperingOtherKeysAndAnotherSignedVersion) {
     EXPECT_FALSE(minisign_verify(signer.pubkey_b64, sig, bytes("MZ packagf"), "0.2.2"));
     auto wrong_key = minisign_verify(other.pubkey_b64, sig, bytes(pkg), "0.2.2");
     ASSERT_FALSE(wrong_key);
-    EXPECT_EQ(wrong_key.error(), "the signature was made with another key");
+    EXPECT_EQ(wrong_key.error().display(), "the signature was made with another key");
 
     auto versioned = signer.sign(pkg, "timestamp:1\tversion:0.2.3");
     auto mismatch = minisign_verify(signer.pubkey_b64, versioned, bytes(pkg), "0.2.2");
     ASSERT_FALSE(mismatch);
     EXPECT_EQ(
-        mismatch.error(),
+        mismatch.error().display(),
         "The update was signed for version 0.2.3 but the update endpoint announced version 0.2.2. "
         "The endpoint response may have been tampered with to force installing a different "
         "release.");
@@ -171,9 +172,9 @@ protected:
         u.temp_dir = temp_.path();
         u.start_installer =
             [this](const fs::path& program,
-                   const std::vector<std::string>& params) -> tl::expected<void, std::string> {
+                   const std::vector<std::string>& params) -> tl::expected<void, LauncherError> {
             installed_.push_back({program, params});
-            if (refuse_) return tl::unexpected(std::string("Exec format error"));
+            if (refuse_) return tl::unexpected(LauncherError::update("Exec format error"));
             return {};
         };
         dispatcher_.emplace(*state_, app_, runtime_, PlayServices{});
