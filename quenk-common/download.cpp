@@ -27,6 +27,15 @@ std::error_code last_error() {
     return std::error_code(errno, std::generic_category());
 }
 
+std::error_code sync_file(const fs::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return last_error();
+    std::error_code ec;
+    if (::fsync(fd) != 0) ec = last_error();
+    ::close(fd);
+    return ec;
+}
+
 // An open part file, closed when dropped.
 class PartFile {
 public:
@@ -151,6 +160,8 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
     for (bool restarted = false;;) {
         http::Request request;
         request.url = job.url;
+        request.min_rate = dl.min_rate;
+        request.min_rate_window = dl.min_rate_window;
         if (offset > 0) {
             request.headers.push_back({"Range", fmt::format("bytes={}-", offset)});
             if (validator) request.headers.push_back({"If-Range", *validator});
@@ -205,7 +216,9 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
     if (offset > 0 && attempt == 0) progress(offset);
 
     std::uint64_t length = offset;
-    const std::uint64_t limit = job.size ? *job.size : dl.max_unsized_bytes;
+    const std::uint64_t limit =
+        job.size ? *job.size
+                 : std::min(job.max_size.value_or(dl.max_unsized_bytes), dl.max_unsized_bytes);
     for (;;) {
         auto piece = co_await response->read_some();
         if (!piece)
@@ -242,6 +255,9 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
         co_return tl::unexpected(std::move(*verified).error());
     }
     auto rename = [part, target = job.path]() -> Result {
+        // On the disk before it takes its final name, so a power cut cannot
+        // leave a file of the right size with bytes that never arrived.
+        if (auto ec = sync_file(part)) return tl::unexpected(LauncherError::file(part, ec));
         std::error_code ec;
         fs::rename(part, target, ec);
         if (ec) return tl::unexpected(LauncherError::file(target, ec));

@@ -44,6 +44,9 @@ struct DownloadJob {
     std::string url;                    // fetched with a GET of exactly this URL
     std::filesystem::path path;         // where the finished file must end up
     std::optional<ExpectedDigest> digest;
+    // Without a size: the most bytes the reader of the file takes (none: the
+    // downloader's max_unsized_bytes).
+    std::optional<std::uint64_t> max_size;
 };
 
 // The download context of a run, shared by all its downloads.
@@ -53,6 +56,10 @@ struct Downloader {
     std::uint32_t retries = 3;     // further attempts after a failure that may pass
     // A body without an expected size is refused beyond this many bytes.
     std::uint64_t max_unsized_bytes = std::uint64_t{4} << 30;
+    // A transfer slower than this many bytes a second over the window of
+    // the HTTP request fails (and is retried like other network failures).
+    std::uint32_t min_rate = 1024;
+    std::chrono::seconds min_rate_window{20};
 };
 
 struct DownloadSummary {

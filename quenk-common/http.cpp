@@ -184,6 +184,11 @@ public:
         if (request.timeout) {
             curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout->count()));
         }
+        if (request.min_rate) {
+            curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(*request.min_rate));
+            curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME,
+                             static_cast<long>(request.min_rate_window.count()));
+        }
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, settings_.max_redirects);
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -567,9 +572,11 @@ tl::expected<Client, LauncherError> build_http_client() {
 }
 
 rt::awaitable<tl::expected<std::vector<std::uint8_t>, LauncherError>> fetch_bytes(
-    const Client& client, std::string url, std::size_t max_bytes) {
+    const Client& client, std::string url, std::size_t max_bytes,
+    std::chrono::milliseconds deadline) {
     Request request;
     request.url = url;
+    request.timeout = deadline;
     auto response = co_await client.send(std::move(request));
     if (!response) co_return tl::unexpected(LauncherError::network(url, response.error().source()));
     if (response->status() < 200 || response->status() > 299) {

@@ -44,6 +44,11 @@ struct Request {
     std::vector<Header> headers;
     // A limit on the whole exchange, head and body; none by default.
     std::optional<std::chrono::milliseconds> timeout;
+    // The exchange fails when fewer bytes than this arrive per second,
+    // averaged over `min_rate_window`; none by default. For large bodies,
+    // whose time cannot be bounded in advance, so a trickle still ends.
+    std::optional<std::uint32_t> min_rate;
+    std::chrono::seconds min_rate_window{20};
 };
 
 // The HTTP client's own error: its text and, when it has one, a more
@@ -118,11 +123,16 @@ tl::expected<Client, LauncherError> build_http_client();
 // The largest body fetch_bytes takes unless told otherwise.
 inline constexpr std::size_t kDefaultFetchLimit = 16 * 1024 * 1024;
 
-// GETs a small document whole into memory. Errors: Network (no answer, the
-// body broke off, or the body is larger than `max_bytes`), Status (outside
-// 200-299; the body is not read). Never retries.
+// The time a small document may take as a whole, however it trickles.
+inline constexpr std::chrono::milliseconds kDocumentDeadline{30'000};
+
+// GETs a small document whole into memory within `deadline`. Errors:
+// Network (no answer, the body broke off or took longer than the deadline,
+// or the body is larger than `max_bytes`), Status (outside 200-299; the
+// body is not read). Never retries.
 rt::awaitable<tl::expected<std::vector<std::uint8_t>, LauncherError>> fetch_bytes(
-    const Client& client, std::string url, std::size_t max_bytes = kDefaultFetchLimit);
+    const Client& client, std::string url, std::size_t max_bytes = kDefaultFetchLimit,
+    std::chrono::milliseconds deadline = kDocumentDeadline);
 
 // Whether the text is an absolute URL with the scheme http or https (in any
 // letter case) and a host.

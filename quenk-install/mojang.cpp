@@ -1,6 +1,9 @@
 #include "quenk-install/mojang.hpp"
 
 #include "quenk-common/paths.hpp"
+#include "quenk-common/retry.hpp"
+
+#include "platform/base/try.hpp"
 
 #include <fmt/format.h>
 
@@ -35,13 +38,28 @@ rt::awaitable<tl::expected<VersionJson, LauncherError>> fetch_version_metadata(
     DownloadJob list_job;
     list_job.url = version_list_url;
     list_job.path = list_file;
+    list_job.max_size = kMaxDocument;
     const quenk_common::ByteProgress ignore;
-    auto fetched = co_await quenk_common::download_file(downloader, list_job, std::nullopt, ignore);
-    if (!fetched) co_return tl::unexpected(std::move(fetched).error());
-
     auto read_list = [list_file] { return read_version_list_file(list_file, "Sürüm listesi"); };
-    auto list = co_await off_thread<VersionList>(std::move(read_list));
-    if (!list) co_return tl::unexpected(std::move(list).error());
+    // The list has no stated size, so a body cut short can arrive as a
+    // complete download: one that does not read is fetched again, like a
+    // failed download.
+    std::optional<VersionList> list;
+    for (std::uint32_t attempt = 0;; ++attempt) {
+        CO_CHECK(co_await quenk_common::download_file(downloader, list_job, std::nullopt, ignore));
+        auto read = co_await off_thread<VersionList>(read_list);
+        if (read) {
+            list = std::move(*read);
+            break;
+        }
+        if (attempt >= downloader.retries) co_return tl::unexpected(std::move(read).error());
+        auto remove = [list_file] {
+            std::error_code ec;
+            fs::remove(list_file, ec);
+        };
+        co_await rt::run_blocking(std::move(remove));
+        co_await rt::sleep_for(quenk_common::retry_delay(attempt + 1));
+    }
 
     const VersionEntry* entry = nullptr;
     for (const auto& e : list->versions) {

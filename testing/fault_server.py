@@ -23,6 +23,8 @@ A step is an object with any of:
   "stall"          seconds to wait before answering at all
   "cut_after"      send only this many body bytes, then drop the connection
   "stall_after"    with "cut_after": wait this long before dropping
+  "trickle"        seconds between body bytes: the body is sent one byte at
+                   a time (the peer may give up first)
 """
 
 import json
@@ -117,7 +119,17 @@ class Handler(BaseHTTPRequestHandler):
                 time.sleep(step["stall_after"])
             self.close_connection = True
             return
-        self.wfile.write(body)
+        if step.get("trickle"):
+            try:
+                for i in range(len(body)):
+                    self.wfile.write(body[i:i + 1])
+                    self.wfile.flush()
+                    time.sleep(step["trickle"])
+            except OSError:
+                self.close_connection = True
+                return
+        else:
+            self.wfile.write(body)
         if close:
             self.close_connection = True
 

@@ -418,6 +418,7 @@ rt::awaitable<tl::expected<std::string, LauncherError>> download(const UpdaterCo
     http::Request request;
     request.url = feed.url;
     request.headers.push_back({"Accept", "application/octet-stream"});
+    request.min_rate = config.package_min_rate;
     auto response = co_await client.send(std::move(request));
     if (!response)
         co_return tl::unexpected(update_failure(phase, http_error_text(response.error())));
@@ -469,7 +470,13 @@ rt::awaitable<tl::expected<std::optional<bool>, LauncherError>> run_update(AppSt
     auto client = quenk_common::build_http_client();
     if (!client) co_return tl::unexpected(update_failure("hazırlık", client.error().display()));
 
-    auto checked = co_await check(config, *client);
+    auto checking = check(config, *client);
+    auto in_time = co_await rt::with_timeout(config.check_deadline, std::move(checking));
+    if (!in_time)
+        co_return tl::unexpected(
+            update_failure("denetim", fmt::format("the update check did not finish within {} ms",
+                                                  config.check_deadline.count())));
+    auto& checked = *in_time;
     if (!checked) co_return tl::unexpected(std::move(checked).error());
     if (!*checked || !(*checked)->newer) co_return std::optional<bool>(false);
     const UpdateFeed& feed = (*checked)->feed;

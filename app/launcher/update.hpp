@@ -7,7 +7,9 @@
 
 #include <tl/expected.hpp>
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -39,6 +41,11 @@ struct UpdaterConfig {
     // A stalled or endless host must not hold the command or the memory forever.
     std::size_t feed_limit = 1024 * 1024;
     std::size_t package_limit = 512 * 1024 * 1024;
+    // The whole update check, feed and all: play waits for it, so a host
+    // that stalls or trickles must not hold the button.
+    std::chrono::milliseconds check_deadline{10'000};
+    // The package download fails when slower than this many bytes a second.
+    std::uint32_t package_min_rate = 1024;
     std::filesystem::path temp_dir;  // empty: the system's
     InstallerStarter start_installer;
 

@@ -337,4 +337,23 @@ TEST_F(Download, BrokenBodyIsRetriedFromWhereItBroke) {
     EXPECT_NE(server.requests_json().find("\"range\": \"bytes=25000-\""), std::string::npos);
 }
 
+TEST_F(Download, ATrickleBelowTheMinimumRateFailsAndLeavesNoFile) {
+    std::string body = content(400, 't');
+    quenk_testing::TempDir www;
+    write_file(www / "t", body);
+    quenk_testing::ScriptServer server(
+        fmt::format(R"({{"routes": {{"/t": [{{"body_file": "{}", "trickle": 0.05}}]}}}})",
+                    (www / "t").string()));
+    downloader->retries = 0;
+    downloader->min_rate = 200;
+    downloader->min_rate_window = 1s;
+    auto start = rt::Clock::now();
+    auto r = fetch(job(server.url("t"), root / "t", body));
+    ASSERT_FALSE(r.has_value());
+    EXPECT_TRUE(r.error().is<LauncherError::Network>())
+        << quenk_common::error_chain_text(r.error());
+    EXPECT_FALSE(fs::exists(root / "t"));
+    EXPECT_LT(rt::Clock::now() - start, 8s);
+}
+
 }  // namespace

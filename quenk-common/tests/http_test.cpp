@@ -123,6 +123,38 @@ TEST_F(Http, RefusedConnectionAndOversizedBodyAreNetworkErrors) {
     EXPECT_TRUE(big.error().is<LauncherError::Network>());
 }
 
+TEST_F(Http, ATricklingBodyEndsAtTheDeadlineOrBelowTheMinimumRate) {
+    // 100 bytes, one each 0.2 s: every piece comes in time, the whole does not.
+    quenk_testing::ScriptServer server(
+        R"({"routes": {"/drip": [{"body_size": 100, "trickle": 0.2}]}})");
+    auto client = *quenk_common::build_http_client();
+    auto start = rt::Clock::now();
+    auto r =
+        runtime.block_on(quenk_common::fetch_bytes(client, server.url("drip"), 1000, 1s)).value();
+    ASSERT_FALSE(r.has_value());
+    EXPECT_TRUE(r.error().is<LauncherError::Network>());
+    EXPECT_LT(rt::Clock::now() - start, 5s);
+
+    start = rt::Clock::now();
+    auto slow = runtime
+                    .block_on([&]() -> rt::awaitable<bool> {
+                        http::Request request;
+                        request.url = server.url("drip");
+                        request.min_rate = 100;
+                        request.min_rate_window = 1s;
+                        auto resp = co_await client.send(request);
+                        if (!resp) co_return false;
+                        for (;;) {
+                            auto piece = co_await resp->read_some();
+                            if (!piece) co_return piece.error().timed_out;
+                            if (piece->empty()) co_return false;
+                        }
+                    }())
+                    .value();
+    EXPECT_TRUE(slow);
+    EXPECT_LT(rt::Clock::now() - start, 6s);
+}
+
 TEST_F(Http, WholeRequestLimit) {
     quenk_testing::ScriptServer server(R"({"routes": {"/slow": [{"stall": 30}]}})");
     auto client = *quenk_common::build_http_client();

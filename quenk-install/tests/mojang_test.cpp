@@ -55,6 +55,31 @@ protected:
     rt::ThreadedRuntime runtime;
 };
 
+TEST_F(Mojang, AVersionListCutShortIsFetchedAgainThenRefused) {
+    // Closed early without a length, the cut list looks like a whole one.
+    const std::string list = (www / "mc/game/version_manifest_v2.json").string();
+    quenk_testing::ScriptServer cut_once(fmt::format(
+        R"({{"routes": {{"/list": [{{"body_file": "{0}", "no_length": true, "cut_after": 40}},
+                                   {{"body_file": "{0}"}}]}}}})",
+        list));
+    auto fixed = game(context(cut_once.url("list")));
+    ASSERT_TRUE(fixed.has_value()) << quenk_common::error_chain_text(fixed.error());
+    EXPECT_EQ(cut_once.count("/list"), 2);
+
+    quenk_testing::TempDir fresh;
+    quenk_testing::ScriptServer always_cut(fmt::format(
+        R"({{"routes": {{"/list": [{{"body_file": "{}", "no_length": true, "cut_after": 40}}]}}}})",
+        list));
+    auto ctx = context(always_cut.url("list"));
+    ctx.root = fresh.path();
+    ctx.downloader.retries = 1;
+    auto refused = game(ctx);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_TRUE(refused.error().is<LauncherError::Read>());
+    EXPECT_TRUE(refused.error().display().starts_with("Sürüm listesi okunamadı: "));
+    EXPECT_EQ(always_cut.count("/list"), 2);
+}
+
 TEST_F(Mojang, InstallsTheVersionAndAssetsThenOnlyRefreshesTheList) {
     auto ctx = context();
     auto version = game(ctx);

@@ -289,6 +289,22 @@ TEST_F(UpdateTest, FeedFaultsFailTheCheck) {
     EXPECT_TRUE(app_.events().empty());
 }
 
+TEST_F(UpdateTest, ATricklingFeedFailsTheCheckAtItsDeadline) {
+    serve(R"({"version":"0.2.2","url":"{url}","signature":"{sig}"})", kPackage, "x", "", 200);
+    // Each byte of the feed comes well within the read time-out, the whole never.
+    server_ = std::make_unique<quenk_testing::ScriptServer>(
+        fmt::format(R"({{"routes":{{"/latest.json":[{{"body_file":"{}","trickle":0.25}}]}}}})",
+                    (temp_ / "feed.json").string()));
+    state_->config.updater.endpoint = server_->url("/latest.json");
+    state_->config.updater.check_deadline = 1s;
+    auto start = std::chrono::steady_clock::now();
+    auto reply = update();
+    ASSERT_TRUE(reply);
+    EXPECT_FALSE(reply->ok);
+    EXPECT_EQ(reply->json, failure("denetim", "the update check did not finish within 1000 ms"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+}
+
 TEST_F(UpdateTest, AnUnreadableKeyFailsBeforeAnythingIsFetched) {
     auto sig = signer_.sign(kPackage, "timestamp:1");
     serve(R"({"version":"0.2.2","url":"{url}","signature":"{sig}"})", kPackage, sig);
