@@ -314,7 +314,7 @@ tl::expected<fs::path, LauncherError> install_pack(const fs::path& source, const
 
 rt::awaitable<tl::expected<std::optional<InstalledPack>, LauncherError>> ensure_texture_pack(
     fs::path root, std::optional<PackRef> pack, const quenk_common::Downloader& downloader,
-    quenk_common::ProgressSink& progress) {
+    quenk_common::ProgressSink& progress, bool repair) {
     using Result = tl::expected<std::optional<InstalledPack>, LauncherError>;
     if (!pack) co_return Result(std::nullopt);
     if (!valid_pack_id(pack->id)) {
@@ -338,8 +338,12 @@ rt::awaitable<tl::expected<std::optional<InstalledPack>, LauncherError>> ensure_
     // The remembered pack is trusted by its name and size alone.
     std::optional<Cached> trusted;
     if (state.pack && quenk_common::is_lower_hex(state.pack->sha1, 40)) {
-        auto check = [file = cached_zip_path(dir, *state.pack), size = state.pack->size] {
-            return is_file_of_size(file, size);
+        auto check = [file = cached_zip_path(dir, *state.pack), size = state.pack->size,
+                      sha1 = state.pack->sha1, repair] {
+            if (!is_file_of_size(file, size)) return false;
+            if (!repair) return true;
+            auto digest = quenk_common::hash_file(file, quenk_common::HashAlgorithm::Sha1);
+            return digest && *digest == sha1;
         };
         auto present = co_await rt::run_blocking(std::move(check));
         if (present && *present) trusted = state.pack;
@@ -361,7 +365,10 @@ rt::awaitable<tl::expected<std::optional<InstalledPack>, LauncherError>> ensure_
             head = head_info(*reply);
         }
     }
-    const bool current = head && trusted && pack_is_current(*trusted, url, *head);
+    // A pack cut short on a body without a length would be taken whole by its
+    // name and size: a repair asks the server's length to confirm them.
+    const bool current = head && trusted && pack_is_current(*trusted, url, *head) &&
+                         (!repair || head->content_length.has_value());
     const std::uint64_t total = head && !current ? head->content_length.value_or(0) : 0;
     progress.report(ProgressEvent::started(Stage::Pack, total, quenk_common::ProgressUnit::Bytes));
 

@@ -133,8 +133,12 @@ tl::expected<void, LauncherError> remove_file_if_present(const std::filesystem::
 
 // The pack step: nothing when the list names no pack, else the installed
 // pack. Reports started, advanced (bytes), a note on a fallback, finished.
+// A repair trusts the remembered pack only when its bytes still give its
+// SHA-1 and the server states a length equal to its recorded size; else it
+// fetches the pack again.
 rt::awaitable<tl::expected<std::optional<InstalledPack>, LauncherError>> ensure_texture_pack(
     std::filesystem::path root, std::optional<PackRef> pack,
-    const quenk_common::Downloader& downloader, quenk_common::ProgressSink& progress);
+    const quenk_common::Downloader& downloader, quenk_common::ProgressSink& progress,
+    bool repair = false);
 
 }  // namespace quenk_content::pack

@@ -39,8 +39,8 @@ rt::awaitable<tl::expected<LaunchedGame, LauncherError>> prepare_and_launch(
     if (!store) co_return tl::unexpected(std::move(store).error());
     GameFiles files{game->client_jar, *store};
 
-    auto pack =
-        co_await quenk_content::pack::ensure_texture_pack(root, content.pack, downloader, progress);
+    auto pack = co_await quenk_content::pack::ensure_texture_pack(root, content.pack, downloader,
+                                                                  progress, request.repair);
     if (!pack) co_return tl::unexpected(std::move(pack).error());
     std::optional<fs::path> pack_path;
     if (*pack) pack_path = (*pack)->path;
