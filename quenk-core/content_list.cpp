@@ -76,10 +76,12 @@ tl::expected<void, LauncherError> verify_content_list(const VerifyingKey& key,
 }
 
 rt::awaitable<tl::expected<SignedContentList, LauncherError>> fetch_signed_content_list(
-    const quenk_common::http::Client& client, const VerifyingKey& key, std::string list_url) {
-    auto list = co_await quenk_common::fetch_bytes(client, list_url, kContentListLimit);
+    const quenk_common::http::Client& client, const VerifyingKey& key, std::string list_url,
+    std::chrono::milliseconds deadline) {
+    auto list = co_await quenk_common::fetch_bytes(client, list_url, kContentListLimit, deadline);
     if (!list) co_return tl::unexpected(std::move(list).error());
-    auto signature = co_await quenk_common::fetch_bytes(client, list_url + ".sig", kSignatureLimit);
+    auto signature =
+        co_await quenk_common::fetch_bytes(client, list_url + ".sig", kSignatureLimit, deadline);
     if (!signature) co_return tl::unexpected(std::move(signature).error());
     SignedContentList out{as_text(*list), as_text(*signature)};
     if (!platform::text::is_valid_utf8(out.signature))
@@ -113,7 +115,8 @@ rt::awaitable<tl::expected<Manifest, LauncherError>> load_content_list(
     const fs::path list_path = root / "meta" / "manifest.json";
     const fs::path signature_path = root / "meta" / "manifest.json.sig";
 
-    auto fetched = co_await fetch_signed_content_list(*client, *key, source.list_url);
+    auto fetched =
+        co_await fetch_signed_content_list(*client, *key, source.list_url, source.deadline);
     tl::expected<Manifest, LauncherError> result =
         fetched ? parse_manifest(fetched->list) : tl::unexpected(fetched.error());
     if (fetched) {

@@ -12,6 +12,7 @@
 #include <tl/expected.hpp>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -30,6 +31,8 @@ struct ContentListSource {
     std::string key_text;  // 64 hexadecimal digits (white space around allowed)
     std::string list_url;  // the signature is at list_url + ".sig"
     std::string_view embedded = embedded_content_list();  // the last fallback
+    // The time each of the list and its signature may take as a whole.
+    std::chrono::milliseconds deadline = quenk_common::http::kDocumentDeadline;
 
     static ContentListSource built_in();
 };
@@ -51,8 +54,9 @@ struct SignedContentList {
 };
 
 rt::awaitable<tl::expected<SignedContentList, quenk_common::LauncherError>>
-fetch_signed_content_list(const quenk_common::http::Client& client, const VerifyingKey& key,
-                          std::string list_url);
+fetch_signed_content_list(
+    const quenk_common::http::Client& client, const VerifyingKey& key, std::string list_url,
+    std::chrono::milliseconds deadline = quenk_common::http::kDocumentDeadline);
 
 // The saved pair, verified and parsed again; nothing on any failure.
 std::optional<Manifest> read_saved_content_list(const std::filesystem::path& list_path,

@@ -148,6 +148,25 @@ TEST_F(ContentListTest, GoodPairIsUsedAndSavedAsDownloaded) {
                   ProgressEvent::finished(Stage::Manifest)}));
 }
 
+TEST_F(ContentListTest, ATricklingListEndsAtItsDeadlineInTheFallback) {
+    std::string fresh = list_text("Yeni");
+    ASSERT_TRUE(write_file_atomic(files_ / "quenk.json", fresh));
+    quenk_testing::ScriptServer server(
+        fmt::format(R"({{"routes":{{"/quenk.json":[{{"body_file":"{}","trickle":0.2}}]}}}})",
+                    (files_ / "quenk.json").string()));
+    ContentListSource source{keys_.key_hex(), server.url("/quenk.json")};
+    source.deadline = std::chrono::seconds(1);
+    auto start = std::chrono::steady_clock::now();
+    auto manifest = runtime_.block_on(load_content_list(root_.path(), source, sink_)).value();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ASSERT_TRUE(manifest);
+    auto notes = sink_.notes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_TRUE(notes[0].starts_with(
+        "Sunucudaki içerik listesine ulaşılamadı, son bilinen liste kullanılıyor. "))
+        << notes[0];
+}
+
 TEST_F(ContentListTest, FailuresFallBackToTheSavedPairThenTheEmbeddedList) {
     std::string saved = list_text("Kayıtlı");
     save_pair(saved, keys_.sign_hex(saved));
