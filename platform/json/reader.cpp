@@ -1,6 +1,7 @@
 #include "platform/json/reader.hpp"
 
 #include "platform/base/try.hpp"
+#include "platform/json/detail/check.hpp"
 #include "platform/json/detail/utf8.hpp"
 
 #include <algorithm>
@@ -170,7 +171,7 @@ tl::expected<bool, Error> Reader::read_bool() {
     const Next next = TRY(peek());
     if (next != Next::Bool) return tl::unexpected(invalid_type("a boolean"));
     const bool value = text_[pos_++] == 't';
-    TRY(expect_ident(value ? "rue" : "alse"));
+    JSON_CHECK(expect_ident(value ? "rue" : "alse"));
     return value;
 }
 
@@ -247,7 +248,7 @@ tl::expected<std::string_view, Error> Reader::scan_string(bool keep) {
                     decoded = '\t';
                     break;
                 case 'u':
-                    TRY(scan_unicode_escape(keep));
+                    JSON_CHECK(scan_unicode_escape(keep));
                     break;
                 default:
                     return tl::unexpected(error_here("invalid escape"));
@@ -372,7 +373,7 @@ tl::expected<void, Error> Reader::enter() {
 tl::expected<void, Error> Reader::begin_array() {
     const auto c = skip_whitespace();
     if (!c || *c != '[') return tl::unexpected(invalid_type("a sequence"));
-    TRY(enter());
+    JSON_CHECK(enter());
     ++pos_;
     first_ = true;
     return {};
@@ -414,7 +415,7 @@ tl::expected<void, Error> Reader::end_array() {
 tl::expected<void, Error> Reader::begin_object() {
     const auto c = skip_whitespace();
     if (!c || *c != '{') return tl::unexpected(invalid_type("a map"));
-    TRY(enter());
+    JSON_CHECK(enter());
     ++pos_;
     first_ = true;
     return {};
@@ -467,19 +468,19 @@ tl::expected<void, Error> Reader::skip_value() {
         switch (*c) {
             case 'n':
                 ++pos_;
-                TRY(expect_ident("ull"));
+                JSON_CHECK(expect_ident("ull"));
                 break;
             case 't':
                 ++pos_;
-                TRY(expect_ident("rue"));
+                JSON_CHECK(expect_ident("rue"));
                 break;
             case 'f':
                 ++pos_;
-                TRY(expect_ident("alse"));
+                JSON_CHECK(expect_ident("alse"));
                 break;
             case '"':
                 ++pos_;
-                TRY(scan_string(false));
+                JSON_CHECK(scan_string(false));
                 break;
             case '[':
             case '{': {
@@ -495,7 +496,7 @@ tl::expected<void, Error> Reader::skip_value() {
                     if (!inner) return tl::unexpected(peek_error("EOF while parsing an object"));
                     if (*inner != '"') return tl::unexpected(peek_error("key must be a string"));
                     ++pos_;
-                    TRY(scan_string(false));
+                    JSON_CHECK(scan_string(false));
                     const auto colon = skip_whitespace();
                     if (!colon) return tl::unexpected(peek_error("EOF while parsing an object"));
                     if (*colon != ':') return tl::unexpected(peek_error("expected `:`"));
@@ -505,7 +506,7 @@ tl::expected<void, Error> Reader::skip_value() {
             }
             default:
                 if (*c == '-' || is_digit(*c)) {
-                    TRY(scan_number(false));
+                    JSON_CHECK(scan_number(false));
                     break;
                 }
                 return tl::unexpected(peek_error("expected value"));
@@ -541,7 +542,7 @@ tl::expected<void, Error> Reader::skip_value() {
             if (*next == '}') return tl::unexpected(peek_error("trailing comma"));
             if (*next != '"') return tl::unexpected(peek_error("key must be a string"));
             ++pos_;
-            TRY(scan_string(false));
+            JSON_CHECK(scan_string(false));
             next = skip_whitespace();
             if (!next) return tl::unexpected(peek_error("EOF while parsing an object"));
             if (*next != ':') return tl::unexpected(peek_error("expected `:`"));
@@ -573,7 +574,7 @@ tl::expected<Value, Error> Reader::read_value() {
     const Next next = TRY(peek());
     switch (next) {
         case Next::Null:
-            TRY(read_null());
+            JSON_CHECK(read_null());
             return Value();
         case Next::Bool:
             return Value(TRY(read_bool()));
@@ -582,17 +583,17 @@ tl::expected<Value, Error> Reader::read_value() {
         case Next::String:
             return Value(std::string(TRY(read_string())));
         case Next::Array: {
-            TRY(begin_array());
+            JSON_CHECK(begin_array());
             StackMark<Value> mark(values_);
             while (TRY(next_element())) {
                 Value element = TRY(read_value());
                 values_.push_back(std::move(element));
             }
-            TRY(end_array());
+            JSON_CHECK(end_array());
             return Value(mark.take());
         }
         case Next::Object: {
-            TRY(begin_object());
+            JSON_CHECK(begin_object());
             StackMark<Member> mark(members_);
             // Finding an earlier occurrence of a key is linear while the
             // object is small; large objects get an index so a hostile
@@ -625,7 +626,7 @@ tl::expected<Value, Error> Reader::read_value() {
                     members_.push_back(Member{std::move(name), std::move(value)});
                 }
             }
-            TRY(end_object());
+            JSON_CHECK(end_object());
             return Value(Object(mark.take()));
         }
     }
@@ -691,7 +692,7 @@ Error Reader::invalid_type(std::string_view expected) {
 tl::expected<Value, Error> parse(std::string_view text, const ReadOptions& options) {
     Reader reader(text, options);
     Value value = TRY(reader.read_value());
-    TRY(reader.finish());
+    JSON_CHECK(reader.finish());
     return value;
 }
 

@@ -50,6 +50,7 @@
 // (Reader::read_value) and trying from_value<Alternative> on it.
 
 #include "platform/base/try.hpp"
+#include "platform/json/detail/check.hpp"
 #include "platform/json/error.hpp"
 #include "platform/json/reader.hpp"
 #include "platform/json/value.hpp"
@@ -149,8 +150,8 @@ template <class T>
 tl::expected<T, Error> from_json(std::string_view text, const ReadOptions& options = {}) {
     Reader reader(text, options);
     T out{};
-    TRY(read(reader, out));
-    TRY(reader.finish());
+    JSON_CHECK(read(reader, out));
+    JSON_CHECK(reader.finish());
     return out;
 }
 
@@ -333,7 +334,7 @@ struct Codec<T> {
 
 private:
     static tl::expected<void, Error> read_object(Reader& reader, T& out) {
-        TRY(reader.begin_object());
+        JSON_CHECK(reader.begin_object());
         detail::Seen seen;
         while (const auto key = TRY(reader.next_key())) {
             detail::ObjectFieldReader fr{reader, *key, seen};
@@ -343,10 +344,10 @@ private:
             if constexpr (detail::deny_unknown_fields<T>()) {
                 return tl::unexpected(reader.fix(Error::unknown_field(*key, field_names<T>())));
             } else {
-                TRY(reader.skip_value());
+                JSON_CHECK(reader.skip_value());
             }
         }
-        TRY(reader.end_object());
+        JSON_CHECK(reader.end_object());
         detail::MissingFieldCheck check{seen};
         out.fields(check);
         if (check.error) return tl::unexpected(reader.fix(std::move(*check.error)));
@@ -354,11 +355,11 @@ private:
     }
 
     static tl::expected<void, Error> read_array(Reader& reader, T& out) {
-        TRY(reader.begin_array());
+        JSON_CHECK(reader.begin_array());
         detail::ArrayFieldReader ar{reader};
         out.fields(ar);
         if (ar.error) return tl::unexpected(std::move(*ar.error));
-        TRY(reader.end_array());
+        JSON_CHECK(reader.end_array());
         if (ar.short_of_required) {
             const std::size_t n = field_count<T>();
             return tl::unexpected(reader.fix(Error::invalid_length(
@@ -401,13 +402,13 @@ struct Codec<E> {
             return lookup(reader, text, out);
         }
         if (c && *c == '{') {
-            TRY(reader.begin_object());
+            JSON_CHECK(reader.begin_object());
             const auto key = TRY(reader.next_key());
             if (!key) return tl::unexpected(reader.peek_error("expected value"));
-            TRY(lookup(reader, *key, out));
+            JSON_CHECK(lookup(reader, *key, out));
             const Reader::Next next = TRY(reader.peek());
             if (next != Reader::Next::Null) return tl::unexpected(reader.invalid_type("unit"));
-            TRY(reader.read_null());
+            JSON_CHECK(reader.read_null());
             const auto close = reader.peek_byte();
             if (!close) return tl::unexpected(reader.error_here("EOF while parsing an object"));
             if (*close != '}') return tl::unexpected(reader.error_here("expected value"));
@@ -552,7 +553,7 @@ struct Codec<std::optional<T>> {
     static tl::expected<void, Error> read(Reader& reader, std::optional<T>& out) {
         const auto c = reader.peek_byte();
         if (c && *c == 'n') {
-            TRY(reader.read_null());
+            JSON_CHECK(reader.read_null());
             out.reset();
             return {};
         }
@@ -572,10 +573,10 @@ struct Codec<std::vector<T, A>> {
     static tl::expected<void, Error> read(Reader& reader, std::vector<T, A>& out) {
         const Reader::Next next = TRY(reader.peek());
         if (next != Reader::Next::Array) return tl::unexpected(reader.invalid_type("a sequence"));
-        TRY(reader.begin_array());
+        JSON_CHECK(reader.begin_array());
         while (TRY(reader.next_element())) {
             T element{};
-            TRY(json::read(reader, element));
+            JSON_CHECK(json::read(reader, element));
             out.push_back(std::move(element));
         }
         return reader.end_array();
@@ -594,13 +595,13 @@ struct Codec<std::array<T, N>> {
     static tl::expected<void, Error> read(Reader& reader, std::array<T, N>& out) {
         const Reader::Next next = TRY(reader.peek());
         if (next != Reader::Next::Array) return tl::unexpected(reader.invalid_type(expectation()));
-        TRY(reader.begin_array());
+        JSON_CHECK(reader.begin_array());
         for (std::size_t i = 0; i < N; ++i) {
             if (!TRY(reader.next_element())) {
-                TRY(reader.end_array());
+                JSON_CHECK(reader.end_array());
                 return tl::unexpected(reader.fix(Error::invalid_length(i, expectation())));
             }
-            TRY(json::read(reader, out[i]));
+            JSON_CHECK(json::read(reader, out[i]));
         }
         return reader.end_array();
     }
@@ -616,11 +617,11 @@ struct Codec<std::map<std::string, T, C, A>> {
     static tl::expected<void, Error> read(Reader& reader, std::map<std::string, T, C, A>& out) {
         const Reader::Next next = TRY(reader.peek());
         if (next != Reader::Next::Object) return tl::unexpected(reader.invalid_type("a map"));
-        TRY(reader.begin_object());
+        JSON_CHECK(reader.begin_object());
         while (const auto key = TRY(reader.next_key())) {
             std::string name(*key);
             T value{};
-            TRY(json::read(reader, value));
+            JSON_CHECK(json::read(reader, value));
             out.insert_or_assign(std::move(name), std::move(value));
         }
         return reader.end_object();
