@@ -19,7 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace rt = quenk_common::rt;
+namespace rt = platform::rt;
 
 constexpr std::size_t kObjects = 2000;
 
@@ -33,7 +33,7 @@ struct Fixture {
     std::optional<quenk_testing::StaticServer> server;
     std::vector<std::pair<std::string, std::size_t>> objects;  // hash, size
     std::uint64_t bytes = 0;
-    rt::Runtime runtime;
+    rt::ThreadedRuntime runtime;
 
     Fixture() {
         std::mt19937_64 rng(7);
@@ -79,8 +79,10 @@ struct Fixture {
     bool install(bool repair) {
         quenk_common::Downloader dl{*quenk_common::build_http_client(), 16, 3};
         NullSink sink;
-        auto r = runtime.block_on(
-            quenk_common::download_all(jobs(), dl, sink, quenk_common::Stage::Assets, repair));
+        auto r = runtime
+                     .block_on(quenk_common::download_all(jobs(), dl, sink,
+                                                          quenk_common::Stage::Assets, repair))
+                     .value();
         return r.has_value();
     }
 };

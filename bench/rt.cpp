@@ -1,9 +1,11 @@
 // The async runtime's per-pass costs: a task spawned and polled, a channel
-// round trip between threads, and the fan-out of a batch loop.
+// round trip between threads, the fan-out of a batch loop, and on the
+// threaded runtime a task run to its end and a trip to the blocking pool.
 
 #include "platform/rt/channel.hpp"
 #include "platform/rt/pool.hpp"
 #include "platform/rt/runtime.hpp"
+#include "platform/rt/threaded.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -56,6 +58,29 @@ void BM_RunBatches64(benchmark::State& state) {
     benchmark::DoNotOptimize(n.load());
 }
 BENCHMARK(BM_RunBatches64)->Unit(benchmark::kMicrosecond);
+
+void BM_BlockOnTheThreadedRuntime(benchmark::State& state) {
+    ThreadedRuntime rt(ThreadedRuntime::Options{2, 2});
+    for (auto _ : state) {
+        auto r = rt.block_on([]() -> awaitable<int> { co_return 1; }());
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_BlockOnTheThreadedRuntime)->Unit(benchmark::kMicrosecond);
+
+awaitable<int> blocking_round_trips(int n) {
+    int sum = 0;
+    auto one = [] { return 1; };
+    for (int i = 0; i < n; ++i) sum += (co_await run_blocking(one)).value_or(0);
+    co_return sum;
+}
+
+void BM_RunBlockingRoundTrip(benchmark::State& state) {
+    ThreadedRuntime rt(ThreadedRuntime::Options{2, 2});
+    for (auto _ : state) benchmark::DoNotOptimize(rt.block_on(blocking_round_trips(100)));
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_RunBlockingRoundTrip)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -31,6 +31,20 @@ if(NOT QUENK_SANITIZE AND NOT QUENK_FUZZ)
   target_link_libraries(quenk_allocator INTERFACE -Wl,--push-state,--no-as-needed mimalloc -Wl,--pop-state)
 endif()
 
+# Asio's settings, given once: they change its types and allocators, so every
+# file of a program must see the same ones.
+# - Its frame allocator depends on whether a standard header came first.
+# - Its clang check looks for the coroutine TS only; clang 16 with libstdc++
+#   has the C++20 header.
+add_library(quenk_asio INTERFACE)
+target_compile_definitions(quenk_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED
+  ASIO_DISABLE_STD_ALIGNED_ALLOC ASIO_HAS_CO_AWAIT=1 ASIO_HAS_STD_COROUTINE=1)
+# GCC 12 reads Asio's frame allocator (its own operator new and delete) in
+# coroutines as a mismatched pair.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(quenk_asio INTERFACE -Wno-mismatched-new-delete)
+endif()
+
 # Directory of generated sources for a library.
 set(QUENK_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 

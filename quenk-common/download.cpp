@@ -3,6 +3,9 @@
 #include "quenk-common/paths.hpp"
 #include "quenk-common/retry.hpp"
 
+#include "platform/rt/limited.hpp"
+#include "platform/rt/timer.hpp"
+
 #include <fmt/format.h>
 
 #include <fcntl.h>
@@ -22,6 +25,15 @@ using Result = tl::expected<void, LauncherError>;
 
 std::error_code last_error() {
     return std::error_code(errno, std::generic_category());
+}
+
+std::error_code sync_file(const fs::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return last_error();
+    std::error_code ec;
+    if (::fsync(fd) != 0) ec = last_error();
+    ::close(fd);
+    return ec;
 }
 
 // An open part file, closed when dropped.
@@ -65,17 +77,13 @@ private:
     int fd_ = -1;
 };
 
-std::string failure_text(const rt::TaskFailure& f) {
-    return f.description;
-}
-
 // A blocking file task whose own failure counts as an I/O error on `path`.
 template <class F>
-rt::Task<Result> file_task(fs::path path, F f) {
+rt::awaitable<Result> file_task(fs::path path, F f) {
     auto r = co_await rt::run_blocking(std::move(f));
     if (!r)
         co_return tl::unexpected(
-            LauncherError::file(path, ErrorSource{failure_text(r.error()), nullptr}));
+            LauncherError::file(path, ErrorSource{task_failure_text(r.error()), nullptr}));
     co_return std::move(*r);
 }
 
@@ -102,7 +110,7 @@ std::optional<std::uint64_t> content_range_start(std::string_view value) {
     return start;
 }
 
-rt::Task<void> remove_quietly(fs::path path) {
+rt::awaitable<void> remove_quietly(fs::path path) {
     auto work = [path] {
         std::error_code ec;
         fs::remove(path, ec);
@@ -115,9 +123,9 @@ struct Prepared {
     bool part_exists = false;
 };
 
-rt::Task<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
-                             const std::optional<std::string>& validator,
-                             const ByteProgress& progress, std::uint32_t attempt) {
+rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
+                                  const std::optional<std::string>& validator,
+                                  const ByteProgress& progress, std::uint32_t attempt) {
     const fs::path part = part_path(job.path);
     const fs::path parent = job.path.parent_path();
 
@@ -141,7 +149,7 @@ rt::Task<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
         auto r = co_await rt::run_blocking(std::move(work));
         if (!r)
             co_return tl::unexpected(
-                LauncherError::file(parent, ErrorSource{failure_text(r.error()), nullptr}));
+                LauncherError::file(parent, ErrorSource{task_failure_text(r.error()), nullptr}));
         if (!*r) co_return tl::unexpected(std::move(*r).error());
         prepared = **r;
     }
@@ -152,6 +160,8 @@ rt::Task<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
     for (bool restarted = false;;) {
         http::Request request;
         request.url = job.url;
+        request.min_rate = dl.min_rate;
+        request.min_rate_window = dl.min_rate_window;
         if (offset > 0) {
             request.headers.push_back({"Range", fmt::format("bytes={}-", offset)});
             if (validator) request.headers.push_back({"If-Range", *validator});
@@ -190,23 +200,25 @@ rt::Task<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
     PartFile file;
     {
         const bool append = offset > 0;
-        auto work = [part, append]() -> tl::expected<int, std::error_code> {
+        auto work = [part, append]() -> tl::expected<int, LauncherError> {
             int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
             int fd = ::open(part.c_str(), flags, 0644);
-            if (fd < 0) return tl::unexpected(last_error());
+            if (fd < 0) return tl::unexpected(LauncherError::file(part, last_error()));
             return fd;
         };
         auto r = co_await rt::run_blocking(std::move(work));
         if (!r)
             co_return tl::unexpected(
-                LauncherError::file(part, ErrorSource{failure_text(r.error()), nullptr}));
-        if (!*r) co_return tl::unexpected(LauncherError::file(part, r->error()));
+                LauncherError::file(part, ErrorSource{task_failure_text(r.error()), nullptr}));
+        if (!*r) co_return tl::unexpected(std::move(*r).error());
         file = PartFile(**r);
     }
     if (offset > 0 && attempt == 0) progress(offset);
 
     std::uint64_t length = offset;
-    const std::uint64_t limit = job.size ? *job.size : dl.max_unsized_bytes;
+    const std::uint64_t limit =
+        job.size ? *job.size
+                 : std::min(job.max_size.value_or(dl.max_unsized_bytes), dl.max_unsized_bytes);
     for (;;) {
         auto piece = co_await response->read_some();
         if (!piece)
@@ -235,14 +247,17 @@ rt::Task<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
     auto verify = [job, part] { return verify_download(job, part); };
     auto verified = co_await rt::run_blocking(std::move(verify));
     if (!verified) {
-        co_return tl::unexpected(LauncherError::message(
-            fmt::format("Doğrulama tamamlanamadı: {}", failure_text(verified.error()))));
+        co_return tl::unexpected(LauncherError::message(Notice::VerifyIncomplete, {},
+                                                        task_failure_text(verified.error())));
     }
     if (!*verified) {
         co_await remove_quietly(part);
         co_return tl::unexpected(std::move(*verified).error());
     }
     auto rename = [part, target = job.path]() -> Result {
+        // On the disk before it takes its final name, so a power cut cannot
+        // leave a file of the right size with bytes that never arrived.
+        if (auto ec = sync_file(part)) return tl::unexpected(LauncherError::file(part, ec));
         std::error_code ec;
         fs::rename(part, target, ec);
         if (ec) return tl::unexpected(LauncherError::file(target, ec));
@@ -278,7 +293,7 @@ tl::expected<void, LauncherError> verify_download(const DownloadJob& job, const 
     }
     if (job.digest) {
         auto digest = hash_file(part, job.digest->algorithm);
-        if (!digest) return tl::unexpected(LauncherError::file(part, digest.error()));
+        if (!digest) return tl::unexpected(std::move(digest).error());
         if (*digest != job.digest->hex) {
             return tl::unexpected(LauncherError::verify(job.path, job.digest->hex, *digest));
         }
@@ -286,10 +301,10 @@ tl::expected<void, LauncherError> verify_download(const DownloadJob& job, const 
     return {};
 }
 
-rt::Task<tl::expected<void, LauncherError>> download_file(const Downloader& downloader,
-                                                          DownloadJob job,
-                                                          std::optional<std::string> validator,
-                                                          ByteProgress progress) {
+rt::awaitable<tl::expected<void, LauncherError>> download_file(const Downloader& downloader,
+                                                               DownloadJob job,
+                                                               std::optional<std::string> validator,
+                                                               ByteProgress progress) {
     if (!progress) progress = [](std::uint64_t) {};
     for (std::uint32_t attempt = 0;;) {
         auto result = co_await one_attempt(downloader, job, validator, progress, attempt);
@@ -300,8 +315,8 @@ rt::Task<tl::expected<void, LauncherError>> download_file(const Downloader& down
     }
 }
 
-rt::Task<tl::expected<bool, LauncherError>> ensure_file(const Downloader& downloader,
-                                                        DownloadJob job, bool repair) {
+rt::awaitable<tl::expected<bool, LauncherError>> ensure_file(const Downloader& downloader,
+                                                             DownloadJob job, bool repair) {
     auto check = [job, repair] { return file_is_current(job, repair); };
     auto current = co_await rt::run_blocking(std::move(check));
     if (current && *current) co_return false;
@@ -311,10 +326,9 @@ rt::Task<tl::expected<bool, LauncherError>> ensure_file(const Downloader& downlo
     co_return true;
 }
 
-rt::Task<tl::expected<DownloadSummary, LauncherError>> download_all(std::vector<DownloadJob> jobs,
-                                                                    const Downloader& downloader,
-                                                                    ProgressSink& sink, Stage stage,
-                                                                    bool repair) {
+rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
+    std::vector<DownloadJob> jobs, const Downloader& downloader, ProgressSink& sink, Stage stage,
+    bool repair) {
     // The first job of each path stays.
     {
         std::set<fs::path> seen;
@@ -343,19 +357,20 @@ rt::Task<tl::expected<DownloadSummary, LauncherError>> download_all(std::vector<
         std::shared_ptr<Checks> checks;
         ~StopOnDrop() { checks->stop = true; }
     } stop_on_drop{checks};
-    co_await rt::run_limited(
-        std::min<std::size_t>(8, unique), 8, [&](std::size_t) -> rt::Task<bool> {
-            auto check = [checks, repair] {
-                for (;;) {
-                    if (checks->stop) return;
-                    std::size_t i = checks->next++;
-                    if (i >= checks->jobs.size()) return;
-                    checks->current[i] = file_is_current(checks->jobs[i], repair) ? 1 : 0;
-                }
-            };
-            co_await rt::run_blocking(std::move(check));
-            co_return true;
-        });
+    // Named, not written inside co_await: GCC 12 destroys such lambdas twice.
+    auto checker = [checks, repair](std::size_t) -> rt::awaitable<bool> {
+        auto check = [checks, repair] {
+            for (;;) {
+                if (checks->stop) return;
+                std::size_t i = checks->next++;
+                if (i >= checks->jobs.size()) return;
+                checks->current[i] = file_is_current(checks->jobs[i], repair) ? 1 : 0;
+            }
+        };
+        co_await rt::run_blocking(std::move(check));
+        co_return true;
+    };
+    co_await rt::run_limited(std::min<std::size_t>(8, unique), 8, std::move(checker));
     const std::vector<DownloadJob>& all_jobs = checks->jobs;
     std::vector<std::size_t> queued;
     for (std::size_t i = 0; i < unique; ++i) {
@@ -381,20 +396,17 @@ rt::Task<tl::expected<DownloadSummary, LauncherError>> download_all(std::vector<
         bytes += n;
         if (unit == ProgressUnit::Bytes) sink.report(ProgressEvent::advanced(stage, n));
     };
-    co_await rt::run_limited(
-        queued.size(), downloader.parallelism, [&](std::size_t k) -> rt::Task<bool> {
-            auto r =
-                co_await download_file(downloader, all_jobs[queued[k]], std::nullopt, counting);
-            if (!r) {
-                if (!failure) failure = std::move(r).error();
-                co_return false;
-            }
-            ++downloaded;
-            if (unit == ProgressUnit::Files) {
-                sink.report(ProgressEvent::advanced(stage, 1));
-            }
-            co_return true;
-        });
+    auto fetch_one = [&](std::size_t k) -> rt::awaitable<bool> {
+        auto r = co_await download_file(downloader, all_jobs[queued[k]], std::nullopt, counting);
+        if (!r) {
+            if (!failure) failure = std::move(r).error();
+            co_return false;
+        }
+        ++downloaded;
+        if (unit == ProgressUnit::Files) sink.report(ProgressEvent::advanced(stage, 1));
+        co_return true;
+    };
+    co_await rt::run_limited(queued.size(), downloader.parallelism, std::move(fetch_one));
     if (failure) co_return tl::unexpected(std::move(*failure));
     sink.report(ProgressEvent::finished(stage));
     co_return DownloadSummary{downloaded, unique - downloaded, bytes.load()};

@@ -12,11 +12,11 @@
 // All operations are tasks of the runtime; their file work and digests run on
 // its blocking pool.
 
+#include "platform/rt/threaded.hpp"
 #include "quenk-common/error.hpp"
 #include "quenk-common/hash.hpp"
 #include "quenk-common/http.hpp"
 #include "quenk-common/progress.hpp"
-#include "quenk-common/runtime.hpp"
 
 #include <tl/expected.hpp>
 
@@ -44,6 +44,9 @@ struct DownloadJob {
     std::string url;                    // fetched with a GET of exactly this URL
     std::filesystem::path path;         // where the finished file must end up
     std::optional<ExpectedDigest> digest;
+    // Without a size: the most bytes the reader of the file takes (none: the
+    // downloader's max_unsized_bytes).
+    std::optional<std::uint64_t> max_size;
 };
 
 // The download context of a run, shared by all its downloads.
@@ -53,6 +56,10 @@ struct Downloader {
     std::uint32_t retries = 3;     // further attempts after a failure that may pass
     // A body without an expected size is refused beyond this many bytes.
     std::uint64_t max_unsized_bytes = std::uint64_t{4} << 30;
+    // A transfer slower than this many bytes a second over the window of
+    // the HTTP request fails (and is retried like other network failures).
+    std::uint32_t min_rate = 1024;
+    std::chrono::seconds min_rate_window{20};
 };
 
 struct DownloadSummary {
@@ -69,25 +76,24 @@ using ByteProgress = std::function<void(std::uint64_t)>;
 // moving it into place; retries Network, Verify and Status 408/429/5xx
 // failures up to `retries` times with retry_delay waits. `validator` (an
 // entity tag or a Last-Modified date) is sent as If-Range when resuming.
-rt::Task<tl::expected<void, LauncherError>> download_file(const Downloader& downloader,
-                                                          DownloadJob job,
-                                                          std::optional<std::string> validator,
-                                                          ByteProgress progress);
+rt::awaitable<tl::expected<void, LauncherError>> download_file(const Downloader& downloader,
+                                                               DownloadJob job,
+                                                               std::optional<std::string> validator,
+                                                               ByteProgress progress);
 
 // Downloads the file only when the one on disk is not already right: a
 // regular file of the expected size and, with `repair`, of the expected
 // digest. True when it downloaded.
-rt::Task<tl::expected<bool, LauncherError>> ensure_file(const Downloader& downloader,
-                                                        DownloadJob job, bool repair);
+rt::awaitable<tl::expected<bool, LauncherError>> ensure_file(const Downloader& downloader,
+                                                             DownloadJob job, bool repair);
 
 // Checks the files (8 at a time) and downloads the missing or wrong ones
 // (`parallelism` at a time), reporting started/advanced/finished of `stage`.
 // The first failure stops the others where they stand (their part files
 // stay) and is returned without a finished event.
-rt::Task<tl::expected<DownloadSummary, LauncherError>> download_all(std::vector<DownloadJob> jobs,
-                                                                    const Downloader& downloader,
-                                                                    ProgressSink& sink, Stage stage,
-                                                                    bool repair);
+rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
+    std::vector<DownloadJob> jobs, const Downloader& downloader, ProgressSink& sink, Stage stage,
+    bool repair);
 
 // Blocking: whether the target is a regular file (not a link) of the job's
 // size and, when asked and the job has one, of its digest.

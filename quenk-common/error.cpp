@@ -1,5 +1,7 @@
 #include "quenk-common/error.hpp"
 
+#include "platform/rt/task.hpp"
+
 #include <fmt/format.h>
 
 namespace quenk_common {
@@ -47,12 +49,62 @@ LauncherError LauncherError::verify(std::filesystem::path path, std::string expe
 LauncherError LauncherError::read(std::string what, std::string detail) {
     return Read{std::move(what), std::move(detail)};
 }
-LauncherError LauncherError::message(std::string text) {
-    return Message{std::move(text)};
+LauncherError LauncherError::message(Notice notice, std::string subject, std::string detail) {
+    return Message{notice, std::move(subject), std::move(detail)};
 }
 LauncherError LauncherError::launch(std::string detail) {
     return Launch{std::move(detail)};
 }
+LauncherError LauncherError::update(std::string text) {
+    return Update{std::move(text)};
+}
+
+namespace {
+
+std::string notice_text(const LauncherError::Message& m) {
+    switch (m.notice) {
+        case Notice::UsernameLength:
+            return "Kullanıcı adı 3–16 karakter olmalı.";
+        case Notice::UsernameCharacters:
+            return "Kullanıcı adında yalnız İngilizce harf, rakam ve alt çizgi (_) olabilir.";
+        case Notice::GameBusy:
+            return "Oyun zaten hazırlanıyor ya da açık.";
+        case Notice::HttpClientSetup:
+            return fmt::format("Ağ istemcisi kurulamadı: {}", m.detail);
+        case Notice::FileTaskIncomplete:
+            return fmt::format("Dosya işlemi tamamlanamadı: {}", m.detail);
+        case Notice::VerifyIncomplete:
+            return fmt::format("Doğrulama tamamlanamadı: {}", m.detail);
+        case Notice::PackIdInvalid:
+            return "İçerik listesindeki doku paketi kimliği geçersiz.";
+        case Notice::PackUrlInvalid:
+            return fmt::format("İçerik listesindeki doku paketi adresi geçersiz: {}", m.subject);
+        case Notice::ServerAddressInvalid:
+            return fmt::format("İçerik listesindeki sunucu adresi geçersiz: {}",
+                               platform::text::quoted(m.subject));
+        case Notice::NotHex:
+            return fmt::format("{} hex biçiminde değil.", m.subject);
+        case Notice::WrongByteCount:
+            return fmt::format("{} {} bayt olmalı.", m.subject, m.detail);
+        case Notice::PublicKeyInvalid:
+            return "Açık anahtar geçersiz.";
+        case Notice::ListSignatureMismatch:
+            return "İçerik listesinin imzası tutmuyor; liste kullanılmadı.";
+        case Notice::SignatureUnreadable:
+            return "İmza dosyası okunamadı.";
+        case Notice::LauncherOutdated:
+            return "Bu launcher sürümü eski kaldı. Lütfen launcher'ı güncelle.";
+        case Notice::VersionNotListed:
+            return fmt::format("Minecraft {} sürümü Mojang'ın listesinde yok.", m.subject);
+        case Notice::MojangTimeout:
+            return "Mojang zamanında yanıt vermedi";
+        case Notice::UpdateFailed:
+            return fmt::format("Launcher güncellenemedi ({}): {}", m.subject, m.detail);
+    }
+    return {};
+}
+
+}  // namespace
 
 std::string LauncherError::display() const {
     struct Visitor {
@@ -71,10 +123,11 @@ std::string LauncherError::display() const {
         std::string operator()(const Read& e) const {
             return fmt::format("{} okunamadı: {}", e.what, e.detail);
         }
-        std::string operator()(const Message& e) const { return e.text; }
+        std::string operator()(const Message& e) const { return notice_text(e); }
         std::string operator()(const Launch& e) const {
             return fmt::format("Oyun başlatılamadı: {}", e.detail);
         }
+        std::string operator()(const Update& e) const { return e.text; }
     };
     return std::visit(Visitor{}, case_);
 }
@@ -97,45 +150,9 @@ std::string error_chain_text(const LauncherError& error) {
     return text;
 }
 
-std::string quoted(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '"';
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                continue;
-            case '\\':
-                out += "\\\\";
-                continue;
-            case '\n':
-                out += "\\n";
-                continue;
-            case '\r':
-                out += "\\r";
-                continue;
-            case '\t':
-                out += "\\t";
-                continue;
-            default:
-                break;
-        }
-        if (c < 0x20 || c == 0x7f) {
-            out += fmt::format("\\u{{{:x}}}", c);
-        } else if (c == 0xc2 && i + 1 < text.size() &&
-                   static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
-            // C1 control characters (U+0080-U+009F) are escaped as well.
-            out += fmt::format("\\u{{{:x}}}", static_cast<unsigned char>(text[i + 1]));
-            ++i;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    out += '"';
-    return out;
+std::string task_failure_text(const platform::rt::TaskError& failure) {
+    if (failure.kind == platform::rt::TaskError::Kind::Cancelled) return "görev iptal edildi";
+    return "görev hata ile bitti: " + failure.message;
 }
 
 }  // namespace quenk_common

@@ -3,6 +3,8 @@
 // tl::expected<T, LauncherError>; the web commands turn it into their command
 // error by its case, and the log writes it with its causes (error_chain_text).
 
+#include "platform/base/text.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -10,6 +12,10 @@
 #include <string_view>
 #include <system_error>
 #include <variant>
+
+namespace platform::rt {
+struct TaskError;
+}
 
 namespace quenk_common {
 
@@ -23,6 +29,29 @@ struct ErrorSource {
     // A chain of texts, outermost first.
     static ErrorSource chain(std::initializer_list<std::string> texts);
     bool operator==(const ErrorSource& other) const;
+};
+
+// The launcher's own sentences for the player, each with its one text in
+// error.cpp; `subject` and `detail` of the Message fill the places it names.
+enum class Notice : std::uint8_t {
+    UsernameLength,         // Kullanıcı adı 3–16 karakter olmalı.
+    UsernameCharacters,     // Kullanıcı adında yalnız İngilizce harf, ...
+    GameBusy,               // Oyun zaten hazırlanıyor ya da açık.
+    HttpClientSetup,        // Ağ istemcisi kurulamadı: {detail}
+    FileTaskIncomplete,     // Dosya işlemi tamamlanamadı: {detail}
+    VerifyIncomplete,       // Doğrulama tamamlanamadı: {detail}
+    PackIdInvalid,          // İçerik listesindeki doku paketi kimliği geçersiz.
+    PackUrlInvalid,         // İçerik listesindeki doku paketi adresi geçersiz: {subject}
+    ServerAddressInvalid,   // İçerik listesindeki sunucu adresi geçersiz: {subject, quoted}
+    NotHex,                 // {subject} hex biçiminde değil.
+    WrongByteCount,         // {subject} {detail} bayt olmalı.
+    PublicKeyInvalid,       // Açık anahtar geçersiz.
+    ListSignatureMismatch,  // İçerik listesinin imzası tutmuyor; liste kullanılmadı.
+    SignatureUnreadable,    // İmza dosyası okunamadı.
+    LauncherOutdated,       // Bu launcher sürümü eski kaldı. ...
+    VersionNotListed,       // Minecraft {subject} sürümü Mojang'ın listesinde yok.
+    MojangTimeout,          // Mojang zamanında yanıt vermedi
+    UpdateFailed,           // Launcher güncellenemedi ({subject}): {detail}
 };
 
 class LauncherError {
@@ -56,14 +85,21 @@ public:
     };
     // A finished sentence for the user.
     struct Message {
-        std::string text;
+        Notice notice = Notice::GameBusy;
+        std::string subject;
+        std::string detail;
     };
     // Starting or watching the game client failed.
     struct Launch {
         std::string detail;
     };
+    // A fault of the self-update's feed, package, signature or installer, in
+    // the updater's own words; the update command names it in its notice.
+    struct Update {
+        std::string text;
+    };
 
-    using Case = std::variant<Network, Status, File, Verify, Read, Message, Launch>;
+    using Case = std::variant<Network, Status, File, Verify, Read, Message, Launch, Update>;
 
     LauncherError(Network v) : case_(std::move(v)) {}
     LauncherError(Status v) : case_(std::move(v)) {}
@@ -72,6 +108,7 @@ public:
     LauncherError(Read v) : case_(std::move(v)) {}
     LauncherError(Message v) : case_(std::move(v)) {}
     LauncherError(Launch v) : case_(std::move(v)) {}
+    LauncherError(Update v) : case_(std::move(v)) {}
 
     static LauncherError network(std::string url, ErrorSource source);
     static LauncherError status(std::string url, std::uint16_t code);
@@ -80,8 +117,9 @@ public:
     static LauncherError verify(std::filesystem::path path, std::string expected,
                                 std::string found);
     static LauncherError read(std::string what, std::string detail);
-    static LauncherError message(std::string text);
+    static LauncherError message(Notice notice, std::string subject = {}, std::string detail = {});
     static LauncherError launch(std::string detail);
+    static LauncherError update(std::string text);
 
     // The one-sentence Turkish text shown to the player.
     std::string display() const;
@@ -104,8 +142,11 @@ private:
 // " <- {}" for each cause of a Network or File error, outermost first.
 std::string error_chain_text(const LauncherError& error);
 
-// A text shown in double quotes with control characters, quotes and
-// backslashes escaped, so outside text cannot break a message or a log line.
-std::string quoted(std::string_view text);
+// The Turkish text of a background job that did not complete.
+std::string task_failure_text(const platform::rt::TaskError& failure);
+
+// Outside text in a message or a log line is shown in the toolkit's debug
+// quoting, so it cannot break the line.
+using platform::text::quoted;
 
 }  // namespace quenk_common

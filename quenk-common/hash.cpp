@@ -1,5 +1,7 @@
 #include "quenk-common/hash.hpp"
 
+#include "platform/base/text.hpp"
+
 #include <openssl/evp.h>
 
 #include <fcntl.h>
@@ -44,13 +46,7 @@ std::string finish_hex(EVP_MD_CTX* ctx) {
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
     EVP_DigestFinal_ex(ctx, md, &len);
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string out(len * 2, '0');
-    for (unsigned int i = 0; i < len; ++i) {
-        out[2 * i] = digits[md[i] >> 4];
-        out[2 * i + 1] = digits[md[i] & 0xf];
-    }
-    return out;
+    return platform::text::hex(std::span<const std::uint8_t>(md, len));
 }
 
 struct Fd {
@@ -86,15 +82,19 @@ std::string_view algorithm_name(HashAlgorithm algorithm) {
     return "?";
 }
 
-tl::expected<std::string, std::error_code> hash_file(const std::filesystem::path& path,
-                                                     HashAlgorithm algorithm) {
+tl::expected<std::string, LauncherError> hash_file(const std::filesystem::path& path,
+                                                   HashAlgorithm algorithm) {
     Fd file;
     do {
         file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     } while (file.fd < 0 && errno == EINTR);
-    if (file.fd < 0) return tl::unexpected(std::error_code(errno, std::generic_category()));
+    if (file.fd < 0)
+        return tl::unexpected(
+            LauncherError::file(path, std::error_code(errno, std::generic_category())));
     Ctx ctx = start(algorithm);
-    if (!ctx) return tl::unexpected(std::make_error_code(std::errc::not_enough_memory));
+    if (!ctx)
+        return tl::unexpected(
+            LauncherError::file(path, std::make_error_code(std::errc::not_enough_memory)));
     // One 1 MiB block per thread, reused: a file of any size hashes in
     // constant memory, and small files cost no allocation.
     static constexpr std::size_t kBlock = 1 << 20;
@@ -103,7 +103,8 @@ tl::expected<std::string, std::error_code> hash_file(const std::filesystem::path
         ssize_t n = ::read(file.fd, buffer.get(), kBlock);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return tl::unexpected(std::error_code(errno, std::generic_category()));
+            return tl::unexpected(
+                LauncherError::file(path, std::error_code(errno, std::generic_category())));
         }
         if (n == 0) break;
         EVP_DigestUpdate(ctx.get(), buffer.get(), static_cast<std::size_t>(n));

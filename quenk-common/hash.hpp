@@ -2,6 +2,8 @@
 // File digests (module hash): SHA-1, SHA-256 and SHA-512 as lower-case hex.
 // hash_file blocks; async callers run it on the runtime's blocking pool.
 
+#include "quenk-common/error.hpp"
+
 #include <tl/expected.hpp>
 
 #include <cstdint>
@@ -20,10 +22,9 @@ std::size_t hex_length(HashAlgorithm algorithm);
 std::string_view algorithm_name(HashAlgorithm algorithm);
 
 // Reads the file in blocks of 1 MiB through one buffer made per call. The
-// error is the operating system's error of opening or reading; no path is
-// attached (callers know it).
-tl::expected<std::string, std::error_code> hash_file(const std::filesystem::path& path,
-                                                     HashAlgorithm algorithm);
+// error is a File error on `path` with the operating system's cause.
+tl::expected<std::string, LauncherError> hash_file(const std::filesystem::path& path,
+                                                   HashAlgorithm algorithm);
 
 std::string hash_bytes(std::span<const std::uint8_t> bytes, HashAlgorithm algorithm);
 std::string hash_bytes(std::string_view bytes, HashAlgorithm algorithm);

@@ -184,6 +184,11 @@ public:
         if (request.timeout) {
             curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout->count()));
         }
+        if (request.min_rate) {
+            curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(*request.min_rate));
+            curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME,
+                             static_cast<long>(request.min_rate_window.count()));
+        }
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, settings_.max_redirects);
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -467,7 +472,7 @@ std::optional<std::string_view> Response::header(std::string_view name) const {
     return std::nullopt;
 }
 
-rt::Task<tl::expected<std::string, HttpError>> Response::read_some() {
+rt::awaitable<tl::expected<std::string, HttpError>> Response::read_some() {
     if (!transfer_) co_return std::string{};
     Transfer& t = *transfer_;
     for (;;) {
@@ -504,7 +509,7 @@ const ClientSettings& Client::settings() const {
     return engine_->settings();
 }
 
-rt::Task<tl::expected<Response, HttpError>> Client::send(Request request) const {
+rt::awaitable<tl::expected<Response, HttpError>> Client::send(Request request) const {
     auto signal = std::make_shared<Signal>(co_await asio::this_coro::executor, 1);
     auto prepared = engine_->prepare(request, signal);
     if (!prepared) co_return tl::unexpected(prepared.error());
@@ -560,16 +565,18 @@ tl::expected<Client, LauncherError> build_http_client() {
     settings.extra_ca_file = quenk_common::settings::kExtraCaBundle;
     auto client = Client::create(std::move(settings));
     if (!client) {
-        return tl::unexpected(LauncherError::message(
-            fmt::format("Ağ istemcisi kurulamadı: {}", client.error().text)));
+        return tl::unexpected(
+            LauncherError::message(Notice::HttpClientSetup, {}, client.error().text));
     }
     return std::move(*client);
 }
 
-rt::Task<tl::expected<std::vector<std::uint8_t>, LauncherError>> fetch_bytes(
-    const Client& client, std::string url, std::size_t max_bytes) {
+rt::awaitable<tl::expected<std::vector<std::uint8_t>, LauncherError>> fetch_bytes(
+    const Client& client, std::string url, std::size_t max_bytes,
+    std::chrono::milliseconds deadline) {
     Request request;
     request.url = url;
+    request.timeout = deadline;
     auto response = co_await client.send(std::move(request));
     if (!response) co_return tl::unexpected(LauncherError::network(url, response.error().source()));
     if (response->status() < 200 || response->status() > 299) {

@@ -14,8 +14,8 @@
 // answer to begin, and for each further piece of the body, after
 // `read_timeout`; a request may also carry a limit on its whole duration.
 
+#include "platform/rt/threaded.hpp"
 #include "quenk-common/error.hpp"
-#include "quenk-common/runtime.hpp"
 
 #include <tl/expected.hpp>
 
@@ -26,6 +26,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace quenk_common {
+namespace rt = platform::rt;
+}  // namespace quenk_common
 
 namespace quenk_common::http {
 
@@ -40,6 +44,11 @@ struct Request {
     std::vector<Header> headers;
     // A limit on the whole exchange, head and body; none by default.
     std::optional<std::chrono::milliseconds> timeout;
+    // The exchange fails when fewer bytes than this arrive per second,
+    // averaged over `min_rate_window`; none by default. For large bodies,
+    // whose time cannot be bounded in advance, so a trickle still ends.
+    std::optional<std::uint32_t> min_rate;
+    std::chrono::seconds min_rate_window{20};
 };
 
 // The HTTP client's own error: its text and, when it has one, a more
@@ -77,7 +86,7 @@ public:
     std::optional<std::string_view> header(std::string_view name) const;
 
     // The next piece of the body as it arrived; an empty string at its end.
-    rt::Task<tl::expected<std::string, HttpError>> read_some();
+    rt::awaitable<tl::expected<std::string, HttpError>> read_some();
 
 private:
     friend class Client;
@@ -94,7 +103,7 @@ class Client {
 public:
     static tl::expected<Client, HttpError> create(ClientSettings settings);
 
-    rt::Task<tl::expected<Response, HttpError>> send(Request request) const;
+    rt::awaitable<tl::expected<Response, HttpError>> send(Request request) const;
     const ClientSettings& settings() const;
 
 private:
@@ -114,11 +123,16 @@ tl::expected<Client, LauncherError> build_http_client();
 // The largest body fetch_bytes takes unless told otherwise.
 inline constexpr std::size_t kDefaultFetchLimit = 16 * 1024 * 1024;
 
-// GETs a small document whole into memory. Errors: Network (no answer, the
-// body broke off, or the body is larger than `max_bytes`), Status (outside
-// 200-299; the body is not read). Never retries.
-rt::Task<tl::expected<std::vector<std::uint8_t>, LauncherError>> fetch_bytes(
-    const Client& client, std::string url, std::size_t max_bytes = kDefaultFetchLimit);
+// The time a small document may take as a whole, however it trickles.
+inline constexpr std::chrono::milliseconds kDocumentDeadline{30'000};
+
+// GETs a small document whole into memory within `deadline`. Errors:
+// Network (no answer, the body broke off or took longer than the deadline,
+// or the body is larger than `max_bytes`), Status (outside 200-299; the
+// body is not read). Never retries.
+rt::awaitable<tl::expected<std::vector<std::uint8_t>, LauncherError>> fetch_bytes(
+    const Client& client, std::string url, std::size_t max_bytes = kDefaultFetchLimit,
+    std::chrono::milliseconds deadline = kDocumentDeadline);
 
 // Whether the text is an absolute URL with the scheme http or https (in any
 // letter case) and a host.

@@ -19,14 +19,13 @@ std::size_t scalar_count(std::string_view text) {
 tl::expected<void, LauncherError> validate_username(std::string_view name) {
     std::size_t length = scalar_count(name);
     if (length < 3 || length > 16) {
-        return tl::unexpected(LauncherError::message("Kullanıcı adı 3–16 karakter olmalı."));
+        return tl::unexpected(LauncherError::message(Notice::UsernameLength));
     }
     for (char c : name) {
         bool ok =
             (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
         if (!ok) {
-            return tl::unexpected(LauncherError::message(
-                "Kullanıcı adında yalnız İngilizce harf, rakam ve alt çizgi (_) olabilir."));
+            return tl::unexpected(LauncherError::message(Notice::UsernameCharacters));
         }
     }
     return {};

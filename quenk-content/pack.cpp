@@ -38,11 +38,12 @@ void write_optional(json::Writer& w, const std::optional<std::string>& v) {
 // complete is the Message "Dosya işlemi tamamlanamadı: {}". (Callers pass
 // named callables: GCC 12 mishandles lambda temporaries in co_await.)
 template <class F>
-rt::Task<std::invoke_result_t<F&>> file_task(F f) {
+rt::awaitable<std::invoke_result_t<F&>> file_task(F f) {
     auto r = co_await rt::run_blocking(std::move(f));
     if (!r) {
-        co_return tl::unexpected(LauncherError::message(
-            fmt::format("Dosya işlemi tamamlanamadı: {}", r.error().description)));
+        co_return tl::unexpected(
+            LauncherError::message(quenk_common::Notice::FileTaskIncomplete, {},
+                                   quenk_common::task_failure_text(r.error())));
     }
     co_return std::move(*r);
 }
@@ -55,7 +56,7 @@ struct PackFiles {
 };
 
 // Downloads (or resumes) the pack, names it by its SHA-1 and records it.
-rt::Task<tl::expected<Cached, LauncherError>> download_pack(
+rt::awaitable<tl::expected<Cached, LauncherError>> download_pack(
     State& state, const HeadInfo& head, const std::string& url, const PackFiles& files,
     const quenk_common::Downloader& downloader, quenk_common::ProgressSink& progress) {
     std::optional<std::string> validator = resume_validator(head);
@@ -250,7 +251,7 @@ tl::expected<Cached, LauncherError> finalize_pack_download(
     const std::optional<std::string>& etag, const std::optional<std::string>& last_modified,
     const fs::path& incoming, std::string_view url, const fs::path& dir) {
     auto sha1 = quenk_common::hash_file(incoming, quenk_common::HashAlgorithm::Sha1);
-    if (!sha1) return tl::unexpected(LauncherError::file(incoming, sha1.error()));
+    if (!sha1) return tl::unexpected(std::move(sha1).error());
     struct stat st {};
     if (::stat(incoming.c_str(), &st) != 0) {
         return tl::unexpected(LauncherError::file(incoming, errno_code()));
@@ -311,20 +312,18 @@ tl::expected<fs::path, LauncherError> install_pack(const fs::path& source, const
     return target;
 }
 
-rt::Task<tl::expected<std::optional<InstalledPack>, LauncherError>> ensure_texture_pack(
+rt::awaitable<tl::expected<std::optional<InstalledPack>, LauncherError>> ensure_texture_pack(
     fs::path root, std::optional<PackRef> pack, const quenk_common::Downloader& downloader,
-    quenk_common::ProgressSink& progress) {
+    quenk_common::ProgressSink& progress, bool repair) {
     using Result = tl::expected<std::optional<InstalledPack>, LauncherError>;
     if (!pack) co_return Result(std::nullopt);
     if (!valid_pack_id(pack->id)) {
-        co_return tl::unexpected(
-            LauncherError::message("İçerik listesindeki doku paketi kimliği geçersiz."));
+        co_return tl::unexpected(LauncherError::message(quenk_common::Notice::PackIdInvalid));
     }
     const std::string id = quenk_common::ascii_lower(pack->id);
     const std::string url = pack->url;
     if (!quenk_common::http::is_http_url(url)) {
-        co_return tl::unexpected(LauncherError::message(
-            fmt::format("İçerik listesindeki doku paketi adresi geçersiz: {}", url)));
+        co_return tl::unexpected(LauncherError::message(quenk_common::Notice::PackUrlInvalid, url));
     }
     const fs::path dir = root / "cache" / "pack";
     const fs::path state_path = dir / "state.json";
@@ -339,8 +338,12 @@ rt::Task<tl::expected<std::optional<InstalledPack>, LauncherError>> ensure_textu
     // The remembered pack is trusted by its name and size alone.
     std::optional<Cached> trusted;
     if (state.pack && quenk_common::is_lower_hex(state.pack->sha1, 40)) {
-        auto check = [file = cached_zip_path(dir, *state.pack), size = state.pack->size] {
-            return is_file_of_size(file, size);
+        auto check = [file = cached_zip_path(dir, *state.pack), size = state.pack->size,
+                      sha1 = state.pack->sha1, repair] {
+            if (!is_file_of_size(file, size)) return false;
+            if (!repair) return true;
+            auto digest = quenk_common::hash_file(file, quenk_common::HashAlgorithm::Sha1);
+            return digest && *digest == sha1;
         };
         auto present = co_await rt::run_blocking(std::move(check));
         if (present && *present) trusted = state.pack;
@@ -362,7 +365,10 @@ rt::Task<tl::expected<std::optional<InstalledPack>, LauncherError>> ensure_textu
             head = head_info(*reply);
         }
     }
-    const bool current = head && trusted && pack_is_current(*trusted, url, *head);
+    // A pack cut short on a body without a length would be taken whole by its
+    // name and size: a repair asks the server's length to confirm them.
+    const bool current = head && trusted && pack_is_current(*trusted, url, *head) &&
+                         (!repair || head->content_length.has_value());
     const std::uint64_t total = head && !current ? head->content_length.value_or(0) : 0;
     progress.report(ProgressEvent::started(Stage::Pack, total, quenk_common::ProgressUnit::Bytes));
 

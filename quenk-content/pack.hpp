@@ -4,11 +4,11 @@
 // it changed, with a fallback to the previous pack when the server cannot be
 // reached, and installed as instance/downloads/<pack id>/<sha1> for the client.
 
+#include "platform/rt/threaded.hpp"
 #include "quenk-common/download.hpp"
 #include "quenk-common/error.hpp"
 #include "quenk-common/http.hpp"
 #include "quenk-common/progress.hpp"
-#include "quenk-common/runtime.hpp"
 
 #include <tl/expected.hpp>
 
@@ -20,7 +20,7 @@
 
 namespace quenk_content::pack {
 
-namespace rt = quenk_common::rt;
+namespace rt = platform::rt;
 using quenk_common::LauncherError;
 
 // The content list's pack entry.
@@ -133,8 +133,12 @@ tl::expected<void, LauncherError> remove_file_if_present(const std::filesystem::
 
 // The pack step: nothing when the list names no pack, else the installed
 // pack. Reports started, advanced (bytes), a note on a fallback, finished.
-rt::Task<tl::expected<std::optional<InstalledPack>, LauncherError>> ensure_texture_pack(
+// A repair trusts the remembered pack only when its bytes still give its
+// SHA-1 and the server states a length equal to its recorded size; else it
+// fetches the pack again.
+rt::awaitable<tl::expected<std::optional<InstalledPack>, LauncherError>> ensure_texture_pack(
     std::filesystem::path root, std::optional<PackRef> pack,
-    const quenk_common::Downloader& downloader, quenk_common::ProgressSink& progress);
+    const quenk_common::Downloader& downloader, quenk_common::ProgressSink& progress,
+    bool repair = false);
 
 }  // namespace quenk_content::pack

@@ -1,5 +1,7 @@
 #include "quenk-core/content_list.hpp"
+#include "platform/base/text.hpp"
 
+#include "platform/base/text.hpp"
 #include "quenk-common/paths.hpp"
 #include "quenk-core/build_settings.hpp"
 #include "quenk-core/crypto.hpp"
@@ -29,20 +31,14 @@ std::string_view trim(std::string_view s) {
 tl::expected<crypto::Bytes, LauncherError> decode_exact(std::string_view text,
                                                         std::string_view subject,
                                                         std::size_t size) {
-    auto bytes = crypto::decode_hex(trim(text));
+    auto bytes = platform::text::unhex(trim(text));
     if (!bytes)
         return tl::unexpected(
-            LauncherError::message(fmt::format("{} hex biçiminde değil.", subject)));
+            LauncherError::message(quenk_common::Notice::NotHex, std::string(subject)));
     if (bytes->size() != size)
-        return tl::unexpected(
-            LauncherError::message(fmt::format("{} {} bayt olmalı.", subject, size)));
+        return tl::unexpected(LauncherError::message(quenk_common::Notice::WrongByteCount,
+                                                     std::string(subject), std::to_string(size)));
     return std::move(*bytes);
-}
-
-bool valid_utf8(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();)
-        if (!quenk_common::next_utf8(s, i)) return false;
-    return true;
 }
 
 std::string as_text(const std::vector<std::uint8_t>& bytes) {
@@ -63,7 +59,7 @@ tl::expected<VerifyingKey, LauncherError> content_list_verifier_key(std::string_
     VerifyingKey key{};
     std::copy(bytes->begin(), bytes->end(), key.begin());
     if (!crypto::ed25519_point_valid(key))
-        return tl::unexpected(LauncherError::message("Açık anahtar geçersiz."));
+        return tl::unexpected(LauncherError::message(quenk_common::Notice::PublicKeyInvalid));
     return key;
 }
 
@@ -75,20 +71,21 @@ tl::expected<void, LauncherError> verify_content_list(const VerifyingKey& key,
     std::array<std::uint8_t, 64> signature{};
     std::copy(bytes->begin(), bytes->end(), signature.begin());
     if (!crypto::ed25519_verify(key, crypto::as_bytes(list), signature))
-        return tl::unexpected(
-            LauncherError::message("İçerik listesinin imzası tutmuyor; liste kullanılmadı."));
+        return tl::unexpected(LauncherError::message(quenk_common::Notice::ListSignatureMismatch));
     return {};
 }
 
-rt::Task<tl::expected<SignedContentList, LauncherError>> fetch_signed_content_list(
-    const quenk_common::http::Client& client, const VerifyingKey& key, std::string list_url) {
-    auto list = co_await quenk_common::fetch_bytes(client, list_url, kContentListLimit);
+rt::awaitable<tl::expected<SignedContentList, LauncherError>> fetch_signed_content_list(
+    const quenk_common::http::Client& client, const VerifyingKey& key, std::string list_url,
+    std::chrono::milliseconds deadline) {
+    auto list = co_await quenk_common::fetch_bytes(client, list_url, kContentListLimit, deadline);
     if (!list) co_return tl::unexpected(std::move(list).error());
-    auto signature = co_await quenk_common::fetch_bytes(client, list_url + ".sig", kSignatureLimit);
+    auto signature =
+        co_await quenk_common::fetch_bytes(client, list_url + ".sig", kSignatureLimit, deadline);
     if (!signature) co_return tl::unexpected(std::move(signature).error());
     SignedContentList out{as_text(*list), as_text(*signature)};
-    if (!valid_utf8(out.signature))
-        co_return tl::unexpected(LauncherError::message("İmza dosyası okunamadı."));
+    if (!platform::text::is_valid_utf8(out.signature))
+        co_return tl::unexpected(LauncherError::message(quenk_common::Notice::SignatureUnreadable));
     if (auto ok = verify_content_list(key, out.list, out.signature); !ok)
         co_return tl::unexpected(ok.error());
     co_return out;
@@ -100,14 +97,14 @@ std::optional<Manifest> read_saved_content_list(const fs::path& list_path,
     auto list = read_file(list_path);
     if (!list) return std::nullopt;
     auto signature = read_file(signature_path);
-    if (!signature || !valid_utf8(*signature)) return std::nullopt;
+    if (!signature || !platform::text::is_valid_utf8(*signature)) return std::nullopt;
     if (!verify_content_list(key, *list, *signature)) return std::nullopt;
     auto manifest = parse_manifest(*list);
     if (!manifest) return std::nullopt;
     return std::move(*manifest);
 }
 
-rt::Task<tl::expected<Manifest, LauncherError>> load_content_list(
+rt::awaitable<tl::expected<Manifest, LauncherError>> load_content_list(
     fs::path root, ContentListSource source, quenk_common::ProgressSink& progress) {
     auto key = content_list_verifier_key(source.key_text);
     if (!key) co_return tl::unexpected(key.error());
@@ -118,10 +115,11 @@ rt::Task<tl::expected<Manifest, LauncherError>> load_content_list(
     const fs::path list_path = root / "meta" / "manifest.json";
     const fs::path signature_path = root / "meta" / "manifest.json.sig";
 
-    tl::expected<Manifest, LauncherError> result = tl::unexpected(LauncherError::message(""));
-    auto fetched = co_await fetch_signed_content_list(*client, *key, source.list_url);
+    auto fetched =
+        co_await fetch_signed_content_list(*client, *key, source.list_url, source.deadline);
+    tl::expected<Manifest, LauncherError> result =
+        fetched ? parse_manifest(fetched->list) : tl::unexpected(fetched.error());
     if (fetched) {
-        result = parse_manifest(fetched->list);
         if (result) {
             // A failed save costs only the fallback copy; the run goes on.
             if (write_file_atomic(list_path, fetched->list))

@@ -3,15 +3,16 @@
 // network's download host, else the last verified copy under meta/, else the
 // list built into the launcher.
 
+#include "platform/rt/threaded.hpp"
 #include "quenk-common/error.hpp"
 #include "quenk-common/http.hpp"
 #include "quenk-common/progress.hpp"
-#include "quenk-common/runtime.hpp"
 #include "quenk-core/manifest.hpp"
 
 #include <tl/expected.hpp>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -20,7 +21,7 @@
 
 namespace quenk_core {
 
-namespace rt = quenk_common::rt;
+namespace rt = platform::rt;
 
 using VerifyingKey = std::array<std::uint8_t, 32>;
 
@@ -30,6 +31,8 @@ struct ContentListSource {
     std::string key_text;  // 64 hexadecimal digits (white space around allowed)
     std::string list_url;  // the signature is at list_url + ".sig"
     std::string_view embedded = embedded_content_list();  // the last fallback
+    // The time each of the list and its signature may take as a whole.
+    std::chrono::milliseconds deadline = quenk_common::http::kDocumentDeadline;
 
     static ContentListSource built_in();
 };
@@ -50,8 +53,10 @@ struct SignedContentList {
     std::string signature;
 };
 
-rt::Task<tl::expected<SignedContentList, quenk_common::LauncherError>> fetch_signed_content_list(
-    const quenk_common::http::Client& client, const VerifyingKey& key, std::string list_url);
+rt::awaitable<tl::expected<SignedContentList, quenk_common::LauncherError>>
+fetch_signed_content_list(
+    const quenk_common::http::Client& client, const VerifyingKey& key, std::string list_url,
+    std::chrono::milliseconds deadline = quenk_common::http::kDocumentDeadline);
 
 // The saved pair, verified and parsed again; nothing on any failure.
 std::optional<Manifest> read_saved_content_list(const std::filesystem::path& list_path,
@@ -60,7 +65,7 @@ std::optional<Manifest> read_saved_content_list(const std::filesystem::path& lis
 
 // The play run's "manifest" stage: reports started, at most one note about a
 // fallback, then finished; saves a list that downloaded, verified and parsed.
-rt::Task<tl::expected<Manifest, quenk_common::LauncherError>> load_content_list(
+rt::awaitable<tl::expected<Manifest, quenk_common::LauncherError>> load_content_list(
     std::filesystem::path root, ContentListSource source, quenk_common::ProgressSink& progress);
 
 // The stats service's address without going to the network: the saved list

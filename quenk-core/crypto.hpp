@@ -1,5 +1,5 @@
 #pragma once
-// Signature primitives of the launcher: hexadecimal and Base64 text, Ed25519
+// Signature primitives of the launcher: Base64 text, Ed25519
 // verification (RFC 8032) and the digests that signed files are checked with.
 
 #include <array>
@@ -13,11 +13,6 @@
 namespace quenk_core::crypto {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// Decodes hexadecimal digits of either case; nothing when the length is odd
-// or a character is no digit.
-std::optional<Bytes> decode_hex(std::string_view text);
-std::string encode_hex(std::span<const std::uint8_t> bytes);
 
 // Standard Base64 with padding; white space is not skipped.
 std::optional<Bytes> decode_base64(std::string_view text);

@@ -16,9 +16,9 @@ tl::expected<void, LauncherError> write_file_atomic(const fs::path& path, std::s
     return {};
 }
 
-tl::expected<std::string, std::error_code> read_file(const fs::path& path) {
+tl::expected<std::string, LauncherError> read_file(const fs::path& path) {
     auto text = platform::os::read_file(path, kSmallFileLimit);
-    if (!text) return tl::unexpected(text.error().code);
+    if (!text) return tl::unexpected(LauncherError::file(path, text.error().code));
     return std::move(*text);
 }
 

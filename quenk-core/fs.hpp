@@ -27,7 +27,7 @@ inline constexpr std::size_t kSmallFileLimit = 16 * 1024 * 1024;
 
 // The whole content of a file (at most kSmallFileLimit bytes), or the
 // operating system's error.
-tl::expected<std::string, std::error_code> read_file(const std::filesystem::path& path);
+tl::expected<std::string, quenk_common::LauncherError> read_file(const std::filesystem::path& path);
 
 // Whole Unix seconds from the system clock, 0 before 1970.
 std::uint64_t unix_now();

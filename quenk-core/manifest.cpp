@@ -11,8 +11,7 @@ tl::expected<Manifest, LauncherError> parse_manifest(std::string_view bytes) {
     // Checked only after the whole text was read, so a list that is both
     // newer and malformed reports the fault.
     if (parsed->schema >= 2)
-        return tl::unexpected(
-            LauncherError::message("Bu launcher sürümü eski kaldı. Lütfen launcher'ı güncelle."));
+        return tl::unexpected(LauncherError::message(quenk_common::Notice::LauncherOutdated));
     return std::move(*parsed);
 }
 

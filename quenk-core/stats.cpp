@@ -1,5 +1,6 @@
 #include "quenk-core/stats.hpp"
 
+#include "platform/base/text.hpp"
 #include "quenk-common/paths.hpp"
 #include "quenk-common/username.hpp"
 #include "quenk-core/fs.hpp"
@@ -45,8 +46,9 @@ std::string trim_unicode(std::string_view s) {
     bool seen = false;
     for (std::size_t i = 0; i < s.size();) {
         std::size_t at = i;
-        auto c = quenk_common::next_utf8(s, i);
-        if (c && unicode_space(*c)) continue;
+        auto c = platform::text::decode_utf8(s.substr(i));
+        i += c.length;
+        if (c.valid && unicode_space(c.code_point)) continue;
         if (!seen) begin = at;
         seen = true;
         end = i;
@@ -107,8 +109,8 @@ tl::expected<StatsClient, LauncherError> StatsClient::build() {
     settings.max_redirects = 0;
     auto bearer = http::Client::create(std::move(settings));
     if (!bearer)
-        return tl::unexpected(LauncherError::message(
-            fmt::format("Ağ istemcisi kurulamadı: {}", bearer.error().text)));
+        return tl::unexpected(
+            LauncherError::message(quenk_common::Notice::HttpClientSetup, {}, bearer.error().text));
     return StatsClient{std::move(*client), std::move(*bearer), std::chrono::milliseconds(5000)};
 }
 
@@ -130,10 +132,9 @@ std::optional<std::uint64_t> header_retry_after(std::string_view value) {
     return seconds;
 }
 
-rt::Task<tl::expected<StatsReply, StatsFetchError>> fetch_stats(const StatsClient& client,
-                                                                std::string url,
-                                                                std::optional<std::string> token,
-                                                                std::optional<std::string> etag) {
+rt::awaitable<tl::expected<StatsReply, StatsFetchError>> fetch_stats(
+    const StatsClient& client, std::string url, std::optional<std::string> token,
+    std::optional<std::string> etag) {
     http::Request request;
     request.url = url;
     request.timeout = client.timeout;
@@ -243,8 +244,8 @@ bool token_transport_allowed(std::string_view base_url) {
     return first_is_127 && parts == 4;
 }
 
-rt::Task<BoardsOutcome> load_boards(const StatsClient& client, std::string base, fs::path root,
-                                    std::uint64_t now) {
+rt::awaitable<BoardsOutcome> load_boards(const StatsClient& client, std::string base, fs::path root,
+                                         std::uint64_t now) {
     const fs::path path = quenk_common::stats_cache_dir(root) / "boards.json";
     const std::string url = base + "/v1/boards";
     auto stored = read_stored<Boards>(path);
@@ -287,8 +288,8 @@ rt::Task<BoardsOutcome> load_boards(const StatsClient& client, std::string base,
     co_return out;
 }
 
-rt::Task<CardOutcome> load_card(const StatsClient& client, std::string base, std::string name,
-                                fs::path root, std::uint64_t now) {
+rt::awaitable<CardOutcome> load_card(const StatsClient& client, std::string base, std::string name,
+                                     fs::path root, std::uint64_t now) {
     const fs::path path = card_path(root, name);
     const auto stored = read_stored<CardData>(path);
     bool withheld = false;
@@ -363,10 +364,10 @@ StatsView off_stats_view(const std::optional<std::string>& username) {
     return view;
 }
 
-rt::Task<StatsViewResult> load_stats_view(const StatsClient& client,
-                                          std::optional<std::string> stats_url,
-                                          std::optional<std::string> username, fs::path root,
-                                          std::uint64_t now) {
+rt::awaitable<StatsViewResult> load_stats_view(const StatsClient& client,
+                                               std::optional<std::string> stats_url,
+                                               std::optional<std::string> username, fs::path root,
+                                               std::uint64_t now) {
     std::optional<std::string> name;
     if (username) {
         std::string trimmed = trim_unicode(*username);

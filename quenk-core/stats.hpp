@@ -3,8 +3,8 @@
 // balance from the network's stats service, with stored copies under
 // cache/stats/ that stand in when a request fails.
 
+#include "platform/rt/threaded.hpp"
 #include "quenk-common/http.hpp"
-#include "quenk-common/runtime.hpp"
 #include "quenk-core/stats_records.hpp"
 
 #include <tl/expected.hpp>
@@ -18,7 +18,7 @@
 
 namespace quenk_core {
 
-namespace rt = quenk_common::rt;
+namespace rt = platform::rt;
 
 inline constexpr std::size_t kStatsBodyLimit = 1'048'576;
 
@@ -50,10 +50,9 @@ struct StatsFetchError {
 
 // One GET of `url` with Accept: application/json, the bearer token and the
 // stored entity tag when given, the client's time limit and the body cap.
-rt::Task<tl::expected<StatsReply, StatsFetchError>> fetch_stats(const StatsClient& client,
-                                                                std::string url,
-                                                                std::optional<std::string> token,
-                                                                std::optional<std::string> etag);
+rt::awaitable<tl::expected<StatsReply, StatsFetchError>> fetch_stats(
+    const StatsClient& client, std::string url, std::optional<std::string> token,
+    std::optional<std::string> etag);
 
 // The header rules of fetch_stats: visible ASCII and tab only; Retry-After
 // as whole seconds with at most one "+".
@@ -88,10 +87,10 @@ CardOutcome store_card(const std::filesystem::path& path,
 // loopback host (127.0.0.0/8, ::1, localhost).
 bool token_transport_allowed(std::string_view base_url);
 
-rt::Task<BoardsOutcome> load_boards(const StatsClient& client, std::string base,
-                                    std::filesystem::path root, std::uint64_t now);
-rt::Task<CardOutcome> load_card(const StatsClient& client, std::string base, std::string name,
-                                std::filesystem::path root, std::uint64_t now);
+rt::awaitable<BoardsOutcome> load_boards(const StatsClient& client, std::string base,
+                                         std::filesystem::path root, std::uint64_t now);
+rt::awaitable<CardOutcome> load_card(const StatsClient& client, std::string base, std::string name,
+                                     std::filesystem::path root, std::uint64_t now);
 
 // The view of state "off": card "unknown" for a name that passes the player
 // name rule after trimming, else "none".
@@ -104,9 +103,9 @@ struct StatsViewResult {
 
 // Normalises the name and the address, runs the boards and then the card
 // step, and assembles the view.
-rt::Task<StatsViewResult> load_stats_view(const StatsClient& client,
-                                          std::optional<std::string> stats_url,
-                                          std::optional<std::string> username,
-                                          std::filesystem::path root, std::uint64_t now);
+rt::awaitable<StatsViewResult> load_stats_view(const StatsClient& client,
+                                               std::optional<std::string> stats_url,
+                                               std::optional<std::string> username,
+                                               std::filesystem::path root, std::uint64_t now);
 
 }  // namespace quenk_core

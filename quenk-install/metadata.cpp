@@ -8,9 +8,6 @@ using quenk_common::LauncherError;
 
 namespace {
 
-// The vendor's documents are a few hundred kilobytes; refuse anything huge.
-constexpr std::size_t kMaxDocument = 64 * 1024 * 1024;
-
 template <class T>
 tl::expected<T, LauncherError> read_document(const std::filesystem::path& path,
                                              std::string_view label) {

@@ -26,6 +26,10 @@ namespace quenk_install::mojang {
 
 namespace json = platform::json;
 
+// The vendor's documents are a few hundred kilobytes; the readers refuse
+// anything above this, and a download of one stops there.
+inline constexpr std::size_t kMaxDocument = 64 * 1024 * 1024;
+
 struct VersionEntry {
     std::string id;
     std::string url;

@@ -1,6 +1,9 @@
 #include "quenk-install/mojang.hpp"
 
 #include "quenk-common/paths.hpp"
+#include "quenk-common/retry.hpp"
+
+#include "platform/base/try.hpp"
 
 #include <fmt/format.h>
 
@@ -16,31 +19,47 @@ namespace {
 // Reads a document on the blocking pool. (Callers pass named callables:
 // GCC 12 mishandles lambda temporaries inside co_await expressions.)
 template <class T, class F>
-rt::Task<tl::expected<T, LauncherError>> off_thread(F read) {
+rt::awaitable<tl::expected<T, LauncherError>> off_thread(F read) {
     auto r = co_await rt::run_blocking(std::move(read));
     if (!r) {
-        co_return tl::unexpected(LauncherError::message(
-            fmt::format("Dosya işlemi tamamlanamadı: {}", r.error().description)));
+        co_return tl::unexpected(
+            LauncherError::message(quenk_common::Notice::FileTaskIncomplete, {},
+                                   quenk_common::task_failure_text(r.error())));
     }
     co_return std::move(*r);
 }
 
 }  // namespace
 
-rt::Task<tl::expected<VersionJson, LauncherError>> fetch_version_metadata(
+rt::awaitable<tl::expected<VersionJson, LauncherError>> fetch_version_metadata(
     fs::path root, std::string version_list_url, const quenk_common::Downloader& downloader,
     std::string version, fs::path description_path) {
     const fs::path list_file = root / "meta" / "version_manifest_v2.json";
     DownloadJob list_job;
     list_job.url = version_list_url;
     list_job.path = list_file;
+    list_job.max_size = kMaxDocument;
     const quenk_common::ByteProgress ignore;
-    auto fetched = co_await quenk_common::download_file(downloader, list_job, std::nullopt, ignore);
-    if (!fetched) co_return tl::unexpected(std::move(fetched).error());
-
     auto read_list = [list_file] { return read_version_list_file(list_file, "Sürüm listesi"); };
-    auto list = co_await off_thread<VersionList>(std::move(read_list));
-    if (!list) co_return tl::unexpected(std::move(list).error());
+    // The list has no stated size, so a body cut short can arrive as a
+    // complete download: one that does not read is fetched again, like a
+    // failed download.
+    std::optional<VersionList> list;
+    for (std::uint32_t attempt = 0;; ++attempt) {
+        CO_CHECK(co_await quenk_common::download_file(downloader, list_job, std::nullopt, ignore));
+        auto read = co_await off_thread<VersionList>(read_list);
+        if (read) {
+            list = std::move(*read);
+            break;
+        }
+        if (attempt >= downloader.retries) co_return tl::unexpected(std::move(read).error());
+        auto remove = [list_file] {
+            std::error_code ec;
+            fs::remove(list_file, ec);
+        };
+        co_await rt::run_blocking(std::move(remove));
+        co_await rt::sleep_for(quenk_common::retry_delay(attempt + 1));
+    }
 
     const VersionEntry* entry = nullptr;
     for (const auto& e : list->versions) {
@@ -50,8 +69,8 @@ rt::Task<tl::expected<VersionJson, LauncherError>> fetch_version_metadata(
         }
     }
     if (!entry) {
-        co_return tl::unexpected(LauncherError::message(
-            fmt::format("Minecraft {} sürümü Mojang'ın listesinde yok.", version)));
+        co_return tl::unexpected(
+            LauncherError::message(quenk_common::Notice::VersionNotListed, version));
     }
     DownloadJob description_job;
     description_job.url = entry->url;
@@ -64,14 +83,15 @@ rt::Task<tl::expected<VersionJson, LauncherError>> fetch_version_metadata(
     co_return co_await off_thread<VersionJson>(std::move(read_description));
 }
 
-rt::Task<tl::expected<VersionJson, LauncherError>> with_metadata_deadline(
-    rt::Task<tl::expected<VersionJson, LauncherError>> refresh, rt::Clock::duration limit) {
+rt::awaitable<tl::expected<VersionJson, LauncherError>> with_metadata_deadline(
+    rt::awaitable<tl::expected<VersionJson, LauncherError>> refresh, rt::Clock::duration limit) {
     auto result = co_await rt::with_timeout(limit, std::move(refresh));
-    if (!result) co_return tl::unexpected(LauncherError::message("Mojang zamanında yanıt vermedi"));
+    if (!result)
+        co_return tl::unexpected(LauncherError::message(quenk_common::Notice::MojangTimeout));
     co_return std::move(*result);
 }
 
-rt::Task<tl::expected<InstalledVersion, LauncherError>> install_game_version(
+rt::awaitable<tl::expected<InstalledVersion, LauncherError>> install_game_version(
     const InstallContext& context, std::string version) {
     const fs::path dir = quenk_common::version_path(context.root, version);
     const fs::path description_file = dir / (version + ".json");
@@ -80,19 +100,18 @@ rt::Task<tl::expected<InstalledVersion, LauncherError>> install_game_version(
     auto saved_task = co_await rt::run_blocking(std::move(read_saved));
     std::optional<VersionJson> saved = saved_task ? std::move(*saved_task) : std::nullopt;
 
-    tl::expected<VersionJson, LauncherError> fetched = tl::unexpected(LauncherError::message(""));
-    if (saved) {
-        // A saved copy can stand in: one try of each request, within the deadline.
-        quenk_common::Downloader once = context.downloader;
-        once.retries = 0;
-        fetched = co_await with_metadata_deadline(
-            fetch_version_metadata(context.root, context.addresses.version_list_url, once, version,
-                                   description_file),
-            context.metadata_deadline);
-    } else {
-        fetched = co_await fetch_version_metadata(context.root, context.addresses.version_list_url,
-                                                  context.downloader, version, description_file);
-    }
+    // A saved copy can stand in: one try of each request, within the deadline.
+    quenk_common::Downloader downloader = context.downloader;
+    if (saved) downloader.retries = 0;
+    // Chosen before the co_await: GCC 12 mishandles temporaries inside it.
+    rt::awaitable<tl::expected<VersionJson, LauncherError>> fetch =
+        saved ? with_metadata_deadline(
+                    fetch_version_metadata(context.root, context.addresses.version_list_url,
+                                           downloader, version, description_file),
+                    context.metadata_deadline)
+              : fetch_version_metadata(context.root, context.addresses.version_list_url, downloader,
+                                       version, description_file);
+    auto fetched = co_await std::move(fetch);
 
     VersionJson description;
     if (fetched) {
@@ -121,8 +140,8 @@ rt::Task<tl::expected<InstalledVersion, LauncherError>> install_game_version(
     co_return InstalledVersion{jar, std::move(description)};
 }
 
-rt::Task<tl::expected<fs::path, LauncherError>> install_assets(const InstallContext& context,
-                                                               const VersionJson& description) {
+rt::awaitable<tl::expected<fs::path, LauncherError>> install_assets(
+    const InstallContext& context, const VersionJson& description) {
     const AssetIndexRef& ref = description.assetIndex;
     auto id = quenk_common::check_path_name(ref.id, "Sürüm tanımı");
     if (!id) co_return tl::unexpected(std::move(id).error());

@@ -5,7 +5,7 @@
 #include "quenk-install/metadata.hpp"
 #include "quenk-install/records.hpp"
 
-#include "quenk-common/runtime.hpp"
+#include "platform/rt/threaded.hpp"
 
 #include <tl/expected.hpp>
 
@@ -14,21 +14,21 @@
 
 namespace quenk_install::mojang {
 
-namespace rt = quenk_common::rt;
+namespace rt = platform::rt;
 using quenk_common::LauncherError;
 
 // Downloads the version list afresh, finds the version in it, makes sure the
 // description on disk has the listed SHA-1 (downloading it otherwise) and
 // reads it. Sends no progress.
-rt::Task<tl::expected<VersionJson, LauncherError>> fetch_version_metadata(
+rt::awaitable<tl::expected<VersionJson, LauncherError>> fetch_version_metadata(
     std::filesystem::path root, std::string version_list_url,
     const quenk_common::Downloader& downloader, std::string version,
     std::filesystem::path description_path);
 
 // Runs a refresh under a deadline counted from now; a refresh still running
 // then is dropped and ends with Message "Mojang zamanında yanıt vermedi".
-rt::Task<tl::expected<VersionJson, LauncherError>> with_metadata_deadline(
-    rt::Task<tl::expected<VersionJson, LauncherError>> refresh, rt::Clock::duration limit);
+rt::awaitable<tl::expected<VersionJson, LauncherError>> with_metadata_deadline(
+    rt::awaitable<tl::expected<VersionJson, LauncherError>> refresh, rt::Clock::duration limit);
 
 struct InstalledVersion {
     std::filesystem::path client_jar;
@@ -37,12 +37,12 @@ struct InstalledVersion {
 
 // The version description (a saved copy stands in, with a note, when the
 // refresh fails or takes too long) and the client jar.
-rt::Task<tl::expected<InstalledVersion, LauncherError>> install_game_version(
+rt::awaitable<tl::expected<InstalledVersion, LauncherError>> install_game_version(
     const InstallContext& context, std::string version);
 
 // The asset index the description names and every object it lists; gives
 // the asset store (root/assets).
-rt::Task<tl::expected<std::filesystem::path, LauncherError>> install_assets(
+rt::awaitable<tl::expected<std::filesystem::path, LauncherError>> install_assets(
     const InstallContext& context, const VersionJson& description);
 
 }  // namespace quenk_install::mojang

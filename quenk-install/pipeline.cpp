@@ -9,10 +9,10 @@
 namespace quenk_install {
 
 namespace fs = std::filesystem;
-namespace rt = quenk_common::rt;
+namespace rt = platform::rt;
 using quenk_common::LauncherError;
 
-rt::Task<tl::expected<LaunchedGame, LauncherError>> prepare_and_launch(
+rt::awaitable<tl::expected<LaunchedGame, LauncherError>> prepare_and_launch(
     fs::path root, ContentSelection content, PlayRequest request,
     quenk_common::ProgressSink& progress, PipelineOptions options) {
     if (auto valid = quenk_common::validate_username(request.player_name); !valid) {
@@ -39,8 +39,8 @@ rt::Task<tl::expected<LaunchedGame, LauncherError>> prepare_and_launch(
     if (!store) co_return tl::unexpected(std::move(store).error());
     GameFiles files{game->client_jar, *store};
 
-    auto pack =
-        co_await quenk_content::pack::ensure_texture_pack(root, content.pack, downloader, progress);
+    auto pack = co_await quenk_content::pack::ensure_texture_pack(root, content.pack, downloader,
+                                                                  progress, request.repair);
     if (!pack) co_return tl::unexpected(std::move(pack).error());
     std::optional<fs::path> pack_path;
     if (*pack) pack_path = (*pack)->path;

@@ -8,7 +8,7 @@
 #include "quenk-content/pack.hpp"
 #include "quenk-install/records.hpp"
 
-#include "quenk-common/runtime.hpp"
+#include "platform/rt/threaded.hpp"
 
 #include <tl/expected.hpp>
 
@@ -33,7 +33,7 @@ struct PipelineOptions {
     quenk_launch::LaunchOptions launch{};
 };
 
-quenk_common::rt::Task<tl::expected<LaunchedGame, quenk_common::LauncherError>> prepare_and_launch(
+platform::rt::awaitable<tl::expected<LaunchedGame, quenk_common::LauncherError>> prepare_and_launch(
     std::filesystem::path root, ContentSelection content, PlayRequest request,
     quenk_common::ProgressSink& progress, PipelineOptions options = {});
 

@@ -1,5 +1,6 @@
 #include "quenk-launch/launch.hpp"
 
+#include "platform/base/text.hpp"
 #include "quenk-common/paths.hpp"
 
 #include "platform/os/files.hpp"
@@ -14,7 +15,7 @@
 namespace quenk_launch {
 
 namespace fs = std::filesystem;
-namespace rt = quenk_common::rt;
+namespace rt = platform::rt;
 using quenk_common::LauncherError;
 using quenk_common::ProgressEvent;
 using quenk_common::Stage;
@@ -33,22 +34,8 @@ bool is_white_space(char32_t c) {
            c == 0x205f || c == 0x3000;
 }
 
-std::string valid_utf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t start = i;
-        if (quenk_common::next_utf8(text, i)) {
-            out.append(text.substr(start, i - start));
-        } else {
-            out.append("\xef\xbf\xbd");
-        }
-    }
-    return out;
-}
-
 std::string path_text(const fs::path& p) {
-    return valid_utf8(p.string());
+    return platform::text::utf8_lossy(p.string());
 }
 
 }  // namespace
@@ -66,8 +53,9 @@ tl::expected<fs::path, LauncherError> client_path() {
 bool server_address_is_valid(std::string_view address) {
     if (address.empty() || address.front() == '-') return false;
     for (std::size_t i = 0; i < address.size();) {
-        auto c = quenk_common::next_utf8(address, i);
-        if (c && is_white_space(*c)) return false;
+        auto c = platform::text::decode_utf8(address.substr(i));
+        i += c.length;
+        if (c.valid && is_white_space(c.code_point)) return false;
     }
     return true;
 }
@@ -90,7 +78,7 @@ std::vector<std::string> client_arguments(const fs::path& root, std::string_view
 }
 
 std::string last_lines(std::string_view output, std::size_t count) {
-    std::string text = valid_utf8(output);
+    std::string text = platform::text::utf8_lossy(output);
     std::vector<std::string_view> lines;
     std::string_view rest = text;
     while (!rest.empty()) {
@@ -110,14 +98,13 @@ std::string last_lines(std::string_view output, std::size_t count) {
     return out;
 }
 
-rt::Task<tl::expected<LaunchedGame, LauncherError>> launch_client(
+rt::awaitable<tl::expected<LaunchedGame, LauncherError>> launch_client(
     fs::path root, std::string server_address, PlayRequest request, GameFiles files,
     std::optional<fs::path> pack, quenk_common::ProgressSink& progress, LaunchOptions options) {
     progress.report(ProgressEvent::started(Stage::Launch, 0, quenk_common::ProgressUnit::Files));
     if (!server_address_is_valid(server_address)) {
-        co_return tl::unexpected(
-            LauncherError::message(fmt::format("İçerik listesindeki sunucu adresi geçersiz: {}",
-                                               quenk_common::quoted(server_address))));
+        co_return tl::unexpected(LauncherError::message(quenk_common::Notice::ServerAddressInvalid,
+                                                        std::string(server_address)));
     }
     const fs::path exe = request.client_executable;
     const fs::path work_dir = root / "client";
@@ -147,7 +134,8 @@ rt::Task<tl::expected<LaunchedGame, LauncherError>> launch_client(
     auto prepared = co_await rt::run_blocking(std::move(prepare));
     if (!prepared) {
         co_return tl::unexpected(LauncherError::file(
-            log, quenk_common::ErrorSource{prepared.error().description, nullptr}));
+            log,
+            quenk_common::ErrorSource{quenk_common::task_failure_text(prepared.error()), nullptr}));
     }
     if (!*prepared) co_return tl::unexpected(std::move(*prepared).error());
 

@@ -3,9 +3,9 @@
 // environment, working folder and output log, and the three-second check
 // that it did not die at once.
 
+#include "platform/rt/threaded.hpp"
 #include "quenk-common/error.hpp"
 #include "quenk-common/progress.hpp"
-#include "quenk-common/runtime.hpp"
 
 #include "platform/os/process.hpp"
 
@@ -68,7 +68,7 @@ struct LaunchOptions {
 // Starts the client under `root` with the content list's server address and
 // watches it for the probation time. Reports started and, once the client has
 // lasted, finished of the stage launch; a failure gets no finished.
-quenk_common::rt::Task<tl::expected<LaunchedGame, quenk_common::LauncherError>> launch_client(
+platform::rt::awaitable<tl::expected<LaunchedGame, quenk_common::LauncherError>> launch_client(
     std::filesystem::path root, std::string server_address, PlayRequest request, GameFiles files,
     std::optional<std::filesystem::path> pack, quenk_common::ProgressSink& progress,
     LaunchOptions options = {});

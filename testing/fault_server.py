@@ -23,6 +23,10 @@ A step is an object with any of:
   "stall"          seconds to wait before answering at all
   "cut_after"      send only this many body bytes, then drop the connection
   "stall_after"    with "cut_after": wait this long before dropping
+  "chunked"        true: the body in chunked encoding, no Content-Length; with
+                   "cut_after" the stream breaks off inside its one chunk
+  "trickle"        seconds between body bytes: the body is sent one byte at
+                   a time (the peer may give up first)
 """
 
 import json
@@ -102,12 +106,25 @@ class Handler(BaseHTTPRequestHandler):
         for k, v in headers.items():
             self.send_header(k, v)
         close = bool(step.get("no_length"))
-        if not close:
+        chunked = bool(step.get("chunked"))
+        if chunked:
+            self.send_header("Transfer-Encoding", "chunked")
+        elif not close:
             self.send_header("Content-Length", str(step.get("length", len(body))))
         else:
             self.send_header("Connection", "close")
         self.end_headers()
         if head:
+            return
+        if chunked:
+            self.wfile.write(b"%x\r\n" % len(body))
+            cut = step.get("cut_after")
+            if cut is not None:
+                self.wfile.write(body[:cut])
+                self.wfile.flush()
+                self.close_connection = True
+                return
+            self.wfile.write(body + b"\r\n0\r\n\r\n")
             return
         cut = step.get("cut_after")
         if cut is not None:
@@ -117,7 +134,17 @@ class Handler(BaseHTTPRequestHandler):
                 time.sleep(step["stall_after"])
             self.close_connection = True
             return
-        self.wfile.write(body)
+        if step.get("trickle"):
+            try:
+                for i in range(len(body)):
+                    self.wfile.write(body[i:i + 1])
+                    self.wfile.flush()
+                    time.sleep(step["trickle"])
+            except OSError:
+                self.close_connection = True
+                return
+        else:
+            self.wfile.write(body)
         if close:
             self.close_connection = True
 

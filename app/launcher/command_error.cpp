@@ -60,6 +60,9 @@ CommandError command_error_from(LauncherError error) {
         CommandErrorKind operator()(const LauncherError::Launch&) const {
             return CommandErrorKind::Launch;
         }
+        CommandErrorKind operator()(const LauncherError::Update&) const {
+            return CommandErrorKind::Input;
+        }
     };
     return CommandError{std::visit(Kind{}, error.value()), error.display(),
                         quenk_common::error_chain_text(error)};

@@ -48,9 +48,17 @@ std::string stats_log_text(const quenk_core::StatsView& view) {
                        : fmt::format("istatistik: {}", name);
 }
 
+// Runs a command's task and hands its reply to done; a command that ends
+// without a reply (the process is ending) answers nothing.
+rt::awaitable<void> reply_when_done(rt::awaitable<std::optional<CommandReply>> work,
+                                    Dispatcher::Done done) {
+    std::optional<CommandReply> reply = co_await std::move(work);
+    if (reply) done(std::move(*reply));
+}
+
 }  // namespace
 
-Dispatcher::Dispatcher(AppState& state, AppHandle& app, rt::Runtime& runtime,
+Dispatcher::Dispatcher(AppState& state, AppHandle& app, rt::ThreadedRuntime& runtime,
                        PlayServices play_services)
     : state_(state), app_(app), runtime_(runtime), play_services_(std::move(play_services)) {}
 
@@ -77,7 +85,7 @@ std::string overview_json(const AppState& state) {
     return w.take();
 }
 
-rt::Task<std::string> stats_command(AppState& state, std::optional<std::string> username) {
+rt::awaitable<std::string> stats_command(AppState& state, std::optional<std::string> username) {
     auto url = quenk_core::saved_stats_url(state.root, state.config.content_list.key_text,
                                            state.embedded_content_list);
     if (!state.stats_connection) co_return json::to_json(quenk_core::off_stats_view(username));
@@ -114,12 +122,15 @@ bool Dispatcher::invoke(std::string_view command, std::string_view args_json, Do
             return true;
         }
         auto task = [](AppState& state, AppHandle& app, const PlayServices& services,
-                       PlayArgs a) -> rt::Task<CommandReply> {
+                       PlayArgs a) -> rt::awaitable<std::optional<CommandReply>> {
             auto result = co_await play(state, app, services, std::move(a.username), a.repair);
             if (!result) co_return CommandReply{false, result.error().to_json()};
             co_return CommandReply{true, "null"};
         };
-        runtime_.spawn(task(state_, app_, play_services_, std::move(*parsed)), std::move(done));
+        runtime_
+            .spawn(reply_when_done(task(state_, app_, play_services_, std::move(*parsed)),
+                                   std::move(done)))
+            .detach();
         return true;
     }
     if (command == "stats") {
@@ -128,24 +139,25 @@ bool Dispatcher::invoke(std::string_view command, std::string_view args_json, Do
             done(invalid_args(command, parsed.error()));
             return true;
         }
-        auto task = [](AppState& state, std::optional<std::string> name) -> rt::Task<CommandReply> {
+        auto task =
+            [](AppState& state,
+               std::optional<std::string> name) -> rt::awaitable<std::optional<CommandReply>> {
             std::string view = co_await stats_command(state, std::move(name));
             co_return CommandReply{true, std::move(view)};
         };
-        runtime_.spawn(task(state_, std::move(parsed->username)), std::move(done));
+        runtime_.spawn(reply_when_done(task(state_, std::move(parsed->username)), std::move(done)))
+            .detach();
         return true;
     }
     if (command == "update_launcher") {
-        auto task = [](AppState& state, AppHandle& app) -> rt::Task<std::optional<CommandReply>> {
+        auto task = [](AppState& state,
+                       AppHandle& app) -> rt::awaitable<std::optional<CommandReply>> {
             auto result = co_await update_launcher(state, app);
             if (!result) co_return CommandReply{false, result.error().to_json()};
             if (!*result) co_return std::nullopt;  // the process is ending
             co_return CommandReply{true, **result ? "true" : "false"};
         };
-        runtime_.spawn(task(state_, app_),
-                       [done = std::move(done)](std::optional<CommandReply> reply) {
-                           if (reply) done(std::move(*reply));
-                       });
+        runtime_.spawn(reply_when_done(task(state_, app_), std::move(done))).detach();
         return true;
     }
     done({false, json_string(fmt::format("command {} not found", command))});

@@ -7,7 +7,7 @@
 #include "app/launcher/app_state.hpp"
 #include "app/launcher/play.hpp"
 #include "app/launcher/shell.hpp"
-#include "quenk-common/runtime.hpp"
+#include "platform/rt/threaded.hpp"
 
 #include <functional>
 #include <string>
@@ -27,7 +27,8 @@ class Dispatcher {
 public:
     using Done = std::function<void(CommandReply)>;
 
-    Dispatcher(AppState& state, AppHandle& app, rt::Runtime& runtime, PlayServices play_services);
+    Dispatcher(AppState& state, AppHandle& app, rt::ThreadedRuntime& runtime,
+               PlayServices play_services);
 
     // Returns false (after rejecting the call through `done`) for an unknown
     // command. `done` is called at most once, from any thread; not at all
@@ -37,7 +38,7 @@ public:
 private:
     AppState& state_;
     AppHandle& app_;
-    rt::Runtime& runtime_;
+    rt::ThreadedRuntime& runtime_;
     PlayServices play_services_;
 };
 
@@ -45,6 +46,6 @@ private:
 std::string overview_json(const AppState& state);
 
 // The stats command: never fails; logs its summary line when it changed.
-rt::Task<std::string> stats_command(AppState& state, std::optional<std::string> username);
+rt::awaitable<std::string> stats_command(AppState& state, std::optional<std::string> username);
 
 }  // namespace app_launcher

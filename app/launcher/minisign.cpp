@@ -54,53 +54,76 @@ bool same_version(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-tl::expected<void, std::string> minisign_verify(std::string_view public_key_base64,
-                                                std::string_view signature_base64,
-                                                std::span<const std::uint8_t> data,
-                                                std::string_view expected_version) {
+tl::expected<MinisignKey, quenk_common::LauncherError> read_minisign_key(
+    std::string_view public_key_base64) {
     auto key_text = base64_text(public_key_base64);
-    if (!key_text) return tl::unexpected(std::string("the public key is not valid Base64"));
+    if (!key_text)
+        return tl::unexpected(
+            quenk_common::LauncherError::update("the public key is not valid Base64"));
     auto key_lines = lines_of(*key_text);
     if (key_lines.size() < 2 || !key_lines[0].starts_with("untrusted comment:"))
-        return tl::unexpected(std::string("the public key is not a minisign public key"));
+        return tl::unexpected(
+            quenk_common::LauncherError::update("the public key is not a minisign public key"));
     auto key = crypto::decode_base64(trim(key_lines[1]));
     if (!key || key->size() != 42 || (*key)[0] != 'E' || (*key)[1] != 'd')
-        return tl::unexpected(std::string("the public key is not a minisign Ed25519 key"));
+        return tl::unexpected(
+            quenk_common::LauncherError::update("the public key is not a minisign Ed25519 key"));
+    MinisignKey out;
+    std::copy(key->begin() + 2, key->begin() + 10, out.id.begin());
+    std::copy(key->begin() + 10, key->end(), out.key.begin());
+    return out;
+}
 
+tl::expected<MinisignSignature, quenk_common::LauncherError> read_minisign_signature(
+    std::string_view signature_base64) {
     auto sig_text = base64_text(signature_base64);
-    if (!sig_text) return tl::unexpected(std::string("the signature is not valid Base64"));
+    if (!sig_text)
+        return tl::unexpected(
+            quenk_common::LauncherError::update("the signature is not valid Base64"));
     auto sig_lines = lines_of(*sig_text);
     if (sig_lines.size() < 4 || !sig_lines[0].starts_with("untrusted comment:") ||
         !sig_lines[2].starts_with("trusted comment: "))
-        return tl::unexpected(std::string("the signature is not a minisign signature"));
+        return tl::unexpected(
+            quenk_common::LauncherError::update("the signature is not a minisign signature"));
     auto sig = crypto::decode_base64(trim(sig_lines[1]));
     if (!sig || sig->size() != 74 || (*sig)[0] != 'E' || ((*sig)[1] != 'd' && (*sig)[1] != 'D'))
-        return tl::unexpected(std::string("the signature line is malformed"));
+        return tl::unexpected(
+            quenk_common::LauncherError::update("the signature line is malformed"));
     auto global = crypto::decode_base64(trim(sig_lines[3]));
     if (!global || global->size() != 64)
-        return tl::unexpected(std::string("the global signature is malformed"));
+        return tl::unexpected(
+            quenk_common::LauncherError::update("the global signature is malformed"));
+    MinisignSignature out;
+    out.prehashed = (*sig)[1] == 'D';
+    std::copy(sig->begin() + 2, sig->begin() + 10, out.key_id.begin());
+    std::copy(sig->begin() + 10, sig->end(), out.signature.begin());
+    out.trusted_comment =
+        std::string(sig_lines[2].substr(std::string_view("trusted comment: ").size()));
+    std::copy(global->begin(), global->end(), out.global_signature.begin());
+    return out;
+}
 
-    if (!std::equal(key->begin() + 2, key->begin() + 10, sig->begin() + 2))
-        return tl::unexpected(std::string("the signature was made with another key"));
-
-    std::array<std::uint8_t, 32> pk{};
-    std::copy(key->begin() + 10, key->end(), pk.begin());
-    std::array<std::uint8_t, 64> signature{};
-    std::copy(sig->begin() + 10, sig->end(), signature.begin());
-
-    bool prehashed = (*sig)[1] == 'D';
-    bool ok = prehashed ? crypto::ed25519_verify(pk, crypto::blake2b_512(data), signature)
-                        : crypto::ed25519_verify(pk, data, signature);
+tl::expected<void, quenk_common::LauncherError> minisign_verify(const MinisignKey& key,
+                                                                const MinisignSignature& sig,
+                                                                std::span<const std::uint8_t> data,
+                                                                std::string_view expected_version) {
+    if (key.id != sig.key_id)
+        return tl::unexpected(
+            quenk_common::LauncherError::update("the signature was made with another key"));
+    const auto& pk = key.key;
+    const auto& signature = sig.signature;
+    bool ok = sig.prehashed ? crypto::ed25519_verify(pk, crypto::blake2b_512(data), signature)
+                            : crypto::ed25519_verify(pk, data, signature);
     if (!ok)
-        return tl::unexpected(std::string("the signature does not match the downloaded package"));
+        return tl::unexpected(quenk_common::LauncherError::update(
+            "the signature does not match the downloaded package"));
 
-    std::string_view trusted = sig_lines[2].substr(std::string_view("trusted comment: ").size());
+    std::string_view trusted = sig.trusted_comment;
     std::vector<std::uint8_t> global_message(signature.begin(), signature.end());
     global_message.insert(global_message.end(), trusted.begin(), trusted.end());
-    std::array<std::uint8_t, 64> global_sig{};
-    std::copy(global->begin(), global->end(), global_sig.begin());
-    if (!crypto::ed25519_verify(pk, global_message, global_sig))
-        return tl::unexpected(std::string("the trusted comment's signature does not verify"));
+    if (!crypto::ed25519_verify(pk, global_message, sig.global_signature))
+        return tl::unexpected(
+            quenk_common::LauncherError::update("the trusted comment's signature does not verify"));
 
     // Tab-separated fields of the trusted comment; "version:" names the signed release.
     std::string_view rest = trusted;
@@ -110,18 +133,29 @@ tl::expected<void, std::string> minisign_verify(std::string_view public_key_base
         if (field.starts_with("version:")) {
             auto signed_version = trim(field.substr(8));
             if (!same_version(signed_version, expected_version))
-                return tl::unexpected(
+                return tl::unexpected(quenk_common::LauncherError::update(
                     fmt::format("The update was signed for version {} but the update endpoint "
                                 "announced version {}. "
                                 "The endpoint response may have been tampered with to force "
                                 "installing a different release.",
-                                signed_version, expected_version));
+                                signed_version, expected_version)));
             break;
         }
         if (tab == std::string_view::npos) break;
         rest.remove_prefix(tab + 1);
     }
     return {};
+}
+
+tl::expected<void, quenk_common::LauncherError> minisign_verify(std::string_view public_key_base64,
+                                                                std::string_view signature_base64,
+                                                                std::span<const std::uint8_t> data,
+                                                                std::string_view expected_version) {
+    auto key = read_minisign_key(public_key_base64);
+    if (!key) return tl::unexpected(std::move(key).error());
+    auto sig = read_minisign_signature(signature_base64);
+    if (!sig) return tl::unexpected(std::move(sig).error());
+    return minisign_verify(*key, *sig, data, expected_version);
 }
 
 }  // namespace app_launcher

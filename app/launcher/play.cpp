@@ -1,5 +1,7 @@
 #include "app/launcher/play.hpp"
 
+#include "platform/base/try.hpp"
+
 #include "app/launcher/app_state.hpp"
 #include "app/launcher/shell.hpp"
 #include "quenk-common/username.hpp"
@@ -23,6 +25,19 @@ std::optional<std::int32_t> exit_code_of(const platform::os::ExitStatus& status)
     return std::nullopt;
 }
 
+// The content list and the client program, then the services' preparation.
+rt::awaitable<tl::expected<LaunchedGame, LauncherError>> prepare_game(
+    AppState& state, const PlayServices& services, std::string username, bool repair,
+    quenk_common::ProgressSink& progress) {
+    auto client = services.client_path();
+    CO_TRY(auto manifest,
+           co_await quenk_core::load_content_list(state.root, state.config.content_list, progress));
+    CO_TRY(auto program, std::move(client));
+    // Named, not a temporary: GCC 12 mishandles temporaries inside co_await.
+    PlayRequest request{std::move(username), std::move(program), repair};
+    co_return co_await services.prepare_and_launch(state, manifest, request, progress);
+}
+
 }  // namespace
 
 PlayServices default_play_services() {
@@ -39,14 +54,14 @@ PlayServices default_play_services() {
     return services;
 }
 
-rt::Task<tl::expected<void, CommandError>> play(AppState& state, AppHandle& app,
-                                                const PlayServices& services, std::string username,
-                                                bool repair) {
+rt::awaitable<tl::expected<void, CommandError>> play(AppState& state, AppHandle& app,
+                                                     const PlayServices& services,
+                                                     std::string username, bool repair) {
     if (auto ok = quenk_common::validate_username(username); !ok)
         co_return tl::unexpected(command_error_from(ok.error()));
     if (state.busy.exchange(true))
         co_return tl::unexpected(
-            command_error_from(LauncherError::message("Oyun zaten hazırlanıyor ya da açık.")));
+            command_error_from(LauncherError::message(quenk_common::Notice::GameBusy)));
 
     (void)quenk_core::read_launcher_username(state.root);
     (void)quenk_core::save_launcher_username(state.root, username);  // the run goes on without it
@@ -56,20 +71,7 @@ rt::Task<tl::expected<void, CommandError>> play(AppState& state, AppHandle& app,
     });
     quenk_install::ProgressLogger progress(
         [&state](std::string_view line) { log_line(state.log, line); }, reporter);
-    auto client = services.client_path();
-    auto manifest =
-        co_await quenk_core::load_content_list(state.root, state.config.content_list, progress);
-
-    tl::expected<LaunchedGame, LauncherError> game = tl::unexpected(LauncherError::message(""));
-    if (!manifest)
-        game = tl::unexpected(std::move(manifest).error());
-    else if (!client)
-        game = tl::unexpected(std::move(client).error());
-    else {
-        // Named, not a temporary: GCC 12 mishandles temporaries inside co_await.
-        PlayRequest request{username, *client, repair};
-        game = co_await services.prepare_and_launch(state, *manifest, request, progress);
-    }
+    auto game = co_await prepare_game(state, services, std::move(username), repair, progress);
     reporter.flush();
 
     if (!game) {
@@ -81,16 +83,21 @@ rt::Task<tl::expected<void, CommandError>> play(AppState& state, AppHandle& app,
     log_line(state.log,
              fmt::format("oyun açıldı (pid {})", pid > 0 ? std::to_string(pid) : std::string("?")));
     if (Window* window = app.window("main")) window->hide();
-    if (rt::Runtime* runtime = rt::Runtime::current()) {
-        runtime->spawn(watch_game(state, app, std::move(game->process)));
+    if (rt::ThreadedRuntime* runtime = rt::ThreadedRuntime::current()) {
+        runtime->spawn(watch_game(state, app, std::move(game->process))).detach();
     } else {
         state.busy.store(false);  // nothing can watch the game; do not lock the launcher
     }
     co_return tl::expected<void, CommandError>{};
 }
 
-rt::Task<void> watch_game(AppState& state, AppHandle& app, platform::os::Process process) {
-    auto waited = co_await rt::run_blocking([&process] { return process.wait(); });
+rt::awaitable<void> watch_game(AppState& state, AppHandle& app, platform::os::Process process) {
+    // The process moves into the job: it outlives this task if the task is
+    // cancelled. Named, not written inside co_await (GCC 12).
+    auto wait_for_exit = [process = std::make_shared<platform::os::Process>(std::move(process))] {
+        return process->wait();
+    };
+    auto waited = co_await rt::run_blocking(std::move(wait_for_exit));
     std::optional<std::int32_t> code;
     if (waited && *waited) code = exit_code_of(**waited);
     log_line(state.log, fmt::format("oyun kapandı (çıkış kodu {})",

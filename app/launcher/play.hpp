@@ -4,8 +4,8 @@
 // hides the window and leaves a watcher that reports the game's end.
 
 #include "app/launcher/command_error.hpp"
+#include "platform/rt/threaded.hpp"
 #include "quenk-common/progress.hpp"
-#include "quenk-common/runtime.hpp"
 #include "quenk-core/events.hpp"
 #include "quenk-core/launcher_log.hpp"
 #include "quenk-core/manifest.hpp"
@@ -22,7 +22,7 @@
 
 namespace app_launcher {
 
-namespace rt = quenk_common::rt;
+namespace rt = platform::rt;
 
 struct AppState;
 class AppHandle;
@@ -34,7 +34,7 @@ using quenk_launch::PlayRequest;
 struct PlayServices {
     std::function<tl::expected<std::filesystem::path, quenk_common::LauncherError>()> client_path;
     // Installs what the list needs and starts the client.
-    std::function<rt::Task<tl::expected<LaunchedGame, quenk_common::LauncherError>>(
+    std::function<rt::awaitable<tl::expected<LaunchedGame, quenk_common::LauncherError>>(
         AppState&, const quenk_core::Manifest&, const PlayRequest&, quenk_common::ProgressSink&)>
         prepare_and_launch;
 };
@@ -43,12 +43,12 @@ struct PlayServices {
 // install stages with the addresses of the launcher's configuration.
 PlayServices default_play_services();
 
-rt::Task<tl::expected<void, CommandError>> play(AppState& state, AppHandle& app,
-                                                const PlayServices& services, std::string username,
-                                                bool repair);
+rt::awaitable<tl::expected<void, CommandError>> play(AppState& state, AppHandle& app,
+                                                     const PlayServices& services,
+                                                     std::string username, bool repair);
 
 // Waits for the client to end, logs it, frees the busy flag, shows and
 // focuses the window and sends "game-exited".
-rt::Task<void> watch_game(AppState& state, AppHandle& app, platform::os::Process process);
+rt::awaitable<void> watch_game(AppState& state, AppHandle& app, platform::os::Process process);
 
 }  // namespace app_launcher

@@ -1,4 +1,5 @@
 #include "app/launcher/update.hpp"
+#include "platform/base/text.hpp"
 
 #include "app/launcher/app_state.hpp"
 #include "app/launcher/build_settings.hpp"
@@ -33,10 +34,14 @@ namespace {
 
 constexpr std::array<std::string_view, 2> kPlatformKeys{"windows-x86_64-nsis", "windows-x86_64"};
 
-struct Failure {
-    std::string phase;
-    std::string text;
-};
+// The update command's notice for a fault in one phase of its run.
+LauncherError update_failure(std::string phase, std::string text) {
+    return LauncherError::message(quenk_common::Notice::UpdateFailed, std::move(phase),
+                                  std::move(text));
+}
+LauncherError update_failure(std::string phase, const LauncherError& fault) {
+    return update_failure(std::move(phase), fault.display());
+}
 
 std::string_view reason_phrase(std::uint16_t status) {
     switch (status) {
@@ -74,20 +79,22 @@ std::string http_error_text(const http::HttpError& e) {
 }
 
 // scheme "://" host, as far as the updater needs an address to be.
-tl::expected<std::string, std::string> url_scheme(std::string_view url) {
+tl::expected<std::string, quenk_common::LauncherError> url_scheme(std::string_view url) {
     auto colon = url.find("://");
     if (colon == std::string_view::npos || colon == 0)
-        return tl::unexpected(std::string("relative URL without a base"));
+        return tl::unexpected(quenk_common::LauncherError::update("relative URL without a base"));
     for (std::size_t i = 0; i < colon; ++i) {
         char c = url[i];
         bool ok = std::isalpha(static_cast<unsigned char>(c)) ||
                   (i > 0 && (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' ||
                              c == '.'));
-        if (!ok) return tl::unexpected(std::string("relative URL without a base"));
+        if (!ok)
+            return tl::unexpected(
+                quenk_common::LauncherError::update("relative URL without a base"));
     }
     auto host = url.substr(colon + 3);
     host = host.substr(0, host.find_first_of("/?#"));
-    if (host.empty()) return tl::unexpected(std::string("empty host"));
+    if (host.empty()) return tl::unexpected(quenk_common::LauncherError::update("empty host"));
     std::string scheme(url.substr(0, colon));
     for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return scheme;
@@ -156,70 +163,20 @@ std::optional<PackageKind> package_kind(std::string_view data) {
     return std::nullopt;
 }
 
-tl::expected<fs::path, std::string> write_installer(const fs::path& dir, std::string_view extension,
-                                                    std::string_view bytes) {
-    fs::path path =
-        dir / fmt::format("quenk-update-{}-{}.{}", ::getpid(),
-                          quenk_core::crypto::encode_hex(
-                              quenk_core::crypto::blake2b_512(quenk_core::crypto::as_bytes(bytes)))
-                              .substr(0, 16),
-                          extension);
+tl::expected<fs::path, quenk_common::LauncherError> write_installer(const fs::path& dir,
+                                                                    std::string_view extension,
+                                                                    std::string_view bytes) {
+    fs::path path = dir / fmt::format("quenk-update-{}-{}.{}", ::getpid(),
+                                      platform::text::hex(quenk_core::crypto::blake2b_512(
+                                                              quenk_core::crypto::as_bytes(bytes)))
+                                          .substr(0, 16),
+                                      extension);
     platform::os::WriteOptions options;
     options.mode = 0755;
     auto written = platform::os::write_file_atomic(path, bytes, options);
-    if (!written) return tl::unexpected(written.error().display());
+    if (!written)
+        return tl::unexpected(quenk_common::LauncherError::update(written.error().display()));
     return path;
-}
-
-// The first entry of the archive whose extension is exe or msi.
-tl::expected<std::pair<std::string, std::string>, std::string> installer_in_zip(
-    std::string_view data) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(data.data(), data.size(), 0, &error);
-    if (!source) return tl::unexpected(std::string(zip_error_strerror(&error)));
-    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
-    if (!archive) {
-        std::string text = zip_error_strerror(&error);
-        zip_source_free(source);
-        zip_error_fini(&error);
-        return tl::unexpected(text);
-    }
-    std::optional<std::pair<std::string, std::string>> found;
-    std::string failure = "no installer (.exe or .msi) in the update archive";
-    zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count && !found; ++i) {
-        zip_stat_t st;
-        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
-            !(st.valid & ZIP_STAT_NAME))
-            continue;
-        std::string name = st.name;
-        auto dot = name.rfind('.');
-        std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
-        for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (ext != "exe" && ext != "msi") continue;
-        if (!(st.valid & ZIP_STAT_SIZE) || st.size > data.size() * 1032 + 1024 * 1024) {
-            failure = "the installer in the update archive has an implausible size";
-            break;
-        }
-        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
-        if (!file) {
-            failure = zip_strerror(archive);
-            break;
-        }
-        std::string bytes(static_cast<std::size_t>(st.size), '\0');
-        zip_int64_t n = zip_fread(file, bytes.data(), bytes.size());
-        zip_fclose(file);
-        if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) {
-            failure = "the update archive could not be unpacked";
-            break;
-        }
-        found.emplace(ext, std::move(bytes));
-    }
-    zip_close(archive);
-    zip_error_fini(&error);
-    if (!found) return tl::unexpected(failure);
-    return std::move(*found);
 }
 
 std::string installer_args(const std::vector<std::string>& args) {
@@ -231,9 +188,11 @@ std::string installer_args(const std::vector<std::string>& args) {
     return out;
 }
 
-tl::expected<void, std::string> install(const UpdaterConfig& config, std::string_view package) {
+tl::expected<void, quenk_common::LauncherError> install(const UpdaterConfig& config,
+                                                        std::string_view package) {
     auto kind = package_kind(package);
-    if (!kind) return tl::unexpected(std::string("invalid updater binary format"));
+    if (!kind)
+        return tl::unexpected(quenk_common::LauncherError::update("invalid updater binary format"));
     fs::path dir = config.temp_dir.empty() ? fs::temp_directory_path() : config.temp_dir;
 
     std::string unpacked;
@@ -284,41 +243,100 @@ UpdaterConfig UpdaterConfig::built_in() {
     return c;
 }
 
-tl::expected<void, std::string> start_installer_process(const fs::path& program,
-                                                        const std::vector<std::string>& params) {
+tl::expected<void, quenk_common::LauncherError> start_installer_process(
+    const fs::path& program, const std::vector<std::string>& params) {
     platform::os::Command command;
     command.program = program;
     command.args = params;
     command.search_path = !program.has_parent_path();
     auto process = platform::os::Process::spawn(command);
-    if (!process) return tl::unexpected(process.error().display());
+    if (!process)
+        return tl::unexpected(quenk_common::LauncherError::update(process.error().display()));
     return {};  // the installer outlives us; its handle is let go
 }
 
-tl::expected<UpdateFeed, std::string> parse_update_feed(std::string_view body) {
+tl::expected<std::pair<std::string, std::string>, quenk_common::LauncherError> installer_in_zip(
+    std::string_view data) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(data.data(), data.size(), 0, &error);
+    if (!source)
+        return tl::unexpected(quenk_common::LauncherError::update(zip_error_strerror(&error)));
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!archive) {
+        std::string text = zip_error_strerror(&error);
+        zip_source_free(source);
+        zip_error_fini(&error);
+        return tl::unexpected(quenk_common::LauncherError::update(text));
+    }
+    std::optional<std::pair<std::string, std::string>> found;
+    std::string failure = "no installer (.exe or .msi) in the update archive";
+    zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count && !found; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+            !(st.valid & ZIP_STAT_NAME))
+            continue;
+        std::string name = st.name;
+        auto dot = name.rfind('.');
+        std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+        for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext != "exe" && ext != "msi") continue;
+        if (!(st.valid & ZIP_STAT_SIZE) || st.size > data.size() * 1032 + 1024 * 1024) {
+            failure = "the installer in the update archive has an implausible size";
+            break;
+        }
+        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+        if (!file) {
+            failure = zip_strerror(archive);
+            break;
+        }
+        std::string bytes(static_cast<std::size_t>(st.size), '\0');
+        zip_int64_t n = zip_fread(file, bytes.data(), bytes.size());
+        zip_fclose(file);
+        if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) {
+            failure = "the update archive could not be unpacked";
+            break;
+        }
+        found.emplace(ext, std::move(bytes));
+    }
+    zip_close(archive);
+    zip_error_fini(&error);
+    if (!found) return tl::unexpected(quenk_common::LauncherError::update(failure));
+    return std::move(*found);
+}
+
+tl::expected<UpdateFeed, quenk_common::LauncherError> parse_update_feed(std::string_view body) {
     json::ReadOptions options;
     options.duplicate_keys = json::DuplicateKeys::Reject;
     auto value = json::parse(body, options);
-    if (!value) return tl::unexpected(value.error().display());
+    if (!value) return tl::unexpected(quenk_common::LauncherError::update(value.error().display()));
     const json::Object* feed = value->if_object();
-    if (!feed) return tl::unexpected(std::string("invalid type: expected struct RemoteRelease"));
+    if (!feed)
+        return tl::unexpected(
+            quenk_common::LauncherError::update("invalid type: expected struct RemoteRelease"));
 
     const json::Value* version_value = feed->find("version");
     if (!version_value) version_value = feed->find("name");
-    if (!version_value) return tl::unexpected(std::string("missing field `version`"));
+    if (!version_value)
+        return tl::unexpected(quenk_common::LauncherError::update("missing field `version`"));
     auto version_text = version_value->as_string();
     if (!version_text)
-        return tl::unexpected(std::string("invalid type for `version`, expected a string"));
+        return tl::unexpected(
+            quenk_common::LauncherError::update("invalid type for `version`, expected a string"));
     auto version = SemVer::parse(*version_text);
     if (!version)
-        return tl::unexpected(fmt::format("invalid value for `version`: {}", *version_text));
+        return tl::unexpected(quenk_common::LauncherError::update(
+            fmt::format("invalid value for `version`: {}", *version_text)));
 
     if (const json::Value* date = feed->find("pub_date"); date && !date->is_null()) {
         auto text = date->as_string();
         if (!text)
-            return tl::unexpected(std::string("invalid value for `pub_date`: invalid format"));
+            return tl::unexpected(quenk_common::LauncherError::update(
+                "invalid value for `pub_date`: invalid format"));
         if (auto fault = rfc3339_fault(*text))
-            return tl::unexpected("invalid value for `pub_date`: " + *fault);
+            return tl::unexpected(
+                quenk_common::LauncherError::update("invalid value for `pub_date`: " + *fault));
     }
 
     UpdateFeed out;
@@ -331,27 +349,28 @@ tl::expected<UpdateFeed, std::string> parse_update_feed(std::string_view body) {
             auto url = string_member(*entry->if_object(), "url");
             auto signature = string_member(*entry->if_object(), "signature");
             if (!url)
-                return tl::unexpected(
-                    std::string("the `url` field was not set on the updater response"));
+                return tl::unexpected(quenk_common::LauncherError::update(
+                    "the `url` field was not set on the updater response"));
             if (!signature)
-                return tl::unexpected(
-                    std::string("the `signature` field was not set on the updater response"));
+                return tl::unexpected(quenk_common::LauncherError::update(
+                    "the `signature` field was not set on the updater response"));
             out.url = std::string(*url);
             out.signature = std::string(*signature);
             return out;
         }
-        return tl::unexpected(
+        return tl::unexpected(quenk_common::LauncherError::update(
             fmt::format("None of the fallback platforms `[\"{}\", \"{}\"]` were found in the "
                         "response `platforms` object",
-                        kPlatformKeys[0], kPlatformKeys[1]));
+                        kPlatformKeys[0], kPlatformKeys[1])));
     }
     auto url = string_member(*feed, "url");
     if (!url)
-        return tl::unexpected(std::string("the `url` field was not set on the updater response"));
+        return tl::unexpected(quenk_common::LauncherError::update(
+            "the `url` field was not set on the updater response"));
     auto signature = string_member(*feed, "signature");
     if (!signature)
-        return tl::unexpected(
-            std::string("the `signature` field was not set on the updater response"));
+        return tl::unexpected(quenk_common::LauncherError::update(
+            "the `signature` field was not set on the updater response"));
     out.url = std::string(*url);
     out.signature = std::string(*signature);
     return out;
@@ -359,50 +378,56 @@ tl::expected<UpdateFeed, std::string> parse_update_feed(std::string_view body) {
 
 namespace {
 
-rt::Task<tl::expected<std::optional<Checked>, Failure>> check(const UpdaterConfig& config,
-                                                              const http::Client& client) {
+rt::awaitable<tl::expected<std::optional<Checked>, LauncherError>> check(
+    const UpdaterConfig& config, const http::Client& client) {
     http::Request request;
     request.url = config.endpoint;
     request.headers.push_back({"Accept", "application/json"});
     auto response = co_await client.send(std::move(request));
-    if (!response) co_return tl::unexpected(Failure{"denetim", http_error_text(response.error())});
+    if (!response)
+        co_return tl::unexpected(update_failure("denetim", http_error_text(response.error())));
     if (response->status() == 204) co_return std::nullopt;
     if (response->status() < 200 || response->status() > 299)
         co_return tl::unexpected(
-            Failure{"denetim", "Could not fetch a valid release JSON from the remote"});
+            update_failure("denetim", "Could not fetch a valid release JSON from the remote"));
     std::string body;
     while (true) {
         auto piece = co_await response->read_some();
-        if (!piece) co_return tl::unexpected(Failure{"denetim", http_error_text(piece.error())});
+        if (!piece)
+            co_return tl::unexpected(update_failure("denetim", http_error_text(piece.error())));
         if (piece->empty()) break;
         if (body.size() + piece->size() > config.feed_limit)
-            co_return tl::unexpected(
-                Failure{"denetim",
-                        fmt::format("the update feed is larger than {} bytes", config.feed_limit)});
+            co_return tl::unexpected(update_failure(
+                "denetim",
+                fmt::format("the update feed is larger than {} bytes", config.feed_limit)));
         body += *piece;
     }
     auto feed = parse_update_feed(body);
-    if (!feed) co_return tl::unexpected(Failure{"denetim", feed.error()});
+    if (!feed) co_return tl::unexpected(update_failure("denetim", feed.error()));
     auto running = SemVer::parse(config.running_version);
     auto offered = SemVer::parse(feed->version);
     Checked out{std::move(*feed), running && offered && compare(*offered, *running) > 0};
     co_return out;
 }
 
-rt::Task<tl::expected<std::string, Failure>> download(const UpdaterConfig& config,
-                                                      const http::Client& client,
-                                                      const UpdateFeed& feed, AppHandle& app) {
+rt::awaitable<tl::expected<std::string, LauncherError>> download(const UpdaterConfig& config,
+                                                                 const http::Client& client,
+                                                                 const UpdateFeed& feed,
+                                                                 AppHandle& app) {
     const std::string phase = "indirme / kurulum";
     http::Request request;
     request.url = feed.url;
     request.headers.push_back({"Accept", "application/octet-stream"});
+    request.min_rate = config.package_min_rate;
     auto response = co_await client.send(std::move(request));
-    if (!response) co_return tl::unexpected(Failure{phase, http_error_text(response.error())});
+    if (!response)
+        co_return tl::unexpected(update_failure(phase, http_error_text(response.error())));
     const std::uint16_t status = response->status();
     if (status < 200 || status > 299) {
         std::string code = std::to_string(status);
         if (auto reason = reason_phrase(status); !reason.empty()) code += " " + std::string(reason);
-        co_return tl::unexpected(Failure{phase, "Download request failed with status: " + code});
+        co_return tl::unexpected(
+            update_failure(phase, "Download request failed with status: " + code));
     }
     std::uint64_t total = 0;
     if (auto length = response->header("Content-Length")) {
@@ -414,12 +439,12 @@ rt::Task<tl::expected<std::string, Failure>> download(const UpdaterConfig& confi
     std::uint64_t downloaded = 0;
     while (true) {
         auto piece = co_await response->read_some();
-        if (!piece) co_return tl::unexpected(Failure{phase, http_error_text(piece.error())});
+        if (!piece) co_return tl::unexpected(update_failure(phase, http_error_text(piece.error())));
         if (piece->empty()) break;
         if (package.size() + piece->size() > config.package_limit)
-            co_return tl::unexpected(Failure{
+            co_return tl::unexpected(update_failure(
                 phase,
-                fmt::format("the update package is larger than {} bytes", config.package_limit)});
+                fmt::format("the update package is larger than {} bytes", config.package_limit)));
         package += *piece;
         downloaded += piece->size();
         app.emit("update-progress",
@@ -428,20 +453,30 @@ rt::Task<tl::expected<std::string, Failure>> download(const UpdaterConfig& confi
     co_return package;
 }
 
-rt::Task<tl::expected<std::optional<bool>, Failure>> run_update(AppState& state, AppHandle& app) {
+rt::awaitable<tl::expected<std::optional<bool>, LauncherError>> run_update(AppState& state,
+                                                                           AppHandle& app) {
     const UpdaterConfig& config = state.config.updater;
     auto scheme = url_scheme(config.endpoint);
-    if (!scheme) co_return tl::unexpected(Failure{"adres", scheme.error()});
+    if (!scheme) co_return tl::unexpected(update_failure("adres", scheme.error()));
     if (*scheme != "https" && !config.insecure_transport)
-        co_return tl::unexpected(Failure{
-            "adres", "The configured updater endpoint must use a secure protocol like `https`."});
+        co_return tl::unexpected(update_failure(
+            "adres", "The configured updater endpoint must use a secure protocol like `https`."));
 
     if (auto exe = platform::os::executable_path(); !exe)
-        co_return tl::unexpected(Failure{"hazırlık", exe.error().display()});
+        co_return tl::unexpected(update_failure("hazırlık", exe.error().display()));
+    // A key that cannot be read would refuse every package: fail before fetching one.
+    auto key = read_minisign_key(config.public_key);
+    if (!key) co_return tl::unexpected(update_failure("hazırlık", key.error()));
     auto client = quenk_common::build_http_client();
-    if (!client) co_return tl::unexpected(Failure{"hazırlık", client.error().display()});
+    if (!client) co_return tl::unexpected(update_failure("hazırlık", client.error().display()));
 
-    auto checked = co_await check(config, *client);
+    auto checking = check(config, *client);
+    auto in_time = co_await rt::with_timeout(config.check_deadline, std::move(checking));
+    if (!in_time)
+        co_return tl::unexpected(
+            update_failure("denetim", fmt::format("the update check did not finish within {} ms",
+                                                  config.check_deadline.count())));
+    auto& checked = *in_time;
     if (!checked) co_return tl::unexpected(std::move(checked).error());
     if (!*checked || !(*checked)->newer) co_return std::optional<bool>(false);
     const UpdateFeed& feed = (*checked)->feed;
@@ -452,12 +487,14 @@ rt::Task<tl::expected<std::optional<bool>, Failure>> run_update(AppState& state,
     if (!package) co_return tl::unexpected(std::move(package).error());
 
     const std::string phase = "indirme / kurulum";
-    if (auto ok = minisign_verify(config.public_key, feed.signature,
-                                  quenk_core::crypto::as_bytes(*package), feed.version);
+    auto signature = read_minisign_signature(feed.signature);
+    if (!signature) co_return tl::unexpected(update_failure(phase, signature.error()));
+    if (auto ok =
+            minisign_verify(*key, *signature, quenk_core::crypto::as_bytes(*package), feed.version);
         !ok)
-        co_return tl::unexpected(Failure{phase, ok.error()});
+        co_return tl::unexpected(update_failure(phase, ok.error()));
     if (auto ok = install(config, *package); !ok)
-        co_return tl::unexpected(Failure{phase, ok.error()});
+        co_return tl::unexpected(update_failure(phase, ok.error()));
 
     // The installer replaces the launcher and starts it again.
     app.exit(0);
@@ -468,12 +505,11 @@ rt::Task<tl::expected<std::optional<bool>, Failure>> run_update(AppState& state,
 
 }  // namespace
 
-rt::Task<tl::expected<std::optional<bool>, CommandError>> update_launcher(AppState& state,
-                                                                          AppHandle& app) {
+rt::awaitable<tl::expected<std::optional<bool>, CommandError>> update_launcher(AppState& state,
+                                                                               AppHandle& app) {
     auto result = co_await run_update(state, app);
     if (result) co_return *result;
-    auto error = LauncherError::message(
-        fmt::format("Launcher güncellenemedi ({}): {}", result.error().phase, result.error().text));
+    auto error = std::move(result).error();
     quenk_core::log_error(state.log, "güncelleme", error);
     co_return tl::unexpected(command_error_from(std::move(error)));
 }

@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
 
     app_shell::LauncherHandle handle(**app, config.window.label,
                                      std::vector<std::string>(argv, argv + argc));
-    quenk_common::rt::Runtime runtime;
+    platform::rt::ThreadedRuntime runtime;
     app_launcher::Dispatcher dispatcher(**state, handle, runtime,
                                         app_launcher::default_play_services());
     (*app)->on_command(

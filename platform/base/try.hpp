@@ -36,3 +36,18 @@ auto try_unwrap(R&& result) -> typename std::remove_cvref_t<R>::value_type {
             return ::tl::unexpected((__VA_ARGS__)(std::move(try_result_).error())); \
         ::platform::detail::try_unwrap(std::move(try_result_));                     \
     })
+
+// CO_TRY(decl, expr) is TRY for coroutines, where GCC 12 cannot compile a
+// statement expression that holds co_return: it evaluates expr (which may
+// co_await), co_returns its error, and otherwise declares `decl` holding the
+// value: CO_TRY(auto list, co_await fetch(url));
+// CO_CHECK(expr) does the same for a result whose value is not needed.
+#define CO_TRY_CAT_(a, b) a##b
+#define CO_TRY_NAME_(line) CO_TRY_CAT_(co_try_result_, line)
+#define CO_CHECK(...)                                      \
+    decltype(auto) CO_TRY_NAME_(__LINE__) = (__VA_ARGS__); \
+    if (!CO_TRY_NAME_(__LINE__)) [[unlikely]]              \
+    co_return ::tl::unexpected(std::move(CO_TRY_NAME_(__LINE__)).error())
+#define CO_TRY(decl, ...)  \
+    CO_CHECK(__VA_ARGS__); \
+    decl = ::platform::detail::try_unwrap(std::move(CO_TRY_NAME_(__LINE__)))

@@ -39,19 +39,8 @@ public:
     auto spawn_blocking(F f) const -> Task<std::invoke_result_t<F>> {
         using R = std::invoke_result_t<F>;
         auto s = std::make_shared<detail::TaskShared<R>>();
-        asio::post(executor(), [s, f = std::move(f)]() mutable {
-            try {
-                if constexpr (std::is_void_v<R>) {
-                    f();
-                    s->finish(TaskResult<R>{});
-                } else {
-                    s->finish(TaskResult<R>(f()));
-                }
-            } catch (...) {
-                s->finish(tl::unexpected(TaskError{TaskError::Kind::Failed,
-                                                   detail::describe(std::current_exception())}));
-            }
-        });
+        asio::post(executor(),
+                   [s, f = std::move(f)]() mutable { s->finish(detail::invoke_catching(f)); });
         return Task<R>(s);
     }
 

@@ -6,12 +6,24 @@
 // receive nothing, a socket operation operation_aborted), and the task's code
 // returns. Work given as a plain function cannot be interrupted; its result
 // is then dropped.
+//
+// Cancellation is one model everywhere: Asio's terminal cancellation signal,
+// sent when a handle is dropped or cancelled, when a race is lost
+// (with_timeout) and when a sibling fails (run_limited). The wait in progress
+// ends with its cancelled result; any later co_await in the cancelled task
+// throws operation_aborted, so its frames unwind (RAII releases what they
+// hold) and its handle reports Cancelled. Failures of our own code are
+// tl::expected values; this unwinding is the only exception in play.
+
+#include "platform/log/log.hpp"
 
 #include <fmt/format.h>
 #include <asio.hpp>
+#include <asio/experimental/channel_error.hpp>
 #include <tl/expected.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -24,6 +36,15 @@ namespace platform::rt {
 
 template <class T>
 using awaitable = asio::awaitable<T>;
+
+using Clock = std::chrono::steady_clock;
+
+// Whether an operation ended because its task was cancelled: a timer or a
+// socket reports operation_aborted, a channel channel_cancelled.
+inline bool is_cancellation(const std::error_code& code) {
+    return code == asio::error::operation_aborted ||
+           code == asio::experimental::error::channel_cancelled;
+}
 
 struct TaskError {
     enum class Kind { Failed, Cancelled } kind = Kind::Failed;
@@ -44,6 +65,7 @@ struct TaskShared {
     std::optional<TaskResult<T>> result;
     std::atomic<bool> done{false};
     bool taken = false;
+    bool detached = false;  // nobody will collect the result
     // For coroutine tasks: where the task runs and how to stop it.
     std::optional<asio::strand<asio::any_io_executor>> strand;
     asio::cancellation_signal cancel;
@@ -54,8 +76,21 @@ struct TaskShared {
             if (done.load()) return;
             result.emplace(std::move(r));
             done.store(true);
+            if (detached) report_failure();
         }
         done_cv.notify_all();
+    }
+
+    void detach() {
+        std::lock_guard lock(mutex);
+        detached = true;
+        if (done.load() && !taken) report_failure();
+    }
+
+    // A detached task's failure would otherwise vanish.
+    void report_failure() const {
+        if (result && !*result && result->error().kind == TaskError::Kind::Failed)
+            QLOG_ERROR("platform::rt", "{}", result->error().display());
     }
 };
 
@@ -68,6 +103,23 @@ inline std::string describe(std::exception_ptr e) {
         return err.what();
     } catch (...) {
         return "unknown exception";
+    }
+}
+
+// Calls f, turning a throw into a Failed error.
+template <class F>
+auto invoke_catching(F& f) -> TaskResult<std::invoke_result_t<F&>> {
+    using R = std::invoke_result_t<F&>;
+    try {
+        if constexpr (std::is_void_v<R>) {
+            f();
+            return {};
+        } else {
+            return f();
+        }
+    } catch (...) {
+        return tl::unexpected(
+            TaskError{TaskError::Kind::Failed, describe(std::current_exception())});
     }
 }
 }  // namespace detail
@@ -117,8 +169,11 @@ public:
         asio::post(*shared_->strand,
                    [s = shared_] { s->cancel.emit(asio::cancellation_type::terminal); });
     }
-    // Lets the task run on without a handle.
-    void detach() { shared_.reset(); }
+    // Lets the task run on without a handle; a failure is logged.
+    void detach() {
+        if (shared_) shared_->detach();
+        shared_.reset();
+    }
 
 private:
     std::shared_ptr<detail::TaskShared<T>> shared_;

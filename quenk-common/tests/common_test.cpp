@@ -28,7 +28,12 @@ TEST(LauncherError, DisplayTextsPerCase) {
          "İndirilen dosya doğrulanamadı: /r/c.jar"},
         {LauncherError::read("Sürüm listesi", "trailing characters at line 1 column 3"),
          "Sürüm listesi okunamadı: trailing characters at line 1 column 3"},
-        {LauncherError::message("Oyun başlatılamadı: zaten"), "Oyun başlatılamadı: zaten"},
+        {LauncherError::message(quenk_common::Notice::GameBusy),
+         "Oyun zaten hazırlanıyor ya da açık."},
+        {LauncherError::message(quenk_common::Notice::WrongByteCount, "İmza", "64"),
+         "İmza 64 bayt olmalı."},
+        {LauncherError::message(quenk_common::Notice::ServerAddressInvalid, "a\nb"),
+         "İçerik listesindeki sunucu adresi geçersiz: \"a\\nb\""},
         {LauncherError::launch("oyun dosyası yok: x"), "Oyun başlatılamadı: oyun dosyası yok: x"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.error.display(), c.display);
@@ -109,7 +114,11 @@ TEST(HashFile, DigestsOfEmptyAndSmallFiles) {
               "a9993e364706816aba3e25717850c26c9cd0d89d");
     auto missing = quenk_common::hash_file(dir / "missing", HashAlgorithm::Sha1);
     ASSERT_FALSE(missing.has_value());
-    EXPECT_EQ(missing.error(), std::errc::no_such_file_or_directory);
+    auto* file = missing.error().get_if<LauncherError::File>();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->path, dir / "missing");
+    EXPECT_EQ(file->source.text,
+              std::make_error_code(std::errc::no_such_file_or_directory).message());
 }
 
 TEST(HashFile, LargeFileAcrossBlocks) {
@@ -151,7 +160,7 @@ TEST(CheckPathName, AcceptsAndRejects) {
                                                     "a>b",
                                                     "\xff"}) {
         EXPECT_FALSE(quenk_common::check_path_name(bad, "İçerik listesi").has_value())
-            << quenk_common::quoted(bad);
+            << platform::text::quoted(bad);
     }
 }
 

@@ -10,7 +10,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-namespace rt = quenk_common::rt;
+namespace rt = platform::rt;
 namespace fs = std::filesystem;
 using quenk_common::DownloadJob;
 using quenk_common::LauncherError;
@@ -53,17 +53,21 @@ protected:
         quenk_common::ByteProgress progress = [calls](std::uint64_t n) {
             if (calls) calls->push_back(n);
         };
-        return runtime.block_on(
-            quenk_common::download_file(*downloader, std::move(j), std::move(validator), progress));
+        return runtime
+            .block_on(quenk_common::download_file(*downloader, std::move(j), std::move(validator),
+                                                  progress))
+            .value();
     }
 
     tl::expected<quenk_common::DownloadSummary, LauncherError> all(std::vector<DownloadJob> jobs,
                                                                    bool repair = false) {
-        return runtime.block_on(
-            quenk_common::download_all(std::move(jobs), *downloader, sink, Stage::Assets, repair));
+        return runtime
+            .block_on(quenk_common::download_all(std::move(jobs), *downloader, sink, Stage::Assets,
+                                                 repair))
+            .value();
     }
 
-    rt::Runtime runtime;
+    rt::ThreadedRuntime runtime;
     std::optional<quenk_common::Downloader> downloader;
     quenk_testing::RecordingSink sink;
     quenk_testing::TempDir root;
@@ -275,15 +279,18 @@ TEST_F(Download, EnsureFileChecksSizeOrDigest) {
     quenk_testing::StaticServer server(www.path());
     write_file(root / "f", "wrong");  // same size, other bytes
     auto j = job(server.url("f"), root / "f", "right");
-    EXPECT_EQ(runtime.block_on(quenk_common::ensure_file(*downloader, j, false)).value(), false);
+    EXPECT_EQ(runtime.block_on(quenk_common::ensure_file(*downloader, j, false)).value().value(),
+              false);
     EXPECT_EQ(read_file(root / "f"), "wrong");
-    EXPECT_EQ(runtime.block_on(quenk_common::ensure_file(*downloader, j, true)).value(), true);
+    EXPECT_EQ(runtime.block_on(quenk_common::ensure_file(*downloader, j, true)).value().value(),
+              true);
     EXPECT_EQ(read_file(root / "f"), "right");
 
     // Neither size nor digest: any regular file is current, repair or not.
     write_file(root / "g", "anything");
     auto bare = job(server.url("f"), root / "g", "", false, false);
-    EXPECT_EQ(runtime.block_on(quenk_common::ensure_file(*downloader, bare, true)).value(), false);
+    EXPECT_EQ(runtime.block_on(quenk_common::ensure_file(*downloader, bare, true)).value().value(),
+              false);
 
     // A symbolic link or a directory is never current.
     fs::create_symlink(root / "f", root / "link");
@@ -328,6 +335,25 @@ TEST_F(Download, BrokenBodyIsRetriedFromWhereItBroke) {
     ASSERT_TRUE(r.has_value()) << quenk_common::error_chain_text(r.error());
     EXPECT_EQ(read_file(root / "b"), body);
     EXPECT_NE(server.requests_json().find("\"range\": \"bytes=25000-\""), std::string::npos);
+}
+
+TEST_F(Download, ATrickleBelowTheMinimumRateFailsAndLeavesNoFile) {
+    std::string body = content(400, 't');
+    quenk_testing::TempDir www;
+    write_file(www / "t", body);
+    quenk_testing::ScriptServer server(
+        fmt::format(R"({{"routes": {{"/t": [{{"body_file": "{}", "trickle": 0.05}}]}}}})",
+                    (www / "t").string()));
+    downloader->retries = 0;
+    downloader->min_rate = 200;
+    downloader->min_rate_window = 1s;
+    auto start = rt::Clock::now();
+    auto r = fetch(job(server.url("t"), root / "t", body));
+    ASSERT_FALSE(r.has_value());
+    EXPECT_TRUE(r.error().is<LauncherError::Network>())
+        << quenk_common::error_chain_text(r.error());
+    EXPECT_FALSE(fs::exists(root / "t"));
+    EXPECT_LT(rt::Clock::now() - start, 8s);
 }
 
 }  // namespace

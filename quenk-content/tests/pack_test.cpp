@@ -11,7 +11,7 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-namespace rt = quenk_common::rt;
+namespace rt = platform::rt;
 using namespace quenk_content::pack;
 using quenk_common::ProgressEvent;
 using quenk_common::ProgressUnit;
@@ -138,15 +138,17 @@ protected:
     void SetUp() override { quenk_testing::clear_proxy_environment(); }
 
     tl::expected<std::optional<InstalledPack>, quenk_common::LauncherError> run(
-        std::string url, std::uint32_t retries = 3) {
+        std::string url, std::uint32_t retries = 3, bool repair = false) {
         quenk_common::Downloader dl{*quenk_common::build_http_client(), 16, retries};
-        return runtime.block_on(
-            ensure_texture_pack(root.path(), PackRef{kId, std::move(url)}, dl, sink));
+        return runtime
+            .block_on(
+                ensure_texture_pack(root.path(), PackRef{kId, std::move(url)}, dl, sink, repair))
+            .value();
     }
 
     quenk_testing::TempDir root;
     quenk_testing::RecordingSink sink;
-    rt::Runtime runtime;
+    rt::ThreadedRuntime runtime;
 };
 
 TEST_F(PackStep, DownloadsInstallsThenFindsItCurrentAndFallsBack) {
@@ -230,19 +232,64 @@ TEST_F(PackStep, AnInterruptedDownloadResumesWhileTheValidatorHolds) {
         << log;
 }
 
+TEST_F(PackStep, APackCutShortWithoutALengthIsNotInstalledAndIsFetchedWholeNextTime) {
+    std::string pack(50000, 'C');
+    quenk_testing::TempDir www;
+    write_file(www / "c.zip", pack);
+    quenk_testing::ScriptServer server(fmt::format(R"({{"routes": {{"/c.zip": [
+        {{"headers": {{"ETag": "\"c1\""}}, "chunked": true}},
+        {{"headers": {{"ETag": "\"c1\""}}, "body_file": "{0}", "chunked": true, "cut_after": 20000}},
+        {{"headers": {{"ETag": "\"c1\""}}, "chunked": true}},
+        {{"headers": {{"ETag": "\"c1\""}}, "body_file": "{0}", "chunked": true}}]}}}})",
+                                                   (www / "c.zip").string()));
+    auto broken = run(server.url("c.zip"), /*retries=*/0);
+    ASSERT_FALSE(broken.has_value());
+    EXPECT_TRUE(broken.error().is<quenk_common::LauncherError::Network>());
+    EXPECT_FALSE(fs::exists(root / "instance/downloads" / kIdLower));
+
+    auto whole = run(server.url("c.zip"), 0);
+    ASSERT_TRUE(whole.has_value()) << quenk_common::error_chain_text(whole.error());
+    EXPECT_EQ(read_file((*whole)->path), pack);
+}
+
+TEST_F(PackStep, ARepairFetchesAPackItCannotConfirm) {
+    std::string pack(30000, 'R');
+    quenk_testing::TempDir www;
+    write_file(www / "r.zip", pack);
+    // Served without a length, as a host that closes the connection after the body.
+    quenk_testing::ScriptServer server(fmt::format(
+        R"({{"routes": {{"/r.zip": [{{"headers": {{"ETag": "\"r1\""}}, "body_file": "{}", "no_length": true}}]}}}})",
+        (www / "r.zip").string()));
+    auto first = run(server.url("r.zip"));
+    ASSERT_TRUE(first.has_value()) << quenk_common::error_chain_text(first.error());
+    const int after_first = server.count("/r.zip");
+
+    auto again = run(server.url("r.zip"));
+    ASSERT_TRUE(again.has_value());
+    EXPECT_FALSE((*again)->downloaded);
+    EXPECT_EQ(server.count("/r.zip"), after_first + 1);  // the HEAD alone
+
+    auto repaired = run(server.url("r.zip"), 3, /*repair=*/true);
+    ASSERT_TRUE(repaired.has_value()) << quenk_common::error_chain_text(repaired.error());
+    EXPECT_TRUE((*repaired)->downloaded);
+    EXPECT_EQ(read_file((*repaired)->path), pack);
+}
+
 TEST_F(PackStep, NoPackAndBadEntries) {
     quenk_common::Downloader dl{*quenk_common::build_http_client(), 16, 3};
-    auto none = runtime.block_on(ensure_texture_pack(root.path(), std::nullopt, dl, sink));
+    auto none = runtime.block_on(ensure_texture_pack(root.path(), std::nullopt, dl, sink)).value();
     ASSERT_TRUE(none.has_value());
     EXPECT_FALSE(none->has_value());
     EXPECT_TRUE(sink.events().empty());
     EXPECT_FALSE(fs::exists(root / "cache"));
 
-    auto bad_id = runtime.block_on(
-        ensure_texture_pack(root.path(), PackRef{"x", "http://h/p.zip"}, dl, sink));
+    auto bad_id =
+        runtime.block_on(ensure_texture_pack(root.path(), PackRef{"x", "http://h/p.zip"}, dl, sink))
+            .value();
     EXPECT_EQ(bad_id.error().display(), "İçerik listesindeki doku paketi kimliği geçersiz.");
     auto bad_url =
-        runtime.block_on(ensure_texture_pack(root.path(), PackRef{kId, "ftp://h/p.zip"}, dl, sink));
+        runtime.block_on(ensure_texture_pack(root.path(), PackRef{kId, "ftp://h/p.zip"}, dl, sink))
+            .value();
     EXPECT_EQ(bad_url.error().display(),
               "İçerik listesindeki doku paketi adresi geçersiz: ftp://h/p.zip");
     EXPECT_FALSE(fs::exists(root / "cache"));

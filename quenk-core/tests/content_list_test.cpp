@@ -76,8 +76,10 @@ protected:
     static void ASSERT_TRUE_VOID(const tl::expected<void, LauncherError>& r) { ASSERT_TRUE(r); }
 
     tl::expected<Manifest, LauncherError> load(const std::string& url) {
-        return runtime_.block_on(
-            load_content_list(root_.path(), ContentListSource{keys_.key_hex(), url}, sink_));
+        return runtime_
+            .block_on(
+                load_content_list(root_.path(), ContentListSource{keys_.key_hex(), url}, sink_))
+            .value();
     }
 
     void save_pair(std::string_view list, std::string_view sig) {
@@ -85,7 +87,7 @@ protected:
         ASSERT_TRUE(write_file_atomic(root_ / "meta/manifest.json.sig", sig));
     }
 
-    rt::Runtime runtime_;
+    rt::ThreadedRuntime runtime_;
     Ed25519KeyPair keys_;
     TempDir root_, files_;
     RecordingSink sink_;
@@ -144,6 +146,25 @@ TEST_F(ContentListTest, GoodPairIsUsedAndSavedAsDownloaded) {
               (std::vector<ProgressEvent>{
                   ProgressEvent::started(Stage::Manifest, 0, quenk_common::ProgressUnit::Files),
                   ProgressEvent::finished(Stage::Manifest)}));
+}
+
+TEST_F(ContentListTest, ATricklingListEndsAtItsDeadlineInTheFallback) {
+    std::string fresh = list_text("Yeni");
+    ASSERT_TRUE(write_file_atomic(files_ / "quenk.json", fresh));
+    quenk_testing::ScriptServer server(
+        fmt::format(R"({{"routes":{{"/quenk.json":[{{"body_file":"{}","trickle":0.2}}]}}}})",
+                    (files_ / "quenk.json").string()));
+    ContentListSource source{keys_.key_hex(), server.url("/quenk.json")};
+    source.deadline = std::chrono::seconds(1);
+    auto start = std::chrono::steady_clock::now();
+    auto manifest = runtime_.block_on(load_content_list(root_.path(), source, sink_)).value();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ASSERT_TRUE(manifest);
+    auto notes = sink_.notes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_TRUE(notes[0].starts_with(
+        "Sunucudaki içerik listesine ulaşılamadı, son bilinen liste kullanılıyor. "))
+        << notes[0];
 }
 
 TEST_F(ContentListTest, FailuresFallBackToTheSavedPairThenTheEmbeddedList) {

@@ -1,4 +1,5 @@
 #include "quenk-core/crypto.hpp"
+#include "platform/base/text.hpp"
 #include "quenk-core/tests/signing.hpp"
 
 #include <gtest/gtest.h>
@@ -16,15 +17,6 @@ std::array<std::uint8_t, 32> y_point(std::uint8_t y) {
 }
 
 }  // namespace
-
-TEST(Hex, DecodesEitherCaseAndRefusesOddOrForeign) {
-    EXPECT_EQ(decode_hex("00ffAb"), (Bytes{0x00, 0xff, 0xab}));
-    EXPECT_EQ(decode_hex(""), Bytes{});
-    EXPECT_FALSE(decode_hex("abc"));
-    EXPECT_FALSE(decode_hex("zz"));
-    EXPECT_FALSE(decode_hex("a "));
-    EXPECT_EQ(encode_hex(Bytes{0x01, 0xfe}), "01fe");
-}
 
 TEST(Base64, RoundTripsPaddingAndRefusesBrokenText) {
     EXPECT_EQ(decode_base64("TWFu"), (Bytes{'M', 'a', 'n'}));
@@ -63,7 +55,7 @@ TEST(Ed25519, PointCheckAcceptsRealKeysAndRefusesOffCurveBytes) {
 }
 
 TEST(Blake2b, GivesTheKnownDigestOfEmptyInput) {
-    EXPECT_EQ(encode_hex(blake2b_512({})),
+    EXPECT_EQ(platform::text::hex(blake2b_512({})),
               "786a02f742015903c6c6fd852552d272912f4740e15847618a86e217f71f5419"
               "d25e1031afee585313896444934eb04b903a685b1448b755d56f701afe9be2ce");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // An Ed25519 key pair made for one test, to sign content lists.
 
+#include "platform/base/text.hpp"
 #include "quenk-core/crypto.hpp"
 
 #include <openssl/evp.h>
@@ -37,9 +38,9 @@ struct Ed25519KeyPair {
         return sig;
     }
 
-    std::string key_hex() const { return quenk_core::crypto::encode_hex(pub) + "\r\n"; }
+    std::string key_hex() const { return platform::text::hex(pub) + "\r\n"; }
     std::string sign_hex(std::string_view text) const {
-        return quenk_core::crypto::encode_hex(sign(quenk_core::crypto::as_bytes(text)));
+        return platform::text::hex(sign(quenk_core::crypto::as_bytes(text)));
     }
 };
 

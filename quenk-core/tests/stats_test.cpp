@@ -49,8 +49,8 @@ protected:
     }
 
     template <class T>
-    T run(rt::Task<T> task) {
-        return runtime_.block_on(std::move(task));
+    T run(rt::awaitable<T> task) {
+        return runtime_.block_on(std::move(task)).value();
     }
 
     tl::expected<StatsReply, StatsFetchError> fetch(const std::string& url,
@@ -70,7 +70,7 @@ protected:
         ASSERT_TRUE(write_file_atomic(root_ / rel, text));
     }
 
-    rt::Runtime runtime_;
+    rt::ThreadedRuntime runtime_;
     std::optional<StatsClient> client_;
     TempDir root_;
 };

@@ -11,7 +11,7 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-namespace rt = quenk_common::rt;
+namespace rt = platform::rt;
 namespace mojang = quenk_install::mojang;
 using quenk_common::LauncherError;
 using quenk_common::ProgressEvent;
@@ -38,7 +38,7 @@ protected:
     }
 
     tl::expected<mojang::InstalledVersion, LauncherError> game(quenk_install::InstallContext ctx) {
-        return runtime.block_on(mojang::install_game_version(ctx, "26.2"));
+        return runtime.block_on(mojang::install_game_version(ctx, "26.2")).value();
     }
 
     std::size_t gets() const {
@@ -52,8 +52,33 @@ protected:
     std::optional<quenk_testing::StaticServer> server;
     quenk_testing::Vendor vendor;
     quenk_testing::RecordingSink sink;
-    rt::Runtime runtime;
+    rt::ThreadedRuntime runtime;
 };
+
+TEST_F(Mojang, AVersionListCutShortIsFetchedAgainThenRefused) {
+    // Closed early without a length, the cut list looks like a whole one.
+    const std::string list = (www / "mc/game/version_manifest_v2.json").string();
+    quenk_testing::ScriptServer cut_once(fmt::format(
+        R"({{"routes": {{"/list": [{{"body_file": "{0}", "no_length": true, "cut_after": 40}},
+                                   {{"body_file": "{0}"}}]}}}})",
+        list));
+    auto fixed = game(context(cut_once.url("list")));
+    ASSERT_TRUE(fixed.has_value()) << quenk_common::error_chain_text(fixed.error());
+    EXPECT_EQ(cut_once.count("/list"), 2);
+
+    quenk_testing::TempDir fresh;
+    quenk_testing::ScriptServer always_cut(fmt::format(
+        R"({{"routes": {{"/list": [{{"body_file": "{}", "no_length": true, "cut_after": 40}}]}}}})",
+        list));
+    auto ctx = context(always_cut.url("list"));
+    ctx.root = fresh.path();
+    ctx.downloader.retries = 1;
+    auto refused = game(ctx);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_TRUE(refused.error().is<LauncherError::Read>());
+    EXPECT_TRUE(refused.error().display().starts_with("Sürüm listesi okunamadı: "));
+    EXPECT_EQ(always_cut.count("/list"), 2);
+}
 
 TEST_F(Mojang, InstallsTheVersionAndAssetsThenOnlyRefreshesTheList) {
     auto ctx = context();
@@ -63,7 +88,7 @@ TEST_F(Mojang, InstallsTheVersionAndAssetsThenOnlyRefreshesTheList) {
     EXPECT_EQ(read_file(version->client_jar), vendor.jar);
     EXPECT_EQ(read_file(root / "versions/26.2/26.2.json"), vendor.description);
     EXPECT_TRUE(fs::exists(root / "meta/version_manifest_v2.json"));
-    auto store = runtime.block_on(mojang::install_assets(ctx, version->description));
+    auto store = runtime.block_on(mojang::install_assets(ctx, version->description)).value();
     ASSERT_TRUE(store.has_value()) << quenk_common::error_chain_text(store.error());
     EXPECT_EQ(*store, root / "assets");
     EXPECT_EQ(read_file(root / "assets/indexes/29.json"), vendor.index);
@@ -75,7 +100,8 @@ TEST_F(Mojang, InstallsTheVersionAndAssetsThenOnlyRefreshesTheList) {
     sink.clear();
     auto again = game(ctx);
     ASSERT_TRUE(again.has_value());
-    ASSERT_TRUE(runtime.block_on(mojang::install_assets(ctx, again->description)).has_value());
+    ASSERT_TRUE(
+        runtime.block_on(mojang::install_assets(ctx, again->description)).value().has_value());
     EXPECT_EQ(gets(), 5u + vendor.objects.size());  // the list alone
     EXPECT_EQ(
         sink.events(),
@@ -142,7 +168,8 @@ TEST_F(Mojang, BadAssetIndexesAndHashes) {
     // Malformed on disk but of the right size: kept by the size check, then
     // fetched once more by force.
     write_file(root / "assets/indexes/29.json", std::string(vendor.index.size(), '{'));
-    ASSERT_TRUE(runtime.block_on(mojang::install_assets(ctx, version->description)).has_value());
+    ASSERT_TRUE(
+        runtime.block_on(mojang::install_assets(ctx, version->description)).value().has_value());
     EXPECT_EQ(read_file(root / "assets/indexes/29.json"), vendor.index);
 
     // An index whose entry has a 39-character hash stops before any object.
@@ -154,14 +181,14 @@ TEST_F(Mojang, BadAssetIndexesAndHashes) {
     description.assetIndex = {"bad", server->url("indexes/bad.json"), quenk_testing::sha1_of(bad),
                               bad.size(), std::nullopt};
     auto before = gets();
-    auto r = runtime.block_on(mojang::install_assets(ctx, description));
+    auto r = runtime.block_on(mojang::install_assets(ctx, description)).value();
     ASSERT_FALSE(r.has_value());
     EXPECT_EQ(r.error().display(), "Asset listesi okunamadı: z/short.ogg: geçersiz hash");
     EXPECT_EQ(gets(), before + 1);  // the index only
 
     // An id that cannot be a file name.
     description.assetIndex.id = "../x";
-    auto named = runtime.block_on(mojang::install_assets(ctx, description));
+    auto named = runtime.block_on(mojang::install_assets(ctx, description)).value();
     ASSERT_FALSE(named.has_value());
     EXPECT_EQ(named.error().display(), "Sürüm tanımı okunamadı: geçersiz ad: \"../x\"");
 }

@@ -13,7 +13,7 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-namespace rt = quenk_common::rt;
+namespace rt = platform::rt;
 using quenk_common::LauncherError;
 using quenk_common::ProgressEvent;
 using quenk_common::ProgressUnit;
@@ -48,9 +48,11 @@ protected:
         quenk_install::PipelineOptions options;
         options.addresses = {vendor.version_list_url(), vendor.asset_base()};
         options.launch.probation = 300ms;
-        return runtime.block_on(quenk_install::prepare_and_launch(
-            root.path(), std::move(c), quenk_install::PlayRequest{std::move(name), exe, false},
-            sink, options));
+        return runtime
+            .block_on(quenk_install::prepare_and_launch(
+                root.path(), std::move(c), quenk_install::PlayRequest{std::move(name), exe, false},
+                sink, options))
+            .value();
     }
 
     std::size_t gets() const {
@@ -66,7 +68,7 @@ protected:
     std::string pack;
     fs::path exe;
     quenk_testing::RecordingSink sink;
-    rt::Runtime runtime;
+    rt::ThreadedRuntime runtime;
 };
 
 TEST_F(Pipeline, InstallsEverythingOnAnEmptyRootAndStartsTheClient) {
@@ -140,7 +142,7 @@ TEST_F(Pipeline, NameAndVersionChecksComeBeforeAnyRequest) {
         auto r = play(content(version));
         ASSERT_FALSE(r.has_value()) << version;
         EXPECT_EQ(r.error().display(),
-                  "İçerik listesi okunamadı: geçersiz ad: " + quenk_common::quoted(version));
+                  "İçerik listesi okunamadı: geçersiz ad: " + platform::text::quoted(version));
     }
     EXPECT_TRUE(server->requests().empty());
     EXPECT_TRUE(sink.events().empty());

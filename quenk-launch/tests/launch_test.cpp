@@ -13,7 +13,7 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-namespace rt = quenk_common::rt;
+namespace rt = platform::rt;
 using quenk_common::LauncherError;
 using quenk_common::ProgressEvent;
 using quenk_common::Stage;
@@ -45,14 +45,16 @@ protected:
         std::string address, std::optional<fs::path> pack = std::nullopt) {
         quenk_launch::PlayRequest request{"Oyuncu_1", exe, false};
         quenk_launch::GameFiles files{root / "versions/26.2/26.2.jar", root / "assets"};
-        return runtime.block_on(quenk_launch::launch_client(
-            root.path(), std::move(address), request, files, std::move(pack), sink, {300ms}));
+        return runtime
+            .block_on(quenk_launch::launch_client(root.path(), std::move(address), request, files,
+                                                  std::move(pack), sink, {300ms}))
+            .value();
     }
 
     quenk_testing::TempDir root;
     fs::path exe;
     quenk_testing::RecordingSink sink;
-    rt::Runtime runtime;
+    rt::ThreadedRuntime runtime;
 };
 
 TEST_F(Launch, StartsTheClientWithItsArgumentsEnvironmentAndFolder) {
@@ -117,7 +119,7 @@ TEST_F(Launch, BadAddressOrMissingProgramStartsNothing) {
         auto game = launch(address);
         ASSERT_FALSE(game.has_value());
         EXPECT_EQ(game.error().display(),
-                  "İçerik listesindeki sunucu adresi geçersiz: " + quenk_common::quoted(address));
+                  "İçerik listesindeki sunucu adresi geçersiz: " + platform::text::quoted(address));
     }
     EXPECT_FALSE(fs::exists(root / "logs"));
     EXPECT_FALSE(fs::exists(root / "client"));

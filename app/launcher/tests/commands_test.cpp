@@ -47,7 +47,7 @@ protected:
         services_.prepare_and_launch = [this](AppState&, const quenk_core::Manifest& list,
                                               const PlayRequest& input,
                                               quenk_common::ProgressSink& sink)
-            -> rt::Task<tl::expected<LaunchedGame, LauncherError>> {
+            -> rt::awaitable<tl::expected<LaunchedGame, LauncherError>> {
             seen_server_ = list.server.name;
             seen_input_ = input;
             sink.report(quenk_common::ProgressEvent::advanced(quenk_common::Stage::Game, 5));
@@ -68,7 +68,7 @@ protected:
         return quenk_core::read_file(root_ / "logs/launcher.log").value_or("");
     }
 
-    rt::Runtime runtime_;
+    rt::ThreadedRuntime runtime_;
     quenk_test::Ed25519KeyPair keys_;
     quenk_test::TempDir root_, files_;
     std::unique_ptr<quenk_testing::ScriptServer> server_;

@@ -113,7 +113,7 @@ protected:
     quenk_test::Ed25519KeyPair keys_;
     std::string pack_, embedded_;
     fs::path exe_;
-    rt::Runtime runtime_;
+    rt::ThreadedRuntime runtime_;
     std::unique_ptr<AppState> state_;
     FakeApp app_;
     std::optional<Dispatcher> dispatcher_;

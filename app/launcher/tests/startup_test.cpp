@@ -86,7 +86,8 @@ TEST(CommandErrors, KindFollowsTheCaseAndDetailTheChain) {
          R"j({"kind":"integrity","message":"İndirilen dosya doğrulanamadı: /r/j","detail":"İndirilen dosya doğrulanamadı: /r/j (beklenen 1 bayt, bulunan 2 bayt)"})j"},
         {LauncherError::read("İçerik listesi", "x"),
          R"({"kind":"data","message":"İçerik listesi okunamadı: x","detail":"İçerik listesi okunamadı: x"})"},
-        {LauncherError::message("m"), R"({"kind":"input","message":"m","detail":"m"})"},
+        {LauncherError::message(quenk_common::Notice::GameBusy),
+         R"({"kind":"input","message":"Oyun zaten hazırlanıyor ya da açık.","detail":"Oyun zaten hazırlanıyor ya da açık."})"},
         {LauncherError::launch("d"),
          R"({"kind":"launch","message":"Oyun başlatılamadı: d","detail":"Oyun başlatılamadı: d"})"},
     };

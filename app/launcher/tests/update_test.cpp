@@ -18,6 +18,7 @@
 
 using namespace app_launcher;
 using namespace app_test;
+using quenk_common::LauncherError;
 namespace fs = std::filesystem;
 
 namespace {
@@ -128,13 +129,13 @@ TEST(Minisign, RefusesTamperingOtherKeysAndAnotherSignedVersion) {
     EXPECT_FALSE(minisign_verify(signer.pubkey_b64, sig, bytes("MZ packagf"), "0.2.2"));
     auto wrong_key = minisign_verify(other.pubkey_b64, sig, bytes(pkg), "0.2.2");
     ASSERT_FALSE(wrong_key);
-    EXPECT_EQ(wrong_key.error(), "the signature was made with another key");
+    EXPECT_EQ(wrong_key.error().display(), "the signature was made with another key");
 
     auto versioned = signer.sign(pkg, "timestamp:1\tversion:0.2.3");
     auto mismatch = minisign_verify(signer.pubkey_b64, versioned, bytes(pkg), "0.2.2");
     ASSERT_FALSE(mismatch);
     EXPECT_EQ(
-        mismatch.error(),
+        mismatch.error().display(),
         "The update was signed for version 0.2.3 but the update endpoint announced version 0.2.2. "
         "The endpoint response may have been tampered with to force installing a different "
         "release.");
@@ -171,9 +172,9 @@ protected:
         u.temp_dir = temp_.path();
         u.start_installer =
             [this](const fs::path& program,
-                   const std::vector<std::string>& params) -> tl::expected<void, std::string> {
+                   const std::vector<std::string>& params) -> tl::expected<void, LauncherError> {
             installed_.push_back({program, params});
-            if (refuse_) return tl::unexpected(std::string("Exec format error"));
+            if (refuse_) return tl::unexpected(LauncherError::update("Exec format error"));
             return {};
         };
         dispatcher_.emplace(*state_, app_, runtime_, PlayServices{});
@@ -214,7 +215,7 @@ protected:
         return fmt::format(R"({{"kind":"input","message":{0},"detail":{0}}})", q);
     }
 
-    rt::Runtime runtime_;
+    rt::ThreadedRuntime runtime_;
     Signer signer_{"upd"};
     quenk_test::TempDir root_, temp_;
     std::unique_ptr<AppState> state_;
@@ -286,6 +287,34 @@ TEST_F(UpdateTest, FeedFaultsFailTheCheck) {
                               "fetch a valid release JSON from the remote\n"),
               std::string::npos);
     EXPECT_TRUE(app_.events().empty());
+}
+
+TEST_F(UpdateTest, ATricklingFeedFailsTheCheckAtItsDeadline) {
+    serve(R"({"version":"0.2.2","url":"{url}","signature":"{sig}"})", kPackage, "x", "", 200);
+    // Each byte of the feed comes well within the read time-out, the whole never.
+    server_ = std::make_unique<quenk_testing::ScriptServer>(
+        fmt::format(R"({{"routes":{{"/latest.json":[{{"body_file":"{}","trickle":0.25}}]}}}})",
+                    (temp_ / "feed.json").string()));
+    state_->config.updater.endpoint = server_->url("/latest.json");
+    state_->config.updater.check_deadline = 1s;
+    auto start = std::chrono::steady_clock::now();
+    auto reply = update();
+    ASSERT_TRUE(reply);
+    EXPECT_FALSE(reply->ok);
+    EXPECT_EQ(reply->json, failure("denetim", "the update check did not finish within 1000 ms"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+}
+
+TEST_F(UpdateTest, AnUnreadableKeyFailsBeforeAnythingIsFetched) {
+    auto sig = signer_.sign(kPackage, "timestamp:1");
+    serve(R"({"version":"0.2.2","url":"{url}","signature":"{sig}"})", kPackage, sig);
+    state_->config.updater.public_key = "ZxQ7mB2pLk9VwT4n";
+    auto reply = update();
+    ASSERT_TRUE(reply);
+    EXPECT_FALSE(reply->ok);
+    EXPECT_EQ(reply->json, failure("hazırlık", "the public key is not a minisign public key"));
+    EXPECT_EQ(server_->count("/latest.json"), 0);
+    EXPECT_EQ(package_server_->count("/pkg"), 0);
 }
 
 TEST_F(UpdateTest, GoodPackageIsVerifiedAndItsInstallerStarted) {
