@@ -1,0 +1,271 @@
+#pragma once
+// The driver-side state behind the public handles. Each object's core holds
+// the device core, so the device outlives everything made from it, and the
+// GPU work in flight holds the cores it uses until it has finished.
+
+#include "platform/gpu/gpu.hpp"
+
+#include <vulkan/vulkan.h>
+
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace platform::gpu::detail {
+
+Error vk_error(VkResult result, std::string_view what);
+
+struct InstanceCore {
+    VkInstance instance = VK_NULL_HANDLE;
+    VkDebugUtilsMessengerEXT messenger = VK_NULL_HANDLE;
+    InstanceDescriptor descriptor;
+    bool debug_utils = false;
+    bool xlib = false;
+    bool wayland = false;
+    PFN_vkSetDebugUtilsObjectNameEXT set_object_name = nullptr;
+
+    // Devices that receive the driver's validation messages.
+    std::mutex devices_mutex;
+    std::vector<DeviceCore*> devices;
+
+    ~InstanceCore();
+};
+
+struct AdapterCore {
+    std::shared_ptr<InstanceCore> instance;
+    VkPhysicalDevice physical = VK_NULL_HANDLE;
+    AdapterInfo info;
+    Limits limits;
+    std::uint32_t queue_family = 0;
+};
+
+// A staging chunk: host-visible memory that queue writes are copied
+// through. Reused once the submission that read it has finished.
+constexpr VkDeviceSize staging_chunk_size = 4 << 20;
+
+struct StagingChunk {
+    VkBuffer buffer = VK_NULL_HANDLE;
+    VkDeviceMemory memory = VK_NULL_HANDLE;
+    std::byte* mapped = nullptr;
+    VkDeviceSize size = 0;
+    VkDeviceSize used = 0;
+    std::uint64_t serial = 0;  // the submission that last read it
+};
+
+struct InFlight {
+    std::uint64_t serial = 0;
+    std::vector<VkCommandBuffer> command_buffers;
+    std::vector<std::shared_ptr<const void>> keep;
+};
+
+struct DeviceCore {
+    std::shared_ptr<InstanceCore> instance;
+    std::shared_ptr<AdapterCore> adapter;
+    VkDevice device = VK_NULL_HANDLE;
+    VkQueue queue = VK_NULL_HANDLE;
+    std::uint32_t queue_family = 0;
+    VkPhysicalDeviceMemoryProperties memory_properties{};
+    Limits limits;
+    bool anisotropy = false;
+    float max_anisotropy = 1.0f;
+
+    VkSemaphore timeline = VK_NULL_HANDLE;
+    std::uint64_t submitted = 0;  // the serial of the latest submission
+    VkCommandPool pool = VK_NULL_HANDLE;
+
+    std::mutex handler_mutex;
+    Device::ErrorHandler handler;
+
+    // Handles whose owner is gone, destroyed once the submission after
+    // which nothing can use them has finished.
+    std::vector<std::pair<std::uint64_t, std::function<void()>>> retired;
+    std::vector<InFlight> in_flight;
+    std::vector<StagingChunk> staging;
+
+    // Staged uploads recorded for the next submission, and what they use.
+    VkCommandBuffer uploads = VK_NULL_HANDLE;
+    std::vector<std::shared_ptr<const void>> upload_keep;
+
+    ~DeviceCore();
+
+    void report(const Error& error);
+    std::uint64_t completed() const;
+    // Frees what finished submissions held.
+    void collect();
+    Result<void> wait_for(std::uint64_t serial);
+    void retire(std::function<void()> destroy);
+
+    Result<std::uint32_t> memory_type(std::uint32_t allowed, VkMemoryPropertyFlags required,
+                                      VkMemoryPropertyFlags preferred) const;
+    Result<VkDeviceMemory> allocate(const VkMemoryRequirements& requirements,
+                                    VkMemoryPropertyFlags required,
+                                    VkMemoryPropertyFlags preferred);
+    Result<VkCommandBuffer> begin_commands();
+    Result<VkCommandBuffer> upload_commands();
+    // Room for `size` bytes in a staging chunk, for the next submission.
+    Result<std::pair<StagingChunk*, VkDeviceSize>> stage(VkDeviceSize size);
+    void name(VkObjectType type, std::uint64_t handle, const std::string& label) const;
+    // Submits the work, signalling its serial (and `also_signal` when given);
+    // a failure is also reported to the uncaptured-error handler.
+    Result<void> submit(InFlight flight, std::span<const VkSemaphoreSubmitInfo> waits,
+                        VkSemaphore also_signal, std::string_view what);
+};
+
+struct DeviceLifetime {
+    std::shared_ptr<DeviceCore> device;
+    ~DeviceLifetime();
+};
+
+struct BufferCore {
+    std::shared_ptr<DeviceCore> device;
+    VkBuffer buffer = VK_NULL_HANDLE;
+    VkDeviceMemory memory = VK_NULL_HANDLE;
+    std::byte* mapped = nullptr;
+    std::uint64_t size = 0;
+    BufferUsage usage = BufferUsage::None;
+    ~BufferCore();
+};
+
+struct TextureCore {
+    std::shared_ptr<DeviceCore> device;
+    VkImage image = VK_NULL_HANDLE;
+    VkDeviceMemory memory = VK_NULL_HANDLE;  // none for a surface's image
+    TextureDescriptor descriptor;
+    // The layout the texture is kept in between commands.
+    VkImageLayout resting = VK_IMAGE_LAYOUT_UNDEFINED;
+    // A surface's image: its swapchain, its index there and whether its
+    // contents were ever defined.
+    std::shared_ptr<SwapchainCore> swapchain;
+    std::uint32_t image_index = 0;
+    bool* defined = nullptr;
+    ~TextureCore();
+};
+
+struct TextureViewCore {
+    std::shared_ptr<TextureCore> texture;
+    VkImageView view = VK_NULL_HANDLE;
+    VkImageSubresourceRange range{};
+    TextureFormat format = TextureFormat::Rgba8Unorm;
+    TextureViewDimension dimension = TextureViewDimension::D2;
+    Extent3d size;
+    ~TextureViewCore();
+};
+
+struct SamplerCore {
+    std::shared_ptr<DeviceCore> device;
+    VkSampler sampler = VK_NULL_HANDLE;
+    ~SamplerCore();
+};
+
+struct ShaderModuleCore {
+    std::shared_ptr<DeviceCore> device;
+    VkShaderModule module = VK_NULL_HANDLE;
+    ~ShaderModuleCore();
+};
+
+struct BindGroupLayoutCore {
+    std::shared_ptr<DeviceCore> device;
+    VkDescriptorSetLayout layout = VK_NULL_HANDLE;
+    std::vector<BindGroupLayoutEntry> entries;
+    std::uint32_t dynamic_offsets = 0;
+    ~BindGroupLayoutCore();
+};
+
+struct BindGroupCore {
+    std::shared_ptr<DeviceCore> device;
+    std::shared_ptr<BindGroupLayoutCore> layout;
+    VkDescriptorPool pool = VK_NULL_HANDLE;
+    VkDescriptorSet set = VK_NULL_HANDLE;
+    std::vector<std::shared_ptr<const void>> keep;
+    ~BindGroupCore();
+};
+
+struct PipelineLayoutCore {
+    std::shared_ptr<DeviceCore> device;
+    VkPipelineLayout layout = VK_NULL_HANDLE;
+    std::vector<std::shared_ptr<BindGroupLayoutCore>> groups;
+    ~PipelineLayoutCore();
+};
+
+struct RenderPipelineCore {
+    std::shared_ptr<DeviceCore> device;
+    std::shared_ptr<PipelineLayoutCore> layout;
+    VkPipeline pipeline = VK_NULL_HANDLE;
+    std::vector<VertexBufferLayout> vertex_buffers;
+    std::vector<TextureFormat> color_formats;
+    std::optional<TextureFormat> depth_format;
+    ~RenderPipelineCore();
+};
+
+struct EncoderState {
+    std::shared_ptr<DeviceCore> device;
+    VkCommandBuffer commands = VK_NULL_HANDLE;
+    std::vector<std::shared_ptr<const void>> keep;
+    std::optional<Error> error;
+    bool finished = false;
+
+    // The render pass being recorded.
+    bool in_pass = false;
+    std::vector<std::shared_ptr<TextureViewCore>> pass_views;
+    std::vector<TextureFormat> pass_colors;
+    std::optional<TextureFormat> pass_depth;
+    // Surface images this encoder touches: the submission waits until
+    // the window system has handed them over.
+    std::vector<std::shared_ptr<TextureCore>> surface_images;
+    std::shared_ptr<RenderPipelineCore> pipeline;
+    struct PendingGroup {
+        std::shared_ptr<BindGroupCore> group;
+        std::vector<std::uint32_t> offsets;
+        bool dirty = false;
+    };
+    std::vector<PendingGroup> groups;
+    std::shared_ptr<BufferCore> index_buffer;
+    IndexFormat index_format = IndexFormat::Uint32;
+    std::uint64_t index_offset = 0;
+    Extent3d pass_size;
+
+    void fail(Error e) {
+        if (!error) error = std::move(e);
+    }
+    ~EncoderState();
+};
+
+struct SwapchainCore {
+    std::shared_ptr<DeviceCore> device;
+    std::shared_ptr<SurfaceCore> surface;
+    VkSwapchainKHR swapchain = VK_NULL_HANDLE;
+    std::vector<VkImage> images;
+    std::unique_ptr<bool[]> defined;
+    std::vector<VkSemaphore> present_ready;  // one per image
+    struct Acquire {
+        VkSemaphore semaphore = VK_NULL_HANDLE;
+        std::uint64_t serial = 0;  // the submission that waited on it
+        bool pending = false;      // signalled by an acquire, not yet waited on
+    };
+    std::vector<Acquire> acquires;
+    std::vector<int> image_acquire;  // per image: its pending acquire, or -1
+    // Adds the wait for the image's acquire to a submission, once.
+    void take_acquire_wait(std::uint32_t image, std::uint64_t serial,
+                           std::vector<VkSemaphoreSubmitInfo>& waits);
+    SurfaceConfiguration configuration;
+    ~SwapchainCore();
+};
+
+struct SurfaceCore {
+    std::shared_ptr<InstanceCore> instance;
+    VkSurfaceKHR surface = VK_NULL_HANDLE;
+    std::shared_ptr<const void> window;
+    ~SurfaceCore();
+};
+
+// Conversions to the driver's values.
+VkFormat vk_format(TextureFormat format);
+std::optional<TextureFormat> from_vk_format(VkFormat format);
+VkImageAspectFlags aspect_of(TextureFormat format);
+VkImageUsageFlags vk_image_usage(TextureUsage usage, TextureFormat format);
+VkImageLayout resting_layout(TextureUsage usage, TextureFormat format);
+void full_barrier(VkCommandBuffer commands);
+void image_barrier(VkCommandBuffer commands, VkImage image, const VkImageSubresourceRange& range,
+                   VkImageLayout from, VkImageLayout to);
+
+}  // namespace platform::gpu::detail

@@ -1,0 +1,379 @@
+#pragma once
+// A small GPU layer on Vulkan 1.3 (dynamic rendering), shaped like the
+// portable GPU interface the renderer is written against: instance, adapter,
+// device and queue, surface, buffers, textures and views, samplers, bind
+// groups, pipelines from SPIR-V, command encoders and render passes.
+//
+// Conventions follow that interface rather than Vulkan's: clip space has y
+// up and depth 0..1, counter-clockwise faces are front faces, queue writes
+// and uploads are ordered before the next submission, and objects may be
+// dropped at any time: the GPU work that uses them keeps them alive until
+// it has finished. Everything except the uncaptured-error handler is used
+// from one thread.
+
+#include "platform/gpu/error.hpp"
+#include "platform/gpu/types.hpp"
+
+#include <tl/expected.hpp>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace platform::gpu {
+
+namespace detail {
+struct InstanceCore;
+struct AdapterCore;
+struct DeviceCore;
+struct DeviceLifetime;
+struct BufferCore;
+struct TextureCore;
+struct TextureViewCore;
+struct SamplerCore;
+struct BindGroupLayoutCore;
+struct BindGroupCore;
+struct PipelineLayoutCore;
+struct ShaderModuleCore;
+struct RenderPipelineCore;
+struct EncoderState;
+struct SwapchainCore;
+struct SurfaceCore;
+}  // namespace detail
+
+template <class T>
+using Result = tl::expected<T, Error>;
+
+class Surface;
+class Device;
+
+struct RequestAdapterOptions {
+    PowerPreference power_preference = PowerPreference::HighPerformance;
+    bool force_fallback_adapter = false;  // only a software adapter
+    const Surface* compatible_surface = nullptr;
+};
+
+class Adapter {
+public:
+    const AdapterInfo& info() const;
+    const Limits& limits() const;
+    bool is_surface_supported(const Surface& surface) const;
+
+    struct DeviceDescriptor {
+        std::string label;
+        Limits required_limits;
+    };
+    [[nodiscard]] Result<Device> request_device(const DeviceDescriptor& descriptor) const;
+
+    std::shared_ptr<detail::AdapterCore> core;
+};
+
+class Instance {
+public:
+    [[nodiscard]] static Result<Instance> create(const InstanceDescriptor& descriptor);
+
+    // The surface keeps `keep_alive` (the window's handle) until it is gone.
+    [[nodiscard]] Result<Surface> create_surface(const NativeWindow& window,
+                                                 std::shared_ptr<const void> keep_alive) const;
+    std::vector<Adapter> enumerate_adapters() const;
+    [[nodiscard]] Result<Adapter> request_adapter(const RequestAdapterOptions& options) const;
+
+    std::shared_ptr<detail::InstanceCore> core;
+};
+
+class Buffer {
+public:
+    std::uint64_t size() const;
+    BufferUsage usage() const;
+    // Reads a MapRead buffer once the GPU work submitted so far has finished.
+    [[nodiscard]] Result<std::vector<std::byte>> read(std::uint64_t offset,
+                                                      std::uint64_t size) const;
+
+    std::shared_ptr<detail::BufferCore> core;
+};
+
+class TextureView {
+public:
+    TextureFormat format() const;
+    Extent3d size() const;  // of the view's first level
+
+    std::shared_ptr<detail::TextureViewCore> core;
+};
+
+class Texture {
+public:
+    const TextureDescriptor& descriptor() const;
+    [[nodiscard]] Result<TextureView> create_view(
+        const TextureViewDescriptor& descriptor = {}) const;
+
+    std::shared_ptr<detail::TextureCore> core;
+};
+
+class Sampler {
+public:
+    std::shared_ptr<detail::SamplerCore> core;
+};
+
+class ShaderModule {
+public:
+    std::shared_ptr<detail::ShaderModuleCore> core;
+};
+
+class BindGroupLayout {
+public:
+    std::shared_ptr<detail::BindGroupLayoutCore> core;
+};
+
+struct BufferBinding {
+    const Buffer* buffer = nullptr;
+    std::uint64_t offset = 0;
+    std::optional<std::uint64_t> size;  // to the end of the buffer when absent
+};
+using BindingResource = std::variant<BufferBinding, const TextureView*, const Sampler*>;
+
+struct BindGroupEntry {
+    std::uint32_t binding = 0;
+    BindingResource resource;
+};
+
+struct BindGroupDescriptor {
+    std::string label;
+    const BindGroupLayout* layout = nullptr;
+    std::vector<BindGroupEntry> entries;
+};
+
+class BindGroup {
+public:
+    std::shared_ptr<detail::BindGroupCore> core;
+};
+
+struct PipelineLayoutDescriptor {
+    std::string label;
+    std::vector<const BindGroupLayout*> bind_group_layouts;
+};
+
+class PipelineLayout {
+public:
+    std::shared_ptr<detail::PipelineLayoutCore> core;
+};
+
+struct VertexState {
+    const ShaderModule* module = nullptr;
+    std::string entry_point = "main";
+    std::vector<VertexBufferLayout> buffers;
+};
+
+struct FragmentState {
+    const ShaderModule* module = nullptr;
+    std::string entry_point = "main";
+    std::vector<ColorTargetState> targets;
+};
+
+struct RenderPipelineDescriptor {
+    std::string label;
+    const PipelineLayout* layout = nullptr;
+    VertexState vertex;
+    PrimitiveState primitive;
+    std::optional<DepthStencilState> depth_stencil;
+    std::optional<FragmentState> fragment;
+};
+
+class RenderPipeline {
+public:
+    std::shared_ptr<detail::RenderPipelineCore> core;
+};
+
+struct RenderPassColorAttachment {
+    const TextureView* view = nullptr;
+    LoadOp load = LoadOp::Clear;
+    Color clear_value;
+    StoreOp store = StoreOp::Store;
+};
+
+struct RenderPassDepthAttachment {
+    const TextureView* view = nullptr;
+    LoadOp load = LoadOp::Clear;
+    float clear_value = 0.0f;
+    StoreOp store = StoreOp::Store;
+};
+
+struct RenderPassDescriptor {
+    std::string label;
+    std::vector<RenderPassColorAttachment> color_attachments;
+    std::optional<RenderPassDepthAttachment> depth_stencil_attachment;
+};
+
+// Recording into a render pass. A rule broken here (a draw without a
+// pipeline, a range beyond a buffer) records nothing and fails the
+// encoder's finish() with the first such error.
+class RenderPass {
+public:
+    RenderPass(RenderPass&&) noexcept;
+    RenderPass& operator=(RenderPass&&) = delete;
+    ~RenderPass();  // ends the pass when end() was not called
+
+    void set_pipeline(const RenderPipeline& pipeline);
+    void set_bind_group(std::uint32_t index, const BindGroup& group,
+                        std::span<const std::uint32_t> dynamic_offsets = {});
+    void set_vertex_buffer(std::uint32_t slot, const Buffer& buffer, std::uint64_t offset = 0);
+    void set_index_buffer(const Buffer& buffer, IndexFormat format, std::uint64_t offset = 0);
+    // In framebuffer pixels, origin at the top left, as the attachments are.
+    void set_viewport(float x, float y, float width, float height, float min_depth = 0.0f,
+                      float max_depth = 1.0f);
+    void set_scissor_rect(std::uint32_t x, std::uint32_t y, std::uint32_t width,
+                          std::uint32_t height);
+    void draw(std::uint32_t vertex_count, std::uint32_t instance_count = 1,
+              std::uint32_t first_vertex = 0, std::uint32_t first_instance = 0);
+    void draw_indexed(std::uint32_t index_count, std::uint32_t instance_count = 1,
+                      std::uint32_t first_index = 0, std::int32_t base_vertex = 0,
+                      std::uint32_t first_instance = 0);
+    void end();
+
+private:
+    friend class CommandEncoder;
+    explicit RenderPass(detail::EncoderState* state) : state_(state) {}
+    bool flush_bind_groups();
+    detail::EncoderState* state_;
+};
+
+class CommandBuffer {
+public:
+    std::shared_ptr<detail::EncoderState> state;
+};
+
+struct TexelCopyBufferLayout {
+    std::uint64_t offset = 0;
+    std::uint32_t bytes_per_row = 0;
+    std::uint32_t rows_per_image = 0;  // the copy's height when 0
+};
+
+class CommandEncoder {
+public:
+    // Only one render pass records at a time; it must end before the next
+    // command is recorded on the encoder.
+    RenderPass begin_render_pass(const RenderPassDescriptor& descriptor);
+    void copy_buffer_to_buffer(const Buffer& source, std::uint64_t source_offset,
+                               const Buffer& destination, std::uint64_t destination_offset,
+                               std::uint64_t size);
+    void copy_texture_to_buffer(const Texture& source, std::uint32_t mip_level, Origin3d origin,
+                                Extent3d size, const Buffer& destination,
+                                TexelCopyBufferLayout layout);
+    void copy_buffer_to_texture(const Buffer& source, TexelCopyBufferLayout layout,
+                                const Texture& destination, std::uint32_t mip_level,
+                                Origin3d origin, Extent3d size);
+    [[nodiscard]] Result<CommandBuffer> finish();
+
+    std::shared_ptr<detail::EncoderState> state;
+};
+
+class Queue {
+public:
+    // Buffer and texture writes are staged and run before the command
+    // buffers of the next submit.
+    [[nodiscard]] Result<void> write_buffer(const Buffer& buffer, std::uint64_t offset,
+                                            std::span<const std::byte> data);
+    [[nodiscard]] Result<void> write_texture(const Texture& texture, std::uint32_t mip_level,
+                                             Origin3d origin, std::span<const std::byte> data,
+                                             TexelCopyBufferLayout layout, Extent3d size);
+    // A failed submission is also reported to the uncaptured-error handler.
+    [[nodiscard]] Result<void> submit(std::vector<CommandBuffer> buffers);
+
+    std::shared_ptr<detail::DeviceCore> core;
+};
+
+class Device {
+public:
+    using ErrorHandler = std::function<void(const Error&)>;
+    // Receives the errors that no call can return: failed submissions and
+    // presentations, the driver's validation messages. May run on any thread.
+    void on_uncaptured_error(ErrorHandler handler) const;
+    // Hands an error to the uncaptured-error handler, for callers that treat
+    // a failed creation like the portable interface does.
+    void report(const Error& error) const;
+    // Installs a handler that keeps the first uncaptured error in a new slot.
+    std::shared_ptr<ErrorSlot> install_error_slot() const;
+
+    Queue& queue();
+    const Limits& limits() const;
+
+    [[nodiscard]] Result<Buffer> create_buffer(const BufferDescriptor& descriptor) const;
+    // A buffer filled with `contents` before the next submission; its size
+    // is rounded up to whole 4-byte words.
+    [[nodiscard]] Result<Buffer> create_buffer_init(std::string label, BufferUsage usage,
+                                                    std::span<const std::byte> contents);
+    [[nodiscard]] Result<Texture> create_texture(const TextureDescriptor& descriptor) const;
+    // A texture filled with every mip level of `contents`, largest first,
+    // each level's layers in order with tightly packed rows.
+    [[nodiscard]] Result<Texture> create_texture_with_data(const TextureDescriptor& descriptor,
+                                                           std::span<const std::byte> contents);
+    [[nodiscard]] Result<Sampler> create_sampler(const SamplerDescriptor& descriptor) const;
+    [[nodiscard]] Result<ShaderModule> create_shader_module(
+        std::string label, std::span<const std::uint32_t> spirv) const;
+    [[nodiscard]] Result<BindGroupLayout> create_bind_group_layout(
+        const BindGroupLayoutDescriptor& descriptor) const;
+    [[nodiscard]] Result<BindGroup> create_bind_group(const BindGroupDescriptor& descriptor) const;
+    [[nodiscard]] Result<PipelineLayout> create_pipeline_layout(
+        const PipelineLayoutDescriptor& descriptor) const;
+    [[nodiscard]] Result<RenderPipeline> create_render_pipeline(
+        const RenderPipelineDescriptor& descriptor) const;
+    [[nodiscard]] Result<CommandEncoder> create_command_encoder(std::string label = {}) const;
+
+    // Frees what finished GPU work held; with `wait`, waits for all of it.
+    [[nodiscard]] Result<void> poll(bool wait = false) const;
+
+    std::shared_ptr<detail::DeviceCore> core;
+    Queue queue_;
+    // Waits for the device's work when the device goes: the work holds the
+    // objects it uses, and they hold the device.
+    std::shared_ptr<detail::DeviceLifetime> lifetime_;
+};
+
+// A texture of the surface, to draw into and present. Dropping it without
+// presenting gives it back unshown.
+class SurfaceTexture {
+public:
+    SurfaceTexture(SurfaceTexture&&) noexcept;
+    SurfaceTexture& operator=(SurfaceTexture&&) noexcept;
+    ~SurfaceTexture();
+
+    const Texture& texture() const { return texture_; }
+    bool suboptimal() const { return suboptimal_; }
+    void present();
+
+private:
+    friend class Surface;
+    SurfaceTexture() = default;
+    Texture texture_;
+    bool suboptimal_ = false;
+    std::shared_ptr<detail::SwapchainCore> swapchain_;
+    std::uint32_t image_index_ = 0;
+    bool presented_ = true;
+};
+
+struct AcquireFailure {
+    AcquireStatus status = AcquireStatus::Other;
+    Error error;
+};
+
+// The family of a driver result of acquiring an image.
+AcquireStatus acquire_status(int vk_result);
+
+class Surface {
+public:
+    [[nodiscard]] SurfaceCapabilities capabilities(const Adapter& adapter) const;
+    [[nodiscard]] Result<void> configure(const Device& device,
+                                         const SurfaceConfiguration& configuration);
+    [[nodiscard]] tl::expected<SurfaceTexture, AcquireFailure> get_current_texture(
+        std::chrono::nanoseconds timeout = std::chrono::seconds(1));
+
+    std::shared_ptr<detail::SurfaceCore> core;
+    std::shared_ptr<detail::SwapchainCore> swapchain;
+    // Set when the last configuration found no visible area: the adapter
+    // to ask whether the window shows again.
+    std::shared_ptr<detail::AdapterCore> occluded_on;
+};
+
+}  // namespace platform::gpu
