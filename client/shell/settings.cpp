@@ -146,9 +146,15 @@ tl::expected<Settings, ClientError> load_settings(const std::filesystem::path& p
     if (!resources::is_utf8(*text))
         return tl::unexpected(resources::client_error_io(
             path, std::make_error_code(std::errc::illegal_byte_sequence)));
+    return parse_settings(*text, path);
+}
+
+tl::expected<Settings, ClientError> parse_settings(std::string_view text,
+                                                   const std::filesystem::path& path) {
     json::ReadOptions options;
     options.max_depth = 128;
-    auto parsed = json::from_json<SettingsOnDisk>(*text, options);
+    options.duplicate_keys = json::DuplicateKeys::Reject;
+    auto parsed = json::from_json<SettingsOnDisk>(text, options);
     if (!parsed)
         return tl::unexpected(resources::client_error_json(
             fmt::format("Ayar dosyası ({})", resources::display_path(path)), parsed.error()));

@@ -76,6 +76,9 @@ Settings sanitize_settings(Settings settings);
 
 // A missing file gives the defaults; any other fault an error.
 tl::expected<Settings, ClientError> load_settings(const std::filesystem::path& path);
+// The file's JSON text; `path` names the file in messages.
+tl::expected<Settings, ClientError> parse_settings(std::string_view text,
+                                                   const std::filesystem::path& path);
 // The file's text: indented, keys in declaration order, no final line feed.
 std::string settings_json(const Settings& settings);
 tl::expected<void, ClientError> save_settings(const Settings& settings,
