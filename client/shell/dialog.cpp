@@ -109,9 +109,23 @@ std::size_t whole_character_prefix(std::string_view b, std::size_t limit) {
 
 }  // namespace
 
-bool NbtValue::Compound::operator==(const Compound& other) const {
-    return entries == other.entries;
-}
+NbtList::NbtList() = default;
+NbtList::NbtList(std::vector<NbtValue> i) : items(std::move(i)) {}
+NbtList::NbtList(const NbtList&) = default;
+NbtList::NbtList(NbtList&&) noexcept = default;
+NbtList& NbtList::operator=(const NbtList&) = default;
+NbtList& NbtList::operator=(NbtList&&) noexcept = default;
+NbtList::~NbtList() = default;
+bool NbtList::operator==(const NbtList& other) const { return items == other.items; }
+
+NbtCompound::NbtCompound() = default;
+NbtCompound::NbtCompound(std::vector<NbtEntry> e) : entries(std::move(e)) {}
+NbtCompound::NbtCompound(const NbtCompound&) = default;
+NbtCompound::NbtCompound(NbtCompound&&) noexcept = default;
+NbtCompound& NbtCompound::operator=(const NbtCompound&) = default;
+NbtCompound& NbtCompound::operator=(NbtCompound&&) noexcept = default;
+NbtCompound::~NbtCompound() = default;
+bool NbtCompound::operator==(const NbtCompound& other) const { return entries == other.entries; }
 
 void write_tree_nbt_payload(const NbtValue& value, std::vector<std::uint8_t>& out) {
     write_payload(value, out);
@@ -143,7 +157,7 @@ const NbtValue* nbt_compound_get(const NbtValue& value, std::string_view name) {
 }
 
 void nbt_compound_remove(std::vector<NbtEntry>& entries, std::string_view name) {
-    std::erase_if(entries, [&](const NbtEntry& e) { return e.first == name; });
+    std::erase_if(entries, [&](const NbtEntry& e) { return e.name == name; });
 }
 
 UiClickEvent expand_template(const DialogButtonAction& action,
@@ -180,7 +194,7 @@ UiClickEvent expand_template(const DialogButtonAction& action,
         if (const auto* c = std::get_if<NbtValue::Compound>(&custom.additions->value)) payload = *c;
     for (const auto& input : inputs) {
         nbt_compound_remove(payload.entries, input.key);
-        payload.entries.emplace_back(input.key, input.value);
+        payload.entries.push_back(NbtEntry{input.key, input.value});
     }
     return click::Custom{custom.id, NbtValue{std::move(payload)}};
 }

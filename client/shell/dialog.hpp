@@ -15,25 +15,50 @@
 namespace client::shell {
 
 struct NbtValue;
-using NbtEntry = std::pair<std::string, NbtValue>;
+struct NbtEntry;
+
+// The containers' members are defined where NbtValue is complete.
+struct NbtList {
+    std::vector<NbtValue> items;
+    NbtList();
+    NbtList(std::vector<NbtValue> items);  // NOLINT(google-explicit-constructor)
+    NbtList(const NbtList&);
+    NbtList(NbtList&&) noexcept;
+    NbtList& operator=(const NbtList&);
+    NbtList& operator=(NbtList&&) noexcept;
+    ~NbtList();
+    bool operator==(const NbtList&) const;
+};
+
+struct NbtCompound {
+    std::vector<NbtEntry> entries;
+    NbtCompound();
+    NbtCompound(std::vector<NbtEntry> entries);  // NOLINT(google-explicit-constructor)
+    NbtCompound(const NbtCompound&);
+    NbtCompound(NbtCompound&&) noexcept;
+    NbtCompound& operator=(const NbtCompound&);
+    NbtCompound& operator=(NbtCompound&&) noexcept;
+    ~NbtCompound();
+    bool operator==(const NbtCompound&) const;
+};
 
 struct NbtValue {
-    struct List {
-        std::vector<NbtValue> items;
-        bool operator==(const List&) const = default;
-    };
-    struct Compound {
-        std::vector<NbtEntry> entries;
-        bool operator==(const Compound&) const;
-    };
+    using List = NbtList;
+    using Compound = NbtCompound;
     // Kind index + 1 is the tag on the wire.
     std::variant<std::int8_t, std::int16_t, std::int32_t, std::int64_t, float, double,
-                 std::vector<std::uint8_t>, std::string, List, Compound, std::vector<std::int32_t>,
-                 std::vector<std::int64_t>>
+                 std::vector<std::uint8_t>, std::string, NbtList, NbtCompound,
+                 std::vector<std::int32_t>, std::vector<std::int64_t>>
         value;
 
     std::uint8_t tag() const { return static_cast<std::uint8_t>(value.index() + 1); }
     bool operator==(const NbtValue&) const = default;
+};
+
+struct NbtEntry {
+    std::string name;
+    NbtValue value;
+    bool operator==(const NbtEntry&) const = default;
 };
 
 void write_tree_nbt_payload(const NbtValue& value, std::vector<std::uint8_t>& out);

@@ -83,7 +83,7 @@ TEST(DialogValues, CompoundLookup) {
     auto entries = std::get<NbtValue::Compound>(c.value).entries;
     nbt_compound_remove(entries, "k");
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].first, "j");
+    EXPECT_EQ(entries[0].name, "j");
 }
 
 TEST(DialogValues, ExpandTemplate) {
