@@ -116,7 +116,9 @@ NbtList::NbtList(NbtList&&) noexcept = default;
 NbtList& NbtList::operator=(const NbtList&) = default;
 NbtList& NbtList::operator=(NbtList&&) noexcept = default;
 NbtList::~NbtList() = default;
-bool NbtList::operator==(const NbtList& other) const { return items == other.items; }
+bool NbtList::operator==(const NbtList& other) const {
+    return items == other.items;
+}
 
 NbtCompound::NbtCompound() = default;
 NbtCompound::NbtCompound(std::vector<NbtEntry> e) : entries(std::move(e)) {}
@@ -125,7 +127,9 @@ NbtCompound::NbtCompound(NbtCompound&&) noexcept = default;
 NbtCompound& NbtCompound::operator=(const NbtCompound&) = default;
 NbtCompound& NbtCompound::operator=(NbtCompound&&) noexcept = default;
 NbtCompound::~NbtCompound() = default;
-bool NbtCompound::operator==(const NbtCompound& other) const { return entries == other.entries; }
+bool NbtCompound::operator==(const NbtCompound& other) const {
+    return entries == other.entries;
+}
 
 void write_tree_nbt_payload(const NbtValue& value, std::vector<std::uint8_t>& out) {
     write_payload(value, out);
