@@ -362,6 +362,43 @@ TEST(Shell, InputAndPointer) {
     EXPECT_EQ(h.window.cursor_moves.back(), (std::pair<double, double>{320, 240}));
 }
 
+TEST(Shell, OpeningTheMenuReleasesHeldInputAndInteract) {
+    Harness h;
+    h.frame();
+    h.commands();
+    h.event(win::KeyboardInput{"KeyW", true, false, std::nullopt});
+    h.event(win::KeyboardInput{"KeyE", true, false, std::nullopt});
+    h.frame();
+    EXPECT_TRUE(h.net->input.read().forward);
+    h.event(win::KeyboardInput{"Escape", true, false, std::nullopt});
+    h.frame();
+    EXPECT_EQ(h.net->input.read(), (client_net::InputState{}));
+    auto sent = h.commands();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(std::get<cmd::ActionKey>(sent[0]).pressed, 1);
+    EXPECT_EQ(std::get<cmd::ActionKey>(sent[1]).pressed, 0);
+    EXPECT_EQ(std::get<cmd::ActionKey>(sent[1]).action, 2);
+}
+
+TEST(Shell, ViewDistanceIsSentOnceItSettles) {
+    Harness h;
+    h.frame();
+    h.commands();
+    for (std::uint8_t d : {8, 9, 10}) {
+        Settings edited = h.game().settings;
+        edited.render_distance = d;
+        apply_settings(h.game(), edited, h.now);
+        h.now += 100ms;
+        h.frame();
+    }
+    EXPECT_TRUE(h.commands().empty());
+    h.now += 500ms;
+    h.frame();
+    auto sent = h.commands();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(std::get<cmd::SetViewDistance>(sent[0]).distance, 10);
+}
+
 TEST(Shell, BackgroundNeverCapturesAndStaysWindowed) {
     Harness h([](ClientConfig& c) {
         c.background = true;
