@@ -154,10 +154,15 @@ tl::expected<Settings, ClientError> parse_settings(std::string_view text,
     json::ReadOptions options;
     options.max_depth = 128;
     options.duplicate_keys = json::DuplicateKeys::Reject;
-    auto parsed = json::from_json<SettingsOnDisk>(text, options);
-    if (!parsed)
+    const auto fault = [&](const json::Error& e) {
         return tl::unexpected(resources::client_error_json(
-            fmt::format("Ayar dosyası ({})", resources::display_path(path)), parsed.error()));
+            fmt::format("Ayar dosyası ({})", resources::display_path(path)), e));
+    };
+    // A key repeated in any object rejects the file, also where the
+    // records skip the key; the tree reading finds those.
+    if (auto tree = json::parse(text, options); !tree) return fault(tree.error());
+    auto parsed = json::from_json<SettingsOnDisk>(text, options);
+    if (!parsed) return fault(parsed.error());
     return sanitize_settings(std::move(parsed->s));
 }
 

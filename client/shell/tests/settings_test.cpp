@@ -139,6 +139,7 @@ TEST(Settings, FaultsRejectTheWholeFile) {
         R"({"render_distance": 12.5})",
         R"({"max_fps": -1})",
         R"({"fov": 80, "fov": 90})",
+        R"({"x": 1, "volumes": {"y": [], "y": {}}})",
         R"({"fov": null})",
         R"({"vsync": 1})",
         R"({"bindings": {"jump": 5}})",
