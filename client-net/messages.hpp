@@ -1,0 +1,337 @@
+#pragma once
+// What crosses between the network thread and the game thread: NetEvent
+// messages towards the game thread, GameCommand messages back, and the
+// SharedInput record of continuous input (look and held keys).
+
+#include "client-net/channel.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace client_net {
+
+// A monotonic-clock instant, taken once per run of the reporting system.
+struct EventTime {
+    std::uint64_t seconds = 0;
+    std::uint32_t nanos = 0;
+    bool operator==(const EventTime&) const = default;
+};
+
+struct Uuid {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    bool operator==(const Uuid&) const = default;
+};
+
+struct SkinRecord {
+    Uuid uuid;
+    std::string name;
+    std::optional<std::string> skin_url;
+    std::uint8_t slim = 0;
+    std::uint8_t signed_ = 0;
+};
+
+// Records the relay fills in; their fields belong to the relay's mirrors
+// and arrive with them. The game thread only moves them along for now.
+struct SectionRecord {};
+struct ItemView {};
+struct EntityLook {};
+struct ParticleSpawn {};
+struct BlockEntityRecord {};
+struct ScreenAction {};
+
+namespace net_event {
+struct Status {
+    std::string text;
+};
+struct WorldReset {
+    std::int32_t min_y = 0;
+    std::uint32_t height = 0;
+};
+struct ChunkColumnAdded {
+    std::vector<SectionRecord> sections;
+    std::int32_t x = 0, z = 0, min_y = 0;
+};
+struct ChunkColumnRemoved {
+    std::int32_t x = 0, z = 0;
+};
+struct BlockChanged {
+    std::int32_t x = 0, y = 0, z = 0;
+    std::uint32_t state = 0;
+};
+struct PlayerState {
+    EventTime time;
+    double x = 0, y = 0, z = 0;
+    std::int64_t game_time = 0;
+    float eye_height = 0;
+    std::uint8_t on_ground = 0, invisible = 0, crouching = 0, sprinting = 0, snap = 0;
+};
+struct LookSet {
+    std::uint8_t yaw_relative = 0;
+    float yaw = 0;
+    std::uint8_t pitch_relative = 0;
+    float pitch = 0;
+    std::uint32_t sequence = 0;
+};
+struct OwnSkin {
+    SkinRecord skin;
+};
+struct OwnEntityId {
+    std::int32_t id = 0;
+};
+struct ActorAdded {
+    SkinRecord skin;
+    EventTime time;
+    double x = 0, y = 0, z = 0;
+    std::int32_t id = 0;
+    float yaw = 0, pitch = 0;
+    std::uint8_t crouching = 0, left_handed = 0;
+};
+struct ActorUpdated {
+    EventTime time;
+    double x = 0, y = 0, z = 0;
+    std::int32_t id = 0;
+    float yaw = 0, pitch = 0;
+    std::uint8_t crouching = 0, left_handed = 0;
+};
+struct ActorSwing {
+    std::int32_t id = 0;
+};
+struct ActorRemoved {
+    std::int32_t id = 0;
+};
+struct ChatLine {
+    std::string text;
+};
+struct Stats {
+    std::optional<std::string> server_brand;
+    std::uint32_t has_ping = 0;
+    std::int32_t ping = 0;
+    std::uint32_t player_count = 0;
+};
+struct InventoryContent {
+    std::vector<std::optional<ItemView>> slots;
+};
+struct InventorySlot {
+    std::optional<ItemView> item;
+    std::uint16_t index = 0;
+};
+struct SelectedSlot {
+    std::uint8_t slot = 0;
+};
+struct CarriedItem {
+    std::optional<ItemView> item;
+};
+struct Health {
+    float health = 0;
+    std::int32_t food = 0;
+};
+struct Sound {
+    std::string sound;
+    std::optional<float> fixed_range;
+    double x = 0, y = 0, z = 0;
+    std::int64_t seed = 0;
+    float volume = 0, pitch = 0;
+    std::uint8_t source = 0;
+};
+struct StopSound {
+    std::optional<std::string> sound;
+    std::uint8_t source = 0;
+};
+struct Disconnected {
+    std::string text;
+};
+struct Died {
+    std::string message;
+};
+struct Respawned {};
+struct GameModeChanged {
+    std::uint8_t mode = 0;
+};
+struct EntityAdded {
+    EntityLook look;
+    EventTime time;
+    double x = 0, y = 0, z = 0;
+    std::int32_t id = 0;
+    float yaw = 0, pitch = 0, head_yaw = 0;
+    std::uint8_t on_ground = 0;
+    Uuid uuid;
+    std::string kind_name;
+};
+struct EntityMoved {
+    EventTime time;
+    double x = 0, y = 0, z = 0;
+    std::int32_t id = 0;
+    float yaw = 0, pitch = 0, head_yaw = 0;
+    std::uint8_t on_ground = 0;
+};
+struct EntityUpdated {
+    EntityLook look;
+    std::int32_t id = 0;
+};
+struct EntityRemoved {
+    std::int32_t id = 0;
+};
+struct EquipmentSlot {
+    std::uint8_t slot = 0;
+    std::optional<ItemView> item;
+};
+struct Equipment {
+    std::vector<EquipmentSlot> slots;
+    std::int32_t entity = 0;
+};
+struct Camera {
+    std::int32_t following = 0;
+    std::int32_t entity = 0;
+    float eye_height = 0;
+};
+struct Particles {
+    ParticleSpawn spawn;
+};
+struct Passengers {
+    std::vector<std::int32_t> passengers;
+    std::int32_t vehicle = 0;
+};
+struct ColumnBlockEntities {
+    std::vector<BlockEntityRecord> records;
+    std::int32_t x = 0, z = 0;
+};
+struct BlockEntityData {
+    BlockEntityRecord record;
+};
+struct BlockEvent {
+    std::int32_t x = 0, y = 0, z = 0;
+    std::uint8_t action = 0, parameter = 0;
+};
+struct PlayerSkin {
+    std::string url;
+    std::shared_ptr<const std::vector<std::uint8_t>> image;
+};
+struct CameraDistance {
+    float value = 0;
+};
+struct ScreenActionEvent {
+    std::unique_ptr<ScreenAction> action;
+};
+}  // namespace net_event
+
+// In variant order 0 to 39.
+using NetEvent =
+    std::variant<net_event::Status, net_event::WorldReset, net_event::ChunkColumnAdded,
+                 net_event::ChunkColumnRemoved, net_event::BlockChanged, net_event::PlayerState,
+                 net_event::LookSet, net_event::OwnSkin, net_event::OwnEntityId,
+                 net_event::ActorAdded, net_event::ActorUpdated, net_event::ActorSwing,
+                 net_event::ActorRemoved, net_event::ChatLine, net_event::Stats,
+                 net_event::InventoryContent, net_event::InventorySlot, net_event::SelectedSlot,
+                 net_event::CarriedItem, net_event::Health, net_event::Sound, net_event::StopSound,
+                 net_event::Disconnected, net_event::Died, net_event::Respawned,
+                 net_event::GameModeChanged, net_event::EntityAdded, net_event::EntityMoved,
+                 net_event::EntityUpdated, net_event::EntityRemoved, net_event::Equipment,
+                 net_event::Camera, net_event::Particles, net_event::Passengers,
+                 net_event::ColumnBlockEntities, net_event::BlockEntityData, net_event::BlockEvent,
+                 net_event::PlayerSkin, net_event::CameraDistance, net_event::ScreenActionEvent>;
+
+// Codes of the game's own action keys, named after the bindings that send them.
+enum class ActionCode : std::uint8_t {
+    reload = 0,
+    drop_weapon = 1,
+    interact = 2,
+    buy_menu = 3,
+    inspect = 4
+};
+
+namespace game_command {
+struct SendChat {
+    std::string text;
+};
+struct SwingArm {};
+struct Quit {};
+struct SelectHotbarSlot {
+    std::uint8_t slot = 0;
+};
+struct ActionKey {
+    std::uint8_t pressed = 0;
+    std::uint8_t action = 0;
+};
+struct InventoryClick {
+    std::uint16_t target = 0;  // 1 = a slot of the player's inventory, else outside the window
+    std::uint16_t slot = 0;
+    std::uint8_t right_button = 0;
+    std::uint8_t shift = 0;
+};
+struct CloseContainer {};
+struct SetViewDistance {
+    std::uint8_t distance = 0;
+};
+struct ScreenMetrics {
+    std::uint16_t gui_width = 0, gui_height = 0;
+    std::uint8_t gui_scale = 0, spare = 0;
+};
+struct Respawn {};
+struct CustomClickAction {
+    std::string id;
+    std::vector<std::uint8_t> payload;
+};
+}  // namespace game_command
+
+// In variant order 0 to 10.
+using GameCommand = std::variant<game_command::SendChat, game_command::SwingArm, game_command::Quit,
+                                 game_command::SelectHotbarSlot, game_command::ActionKey,
+                                 game_command::InventoryClick, game_command::CloseContainer,
+                                 game_command::SetViewDistance, game_command::ScreenMetrics,
+                                 game_command::Respawn, game_command::CustomClickAction>;
+
+struct InputState {
+    float yaw = 0;
+    float pitch = 0;
+    std::uint32_t rotation_ack = 0;
+    bool forward = false, backward = false, left = false, right = false;
+    bool jump = false, sneak = false, sprint = false, attack = false, use_item = false;
+    bool operator==(const InputState&) const = default;
+};
+
+// One mutex-guarded InputState shared by both threads. The lock is held only
+// to copy or overwrite the record.
+class SharedInput {
+public:
+    SharedInput();
+    InputState read() const;
+    void write(const InputState& state);
+
+private:
+    struct Slot {
+        mutable std::mutex mutex;
+        InputState state;
+    };
+    std::shared_ptr<Slot> slot_;
+};
+
+struct NetEnds {
+    Sender<NetEvent> to_game;
+    Receiver<GameCommand> commands;
+    SharedInput input;
+};
+
+struct GameEnds {
+    Receiver<NetEvent> events;
+    Sender<GameCommand> to_net;
+    SharedInput input;
+};
+
+// Made once at start-up, before the network thread starts.
+std::pair<NetEnds, GameEnds> make_net_game_channels();
+
+// The network side's send: the event comes back when the game thread is gone.
+std::optional<NetEvent> send_to_game(const Sender<NetEvent>& sender, NetEvent event);
+// The game thread's send: a command whose receiver is gone is dropped.
+void send_game_command(const Sender<GameCommand>& sender, GameCommand command);
+// Every command queued since the last call, in arrival order.
+std::vector<GameCommand> receive_game_commands(Receiver<GameCommand>& receiver);
+
+}  // namespace client_net

@@ -1,0 +1,244 @@
+#include "client/shell/cli.hpp"
+
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include <limits>
+
+namespace client::shell {
+namespace {
+
+constexpr std::string_view usage_line =
+    "Kullanım: quenk-client [SEÇENEKLER] --adres ADDRESS --ad USERNAME";
+
+CliExit usage_error(std::string_view message) {
+    return CliExit{
+        2, {}, fmt::format("hata: {}\n\n{}\n\nAyrıntılar için --help.\n", message, usage_line)};
+}
+
+std::string invalid_value(std::string_view option, std::string_view value, std::string_view why) {
+    return fmt::format("`{}` için geçersiz değer `{}`: {}", option, value, why);
+}
+
+tl::expected<std::uint32_t, std::monostate> parse_u32(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    if (text.empty() || text.size() > 10) return tl::unexpected(std::monostate{});
+    std::uint64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return tl::unexpected(std::monostate{});
+        v = v * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (v > 0xFFFFFFFFu) return tl::unexpected(std::monostate{});
+    return static_cast<std::uint32_t>(v);
+}
+
+std::string_view ascii_trim(std::string_view s) {
+    return trim_white_space(s);
+}
+
+std::optional<float> parse_fov(std::string_view text) {
+    std::string lower;
+    for (char c : text) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    std::string_view body = lower;
+    float sign = 1;
+    if (body.starts_with('+') || body.starts_with('-')) {
+        sign = body[0] == '-' ? -1.0f : 1.0f;
+        body.remove_prefix(1);
+    }
+    if (body == "inf" || body == "infinity") return sign * std::numeric_limits<float>::infinity();
+    if (body == "nan") return std::numeric_limits<float>::quiet_NaN();
+    return parse_decimal_float(text);
+}
+
+}  // namespace
+
+tl::expected<WindowSize, std::string> parse_window_size(std::string_view value) {
+    const auto fail = [&] {
+        return tl::unexpected(fmt::format("Boyut `1280x720` biçiminde olmalı: {}", value));
+    };
+    if (!resources::is_utf8(value)) return fail();
+    const auto x = value.find_first_of("xX");
+    if (x == std::string_view::npos) return fail();
+    const auto w = parse_u32(ascii_trim(value.substr(0, x)));
+    const auto h = parse_u32(ascii_trim(value.substr(x + 1)));
+    if (!w || !h || *w < 1 || *h < 1) return fail();
+    return WindowSize{*w, *h};
+}
+
+tl::expected<void, std::string> check_username(std::string_view name) {
+    constexpr std::size_t max_name = 16;
+    bool ok = !name.empty() && name.size() <= max_name;
+    for (char c : name) ok = ok && c >= 33 && c <= 126;
+    if (!ok)
+        return tl::unexpected(fmt::format(
+            "Oyuncu adı geçersiz: `{}`. 1–{} karakter, boşluksuz ve Türkçe harfsiz olmalı.",
+            resources::lossy_utf8(name), max_name));
+    return {};
+}
+
+tl::expected<void, std::string> check_address(std::string_view address) {
+    // The handshake carries the host as a string of at most 255 characters.
+    constexpr std::size_t max_host = 255;
+    const auto trimmed = trim_white_space(address);
+    const auto colon = trimmed.find(':');
+    const auto host = trimmed.substr(0, colon);
+    bool ok = !host.empty() && host.size() <= max_host;
+    for (char c : host) ok = ok && !(c == ' ' || (c >= 0x09 && c <= 0x0D));
+    if (ok && host != trim_white_space(host)) ok = false;
+    if (ok && colon != std::string_view::npos) {
+        const auto port = parse_u32(trimmed.substr(colon + 1));
+        ok = port && !trimmed.substr(colon + 1).starts_with('+') && *port >= 1 && *port <= 65535;
+    }
+    if (!ok)
+        return tl::unexpected(fmt::format(
+            "Sunucu adresi geçersiz: `{}`. `ana-makine` ya da `ana-makine:port` biçiminde olmalı.",
+            resources::lossy_utf8(address)));
+    return {};
+}
+
+std::variant<ClientArgs, CliExit> parse_client_args(const std::vector<std::string>& args) {
+    CLI::App app{"QUENK C++ istemcisi (deneme)", "quenk-client"};
+    app.set_version_flag("-V,--version", fmt::format("quenk-client {}", client_version));
+    app.set_help_flag("-h,--help", "Bu yardımı göster");
+    auto fmt_ = app.get_formatter();
+    fmt_->label("OPTIONS", "SEÇENEKLER");
+    fmt_->label("Usage", "Kullanım");
+    fmt_->label("REQUIRED", "GEREKLİ");
+    fmt_->label("Excludes", "Birlikte verilemez");
+
+    // Every value is taken as text and converted afterwards, so repeats and
+    // bad values get this program's own messages.
+    std::vector<std::string> address, username, jar, packs, depot, settings, session, size, fov,
+        view, fps_log, script;
+    auto text = [&](const char* name, std::vector<std::string>& into, const char* value_name,
+                    const char* help) {
+        return app.add_option(name, into, help)->type_name(value_name)->allow_extra_args(false);
+    };
+    std::vector<CLI::Option*> single;
+    single.push_back(text("--adres", address, "ADDRESS",
+                          "Sunucu adresi: `ana-makine:port` (port verilmezse 25565)"));
+    single.push_back(text("--ad", username, "USERNAME", "Oyuncu adı (çevrimdışı hesap)"));
+    single.push_back(text("--jar", jar, "CLIENT_JAR",
+                          "Oyunun istemci jar'ı. Verilmezse launcher'ın klasöründeki kullanılır"));
+    auto* pack_opt = text("--paket", packs, "PACKS",
+                          "Doku paketi (zip); birden çok verilebilir, sonraki öncekini örter. "
+                          "Verilmezse launcher'ın önbelleğe koyduğu en yeni paket kullanılır");
+    auto* no_pack = app.add_flag("--paket-yok")
+                        ->description("Doku paketi yükleme (silahlar ve QUENK sesleri olmaz)");
+    single.push_back(no_pack);
+    single.push_back(
+        text("--depo", depot, "ASSET_STORE",
+             "Oyunun varlık deposu (sesler). Verilmezse launcher'ın `assets` klasörü"));
+    auto* settings_opt =
+        text("--ayarlar", settings, "SETTINGS",
+             "Ayar dosyası. Verilmezse launcher'ın klasöründe `client/options.json`");
+    single.push_back(settings_opt);
+    auto* no_settings =
+        app.add_flag("--ayarlar-yok")
+            ->description(
+                "Ayar dosyasını okuma ve yazma: varsayılan ayarlarla aç (denemeler için)");
+    single.push_back(no_settings);
+    single.push_back(text("--oturum", session, "SESSION_FILE",
+                          "Oturum jetonunun yazılacağı dosya (launcher verir: `<launcher "
+                          "kökü>/oturum/<ad>.json`). Sunucu oyunda jeton verirse buraya yazılır; "
+                          "launcher DRC bakiyesini onunla sorar. Verilmezse jeton istenmez"));
+    single.push_back(text("--boyut", size, "SIZE", "Pencere boyutu, `GENİŞLİKxYÜKSEKLİK`")
+                         ->default_str("1280x720"));
+    auto* vsync = app.add_flag("--vsync")->description(
+        "Bu açılış için: kare hızını ekranın yenileme hızına bağla");
+    single.push_back(vsync);
+    single.push_back(text("--fov", fov, "FOV", "Bu açılış için: dikey görüş açısı (derece)"));
+    single.push_back(
+        text("--gorus", view, "VIEW_DISTANCE", "Bu açılış için: görüş uzaklığı (chunk)"));
+    auto* mute = app.add_flag("--sessiz")->description("Bu açılış için: sesi kapat");
+    single.push_back(mute);
+    single.push_back(
+        text("--fps-kayit", fps_log, "FPS_LOG", "Saniyede bir FPS satırı yazılacak dosya"));
+    single.push_back(text("--senaryo", script, "SCRIPT",
+                          "Deneme: klavye yerine oynatılacak adımlar, örnek "
+                          "`bekle:2;ileri:2;don:90;ileri+kos:1;zipla:0.2`"));
+    auto* background = app.add_flag("--arka-plan")
+                           ->description("Deneme: pencere odak almadan açılır, fareyi yakalamaz");
+    single.push_back(background);
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        return CliExit{0, app.help(), {}};
+    } catch (const CLI::CallForAllHelp&) {
+        return CliExit{0, app.help(), {}};
+    } catch (const CLI::CallForVersion&) {
+        return CliExit{0, fmt::format("quenk-client {}\n", client_version), {}};
+    } catch (const CLI::ExtrasError&) {
+        std::string extras;
+        for (const auto& r : app.remaining()) extras += (extras.empty() ? "" : " ") + r;
+        return usage_error(fmt::format("beklenmeyen argüman: {}", extras));
+    } catch (const CLI::ArgumentMismatch& e) {
+        return usage_error(fmt::format("seçeneğin değeri eksik ({})", e.what()));
+    } catch (const CLI::ParseError& e) {
+        return usage_error(e.what());
+    }
+
+    for (auto* opt : single)
+        if (opt->count() > 1)
+            return usage_error(fmt::format("`{}` birden çok kez verilemez", opt->get_name()));
+    if (no_pack->count() && pack_opt->count())
+        return usage_error("`--paket-yok` ile `--paket` birlikte verilemez");
+    if (no_settings->count() && settings_opt->count())
+        return usage_error("`--ayarlar-yok` ile `--ayarlar` birlikte verilemez");
+    if (address.empty()) return usage_error("gerekli seçenek verilmedi: --adres ADDRESS");
+    if (username.empty()) return usage_error("gerekli seçenek verilmedi: --ad USERNAME");
+
+    ClientArgs out;
+    if (!resources::is_utf8(address[0]))
+        return usage_error(
+            invalid_value("--adres", resources::lossy_utf8(address[0]), "geçerli Unicode değil"));
+    if (!resources::is_utf8(username[0]))
+        return usage_error(
+            invalid_value("--ad", resources::lossy_utf8(username[0]), "geçerli Unicode değil"));
+    if (auto ok = check_address(address[0]); !ok) return usage_error(ok.error());
+    if (auto ok = check_username(username[0]); !ok) return usage_error(ok.error());
+    out.address = address[0];
+    out.username = username[0];
+    auto path = [](const std::vector<std::string>& v) -> std::optional<std::filesystem::path> {
+        if (v.empty()) return std::nullopt;
+        return std::filesystem::path(v[0]);
+    };
+    out.client_jar = path(jar);
+    for (const auto& p : packs) out.packs.emplace_back(p);
+    out.no_pack = no_pack->count() > 0;
+    out.asset_store = path(depot);
+    out.settings = path(settings);
+    out.no_settings = no_settings->count() > 0;
+    out.session_file = path(session);
+    if (!size.empty()) {
+        auto s = parse_window_size(size[0]);
+        if (!s) return usage_error(invalid_value("--boyut", size[0], s.error()));
+        out.size = *s;
+    }
+    out.vsync = vsync->count() > 0;
+    if (!fov.empty()) {
+        out.fov = parse_fov(fov[0]);
+        if (!out.fov) return usage_error(invalid_value("--fov", fov[0], "sayı değil"));
+    }
+    if (!view.empty()) {
+        const auto v = parse_u32(view[0]);
+        if (!v || *v > 255)
+            return usage_error(
+                invalid_value("--gorus", view[0], "0 ile 255 arasında tam sayı olmalı"));
+        out.view_distance = static_cast<std::uint8_t>(*v);
+    }
+    out.mute = mute->count() > 0;
+    out.fps_log = path(fps_log);
+    if (!script.empty()) {
+        auto steps = parse_scenario(script[0]);
+        if (!steps)
+            return usage_error(invalid_value("--senaryo", script[0], steps.error().display()));
+        out.script = std::move(*steps);
+    }
+    out.background = background->count() > 0;
+    return out;
+}
+
+}  // namespace client::shell

@@ -1,0 +1,69 @@
+#pragma once
+// Frame pacing and measuring, and the per-frame choices the window shell
+// makes from the settings: present mode, frame cap, surface format, title.
+
+#include "client/shell/scenario.hpp"
+#include "client/shell/settings.hpp"
+#include "platform/gpu/types.hpp"
+
+#include <chrono>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace client::shell {
+
+using Clock = std::chrono::steady_clock;
+
+struct FrameStats {
+    Clock::duration since_start{};
+    Clock::duration longest{};
+    double fps = 0;
+    std::uint32_t count = 0;
+};
+
+struct FrameCounter {
+    Clock::time_point start;
+    Clock::time_point window_start;
+    Clock::time_point last_frame;
+    Clock::duration longest{};
+    std::uint32_t count = 0;
+    explicit FrameCounter(Clock::time_point now) : start(now), window_start(now), last_frame(now) {}
+};
+
+// Counts one frame at `now`; once per report window of at least one second
+// gives the window's figures and starts the next window.
+std::optional<FrameStats> count_frame(FrameCounter& counter, Clock::time_point now);
+
+// "{seconds since start:.3},{count},{longest ms:.3}", without a line feed.
+std::string frame_time_csv_line(const FrameStats& stats);
+
+struct FrameLimiter {
+    std::optional<std::chrono::nanoseconds> target;
+    std::optional<Clock::time_point> deadline;
+    std::chrono::nanoseconds spin_margin = std::chrono::microseconds(1500);
+    std::chrono::nanoseconds spinning{};
+};
+
+// Waits until the next deadline: sleeps most of the way, spins the rest,
+// and learns from each oversleep how early to stop sleeping.
+void limit_frame_rate(FrameLimiter& limiter);
+
+// Vertical sync takes first-in-first-out; otherwise immediate, else
+// mailbox, else first-in-first-out.
+platform::gpu::PresentMode choose_present_mode(bool vsync,
+                                               std::span<const platform::gpu::PresentMode> offered);
+// None when vsync paces the frames or there is no cap.
+std::optional<std::chrono::nanoseconds> limiter_target(const Settings& settings);
+// Linear 8-bit formats before sRGB ones; else the surface's first format.
+tl::expected<platform::gpu::TextureFormat, ClientError> choose_surface_format(
+    std::span<const platform::gpu::TextureFormat> offered);
+
+inline constexpr std::string_view window_title_text = "QUENK istemci (deneme)";
+std::string window_title(std::string_view status, double fps, std::optional<Vec3d> position);
+
+// (0.6 s + 0.2)^3 * 8 for the mouse sensitivity s.
+double look_factor(float sensitivity);
+void apply_mouse_look(float& yaw, float& pitch, double dx, double dy, double factor, bool invert);
+
+}  // namespace client::shell

@@ -1,0 +1,169 @@
+#include "client/shell/startup.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace client::shell {
+namespace fs = std::filesystem;
+namespace {
+
+bool names_regular_file(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);  // follows symbolic links
+}
+
+bool launcher_pack_name(std::string_view name) {
+    if (name.ends_with(".zip")) name.remove_suffix(4);
+    return name.size() == 40 && std::all_of(name.begin(), name.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+           });
+}
+
+std::optional<std::string> non_empty(const char* value) {
+    if (!value || !*value) return std::nullopt;
+    return std::string(value);
+}
+
+}  // namespace
+
+Environment Environment::from_process() {
+    return Environment{non_empty(std::getenv("QUENK_HOME")), non_empty(std::getenv("APPDATA"))};
+}
+
+std::optional<fs::path> find_launcher_root(const Environment& env) {
+    if (env.quenk_home && !env.quenk_home->empty()) return fs::path(*env.quenk_home);
+    if (env.appdata) return fs::path(*env.appdata) / ".quenk";
+    return std::nullopt;
+}
+
+std::optional<fs::path> newest_launcher_pack(const fs::path& cache_dir) {
+    std::error_code ec;
+    fs::directory_iterator it(cache_dir, ec);
+    if (ec) return std::nullopt;
+    std::optional<fs::path> best;
+    fs::file_time_type best_time{};
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        std::error_code entry_ec;
+        if (it->symlink_status(entry_ec).type() != fs::file_type::regular || entry_ec) continue;
+        if (!launcher_pack_name(it->path().filename().string())) continue;
+        const auto time = it->last_write_time(entry_ec);
+        if (entry_ec) continue;
+        // Of equal times the entry listed later wins.
+        if (!best || time >= best_time) {
+            best = it->path();
+            best_time = time;
+        }
+    }
+    return best;
+}
+
+tl::expected<Startup, ClientError> prepare_startup(ClientArgs args, const Environment& env,
+                                                   std::FILE* err) {
+    const auto root = find_launcher_root(env);
+
+    Settings settings = default_settings();
+    std::optional<fs::path> settings_path;
+    if (!args.no_settings) {
+        if (args.settings)
+            settings_path = *args.settings;
+        else if (root)
+            settings_path = *root / "client" / "options.json";
+    }
+    if (settings_path) {
+        if (auto loaded = load_settings(*settings_path))
+            settings = std::move(*loaded);
+        else
+            fmt::print(err, "Uyarı: {}; varsayılan ayarlarla açılıyor.\n",
+                       loaded.error().display());
+    }
+    if (args.vsync) settings.vsync = true;
+    if (args.fov) settings.fov = *args.fov;
+    if (args.view_distance) settings.render_distance = *args.view_distance;
+    if (args.mute) settings.volumes.master() = 0.0f;
+    settings = sanitize_settings(std::move(settings));
+
+    std::optional<fs::path> asset_store = args.asset_store;
+    if (!asset_store && root) {
+        std::error_code ec;
+        if (fs::is_directory(*root / "assets", ec)) asset_store = *root / "assets";
+    }
+    std::optional<fs::path> skins_dir;
+    if (asset_store) skins_dir = *asset_store / "skins";
+
+    std::vector<fs::path> packs;
+    if (args.no_pack) {
+    } else if (!args.packs.empty()) {
+        for (const auto& pack : args.packs)
+            if (!names_regular_file(pack))
+                return tl::unexpected(resources::client_error_invalid(
+                    fmt::format("Doku paketi yok: {}", resources::display_path(pack))));
+        packs = std::move(args.packs);
+    } else {
+        std::optional<fs::path> newest;
+        if (root) newest = newest_launcher_pack(resources::texture_pack_cache_dir(*root));
+        if (newest)
+            packs.push_back(std::move(*newest));
+        else
+            fmt::print(
+                err,
+                "Uyarı: launcher'ın önbelleğinde doku paketi yok; silahlar ve QUENK sesleri "
+                "olmadan açılıyor (launcher'la oyunu bir kez açın ya da --paket ile verin).\n");
+    }
+    auto known_pack = resources::known_pack_of(packs);
+
+    fs::path jar;
+    if (args.client_jar)
+        jar = *args.client_jar;
+    else if (root)
+        jar = *root / "versions" / game_version / fmt::format("{}.jar", game_version);
+    else
+        return tl::unexpected(resources::client_error_invalid(
+            "Launcher klasörü bulunamadı; oyunun jar'ını --jar ile verin."));
+    if (!names_regular_file(jar))
+        return tl::unexpected(resources::client_error_invalid(fmt::format(
+            "Oyunun jar'ı yok: {}. Launcher'la oyunu bir kez kurun ya da --jar ile yolunu verin.",
+            resources::display_path(jar))));
+
+    ClientConfig config(std::move(jar));
+    config.packs = std::move(packs);
+    config.settings = std::move(settings);
+    config.asset_store = std::move(asset_store);
+    config.settings_path = std::move(settings_path);
+    config.fps_log = std::move(args.fps_log);
+    config.scenario = std::move(args.script);
+    config.window_size = args.size;
+    config.background = args.background;
+
+    NetStartConfig net{std::move(skins_dir), std::move(args.session_file), std::move(known_pack),
+                       std::move(args.address), std::move(args.username)};
+    return Startup{std::move(config), std::move(net)};
+}
+
+std::vector<std::string> bake_warning_lines(BakeWarnings w) {
+    const std::pair<std::vector<std::string>*, std::string_view> sets[] = {
+        {&w.missing_blockstates,
+         "blok için görünüş dosyası (blockstates) yok, düz renkle çizilecek"},
+        {&w.unmatched_variants,
+         "bloğun özellikleri görünüş dosyasındaki seçeneklere uymuyor, ilk seçenek çizilecek"},
+        {&w.unreadable_models, "model okunamadı"},
+        {&w.unreadable_textures, "doku okunamadı"},
+    };
+    std::vector<std::string> lines;
+    for (auto& [names, label] : sets) {
+        if (names->empty()) continue;
+        std::sort(names->begin(), names->end());
+        std::string shown;
+        for (std::size_t i = 0; i < names->size() && i < 5; ++i) {
+            if (i) shown += ", ";
+            shown += (*names)[i];
+        }
+        lines.push_back(fmt::format("Uyarı: {} {}: {}{}", names->size(), label, shown,
+                                    names->size() > 5 ? ", …" : ""));
+    }
+    return lines;
+}
+
+}  // namespace client::shell

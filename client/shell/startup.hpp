@@ -1,0 +1,75 @@
+#pragma once
+// Start-up: from the command line and the launcher's files to one
+// start-up configuration, the network thread's record and the channels.
+
+#include "client-net/messages.hpp"
+#include "client/resources/pack_cache.hpp"
+#include "client/shell/cli.hpp"
+#include "client/shell/settings.hpp"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace client::shell {
+
+inline constexpr std::string_view game_version = "26.2";
+
+struct ClientConfig {
+    std::filesystem::path client_jar;
+    std::vector<std::filesystem::path> packs;
+    Settings settings = default_settings();
+    std::optional<std::filesystem::path> asset_store;
+    std::optional<std::filesystem::path> settings_path;
+    std::optional<std::filesystem::path> fps_log;
+    std::optional<std::vector<ScenarioStep>> scenario;
+    WindowSize window_size;
+    bool background = false;
+
+    explicit ClientConfig(std::filesystem::path jar) : client_jar(std::move(jar)) {}
+};
+
+struct NetStartConfig {
+    std::optional<std::filesystem::path> skins_dir;
+    std::optional<std::filesystem::path> session_file;
+    std::optional<resources::KnownPack> known_pack;
+    std::string address;
+    std::string username;
+};
+
+// The two variables start-up reads; an empty value counts as unset.
+struct Environment {
+    std::optional<std::string> quenk_home;
+    std::optional<std::string> appdata;
+    static Environment from_process();
+};
+
+std::optional<std::filesystem::path> find_launcher_root(const Environment& env);
+
+// The newest pack of the launcher's cache among the files the launcher
+// names itself (40 hexadecimal digits, optionally with ".zip"): its partial
+// downloads, state file and temporaries never count.
+std::optional<std::filesystem::path> newest_launcher_pack(const std::filesystem::path& cache_dir);
+
+struct Startup {
+    ClientConfig config;
+    NetStartConfig net;
+};
+
+// Steps 2 to 9 of start-up: warnings go to `err`, a fatal problem is the error.
+tl::expected<Startup, ClientError> prepare_startup(ClientArgs args, const Environment& env,
+                                                   std::FILE* err);
+
+// The four sets of names the block-model baking reports, in printing order.
+struct BakeWarnings {
+    std::vector<std::string> missing_blockstates;
+    std::vector<std::string> unmatched_variants;
+    std::vector<std::string> unreadable_models;
+    std::vector<std::string> unreadable_textures;
+};
+std::vector<std::string> bake_warning_lines(BakeWarnings warnings);
+
+}  // namespace client::shell

@@ -1,0 +1,459 @@
+#include "client/shell/shell.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <deque>
+#include <fstream>
+
+namespace client::shell {
+namespace {
+
+namespace gpu = platform::gpu;
+namespace win = platform::window;
+namespace cmd = client_net::game_command;
+using namespace std::chrono_literals;
+
+struct WindowLog {
+    std::uint32_t width = 640, height = 480;
+    bool focused = true;
+    bool refuse_locked = false;
+    std::vector<std::string> titles;
+    std::vector<bool> fullscreen;
+    std::vector<GrabMode> grabs;
+    std::vector<std::pair<double, double>> cursor_moves;
+    bool cursor_visible = true;
+};
+
+class FakeWindow final : public ShellWindow {
+public:
+    explicit FakeWindow(WindowLog& log) : log_(log) {}
+    std::pair<std::uint32_t, std::uint32_t> inner_size() const override {
+        return {log_.width, log_.height};
+    }
+    bool has_focus() const override { return log_.focused; }
+    void set_title(const std::string& t) override { log_.titles.push_back(t); }
+    void set_fullscreen(bool b) override { log_.fullscreen.push_back(b); }
+    bool set_cursor_grab(GrabMode m) override {
+        if (m == GrabMode::Locked && log_.refuse_locked) return false;
+        log_.grabs.push_back(m);
+        return true;
+    }
+    void set_cursor_visible(bool v) override { log_.cursor_visible = v; }
+    bool set_cursor_position(double x, double y) override {
+        log_.cursor_moves.emplace_back(x, y);
+        return true;
+    }
+    void request_redraw() override {}
+
+private:
+    WindowLog& log_;
+};
+
+struct SurfaceLog {
+    std::deque<gpu::AcquireStatus> outcomes;  // Success once they run out
+    std::deque<std::optional<std::string>> errors;
+    std::vector<gpu::SurfaceConfiguration> configured;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> resized;
+    int presented = 0;
+};
+
+class FakeSurface final : public ShellSurface {
+public:
+    explicit FakeSurface(SurfaceLog& log) : log_(log) {}
+    gpu::AcquireStatus acquire() override {
+        if (log_.outcomes.empty()) return gpu::AcquireStatus::Success;
+        const auto s = log_.outcomes.front();
+        log_.outcomes.pop_front();
+        return s;
+    }
+    void draw_and_present(GameState&) override { ++log_.presented; }
+    void configure(const gpu::SurfaceConfiguration& c) override { log_.configured.push_back(c); }
+    void resize_render_targets(std::uint32_t w, std::uint32_t h) override {
+        log_.resized.emplace_back(w, h);
+    }
+    std::optional<std::string> take_render_error() override {
+        if (log_.errors.empty()) return std::nullopt;
+        auto e = log_.errors.front();
+        log_.errors.pop_front();
+        return e;
+    }
+
+private:
+    SurfaceLog& log_;
+};
+
+struct Harness {
+    WindowLog window;
+    SurfaceLog surface;
+    std::optional<client_net::NetEnds> net;
+    std::unique_ptr<ClientApp> app;
+    Clock::time_point now = Clock::time_point{} + 1000s;
+
+    explicit Harness(std::function<void(ClientConfig&)> adjust = {},
+                     std::vector<gpu::PresentMode> modes = {gpu::PresentMode::Fifo,
+                                                            gpu::PresentMode::Mailbox}) {
+        auto [n, g] = client_net::make_net_game_channels();
+        net.emplace(std::move(n));
+        ClientConfig config("c.jar");
+        if (adjust) adjust(config);
+        app = std::make_unique<ClientApp>(std::move(config), std::move(g));
+        app->idle_sleep = 0ms;
+        app->clock = [this] { return now; };
+        gpu::SurfaceConfiguration configuration;
+        configuration.present_mode = choose_present_mode(app->config.settings.vsync, modes);
+        app->running.emplace(make_window_session(app->config, std::make_unique<FakeWindow>(window),
+                                                 std::make_unique<FakeSurface>(surface),
+                                                 configuration, modes, now));
+        app->window_pending = false;
+    }
+    WindowSession& session() { return *app->running; }
+    GameState& game() { return session().game; }
+    void event(win::WindowEventKind e) { handle_window_event(*app, e, now); }
+    void frame() { event(win::RedrawRequested{}); }
+    std::vector<client_net::GameCommand> commands() {
+        return client_net::receive_game_commands(net->commands);
+    }
+    int quits() {
+        int n = 0;
+        for (auto& c : commands()) n += std::holds_alternative<cmd::Quit>(c);
+        return n;
+    }
+};
+
+TEST(Frame, CounterReportsOncePerSecond) {
+    const auto t0 = Clock::time_point{} + 5s;
+    FrameCounter c(t0);
+    EXPECT_FALSE(count_frame(c, t0 + 100ms));
+    EXPECT_FALSE(count_frame(c, t0 + 600ms));
+    const auto stats = count_frame(c, t0 + 1000ms);
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(stats->count, 3u);
+    EXPECT_DOUBLE_EQ(stats->fps, 3.0);
+    EXPECT_EQ(stats->longest, 500ms);
+    EXPECT_EQ(frame_time_csv_line(*stats), "1.000,3,500.000");
+    EXPECT_FALSE(count_frame(c, t0 + 900ms));  // a step back counts as no interval
+    EXPECT_EQ(c.longest, Clock::duration::zero());
+}
+
+TEST(Frame, SettingsChoices) {
+    using P = gpu::PresentMode;
+    const std::vector<P> fifo_mailbox{P::Fifo, P::Mailbox};
+    EXPECT_EQ(choose_present_mode(false, fifo_mailbox), P::Mailbox);
+    EXPECT_EQ(choose_present_mode(true, fifo_mailbox), P::Fifo);
+    EXPECT_EQ(choose_present_mode(false, std::vector<P>{P::Fifo}), P::Fifo);
+    EXPECT_EQ(choose_present_mode(false, std::vector<P>{P::Mailbox, P::Immediate}), P::Immediate);
+
+    Settings s = default_settings();
+    EXPECT_EQ(limiter_target(s), std::nullopt);
+    s.max_fps = 144;
+    EXPECT_EQ(limiter_target(s), std::chrono::nanoseconds(6944444));
+    s.max_fps = 10;
+    EXPECT_EQ(limiter_target(s), 100ms);
+    s.vsync = true;
+    s.max_fps = 500;
+    EXPECT_EQ(limiter_target(s), std::nullopt);
+
+    using F = gpu::TextureFormat;
+    EXPECT_EQ(choose_surface_format(std::vector<F>{F::Bgra8UnormSrgb, F::Rgba8Unorm}).value(),
+              F::Rgba8Unorm);
+    EXPECT_EQ(choose_surface_format(std::vector<F>{F::Rgba16Float, F::R16Float}).value(),
+              F::Rgba16Float);
+    EXPECT_EQ(choose_surface_format({}).error().display(),
+              "Ekran kartı / pencere: ekran kartı bu pencereye çizemiyor (uygun yüzey biçimi yok)");
+
+    EXPECT_EQ(window_title("Bağlanıyor", 59.6, std::nullopt),
+              "QUENK istemci (deneme) | Bağlanıyor | 60 FPS | - - -");
+    EXPECT_EQ(window_title("x", 1, Vec3d{1.25, -2, 3.04}),
+              "QUENK istemci (deneme) | x | 1 FPS | 1.2 -2.0 3.0");
+}
+
+TEST(Frame, MouseLook) {
+    EXPECT_DOUBLE_EQ(look_factor(0.5f), 1.0);
+    EXPECT_NEAR(look_factor(0.0f), 0.064, 1e-12);
+    EXPECT_NEAR(look_factor(1.0f), 4.096, 1e-12);
+    float yaw = 350, pitch = 89;
+    apply_mouse_look(yaw, pitch, 100, 5 / 0.15, 1.0, false);
+    EXPECT_FLOAT_EQ(yaw, 365.0f);
+    EXPECT_EQ(pitch, 90.0f);
+    apply_mouse_look(yaw, pitch, 0, 10, 1.0, true);
+    EXPECT_FLOAT_EQ(pitch, 88.5f);
+}
+
+TEST(Frame, LimiterHoldsTheTarget) {
+    FrameLimiter l;
+    l.target = 5ms;
+    limit_frame_rate(l);  // the first call only sets the deadline
+    const auto start = Clock::now();
+    for (int i = 0; i < 10; ++i) limit_frame_rate(l);
+    const auto took = Clock::now() - start;
+    EXPECT_GE(took, 45ms);
+    EXPECT_GE(l.spin_margin, 200us);
+    EXPECT_LE(l.spin_margin, 4ms);
+}
+
+TEST(Shell, FrameAppliesMessagesSettingsAndWritesInput) {
+    Harness h([](ClientConfig& c) { c.settings.max_fps = 144; });
+    ASSERT_FALSE(
+        client_net::send_to_game(h.net->to_game, client_net::net_event::Status{"Bağlanıyor"}));
+    client_net::net_event::LookSet look;
+    look.yaw = 45;
+    look.pitch = 120;
+    look.sequence = 7;
+    ASSERT_FALSE(client_net::send_to_game(h.net->to_game, std::move(look)));
+    h.frame();
+    EXPECT_EQ(h.game().status_text, "Bağlanıyor");
+    const auto input = h.net->input.read();
+    EXPECT_EQ(input.yaw, 45.0f);
+    EXPECT_EQ(input.pitch, 90.0f);
+    EXPECT_EQ(input.rotation_ack, 7u);
+    EXPECT_EQ(h.surface.presented, 1);
+    EXPECT_EQ(h.session().limiter.target, std::chrono::nanoseconds(1'000'000'000 / 144));
+    // The first frame sends the view distance once.
+    auto first = h.commands();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(std::get<cmd::SetViewDistance>(first[0]).distance, 12);
+
+    // Focused and in the game view: the pointer is captured.
+    EXPECT_TRUE(h.session().pointer_captured);
+    EXPECT_FALSE(h.window.cursor_visible);
+
+    // The title changes once a whole second has been counted.
+    EXPECT_TRUE(h.window.titles.empty());
+    h.now += 1s;
+    h.frame();
+    ASSERT_EQ(h.window.titles.size(), 1u);
+    EXPECT_EQ(h.window.titles[0], "QUENK istemci (deneme) | Bağlanıyor | 2 FPS | - - -");
+
+    // vsync on: first-in-first-out, no limiter target, reconfigured once.
+    Settings edited = h.game().settings;
+    edited.vsync = true;
+    apply_settings(h.game(), edited, h.now);
+    const auto configured = h.surface.configured.size();
+    h.frame();
+    h.frame();
+    EXPECT_EQ(h.surface.configured.size(), configured + 1);
+    EXPECT_EQ(h.surface.configured.back().present_mode, gpu::PresentMode::Fifo);
+    EXPECT_EQ(h.session().limiter.target, std::nullopt);
+}
+
+TEST(Shell, AcquireOutcomes) {
+    using S = gpu::AcquireStatus;
+    Harness h;
+    h.window.width = 800;
+    h.window.height = 600;
+    h.surface.outcomes = {S::Timeout, S::Occluded, S::Outdated, S::Lost, S::Suboptimal, S::Success};
+    for (int i = 0; i < 6; ++i) h.frame();
+    EXPECT_EQ(h.surface.presented, 2);
+    EXPECT_EQ(h.surface.resized, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{
+                                     {800, 600}, {800, 600}, {800, 600}}));
+    EXPECT_FALSE(h.app->fatal_error);
+
+    // A zero-sized window draws nothing and configures nothing.
+    h.window.width = 0;
+    const auto configured = h.surface.configured.size();
+    h.event(win::Resized{0, 600});
+    h.frame();
+    EXPECT_EQ(h.surface.presented, 2);
+    EXPECT_EQ(h.surface.configured.size(), configured);
+}
+
+TEST(Shell, FatalErrorsKeepTheFirstAndSendNoQuit) {
+    using S = gpu::AcquireStatus;
+    Harness h;
+    Settings edited = h.game().settings;
+    edited.fov = 90;
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / fmt::format("quenk-shell-{}.json", ::getpid());
+    h.game().settings_path = path;
+    apply_settings(h.game(), edited, h.now);
+
+    h.surface.outcomes = {S::Other, S::Other};
+    h.surface.errors = {std::nullopt};
+    h.frame();
+    EXPECT_TRUE(h.app->exit_requested);
+    h.surface.errors = {std::string("Out of Memory")};
+    h.frame();
+    ASSERT_TRUE(h.app->fatal_error);
+    EXPECT_EQ(h.app->fatal_error->display(),
+              "Ekran kartı / pencere: pencere yüzeyinden kare alınamadı");
+    handle_loop_exiting(*h.app);
+    EXPECT_EQ(h.quits(), 0);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(Shell, CloseSendsOneQuitAndSavesTheChange) {
+    Harness h;
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       fmt::format("quenk-close-{}/options.json", ::getpid());
+    h.game().settings_path = path;
+    Settings edited = h.game().settings;
+    edited.volumes.master() = 0.25f;
+    apply_settings(h.game(), edited, h.now);
+    // Before the window exists, events are dropped.
+    {
+        auto [n, g] = client_net::make_net_game_channels();
+        ClientApp early(ClientConfig("c.jar"), std::move(g));
+        win::WindowEventKind close = win::CloseRequested{};
+        handle_window_event(early, close, h.now);
+        EXPECT_FALSE(early.exit_requested);
+    }
+    h.event(win::CloseRequested{});
+    EXPECT_TRUE(h.app->exit_requested);
+    handle_loop_exiting(*h.app);
+    EXPECT_EQ(h.quits(), 1);
+    auto saved = load_settings(path);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->volumes.gains[0], 0.25f);
+    std::filesystem::remove_all(path.parent_path());
+}
+
+TEST(Shell, InputAndPointer) {
+    Harness h;
+    h.frame();  // captures
+    // Raw motion turns the camera only while captured in the game view.
+    handle_mouse_motion(*h.app, 10, 0);
+    EXPECT_FLOAT_EQ(h.game().yaw, 1.5f);
+
+    h.event(win::KeyboardInput{"KeyW", true, false, std::nullopt});
+    h.event(win::KeyboardInput{std::nullopt, true, false, std::nullopt});
+    h.event(win::MouseInput{win::MouseButton::Left, 0, true});
+    h.event(win::MouseInput{win::MouseButton::Left, 0, false});
+    h.event(win::MouseInput{win::MouseButton::Other, 6, true});
+    h.frame();
+    auto input = h.net->input.read();
+    EXPECT_TRUE(input.forward);
+    EXPECT_TRUE(input.attack);  // a short click stays held for 60 ms
+    h.now += 61ms;
+    h.frame();
+    EXPECT_FALSE(h.net->input.read().attack);
+
+    h.commands();
+    h.event(win::KeyboardInput{"KeyR", true, false, std::nullopt});
+    h.event(win::KeyboardInput{"KeyR", true, true, std::nullopt});
+    h.event(win::KeyboardInput{"KeyE", true, false, std::nullopt});
+    h.event(win::MouseWheel{win::PixelDelta{0, -120}});
+    auto sent = h.commands();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(std::get<cmd::ActionKey>(sent[0]).action, 0);
+    EXPECT_EQ(std::get<cmd::ActionKey>(sent[1]).action, 2);
+    EXPECT_EQ(std::get<cmd::SelectHotbarSlot>(sent[2]).slot, 3);
+
+    // Focus loss: held input released, pause menu, pointer freed.
+    h.event(win::Focused{false});
+    EXPECT_EQ(h.game().menu_kind, 1);
+    EXPECT_FALSE(h.session().pointer_captured);
+    EXPECT_TRUE(h.window.cursor_visible);
+    h.frame();
+    input = h.net->input.read();
+    EXPECT_FALSE(input.forward);
+    handle_mouse_motion(*h.app, 10, 0);
+    EXPECT_FLOAT_EQ(h.game().yaw, 1.5f);
+
+    // Leaving the menu recaptures; opening it while captured centres the cursor.
+    h.event(win::KeyboardInput{"Escape", true, false, std::nullopt});
+    h.frame();
+    EXPECT_TRUE(h.session().pointer_captured);
+    h.event(win::KeyboardInput{"Escape", true, false, std::nullopt});
+    h.frame();
+    EXPECT_FALSE(h.session().pointer_captured);
+    ASSERT_FALSE(h.window.cursor_moves.empty());
+    EXPECT_EQ(h.window.cursor_moves.back(), (std::pair<double, double>{320, 240}));
+}
+
+TEST(Shell, OpeningTheMenuReleasesHeldInputAndInteract) {
+    Harness h;
+    h.frame();
+    h.commands();
+    h.event(win::KeyboardInput{"KeyW", true, false, std::nullopt});
+    h.event(win::KeyboardInput{"KeyE", true, false, std::nullopt});
+    h.frame();
+    EXPECT_TRUE(h.net->input.read().forward);
+    h.event(win::KeyboardInput{"Escape", true, false, std::nullopt});
+    h.frame();
+    EXPECT_EQ(h.net->input.read(), (client_net::InputState{}));
+    auto sent = h.commands();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(std::get<cmd::ActionKey>(sent[0]).pressed, 1);
+    EXPECT_EQ(std::get<cmd::ActionKey>(sent[1]).pressed, 0);
+    EXPECT_EQ(std::get<cmd::ActionKey>(sent[1]).action, 2);
+}
+
+TEST(Shell, ViewDistanceIsSentOnceItSettles) {
+    Harness h;
+    h.frame();
+    h.commands();
+    for (std::uint8_t d : {8, 9, 10}) {
+        Settings edited = h.game().settings;
+        edited.render_distance = d;
+        apply_settings(h.game(), edited, h.now);
+        h.now += 100ms;
+        h.frame();
+    }
+    EXPECT_TRUE(h.commands().empty());
+    h.now += 500ms;
+    h.frame();
+    auto sent = h.commands();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(std::get<cmd::SetViewDistance>(sent[0]).distance, 10);
+}
+
+TEST(Shell, BackgroundNeverCapturesAndStaysWindowed) {
+    Harness h([](ClientConfig& c) {
+        c.background = true;
+        c.settings.fullscreen = true;
+    });
+    h.window.refuse_locked = true;
+    h.frame();
+    EXPECT_FALSE(h.session().pointer_captured);
+    EXPECT_TRUE(h.window.fullscreen.empty());
+    h.event(win::Focused{false});
+    EXPECT_EQ(h.game().menu_kind, 0);
+
+    Harness confined;
+    confined.window.refuse_locked = true;
+    confined.frame();
+    EXPECT_TRUE(confined.session().pointer_captured);
+    EXPECT_EQ(confined.window.grabs, std::vector<GrabMode>{GrabMode::Confined});
+}
+
+TEST(Shell, FpsLogAppendsAndStopsAfterAWriteError) {
+    const auto path =
+        std::filesystem::temp_directory_path() / fmt::format("quenk-fps-{}.csv", ::getpid());
+    std::ofstream(path) << "old\n";
+    {
+        Harness h;
+        h.session().fps_log = open_fps_log(path).value();
+        h.now += 1s;
+        h.frame();
+    }
+    std::ifstream in(path);
+    std::string first, second;
+    std::getline(in, first);
+    std::getline(in, second);
+    EXPECT_EQ(first, "old");
+    EXPECT_EQ(second, "1.000,1,1000.000");
+    std::filesystem::remove(path);
+
+    Harness full;
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* err = open_memstream(&buffer, &size);
+    full.app->err = err;
+    full.session().fps_log.reset(std::fopen("/dev/full", "ab"));
+    ASSERT_TRUE(full.session().fps_log);
+    full.now += 1s;
+    full.frame();
+    full.now += 1s;
+    full.frame();
+    std::fclose(err);
+    EXPECT_EQ(std::string(buffer, size),
+              "Uyarı: FPS kaydı yazılamadı, kayıt durduruldu (No space left on device).\n");
+    std::free(buffer);
+    EXPECT_FALSE(full.session().fps_log);
+    EXPECT_EQ(full.window.titles.size(), 2u);
+}
+
+}  // namespace
+}  // namespace client::shell

@@ -1,0 +1,121 @@
+// The window shell on a real window and the software Vulkan driver: the
+// loop draws frames, reports them in the title and the FPS log, and ends
+// with one quit command; the program's start-up failures give their texts
+// and exit codes.
+
+#include "client/shell/client_main.hpp"
+#include "client/shell/shell.hpp"
+
+#include <SDL2/SDL.h>
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <thread>
+
+namespace client::shell {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+fs::path temp_dir(std::string_view name) {
+    const auto p = fs::temp_directory_path() / fmt::format("quenk-window-{}-{}", ::getpid(), name);
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+TEST(Window, LoopDrawsAndEndsWithOneQuit) {
+    const auto dir = temp_dir("loop");
+    ClientConfig config(dir / "c.jar");
+    config.window_size = {320, 200};
+    config.fps_log = dir / "fps.csv";
+    config.settings.max_fps = 60;
+    config.background = true;
+    auto [net, game] = client_net::make_net_game_channels();
+
+    int quits = 0;
+    std::thread network([&, net = std::move(net)]() mutable {
+        ASSERT_FALSE(
+            client_net::send_to_game(net.to_game, client_net::net_event::Status{"Bağlanıyor"}));
+        std::this_thread::sleep_for(2200ms);
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        for (int i = 0; i < 100 && quits == 0; ++i) {
+            for (auto& c : client_net::receive_game_commands(net.commands))
+                quits += std::holds_alternative<client_net::game_command::Quit>(c);
+            std::this_thread::sleep_for(20ms);
+        }
+    });
+    auto ran = run_event_loop(std::move(config), std::move(game));
+    network.join();
+    ASSERT_TRUE(ran) << ran.error().display();
+    EXPECT_EQ(quits, 1);
+
+    std::ifstream log(dir / "fps.csv");
+    std::string line;
+    ASSERT_TRUE(std::getline(log, line));
+    // seconds,frames,longest ms; the frame cap keeps a second near 60 frames.
+    const auto first = line.find(',');
+    const auto second = line.rfind(',');
+    ASSERT_NE(first, second);
+    const int frames = std::stoi(line.substr(first + 1, second - first - 1));
+    EXPECT_GT(frames, 5);
+    EXPECT_LE(frames, 64);
+    fs::remove_all(dir);
+}
+
+struct ClientRun {
+    int code = -1;
+    std::string err;
+};
+
+ClientRun run_client(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    const auto out = fs::temp_directory_path() / fmt::format("quenk-window-{}-err", ::getpid());
+    std::string command = "env";
+    for (const auto& e : env) command += " '" + e + "'";
+    command += " " QUENK_CLIENT_BINARY;
+    for (const auto& a : args) command += " '" + a + "'";
+    command += " 2>" + out.string() + " >/dev/null";
+    const int status = std::system(command.c_str());
+    ClientRun r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(out);
+    r.err.assign(std::istreambuf_iterator<char>(in), {});
+    fs::remove(out);
+    return r;
+}
+
+TEST(Window, StartupFailuresGiveTheirTextsAndCodes) {
+    const auto dir = temp_dir("fail");
+    std::ofstream(dir / "c.jar") << "x";
+    std::ofstream(dir / "bad.json") << "{";
+    const std::string jar = (dir / "c.jar").string();
+
+    const ClientRun no_root =
+        run_client({"--adres", "h", "--ad", "a"}, {"QUENK_HOME=", "APPDATA="});
+    EXPECT_EQ(no_root.code, 1);
+    EXPECT_NE(
+        no_root.err.find("Hata: Launcher klasörü bulunamadı; oyunun jar'ını --jar ile verin.\n"),
+        std::string::npos)
+        << no_root.err;
+
+    const ClientRun bad_name = run_client({"--adres", "h", "--ad", "a b"}, {});
+    EXPECT_EQ(bad_name.code, 2);
+
+    const ClientRun no_gpu =
+        run_client({"--adres", "h", "--ad", "a", "--jar", jar, "--paket-yok", "--ayarlar",
+                    (dir / "bad.json").string()},
+                   {"VK_ICD_FILENAMES=/nonexistent.json", "VK_DRIVER_FILES=/nonexistent.json"});
+    EXPECT_EQ(no_gpu.code, 1);
+    EXPECT_NE(no_gpu.err.find("Uyarı: Ayar dosyası ("), std::string::npos) << no_gpu.err;
+    EXPECT_NE(no_gpu.err.find("Hata: Ekran kartı / pencere: "), std::string::npos) << no_gpu.err;
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace client::shell
