@@ -1,6 +1,8 @@
 #include "client/resources/pack_cache.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <string_view>
 
 namespace client::resources {
 
@@ -9,6 +11,17 @@ namespace fs = std::filesystem;
 fs::path texture_pack_cache_dir(const fs::path& launcher_root) {
     return launcher_root / "instance" / "downloads" / server_pack_dir;
 }
+
+namespace {
+
+bool launcher_pack_name(std::string_view name) {
+    if (name.ends_with(".zip")) name.remove_suffix(4);
+    return name.size() == 40 && std::all_of(name.begin(), name.end(), [](char c) {
+               return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+           });
+}
+
+}  // namespace
 
 std::optional<fs::path> newest_cached_pack(const fs::path& cache_dir) {
     std::error_code ec;
@@ -20,6 +33,7 @@ std::optional<fs::path> newest_cached_pack(const fs::path& cache_dir) {
         if (ec) break;
         std::error_code entry_ec;
         if (it->symlink_status(entry_ec).type() != fs::file_type::regular || entry_ec) continue;
+        if (!launcher_pack_name(it->path().filename().string())) continue;
         const auto time = it->last_write_time(entry_ec);
         if (entry_ec) continue;
         if (!best || time >= best_time) {

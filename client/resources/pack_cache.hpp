@@ -27,8 +27,11 @@ struct KnownPack {
 std::filesystem::path texture_pack_cache_dir(const std::filesystem::path& launcher_root);
 
 // The regular file of the cache directory with the latest modification time
-// (of equal times the one listed later); symbolic links and directories do
-// not count. Nothing when the directory cannot be listed or holds no file.
+// (of equal times the one listed later), among the names the launcher gives
+// finished packs (40 hexadecimal digits, optionally ".zip"): its ".part"
+// downloads, state file and temporaries never count, nor do symbolic links
+// and directories. Nothing when the directory cannot be listed or holds no
+// such file.
 std::optional<std::filesystem::path> newest_cached_pack(const std::filesystem::path& cache_dir);
 
 // The topmost pack is the known pack when its file name is exactly 40

@@ -14,13 +14,6 @@ bool names_regular_file(const fs::path& path) {
     return fs::is_regular_file(path, ec);  // follows symbolic links
 }
 
-bool launcher_pack_name(std::string_view name) {
-    if (name.ends_with(".zip")) name.remove_suffix(4);
-    return name.size() == 40 && std::all_of(name.begin(), name.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-           });
-}
-
 std::optional<std::string> non_empty(const char* value) {
     if (!value || !*value) return std::nullopt;
     return std::string(value);
@@ -36,28 +29,6 @@ std::optional<fs::path> find_launcher_root(const Environment& env) {
     if (env.quenk_home && !env.quenk_home->empty()) return fs::path(*env.quenk_home);
     if (env.appdata) return fs::path(*env.appdata) / ".quenk";
     return std::nullopt;
-}
-
-std::optional<fs::path> newest_launcher_pack(const fs::path& cache_dir) {
-    std::error_code ec;
-    fs::directory_iterator it(cache_dir, ec);
-    if (ec) return std::nullopt;
-    std::optional<fs::path> best;
-    fs::file_time_type best_time{};
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        std::error_code entry_ec;
-        if (it->symlink_status(entry_ec).type() != fs::file_type::regular || entry_ec) continue;
-        if (!launcher_pack_name(it->path().filename().string())) continue;
-        const auto time = it->last_write_time(entry_ec);
-        if (entry_ec) continue;
-        // Of equal times the entry listed later wins.
-        if (!best || time >= best_time) {
-            best = it->path();
-            best_time = time;
-        }
-    }
-    return best;
 }
 
 tl::expected<Startup, ClientError> prepare_startup(ClientArgs args, const Environment& env,
@@ -103,7 +74,7 @@ tl::expected<Startup, ClientError> prepare_startup(ClientArgs args, const Enviro
         packs = std::move(args.packs);
     } else {
         std::optional<fs::path> newest;
-        if (root) newest = newest_launcher_pack(resources::texture_pack_cache_dir(*root));
+        if (root) newest = resources::newest_cached_pack(resources::texture_pack_cache_dir(*root));
         if (newest)
             packs.push_back(std::move(*newest));
         else

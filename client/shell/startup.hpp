@@ -49,11 +49,6 @@ struct Environment {
 
 std::optional<std::filesystem::path> find_launcher_root(const Environment& env);
 
-// The newest pack of the launcher's cache among the files the launcher
-// names itself (40 hexadecimal digits, optionally with ".zip"): its partial
-// downloads, state file and temporaries never count.
-std::optional<std::filesystem::path> newest_launcher_pack(const std::filesystem::path& cache_dir);
-
 struct Startup {
     ClientConfig config;
     NetStartConfig net;
