@@ -1,5 +1,7 @@
 #include "blocks/format.hpp"
 
+#include "platform/base/try.hpp"
+
 #include <algorithm>
 
 namespace {
@@ -26,20 +28,20 @@ private:
 fmt::format_context::iterator fmt::formatter<blocks::BlockState>::format(
     blocks::BlockState state, fmt::format_context& ctx) const {
     FormatSink sink(ctx.out(), options);
-    (void)blocks::describe(state, sink);
+    platform::must(blocks::describe(state, sink));
     return sink.out();
 }
 
 fmt::format_context::iterator fmt::formatter<blocks::BlockDefinition>::format(
     const blocks::BlockDefinition& definition, fmt::format_context& ctx) const {
     FormatSink sink(ctx.out(), options);
-    (void)definition.describe(sink);
+    platform::must(definition.describe(sink));
     return sink.out();
 }
 
 fmt::format_context::iterator fmt::formatter<blocks::FluidState>::format(
     const blocks::FluidState& fluid, fmt::format_context& ctx) const {
     FormatSink sink(ctx.out(), options);
-    (void)blocks::describe(fluid, sink);
+    platform::must(blocks::describe(fluid, sink));
     return sink.out();
 }

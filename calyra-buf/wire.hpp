@@ -222,14 +222,15 @@ struct Uuid {
 };
 
 // An owned string whose field has the maximum Max: the reader takes up to
-// 4 * Max bytes, the writer refuses more than Max bytes.
-template <std::uint32_t Max>
+// 4 * Max bytes, the writer refuses more than WriteMax bytes (Max unless the
+// field writes with another limit than it reads).
+template <std::uint32_t Max, std::uint32_t WriteMax = Max>
 struct StringMax {
     using value_type = std::string;
     static constexpr std::size_t min_size = 1;
     static BufResult<value_type> read(Cursor& c) { return read_string_max_owned(c, Max); }
     static WriteResult write(const value_type& v, WriteBuf& b) {
-        return write_string_max(v, b, Max);
+        return write_string_max(v, b, WriteMax);
     }
 };
 using String = StringMax<kDefaultStringMax>;
@@ -429,10 +430,10 @@ template <wire::Form W>
 }
 
 inline void write_option_bool(std::optional<bool> v, WriteBuf& buf) {
-    (void)write_optional<wire::Bool>(v, buf);
+    platform::must(write_optional<wire::Bool>(v, buf));
 }
 inline void write_option_i32(std::optional<std::int32_t> v, WriteBuf& buf) {
-    (void)write_optional<wire::I32>(v, buf);
+    platform::must(write_optional<wire::I32>(v, buf));
 }
 
 }  // namespace calyra_buf

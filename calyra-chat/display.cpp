@@ -185,7 +185,7 @@ SinkResult translatable_text_display(const TranslatableComponent& component, Tex
 std::string formatted_text_to_string(const FormattedText& text) {
     std::string out;
     StringSink sink(out);
-    (void)formatted_text_display(text, sink);
+    platform::must(formatted_text_display(text, sink));
     return out;
 }
 

@@ -15,6 +15,7 @@
 // sequences and pairs are described here.
 
 #include "calyra-buf/primitives.hpp"
+#include "calyra-buf/wire.hpp"
 #include "registries/identifier.hpp"
 #include "registries/registry.hpp"
 
@@ -374,13 +375,45 @@ struct Describe<std::shared_ptr<T>> {
     }
 };
 
+// A field's value through its form's describe ability where the form has
+// one, else as the value's own description.
+template <class F, class V>
+SinkResult describe_field_value(Formatter& f, const V& v) {
+    if constexpr (requires {
+                      { F::describe(f, v) } -> std::same_as<SinkResult>;
+                  })
+        return F::describe(f, v);
+    else
+        return describe_value(f, v);
+}
+
+template <class T>
+concept DescribedRecord = calyra_buf::HasFields<T> && requires {
+    { T::record_name } -> std::convertible_to<std::string_view>;
+};
+
+// A record that lists its fields is described from that list:
+// Name { field: value, ... }.
+template <DescribedRecord T>
+requires(!HasDescribeMember<T>) struct Describe<T> {
+    static SinkResult write(Formatter& f, const T& record) {
+        RecordBuilder b(f, T::record_name);
+        calyra_buf::for_each_field(
+            record, [&]<class F>(F, std::string_view name, const auto& value, const auto&...) {
+                b.field_with(
+                    name, [&](Formatter& inner) { return describe_field_value<F>(inner, value); });
+            });
+        return b.finish();
+    }
+};
+
 // The whole description as a string.
 template <class T>
 std::string description(const T& value, bool alternate = false) {
     std::string out;
     StringSink sink(out);
     Formatter f(sink, alternate);
-    (void)describe_value(f, value);
+    platform::must(describe_value(f, value));
     return out;
 }
 

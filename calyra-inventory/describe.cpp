@@ -15,7 +15,7 @@ std::string quoted_text(std::string_view text) {
     std::string out;
     calyra_core::StringSink sink(out);
     calyra_core::Formatter f(sink);
-    (void)calyra_core::describe_text(f, text);
+    platform::must(calyra_core::describe_text(f, text));
     return out;
 }
 
