@@ -37,8 +37,33 @@
 //
 // and then read_fields<PlayerAbilities>(cursor), write_fields(record, buf)
 // and for_each_field(record, fn) (descriptions, hashes) all follow that one
-// list; equality is the defaulted memberwise one. A packet record is declared
-// the same way; its packet id lives in the union that holds it.
+// list; equality is the defaulted memberwise one.
+//
+// A packet record is declared the same way; its packet id lives in the union
+// that holds it, and its record_name is the packet's name in descriptions:
+//
+//   struct ClientboundSetHealth {
+//       static constexpr std::string_view record_name = "ClientboundSetHealth";
+//       float health = 0;
+//       std::int32_t food = 0;
+//       float saturation = 0;
+//
+//       static void fields(auto& self, auto& v) {
+//           v(wire::F32{}, "health", self.health);
+//           v(wire::VarInt{}, "food", self.food);
+//           v(wire::F32{}, "saturation", self.saturation);
+//       }
+//       bool operator==(const ClientboundSetHealth&) const = default;
+//   };
+//
+//   auto packet = TRY(read_fields<ClientboundSetHealth>(cursor));
+//   TRY(write_fields(packet, buf));
+//   fmt::format("{}", packet);   // ClientboundSetHealth { health: 20.0, food: 20, ... }
+//
+// The description comes from calyra-core/describe.hpp, which describes any
+// record with a record_name from its field list ("{}" one line, "{:#}"
+// indented); a form whose values need their own readable form gives it with
+// `static calyra_core::SinkResult describe(calyra_core::Formatter&, const value_type&)`.
 //
 // A field may carry extra rules after its value (v(form, "name", self.x,
 // rule...)): the reader and writer pass over them, and the visitors that

@@ -62,13 +62,7 @@ WriteResult BlockStateId::write(blocks::BlockState v, WriteBuf& b) {
     return calyra_buf::wire::VarIntU32::write(v.id(), b);
 }
 SinkResult BlockStateId::describe(Formatter& f, blocks::BlockState v) {
-    // The block state's own readable form.
-    std::string text;
-    blocks::FormatOptions options;
-    options.alternate = f.alternate();
-    blocks::StringSink sink(text, options);
-    platform::must(blocks::describe(v, sink));
-    return f.write(text);
+    return blocks::describe(v, f);
 }
 
 BufResult<calyra_inventory::ItemStack> Item::read(Cursor& c) {
@@ -78,7 +72,8 @@ WriteResult Item::write(const calyra_inventory::ItemStack& v, WriteBuf& b) {
     return calyra_inventory::write_item_stack(v, b);
 }
 SinkResult Item::describe(Formatter& f, const calyra_inventory::ItemStack& v) {
-    return f.write(calyra_inventory::item_stack_description(v, f.alternate()));
+    return calyra_inventory::describe_into(
+        f, [&](calyra_inventory::Describer& d) { calyra_inventory::describe_item_stack(d, v); });
 }
 
 BufResult<calyra_core::MinecraftEntityId> EntityId::read(Cursor& c) {

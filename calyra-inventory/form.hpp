@@ -277,7 +277,7 @@ struct StringMax : wire::StringMax<ReadMax, calyra_buf::kDefaultStringMax> {
     static HashResult hash(ComponentHasher& h, const HashContext&, const std::string& v) {
         return calyra_core::component_hash_str(h, v), HashResult{};
     }
-    static void describe(Describer& d, const std::string& v) { d.put(quoted_text(v)); }
+    static void describe(Describer& d, const std::string& v) { d.quoted(v); }
 };
 using String = StringMax<>;
 
