@@ -23,20 +23,20 @@ std::string_view text_of(const PropertyInfo& p, std::uint8_t stored) {
 
 // A boolean is written as plain text, so it takes the sink's width, fill,
 // alignment and precision; the debug names of the other values ignore them.
-WriteResult write_value(const PropertyInfo& p, std::uint8_t stored, TextSink& sink) {
+SinkResult write_value(const PropertyInfo& p, std::uint8_t stored, Formatter& sink) {
     std::string_view name = VALUE_TYPES[p.type].debug_names[stored];
     return p.boolean ? write_padded(sink, name) : sink.write(name);
 }
 
 }  // namespace
 
-WriteResult BlockDefinition::describe(TextSink& sink) const {
+SinkResult BlockDefinition::describe(Formatter& sink) const {
     const detail::KindInfo& info = KINDS[kind_];
-    DebugRecord record(sink, info.type_name);
+    RecordBuilder record(sink, info.type_name);
     auto props = detail::properties_of(info);
     for (std::size_t i = 0; i < props.size(); ++i) {
-        record.field(props[i].field,
-                     [&](TextSink& to) { return write_value(props[i], values_[i], to); });
+        record.field_with(props[i].field,
+                          [&](Formatter& to) { return write_value(props[i], values_[i], to); });
     }
     return record.finish();
 }

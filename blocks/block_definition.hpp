@@ -11,8 +11,8 @@
 #include "blocks/block_kind.hpp"
 #include "blocks/block_state.hpp"
 #include "blocks/detail/catalogue.hpp"
-#include "blocks/text_sink.hpp"
 #include "blocks/type_identity.hpp"
+#include "calyra-core/describe.hpp"
 
 #include <tl/expected.hpp>
 
@@ -41,7 +41,7 @@ public:
     // The debug form: the kind's type name, then its fields with their values
     // ("OakLog { axis: Y }"), one field a line when the sink's alternate flag
     // is set.
-    WriteResult describe(TextSink& sink) const;
+    SinkResult describe(Formatter& sink) const;
     TypeIdentity type_identity() const noexcept { return detail::TYPE_IDENTITIES[kind_]; }
     // A copy that the caller owns and may change.
     BlockDefinition clone_box() const noexcept { return *this; }

@@ -22,16 +22,10 @@ BlockStateSet block_kind_state_range(BlockKind kind) {
         info.first_state, static_cast<std::uint16_t>(info.first_state + info.state_count - 1));
 }
 
-WriteResult describe(BlockState state, TextSink& sink) {
+SinkResult describe(BlockState state, Formatter& sink) {
     // The inner parts take none of the caller's options: the form is always
     // the one line.
-    struct Plain final : TextSink {
-        explicit Plain(TextSink& inner) : inner(inner) {}
-        WriteResult write(std::string_view text) override { return inner.write(text); }
-        const FormatOptions& options() const override { return none; }
-        TextSink& inner;
-        FormatOptions none;
-    } plain(sink);
+    Formatter plain(sink.sink());
     if (auto r = plain.write("BlockState(id: "); !r) return r;
     char id[8];
     auto end = std::to_chars(id, id + sizeof id, state.id()).ptr;

@@ -8,7 +8,7 @@
 
 #include "blocks/block_kind.hpp"
 #include "blocks/generated/constants.hpp"
-#include "blocks/text_sink.hpp"
+#include "calyra-core/describe.hpp"
 
 #include <array>
 #include <cassert>
@@ -19,6 +19,17 @@
 #include <unordered_set>
 
 namespace blocks {
+
+// Descriptions go through the client's one description layer.
+using calyra_core::Align;
+using calyra_core::FormatOptions;
+using calyra_core::Formatter;
+using calyra_core::RecordBuilder;
+using calyra_core::SinkRefused;
+using calyra_core::SinkResult;
+using calyra_core::StringSink;
+using calyra_core::TextSink;
+using calyra_core::write_padded;
 
 class BlockState {
 public:
@@ -83,7 +94,7 @@ BlockStateSet block_kind_state_range(BlockKind kind);
 
 // "BlockState(id: 9, GrassBlock { snowy: false })"; always one line, whatever
 // the options of the sink.
-WriteResult describe(BlockState state, TextSink& sink);
+SinkResult describe(BlockState state, Formatter& sink);
 
 }  // namespace blocks
 

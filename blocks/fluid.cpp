@@ -16,17 +16,18 @@ std::string_view fluid_kind_name(FluidKind kind) noexcept {
     return "Empty";
 }
 
-WriteResult describe(const FluidState& fluid, TextSink& sink) {
+SinkResult describe(const FluidState& fluid, Formatter& sink) {
     char amount[4];
     auto end = std::to_chars(amount, amount + sizeof amount, fluid.amount).ptr;
-    return DebugRecord(sink, "FluidState")
-        .field("kind", [&](TextSink& to) { return to.write(fluid_kind_name(fluid.kind)); })
-        .field("amount",
-               [&](TextSink& to) {
-                   return to.write({amount, static_cast<std::size_t>(end - amount)});
-               })
-        .field("falling",
-               [&](TextSink& to) { return write_padded(to, fluid.falling ? "true" : "false"); })
+    return RecordBuilder(sink, "FluidState")
+        .field_with("kind", [&](Formatter& to) { return to.write(fluid_kind_name(fluid.kind)); })
+        .field_with("amount",
+                    [&](Formatter& to) {
+                        return to.write({amount, static_cast<std::size_t>(end - amount)});
+                    })
+        .field_with(
+            "falling",
+            [&](Formatter& to) { return write_padded(to, fluid.falling ? "true" : "false"); })
         .finish();
 }
 

@@ -4,7 +4,7 @@
 // physics, which asks it for every cell around an entity every tick.
 
 #include "blocks/block_state.hpp"
-#include "blocks/text_sink.hpp"
+#include "calyra-core/describe.hpp"
 
 #include <array>
 #include <cstdint>
@@ -55,6 +55,6 @@ std::string_view fluid_kind_name(FluidKind kind) noexcept;
 
 // "FluidState { kind: Water, amount: 8, falling: false }", or one field a
 // line with the alternate flag.
-WriteResult describe(const FluidState& fluid, TextSink& sink);
+SinkResult describe(const FluidState& fluid, Formatter& sink);
 
 }  // namespace blocks

@@ -7,7 +7,7 @@
 
 #include "blocks/block_state.hpp"
 #include "blocks/generated/values.hpp"
-#include "blocks/text_sink.hpp"
+#include "calyra-core/describe.hpp"
 
 #include <array>
 #include <concepts>
@@ -48,7 +48,7 @@ constexpr std::optional<V> from_text(std::string_view text) noexcept {
 // it takes the sink's width, fill, alignment and precision; other values
 // ignore them.
 template <PropertyValue V>
-WriteResult debug_name(V value, TextSink& sink) {
+SinkResult debug_name(V value, Formatter& sink) {
     if constexpr (std::same_as<V, bool>) {
         return write_padded(sink, ValueTraits<bool>::DEBUG_NAMES[value]);
     } else {

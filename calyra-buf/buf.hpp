@@ -5,6 +5,5 @@
 #include "calyra-buf/error.hpp"
 #include "calyra-buf/primitives.hpp"
 #include "calyra-buf/string.hpp"
-#include "calyra-buf/utf8.hpp"
 #include "calyra-buf/varint.hpp"
 #include "calyra-buf/wire.hpp"

@@ -1,6 +1,5 @@
 #include "calyra-buf/error.hpp"
 
-#include "calyra-buf/utf8.hpp"
 #include "platform/log/log.hpp"
 
 #include <fmt/ranges.h>
@@ -25,89 +24,7 @@ std::string byte_list(const std::vector<std::uint8_t>& bytes) {
                        bytes.size() - kShownBytes);
 }
 
-void append_escaped(std::string& out, std::uint32_t cp) {
-    switch (cp) {
-        case '\0':
-            out += "\\0";
-            return;
-        case '\t':
-            out += "\\t";
-            return;
-        case '\n':
-            out += "\\n";
-            return;
-        case '\r':
-            out += "\\r";
-            return;
-        case '"':
-            out += "\\\"";
-            return;
-        case '\\':
-            out += "\\\\";
-            return;
-        default:
-            break;
-    }
-    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0xAD || (cp >= 0x200B && cp <= 0x200F) ||
-        (cp >= 0x2028 && cp <= 0x202E) || cp == 0xFEFF) {
-        fmt::format_to(std::back_inserter(out), "\\u{{{:x}}}", cp);
-        return;
-    }
-    // Encode cp back to UTF-8.
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 }  // namespace
-
-std::string quoted(std::string_view text) {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(text.data());
-    const std::size_t n = text.size();
-    std::string out;
-    out.reserve(n + 2);
-    out += '"';
-    std::size_t i = 0;
-    while (i < n) {
-        const std::uint8_t b = p[i];
-        std::uint32_t cp;
-        std::size_t len;
-        if (b < 0x80) {
-            cp = b;
-            len = 1;
-        } else if (b >= 0xC2 && b <= 0xDF && i + 1 < n && is_valid_utf8(p + i, 2)) {
-            cp = ((b & 0x1Fu) << 6) | (p[i + 1] & 0x3Fu);
-            len = 2;
-        } else if (b >= 0xE0 && b <= 0xEF && i + 2 < n && is_valid_utf8(p + i, 3)) {
-            cp = ((b & 0x0Fu) << 12) | ((p[i + 1] & 0x3Fu) << 6) | (p[i + 2] & 0x3Fu);
-            len = 3;
-        } else if (b >= 0xF0 && b <= 0xF4 && i + 3 < n && is_valid_utf8(p + i, 4)) {
-            cp = ((b & 0x07u) << 18) | ((p[i + 1] & 0x3Fu) << 12) | ((p[i + 2] & 0x3Fu) << 6) |
-                 (p[i + 3] & 0x3Fu);
-            len = 4;
-        } else {
-            fmt::format_to(std::back_inserter(out), "\\x{:02x}", b);
-            ++i;
-            continue;
-        }
-        append_escaped(out, cp);
-        i += len;
-    }
-    out += '"';
-    return out;
-}
 
 std::string NbtReadError::display() const {
     switch (kind) {

@@ -10,6 +10,8 @@
 // and debug() (the case name with its fields, for diagnostics). Both keep
 // outside bytes bounded, so a hostile payload cannot flood a log line.
 
+#include "platform/base/text.hpp"
+
 #include <fmt/format.h>
 #include <tl/expected.hpp>
 
@@ -219,20 +221,8 @@ struct WriteError {
 
 using WriteResult = tl::expected<void, WriteError>;
 
-// TRY for results without a value (tl::expected<void, E> has no value() to
-// yield): returns the error, otherwise does nothing.
-#ifndef TRY_VOID
-#define TRY_VOID(...)                                                                \
-    do {                                                                             \
-        if (auto&& try_void_result_ = (__VA_ARGS__); !try_void_result_) [[unlikely]] \
-            return ::tl::unexpected(std::move(try_void_result_).error());            \
-    } while (0)
-#endif
-
-// The quoted form of a text: between double quotes, with quotes, backslashes
-// and control characters escaped (\n, \t, \", \u{7f}, ...); bytes that are
-// not UTF-8 show as \x.. escapes. Callers that log outside text bound it.
-std::string quoted(std::string_view text);
+// Debug quoting comes from the text toolkit; the wire errors use it.
+using platform::text::quoted;
 
 }  // namespace calyra_buf
 

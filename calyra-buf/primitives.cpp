@@ -1,7 +1,7 @@
 #include "calyra-buf/primitives.hpp"
 
 #include "calyra-buf/string.hpp"
-#include "calyra-buf/utf8.hpp"
+#include "platform/base/text.hpp"
 #include "platform/log/log.hpp"
 
 namespace calyra_buf {
@@ -13,7 +13,9 @@ void warn_bool_byte(std::uint8_t byte) {
 }
 
 BufReadError invalid_utf8(const std::uint8_t* p, std::size_t n) {
-    return buf_error::InvalidUtf8{std::vector<std::uint8_t>(p, p + n), utf8_lossy(p, n)};
+    return buf_error::InvalidUtf8{
+        std::vector<std::uint8_t>(p, p + n),
+        platform::text::utf8_lossy(std::string_view(reinterpret_cast<const char*>(p), n))};
 }
 
 }  // namespace detail

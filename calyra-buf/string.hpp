@@ -3,8 +3,8 @@
 
 #include "calyra-buf/cursor.hpp"
 #include "calyra-buf/error.hpp"
-#include "calyra-buf/utf8.hpp"
 #include "calyra-buf/varint.hpp"
+#include "platform/base/text.hpp"
 #include "platform/base/try.hpp"
 
 #include <cstdint>
@@ -36,7 +36,7 @@ inline BufResult<std::string_view> read_string_max(Cursor& c, std::uint32_t max_
     if (length > remaining) [[unlikely]]
         return tl::unexpected(unexpected_eof(length, remaining));
     const std::uint8_t* p = c.take(length);
-    if (!is_valid_utf8(p, length)) [[unlikely]]
+    if (!platform::text::is_valid_utf8(p, length)) [[unlikely]]
         return tl::unexpected(detail::invalid_utf8(p, length));
     return std::string_view(reinterpret_cast<const char*>(p), length);
 }

@@ -37,8 +37,33 @@
 //
 // and then read_fields<PlayerAbilities>(cursor), write_fields(record, buf)
 // and for_each_field(record, fn) (descriptions, hashes) all follow that one
-// list; equality is the defaulted memberwise one. A packet record is declared
-// the same way; its packet id lives in the union that holds it.
+// list; equality is the defaulted memberwise one.
+//
+// A packet record is declared the same way; its packet id lives in the union
+// that holds it, and its record_name is the packet's name in descriptions:
+//
+//   struct ClientboundSetHealth {
+//       static constexpr std::string_view record_name = "ClientboundSetHealth";
+//       float health = 0;
+//       std::int32_t food = 0;
+//       float saturation = 0;
+//
+//       static void fields(auto& self, auto& v) {
+//           v(wire::F32{}, "health", self.health);
+//           v(wire::VarInt{}, "food", self.food);
+//           v(wire::F32{}, "saturation", self.saturation);
+//       }
+//       bool operator==(const ClientboundSetHealth&) const = default;
+//   };
+//
+//   auto packet = TRY(read_fields<ClientboundSetHealth>(cursor));
+//   TRY(write_fields(packet, buf));
+//   fmt::format("{}", packet);   // ClientboundSetHealth { health: 20.0, food: 20, ... }
+//
+// The description comes from calyra-core/describe.hpp, which describes any
+// record with a record_name from its field list ("{}" one line, "{:#}"
+// indented); a form whose values need their own readable form gives it with
+// `static calyra_core::SinkResult describe(calyra_core::Formatter&, const value_type&)`.
 //
 // A field may carry extra rules after its value (v(form, "name", self.x,
 // rule...)): the reader and writer pass over them, and the visitors that
@@ -222,14 +247,15 @@ struct Uuid {
 };
 
 // An owned string whose field has the maximum Max: the reader takes up to
-// 4 * Max bytes, the writer refuses more than Max bytes.
-template <std::uint32_t Max>
+// 4 * Max bytes, the writer refuses more than WriteMax bytes (Max unless the
+// field writes with another limit than it reads).
+template <std::uint32_t Max, std::uint32_t WriteMax = Max>
 struct StringMax {
     using value_type = std::string;
     static constexpr std::size_t min_size = 1;
     static BufResult<value_type> read(Cursor& c) { return read_string_max_owned(c, Max); }
     static WriteResult write(const value_type& v, WriteBuf& b) {
-        return write_string_max(v, b, Max);
+        return write_string_max(v, b, WriteMax);
     }
 };
 using String = StringMax<kDefaultStringMax>;
@@ -429,10 +455,10 @@ template <wire::Form W>
 }
 
 inline void write_option_bool(std::optional<bool> v, WriteBuf& buf) {
-    (void)write_optional<wire::Bool>(v, buf);
+    platform::must(write_optional<wire::Bool>(v, buf));
 }
 inline void write_option_i32(std::optional<std::int32_t> v, WriteBuf& buf) {
-    (void)write_optional<wire::I32>(v, buf);
+    platform::must(write_optional<wire::I32>(v, buf));
 }
 
 }  // namespace calyra_buf

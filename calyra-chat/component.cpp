@@ -2,19 +2,19 @@
 
 #include "calyra-chat/style.hpp"
 #include "calyra-core/describe_nbt.hpp"
+#include "platform/base/text.hpp"
 
 namespace calyra_chat {
 
 namespace {
 
-// Byte offsets of the characters of valid UTF-8 text (a stray byte counts as
-// one character), with the text's end appended.
+// Byte offsets of the characters of the text (each invalid sequence counts
+// as one character), with the text's end appended.
 std::vector<std::size_t> char_starts(std::string_view s) {
     std::vector<std::size_t> starts;
     starts.reserve(s.size() + 1);
-    for (std::size_t i = 0; i < s.size(); ++i)
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 || starts.empty())
-            starts.push_back(i);
+    for (std::size_t i = 0; i < s.size(); i += platform::text::decode_utf8(s.substr(i)).length)
+        starts.push_back(i);
     starts.push_back(s.size());
     return starts;
 }

@@ -1,6 +1,7 @@
 #include "calyra-chat/display.hpp"
 
 #include "calyra-chat/language.hpp"
+#include "platform/base/text.hpp"
 
 namespace calyra_chat {
 
@@ -11,9 +12,7 @@ using calyra_core::StringSink;
 constexpr std::string_view kSection = "\xC2\xA7";
 
 std::size_t char_len(std::string_view s, std::size_t i) {
-    std::size_t n = 1;
-    while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
-    return n;
+    return platform::text::decode_utf8(s.substr(i)).length;
 }
 
 // The plain text of new_text_component(s): s without its formatting
@@ -186,7 +185,7 @@ SinkResult translatable_text_display(const TranslatableComponent& component, Tex
 std::string formatted_text_to_string(const FormattedText& text) {
     std::string out;
     StringSink sink(out);
-    (void)formatted_text_display(text, sink);
+    platform::must(formatted_text_display(text, sink));
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "calyra-core/component_hash.hpp"
 
+#include "platform/base/text.hpp"
+
 #include <algorithm>
 #include <bit>
 
@@ -47,51 +49,6 @@ void component_hash_bool(ComponentHasher& h, bool v) {
     h.feed_u8(v ? 1 : 0);
 }
 
-namespace {
-
-// Decodes one UTF-8 sequence at s[i], moving i past it; an invalid byte
-// gives U+FFFD and moves one byte.
-char32_t next_code_point(std::string_view s, std::size_t& i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    auto cont = [&](std::size_t k) -> int {
-        if (i + k >= s.size()) return -1;
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        return (b & 0xC0) == 0x80 ? (b & 0x3F) : -1;
-    };
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        if (int c1 = cont(1); c1 >= 0) {
-            i += 2;
-            return char32_t((b0 & 0x1F) << 6 | c1);
-        }
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        const int c1 = cont(1), c2 = cont(2);
-        if (c1 >= 0 && c2 >= 0) {
-            const char32_t cp = char32_t((b0 & 0x0F) << 12 | c1 << 6 | c2);
-            if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
-                i += 3;
-                return cp;
-            }
-        }
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        const int c1 = cont(1), c2 = cont(2), c3 = cont(3);
-        if (c1 >= 0 && c2 >= 0 && c3 >= 0) {
-            const char32_t cp = char32_t((b0 & 0x07) << 18 | c1 << 12 | c2 << 6 | c3);
-            if (cp >= 0x10000 && cp <= 0x10FFFF) {
-                i += 4;
-                return cp;
-            }
-        }
-    }
-    ++i;
-    return 0xFFFD;
-}
-
-}  // namespace
-
 void component_hash_str(ComponentHasher& h, std::string_view text) {
     require_fresh(h);
     std::vector<std::uint8_t> units;
@@ -102,8 +59,11 @@ void component_hash_str(ComponentHasher& h, std::string_view text) {
         units.push_back(static_cast<std::uint8_t>(u >> 8));
         ++count;
     };
+    // The hash counts UTF-16 units, as the game's strings do.
     for (std::size_t i = 0; i < text.size();) {
-        const char32_t cp = next_code_point(text, i);
+        const auto d = platform::text::decode_utf8(text.substr(i));
+        i += d.length;
+        const char32_t cp = d.code_point;
         if (cp >= 0x10000) {
             const char32_t v = cp - 0x10000;
             push(static_cast<std::uint16_t>(0xD800 + (v >> 10)));

@@ -1,5 +1,7 @@
 #include "calyra-core/describe.hpp"
 
+#include "platform/base/text.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -94,7 +96,49 @@ std::string float_text(double v, FloatLayout layout) {
 }
 
 SinkResult describe_text(Formatter& f, std::string_view text) {
-    return f.write(calyra_buf::quoted(text));
+    SinkResult result;
+    platform::text::quote_to(text, [&](std::string_view piece) {
+        result = f.write(piece);
+        return result.has_value();
+    });
+    return result;
+}
+
+namespace {
+
+// Byte length of the first `count` code points of the text (all of it when it
+// has fewer), and how many code points that is.
+std::pair<std::size_t, std::size_t> prefix_of(std::string_view text, std::size_t count) {
+    std::size_t points = 0;
+    std::size_t i = 0;
+    while (i < text.size() && points < count) {
+        i += platform::text::decode_utf8(text.substr(i)).length;
+        ++points;
+    }
+    return {i, points};
+}
+
+SinkResult write_fill(Formatter& f, std::string_view fill, std::size_t times) {
+    for (std::size_t i = 0; i < times; ++i)
+        if (auto r = f.write(fill); !r) return r;
+    return {};
+}
+
+}  // namespace
+
+SinkResult write_padded(Formatter& f, std::string_view text) {
+    const FormatOptions& o = f.options();
+    if (!o.width && !o.precision) return f.write(text);
+    auto [bytes, points] = prefix_of(text, o.precision.value_or(text.size()));
+    text = text.substr(0, bytes);
+    if (!o.width || points >= *o.width) return f.write(text);
+    const std::size_t padding = *o.width - points;
+    std::size_t before = 0;
+    if (o.align == Align::Right) before = padding;
+    if (o.align == Align::Center) before = padding / 2;
+    if (auto r = write_fill(f, o.fill_text(), before); !r) return r;
+    if (auto r = f.write(text); !r) return r;
+    return write_fill(f, o.fill_text(), padding - before);
 }
 
 SinkResult describe_registry_reference(Formatter& f, std::string_view name, std::uint32_t id) {

@@ -12,15 +12,23 @@
 // A type takes part by a member `SinkResult describe(Formatter&) const` or by
 // a specialisation of `Describe<T>` with `static SinkResult write(Formatter&,
 // const T&)`; `describe_value` picks whichever it has. Scalars, optionals,
-// sequences and pairs are described here.
+// sequences and pairs are described here, and records that list their fields
+// (calyra-buf/wire.hpp) from that list. This is the one description layer of
+// the client: every library below the packets writes its descriptions into
+// these sinks, so a bound (BoundedSink) cuts a description while it is
+// written. Types with a describe member or a field list format with {fmt}:
+// "{}" gives the one-line form, "{:#}" the indented one, and a width, fill,
+// alignment or precision reaches the parts that pad (write_padded).
 
 #include "calyra-buf/primitives.hpp"
+#include "calyra-buf/wire.hpp"
 #include "registries/identifier.hpp"
 #include "registries/registry.hpp"
 
 #include <fmt/format.h>
 #include <tl/expected.hpp>
 
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <memory>
@@ -91,19 +99,43 @@ private:
     bool at_line_start_ = true;
 };
 
+enum class Align : std::uint8_t { Unset, Left, Right, Center };
+
+// What the caller of a description asked for: the alternate (indented) form,
+// and the width, fill, alignment and precision that padded parts follow.
+struct FormatOptions {
+    bool alternate = false;
+    std::optional<std::size_t> width;
+    // One code point, UTF-8 encoded.
+    char fill[4] = {' ', 0, 0, 0};
+    std::uint8_t fill_size = 1;
+    Align align = Align::Unset;
+    std::optional<std::size_t> precision;
+
+    std::string_view fill_text() const { return {fill, fill_size}; }
+};
+
 // Where a description goes, and in which form.
 class Formatter {
 public:
-    explicit Formatter(TextSink& sink, bool alternate = false)
-        : sink_(&sink), alternate_(alternate) {}
-    bool alternate() const { return alternate_; }
+    explicit Formatter(TextSink& sink, bool alternate = false) : sink_(&sink) {
+        options_.alternate = alternate;
+    }
+    Formatter(TextSink& sink, const FormatOptions& options) : sink_(&sink), options_(options) {}
+    bool alternate() const { return options_.alternate; }
+    const FormatOptions& options() const { return options_; }
     TextSink& sink() { return *sink_; }
     SinkResult write(std::string_view text) { return sink_->write(text); }
 
 private:
     TextSink* sink_;
-    bool alternate_;
+    FormatOptions options_;
 };
+
+// Writes plain text as a formatter pads a string: cut to `precision` code
+// points, then padded with the fill to `width` code points, left-aligned
+// unless the options say otherwise.
+SinkResult write_padded(Formatter& f, std::string_view text);
 
 template <class T>
 struct Describe;
@@ -134,7 +166,7 @@ template <class Fn>
 SinkResult nested_item(Formatter& f, bool first, std::string_view separator, Fn&& write_item) {
     if (f.alternate()) {
         Indenter indenter(f.sink());
-        Formatter inner(indenter, true);
+        Formatter inner(indenter, f.options());
         if (auto r = write_item(inner); !r) return r;
         return indenter.write(",\n");
     }
@@ -374,13 +406,45 @@ struct Describe<std::shared_ptr<T>> {
     }
 };
 
+// A field's value through its form's describe ability where the form has
+// one, else as the value's own description.
+template <class F, class V>
+SinkResult describe_field_value(Formatter& f, const V& v) {
+    if constexpr (requires {
+                      { F::describe(f, v) } -> std::same_as<SinkResult>;
+                  })
+        return F::describe(f, v);
+    else
+        return describe_value(f, v);
+}
+
+template <class T>
+concept DescribedRecord = calyra_buf::HasFields<T> && requires {
+    { T::record_name } -> std::convertible_to<std::string_view>;
+};
+
+// A record that lists its fields is described from that list:
+// Name { field: value, ... }.
+template <DescribedRecord T>
+requires(!HasDescribeMember<T>) struct Describe<T> {
+    static SinkResult write(Formatter& f, const T& record) {
+        RecordBuilder b(f, T::record_name);
+        calyra_buf::for_each_field(
+            record, [&]<class F>(F, std::string_view name, const auto& value, const auto&...) {
+                b.field_with(
+                    name, [&](Formatter& inner) { return describe_field_value<F>(inner, value); });
+            });
+        return b.finish();
+    }
+};
+
 // The whole description as a string.
 template <class T>
 std::string description(const T& value, bool alternate = false) {
     std::string out;
     StringSink sink(out);
     Formatter f(sink, alternate);
-    (void)describe_value(f, value);
+    platform::must(describe_value(f, value));
     return out;
 }
 
@@ -423,3 +487,97 @@ struct Describe<GlobalPos> {
 };
 
 }  // namespace calyra_core
+
+namespace calyra_core {
+
+// The replacement field of a description: "[[fill]align]['#'][width]['.'precision]".
+struct DescriptionSpec {
+    FormatOptions options;
+    constexpr auto parse(fmt::format_parse_context& ctx) {
+        auto it = ctx.begin();
+        const auto end = ctx.end();
+        auto align_of = [](char c) {
+            return c == '<'   ? Align::Left
+                   : c == '>' ? Align::Right
+                   : c == '^' ? Align::Center
+                              : Align::Unset;
+        };
+        if (it != end && *it != '}') {
+            // A fill is one code point followed by an alignment.
+            auto lead = static_cast<unsigned char>(*it);
+            std::size_t cp = lead < 0x80         ? 1
+                             : lead >> 5 == 0x6  ? 2
+                             : lead >> 4 == 0xE  ? 3
+                             : lead >> 3 == 0x1E ? 4
+                                                 : 1;
+            if (static_cast<std::size_t>(end - it) > cp && align_of(it[cp]) != Align::Unset) {
+                for (std::size_t i = 0; i < cp; ++i) options.fill[i] = it[i];
+                options.fill_size = static_cast<std::uint8_t>(cp);
+                it += cp;
+                options.align = align_of(*it++);
+            } else if (align_of(*it) != Align::Unset) {
+                options.align = align_of(*it++);
+            }
+        }
+        if (it != end && *it == '#') {
+            options.alternate = true;
+            ++it;
+        }
+        auto number = [&](std::optional<std::size_t>& out) {
+            if (it == end || *it < '0' || *it > '9') return;
+            std::size_t n = 0;
+            while (it != end && *it >= '0' && *it <= '9') {
+                n = n * 10 + static_cast<std::size_t>(*it - '0');
+                if (n > 0xFFFF) throw fmt::format_error("width or precision too large");
+                ++it;
+            }
+            out = n;
+        };
+        number(options.width);
+        if (it != end && *it == '.') {
+            ++it;
+            number(options.precision);
+            if (!options.precision) throw fmt::format_error("missing precision");
+        }
+        if (it != end && *it != '}') throw fmt::format_error("invalid format spec");
+        return it;
+    }
+};
+
+// A text sink over a {fmt} output; it never refuses.
+class FormatContextSink final : public TextSink {
+public:
+    explicit FormatContextSink(fmt::format_context::iterator out) : out_(out) {}
+    SinkResult write(std::string_view text) override {
+        out_ = std::copy(text.begin(), text.end(), out_);
+        return {};
+    }
+    fmt::format_context::iterator out() const { return out_; }
+
+private:
+    fmt::format_context::iterator out_;
+};
+
+// Writes a description straight into a {fmt} output.
+template <class Fn>
+fmt::format_context::iterator format_description(fmt::format_context& ctx,
+                                                 const FormatOptions& options, Fn&& describe) {
+    FormatContextSink sink(ctx.out());
+    Formatter f(sink, options);
+    platform::must(describe(f));
+    return sink.out();
+}
+
+template <class T>
+concept FormattedByDescription = HasDescribeMember<T> || DescribedRecord<T>;
+
+}  // namespace calyra_core
+
+template <calyra_core::FormattedByDescription T>
+struct fmt::formatter<T> : calyra_core::DescriptionSpec {
+    fmt::format_context::iterator format(const T& value, fmt::format_context& ctx) const {
+        return calyra_core::format_description(ctx, options, [&](calyra_core::Formatter& f) {
+            return calyra_core::describe_value(f, value);
+        });
+    }
+};

@@ -14,19 +14,6 @@ using calyra_buf::WriteResult;
 
 namespace {
 
-constexpr std::uint32_t kStringMax = calyra_buf::kDefaultStringMax;
-
-WriteResult write_str(std::string_view s, WriteBuf& buf) {
-    return calyra_buf::write_string_max(s, buf, kStringMax);
-}
-
-template <class T, class F>
-WriteResult write_opt(const std::optional<T>& v, WriteBuf& buf, F&& write_value) {
-    calyra_buf::write_bool(v.has_value(), buf);
-    if (v) return write_value(*v, buf);
-    return {};
-}
-
 // Runs a writer; on a refusal drops whatever it appended.
 template <class F>
 WriteResult atomically(WriteBuf& buf, F&& write_all) {
@@ -36,16 +23,56 @@ WriteResult atomically(WriteBuf& buf, F&& write_all) {
     return r;
 }
 
-BufResult<std::optional<ResourceTexture>> read_texture(Cursor& c) {
-    if (!TRY(calyra_buf::read_bool(c))) return std::optional<ResourceTexture>{};
-    return std::optional<ResourceTexture>{ResourceTexture{TRY(registries::read_identifier(c))}};
-}
-
-WriteResult write_texture(const ResourceTexture& t, WriteBuf& buf) {
-    return registries::write_identifier(t.id, buf);
-}
+using PropertyName = profile_form::String<kMaxPropertyNameChars>;
+using Selector = calyra_buf::wire::VarInt;
 
 }  // namespace
+
+namespace profile_form {
+
+BufResult<GameProfileProperties> Properties::read(Cursor& c) {
+    const std::uint32_t count = TRY(calyra_buf::read_varint_u32(c));
+    if (count > kMaxProfileProperties) [[unlikely]]
+        return tl::unexpected(calyra_buf::BufReadError{
+            calyra_buf::buf_error::VecLengthTooLong{count, kMaxProfileProperties}});
+    GameProfileProperties props;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::string name = TRY(PropertyName::read(c));
+        props.insert_or_assign(std::move(name),
+                               TRY(calyra_buf::read_fields<ProfilePropertyValue>(c)));
+    }
+    return props;
+}
+
+WriteResult Properties::write(const GameProfileProperties& props, WriteBuf& buf) {
+    return atomically(buf, [&]() -> WriteResult {
+        calyra_buf::write_varint_u32(static_cast<std::uint32_t>(props.size()), buf);
+        for (const auto& [name, v] : props) {
+            TRY(PropertyName::write(name, buf));
+            TRY(calyra_buf::write_fields(v, buf));
+        }
+        return {};
+    });
+}
+
+BufResult<std::shared_ptr<const GameProfileProperties>> SharedProperties::read(Cursor& c) {
+    return std::make_shared<const GameProfileProperties>(TRY(Properties::read(c)));
+}
+
+WriteResult SharedProperties::write(const std::shared_ptr<const GameProfileProperties>& v,
+                                    WriteBuf& buf) {
+    return Properties::write(*v, buf);
+}
+
+BufResult<SkinModel> Model::read(Cursor& c) {
+    return TRY(calyra_buf::read_varint(c)) == 1 ? SkinModel::Slim : SkinModel::Wide;
+}
+
+WriteResult Model::write(SkinModel v, WriteBuf& buf) {
+    return Selector::write(v == SkinModel::Slim ? 1 : 0, buf);
+}
+
+}  // namespace profile_form
 
 void GameProfileProperties::insert_or_assign(std::string name, ProfilePropertyValue value) {
     for (auto& [n, v] : entries_)
@@ -67,56 +94,28 @@ std::string_view skin_model_name(SkinModel model) {
 }
 
 BufResult<ProfilePropertyValue> read_profile_property_value(Cursor& c) {
-    ProfilePropertyValue v;
-    v.value = TRY(calyra_buf::read_string_max_owned(c, kStringMax));
-    if (TRY(calyra_buf::read_bool(c)))
-        v.signature = TRY(calyra_buf::read_string_max_owned(c, kMaxPropertySignatureChars));
-    return v;
+    return calyra_buf::read_fields<ProfilePropertyValue>(c);
 }
 
 BufResult<GameProfileProperties> read_profile_properties(Cursor& c) {
-    const std::uint32_t count = TRY(calyra_buf::read_varint_u32(c));
-    if (count > kMaxProfileProperties) [[unlikely]]
-        return tl::unexpected(calyra_buf::BufReadError{
-            calyra_buf::buf_error::VecLengthTooLong{count, kMaxProfileProperties}});
-    GameProfileProperties props;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::string name = TRY(calyra_buf::read_string_max_owned(c, kMaxPropertyNameChars));
-        props.insert_or_assign(std::move(name), TRY(read_profile_property_value(c)));
-    }
-    return props;
+    return profile_form::Properties::read(c);
 }
 
 BufResult<GameProfile> read_game_profile(Cursor& c) {
-    GameProfile p;
-    p.uuid = TRY(calyra_buf::read_uuid(c));
-    p.name = TRY(calyra_buf::read_string_max_owned(c, kStringMax));
-    p.properties = std::make_shared<const GameProfileProperties>(TRY(read_profile_properties(c)));
-    return p;
+    return calyra_buf::read_fields<GameProfile>(c);
 }
 
 BufResult<PartialProfile> read_partial_profile(Cursor& c) {
-    PartialProfile p;
-    if (TRY(calyra_buf::read_bool(c)))
-        p.name = TRY(calyra_buf::read_string_max_owned(c, kMaxPartialNameChars));
-    if (TRY(calyra_buf::read_bool(c))) p.id = TRY(calyra_buf::read_uuid(c));
-    p.properties = TRY(read_profile_properties(c));
-    return p;
+    return calyra_buf::read_fields<PartialProfile>(c);
 }
 
 BufResult<ProfileUnpack> read_profile_unpack(Cursor& c) {
-    if (TRY(calyra_buf::read_varint(c)) == 1) return ProfileUnpack{TRY(read_game_profile(c))};
+    if (TRY(Selector::read(c)) == 1) return ProfileUnpack{TRY(read_game_profile(c))};
     return ProfileUnpack{TRY(read_partial_profile(c))};
 }
 
 BufResult<PlayerSkinPatch> read_player_skin_patch(Cursor& c) {
-    PlayerSkinPatch s;
-    s.body = TRY(read_texture(c));
-    s.cape = TRY(read_texture(c));
-    s.elytra = TRY(read_texture(c));
-    if (TRY(calyra_buf::read_bool(c)))
-        s.model = TRY(calyra_buf::read_varint(c)) == 1 ? SkinModel::Slim : SkinModel::Wide;
-    return s;
+    return calyra_buf::read_fields<PlayerSkinPatch>(c);
 }
 
 BufResult<Profile> read_profile_component(Cursor& c) {
@@ -126,57 +125,28 @@ BufResult<Profile> read_profile_component(Cursor& c) {
 }
 
 WriteResult write_profile_properties(const GameProfileProperties& props, WriteBuf& buf) {
-    return atomically(buf, [&]() -> WriteResult {
-        calyra_buf::write_varint_u32(static_cast<std::uint32_t>(props.size()), buf);
-        for (const auto& [name, v] : props) {
-            TRY(write_str(name, buf));
-            TRY(write_str(v.value, buf));
-            TRY(write_opt(v.signature, buf, write_str));
-        }
-        return {};
-    });
+    return profile_form::Properties::write(props, buf);
 }
 
 WriteResult write_game_profile(const GameProfile& p, WriteBuf& buf) {
-    return atomically(buf, [&]() -> WriteResult {
-        calyra_buf::write_uuid(p.uuid, buf);
-        TRY(write_str(p.name, buf));
-        return write_profile_properties(*p.properties, buf);
-    });
+    return calyra_buf::write_fields(p, buf);
 }
 
 WriteResult write_profile_component(const Profile& p, WriteBuf& buf) {
     return atomically(buf, [&]() -> WriteResult {
         if (const auto* full = std::get_if<GameProfile>(p.unpack.get())) {
-            calyra_buf::write_u8(1, buf);
-            TRY(write_game_profile(*full, buf));
+            TRY(Selector::write(1, buf));
+            TRY(calyra_buf::write_fields(*full, buf));
         } else {
-            const auto& partial = std::get<PartialProfile>(*p.unpack);
-            calyra_buf::write_u8(0, buf);
-            TRY(write_opt(partial.name, buf, write_str));
-            calyra_buf::write_bool(partial.id.has_value(), buf);
-            if (partial.id) calyra_buf::write_uuid(*partial.id, buf);
-            TRY(write_profile_properties(partial.properties, buf));
+            TRY(Selector::write(0, buf));
+            TRY(calyra_buf::write_fields(std::get<PartialProfile>(*p.unpack), buf));
         }
-        const PlayerSkinPatch& s = *p.skin_patch;
-        TRY(write_opt(s.body, buf, write_texture));
-        TRY(write_opt(s.cape, buf, write_texture));
-        TRY(write_opt(s.elytra, buf, write_texture));
-        calyra_buf::write_bool(s.model.has_value(), buf);
-        if (s.model) calyra_buf::write_u8(*s.model == SkinModel::Slim ? 1 : 0, buf);
-        return {};
+        return calyra_buf::write_fields(*p.skin_patch, buf);
     });
 }
 
 Profile clone_profile_component(const Profile& p) {
     return Profile(p);
-}
-
-SinkResult ProfilePropertyValue::describe(Formatter& f) const {
-    return RecordBuilder(f, "ProfilePropertyValue")
-        .field("value", value)
-        .field("signature", signature)
-        .finish();
 }
 
 SinkResult GameProfileProperties::describe(Formatter& f) const {
@@ -186,43 +156,6 @@ SinkResult GameProfileProperties::describe(Formatter& f) const {
                         ItemsBuilder map(inner, "{", "}");
                         for (const auto& [name, v] : entries_) map.entry(name, v);
                         return map.finish();
-                    })
-        .finish();
-}
-
-SinkResult GameProfile::describe(Formatter& f) const {
-    return RecordBuilder(f, "GameProfile")
-        .field("uuid", uuid)
-        .field("name", name)
-        .field("properties", *properties)
-        .finish();
-}
-
-SinkResult PartialProfile::describe(Formatter& f) const {
-    return RecordBuilder(f, "PartialProfile")
-        .field("name", name)
-        .field("id", id)
-        .field("properties", properties)
-        .finish();
-}
-
-SinkResult ResourceTexture::describe(Formatter& f) const {
-    return RecordBuilder(f, "ResourceTexture").field("id", id).finish();
-}
-
-SinkResult PlayerSkinPatch::describe(Formatter& f) const {
-    return RecordBuilder(f, "PlayerSkinPatch")
-        .field("body", body)
-        .field("cape", cape)
-        .field("elytra", elytra)
-        .field_with("model",
-                    [&](Formatter& inner) -> SinkResult {
-                        if (!model) return inner.write("None");
-                        return TupleBuilder(inner, "Some")
-                            .field_with([&](Formatter& m) {
-                                return m.write(*model == SkinModel::Slim ? "Slim" : "Wide");
-                            })
-                            .finish();
                     })
         .finish();
 }

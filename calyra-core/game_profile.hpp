@@ -11,6 +11,7 @@
 #include "calyra-buf/cursor.hpp"
 #include "calyra-buf/error.hpp"
 #include "calyra-buf/primitives.hpp"
+#include "calyra-buf/wire.hpp"
 #include "calyra-core/describe.hpp"
 #include "registries/identifier.hpp"
 
@@ -30,11 +31,57 @@ inline constexpr std::uint32_t kMaxPropertyNameChars = 16;
 inline constexpr std::uint32_t kMaxPropertySignatureChars = 1024;
 inline constexpr std::uint32_t kMaxPartialNameChars = 16;
 
+class GameProfileProperties;
+enum class SkinModel : std::uint8_t { Wide = 0, Slim = 1 };
+
+// The forms of the profile fields that are not plain wire values. Every
+// string is written with at most 32767 bytes, whatever it reads with.
+namespace profile_form {
+namespace wire = calyra_buf::wire;
+template <std::uint32_t ReadMax>
+using String = wire::StringMax<ReadMax, calyra_buf::kDefaultStringMax>;
+
+// A VarInt count (at most 16), then name and value pairs.
+struct Properties {
+    using value_type = GameProfileProperties;
+    static constexpr std::size_t min_size = 1;
+    static calyra_buf::BufResult<value_type> read(calyra_buf::Cursor& c);
+    static calyra_buf::WriteResult write(const value_type& v, calyra_buf::WriteBuf& b);
+};
+// The same, held in a map that copies of the profile share.
+struct SharedProperties {
+    using value_type = std::shared_ptr<const GameProfileProperties>;
+    static constexpr std::size_t min_size = 1;
+    static calyra_buf::BufResult<value_type> read(calyra_buf::Cursor& c);
+    static calyra_buf::WriteResult write(const value_type& v, calyra_buf::WriteBuf& b);
+};
+// A VarInt: 1 is slim, anything else wide.
+struct Model {
+    using value_type = SkinModel;
+    static constexpr std::size_t min_size = 1;
+    static calyra_buf::BufResult<value_type> read(calyra_buf::Cursor& c);
+    static calyra_buf::WriteResult write(value_type v, calyra_buf::WriteBuf& b);
+};
+}  // namespace profile_form
+
+// "Slim" or "Wide".
+template <>
+struct Describe<SkinModel> {
+    static SinkResult write(Formatter& f, SkinModel v) {
+        return f.write(v == SkinModel::Slim ? "Slim" : "Wide");
+    }
+};
+
 struct ProfilePropertyValue {
+    static constexpr std::string_view record_name = "ProfilePropertyValue";
     std::string value;
     std::optional<std::string> signature;
 
-    SinkResult describe(Formatter& f) const;
+    static void fields(auto& self, auto& v) {
+        v(profile_form::String<calyra_buf::kDefaultStringMax>{}, "value", self.value);
+        v(calyra_buf::wire::Optional<profile_form::String<kMaxPropertySignatureChars>>{},
+          "signature", self.signature);
+    }
     friend bool operator==(const ProfilePropertyValue&, const ProfilePropertyValue&) = default;
 };
 
@@ -62,23 +109,34 @@ private:
 
 // Copying a profile shares its property map.
 struct GameProfile {
+    static constexpr std::string_view record_name = "GameProfile";
     calyra_buf::Uuid uuid;
     std::string name;
     std::shared_ptr<const GameProfileProperties> properties =
         std::make_shared<const GameProfileProperties>();
 
-    SinkResult describe(Formatter& f) const;
+    static void fields(auto& self, auto& v) {
+        v(calyra_buf::wire::Uuid{}, "uuid", self.uuid);
+        v(profile_form::String<calyra_buf::kDefaultStringMax>{}, "name", self.name);
+        v(profile_form::SharedProperties{}, "properties", self.properties);
+    }
     friend bool operator==(const GameProfile& a, const GameProfile& b) {
         return a.uuid == b.uuid && a.name == b.name && *a.properties == *b.properties;
     }
 };
 
 struct PartialProfile {
+    static constexpr std::string_view record_name = "PartialProfile";
     std::optional<std::string> name;
     std::optional<calyra_buf::Uuid> id;
     GameProfileProperties properties;
 
-    SinkResult describe(Formatter& f) const;
+    static void fields(auto& self, auto& v) {
+        v(calyra_buf::wire::Optional<profile_form::String<kMaxPartialNameChars>>{}, "name",
+          self.name);
+        v(calyra_buf::wire::Optional<calyra_buf::wire::Uuid>{}, "id", self.id);
+        v(profile_form::Properties{}, "properties", self.properties);
+    }
     friend bool operator==(const PartialProfile&, const PartialProfile&) = default;
 };
 
@@ -86,23 +144,30 @@ struct PartialProfile {
 using ProfileUnpack = std::variant<PartialProfile, GameProfile>;
 
 struct ResourceTexture {
+    static constexpr std::string_view record_name = "ResourceTexture";
     registries::Identifier id;
 
-    SinkResult describe(Formatter& f) const;
+    static void fields(auto& self, auto& v) { v(registries::wire::Identifier{}, "id", self.id); }
     friend bool operator==(const ResourceTexture&, const ResourceTexture&) = default;
 };
 
-enum class SkinModel : std::uint8_t { Wide = 0, Slim = 1 };
 // "wide" or "slim".
 std::string_view skin_model_name(SkinModel model);
 
 struct PlayerSkinPatch {
+    static constexpr std::string_view record_name = "PlayerSkinPatch";
     std::optional<ResourceTexture> body;  // serialised as "texture"
     std::optional<ResourceTexture> cape;
     std::optional<ResourceTexture> elytra;
     std::optional<SkinModel> model;
 
-    SinkResult describe(Formatter& f) const;
+    static void fields(auto& self, auto& v) {
+        using Texture = calyra_buf::wire::Optional<calyra_buf::wire::Record<ResourceTexture>>;
+        v(Texture{}, "body", self.body);
+        v(Texture{}, "cape", self.cape);
+        v(Texture{}, "elytra", self.elytra);
+        v(calyra_buf::wire::Optional<profile_form::Model>{}, "model", self.model);
+    }
     friend bool operator==(const PlayerSkinPatch&, const PlayerSkinPatch&) = default;
 };
 

@@ -1,9 +1,9 @@
 #include "calyra-core/registry_holder.hpp"
 
-#include "calyra-buf/utf8.hpp"
 #include "nbt/mutf8.hpp"
 #include "nbt/tape.hpp"
 #include "nbt/write.hpp"
+#include "platform/base/text.hpp"
 #include "platform/log/log.hpp"
 #include "registries/siphash.hpp"
 
@@ -144,9 +144,8 @@ DeResult<Enchantment> read_enchantment(const nbt::TapeCompound& compound) {
             kind =
                 registries::enchantment_effect_component_from_identifier(Identifier(name.view()));
         if (!kind) {
-            const auto* p = reinterpret_cast<const std::uint8_t*>(field.name.data());
             return tl::unexpected(DeserializeError::unknown_field(
-                name.view().empty() ? calyra_buf::utf8_lossy(p, field.name.size())
+                name.view().empty() ? platform::text::utf8_lossy(field.name)
                                     : std::string(name.view())));
         }
         e.effects.insert_or_assign(*kind, TRY(read_effect_values(*kind, field.value)));

@@ -3,7 +3,6 @@
 #include "blocks/wire.hpp"
 #include "calyra-buf/primitives.hpp"
 #include "calyra-buf/varint.hpp"
-#include "calyra-buf/wire.hpp"
 #include "platform/base/try.hpp"
 
 namespace calyra_entity::particle {
@@ -12,10 +11,12 @@ namespace {
 
 using calyra_buf::BufResult;
 using calyra_buf::Cursor;
-using calyra_core::RecordBuilder;
+using calyra_buf::WriteBuf;
+using calyra_buf::WriteResult;
 
-BufResult<RgbColor> read_color(Cursor& c) {
-    return RgbColor{TRY(calyra_buf::read_u32_be(c))};
+template <class T>
+BufResult<Particle::Options> options_of(Cursor& c) {
+    return Particle::Options{TRY(calyra_buf::read_fields<T>(c))};
 }
 
 BufResult<Particle::Options> read_options(ParticleKind kind, Cursor& c) {
@@ -24,44 +25,27 @@ BufResult<Particle::Options> read_options(ParticleKind kind, Cursor& c) {
         case K::Block:
         case K::BlockMarker:
         case K::FallingDust:
-            return BlockParticle{TRY(blocks::read_block_state(c))};
+            return options_of<BlockParticle>(c);
         case K::Geyser:
         case K::GeyserPlume:
-            return GeyserParticle{TRY(calyra_buf::read_i32_be(c))};
+            return options_of<GeyserParticle>(c);
         case K::GeyserBase:
-        case K::GeyserPoof: {
-            GeyserBaseParticle p;
-            p.water_blocks = TRY(calyra_buf::read_i32_be(c));
-            p.burst_impulse_base = TRY(calyra_buf::read_f32_be(c));
-            return p;
-        }
-        case K::Dust: {
-            DustParticle p;
-            p.color = TRY(read_color(c));
-            p.scale = TRY(calyra_buf::read_f32_be(c));
-            return p;
-        }
-        case K::DustColorTransition: {
-            DustColorTransitionParticle p;
-            p.from = TRY(read_color(c));
-            p.to = TRY(read_color(c));
-            p.scale = TRY(calyra_buf::read_f32_be(c));
-            return p;
-        }
+        case K::GeyserPoof:
+            return options_of<GeyserBaseParticle>(c);
+        case K::Dust:
+            return options_of<DustParticle>(c);
+        case K::DustColorTransition:
+            return options_of<DustColorTransitionParticle>(c);
         case K::EntityEffect:
-            return ColorParticle{TRY(read_color(c))};
+            return options_of<ColorParticle>(c);
         case K::SculkCharge:
-            return SculkChargeParticle{TRY(calyra_buf::read_f32_be(c))};
+            return options_of<SculkChargeParticle>(c);
         case K::Item:
-            return ItemParticle{TRY(calyra_inventory::read_item_stack(c))};
-        case K::Vibration: {
-            VibrationParticle p;
-            p.position = TRY(read_vibration_source(c));
-            p.ticks = TRY(calyra_buf::read_varint_u32(c));
-            return p;
-        }
+            return options_of<ItemParticle>(c);
+        case K::Vibration:
+            return options_of<VibrationParticle>(c);
         case K::Shriek:
-            return ShriekParticle{TRY(calyra_buf::read_varint(c))};
+            return options_of<ShriekParticle>(c);
         default:
             return Particle::Options{};
     }
@@ -69,14 +53,62 @@ BufResult<Particle::Options> read_options(ParticleKind kind, Cursor& c) {
 
 }  // namespace
 
-BufResult<VibrationSource> read_vibration_source(Cursor& c) {
-    if (TRY(calyra_buf::read_varint(c)) == 1) {
-        VibrationSource::Entity e;
-        e.id = calyra_core::MinecraftEntityId{TRY(calyra_buf::read_varint(c))};
-        e.y_offset = TRY(calyra_buf::read_f32_be(c));
-        return VibrationSource{e};
+namespace form {
+
+BufResult<blocks::BlockState> BlockStateId::read(Cursor& c) {
+    return blocks::read_block_state(c);
+}
+WriteResult BlockStateId::write(blocks::BlockState v, WriteBuf& b) {
+    return calyra_buf::wire::VarIntU32::write(v.id(), b);
+}
+SinkResult BlockStateId::describe(Formatter& f, blocks::BlockState v) {
+    return blocks::describe(v, f);
+}
+
+BufResult<calyra_inventory::ItemStack> Item::read(Cursor& c) {
+    return calyra_inventory::read_item_stack(c);
+}
+WriteResult Item::write(const calyra_inventory::ItemStack& v, WriteBuf& b) {
+    return calyra_inventory::write_item_stack(v, b);
+}
+SinkResult Item::describe(Formatter& f, const calyra_inventory::ItemStack& v) {
+    return calyra_inventory::describe_into(
+        f, [&](calyra_inventory::Describer& d) { calyra_inventory::describe_item_stack(d, v); });
+}
+
+BufResult<calyra_core::MinecraftEntityId> EntityId::read(Cursor& c) {
+    return calyra_core::MinecraftEntityId{TRY(calyra_buf::read_varint(c))};
+}
+WriteResult EntityId::write(calyra_core::MinecraftEntityId v, WriteBuf& b) {
+    return calyra_buf::wire::VarInt::write(v.id, b);
+}
+SinkResult EntityId::describe(Formatter& f, calyra_core::MinecraftEntityId v) {
+    return f.write(calyra_core::minecraft_entity_id_debug(v));
+}
+
+BufResult<particle::VibrationSource> VibrationSource::read(Cursor& c) {
+    if (TRY(calyra_buf::read_varint(c)) == 1)
+        return particle::VibrationSource{
+            TRY(calyra_buf::read_fields<particle::VibrationSource::Entity>(c))};
+    return particle::VibrationSource{TRY(calyra_core::read_block_pos(c))};
+}
+WriteResult VibrationSource::write(const particle::VibrationSource& v, WriteBuf& b) {
+    if (const auto* pos = std::get_if<calyra_core::BlockPos>(&v.value)) {
+        calyra_buf::write_varint(0, b);
+        calyra_core::write_block_pos(*pos, b);
+        return {};
     }
-    return VibrationSource{TRY(calyra_core::read_block_pos(c))};
+    const std::size_t mark = b.size();
+    calyra_buf::write_varint(1, b);
+    auto r = calyra_buf::write_fields(std::get<particle::VibrationSource::Entity>(v.value), b);
+    if (!r) b.resize(mark);
+    return r;
+}
+
+}  // namespace form
+
+BufResult<VibrationSource> read_vibration_source(Cursor& c) {
+    return form::VibrationSource::read(c);
 }
 
 BufResult<Particle> read_particle(Cursor& c) {
@@ -88,85 +120,28 @@ BufResult<Particle> read_particle(Cursor& c) {
 }
 
 BufResult<std::vector<Particle>> read_particle_list(Cursor& c) {
-    const std::uint32_t count = TRY(calyra_buf::read_varint_u32(c));
-    std::vector<Particle> out;
-    out.reserve(std::min<std::uint32_t>(count, calyra_buf::kMaxListReserve));
-    for (std::uint32_t i = 0; i < count; ++i) out.push_back(TRY(read_particle(c)));
-    return out;
+    return calyra_buf::read_list_with(c, 1, read_particle);
 }
 
-SinkResult RgbColor::describe(Formatter& f) const {
-    return RecordBuilder(f, "RgbColor").field("value", value).finish();
+WriteResult write_particle(const Particle& p, WriteBuf& b) {
+    const std::size_t mark = b.size();
+    calyra_buf::write_varint_u32(registries::registry_id(p.kind), b);
+    auto r = std::visit(
+        [&](const auto& o) -> WriteResult {
+            if constexpr (std::is_same_v<std::decay_t<decltype(o)>, std::monostate>)
+                return {};
+            else
+                return calyra_buf::write_fields(o, b);
+        },
+        p.options);
+    if (!r) b.resize(mark);
+    return r;
 }
 
-SinkResult BlockParticle::describe(Formatter& f) const {
-    return RecordBuilder(f, "BlockParticle")
-        .field_with("block_state",
-                    [&](Formatter& inner) -> SinkResult {
-                        // The block state's own readable form.
-                        std::string text;
-                        blocks::FormatOptions options;
-                        options.alternate = inner.alternate();
-                        blocks::StringSink sink(text, options);
-                        (void)blocks::describe(block_state, sink);
-                        return inner.write(text);
-                    })
-        .finish();
-}
-SinkResult GeyserParticle::describe(Formatter& f) const {
-    return RecordBuilder(f, "GeyserParticle").field("water_blocks", water_blocks).finish();
-}
-SinkResult GeyserBaseParticle::describe(Formatter& f) const {
-    return RecordBuilder(f, "GeyserBaseParticle")
-        .field("water_blocks", water_blocks)
-        .field("burst_impulse_base", burst_impulse_base)
-        .finish();
-}
-SinkResult DustParticle::describe(Formatter& f) const {
-    return RecordBuilder(f, "DustParticle").field("color", color).field("scale", scale).finish();
-}
-SinkResult DustColorTransitionParticle::describe(Formatter& f) const {
-    return RecordBuilder(f, "DustColorTransitionParticle")
-        .field("from", from)
-        .field("to", to)
-        .field("scale", scale)
-        .finish();
-}
-SinkResult ColorParticle::describe(Formatter& f) const {
-    return RecordBuilder(f, "ColorParticle").field("color", color).finish();
-}
-SinkResult SculkChargeParticle::describe(Formatter& f) const {
-    return RecordBuilder(f, "SculkChargeParticle").field("roll", roll).finish();
-}
-SinkResult ItemParticle::describe(Formatter& f) const {
-    return RecordBuilder(f, "ItemParticle")
-        .field_with("item",
-                    [&](Formatter& inner) {
-                        return inner.write(
-                            calyra_inventory::item_stack_description(item, inner.alternate()));
-                    })
-        .finish();
-}
 SinkResult VibrationSource::describe(Formatter& f) const {
     if (const auto* pos = std::get_if<calyra_core::BlockPos>(&value))
         return calyra_core::describe_tuple1(f, "Block", *pos);
-    const auto& e = std::get<Entity>(value);
-    return RecordBuilder(f, "Entity")
-        .field_with("id",
-                    [&](Formatter& inner) {
-                        return inner.write(calyra_core::minecraft_entity_id_debug(e.id));
-                    })
-        .field("y_offset", e.y_offset)
-        .finish();
-}
-SinkResult VibrationParticle::describe(Formatter& f) const {
-    return RecordBuilder(f, "VibrationParticle")
-        .field("position", position)
-        .field("ticks", ticks)
-        .finish();
-}
-SinkResult ShriekParticle::describe(Formatter& f) const {
-    return RecordBuilder(f, "ShriekParticle").field("delay", delay).finish();
+    return calyra_core::describe_value(f, std::get<Entity>(value));
 }
 
 SinkResult Particle::describe(Formatter& f) const {

@@ -1,7 +1,7 @@
 #pragma once
 // The per-kind operations built from each record's field list. The tables
 // are instantiated in several translation units, a range of kinds each, so
-// that no single one has to compile all 111 records.
+// that no single one has to compile many records.
 
 #include "calyra-inventory/component_value.hpp"
 
@@ -13,15 +13,19 @@ namespace calyra_inventory::detail {
 
 using Reader = BufResult<ComponentValue> (*)(Cursor&);
 
-// The kinds of each translation unit: [first, first + count).
+// The tables and readers of one part of the kinds.
 struct OpsRange {
     const ComponentOperationsTable* tables;
     const Reader* readers;
 };
-extern const OpsRange ops_range_0, ops_range_1, ops_range_2, ops_range_3;
-inline constexpr const OpsRange* kOpsRanges[4] = {&ops_range_0, &ops_range_1, &ops_range_2,
-                                                  &ops_range_3};
-inline constexpr std::size_t kOpsRangeFirst[5] = {0, 28, 56, 84, 111};
+// The number of parts is set by the build, which writes one translation unit
+// per part (see CMakeLists.txt). Part p holds the kinds
+// [ops_part_first(p), ops_part_first(p + 1)).
+inline constexpr std::size_t kOpsParts = QUENK_COMPONENT_OPS_PARTS;
+constexpr std::size_t ops_part_first(std::size_t part) {
+    return part * std::variant_size_v<ComponentRecords> / kOpsParts;
+}
+extern const OpsRange* const kOpsRanges[kOpsParts];
 
 template <class T>
 constexpr bool describes_bare() {
@@ -58,7 +62,9 @@ struct Ops {
     static void release(void* p) { static_cast<T*>(p)->~T(); }
     static TypeIdentity identity() { return type_identity_of<T>(); }
     static void describe(const void* p, Describer& d) { describe_component(d, of(p)); }
-    static WriteResult encode(const void* p, WriteBuf& b) { return write_record(of(p), b); }
+    static WriteResult encode(const void* p, WriteBuf& b) {
+        return calyra_buf::write_fields(of(p), b);
+    }
     static HashValue hash(const void* p, const HashContext& ctx) {
         return hash_fresh([&](ComponentHasher& h) { return hash_component(h, ctx, of(p)); });
     }
@@ -82,7 +88,7 @@ struct Ops {
     }
 
     static BufResult<ComponentValue> read(Cursor& c) {
-        auto record = read_record<T>(c);
+        auto record = calyra_buf::read_fields<T>(c);
         if (!record) [[unlikely]]
             return tl::unexpected(std::move(record).error());
         return ComponentValue(std::move(*record));

@@ -5,114 +5,126 @@
 // {a, b}. The alternate form puts one field or element on a line, indented
 // by four blanks and followed by a comma.
 
+#include "calyra-core/describe.hpp"
+
 #include <fmt/format.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 namespace calyra_inventory {
 
+// The component records' way into the one description layer: pieces go to
+// a calyra_core::Formatter, and the first refusal of its sink ends the whole
+// description (every later piece, at any depth, is dropped), so a bounded
+// sink cuts it while it is written.
 class Describer {
 public:
-    explicit Describer(std::string& out, bool alternate = false)
-        : out_(out), alternate_(alternate) {}
+    Describer(calyra_core::Formatter& f, calyra_core::SinkResult& result)
+        : f_(f), result_(result) {}
 
-    bool alternate() const { return alternate_; }
-    void put(std::string_view text) { out_.append(text); }
+    bool alternate() const { return f_.alternate(); }
+    void put(std::string_view text) {
+        if (result_) result_ = f_.write(text);
+    }
     template <class... A>
     void putf(fmt::format_string<A...> f, A&&... args) {
-        fmt::format_to(std::back_inserter(out_), f, std::forward<A>(args)...);
+        if (!result_) return;
+        fmt::memory_buffer buf;
+        fmt::format_to(std::back_inserter(buf), f, std::forward<A>(args)...);
+        result_ = f_.write(std::string_view(buf.data(), buf.size()));
+    }
+    // A string between double quotes with its special characters escaped.
+    void quoted(std::string_view text) {
+        if (result_) result_ = calyra_core::describe_text(f_, text);
+    }
+    // A value with a description of the shared layer (calyra_core::Describe).
+    template <class T>
+    void value(const T& v) {
+        if (result_) result_ = calyra_core::describe_value(f_, v);
     }
 
-    // Writes one nested part, indented in the alternate form.
+    bool ok() const { return result_.has_value(); }
+    calyra_core::Formatter& formatter() { return f_; }
+    // Takes the result of a part written straight into the formatter.
+    void merge(const calyra_core::SinkResult& r) {
+        if (result_ && !r) result_ = r;
+    }
+    // Writes a part into another formatter (a builder's nested one) with the
+    // same shared result, and gives that result.
     template <class F>
-    void nested(F&& write) {
-        if (!alternate_) return write(*this);
-        std::string inner;
-        Describer d(inner, true);
+    calyra_core::SinkResult nested_in(calyra_core::Formatter& inner, F& write) {
+        Describer d(inner, result_);
         write(d);
-        for (char ch : inner) {
-            out_.push_back(ch);
-            if (ch == '\n') out_.append("    ");
-        }
+        return result_;
     }
 
 private:
-    std::string& out_;
-    bool alternate_;
+    calyra_core::Formatter& f_;
+    calyra_core::SinkResult& result_;
 };
 
-// Name { a: x, b: y }, or the bare name when nothing is added.
+// The layouts of calyra-core's builders, for parts written through a
+// Describer: Name { a: x, b: y } (the bare name when nothing is added),
+// sequences between brackets, and Name(value). Nothing is written once the
+// sink has refused.
 class RecordDescriber {
 public:
-    RecordDescriber(Describer& d, std::string_view name) : d_(d) { d_.put(name); }
+    RecordDescriber(Describer& d, std::string_view name) : d_(d) {
+        if (d_.ok()) builder_.emplace(d_.formatter(), name);
+    }
 
     template <class F>
     RecordDescriber& field(std::string_view name, F&& write_value) {
-        if (d_.alternate()) {
-            d_.put(any_ ? "    " : " {\n    ");
-        } else {
-            d_.put(any_ ? ", " : " { ");
-        }
-        any_ = true;
-        d_.put(name);
-        d_.put(": ");
-        d_.nested(write_value);
-        if (d_.alternate()) d_.put(",\n");
+        if (builder_)
+            builder_->field_with(name, [&](calyra_core::Formatter& inner) {
+                return d_.nested_in(inner, write_value);
+            });
         return *this;
     }
     void finish() {
-        if (any_) d_.put(d_.alternate() ? "}" : " }");
+        if (builder_) d_.merge(builder_->finish());
     }
 
 private:
     Describer& d_;
-    bool any_ = false;
+    std::optional<calyra_core::RecordBuilder> builder_;
 };
 
 // A sequence between open and close brackets ("[" "]" or "{" "}").
 class SeqDescriber {
 public:
-    SeqDescriber(Describer& d, std::string_view open, std::string_view close)
-        : d_(d), close_(close) {
-        d_.put(open);
+    SeqDescriber(Describer& d, std::string_view open, std::string_view close) : d_(d) {
+        if (d_.ok()) builder_.emplace(d_.formatter(), open, close);
     }
 
     template <class F>
     SeqDescriber& element(F&& write_value) {
-        if (d_.alternate()) {
-            d_.put(any_ ? "    " : "\n    ");
-        } else if (any_) {
-            d_.put(", ");
-        }
-        any_ = true;
-        d_.nested(write_value);
-        if (d_.alternate()) d_.put(",\n");
+        if (builder_)
+            builder_->item_with(
+                [&](calyra_core::Formatter& inner) { return d_.nested_in(inner, write_value); });
         return *this;
     }
-    void finish() { d_.put(close_); }
+    void finish() {
+        if (builder_) d_.merge(builder_->finish());
+    }
 
 private:
     Describer& d_;
-    std::string_view close_;
-    bool any_ = false;
+    std::optional<calyra_core::ItemsBuilder> builder_;
 };
 
 // Name(value).
 template <class F>
 void describe_tuple(Describer& d, std::string_view name, F&& write_value) {
-    d.put(name);
-    if (d.alternate()) {
-        d.put("(\n    ");
-        d.nested(write_value);
-        d.put(",\n)");
-    } else {
-        d.put("(");
-        write_value(d);
-        d.put(")");
-    }
+    if (!d.ok()) return;
+    d.merge(calyra_core::TupleBuilder(d.formatter(), name)
+                .field_with(
+                    [&](calyra_core::Formatter& inner) { return d.nested_in(inner, write_value); })
+                .finish());
 }
 
 template <class T, class F>
@@ -122,20 +134,27 @@ void describe_list(Describer& d, const T& elements, F&& describe_element) {
     seq.finish();
 }
 
-// Numbers and strings as every description shows them (calyra-core's
-// convention): floats keep a fractional part ("1.0") and use an exponent
-// only when very large or small; strings are quoted with escapes.
+// Floats as every description shows them (calyra-core's convention): a
+// fractional part ("1.0") and an exponent only when very large or small.
 std::string float_text(float v);
 std::string float_text(double v);
-// A string between double quotes with its special characters escaped.
-std::string quoted_text(std::string_view text);
+
+// Runs a description into a formatter; the sink's refusal is the result.
+template <class F>
+calyra_core::SinkResult describe_into(calyra_core::Formatter& f, F&& write) {
+    calyra_core::SinkResult result;
+    Describer d(f, result);
+    write(d);
+    return result;
+}
 
 // A value's description with the one-line or multi-line form.
 template <class F>
 std::string describe_to_string(F&& write, bool alternate = false) {
     std::string out;
-    Describer d(out, alternate);
-    write(d);
+    calyra_core::StringSink sink(out);
+    calyra_core::Formatter f(sink, alternate);
+    platform::must(describe_into(f, std::forward<F>(write)));
     return out;
 }
 

@@ -1,36 +1,30 @@
 #pragma once
-// Field forms and records declared once.
+// The record layer of calyra-buf (calyra-buf/wire.hpp) with the two abilities
+// that data components need on top of reading and writing:
 //
-// A form is an empty type that says everything about one field's value:
+//   static HashResult hash(ComponentHasher&, const HashContext&, const value_type&);
+//   static void describe(Describer&, const value_type&);
 //
-//   struct Form {
-//       using value_type = ...;
-//       static constexpr std::size_t min_size;      // fewest wire bytes
-//       static BufResult<value_type> read(Cursor&);
-//       static WriteResult write(const value_type&, WriteBuf&);
-//       static HashResult hash(ComponentHasher&, const HashContext&, const value_type&);
-//       static void describe(Describer&, const value_type&);
-//   };
-//
-// A record lists its fields once, each with its form, its name and the
-// rules of its hash form:
+// The forms here extend the wire forms of the same names with those two. A
+// record lists its fields once, each with its form, its name and the rules
+// of its hash form:
 //
 //   struct Food {
 //       static constexpr std::string_view record_name = "Food";
 //       std::int32_t nutrition = 0;
 //       float saturation = 0;
 //       bool can_always_eat = false;
-//       void fields(auto& v) {
-//           v(form::VarInt{}, "nutrition", nutrition);
-//           v(form::F32{}, "saturation", saturation);
-//           v(form::Bool{}, "can_always_eat", can_always_eat, rule::only_true);
+//       static void fields(auto& self, auto& v) {
+//           v(form::VarInt{}, "nutrition", self.nutrition);
+//           v(form::F32{}, "saturation", self.saturation);
+//           v(form::Bool{}, "can_always_eat", self.can_always_eat, rule::only_true);
 //       }
 //       friend bool operator==(const Food&, const Food&) = default;
 //   };
 //
-// read_record, write_record, hash_record and describe_record follow that
-// list; equality and copying are the record's own (defaulted, so floats
-// compare as IEEE numbers and every owned part is copied).
+// calyra_buf::read_fields and write_fields, hash_record and describe_record
+// follow that list; equality and copying are the record's own (defaulted, so
+// floats compare as IEEE numbers and every owned part is copied).
 
 #include "calyra-inventory/describe.hpp"
 #include "calyra-inventory/hash.hpp"
@@ -93,19 +87,7 @@ constexpr auto omit_eq(T value) {
 }
 }  // namespace rule
 
-namespace detail {
-struct FieldProbe {
-    template <class F, class V, class... R>
-    void operator()(F, std::string_view, V&, const R&...) {}
-};
-}  // namespace detail
-
-// A record: a description name and a list of fields.
-template <class T>
-concept HasFields = requires(T& t, detail::FieldProbe& v) {
-    { T::record_name } -> std::convertible_to<std::string_view>;
-    t.fields(v);
-};
+using calyra_buf::HasFields;
 
 namespace detail {
 
@@ -142,35 +124,6 @@ std::string_view key_of(std::string_view name, const R&... rules) {
     (check(rules), ...);
     return key;
 }
-
-struct ReadVisitor {
-    Cursor& cursor;
-    std::optional<BufReadError> error;
-
-    template <class F, class V, class... R>
-    void operator()(F, std::string_view, V& value, const R&...) {
-        if (error) [[unlikely]]
-            return;
-        auto r = F::read(cursor);
-        if (r) [[likely]]
-            value = std::move(*r);
-        else
-            error.emplace(std::move(r).error());
-    }
-};
-
-struct WriteVisitor {
-    WriteBuf& buf;
-    std::optional<WriteError> error;
-
-    template <class F, class V, class... R>
-    void operator()(F, std::string_view, const V& value, const R&...) {
-        if (error) [[unlikely]]
-            return;
-        if (auto r = F::write(value, buf); !r) [[unlikely]]
-            error = r.error();
-    }
-};
 
 struct FieldsHashVisitor {
     PairList& pairs;
@@ -225,42 +178,13 @@ struct LeafDescribeVisitor {
     }
 };
 
-template <class T, class Visitor>
-void visit_fields(const T& record, Visitor& v) {
-    // fields() is not const; these visitors only read through it.
-    const_cast<T&>(record).fields(v);
-}
-
 }  // namespace detail
-
-template <HasFields T>
-BufResult<T> read_record(Cursor& c) {
-    T record{};
-    detail::ReadVisitor reader{c, std::nullopt};
-    record.fields(reader);
-    if (reader.error) [[unlikely]]
-        return tl::unexpected(std::move(*reader.error));
-    return record;
-}
-
-// On a refusal the bytes of this record are taken back out of buf.
-template <HasFields T>
-WriteResult write_record(const T& record, WriteBuf& buf) {
-    const std::size_t mark = buf.size();
-    detail::WriteVisitor writer{buf, std::nullopt};
-    detail::visit_fields(record, writer);
-    if (writer.error) [[unlikely]] {
-        buf.resize(mark);
-        return tl::unexpected(*writer.error);
-    }
-    return {};
-}
 
 // Appends the record's fields to an open map.
 template <HasFields T>
 HashResult add_record_fields(PairList& pairs, const HashContext& ctx, const T& record) {
     detail::FieldsHashVisitor v{pairs, ctx, {}};
-    detail::visit_fields(record, v);
+    calyra_buf::for_each_field(record, v);
     return v.result;
 }
 
@@ -278,7 +202,7 @@ HashResult hash_record(ComponentHasher& h, const HashContext& ctx, const T& reco
 template <HasFields T>
 HashResult hash_leaf(ComponentHasher& h, const HashContext& ctx, const T& record) {
     detail::LeafHashVisitor v{h, ctx, {}};
-    detail::visit_fields(record, v);
+    calyra_buf::for_each_field(record, v);
     return v.result;
 }
 
@@ -286,7 +210,7 @@ template <HasFields T>
 void describe_record(Describer& d, const T& record) {
     RecordDescriber rd(d, T::record_name);
     detail::DescribeVisitor v{rd};
-    detail::visit_fields(record, v);
+    calyra_buf::for_each_field(record, v);
     rd.finish();
 }
 
@@ -294,18 +218,14 @@ void describe_record(Describer& d, const T& record) {
 template <HasFields T>
 void describe_leaf(Describer& d, const T& record) {
     detail::LeafDescribeVisitor v{d};
-    detail::visit_fields(record, v);
+    calyra_buf::for_each_field(record, v);
 }
 
 namespace form {
 
-struct VarInt {
-    using value_type = std::int32_t;
-    static constexpr std::size_t min_size = 1;
-    static BufResult<value_type> read(Cursor& c) { return calyra_buf::read_varint(c); }
-    static WriteResult write(value_type v, WriteBuf& b) {
-        return calyra_buf::write_varint(v, b), WriteResult{};
-    }
+namespace wire = calyra_buf::wire;
+
+struct VarInt : wire::VarInt {
     static HashResult hash(ComponentHasher& h, const HashContext&, value_type v) {
         return calyra_core::component_hash_int(h, v), HashResult{};
     }
@@ -313,13 +233,7 @@ struct VarInt {
 };
 
 // An unsigned number on the wire; its hash is the int of the same bits.
-struct VarIntU32 {
-    using value_type = std::uint32_t;
-    static constexpr std::size_t min_size = 1;
-    static BufResult<value_type> read(Cursor& c) { return calyra_buf::read_varint_u32(c); }
-    static WriteResult write(value_type v, WriteBuf& b) {
-        return calyra_buf::write_varint_u32(v, b), WriteResult{};
-    }
+struct VarIntU32 : wire::VarIntU32 {
     static HashResult hash(ComponentHasher& h, const HashContext&, value_type v) {
         return calyra_core::component_hash_int(h, static_cast<std::int32_t>(v)), HashResult{};
     }
@@ -327,52 +241,28 @@ struct VarIntU32 {
 };
 
 // A 32-bit integer as 4 big-endian bytes (colours).
-struct I32 {
-    using value_type = std::int32_t;
-    static constexpr std::size_t min_size = 4;
-    static BufResult<value_type> read(Cursor& c) { return calyra_buf::read_i32_be(c); }
-    static WriteResult write(value_type v, WriteBuf& b) {
-        return calyra_buf::write_i32_be(v, b), WriteResult{};
-    }
+struct I32 : wire::I32 {
     static HashResult hash(ComponentHasher& h, const HashContext&, value_type v) {
         return calyra_core::component_hash_int(h, v), HashResult{};
     }
     static void describe(Describer& d, value_type v) { d.putf("{}", v); }
 };
 
-struct F32 {
-    using value_type = float;
-    static constexpr std::size_t min_size = 4;
-    static BufResult<value_type> read(Cursor& c) { return calyra_buf::read_f32_be(c); }
-    static WriteResult write(value_type v, WriteBuf& b) {
-        return calyra_buf::write_f32_be(v, b), WriteResult{};
-    }
+struct F32 : wire::F32 {
     static HashResult hash(ComponentHasher& h, const HashContext&, value_type v) {
         return calyra_core::component_hash_float(h, v), HashResult{};
     }
     static void describe(Describer& d, value_type v) { d.put(float_text(v)); }
 };
 
-struct F64 {
-    using value_type = double;
-    static constexpr std::size_t min_size = 8;
-    static BufResult<value_type> read(Cursor& c) { return calyra_buf::read_f64_be(c); }
-    static WriteResult write(value_type v, WriteBuf& b) {
-        return calyra_buf::write_f64_be(v, b), WriteResult{};
-    }
+struct F64 : wire::F64 {
     static HashResult hash(ComponentHasher& h, const HashContext&, value_type v) {
         return calyra_core::component_hash_double(h, v), HashResult{};
     }
     static void describe(Describer& d, value_type v) { d.put(float_text(v)); }
 };
 
-struct Bool {
-    using value_type = bool;
-    static constexpr std::size_t min_size = 1;
-    static BufResult<value_type> read(Cursor& c) { return calyra_buf::read_bool(c); }
-    static WriteResult write(value_type v, WriteBuf& b) {
-        return calyra_buf::write_bool(v, b), WriteResult{};
-    }
+struct Bool : wire::Bool {
     static HashResult hash(ComponentHasher& h, const HashContext&, value_type v) {
         return calyra_core::component_hash_bool(h, v), HashResult{};
     }
@@ -383,29 +273,15 @@ struct Bool {
 // as many bytes) and written with at most 32767 bytes; a longer text has no
 // wire form and is refused with an error.
 template <std::uint32_t ReadMax = calyra_buf::kDefaultStringMax>
-struct StringMax {
-    using value_type = std::string;
-    static constexpr std::size_t min_size = 1;
-    static BufResult<value_type> read(Cursor& c) {
-        return calyra_buf::read_string_max_owned(c, ReadMax);
-    }
-    static WriteResult write(const value_type& v, WriteBuf& b) {
-        return calyra_buf::write_string_max(v, b, calyra_buf::kDefaultStringMax);
-    }
-    static HashResult hash(ComponentHasher& h, const HashContext&, const value_type& v) {
+struct StringMax : wire::StringMax<ReadMax, calyra_buf::kDefaultStringMax> {
+    static HashResult hash(ComponentHasher& h, const HashContext&, const std::string& v) {
         return calyra_core::component_hash_str(h, v), HashResult{};
     }
-    static void describe(Describer& d, const value_type& v) { d.put(quoted_text(v)); }
+    static void describe(Describer& d, const std::string& v) { d.quoted(v); }
 };
 using String = StringMax<>;
 
-struct Ident {
-    using value_type = Identifier;
-    static constexpr std::size_t min_size = 1;
-    static BufResult<value_type> read(Cursor& c) { return registries::read_identifier(c); }
-    static WriteResult write(const value_type& v, WriteBuf& b) {
-        return registries::write_identifier(v, b);
-    }
+struct Ident : registries::wire::Identifier {
     static HashResult hash(ComponentHasher& h, const HashContext&, const value_type& v) {
         return calyra_core::component_hash_identifier(h, v), HashResult{};
     }
@@ -459,45 +335,21 @@ struct ServerRef {
 
 // A nested record.
 template <HasFields T>
-struct Rec {
-    using value_type = T;
-    static constexpr std::size_t min_size = 1;
-    static BufResult<value_type> read(Cursor& c) { return read_record<T>(c); }
-    static WriteResult write(const value_type& v, WriteBuf& b) { return write_record(v, b); }
-    static HashResult hash(ComponentHasher& h, const HashContext& ctx, const value_type& v) {
+struct Rec : wire::Record<T> {
+    static HashResult hash(ComponentHasher& h, const HashContext& ctx, const T& v) {
         return hash_record(h, ctx, v);
     }
-    static HashResult add_fields(PairList& pairs, const HashContext& ctx, const value_type& v) {
+    static HashResult add_fields(PairList& pairs, const HashContext& ctx, const T& v) {
         return add_record_fields(pairs, ctx, v);
     }
-    static void describe(Describer& d, const value_type& v) { describe_record(d, v); }
+    static void describe(Describer& d, const T& v) { describe_record(d, v); }
 };
 
-// A VarInt count, then the elements. A greater count than MaxCount fails
-// before any element is read. The up-front reservation never exceeds 65536
-// elements nor what the remaining bytes can hold.
+// A VarInt count, then the elements (see wire::ListMax).
 template <class E, std::uint32_t MaxCount = UINT32_MAX>
-struct ListMax {
+struct ListMax : wire::ListMax<E, MaxCount> {
     using element_form = E;
     using value_type = std::vector<typename E::value_type>;
-    static constexpr std::size_t min_size = 1;
-    static BufResult<value_type> read(Cursor& c) {
-        if constexpr (MaxCount == UINT32_MAX)
-            return calyra_buf::read_list_with(c, E::min_size, E::read);
-        else
-            return calyra_buf::read_list_max_with(c, MaxCount, E::min_size, E::read);
-    }
-    static WriteResult write(const value_type& v, WriteBuf& b) {
-        const std::size_t mark = b.size();
-        calyra_buf::write_varint_u32(static_cast<std::uint32_t>(v.size()), b);
-        for (const auto& e : v) {
-            if (auto r = E::write(e, b); !r) [[unlikely]] {
-                b.resize(mark);
-                return r;
-            }
-        }
-        return {};
-    }
     static HashResult hash(ComponentHasher& h, const HashContext& ctx, const value_type& v) {
         return hash_list(h, v,
                          [&](ComponentHasher& eh, const auto& e) { return E::hash(eh, ctx, e); });
@@ -512,22 +364,8 @@ using List = ListMax<E>;
 // A presence byte, then the value. An absent value hashes as the empty
 // value unless the record leaves it out.
 template <class E>
-struct Optional {
+struct Optional : wire::Optional<E> {
     using value_type = std::optional<typename E::value_type>;
-    static constexpr std::size_t min_size = 1;
-    static BufResult<value_type> read(Cursor& c) {
-        if (!TRY(calyra_buf::read_bool(c))) return value_type{};
-        return value_type{TRY(E::read(c))};
-    }
-    static WriteResult write(const value_type& v, WriteBuf& b) {
-        if (!v) return calyra_buf::write_bool(false, b), WriteResult{};
-        const std::size_t mark = b.size();
-        calyra_buf::write_bool(true, b);
-        auto r = E::write(*v, b);
-        if (!r) [[unlikely]]
-            b.resize(mark);
-        return r;
-    }
     static HashResult hash(ComponentHasher& h, const HashContext& ctx, const value_type& v) {
         if (!v) return hash_empty(h), HashResult{};
         return E::hash(h, ctx, *v);

@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string text;
     blocks::StringSink sink(text);
-    if (!copy.describe(sink)) std::abort();
+    blocks::Formatter f(sink);
+    if (!copy.describe(f)) std::abort();
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "nbt/mutf8.hpp"
 
 #include "calyra-buf/error.hpp"
-#include "calyra-buf/utf8.hpp"
+#include "platform/base/text.hpp"
 
 #include <cstring>
 
@@ -91,7 +91,7 @@ Mutf8String to_mutf8(std::string_view text) {
 Utf8Text mutf8_to_utf8(std::string_view bytes) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
     const std::size_t n = bytes.size();
-    if (calyra_buf::is_ascii(p, n) || calyra_buf::is_valid_utf8(p, n))
+    if (platform::text::is_ascii(p, n) || platform::text::is_valid_utf8(p, n))
         return Utf8Text::borrowed(bytes);
 
     std::string out;
@@ -151,7 +151,7 @@ std::string Mutf8String::to_text() const {
 
 void debug_mutf8_str(std::string_view bytes, std::string& out) {
     out += 'm';
-    out += calyra_buf::quoted(mutf8_to_utf8(bytes).view());
+    platform::text::append_quoted(out, mutf8_to_utf8(bytes).view());
 }
 
 }  // namespace nbt

@@ -67,16 +67,16 @@ TEST(Describe, OptionsPadOnlyBooleans) {
 TEST(Describe, FailingSinkEndsTheForm) {
     const BlockDefinition head = block_state_definition(state(2269));
     FailingSink first(0);
-    EXPECT_FALSE(head.describe(first));
+    EXPECT_FALSE(head.describe(first.formatter));
     EXPECT_EQ(first.written, "");
     // Writes: name, " { ", field, ": ", value, ", ", field, ": ", value...
     FailingSink second_value(8);
-    EXPECT_EQ(head.describe(second_value), tl::unexpected(WriteError{}));
+    EXPECT_EQ(head.describe(second_value.formatter), tl::unexpected(SinkRefused{}));
     EXPECT_EQ(second_value.written, "PistonHead { facing: North, short: ");
     FormatOptions alternate;
     alternate.alternate = true;
     FailingSink indented(3, alternate);
-    EXPECT_FALSE(head.describe(indented));
+    EXPECT_FALSE(head.describe(indented.formatter));
     EXPECT_EQ(indented.written, "PistonHead {\n    ");
 }
 

@@ -4,7 +4,7 @@
 
 #include "blocks/block_definition.hpp"
 #include "blocks/block_state.hpp"
-#include "blocks/text_sink.hpp"
+#include "calyra-core/describe.hpp"
 
 #include <gtest/gtest.h>
 
@@ -63,30 +63,30 @@ inline BlockState state(std::uint32_t id) {
 inline std::string describe_to_string(const BlockDefinition& definition,
                                       FormatOptions options = {}) {
     std::string out;
-    StringSink sink(out, options);
-    EXPECT_TRUE(definition.describe(sink).has_value());
+    StringSink sink(out);
+    Formatter f(sink, options);
+    EXPECT_TRUE(definition.describe(f).has_value());
     return out;
 }
 
 // Records what it is given and fails on the write numbered `fail_at`
-// (counted from 0).
+// (counted from 0); descriptions write into it through `formatter`.
 class FailingSink final : public TextSink {
 public:
     explicit FailingSink(std::size_t fail_at, FormatOptions options = {})
-        : fail_at_(fail_at), options_(options) {}
-    WriteResult write(std::string_view text) override {
-        if (writes_++ == fail_at_) return tl::unexpected(WriteError{});
+        : formatter(*this, options), fail_at_(fail_at) {}
+    SinkResult write(std::string_view text) override {
+        if (writes_++ == fail_at_) return tl::unexpected(SinkRefused{});
         written += text;
         return {};
     }
-    const FormatOptions& options() const override { return options_; }
 
+    Formatter formatter;
     std::string written;
 
 private:
     std::size_t fail_at_;
     std::size_t writes_ = 0;
-    FormatOptions options_;
 };
 
 }  // namespace blocks::test

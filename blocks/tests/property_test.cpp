@@ -46,7 +46,8 @@ TEST(PropertyValues, NumbersMatchOnlyTheirPlainDecimalTexts) {
     EXPECT_EQ(static_cast<int>(Layers::_8), 7);
     std::string out;
     StringSink sink(out);
-    ASSERT_TRUE(debug_name(Candles::_4, sink));
+    Formatter f(sink);
+    ASSERT_TRUE(debug_name(Candles::_4, f));
     EXPECT_EQ(out, "_4");
 }
 

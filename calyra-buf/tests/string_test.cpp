@@ -1,7 +1,7 @@
 #include "calyra-buf/string.hpp"
 
-#include "calyra-buf/utf8.hpp"
 #include "calyra-buf/varint.hpp"
+#include "platform/base/text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +92,7 @@ TEST(String, InvalidUtf8CarriesBytesAndLossyText) {
     EXPECT_LT(eb.error().debug().size(), 1000u);
 }
 
-TEST(Utf8, ValidatorAndLossyFollowTheStandard) {
+TEST(Utf8, StringReaderRefusesInvalidTextAndShowsItLossily) {
     struct Case {
         std::string bytes;
         bool valid;
@@ -112,9 +112,20 @@ TEST(Utf8, ValidatorAndLossyFollowTheStandard) {
         {std::string("\0x", 2), true, std::string("\0x", 2)},
     };
     for (const auto& tc : cases) {
-        const auto* p = reinterpret_cast<const std::uint8_t*>(tc.bytes.data());
-        EXPECT_EQ(is_valid_utf8(tc.bytes), tc.valid) << tc.bytes;
-        EXPECT_EQ(utf8_lossy(p, tc.bytes.size()), tc.lossy) << tc.bytes;
+        SCOPED_TRACE(platform::text::quoted(tc.bytes));
+        WriteBuf b;
+        write_varint_u32(static_cast<std::uint32_t>(tc.bytes.size()), b);
+        b.insert(b.end(), tc.bytes.begin(), tc.bytes.end());
+        Cursor c(b);
+        const auto s = read_string(c);
+        ASSERT_EQ(s.has_value(), tc.valid);
+        if (tc.valid) {
+            EXPECT_EQ(*s, tc.lossy);
+        } else {
+            const auto* e = s.error().get_if<buf_error::InvalidUtf8>();
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->lossy, tc.lossy);
+        }
     }
 }
 

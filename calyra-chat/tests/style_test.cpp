@@ -44,7 +44,9 @@ TEST(ParseTextColor, Table) {
         if (!got) continue;
         EXPECT_EQ(got->value, *c.value) << c.text;
         EXPECT_EQ(got->name.has_value(), c.name.has_value()) << c.text;
-        if (c.name) EXPECT_EQ(*got->name, *c.name);
+        if (c.name) {
+            EXPECT_EQ(*got->name, *c.name);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "calyra-core/describe.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -101,6 +102,33 @@ TEST(Describe, RefusedPieceStopsTheDescription) {
         EXPECT_EQ(whole.substr(0, out.size()), out);
     }
     EXPECT_EQ(bounded_description(p, 11), "BlockPos { …");
+}
+
+// A record that lists its fields is described from that list, and formats
+// with {fmt} in both forms.
+struct Health {
+    static constexpr std::string_view record_name = "Health";
+    float health = 0;
+    std::string cause;
+    std::optional<std::int32_t> food;
+    static void fields(auto& self, auto& v) {
+        v(calyra_buf::wire::F32{}, "health", self.health);
+        v(calyra_buf::wire::String{}, "cause", self.cause);
+        v(calyra_buf::wire::Optional<calyra_buf::wire::VarInt>{}, "food", self.food);
+    }
+};
+
+TEST(Describe, RecordsFromTheirFieldList) {
+    const Health h{20.0f, "a\nb", 5};
+    EXPECT_EQ(fmt::format("{}", h), R"(Health { health: 20.0, cause: "a\nb", food: Some(5) })");
+    EXPECT_EQ(fmt::format("{:#}", h),
+              "Health {\n    health: 20.0,\n    cause: \"a\\nb\",\n    food: Some(\n        5,\n   "
+              " ),\n}");
+    // A long text is cut while it is written: the bound stops at the first
+    // piece that does not fit, and everything before it stays.
+    const Health huge{1.0f, std::string(100000, 'x') + "\n", std::nullopt};
+    const std::string cut = bounded_description(huge, 64);
+    EXPECT_EQ(cut, "Health { health: 1.0, cause: \"…");
 }
 
 }  // namespace

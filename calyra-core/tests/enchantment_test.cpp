@@ -110,7 +110,7 @@ TEST(EntityEffect, RequiredFieldsFailWithTheirContextAndLog) {
         EXPECT_EQ(capture.records().size(), 1u);
     }
     capture.clear();
-    effect(rows[0].c);
+    EXPECT_FALSE(effect(rows[0].c));
     const auto records = capture.records();
     ASSERT_EQ(records.size(), 1u);
     const auto& rec = records[0];

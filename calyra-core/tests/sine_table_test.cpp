@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <limits>
 #include <numbers>
 #include <thread>
@@ -32,11 +34,28 @@ TEST(SineTable, EntriesAndLookups) {
 
 TEST(SineTable, FirstUseFromManyThreadsSeesOneTable) {
     std::vector<const std::array<float, 65536>*> seen(8);
+    std::vector<float> quarter(seen.size()), three_quarters(seen.size());
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < seen.size(); ++i)
-        threads.emplace_back([&, i] { seen[i] = &sine_table(); });
+        threads.emplace_back([&, i] {
+            seen[i] = &sine_table();
+            // Read at once: a thread must never see a table still being filled.
+            quarter[i] = (*seen[i])[16384];
+            three_quarters[i] = (*seen[i])[49152];
+        });
     for (auto& th : threads) th.join();
     for (const auto* p : seen) EXPECT_EQ(p, seen[0]);
+    // And that table is complete: every entry is the sine of its angle.
+    const auto& t = *seen[0];
+    for (std::size_t i = 0; i < t.size(); i += 4099) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(t[i], static_cast<float>(
+                            std::sin(static_cast<double>(i) * std::numbers::pi * 2.0 / 65536.0)));
+    }
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(quarter[i], 1.0f) << "thread " << i;
+        EXPECT_EQ(three_quarters[i], -1.0f) << "thread " << i;
+    }
 }
 
 }  // namespace

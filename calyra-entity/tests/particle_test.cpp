@@ -64,12 +64,19 @@ TEST(ReadParticle, KindsAndOptions) {
          8},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.bytes));
         std::size_t consumed = 0;
         auto p = read(c.bytes, &consumed);
         ASSERT_TRUE(p) << p.error().display();
         EXPECT_EQ(p->kind, c.kind);
         EXPECT_EQ(p->options, c.options) << calyra_core::description(*p);
         EXPECT_EQ(consumed, c.consumed);
+        // What the writer makes of it reads back as the same particle.
+        Bytes written;
+        ASSERT_TRUE(write_particle(*p, written));
+        auto again = read(written);
+        ASSERT_TRUE(again) << again.error().display();
+        EXPECT_EQ(*again, *p);
         for (std::size_t n = 1; n < c.consumed; ++n) {
             calyra_buf::Cursor cut(c.bytes.data(), n);
             EXPECT_FALSE(read_particle(cut)) << calyra_core::description(*p) << " cut at " << n;

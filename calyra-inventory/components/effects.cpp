@@ -67,22 +67,23 @@ void Display::describe(Describer& d, const ModifierDisplay& v) {
 BufResult<ConsumeEffect> Consume::read(Cursor& c) {
     switch (TRY(calyra_buf::read_varint(c))) {
         case 1:
-            return ConsumeEffect{TRY(read_record<RemoveEffects>(c))};
+            return ConsumeEffect{TRY(calyra_buf::read_fields<RemoveEffects>(c))};
         case 2:
             return ConsumeEffect{ClearAllEffects{}};
         case 3:
-            return ConsumeEffect{TRY(read_record<TeleportRandomly>(c))};
+            return ConsumeEffect{TRY(calyra_buf::read_fields<TeleportRandomly>(c))};
         case 4:
-            return ConsumeEffect{TRY(read_record<PlaySound>(c))};
+            return ConsumeEffect{TRY(calyra_buf::read_fields<PlaySound>(c))};
         default:
-            return ConsumeEffect{TRY(read_record<ApplyEffects>(c))};
+            return ConsumeEffect{TRY(calyra_buf::read_fields<ApplyEffects>(c))};
     }
 }
 
 WriteResult Consume::write(const ConsumeEffect& v, WriteBuf& b) {
     const std::size_t mark = b.size();
     calyra_buf::write_u8(static_cast<std::uint8_t>(v.value.index()), b);
-    auto r = std::visit([&](const auto& effect) { return write_record(effect, b); }, v.value);
+    auto r = std::visit([&](const auto& effect) { return calyra_buf::write_fields(effect, b); },
+                        v.value);
     if (!r) b.resize(mark);
     return r;
 }

@@ -25,8 +25,8 @@ struct MobEffectDetails {
     // the nesting limit allows.
     std::optional<calyra_core::Box<MobEffectDetails>> hidden_effect;
 
-    template <class V>
-    void fields(V& v);
+    template <class Self, class V>
+    static void fields(Self& self, V& v);
     friend bool operator==(const MobEffectDetails&, const MobEffectDetails&) = default;
 };
 
@@ -41,12 +41,12 @@ struct HiddenEffect {
         if (guard.too_deep()) [[unlikely]]
             return tl::unexpected(NestingGuard::error());
         return value_type{
-            calyra_core::Box<MobEffectDetails>(TRY(read_record<MobEffectDetails>(c)))};
+            calyra_core::Box<MobEffectDetails>(TRY(calyra_buf::read_fields<MobEffectDetails>(c)))};
     }
     static WriteResult write(const value_type& v, WriteBuf& b) {
         if (!v) return calyra_buf::write_bool(false, b), WriteResult{};
         calyra_buf::write_bool(true, b);
-        return write_record(**v, b);
+        return calyra_buf::write_fields(**v, b);
     }
     static HashResult hash(ComponentHasher& h, const HashContext& ctx, const value_type& v) {
         if (!v) return hash_empty(h), HashResult{};
@@ -59,14 +59,14 @@ struct HiddenEffect {
 };
 }  // namespace form
 
-template <class V>
-void MobEffectDetails::fields(V& v) {
-    v(form::VarInt{}, "amplifier", amplifier, rule::omit_eq(0));
-    v(form::VarInt{}, "duration", duration, rule::omit_eq(0));
-    v(form::Bool{}, "ambient", ambient, rule::only_true);
-    v(form::Bool{}, "show_particles", show_particles, rule::only_true);
-    v(form::Bool{}, "show_icon", show_icon);
-    v(form::HiddenEffect{}, "hidden_effect", hidden_effect, rule::omit_absent);
+template <class Self, class V>
+void MobEffectDetails::fields(Self& self, V& v) {
+    v(form::VarInt{}, "amplifier", self.amplifier, rule::omit_eq(0));
+    v(form::VarInt{}, "duration", self.duration, rule::omit_eq(0));
+    v(form::Bool{}, "ambient", self.ambient, rule::only_true);
+    v(form::Bool{}, "show_particles", self.show_particles, rule::only_true);
+    v(form::Bool{}, "show_icon", self.show_icon);
+    v(form::HiddenEffect{}, "hidden_effect", self.hidden_effect, rule::omit_absent);
 }
 
 struct MobEffectInstance {
@@ -74,9 +74,9 @@ struct MobEffectInstance {
     registries::MobEffect id = registries::MobEffect::Speed;
     MobEffectDetails details;
 
-    void fields(auto& v) {
-        v(form::Reg<registries::MobEffect>{}, "id", id);
-        v(form::Rec<MobEffectDetails>{}, "details", details, rule::flatten);
+    static void fields(auto& self, auto& v) {
+        v(form::Reg<registries::MobEffect>{}, "id", self.id);
+        v(form::Rec<MobEffectDetails>{}, "details", self.details, rule::flatten);
     }
     friend bool operator==(const MobEffectInstance&, const MobEffectInstance&) = default;
 };
@@ -118,10 +118,10 @@ struct AttributeModifier {
     double amount = 0;
     ModifierOperation operation = ModifierOperation::AddValue;
 
-    void fields(auto& v) {
-        v(form::Ident{}, "id", id);
-        v(form::F64{}, "amount", amount);
-        v(form::Enum<ModifierOperation>{}, "operation", operation);
+    static void fields(auto& self, auto& v) {
+        v(form::Ident{}, "id", self.id);
+        v(form::F64{}, "amount", self.amount);
+        v(form::Enum<ModifierOperation>{}, "operation", self.operation);
     }
     friend bool operator==(const AttributeModifier&, const AttributeModifier&) = default;
 };
@@ -133,11 +133,11 @@ struct AttributeModifiersEntry {
     SlotGroup slot = SlotGroup::Any;
     ModifierDisplay display;
 
-    void fields(auto& v) {
-        v(form::Reg<registries::Attribute>{}, "kind", kind, rule::Key{"type"});
-        v(form::Rec<AttributeModifier>{}, "modifier", modifier, rule::flatten);
-        v(form::Enum<SlotGroup>{}, "slot", slot);
-        v(form::Display{}, "display", display,
+    static void fields(auto& self, auto& v) {
+        v(form::Reg<registries::Attribute>{}, "kind", self.kind, rule::Key{"type"});
+        v(form::Rec<AttributeModifier>{}, "modifier", self.modifier, rule::flatten);
+        v(form::Enum<SlotGroup>{}, "slot", self.slot);
+        v(form::Display{}, "display", self.display,
           rule::OmitIf{[](const ModifierDisplay& d) { return d.is_default(); }});
     }
     friend bool operator==(const AttributeModifiersEntry&,
@@ -150,9 +150,9 @@ struct ApplyEffects {
     std::vector<MobEffectInstance> effects;
     float probability = 1.0f;
 
-    void fields(auto& v) {
-        v(form::List<form::Rec<MobEffectInstance>>{}, "effects", effects, rule::omit_empty);
-        v(form::F32{}, "probability", probability, rule::omit_eq(0.0f));
+    static void fields(auto& self, auto& v) {
+        v(form::List<form::Rec<MobEffectInstance>>{}, "effects", self.effects, rule::omit_empty);
+        v(form::F32{}, "probability", self.probability, rule::omit_eq(0.0f));
     }
     friend bool operator==(const ApplyEffects&, const ApplyEffects&) = default;
 };
@@ -161,8 +161,8 @@ struct RemoveEffects {
     static constexpr std::string_view record_name = "RemoveEffects";
     HolderSet<registries::MobEffect> effects;
 
-    void fields(auto& v) {
-        v(form::MobEffectSet{}, "effects", effects,
+    static void fields(auto& self, auto& v) {
+        v(form::MobEffectSet{}, "effects", self.effects,
           rule::OmitIf{[](const HolderSet<registries::MobEffect>& s) {
               return s.ids() && s.ids()->empty();
           }});
@@ -172,21 +172,25 @@ struct RemoveEffects {
 
 struct ClearAllEffects {
     static constexpr std::string_view record_name = "ClearAllEffects";
-    void fields(auto&) {}
+    static void fields(auto&, auto&) {}
     friend bool operator==(const ClearAllEffects&, const ClearAllEffects&) = default;
 };
 
 struct TeleportRandomly {
     static constexpr std::string_view record_name = "TeleportRandomly";
     float diameter = 16.0f;
-    void fields(auto& v) { v(form::F32{}, "diameter", diameter, rule::omit_eq(0.0f)); }
+    static void fields(auto& self, auto& v) {
+        v(form::F32{}, "diameter", self.diameter, rule::omit_eq(0.0f));
+    }
     friend bool operator==(const TeleportRandomly&, const TeleportRandomly&) = default;
 };
 
 struct PlaySound {
     static constexpr std::string_view record_name = "PlaySound";
     registries::SoundEvent sound = static_cast<registries::SoundEvent>(0);
-    void fields(auto& v) { v(form::Reg<registries::SoundEvent>{}, "sound", sound); }
+    static void fields(auto& self, auto& v) {
+        v(form::Reg<registries::SoundEvent>{}, "sound", self.sound);
+    }
     friend bool operator==(const PlaySound&, const PlaySound&) = default;
 };
 

@@ -205,11 +205,11 @@ struct InstrumentData {
     float range = 0;
     FormattedText description;
 
-    void fields(auto& v) {
-        v(form::Sound{}, "sound_event", sound_event);
-        v(form::F32{}, "use_duration", use_duration);
-        v(form::F32{}, "range", range);
-        v(form::Text{}, "description", description);
+    static void fields(auto& self, auto& v) {
+        v(form::Sound{}, "sound_event", self.sound_event);
+        v(form::F32{}, "use_duration", self.use_duration);
+        v(form::F32{}, "range", self.range);
+        v(form::Text{}, "description", self.description);
     }
     friend bool operator==(const InstrumentData&, const InstrumentData&) = default;
 };
@@ -221,11 +221,11 @@ struct JukeboxSongData {
     float length_in_seconds = 0;
     std::int32_t comparator_output = 0;
 
-    void fields(auto& v) {
-        v(form::Sound{}, "sound_event", sound_event);
-        v(form::Text{}, "description", description);
-        v(form::F32{}, "length_in_seconds", length_in_seconds);
-        v(form::VarInt{}, "comparator_output", comparator_output);
+    static void fields(auto& self, auto& v) {
+        v(form::Sound{}, "sound_event", self.sound_event);
+        v(form::Text{}, "description", self.description);
+        v(form::F32{}, "length_in_seconds", self.length_in_seconds);
+        v(form::VarInt{}, "comparator_output", self.comparator_output);
     }
     friend bool operator==(const JukeboxSongData&, const JukeboxSongData&) = default;
 };
@@ -233,7 +233,7 @@ struct JukeboxSongData {
 struct AssetInfo {
     static constexpr std::string_view record_name = "AssetInfo";
     std::string suffix;
-    void fields(auto& v) { v(form::String{}, "suffix", suffix); }
+    static void fields(auto& self, auto& v) { v(form::String{}, "suffix", self.suffix); }
     friend bool operator==(const AssetInfo&, const AssetInfo&) = default;
 };
 
@@ -284,9 +284,9 @@ struct MaterialAssetGroup {
     AssetInfo assert_name;
     std::vector<AssetOverride> override_armor_assets;
 
-    void fields(auto& v) {
-        v(form::Asset{}, "assert_name", assert_name, rule::Key{kTrimAssetHashKey});
-        v(form::List<form::AssetOverride>{}, "override_armor_assets", override_armor_assets,
+    static void fields(auto& self, auto& v) {
+        v(form::Asset{}, "assert_name", self.assert_name, rule::Key{kTrimAssetHashKey});
+        v(form::List<form::AssetOverride>{}, "override_armor_assets", self.override_armor_assets,
           rule::omit_empty);
     }
     friend bool operator==(const MaterialAssetGroup&, const MaterialAssetGroup&) = default;
@@ -297,9 +297,9 @@ struct DirectTrimMaterial {
     MaterialAssetGroup assets;
     FormattedText description;
 
-    void fields(auto& v) {
-        v(form::Rec<MaterialAssetGroup>{}, "assets", assets, rule::flatten);
-        v(form::Text{}, "description", description);
+    static void fields(auto& self, auto& v) {
+        v(form::Rec<MaterialAssetGroup>{}, "assets", self.assets, rule::flatten);
+        v(form::Text{}, "description", self.description);
     }
     friend bool operator==(const DirectTrimMaterial&, const DirectTrimMaterial&) = default;
 };
@@ -312,12 +312,12 @@ struct PaintingVariantData {
     std::optional<FormattedText> title;
     std::optional<FormattedText> author;
 
-    void fields(auto& v) {
-        v(form::VarInt{}, "width", width);
-        v(form::VarInt{}, "height", height);
-        v(form::Ident{}, "asset_id", asset_id);
-        v(form::Optional<form::Text>{}, "title", title, rule::omit_absent);
-        v(form::Optional<form::Text>{}, "author", author, rule::omit_absent);
+    static void fields(auto& self, auto& v) {
+        v(form::VarInt{}, "width", self.width);
+        v(form::VarInt{}, "height", self.height);
+        v(form::Ident{}, "asset_id", self.asset_id);
+        v(form::Optional<form::Text>{}, "title", self.title, rule::omit_absent);
+        v(form::Optional<form::Text>{}, "author", self.author, rule::omit_absent);
     }
     friend bool operator==(const PaintingVariantData&, const PaintingVariantData&) = default;
 };

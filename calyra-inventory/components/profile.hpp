@@ -28,9 +28,7 @@ struct Profile {
         return calyra_core::write_profile_component(v, b);
     }
     static HashResult hash(ComponentHasher& h, const HashContext& ctx, const value_type& v);
-    static void describe(Describer& d, const value_type& v) {
-        d.put(calyra_core::description(v, d.alternate()));
-    }
+    static void describe(Describer& d, const value_type& v) { d.value(v); }
 };
 }  // namespace form
 

@@ -47,8 +47,7 @@ HashResult Matcher::hash(ComponentHasher& h, const HashContext& ctx, const Value
 
 void Matcher::describe(Describer& d, const ValueMatcher& v) {
     if (const auto* exact = std::get_if<ValueMatcher::Exact>(&v.value))
-        return describe_tuple(d, "Exact",
-                              [&](Describer& id) { id.put(quoted_text(exact->value)); });
+        return describe_tuple(d, "Exact", [&](Describer& id) { id.quoted(exact->value); });
     const auto& range = std::get<ValueMatcher::Range>(v.value);
     RecordDescriber r(d, "Range");
     r.field("min", [&](Describer& fd) { Optional<String>::describe(fd, range.min); });

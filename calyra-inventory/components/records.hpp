@@ -65,9 +65,9 @@ struct BlockStatePropertyMatcher {
     std::string property;
     ValueMatcher value_matcher;
 
-    void fields(auto& v) {
-        v(form::String{}, "name", property);
-        v(form::Matcher{}, "value_matcher", value_matcher);
+    static void fields(auto& self, auto& v) {
+        v(form::String{}, "name", self.property);
+        v(form::Matcher{}, "value_matcher", self.value_matcher);
     }
     friend bool operator==(const BlockStatePropertyMatcher&,
                            const BlockStatePropertyMatcher&) = default;
@@ -79,11 +79,11 @@ struct BlockPredicate {
     std::optional<std::vector<BlockStatePropertyMatcher>> properties;
     std::optional<nbt::NbtCompound> nbt;
 
-    void fields(auto& v) {
-        v(form::Optional<form::BlockSet>{}, "blocks", blocks, rule::omit_absent);
+    static void fields(auto& self, auto& v) {
+        v(form::Optional<form::BlockSet>{}, "blocks", self.blocks, rule::omit_absent);
         v(form::Optional<form::List<form::Rec<BlockStatePropertyMatcher>>>{}, "properties",
-          properties, rule::omit_absent);
-        v(form::Optional<form::Compound>{}, "nbt", nbt, rule::omit_absent);
+          self.properties, rule::omit_absent);
+        v(form::Optional<form::Compound>{}, "nbt", self.nbt, rule::omit_absent);
     }
     friend bool operator==(const BlockPredicate&, const BlockPredicate&) = default;
 };
@@ -93,7 +93,9 @@ struct AdventureModePredicate {
     static constexpr std::string_view record_name = "AdventureModePredicate";
     std::vector<BlockPredicate> predicates;
 
-    void fields(auto& v) { v(form::List<form::Rec<BlockPredicate>>{}, "predicates", predicates); }
+    static void fields(auto& self, auto& v) {
+        v(form::List<form::Rec<BlockPredicate>>{}, "predicates", self.predicates);
+    }
     friend bool operator==(const AdventureModePredicate&, const AdventureModePredicate&) = default;
 };
 
@@ -116,10 +118,11 @@ struct ToolRule {
     std::optional<float> speed;
     std::optional<bool> correct_for_drops;
 
-    void fields(auto& v) {
-        v(form::BlockSet{}, "blocks", blocks);
-        v(form::Optional<form::F32>{}, "speed", speed, rule::omit_absent);
-        v(form::Optional<form::Bool>{}, "correct_for_drops", correct_for_drops, rule::omit_absent);
+    static void fields(auto& self, auto& v) {
+        v(form::BlockSet{}, "blocks", self.blocks);
+        v(form::Optional<form::F32>{}, "speed", self.speed, rule::omit_absent);
+        v(form::Optional<form::Bool>{}, "correct_for_drops", self.correct_for_drops,
+          rule::omit_absent);
     }
     friend bool operator==(const ToolRule&, const ToolRule&) = default;
 };
@@ -131,12 +134,12 @@ struct DamageReduction {
     float base = 0;
     float factor = 0;
 
-    void fields(auto& v) {
-        v(form::F32{}, "horizontal_blocking_angle", horizontal_blocking_angle,
+    static void fields(auto& self, auto& v) {
+        v(form::F32{}, "horizontal_blocking_angle", self.horizontal_blocking_angle,
           rule::omit_eq(90.0f));
-        v(form::Optional<form::DamageKinds>{}, "kind", kind, rule::omit_absent);
-        v(form::F32{}, "base", base);
-        v(form::F32{}, "factor", factor);
+        v(form::Optional<form::DamageKinds>{}, "kind", self.kind, rule::omit_absent);
+        v(form::F32{}, "base", self.base);
+        v(form::F32{}, "factor", self.factor);
     }
     friend bool operator==(const DamageReduction&, const DamageReduction&) = default;
 };
@@ -148,10 +151,10 @@ struct ItemDamageFunction {
     float factor = 1.0f;
 
     bool is_default() const { return threshold == 1.0f && base == 0.0f && factor == 1.0f; }
-    void fields(auto& v) {
-        v(form::F32{}, "threshold", threshold);
-        v(form::F32{}, "base", base);
-        v(form::F32{}, "factor", factor);
+    static void fields(auto& self, auto& v) {
+        v(form::F32{}, "threshold", self.threshold);
+        v(form::F32{}, "base", self.base);
+        v(form::F32{}, "factor", self.factor);
     }
     friend bool operator==(const ItemDamageFunction&, const ItemDamageFunction&) = default;
 };
@@ -162,10 +165,10 @@ struct KineticWeaponCondition {
     float min_speed = 0;
     float min_relative_speed = 0;
 
-    void fields(auto& v) {
-        v(form::VarInt{}, "max_duration_ticks", max_duration_ticks);
-        v(form::F32{}, "min_speed", min_speed);
-        v(form::F32{}, "min_relative_speed", min_relative_speed);
+    static void fields(auto& self, auto& v) {
+        v(form::VarInt{}, "max_duration_ticks", self.max_duration_ticks);
+        v(form::F32{}, "min_speed", self.min_speed);
+        v(form::F32{}, "min_relative_speed", self.min_relative_speed);
     }
     friend bool operator==(const KineticWeaponCondition&, const KineticWeaponCondition&) = default;
 };
@@ -175,9 +178,9 @@ struct SuspiciousStewEffect {
     registries::MobEffect effect = registries::MobEffect::Speed;
     std::int32_t duration = 0;
 
-    void fields(auto& v) {
-        v(form::Reg<registries::MobEffect>{}, "effect", effect, rule::Key{"id"});
-        v(form::VarInt{}, "duration", duration, rule::omit_eq(0));
+    static void fields(auto& self, auto& v) {
+        v(form::Reg<registries::MobEffect>{}, "effect", self.effect, rule::Key{"id"});
+        v(form::VarInt{}, "duration", self.duration, rule::omit_eq(0));
     }
     friend bool operator==(const SuspiciousStewEffect&, const SuspiciousStewEffect&) = default;
 };
@@ -189,9 +192,9 @@ struct BannerPatternLayer {
     // The colour's number as sent; it is not taken as a dye colour.
     std::int32_t color = 0;
 
-    void fields(auto& v) {
-        v(form::VarIntU32{}, "pattern", pattern);
-        v(form::VarInt{}, "color", color);
+    static void fields(auto& self, auto& v) {
+        v(form::VarIntU32{}, "pattern", self.pattern);
+        v(form::VarInt{}, "color", self.color);
     }
     friend bool operator==(const BannerPatternLayer&, const BannerPatternLayer&) = default;
 };
@@ -202,11 +205,11 @@ struct BeehiveOccupant {
     std::int32_t ticks_in_hive = 0;
     std::int32_t min_ticks_in_hive = 0;
 
-    void fields(auto& v) {
-        v(form::Compound{}, "entity_data", entity_data,
+    static void fields(auto& self, auto& v) {
+        v(form::Compound{}, "entity_data", self.entity_data,
           rule::OmitIf{[](const nbt::NbtCompound& c) { return c.values.empty(); }});
-        v(form::VarInt{}, "ticks_in_hive", ticks_in_hive);
-        v(form::VarInt{}, "min_ticks_in_hive", min_ticks_in_hive);
+        v(form::VarInt{}, "ticks_in_hive", self.ticks_in_hive);
+        v(form::VarInt{}, "min_ticks_in_hive", self.min_ticks_in_hive);
     }
     friend bool operator==(const BeehiveOccupant&, const BeehiveOccupant&) = default;
 };
@@ -219,12 +222,12 @@ struct FireworkExplosionData {
     bool has_trail = false;
     bool has_twinkle = false;
 
-    void fields(auto& v) {
-        v(form::Enum<FireworkShape>{}, "shape", shape);
-        v(form::List<form::I32>{}, "colors", colors, rule::omit_empty);
-        v(form::List<form::I32>{}, "fade_colors", fade_colors, rule::omit_empty);
-        v(form::Bool{}, "has_trail", has_trail, rule::only_true);
-        v(form::Bool{}, "has_twinkle", has_twinkle, rule::only_true);
+    static void fields(auto& self, auto& v) {
+        v(form::Enum<FireworkShape>{}, "shape", self.shape);
+        v(form::List<form::I32>{}, "colors", self.colors, rule::omit_empty);
+        v(form::List<form::I32>{}, "fade_colors", self.fade_colors, rule::omit_empty);
+        v(form::Bool{}, "has_trail", self.has_trail, rule::only_true);
+        v(form::Bool{}, "has_twinkle", self.has_twinkle, rule::only_true);
     }
     friend bool operator==(const FireworkExplosionData&, const FireworkExplosionData&) = default;
 };
@@ -238,28 +241,28 @@ namespace components {
     static constexpr bool hash_map = map;
 
 // A record of one value, hashed as that value alone.
-#define QUENK_LEAF(Name, Form, field)                               \
-    struct Name {                                                   \
-        QUENK_KIND(Name, false)                                     \
-        typename Form::value_type field{};                          \
-        void fields(auto& v) { v(Form{}, #field, field); }          \
-        friend bool operator==(const Name&, const Name&) = default; \
+#define QUENK_LEAF(Name, Form, field)                                              \
+    struct Name {                                                                  \
+        QUENK_KIND(Name, false)                                                    \
+        typename Form::value_type field{};                                         \
+        static void fields(auto& self, auto& v) { v(Form{}, #field, self.field); } \
+        friend bool operator==(const Name&, const Name&) = default;                \
     }
 
 // A bare enumeration: hashed and described as its value alone.
-#define QUENK_BARE_ENUM(Name, E)                                     \
-    struct Name {                                                    \
-        QUENK_KIND(Name, false)                                      \
-        static constexpr bool describe_leaf = true;                  \
-        E value{};                                                   \
-        void fields(auto& v) { v(form::Enum<E>{}, "value", value); } \
-        friend bool operator==(const Name&, const Name&) = default;  \
+#define QUENK_BARE_ENUM(Name, E)                                                             \
+    struct Name {                                                                            \
+        QUENK_KIND(Name, false)                                                              \
+        static constexpr bool describe_leaf = true;                                          \
+        E value{};                                                                           \
+        static void fields(auto& self, auto& v) { v(form::Enum<E>{}, "value", self.value); } \
+        friend bool operator==(const Name&, const Name&) = default;                          \
     }
 
 #define QUENK_UNIT(Name)                                            \
     struct Name {                                                   \
         QUENK_KIND(Name, true)                                      \
-        void fields(auto&) {}                                       \
+        static void fields(auto&, auto&) {}                         \
         friend bool operator==(const Name&, const Name&) = default; \
     }
 
@@ -274,10 +277,10 @@ struct UseEffects {
     bool can_sprint = false;
     bool interact_vibrations = false;
     float speed_multiplier = 0;
-    void fields(auto& v) {
-        v(form::Bool{}, "can_sprint", can_sprint);
-        v(form::Bool{}, "interact_vibrations", interact_vibrations);
-        v(form::F32{}, "speed_multiplier", speed_multiplier);
+    static void fields(auto& self, auto& v) {
+        v(form::Bool{}, "can_sprint", self.can_sprint);
+        v(form::Bool{}, "interact_vibrations", self.interact_vibrations);
+        v(form::F32{}, "speed_multiplier", self.speed_multiplier);
     }
     friend bool operator==(const UseEffects&, const UseEffects&) = default;
 };
@@ -300,11 +303,11 @@ struct CustomModelData {
     std::vector<bool> flags;
     std::vector<std::string> strings;
     std::vector<std::int32_t> colors;
-    void fields(auto& v) {
-        v(form::List<form::F32>{}, "floats", floats, rule::omit_empty);
-        v(form::List<form::Bool>{}, "flags", flags, rule::omit_empty);
-        v(form::List<form::String>{}, "strings", strings, rule::omit_empty);
-        v(form::List<form::I32>{}, "colors", colors, rule::omit_empty);
+    static void fields(auto& self, auto& v) {
+        v(form::List<form::F32>{}, "floats", self.floats, rule::omit_empty);
+        v(form::List<form::Bool>{}, "flags", self.flags, rule::omit_empty);
+        v(form::List<form::String>{}, "strings", self.strings, rule::omit_empty);
+        v(form::List<form::I32>{}, "colors", self.colors, rule::omit_empty);
     }
     friend bool operator==(const CustomModelData&, const CustomModelData&) = default;
 };
@@ -313,9 +316,9 @@ struct TooltipDisplay {
     QUENK_KIND(TooltipDisplay, true)
     bool hide_tooltip = false;
     std::vector<DataComponentKind> hidden_components;
-    void fields(auto& v) {
-        v(form::Bool{}, "hide_tooltip", hide_tooltip, rule::only_true);
-        v(form::List<form::Reg<DataComponentKind>>{}, "hidden_components", hidden_components,
+    static void fields(auto& self, auto& v) {
+        v(form::Bool{}, "hide_tooltip", self.hide_tooltip, rule::only_true);
+        v(form::List<form::Reg<DataComponentKind>>{}, "hidden_components", self.hidden_components,
           rule::omit_empty);
     }
     friend bool operator==(const TooltipDisplay&, const TooltipDisplay&) = default;
@@ -331,10 +334,10 @@ struct Food {
     std::int32_t nutrition = 0;
     float saturation = 0;
     bool can_always_eat = false;
-    void fields(auto& v) {
-        v(form::VarInt{}, "nutrition", nutrition);
-        v(form::F32{}, "saturation", saturation);
-        v(form::Bool{}, "can_always_eat", can_always_eat, rule::only_true);
+    static void fields(auto& self, auto& v) {
+        v(form::VarInt{}, "nutrition", self.nutrition);
+        v(form::F32{}, "saturation", self.saturation);
+        v(form::Bool{}, "can_always_eat", self.can_always_eat, rule::only_true);
     }
     friend bool operator==(const Food&, const Food&) = default;
 };
@@ -346,15 +349,16 @@ struct Consumable {
     SoundEventHolder sound{registries::SoundEvent::EntityGenericEat};
     bool has_consume_particles = true;
     std::vector<ConsumeEffect> on_consume_effects;
-    void fields(auto& v) {
-        v(form::F32{}, "consume_seconds", consume_seconds, rule::omit_eq(0.0f));
-        v(form::Enum<ItemUseAnimation>{}, "animation", animation,
+    static void fields(auto& self, auto& v) {
+        v(form::F32{}, "consume_seconds", self.consume_seconds, rule::omit_eq(0.0f));
+        v(form::Enum<ItemUseAnimation>{}, "animation", self.animation,
           rule::omit_eq(ItemUseAnimation::None));
-        v(form::Sound{}, "sound", sound, rule::OmitIf{[](const SoundEventHolder& s) {
+        v(form::Sound{}, "sound", self.sound, rule::OmitIf{[](const SoundEventHolder& s) {
               return is_sound_reference(s, registries::SoundEvent::EntityGenericEat);
           }});
-        v(form::Bool{}, "has_consume_particles", has_consume_particles, rule::only_true);
-        v(form::List<form::Consume>{}, "on_consume_effects", on_consume_effects, rule::omit_empty);
+        v(form::Bool{}, "has_consume_particles", self.has_consume_particles, rule::only_true);
+        v(form::List<form::Consume>{}, "on_consume_effects", self.on_consume_effects,
+          rule::omit_empty);
     }
     friend bool operator==(const Consumable&, const Consumable&) = default;
 };
@@ -365,9 +369,9 @@ struct UseCooldown {
     QUENK_KIND(UseCooldown, true)
     float seconds = 0;
     std::optional<Identifier> cooldown_group;
-    void fields(auto& v) {
-        v(form::F32{}, "seconds", seconds);
-        v(form::Optional<form::Ident>{}, "cooldown_group", cooldown_group, rule::omit_absent);
+    static void fields(auto& self, auto& v) {
+        v(form::F32{}, "seconds", self.seconds);
+        v(form::Optional<form::Ident>{}, "cooldown_group", self.cooldown_group, rule::omit_absent);
     }
     friend bool operator==(const UseCooldown&, const UseCooldown&) = default;
 };
@@ -375,7 +379,7 @@ struct UseCooldown {
 struct DamageResistant {
     QUENK_KIND(DamageResistant, true)
     DamageKindSet types;
-    void fields(auto& v) { v(form::DamageKinds{}, "types", types); }
+    static void fields(auto& self, auto& v) { v(form::DamageKinds{}, "types", self.types); }
     friend bool operator==(const DamageResistant&, const DamageResistant&) = default;
 };
 
@@ -385,11 +389,11 @@ struct Tool {
     float default_mining_speed = 1.0f;
     std::int32_t damage_per_block = 1;
     bool can_destroy_blocks_in_creative = true;
-    void fields(auto& v) {
-        v(form::List<form::Rec<ToolRule>>{}, "rules", rules, rule::single_or_list);
-        v(form::F32{}, "default_mining_speed", default_mining_speed, rule::omit_eq(0.0f));
-        v(form::VarInt{}, "damage_per_block", damage_per_block, rule::omit_eq(0));
-        v(form::Bool{}, "can_destroy_blocks_in_creative", can_destroy_blocks_in_creative,
+    static void fields(auto& self, auto& v) {
+        v(form::List<form::Rec<ToolRule>>{}, "rules", self.rules, rule::single_or_list);
+        v(form::F32{}, "default_mining_speed", self.default_mining_speed, rule::omit_eq(0.0f));
+        v(form::VarInt{}, "damage_per_block", self.damage_per_block, rule::omit_eq(0));
+        v(form::Bool{}, "can_destroy_blocks_in_creative", self.can_destroy_blocks_in_creative,
           rule::only_true);
     }
     friend bool operator==(const Tool&, const Tool&) = default;
@@ -399,9 +403,9 @@ struct Weapon {
     QUENK_KIND(Weapon, true)
     std::int32_t item_damage_per_attack = 1;
     float disable_blocking_for_seconds = 0;
-    void fields(auto& v) {
-        v(form::VarInt{}, "item_damage_per_attack", item_damage_per_attack, rule::omit_eq(1));
-        v(form::F32{}, "disable_blocking_for_seconds", disable_blocking_for_seconds,
+    static void fields(auto& self, auto& v) {
+        v(form::VarInt{}, "item_damage_per_attack", self.item_damage_per_attack, rule::omit_eq(1));
+        v(form::F32{}, "disable_blocking_for_seconds", self.disable_blocking_for_seconds,
           rule::omit_eq(0.0f));
     }
     friend bool operator==(const Weapon&, const Weapon&) = default;
@@ -415,13 +419,13 @@ struct AttackRange {
     float max_creative_reach = 0;
     float hitbox_margin = 0;
     float mob_factor = 0;
-    void fields(auto& v) {
-        v(form::F32{}, "min_reach", min_reach);
-        v(form::F32{}, "max_reach", max_reach);
-        v(form::F32{}, "min_creative_reach", min_creative_reach);
-        v(form::F32{}, "max_creative_reach", max_creative_reach);
-        v(form::F32{}, "hitbox_margin", hitbox_margin);
-        v(form::F32{}, "mob_factor", mob_factor);
+    static void fields(auto& self, auto& v) {
+        v(form::F32{}, "min_reach", self.min_reach);
+        v(form::F32{}, "max_reach", self.max_reach);
+        v(form::F32{}, "min_creative_reach", self.min_creative_reach);
+        v(form::F32{}, "max_creative_reach", self.max_creative_reach);
+        v(form::F32{}, "hitbox_margin", self.hitbox_margin);
+        v(form::F32{}, "mob_factor", self.mob_factor);
     }
     friend bool operator==(const AttackRange&, const AttackRange&) = default;
 };
@@ -429,7 +433,7 @@ struct AttackRange {
 struct Enchantable {
     QUENK_KIND(Enchantable, true)
     std::uint32_t value = 0;
-    void fields(auto& v) { v(form::VarIntU32{}, "value", value); }
+    static void fields(auto& self, auto& v) { v(form::VarIntU32{}, "value", self.value); }
     friend bool operator==(const Enchantable&, const Enchantable&) = default;
 };
 
@@ -446,20 +450,20 @@ struct Equippable {
     bool equip_on_interact = false;
     bool can_be_sheared = false;
     registries::SoundEvent shearing_sound = registries::SoundEvent::ItemShearsSnip;
-    void fields(auto& v) {
-        v(form::Enum<EquipmentSlot>{}, "slot", slot);
-        v(form::Reg<registries::SoundEvent>{}, "equip_sound", equip_sound,
+    static void fields(auto& self, auto& v) {
+        v(form::Enum<EquipmentSlot>{}, "slot", self.slot);
+        v(form::Reg<registries::SoundEvent>{}, "equip_sound", self.equip_sound,
           rule::omit_eq(registries::SoundEvent::ItemArmorEquipGeneric));
-        v(form::Optional<form::Ident>{}, "asset_id", asset_id, rule::omit_absent);
-        v(form::Optional<form::Ident>{}, "camera_overlay", camera_overlay, rule::omit_absent);
-        v(form::Optional<form::EntitySet>{}, "allowed_entities", allowed_entities,
+        v(form::Optional<form::Ident>{}, "asset_id", self.asset_id, rule::omit_absent);
+        v(form::Optional<form::Ident>{}, "camera_overlay", self.camera_overlay, rule::omit_absent);
+        v(form::Optional<form::EntitySet>{}, "allowed_entities", self.allowed_entities,
           rule::omit_absent);
-        v(form::Bool{}, "dispensable", dispensable, rule::only_false);
-        v(form::Bool{}, "swappable", swappable, rule::only_false);
-        v(form::Bool{}, "damage_on_hurt", damage_on_hurt, rule::only_false);
-        v(form::Bool{}, "equip_on_interact", equip_on_interact, rule::only_true);
-        v(form::Bool{}, "can_be_sheared", can_be_sheared, rule::only_true);
-        v(form::Reg<registries::SoundEvent>{}, "shearing_sound", shearing_sound,
+        v(form::Bool{}, "dispensable", self.dispensable, rule::only_false);
+        v(form::Bool{}, "swappable", self.swappable, rule::only_false);
+        v(form::Bool{}, "damage_on_hurt", self.damage_on_hurt, rule::only_false);
+        v(form::Bool{}, "equip_on_interact", self.equip_on_interact, rule::only_true);
+        v(form::Bool{}, "can_be_sheared", self.can_be_sheared, rule::only_true);
+        v(form::Reg<registries::SoundEvent>{}, "shearing_sound", self.shearing_sound,
           rule::omit_eq(registries::SoundEvent::ItemShearsSnip));
     }
     friend bool operator==(const Equippable&, const Equippable&) = default;
@@ -468,7 +472,7 @@ struct Equippable {
 struct Repairable {
     QUENK_KIND(Repairable, true)
     HolderSet<registries::Item> items;
-    void fields(auto& v) { v(form::ItemSet{}, "items", items); }
+    static void fields(auto& self, auto& v) { v(form::ItemSet{}, "items", self.items); }
     friend bool operator==(const Repairable&, const Repairable&) = default;
 };
 
@@ -478,7 +482,9 @@ QUENK_LEAF(TooltipStyle, form::Ident, resource_location);
 struct DeathProtection {
     QUENK_KIND(DeathProtection, true)
     std::vector<ConsumeEffect> death_effects;
-    void fields(auto& v) { v(form::List<form::Consume>{}, "death_effects", death_effects); }
+    static void fields(auto& self, auto& v) {
+        v(form::List<form::Consume>{}, "death_effects", self.death_effects);
+    }
     friend bool operator==(const DeathProtection&, const DeathProtection&) = default;
 };
 
@@ -491,16 +497,16 @@ struct BlocksAttacks {
     std::optional<DamageKindSet> bypassed_by;
     std::optional<SoundEventHolder> block_sound;
     std::optional<SoundEventHolder> disabled_sound;
-    void fields(auto& v) {
-        v(form::F32{}, "block_delay_seconds", block_delay_seconds, rule::omit_eq(0.0f));
-        v(form::F32{}, "disable_cooldown_scale", disable_cooldown_scale, rule::omit_eq(1.0f));
-        v(form::List<form::Rec<DamageReduction>>{}, "damage_reductions", damage_reductions,
+    static void fields(auto& self, auto& v) {
+        v(form::F32{}, "block_delay_seconds", self.block_delay_seconds, rule::omit_eq(0.0f));
+        v(form::F32{}, "disable_cooldown_scale", self.disable_cooldown_scale, rule::omit_eq(1.0f));
+        v(form::List<form::Rec<DamageReduction>>{}, "damage_reductions", self.damage_reductions,
           rule::omit_empty);
-        v(form::Rec<ItemDamageFunction>{}, "item_damage", item_damage,
+        v(form::Rec<ItemDamageFunction>{}, "item_damage", self.item_damage,
           rule::OmitIf{[](const ItemDamageFunction& f) { return f.is_default(); }});
-        v(form::Optional<form::DamageKinds>{}, "bypassed_by", bypassed_by, rule::omit_absent);
-        v(form::Optional<form::Sound>{}, "block_sound", block_sound, rule::omit_absent);
-        v(form::Optional<form::Sound>{}, "disabled_sound", disabled_sound, rule::omit_absent);
+        v(form::Optional<form::DamageKinds>{}, "bypassed_by", self.bypassed_by, rule::omit_absent);
+        v(form::Optional<form::Sound>{}, "block_sound", self.block_sound, rule::omit_absent);
+        v(form::Optional<form::Sound>{}, "disabled_sound", self.disabled_sound, rule::omit_absent);
     }
     friend bool operator==(const BlocksAttacks&, const BlocksAttacks&) = default;
 };
@@ -511,11 +517,11 @@ struct PiercingWeapon {
     bool dismounts = false;
     std::optional<SoundEventHolder> sound;
     std::optional<SoundEventHolder> hit_sound;
-    void fields(auto& v) {
-        v(form::Bool{}, "deals_knockback", deals_knockback);
-        v(form::Bool{}, "dismounts", dismounts);
-        v(form::Optional<form::Sound>{}, "sound", sound);
-        v(form::Optional<form::Sound>{}, "hit_sound", hit_sound);
+    static void fields(auto& self, auto& v) {
+        v(form::Bool{}, "deals_knockback", self.deals_knockback);
+        v(form::Bool{}, "dismounts", self.dismounts);
+        v(form::Optional<form::Sound>{}, "sound", self.sound);
+        v(form::Optional<form::Sound>{}, "hit_sound", self.hit_sound);
     }
     friend bool operator==(const PiercingWeapon&, const PiercingWeapon&) = default;
 };
@@ -531,17 +537,17 @@ struct KineticWeapon {
     float damage_multiplier = 0;
     std::optional<SoundEventHolder> sound;
     std::optional<SoundEventHolder> hit_sound;
-    void fields(auto& v) {
+    static void fields(auto& self, auto& v) {
         using Condition = form::Optional<form::Rec<KineticWeaponCondition>>;
-        v(form::VarInt{}, "contact_cooldown_ticks", contact_cooldown_ticks);
-        v(form::VarInt{}, "delay_ticks", delay_ticks);
-        v(Condition{}, "dismount_conditions", dismount_conditions);
-        v(Condition{}, "knockback_conditions", knockback_conditions);
-        v(Condition{}, "damage_conditions", damage_conditions);
-        v(form::F32{}, "forward_movement", forward_movement);
-        v(form::F32{}, "damage_multiplier", damage_multiplier);
-        v(form::Optional<form::Sound>{}, "sound", sound);
-        v(form::Optional<form::Sound>{}, "hit_sound", hit_sound);
+        v(form::VarInt{}, "contact_cooldown_ticks", self.contact_cooldown_ticks);
+        v(form::VarInt{}, "delay_ticks", self.delay_ticks);
+        v(Condition{}, "dismount_conditions", self.dismount_conditions);
+        v(Condition{}, "knockback_conditions", self.knockback_conditions);
+        v(Condition{}, "damage_conditions", self.damage_conditions);
+        v(form::F32{}, "forward_movement", self.forward_movement);
+        v(form::F32{}, "damage_multiplier", self.damage_multiplier);
+        v(form::Optional<form::Sound>{}, "sound", self.sound);
+        v(form::Optional<form::Sound>{}, "hit_sound", self.hit_sound);
     }
     friend bool operator==(const KineticWeapon&, const KineticWeapon&) = default;
 };
@@ -550,9 +556,9 @@ struct SwingAnimation {
     QUENK_KIND(SwingAnimation, true)
     SwingType kind_ = SwingType::None;
     std::int32_t duration = 0;
-    void fields(auto& v) {
-        v(form::Enum<SwingType>{}, "kind", kind_, rule::Key{"type"});
-        v(form::VarInt{}, "duration", duration);
+    static void fields(auto& self, auto& v) {
+        v(form::Enum<SwingType>{}, "kind", self.kind_, rule::Key{"type"});
+        v(form::VarInt{}, "duration", self.duration);
     }
     friend bool operator==(const SwingAnimation&, const SwingAnimation&) = default;
 };
@@ -574,12 +580,13 @@ struct PotionContents {
     std::optional<std::int32_t> custom_color;
     std::vector<MobEffectInstance> custom_effects;
     std::optional<std::string> custom_name;
-    void fields(auto& v) {
-        v(form::Optional<form::Reg<registries::Potion>>{}, "potion", potion, rule::omit_absent);
-        v(form::Optional<form::I32>{}, "custom_color", custom_color, rule::omit_absent);
-        v(form::List<form::Rec<MobEffectInstance>>{}, "custom_effects", custom_effects,
+    static void fields(auto& self, auto& v) {
+        v(form::Optional<form::Reg<registries::Potion>>{}, "potion", self.potion,
+          rule::omit_absent);
+        v(form::Optional<form::I32>{}, "custom_color", self.custom_color, rule::omit_absent);
+        v(form::List<form::Rec<MobEffectInstance>>{}, "custom_effects", self.custom_effects,
           rule::omit_empty);
-        v(form::Optional<form::String>{}, "custom_name", custom_name, rule::omit_absent);
+        v(form::Optional<form::String>{}, "custom_name", self.custom_name, rule::omit_absent);
     }
     friend bool operator==(const PotionContents&, const PotionContents&) = default;
 };
@@ -590,7 +597,9 @@ QUENK_LEAF(SuspiciousStewEffects, form::List<form::Rec<SuspiciousStewEffect>>, e
 struct WritableBookContent {
     QUENK_KIND(WritableBookContent, true)
     std::vector<Filterable<std::string>> pages;
-    void fields(auto& v) { v(form::List<form::FilterableOf<form::String>>{}, "pages", pages); }
+    static void fields(auto& self, auto& v) {
+        v(form::List<form::FilterableOf<form::String>>{}, "pages", self.pages);
+    }
     friend bool operator==(const WritableBookContent&, const WritableBookContent&) = default;
 };
 
@@ -601,12 +610,12 @@ struct WrittenBookContent {
     std::int32_t generation = 0;
     std::vector<Filterable<FormattedText>> pages;
     bool resolved = false;
-    void fields(auto& v) {
-        v(form::FilterableOf<form::StringMax<32>>{}, "title", title);
-        v(form::String{}, "author", author);
-        v(form::VarInt{}, "generation", generation, rule::omit_eq(0));
-        v(form::List<form::FilterableOf<form::Text>>{}, "pages", pages, rule::omit_empty);
-        v(form::Bool{}, "resolved", resolved, rule::only_true);
+    static void fields(auto& self, auto& v) {
+        v(form::FilterableOf<form::StringMax<32>>{}, "title", self.title);
+        v(form::String{}, "author", self.author);
+        v(form::VarInt{}, "generation", self.generation, rule::omit_eq(0));
+        v(form::List<form::FilterableOf<form::Text>>{}, "pages", self.pages, rule::omit_empty);
+        v(form::Bool{}, "resolved", self.resolved, rule::only_true);
     }
     friend bool operator==(const WrittenBookContent&, const WrittenBookContent&) = default;
 };
@@ -615,9 +624,9 @@ struct Trim {
     QUENK_KIND(Trim, true)
     std::uint32_t material = 0;
     std::uint32_t pattern = 0;
-    void fields(auto& v) {
-        v(form::ServerRef<server_registry::TrimMaterial>{}, "material", material);
-        v(form::ServerRef<server_registry::TrimPattern>{}, "pattern", pattern);
+    static void fields(auto& self, auto& v) {
+        v(form::ServerRef<server_registry::TrimMaterial>{}, "material", self.material);
+        v(form::ServerRef<server_registry::TrimPattern>{}, "pattern", self.pattern);
     }
     friend bool operator==(const Trim&, const Trim&) = default;
 };
@@ -628,9 +637,9 @@ struct EntityData {
     QUENK_KIND(EntityData, true)
     registries::EntityKind kind_ = static_cast<registries::EntityKind>(0);
     nbt::NbtCompound data;
-    void fields(auto& v) {
-        v(form::Reg<registries::EntityKind>{}, "kind", kind_, rule::Key{"id"});
-        v(form::FlatCompound{}, "data", data, rule::flatten);
+    static void fields(auto& self, auto& v) {
+        v(form::Reg<registries::EntityKind>{}, "kind", self.kind_, rule::Key{"id"});
+        v(form::FlatCompound{}, "data", self.data, rule::flatten);
     }
     friend bool operator==(const EntityData&, const EntityData&) = default;
 };
@@ -642,9 +651,9 @@ struct BlockEntityData {
     QUENK_KIND(BlockEntityData, true)
     registries::BlockEntityKind kind_ = static_cast<registries::BlockEntityKind>(0);
     nbt::NbtCompound data;
-    void fields(auto& v) {
-        v(form::Reg<registries::BlockEntityKind>{}, "kind", kind_, rule::Key{"id"});
-        v(form::FlatCompound{}, "data", data, rule::flatten);
+    static void fields(auto& self, auto& v) {
+        v(form::Reg<registries::BlockEntityKind>{}, "kind", self.kind_, rule::Key{"id"});
+        v(form::FlatCompound{}, "data", self.data, rule::flatten);
     }
     friend bool operator==(const BlockEntityData&, const BlockEntityData&) = default;
 };
@@ -660,9 +669,9 @@ struct LodestoneTracker {
     QUENK_KIND(LodestoneTracker, true)
     std::optional<calyra_core::GlobalPos> target;
     bool tracked = true;
-    void fields(auto& v) {
-        v(form::Optional<form::GlobalPos>{}, "target", target, rule::omit_absent);
-        v(form::Bool{}, "tracked", tracked, rule::only_false);
+    static void fields(auto& self, auto& v) {
+        v(form::Optional<form::GlobalPos>{}, "target", self.target, rule::omit_absent);
+        v(form::Bool{}, "tracked", self.tracked, rule::only_false);
     }
     friend bool operator==(const LodestoneTracker&, const LodestoneTracker&) = default;
 };
@@ -676,9 +685,9 @@ struct Fireworks {
     QUENK_KIND(Fireworks, true)
     std::int32_t flight_duration = 0;
     std::vector<FireworkExplosionData> explosions;
-    void fields(auto& v) {
-        v(form::VarInt{}, "flight_duration", flight_duration, rule::omit_eq(0));
-        v(form::ListMax<form::Rec<FireworkExplosionData>, 256>{}, "explosions", explosions);
+    static void fields(auto& self, auto& v) {
+        v(form::VarInt{}, "flight_duration", self.flight_duration, rule::omit_eq(0));
+        v(form::ListMax<form::Rec<FireworkExplosionData>, 256>{}, "explosions", self.explosions);
     }
     friend bool operator==(const Fireworks&, const Fireworks&) = default;
 };
@@ -687,7 +696,7 @@ struct Profile {
     QUENK_KIND(Profile, false)
     static constexpr bool describe_leaf = true;
     ResolvableProfile value;
-    void fields(auto& v) { v(form::Profile{}, "value", value); }
+    static void fields(auto& self, auto& v) { v(form::Profile{}, "value", self.value); }
     friend bool operator==(const Profile&, const Profile&) = default;
 };
 
@@ -703,14 +712,14 @@ QUENK_LEAF(SulfurCubeContent, form::Stack, absorbed_block_item_stack);
 struct Lock {
     QUENK_KIND(Lock, true)
     std::string key;
-    void fields(auto& v) { v(form::String{}, "key", key); }
+    static void fields(auto& self, auto& v) { v(form::String{}, "key", self.key); }
     friend bool operator==(const Lock&, const Lock&) = default;
 };
 
 struct ContainerLoot {
     QUENK_KIND(ContainerLoot, true)
     nbt::NbtCompound loot_table;
-    void fields(auto& v) { v(form::Compound{}, "loot_table", loot_table); }
+    static void fields(auto& self, auto& v) { v(form::Compound{}, "loot_table", self.loot_table); }
     friend bool operator==(const ContainerLoot&, const ContainerLoot&) = default;
 };
 

@@ -178,8 +178,11 @@ HashResult Strings::hash(ComponentHasher& h, const HashContext&, const StringMap
 void Strings::describe(Describer& d, const StringMap& v) {
     SeqDescriber seq(d, "{", "}");
     for (const auto& [name, value] : v)
-        seq.element(
-            [&](Describer& ed) { ed.putf("{}: {}", quoted_text(name), quoted_text(value)); });
+        seq.element([&](Describer& ed) {
+            ed.quoted(name);
+            ed.put(": ");
+            ed.quoted(value);
+        });
     seq.finish();
 }
 

@@ -184,7 +184,7 @@ WriteResult Text::write(const FormattedText& v, WriteBuf& b) {
 }
 
 void Text::describe(Describer& d, const FormattedText& v) {
-    d.put(calyra_core::description(v, d.alternate()));
+    d.value(v);
 }
 
 }  // namespace form

@@ -138,6 +138,7 @@ TEST(Click, PickupPlacesTakesAndExchanges) {
         {Item::DiamondSword, 1, Item::Stone, 65, 0, 1, 65, Item::DiamondSword},
     };
     for (const Case& tc : cases) {
+        SCOPED_TRACE(::testing::Message() << "row " << (&tc - cases) << ", mode " << tc.mode);
         Player p;
         if (tc.slot_count) p.put(20, tc.slot_item, tc.slot_count);
         if (tc.carried_count) p.carried = ItemStack(tc.carried_item, tc.carried_count);

@@ -1,6 +1,6 @@
 #include "client/resources/client_error.hpp"
 
-#include "platform/json/detail/utf8.hpp"
+#include "platform/base/text.hpp"
 
 namespace client::resources {
 
@@ -86,41 +86,11 @@ std::string display_name(const std::filesystem::path& path) {
 }
 
 std::string lossy_utf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        if (p[i] < 0x80) {
-            out.push_back(static_cast<char>(p[i]));
-            ++i;
-            continue;
-        }
-        const std::size_t n = platform::json::detail::utf8_sequence_length(p + i, bytes.size() - i);
-        if (n == 0) {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        } else {
-            out.append(bytes.substr(i, n));
-            i += n;
-        }
-    }
-    return out;
+    return platform::text::utf8_lossy(bytes);
 }
 
 bool is_utf8(std::string_view bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        if (p[i] < 0x80) {
-            ++i;
-            continue;
-        }
-        const std::size_t n = platform::json::detail::utf8_sequence_length(p + i, bytes.size() - i);
-        if (n == 0) return false;
-        i += n;
-    }
-    return true;
+    return platform::text::is_valid_utf8(bytes);
 }
 
 }  // namespace client::resources

@@ -4,8 +4,13 @@
 // enclosing function's error type), otherwise it yields the value. It relies
 // on GNU statement expressions, which GCC and clang both accept.
 
-#include <tl/expected.hpp>
+#include "platform/base/expected.hpp"
 
+#include <cstdio>
+#include <cstdlib>
+#include <source_location>
+
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -27,15 +32,35 @@ auto try_unwrap(R&& result) -> typename std::remove_cvref_t<R>::value_type {
         ::platform::detail::try_unwrap(std::move(try_result_));      \
     })
 
-// TRY_MAP(expr, fn) is TRY with the error passed through fn first, for
-// wrapping a lower layer's error in a case of this layer's error type.
-#define TRY_MAP(expr, ...)                                                          \
-    ({                                                                              \
-        auto&& try_result_ = (expr);                                                \
-        if (!try_result_) [[unlikely]]                                              \
-            return ::tl::unexpected((__VA_ARGS__)(std::move(try_result_).error())); \
-        ::platform::detail::try_unwrap(std::move(try_result_));                     \
-    })
+namespace platform {
+namespace detail {
+template <class E>
+void print_must_error(const E& error) {
+    if constexpr (requires { error.display(); }) {
+        const auto text = error.display();
+        std::fprintf(stderr, ": %.*s", static_cast<int>(std::string_view(text).size()),
+                     std::string_view(text).data());
+    }
+}
+}  // namespace detail
+
+// must(expr): the value of a result that cannot fail where it is used (a
+// writer without a limit, a sink that never refuses). Should it fail after
+// all, the program stops with a message naming the place, rather than going
+// on with a value that is not there.
+template <class R>
+auto must(R&& result, std::source_location where = std::source_location::current()) ->
+    typename std::remove_cvref_t<R>::value_type {
+    if (!result) [[unlikely]] {
+        std::fprintf(stderr, "%s:%u: a result that cannot fail failed", where.file_name(),
+                     static_cast<unsigned>(where.line()));
+        detail::print_must_error(result.error());
+        std::fputc('\n', stderr);
+        std::abort();
+    }
+    return detail::try_unwrap(std::forward<R>(result));
+}
+}  // namespace platform
 
 // CO_TRY(decl, expr) is TRY for coroutines, where GCC 12 cannot compile a
 // statement expression that holds co_return: it evaluates expr (which may

@@ -1,57 +1,12 @@
 #include "platform/json/error.hpp"
 
+#include "platform/base/text.hpp"
 #include "platform/json/writer.hpp"
 
 #include <fmt/format.h>
 
 namespace platform::json {
-namespace {
-
-// The quoted, escaped form of a found string: control characters as
-// \u{..}, quotes and backslashes escaped, everything else as it is.
-std::string quoted(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 2);
-    out.push_back('"');
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\0':
-                out += "\\0";
-                break;
-            default:
-                if (c < 0x20 || c == 0x7f) {
-                    out += fmt::format("\\u{{{:x}}}", c);
-                } else if (c == 0xc2 && i + 1 < s.size() &&
-                           static_cast<unsigned char>(s[i + 1]) < 0xa0) {
-                    // C1 control characters (U+0080..U+009F).
-                    out += fmt::format("\\u{{{:x}}}", static_cast<unsigned char>(s[i + 1]));
-                    ++i;
-                } else {
-                    out.push_back(static_cast<char>(c));
-                }
-        }
-    }
-    out.push_back('"');
-    return out;
-}
-
-}  // namespace
+using platform::text::quoted;
 
 Unexpected Unexpected::of_bool(bool b) {
     Unexpected u;

@@ -1,8 +1,7 @@
 #include "platform/json/reader.hpp"
 
+#include "platform/base/text.hpp"
 #include "platform/base/try.hpp"
-#include "platform/json/detail/check.hpp"
-#include "platform/json/detail/utf8.hpp"
 
 #include <algorithm>
 #include <array>
@@ -171,7 +170,7 @@ tl::expected<bool, Error> Reader::read_bool() {
     const Next next = TRY(peek());
     if (next != Next::Bool) return tl::unexpected(invalid_type("a boolean"));
     const bool value = text_[pos_++] == 't';
-    JSON_CHECK(expect_ident(value ? "rue" : "alse"));
+    TRY(expect_ident(value ? "rue" : "alse"));
     return value;
 }
 
@@ -248,7 +247,7 @@ tl::expected<std::string_view, Error> Reader::scan_string(bool keep) {
                     decoded = '\t';
                     break;
                 case 'u':
-                    JSON_CHECK(scan_unicode_escape(keep));
+                    TRY(scan_unicode_escape(keep));
                     break;
                 default:
                     return tl::unexpected(error_here("invalid escape"));
@@ -262,12 +261,13 @@ tl::expected<std::string_view, Error> Reader::scan_string(bool keep) {
             return tl::unexpected(
                 error_here("control character (\\u0000-\\u001F) found while parsing a string"));
         }
-        const std::size_t len = detail::utf8_sequence_length(bytes + pos_, size - pos_);
-        if (len == 0) {
+        const auto d = platform::text::decode_utf8(
+            std::string_view(reinterpret_cast<const char*>(bytes) + pos_, size - pos_));
+        if (!d.valid) {
             ++pos_;
             return tl::unexpected(error_here("invalid unicode code point"));
         }
-        pos_ += len;
+        pos_ += d.length;
     }
 }
 
@@ -373,7 +373,7 @@ tl::expected<void, Error> Reader::enter() {
 tl::expected<void, Error> Reader::begin_array() {
     const auto c = skip_whitespace();
     if (!c || *c != '[') return tl::unexpected(invalid_type("a sequence"));
-    JSON_CHECK(enter());
+    TRY(enter());
     ++pos_;
     first_ = true;
     return {};
@@ -415,7 +415,7 @@ tl::expected<void, Error> Reader::end_array() {
 tl::expected<void, Error> Reader::begin_object() {
     const auto c = skip_whitespace();
     if (!c || *c != '{') return tl::unexpected(invalid_type("a map"));
-    JSON_CHECK(enter());
+    TRY(enter());
     ++pos_;
     first_ = true;
     return {};
@@ -468,19 +468,19 @@ tl::expected<void, Error> Reader::skip_value() {
         switch (*c) {
             case 'n':
                 ++pos_;
-                JSON_CHECK(expect_ident("ull"));
+                TRY(expect_ident("ull"));
                 break;
             case 't':
                 ++pos_;
-                JSON_CHECK(expect_ident("rue"));
+                TRY(expect_ident("rue"));
                 break;
             case 'f':
                 ++pos_;
-                JSON_CHECK(expect_ident("alse"));
+                TRY(expect_ident("alse"));
                 break;
             case '"':
                 ++pos_;
-                JSON_CHECK(scan_string(false));
+                TRY(scan_string(false));
                 break;
             case '[':
             case '{': {
@@ -496,7 +496,7 @@ tl::expected<void, Error> Reader::skip_value() {
                     if (!inner) return tl::unexpected(peek_error("EOF while parsing an object"));
                     if (*inner != '"') return tl::unexpected(peek_error("key must be a string"));
                     ++pos_;
-                    JSON_CHECK(scan_string(false));
+                    TRY(scan_string(false));
                     const auto colon = skip_whitespace();
                     if (!colon) return tl::unexpected(peek_error("EOF while parsing an object"));
                     if (*colon != ':') return tl::unexpected(peek_error("expected `:`"));
@@ -506,7 +506,7 @@ tl::expected<void, Error> Reader::skip_value() {
             }
             default:
                 if (*c == '-' || is_digit(*c)) {
-                    JSON_CHECK(scan_number(false));
+                    TRY(scan_number(false));
                     break;
                 }
                 return tl::unexpected(peek_error("expected value"));
@@ -542,7 +542,7 @@ tl::expected<void, Error> Reader::skip_value() {
             if (*next == '}') return tl::unexpected(peek_error("trailing comma"));
             if (*next != '"') return tl::unexpected(peek_error("key must be a string"));
             ++pos_;
-            JSON_CHECK(scan_string(false));
+            TRY(scan_string(false));
             next = skip_whitespace();
             if (!next) return tl::unexpected(peek_error("EOF while parsing an object"));
             if (*next != ':') return tl::unexpected(peek_error("expected `:`"));
@@ -574,7 +574,7 @@ tl::expected<Value, Error> Reader::read_value() {
     const Next next = TRY(peek());
     switch (next) {
         case Next::Null:
-            JSON_CHECK(read_null());
+            TRY(read_null());
             return Value();
         case Next::Bool:
             return Value(TRY(read_bool()));
@@ -583,17 +583,17 @@ tl::expected<Value, Error> Reader::read_value() {
         case Next::String:
             return Value(std::string(TRY(read_string())));
         case Next::Array: {
-            JSON_CHECK(begin_array());
+            TRY(begin_array());
             StackMark<Value> mark(values_);
             while (TRY(next_element())) {
                 Value element = TRY(read_value());
                 values_.push_back(std::move(element));
             }
-            JSON_CHECK(end_array());
+            TRY(end_array());
             return Value(mark.take());
         }
         case Next::Object: {
-            JSON_CHECK(begin_object());
+            TRY(begin_object());
             StackMark<Member> mark(members_);
             // Finding an earlier occurrence of a key is linear while the
             // object is small; large objects get an index so a hostile
@@ -626,7 +626,7 @@ tl::expected<Value, Error> Reader::read_value() {
                     members_.push_back(Member{std::move(name), std::move(value)});
                 }
             }
-            JSON_CHECK(end_object());
+            TRY(end_object());
             return Value(Object(mark.take()));
         }
     }
@@ -692,7 +692,7 @@ Error Reader::invalid_type(std::string_view expected) {
 tl::expected<Value, Error> parse(std::string_view text, const ReadOptions& options) {
     Reader reader(text, options);
     Value value = TRY(reader.read_value());
-    JSON_CHECK(reader.finish());
+    TRY(reader.finish());
     return value;
 }
 

@@ -50,7 +50,6 @@
 // (Reader::read_value) and trying from_value<Alternative> on it.
 
 #include "platform/base/try.hpp"
-#include "platform/json/detail/check.hpp"
 #include "platform/json/error.hpp"
 #include "platform/json/reader.hpp"
 #include "platform/json/value.hpp"
@@ -150,8 +149,8 @@ template <class T>
 tl::expected<T, Error> from_json(std::string_view text, const ReadOptions& options = {}) {
     Reader reader(text, options);
     T out{};
-    JSON_CHECK(read(reader, out));
-    JSON_CHECK(reader.finish());
+    TRY(read(reader, out));
+    TRY(reader.finish());
     return out;
 }
 
@@ -334,7 +333,7 @@ struct Codec<T> {
 
 private:
     static tl::expected<void, Error> read_object(Reader& reader, T& out) {
-        JSON_CHECK(reader.begin_object());
+        TRY(reader.begin_object());
         detail::Seen seen;
         while (const auto key = TRY(reader.next_key())) {
             detail::ObjectFieldReader fr{reader, *key, seen};
@@ -344,10 +343,10 @@ private:
             if constexpr (detail::deny_unknown_fields<T>()) {
                 return tl::unexpected(reader.fix(Error::unknown_field(*key, field_names<T>())));
             } else {
-                JSON_CHECK(reader.skip_value());
+                TRY(reader.skip_value());
             }
         }
-        JSON_CHECK(reader.end_object());
+        TRY(reader.end_object());
         detail::MissingFieldCheck check{seen};
         out.fields(check);
         if (check.error) return tl::unexpected(reader.fix(std::move(*check.error)));
@@ -355,11 +354,11 @@ private:
     }
 
     static tl::expected<void, Error> read_array(Reader& reader, T& out) {
-        JSON_CHECK(reader.begin_array());
+        TRY(reader.begin_array());
         detail::ArrayFieldReader ar{reader};
         out.fields(ar);
         if (ar.error) return tl::unexpected(std::move(*ar.error));
-        JSON_CHECK(reader.end_array());
+        TRY(reader.end_array());
         if (ar.short_of_required) {
             const std::size_t n = field_count<T>();
             return tl::unexpected(reader.fix(Error::invalid_length(
@@ -402,13 +401,13 @@ struct Codec<E> {
             return lookup(reader, text, out);
         }
         if (c && *c == '{') {
-            JSON_CHECK(reader.begin_object());
+            TRY(reader.begin_object());
             const auto key = TRY(reader.next_key());
             if (!key) return tl::unexpected(reader.peek_error("expected value"));
-            JSON_CHECK(lookup(reader, *key, out));
+            TRY(lookup(reader, *key, out));
             const Reader::Next next = TRY(reader.peek());
             if (next != Reader::Next::Null) return tl::unexpected(reader.invalid_type("unit"));
-            JSON_CHECK(reader.read_null());
+            TRY(reader.read_null());
             const auto close = reader.peek_byte();
             if (!close) return tl::unexpected(reader.error_here("EOF while parsing an object"));
             if (*close != '}') return tl::unexpected(reader.error_here("expected value"));
@@ -553,7 +552,7 @@ struct Codec<std::optional<T>> {
     static tl::expected<void, Error> read(Reader& reader, std::optional<T>& out) {
         const auto c = reader.peek_byte();
         if (c && *c == 'n') {
-            JSON_CHECK(reader.read_null());
+            TRY(reader.read_null());
             out.reset();
             return {};
         }
@@ -573,10 +572,10 @@ struct Codec<std::vector<T, A>> {
     static tl::expected<void, Error> read(Reader& reader, std::vector<T, A>& out) {
         const Reader::Next next = TRY(reader.peek());
         if (next != Reader::Next::Array) return tl::unexpected(reader.invalid_type("a sequence"));
-        JSON_CHECK(reader.begin_array());
+        TRY(reader.begin_array());
         while (TRY(reader.next_element())) {
             T element{};
-            JSON_CHECK(json::read(reader, element));
+            TRY(json::read(reader, element));
             out.push_back(std::move(element));
         }
         return reader.end_array();
@@ -595,13 +594,13 @@ struct Codec<std::array<T, N>> {
     static tl::expected<void, Error> read(Reader& reader, std::array<T, N>& out) {
         const Reader::Next next = TRY(reader.peek());
         if (next != Reader::Next::Array) return tl::unexpected(reader.invalid_type(expectation()));
-        JSON_CHECK(reader.begin_array());
+        TRY(reader.begin_array());
         for (std::size_t i = 0; i < N; ++i) {
             if (!TRY(reader.next_element())) {
-                JSON_CHECK(reader.end_array());
+                TRY(reader.end_array());
                 return tl::unexpected(reader.fix(Error::invalid_length(i, expectation())));
             }
-            JSON_CHECK(json::read(reader, out[i]));
+            TRY(json::read(reader, out[i]));
         }
         return reader.end_array();
     }
@@ -617,11 +616,11 @@ struct Codec<std::map<std::string, T, C, A>> {
     static tl::expected<void, Error> read(Reader& reader, std::map<std::string, T, C, A>& out) {
         const Reader::Next next = TRY(reader.peek());
         if (next != Reader::Next::Object) return tl::unexpected(reader.invalid_type("a map"));
-        JSON_CHECK(reader.begin_object());
+        TRY(reader.begin_object());
         while (const auto key = TRY(reader.next_key())) {
             std::string name(*key);
             T value{};
-            JSON_CHECK(json::read(reader, value));
+            TRY(json::read(reader, value));
             out.insert_or_assign(std::move(name), std::move(value));
         }
         return reader.end_object();

@@ -1,6 +1,6 @@
 #include "platform/json/writer.hpp"
 
-#include "platform/json/detail/utf8.hpp"
+#include "platform/base/text.hpp"
 
 #include <fmt/format.h>
 
@@ -143,11 +143,14 @@ void append_quoted(std::string& out, std::string_view s) {
             ++i;
             continue;
         }
+        std::size_t step = 1;
         if (c >= 0x80) {
-            if (std::size_t len = detail::utf8_sequence_length(p + i, n - i)) {
-                i += len;
+            const auto d = platform::text::decode_utf8(s.substr(i));
+            if (d.valid) {
+                i += d.length;
                 continue;
             }
+            step = d.length;
         }
         out.append(s.data() + run, i - run);
         switch (c) {
@@ -178,10 +181,10 @@ void append_quoted(std::string& out, std::string_view s) {
                     out.push_back(hex[c >> 4]);
                     out.push_back(hex[c & 0xf]);
                 } else {
-                    out += "\xEF\xBF\xBD";  // not UTF-8
+                    out += platform::text::replacement_utf8;  // not UTF-8
                 }
         }
-        ++i;
+        i += step;
         run = i;
     }
     out.append(s.data() + run, n - run);

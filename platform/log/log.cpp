@@ -1,5 +1,7 @@
 #include "platform/log/log.hpp"
 
+#include "platform/base/text.hpp"
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -226,8 +228,7 @@ void ScopedCapture::clear() {
 std::string bounded(std::string_view text, std::size_t max) {
     if (text.size() <= max) return std::string(text);
     // Cut on a UTF-8 boundary so the line stays valid text.
-    std::size_t cut = max;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    const std::size_t cut = platform::text::utf8_floor(text, max);
     return fmt::format("{}… ({} more bytes)", text.substr(0, cut), text.size() - cut);
 }
 

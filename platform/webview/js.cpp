@@ -1,5 +1,7 @@
 #include "platform/webview/js.hpp"
 
+#include "platform/base/text.hpp"
+
 #include <fmt/format.h>
 
 namespace platform::webview {
@@ -8,9 +10,16 @@ std::string js_string(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);
     out += '"';
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        switch (c) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto d = platform::text::decode_utf8(text.substr(i));
+        if (!d.valid) {
+            // The page's script must stay UTF-8.
+            out += platform::text::replacement_utf8;
+            i += d.length;
+            continue;
+        }
+        switch (d.code_point) {
             case '"':
                 out += "\\\"";
                 break;
@@ -30,18 +39,14 @@ std::string js_string(std::string_view text) {
                 out += "\\u003c";
                 break;
             default:
-                if (c < 0x20 || c == 0x7F) {
-                    out += fmt::format("\\u{:04x}", c);
-                } else if (c == 0xE2 && i + 2 < text.size() &&
-                           static_cast<unsigned char>(text[i + 1]) == 0x80 &&
-                           (static_cast<unsigned char>(text[i + 2]) == 0xA8 ||
-                            static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
-                    out += static_cast<unsigned char>(text[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
-                    i += 2;
-                } else {
-                    out += static_cast<char>(c);
-                }
+                if (d.code_point < 0x20 || d.code_point == 0x7F || d.code_point == 0x2028 ||
+                    d.code_point == 0x2029)
+                    fmt::format_to(std::back_inserter(out), "\\u{:04x}",
+                                   static_cast<std::uint32_t>(d.code_point));
+                else
+                    out.append(text.substr(i, d.length));
         }
+        i += d.length;
     }
     out += '"';
     return out;

@@ -77,15 +77,16 @@ TEST(Registries, CountsEndsAndRoundTrips) {
     check_registry<CustomStat>(77, "LeaveGame", "InteractWithSmithingTable");
     check_registry<GameEvent>(61, "minecraft:block_activate", "minecraft:resonate_15");
     check_registry<MobEffect>(40, "minecraft:speed", "minecraft:breath_of_the_nautilus");
-    check_registry<PoiKind>(21, "Armorer", registry_text(PoiKind(20)));
+    check_registry<PoiKind>(21, "Armorer", "LightningRod");
     check_registry<Potion>(46, "minecraft:water", "minecraft:infested");
     check_registry<BlockEntityKind>(49, "minecraft:furnace", "minecraft:potent_sulfur");
     check_registry<VillagerProfession>(15, "None", "Weaponsmith");
     check_registry<VillagerKind>(7, "Desert", "Taiga");
     check_registry<MenuKind>(25, "Generic9x1", "Stonecutter");
     check_registry<RecipeBookCategory>(13, "CraftingBuildingBlocks", "Campfire");
-    check_registry<GameRule>(59, "AdvanceTime", registry_text(GameRule(58)));
-    check_registry<Attribute>(40, "minecraft:air_drag_modifier", registry_text(Attribute(39)));
+    check_registry<GameRule>(59, "AdvanceTime", "WaterSourceConversion");
+    check_registry<Attribute>(40, "minecraft:air_drag_modifier",
+                              "minecraft:waypoint_receive_range");
     check_registry<EffectComponentKind>(31, "minecraft:damage_protection",
                                         "minecraft:trident_spin_attack_strength");
     check_registry<BuiltinDamageKind>(51, "minecraft:arrow", "minecraft:wither_skull");

@@ -44,6 +44,17 @@ TEST(Try, UnwrapsValuesAndPropagatesErrors) {
     EXPECT_EQ(quarter(6).error().what, "odd");
 }
 
+struct Shown {
+    std::string display() const { return "shown text"; }
+};
+
+TEST(Must, YieldsTheValueOrStopsWithAMessage) {
+    EXPECT_EQ(platform::must(half(8)), 4);
+    platform::must(check_even(2));
+    const auto failing = [] { return tl::expected<int, Shown>(tl::unexpected(Shown{})); };
+    EXPECT_DEATH(platform::must(failing()), "base_test.cpp:[0-9]+: .*cannot fail.*: shown text");
+}
+
 TEST(SaturatingCast, ClampsAndMapsNanToZero) {
     constexpr double inf = std::numeric_limits<double>::infinity();
     EXPECT_EQ(platform::saturating_cast<int32_t>(std::nan("")), 0);
