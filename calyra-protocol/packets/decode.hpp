@@ -31,6 +31,15 @@ DecodeResult<Union> decode_alternative(std::uint32_t id, calyra_buf::Cursor& c) 
     return Union{typename Union::Variant(std::in_place_index<I>, std::move(*r))};
 }
 
+// The same for a union built from its record (the game packets).
+template <class Union, class Record, const auto& Names>
+DecodeResult<Union> decode_record(std::uint32_t id, calyra_buf::Cursor& c) {
+    auto r = calyra_buf::read_fields<Record>(c);
+    if (!r) [[unlikely]]
+        return tl::unexpected(parse_error(id, Names[id], std::move(r).error()));
+    return Union(std::move(*r));
+}
+
 // The decoders of alternatives First .. First + N - 1, in id order.
 template <class Union, std::size_t First, const auto& Names, std::size_t... Is>
 constexpr auto decoder_table(std::index_sequence<Is...>) {

@@ -2,6 +2,6 @@
 
 namespace calyra_protocol::packets::game {
 
-const DecoderPart<0> kDecoders0 = make_decoder_part<0>();
+const OpsPart<0> kOps0 = make_ops_part<0>();
 
 }  // namespace calyra_protocol::packets::game

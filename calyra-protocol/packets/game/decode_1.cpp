@@ -2,6 +2,6 @@
 
 namespace calyra_protocol::packets::game {
 
-const DecoderPart<1> kDecoders1 = make_decoder_part<1>();
+const OpsPart<1> kOps1 = make_ops_part<1>();
 
 }  // namespace calyra_protocol::packets::game

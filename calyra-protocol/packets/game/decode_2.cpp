@@ -2,6 +2,6 @@
 
 namespace calyra_protocol::packets::game {
 
-const DecoderPart<2> kDecoders2 = make_decoder_part<2>();
+const OpsPart<2> kOps2 = make_ops_part<2>();
 
 }  // namespace calyra_protocol::packets::game

@@ -2,6 +2,6 @@
 
 namespace calyra_protocol::packets::game {
 
-const DecoderPart<3> kDecoders3 = make_decoder_part<3>();
+const OpsPart<3> kOps3 = make_ops_part<3>();
 
 }  // namespace calyra_protocol::packets::game
