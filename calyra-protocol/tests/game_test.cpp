@@ -282,6 +282,20 @@ TEST(ChunkPackets, ColumnsLightAndBlocks) {
     EXPECT_EQ(column.light_data.sky_updates->size(), 1u);
 
     EXPECT_EQ(failure<ClientboundLevelChunkWithLight>(Body().i32(0).raw({0, 0})), kEof);
+    for (std::int64_t size : {0, 2047, 4096})
+        EXPECT_EQ(failure<ClientboundLightUpdate>(
+                      Body()
+                          .varint(0)
+                          .varint(0)
+                          .varint(0)
+                          .varint(0)
+                          .varint(0)
+                          .varint(0)
+                          .varint(1)
+                          .varint(size)
+                          .raw(std::vector<std::uint8_t>(static_cast<std::size_t>(size), 0))
+                          .varint(0)),
+                  fmt::format("Light array of {} bytes, expected 2048", size));
     EXPECT_EQ(failure<ClientboundLevelChunkWithLight>(
                   Body().i32(0).i32(0).varint(0).varint(10).raw({1, 2})),
               "Tried to read 10 bytes but there were only 2");

@@ -1,5 +1,7 @@
 #include "calyra-protocol/packets/game/world.hpp"
 
+#include <fmt/format.h>
+
 namespace calyra_protocol::packets::game {
 
 namespace {
@@ -57,6 +59,12 @@ WriteResult PackedSectionPos::write(const value_type& v, WriteBuf& b) {
 
 BufResult<SharedLightArrays> LightArrays::read(Cursor& c) {
     auto arrays = TRY(List<ByteVec>::read(c));
+    // Each array is one section's 4096 light levels, two to a byte; the
+    // light engine indexes them without looking at their size.
+    for (const auto& a : arrays)
+        if (a.size() != kLightArrayBytes) [[unlikely]]
+            return tl::unexpected(calyra_buf::custom_error(
+                fmt::format("Light array of {} bytes, expected {}", a.size(), kLightArrayBytes)));
     arrays.shrink_to_fit();
     return std::make_shared<const std::vector<std::vector<std::uint8_t>>>(std::move(arrays));
 }

@@ -89,9 +89,11 @@ struct ClientboundLevelChunkPacketData {
     bool operator==(const ClientboundLevelChunkPacketData& o) const;
 };
 
+inline constexpr std::size_t kLightArrayBytes = 2048;
+
 using SharedLightArrays = std::shared_ptr<const std::vector<std::vector<std::uint8_t>>>;
 
-// A list of byte arrays behind one shared pointer.
+// A list of byte arrays of 2048 bytes each, behind one shared pointer.
 struct LightArrays {
     using value_type = SharedLightArrays;
     static constexpr std::size_t min_size = 1;
