@@ -169,6 +169,13 @@ tl::expected<std::vector<std::uint8_t>, DecompressionError> inflate_body(
     return body;
 }
 
+tl::expected<std::uint32_t, PacketReadError> read_packet_id(calyra_buf::Cursor& c) {
+    auto id = calyra_buf::read_varint_u32(c);
+    if (!id) [[unlikely]]
+        return tl::unexpected(PacketReadError{read_error::ReadPacketId{std::move(id).error()}});
+    return *id;
+}
+
 std::string trace_bytes(std::span<const std::uint8_t> bytes, bool cut) {
     // The session channel's body is a credential: nothing after its name is
     // ever listed.

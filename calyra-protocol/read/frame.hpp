@@ -6,6 +6,7 @@
 // The layer keeps no state of its own: the read buffer, the threshold and
 // the cipher belong to the caller's connection and are passed in each call.
 
+#include "calyra-buf/cursor.hpp"
 #include "calyra-protocol/cipher.hpp"
 #include "calyra-protocol/read/error.hpp"
 
@@ -98,6 +99,10 @@ tl::expected<bool, PacketReadError> read_packet_body_into(ByteSource& source, Re
 tl::expected<std::optional<std::vector<std::uint8_t>>, PacketReadError> read_packet_body(
     ByteSource& source, ReadBuffer& buffer, std::optional<std::uint32_t> threshold,
     Aes128Cfb8* decrypt);
+
+// The VarInt packet id at the start of a body; an empty or cut body gives
+// ReadPacketId.
+tl::expected<std::uint32_t, PacketReadError> read_packet_id(calyra_buf::Cursor& c);
 
 // "[1, 2, 3]", cut after 500 bytes with "..." unless cutting is switched off.
 std::string trace_bytes(std::span<const std::uint8_t> bytes, bool cut);

@@ -155,6 +155,16 @@ TEST(FrameReader, BufferStaysSmallWhenReadsEndMidFrame) {
     EXPECT_LE(peak, 2 * (1002 + kSocketReadSize));
 }
 
+TEST(FrameReader, PacketIdOfAnEmptyBody) {
+    calyra_buf::Cursor empty(nullptr, 0);
+    auto r = read_packet_id(empty);
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error().display(), "Couldn't read packet id");
+    const Bytes body{0x80, 0x01, 7};
+    calyra_buf::Cursor c(body);
+    EXPECT_EQ(read_packet_id(c), 128u);
+}
+
 TEST(Inflate, DataLengthRules) {
     const Bytes packet(300, 9);
     struct Case {
