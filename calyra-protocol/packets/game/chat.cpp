@@ -122,16 +122,20 @@ template <class T>
 BufResult<BrigadierNumber> read_range(Cursor& c) {
     const std::uint8_t flags = TRY(calyra_buf::read_u8(c));
     BrigadierNumber n;
-    if (flags & 1) n.min = static_cast<double>(TRY(calyra_buf::read_be<T>(c)));
-    if (flags & 2) n.max = static_cast<double>(TRY(calyra_buf::read_be<T>(c)));
+    using Wide = std::conditional_t<std::is_integral_v<T>, std::int64_t, double>;
+    if (flags & 1) n.min = BrigadierBound(static_cast<Wide>(TRY(calyra_buf::read_be<T>(c))));
+    if (flags & 2) n.max = BrigadierBound(static_cast<Wide>(TRY(calyra_buf::read_be<T>(c))));
     return n;
 }
 
 template <class T>
 void write_range(const BrigadierNumber& n, WriteBuf& b) {
     calyra_buf::write_u8(static_cast<std::uint8_t>((n.min ? 1 : 0) | (n.max ? 2 : 0)), b);
-    if (n.min) calyra_buf::write_be(static_cast<T>(*n.min), b);
-    if (n.max) calyra_buf::write_be(static_cast<T>(*n.max), b);
+    const auto narrow = [](const BrigadierBound& v) {
+        return std::visit([](auto x) { return static_cast<T>(x); }, v);
+    };
+    if (n.min) calyra_buf::write_be(narrow(*n.min), b);
+    if (n.max) calyra_buf::write_be(narrow(*n.max), b);
 }
 
 BufResult<BrigadierParser> read_parser(Cursor& c) {

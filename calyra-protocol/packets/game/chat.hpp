@@ -196,8 +196,11 @@ FormattedText disguised_chat_message(const ClientboundDisguisedChat& packet,
 
 // Commands.
 
+// A bound is an integer for the Integer and Long parsers, a double for the
+// Float and Double ones.
+using BrigadierBound = std::variant<std::int64_t, double>;
 struct BrigadierNumber {
-    std::optional<double> min, max;
+    std::optional<BrigadierBound> min, max;
     bool operator==(const BrigadierNumber&) const = default;
 };
 
@@ -206,7 +209,7 @@ enum class StringParser : std::uint8_t { SingleWord, QuotablePhrase, GreedyPhras
 struct BrigadierParser {
     // The wire id, 0 to 56; an unknown id reads as 0 (Bool).
     std::uint32_t id = 0;
-    // Bounds of the number parsers (ids 1 to 4), widened to double.
+    // Bounds of the number parsers (ids 1 to 4).
     BrigadierNumber range;
     StringParser string_kind{};
     bool single = false, players_only = false;  // Entity
