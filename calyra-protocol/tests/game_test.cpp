@@ -58,6 +58,10 @@ TEST(GameDecoder, EveryIdReachesItsOwnReader) {
         EXPECT_EQ(p->packet_id, id);
         EXPECT_EQ(p->packet_name, kPacketNames[id]);
     }
+    auto keep = decode(44, Body().i64(9));
+    ASSERT_TRUE(keep.has_value());
+    EXPECT_EQ(keep->visit([]<class R>(const R&) { return std::string(R::record_name); }),
+              "ClientboundKeepAlive");
     EXPECT_EQ(kPacketNames[104], "set_health");
     EXPECT_EQ(kPacketNames[41], "mount_screen_open");
     EXPECT_EQ(kCaseNames[65], "PlayerChat");

@@ -101,6 +101,19 @@ public:
         return get_if<T>() != nullptr;
     }
 
+    // Calls f with the record, whatever its type.
+    template <class F>
+    decltype(auto) visit(F&& f) const {
+        switch (id_) {
+#define CALYRA_GAME_VISIT_CASE(id, name, snake) \
+    case id:                                    \
+        return f(*static_cast<const Clientbound##name*>(record_));
+            CALYRA_GAME_CLIENTBOUND_PACKETS(CALYRA_GAME_VISIT_CASE)
+#undef CALYRA_GAME_VISIT_CASE
+        }
+        return f(*static_cast<const ClientboundBundleDelimiter*>(record_));
+    }
+
     friend bool operator==(const GameClientboundPacket& a, const GameClientboundPacket& b);
 
 private:
