@@ -2,6 +2,7 @@
 
 #include "calyra-core/sine_table.hpp"
 #include "platform/base/numeric.hpp"
+#include "platform/ecs/commands.hpp"
 
 #include <cmath>
 
@@ -60,6 +61,38 @@ EntityBundle new_entity_physics(calyra_buf::Uuid uuid, Vec3 position, registries
     b.uuid = EntityUuid{uuid};
     b.world_name = std::move(world_name);
     return b;
+}
+
+platform::ecs::EntityCommands& insert_kind_markers(platform::ecs::EntityCommands& entity,
+                                                   registries::EntityKind kind) {
+    using K = registries::EntityKind;
+    switch (kind) {
+        case K::AcaciaBoat:
+        case K::AcaciaChestBoat:
+        case K::BambooChestRaft:
+        case K::BambooRaft:
+        case K::BirchBoat:
+        case K::BirchChestBoat:
+        case K::CherryBoat:
+        case K::CherryChestBoat:
+        case K::DarkOakBoat:
+        case K::DarkOakChestBoat:
+        case K::JungleBoat:
+        case K::JungleChestBoat:
+        case K::MangroveBoat:
+        case K::MangroveChestBoat:
+        case K::OakBoat:
+        case K::OakChestBoat:
+        case K::PaleOakBoat:
+        case K::PaleOakChestBoat:
+        case K::SpruceBoat:
+        case K::SpruceChestBoat:
+            return entity.insert(metadata::AbstractBoat{});
+        case K::Shulker:
+            return entity.insert(metadata::Shulker{});
+        default:
+            return entity;
+    }
 }
 
 std::uint16_t sine_table_index(float scaled) {

@@ -18,6 +18,10 @@
 #include <tuple>
 #include <unordered_set>
 
+namespace platform::ecs {
+class EntityCommands;
+}  // namespace platform::ecs
+
 namespace calyra_entity {
 
 using calyra_core::MinecraftEntityId;
@@ -59,6 +63,18 @@ struct OnClimbable {
 };
 // The client's own player.
 struct LocalEntity {};
+// The client has loaded into the world; the movement systems wait for it.
+struct HasClientLoaded {};
+// The local player's abilities as the server last stated them.
+struct PlayerAbilities {
+    bool invulnerable = false;
+    bool flying = false;
+    bool can_fly = false;
+    bool instant_break = false;
+    float flying_speed = 0.05f;
+    float walking_speed = 0.1f;
+    friend bool operator==(const PlayerAbilities&, const PlayerAbilities&) = default;
+};
 // Present while the column that holds the position is present in its world.
 struct InLoadedChunk {};
 
@@ -116,8 +132,18 @@ inline constexpr std::uint32_t kPoseCount = 18;
 namespace metadata {
 struct AbstractLiving {};
 struct Player {};
+// Boats, rafts and shulkers: the entities that others collide with.
+struct AbstractBoat {};
+struct Shulker {};
 struct Health {
     float value = 0;
+};
+struct Sprinting {
+    bool value = false;
+};
+// Elytra flight.
+struct FallFlying {
+    bool value = false;
 };
 }  // namespace metadata
 
@@ -153,6 +179,11 @@ Aabb bounding_box_at(const Vec3& position, const EntityDimensions& dimensions);
 // The components of a new entity. Non-finite coordinates are taken as 0.
 EntityBundle new_entity_physics(calyra_buf::Uuid uuid, Vec3 position, registries::EntityKind kind,
                                 WorldName world_name);
+
+// Queues the class markers that the kind's entities are selected by beyond
+// the bundle: `AbstractBoat` on boats and rafts, `Shulker` on shulkers.
+platform::ecs::EntityCommands& insert_kind_markers(platform::ecs::EntityCommands& entity,
+                                                   registries::EntityKind kind);
 
 // The low 16 bits of the scaled angle truncated with saturation.
 std::uint16_t sine_table_index(float scaled);

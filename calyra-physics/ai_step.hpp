@@ -6,7 +6,6 @@
 #include "calyra-entity/components.hpp"
 #include "calyra-physics/client_movement.hpp"
 #include "calyra-physics/collision/block_source.hpp"
-#include "calyra-physics/components.hpp"
 #include "calyra-physics/quenk.hpp"
 #include "platform/ecs/ecs.hpp"
 
@@ -31,7 +30,7 @@ struct AiStepInput {
     const ActiveEffects* effects = nullptr;
     registries::EntityKind kind{};
     bool sneak = false;
-    const PlayerAbilities* abilities = nullptr;
+    const calyra_entity::PlayerAbilities* abilities = nullptr;
     const quenk::ExtraAttributes* extra = nullptr;
     const calyra_core::GameMode* game_mode = nullptr;
     const collision::BlockSource* world = nullptr;
@@ -40,12 +39,14 @@ void ai_step_entity(Physics& physics, const AiStepInput& in);
 
 using AiStepQuery = platform::ecs::Query<
     platform::ecs::Mut<Physics>, platform::ecs::Opt<const calyra_entity::Jumping&>,
-    const calyra_entity::Position&, const calyra_entity::LookDirection&, const Sprinting&,
-    const ActiveEffects&, const calyra_world::WorldName&, const calyra_entity::EntityKindComponent&,
-    const client_movement::ClientMovementState&, platform::ecs::Opt<const PlayerAbilities&>,
+    const calyra_entity::Position&, const calyra_entity::LookDirection&,
+    const calyra_entity::metadata::Sprinting&, const ActiveEffects&, const calyra_world::WorldName&,
+    const calyra_entity::EntityKindComponent&, const client_movement::ClientMovementState&,
+    platform::ecs::Opt<const calyra_entity::PlayerAbilities&>,
     platform::ecs::Opt<const quenk::ExtraAttributes&>,
     platform::ecs::Opt<const calyra_core::GameMode&>,
-    platform::ecs::With<calyra_entity::LocalEntity>, platform::ecs::With<HasClientLoaded>>;
+    platform::ecs::With<calyra_entity::LocalEntity>,
+    platform::ecs::With<calyra_entity::HasClientLoaded>>;
 void ai_step(AiStepQuery q, platform::ecs::Res<calyra_world::Worlds> worlds);
 
 // The system, made in its own file so that the plugin does not compile

@@ -4,7 +4,6 @@
 
 #include "calyra-entity/components.hpp"
 #include "calyra-physics/collision/block_source.hpp"
-#include "calyra-physics/components.hpp"
 #include "platform/ecs/ecs.hpp"
 
 namespace calyra_physics {
@@ -18,7 +17,7 @@ using BlockEffectsQuery =
     platform::ecs::Query<platform::ecs::Mut<calyra_entity::Physics>, const calyra_entity::Position&,
                          const calyra_entity::EntityDimensions&, const calyra_world::WorldName&,
                          platform::ecs::With<calyra_entity::LocalEntity>,
-                         platform::ecs::With<HasClientLoaded>>;
+                         platform::ecs::With<calyra_entity::HasClientLoaded>>;
 void apply_effects_from_blocks(BlockEffectsQuery q,
                                platform::ecs::Res<calyra_world::Worlds> worlds);
 

@@ -1,7 +1,6 @@
 #pragma once
-// The entity components that movement physics reads besides those every
-// entity receives on spawn: the local player's state flags, its abilities,
-// and the markers that the physics chain filters on.
+// What movement physics shares with the rest of the store besides the
+// entity library's components.
 
 #include "platform/ecs/schedule.hpp"
 
@@ -11,27 +10,5 @@ namespace calyra_physics {
 // per game tick. A label compares by name, so this is the same schedule as
 // the one that the entity library's systems join.
 inline constexpr platform::ecs::ScheduleLabel GameTick{"GameTick"};
-
-struct Sprinting {
-    bool value = false;
-};
-// Elytra flight.
-struct FallFlying {
-    bool value = false;
-};
-struct PlayerAbilities {
-    bool invulnerable = false;
-    bool flying = false;
-    bool can_fly = false;
-    bool instant_break = false;
-    float flying_speed = 0.05f;
-    float walking_speed = 0.1f;
-    friend bool operator==(const PlayerAbilities&, const PlayerAbilities&) = default;
-};
-// The client has loaded into the world; the movement systems wait for it.
-struct HasClientLoaded {};
-// Entities that others collide with.
-struct AbstractBoat {};
-struct Shulker {};
 
 }  // namespace calyra_physics

@@ -84,6 +84,20 @@ struct PluginFixture {
                                  MinecraftEntityId{id}, std::forward<Extra>(extra)...);
     }
 
+    // A spawn as the add-entity handler queues it: the bundle and the id,
+    // then the kind's markers.
+    Entity spawn_queued(registries::EntityKind kind, Vec3 at, std::int32_t id) {
+        platform::ecs::CommandQueue queue;
+        platform::ecs::Commands commands(&queue, &app.world());
+        platform::ecs::EntityCommands e =
+            commands.spawn(new_entity_physics(uuid_of(static_cast<std::uint8_t>(id)), at, kind,
+                                              WorldName("overworld")),
+                           MinecraftEntityId{id});
+        insert_kind_markers(e, kind);
+        queue.apply(app.world());
+        return e.id();
+    }
+
     template <class T>
     const T& get(Entity e) {
         const T* v = app.world().get<T>(e);

@@ -210,6 +210,22 @@ TEST(EntitySystems, NewEntitiesAreLoggedOnce) {
     EXPECT_EQ(lines, 2);
 }
 
+TEST(EntitySpawn, BoatsRaftsAndShulkersCarryTheirMarkers) {
+    PluginFixture f;
+    // Every kind, judged by its identifier, so that a kind missed or filed
+    // under the wrong id shows: chest boats count, shulker bullets do not.
+    for (std::uint32_t id = 0; id < registries::RegistryTraits<EntityKind>::count; ++id) {
+        const auto kind = static_cast<EntityKind>(id);
+        const Entity e = f.spawn_queued(kind, {0.5, 16, 0.5}, static_cast<std::int32_t>(id));
+        std::string_view name = registries::entity_kind_identifier(kind);
+        name.remove_prefix(name.find(':') + 1);
+        const bool boat = name.ends_with("_boat") || name.ends_with("_raft");
+        EXPECT_EQ(f.app.world().get<metadata::AbstractBoat>(e) != nullptr, boat) << name;
+        EXPECT_EQ(f.app.world().get<metadata::Shulker>(e) != nullptr, name == "shulker") << name;
+        EXPECT_NE(f.app.world().get<EntityKindComponent>(e), nullptr) << name;
+    }
+}
+
 TEST(EffectEvents, AddAndRemove) {
     PluginFixture f;
     const Entity e = f.spawn(EntityKind::Player, {0, 0, 0}, 1);

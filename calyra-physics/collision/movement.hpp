@@ -7,7 +7,6 @@
 #include "calyra-physics/client_movement.hpp"
 #include "calyra-physics/collision/block_source.hpp"
 #include "calyra-physics/collision/entity_collisions.hpp"
-#include "calyra-physics/components.hpp"
 #include "calyra-physics/quenk.hpp"
 
 #include <cstdint>
@@ -33,7 +32,7 @@ struct WorldView {
 struct MoveContext {
     Vec3* position = nullptr;
     const client_movement::ClientMovementState* movement_state = nullptr;
-    const PlayerAbilities* abilities = nullptr;
+    const calyra_entity::PlayerAbilities* abilities = nullptr;
     float y_rot = 0;
     float x_rot = 0;
     double effective_gravity = 0.08;

@@ -6,7 +6,6 @@
 #include "blocks/fluid.hpp"
 #include "calyra-entity/components.hpp"
 #include "calyra-physics/collision/block_source.hpp"
-#include "calyra-physics/components.hpp"
 #include "platform/ecs/ecs.hpp"
 
 namespace calyra_physics::fluids {
@@ -28,7 +27,7 @@ using FluidQuery =
     platform::ecs::Query<platform::ecs::Mut<calyra_entity::Physics>, const calyra_entity::Position&,
                          const calyra_world::WorldName&,
                          platform::ecs::With<calyra_entity::LocalEntity>,
-                         platform::ecs::With<HasClientLoaded>>;
+                         platform::ecs::With<calyra_entity::HasClientLoaded>>;
 void update_in_water_state_and_do_fluid_pushing(FluidQuery q,
                                                 platform::ecs::Res<calyra_world::Worlds> worlds);
 

@@ -49,7 +49,7 @@ struct Mover {
     Vec3 position;
     calyra_entity::Attributes attributes;
     calyra_physics::client_movement::ClientMovementState controls;
-    calyra_physics::PlayerAbilities abilities;
+    calyra_entity::PlayerAbilities abilities;
     calyra_entity::ActiveEffects effects;
     WorldView view{world, &index, -64};
     MoveContext ctx;

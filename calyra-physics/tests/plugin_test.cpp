@@ -16,12 +16,12 @@ namespace {
 
 using calyra_core::BlockPos;
 using calyra_core::Vec3;
+using calyra_entity::HasClientLoaded;
 using calyra_entity::Jumping;
 using calyra_entity::LocalEntity;
 using calyra_entity::Physics;
 using calyra_entity::Position;
 using calyra_entity::testing::state_of;
-using calyra_physics::HasClientLoaded;
 using calyra_physics::client_movement::ClientMovementState;
 using calyra_physics::collision::entity_collisions::LastBoundingBox;
 using platform::ecs::Entity;
@@ -36,8 +36,8 @@ struct PhysicsFixture : calyra_entity::testing::PluginFixture {
     }
     Entity spawn_player(Vec3 at) {
         return spawn(EntityKind::Player, at, 1, LocalEntity{}, HasClientLoaded{},
-                     calyra_physics::Sprinting{}, ClientMovementState{},
-                     calyra_physics::PlayerAbilities{});
+                     calyra_entity::metadata::Sprinting{}, ClientMovementState{},
+                     calyra_entity::PlayerAbilities{});
     }
     // One game tick as the network loop runs it: a pass with the tick, then
     // two without.
@@ -72,7 +72,7 @@ TEST(PhysicsPlugin, OnlyLoadedLocalPlayersMoveWhileEveryOldPositionFollows) {
     const Vec3 air{4.5, 40, 4.5};
     const Entity mob = f.spawn(EntityKind::Zombie, air, 2);
     const Entity unloaded = f.spawn(EntityKind::Player, Vec3{8.5, 40, 4.5}, 3, LocalEntity{},
-                                    calyra_physics::Sprinting{}, ClientMovementState{});
+                                    calyra_entity::metadata::Sprinting{}, ClientMovementState{});
     const Entity player = f.spawn_player(Vec3{12.5, 40, 4.5});
     f.game_tick();
     EXPECT_EQ(f.get<Position>(mob), air);
@@ -128,6 +128,22 @@ TEST(PhysicsPlugin, LivingSpeedBringsASpeedChangeOneTickLate) {
     const double vz = f.get<Physics>(player).velocity.z;
     f.game_tick();
     EXPECT_EQ(f.get<Physics>(player).velocity.z, (vz + double(0.2f)) * 0.546000063419342);
+}
+
+TEST(PhysicsPlugin, APlayerLandsOnASpawnedBoat) {
+    PhysicsFixture f;
+    // The boat gets its marker through the spawn; the second one is spawned
+    // without it and is walked through like air.
+    f.spawn_queued(EntityKind::OakBoat, Vec3{4.5, 16, 4.5}, 2);
+    f.spawn(EntityKind::OakBoat, Vec3{12.5, 16, 4.5}, 3);
+    const Entity on_boat = f.spawn_player(Vec3{4.5, 17, 4.5});
+    const Entity beside = f.spawn(EntityKind::Player, Vec3{12.5, 17, 4.5}, 4, LocalEntity{},
+                                  HasClientLoaded{}, calyra_entity::metadata::Sprinting{},
+                                  ClientMovementState{}, calyra_entity::PlayerAbilities{});
+    for (int i = 0; i < 10; ++i) f.game_tick();
+    EXPECT_TRUE(f.get<Physics>(on_boat).on_ground);
+    EXPECT_EQ(f.get<Position>(on_boat).y, 16 + double(0.5625f));
+    EXPECT_EQ(f.get<Position>(beside).y, 16);
 }
 
 // ---- the scripted walk

@@ -19,19 +19,23 @@ using TravelQuery = platform::ecs::Query<
     platform::ecs::Entity, const calyra_entity::Attributes&, const calyra_world::WorldName&,
     const calyra_entity::OnClimbable&, const calyra_entity::Jumping&,
     platform::ecs::Opt<const client_movement::ClientMovementState&>,
-    platform::ecs::Opt<const Sprinting&>, platform::ecs::Opt<const calyra_entity::data::Pose&>,
-    platform::ecs::Opt<const PlayerAbilities&>, platform::ecs::Mut<calyra_entity::Physics>,
-    platform::ecs::Mut<calyra_entity::LookDirection>, platform::ecs::Mut<calyra_entity::Position>,
-    platform::ecs::Opt<platform::ecs::Mut<FallFlying>>,
+    platform::ecs::Opt<const calyra_entity::metadata::Sprinting&>,
+    platform::ecs::Opt<const calyra_entity::data::Pose&>,
+    platform::ecs::Opt<const calyra_entity::PlayerAbilities&>,
+    platform::ecs::Mut<calyra_entity::Physics>, platform::ecs::Mut<calyra_entity::LookDirection>,
+    platform::ecs::Mut<calyra_entity::Position>,
+    platform::ecs::Opt<platform::ecs::Mut<calyra_entity::metadata::FallFlying>>,
     platform::ecs::Opt<const quenk::ExtraAttributes&>,
     platform::ecs::Opt<platform::ecs::Mut<quenk::LivingSpeed>>,
     platform::ecs::Opt<const calyra_core::GameMode&>,
     platform::ecs::Opt<const calyra_entity::ActiveEffects&>,
-    platform::ecs::With<calyra_entity::LocalEntity>, platform::ecs::With<HasClientLoaded>>;
+    platform::ecs::With<calyra_entity::LocalEntity>,
+    platform::ecs::With<calyra_entity::HasClientLoaded>>;
 using BoxQuery = platform::ecs::Query<const LastBoundingBox&>;
-using CollidableQuery =
-    platform::ecs::Query<platform::ecs::Entity, platform::ecs::Or<platform::ecs::With<AbstractBoat>,
-                                                                  platform::ecs::With<Shulker>>>;
+using CollidableQuery = platform::ecs::Query<
+    platform::ecs::Entity,
+    platform::ecs::Or<platform::ecs::With<calyra_entity::metadata::AbstractBoat>,
+                      platform::ecs::With<calyra_entity::metadata::Shulker>>>;
 
 void travel(TravelQuery q, platform::ecs::Res<calyra_world::Worlds> worlds, BoxQuery boxes,
             CollidableQuery collidable);
