@@ -22,7 +22,7 @@ WriteResult Vec3d::write(const value_type& v, WriteBuf& b) {
 }
 
 WriteResult GlobalPos::write(const value_type& v, WriteBuf& b) {
-    TRY_VOID(registries::write_identifier(v.dimension, b));
+    TRY(registries::write_identifier(v.dimension, b));
     calyra_core::write_block_pos(v.pos, b);
     return {};
 }

@@ -63,8 +63,8 @@ struct Map {
     static calyra_buf::WriteResult write(const value_type& v, calyra_buf::WriteBuf& b) {
         calyra_buf::write_varint_u32(static_cast<std::uint32_t>(v.size()), b);
         for (const auto& [k, val] : v) {
-            TRY_VOID(KF::write(k, b));
-            TRY_VOID(VF::write(val, b));
+            TRY(KF::write(k, b));
+            TRY(VF::write(val, b));
         }
         return {};
     }

@@ -262,12 +262,12 @@ WriteResult BrigadierNodeForm::write(const value_type& v, WriteBuf& b) {
     if (v.node_type == BrigadierNodeStub::Type::Argument && v.suggestions_type) flags |= 0x10;
     if (v.is_restricted) flags |= 0x20;
     calyra_buf::write_u8(flags, b);
-    TRY_VOID(List<VarIntU32>::write(v.children, b));
+    TRY(List<VarIntU32>::write(v.children, b));
     if (v.redirect_node) calyra_buf::write_varint_u32(*v.redirect_node, b);
     if (v.node_type == BrigadierNodeStub::Type::Root) return {};
-    TRY_VOID(calyra_buf::write_string(v.name, b));
+    TRY(calyra_buf::write_string(v.name, b));
     if (v.node_type == BrigadierNodeStub::Type::Literal) return {};
-    TRY_VOID(write_parser(v.parser, b));
+    TRY(write_parser(v.parser, b));
     if (v.suggestions_type) return registries::write_identifier(*v.suggestions_type, b);
     return {};
 }
@@ -292,7 +292,7 @@ BufResult<CommandTree> CommandTreeForm::read(Cursor& c) {
 }
 
 WriteResult CommandTreeForm::write(const value_type& v, WriteBuf& b) {
-    TRY_VOID(List<BrigadierNodeForm>::write(v.entries, b));
+    TRY(List<BrigadierNodeForm>::write(v.entries, b));
     calyra_buf::write_varint_u32(v.root_index, b);
     return {};
 }
@@ -302,12 +302,12 @@ WriteResult SuggestionsForm::write(const value_type& v, WriteBuf& b) {
     calyra_buf::write_varint(static_cast<std::int32_t>(v.range.end - v.range.start), b);
     calyra_buf::write_varint_u32(static_cast<std::uint32_t>(v.suggestions.size()), b);
     for (const auto& s : v.suggestions) {
-        TRY_VOID(calyra_buf::write_string(s.value, b));
+        TRY(calyra_buf::write_string(s.value, b));
         calyra_buf::write_bool(s.tooltip.has_value(), b);
         if (s.tooltip) {
             calyra_chat::TextComponent t;
             t.text = *s.tooltip;
-            TRY_VOID(Text::write(FormattedText(std::move(t)), b));
+            TRY(Text::write(FormattedText(std::move(t)), b));
         }
     }
     return {};
@@ -399,19 +399,19 @@ WriteResult PlayerInfoUpdateForm::write(const value_type& v, WriteBuf& b) {
     for (const auto& e : v.entries) {
         calyra_buf::write_uuid(e.profile.uuid, b);
         if (a.add_player) {
-            TRY_VOID(calyra_buf::write_string(e.profile.name, b));
+            TRY(calyra_buf::write_string(e.profile.name, b));
             static const calyra_core::GameProfileProperties none;
-            TRY_VOID(calyra_core::write_profile_properties(
+            TRY(calyra_core::write_profile_properties(
                 e.profile.properties ? *e.profile.properties : none, b));
         }
         if (a.initialize_chat)
-            TRY_VOID(Optional<Record<RemoteChatSessionData>>::write(e.chat_session, b));
-        if (a.update_game_mode) TRY_VOID(GameMode::write(e.game_mode, b));
+            TRY(Optional<Record<RemoteChatSessionData>>::write(e.chat_session, b));
+        if (a.update_game_mode) TRY(GameMode::write(e.game_mode, b));
         if (a.update_listed) calyra_buf::write_bool(e.listed, b);
         if (a.update_latency) calyra_buf::write_varint(e.latency, b);
         if (a.update_display_name) {
             calyra_buf::write_bool(e.display_name.has_value(), b);
-            if (e.display_name) TRY_VOID(Text::write(**e.display_name, b));
+            if (e.display_name) TRY(Text::write(**e.display_name, b));
         }
         if (a.update_list_order) calyra_buf::write_varint(e.list_order, b);
         if (a.update_hat) calyra_buf::write_bool(e.update_hat, b);
@@ -479,7 +479,7 @@ WriteResult TeamMethodForm::write(const value_type& v, WriteBuf& b) {
         case TeamMethod::Kind::Leave:
             return List<String>::write(v.players, b);
         case TeamMethod::Kind::Add:
-            TRY_VOID(params());
+            TRY(params());
             return List<String>::write(v.players, b);
     }
     return {};

@@ -210,7 +210,7 @@ WriteResult EntityDataList::write(const value_type& v, WriteBuf& b) {
     for (const auto& item : v) {
         calyra_buf::write_u8(item.index, b);
         calyra_buf::write_varint_u32(item.value.kind, b);
-        TRY_VOID(std::visit(WriteValue{b}, item.value.value));
+        TRY(std::visit(WriteValue{b}, item.value.value));
     }
     calyra_buf::write_u8(0xFF, b);
     return {};
@@ -233,7 +233,7 @@ WriteResult EquipmentList::write(const value_type& v, WriteBuf& b) {
     for (std::size_t i = 0; i < v.size(); ++i) {
         const bool more = i + 1 < v.size();
         calyra_buf::write_u8(static_cast<std::uint8_t>(v[i].first) | (more ? 0x80 : 0), b);
-        TRY_VOID(calyra_inventory::write_item_stack(v[i].second, b));
+        TRY(calyra_inventory::write_item_stack(v[i].second, b));
     }
     return {};
 }

@@ -80,7 +80,7 @@ WriteResult SlotDisplayForm::write(const value_type& v, WriteBuf& b) {
             return SlotDisplayForm::write(d->contents, b);
         }
         WriteResult operator()(const Box<OnlyWithComponentSlotDisplay>& d) {
-            TRY_VOID(SlotDisplayForm::write(d->contents, b));
+            TRY(SlotDisplayForm::write(d->contents, b));
             registries::write_registry_id(d->component, b);
             return {};
         }
@@ -94,17 +94,17 @@ WriteResult SlotDisplayForm::write(const value_type& v, WriteBuf& b) {
             return registries::write_identifier(d.tag, b);
         }
         WriteResult operator()(const Box<DyedSlotDemo>& d) {
-            TRY_VOID(SlotDisplayForm::write(d->dye, b));
+            TRY(SlotDisplayForm::write(d->dye, b));
             return SlotDisplayForm::write(d->target, b);
         }
         WriteResult operator()(const Box<SmithingTrimDemoSlotDisplay>& d) {
-            TRY_VOID(SlotDisplayForm::write(d->base, b));
-            TRY_VOID(SlotDisplayForm::write(d->material, b));
+            TRY(SlotDisplayForm::write(d->base, b));
+            TRY(SlotDisplayForm::write(d->material, b));
             calyra_buf::write_varint(d->pattern, b);
             return {};
         }
         WriteResult operator()(const Box<WithRemainderSlotDisplay>& d) {
-            TRY_VOID(SlotDisplayForm::write(d->input, b));
+            TRY(SlotDisplayForm::write(d->input, b));
             return SlotDisplayForm::write(d->remainder, b);
         }
         WriteResult operator()(const SlotDisplay::Composite& d) {
@@ -207,13 +207,13 @@ BufResult<Box<DisplayInfo>> DisplayInfoForm::read(Cursor& c) {
 
 WriteResult DisplayInfoForm::write(const value_type& v, WriteBuf& b) {
     const DisplayInfo& d = *v;
-    TRY_VOID(Text::write(d.title, b));
-    TRY_VOID(Text::write(d.description, b));
-    TRY_VOID(calyra_inventory::write_item_stack(d.icon, b));
+    TRY(Text::write(d.title, b));
+    TRY(Text::write(d.description, b));
+    TRY(calyra_inventory::write_item_stack(d.icon, b));
     calyra_buf::write_varint(static_cast<std::int32_t>(d.frame), b);
     calyra_buf::write_i32_be((d.background ? 1 : 0) | (d.show_toast ? 2 : 0) | (d.hidden ? 4 : 0),
                              b);
-    if (d.background) TRY_VOID(registries::write_identifier(*d.background, b));
+    if (d.background) TRY(registries::write_identifier(*d.background, b));
     calyra_buf::write_f32_be(d.x, b);
     calyra_buf::write_f32_be(d.y, b);
     return {};

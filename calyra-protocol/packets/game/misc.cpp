@@ -21,7 +21,7 @@ WriteResult SoundHolder::write(const value_type& v, WriteBuf& b) {
     }
     const auto& custom = std::get<calyra_core::CustomSound>(v.value);
     calyra_buf::write_varint(0, b);
-    TRY_VOID(registries::write_identifier(custom.sound_id, b));
+    TRY(registries::write_identifier(custom.sound_id, b));
     return Optional<F32>::write(custom.range, b);
 }
 
@@ -35,8 +35,8 @@ BufResult<StopSoundFilter> StopSoundForm::read(Cursor& c) {
 
 WriteResult StopSoundForm::write(const value_type& v, WriteBuf& b) {
     calyra_buf::write_u8(static_cast<std::uint8_t>((v.source ? 1 : 0) | (v.name ? 2 : 0)), b);
-    if (v.source) TRY_VOID(SoundSourceForm::write(*v.source, b));
-    if (v.name) TRY_VOID(registries::write_identifier(*v.name, b));
+    if (v.source) TRY(SoundSourceForm::write(*v.source, b));
+    if (v.name) TRY(registries::write_identifier(*v.name, b));
     return {};
 }
 
