@@ -1,0 +1,147 @@
+#include "calyra-protocol/forms.hpp"
+
+#include "calyra-chat/from_nbt.hpp"
+#include "calyra-chat/to_nbt.hpp"
+#include "nbt/read.hpp"
+#include "nbt/write.hpp"
+
+namespace calyra_protocol::form {
+
+namespace particle = calyra_entity::particle;
+
+BufReadError cut_block(Cursor& c) {
+    c.skip_to_end();
+    return calyra_buf::io_eof();
+}
+
+WriteResult Vec3d::write(const value_type& v, WriteBuf& b) {
+    calyra_buf::write_f64_be(v.x, b);
+    calyra_buf::write_f64_be(v.y, b);
+    calyra_buf::write_f64_be(v.z, b);
+    return {};
+}
+
+WriteResult GlobalPos::write(const value_type& v, WriteBuf& b) {
+    TRY_VOID(registries::write_identifier(v.dimension, b));
+    calyra_core::write_block_pos(v.pos, b);
+    return {};
+}
+
+BufResult<FormattedText> Text::read(Cursor& c) {
+    return calyra_chat::read_formatted_text_nbt(c);
+}
+
+WriteResult Text::write(const value_type& v, WriteBuf& b) {
+    return nbt::write_network_nbt(calyra_chat::formatted_text_to_nbt(v), b);
+}
+
+BufResult<std::optional<nbt::BaseNbt>> NetworkNbt::read(Cursor& c) {
+    auto r = nbt::read_network_nbt(c);
+    if (!r) [[unlikely]]
+        return tl::unexpected(BufReadError(r.error()));
+    return std::move(*r);
+}
+
+WriteResult NetworkNbt::write(const value_type& v, WriteBuf& b) {
+    return nbt::write_network_nbt(v, b);
+}
+
+BufResult<nbt::NbtCompound> Compound::read(Cursor& c) {
+    return nbt::read_nbt_compound(c);
+}
+
+WriteResult Compound::write(const value_type& v, WriteBuf& b) {
+    return nbt::write_network_nbt(v, b);
+}
+
+BufResult<nbt::NbtValue> NbtTag::read(Cursor& c) {
+    auto r = nbt::read_network_nbt_tag(c);
+    if (!r) [[unlikely]]
+        return tl::unexpected(BufReadError(r.error()));
+    return std::move(*r);
+}
+
+WriteResult NbtTag::write(const value_type& v, WriteBuf& b) {
+    return nbt::write_nbt_tag(v, b);
+}
+
+BufResult<SharedBytes> Shared::read(Cursor& c) {
+    return std::make_shared<const std::vector<std::uint8_t>>(TRY(calyra_buf::read_byte_vec(c)));
+}
+
+WriteResult Shared::write(const value_type& v, WriteBuf& b) {
+    static const std::vector<std::uint8_t> none;
+    calyra_buf::write_byte_vec(v ? *v : none, b);
+    return {};
+}
+
+WriteResult Particle::write(const value_type& v, WriteBuf& b) {
+    calyra_buf::write_varint_u32(registries::registry_id(v.kind), b);
+    struct Options {
+        WriteBuf& b;
+        WriteResult operator()(std::monostate) { return {}; }
+        WriteResult operator()(const particle::BlockParticle& p) {
+            return calyra_buf::write_varint_u32(p.block_state.id(), b), WriteResult{};
+        }
+        WriteResult operator()(const particle::GeyserParticle& p) {
+            return calyra_buf::write_i32_be(p.water_blocks, b), WriteResult{};
+        }
+        WriteResult operator()(const particle::GeyserBaseParticle& p) {
+            calyra_buf::write_i32_be(p.water_blocks, b);
+            calyra_buf::write_f32_be(p.burst_impulse_base, b);
+            return {};
+        }
+        WriteResult operator()(const particle::DustParticle& p) {
+            calyra_buf::write_u32_be(p.color.value, b);
+            calyra_buf::write_f32_be(p.scale, b);
+            return {};
+        }
+        WriteResult operator()(const particle::DustColorTransitionParticle& p) {
+            calyra_buf::write_u32_be(p.from.value, b);
+            calyra_buf::write_u32_be(p.to.value, b);
+            calyra_buf::write_f32_be(p.scale, b);
+            return {};
+        }
+        WriteResult operator()(const particle::ColorParticle& p) {
+            return calyra_buf::write_u32_be(p.color.value, b), WriteResult{};
+        }
+        WriteResult operator()(const particle::SculkChargeParticle& p) {
+            return calyra_buf::write_f32_be(p.roll, b), WriteResult{};
+        }
+        WriteResult operator()(const particle::ItemParticle& p) {
+            return calyra_inventory::write_item_stack(p.item, b);
+        }
+        WriteResult operator()(const particle::VibrationParticle& p) {
+            if (const auto* e = std::get_if<particle::VibrationSource::Entity>(&p.position.value)) {
+                calyra_buf::write_varint(1, b);
+                calyra_buf::write_varint(e->id.id, b);
+                calyra_buf::write_f32_be(e->y_offset, b);
+            } else {
+                calyra_buf::write_varint(0, b);
+                calyra_core::write_block_pos(std::get<BlockPos>(p.position.value), b);
+            }
+            calyra_buf::write_varint_u32(p.ticks, b);
+            return {};
+        }
+        WriteResult operator()(const particle::ShriekParticle& p) {
+            return calyra_buf::write_varint(p.delay, b), WriteResult{};
+        }
+    };
+    return std::visit(Options{b}, v.options);
+}
+
+WriteResult NumberFormat::write(const value_type& v, WriteBuf& b) {
+    using N = calyra_chat::NumberFormat;
+    if (const auto* s = std::get_if<N::Styled>(&v.value)) {
+        calyra_buf::write_varint(1, b);
+        return nbt::write_network_nbt(s->style, b);
+    }
+    if (const auto* f = std::get_if<N::Fixed>(&v.value)) {
+        calyra_buf::write_varint(2, b);
+        return Text::write(f->text, b);
+    }
+    calyra_buf::write_varint(0, b);
+    return {};
+}
+
+}  // namespace calyra_protocol::form

@@ -1,0 +1,246 @@
+#include "calyra-protocol/read/frame.hpp"
+
+#include "calyra-buf/varint.hpp"
+#include "platform/base/try.hpp"
+#include "platform/log/log.hpp"
+
+#include <fmt/format.h>
+#include <libdeflate.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace calyra_protocol {
+namespace {
+
+constexpr std::size_t kKeptCapacity = 65536;
+constexpr std::size_t kTraceCut = 500;
+constexpr std::string_view kReadTarget = "calyra_protocol::read";
+
+// A VarInt of at most five bytes at the start of `bytes`, as u32, with its
+// length; none when the bytes end before it does.
+struct Prefix {
+    std::uint32_t value;
+    std::size_t length;
+};
+std::optional<Prefix> decode_prefix(std::span<const std::uint8_t> bytes) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (i == bytes.size()) return std::nullopt;
+        const std::uint8_t b = bytes[i];
+        value |= static_cast<std::uint32_t>(b & 0x7F) << (7 * i);
+        if ((b & 0x80) == 0 || i == 4) return Prefix{value, i + 1};
+    }
+    return std::nullopt;
+}
+
+bool uncut_logs() {
+    static const bool uncut = [] {
+        const char* v = std::getenv("CALYRA_DO_NOT_CUT_OFF_PACKET_LOGS");
+        return v != nullptr && (std::string_view(v) == "true" || std::string_view(v) == "1");
+    }();
+    return uncut;
+}
+
+libdeflate_decompressor* thread_decompressor() {
+    struct Holder {
+        libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+        ~Holder() { libdeflate_free_decompressor(d); }
+    };
+    thread_local Holder holder;
+    return holder.d;
+}
+
+DecompressionError inflate_failure(std::string_view why) {
+    return {
+        decompress_error::Io{IoError{std::make_error_code(std::errc::io_error), std::string(why)}}};
+}
+
+}  // namespace
+
+void ReadBuffer::compact() {
+    if (pos_ == 0) return;
+    const std::size_t left = bytes_.size() - pos_;
+    if (left != 0) std::memmove(bytes_.data(), bytes_.data() + pos_, left);
+    bytes_.resize(left);
+    pos_ = 0;
+}
+
+void ReadBuffer::append(std::span<const std::uint8_t> bytes) {
+    auto room = prepare(bytes.size());
+    if (!bytes.empty()) std::memcpy(room.data(), bytes.data(), bytes.size());
+    commit(bytes.size());
+}
+
+std::span<std::uint8_t> ReadBuffer::prepare(std::size_t n) {
+    compact();
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + n);
+    prepared_ = n;
+    return {bytes_.data() + at, n};
+}
+
+void ReadBuffer::commit(std::size_t n) {
+    bytes_.resize(bytes_.size() - prepared_ + std::min(n, prepared_));
+    prepared_ = 0;
+}
+
+void ReadBuffer::consume(std::size_t n) {
+    pos_ += n;
+    if (pos_ < bytes_.size()) return;
+    bytes_.clear();
+    pos_ = 0;
+    if (bytes_.capacity() > kKeptCapacity) {
+        std::vector<std::uint8_t> smaller;
+        smaller.reserve(kKeptCapacity);
+        bytes_.swap(smaller);
+    }
+}
+
+std::uint64_t max_frame_length(std::optional<std::uint32_t> threshold) {
+    if (!threshold) return kMaxPacketSize;
+    return 5 + compressBound(kMaxPacketSize);
+}
+
+tl::expected<bool, PacketFrameError> take_frame_into(ReadBuffer& buffer,
+                                                     std::optional<std::uint32_t> threshold,
+                                                     std::vector<std::uint8_t>& body) {
+    const auto unread = buffer.unread();
+    if (unread.empty()) return false;
+    const auto prefix = decode_prefix(unread);
+    if (!prefix) return false;
+    const std::uint64_t max = max_frame_length(threshold);
+    if (prefix->value > max) [[unlikely]]
+        return tl::unexpected(PacketFrameError{frame_error::BadLength{max, prefix->value}});
+    if (unread.size() - prefix->length < prefix->value) return false;
+    const auto* start = unread.data() + prefix->length;
+    body.assign(start, start + prefix->value);
+    buffer.consume(prefix->length + prefix->value);
+    return true;
+}
+
+tl::expected<std::optional<std::vector<std::uint8_t>>, PacketFrameError> take_frame(
+    ReadBuffer& buffer, std::optional<std::uint32_t> threshold) {
+    std::vector<std::uint8_t> body;
+    if (!TRY(take_frame_into(buffer, threshold, body))) return std::nullopt;
+    return body;
+}
+
+tl::expected<void, DecompressionError> inflate_body_into(std::span<const std::uint8_t> frame_body,
+                                                         std::uint32_t threshold,
+                                                         std::vector<std::uint8_t>& body) {
+    const auto prefix = decode_prefix(frame_body);
+    if (!prefix) [[unlikely]]
+        return tl::unexpected(
+            DecompressionError{decompress_error::LengthReadError{calyra_buf::io_eof()}});
+    const auto rest = frame_body.subspan(prefix->length);
+    const std::uint32_t size = prefix->value;
+    if (size == 0) {
+        body.assign(rest.begin(), rest.end());
+        return {};
+    }
+    if (size < threshold) [[unlikely]]
+        return tl::unexpected(
+            DecompressionError{decompress_error::BelowCompressionThreshold{size, threshold}});
+    if (size > kMaxPacketSize) [[unlikely]]
+        return tl::unexpected(
+            DecompressionError{decompress_error::AboveCompressionThreshold{size, kMaxPacketSize}});
+    body.resize(size);
+    std::size_t produced = 0;
+    // Exactly the declared size: a stream that would give more is refused
+    // (INSUFFICIENT_SPACE), one that gives less is refused below.
+    const auto result = libdeflate_zlib_decompress(thread_decompressor(), rest.data(), rest.size(),
+                                                   body.data(), size, &produced);
+    if (result == LIBDEFLATE_INSUFFICIENT_SPACE) [[unlikely]]
+        return tl::unexpected(inflate_failure("inflated data is longer than declared"));
+    if (result != LIBDEFLATE_SUCCESS) [[unlikely]]
+        return tl::unexpected(inflate_failure("corrupt deflate stream"));
+    if (produced != size) [[unlikely]]
+        return tl::unexpected(inflate_failure("inflated data is shorter than declared"));
+    return {};
+}
+
+tl::expected<std::vector<std::uint8_t>, DecompressionError> inflate_body(
+    std::span<const std::uint8_t> frame_body, std::uint32_t threshold) {
+    std::vector<std::uint8_t> body;
+    TRY(inflate_body_into(frame_body, threshold, body));
+    return body;
+}
+
+std::string trace_bytes(std::span<const std::uint8_t> bytes, bool cut) {
+    // The session channel's body is a credential: nothing after its name is
+    // ever listed.
+    static constexpr std::string_view kSecretChannel = "quenk:session";
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (const auto at = text.find(kSecretChannel); at != std::string_view::npos) {
+        const auto kept = bytes.first(std::min(at + kSecretChannel.size(), kTraceCut));
+        return decimal_byte_list(kept) + " (redacted)";
+    }
+    const bool over = cut && bytes.size() > kTraceCut;
+    const auto shown = over ? bytes.first(kTraceCut) : bytes;
+    std::string out = decimal_byte_list(shown);
+    if (over) out += "...";
+    return out;
+}
+
+tl::expected<bool, PacketReadError> read_packet_body_into(ByteSource& source, ReadBuffer& buffer,
+                                                          std::optional<std::uint32_t> threshold,
+                                                          Aes128Cfb8* decrypt,
+                                                          std::vector<std::uint8_t>& body,
+                                                          FrameReader& scratch) {
+    for (;;) {
+        auto& target = threshold ? scratch.frame : body;
+        auto taken = take_frame_into(buffer, threshold, target);
+        if (!taken) [[unlikely]]
+            return tl::unexpected(PacketReadError{read_error::FrameSplitter{taken.error()}});
+        if (*taken) {
+            if (threshold) {
+                if (auto r = inflate_body_into(scratch.frame, *threshold, body); !r) [[unlikely]]
+                    return tl::unexpected(PacketReadError{read_error::Decompress{r.error()}});
+            }
+            if (platform::log::enabled(platform::log::Level::Trace, kReadTarget))
+                platform::log::emit(
+                    platform::log::Level::Trace, kReadTarget,
+                    fmt::format("Reading packet with bytes: {}", trace_bytes(body, !uncut_logs())));
+            return true;
+        }
+        auto room = buffer.prepare(kSocketReadSize);
+        const ReadOutcome got = source.try_read(room);
+        switch (got.kind) {
+            case ReadOutcome::Kind::WouldBlock:
+                buffer.commit(0);
+                return false;
+            case ReadOutcome::Kind::Closed:
+                buffer.commit(0);
+                return tl::unexpected(PacketReadError{read_error::ConnectionClosed{}});
+            case ReadOutcome::Kind::Error:
+                buffer.commit(0);
+                return tl::unexpected(PacketReadError{read_error::IoError{got.error}});
+            case ReadOutcome::Kind::Data: {
+                const std::size_t n = std::min(got.bytes, room.size());
+                // A source that reports data without bytes would spin here.
+                if (n == 0) {
+                    buffer.commit(0);
+                    return false;
+                }
+                if (decrypt != nullptr) decrypt->apply(room.first(n));
+                buffer.commit(n);
+                break;
+            }
+        }
+    }
+}
+
+tl::expected<std::optional<std::vector<std::uint8_t>>, PacketReadError> read_packet_body(
+    ByteSource& source, ReadBuffer& buffer, std::optional<std::uint32_t> threshold,
+    Aes128Cfb8* decrypt) {
+    std::vector<std::uint8_t> body;
+    FrameReader scratch;
+    if (!TRY(read_packet_body_into(source, buffer, threshold, decrypt, body, scratch)))
+        return std::nullopt;
+    return body;
+}
+
+}  // namespace calyra_protocol
