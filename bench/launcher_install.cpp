@@ -1,8 +1,10 @@
 // Installing 2000 asset-like objects (1 to 50 KB) from a loopback nginx with
 // the download engine, side by side with aria2c -j16 over the same list (both
 // verify SHA-1), and re-checking the installed tree (size and SHA-1 of every
-// file) side by side with sha1sum -c over the same files.
-// bench/launcher_install.sh runs this and prints the two ratios.
+// file) side by side with sha1sum -c over the same files. The floor is curl
+// --parallel with as many connections fetching the same objects into files,
+// with no hashing and no part files.
+// bench/launcher_install.sh runs this and prints the times and ratios.
 
 #include "quenk-common/download.hpp"
 #include "testing/servers.hpp"
@@ -45,10 +47,14 @@ struct Fixture {
             bytes += size;
         }
         server.emplace(www.path());
-        // aria2c's input list and sha1sum's check list for the same files.
+        // aria2c's input list, curl's and sha1sum's check list for the same
+        // files.
         std::ofstream aria(work / "aria2.txt");
+        std::ofstream curl(work / "curl.txt");
         std::ofstream sums(work / "sha1sums.txt");
         for (const auto& [h, size] : objects) {
+            curl << "url = \"" << server->url("objects/" + h.substr(0, 2) + "/" + h) << "\"\n"
+                 << "output = \"" << (work / "curl" / h.substr(0, 2) / h).string() << "\"\n";
             aria << server->url("objects/" + h.substr(0, 2) + "/" + h) << "\n"
                  << "  dir=" << (work / "aria" / h.substr(0, 2)).string() << "\n"
                  << "  out=" << h << "\n"
@@ -110,6 +116,21 @@ void BM_InstallObjects_Aria2c(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes));
 }
 
+void BM_InstallObjects_CurlFloor(benchmark::State& state) {
+    auto& f = fixture();
+    std::string command = fmt::format(
+        "curl --parallel --parallel-max 16 --create-dirs --fail --silent --show-error -K {} "
+        "> /dev/null",
+        (f.work / "curl.txt").string());
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(f.work / "curl");
+        state.ResumeTiming();
+        if (std::system(command.c_str()) != 0) state.SkipWithError("curl failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes));
+}
+
 void BM_RecheckTree_Quenk(benchmark::State& state) {
     auto& f = fixture();
     if (!fs::exists(f.work / "ours") && !f.install(false)) state.SkipWithError("install failed");
@@ -134,6 +155,7 @@ void BM_RecheckTree_Sha1sum(benchmark::State& state) {
 
 BENCHMARK(BM_InstallObjects_Quenk)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_InstallObjects_Aria2c)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_InstallObjects_CurlFloor)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_RecheckTree_Quenk)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_RecheckTree_Sha1sum)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the release preset's launcher install benchmark, runs it and prints
-# the two ratios: aria2c's install time over ours (goal >= 1) and sha1sum's
-# re-check time over ours (goal >= 4).
+# the install times of the launcher, aria2c and the floor (curl --parallel
+# into plain files, no hashing), with the ratios: ours over the floor (goal
+# <= 1.5), aria2c's over ours (goal >= 1) and sha1sum's re-check time over
+# ours (goal >= 4).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -13,8 +15,10 @@ build/release/bench/launcher_install_bench --benchmark_format=console --benchmar
 python3 - "$out" <<'PY'
 import json, sys
 runs = {b["name"].split("/")[0]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]}
-install = runs["BM_InstallObjects_Aria2c"] / runs["BM_InstallObjects_Quenk"]
+ours, aria, floor = (runs[f"BM_InstallObjects_{n}"] for n in ("Quenk", "Aria2c", "CurlFloor"))
+print(f"install of 2000 objects: launcher {ours:.0f} ms, aria2c {aria:.0f} ms, curl floor {floor:.0f} ms")
+print(f"install: quenk / curl floor = {ours / floor:.2f} (goal <= 1.5)")
+print(f"install: aria2c / quenk = {aria / ours:.2f} (goal >= 1)")
 recheck = runs["BM_RecheckTree_Sha1sum"] / runs["BM_RecheckTree_Quenk"]
-print(f"install: aria2c / quenk = {install:.2f} (goal >= 1)")
 print(f"re-check: sha1sum / quenk = {recheck:.2f} (goal >= 4)")
 PY

@@ -1,15 +1,19 @@
 #pragma once
-// Entity attributes: a base value and the modifiers laid over it.
+// Entity attributes: a base value and the modifiers laid over it, the nine
+// attributes every entity carries, and the modifiers that mob effects apply.
 
+#include "registries/generated/attributes.hpp"
+#include "registries/generated/mob_effects.hpp"
 #include "registries/identifier.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace calyra_entity {
 
-enum class AttributeOperation : std::uint8_t {
+enum class ModifierOperation : std::uint8_t {
     AddValue = 0,
     AddMultipliedBase = 1,
     AddMultipliedTotal = 2
@@ -18,50 +22,49 @@ enum class AttributeOperation : std::uint8_t {
 struct AttributeModifier {
     registries::Identifier id;
     double amount = 0;
-    AttributeOperation operation = AttributeOperation::AddValue;
+    ModifierOperation operation = ModifierOperation::AddValue;
     friend bool operator==(const AttributeModifier&, const AttributeModifier&) = default;
 };
 
-struct AttributeInstance {
+struct AttributeRecord {
     double base = 0;
-    // By id, in the order they were added; an id added again replaces its
-    // modifier in place.
+    // At most one modifier per id, in the order the ids first came.
     std::vector<AttributeModifier> modifiers;
 
-    explicit AttributeInstance(double base_value = 0) : base(base_value) {}
+    explicit AttributeRecord(double base_value = 0) : base(base_value) {}
 
-    void insert(AttributeModifier modifier) {
-        for (auto& m : modifiers)
-            if (m.id == modifier.id) {
-                m = std::move(modifier);
-                return;
-            }
-        modifiers.push_back(std::move(modifier));
-    }
+    // Returns the modifier of the same id that it replaced.
+    std::optional<AttributeModifier> insert(AttributeModifier modifier);
+    std::optional<AttributeModifier> remove(const registries::Identifier& id);
+    const AttributeModifier* find(const registries::Identifier& id) const;
 
-    // The base, then the modifiers by operation: every AddValue adds its
-    // amount, then every AddMultipliedBase amount x base, then every
-    // AddMultipliedTotal multiplies the running value by 1 + amount. Going by
-    // operation rather than by insertion keeps the value independent of the
-    // order in which the server happened to send the modifiers.
-    double calculate() const {
-        double value = base;
-        for (const auto& m : modifiers)
-            if (m.operation == AttributeOperation::AddValue) value += m.amount;
-        for (const auto& m : modifiers)
-            if (m.operation == AttributeOperation::AddMultipliedBase) value += m.amount * base;
-        for (const auto& m : modifiers)
-            if (m.operation == AttributeOperation::AddMultipliedTotal) value *= 1 + m.amount;
-        return value;
-    }
-    friend bool operator==(const AttributeInstance&, const AttributeInstance&) = default;
+    // The base, then every AddValue amount, then every AddMultipliedBase
+    // amount x base, then every AddMultipliedTotal as a factor 1 + amount.
+    // Going by operation keeps the value independent of the modifiers' order.
+    double value() const;
+    friend bool operator==(const AttributeRecord&, const AttributeRecord&) = default;
 };
 
-// The attributes the client computes with, at the player's defaults.
 struct Attributes {
-    AttributeInstance mining_efficiency{0.0};
-    AttributeInstance block_break_speed{1.0};
+    AttributeRecord movement_speed{static_cast<double>(0.1f)};
+    AttributeRecord sneaking_speed{0.3};
+    AttributeRecord attack_speed{4.0};
+    AttributeRecord water_movement_efficiency{0.0};
+    AttributeRecord mining_efficiency{0.0};
+    AttributeRecord block_break_speed{1.0};
+    AttributeRecord block_interaction_range{4.5};
+    AttributeRecord entity_interaction_range{3.0};
+    AttributeRecord step_height{0.6};
+
+    // The record of the attribute, or null for one the client does not keep.
+    AttributeRecord* record(registries::Attribute attribute);
     friend bool operator==(const Attributes&, const Attributes&) = default;
 };
+
+Attributes default_attributes();
+
+// The attribute a mob effect changes and its modifier at level I.
+std::optional<std::pair<registries::Attribute, AttributeModifier>> effect_attribute_modifier(
+    registries::MobEffect effect);
 
 }  // namespace calyra_entity

@@ -1,6 +1,8 @@
 #pragma once
-// The mob effects active on an entity, by effect, with their amplifiers.
+// The mob effects active on an entity, as the server describes them.
 
+#include "calyra-buf/cursor.hpp"
+#include "calyra-buf/error.hpp"
 #include "registries/generated/mob_effects.hpp"
 
 #include <cstdint>
@@ -9,13 +11,25 @@
 
 namespace calyra_entity {
 
-struct ActiveEffect {
+struct MobEffectFlags {
+    bool ambient = false;
+    bool show_particles = false;
+    bool show_icon = false;
+    bool blend = false;
+    friend bool operator==(const MobEffectFlags&, const MobEffectFlags&) = default;
+};
+
+struct MobEffectData {
+    // The level minus one: 0 is level I.
     std::int32_t amplifier = 0;
-    friend bool operator==(const ActiveEffect&, const ActiveEffect&) = default;
+    // Ticks, as sent; never counted down here.
+    std::int32_t duration = 0;
+    MobEffectFlags flags;
+    friend bool operator==(const MobEffectData&, const MobEffectData&) = default;
 };
 
 struct ActiveEffects {
-    std::map<registries::MobEffect, ActiveEffect> effects;
+    std::map<registries::MobEffect, MobEffectData> effects;
 
     std::optional<std::int32_t> amplifier(registries::MobEffect effect) const {
         auto it = effects.find(effect);
@@ -25,13 +39,12 @@ struct ActiveEffects {
     friend bool operator==(const ActiveEffects&, const ActiveEffects&) = default;
 };
 
-// The larger of the Haste and Conduit Power amplifiers, or none when neither
-// is active.
-inline std::optional<std::int32_t> dig_speed_amplifier(const ActiveEffects& effects) {
-    const auto haste = effects.amplifier(registries::MobEffect::Haste);
-    const auto conduit = effects.amplifier(registries::MobEffect::ConduitPower);
-    if (haste && conduit) return std::max(*haste, *conduit);
-    return haste ? haste : conduit;
-}
+// The larger level of Haste and Conduit Power, minus one; none when neither
+// is at level I or above (an amplifier of -1 counts as absent).
+std::optional<std::int32_t> dig_speed_amplifier(const ActiveEffects& effects);
+
+// Amplifier and duration as VarInts, then a flags byte (bits 0 to 3:
+// ambient, show_particles, show_icon, blend; the rest ignored).
+calyra_buf::BufResult<MobEffectData> read_two_varints_and_flags(calyra_buf::Cursor& c);
 
 }  // namespace calyra_entity

@@ -64,7 +64,7 @@ float destroy_progress(const blocks::BlockDefinition& block,
                 break;
             }
     }
-    if (s > 1.0f) s += static_cast<float>(attributes.mining_efficiency.calculate());
+    if (s > 1.0f) s += static_cast<float>(attributes.mining_efficiency.value());
     if (auto a = dig_speed_amplifier(effects))
         s *= 1.0f + static_cast<float>(static_cast<std::int64_t>(*a) + 1) * 0.2f;
     if (auto fatigue = effects.amplifier(registries::MobEffect::MiningFatigue)) {
@@ -83,7 +83,7 @@ float destroy_progress(const blocks::BlockDefinition& block,
                 break;
         }
     }
-    s *= static_cast<float>(attributes.block_break_speed.calculate());
+    s *= static_cast<float>(attributes.block_break_speed.value());
     if (!physics.on_ground) s /= 5.0f;
     return s / d / v;
 }

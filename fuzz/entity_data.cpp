@@ -1,8 +1,10 @@
 // Reads arbitrary bytes with the entity-data value readers: the first byte
 // picks a particle, a particle list, a text, an optional text, an optional
-// UUID or an optional global position. What reads must describe itself.
+// UUID, an optional global position or a whole entity-data list. What reads
+// must describe itself.
 #include "calyra-core/describe.hpp"
 #include "calyra-entity/data.hpp"
+#include "calyra-entity/entity_data.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     namespace d = calyra_entity::data;
     calyra_buf::Cursor c(data + 1, size - 1);
-    switch (data[0] % 6) {
+    switch (data[0] % 7) {
         case 0:
             if (auto p = d::read_particle(c)) (void)calyra_core::bounded_description(*p, 4096);
             break;
@@ -36,6 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 4:
             (void)d::read_optional_uuid(c);
+            break;
+        case 6:
+            if (auto items = d::read_entity_metadata(c))
+                for (const auto& item : *items) (void)d::entity_data_item_debug(item);
             break;
         default:
             if (auto pos = d::read_optional_global_pos(c); pos && *pos)

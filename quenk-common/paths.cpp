@@ -7,14 +7,21 @@ namespace quenk_common {
 
 namespace {
 
+// Windows opens a device, not a file, for these stems whatever follows the
+// first dot; it also drops spaces before that dot, and takes the superscript
+// digits of Latin-1 as port numbers.
 bool is_device_name(std::string_view name) {
-    std::string stem = ascii_lower(name.substr(0, name.find('.')));
-    for (std::string_view d : {"con", "prn", "aux", "nul"}) {
-        if (stem == d) return true;
+    std::string_view stem = name.substr(0, name.find('.'));
+    while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+    const std::string lower = ascii_lower(stem);
+    for (std::string_view d : {"con", "prn", "aux", "nul", "conin$", "conout$"}) {
+        if (lower == d) return true;
     }
-    if (stem.size() == 4 && (stem.starts_with("com") || stem.starts_with("lpt")) &&
-        stem[3] >= '1' && stem[3] <= '9') {
-        return true;
+    if (!lower.starts_with("com") && !lower.starts_with("lpt")) return false;
+    const std::string_view port = std::string_view(lower).substr(3);
+    if (port.size() == 1) return port[0] >= '0' && port[0] <= '9';
+    for (std::string_view digit : {"\xc2\xb9", "\xc2\xb2", "\xc2\xb3"}) {
+        if (port == digit) return true;
     }
     return false;
 }

@@ -16,8 +16,9 @@ namespace quenk_common {
 // Succeeds with the name unchanged when it can serve as one file or directory
 // name: not empty, not "." or "..", not ending in "." or a space, without
 // characters below U+0020, U+007F-U+009F or any of " * / : < > ? \ |, and
-// not a device name of Windows (CON, PRN, AUX, NUL, COM1-9, LPT1-9, before its
-// first dot, any case). Otherwise Read {label, "geçersiz ad: " + the name
+// not a device name of Windows (CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM and
+// LPT followed by 0-9, ¹, ² or ³; before its first dot less trailing spaces,
+// any case). Otherwise Read {label, "geçersiz ad: " + the name
 // quoted}. The same rule holds on every platform, so a content list that
 // works here works everywhere.
 tl::expected<std::string, LauncherError> check_path_name(std::string_view name,

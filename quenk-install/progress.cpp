@@ -41,6 +41,9 @@ void ProgressReporter::flush() {
     }
 }
 
+// The page's megabyte, so that the log and the page show one figure.
+constexpr double kMegabyte = 1024.0 * 1024.0;
+
 std::optional<std::string> progress_log_line(const ProgressEvent& event) {
     const auto label = quenk_common::stage_label(event.stage());
     if (auto* s = std::get_if<ProgressEvent::Started>(&event.value)) {
@@ -48,7 +51,7 @@ std::optional<std::string> progress_log_line(const ProgressEvent& event) {
         if (s->total != 0) {
             amount = s->unit == ProgressUnit::Files
                          ? fmt::format(" ({} dosya)", s->total)
-                         : fmt::format(" ({:.1f} MB)", static_cast<double>(s->total) / 1'000'000.0);
+                         : fmt::format(" ({:.1f} MB)", static_cast<double>(s->total) / kMegabyte);
         }
         return fmt::format("{} başladı{}", label, amount);
     }

@@ -51,7 +51,8 @@ private:
     quenk_common::ProgressSink& inner_;
 };
 
-// "{label} başladı", " ({n} dosya)" or " ({x.y} MB)"; "{label} bitti";
+// "{label} başladı", " ({n} dosya)" or " ({x.y} MB)" in MB of 1048576 bytes,
+// as the page shows them; "{label} bitti";
 // "{label}: {text}"; nothing for advanced.
 std::optional<std::string> progress_log_line(const quenk_common::ProgressEvent& event);
 

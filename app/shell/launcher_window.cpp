@@ -39,6 +39,7 @@ bool LauncherWindow::set_size(app_launcher::PhysicalSize size) {
 }
 
 void LauncherHandle::restart() {
+    if (before_restart_) before_restart_();
     std::vector<char*> args;
     for (auto& a : argv_) args.push_back(a.data());
     args.push_back(nullptr);

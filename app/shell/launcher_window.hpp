@@ -5,6 +5,7 @@
 #include "app/launcher/shell.hpp"
 #include "platform/webview/webview.hpp"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,12 +47,15 @@ public:
     }
     void exit(int code) override { app_.quit(code); }
     void restart() override;
+    // Runs just before the successor starts, so it finds the root free.
+    void before_restart(std::function<void()> fn) { before_restart_ = std::move(fn); }
 
 private:
     platform::webview::App& app_;
     LauncherWindow main_;
     std::string main_label_;
     std::vector<std::string> argv_;
+    std::function<void()> before_restart_;
 };
 
 }  // namespace app_shell

@@ -8,16 +8,47 @@
 #include "app/shell/icon.hpp"
 #include "app/shell/launcher_window.hpp"
 #include "app/shell/page_assets.hpp"
+#include "app/shell/single_instance.hpp"
 #include "platform/log/log.hpp"
 
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <optional>
+#include <variant>
 
 namespace wv = platform::webview;
 
+namespace {
+
+// Before the log is opened: a second launcher must not turn the first one's
+// log into the previous one. Fails with the exit code when another launcher
+// holds the root; without any lock at all the launcher goes on.
+tl::expected<std::optional<app_shell::InstanceLock>, int> one_launcher_per_root() {
+    const auto root =
+        app_launcher::choose_launcher_root(app_launcher::root_candidates_from_environment());
+    auto taken = app_shell::take_instance_lock(root);
+    if (auto* lock = std::get_if<app_shell::InstanceLock>(&taken))
+        return std::optional<app_shell::InstanceLock>(std::move(*lock));
+    if (auto* none = std::get_if<app_shell::NoLock>(&taken)) {
+        fmt::print(stderr, "Uyarı: launcher kilidi alınamadı: {}\n", none->reason);
+        return std::optional<app_shell::InstanceLock>();
+    }
+    if (std::get<app_shell::AlreadyRunning>(taken).shown) {
+        fmt::print(stderr, "{}\n", app_shell::kShownText);
+        return tl::unexpected(0);
+    }
+    fmt::print(stderr, "{}\n", app_shell::kNotReachedText);
+    wv::show_message("QUENK Launcher", app_shell::kNotReachedText);
+    return tl::unexpected(1);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     platform::log::init_from_env();
+    auto instance = one_launcher_per_root();
+    if (!instance) return instance.error();
     auto state = app_launcher::start_launcher();
     if (!state) return state.error();
 
@@ -54,6 +85,15 @@ int main(int argc, char** argv) {
             });
             return true;
         });
+    if (auto& lock = *instance) {
+        handle.before_restart([&lock] { lock->release(); });
+        app_shell::serve_on_main_loop(*lock, [&handle] {
+            if (auto* window = handle.window("main")) {
+                window->show();
+                window->set_focus();
+            }
+        });
+    }
     app_launcher::fit_main_window(handle);
     return (*app)->run();
 }

@@ -41,10 +41,37 @@ export function usernameProblem(name) {
   return null;
 }
 
-// Web addresses in a message are cut to their host: the player sees where,
-// the log keeps the whole link.
+export const PATH_LIMIT = 36;
+const PATH_TAIL = 22;
+
+// A path longer than PATH_LIMIT keeps its start and its end, where the file
+// is named, around an ellipsis; both cuts fall on a separator where one is
+// near enough.
+export function middleOfPath(path) {
+  const chars = [...path];
+  if (chars.length <= PATH_LIMIT) return path;
+  const isSeparator = (c) => c === "/" || c === "\\";
+  let tailStart = chars.length - PATH_TAIL;
+  const nextSeparator = chars.slice(tailStart, chars.length - 8).findIndex(isSeparator);
+  if (nextSeparator >= 0) tailStart += nextSeparator;
+  let headEnd = PATH_LIMIT - 1 - PATH_TAIL;
+  const lastSeparator = chars.slice(4, headEnd).findLastIndex(isSeparator);
+  if (lastSeparator >= 0) headEnd = 4 + lastSeparator + 1;
+  return `${chars.slice(0, headEnd).join("")}…${chars.slice(tailStart).join("")}`;
+}
+
+// Web addresses in a message are cut to their host and long paths in the
+// middle, so the advice after them stays in the three lines: the player sees
+// where, the log keeps the whole text.
 export function shorten(text) {
-  return text.replace(/https?:\/\/(\S*)/g, (_, rest) => rest.match(/^[^/\s]*/)[0]);
+  return text
+    .replace(/https?:\/\/(\S*)/g, (_, rest) => rest.match(/^[^/\s]*/)[0])
+    .replace(/"([^"]*)"|[^\s"]+/g, (token, quoted) => {
+      const path = quoted ?? token;
+      if (!/[\\/].*[\\/]/.test(path)) return token;
+      const short = middleOfPath(path);
+      return quoted === undefined ? short : `"${short}"`;
+    });
 }
 
 // The ratio and the texts of the strip for done of total (total 0: no size).

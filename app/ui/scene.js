@@ -581,6 +581,10 @@ function program(gl, vertex, fragment) {
 // ---------------------------------------------------------------- the scene
 
 const SOFTWARE = /swiftshader|llvmpipe|software|basic render/i;
+// A frame slower than this, at its best of a few, means the processor draws
+// it: some web views hide the renderer's name, so its cost is what tells.
+const STILL_FRAME_MS = 20;
+const PROBE_FRAMES = 3;
 
 export function startScene(canvas) {
   const gl = canvas.getContext("webgl2", { alpha: false, antialias: true, powerPreference: "low-power" });
@@ -594,7 +598,7 @@ export function startScene(canvas) {
 
   const debug = gl.getExtension("WEBGL_debug_renderer_info");
   const renderer = debug ? String(gl.getParameter(debug.UNMASKED_RENDERER_WEBGL)) : "";
-  const still = window.matchMedia?.("(prefers-reduced-motion: reduce)").matches || SOFTWARE.test(renderer);
+  let still = window.matchMedia?.("(prefers-reduced-motion: reduce)").matches || SOFTWARE.test(renderer);
 
   let res = null;
 
@@ -732,6 +736,20 @@ export function startScene(canvas) {
     gl.bindVertexArray(null);
   }
 
+  // Times up to a few frames at clock 0, each read back so that the work is
+  // done when the clock stops; true when even the quickest is too slow to
+  // loop. One quick frame settles it.
+  function framesTooSlow() {
+    const pixel = new Uint8Array(4);
+    for (let i = 0; i < PROBE_FRAMES; i++) {
+      const start = performance.now();
+      draw(0);
+      gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+      if (performance.now() - start <= STILL_FRAME_MS) return false;
+    }
+    return true;
+  }
+
   function follow(dt, t) {
     shift.now += (shift.target - shift.now) * (1 - Math.exp(-9 * dt));
     const f = frame();
@@ -808,6 +826,7 @@ export function startScene(canvas) {
       if (!running && prepared) draw(clock);
     }).observe(canvas);
     draw(0);
+    if (!still) still = framesTooSlow();
     update();
   })();
 

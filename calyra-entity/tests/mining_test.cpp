@@ -24,8 +24,14 @@ ItemStack with_tool(Tool tool) {
     return stack;
 }
 
+Physics on_ground() {
+    Physics p;
+    p.on_ground = true;
+    return p;
+}
+
 struct World {
-    Physics physics{true};
+    Physics physics = on_ground();
     Attributes attributes;
     ActiveEffects effects;
 };
@@ -46,15 +52,15 @@ TEST(DestroyProgress, HandsGroundAndEffects) {
     EXPECT_FLOAT_EQ(progress(dirt, ItemStack(), air), progress(dirt, ItemStack(), w) / 5.0f);
 
     World haste = w;
-    haste.effects.effects[MobEffect::Haste] = ActiveEffect{1};
-    haste.effects.effects[MobEffect::ConduitPower] = ActiveEffect{0};
+    haste.effects.effects[MobEffect::Haste] = MobEffectData{1};
+    haste.effects.effects[MobEffect::ConduitPower] = MobEffectData{0};
     EXPECT_FLOAT_EQ(progress(dirt, ItemStack(), haste), progress(dirt, ItemStack(), w) * 1.4f);
     World fatigue = w;
-    fatigue.effects.effects[MobEffect::MiningFatigue] = ActiveEffect{5};
+    fatigue.effects.effects[MobEffect::MiningFatigue] = MobEffectData{5};
     EXPECT_FLOAT_EQ(progress(dirt, ItemStack(), fatigue),
                     progress(dirt, ItemStack(), w) * 0.00081f);
     World huge = w;
-    huge.effects.effects[MobEffect::Haste] = ActiveEffect{INT32_MAX};
+    huge.effects.effects[MobEffect::Haste] = MobEffectData{INT32_MAX};
     EXPECT_GT(progress(dirt, ItemStack(), huge), 0.0f);
 }
 
@@ -92,14 +98,14 @@ TEST(DestroyProgress, ToolRules) {
 
 TEST(Attributes, ModifiersApplyByOperationNotByArrival) {
     // Sent as multiply-total first, then add: still (2 + 3 + 0.5 x 2) x 1.5.
-    AttributeInstance speed(2.0);
-    speed.insert({registries::Identifier("a"), 0.5, AttributeOperation::AddMultipliedTotal});
-    speed.insert({registries::Identifier("b"), 3.0, AttributeOperation::AddValue});
-    speed.insert({registries::Identifier("c"), 0.5, AttributeOperation::AddMultipliedBase});
-    EXPECT_DOUBLE_EQ(speed.calculate(), (2.0 + 3.0 + 1.0) * 1.5);
+    AttributeRecord speed(2.0);
+    speed.insert({registries::Identifier("a"), 0.5, ModifierOperation::AddMultipliedTotal});
+    speed.insert({registries::Identifier("b"), 3.0, ModifierOperation::AddValue});
+    speed.insert({registries::Identifier("c"), 0.5, ModifierOperation::AddMultipliedBase});
+    EXPECT_DOUBLE_EQ(speed.value(), (2.0 + 3.0 + 1.0) * 1.5);
     // A modifier sent again under its id replaces the first one.
-    speed.insert({registries::Identifier("b"), 1.0, AttributeOperation::AddValue});
-    EXPECT_DOUBLE_EQ(speed.calculate(), (2.0 + 1.0 + 1.0) * 1.5);
+    speed.insert({registries::Identifier("b"), 1.0, ModifierOperation::AddValue});
+    EXPECT_DOUBLE_EQ(speed.value(), (2.0 + 1.0 + 1.0) * 1.5);
 
     World w;
     w.attributes.block_break_speed = speed;

@@ -40,7 +40,31 @@ std::string json_text(std::string_view text) {
     return js_string(text);
 }
 
+// The web view blinks a focused caret for ever, and every blink repaints the
+// page, which on a software renderer costs a third of a core while nothing
+// happens. The caret stays steady instead: a blink period of a day. Turning
+// blinking off would not do: a caret focused while it is off wakes the web
+// view at every frame, and one switched off mid-blink may stay hidden.
+void keep_caret_steady() {
+    constexpr gint kDayMs = 24 * 60 * 60 * 1000;
+    GtkSettings* settings = gtk_settings_get_default();
+    gboolean blink = FALSE;
+    g_object_get(settings, "gtk-cursor-blink", &blink, nullptr);
+    if (blink) g_object_set(settings, "gtk-cursor-blink-time", kDayMs, nullptr);
+}
+
 }  // namespace
+
+bool show_message(std::string_view title, std::string_view text) {
+    if (!gtk_init_check(nullptr, nullptr)) return false;
+    const std::string body(text);
+    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_INFO,
+                                               GTK_BUTTONS_OK, "%s", body.c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), std::string(title).c_str());
+    gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+    return true;
+}
 
 std::string_view bridge_script() {
     return generated::bridge;
@@ -384,6 +408,7 @@ tl::expected<std::unique_ptr<App>, std::string> App::create(AppSettings settings
     impl->script_hashes = {std::string(bridge_script_hash())};
     const WindowSettings& ws = impl->settings.window;
 
+    keep_caret_steady();
     WebKitWebContext* context = webkit_web_context_get_default();
     scheme_owner() = impl;
     static bool scheme_registered = false;

@@ -68,6 +68,11 @@ private:
 using CommandHandler =
     std::function<bool(std::string_view command, std::string_view args_json, Reply reply)>;
 
+// A message box with one button, for a text that must reach the user when
+// the program has no window of its own; waits until it is closed. False when
+// there is no display to show it on.
+bool show_message(std::string_view title, std::string_view text);
+
 // The framework's own script, as injected, and its hash for script-src.
 std::string_view bridge_script();
 std::string_view bridge_script_hash();

@@ -155,6 +155,37 @@ TEST(CheckPathName, AcceptsAndRejects) {
     }
 }
 
+TEST(CheckPathName, WindowsDeviceNames) {
+    struct Case {
+        std::string name;
+        bool device;
+    };
+    const std::vector<Case> cases = {
+        {"COM0", true},
+        {"com9.zip", true},
+        {"LPT0", true},
+        {"COM\xc2\xb9", true},
+        {"lpt\xc2\xb2.txt", true},
+        {"Com\xc2\xb3", true},
+        {"CONIN$", true},
+        {"conout$.log", true},
+        {"CON .txt", true},
+        {"COM10", false},
+        {"COM", false},
+        {"LPT\xc2\xb4", false},
+        {"COM\xc2\xb0", false},
+        {"CONIN", false},
+        {"CONOUT$x", false},
+        {"xCON", false},
+        {"a.CON", false},
+        {"COM\xc2\xb9\xc2\xb9", false},
+    };
+    for (const auto& c : cases) {
+        auto r = quenk_common::check_path_name(c.name, "İçerik listesi");
+        EXPECT_EQ(!r.has_value(), c.device) << quenk_common::quoted(c.name);
+    }
+}
+
 TEST(CheckPathName, ErrorNamesTheLabelAndQuotesTheName) {
     auto r = quenk_common::check_path_name("..", "İçerik listesi");
     ASSERT_FALSE(r.has_value());

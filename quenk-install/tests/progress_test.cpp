@@ -68,7 +68,7 @@ TEST(ProgressLogger, LinesPerEvent) {
     };
     std::vector<Case> cases = {
         {ProgressEvent::started(Stage::Assets, 12345678, ProgressUnit::Bytes),
-         "Oyun dosyaları başladı (12.3 MB)"},
+         "Oyun dosyaları başladı (11.8 MB)"},
         {ProgressEvent::started(Stage::Assets, 3, ProgressUnit::Files),
          "Oyun dosyaları başladı (3 dosya)"},
         {ProgressEvent::started(Stage::Pack, 0, ProgressUnit::Bytes), "Doku paketi başladı"},

@@ -15,7 +15,9 @@ the demo's list key and the demo's certificate authority as its build
 settings and keeps its files in BUILD_DIR/home (QUENK_HOME). With a display
 the launcher opens there and the demo ends when its window is closed; without
 one it runs under Xvfb, presses play, checks that the list came signed from
-the download host and writes screenshots to BUILD_DIR/demo-*.png.
+the download host and writes screenshots to BUILD_DIR/demo-*.png: at start,
+during the installation, after the game, and of an error (the stand-ins
+stopped and the client jar gone, so the next play cannot fetch it).
 """
 
 import json
@@ -72,6 +74,8 @@ http {{
     listen 127.0.0.1:{port};
     root {www};
     location /quenk/api/ {{ proxy_pass http://127.0.0.1:{stats_port}; proxy_set_header Host $host; }}
+    # Slow enough that the progress strip can be photographed mid-download.
+    location = /client.jar {{ limit_rate 128k; }}
   }}
   server {{
     listen 127.0.0.1:{download_port} ssl;
@@ -176,7 +180,12 @@ def main(argv):
         time.sleep(8)
         screenshot(display, os.path.join(build, "demo-start.png"))
         # The play button, bottom of the left panel.
-        subprocess.run(["xdotool", "mousemove", "--window", window[0], "184", "648", "click", "1"], env=env)
+        play = ["xdotool", "mousemove", "--window", window[0], "184", "648", "click", "1"]
+        subprocess.run(play, env=env)
+        wait_for(lambda: "Oyun başladı" in log() or "HATA [oyna]" in log(), 60, "the download of the game")
+        if "HATA [oyna]" not in log():
+            time.sleep(1.5)
+            screenshot(display, os.path.join(build, "demo-progress.png"))
         wait_for(lambda: "oyun açıldı" in log() or "HATA [oyna]" in log(), 120, "the game to start")
         if "HATA [oyna]" in log():
             time.sleep(1)
@@ -193,6 +202,18 @@ def main(argv):
         wait_for(lambda: "oyun kapandı" in log(), 60, "the game to end")
         time.sleep(2)
         screenshot(display, os.path.join(build, "demo-after-game.png"))
+
+        # An error as the player meets it: no services, and a file to fetch.
+        for service in children[:2]:
+            service.send_signal(signal.SIGTERM)
+            service.wait(5)
+        version = json.loads(read(os.path.join(home, "meta", "manifest.json")))["minecraft"]
+        os.remove(os.path.join(home, "versions", version, f"{version}.jar"))
+        errors_before = log().count("HATA [oyna]")
+        subprocess.run(play, env=env)
+        wait_for(lambda: log().count("HATA [oyna]") > errors_before, 120, "the play to fail")
+        time.sleep(1)
+        screenshot(display, os.path.join(build, "demo-error.png"))
         subprocess.run(["xdotool", "mousemove", "--window", window[0], "1257", "25", "click", "1"], env=env)
         launcher.wait(20)
         print(log())

@@ -247,6 +247,33 @@ test("a failed play shows the host and the advice, the log the whole detail", as
   assert.equal(await text(page, "message"), "Oyun zaten hazırlanıyor ya da açık.");
   assert.equal(await page.evaluate(() => document.activeElement.id), "username");
   assert.equal(await page.locator("#log li").count(), 1, "each submit empties the log");
+
+  // A long path: cut in the middle, lines end between words, and the advice
+  // after it is still inside the three lines.
+  const path = "/home/oyuncu/.local/share/.quenk/versions/26.2/26.2.jar.part";
+  await page.click("#play");
+  await settle(page, "play", { error: { kind: "disk", message: `Dosya işlemi başarısız: ${path}`, detail: path } });
+  await idle(page);
+  const shown = await text(page, "message");
+  assert.equal(shown, "Dosya işlemi başarısız: /home/oyuncu/…/26.2/26.2.jar.part. Diskte yer kaldığını ve klasöre yazılabildiğini denetle.");
+  const layout = await page.evaluate(() => {
+    const line = document.getElementById("message");
+    const box = line.getBoundingClientRect();
+    const node = line.firstChild;
+    const words = [];
+    for (const match of node.data.matchAll(/\S+/g)) {
+      const range = document.createRange();
+      range.setStart(node, match.index);
+      range.setEnd(node, match.index + match[0].length);
+      const rects = [...range.getClientRects()].filter((r) => r.width > 0);
+      words.push({ word: match[0], lines: new Set(rects.map((r) => Math.round(r.top))).size, bottom: Math.max(...rects.map((r) => r.bottom)) });
+    }
+    return { words, bottom: box.bottom };
+  });
+  for (const w of layout.words) assert.equal(w.lines, 1, `"${w.word}" is split over lines`);
+  await screenshot(page, "message-long-path");
+  assert.ok(layout.words.at(-1).bottom <= layout.bottom + 0.5, "the advice's end is cut off");
+  assert.deepEqual(await page.locator("#log li").allTextContents(), [path]);
   await page.close();
 });
 
@@ -449,6 +476,40 @@ test("scene frame time (measured, not asserted)", async () => {
     console.log("scene: no WebGL2 context in this browser");
   }
   await page.close();
+});
+
+// Some web views report no renderer name; the scene then learns from the
+// cost of its own frames whether it can afford to loop.
+function maskRenderer(fastClock) {
+  const getExtension = WebGL2RenderingContext.prototype.getExtension;
+  WebGL2RenderingContext.prototype.getExtension = function (name) {
+    return name === "WEBGL_debug_renderer_info" ? null : getExtension.call(this, name);
+  };
+  if (fastClock) performance.now = () => 0;
+  let frames = 0;
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => {
+    frames += 1;
+    return request(callback);
+  };
+  globalThis.__frames = () => frames;
+}
+
+test("without a renderer name, slow frames keep the scene still", async () => {
+  const framesAfterReady = async (fastClock) => {
+    const { page } = await openPage(gpu, site, { init: [maskRenderer, fastClock] });
+    await page.waitForFunction(() => /scene-ready|no-scene/.test(document.documentElement.className), null, { timeout: 60000 });
+    assert.equal(await page.evaluate(() => document.documentElement.classList.contains("scene-ready")), true);
+    const before = await page.evaluate(() => __frames());
+    await page.waitForTimeout(1500);
+    const frames = (await page.evaluate(() => __frames())) - before;
+    await page.close();
+    return frames;
+  };
+  // The software renderer's frames cost far more than the loop may.
+  assert.equal(await framesAfterReady(false), 0);
+  // The same page with frames that seem free runs its loop.
+  assert.ok((await framesAfterReady(true)) > 0);
 });
 
 test("layout rules: drag regions, three-line message, whole board rows, reduced motion", async () => {

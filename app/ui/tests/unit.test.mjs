@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { RANKS, SHAPES, GOLD, GLOBAL, GUARDIAN, WHITE, OUTLINE, rankIndex, layout, shade } from "../ranks.js";
 import {
   usernameProblem, megabytes, shorten, progressFigures, failureText, rankOf, limits, rate, age,
-  walletFigures, emptyBoardText, ownRowText, kdOf, placeOf,
+  walletFigures, emptyBoardText, ownRowText, kdOf, placeOf, PATH_LIMIT,
 } from "../main.js";
 import {
   noise, wordmarkAt, WORDMARK, LETTERS, FOCUS, wallTexel, sandstone, floorTexel, meshData, quad, gunQuads,
@@ -88,6 +88,20 @@ test("failures: addresses shortened, advice by kind, detail to the log", () => {
   assert.equal(input.detail, "Oyun zaten hazırlanıyor ya da açık.");
   assert.deepEqual(failureText("missing field repair"), { shown: "missing field repair", detail: "missing field repair", text: "missing field repair" });
   assert.equal(shorten("a http://h:8080/x b https://k c"), "a h:8080 b k c");
+});
+
+test("long paths are cut in the middle, at separators where they are near", () => {
+  const cases = [
+    ["/home/oyuncu/.local/share/.quenk/versions/26.2/26.2.jar", "/home/oyuncu/…/26.2/26.2.jar"],
+    ["C:\\Users\\Oyuncu\\AppData\\Roaming\\.quenk\\versions\\26.2.json", "C:\\Users\\…\\versions\\26.2.json"],
+    ["/root/.quenk/objects/ab/abcdef0123456789abcdef0123456789abcdef01", "/root/.quenk/…cdef0123456789abcdef01"],
+    ["/kısa/yol/burada.txt", "/kısa/yol/burada.txt"],
+    // A quoted path may hold spaces; a long word without separators stays.
+    ["\"/home/Ali Veli/.local/share/.quenk/cache/pack/state.json\" bozuk", "\"/home/…/cache/pack/state.json\" bozuk"],
+    ["a".repeat(50), "a".repeat(50)],
+  ];
+  for (const [text, short] of cases) assert.equal(shorten(text), short, text);
+  for (const [text] of cases.slice(0, 3)) assert.ok([...shorten(text)].length <= PATH_LIMIT, text);
 });
 
 test("rank of a player and the thresholds in force", () => {

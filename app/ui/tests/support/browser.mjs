@@ -132,9 +132,11 @@ export const OVERVIEW = {
   autoplay: null,
 };
 
-export async function openPage(browser, site, { auto = {}, fake = true, viewport } = {}) {
+// `init` is a further script ([function, argument]) run before the page's own.
+export async function openPage(browser, site, { auto = {}, fake = true, viewport, init } = {}) {
   const page = await browser.context.newPage();
   if (viewport) await page.setViewportSize(viewport);
+  if (init) await page.addInitScript(...init);
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   page.on("console", (msg) => {

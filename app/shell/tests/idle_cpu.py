@@ -1,0 +1,40 @@
+#!/usr/bin/env python3
+"""The launcher at rest under Xvfb with a software GL: once the page has
+painted and nothing happens, its web process uses under 5% of one core.
+
+  idle_cpu.py QUENK_APP
+"""
+
+import sys
+import time
+
+from xvfb_support import Session, children, cpu_share, name_of, wait_for
+
+LIMIT = 0.05
+SETTLE_S = 10  # first paint, the scene's preparation and its still frame
+SAMPLE_S = 10
+# A loaded machine may still be preparing the scene after the settling time;
+# a page that never rests fails every window.
+WINDOWS = 3
+
+
+def main(argv):
+    with Session(argv[1]) as session:
+        launcher, output = session.start()
+        session.started(launcher, output)
+        web = wait_for(lambda: [p for p in children(launcher.pid) if name_of(p).startswith("WebKitWebProc")], 30,
+                       "the web process")[0]
+        time.sleep(SETTLE_S)
+        shares = []
+        while len(shares) < WINDOWS and (not shares or shares[-1] >= LIMIT):
+            shares.append(cpu_share(web, SAMPLE_S))
+            print(f"idle web process: {100 * shares[-1]:.1f}% of one core over {SAMPLE_S} s", flush=True)
+        print(f"the shell: {100 * cpu_share(launcher.pid, 2):.1f}%")
+        if shares[-1] >= LIMIT:
+            raise SystemExit(f"the idle page uses {100 * shares[-1]:.1f}% of a core, over {100 * LIMIT:.0f}%")
+        print("1 passed, 0 failed")
+        return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

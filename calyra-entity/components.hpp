@@ -1,0 +1,166 @@
+#pragma once
+// The components every entity receives on spawn, the markers and values that
+// entity data and the systems add, and the geometry the movement code uses on
+// them.
+
+#include "blocks/fluid.hpp"
+#include "calyra-buf/primitives.hpp"
+#include "calyra-core/position.hpp"
+#include "calyra-entity/attributes.hpp"
+#include "calyra-entity/dimensions.hpp"
+#include "calyra-entity/effects.hpp"
+#include "calyra-entity/physics.hpp"
+#include "calyra-world/world.hpp"
+#include "platform/ecs/entity.hpp"
+#include "registries/generated/entity_kinds.hpp"
+
+#include <cstdint>
+#include <tuple>
+#include <unordered_set>
+
+namespace calyra_entity {
+
+using calyra_core::MinecraftEntityId;
+using calyra_world::ChunkPos;
+using calyra_world::WorldName;
+
+struct EntityKindComponent {
+    registries::EntityKind kind{};
+    friend bool operator==(const EntityKindComponent&, const EntityKindComponent&) = default;
+};
+struct EntityUuid {
+    calyra_buf::Uuid uuid;
+    friend bool operator==(const EntityUuid&, const EntityUuid&) = default;
+};
+// The feet, in blocks.
+struct Position : Vec3 {};
+// What was last sent to the server for this entity.
+struct LastSentPosition : Vec3 {};
+// The column under which the entity is filed in its world.
+struct EntityChunkPos : ChunkPos {};
+struct LookDirection {
+    // Yaw in degrees.
+    float y_rot = 0;
+    // Pitch in degrees, looking down positive.
+    float x_rot = 0;
+    friend bool operator==(const LookDirection&, const LookDirection&) = default;
+};
+struct Jumping {
+    bool value = false;
+};
+struct Crouching {
+    bool value = false;
+};
+struct FluidOnEyes {
+    blocks::FluidKind kind = blocks::FluidKind::Empty;
+};
+struct OnClimbable {
+    bool value = false;
+};
+// The client's own player.
+struct LocalEntity {};
+// Present while the column that holds the position is present in its world.
+struct InLoadedChunk {};
+
+struct EntityBundle {
+    EntityKindComponent kind;
+    EntityUuid uuid;
+    WorldName world_name;
+    Position position;
+    LastSentPosition last_sent_position;
+    EntityChunkPos chunk_pos;
+    Physics physics;
+    LookDirection look_direction;
+    EntityDimensions dimensions;
+    Attributes attributes;
+    Jumping jumping;
+    Crouching crouching;
+    FluidOnEyes fluid_on_eyes;
+    OnClimbable on_climbable;
+    ActiveEffects active_effects;
+
+    auto into_components() && {
+        return std::make_tuple(std::move(kind), std::move(uuid), std::move(world_name),
+                               std::move(position), std::move(last_sent_position),
+                               std::move(chunk_pos), std::move(physics), std::move(look_direction),
+                               std::move(dimensions), std::move(attributes), std::move(jumping),
+                               std::move(crouching), std::move(fluid_on_eyes),
+                               std::move(on_climbable), std::move(active_effects));
+    }
+};
+
+namespace data {
+enum class Pose : std::uint8_t {
+    Standing,
+    FallFlying,
+    Sleeping,
+    Swimming,
+    SpinAttack,
+    Crouching,
+    LongJumping,
+    Dying,
+    Croaking,
+    UsingTongue,
+    Sitting,
+    Roaring,
+    Sniffing,
+    Emerging,
+    Digging,
+    Sliding,
+    Shooting,
+    Inhaling,
+};
+inline constexpr std::uint32_t kPoseCount = 18;
+}  // namespace data
+
+namespace metadata {
+struct AbstractLiving {};
+struct Player {};
+struct Health {
+    float value = 0;
+};
+}  // namespace metadata
+
+namespace plugin {
+namespace components {
+// Health reached zero.
+struct Dead {};
+}  // namespace components
+// The client entities (each client's own player) that have this entity loaded.
+struct LoadedBy {
+    std::unordered_set<platform::ecs::Entity> clients;
+};
+}  // namespace plugin
+
+// Block and chunk coordinates of a position: floored, saturated to i32 (NaN
+// gives 0), and for chunks shifted right by 4.
+std::int32_t block_coordinate(double v);
+calyra_core::BlockPos block_pos_of(const Vec3& v);
+ChunkPos chunk_of_position(const Vec3& v);
+
+// A finite coordinate stays; NaN and infinities become 0, so that outside
+// values never reach a position, a rotation or a box.
+inline double finite_or_zero(double v) {
+    return std::isfinite(v) ? v : 0.0;
+}
+inline float finite_or_zero(float v) {
+    return std::isfinite(v) ? v : 0.0f;
+}
+
+// The box of dimensions standing at a position.
+Aabb bounding_box_at(const Vec3& position, const EntityDimensions& dimensions);
+
+// The components of a new entity. Non-finite coordinates are taken as 0.
+EntityBundle new_entity_physics(calyra_buf::Uuid uuid, Vec3 position, registries::EntityKind kind,
+                                WorldName world_name);
+
+// The low 16 bits of the scaled angle truncated with saturation.
+std::uint16_t sine_table_index(float scaled);
+// The unit vector of the look angles, in degrees.
+Vec3 look_direction_vector(float y_rot, float x_rot);
+// Adds the input turned by the yaw and scaled by the speed to the velocity;
+// an input of squared length below 1e-7 adds nothing, one longer than 1 is
+// normalised. The pitch is not used.
+void move_input_to_velocity(Physics& physics, float y_rot, float x_rot, float speed, Vec3 input);
+
+}  // namespace calyra_entity

@@ -1,0 +1,322 @@
+#include "calyra-entity/entity_data.hpp"
+
+#include "blocks/format.hpp"
+#include "blocks/wire.hpp"
+#include "calyra-buf/string.hpp"
+#include "calyra-buf/varint.hpp"
+#include "calyra-core/describe.hpp"
+#include "calyra-entity/data.hpp"
+#include "platform/base/try.hpp"
+#include "platform/log/log.hpp"
+
+#include <fmt/format.h>
+
+#include <array>
+
+namespace calyra_entity::data {
+
+namespace {
+
+using calyra_buf::BufResult;
+using calyra_buf::Cursor;
+
+constexpr std::array<std::string_view, kEntityDataKindCount> kKindNames = {
+    "Byte",
+    "Int",
+    "Long",
+    "Float",
+    "String",
+    "FormattedText",
+    "OptionalFormattedText",
+    "ItemStack",
+    "Boolean",
+    "Rotations",
+    "BlockPos",
+    "OptionalBlockPos",
+    "Direction",
+    "OptionalLivingEntityReference",
+    "BlockState",
+    "OptionalBlockState",
+    "Particle",
+    "Particles",
+    "VillagerData",
+    "OptionalUnsignedInt",
+    "Pose",
+    "CatVariant",
+    "CatSoundVariant",
+    "CowVariant",
+    "CowSoundVariant",
+    "WolfVariant",
+    "WolfSoundVariant",
+    "FrogVariant",
+    "PigVariant",
+    "PigSoundVariant",
+    "ChickenVariant",
+    "ChickenSoundVariant",
+    "ZombieNautilusVariant",
+    "OptionalGlobalPos",
+    "PaintingVariant",
+    "SnifferState",
+    "ArmadilloState",
+    "CopperGolemState",
+    "WeatheringCopperState",
+    "Vector3",
+    "Quaternion",
+    "ResolvableProfile",
+    "HumanoidArm"};
+
+constexpr std::array<std::string_view, kPoseCount> kPoseNames = {
+    "Standing",    "FallFlying", "Sleeping", "Swimming",    "SpinAttack", "Crouching",
+    "LongJumping", "Dying",      "Croaking", "UsingTongue", "Sitting",    "Roaring",
+    "Sniffing",    "Emerging",   "Digging",  "Sliding",     "Shooting",   "Inhaling"};
+
+// A VarInt in 0..count-1 as the enumeration value, anything else the first.
+template <class E>
+BufResult<E> read_small_enum(Cursor& c, std::uint32_t count) {
+    const std::uint32_t v = TRY(calyra_buf::read_varint_u32(c));
+    return static_cast<E>(v < count ? v : 0);
+}
+
+BufResult<float> read_f32(Cursor& c) {
+    return calyra_buf::read_f32_be(c);
+}
+
+BufResult<Rotations> read_rotations(Cursor& c) {
+    Rotations r;
+    r.x = TRY(read_f32(c));
+    r.y = TRY(read_f32(c));
+    r.z = TRY(read_f32(c));
+    return r;
+}
+
+BufResult<std::optional<calyra_core::BlockPos>> read_optional_block_pos(Cursor& c) {
+    if (!TRY(calyra_buf::read_bool(c))) return std::optional<calyra_core::BlockPos>{};
+    return std::optional<calyra_core::BlockPos>(TRY(calyra_core::read_block_pos(c)));
+}
+
+template <class T>
+EntityDataValue value(EntityDataKind kind, T payload) {
+    return EntityDataValue{kind, EntityDataPayload(std::in_place_type<T>, std::move(payload))};
+}
+
+template <class T>
+std::string payload_debug(const T& v) {
+    if constexpr (std::is_same_v<T, std::uint8_t> || std::is_same_v<T, std::int32_t> ||
+                  std::is_same_v<T, std::int64_t> || std::is_same_v<T, std::uint32_t>)
+        return fmt::to_string(v);
+    else if constexpr (std::is_same_v<T, float>)
+        return calyra_core::float_text(v, calyra_core::FloatLayout{});
+    else if constexpr (std::is_same_v<T, bool>)
+        return v ? "true" : "false";
+    else if constexpr (std::is_same_v<T, std::string>)
+        return fmt::format("{:?}", platform::log::bounded(v));
+    else if constexpr (std::is_same_v<T, Rotations> || std::is_same_v<T, Vec3f32>)
+        return fmt::format("{} {{ x: {}, y: {}, z: {} }}",
+                           std::is_same_v<T, Rotations> ? "Rotations" : "Vec3f32",
+                           payload_debug(v.x), payload_debug(v.y), payload_debug(v.z));
+    else if constexpr (std::is_same_v<T, Quaternion>)
+        return fmt::format("Quaternion {{ x: {}, y: {}, z: {}, w: {} }}", payload_debug(v.x),
+                           payload_debug(v.y), payload_debug(v.z), payload_debug(v.w));
+    else if constexpr (std::is_same_v<T, calyra_core::BlockPos>)
+        return calyra_core::block_pos_debug(v);
+    else if constexpr (std::is_same_v<T, blocks::BlockState>)
+        return fmt::format("{}", v);
+    else if constexpr (std::is_same_v<T, calyra_buf::Uuid>)
+        return v.to_string();
+    else if constexpr (std::is_same_v<T, Pose>)
+        return std::string(pose_name(v));
+    else if constexpr (std::is_same_v<T, Direction>) {
+        constexpr std::array<std::string_view, 6> names = {"Down",  "Up",   "North",
+                                                           "South", "West", "East"};
+        return std::string(names[static_cast<std::size_t>(v)]);
+    } else if constexpr (std::is_same_v<T, VillagerData>)
+        return fmt::format("VillagerData {{ kind: {}, profession: {}, level: {} }}",
+                           registries::registry_value_name(v.kind),
+                           registries::registry_value_name(v.profession), v.level);
+    else if constexpr (std::is_enum_v<T>) {
+        // The state enumerations print their value names.
+        static constexpr std::array<std::string_view, 7> sniffer = {
+            "Idling", "FeelingHappy", "Scenting", "Sniffing", "Searching", "Digging", "Rising"};
+        static constexpr std::array<std::string_view, 3> armadillo = {"Idle", "Rolling", "Scared"};
+        static constexpr std::array<std::string_view, 5> golem = {
+            "Idle", "GettingItem", "GettingNoItem", "DroppingItem", "DroppingNoItem"};
+        static constexpr std::array<std::string_view, 4> copper = {"Unaffected", "Exposed",
+                                                                   "Weathered", "Oxidized"};
+        static constexpr std::array<std::string_view, 2> arm = {"Left", "Right"};
+        const auto i = static_cast<std::size_t>(v);
+        if constexpr (std::is_same_v<T, SnifferState>)
+            return std::string(sniffer[i]);
+        else if constexpr (std::is_same_v<T, ArmadilloState>)
+            return std::string(armadillo[i]);
+        else if constexpr (std::is_same_v<T, CopperGolemState>)
+            return std::string(golem[i]);
+        else if constexpr (std::is_same_v<T, WeatheringCopperState>)
+            return std::string(copper[i]);
+        else
+            return std::string(arm[i]);
+    } else if constexpr (requires { v.has_value(); }) {
+        if (!v) return "None";
+        return fmt::format("Some({})", payload_debug(*v));
+    } else if constexpr (requires {
+                             v.begin();
+                             v.end();
+                         }) {
+        std::string out = "[";
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            if (it != v.begin()) out += ", ";
+            out += payload_debug(*it);
+        }
+        return out + "]";
+    } else if constexpr (requires { *v; }) {
+        return payload_debug(*v);
+    } else if constexpr (calyra_core::Describable<T>) {
+        return calyra_core::bounded_description(v, 1024);
+    } else {
+        return "..";
+    }
+}
+
+}  // namespace
+
+std::string_view entity_data_kind_name(EntityDataKind kind) {
+    return kKindNames[static_cast<std::size_t>(kind)];
+}
+
+std::string_view pose_name(Pose pose) {
+    return kPoseNames[static_cast<std::size_t>(pose)];
+}
+
+BufResult<Pose> read_pose(Cursor& c) {
+    return read_small_enum<Pose>(c, kPoseCount);
+}
+BufResult<SnifferState> read_sniffer_state(Cursor& c) {
+    return read_small_enum<SnifferState>(c, 7);
+}
+BufResult<CopperGolemState> read_copper_golem_state(Cursor& c) {
+    return read_small_enum<CopperGolemState>(c, 5);
+}
+BufResult<WeatheringCopperState> read_weathering_copper_state(Cursor& c) {
+    return read_small_enum<WeatheringCopperState>(c, 4);
+}
+
+BufResult<VillagerData> read_villager_data(Cursor& c) {
+    VillagerData d;
+    d.kind = TRY(read_small_enum<registries::VillagerKind>(c, 7));
+    d.profession = TRY(read_small_enum<registries::VillagerProfession>(c, 15));
+    d.level = TRY(calyra_buf::read_varint(c));
+    return d;
+}
+
+BufResult<std::optional<std::uint32_t>> read_optional_unsigned_int(Cursor& c) {
+    const std::uint32_t n = TRY(calyra_buf::read_varint_u32(c));
+    if (n == 0) return std::optional<std::uint32_t>{};
+    return std::optional<std::uint32_t>(n - 1);
+}
+
+BufResult<Quaternion> read_quaternion(Cursor& c) {
+    Quaternion q;
+    q.x = TRY(read_f32(c));
+    q.y = TRY(read_f32(c));
+    q.z = TRY(read_f32(c));
+    q.w = TRY(read_f32(c));
+    return q;
+}
+
+BufResult<EntityDataValue> read_entity_data_value(Cursor& c) {
+    using K = EntityDataKind;
+    const std::int32_t id = TRY(calyra_buf::read_varint(c));
+    // An id this client does not know says nothing of the payload's length:
+    // reading it as any kind would misread the rest of the list.
+    if (id < 0 || static_cast<std::uint32_t>(id) >= kEntityDataKindCount)
+        return tl::unexpected(
+            calyra_buf::BufReadError{calyra_buf::buf_error::UnexpectedEnumVariant{id}});
+    const auto kind = static_cast<K>(id);
+    switch (kind) {
+        case K::Byte:
+            return value(kind, TRY(calyra_buf::read_u8(c)));
+        case K::Int:
+            return value(kind, TRY(calyra_buf::read_varint(c)));
+        case K::Long:
+            return value(kind, TRY(calyra_buf::read_varlong(c)));
+        case K::Float:
+            return value(kind, TRY(read_f32(c)));
+        case K::String:
+            return value(kind, TRY(calyra_buf::read_string_boxed(c)));
+        case K::FormattedText:
+            return value(kind, TRY(read_formatted_text_boxed(c)));
+        case K::OptionalFormattedText:
+            return value(kind, TRY(read_optional_formatted_text(c)));
+        case K::ItemStack:
+            return value(kind, TRY(calyra_inventory::read_item_stack(c)));
+        case K::Boolean:
+            return value(kind, TRY(calyra_buf::read_bool(c)));
+        case K::Rotations:
+            return value(kind, TRY(read_rotations(c)));
+        case K::BlockPos:
+            return value(kind, TRY(calyra_core::read_block_pos(c)));
+        case K::OptionalBlockPos:
+            return value(kind, TRY(read_optional_block_pos(c)));
+        case K::Direction:
+            return value(kind, TRY(read_small_enum<Direction>(c, 6)));
+        case K::OptionalLivingEntityReference:
+            return value(kind, TRY(read_optional_uuid(c)));
+        case K::BlockState:
+        case K::OptionalBlockState:
+            return value(kind, TRY(blocks::read_block_state(c)));
+        case K::Particle:
+            return value(kind, TRY(read_particle(c)));
+        case K::Particles:
+            return value(kind, TRY(read_particle_list(c)));
+        case K::VillagerData:
+            return value(kind, TRY(read_villager_data(c)));
+        case K::OptionalUnsignedInt:
+            return value(kind, TRY(read_optional_unsigned_int(c)));
+        case K::Pose:
+            return value(kind, TRY(read_pose(c)));
+        case K::OptionalGlobalPos:
+            return value(kind, TRY(read_optional_global_pos(c)));
+        case K::SnifferState:
+            return value(kind, TRY(read_sniffer_state(c)));
+        case K::ArmadilloState:
+            return value(kind, TRY(read_small_enum<ArmadilloState>(c, 3)));
+        case K::CopperGolemState:
+            return value(kind, TRY(read_copper_golem_state(c)));
+        case K::WeatheringCopperState:
+            return value(kind, TRY(read_weathering_copper_state(c)));
+        case K::Vector3: {
+            const Rotations r = TRY(read_rotations(c));
+            return value(kind, Vec3f32{r.x, r.y, r.z});
+        }
+        case K::Quaternion:
+            return value(kind, TRY(read_quaternion(c)));
+        case K::ResolvableProfile:
+            return value(kind,
+                         Box<calyra_core::Profile>(TRY(calyra_core::read_profile_component(c))));
+        case K::HumanoidArm:
+            return value(kind, TRY(read_small_enum<HumanoidArm>(c, 2)));
+        default:
+            // The registry-holder variants: a plain id, unchecked.
+            return value(kind, TRY(calyra_buf::read_varint_u32(c)));
+    }
+}
+
+BufResult<std::vector<EntityDataItem>> read_entity_metadata(Cursor& c) {
+    std::vector<EntityDataItem> items;
+    for (;;) {
+        const std::uint8_t index = TRY(calyra_buf::read_u8(c));
+        if (index == 0xFF) return items;
+        items.push_back({index, TRY(read_entity_data_value(c))});
+    }
+}
+
+std::string entity_data_value_debug(const EntityDataValue& v) {
+    return fmt::format("{}({})", entity_data_kind_name(v.kind),
+                       std::visit([](const auto& p) { return payload_debug(p); }, v.payload));
+}
+
+std::string entity_data_item_debug(const EntityDataItem& item) {
+    return fmt::format("EntityDataItem {{ index: {}, value: {} }}", item.index,
+                       entity_data_value_debug(item.value));
+}
+
+}  // namespace calyra_entity::data

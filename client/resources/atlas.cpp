@@ -1,0 +1,197 @@
+#include "client/resources/atlas.hpp"
+
+#include "client/resources/png.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace client::resources {
+
+namespace {
+
+constexpr std::size_t row_bytes = std::size_t{atlas_width} * 4;
+
+std::uint32_t round_up_16(std::uint32_t v) {
+    return (v + 15) / 16 * 16;
+}
+
+// Nearest integer with halves away from zero, limited to a byte.
+std::uint8_t to_byte(float v) {
+    const float r = std::round(v);
+    if (!(r > 0.0f)) return 0;
+    if (r >= 255.0f) return 255;
+    return static_cast<std::uint8_t>(r);
+}
+
+std::vector<std::uint8_t> mip_level(const std::vector<std::uint8_t>& source, std::uint32_t width,
+                                    std::uint32_t height, const std::array<float, 256>& linear) {
+    const std::uint32_t out_w = width / 2;
+    const std::uint32_t out_h = height / 2;
+    std::vector<std::uint8_t> out(std::size_t{out_w} * out_h * 4);
+    const std::size_t stride = std::size_t{width} * 4;
+    for (std::uint32_t y = 0; y < out_h; ++y) {
+        const std::uint8_t* r0 = source.data() + std::size_t{2 * y} * stride;
+        const std::uint8_t* r1 = r0 + stride;
+        std::uint8_t* o = out.data() + std::size_t{y} * out_w * 4;
+        for (std::uint32_t x = 0; x < out_w; ++x) {
+            const std::uint8_t* px[4] = {r0 + 8 * x, r0 + 8 * x + 4, r1 + 8 * x, r1 + 8 * x + 4};
+            float s[3] = {0, 0, 0};
+            float a_sum = 0;
+            for (const std::uint8_t* p : px) {
+                const float a = static_cast<float>(p[3]);
+                for (int c = 0; c < 3; ++c) s[c] += linear[p[c]] * a;
+                a_sum += a;
+            }
+            for (int c = 0; c < 3; ++c)
+                o[4 * x + c] =
+                    a_sum > 0 ? to_byte(std::pow(s[c] / a_sum, 0.45454544f) * 255.0f) : 0;
+            o[4 * x + 3] = to_byte(a_sum * 0.25f);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+BlockAtlas new_block_atlas() {
+    BlockAtlas atlas;
+    const std::vector<std::uint8_t> white(16 * 16 * 4, 255);
+    add_sprite(atlas, "quenk:white", 16, 16, white);
+    std::vector<std::uint8_t> missing(16 * 16 * 4);
+    for (std::uint32_t y = 0; y < 16; ++y) {
+        for (std::uint32_t x = 0; x < 16; ++x) {
+            const bool magenta = (x >= 8) != (y >= 8);
+            std::uint8_t* p = &missing[(y * 16 + x) * 4];
+            p[0] = magenta ? 248 : 0;
+            p[1] = 0;
+            p[2] = magenta ? 248 : 0;
+            p[3] = 255;
+        }
+    }
+    add_sprite(atlas, "quenk:missing", 16, 16, missing);
+    return atlas;
+}
+
+std::optional<std::uint32_t> add_sprite(BlockAtlas& atlas, std::string_view name,
+                                        std::uint32_t width, std::uint32_t height,
+                                        std::span<const std::uint8_t> pixels) {
+    if (width == 0 || width > atlas_width || height == 0 ||
+        pixels.size() != std::uint64_t{width} * height * 4)
+        return std::nullopt;
+    const std::uint32_t slot_w = round_up_16(width);
+    const std::uint64_t slot_h64 = (std::uint64_t{height} + 15) / 16 * 16;
+    if (slot_h64 > 0xFFFFFFFFull - atlas.used_height) return std::nullopt;
+    const auto slot_h = static_cast<std::uint32_t>(slot_h64);
+
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    auto shelf = std::find_if(atlas.shelves.begin(), atlas.shelves.end(), [&](const AtlasShelf& s) {
+        return s.height == slot_h && s.used_width + slot_w <= atlas_width;
+    });
+    if (shelf != atlas.shelves.end()) {
+        x = shelf->used_width;
+        y = shelf->y;
+        shelf->used_width += slot_w;
+    } else {
+        y = atlas.used_height;
+        atlas.shelves.push_back({y, slot_h, slot_w});
+        atlas.used_height += slot_h;
+        atlas.pixels.resize(std::size_t{atlas.used_height} * row_bytes, 0);
+    }
+    const std::size_t sprite_row = std::size_t{width} * 4;
+    for (std::uint32_t r = 0; r < height; ++r)
+        std::memcpy(atlas.pixels.data() + (std::size_t{y} + r) * row_bytes + std::size_t{x} * 4,
+                    pixels.data() + r * sprite_row, sprite_row);
+
+    SpriteAlphaClass alpha = SpriteAlphaClass::Opaque;
+    for (std::size_t i = 3; i < pixels.size(); i += 4) {
+        const std::uint8_t a = pixels[i];
+        if (a == 0) {
+            alpha = SpriteAlphaClass::Cutout;
+        } else if (a != 255) {
+            alpha = SpriteAlphaClass::Translucent;
+            break;
+        }
+    }
+    const auto index = static_cast<std::uint32_t>(atlas.sprites.size());
+    atlas.sprites.push_back({x, y, width, height, alpha});
+    atlas.names.insert_or_assign(std::string(name), index);
+    return index;
+}
+
+std::uint32_t frame_extent(std::uint32_t requested, std::uint32_t full) {
+    return requested == 0 ? 1 : std::min(requested, full);
+}
+
+ClientError game_file_error(std::string_view path, const platform::json::Error& error) {
+    return client_error_json(fmt::format("Oyun dosyası {}", path), error);
+}
+
+std::uint32_t load_atlas_sprites(BlockAtlas& atlas, const ResourceLayers& layers,
+                                 std::string_view texture_id) {
+    if (const auto it = atlas.names.find(texture_id); it != atlas.names.end()) return it->second;
+    auto fail = [&] {
+        atlas.failed_textures.emplace(texture_id);
+        const auto missing = atlas.names.find(std::string_view("quenk:missing"));
+        const std::uint32_t index = missing != atlas.names.end() ? missing->second : 0;
+        atlas.names.insert_or_assign(std::string(texture_id), index);
+        return index;
+    };
+    const std::string path = resource_location_affixed("textures", texture_id, ".png");
+    auto bytes = layers.read_resource(path);
+    if (!bytes || !*bytes) return fail();
+    auto image = decode_png_rgba8(**bytes);
+    if (!image) return fail();
+
+    std::uint32_t width = image->width;
+    std::uint32_t height = image->height;
+    if (width != height) {
+        auto meta = read_json_resource<TextureMeta>(layers, path + ".mcmeta");
+        if (meta && *meta && (*meta)->animation) {
+            const AnimationMeta& anim = *(*meta)->animation;
+            const std::uint32_t side = std::min(width, height);
+            width = std::min(frame_extent(anim.width.value_or(side), image->width), image->width);
+            height =
+                std::min(frame_extent(anim.height.value_or(side), image->height), image->height);
+        }
+    }
+    std::vector<std::uint8_t> frame;
+    std::span<const std::uint8_t> pixels = image->pixels;
+    if (width != image->width || height != image->height) {
+        frame.resize(std::size_t{width} * height * 4);
+        for (std::uint32_t r = 0; r < height; ++r)
+            std::memcpy(frame.data() + std::size_t{r} * width * 4,
+                        image->pixels.data() + std::size_t{r} * image->width * 4,
+                        std::size_t{width} * 4);
+        pixels = frame;
+    }
+    if (auto index = add_sprite(atlas, texture_id, width, height, pixels)) return *index;
+    return fail();
+}
+
+AtlasImage build_atlas_mipmaps(BlockAtlas atlas) {
+    std::uint32_t height = 16;
+    while (height < atlas.used_height && height < 0x80000000u) height *= 2;
+    AtlasImage image;
+    image.height = height;
+    atlas.pixels.resize(std::size_t{height} * row_bytes, 0);
+    image.levels[0] = std::move(atlas.pixels);
+
+    std::array<float, 256> linear{};
+    for (int v = 0; v < 256; ++v) linear[v] = std::pow(static_cast<float>(v) / 255.0f, 2.2f);
+    for (std::uint32_t n = 1; n < atlas_levels; ++n)
+        image.levels[n] =
+            mip_level(image.levels[n - 1], atlas_width >> (n - 1), height >> (n - 1), linear);
+    return image;
+}
+
+tl::expected<void, ClientError> upload_atlas(const AtlasImage& image, AtlasUploader& uploader) {
+    std::array<ImageView, atlas_levels> views;
+    for (std::uint32_t n = 0; n < atlas_levels; ++n) views[n] = image.level(n);
+    return uploader.upload_rgba8(image.width, image.height, views);
+}
+
+}  // namespace client::resources

@@ -1,0 +1,134 @@
+#pragma once
+// The block atlas: every block texture packed once into a 1024-pixel-wide
+// RGBA image on shelves, then finished into five linear-light mip levels
+// ready to upload.
+
+#include "client/resources/client_error.hpp"
+#include "client/resources/layers.hpp"
+#include "platform/json/reader.hpp"
+#include "platform/json/record.hpp"
+
+#include <tl/expected.hpp>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace client::resources {
+
+inline constexpr std::uint32_t atlas_width = 1024;
+inline constexpr std::uint32_t atlas_levels = 5;
+
+enum class SpriteAlphaClass : std::uint8_t { Opaque = 0, Cutout = 1, Translucent = 2 };
+
+struct AtlasSprite {
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    SpriteAlphaClass alpha = SpriteAlphaClass::Opaque;
+
+    bool operator==(const AtlasSprite&) const = default;
+};
+
+struct AtlasShelf {
+    std::uint32_t y = 0;
+    std::uint32_t height = 0;
+    std::uint32_t used_width = 0;
+};
+
+inline constexpr std::uint32_t white_sprite = 0;
+inline constexpr std::uint32_t missing_sprite = 1;
+
+struct BlockAtlas {
+    std::vector<std::uint8_t> pixels;  // rows of exactly 1024 RGBA8 pixels, top first
+    std::uint32_t used_height = 0;
+    std::vector<AtlasShelf> shelves;
+    std::vector<AtlasSprite> sprites;
+    std::unordered_map<std::string, std::uint32_t, PathHash, std::equal_to<>> names;
+    std::set<std::string> failed_textures;
+};
+
+struct ImageView {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::span<const std::uint8_t> pixels;  // RGBA8, rows top first, width * 4 bytes each
+};
+
+struct AtlasImage {
+    std::array<std::vector<std::uint8_t>, atlas_levels> levels;
+    std::uint32_t width = atlas_width;
+    std::uint32_t height = 0;  // of level 0
+
+    ImageView level(std::uint32_t n) const { return {width >> n, height >> n, levels[n]}; }
+};
+
+BlockAtlas new_block_atlas();
+std::optional<std::uint32_t> add_sprite(BlockAtlas& atlas, std::string_view name,
+                                        std::uint32_t width, std::uint32_t height,
+                                        std::span<const std::uint8_t> pixels);
+// A texture that cannot be loaded or packed gives the missing sprite and is
+// listed in the atlas's failed textures.
+std::uint32_t load_atlas_sprites(BlockAtlas& atlas, const ResourceLayers& layers,
+                                 std::string_view texture_id);
+AtlasImage build_atlas_mipmaps(BlockAtlas atlas);
+
+std::uint32_t frame_extent(std::uint32_t requested, std::uint32_t full);
+
+// Where the finished atlas goes: a 2-D RGBA8 texture of the level 0 size
+// with all five levels, each tightly packed (width * 4 bytes a row). The
+// renderer's GPU layer implements it; the atlas knows nothing of the GPU.
+class AtlasUploader {
+public:
+    virtual ~AtlasUploader() = default;
+    virtual tl::expected<void, ClientError> upload_rgba8(std::uint32_t width, std::uint32_t height,
+                                                         std::span<const ImageView> levels) = 0;
+};
+tl::expected<void, ClientError> upload_atlas(const AtlasImage& image, AtlasUploader& uploader);
+
+struct AnimationMeta {
+    std::optional<std::uint32_t> width;
+    std::optional<std::uint32_t> height;
+
+    static constexpr std::string_view json_name = "AnimationMeta";
+    void fields(auto& v) {
+        v("width", width);
+        v("height", height);
+    }
+};
+
+struct TextureMeta {
+    std::optional<AnimationMeta> animation;
+
+    static constexpr std::string_view json_name = "TextureMeta";
+    void fields(auto& v) { v("animation", animation); }
+};
+
+// The JSON reader's message for a game file, with " at line {} column {}".
+ClientError game_file_error(std::string_view path, const platform::json::Error& error);
+
+// Reads a resource through the layers and parses it as one T; absent stays absent.
+template <class T>
+tl::expected<std::optional<T>, ClientError> read_json_resource(const ResourceLayers& layers,
+                                                               std::string_view path) {
+    auto bytes = TRY(layers.read_resource(path));
+    if (!bytes) return std::optional<T>{};
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    if constexpr (std::is_same_v<T, platform::json::Value>) {
+        auto parsed = platform::json::parse(text);
+        if (!parsed) return tl::unexpected(game_file_error(path, parsed.error()));
+        return std::optional<T>(std::move(*parsed));
+    } else {
+        auto parsed = platform::json::from_json<T>(text);
+        if (!parsed) return tl::unexpected(game_file_error(path, parsed.error()));
+        return std::optional<T>(std::move(*parsed));
+    }
+}
+
+}  // namespace client::resources

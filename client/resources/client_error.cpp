@@ -1,0 +1,126 @@
+#include "client/resources/client_error.hpp"
+
+#include "platform/json/detail/utf8.hpp"
+
+namespace client::resources {
+
+namespace {
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+}  // namespace
+
+std::string ClientError::display() const {
+    return std::visit(
+        Overloaded{
+            [](const Io& e) {
+                return fmt::format("Dosya işlemi başarısız: {}", display_path(e.path));
+            },
+            [](const Parse& e) { return fmt::format("{} okunamadı: {}", e.what, e.detail); },
+            [](const Invalid& e) { return e.text; },
+            [](const Net& e) { return fmt::format("Sunucu bağlantısı: {}", e.text); },
+            [](const Graphics& e) { return fmt::format("Ekran kartı / pencere: {}", e.text); },
+        },
+        value);
+}
+
+std::string ClientError::debug() const {
+    return std::visit(Overloaded{
+                          [](const Io& e) {
+                              return fmt::format("Io {{ path: {:?}, source: {:?} }}",
+                                                 display_path(e.path), e.source.message());
+                          },
+                          [](const Parse& e) {
+                              return fmt::format("Parse {{ what: {:?}, detail: {:?} }}", e.what,
+                                                 e.detail);
+                          },
+                          [](const Invalid& e) { return fmt::format("Invalid({:?})", e.text); },
+                          [](const Net& e) { return fmt::format("Net({:?})", e.text); },
+                          [](const Graphics& e) { return fmt::format("Graphics({:?})", e.text); },
+                      },
+                      value);
+}
+
+std::optional<std::error_code> ClientError::cause() const {
+    if (const auto* io = as<Io>()) return io->source;
+    return std::nullopt;
+}
+
+ClientError client_error_io(std::filesystem::path path, std::error_code source) {
+    return ClientError{ClientError::Io{std::move(path), source}};
+}
+
+ClientError error_with_subject(std::string what, std::string_view detail) {
+    return ClientError{ClientError::Parse{std::move(what), std::string(detail)}};
+}
+
+ClientError client_error_json(std::string what, const platform::json::Error& error) {
+    return error_with_subject(std::move(what), error.display());
+}
+
+ClientError client_error_invalid(std::string text) {
+    return ClientError{ClientError::Invalid{std::move(text)}};
+}
+
+ClientError client_error_net(std::string text) {
+    return ClientError{ClientError::Net{std::move(text)}};
+}
+
+ClientError client_error_message(std::string text) {
+    return ClientError{ClientError::Graphics{std::move(text)}};
+}
+
+std::string display_path(const std::filesystem::path& path) {
+    return lossy_utf8(path.native());
+}
+
+std::string display_name(const std::filesystem::path& path) {
+    const auto name = path.filename();
+    if (name.empty() || name == "." || name == "..") return display_path(path);
+    return display_path(name);
+}
+
+std::string lossy_utf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (p[i] < 0x80) {
+            out.push_back(static_cast<char>(p[i]));
+            ++i;
+            continue;
+        }
+        const std::size_t n = platform::json::detail::utf8_sequence_length(p + i, bytes.size() - i);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(bytes.substr(i, n));
+            i += n;
+        }
+    }
+    return out;
+}
+
+bool is_utf8(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t n = platform::json::detail::utf8_sequence_length(p + i, bytes.size() - i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+}  // namespace client::resources

@@ -1,0 +1,139 @@
+#pragma once
+// The resource layer stack: the asset store at the bottom, then the client
+// jar, then each texture pack followed by its overlays that apply. One
+// immutable index, shared by every instance built from unchanged inputs,
+// maps each resource path to its topmost entry; each instance has its own
+// open archive files, so it serves one thread at a time. Nothing here caches
+// bytes: each read goes to the file again and readers keep what they decode.
+
+#include "client/resources/archive.hpp"
+#include "client/resources/client_error.hpp"
+#include "client/resources/pack_meta.hpp"
+
+#include <tl/expected.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace client::resources {
+
+struct LayerInputs {
+    std::filesystem::path client_jar;
+    std::vector<std::filesystem::path> packs;  // a later pack covers an earlier one
+    std::optional<std::filesystem::path> asset_store;
+};
+
+enum class EntryKind : std::uint16_t {
+    Archive = 0,      // a file inside an archive layer
+    AssetObject = 1,  // an object file of the asset store
+};
+
+inline constexpr std::uint32_t no_entry = 0xFFFFFFFF;
+inline constexpr std::uint16_t max_layer = 0xFFFF;
+
+struct IndexEntry {
+    Locator locator;                // archive entries
+    std::string object_path;        // asset objects: "<hh>/<hash>" below the objects directory
+    std::uint32_t next = no_entry;  // the entry this path had before this one was inserted
+    EntryKind kind = EntryKind::Archive;
+    std::uint16_t archive = 0;
+    std::uint16_t layer = 0;  // layers from 65535 up share the number 65535
+};
+
+struct PathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+struct LayerIndex {
+    std::vector<std::string> layer_labels;    // bottom layer first
+    std::vector<std::uint16_t> layer_groups;  // 0: asset store and jar; k: k-th pack and overlays
+    std::vector<IndexEntry> entries;          // in insertion order
+    std::vector<std::filesystem::path> archive_paths;  // 0: the jar; k: the k-th pack
+    std::vector<std::string> namespaces;               // below assets/, sorted, unique
+    std::optional<std::filesystem::path> asset_objects_dir;
+    std::unordered_map<std::string, std::uint32_t, PathHash, std::equal_to<>> by_path;
+    PackFormat client_pack_format = default_client_pack_format;
+};
+
+struct LabelledBytes {
+    std::string label;
+    Bytes bytes;
+};
+
+// What readers of textures, models, fonts, languages and sounds need.
+class ResourceSource {
+public:
+    virtual ~ResourceSource() = default;
+    // Nothing when no layer holds the path.
+    virtual tl::expected<std::optional<Bytes>, ClientError> read(std::string_view path) const = 0;
+    // One copy per pack (and one for the jar and asset store), bottom first.
+    virtual tl::expected<std::vector<Bytes>, ClientError> read_every_layer(
+        std::string_view path) const = 0;
+    virtual std::vector<std::string> namespaces() const = 0;
+};
+
+class ResourceDirectorySource {
+public:
+    virtual ~ResourceDirectorySource() = default;
+    virtual tl::expected<std::optional<Bytes>, ClientError> read(std::string_view path) const = 0;
+    virtual std::vector<std::string> list_dir(std::string_view dir,
+                                              std::string_view suffix) const = 0;
+};
+
+class ResourceLayers final : public ResourceSource, public ResourceDirectorySource {
+public:
+    ResourceLayers(std::vector<ArchiveFile> files, std::shared_ptr<const LayerIndex> index)
+        : files_(std::move(files)), index_(std::move(index)) {}
+
+    const LayerIndex& index() const { return *index_; }
+    const std::shared_ptr<const LayerIndex>& shared_index() const { return index_; }
+
+    const IndexEntry* find_resource(std::string_view path) const;
+    tl::expected<Bytes, ClientError> read_layer_entry(std::string_view path,
+                                                      const IndexEntry& entry) const;
+    tl::expected<std::optional<Bytes>, ClientError> read_resource(std::string_view path) const;
+    std::vector<const IndexEntry*> find_resource_all_layers(std::string_view path) const;
+    tl::expected<std::vector<LabelledBytes>, ClientError> read_resource_all_layers(
+        std::string_view path) const;
+    std::vector<std::string> list_resource_dir(std::string_view dir, std::string_view suffix) const;
+    std::vector<std::string> resource_namespaces() const { return index_->namespaces; }
+    // "?" for a layer number without a label.
+    std::string_view layer_label(std::uint16_t layer) const;
+
+    tl::expected<std::optional<Bytes>, ClientError> read(std::string_view path) const override {
+        return read_resource(path);
+    }
+    tl::expected<std::vector<Bytes>, ClientError> read_every_layer(
+        std::string_view path) const override;
+    std::vector<std::string> namespaces() const override { return resource_namespaces(); }
+    std::vector<std::string> list_dir(std::string_view dir,
+                                      std::string_view suffix) const override {
+        return list_resource_dir(dir, suffix);
+    }
+
+private:
+    std::vector<ArchiveFile> files_;
+    std::shared_ptr<const LayerIndex> index_;
+};
+
+// Builds the stack, or hands out a new instance over the index already built
+// from the same unchanged input files. Any thread may call it; builds run
+// one at a time.
+tl::expected<ResourceLayers, ClientError> build_resource_layers(const LayerInputs& inputs);
+
+// "stone" -> "minecraft:stone"; an id with a ':' stays as it is.
+std::string resource_location_parse(std::string_view id);
+// ("textures", "block/stone", ".png") -> "assets/minecraft/textures/block/stone.png".
+std::string resource_location_affixed(std::string_view dir, std::string_view id,
+                                      std::string_view suffix);
+
+}  // namespace client::resources

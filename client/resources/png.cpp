@@ -1,0 +1,95 @@
+#include "client/resources/png.hpp"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+
+namespace client::resources {
+
+namespace {
+
+struct MemoryReader {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t pos;
+};
+
+void read_memory(png_structp png, png_bytep out, png_size_t length) {
+    auto* r = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (length > r->size - r->pos) png_error(png, "unexpected end of data");
+    std::memcpy(out, r->data + r->pos, length);
+    r->pos += length;
+}
+
+void on_error(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void on_warning(png_structp, png_const_charp) {}
+
+struct ReadState {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~ReadState() { png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr); }
+};
+
+// Everything that lives across the jump is owned by the caller, so a
+// longjmp out of libpng skips no destructor.
+bool decode_into(ReadState& state, MemoryReader& reader, std::uint64_t memory_limit,
+                 PngSizeFilter accept, RgbaImage& image, std::vector<png_bytep>& rows) {
+    png_structp png = state.png;
+    png_infop info = state.info;
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_read_fn(png, &reader, read_memory);
+    png_read_info(png, info);
+
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (accept != nullptr && !accept(width, height)) return false;
+    if (static_cast<std::uint64_t>(width) * height * 4 > memory_limit) return false;
+
+    const int colour = png_get_color_type(png, info);
+    const int depth = png_get_bit_depth(png, info);
+    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (depth == 16) png_set_scale_16(png);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    if ((colour & PNG_COLOR_MASK_ALPHA) == 0 && !png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * 4) return false;
+
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<std::size_t>(width) * height * 4);
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = image.pixels.data() + std::size_t{y} * width * 4;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+std::optional<RgbaImage> decode_png_rgba8(std::span<const std::uint8_t> bytes,
+                                          std::uint64_t memory_limit, PngSizeFilter accept) {
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return std::nullopt;
+    ReadState state;
+    state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
+    if (state.png == nullptr) return std::nullopt;
+    state.info = png_create_info_struct(state.png);
+    if (state.info == nullptr) return std::nullopt;
+    // Ancillary chunks (text, profiles) are never needed; their decompression is bounded.
+    png_set_chunk_malloc_max(state.png, 8 * 1024 * 1024);
+    MemoryReader reader{bytes.data(), bytes.size(), 0};
+    RgbaImage image;
+    std::vector<png_bytep> rows;
+    if (!decode_into(state, reader, memory_limit, accept, image, rows)) return std::nullopt;
+    return image;
+}
+
+}  // namespace client::resources

@@ -1,0 +1,32 @@
+#pragma once
+// PNG decoding to 8-bit RGBA, for block textures and player skins.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace client::resources {
+
+struct RgbaImage {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> pixels;  // rows top first, 4 bytes a pixel
+};
+
+// What one decoded texture may take.
+inline constexpr std::uint64_t png_memory_limit = 536870912;
+
+// Decides from the header's size, before any pixel is decoded, whether the
+// image is wanted at all.
+using PngSizeFilter = bool (*)(std::uint32_t width, std::uint32_t height);
+
+// Every colour type and depth becomes RGBA8: palettes and grey expand,
+// transparency chunks become alpha, 16-bit channels round to 8 bits. Gamma
+// and colour-profile chunks are not applied. Nothing when the data is not a
+// PNG, is damaged, or its pixels would need more than memory_limit bytes.
+std::optional<RgbaImage> decode_png_rgba8(std::span<const std::uint8_t> bytes,
+                                          std::uint64_t memory_limit = png_memory_limit,
+                                          PngSizeFilter accept = nullptr);
+
+}  // namespace client::resources

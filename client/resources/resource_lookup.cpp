@@ -1,0 +1,117 @@
+#include "client/resources/layers.hpp"
+
+#include "platform/os/files.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace client::resources {
+
+namespace fs = std::filesystem;
+
+const IndexEntry* ResourceLayers::find_resource(std::string_view path) const {
+    const LayerIndex& index = *index_;
+    if (index.by_path.empty()) return nullptr;
+    const auto it = index.by_path.find(path);
+    if (it == index.by_path.end() || it->second >= index.entries.size()) return nullptr;
+    return &index.entries[it->second];
+}
+
+tl::expected<Bytes, ClientError> ResourceLayers::read_layer_entry(std::string_view path,
+                                                                  const IndexEntry& entry) const {
+    const LayerIndex& index = *index_;
+    if (entry.kind == EntryKind::AssetObject) {
+        if (!index.asset_objects_dir)
+            return tl::unexpected(
+                client_error_invalid(fmt::format("{}: varlık deposu açık değil", path)));
+        const fs::path file = *index.asset_objects_dir / entry.object_path;
+        auto bytes = platform::os::read_file(file, max_entry_size);
+        if (!bytes) return tl::unexpected(client_error_io(file, bytes.error().code));
+        return Bytes(bytes->begin(), bytes->end());
+    }
+    if (entry.archive >= files_.size() || entry.archive >= index.archive_paths.size())
+        return tl::unexpected(
+            client_error_invalid(fmt::format("{}: katmanın arşivi açık değil", path)));
+    return read_archive_entry(files_[entry.archive], index.archive_paths[entry.archive], path,
+                              entry.locator);
+}
+
+tl::expected<std::optional<Bytes>, ClientError> ResourceLayers::read_resource(
+    std::string_view path) const {
+    const IndexEntry* entry = find_resource(path);
+    if (entry == nullptr) return std::optional<Bytes>{};
+    return TRY(read_layer_entry(path, *entry));
+}
+
+std::vector<const IndexEntry*> ResourceLayers::find_resource_all_layers(
+    std::string_view path) const {
+    std::vector<const IndexEntry*> found;
+    const IndexEntry* entry = find_resource(path);
+    if (entry == nullptr) return found;
+    const LayerIndex& index = *index_;
+    std::optional<std::uint16_t> last_group;
+    for (;;) {
+        const std::uint16_t group =
+            entry->layer < index.layer_groups.size() ? index.layer_groups[entry->layer] : max_layer;
+        if (group != last_group) {
+            found.push_back(entry);
+            last_group = group;
+        }
+        if (entry->next >= index.entries.size()) break;
+        entry = &index.entries[entry->next];
+    }
+    std::reverse(found.begin(), found.end());
+    return found;
+}
+
+tl::expected<std::vector<LabelledBytes>, ClientError> ResourceLayers::read_resource_all_layers(
+    std::string_view path) const {
+    std::vector<LabelledBytes> out;
+    for (const IndexEntry* entry : find_resource_all_layers(path))
+        out.push_back(
+            {std::string(layer_label(entry->layer)), TRY(read_layer_entry(path, *entry))});
+    return out;
+}
+
+tl::expected<std::vector<Bytes>, ClientError> ResourceLayers::read_every_layer(
+    std::string_view path) const {
+    std::vector<Bytes> out;
+    for (const IndexEntry* entry : find_resource_all_layers(path))
+        out.push_back(TRY(read_layer_entry(path, *entry)));
+    return out;
+}
+
+std::vector<std::string> ResourceLayers::list_resource_dir(std::string_view dir,
+                                                           std::string_view suffix) const {
+    while (dir.ends_with('/')) dir.remove_suffix(1);
+    const std::string prefix = fmt::format("{}/", dir);
+    std::vector<std::string> out;
+    for (const auto& [path, number] : index_->by_path)
+        if (path.starts_with(prefix) && path.ends_with(suffix)) out.push_back(path);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string_view ResourceLayers::layer_label(std::uint16_t layer) const {
+    if (layer >= index_->layer_labels.size()) return "?";
+    return index_->layer_labels[layer];
+}
+
+std::string resource_location_parse(std::string_view id) {
+    if (id.find(':') == std::string_view::npos) return fmt::format("minecraft:{}", id);
+    return std::string(id);
+}
+
+std::string resource_location_affixed(std::string_view dir, std::string_view id,
+                                      std::string_view suffix) {
+    std::string_view ns = "minecraft";
+    std::string_view path = id;
+    if (const auto colon = id.find(':'); colon != std::string_view::npos) {
+        ns = id.substr(0, colon);
+        path = id.substr(colon + 1);
+    }
+    return fmt::format("assets/{}/{}/{}{}", ns, dir, path, suffix);
+}
+
+}  // namespace client::resources

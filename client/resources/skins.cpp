@@ -1,0 +1,150 @@
+#include "client/resources/skins.hpp"
+
+#include "client/resources/png.hpp"
+
+#include <cstring>
+
+namespace client::resources {
+
+const std::array<DefaultSkin, default_skin_count> default_skins = {{
+    {"entity/player/slim/alex", true},
+    {"entity/player/slim/ari", true},
+    {"entity/player/slim/efe", true},
+    {"entity/player/slim/kai", true},
+    {"entity/player/slim/makena", true},
+    {"entity/player/slim/noor", true},
+    {"entity/player/slim/steve", true},
+    {"entity/player/slim/sunny", true},
+    {"entity/player/slim/zuri", true},
+    {"entity/player/wide/alex", false},
+    {"entity/player/wide/ari", false},
+    {"entity/player/wide/efe", false},
+    {"entity/player/wide/kai", false},
+    {"entity/player/wide/makena", false},
+    {"entity/player/wide/noor", false},
+    {"entity/player/wide/steve", false},
+    {"entity/player/wide/sunny", false},
+    {"entity/player/wide/zuri", false},
+}};
+
+namespace {
+
+struct MirrorCopy {
+    std::uint32_t sx, sy, w, h, dx, dy;
+};
+// The left arm and leg of the old single-layer layout, mirrored from the right ones.
+constexpr std::array<MirrorCopy, 12> legacy_copies = {{
+    {4, 16, 4, 4, 20, 48},
+    {8, 16, 4, 4, 24, 48},
+    {0, 20, 4, 12, 24, 52},
+    {4, 20, 4, 12, 20, 52},
+    {8, 20, 4, 12, 16, 52},
+    {12, 20, 4, 12, 28, 52},
+    {44, 16, 4, 4, 36, 48},
+    {48, 16, 4, 4, 40, 48},
+    {40, 20, 4, 12, 40, 52},
+    {44, 20, 4, 12, 36, 52},
+    {48, 20, 4, 12, 32, 52},
+    {52, 20, 4, 12, 44, 52},
+}};
+
+std::uint8_t* pixel(std::vector<std::uint8_t>& img, std::uint32_t x, std::uint32_t y) {
+    return &img[(std::size_t{y} * skin_size + x) * 4];
+}
+
+void set_alpha(std::vector<std::uint8_t>& img, std::uint32_t x0, std::uint32_t y0, std::uint32_t x1,
+               std::uint32_t y1, std::uint8_t alpha) {
+    for (std::uint32_t y = y0; y <= y1; ++y)
+        for (std::uint32_t x = x0; x <= x1; ++x) pixel(img, x, y)[3] = alpha;
+}
+
+bool skin_size_accepted(std::uint32_t width, std::uint32_t height) {
+    return width == 64 && (height == 64 || height == 32);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> load_fixed_texture_array(const ResourceLayers& layers,
+                                                   std::vector<std::string>& warnings) {
+    std::vector<std::uint8_t> out;
+    out.reserve(skin_layer_bytes * default_skin_count);
+    for (const DefaultSkin& skin : default_skins) {
+        const std::string path = resource_location_affixed("textures", skin.texture_id, ".png");
+        std::optional<RgbaImage> image;
+        if (auto bytes = layers.read_resource(path); bytes && *bytes)
+            image = decode_png_rgba8(**bytes);
+        if (image && image->width == 64 && image->height == 64) {
+            out.insert(out.end(), image->pixels.begin(), image->pixels.end());
+        } else {
+            out.resize(out.size() + skin_layer_bytes, 0);
+            warnings.emplace_back(skin.texture_id);
+        }
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> placeholder_texture_array() {
+    std::vector<std::uint8_t> out(skin_layer_bytes * default_skin_count);
+    for (std::size_t i = 0; i < out.size(); i += 4) {
+        out[i] = 198;
+        out[i + 1] = 134;
+        out[i + 2] = 66;
+        out[i + 3] = 255;
+    }
+    return out;
+}
+
+std::optional<std::vector<std::uint8_t>> decode_skin_png(std::span<const std::uint8_t> bytes) {
+    auto image = decode_png_rgba8(bytes, png_memory_limit, skin_size_accepted);
+    if (!image || !skin_size_accepted(image->width, image->height)) return std::nullopt;
+    std::vector<std::uint8_t> out(skin_layer_bytes, 0);
+    std::memcpy(out.data(), image->pixels.data(), image->pixels.size());
+    const bool legacy = image->height == 32;
+    if (legacy) {
+        for (const MirrorCopy& c : legacy_copies)
+            for (std::uint32_t row = 0; row < c.h; ++row)
+                for (std::uint32_t i = 0; i < c.w; ++i)
+                    std::memcpy(pixel(out, c.dx + c.w - 1 - i, c.dy + row),
+                                pixel(out, c.sx + i, c.sy + row), 4);
+    }
+    set_alpha(out, 0, 0, 31, 15, 255);
+    if (legacy) {
+        bool all_opaque = true;
+        for (std::uint32_t y = 0; y < 32 && all_opaque; ++y)
+            for (std::uint32_t x = 32; x < 64; ++x)
+                if (pixel(out, x, y)[3] < 128) {
+                    all_opaque = false;
+                    break;
+                }
+        if (all_opaque) set_alpha(out, 32, 0, 63, 31, 0);
+    }
+    set_alpha(out, 0, 16, 63, 31, 255);
+    set_alpha(out, 16, 48, 47, 63, 255);
+    return out;
+}
+
+std::optional<std::uint32_t> allocate_skin_layer(SkinLayerMap& map, std::string_view key) {
+    if (map.find(std::string(key)) != map.end()) return std::nullopt;
+    const std::size_t layer = default_skin_count + map.size();
+    if (layer >= skin_layer_count) return std::nullopt;
+    map.emplace(std::string(key), static_cast<std::uint32_t>(layer));
+    return static_cast<std::uint32_t>(layer);
+}
+
+std::uint32_t default_skin_layer(std::uint64_t uuid_most, std::uint64_t uuid_least) {
+    const std::uint64_t x = uuid_most ^ uuid_least;
+    const auto h = static_cast<std::int32_t>(static_cast<std::uint32_t>((x >> 32) ^ x));
+    const std::int32_t m = h % 18;
+    return static_cast<std::uint32_t>(m < 0 ? m + 18 : m);
+}
+
+SkinChoice player_skin_layer(const SkinLayerMap& map, const PlayerSkin& player, bool force) {
+    if (player.skin_key && (force || player.show_skin)) {
+        if (const auto it = map.find(*player.skin_key); it != map.end())
+            return {it->second, player.slim != 0};
+    }
+    const std::uint32_t layer = default_skin_layer(player.uuid_most, player.uuid_least);
+    return {layer, default_skins[layer].slim};
+}
+
+}  // namespace client::resources

@@ -1,0 +1,63 @@
+#pragma once
+// Player skin layers: the 18 default skins (layers 0-17) and downloaded
+// skins (layers 18-81), each 64 x 64 RGBA8.
+
+#include "client/resources/layers.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace client::resources {
+
+inline constexpr std::uint32_t skin_size = 64;
+inline constexpr std::size_t skin_layer_bytes = 64 * 64 * 4;
+inline constexpr std::uint32_t default_skin_count = 18;
+inline constexpr std::uint32_t skin_layer_count = 82;
+
+struct DefaultSkin {
+    std::string_view texture_id;
+    bool slim;
+};
+extern const std::array<DefaultSkin, default_skin_count> default_skins;
+
+// Appends the id of every default skin it could not use to `warnings`; such
+// a skin's layer stays fully transparent.
+std::vector<std::uint8_t> load_fixed_texture_array(const ResourceLayers& layers,
+                                                   std::vector<std::string>& warnings);
+std::vector<std::uint8_t> placeholder_texture_array();
+
+// A downloaded skin in the 64 x 64 layout, or nothing for anything but a
+// 64 x 64 or 64 x 32 PNG. The size is checked from the header, before any
+// pixel is decoded.
+std::optional<std::vector<std::uint8_t>> decode_skin_png(std::span<const std::uint8_t> bytes);
+
+using SkinLayerMap = std::unordered_map<std::string, std::uint32_t>;
+
+// A new layer for a key not seen before, while layers remain.
+std::optional<std::uint32_t> allocate_skin_layer(SkinLayerMap& map, std::string_view key);
+
+struct PlayerSkin {
+    std::uint64_t uuid_most = 0;
+    std::uint64_t uuid_least = 0;
+    std::optional<std::string> skin_key;
+    std::uint8_t slim = 0;
+    bool show_skin = false;
+};
+
+std::uint32_t default_skin_layer(std::uint64_t uuid_most, std::uint64_t uuid_least);
+
+struct SkinChoice {
+    std::uint32_t layer = 0;
+    bool slim = false;
+    bool operator==(const SkinChoice&) const = default;
+};
+SkinChoice player_skin_layer(const SkinLayerMap& map, const PlayerSkin& player, bool force);
+
+}  // namespace client::resources

@@ -1,0 +1,168 @@
+#include "client/resources/skins.hpp"
+
+#include "client/resources/png.hpp"
+#include "client/resources/tests/fixtures.hpp"
+
+#include <gtest/gtest.h>
+
+namespace client::resources {
+namespace {
+
+using testing::TempDir;
+using testing::write_file;
+using testing::ZipWriter;
+
+using Pixel = std::array<std::uint8_t, 4>;
+
+Pixel at(const std::vector<std::uint8_t>& img, std::uint32_t x, std::uint32_t y,
+         std::uint32_t w = 64) {
+    const std::uint8_t* p = &img[(std::size_t{y} * w + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+// Every pixel distinct: (x, y, 7, alpha).
+std::string patterned(std::uint32_t w, std::uint32_t h, std::uint8_t alpha) {
+    std::string px;
+    for (std::uint32_t y = 0; y < h; ++y)
+        for (std::uint32_t x = 0; x < w; ++x) {
+            px.push_back(static_cast<char>(x));
+            px.push_back(static_cast<char>(y));
+            px.push_back(7);
+            px.push_back(static_cast<char>(alpha));
+        }
+    return px;
+}
+
+std::optional<std::vector<std::uint8_t>> decode(const std::string& png) {
+    return decode_skin_png(testing::to_bytes(png));
+}
+
+TEST(Skins, LegacyLayoutGetsMirroredLeftLimbs) {
+    auto skin = decode(testing::write_png(64, 32, patterned(64, 32, 255)));
+    ASSERT_TRUE(skin);
+    // Table rows: (source x, y, w, h, destination x, y).
+    const std::array<std::array<std::uint32_t, 6>, 12> copies = {{
+        {4, 16, 4, 4, 20, 48},
+        {8, 16, 4, 4, 24, 48},
+        {0, 20, 4, 12, 24, 52},
+        {4, 20, 4, 12, 20, 52},
+        {8, 20, 4, 12, 16, 52},
+        {12, 20, 4, 12, 28, 52},
+        {44, 16, 4, 4, 36, 48},
+        {48, 16, 4, 4, 40, 48},
+        {40, 20, 4, 12, 40, 52},
+        {44, 20, 4, 12, 36, 52},
+        {48, 20, 4, 12, 32, 52},
+        {52, 20, 4, 12, 44, 52},
+    }};
+    for (const auto& [sx, sy, w, h, dx, dy] : copies)
+        for (std::uint32_t r = 0; r < h; ++r)
+            for (std::uint32_t i = 0; i < w; ++i) {
+                const Pixel got = at(*skin, dx + w - 1 - i, dy + r);
+                ASSERT_EQ(got, (Pixel{static_cast<std::uint8_t>(sx + i),
+                                      static_cast<std::uint8_t>(sy + r), 7, 255}))
+                    << sx << "," << sy << " row " << r << " col " << i;
+            }
+    // The fully opaque hat quarter of an old skin is cleared.
+    EXPECT_EQ(at(*skin, 40, 4)[3], 0);
+    EXPECT_EQ(at(*skin, 63, 15)[3], 0);
+    EXPECT_EQ(at(*skin, 63, 16)[3], 255);  // body row, forced opaque afterwards
+    EXPECT_EQ(at(*skin, 31, 15)[3], 255);
+    // Outside the copies and forced regions the lower half stays clear.
+    EXPECT_EQ(at(*skin, 0, 50), (Pixel{0, 0, 0, 0}));
+}
+
+TEST(Skins, LegacyHatWithAnyTranslucentPixelStays) {
+    std::string px = patterned(64, 32, 255);
+    px[(5 * 64 + 40) * 4 + 3] = 127;
+    auto skin = decode(testing::write_png(64, 32, px));
+    ASSERT_TRUE(skin);
+    EXPECT_EQ(at(*skin, 40, 5)[3], 127);
+    EXPECT_EQ(at(*skin, 41, 5)[3], 255);
+}
+
+TEST(Skins, ModernSkinKeepsTranslucencyOutsideForcedRegions) {
+    auto skin = decode(testing::write_png(64, 64, patterned(64, 64, 100)));
+    ASSERT_TRUE(skin);
+    EXPECT_EQ(at(*skin, 0, 0)[3], 255);    // head
+    EXPECT_EQ(at(*skin, 40, 4)[3], 100);   // hat
+    EXPECT_EQ(at(*skin, 63, 20)[3], 255);  // body and right limbs
+    EXPECT_EQ(at(*skin, 20, 50)[3], 255);  // left leg and arm
+    EXPECT_EQ(at(*skin, 0, 40)[3], 100);   // second layer
+    EXPECT_EQ(at(*skin, 50, 60), (Pixel{50, 60, 7, 100}));
+}
+
+TEST(Skins, OnlyTheTwoLayoutsAreAccepted) {
+    EXPECT_FALSE(decode(testing::solid_png(128, 128)));
+    EXPECT_FALSE(decode(testing::solid_png(64, 48)));
+    EXPECT_FALSE(decode(testing::solid_png(32, 64)));
+    EXPECT_FALSE(decode("garbage"));
+    // A header that claims a vast image is refused from its size alone.
+    EXPECT_FALSE(decode(testing::png_header_only(900000, 900000)));
+    EXPECT_FALSE(decode_png_rgba8(testing::to_bytes(testing::png_header_only(900000, 900000))));
+}
+
+TEST(Skins, DefaultSkinOfAUuid) {
+    struct Case {
+        std::uint64_t most, least;
+        std::uint32_t layer;
+    };
+    for (const Case& c : std::vector<Case>{{0, 0, 0},
+                                           {1ull << 32, 0, 1},
+                                           {0xFFFFFFFFull, 0, 17},           // h = -1
+                                           {5ull << 32, 5, 0},               // the halves cancel
+                                           {0, 0x8000000000000000ull, 16}})  // h = -2^31
+        EXPECT_EQ(default_skin_layer(c.most, c.least), c.layer) << c.most << " " << c.least;
+    EXPECT_EQ(default_skins[17].texture_id, "entity/player/wide/zuri");
+    EXPECT_FALSE(default_skins[17].slim);
+}
+
+TEST(Skins, DownloadedSkinLayers) {
+    SkinLayerMap map;
+    for (int i = 0; i < 63; ++i) ASSERT_TRUE(allocate_skin_layer(map, fmt::format("k{}", i)));
+    EXPECT_EQ(allocate_skin_layer(map, "k0"), std::nullopt);
+    EXPECT_EQ(allocate_skin_layer(map, "k63"), 81u);
+    EXPECT_EQ(allocate_skin_layer(map, "k64"), std::nullopt);
+    EXPECT_EQ(map.at("k0"), 18u);
+
+    PlayerSkin p;
+    p.skin_key = "k5";
+    p.slim = 1;
+    EXPECT_EQ(player_skin_layer(map, p, false), (SkinChoice{0, true}));  // not shown: default
+    EXPECT_EQ(player_skin_layer(map, p, true), (SkinChoice{23, true}));
+    p.show_skin = true;
+    p.slim = 0;
+    EXPECT_EQ(player_skin_layer(map, p, false), (SkinChoice{23, false}));
+    p.skin_key = "unknown";
+    p.uuid_most = 0xFFFFFFFF;
+    EXPECT_EQ(player_skin_layer(map, p, true), (SkinChoice{17, false}));
+}
+
+TEST(Skins, DefaultSkinArray) {
+    TempDir dir;
+    ZipWriter zip;
+    for (std::size_t i = 0; i < default_skins.size(); ++i) {
+        if (i == 2) continue;                  // missing
+        const auto size = i == 4 ? 32u : 64u;  // old layout is not used for defaults
+        zip.add(fmt::format("assets/minecraft/textures/{}.png", default_skins[i].texture_id),
+                testing::solid_png(64, size, static_cast<std::uint8_t>(i), 0, 0, 255));
+    }
+    write_file(dir / "client.jar", zip.finish());
+    auto layers = build_resource_layers({dir / "client.jar", {}, {}});
+    ASSERT_TRUE(layers);
+    std::vector<std::string> warnings;
+    const auto array = load_fixed_texture_array(*layers, warnings);
+    ASSERT_EQ(array.size(), 294912u);
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{"entity/player/slim/efe", "entity/player/slim/makena"}));
+    EXPECT_EQ(array[2 * skin_layer_bytes + 3], 0);
+    EXPECT_EQ(array[3 * skin_layer_bytes], 3);
+    EXPECT_EQ(array[17 * skin_layer_bytes], 17);
+
+    const auto placeholder = placeholder_texture_array();
+    ASSERT_EQ(placeholder.size(), 294912u);
+    EXPECT_EQ(at(placeholder, 5, 70), (Pixel{198, 134, 66, 255}));
+}
+
+}  // namespace
+}  // namespace client::resources

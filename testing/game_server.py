@@ -1,0 +1,548 @@
+#!/usr/bin/env python3
+"""A scripted game server on 127.0.0.1 for the client's end-to-end tests.
+
+It speaks the handshake, login (offline account; RSA key exchange, then
+AES-128-CFB8 over the stream, then compression), configuration (known packs,
+registry data, finish) and play (login, a flat world of chunk columns, the
+player's position, keep-alives, a chat line), and writes every packet the
+client sends to a record file as JSON lines, so a test can check what the
+client did. It writes its own bytes from the protocol's layouts, independent
+of the client's code, so a mistake shared by both directions shows.
+
+Usage: game_server.py [--port N] [--record FILE] [--misbehave MODE] ...
+It prints "listening on PORT" on standard output once it accepts
+connections, serves one client at a time, and stops after --connections
+clients or when standard input closes.
+
+Misbehaviour modes (--misbehave):
+  login-disconnect   refuse the login with a JSON reason
+  malformed-packet   after joining, send one truncated system chat packet,
+                     then a keep-alive
+  oversize-frame     after joining, announce a frame of 8388609 bytes
+  bomb               after joining, send a compressed frame whose body
+                     inflates to more than its declared size
+  silent             after joining, send nothing more (no keep-alives)
+  no-encryption      skip the encryption request (compression only)
+"""
+
+import argparse
+import hashlib
+import json
+import os
+import select
+import socket
+import struct
+import sys
+import threading
+import time
+import uuid
+import zlib
+
+from cryptography.hazmat.primitives import serialization
+from cryptography.hazmat.primitives.asymmetric import padding, rsa
+from cryptography.hazmat.primitives.ciphers import Cipher, algorithms
+
+try:  # newer releases keep CFB8 among the old modes
+    from cryptography.hazmat.decrepit.ciphers.modes import CFB8
+except ImportError:
+    from cryptography.hazmat.primitives.ciphers.modes import CFB8
+
+PROTOCOL = 776
+MAX_FRAME = 8388608
+
+
+# ---------------------------------------------------------------- wire writers
+
+def varint(v):
+    v &= 0xFFFFFFFF
+    out = bytearray()
+    while True:
+        b = v & 0x7F
+        v >>= 7
+        if v:
+            out.append(b | 0x80)
+        else:
+            out.append(b)
+            return bytes(out)
+
+
+def string(s):
+    data = s.encode("utf-8")
+    return varint(len(data)) + data
+
+
+def bool_(b):
+    return b"\x01" if b else b"\x00"
+
+
+def i8(v):
+    return struct.pack(">b", v)
+
+
+def u8(v):
+    return struct.pack(">B", v)
+
+
+def i16(v):
+    return struct.pack(">h", v)
+
+
+def u16(v):
+    return struct.pack(">H", v)
+
+
+def i32(v):
+    return struct.pack(">i", v)
+
+
+def i64(v):
+    return struct.pack(">q", v)
+
+
+def u64(v):
+    return struct.pack(">Q", v)
+
+
+def f32(v):
+    return struct.pack(">f", v)
+
+
+def f64(v):
+    return struct.pack(">d", v)
+
+
+def byte_array(b):
+    return varint(len(b)) + bytes(b)
+
+
+def mutf8(s):
+    # Modified UTF-8 equals UTF-8 for the texts this server writes (no NUL,
+    # nothing outside the basic plane).
+    data = s.encode("utf-8")
+    return u16(len(data)) + data
+
+
+class Nbt:
+    """Network NBT (unnamed root) for the few shapes the server sends."""
+
+    @staticmethod
+    def payload(value):
+        if isinstance(value, bool):
+            return 1, i8(1 if value else 0)
+        if isinstance(value, int):
+            return 3, i32(value)
+        if isinstance(value, float):
+            return 6, f64(value)
+        if isinstance(value, str):
+            return 8, mutf8(value)
+        if isinstance(value, dict):
+            body = bytearray()
+            for k, v in value.items():
+                tag, data = Nbt.payload(v)
+                body += u8(tag) + mutf8(k) + data
+            body += b"\x00"
+            return 10, bytes(body)
+        if isinstance(value, list):
+            if not value:
+                return 9, u8(0) + i32(0)
+            tags = [Nbt.payload(v) for v in value]
+            return 9, u8(tags[0][0]) + i32(len(tags)) + b"".join(d for _, d in tags)
+        raise TypeError(value)
+
+    @staticmethod
+    def network(value):
+        tag, data = Nbt.payload(value)
+        return u8(tag) + data
+
+
+def text(s):
+    """A plain text component as network NBT: a bare string tag."""
+    return Nbt.network(s)
+
+
+# ---------------------------------------------------------------- wire readers
+
+class Reader:
+    def __init__(self, data):
+        self.data = data
+        self.pos = 0
+
+    def take(self, n):
+        if self.pos + n > len(self.data):
+            raise ValueError("packet ends early")
+        out = self.data[self.pos:self.pos + n]
+        self.pos += n
+        return out
+
+    def varint(self):
+        value = 0
+        for i in range(5):
+            b = self.take(1)[0]
+            value |= (b & 0x7F) << (7 * i)
+            if not b & 0x80:
+                return value - (1 << 32) if value & 0x80000000 else value
+        raise ValueError("VarInt too long")
+
+    def string(self):
+        return self.take(self.varint()).decode("utf-8")
+
+    def byte_array(self):
+        return self.take(self.varint())
+
+    def u16(self):
+        return struct.unpack(">H", self.take(2))[0]
+
+    def rest(self):
+        out = self.data[self.pos:]
+        self.pos = len(self.data)
+        return out
+
+
+# ------------------------------------------------------------------ connection
+
+class Closed(Exception):
+    pass
+
+
+class Connection:
+    """One client's byte stream with the frame layer: length prefixes,
+    compression above a threshold and CFB8 encryption once switched on."""
+
+    def __init__(self, sock):
+        self.sock = sock
+        self.buf = bytearray()
+        self.threshold = -1
+        self.encryptor = None
+        self.decryptor = None
+
+    def enable_encryption(self, secret):
+        cipher = Cipher(algorithms.AES(secret), CFB8(secret))
+        self.encryptor = cipher.encryptor()
+        self.decryptor = cipher.decryptor()
+        # Whatever is buffered but not yet framed came after the key packet.
+        if self.buf:
+            self.buf = bytearray(self.decryptor.update(bytes(self.buf)))
+
+    def send_raw(self, data):
+        if self.encryptor:
+            data = self.encryptor.update(data)
+        self.sock.sendall(data)
+
+    def frame(self, body):
+        if self.threshold >= 0:
+            if len(body) >= self.threshold:
+                inner = varint(len(body)) + zlib.compress(body)
+            else:
+                inner = varint(0) + body
+        else:
+            inner = body
+        return varint(len(inner)) + inner
+
+    def send(self, packet_id, body=b""):
+        self.send_raw(self.frame(varint(packet_id) + body))
+
+    def fill(self, timeout):
+        ready, _, _ = select.select([self.sock], [], [], timeout)
+        if not ready:
+            return False
+        data = self.sock.recv(65536)
+        if not data:
+            raise Closed()
+        if self.decryptor:
+            data = self.decryptor.update(data)
+        self.buf += data
+        return True
+
+    def try_frame(self):
+        length = 0
+        for i in range(3):
+            if i >= len(self.buf):
+                return None
+            b = self.buf[i]
+            length |= (b & 0x7F) << (7 * i)
+            if not b & 0x80:
+                start = i + 1
+                break
+        else:
+            raise ValueError("frame length prefix too long")
+        if length > MAX_FRAME:
+            raise ValueError("frame too long")
+        if len(self.buf) < start + length:
+            return None
+        inner = bytes(self.buf[start:start + length])
+        del self.buf[:start + length]
+        if self.threshold >= 0:
+            r = Reader(inner)
+            size = r.varint()
+            rest = r.rest()
+            body = zlib.decompress(rest) if size else rest
+            if size and len(body) != size:
+                raise ValueError("inflated size differs from the declared one")
+            return body
+        return inner
+
+    def recv(self, timeout=10.0):
+        """The next packet as (id, body bytes); None when nothing came in time."""
+        deadline = time.monotonic() + timeout
+        while True:
+            body = self.try_frame()
+            if body is not None:
+                r = Reader(body)
+                pid = r.varint()
+                return pid, r.rest()
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return None
+            self.fill(left)
+
+
+# ----------------------------------------------------------------------- world
+
+class World:
+    def __init__(self, args):
+        self.height = 384
+        self.min_y = -64
+        self.radius = args.radius
+        self.floor_state = args.floor_state
+        self.floor_sections = args.floor_sections
+        self.spawn = (args.spawn_x, args.spawn_y, args.spawn_z)
+
+    def section(self, index):
+        solid = index < self.floor_sections
+        state = self.floor_state if solid else 0
+        count = 4096 if solid and state else 0
+        # Block states: single-value palette (0 bits, the value, no words);
+        # biomes: single-value palette of biome id 0.
+        return (i16(count) + i16(0) + u8(0) + varint(state) +
+                u8(0) + varint(0))
+
+    def column(self, x, z):
+        sections = b"".join(self.section(i) for i in range(self.height // 16))
+        heightmaps = varint(0)
+        chunk_data = heightmaps + byte_array(sections) + varint(0)
+        empty = varint(0)
+        light = empty + empty + empty + empty + empty + empty
+        return i32(x) + i32(z) + chunk_data + light
+
+
+# ---------------------------------------------------------------------- server
+
+class Recorder:
+    def __init__(self, path):
+        self.file = open(path, "a", encoding="utf-8") if path else None
+        self.lock = threading.Lock()
+
+    def write(self, **entry):
+        if not self.file:
+            return
+        with self.lock:
+            self.file.write(json.dumps(entry) + "\n")
+            self.file.flush()
+
+
+def offline_uuid_bytes(name):
+    """The UUID of an offline account: MD5 of "OfflinePlayer:" + name, as version 3."""
+    h = bytearray(hashlib.md5(("OfflinePlayer:" + name).encode("utf-8")).digest())
+    h[6] = (h[6] & 0x0F) | 0x30
+    h[8] = (h[8] & 0x3F) | 0x80
+    return bytes(h)
+
+
+class Session:
+    def __init__(self, conn, args, key, recorder):
+        self.conn = conn
+        self.args = args
+        self.key = key
+        self.rec = recorder
+        self.world = World(args)
+        self.state = "handshake"
+        self.name = None
+
+    def expect(self, wanted_id, what, timeout=10.0):
+        while True:
+            got = self.conn.recv(timeout)
+            if got is None:
+                raise Closed("timed out waiting for " + what)
+            pid, body = got
+            self.record(pid, body)
+            if pid == wanted_id:
+                return Reader(body)
+
+    def record(self, pid, body):
+        self.rec.write(state=self.state, id=pid, body=body.hex(), t=round(time.monotonic(), 3))
+
+    def run(self):
+        r = self.expect(0, "the handshake")
+        protocol, host, port, intention = r.varint(), r.string(), r.u16(), r.take(1)[0]
+        self.rec.write(state="handshake", event="intention", protocol=protocol, host=host,
+                       port=port, intention=intention)
+        if intention != 2:
+            return
+        self.state = "login"
+        r = self.expect(0, "the login hello")
+        self.name = r.string()
+        profile_id = r.take(16)
+        self.rec.write(state="login", event="hello", name=self.name, profile_id=profile_id.hex())
+        if self.args.misbehave == "login-disconnect":
+            self.conn.send(0, string(json.dumps({"text": "Sunucu bakımda"})))
+            return
+        if self.args.misbehave != "no-encryption":
+            self.encrypt()
+        if self.args.compression >= 0:
+            self.conn.send(3, varint(self.args.compression))
+            self.conn.threshold = self.args.compression
+        uid = offline_uuid_bytes(self.name)
+        profile = uid + string(self.name) + varint(0)
+        self.conn.send(2, profile + uuid.uuid4().bytes)
+        self.expect(3, "the login acknowledgement")
+        self.state = "configuration"
+        self.configure()
+        self.state = "game"
+        self.play()
+
+    def encrypt(self):
+        public = self.key.public_key().public_bytes(
+            serialization.Encoding.DER, serialization.PublicFormat.SubjectPublicKeyInfo)
+        challenge = os.urandom(4)
+        self.conn.send(1, string("") + byte_array(public) + byte_array(challenge) + bool_(False))
+        r = self.expect(1, "the key packet")
+        secret = self.key.decrypt(r.byte_array(), padding.PKCS1v15())
+        answer = self.key.decrypt(r.byte_array(), padding.PKCS1v15())
+        if answer != challenge or len(secret) != 16:
+            raise Closed("wrong challenge answer or key size")
+        self.conn.enable_encryption(secret)
+        self.rec.write(state="login", event="encrypted")
+
+    def configure(self):
+        c = self.conn
+        c.send(14, varint(1) + string("minecraft") + string("core") + string("26.2"))
+        dimension = {
+            "height": self.world.height, "min_y": self.world.min_y,
+            "logical_height": self.world.height, "ultrawarm": False, "natural": True,
+            "coordinate_scale": 1.0, "has_skylight": True, "has_ceiling": False,
+            "ambient_light": 0.0, "monster_spawn_block_light_limit": 0,
+            "monster_spawn_light_level": 0, "infiniburn": "#minecraft:infiniburn_overworld",
+            "effects": "minecraft:overworld", "bed_works": True, "respawn_anchor_works": False,
+            "has_raids": True, "piglin_safe": False,
+        }
+        c.send(7, string("minecraft:dimension_type") + varint(1) +
+               string("minecraft:overworld") + bool_(True) + Nbt.network(dimension))
+        biome = {"has_precipitation": True, "temperature": 0.8, "downfall": 0.4,
+                 "effects": {"sky_color": 7907327, "fog_color": 12638463,
+                             "water_color": 4159204, "water_fog_color": 329011}}
+        c.send(7, string("minecraft:worldgen/biome") + varint(1) +
+               string("minecraft:plains") + bool_(True) + Nbt.network(biome))
+        c.send(3)
+        self.expect(3, "the end of configuration")
+
+    def play(self):
+        c, w = self.conn, self.world
+        common = (varint(0) + string("minecraft:overworld") + i64(0) + varint(0) + i8(-1) +
+                  bool_(False) + bool_(True) + bool_(False) + varint(0) + varint(63))
+        c.send(49, i32(1) + bool_(False) + varint(1) + string("minecraft:overworld") +
+               varint(20) + varint(w.radius) + varint(w.radius) + bool_(False) + bool_(True) +
+               bool_(False) + common + bool_(False) + bool_(False))
+        c.send(94, varint(0) + varint(0))
+        c.send(12)
+        count = 0
+        for x in range(-w.radius, w.radius + 1):
+            for z in range(-w.radius, w.radius + 1):
+                c.send(45, w.column(x, z))
+                count += 1
+        c.send(11, varint(count))
+        c.send(38, u8(13) + f32(0.0))
+        sx, sy, sz = w.spawn
+        c.send(72, varint(1) + f64(sx) + f64(sy) + f64(sz) + f64(0) + f64(0) + f64(0) +
+               f32(0.0) + f32(0.0) + i32(0))
+        c.send(121, text("Hoş geldin, " + self.name) + bool_(False))
+        self.rec.write(state="game", event="joined", chunks=count)
+
+        mode = self.args.misbehave
+        if mode == "malformed-packet":
+            c.send(121, b"\x08\x00")  # a string tag whose length is cut short
+            c.send(44, i64(77))
+        elif mode == "oversize-frame":
+            c.send_raw(varint(MAX_FRAME + 1))
+        elif mode == "bomb":
+            body = varint(44) + i64(5) + bytes(4096)
+            inner = varint(12) + zlib.compress(body)
+            c.send_raw(varint(len(inner)) + inner)
+
+        next_keep_alive = time.monotonic() + self.args.keep_alive
+        keep_alive_id = 1000
+        end = time.monotonic() + self.args.play_seconds
+        while time.monotonic() < end:
+            if mode != "silent" and time.monotonic() >= next_keep_alive:
+                keep_alive_id += 1
+                c.send(44, i64(keep_alive_id))
+                next_keep_alive = time.monotonic() + self.args.keep_alive
+            got = c.recv(0.05)
+            if got is not None:
+                self.record(*got)
+
+
+def serve(args):
+    key = rsa.generate_private_key(public_exponent=65537, key_size=1024)
+    recorder = Recorder(args.record)
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", args.port))
+    listener.listen(4)
+    print("listening on %d" % listener.getsockname()[1], flush=True)
+
+    stop = threading.Event()
+
+    def watch_stdin():
+        try:
+            sys.stdin.read()
+        except Exception:
+            pass
+        if args.stop_on_stdin_close:
+            stop.set()
+
+    threading.Thread(target=watch_stdin, daemon=True).start()
+    served = 0
+    listener.settimeout(0.2)
+    deadline = time.monotonic() + args.lifetime
+    while not stop.is_set() and served < args.connections and time.monotonic() < deadline:
+        try:
+            sock, _ = listener.accept()
+        except socket.timeout:
+            continue
+        served += 1
+        sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        session = Session(Connection(sock), args, key, recorder)
+        try:
+            session.run()
+        except (Closed, ConnectionError, ValueError) as e:
+            recorder.write(state=session.state, event="closed", reason=str(e))
+        finally:
+            sock.close()
+    listener.close()
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    p.add_argument("--port", type=int, default=0)
+    p.add_argument("--record", help="append every received packet as a JSON line here")
+    p.add_argument("--compression", type=int, default=256,
+                   help="compression threshold; negative for none")
+    p.add_argument("--misbehave", default="none")
+    p.add_argument("--radius", type=int, default=2, help="chunk columns around (0, 0)")
+    p.add_argument("--floor-state", type=int, default=1, help="block state of the floor")
+    p.add_argument("--floor-sections", type=int, default=4,
+                   help="solid sections from the bottom (4 puts the surface at y = 0)")
+    p.add_argument("--spawn-x", type=float, default=8.5)
+    p.add_argument("--spawn-y", type=float, default=0.0)
+    p.add_argument("--spawn-z", type=float, default=8.5)
+    p.add_argument("--keep-alive", type=float, default=2.0, help="seconds between keep-alives")
+    p.add_argument("--play-seconds", type=float, default=30.0,
+                   help="how long a joined client is served")
+    p.add_argument("--connections", type=int, default=1)
+    p.add_argument("--lifetime", type=float, default=120.0, help="the server's own time limit")
+    p.add_argument("--stop-on-stdin-close", action="store_true")
+    serve(p.parse_args())
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,206 @@
+#!/usr/bin/env python3
+"""Checks the scripted game server with a minimal client of its own: the
+whole join with encryption and compression, what the record file holds,
+golden bytes of each state's first packets, and the misbehaviour modes."""
+
+import json
+import os
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import game_server as gs  # noqa: E402
+
+from cryptography.hazmat.primitives import serialization  # noqa: E402
+from cryptography.hazmat.primitives.asymmetric import padding  # noqa: E402
+
+SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "game_server.py")
+
+
+class Server:
+    def __init__(self, *extra):
+        self.record = tempfile.NamedTemporaryFile(suffix=".jsonl", delete=False).name
+        self.proc = subprocess.Popen(
+            [sys.executable, SERVER, "--record", self.record, "--play-seconds", "3",
+             "--keep-alive", "0.5", "--lifetime", "30", *extra],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        line = self.proc.stdout.readline()
+        assert line.startswith("listening on "), line
+        self.port = int(line.split()[-1])
+
+    def close(self):
+        self.proc.stdin.close()
+        self.proc.wait(timeout=30)
+        self.proc.stdout.close()
+        with open(self.record, encoding="utf-8") as f:
+            entries = [json.loads(l) for l in f]
+        os.unlink(self.record)
+        return entries
+
+
+class Client:
+    def __init__(self, port):
+        self.sock = socket.create_connection(("127.0.0.1", port), timeout=10)
+        self.conn = gs.Connection(self.sock)
+        self.first_raw = b""
+
+    def send(self, pid, body=b""):
+        self.conn.send(pid, body)
+
+    def recv(self):
+        got = self.conn.recv(10)
+        assert got is not None, "no packet from the server"
+        return got
+
+    def login(self, name="Deneme", encrypt=True):
+        self.send(0, gs.varint(776) + gs.string("127.0.0.1") + gs.u16(25565) + b"\x02")
+        self.send(0, gs.string(name) + gs.offline_uuid_bytes(name))
+        # Read the first bytes unframed to compare them with the layout.
+        self.sock.settimeout(10)
+        raw = b""
+        while len(raw) < 4:
+            raw += self.sock.recv(4 - len(raw))
+        self.first_raw = raw
+        self.conn.buf += raw
+        pid, body = self.recv()
+        if encrypt:
+            assert pid == 1, pid
+            r = gs.Reader(body)
+            assert r.string() == ""
+            public = serialization.load_der_public_key(r.byte_array())
+            challenge = r.byte_array()
+            secret = os.urandom(16)
+            self.send(1, gs.byte_array(public.encrypt(secret, padding.PKCS1v15())) +
+                      gs.byte_array(public.encrypt(challenge, padding.PKCS1v15())))
+            self.conn.enable_encryption(secret)
+            pid, body = self.recv()
+        return pid, body
+
+
+class JoinTest(unittest.TestCase):
+    def test_full_join_with_encryption_and_compression(self):
+        server = Server()
+        c = Client(server.port)
+        pid, body = c.login()
+        # The encryption request: a two-byte frame length (the key alone is
+        # longer than 127 bytes), id 1, the empty server id.
+        self.assertEqual(c.first_raw[2:4], b"\x01\x00")
+        self.assertEqual((pid, body), (3, gs.varint(256)))
+        c.conn.threshold = 256
+        pid, body = c.recv()
+        self.assertEqual(pid, 2)
+        r = gs.Reader(body)
+        self.assertEqual(r.take(16), gs.offline_uuid_bytes("Deneme"))
+        self.assertEqual(r.string(), "Deneme")
+        self.assertEqual(r.varint(), 0)
+        self.assertEqual(len(r.rest()), 16)  # the session id
+        c.send(3)
+
+        config = []
+        while True:
+            pid, body = c.recv()
+            config.append(pid)
+            if pid == 3:
+                break
+        self.assertEqual(config, [14, 7, 7, 3])
+        c.send(0, gs.string("tr_tr") + bytes([8]) + b"\x00\x01\x7f\x01\x00\x01\x00")
+        c.send(3)
+
+        ids = []
+        while 72 not in ids:
+            pid, body = c.recv()
+            ids.append(pid)
+            if pid == 72:
+                teleport = gs.Reader(body).varint()
+        self.assertEqual(ids[0], 49)
+        self.assertEqual(ids.count(45), 25)
+        self.assertLess(ids.index(12), ids.index(45))
+        self.assertLess(ids.index(45), ids.index(11))
+        c.send(0, gs.varint(teleport))
+        c.send(30, gs.f64(8.5) + gs.f64(0.0) + gs.f64(9.5) + b"\x01")
+        while True:
+            pid, body = c.recv()
+            if pid == 44:
+                c.send(28, body)
+                break
+        c.sock.close()
+        entries = server.close()
+
+        hello = next(e for e in entries if e.get("event") == "hello")
+        self.assertEqual(hello["name"], "Deneme")
+        self.assertTrue(any(e.get("event") == "encrypted" for e in entries))
+        game = [e for e in entries if e.get("state") == "game" and "id" in e]
+        self.assertEqual([e["id"] for e in game[:3]], [0, 30, 28])
+        self.assertEqual(game[1]["body"], (gs.f64(8.5) + gs.f64(0.0) + gs.f64(9.5) + b"\x01").hex())
+        config_ids = [e["id"] for e in entries if e.get("state") == "configuration"]
+        self.assertEqual(config_ids, [0, 3])
+
+    def test_golden_first_bytes_without_encryption(self):
+        server = Server("--misbehave", "no-encryption", "--compression", "-1")
+        c = Client(server.port)
+        pid, body = c.login(encrypt=False)
+        self.assertEqual(pid, 2)
+        # Login finished: length, id 2, then the profile's UUID.
+        self.assertEqual(c.first_raw[1:2], b"\x02")
+        self.assertEqual(c.first_raw[2:4], gs.offline_uuid_bytes("Deneme")[:2])
+        c.sock.close()
+        server.close()
+
+    def test_login_disconnect_carries_a_json_reason(self):
+        server = Server("--misbehave", "login-disconnect")
+        c = Client(server.port)
+        c.send(0, gs.varint(776) + gs.string("127.0.0.1") + gs.u16(25565) + b"\x02")
+        c.send(0, gs.string("Deneme") + gs.offline_uuid_bytes("Deneme"))
+        pid, body = c.recv()
+        self.assertEqual(pid, 0)
+        self.assertEqual(json.loads(gs.Reader(body).string()), {"text": "Sunucu bakımda"})
+        c.sock.close()
+        server.close()
+
+    def join(self, *extra):
+        server = Server(*extra)
+        c = Client(server.port)
+        c.login()
+        c.conn.threshold = 256
+        c.recv()
+        c.send(3)
+        while c.recv()[0] != 3:
+            pass
+        c.send(3)
+        while c.recv()[0] != 121:
+            pass
+        return server, c
+
+    def test_malformed_packet_then_keep_alive(self):
+        server, c = self.join("--misbehave", "malformed-packet")
+        self.assertEqual(c.recv(), (121, b"\x08\x00"))
+        self.assertEqual(c.recv(), (44, struct.pack(">q", 77)))
+        c.sock.close()
+        server.close()
+
+    def test_oversize_frame_is_announced(self):
+        server, c = self.join("--misbehave", "oversize-frame")
+        with self.assertRaises(ValueError):
+            c.recv()
+        c.sock.close()
+        server.close()
+
+    def test_bomb_inflates_beyond_its_declared_size(self):
+        server, c = self.join("--misbehave", "bomb")
+        c.conn.fill(5)
+        r = gs.Reader(bytes(c.conn.buf))
+        length = r.varint()
+        inner = gs.Reader(r.take(length))
+        self.assertEqual(inner.varint(), 12)
+        self.assertGreater(len(zlib.decompress(inner.rest())), 12)
+        c.sock.close()
+        server.close()
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
