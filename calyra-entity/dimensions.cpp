@@ -19,18 +19,18 @@ constexpr Row kRows[] = {
      0.5625f,
      0.5625f,
      20,
-     {0,  1,  8,  9,  12, 13, 23, 24,  33, 34, 74,
-      75, 81, 82, 89, 90, 94, 95, 125, 126}},  // acacia_boat, acacia_chest_boat,
-                                               // bamboo_chest_raft...
-    {0.35f, 0.6f, 0.36f, 1, {2}},              // allay
-    {6.0f, 0.5f, 0.425f, 1, {3}},              // area_effect_cloud
-    {0.7f, 0.65f, 0.26f, 1, {4}},              // armadillo
-    {0.5f, 1.975f, 1.7775f, 1, {5}},           // armor_stand
-    {0.5f, 0.5f, 0.13f, 3, {6, 123, 136}},     // arrow, spectral_arrow, trident
-    {0.75f, 0.42f, 0.2751f, 1, {7}},           // axolotl
-    {0.5f, 0.9f, 0.45f, 1, {10}},              // bat
-    {0.55f, 0.5f, 0.3f, 1, {11}},              // bee
-    {0.6f, 1.8f, 1.53f, 1, {14}},              // blaze
+     {0,  1,  8,  9,  12, 13, 23, 24, 33,  34,
+      74, 75, 81, 82, 89, 90, 94, 95, 125, 126}},  // acacia_boat, acacia_chest_boat,
+                                                   // bamboo_chest_raft...
+    {0.35f, 0.6f, 0.36f, 1, {2}},                  // allay
+    {6.0f, 0.5f, 0.425f, 1, {3}},                  // area_effect_cloud
+    {0.7f, 0.65f, 0.26f, 1, {4}},                  // armadillo
+    {0.5f, 1.975f, 1.7775f, 1, {5}},               // armor_stand
+    {0.5f, 0.5f, 0.13f, 3, {6, 123, 136}},         // arrow, spectral_arrow, trident
+    {0.75f, 0.42f, 0.2751f, 1, {7}},               // axolotl
+    {0.5f, 0.9f, 0.45f, 1, {10}},                  // bat
+    {0.55f, 0.5f, 0.3f, 1, {11}},                  // bee
+    {0.6f, 1.8f, 1.53f, 1, {14}},                  // blaze
     {0.0f,
      0.0f,
      0.0f,

@@ -47,3 +47,12 @@ void handle_remove_effects(platform::ecs::On<RemoveEffectsEvent> event,
 }
 
 }  // namespace calyra_entity::plugin::effect_events
+
+namespace calyra_entity::plugin::detail {
+
+void add_effect_observers(platform::ecs::App& app) {
+    app.add_observer(platform::ecs::sys<&effect_events::handle_add_effect>);
+    app.add_observer(platform::ecs::sys<&effect_events::handle_remove_effects>);
+}
+
+}  // namespace calyra_entity::plugin::detail

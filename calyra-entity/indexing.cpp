@@ -201,3 +201,18 @@ void remove_despawned_entities_from_indexes(
 }
 
 }  // namespace calyra_entity::plugin::indexing
+
+namespace calyra_entity::plugin::detail {
+
+void add_index_systems(platform::ecs::App& app) {
+    using platform::ecs::chain;
+    using platform::ecs::sys;
+    app.add_systems(
+        platform::ecs::PostUpdate,
+        sys<&indexing::remove_despawned_entities_from_indexes>.in_set(EntityIndexSystems::Deindex));
+    app.add_systems(platform::ecs::Update, chain(sys<&indexing::update_entity_chunk_positions>,
+                                                 sys<&indexing::insert_entity_chunk_position>)
+                                               .in_set(EntityIndexSystems::Index));
+}
+
+}  // namespace calyra_entity::plugin::detail

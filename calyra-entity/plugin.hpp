@@ -139,6 +139,13 @@ void remove_despawned_entities_from_indexes(
 
 }  // namespace indexing
 
+namespace detail {
+void add_index_systems(platform::ecs::App& app);
+void add_geometry_systems(platform::ecs::App& app);
+void add_world_systems(platform::ecs::App& app);
+void add_effect_observers(platform::ecs::App& app);
+}  // namespace detail
+
 class EntityPlugin final : public platform::ecs::Plugin {
 public:
     void build(platform::ecs::App& app) override;

@@ -92,7 +92,7 @@ std::optional<std::uint32_t> WeakChunkStore::biome_at(calyra_core::BlockPos pos)
 }
 
 std::string world_name_debug(const WorldName& name) {
-    return fmt::format("WorldName({})", name);
+    return fmt::format("WorldName({})", name.value);
 }
 
 SharedWorldRef worlds_get(const Worlds& worlds, const WorldName& name) {
@@ -102,7 +102,7 @@ SharedWorldRef worlds_get(const Worlds& worlds, const WorldName& name) {
 
 SharedWorldRef worlds_get_or_insert(Worlds& worlds, WorldName name, std::int32_t height,
                                     std::int32_t min_y, const calyra_core::RegistryHolder& holder) {
-    const auto wanted_height = static_cast<std::uint32_t>(std::max(height, 0));
+    const auto wanted_height = static_cast<std::uint32_t>(std::clamp(height, 0, kMaxWorldHeight));
     if (SharedWorldRef existing = worlds_get(worlds, name)) {
         bool same_height = true;
         {

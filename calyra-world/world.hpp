@@ -110,13 +110,22 @@ private:
     std::int32_t min_y_;
 };
 
-using WorldName = registries::Identifier;
+// The name of a world (a dimension, as the server names it); also the
+// component that says which world an entity is in.
+struct WorldName {
+    registries::Identifier value;
+
+    WorldName() = default;
+    explicit WorldName(registries::Identifier id) : value(std::move(id)) {}
+    explicit WorldName(std::string_view text) : value(text) {}
+    friend bool operator==(const WorldName&, const WorldName&) = default;
+};
 // "WorldName(minecraft:overworld)".
 std::string world_name_debug(const WorldName& name);
 
 struct WorldNameHash {
     std::size_t operator()(const WorldName& name) const noexcept {
-        return static_cast<std::size_t>(registries::hash_identifier(0, 0, name));
+        return static_cast<std::size_t>(registries::hash_identifier(0, 0, name.value));
     }
 };
 
@@ -145,10 +154,13 @@ struct Worlds {
 
 SharedWorldRef worlds_get(const Worlds& worlds, const WorldName& name);
 
+inline constexpr std::int32_t kMaxWorldHeight = 4096;
+
 // Joins the live world of the name, or makes it. A live world of another
 // height is replaced by a new one (its section count would not fit the
 // columns of the asked-for height); a min_y mismatch is only reported. A
-// negative height counts as 0.
+// negative height counts as 0 and one above kMaxWorldHeight as that, so a
+// claimed height cannot make every column allocate sections by the thousand.
 SharedWorldRef worlds_get_or_insert(Worlds& worlds, WorldName name, std::int32_t height,
                                     std::int32_t min_y, const calyra_core::RegistryHolder& holder);
 

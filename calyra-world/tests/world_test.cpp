@@ -142,6 +142,10 @@ TEST(Worlds, SharedReleasedAndReplaced) {
                   ->read()
                   ->chunk_store->height(),
               0u);
+    EXPECT_EQ(worlds_get_or_insert(f.worlds, WorldName("deep"), 0x7FFFFFFF, 0, f.holder)
+                  ->read()
+                  ->chunk_store->height(),
+              static_cast<std::uint32_t>(kMaxWorldHeight));
     EXPECT_EQ(world_name_debug(WorldName("the_end")), "WorldName(minecraft:the_end)");
 }
 
