@@ -4,6 +4,11 @@
 #include "calyra-physics/collision/clip.hpp"
 #include "calyra-physics/collision/gather.hpp"
 #include "calyra-physics/collision/join.hpp"
+#include "calyra-physics/collision/movement.hpp"
+#include "calyra-physics/collision/world_blocks.hpp"
+#include "calyra-physics/fluids/fluids.hpp"
+#include "calyra-physics/travel/travel.hpp"
+#include "calyra-world/tests/column_bytes.hpp"
 #include "registries/generated/block_kinds.hpp"
 
 #include <benchmark/benchmark.h>
@@ -157,6 +162,94 @@ void BM_GatherBlockShapes(benchmark::State& st) {
     count_allocations(st, before);
 }
 BENCHMARK(BM_GatherBlockShapes);
+
+// One player's travel step, as the game tick runs it, in a world of real
+// columns: walking on a flat floor, walking into a field of slabs, stairs,
+// fences and carpets that it keeps stepping on and bumping into, and
+// swimming in a pool. The player is put back to the same place and velocity
+// before each step, so every iteration does the same work.
+class TravelBench {
+public:
+    enum class Ground { Flat, Partial, Water };
+
+    explicit TravelBench(Ground ground) : store_(64, 0) {
+        for (int cx = -1; cx <= 1; ++cx)
+            for (int cz = -1; cz <= 1; ++cz) load({cx, cz});
+        if (ground == Ground::Partial) {
+            const BlockState kinds[] = {block("oak_slab"), stairs_state(), block("oak_fence"),
+                                        block("white_carpet"), block("cobblestone_wall")};
+            int n = 0;
+            for (int x = 4; x <= 12; ++x)
+                for (int z = 4; z <= 12; ++z)
+                    if ((x + z) % 2 == 0) set({x, 16, z}, kinds[n++ % 5]);
+        }
+        if (ground == Ground::Water) {
+            for (int x = 4; x <= 12; ++x)
+                for (int z = 4; z <= 12; ++z)
+                    for (int y = 16; y <= 17; ++y) set({x, y, z}, block("water"));
+        }
+        physics_.in_water = ground == Ground::Water;
+        ctx_.position = &position_;
+        ctx_.physics = &physics_;
+        ctx_.world = &view_;
+        ctx_.boxes = &boxes_;
+        ctx_.attributes = &attributes_;
+        ctx_.effects = &effects_;
+        ctx_.speed = 0.1f;
+        ctx_.y_rot = 30;
+    }
+
+    void step() {
+        position_ = {8.5, 16, 8.5};
+        physics_.bounding_box = {8.2, 16, 8.2, 8.8, 17.8, 8.8};
+        physics_.velocity = {0.08, -0.0784000015258789, 0.12};
+        physics_.on_ground = true;
+        physics_.forward_input = 1;
+        physics_.strafe_input = 0.3f;
+        calyra_physics::travel::travel_entity(ctx_, nullptr);
+        benchmark::DoNotOptimize(position_);
+    }
+
+private:
+    struct NoEntities final : calyra_physics::collision::EntityBoxes {
+        bool collidable(platform::ecs::Entity) const override { return false; }
+        std::optional<calyra_core::Aabb> last_box(platform::ecs::Entity) const override {
+            return std::nullopt;
+        }
+    };
+
+    void load(calyra_world::ChunkPos pos) {
+        calyra_world::testing::Bytes bytes;
+        for (int k = 0; k < 4; ++k)
+            calyra_world::testing::write_uniform_section(bytes, k == 0 ? block("stone").id() : 0,
+                                                         1);
+        calyra_buf::Cursor cur(bytes);
+        (void)calyra_world::view_grid_load_chunk(grid_, pos, cur, {}, store_);
+    }
+    void set(BlockPos pos, BlockState s) { (void)store_.set_block_state(pos, s); }
+
+    calyra_world::WeakChunkStore store_;
+    calyra_world::ViewChunkGrid grid_ = calyra_world::new_view_chunk_grid(2);
+    ChunkStoreBlocks blocks_{store_};
+    calyra_physics::collision::entity_collisions::EntitiesByChunk index_;
+    calyra_physics::collision::WorldView view_{blocks_, &index_, 0};
+    NoEntities boxes_;
+    calyra_entity::Physics physics_;
+    calyra_core::Vec3 position_;
+    calyra_entity::Attributes attributes_;
+    calyra_entity::ActiveEffects effects_;
+    calyra_physics::collision::MoveContext ctx_;
+};
+
+void BM_TravelTick(benchmark::State& st) {
+    TravelBench bench(TravelBench::Ground(st.range(0)));
+    bench.step();  // builds the shapes that the step meets
+    const std::size_t before = allocations.load();
+    for (auto _ : st) bench.step();
+    count_allocations(st, before);
+}
+// 0: flat floor, 1: among partial blocks, 2: in water.
+BENCHMARK(BM_TravelTick)->ArgName("ground")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -50,6 +51,14 @@ double box_max(const Aabb& b, Axis a) {
 }  // namespace
 
 std::vector<CollisionShape> gather_block_shapes(const BlockSource& world, const Aabb& box) {
+    std::vector<CollisionShape> out;
+    gather_block_shapes_into(world, box, out);
+    return out;
+}
+
+void gather_block_shapes_into(const BlockSource& world, const Aabb& box,
+                              std::vector<CollisionShape>& out) {
+    out.clear();
     const Span sx = span_of(box.min_x, box.max_x);
     const Span sy = span_of(box.min_y, box.max_y);
     const Span sz = span_of(box.min_z, box.max_z);
@@ -70,9 +79,10 @@ std::vector<CollisionShape> gather_block_shapes(const BlockSource& world, const 
 
     const CollisionShape entity = shape_from_box(box);
     // Shapes without an offset are the same at every position: look each
-    // state up once per walk.
-    std::vector<std::pair<BlockState, const CollisionShape*>> cache;
-    std::vector<CollisionShape> out;
+    // state up once per walk. A walk meets few distinct states; past the
+    // table's size the rest are looked up each time.
+    std::array<std::pair<BlockState, const CollisionShape*>, 16> cache;
+    std::size_t cached = 0;
     const std::uint64_t w = std::uint64_t(width), h = std::uint64_t(height);
     for (std::uint64_t n = 0; n < end; ++n) {
         const std::int64_t x = sx.first + std::int64_t(n % w);
@@ -95,22 +105,22 @@ std::vector<CollisionShape> gather_block_shapes(const BlockSource& world, const 
             continue;
         }
         const CollisionShape* base = nullptr;
-        for (const auto& [s, shape] : cache) {
-            if (s == state) {
-                base = shape;
+        for (std::size_t i = 0; i < cached; ++i) {
+            if (cache[i].first == state) {
+                base = cache[i].second;
                 break;
             }
         }
         std::optional<ShapeRef> looked_up;
         if (!base) {
             looked_up.emplace(block_shape_with_offset(state, pos, block_collision_shape(state)));
-            if (looked_up->borrowed()) cache.emplace_back(state, &**looked_up);
+            if (looked_up->borrowed() && cached < cache.size())
+                cache[cached++] = {state, &**looked_up};
             base = &**looked_up;
         }
         CollisionShape moved = move_shape(*base, at);
         if (shapes_intersect(moved, entity)) out.push_back(std::move(moved));
     }
-    return out;
 }
 
 double collide_along_axis(const CollisionShape& shape, Axis axis, const Aabb& box,

@@ -13,6 +13,10 @@ namespace calyra_physics::collision {
 // blocks around the box that overlap it by more than 1e-7 (full blocks: by
 // any positive amount), in walk order: x fastest, then y, then z.
 std::vector<CollisionShape> gather_block_shapes(const BlockSource& world, const Aabb& box);
+// The same into `out`, which is cleared first; a caller that keeps `out`
+// between walks reuses its storage.
+void gather_block_shapes_into(const BlockSource& world, const Aabb& box,
+                              std::vector<CollisionShape>& out);
 
 // The part of `movement` along `axis` that the box can travel before its face
 // meets a full cell of the shape.
