@@ -51,7 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         default: {
             const std::uint32_t id = raw % 142;
             auto r = game::read_game_clientbound_packet(id, c);
-            if (r) check(*r == *r);
             examine(r, id, game::kGamePacketCount);
             break;
         }

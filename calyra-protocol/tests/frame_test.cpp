@@ -231,6 +231,8 @@ TEST(FrameWriter, ThresholdDecidesCompression) {
     EXPECT_EQ(*back, exact);
 
     EXPECT_EQ(build_frame(small, std::nullopt, nullptr), frame(small));
+    // Data length 0 means stored, so even a threshold of 0 stores nothing compressed.
+    EXPECT_EQ(deflate_body(Bytes{}, 0), varint(0));
     EXPECT_EQ(build_frame(small, 256u, nullptr), frame(a));
 }
 

@@ -36,7 +36,8 @@ void append_zlib(std::span<const std::uint8_t> in, std::vector<std::uint8_t>& ou
 std::vector<std::uint8_t> deflate_body(std::span<const std::uint8_t> packet,
                                        std::uint32_t threshold) {
     std::vector<std::uint8_t> out;
-    if (packet.size() < threshold) {
+    // A data length of 0 means stored, so an empty packet is always stored.
+    if (packet.size() < threshold || packet.empty()) {
         out.reserve(packet.size() + 1);
         calyra_buf::write_varint_u32(0, out);
         out.insert(out.end(), packet.begin(), packet.end());
