@@ -22,6 +22,8 @@ Misbehaviour modes (--misbehave):
   bomb               after joining, send a compressed frame whose body
                      inflates to more than its declared size
   silent             after joining, send nothing more (no keep-alives)
+  kick               after joining, send keep-alives for --kick-after
+                     seconds, then a play disconnect with a text reason
   no-encryption      skip the encryption request (compression only)
 """
 
@@ -471,7 +473,12 @@ class Session:
         next_keep_alive = time.monotonic() + self.args.keep_alive
         keep_alive_id = 1000
         end = time.monotonic() + self.args.play_seconds
+        kick_at = time.monotonic() + self.args.kick_after if mode == "kick" else None
         while time.monotonic() < end:
+            if kick_at is not None and time.monotonic() >= kick_at:
+                c.send(32, text("Sunucudan atıldın"))
+                self.rec.write(state="game", event="kicked")
+                kick_at = None
             if mode != "silent" and time.monotonic() >= next_keep_alive:
                 keep_alive_id += 1
                 c.send(44, i64(keep_alive_id))
@@ -538,6 +545,8 @@ def main():
     p.add_argument("--keep-alive", type=float, default=2.0, help="seconds between keep-alives")
     p.add_argument("--play-seconds", type=float, default=30.0,
                    help="how long a joined client is served")
+    p.add_argument("--kick-after", type=float, default=1.0,
+                   help="seconds after joining until the kick (with --misbehave kick)")
     p.add_argument("--connections", type=int, default=1)
     p.add_argument("--lifetime", type=float, default=120.0, help="the server's own time limit")
     p.add_argument("--stop-on-stdin-close", action="store_true")

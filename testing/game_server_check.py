@@ -201,6 +201,16 @@ class JoinTest(unittest.TestCase):
         c.sock.close()
         server.close()
 
+    def test_kick_is_a_play_disconnect_with_a_text_reason(self):
+        server, c = self.join("--misbehave", "kick", "--kick-after", "0.2")
+        while True:
+            pid, body = c.recv()
+            if pid == 32:
+                break
+        self.assertEqual(body, gs.text("Sunucudan atıldın"))
+        c.sock.close()
+        server.close()
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
