@@ -3,6 +3,8 @@
 #include "calyra-buf/varint.hpp"
 #include "calyra-chat/display.hpp"
 #include "calyra-client/crypto.hpp"
+#include "calyra-client/dispatch.hpp"
+#include "calyra-client/handlers.hpp"
 #include "calyra-client/wire_fallback.hpp"
 #include "calyra-protocol/packets/config/packets.hpp"
 #include "calyra-protocol/packets/game/chat.hpp"
@@ -33,9 +35,19 @@ constexpr auto kPass = std::chrono::milliseconds(16);
 // Blocks per tick of a player walking on level ground.
 constexpr double kWalkSpeed = 0.21585;
 constexpr std::int32_t kConfigurationAcknowledgedId = 16;
+constexpr int kChangeGameMode = 3;
 
 bool finite(double v) {
     return std::isfinite(v);
+}
+
+// Writes the row's line, if it has one and its level is on; true when the
+// row hands the packet to its handler.
+template <class... Args>
+bool route(const dispatch::Row& row, std::string_view target, const Args&... args) {
+    if (!row.line.empty() && platform::log::enabled(row.level, target))
+        platform::log::emit(row.level, target, fmt::format(fmt::runtime(row.line), args...));
+    return row.route == dispatch::Route::Handled;
 }
 
 }  // namespace
@@ -143,6 +155,9 @@ void Session::handle_login(std::uint32_t id, calyra_buf::Cursor& c) {
         end(fmt::format("Bağlantı kesildi: {}", packet.error().display()));
         return;
     }
+    if (!route(dispatch::login_rows()[packet->id()], dispatch::kLoginTarget,
+               login::kCaseNames[packet->id()]))
+        return;
     auto& v = packet->value;
     if (auto* p = std::get_if<login::ClientboundLoginDisconnect>(&v)) {
         end(calyra_chat::formatted_text_to_string(p->reason));
@@ -178,6 +193,9 @@ void Session::handle_config(std::uint32_t id, calyra_buf::Cursor& c) {
         end(fmt::format("Bağlantı kesildi: {}", packet.error().display()));
         return;
     }
+    if (!route(dispatch::config_rows()[packet->id()], dispatch::kConfigTarget,
+               config::kCaseNames[packet->id()], opts_.name))
+        return;
     auto& v = packet->value;
     if (auto* p = std::get_if<common::ClientboundDisconnect>(&v)) {
         end(calyra_chat::formatted_text_to_string(p->reason));
@@ -209,7 +227,19 @@ void Session::handle_game(std::uint32_t id, calyra_buf::Cursor& c) {
         end(fmt::format("Bağlantı kesildi: {}", packet.error().display()));
         return;
     }
-    if (auto* p = packet->get_if<game::ClientboundLogin>()) {
+    const auto* event = packet->get_if<game::ClientboundGameEvent>();
+    if (const auto* chunk = packet->get_if<game::ClientboundLevelChunkWithLight>()) {
+        if (!route(dispatch::game_rows()[packet->id()], dispatch::kGameTarget, chunk->x, chunk->z))
+            return;
+    } else if (!route(dispatch::game_rows()[packet->id()], dispatch::kGameTarget,
+                      packet->case_name(), opts_.name)) {
+        return;
+    }
+    if (event != nullptr) {
+        // Only a change of game mode reaches a handler.
+        if (static_cast<int>(event->event) != kChangeGameMode) return;
+        if (auto mode = handlers::game_mode_from_param(event->param)) game_mode_ = *mode;
+    } else if (auto* p = packet->get_if<game::ClientboundLogin>()) {
         const auto* dim = registries_.dimension_type.at_position(p->common.dimension_type.id);
         if (dim == nullptr) {
             end(fmt::format("Bağlantı kesildi: sunucu bilinmeyen boyut türü {} bildirdi",

@@ -88,6 +88,7 @@ public:
     const calyra_core::RegistryHolder& registries() const { return registries_; }
     const SessionStats& stats() const { return stats_; }
     const std::vector<std::string>& chat() const { return chat_; }
+    std::uint8_t game_mode() const { return game_mode_; }
     const RawConnection& connection() const { return conn_; }
 
 private:
@@ -112,6 +113,7 @@ private:
     float x_rot_ = 0;
     bool placed_ = false;
     bool on_ground_ = true;
+    std::uint8_t game_mode_ = 0;
     std::optional<DisconnectEvent> disconnect_;
     std::size_t disconnect_count_ = 0;
     SessionStats stats_;
