@@ -42,4 +42,16 @@ float pitch_from_byte(std::int8_t b) {
     return std::clamp(rotation_from_byte(b), -90.0f, 90.0f);
 }
 
+void queue_section_changes(
+    const calyra_protocol::packets::game::ChunkSectionPos& section,
+    std::span<const calyra_protocol::packets::game::BlockStateWithPosition> states,
+    std::vector<BlockChange>& queue) {
+    queue.reserve(queue.size() + states.size());
+    // Packed section coordinates hold 22 and 20 bits, so times 16 stays in range.
+    for (const auto& e : states)
+        queue.push_back(
+            {{section.x * 16 + e.pos.x, section.y * 16 + e.pos.y, section.z * 16 + e.pos.z},
+             e.state});
+}
+
 }  // namespace calyra_client::handlers

@@ -1,8 +1,15 @@
 #pragma once
 // The arithmetic of the play handlers that takes the server's numbers apart.
 
+#include "blocks/block_state.hpp"
+#include "calyra-core/position.hpp"
+#include "calyra-protocol/packets/game/world.hpp"
+
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <utility>
+#include <vector>
 
 namespace calyra_client::handlers {
 
@@ -18,5 +25,15 @@ double relative_coordinate(double base, std::int16_t delta);
 float rotation_from_byte(std::int8_t b);
 // The pitch of a rotation byte, clamped to -90..90.
 float pitch_from_byte(std::int8_t b);
+
+// A server block change waiting for the next game tick to reach the world.
+using BlockChange = std::pair<calyra_core::BlockPos, blocks::BlockState>;
+
+// Appends a section update's changes, in packet order, at their world
+// positions.
+void queue_section_changes(
+    const calyra_protocol::packets::game::ChunkSectionPos& section,
+    std::span<const calyra_protocol::packets::game::BlockStateWithPosition> states,
+    std::vector<BlockChange>& queue);
 
 }  // namespace calyra_client::handlers

@@ -326,6 +326,10 @@ void Session::handle_game(std::uint32_t id, calyra_buf::Cursor& c) {
         end(calyra_chat::formatted_text_to_string(p->reason));
     } else if (auto* p = packet->get_if<game::ClientboundSystemChat>()) {
         chat_.push_back(calyra_chat::formatted_text_to_string(p->content));
+    } else if (auto* p = packet->get_if<game::ClientboundBlockUpdate>()) {
+        block_updates_.emplace_back(p->pos, p->block_state);
+    } else if (auto* p = packet->get_if<game::ClientboundSectionBlocksUpdate>()) {
+        handlers::queue_section_changes(p->section_pos, p->states, block_updates_);
     } else if (auto* p = packet->get_if<game::ClientboundSetChunkCacheCenter>()) {
         world_.partial.center = {p->x, p->z};
     } else if (auto* p = packet->get_if<game::ClientboundForgetLevelChunk>()) {
@@ -342,7 +346,13 @@ void Session::handle_game(std::uint32_t id, calyra_buf::Cursor& c) {
 }
 
 void Session::game_tick() {
-    if (ended() || conn_.state() != ConnectionState::Game || !placed_) return;
+    if (ended() || conn_.state() != ConnectionState::Game) return;
+    if (!block_updates_.empty() && world_.shared) {
+        auto w = world_.shared->write();
+        for (const auto& [pos, state] : block_updates_) w->chunk_store->set_block_state(pos, state);
+    }
+    block_updates_.clear();
+    if (!placed_) return;
     ++stats_.game_ticks;
     if (opts_.walk) {
         const double yaw = static_cast<double>(y_rot_) * (M_PI / 180.0);

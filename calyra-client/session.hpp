@@ -114,6 +114,7 @@ private:
     bool placed_ = false;
     bool on_ground_ = true;
     std::uint8_t game_mode_ = 0;
+    std::vector<std::pair<calyra_core::BlockPos, blocks::BlockState>> block_updates_;
     std::optional<DisconnectEvent> disconnect_;
     std::size_t disconnect_count_ = 0;
     SessionStats stats_;

@@ -96,3 +96,21 @@ TEST(Handlers, RelativeMovesAndRotationBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Handlers, SectionUpdatesQueueWorldPositionsInPacketOrder) {
+    namespace game = calyra_protocol::packets::game;
+    std::vector<calyra_client::handlers::BlockChange> queue{
+        {{0, 0, 0}, blocks::BlockState::from_id_or_air(5)}};
+    const std::vector<game::BlockStateWithPosition> states{
+        {{15, 0, 3}, blocks::BlockState::from_id_or_air(1)},
+        {{0, 15, 0}, blocks::BlockState::from_id_or_air(2)}};
+    calyra_client::handlers::queue_section_changes({-1, 4, 2}, states, queue);
+    ASSERT_EQ(queue.size(), 3u);
+    EXPECT_EQ(queue[1].first, (calyra_core::BlockPos{-1, 64, 35}));
+    EXPECT_EQ(queue[1].second.id(), 1u);
+    EXPECT_EQ(queue[2].first, (calyra_core::BlockPos{-16, 79, 32}));
+}
+
+}  // namespace
