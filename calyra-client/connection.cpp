@@ -16,7 +16,7 @@ struct RawConnection::Source final : proto::ByteSource {
     explicit Source(RawConnection& c) : conn(c) {}
     proto::ReadOutcome try_read(std::span<std::uint8_t> into) override {
         rt::TryRead r =
-            conn.stream_.try_read({reinterpret_cast<std::byte*>(into.data()), into.size()});
+            conn.stream_->try_read({reinterpret_cast<std::byte*>(into.data()), into.size()});
         proto::ReadOutcome out;
         switch (r.kind) {
             case rt::TryRead::Kind::Data:
@@ -55,6 +55,12 @@ rt::awaitable<tl::expected<RawConnection, ConnectionError>> RawConnection::open(
 }
 
 RawConnection::RawConnection(rt::TcpStream stream) : stream_(std::move(stream)) {}
+RawConnection RawConnection::detached(ConnectionState state) {
+    RawConnection c;
+    c.state_ = state;
+    c.alive_ = false;
+    return c;
+}
 RawConnection::RawConnection(RawConnection&&) noexcept = default;
 RawConnection& RawConnection::operator=(RawConnection&&) noexcept = default;
 RawConnection::~RawConnection() = default;
@@ -70,7 +76,7 @@ tl::expected<bool, proto::PacketReadError> RawConnection::next_packet(
 tl::expected<void, ConnectionError> RawConnection::send(std::span<const std::uint8_t> packet) {
     if (!alive_) return {};
     std::vector<std::uint8_t> frame = proto::build_frame(packet, threshold_, encrypt_.get());
-    auto r = stream_.write_all_blocking(
+    auto r = stream_->write_all_blocking(
         {reinterpret_cast<const std::byte*>(frame.data()), frame.size()});
     if (!r) {
         alive_ = false;
@@ -81,7 +87,7 @@ tl::expected<void, ConnectionError> RawConnection::send(std::span<const std::uin
 }
 
 void RawConnection::mark_dead() {
-    if (alive_) stream_.close();
+    if (alive_ && stream_) stream_->close();
     alive_ = false;
 }
 

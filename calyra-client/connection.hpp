@@ -48,6 +48,9 @@ public:
         ConnectOpts opts);
 
     explicit RawConnection(platform::rt::TcpStream stream);
+    // A connection without a socket, already dead: sends succeed silently and
+    // nothing arrives (for feeding recorded packets to a session).
+    static RawConnection detached(ConnectionState state);
     RawConnection(RawConnection&&) noexcept;
     RawConnection& operator=(RawConnection&&) noexcept;
     ~RawConnection();
@@ -78,7 +81,9 @@ public:
 private:
     struct Source;
 
-    platform::rt::TcpStream stream_;
+    RawConnection() = default;
+
+    std::optional<platform::rt::TcpStream> stream_;
     calyra_protocol::ReadBuffer buffer_;
     calyra_protocol::FrameReader scratch_;
     std::optional<std::uint32_t> threshold_;

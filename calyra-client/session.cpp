@@ -68,6 +68,10 @@ tl::expected<Session, ConnectionError> Session::join(rt::Runtime& runtime, Sessi
     return s;
 }
 
+Session Session::replay(SessionOptions opts, ConnectionState state) {
+    return Session(std::move(opts), RawConnection::detached(state));
+}
+
 Session::Session(SessionOptions opts, RawConnection conn)
     : opts_(std::move(opts)), conn_(std::move(conn)) {
     world_.partial = calyra_world::new_view_chunk_grid(view_radius_for(opts_.view_distance));

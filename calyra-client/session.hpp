@@ -59,6 +59,14 @@ public:
     static tl::expected<Session, ConnectionError> join(platform::rt::Runtime& rt,
                                                        SessionOptions opts);
 
+    // A session over a detached connection in the given state, which
+    // handles packets given to handle_packet and sends nothing.
+    static Session replay(SessionOptions opts, ConnectionState state);
+    // Handles one packet body (it begins with the packet id).
+    void handle_packet(std::span<const std::uint8_t> body) {
+        if (!ended()) handle(body);
+    }
+
     Session(Session&&) noexcept;
     Session& operator=(Session&&) noexcept;
     ~Session();
