@@ -58,7 +58,7 @@ RawConnection::RawConnection(rt::TcpStream stream) : stream_(std::move(stream)) 
 RawConnection RawConnection::detached(ConnectionState state) {
     RawConnection c;
     c.state_ = state;
-    c.alive_ = false;
+    c.detached_ = true;
     return c;
 }
 RawConnection::RawConnection(RawConnection&&) noexcept = default;
@@ -67,7 +67,7 @@ RawConnection::~RawConnection() = default;
 
 tl::expected<bool, proto::PacketReadError> RawConnection::next_packet(
     std::vector<std::uint8_t>& body) {
-    if (!alive_) return false;
+    if (!alive_ || detached_) return false;
     Source source(*this);
     return proto::read_packet_body_into(source, buffer_, threshold_, decrypt_.get(), body,
                                         scratch_);
@@ -75,6 +75,10 @@ tl::expected<bool, proto::PacketReadError> RawConnection::next_packet(
 
 tl::expected<void, ConnectionError> RawConnection::send(std::span<const std::uint8_t> packet) {
     if (!alive_) return {};
+    if (detached_) {
+        kept_.emplace_back(packet.begin(), packet.end());
+        return {};
+    }
     std::vector<std::uint8_t> frame = proto::build_frame(packet, threshold_, encrypt_.get());
     auto r = stream_->write_all_blocking(
         {reinterpret_cast<const std::byte*>(frame.data()), frame.size()});

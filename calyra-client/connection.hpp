@@ -48,9 +48,10 @@ public:
         ConnectOpts opts);
 
     explicit RawConnection(platform::rt::TcpStream stream);
-    // A connection without a socket, already dead: sends succeed silently and
-    // nothing arrives (for feeding recorded packets to a session).
+    // A connection without a socket: nothing arrives, and each packet sent
+    // is kept, unframed (for feeding recorded packets to a session).
     static RawConnection detached(ConnectionState state);
+    const std::vector<std::vector<std::uint8_t>>& kept() const { return kept_; }
     RawConnection(RawConnection&&) noexcept;
     RawConnection& operator=(RawConnection&&) noexcept;
     ~RawConnection();
@@ -91,7 +92,9 @@ private:
     std::unique_ptr<calyra_protocol::Aes128Cfb8> decrypt_;
     ConnectionState state_ = ConnectionState::Login;
     bool alive_ = true;
+    bool detached_ = false;
     std::uint64_t bytes_read_ = 0;
+    std::vector<std::vector<std::uint8_t>> kept_;
 };
 
 }  // namespace calyra_client

@@ -188,6 +188,8 @@ void Session::handle_login(std::uint32_t id, calyra_buf::Cursor& c) {
         if (auto i = wf::config_client_information(info)) send(*i);
     } else if (auto* p = std::get_if<login::ClientboundCustomQuery>(&v)) {
         send(wf::login_custom_query_answer(p->transaction_id));
+    } else if (auto* p = std::get_if<login::ClientboundCookieRequest>(&v)) {
+        request_cookie(p->key);
     }
 }
 
@@ -206,6 +208,7 @@ void Session::handle_config(std::uint32_t id, calyra_buf::Cursor& c) {
     } else if (std::get_if<config::ClientboundFinishConfiguration>(&v)) {
         send(wf::config_finish());
         conn_.set_state(ConnectionState::Game);
+        cookies_.emplace();
         batch_start_ = std::chrono::steady_clock::now();
         mean_chunk_ns_ = 2'000'000;
         sample_weight_ = 1;
@@ -222,6 +225,10 @@ void Session::handle_config(std::uint32_t id, calyra_buf::Cursor& c) {
                                             std::move(entries));
     } else if (std::get_if<config::ClientboundSelectKnownPacks>(&v)) {
         if (auto k = wf::config_known_packs({})) send(*k);
+    } else if (auto* p = std::get_if<common::ClientboundCookieRequest>(&v)) {
+        request_cookie(p->key);
+    } else if (auto* p = std::get_if<common::ClientboundStoreCookie>(&v)) {
+        store_cookie(p->key, p->payload);
     }
 }
 
@@ -330,6 +337,10 @@ void Session::handle_game(std::uint32_t id, calyra_buf::Cursor& c) {
         end(calyra_chat::formatted_text_to_string(p->reason));
     } else if (auto* p = packet->get_if<game::ClientboundSystemChat>()) {
         chat_.push_back(calyra_chat::formatted_text_to_string(p->content));
+    } else if (auto* p = packet->get_if<common::ClientboundCookieRequest>()) {
+        request_cookie(p->key);
+    } else if (auto* p = packet->get_if<common::ClientboundStoreCookie>()) {
+        store_cookie(p->key, p->payload);
     } else if (auto* p = packet->get_if<game::ClientboundBlockUpdate>()) {
         block_updates_.emplace_back(p->pos, p->block_state);
     } else if (auto* p = packet->get_if<game::ClientboundSectionBlocksUpdate>()) {
@@ -346,7 +357,42 @@ void Session::handle_game(std::uint32_t id, calyra_buf::Cursor& c) {
         // A second configuration must never resolve against the first one's
         // registries.
         registries_ = calyra_core::RegistryHolder{};
+        cookies_.reset();
     }
+}
+
+void Session::store_cookie(const registries::Identifier& key,
+                           const std::vector<std::uint8_t>& payload) {
+    if (!cookies_) {
+        QLOG_WARN("calyra_client::plugins::cookies",
+                  "got StoreCookieEvent for a client without ServerCookies");
+        return;
+    }
+    (*cookies_)[key.to_string()] = payload;
+}
+
+void Session::request_cookie(const registries::Identifier& key) {
+    const std::vector<std::uint8_t>* payload = nullptr;
+    if (cookies_)
+        if (auto found = cookies_->find(key.to_string()); found != cookies_->end())
+            payload = &found->second;
+    std::int32_t id = 0;
+    switch (conn_.state()) {
+        case ConnectionState::Game:
+            id = wf::kGameCookieResponseId;
+            break;
+        case ConnectionState::Configuration:
+            id = wf::kConfigCookieResponseId;
+            break;
+        case ConnectionState::Login:
+            id = wf::kLoginCookieResponseId;
+            break;
+        default:
+            QLOG_WARN("calyra_client::plugins::cookies",
+                      "got RequestCookieEvent while in an unknown state");
+            return;
+    }
+    if (auto r = wf::cookie_response(id, key.to_string(), payload)) send(*r);
 }
 
 void Session::game_tick() {

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -97,6 +98,10 @@ public:
     const SessionStats& stats() const { return stats_; }
     const std::vector<std::string>& chat() const { return chat_; }
     std::uint8_t game_mode() const { return game_mode_; }
+    // The cookies the server stored; present only in the game state.
+    const std::optional<std::map<std::string, std::vector<std::uint8_t>>>& cookies() const {
+        return cookies_;
+    }
     const RawConnection& connection() const { return conn_; }
 
 private:
@@ -108,6 +113,8 @@ private:
     void handle_login(std::uint32_t id, calyra_buf::Cursor& c);
     void handle_config(std::uint32_t id, calyra_buf::Cursor& c);
     void handle_game(std::uint32_t id, calyra_buf::Cursor& c);
+    void store_cookie(const registries::Identifier& key, const std::vector<std::uint8_t>& payload);
+    void request_cookie(const registries::Identifier& key);
 
     struct Impl;
 
@@ -122,6 +129,7 @@ private:
     bool placed_ = false;
     bool on_ground_ = true;
     std::uint8_t game_mode_ = 0;
+    std::optional<std::map<std::string, std::vector<std::uint8_t>>> cookies_;
     std::vector<std::pair<calyra_core::BlockPos, blocks::BlockState>> block_updates_;
     std::optional<DisconnectEvent> disconnect_;
     std::size_t disconnect_count_ = 0;

@@ -86,6 +86,15 @@ Packet login_acknowledged() {
     return start(3);
 }
 
+PacketResult cookie_response(std::int32_t packet_id, std::string_view key,
+                             const std::vector<std::uint8_t>* payload) {
+    Packet p = start(packet_id);
+    TRY(write_string(key, p));
+    write_bool(payload != nullptr, p);
+    if (payload != nullptr) write_byte_vec(*payload, p);
+    return p;
+}
+
 PacketResult config_client_information(const ClientInformation& info) {
     Packet p = start(0);
     TRY(write_string(info.language, p));

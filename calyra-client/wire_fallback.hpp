@@ -53,6 +53,14 @@ struct KnownPack {
     std::string_view version;
 };
 
+// The cookie response of each state: the key, then the payload after a
+// presence byte.
+inline constexpr std::int32_t kLoginCookieResponseId = 4;
+inline constexpr std::int32_t kConfigCookieResponseId = 1;
+inline constexpr std::int32_t kGameCookieResponseId = 21;
+PacketResult cookie_response(std::int32_t packet_id, std::string_view key,
+                             const std::vector<std::uint8_t>* payload);
+
 // Configuration.
 PacketResult config_client_information(const ClientInformation& info);
 PacketResult config_custom_payload(std::string_view identifier, std::span<const std::uint8_t> data);

@@ -78,3 +78,45 @@ TEST(Replay, NonFiniteTeleportIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+Packet with_id(std::uint8_t id, std::initializer_list<std::string_view> parts,
+               std::span<const std::uint8_t> tail = {}) {
+    Packet p{id};
+    for (std::string_view s : parts) {
+        p.push_back(static_cast<std::uint8_t>(s.size()));
+        p.insert(p.end(), s.begin(), s.end());
+    }
+    p.insert(p.end(), tail.begin(), tail.end());
+    return p;
+}
+
+TEST(Replay, CookiesAreKeptInTheGameStateOnlyAndAnsweredInEveryState) {
+    auto packets = join_recording();
+    packets.pop_back();
+    Session s = Session::replay({}, ConnectionState::Configuration);
+    const Packet first{1, 0xAA}, second{1, 0xBB};
+    // Stored in configuration: not kept; a request is answered there, empty.
+    s.handle_packet(with_id(10, {"minecraft:a"}, first));
+    s.handle_packet(with_id(0, {"a"}));
+    ASSERT_FALSE(s.connection().kept().empty());
+    EXPECT_EQ(s.connection().kept().back(), with_id(1, {"minecraft:a"}, Packet{0}));
+
+    for (const Packet& p : packets) s.handle_packet(p);
+    ASSERT_EQ(s.state(), ConnectionState::Game);
+    s.handle_packet(with_id(120, {"minecraft:a"}, first));
+    s.handle_packet(with_id(120, {"a"}, second));
+    s.handle_packet(with_id(21, {"a"}));
+    EXPECT_EQ(s.connection().kept().back(), with_id(21, {"minecraft:a"}, Packet{1, 1, 0xBB}));
+
+    // Back to configuration and into the game again: the cookies are gone.
+    s.handle_packet(Packet{118});
+    s.handle_packet(packets[1]);  // registries again
+    s.handle_packet(Packet{3});
+    ASSERT_EQ(s.state(), ConnectionState::Game);
+    s.handle_packet(with_id(21, {"minecraft:a"}));
+    EXPECT_EQ(s.connection().kept().back(), with_id(21, {"minecraft:a"}, Packet{0}));
+}
+
+}  // namespace
