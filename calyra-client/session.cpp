@@ -8,6 +8,7 @@
 #include "calyra-client/wire_fallback.hpp"
 #include "calyra-protocol/packets/config/packets.hpp"
 #include "calyra-protocol/packets/game/chat.hpp"
+#include "calyra-protocol/packets/game/entity.hpp"
 #include "calyra-protocol/packets/game/packet.hpp"
 #include "calyra-protocol/packets/game/player.hpp"
 #include "calyra-protocol/packets/game/world.hpp"
@@ -261,6 +262,7 @@ void Session::handle_game(std::uint32_t id, calyra_buf::Cursor& c) {
         world_.shared = calyra_world::worlds_get_or_insert(worlds_, name, dim->second.height,
                                                            dim->second.min_y, registries_);
         world_.name = std::move(name);
+        entities_.clear();
         world_.partial = calyra_world::new_view_chunk_grid(view_radius_for(opts_.view_distance));
     } else if (auto* p = packet->get_if<game::ClientboundLevelChunkWithLight>()) {
         if (!world_.shared) {
@@ -337,6 +339,35 @@ void Session::handle_game(std::uint32_t id, calyra_buf::Cursor& c) {
         end(calyra_chat::formatted_text_to_string(p->reason));
     } else if (auto* p = packet->get_if<game::ClientboundSystemChat>()) {
         chat_.push_back(calyra_chat::formatted_text_to_string(p->content));
+    } else if (auto* p = packet->get_if<game::ClientboundAddEntity>()) {
+        entities_.add(p->id, registries::registry_id(p->entity_type), p->position,
+                      handlers::rotation_from_byte(p->y_rot), handlers::pitch_from_byte(p->x_rot));
+    } else if (auto* p = packet->get_if<game::ClientboundRemoveEntities>()) {
+        entities_.remove(p->entity_ids);
+    } else if (auto* p = packet->get_if<game::ClientboundMoveEntityPos>()) {
+        entities_.apply_relative_move({p->entity_id,
+                                       std::array{p->delta.xa, p->delta.ya, p->delta.za},
+                                       std::nullopt, p->on_ground});
+    } else if (auto* p = packet->get_if<game::ClientboundMoveEntityPosRot>()) {
+        entities_.apply_relative_move(
+            {p->entity_id, std::array{p->delta.xa, p->delta.ya, p->delta.za},
+             std::array{p->look_direction.y_rot, p->look_direction.x_rot}, p->on_ground});
+    } else if (auto* p = packet->get_if<game::ClientboundMoveEntityRot>()) {
+        entities_.apply_relative_move({p->entity_id, std::nullopt,
+                                       std::array{p->look_direction.y_rot, p->look_direction.x_rot},
+                                       p->on_ground});
+    } else if (auto* p = packet->get_if<game::ClientboundTeleportEntity>()) {
+        if (const auto* e = entities_.find(p->id)) {
+            const auto& ch = p->change;
+            const auto& rel = p->relative;
+            entities_.place(
+                p->id,
+                {rel.x ? e->base.x + ch.pos.x : ch.pos.x, rel.y ? e->base.y + ch.pos.y : ch.pos.y,
+                 rel.z ? e->base.z + ch.pos.z : ch.pos.z},
+                rel.y_rot ? e->y_rot + ch.look_direction.y_rot : ch.look_direction.y_rot,
+                rel.x_rot ? e->x_rot + ch.look_direction.x_rot : ch.look_direction.x_rot,
+                p->on_ground);
+        }
     } else if (auto* p = packet->get_if<common::ClientboundCookieRequest>()) {
         request_cookie(p->key);
     } else if (auto* p = packet->get_if<common::ClientboundStoreCookie>()) {

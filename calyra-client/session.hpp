@@ -6,6 +6,7 @@
 // every game tick.
 
 #include "calyra-client/connection.hpp"
+#include "calyra-client/entities.hpp"
 #include "calyra-core/position.hpp"
 #include "calyra-core/registry_holder.hpp"
 #include "calyra-world/world.hpp"
@@ -98,6 +99,7 @@ public:
     const SessionStats& stats() const { return stats_; }
     const std::vector<std::string>& chat() const { return chat_; }
     std::uint8_t game_mode() const { return game_mode_; }
+    const entities::EntityTable& entities() const { return entities_; }
     // The cookies the server stored; present only in the game state.
     const std::optional<std::map<std::string, std::vector<std::uint8_t>>>& cookies() const {
         return cookies_;
@@ -129,6 +131,7 @@ private:
     bool placed_ = false;
     bool on_ground_ = true;
     std::uint8_t game_mode_ = 0;
+    entities::EntityTable entities_;
     std::optional<std::map<std::string, std::vector<std::uint8_t>>> cookies_;
     std::vector<std::pair<calyra_core::BlockPos, blocks::BlockState>> block_updates_;
     std::optional<DisconnectEvent> disconnect_;

@@ -14,6 +14,9 @@ It prints "listening on PORT" on standard output once it accepts
 connections, serves one client at a time, and stops after --connections
 clients or when standard input closes.
 
+With --entities N it spawns N entities (ids 100, 101, ...) after the chat
+line and moves each one block along +x every --entity-step seconds.
+
 Misbehaviour modes (--misbehave):
   login-disconnect   refuse the login with a JSON reason
   malformed-packet   after joining, send one truncated system chat packet,
@@ -457,6 +460,9 @@ class Session:
         c.send(72, varint(1) + f64(sx) + f64(sy) + f64(sz) + f64(0) + f64(0) + f64(0) +
                f32(0.0) + f32(0.0) + i32(0))
         c.send(121, text("Hoş geldin, " + self.name) + bool_(False))
+        for i in range(self.args.entities):
+            c.send(1, varint(100 + i) + uuid.uuid4().bytes + varint(0) + f64(sx + i) + f64(sy) +
+                   f64(sz + 4) + u8(0) + i8(0) + i8(0) + i8(0) + varint(0))
         self.rec.write(state="game", event="joined", chunks=count)
 
         mode = self.args.misbehave
@@ -474,7 +480,13 @@ class Session:
         keep_alive_id = 1000
         end = time.monotonic() + self.args.play_seconds
         kick_at = time.monotonic() + self.args.kick_after if mode == "kick" else None
+        next_step = time.monotonic() + self.args.entity_step
         while time.monotonic() < end:
+            if self.args.entities and time.monotonic() >= next_step:
+                for i in range(self.args.entities):
+                    c.send(53, varint(100 + i) + i16(4096) + i16(0) + i16(0) + bool_(True))
+                self.rec.write(state="game", event="entities_moved")
+                next_step = time.monotonic() + self.args.entity_step
             if kick_at is not None and time.monotonic() >= kick_at:
                 c.send(32, text("Sunucudan atıldın"))
                 self.rec.write(state="game", event="kicked")
@@ -547,6 +559,9 @@ def main():
                    help="how long a joined client is served")
     p.add_argument("--kick-after", type=float, default=1.0,
                    help="seconds after joining until the kick (with --misbehave kick)")
+    p.add_argument("--entities", type=int, default=0, help="entities to spawn after joining")
+    p.add_argument("--entity-step", type=float, default=0.2,
+                   help="seconds between the entities' moves")
     p.add_argument("--connections", type=int, default=1)
     p.add_argument("--lifetime", type=float, default=120.0, help="the server's own time limit")
     p.add_argument("--stop-on-stdin-close", action="store_true")

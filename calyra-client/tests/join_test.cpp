@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -52,7 +53,7 @@ const json* event(const std::vector<json>& record, std::string_view name) {
 
 // Joins, takes the 7x7 area, walks 40 ticks and checks what the server saw.
 void join_and_walk(bool encrypted) {
-    std::vector<std::string> args{"--radius", "3", "--keep-alive", "0.3"};
+    std::vector<std::string> args{"--radius", "3", "--keep-alive", "0.3", "--entities", "2"};
     if (!encrypted) args.insert(args.end(), {"--misbehave", "no-encryption"});
     GameServer server(args);
     ASSERT_NE(server.port(), 0);
@@ -78,6 +79,13 @@ void join_and_walk(bool encrypted) {
     s->run_for(400ms);
     ASSERT_FALSE(s->ended()) << s->disconnect()->reason;
     EXPECT_GE(s->stats().keep_alives_answered, 1u);
+    // The spawned entities moved whole blocks along x from where they appeared.
+    ASSERT_EQ(s->entities().size(), 2u);
+    const auto* mob = s->entities().find(101);
+    ASSERT_NE(mob, nullptr);
+    EXPECT_GE(mob->position.x, 9.5 + 1);
+    EXPECT_EQ(mob->position.x, std::floor(mob->position.x - 9.5) + 9.5);
+    EXPECT_EQ(mob->position.z, 12.5);
 
     const auto record = server.record();
     const json* intention = event(record, "intention");
