@@ -48,6 +48,7 @@ TEST(Replay, JoinRecordingFillsTheWorldAndEndsWithTheReason) {
 
 TEST(Replay, SecondConfigurationNeverResolvesTheFirstOnesRegistries) {
     auto packets = join_recording();
+    ASSERT_EQ(packets.size(), 13u);
     packets.pop_back();  // keep the session going
     Session s = Session::replay({}, ConnectionState::Configuration);
     for (const Packet& p : packets) s.handle_packet(p);
@@ -64,6 +65,7 @@ TEST(Replay, SecondConfigurationNeverResolvesTheFirstOnesRegistries) {
 
 TEST(Replay, NonFiniteTeleportIsRefused) {
     auto packets = join_recording();
+    ASSERT_EQ(packets.size(), 13u);
     Session s = Session::replay({}, ConnectionState::Configuration);
     for (std::size_t i = 0; i < 8; ++i) s.handle_packet(packets[i]);  // up to the game event
     ASSERT_FALSE(s.ended());
@@ -94,6 +96,7 @@ Packet with_id(std::uint8_t id, std::initializer_list<std::string_view> parts,
 
 TEST(Replay, CookiesAreKeptInTheGameStateOnlyAndAnsweredInEveryState) {
     auto packets = join_recording();
+    ASSERT_EQ(packets.size(), 13u);
     packets.pop_back();
     Session s = Session::replay({}, ConnectionState::Configuration);
     const Packet first{1, 0xAA}, second{1, 0xBB};
@@ -117,6 +120,19 @@ TEST(Replay, CookiesAreKeptInTheGameStateOnlyAndAnsweredInEveryState) {
     ASSERT_EQ(s.state(), ConnectionState::Game);
     s.handle_packet(with_id(21, {"minecraft:a"}));
     EXPECT_EQ(s.connection().kept().back(), with_id(21, {"minecraft:a"}, Packet{0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Replay, NegativeCompressionThresholdSwitchesCompressionOff) {
+    Session s = Session::replay({}, ConnectionState::Login);
+    s.handle_packet(Packet{3, 0x80, 0x02});  // 256
+    EXPECT_EQ(s.connection().compression_threshold(), 256u);
+    s.handle_packet(Packet{3, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F});  // -1
+    EXPECT_EQ(s.connection().compression_threshold(), std::nullopt);
+    EXPECT_FALSE(s.ended());
 }
 
 }  // namespace
