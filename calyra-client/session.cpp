@@ -252,18 +252,9 @@ void Session::handle_game(std::uint32_t id, calyra_buf::Cursor& c) {
         if (static_cast<int>(event->event) != kChangeGameMode) return;
         if (auto mode = handlers::game_mode_from_param(event->param)) game_mode_ = *mode;
     } else if (auto* p = packet->get_if<game::ClientboundLogin>()) {
-        const auto* dim = registries_.dimension_type.at_position(p->common.dimension_type.id);
-        if (dim == nullptr) {
-            end(fmt::format("Bağlantı kesildi: sunucu bilinmeyen boyut türü {} bildirdi",
-                            p->common.dimension_type.id));
-            return;
-        }
-        calyra_world::WorldName name(p->common.dimension);
-        world_.shared = calyra_world::worlds_get_or_insert(worlds_, name, dim->second.height,
-                                                           dim->second.min_y, registries_);
-        world_.name = std::move(name);
-        entities_.clear();
-        world_.partial = calyra_world::new_view_chunk_grid(view_radius_for(opts_.view_distance));
+        enter_world(p->common);
+    } else if (auto* p = packet->get_if<game::ClientboundRespawn>()) {
+        enter_world(p->common);
     } else if (auto* p = packet->get_if<game::ClientboundLevelChunkWithLight>()) {
         if (!world_.shared) {
             end("Bağlantı kesildi: dünyaya girilmeden parça geldi");
@@ -390,6 +381,22 @@ void Session::handle_game(std::uint32_t id, calyra_buf::Cursor& c) {
         registries_ = calyra_core::RegistryHolder{};
         cookies_.reset();
     }
+}
+
+void Session::enter_world(const game::CommonPlayerSpawnInfo& info) {
+    const auto* dim = registries_.dimension_type.at_position(info.dimension_type.id);
+    if (dim == nullptr) {
+        end(fmt::format("Bağlantı kesildi: sunucu bilinmeyen boyut türü {} bildirdi",
+                        info.dimension_type.id));
+        return;
+    }
+    calyra_world::WorldName name(info.dimension);
+    world_.shared = calyra_world::worlds_get_or_insert(worlds_, name, dim->second.height,
+                                                       dim->second.min_y, registries_);
+    world_.name = std::move(name);
+    entities_.clear();
+    world_.partial = calyra_world::new_view_chunk_grid(view_radius_for(opts_.view_distance));
+    game_mode_ = static_cast<std::uint8_t>(info.game_type);
 }
 
 void Session::store_cookie(const registries::Identifier& key,

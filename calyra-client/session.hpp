@@ -9,6 +9,7 @@
 #include "calyra-client/entities.hpp"
 #include "calyra-core/position.hpp"
 #include "calyra-core/registry_holder.hpp"
+#include "calyra-protocol/packets/game/player.hpp"
 #include "calyra-world/world.hpp"
 #include "platform/rt/runtime.hpp"
 
@@ -115,6 +116,9 @@ private:
     void handle_login(std::uint32_t id, calyra_buf::Cursor& c);
     void handle_config(std::uint32_t id, calyra_buf::Cursor& c);
     void handle_game(std::uint32_t id, calyra_buf::Cursor& c);
+    // Joins (or makes) the world a login or respawn names, with a fresh view
+    // of it.
+    void enter_world(const calyra_protocol::packets::game::CommonPlayerSpawnInfo& info);
     void store_cookie(const registries::Identifier& key, const std::vector<std::uint8_t>& payload);
     void request_cookie(const registries::Identifier& key);
 

@@ -136,3 +136,17 @@ TEST(Replay, NegativeCompressionThresholdSwitchesCompressionOff) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Replay, ChunkForNoWorldEndsTheSession) {
+    auto packets = join_recording();
+    ASSERT_EQ(packets.size(), 13u);
+    ASSERT_EQ(packets[6][0], 45);
+    Session s = Session::replay({}, ConnectionState::Game);
+    s.handle_packet(packets[6]);
+    ASSERT_TRUE(s.ended());
+    EXPECT_NE(s.disconnect()->reason.find("dünyaya girilmeden"), std::string::npos);
+}
+
+}  // namespace
