@@ -14,6 +14,9 @@ It prints "listening on PORT" on standard output once it accepts
 connections, serves one client at a time, and stops after --connections
 clients or when standard input closes.
 
+With --entities N it spawns N entities (ids 100, 101, ...) after the chat
+line and moves each one block along +x every --entity-step seconds.
+
 Misbehaviour modes (--misbehave):
   login-disconnect   refuse the login with a JSON reason
   malformed-packet   after joining, send one truncated system chat packet,
@@ -22,6 +25,8 @@ Misbehaviour modes (--misbehave):
   bomb               after joining, send a compressed frame whose body
                      inflates to more than its declared size
   silent             after joining, send nothing more (no keep-alives)
+  kick               after joining, send keep-alives for --kick-after
+                     seconds, then a play disconnect with a text reason
   no-encryption      skip the encryption request (compression only)
 """
 
@@ -455,6 +460,9 @@ class Session:
         c.send(72, varint(1) + f64(sx) + f64(sy) + f64(sz) + f64(0) + f64(0) + f64(0) +
                f32(0.0) + f32(0.0) + i32(0))
         c.send(121, text("Hoş geldin, " + self.name) + bool_(False))
+        for i in range(self.args.entities):
+            c.send(1, varint(100 + i) + uuid.uuid4().bytes + varint(0) + f64(sx + i) + f64(sy) +
+                   f64(sz + 4) + u8(0) + i8(0) + i8(0) + i8(0) + varint(0))
         self.rec.write(state="game", event="joined", chunks=count)
 
         mode = self.args.misbehave
@@ -471,7 +479,18 @@ class Session:
         next_keep_alive = time.monotonic() + self.args.keep_alive
         keep_alive_id = 1000
         end = time.monotonic() + self.args.play_seconds
+        kick_at = time.monotonic() + self.args.kick_after if mode == "kick" else None
+        next_step = time.monotonic() + self.args.entity_step
         while time.monotonic() < end:
+            if self.args.entities and time.monotonic() >= next_step:
+                for i in range(self.args.entities):
+                    c.send(53, varint(100 + i) + i16(4096) + i16(0) + i16(0) + bool_(True))
+                self.rec.write(state="game", event="entities_moved")
+                next_step = time.monotonic() + self.args.entity_step
+            if kick_at is not None and time.monotonic() >= kick_at:
+                c.send(32, text("Sunucudan atıldın"))
+                self.rec.write(state="game", event="kicked")
+                kick_at = None
             if mode != "silent" and time.monotonic() >= next_keep_alive:
                 keep_alive_id += 1
                 c.send(44, i64(keep_alive_id))
@@ -538,6 +557,11 @@ def main():
     p.add_argument("--keep-alive", type=float, default=2.0, help="seconds between keep-alives")
     p.add_argument("--play-seconds", type=float, default=30.0,
                    help="how long a joined client is served")
+    p.add_argument("--kick-after", type=float, default=1.0,
+                   help="seconds after joining until the kick (with --misbehave kick)")
+    p.add_argument("--entities", type=int, default=0, help="entities to spawn after joining")
+    p.add_argument("--entity-step", type=float, default=0.2,
+                   help="seconds between the entities' moves")
     p.add_argument("--connections", type=int, default=1)
     p.add_argument("--lifetime", type=float, default=120.0, help="the server's own time limit")
     p.add_argument("--stop-on-stdin-close", action="store_true")

@@ -201,6 +201,30 @@ class JoinTest(unittest.TestCase):
         c.sock.close()
         server.close()
 
+    def test_entities_spawn_then_move_one_block_at_a_time(self):
+        server, c = self.join("--entities", "2", "--entity-step", "0.1")
+        spawned, moves = [], []
+        while len(moves) < 2:
+            pid, body = c.recv()
+            if pid == 1:
+                spawned.append(gs.Reader(body).varint())
+            elif pid == 53:
+                moves.append(body)
+        self.assertEqual(spawned, [100, 101])
+        self.assertEqual(moves[0], gs.varint(100) + gs.i16(4096) + gs.i16(0) + gs.i16(0) + b"\x01")
+        c.sock.close()
+        server.close()
+
+    def test_kick_is_a_play_disconnect_with_a_text_reason(self):
+        server, c = self.join("--misbehave", "kick", "--kick-after", "0.2")
+        while True:
+            pid, body = c.recv()
+            if pid == 32:
+                break
+        self.assertEqual(body, gs.text("Sunucudan atıldın"))
+        c.sock.close()
+        server.close()
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -1,0 +1,51 @@
+// A join from the scripted game server on loopback, compressed and
+// encrypted, until all 441 columns of a radius-10 area are in the client's
+// world. The server's start (Python, its RSA key) is outside the timing; the
+// server's own pace is inside it, so CPU time is the client's figure to
+// compare with the decode floor of bench/packets.cpp.
+#include "calyra-client/session.hpp"
+#include "calyra-client/tests/game_server.hpp"
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+namespace {
+
+using namespace calyra_client;
+
+void BM_JoinFromTestServer(benchmark::State& state) {
+    std::uint64_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        testing::GameServer server({"--radius", "10", "--play-seconds", "60"});
+        platform::rt::Runtime rt;
+        SessionOptions o;
+        o.name = "Olcum";
+        o.view_distance = 10;
+        o.connect.server_host = "127.0.0.1";
+        o.connect.server_port = server.port();
+        o.connect.address = platform::rt::loopback(server.port());
+        state.ResumeTiming();
+        auto s = Session::join(rt, o);
+        if (!s) {
+            state.SkipWithError(s.error().display().c_str());
+            return;
+        }
+        s->run_until(std::chrono::seconds(60), [&] { return s->stats().chunks_received >= 441; });
+        if (s->stats().chunks_received < 441) {
+            state.SkipWithError("not every column arrived");
+            return;
+        }
+        bytes += s->connection().bytes_read();
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mib"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["wire_bytes"] =
+        benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_JoinFromTestServer)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,33 @@
+#pragma once
+// The offline account's identity and the login's key exchange.
+
+#include "calyra-buf/primitives.hpp"
+
+#include <tl/expected.hpp>
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace calyra_client::crypto {
+
+// MD5 of "OfflinePlayer:" + name, made a version 3 UUID.
+calyra_buf::Uuid offline_uuid(std::string_view name);
+// "3d5cec06-bd15-31fa-982f-5dac8c06f1c7".
+std::string uuid_text(const calyra_buf::Uuid& uuid);
+
+struct KeyExchange {
+    std::array<std::uint8_t, 16> secret{};
+    std::vector<std::uint8_t> encrypted_secret;
+    std::vector<std::uint8_t> encrypted_challenge;
+};
+
+// A fresh secret from the system's random source, and it and the server's
+// challenge encrypted with the server's DER public key (RSA, PKCS#1 v1.5).
+tl::expected<KeyExchange, std::string> make_key_exchange(std::span<const std::uint8_t> public_key,
+                                                         std::span<const std::uint8_t> challenge);
+
+}  // namespace calyra_client::crypto

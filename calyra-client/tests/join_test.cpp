@@ -1,0 +1,191 @@
+#include "calyra-client/crypto.hpp"
+#include "calyra-client/session.hpp"
+#include "calyra-client/tests/game_server.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using namespace calyra_client;
+using calyra_client::testing::GameServer;
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+SessionOptions options(std::uint16_t port, std::string name = "Deneme") {
+    SessionOptions o;
+    o.name = std::move(name);
+    o.connect.server_host = "oyun.example";
+    o.connect.server_port = 25570;
+    o.connect.address = platform::rt::loopback(port);
+    return o;
+}
+
+std::vector<std::uint8_t> unhex(const std::string& s) {
+    std::vector<std::uint8_t> out;
+    for (std::size_t i = 0; i + 1 < s.size(); i += 2)
+        out.push_back(static_cast<std::uint8_t>(std::stoi(s.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+double f64_at(const std::vector<std::uint8_t>& b, std::size_t at) {
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < 8; ++i) v = (v << 8) | b.at(at + i);
+    double d = 0;
+    std::memcpy(&d, &v, 8);
+    return d;
+}
+
+std::vector<json> packets(const std::vector<json>& record, std::string_view state) {
+    std::vector<json> out;
+    for (const json& e : record)
+        if (e.value("state", "") == state && e.contains("id")) out.push_back(e);
+    return out;
+}
+
+const json* event(const std::vector<json>& record, std::string_view name) {
+    for (const json& e : record)
+        if (e.value("event", "") == name) return &e;
+    return nullptr;
+}
+
+// Joins, takes the 7x7 area, walks 40 ticks and checks what the server saw.
+void join_and_walk(bool encrypted) {
+    std::vector<std::string> args{"--radius", "3", "--keep-alive", "0.3", "--entities", "2"};
+    if (!encrypted) args.insert(args.end(), {"--misbehave", "no-encryption"});
+    GameServer server(args);
+    ASSERT_NE(server.port(), 0);
+    platform::rt::Runtime rt;
+    SessionOptions o = options(server.port());
+    o.walk = true;
+    auto s = Session::join(rt, o);
+    ASSERT_TRUE(s) << s.error().display();
+    s->run_until(15s, [&] { return s->placed() && s->stats().chunks_received == 49; });
+    ASSERT_FALSE(s->ended()) << s->disconnect()->reason;
+    EXPECT_EQ(s->state(), ConnectionState::Game);
+    EXPECT_EQ(s->encrypted(), encrypted);
+    ASSERT_EQ(s->stats().chunks_received, 49u);
+    for (int x = -3; x <= 3; ++x)
+        for (int z = -3; z <= 3; ++z)
+            EXPECT_NE(calyra_world::view_grid_get(s->world().partial, {x, z}), nullptr) << x << z;
+    ASSERT_TRUE(s->world().shared);
+    EXPECT_EQ(s->world().shared->read()->chunk_store->block_state_at({8, -1, 8}).value().id(), 1u);
+    EXPECT_EQ(s->world().shared->read()->chunk_store->block_state_at({8, 0, 8}).value().id(), 0u);
+
+    const std::uint64_t start = s->stats().game_ticks;
+    s->run_until(10s, [&] { return s->stats().game_ticks >= start + 40; });
+    s->run_for(400ms);
+    ASSERT_FALSE(s->ended()) << s->disconnect()->reason;
+    EXPECT_GE(s->stats().keep_alives_answered, 1u);
+    // The spawned entities moved whole blocks along x from where they appeared.
+    ASSERT_EQ(s->entities().size(), 2u);
+    const auto* mob = s->entities().find(101);
+    ASSERT_NE(mob, nullptr);
+    EXPECT_GE(mob->position.x, 9.5 + 1);
+    EXPECT_EQ(mob->position.x, std::floor(mob->position.x - 9.5) + 9.5);
+    EXPECT_EQ(mob->position.z, 12.5);
+
+    const auto record = server.record();
+    const json* intention = event(record, "intention");
+    ASSERT_NE(intention, nullptr);
+    EXPECT_EQ((*intention)["protocol"], 776);
+    EXPECT_EQ((*intention)["host"], "oyun.example");
+    EXPECT_EQ((*intention)["port"], 25570);
+    const json* hello = event(record, "hello");
+    ASSERT_NE(hello, nullptr);
+    EXPECT_EQ((*hello)["name"], "Deneme");
+    EXPECT_EQ((*hello)["profile_id"].get<std::string>(), [] {
+        std::string t = crypto::uuid_text(crypto::offline_uuid("Deneme"));
+        std::erase(t, '-');
+        return t;
+    }());
+    EXPECT_EQ(event(record, "encrypted") != nullptr, encrypted);
+
+    // Hello, key, login acknowledged; then brand, information, known packs, finish.
+    std::vector<int> login_ids, config_ids;
+    for (const json& e : packets(record, "login")) login_ids.push_back(e["id"]);
+    for (const json& e : packets(record, "configuration")) config_ids.push_back(e["id"]);
+    EXPECT_EQ(login_ids, encrypted ? (std::vector<int>{0, 1, 3}) : (std::vector<int>{0, 3}));
+    EXPECT_EQ(config_ids, (std::vector<int>{2, 0, 7, 3}));
+    const auto brand = unhex(packets(record, "configuration").at(0)["body"]);
+    EXPECT_EQ(std::string(brand.begin(), brand.end()),
+              "\x0f"
+              "minecraft:brand\x05quenk");
+
+    const auto game = packets(record, "game");
+    // The teleport is accepted before the position it placed us at is sent.
+    std::vector<int> game_ids;
+    for (const json& e : game) game_ids.push_back(e["id"]);
+    const auto accept = std::find(game_ids.begin(), game_ids.end(), 0);
+    ASSERT_NE(accept, game_ids.end());
+    ASSERT_NE(accept + 1, game_ids.end());
+    EXPECT_EQ(*(accept + 1), 31);
+    EXPECT_EQ(std::find(game_ids.begin(), accept, 30), accept);
+    std::vector<double> zs;
+    bool keep_alive = false;
+    for (const json& e : game) {
+        if (e["id"] == 30) zs.push_back(f64_at(unhex(e["body"]), 16));
+        keep_alive = keep_alive || e["id"] == 28;
+    }
+    EXPECT_TRUE(keep_alive);
+    ASSERT_GE(zs.size(), 40u);
+    for (std::size_t i = 1; i < zs.size(); ++i) EXPECT_GT(zs[i], zs[i - 1]);
+    EXPECT_GT(zs.back(), 8.5 + 39 * 0.2);
+}
+
+TEST(Join, EncryptedAndCompressedJoinWalksAndStays) {
+    join_and_walk(true);
+}
+TEST(Join, CompressedOnlyJoinWalksAndStays) {
+    join_and_walk(false);
+}
+
+TEST(Join, KickEndsInOneDisconnectWithTheReason) {
+    GameServer server({"--misbehave", "kick", "--kick-after", "0.5"});
+    ASSERT_NE(server.port(), 0);
+    platform::rt::Runtime rt;
+    auto s = Session::join(rt, options(server.port()));
+    ASSERT_TRUE(s);
+    s->run_for(5s);
+    ASSERT_TRUE(s->ended());
+    EXPECT_EQ(s->disconnect()->reason, "Sunucudan atıldın");
+    s->run_for(200ms);
+    EXPECT_EQ(s->disconnect_events(), 1u);
+}
+
+TEST(Join, EveryMisbehaviourEndsTheSessionWithAReason) {
+    for (const char* mode :
+         {"login-disconnect", "malformed-packet", "oversize-frame", "bomb", "silent"}) {
+        GameServer server({"--misbehave", mode});
+        ASSERT_NE(server.port(), 0) << mode;
+        platform::rt::Runtime rt;
+        SessionOptions o = options(server.port());
+        o.read_timeout = 2s;
+        auto s = Session::join(rt, o);
+        ASSERT_TRUE(s) << mode;
+        s->run_for(5s);
+        ASSERT_TRUE(s->ended()) << mode;
+        EXPECT_FALSE(s->disconnect()->reason.empty()) << mode;
+        EXPECT_EQ(s->disconnect_events(), 1u) << mode;
+        if (std::string_view(mode) == "login-disconnect")
+            EXPECT_EQ(s->disconnect()->reason, "Sunucu bakımda");
+    }
+}
+
+TEST(Join, ConnectionRefusedIsAnError) {
+    // A port bound and closed again has nobody listening.
+    std::uint16_t port = 0;
+    {
+        asio::io_context io;
+        asio::ip::tcp::acceptor a(io, platform::rt::loopback(0));
+        port = a.local_endpoint().port();
+    }
+    platform::rt::Runtime rt;
+    auto s = Session::join(rt, options(port));
+    ASSERT_FALSE(s);
+    EXPECT_NE(s.error().display().find("bağlanılamadı"), std::string::npos);
+}
+
+}  // namespace
