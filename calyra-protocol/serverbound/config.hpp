@@ -137,6 +137,18 @@ struct IntentionForm {
     }
 };
 
+inline constexpr std::string_view handshake_intention_name(HandshakeIntention i) {
+    switch (i) {
+        case HandshakeIntention::Status:
+            return "Status";
+        case HandshakeIntention::Login:
+            return "Login";
+        case HandshakeIntention::Transfer:
+            return "Transfer";
+    }
+    return "Unknown";
+}
+
 inline constexpr std::int32_t kProtocolVersion = 776;
 
 struct ServerboundIntention {

@@ -154,6 +154,39 @@ TEST(ServerboundEncoding, ClickActionHasTheSameBodyInBothStates) {
         std::equal(in_game->begin() + 1, in_game->end(), in_config->begin() + 1, in_config->end()));
 }
 
+TEST(ServerboundNames, PositionsAreTheIds) {
+    EXPECT_EQ(game::kCaseNames[28], "KeepAlive");
+    EXPECT_EQ(config::kCaseNames[4], "KeepAlive");
+    EXPECT_EQ(game::kCaseNames[68], "CustomClickAction");
+    EXPECT_EQ(config::kCaseNames[8], "CustomClickAction");
+    EXPECT_EQ(game::kCaseNames[35], "PaddleBoat");
+    EXPECT_EQ(game::kCaseNames[36], "PickItemFromBlock");
+    EXPECT_EQ(game::kCaseNames[37], "PickItemFromEntity");
+    EXPECT_EQ(game::kCaseNames[38], "PingRequest");
+    EXPECT_EQ(login::kCaseNames[0], "Hello");
+    EXPECT_EQ(handshake::handshake_intention_name(handshake::HandshakeIntention::Transfer),
+              "Transfer");
+    // The record behind each name is the name with its direction in front.
+    EXPECT_EQ(game::kCaseNames[game::GameServerboundPacket{game::ServerboundUseItemOn{}}.id()],
+              "UseItemOn");
+}
+
+TEST(ItemStackWriter, GoldenBytes) {
+    auto bytes = [](const ItemStack& stack) {
+        calyra_buf::WriteBuf buf;
+        EXPECT_TRUE(calyra_inventory::write_item_stack(stack, buf));
+        return to_hex(buf);
+    };
+    EXPECT_EQ(bytes(ItemStack()), "00");
+    EXPECT_EQ(bytes(ItemStack(registries::Item{1}, 3)), "03 01 00 00");
+    calyra_inventory::ItemStackData data{registries::Item{1}, 3, {}};
+    data.patch_mut().remove(registries::DataComponentKind{20});
+    data.patch_mut().set(calyra_inventory::components::MaxStackSize{16});
+    EXPECT_EQ(bytes(ItemStack(std::move(data))), "03 01 01 01 01 10 14");
+    calyra_inventory::ItemStackData none{registries::Item{1}, 0, {}};
+    EXPECT_EQ(bytes(ItemStack(std::move(none))), "00");
+}
+
 TEST(PacketErrors, DisplayTexts) {
     EXPECT_EQ(connection_state_name(ConnectionState::Handshake), "Handshake");
     const std::pair<PacketSendError, std::string> cases[] = {
