@@ -1,9 +1,12 @@
 #pragma once
 // A bounded one-line text of a packet to the server, for the errors that
-// name it: the case name, then the record with its fields. Values without a
-// description of their own show as "..".
+// name it: the case name, then the record with its fields. Only numbers,
+// texts and identifiers are spelled out, other values show as "..", which
+// keeps this cold path cheap to build.
 
 #include "calyra-core/describe.hpp"
+
+#include <fmt/format.h>
 #include "calyra-protocol/serverbound/records.hpp"
 
 #include <array>
@@ -11,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace calyra_protocol::serverbound {
@@ -69,10 +74,14 @@ calyra_core::SinkResult describe_any(calyra_core::Formatter& f, const T& value) 
             TRY_VOID(describe_any(f, e));
         }
         return f.write("]");
-    } else if constexpr (std::is_enum_v<T>) {
-        return f.write("..");
-    } else if constexpr (calyra_core::Describable<T>) {
-        return calyra_core::describe_value(f, value);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return f.write(value ? "true" : "false");
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        return f.write(fmt::format("{}", +value));
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return f.write(calyra_buf::quoted(value));
+    } else if constexpr (std::is_same_v<T, registries::Identifier>) {
+        return f.write(fmt::format("{}", value));
     } else {
         return f.write("..");
     }
@@ -80,21 +89,48 @@ calyra_core::SinkResult describe_any(calyra_core::Formatter& f, const T& value) 
 
 }  // namespace describe_detail
 
-template <class Union, std::size_t N>
-std::string packet_string(const Union& packet, const std::array<std::string_view, N>& names,
-                          std::size_t max_bytes) {
+// The text of one record under its case name; a cut ends with "…".
+template <class Record>
+std::string record_packet_string(std::string_view name, const Record& record,
+                                 std::size_t max_bytes) {
     std::string out;
     calyra_core::BoundedSink sink(out, max_bytes);
     calyra_core::Formatter f(sink);
-    const auto r = std::visit(
-        [&](const auto& record) -> calyra_core::SinkResult {
-            TRY_VOID(f.write(names[packet.id()]));
-            TRY_VOID(f.write("("));
-            TRY_VOID(describe_detail::describe_any(f, record));
-            return f.write(")");
+    const auto r = [&]() -> calyra_core::SinkResult {
+        TRY_VOID(f.write(name));
+        TRY_VOID(f.write("("));
+        TRY_VOID(describe_detail::describe_any(f, record));
+        return f.write(")");
+    }();
+    if (!r) out += "…";
+    return out;
+}
+
+template <class Union, std::size_t N>
+std::string packet_string(const Union& packet, const std::array<std::string_view, N>& names,
+                          std::size_t max_bytes) {
+    return std::visit(
+        [&](const auto& record) {
+            return record_packet_string(names[packet.id()], record, max_bytes);
         },
         packet.value);
-    if (!r) out += "…";
+}
+
+// As packet_string for the alternatives Lo to Hi - 1 only, so that a union
+// of many records is described from several files.
+template <std::size_t Lo, std::size_t Hi, class Union, std::size_t N>
+std::string packet_string_range(const Union& packet, const std::array<std::string_view, N>& names,
+                                std::size_t max_bytes) {
+    const std::size_t id = packet.value.index();
+    std::string out;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (void)((id == Lo + I ? (out = record_packet_string(
+                                    names[id], std::get<Lo + I>(packet.value), max_bytes),
+                                true)
+                             : false) ||
+               ...);
+    }
+    (std::make_index_sequence<Hi - Lo>{});
     return out;
 }
 

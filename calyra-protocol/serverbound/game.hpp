@@ -684,7 +684,8 @@ using ServerboundCustomClickAction = serverbound::ServerboundCustomClickAction;
 // X(id, name) for every packet, in id order.
 #define CALYRA_GAME_SERVERBOUND_PACKETS(X)                                                         \
     X(0, AcceptTeleportation)                                                                      \
-    X(1, Attack) X(2, BlockEntityTagQuery) X(3, BundleItemSelected) X(4, ChangeDifficulty) X(      \
+    X(1, Attack)                                                                                   \
+    X(2, BlockEntityTagQuery) X(3, BundleItemSelected) X(4, ChangeDifficulty) X(                   \
         5, ChangeGameMode) X(6, ChatAck) X(7, ChatCommand) X(8, ChatCommandSigned) X(9, Chat)      \
         X(10, ChatSessionUpdate) X(11, ChunkBatchReceived) X(12, ClientCommand) X(                 \
             13, ClientTickEnd) X(14, ClientInformation) X(15, CommandSuggestion)                   \

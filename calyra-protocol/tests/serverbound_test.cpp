@@ -88,6 +88,20 @@ TEST(ServerboundEncoding, LimitIsOnTheWholeEncodedPacket) {
         "Packet too big (is 8388609 bytes, should be less than 8388608): CustomPayload("));
 }
 
+TEST(ServerboundEncoding, PacketStringNamesThePacketAndItsFields) {
+    EXPECT_EQ(game_packet_string({game::ServerboundKeepAlive{5}}),
+              "KeepAlive(ServerboundKeepAlive { id: 5 })");
+    EXPECT_EQ(game_packet_string({game::ServerboundClientTickEnd{}}),
+              "ClientTickEnd(ServerboundClientTickEnd)");
+    EXPECT_EQ(config_packet_string({config::ServerboundFinishConfiguration{}}),
+              "FinishConfiguration(ServerboundFinishConfiguration)");
+    // A long value is cut while it is written.
+    const auto cut = game_packet_string({game::ServerboundChat{std::string(5000, 'a')}}, 64);
+    EXPECT_TRUE(cut.starts_with("Chat(ServerboundChat { message: ")) << cut;
+    EXPECT_TRUE(cut.ends_with("…"));
+    EXPECT_LE(cut.size(), 64u + 3);
+}
+
 TEST(ServerboundEncoding, StringLimitCountsBytesNotCharacters) {
     EXPECT_TRUE(encode_game_serverbound_packet({game::ServerboundChat{std::string(32767, 'a')}}));
 
