@@ -3,6 +3,7 @@
 // current, the chunk, id and UUID indexes, and the mob-effect observers.
 
 #include "calyra-entity/components.hpp"
+#include "calyra-entity/schedules.hpp"
 #include "calyra-world/world.hpp"
 #include "platform/ecs/ecs.hpp"
 
@@ -12,11 +13,6 @@
 #include <vector>
 
 namespace calyra_entity {
-
-// The game-tick schedule. Movement physics owns it and runs it once per game
-// tick; it is declared here, the lowest library whose systems run in it, and
-// a label of the same name is the same schedule.
-inline constexpr platform::ecs::ScheduleLabel GameTick{"GameTick"};
 
 // Block kinds the local player climbs, and the trapdoors that climb like a
 // ladder when open over one; both ascending by kind id.

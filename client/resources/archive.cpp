@@ -1,4 +1,5 @@
 #include "client/resources/archive.hpp"
+#include "platform/base/text.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -274,7 +275,8 @@ tl::expected<std::vector<ArchiveEntry>, std::string> list_archive(const ArchiveF
 
         if (!raw_name.empty() && (raw_name.back() == '/' || raw_name.back() == '\\')) continue;
         ArchiveEntry entry;
-        entry.name = is_utf8(raw_name) ? std::string(raw_name) : decode_cp437(raw_name);
+        entry.name = platform::text::is_valid_utf8(raw_name) ? std::string(raw_name)
+                                                             : decode_cp437(raw_name);
         entry.locator.header_offset = offset;
         entry.locator.compressed_size = compressed;
         entry.locator.uncompressed_size = uncompressed;

@@ -1,4 +1,5 @@
 #include "client/resources/asset_index.hpp"
+#include "platform/base/text.hpp"
 
 #include "platform/json/record.hpp"
 #include "platform/os/files.hpp"
@@ -122,7 +123,7 @@ tl::expected<AssetStoreIndex, ClientError> read_asset_store_index(const fs::path
                 fmt::format("Varlık deposunda dizin yok: {}", display_path(indexes))));
         index_file = *best;
         const std::string name = best->filename().string();
-        result.id = lossy_utf8(std::string_view(name).substr(0, name.rfind('.')));
+        result.id = platform::text::utf8_lossy(std::string_view(name).substr(0, name.rfind('.')));
     }
 
     auto text = platform::os::read_file(index_file, max_index_bytes);

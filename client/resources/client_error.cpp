@@ -76,21 +76,13 @@ ClientError client_error_message(std::string text) {
 }
 
 std::string display_path(const std::filesystem::path& path) {
-    return lossy_utf8(path.native());
+    return platform::text::utf8_lossy(path.native());
 }
 
 std::string display_name(const std::filesystem::path& path) {
     const auto name = path.filename();
     if (name.empty() || name == "." || name == "..") return display_path(path);
     return display_path(name);
-}
-
-std::string lossy_utf8(std::string_view bytes) {
-    return platform::text::utf8_lossy(bytes);
-}
-
-bool is_utf8(std::string_view bytes) {
-    return platform::text::is_valid_utf8(bytes);
 }
 
 }  // namespace client::resources

@@ -63,10 +63,6 @@ std::string display_path(const std::filesystem::path& path);
 // has none (a root, or one ending in "..").
 std::string display_name(const std::filesystem::path& path);
 
-// Text of bytes, each ill-formed UTF-8 sequence replaced by U+FFFD.
-std::string lossy_utf8(std::string_view bytes);
-bool is_utf8(std::string_view bytes);
-
 }  // namespace client::resources
 
 template <>

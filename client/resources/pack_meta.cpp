@@ -1,4 +1,5 @@
 #include "client/resources/pack_meta.hpp"
+#include "platform/base/text.hpp"
 
 #include "client/resources/client_error.hpp"
 #include "platform/base/try.hpp"
@@ -216,7 +217,7 @@ std::optional<PackFormat> read_client_pack_format(std::string_view bytes) {
 }
 
 tl::expected<PackMeta, std::string> parse_pack_mcmeta(std::string_view bytes, PackFormat client) {
-    if (!is_utf8(bytes)) return Fail(std::string("dosya UTF-8 değil"));
+    if (!platform::text::is_valid_utf8(bytes)) return Fail(std::string("dosya UTF-8 değil"));
     constexpr std::string_view bom = "\xEF\xBB\xBF";
     while (bytes.starts_with(bom)) bytes.remove_prefix(bom.size());
     auto doc = json::parse(bytes);

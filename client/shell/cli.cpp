@@ -1,5 +1,7 @@
 #include "client/shell/cli.hpp"
 
+#include "platform/base/text.hpp"
+
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
@@ -56,7 +58,7 @@ tl::expected<WindowSize, std::string> parse_window_size(std::string_view value) 
     const auto fail = [&] {
         return tl::unexpected(fmt::format("Boyut `1280x720` biçiminde olmalı: {}", value));
     };
-    if (!resources::is_utf8(value)) return fail();
+    if (!platform::text::is_valid_utf8(value)) return fail();
     const auto x = value.find_first_of("xX");
     if (x == std::string_view::npos) return fail();
     const auto w = parse_u32(ascii_trim(value.substr(0, x)));
@@ -72,7 +74,7 @@ tl::expected<void, std::string> check_username(std::string_view name) {
     if (!ok)
         return tl::unexpected(fmt::format(
             "Oyuncu adı geçersiz: `{}`. 1–{} karakter, boşluksuz ve Türkçe harfsiz olmalı.",
-            resources::lossy_utf8(name), max_name));
+            platform::text::utf8_lossy(name), max_name));
     return {};
 }
 
@@ -92,7 +94,7 @@ tl::expected<void, std::string> check_address(std::string_view address) {
     if (!ok)
         return tl::unexpected(fmt::format(
             "Sunucu adresi geçersiz: `{}`. `ana-makine` ya da `ana-makine:port` biçiminde olmalı.",
-            resources::lossy_utf8(address)));
+            platform::text::utf8_lossy(address)));
     return {};
 }
 
@@ -191,12 +193,12 @@ std::variant<ClientArgs, CliExit> parse_client_args(const std::vector<std::strin
     if (username.empty()) return usage_error("gerekli seçenek verilmedi: --ad USERNAME");
 
     ClientArgs out;
-    if (!resources::is_utf8(address[0]))
-        return usage_error(
-            invalid_value("--adres", resources::lossy_utf8(address[0]), "geçerli Unicode değil"));
-    if (!resources::is_utf8(username[0]))
-        return usage_error(
-            invalid_value("--ad", resources::lossy_utf8(username[0]), "geçerli Unicode değil"));
+    if (!platform::text::is_valid_utf8(address[0]))
+        return usage_error(invalid_value("--adres", platform::text::utf8_lossy(address[0]),
+                                         "geçerli Unicode değil"));
+    if (!platform::text::is_valid_utf8(username[0]))
+        return usage_error(invalid_value("--ad", platform::text::utf8_lossy(username[0]),
+                                         "geçerli Unicode değil"));
     if (auto ok = check_address(address[0]); !ok) return usage_error(ok.error());
     if (auto ok = check_username(username[0]); !ok) return usage_error(ok.error());
     out.address = address[0];

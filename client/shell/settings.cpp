@@ -3,6 +3,8 @@
 #include "platform/json/record.hpp"
 #include "platform/os/files.hpp"
 
+#include "platform/base/text.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -143,7 +145,7 @@ tl::expected<Settings, ClientError> load_settings(const std::filesystem::path& p
         if (text.error().is_not_found()) return default_settings();
         return tl::unexpected(resources::client_error_io(path, text.error().code));
     }
-    if (!resources::is_utf8(*text))
+    if (!platform::text::is_valid_utf8(*text))
         return tl::unexpected(resources::client_error_io(
             path, std::make_error_code(std::errc::illegal_byte_sequence)));
     return parse_settings(*text, path);
