@@ -1,0 +1,40 @@
+#include "client-net/thread/calyra_session.hpp"
+#include "client-net/thread/network_thread.hpp"
+
+#include "calyra-client/tests/game_server.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace client_net;
+
+// The real thread against the scripted game server, which kicks the player
+// a second after joining.
+TEST(NetworkThreadTest, JoinsTheTestServerAndEndsOnAKick) {
+    calyra_client::testing::GameServer server({"--misbehave", "kick", "--kick-after", "1.0"});
+    ASSERT_NE(server.port(), 0);
+    NetworkServices s = default_network_services(calyra_session_starter());
+    s.start_console = false;
+    auto [net, game] = make_net_game_channels();
+    NetStartConfig c;
+    c.address = fmt::format("127.0.0.1:{}", server.port());
+    c.player_name = "Deneme";
+    auto t = start_network_thread(std::move(c), std::move(net), std::move(s));
+    ASSERT_TRUE(t) << t.error().message;
+    t->join();
+    std::vector<std::string> events;
+    while (auto e = game.events.try_recv()) {
+        if (const auto* st = std::get_if<net_event::Status>(&*e)) events.push_back("S " + st->text);
+        if (const auto* d = std::get_if<net_event::Disconnected>(&*e))
+            events.push_back("D " + d->text);
+    }
+    EXPECT_EQ(events,
+              (std::vector<std::string>{fmt::format("S Bağlanıyor: 127.0.0.1:{}", server.port()),
+                                        "S Sunucuya ulaşıldı, giriş yapılıyor",
+                                        "S Giriş yapıldı, sunucu ayarları alınıyor",
+                                        "S Dünyaya girildi", "D Sunucudan atıldın"}));
+}
+
+}  // namespace
