@@ -35,6 +35,9 @@ void network_main(std::unique_ptr<platform::rt::Runtime> runtime, NetStartConfig
     }
     runtime.reset();
 
+    std::optional<SkinFetcher> skins;
+    if (services.start_skins) skins = services.start_skins(config.skin_cache_dir, ends.to_game);
+
     auto proxy = services.start_proxy(resolved->socket, config);
     if (!proxy) {
         send_ignoring_failure(ends.to_game, net_event::Disconnected{fmt::format(
@@ -42,13 +45,15 @@ void network_main(std::unique_ptr<platform::rt::Runtime> runtime, NetStartConfig
         return;
     }
 
-    if (services.keys_ready) {
+    if (skins) {
+        // An unreachable key service costs at most this long.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (!services.keys_ready() && std::chrono::steady_clock::now() < deadline)
+        while (!skins->keys->complete() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 
     SessionReporter reporter(std::move(ends));
+    if (skins) reporter.set_skin_fetcher(std::move(*skins));
     if (services.start_console) reporter.set_console(start_console_threads());
     if (config.session_file)
         if (auto saver = start_session_saver(config.player_name, *config.session_file))
@@ -86,6 +91,9 @@ tl::expected<ResolvedServer, std::string> resolve_by_name(platform::rt::Runtime&
 NetworkServices default_network_services(SessionStarter start_session) {
     NetworkServices s;
     s.start_session = std::move(start_session);
+    s.start_skins = [](std::optional<std::filesystem::path> dir, Sender<NetEvent> to_game) {
+        return start_skin_service(std::move(dir), std::move(to_game));
+    };
     s.resolve = resolve_by_name;
     s.start_proxy = [](const platform::rt::Endpoint& server,
                        const NetStartConfig&) -> tl::expected<ProxyStart, std::string> {

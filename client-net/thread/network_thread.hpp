@@ -6,6 +6,7 @@
 // the game thread as a Disconnected event.
 
 #include "client-net/messages.hpp"
+#include "client-net/skin/skin_service.hpp"
 #include "client-net/thread/address.hpp"
 #include "client-net/thread/fixed_rate.hpp"
 #include "client-net/thread/session_core.hpp"
@@ -59,15 +60,16 @@ struct NetworkServices {
                                                         const NetStartConfig&)>
         start_proxy;
     SessionStarter start_session;
-    // The public keys are ready (or given up on); the thread waits at most
-    // 3 s for this before joining.
-    std::function<bool()> keys_ready;
+    // Starts the key and skin threads; none in tests that need no skins.
+    std::function<SkinFetcher(std::optional<std::filesystem::path> skin_dir, Sender<NetEvent>)>
+        start_skins;
     std::function<std::unique_ptr<LoopClock>()> make_clock;
     bool start_console = true;
 };
 
-// Host-name resolution without SRV records and no proxy in between; the
-// caller supplies the session core.
+// Host-name resolution without SRV records, no proxy in between, the
+// vendor's key service and texture host; the caller supplies the session
+// core.
 NetworkServices default_network_services(SessionStarter start_session);
 
 // The checks, then "quenk-net". The caller keeps or releases the handle;

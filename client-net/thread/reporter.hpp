@@ -7,6 +7,7 @@
 
 #include "client-net/console/console.hpp"
 #include "client-net/messages.hpp"
+#include "client-net/skin/skin_service.hpp"
 #include "client-net/thread/session_core.hpp"
 #include "client-net/token/session_token.hpp"
 
@@ -20,6 +21,7 @@ public:
 
     void set_console(ConsoleChannels console) { console_ = std::move(console); }
     void set_session_saver(SessionPayloadSender saver) { saver_ = std::move(saver); }
+    void set_skin_fetcher(SkinFetcher skins) { skins_ = std::move(skins); }
 
     // Sends unless closed; a failed send closes.
     void send_or_close(NetEvent event);
@@ -31,6 +33,7 @@ private:
     NetEnds ends_;
     std::optional<ConsoleChannels> console_;
     std::optional<SessionPayloadSender> saver_;
+    std::optional<SkinFetcher> skins_;
     SessionStage stage_ = SessionStage::Connecting;
     bool entered_world_ = false;
     bool closed_ = false;
