@@ -6,6 +6,8 @@
 #include "platform/base/text.hpp"
 #include "platform/json/reader.hpp"
 
+#include "client-net/thread/print.hpp"
+
 #include <fmt/format.h>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
@@ -182,8 +184,7 @@ void skin_download_worker(platform::rt::Receiver<std::string> requests,
                           tl::expected<HttpClient, std::string> http, std::FILE* err) {
     while (auto url = requests.recv()) {
         auto fail = [&](std::string_view why) {
-            fmt::print(err, "Uyarı: deri indirilemedi ({}): {}\n", *url, why);
-            std::fflush(err);
+            print_line(err, "Uyarı: deri indirilemedi ({}): {}\n", *url, why);
         };
         if (!http) {
             fail(http.error());
@@ -210,9 +211,8 @@ void skin_download_worker(platform::rt::Receiver<std::string> requests,
             image = std::move(reply->body);
             if (cache)
                 if (auto e = write_cached(*cache, *image)) {
-                    fmt::print(err, "Uyarı: deri önbelleğe yazılamadı ({}): {}\n", cache->string(),
+                    print_line(err, "Uyarı: deri önbelleğe yazılamadı ({}): {}\n", cache->string(),
                                *e);
-                    std::fflush(err);
                 }
         }
         auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(*image));
@@ -232,7 +232,7 @@ SkinFetcher start_skin_service(std::optional<std::filesystem::path> skin_dir,
                  : tl::expected<std::vector<std::shared_ptr<const PublicKey>>, std::string>(
                        tl::unexpected(http.error()));
         if (!fetched) {
-            fmt::print(stderr,
+            print_line(stderr,
                        "Uyarı: Mojang'ın imza anahtarları alınamadı ({}); başka oyuncuların "
                        "derileri gösterilmeyecek.\n",
                        fetched.error());

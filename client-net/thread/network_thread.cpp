@@ -5,6 +5,8 @@
 #include "client-net/thread/spawn.hpp"
 #include "client-net/token/session_token.hpp"
 
+#include "client-net/thread/print.hpp"
+
 #include <fmt/format.h>
 
 #include <chrono>
@@ -38,7 +40,8 @@ void network_main(std::unique_ptr<platform::rt::Runtime> runtime, NetStartConfig
     std::optional<SkinFetcher> skins;
     if (services.start_skins) skins = services.start_skins(config.skin_cache_dir, ends.to_game);
 
-    auto proxy = services.start_proxy(resolved->socket, config);
+    auto proxy = services.start_proxy(resolved->socket,
+                                      ProxySettings{ends.to_game, skins, config.texture_pack});
     if (!proxy) {
         send_ignoring_failure(ends.to_game, net_event::Disconnected{fmt::format(
                                                 "Sunucuya bağlanılamadı: {}", proxy.error())});
@@ -96,7 +99,7 @@ NetworkServices default_network_services(SessionStarter start_session) {
     };
     s.resolve = resolve_by_name;
     s.start_proxy = [](const platform::rt::Endpoint& server,
-                       const NetStartConfig&) -> tl::expected<ProxyStart, std::string> {
+                       ProxySettings) -> tl::expected<ProxyStart, std::string> {
         return ProxyStart{server};
     };
     return s;
@@ -110,10 +113,10 @@ void run_network_thread(std::unique_ptr<platform::rt::Runtime> runtime, NetStart
         network_main(std::move(runtime), std::move(config), std::move(address), std::move(ends),
                      std::move(services));
     } catch (const std::exception& e) {
-        fmt::print(stderr, "quenk-net: {}\n", e.what());
+        print_line(stderr, "quenk-net: {}\n", e.what());
         send_ignoring_failure(guard, net_event::Disconnected{std::string(crash_text)});
     } catch (...) {
-        fmt::print(stderr, "quenk-net: bilinmeyen bir hata\n");
+        print_line(stderr, "quenk-net: bilinmeyen bir hata\n");
         send_ignoring_failure(guard, net_event::Disconnected{std::string(crash_text)});
     }
 }

@@ -45,6 +45,13 @@ struct ResolvedServer {
     platform::rt::Endpoint socket;
 };
 
+// What the proxy is handed besides the server's address.
+struct ProxySettings {
+    Sender<NetEvent> to_game;
+    std::optional<SkinFetcher> skins;
+    std::optional<TexturePackIdentity> texture_pack;
+};
+
 struct ProxyStart {
     // Where the session core connects.
     platform::rt::Endpoint local;
@@ -57,7 +64,7 @@ struct NetworkServices {
                                                             const ServerAddress&)>
         resolve;
     std::function<tl::expected<ProxyStart, std::string>(const platform::rt::Endpoint& server,
-                                                        const NetStartConfig&)>
+                                                        ProxySettings settings)>
         start_proxy;
     SessionStarter start_session;
     // Starts the key and skin threads; none in tests that need no skins.

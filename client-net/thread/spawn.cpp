@@ -10,7 +10,11 @@ std::thread spawn_named(const char* name, std::function<void()> body) {
     std::thread t([name, body = std::move(body)] {
         // The kernel keeps 15 bytes of a thread name.
         pthread_setname_np(pthread_self(), std::string(name).substr(0, 15).c_str());
-        body();
+        // A failure that escapes a worker ends that worker alone.
+        try {
+            body();
+        } catch (...) {
+        }
     });
     return t;
 }

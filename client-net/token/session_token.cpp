@@ -4,6 +4,8 @@
 #include "platform/json/reader.hpp"
 #include "platform/os/files.hpp"
 
+#include "client-net/thread/print.hpp"
+
 #include <fmt/format.h>
 
 #include <memory>
@@ -64,16 +66,15 @@ void session_saver_loop(platform::rt::Receiver<std::vector<std::uint8_t>> payloa
                         std::FILE* out, std::FILE* err) {
     while (auto body = payloads.recv()) {
         if (auto reason = validate_session_token(*body, player_name)) {
-            fmt::print(err, "Uyarı: oturum jetonu yok sayıldı: {}.\n", *reason);
+            print_line(err, "Uyarı: oturum jetonu yok sayıldı: {}.\n", *reason);
             continue;
         }
         if (auto written = write_session_file(path, *body); !written) {
-            fmt::print(err, "Uyarı: oturum jetonu yazılamadı ({}): {}\n", path.string(),
+            print_line(err, "Uyarı: oturum jetonu yazılamadı ({}): {}\n", path.string(),
                        written.error().display());
             continue;
         }
-        fmt::print(out, "Oturum jetonu alındı: launcher DRC bakiyesini gösterebilir.\n");
-        std::fflush(out);
+        print_line(out, "Oturum jetonu alındı: launcher DRC bakiyesini gösterebilir.\n");
     }
 }
 
@@ -87,7 +88,7 @@ std::optional<SessionPayloadSender> start_session_saver(std::string player_name,
         session_saver_loop(std::move(*receiver), player_name, path, stdout, stderr);
     });
     if (failed) {
-        fmt::print(stderr,
+        print_line(stderr,
                    "Uyarı: oturum jetonu kaydedilemeyecek (iş parçacığı başlatılamadı: {}).\n",
                    *failed);
         return std::nullopt;

@@ -17,6 +17,13 @@ TEST(NetworkThreadTest, JoinsTheTestServerAndEndsOnAKick) {
     ASSERT_NE(server.port(), 0);
     NetworkServices s = default_network_services(calyra_session_starter());
     s.start_console = false;
+    // Tests talk to loopback alone: the key service is a port nobody serves,
+    // so the keys come back empty at once and the join does not wait.
+    s.start_skins = [](std::optional<std::filesystem::path> dir, Sender<NetEvent> to_game) {
+        SkinServiceSettings settings;
+        settings.key_service = "http://127.0.0.1:1";
+        return start_skin_service(std::move(dir), std::move(to_game), settings);
+    };
     auto [net, game] = make_net_game_channels();
     NetStartConfig c;
     c.address = fmt::format("127.0.0.1:{}", server.port());

@@ -49,7 +49,7 @@ NetworkServices fake_services(std::shared_ptr<std::atomic<int>> end_after) {
         return ResolvedServer{a, platform::rt::loopback(1)};
     };
     s.start_proxy = [](const platform::rt::Endpoint& e,
-                       const NetStartConfig&) -> tl::expected<ProxyStart, std::string> {
+                       ProxySettings) -> tl::expected<ProxyStart, std::string> {
         return ProxyStart{e};
     };
     s.start_session =
@@ -107,7 +107,7 @@ TEST(NetworkThreadTest, FailuresBeforeTheLoopAreShownOnce) {
 
     NetworkServices no_proxy = fake_services(end_after);
     no_proxy.start_proxy = [](const platform::rt::Endpoint&,
-                              const NetStartConfig&) -> tl::expected<ProxyStart, std::string> {
+                              ProxySettings) -> tl::expected<ProxyStart, std::string> {
         return tl::unexpected(std::string("Connection refused"));
     };
     EXPECT_EQ(run(config("h:1"), std::move(no_proxy)),
