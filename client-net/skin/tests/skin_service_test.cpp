@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -300,6 +301,31 @@ TEST(SkinDownloadTest, OnlyWebAddressesAreFetched) {
         run_worker({"file://" + (dir / "secret").string(), "gopher://127.0.0.1/"}, std::nullopt);
     EXPECT_TRUE(r.skins.empty());
     EXPECT_NE(r.warnings.find("file://"), std::string::npos);
+}
+
+TEST(SkinServiceTest, ThreadsAnswerRequestsAndAFailedKeyFetchLeavesNoKeys) {
+    quenk_testing::clear_proxy_environment();
+    TempDir dir;
+    const auto image = png(100);
+    quenk_testing::write_file(dir / "skin.png", std::string(image.begin(), image.end()));
+    ScriptServer server(script({route("/texture/t", file_step(dir / "skin.png"))}));
+    auto [net, game] = make_net_game_channels();
+    SkinServiceSettings settings;
+    settings.key_service = "http://127.0.0.1:" + std::to_string(quenk_testing::closed_port());
+    SkinFetcher f = start_skin_service(dir / "skins", net.to_game, settings);
+    request_skin_download(f, server.url("/texture/t"));
+    request_skin_download(f, server.url("/texture/t"));
+    std::vector<net_event::PlayerSkin> skins;
+    for (int i = 0; i < 500 && (skins.empty() || !f.keys->complete()); ++i) {
+        while (auto e = game.events.try_recv())
+            if (auto* s = std::get_if<net_event::PlayerSkin>(&*e)) skins.push_back(std::move(*s));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(skins.size(), 1u);
+    EXPECT_EQ(*skins[0].image, image);
+    EXPECT_TRUE(f.keys->complete());
+    EXPECT_TRUE(f.keys->keys().empty());
+    EXPECT_EQ(server.count("/texture/t"), 1);
 }
 
 }  // namespace
