@@ -1,4 +1,5 @@
 #include "client-net/thread/network_thread.hpp"
+#include "client-net/thread/reporter.hpp"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,46 @@ TEST(NetworkThreadTest, StartChecksComeBeforeTheThread) {
                                   fake_services(std::make_shared<std::atomic<int>>(1)));
     ASSERT_FALSE(u);
     EXPECT_NE(u.error().message.find("Oyuncu adı geçersiz"), std::string::npos);
+}
+
+// A session in the game that has received these plugin payloads.
+class PayloadCore final : public SessionCore {
+public:
+    void run_pass() override {}
+    void run_game_tick() override {}
+    SessionStage stage() const override { return SessionStage::Game; }
+    bool in_world() const override { return false; }
+    std::optional<std::string> ended() const override { return std::nullopt; }
+    std::vector<PluginPayload> take_game_payloads() override { return std::move(payloads); }
+    std::vector<PluginPayload> payloads;
+};
+
+TEST(SessionReporterTest, SessionPayloadsReachTheSaverOnlyOnTheirChannelAndSize) {
+    auto [net, game] = make_net_game_channels();
+    SessionReporter reporter(std::move(net));
+    auto [tx, rx] = platform::rt::channel<std::vector<std::uint8_t>>();
+    reporter.set_session_saver(std::move(tx));
+    PayloadCore core;
+    const std::vector<std::uint8_t> body{'{', '}'};
+    core.payloads = {{"quenk:session", body},
+                     {"quenk:sessions", body},
+                     {"minecraft:register", body},
+                     {"quenk:session", std::vector<std::uint8_t>(4097, 'x')},
+                     {"quenk:session", std::vector<std::uint8_t>(4096, 'y')}};
+    EXPECT_FALSE(reporter.after_pass(core));
+    EXPECT_EQ(rx.try_recv().second, body);
+    EXPECT_EQ(rx.try_recv().second->size(), 4096u);
+    EXPECT_EQ(rx.try_recv().first, platform::rt::RecvStatus::Empty);
+}
+
+TEST(SessionReporterTest, AFailedSendClosesAndNothingMoreIsTried) {
+    auto [net, game] = make_net_game_channels();
+    SessionReporter reporter(std::move(net));
+    { GameEnds gone = std::move(game); }
+    PayloadCore core;
+    reporter.send_or_close(net_event::Status{"x"});
+    EXPECT_TRUE(reporter.closed());
+    EXPECT_TRUE(reporter.after_pass(core));
 }
 
 }  // namespace
