@@ -166,6 +166,22 @@ TEST(NetworkThreadTest, StartChecksComeBeforeTheThread) {
     EXPECT_NE(u.error().message.find("Oyuncu adı geçersiz"), std::string::npos);
 }
 
+TEST(NetworkThreadTest, KeysThatNeverArriveDelayTheJoinOnlyBoundedly) {
+    auto end_after = std::make_shared<std::atomic<int>>(1);
+    NetworkServices s = fake_services(end_after);
+    auto keys = std::make_shared<KeySet>();  // never completed
+    s.start_skins = [keys](std::optional<std::filesystem::path>, Sender<NetEvent>) {
+        return SkinFetcher{platform::rt::channel<std::string>().first, keys,
+                           std::make_shared<std::mutex>(),
+                           std::make_shared<std::set<std::string>>()};
+    };
+    // The session still starts and ends; the thread does not hang on the keys.
+    const auto events = run(config("h:1"), std::move(s));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "D Atıldın");
+    EXPECT_FALSE(keys->complete());
+}
+
 // A session in the game that has received these plugin payloads.
 class PayloadCore final : public SessionCore {
 public:
