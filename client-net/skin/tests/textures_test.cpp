@@ -83,8 +83,8 @@ TEST(TexturesTest, ValueFormsAndTheSlimModel) {
     EXPECT_FALSE(
         decode_textures_property(b64(textures(url, R"(,"metadata":{"model":"SLIM"})")))->slim);
     EXPECT_FALSE(decode_textures_property(b64(textures(url)))->slim);
-    for (const std::string bad : {b64("[]"), b64(R"({"textures":{"SKIN":{"url":5}}})"),
-                                  b64(R"({"textures":[]})"), b64("not json"), std::string("!!!")})
+    for (const std::string& bad : {b64("[]"), b64(R"({"textures":{"SKIN":{"url":5}}})"),
+                                   b64(R"({"textures":[]})"), b64("not json"), std::string("!!!")})
         EXPECT_FALSE(decode_textures_property(bad)) << bad;
 }
 
