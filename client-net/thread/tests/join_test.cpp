@@ -6,9 +6,25 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 namespace {
 
 using namespace client_net;
+
+// Names of this process's threads that belong to the network side.
+std::vector<std::string> network_threads() {
+    std::vector<std::string> out;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.starts_with("quenk-")) out.push_back(name);
+    }
+    return out;
+}
 
 // The real thread against the scripted game server, which kicks the player
 // a second after joining.
@@ -42,6 +58,10 @@ TEST(NetworkThreadTest, JoinsTheTestServerAndEndsOnAKick) {
                                         "S Sunucuya ulaşıldı, giriş yapılıyor",
                                         "S Giriş yapıldı, sunucu ayarları alınıyor",
                                         "S Dünyaya girildi", "D Sunucudan atıldın"}));
+    // The skin and key threads wind down once the network side has let go.
+    for (int i = 0; i < 200 && !network_threads().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(network_threads(), std::vector<std::string>{});
 }
 
 }  // namespace
