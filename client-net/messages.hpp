@@ -40,7 +40,30 @@ struct SkinRecord {
 // Records the relay fills in; their fields belong to the relay's mirrors
 // and arrive with them. The game thread only moves them along for now.
 struct SectionRecord {};
-struct ItemView {};
+
+// What the game thread needs to draw an item, already reduced to plain values.
+struct CustomModelData {
+    std::vector<float> floats;
+    std::vector<bool> flags;
+    std::vector<std::string> strings;
+    std::vector<std::int32_t> colors;
+    bool operator==(const CustomModelData&) const = default;
+};
+struct ItemDamage {
+    std::int32_t damage = 0;
+    std::int32_t max_damage = 0;
+    bool operator==(const ItemDamage&) const = default;
+};
+struct ItemView {
+    std::string item;
+    std::int32_t count = 1;
+    std::optional<std::string> name;
+    std::optional<std::string> model;
+    CustomModelData custom_model_data;
+    std::optional<ItemDamage> damage;
+    bool glint = false;
+    bool operator==(const ItemView&) const = default;
+};
 struct EntityLook {};
 struct ParticleSpawn {};
 struct BlockEntityRecord {};

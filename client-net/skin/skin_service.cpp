@@ -1,0 +1,254 @@
+#include "client-net/skin/skin_service.hpp"
+
+#include "client-net/skin/base64.hpp"
+#include "client-net/text/helpers.hpp"
+#include "client-net/thread/spawn.hpp"
+#include "platform/base/text.hpp"
+#include "platform/json/reader.hpp"
+
+#include "client-net/thread/print.hpp"
+
+#include <fmt/format.h>
+#include <openssl/evp.h>
+#include <openssl/sha.h>
+#include <openssl/x509.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <fstream>
+
+namespace client_net {
+
+void KeySet::complete_with(std::vector<std::shared_ptr<const PublicKey>> keys) {
+    std::lock_guard lock(write_);
+    if (complete_.load(std::memory_order_relaxed)) return;
+    keys_ = std::move(keys);
+    complete_.store(true, std::memory_order_release);
+}
+
+const std::vector<std::shared_ptr<const PublicKey>>& KeySet::keys() const {
+    static const std::vector<std::shared_ptr<const PublicKey>> none;
+    return complete() ? keys_ : none;
+}
+
+std::shared_ptr<const PublicKey> PublicKey::from_der(std::span<const std::uint8_t> der) {
+    const unsigned char* p = der.data();
+    EVP_PKEY* key = d2i_PUBKEY(nullptr, &p, static_cast<long>(der.size()));
+    if (!key) return nullptr;
+    if (EVP_PKEY_get_base_id(key) != EVP_PKEY_RSA || p != der.data() + der.size()) {
+        EVP_PKEY_free(key);
+        return nullptr;
+    }
+    return std::shared_ptr<const PublicKey>(new PublicKey(key));
+}
+
+PublicKey::~PublicKey() {
+    EVP_PKEY_free(static_cast<EVP_PKEY*>(key_));
+}
+
+bool PublicKey::verify_sha1(std::span<const std::uint8_t> message,
+                            std::span<const std::uint8_t> signature) const {
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    if (!ctx) return false;
+    bool ok = EVP_DigestVerifyInit(ctx, nullptr, EVP_sha1(), nullptr,
+                                   static_cast<EVP_PKEY*>(key_)) == 1 &&
+              EVP_DigestVerify(ctx, signature.data(), signature.size(), message.data(),
+                               message.size()) == 1;
+    EVP_MD_CTX_free(ctx);
+    return ok;
+}
+
+std::vector<std::shared_ptr<const PublicKey>> parse_profile_keys(std::string_view body) {
+    namespace json = platform::json;
+    std::vector<std::shared_ptr<const PublicKey>> out;
+    auto doc = json::parse(body);
+    if (!doc) return out;
+    const json::Value* list = doc->find("profilePropertyKeys");
+    if (!list || !list->if_array()) return out;
+    for (const json::Value& e : *list->if_array()) {
+        const json::Value* k = e.find("publicKey");
+        if (!k || !k->if_string()) continue;
+        auto der = base64_decode(*k->if_string(), Base64Padding::Canonical);
+        if (!der) continue;
+        if (auto key = PublicKey::from_der(*der)) out.push_back(std::move(key));
+    }
+    return out;
+}
+
+tl::expected<std::vector<std::shared_ptr<const PublicKey>>, std::string> fetch_profile_keys(
+    HttpClient& http, const SkinServiceSettings& settings) {
+    auto reply = http.get(settings.key_service + "/publickeys", max_key_list_bytes);
+    if (!reply) return tl::unexpected(reply.error().message);
+    if (reply->status < 200 || reply->status > 299)
+        return tl::unexpected(fmt::format("HTTP {}", reply->status));
+    const std::string_view body(reinterpret_cast<const char*>(reply->body.data()),
+                                reply->body.size());
+    if (auto doc = platform::json::parse(body); !doc) return tl::unexpected(doc.error().display());
+    return parse_profile_keys(body);
+}
+
+SignatureState check_property_signature(const SkinFetcher& fetcher, std::string_view value,
+                                        const std::optional<std::string>& signature) {
+    if (!signature) return SignatureState::Invalid;
+    if (!fetcher.keys->complete()) return SignatureState::Pending;
+    auto sig = base64_decode(text::trim_unicode_white_space(*signature), Base64Padding::Canonical);
+    if (!sig) return SignatureState::Invalid;
+    const std::span<const std::uint8_t> message(reinterpret_cast<const std::uint8_t*>(value.data()),
+                                                value.size());
+    for (const auto& key : fetcher.keys->keys())
+        if (key->verify_sha1(message, *sig)) return SignatureState::Valid;
+    return SignatureState::Invalid;
+}
+
+void request_skin_download(const SkinFetcher& fetcher, const std::string& url) {
+    {
+        std::lock_guard lock(*fetcher.requested_lock);
+        if (!fetcher.requested->insert(url).second) return;
+    }
+    (void)fetcher.requests.send(url);
+}
+
+std::filesystem::path skin_cache_path(const std::filesystem::path& dir, std::string_view url) {
+    const auto slash = url.rfind('/');
+    const std::string_view segment = slash == std::string_view::npos ? url : url.substr(slash + 1);
+    std::vector<std::uint8_t> utf16;
+    for (std::size_t i = 0; i < segment.size();) {
+        const auto d = platform::text::decode_utf8(segment.substr(i));
+        i += d.length;
+        auto unit = [&](std::uint32_t u) {
+            utf16.push_back(static_cast<std::uint8_t>(u & 0xFF));
+            utf16.push_back(static_cast<std::uint8_t>(u >> 8));
+        };
+        const std::uint32_t cp = d.code_point;
+        if (cp >= 0x10000) {
+            unit(0xD800 + ((cp - 0x10000) >> 10));
+            unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            unit(cp);
+        }
+    }
+    std::uint8_t digest[SHA_DIGEST_LENGTH];
+    SHA1(utf16.data(), utf16.size(), digest);
+    const std::string name = platform::text::hex(digest);
+    return dir / name.substr(0, 2) / name;
+}
+
+namespace {
+
+// A regular file (no link, no folder) read whole, within the cap.
+std::optional<std::vector<std::uint8_t>> read_cached(const std::filesystem::path& p) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (static_cast<std::uint64_t>(st.st_size) > max_skin_bytes) return std::nullopt;
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (in.gcount() != static_cast<std::streamsize>(bytes.size()) || in.peek() != EOF)
+        return std::nullopt;
+    return bytes;
+}
+
+bool looks_like_png(const std::vector<std::uint8_t>& b) {
+    static constexpr std::uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return b.size() >= 8 && std::equal(sig, sig + 8, b.begin());
+}
+
+std::optional<std::string> write_cached(const std::filesystem::path& p,
+                                        const std::vector<std::uint8_t>& bytes) {
+    std::error_code ec;
+    std::filesystem::create_directories(p.parent_path(), ec);
+    const std::filesystem::path tmp = p.string() + ".part";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            std::filesystem::remove(tmp, ec);
+            return std::string(std::strerror(errno));
+        }
+    }
+    std::filesystem::rename(tmp, p, ec);
+    if (ec) {
+        std::filesystem::remove(tmp, ec);
+        return ec.message();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void skin_download_worker(platform::rt::Receiver<std::string> requests,
+                          std::optional<std::filesystem::path> skin_dir, Sender<NetEvent> to_game,
+                          tl::expected<HttpClient, std::string> http, std::FILE* err) {
+    while (auto url = requests.recv()) {
+        auto fail = [&](std::string_view why) {
+            print_line(err, "Uyarı: deri indirilemedi ({}): {}\n", *url, why);
+        };
+        if (!http) {
+            fail(http.error());
+            continue;
+        }
+        std::optional<std::filesystem::path> cache;
+        if (skin_dir) cache = skin_cache_path(*skin_dir, *url);
+        std::optional<std::vector<std::uint8_t>> image;
+        // A cached file is checked again on use: something that is not a
+        // PNG is fetched anew and overwritten.
+        if (cache)
+            if (auto cached = read_cached(*cache); cached && looks_like_png(*cached))
+                image = std::move(cached);
+        if (!image) {
+            auto reply = http->get(*url, max_skin_bytes);
+            if (!reply) {
+                fail(reply.error().message);
+                continue;
+            }
+            if (reply->status < 200 || reply->status > 299) {
+                fail(fmt::format("HTTP {}", reply->status));
+                continue;
+            }
+            image = std::move(reply->body);
+            if (cache)
+                if (auto e = write_cached(*cache, *image)) {
+                    print_line(err, "Uyarı: deri önbelleğe yazılamadı ({}): {}\n", cache->string(),
+                               *e);
+                }
+        }
+        auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(*image));
+        if (send_to_game(to_game, net_event::PlayerSkin{*url, std::move(shared)})) return;
+    }
+}
+
+SkinFetcher start_skin_service(std::optional<std::filesystem::path> skin_dir,
+                               Sender<NetEvent> to_game, SkinServiceSettings settings) {
+    auto [tx, rx] = platform::rt::channel<std::string>();
+    SkinFetcher fetcher{std::move(tx), std::make_shared<KeySet>(), std::make_shared<std::mutex>(),
+                        std::make_shared<std::set<std::string>>()};
+    auto failed = spawn_detached("quenk-net-keys", [keys = fetcher.keys, settings] {
+        auto http = HttpClient::build(settings.timeout);
+        auto fetched =
+            http ? fetch_profile_keys(*http, settings)
+                 : tl::expected<std::vector<std::shared_ptr<const PublicKey>>, std::string>(
+                       tl::unexpected(http.error()));
+        if (!fetched) {
+            print_line(stderr,
+                       "Uyarı: Mojang'ın imza anahtarları alınamadı ({}); başka oyuncuların "
+                       "derileri gösterilmeyecek.\n",
+                       fetched.error());
+            keys->complete_with({});
+            return;
+        }
+        keys->complete_with(std::move(*fetched));
+    });
+    if (failed) fetcher.keys->complete_with({});
+    auto receiver = std::make_shared<platform::rt::Receiver<std::string>>(std::move(rx));
+    (void)spawn_detached("quenk-net-skins", [receiver, skin_dir = std::move(skin_dir),
+                                             to_game = std::move(to_game), settings]() mutable {
+        skin_download_worker(std::move(*receiver), std::move(skin_dir), std::move(to_game),
+                             HttpClient::build(settings.timeout), stderr);
+    });
+    return fetcher;
+}
+
+}  // namespace client_net

@@ -1,0 +1,59 @@
+#include "client-net/thread/calyra_session.hpp"
+
+#include "calyra-client/session.hpp"
+
+namespace client_net {
+
+namespace {
+
+class CalyraSession final : public SessionCore {
+public:
+    CalyraSession(std::unique_ptr<platform::rt::Runtime> rt, calyra_client::Session s)
+        : runtime_(std::move(rt)), session_(std::move(s)) {}
+
+    void run_pass() override { session_.read_packets(); }
+    void run_game_tick() override {
+        if (!session_.ended()) session_.game_tick();
+    }
+    SessionStage stage() const override {
+        switch (session_.state()) {
+            case calyra_client::ConnectionState::Login:
+                return SessionStage::Login;
+            case calyra_client::ConnectionState::Configuration:
+                return SessionStage::Configuration;
+            case calyra_client::ConnectionState::Game:
+                return SessionStage::Game;
+            default:
+                return SessionStage::Connecting;
+        }
+    }
+    bool in_world() const override { return session_.placed(); }
+    std::optional<std::string> ended() const override {
+        if (!session_.disconnect()) return std::nullopt;
+        return session_.disconnect()->reason;
+    }
+
+private:
+    // The connection's socket belongs to this runtime, so it lives as long.
+    std::unique_ptr<platform::rt::Runtime> runtime_;
+    calyra_client::Session session_;
+};
+
+}  // namespace
+
+SessionStarter calyra_session_starter() {
+    return [](const JoinRequest& req) -> tl::expected<std::unique_ptr<SessionCore>, std::string> {
+        auto rt = std::make_unique<platform::rt::Runtime>();
+        calyra_client::SessionOptions o;
+        o.name = req.player_name;
+        o.view_distance = req.view_distance;
+        o.connect.server_host = req.server.host;
+        o.connect.server_port = req.server.port;
+        o.connect.address = req.connect_to;
+        auto s = calyra_client::Session::join(*rt, std::move(o));
+        if (!s) return tl::unexpected(s.error().display());
+        return std::make_unique<CalyraSession>(std::move(rt), std::move(*s));
+    };
+}
+
+}  // namespace client_net

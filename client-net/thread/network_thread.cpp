@@ -1,0 +1,159 @@
+#include "client-net/thread/network_thread.hpp"
+
+#include "client-net/console/console.hpp"
+#include "client-net/thread/reporter.hpp"
+#include "client-net/thread/spawn.hpp"
+#include "client-net/token/session_token.hpp"
+
+#include "client-net/thread/print.hpp"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <exception>
+#include <system_error>
+
+namespace client_net {
+
+namespace {
+
+void send_ignoring_failure(const Sender<NetEvent>& to_game, NetEvent event) {
+    (void)send_to_game(to_game, std::move(event));
+}
+
+// The body proper; every early return drops what it holds.
+void network_main(std::unique_ptr<platform::rt::Runtime> runtime, NetStartConfig config,
+                  ServerAddress address, NetEnds ends, NetworkServices services) {
+    if (send_to_game(ends.to_game,
+                     net_event::Status{fmt::format("Bağlanıyor: {}", address.display())}))
+        return;
+
+    auto resolved = services.resolve(*runtime, address);
+    if (!resolved) {
+        send_ignoring_failure(ends.to_game, net_event::Disconnected{
+                                                fmt::format("Sunucu adresi çözülemedi ({}): {}",
+                                                            address.display(), resolved.error())});
+        return;
+    }
+    runtime.reset();
+
+    std::optional<SkinFetcher> skins;
+    if (services.start_skins) skins = services.start_skins(config.skin_cache_dir, ends.to_game);
+
+    auto proxy = services.start_proxy(resolved->socket,
+                                      ProxySettings{ends.to_game, skins, config.texture_pack});
+    if (!proxy) {
+        send_ignoring_failure(ends.to_game, net_event::Disconnected{fmt::format(
+                                                "Sunucuya bağlanılamadı: {}", proxy.error())});
+        return;
+    }
+
+    if (skins) {
+        // An unreachable key service costs at most this long.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!skins->keys->complete() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+
+    SessionReporter reporter(std::move(ends));
+    if (skins) reporter.set_skin_fetcher(std::move(*skins));
+    if (services.start_console) reporter.set_console(start_console_threads());
+    if (config.session_file)
+        if (auto saver = start_session_saver(config.player_name, *config.session_file))
+            reporter.set_session_saver(std::move(*saver));
+
+    JoinRequest join{resolved->name, proxy->local, config.player_name, config.view_distance};
+    auto core = services.start_session(join);
+    if (!core) {
+        reporter.send_or_close(
+            net_event::Disconnected{fmt::format("Sunucuya bağlanılamadı: {}", core.error())});
+        return;
+    }
+
+    std::unique_ptr<LoopClock> clock =
+        services.make_clock ? services.make_clock() : std::make_unique<SteadyLoopClock>();
+    run_fixed_rate(*clock, [&](bool game_tick) {
+        (*core)->run_pass();
+        if (game_tick) (*core)->run_game_tick();
+        return reporter.after_pass(**core) ? PassOutcome::Stop : PassOutcome::Continue;
+    });
+}
+
+tl::expected<ResolvedServer, std::string> resolve_by_name(platform::rt::Runtime& rt,
+                                                          const ServerAddress& address) {
+    asio::ip::tcp::resolver resolver(rt.context());
+    std::error_code ec;
+    auto results = resolver.resolve(address.host, std::to_string(address.port), ec);
+    if (ec) return tl::unexpected(ec.message());
+    if (results.empty()) return tl::unexpected(std::string("No A/AAAA record found"));
+    return ResolvedServer{address, results.begin()->endpoint()};
+}
+
+}  // namespace
+
+NetworkServices default_network_services(SessionStarter start_session) {
+    NetworkServices s;
+    s.start_session = std::move(start_session);
+    s.start_skins = [](std::optional<std::filesystem::path> dir, Sender<NetEvent> to_game) {
+        return start_skin_service(std::move(dir), std::move(to_game));
+    };
+    s.resolve = resolve_by_name;
+    s.start_proxy = [](const platform::rt::Endpoint& server,
+                       ProxySettings) -> tl::expected<ProxyStart, std::string> {
+        return ProxyStart{server};
+    };
+    return s;
+}
+
+void run_network_thread(std::unique_ptr<platform::rt::Runtime> runtime, NetStartConfig config,
+                        ServerAddress address, NetEnds ends, NetworkServices services) {
+    // The guard's own sender outlives whatever the body drops.
+    const Sender<NetEvent> guard = ends.to_game;
+    try {
+        network_main(std::move(runtime), std::move(config), std::move(address), std::move(ends),
+                     std::move(services));
+    } catch (const std::exception& e) {
+        print_line(stderr, "quenk-net: {}\n", e.what());
+        send_ignoring_failure(guard, net_event::Disconnected{std::string(crash_text)});
+    } catch (...) {
+        print_line(stderr, "quenk-net: bilinmeyen bir hata\n");
+        send_ignoring_failure(guard, net_event::Disconnected{std::string(crash_text)});
+    }
+}
+
+tl::expected<std::thread, NetStartError> start_network_thread(NetStartConfig config, NetEnds ends,
+                                                              NetworkServices services) {
+    auto address = parse_server_address(config.address);
+    if (!address) return tl::unexpected(address.error());
+    if (auto name = check_player_name(config.player_name); !name)
+        return tl::unexpected(name.error());
+    std::unique_ptr<platform::rt::Runtime> runtime;
+    try {
+        runtime = std::make_unique<platform::rt::Runtime>();
+    } catch (const std::exception& e) {
+        return tl::unexpected(
+            NetStartError{fmt::format("ağ iş parçacığı hazırlanamadı: {}", e.what())});
+    }
+    struct Start {
+        std::unique_ptr<platform::rt::Runtime> runtime;
+        NetStartConfig config;
+        ServerAddress address;
+        NetEnds ends;
+        NetworkServices services;
+    };
+    auto start =
+        std::make_shared<Start>(Start{std::move(runtime), std::move(config), std::move(*address),
+                                      std::move(ends), std::move(services)});
+    try {
+        return spawn_named("quenk-net", [start] {
+            run_network_thread(std::move(start->runtime), std::move(start->config),
+                               std::move(start->address), std::move(start->ends),
+                               std::move(start->services));
+        });
+    } catch (const std::system_error& e) {
+        return tl::unexpected(
+            NetStartError{fmt::format("ağ iş parçacığı başlatılamadı: {}", e.what())});
+    }
+}
+
+}  // namespace client_net

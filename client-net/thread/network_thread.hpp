@@ -1,0 +1,94 @@
+#pragma once
+// The network thread "quenk-net": it announces the connection, resolves the
+// server, starts its helper threads and the session through the proxy, and
+// runs the session at 60 passes and 20 game ticks a second until the
+// connection ends or the game quits. Everything that ends it early reaches
+// the game thread as a Disconnected event.
+
+#include "client-net/messages.hpp"
+#include "client-net/skin/skin_service.hpp"
+#include "client-net/thread/address.hpp"
+#include "client-net/thread/fixed_rate.hpp"
+#include "client-net/thread/session_core.hpp"
+
+#include "platform/rt/runtime.hpp"
+#include "platform/rt/tcp.hpp"
+
+#include <tl/expected.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace client_net {
+
+struct TexturePackIdentity {
+    Uuid pack;
+    std::string content_hash;  // lower-case hex
+};
+
+struct NetStartConfig {
+    std::optional<std::filesystem::path> skin_cache_dir;
+    std::optional<std::filesystem::path> session_file;
+    std::optional<TexturePackIdentity> texture_pack;
+    std::string address;
+    std::string player_name;
+    std::uint8_t view_distance = 8;
+};
+
+struct ResolvedServer {
+    ServerAddress name;
+    platform::rt::Endpoint socket;
+};
+
+// What the proxy is handed besides the server's address.
+struct ProxySettings {
+    Sender<NetEvent> to_game;
+    std::optional<SkinFetcher> skins;
+    std::optional<TexturePackIdentity> texture_pack;
+};
+
+struct ProxyStart {
+    // Where the session core connects.
+    platform::rt::Endpoint local;
+};
+
+// The pieces the network thread drives, replaceable for tests and for the
+// cores that come.
+struct NetworkServices {
+    std::function<tl::expected<ResolvedServer, std::string>(platform::rt::Runtime&,
+                                                            const ServerAddress&)>
+        resolve;
+    std::function<tl::expected<ProxyStart, std::string>(const platform::rt::Endpoint& server,
+                                                        ProxySettings settings)>
+        start_proxy;
+    SessionStarter start_session;
+    // Starts the key and skin threads; none in tests that need no skins.
+    std::function<SkinFetcher(std::optional<std::filesystem::path> skin_dir, Sender<NetEvent>)>
+        start_skins;
+    std::function<std::unique_ptr<LoopClock>()> make_clock;
+    bool start_console = true;
+};
+
+// Host-name resolution without SRV records, no proxy in between, the
+// vendor's key service and texture host; the caller supplies the session
+// core.
+NetworkServices default_network_services(SessionStarter start_session);
+
+// The checks, then "quenk-net". The caller keeps or releases the handle;
+// it never has to join it.
+tl::expected<std::thread, NetStartError> start_network_thread(NetStartConfig config, NetEnds ends,
+                                                              NetworkServices services);
+
+// The thread body with its crash guard.
+void run_network_thread(std::unique_ptr<platform::rt::Runtime> runtime, NetStartConfig config,
+                        ServerAddress address, NetEnds ends, NetworkServices services);
+
+inline constexpr std::string_view crash_text =
+    "Ağ tarafı beklenmedik bir hatayla durdu; ayrıntı konsolda.";
+
+}  // namespace client_net

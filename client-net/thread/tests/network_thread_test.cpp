@@ -1,0 +1,225 @@
+#include "client-net/thread/network_thread.hpp"
+#include "client-net/thread/reporter.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+
+namespace {
+
+using namespace client_net;
+using namespace std::chrono_literals;
+
+NetStartConfig config(std::string address, std::string name = "Deneme") {
+    NetStartConfig c;
+    c.address = std::move(address);
+    c.player_name = std::move(name);
+    return c;
+}
+
+// A session that walks through the stages one pass each, enters the world,
+// and ends when told to.
+class ScriptedCore final : public SessionCore {
+public:
+    explicit ScriptedCore(std::shared_ptr<std::atomic<int>> end_after) : end_after_(end_after) {}
+    void run_pass() override { ++passes_; }
+    void run_game_tick() override {}
+    SessionStage stage() const override {
+        return passes_ >= 3 ? SessionStage::Game : static_cast<SessionStage>(std::min(passes_, 3));
+    }
+    bool in_world() const override { return passes_ >= 4; }
+    std::optional<std::string> ended() const override {
+        const int limit = end_after_->load();
+        if (limit >= 0 && passes_ >= limit)
+            return std::string(
+                "\xC2\xA7"
+                "cAtıldın");
+        return std::nullopt;
+    }
+
+private:
+    std::shared_ptr<std::atomic<int>> end_after_;
+    int passes_ = 0;
+};
+
+NetworkServices fake_services(std::shared_ptr<std::atomic<int>> end_after) {
+    NetworkServices s;
+    s.resolve = [](platform::rt::Runtime&,
+                   const ServerAddress& a) -> tl::expected<ResolvedServer, std::string> {
+        return ResolvedServer{a, platform::rt::loopback(1)};
+    };
+    s.start_proxy = [](const platform::rt::Endpoint& e,
+                       ProxySettings) -> tl::expected<ProxyStart, std::string> {
+        return ProxyStart{e};
+    };
+    s.start_session =
+        [end_after](const JoinRequest&) -> tl::expected<std::unique_ptr<SessionCore>, std::string> {
+        return std::make_unique<ScriptedCore>(end_after);
+    };
+    s.start_console = false;
+    return s;
+}
+
+std::vector<NetEvent> drain(GameEnds& game) {
+    std::vector<NetEvent> out;
+    while (auto e = game.events.try_recv()) out.push_back(std::move(*e));
+    return out;
+}
+
+std::vector<std::string> texts(const std::vector<NetEvent>& events) {
+    std::vector<std::string> out;
+    for (const auto& e : events) {
+        if (const auto* s = std::get_if<net_event::Status>(&e)) out.push_back("S " + s->text);
+        if (const auto* d = std::get_if<net_event::Disconnected>(&e)) out.push_back("D " + d->text);
+    }
+    return out;
+}
+
+// Runs the thread to its end and gives the status and disconnect texts.
+std::vector<std::string> run(NetStartConfig c, NetworkServices s) {
+    auto [net, game] = make_net_game_channels();
+    auto t = start_network_thread(std::move(c), std::move(net), std::move(s));
+    EXPECT_TRUE(t);
+    if (!t) return {};
+    t->join();
+    return texts(drain(game));
+}
+
+TEST(NetworkThreadTest, StagesThenOneDisconnectedAndTheLoopEnds) {
+    auto end_after = std::make_shared<std::atomic<int>>(6);
+    EXPECT_EQ(run(config(" oyun.example:25570 "), fake_services(end_after)),
+              (std::vector<std::string>{
+                  "S Bağlanıyor: oyun.example:25570", "S Sunucuya ulaşıldı, giriş yapılıyor",
+                  "S Giriş yapıldı, sunucu ayarları alınıyor", "S Dünyaya girildi", "D Atıldın"}));
+}
+
+TEST(NetworkThreadTest, FailuresBeforeTheLoopAreShownOnce) {
+    auto end_after = std::make_shared<std::atomic<int>>(1);
+    NetworkServices no_name = fake_services(end_after);
+    no_name.resolve = [](platform::rt::Runtime&,
+                         const ServerAddress&) -> tl::expected<ResolvedServer, std::string> {
+        return tl::unexpected(std::string("No SRV record found"));
+    };
+    EXPECT_EQ(
+        run(config("h"), std::move(no_name)),
+        (std::vector<std::string>{"S Bağlanıyor: h:25565",
+                                  "D Sunucu adresi çözülemedi (h:25565): No SRV record found"}));
+
+    NetworkServices no_proxy = fake_services(end_after);
+    no_proxy.start_proxy = [](const platform::rt::Endpoint&,
+                              ProxySettings) -> tl::expected<ProxyStart, std::string> {
+        return tl::unexpected(std::string("Connection refused"));
+    };
+    EXPECT_EQ(run(config("h:1"), std::move(no_proxy)),
+              (std::vector<std::string>{"S Bağlanıyor: h:1",
+                                        "D Sunucuya bağlanılamadı: Connection refused"}));
+}
+
+TEST(NetworkThreadTest, CrashGuardReportsOnceAfterTheBodyHasLetGo) {
+    auto end_after = std::make_shared<std::atomic<int>>(-1);
+    NetworkServices s = fake_services(end_after);
+    s.start_session =
+        [](const JoinRequest&) -> tl::expected<std::unique_ptr<SessionCore>, std::string> {
+        throw std::runtime_error("deneme çöküşü");
+    };
+    EXPECT_EQ(run(config("h:1"), std::move(s)),
+              (std::vector<std::string>{"S Bağlanıyor: h:1", "D " + std::string(crash_text)}));
+}
+
+TEST(NetworkThreadTest, GoneGameThreadEndsItSilently) {
+    auto [net, game] = make_net_game_channels();
+    { GameEnds gone = std::move(game); }
+    bool resolved = false;
+    NetworkServices s = fake_services(std::make_shared<std::atomic<int>>(1));
+    s.resolve = [&](platform::rt::Runtime&,
+                    const ServerAddress& a) -> tl::expected<ResolvedServer, std::string> {
+        resolved = true;
+        return ResolvedServer{a, platform::rt::loopback(1)};
+    };
+    auto t = start_network_thread(config("h:1"), std::move(net), std::move(s));
+    ASSERT_TRUE(t);
+    t->join();
+    EXPECT_FALSE(resolved);
+}
+
+TEST(NetworkThreadTest, QuitCommandStopsTheLoop) {
+    auto [net, game] = make_net_game_channels();
+    auto t = start_network_thread(config("h:1"), std::move(net),
+                                  fake_services(std::make_shared<std::atomic<int>>(-1)));
+    ASSERT_TRUE(t);
+    send_game_command(game.to_net, game_command::Quit{});
+    t->join();
+    for (const auto& line : texts(drain(game))) EXPECT_NE(line[0], 'D') << line;
+}
+
+TEST(NetworkThreadTest, StartChecksComeBeforeTheThread) {
+    auto [net, game] = make_net_game_channels();
+    auto t = start_network_thread(config("h:70000"), std::move(net),
+                                  fake_services(std::make_shared<std::atomic<int>>(1)));
+    ASSERT_FALSE(t);
+    EXPECT_NE(t.error().message.find("Sunucu adresi geçersiz"), std::string::npos);
+    auto [net2, game2] = make_net_game_channels();
+    auto u = start_network_thread(config("h", "a b"), std::move(net2),
+                                  fake_services(std::make_shared<std::atomic<int>>(1)));
+    ASSERT_FALSE(u);
+    EXPECT_NE(u.error().message.find("Oyuncu adı geçersiz"), std::string::npos);
+}
+
+TEST(NetworkThreadTest, KeysThatNeverArriveDelayTheJoinOnlyBoundedly) {
+    auto end_after = std::make_shared<std::atomic<int>>(1);
+    NetworkServices s = fake_services(end_after);
+    auto keys = std::make_shared<KeySet>();  // never completed
+    s.start_skins = [keys](std::optional<std::filesystem::path>, Sender<NetEvent>) {
+        return SkinFetcher{platform::rt::channel<std::string>().first, keys,
+                           std::make_shared<std::mutex>(),
+                           std::make_shared<std::set<std::string>>()};
+    };
+    // The session still starts and ends; the thread does not hang on the keys.
+    const auto events = run(config("h:1"), std::move(s));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "D Atıldın");
+    EXPECT_FALSE(keys->complete());
+}
+
+// A session in the game that has received these plugin payloads.
+class PayloadCore final : public SessionCore {
+public:
+    void run_pass() override {}
+    void run_game_tick() override {}
+    SessionStage stage() const override { return SessionStage::Game; }
+    bool in_world() const override { return false; }
+    std::optional<std::string> ended() const override { return std::nullopt; }
+    std::vector<PluginPayload> take_game_payloads() override { return std::move(payloads); }
+    std::vector<PluginPayload> payloads;
+};
+
+TEST(SessionReporterTest, SessionPayloadsReachTheSaverOnlyOnTheirChannelAndSize) {
+    auto [net, game] = make_net_game_channels();
+    SessionReporter reporter(std::move(net));
+    auto [tx, rx] = platform::rt::channel<std::vector<std::uint8_t>>();
+    reporter.set_session_saver(std::move(tx));
+    PayloadCore core;
+    const std::vector<std::uint8_t> body{'{', '}'};
+    core.payloads = {{"quenk:session", body},
+                     {"quenk:sessions", body},
+                     {"minecraft:register", body},
+                     {"quenk:session", std::vector<std::uint8_t>(4097, 'x')},
+                     {"quenk:session", std::vector<std::uint8_t>(4096, 'y')}};
+    EXPECT_FALSE(reporter.after_pass(core));
+    EXPECT_EQ(rx.try_recv().second, body);
+    EXPECT_EQ(rx.try_recv().second->size(), 4096u);
+    EXPECT_EQ(rx.try_recv().first, platform::rt::RecvStatus::Empty);
+}
+
+TEST(SessionReporterTest, AFailedSendClosesAndNothingMoreIsTried) {
+    auto [net, game] = make_net_game_channels();
+    SessionReporter reporter(std::move(net));
+    { GameEnds gone = std::move(game); }
+    PayloadCore core;
+    reporter.send_or_close(net_event::Status{"x"});
+    EXPECT_TRUE(reporter.closed());
+    EXPECT_TRUE(reporter.after_pass(core));
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include "client-net/token/session_token.hpp"
+
+#include "client-net/thread/spawn.hpp"
+#include "platform/json/reader.hpp"
+#include "platform/os/files.hpp"
+
+#include "client-net/thread/print.hpp"
+
+#include <fmt/format.h>
+
+#include <memory>
+
+namespace client_net {
+
+void send_bounded_payload(const SessionPayloadSender& sender, std::span<const std::uint8_t> body) {
+    if (body.size() > max_session_payload) return;
+    (void)sender.send(std::vector<std::uint8_t>(body.begin(), body.end()));
+}
+
+namespace {
+
+bool ascii_equal_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string_view> validate_session_token(std::span<const std::uint8_t> body,
+                                                       std::string_view player_name) {
+    namespace json = platform::json;
+    if (body.size() > max_session_payload) return "gövde çok büyük";
+    const std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
+    auto doc = json::parse(text);
+    if (!doc) return "gövde JSON değil";
+    const json::Object* obj = doc->if_object();
+    const json::Value* name = obj != nullptr ? obj->find("name") : nullptr;
+    if (obj == nullptr || obj->empty() || name == nullptr || name->if_string() == nullptr)
+        return "ad yok";
+    if (!ascii_equal_ignoring_case(*name->if_string(), player_name))
+        return "başka bir oyuncunun jetonu";
+    const json::Value* token = obj->find("token");
+    if (token == nullptr || token->if_string() == nullptr || token->if_string()->empty())
+        return "jeton yok";
+    const json::Value* expires = obj->find("expires");
+    const json::Number* n = expires != nullptr ? expires->if_number() : nullptr;
+    if (n == nullptr || n->kind() != json::Number::Kind::Unsigned) return "geçerlilik süresi yok";
+    return std::nullopt;
+}
+
+tl::expected<void, platform::os::Error> write_session_file(const std::filesystem::path& path,
+                                                           std::span<const std::uint8_t> body) {
+    platform::os::WriteOptions options;
+    options.create_directories = true;
+    options.mode = 0600;
+    return platform::os::write_file_atomic(
+        path, std::string_view(reinterpret_cast<const char*>(body.data()), body.size()), options);
+}
+
+void session_saver_loop(platform::rt::Receiver<std::vector<std::uint8_t>> payloads,
+                        const std::string& player_name, const std::filesystem::path& path,
+                        std::FILE* out, std::FILE* err) {
+    while (auto body = payloads.recv()) {
+        if (auto reason = validate_session_token(*body, player_name)) {
+            print_line(err, "Uyarı: oturum jetonu yok sayıldı: {}.\n", *reason);
+            continue;
+        }
+        if (auto written = write_session_file(path, *body); !written) {
+            print_line(err, "Uyarı: oturum jetonu yazılamadı ({}): {}\n", path.string(),
+                       written.error().display());
+            continue;
+        }
+        print_line(out, "Oturum jetonu alındı: launcher DRC bakiyesini gösterebilir.\n");
+    }
+}
+
+std::optional<SessionPayloadSender> start_session_saver(std::string player_name,
+                                                        std::filesystem::path path) {
+    auto [tx, rx] = platform::rt::channel<std::vector<std::uint8_t>>();
+    auto receiver =
+        std::make_shared<platform::rt::Receiver<std::vector<std::uint8_t>>>(std::move(rx));
+    auto failed = spawn_detached("quenk-oturum", [receiver, player_name = std::move(player_name),
+                                                  path = std::move(path)]() mutable {
+        session_saver_loop(std::move(*receiver), player_name, path, stdout, stderr);
+    });
+    if (failed) {
+        print_line(stderr,
+                   "Uyarı: oturum jetonu kaydedilemeyecek (iş parçacığı başlatılamadı: {}).\n",
+                   *failed);
+        return std::nullopt;
+    }
+    return std::move(tx);
+}
+
+}  // namespace client_net
