@@ -203,6 +203,8 @@ void FrameTracker::handle(std::span<const std::uint8_t> frame, std::span<const s
             id = split->first;
             if (id == ids_.finish_configuration) {
                 state_ = ProxyStreamState::Play;
+            } else if (id == ids_.custom_payload_configuration) {
+                hand_custom_payload(body);
             } else if (inspector_ && is_inspected_configuration_id(id)) {
                 auto packet = read_frame_body(compressed_, body, kMaxPacketBytes);
                 if (!packet) break;
@@ -229,6 +231,18 @@ void FrameTracker::handle(std::span<const std::uint8_t> frame, std::span<const s
         out.insert(out.end(), frame.begin(), frame.end());
 }
 
+void FrameTracker::hand_custom_payload(std::span<const std::uint8_t> body) {
+    if (!inspector_ || !inspector_->custom_payload) return;
+    auto packet = read_frame_body(compressed_, body, kMaxPacketBytes);
+    if (!packet) return;
+    auto split = split_id(packet->bytes());
+    if (!split) return;
+    Cursor c(split->second);
+    auto channel = calyra_buf::read_string(c);
+    if (!channel) return;
+    inspector_->custom_payload(*channel, c.rest());
+}
+
 std::optional<std::vector<std::uint8_t>> FrameTracker::handle_login(
     std::uint32_t id, std::span<const std::uint8_t> payload) {
     if (id == ids_.login_compression) {
@@ -253,6 +267,10 @@ std::optional<std::vector<std::uint8_t>> FrameTracker::handle_play(
     if (id == ids_.start_configuration) {
         state_ = ProxyStreamState::Configuration;
         if (inspector_) post_hud_event(*inspector_, hud::ConfigurationEntered{});
+        return std::nullopt;
+    }
+    if (id == ids_.custom_payload_play) {
+        hand_custom_payload(body);
         return std::nullopt;
     }
     const bool decoded = inspector_ && is_decoded_play_id(id);

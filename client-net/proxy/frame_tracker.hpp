@@ -63,6 +63,7 @@ private:
                                                           std::span<const std::uint8_t> payload);
     std::optional<std::vector<std::uint8_t>> handle_play(std::uint32_t id,
                                                          std::span<const std::uint8_t> body);
+    void hand_custom_payload(std::span<const std::uint8_t> body);
     void append_frame(std::uint32_t id, std::span<const std::uint8_t> payload,
                       std::vector<std::uint8_t>& out) const;
     void send(ProxyMessage message);

@@ -28,6 +28,7 @@ constexpr ProxyPacketIds kIds{
     id_of(login::kPacketNames, "hello"),
     id_of(login::kPacketNames, "login_finished"),
     id_of(config::kCaseNames, "FinishConfiguration"),
+    id_of(config::kCaseNames, "CustomPayload"),
     id_of(game::kPacketNames, "start_configuration"),
     id_of(game::kPacketNames, "container_set_content"),
     id_of(game::kPacketNames, "container_set_slot"),
@@ -37,6 +38,7 @@ constexpr ProxyPacketIds kIds{
     id_of(game::kPacketNames, "set_entity_data"),
     id_of(game::kPacketNames, "cooldown"),
     id_of(game::kPacketNames, "level_particles"),
+    id_of(game::kPacketNames, "custom_payload"),
 };
 
 constexpr std::array kConfigIds{

@@ -9,9 +9,10 @@ namespace client_net::proxy {
 
 struct ProxyPacketIds {
     std::uint32_t login_compression, hello, login_finished;
-    std::uint32_t finish_configuration;
+    std::uint32_t finish_configuration, custom_payload_configuration;
     std::uint32_t start_configuration, container_set_content, container_set_slot, set_cursor_item,
-        set_player_inventory, set_equipment, set_entity_data, cooldown, level_particles;
+        set_player_inventory, set_equipment, set_entity_data, cooldown, level_particles,
+        custom_payload_play;
 };
 
 const ProxyPacketIds& proxy_packet_ids();

@@ -5,6 +5,7 @@
 #include "client-net/messages.hpp"
 #include "client-net/proxy/hud_event.hpp"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -41,6 +42,12 @@ struct ChatDecoration {
     bool operator==(const ChatDecoration&) const = default;
 };
 
+// Where the server's plugin-channel payloads go (its session token on
+// "quenk:session", its brand on "minecraft:brand"): the channel and the data
+// as sent, in configuration and play. Unset, they are not read.
+using CustomPayloadHook =
+    std::function<void(std::string_view channel, std::span<const std::uint8_t> data)>;
+
 struct ProxyInspector {
     std::optional<Uuid> local_player;
     HudSink events;
@@ -49,6 +56,7 @@ struct ProxyInspector {
     std::vector<std::optional<ChatDecoration>> chat_types;
     std::vector<std::optional<ServerDialog>> dialogs;
     std::optional<std::string> last_pack_notice;
+    CustomPayloadHook custom_payload;
 };
 
 // Asks for the skins the event names, then sends it to the game thread.

@@ -198,3 +198,57 @@ TEST(CustomClickAction, WrittenInConfigurationAndPlayOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace client_net::proxy;
+using client_net::testing::Writer;
+
+NbtTree read_tree(const std::vector<std::uint8_t>& b) {
+    calyra_buf::Cursor c(b);
+    return proxy_read_nbt(c, 10, 0).value();
+}
+
+TEST(ServerTexts, TextsAndDialogsAreCappedBeforeTheyAreHeld) {
+    auto with_extra = [](std::int32_t n) {
+        Writer w;
+        w.u8(8).nbt_str("text").nbt_str("a").u8(9).nbt_str("extra").u8(8).i32(n);
+        for (std::int32_t i = 0; i < n; ++i) w.nbt_str("x");
+        return w.u8(0).b;
+    };
+    auto fine = proxy_nbt_text_convert(read_tree(with_extra(100)), 0);
+    ASSERT_TRUE(fine);
+    EXPECT_EQ(fine->children.size(), 100u);
+    EXPECT_FALSE(
+        proxy_nbt_text_convert(read_tree(with_extra(static_cast<std::int32_t>(kMaxTextNodes))), 0));
+
+    // 141 texts nested through "extra": those deeper than 128 are dropped.
+    Writer deep;
+    for (int i = 0; i < 140; ++i)
+        deep.u8(8).nbt_str("text").nbt_str("t").u8(9).nbt_str("extra").u8(10).i32(1);
+    deep.u8(8).nbt_str("text").nbt_str("end").u8(0);
+    for (int i = 0; i < 140; ++i) deep.u8(0);
+    auto nested = proxy_nbt_text_convert(read_tree(deep.b), 0);
+    ASSERT_TRUE(nested);
+    std::size_t depth = 0;
+    for (const HudText* t = &*nested; !t->children.empty(); t = &t->children[0]) ++depth;
+    EXPECT_EQ(depth, 128u);
+
+    Writer dialog;
+    dialog.u8(8).nbt_str("type").nbt_str("notice").u8(8).nbt_str("title").nbt_str("T");
+    dialog.u8(9).nbt_str("body").u8(10).i32(300);
+    for (int i = 0; i < 300; ++i)
+        dialog.u8(8)
+            .nbt_str("type")
+            .nbt_str("plain_message")
+            .u8(8)
+            .nbt_str("contents")
+            .nbt_str("s")
+            .u8(0);
+    dialog.u8(0);
+    auto d = read_dialog_nbt(read_tree(dialog.b));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->body.size(), 256u);
+}
+
+}  // namespace

@@ -219,6 +219,29 @@ TEST(FrameTracker, AnOversizedFrameEndsTheStreamWithAReason) {
     }
 }
 
+TEST(FrameTracker, PluginChannelPayloadsReachTheHookUnchanged) {
+    std::vector<std::pair<std::string, Bytes>> seen;
+    auto [tx, rx] = client_net::make_channel<ProxyMessage>();
+    ProxyInspector inspector;
+    inspector.custom_payload = [&seen](std::string_view channel,
+                                       std::span<const std::uint8_t> data) {
+        seen.emplace_back(std::string(channel), Bytes(data.begin(), data.end()));
+    };
+    FrameTracker tracker(std::move(inspector), std::move(tx));
+    const Bytes stream = concat(
+        {compression(0), frame(ids.login_finished, Bytes(16, 1), true),
+         frame(ids.custom_payload_configuration, Writer().str("minecraft:brand").str("x").b, true),
+         frame(ids.finish_configuration, {}, true),
+         frame(ids.custom_payload_play, Writer().str("quenk:session").raw({'{', '}'}).b, true,
+               true)});
+    Bytes out;
+    ASSERT_TRUE(tracker.feed(stream, out));
+    EXPECT_EQ(out, stream);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], (std::pair<std::string, Bytes>{"minecraft:brand", Bytes{1, 'x'}}));
+    EXPECT_EQ(seen[1], (std::pair<std::string, Bytes>{"quenk:session", Bytes{'{', '}'}}));
+}
+
 TEST(FrameTracker, ItemPacketIndexes) {
     EXPECT_EQ(item_packet_index(18), ItemPacketKind::container_set_content);
     EXPECT_EQ(item_packet_index(20), ItemPacketKind::container_set_slot);
