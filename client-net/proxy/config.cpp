@@ -64,10 +64,7 @@ std::optional<ChatDecoration> builtin_chat_decoration(std::string_view id) {
 std::vector<std::uint8_t> chat_parameters_from_nbt(const NbtList& list) {
     std::vector<std::uint8_t> out;
     for (const NbtTree& raw : list) {
-        const NbtTree* v = &raw;
-        if (const auto* e = raw.get<NbtEntries>();
-            e != nullptr && e->size() == 1 && e->front().first.empty())
-            v = &e->front().second;
+        const NbtTree* v = &raw.unwrapped();
         const auto* s = v->get<std::string>();
         if (s == nullptr) continue;
         if (*s == "sender")

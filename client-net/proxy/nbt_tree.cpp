@@ -74,9 +74,19 @@ std::string_view nbt_error_text(NbtError e) {
 const NbtTree* NbtTree::find(std::string_view key) const {
     const auto* entries = get<NbtEntries>();
     if (entries == nullptr) return nullptr;
-    for (const auto& [name, v] : *entries)
-        if (name == key) return &v;
+    for (const auto& e : *entries)
+        if (e.name == key) return &e.value;
     return nullptr;
+}
+
+const NbtTree& NbtTree::unwrapped() const {
+    const auto* e = get<NbtEntries>();
+    if (e != nullptr && e->size() == 1 && e->front().name.empty()) return e->front().value;
+    return *this;
+}
+
+bool NbtTree::operator==(const NbtTree& other) const {
+    return value == other.value;
 }
 
 tl::expected<std::uint32_t, NbtError> proxy_read_nbt_length(Cursor& c) {
@@ -187,7 +197,7 @@ tl::expected<NbtTree, NbtError> proxy_read_nbt(Cursor& c, std::uint8_t tag, std:
                 if (!name) return tl::unexpected(name.error());
                 auto v = proxy_read_nbt(c, *t, depth + 1);
                 if (!v) return tl::unexpected(v.error());
-                entries.emplace_back(std::move(*name), std::move(*v));
+                entries.push_back(NbtEntry{std::move(*name), std::move(*v)});
             }
         }
         case 11:

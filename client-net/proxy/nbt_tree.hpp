@@ -32,8 +32,9 @@ enum class NbtError : std::uint8_t {
 std::string_view nbt_error_text(NbtError e);
 
 struct NbtTree;
+struct NbtEntry;
 using NbtList = std::vector<NbtTree>;
-using NbtEntries = std::vector<std::pair<std::string, NbtTree>>;
+using NbtEntries = std::vector<NbtEntry>;
 
 // One value; its index in `value` is the tag byte minus 1.
 struct NbtTree {
@@ -63,7 +64,16 @@ struct NbtTree {
     }
     // The first compound entry of that name; nothing for other kinds.
     const NbtTree* find(std::string_view key) const;
-    bool operator==(const NbtTree&) const = default;
+    // A compound of one entry with an empty name stands for that entry's
+    // value (how lists of mixed kinds arrive).
+    const NbtTree& unwrapped() const;
+    bool operator==(const NbtTree&) const;
+};
+
+struct NbtEntry {
+    std::string name;
+    NbtTree value;
+    bool operator==(const NbtEntry&) const = default;
 };
 
 // Reads the value of `tag` (already read by the caller) at `depth`.

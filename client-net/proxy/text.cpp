@@ -13,13 +13,6 @@ constexpr std::uint32_t kMaxTextDepth = 128;
 constexpr std::size_t kMaxDialogEntries = 256;
 constexpr std::uint32_t kMaxDialogDepth = 4;
 
-const NbtTree& unwrap(const NbtTree& v) {
-    if (const auto* e = v.get<NbtEntries>();
-        e != nullptr && e->size() == 1 && e->front().first.empty())
-        return e->front().second;
-    return v;
-}
-
 const std::string* string_at(const NbtTree& v, std::string_view key) {
     const NbtTree* found = v.find(key);
     return found != nullptr ? found->get<std::string>() : nullptr;
@@ -49,7 +42,7 @@ class Converter {
 public:
     std::optional<HudText> convert(const NbtTree& raw, std::uint32_t depth) {
         if (depth > kMaxTextDepth || ++nodes_ > kMaxTextNodes) return std::nullopt;
-        const NbtTree& v = unwrap(raw);
+        const NbtTree& v = raw.unwrapped();
         if (const auto* s = v.get<std::string>()) return HudText::literal(*s);
         if (const auto* list = v.get<NbtList>()) {
             if (list->empty()) return std::nullopt;
@@ -119,7 +112,7 @@ private:
     }
 
     std::optional<HudText> argument(const NbtTree& raw, std::uint32_t depth) {
-        const NbtTree& v = unwrap(raw);
+        const NbtTree& v = raw.unwrapped();
         if (const auto* s = v.get<std::string>()) return HudText::literal(*s);
         if (auto n = integer(v)) return HudText::literal(std::to_string(*n));
         return convert(v, depth + 1);

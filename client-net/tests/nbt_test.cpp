@@ -97,15 +97,15 @@ TEST(ProxyNbt, ReadsEveryKindInWireOrder) {
     ASSERT_TRUE(r);
     const auto& e = *r->get<NbtEntries>();
     ASSERT_EQ(e.size(), 7u);
-    EXPECT_EQ(*e[0].second.get<std::int8_t>(), -1);
-    EXPECT_EQ(*e[1].second.get<std::int16_t>(), -32768);
-    EXPECT_EQ(*e[2].second.get<std::int64_t>(), 5);
-    EXPECT_EQ(*e[3].second.get<double>(), 1.0);
-    EXPECT_EQ(e[4].second.get<NbtList>()->size(), 2u);
-    EXPECT_EQ(e[5].second.get<std::vector<std::int64_t>>()->front(), 9);
+    EXPECT_EQ(*e[0].value.get<std::int8_t>(), -1);
+    EXPECT_EQ(*e[1].value.get<std::int16_t>(), -32768);
+    EXPECT_EQ(*e[2].value.get<std::int64_t>(), 5);
+    EXPECT_EQ(*e[3].value.get<double>(), 1.0);
+    EXPECT_EQ(e[4].value.get<NbtList>()->size(), 2u);
+    EXPECT_EQ(e[5].value.get<std::vector<std::int64_t>>()->front(), 9);
     // A repeated name is a second entry; lookup takes the first.
     EXPECT_EQ(*r->find("b")->get<std::int8_t>(), -1);
-    EXPECT_EQ(e[6].second.kind(), NbtTree::Kind::Byte);
+    EXPECT_EQ(e[6].value.kind(), NbtTree::Kind::Byte);
 }
 
 }  // namespace
