@@ -81,7 +81,43 @@ TEST(ServerProxy, AnotherProcessIsTurnedAwayAndTheCoreStillGetsIn) {
     EXPECT_EQ(read_all(core, 1000), hello);
     ASSERT_TRUE(send_all(core, Bytes{1, 2, 3}));
     EXPECT_EQ(read_all(server.conn, 500), (Bytes{1, 2, 3}));
+    // A second connection while the first lives is never served.
+    const int second = connect_loopback(port);
+    if (second >= 0) {
+        (void)send_all(second, Bytes{7, 7});
+        EXPECT_TRUE(read_all(server.conn, 300).empty());
+        ::close(second);
+    }
     ::close(core);
+}
+
+TEST(ServerProxy, AServerThatDoesNotAnswerInTimeIsAnError) {
+    // A listener whose queue is full drops further connection attempts.
+    std::uint16_t port = 0;
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a = loopback_addr(0);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    socklen_t n = sizeof a;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &n);
+    port = ntohs(a.sin_port);
+    std::vector<int> queued;
+    for (int i = 0; i < 4; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in to = loopback_addr(port);
+        (void)::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        queued.push_back(fd);
+    }
+    std::this_thread::sleep_for(100ms);
+    ProxyOptions options;
+    options.connect_timeout = 300ms;
+    const auto start = std::chrono::steady_clock::now();
+    auto started = start_server_proxy(platform::rt::loopback(port), std::nullopt, options);
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.error(), "Connection timed out");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    for (int fd : queued) ::close(fd);
+    ::close(listener);
 }
 
 TEST(ServerProxy, WithoutTheCoreInTimeItClosesAndRefusesLaterConnections) {

@@ -242,6 +242,26 @@ TEST(FrameTracker, PluginChannelPayloadsReachTheHookUnchanged) {
     EXPECT_EQ(seen[1], (std::pair<std::string, Bytes>{"quenk:session", Bytes{'{', '}'}}));
 }
 
+TEST(FrameTracker, LevelParticlesBecomeAMessageWithACountNeverNegative) {
+    Harness h(false);
+    h.feed(to_play(false));
+    Writer w;
+    w.u8(1).u8(0).be(0x4000000000000000ull, 8).be(0, 8).be(0, 8);
+    w.be(0, 4).be(0, 4).be(0, 4).be(0x3F800000, 4).i32(-3).varint(0);  // angry_villager
+    const Bytes particles = frame(ids.level_particles, w.b);
+    EXPECT_EQ(h.feed(particles), particles);
+    auto messages = h.drain();
+    ASSERT_EQ(messages.size(), 1u);
+    const auto& record = *std::get<proxy_message::Particles>(messages[0]).record;
+    EXPECT_TRUE(record.override_limiter);
+    EXPECT_EQ(record.pos.x, 2.0);
+    EXPECT_EQ(record.max_speed, 1.0f);
+    EXPECT_EQ(record.count, 0u);
+    // A body that does not read sends nothing.
+    h.feed(frame(ids.level_particles, Bytes{1, 0}));
+    EXPECT_TRUE(h.drain().empty());
+}
+
 TEST(FrameTracker, ItemPacketIndexes) {
     EXPECT_EQ(item_packet_index(18), ItemPacketKind::container_set_content);
     EXPECT_EQ(item_packet_index(20), ItemPacketKind::container_set_slot);
