@@ -23,9 +23,16 @@ Bytes login_prefix() {
 
 Bytes chunk_stream() {
     Bytes out;
+    // Chunk data packs poorly: xorshift bytes keep the deflated frames near
+    // their full size.
     Bytes column(65536);
-    for (std::size_t i = 0; i < column.size(); ++i)
-        column[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
+    std::uint64_t x = 88172645463325252ull;
+    for (auto& b : column) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        b = static_cast<std::uint8_t>(x);
+    }
     for (int i = 0; i < 64; ++i) {
         column[0] = static_cast<std::uint8_t>(i);
         const Bytes f = frame(45, column, true, true);
@@ -71,6 +78,7 @@ void BM_RawSocketCopy(benchmark::State& state) {
     copier.join();
     for (int fd : {in_listener, out_listener, origin, relay_in, sink, relay_out}) ::close(fd);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
+    state.counters["stream_bytes"] = static_cast<double>(stream.size());
 }
 
 void BM_ProxyChunkStream(benchmark::State& state) {
