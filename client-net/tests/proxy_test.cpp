@@ -57,7 +57,9 @@ TEST(ServerProxy, AnotherProcessIsTurnedAwayAndTheCoreStillGetsIn) {
     EXPECT_EQ(started->local.address().to_string(), "127.0.0.1");
     const std::uint16_t port = started->local.port();
 
-    ScriptServer foreign("dns_responder.py", {"--lifetime", "0"});  // only for its folder
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("client-net-foreign-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
     platform::os::Command cmd;
     cmd.program = "python3";
     cmd.search_path = true;
@@ -68,11 +70,15 @@ TEST(ServerProxy, AnotherProcessIsTurnedAwayAndTheCoreStillGetsIn) {
                     "))\n"
                     "s.settimeout(5)\n"
                     "print('closed' if s.recv(16)==b'' else 'open')\n"};
-    cmd.output_file = foreign.dir() / "foreign.txt";
+    cmd.output_file = dir / "foreign.txt";
     auto child = platform::os::Process::spawn(cmd);
     ASSERT_TRUE(child);
     (void)child->wait();
-    EXPECT_EQ(foreign.lines("foreign.txt"), std::vector<std::string>{"closed"});
+    std::ifstream verdict(dir / "foreign.txt");
+    std::string word;
+    verdict >> word;
+    EXPECT_EQ(word, "closed");
+    std::filesystem::remove_all(dir);
 
     const int core = connect_loopback(port);
     ASSERT_GE(core, 0);
