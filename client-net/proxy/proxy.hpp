@@ -1,0 +1,57 @@
+#pragma once
+// The local TCP proxy between the session core and the real server: one
+// loopback connection accepted, the server's stream followed and rewritten
+// on its way down, the session core's stream copied up as it is.
+
+#include "client-net/channel.hpp"
+#include "client-net/proxy/frame_tracker.hpp"
+#include "platform/rt/tcp.hpp"
+
+#include <tl/expected.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace client_net::proxy {
+
+// Counts of the server-to-client pump, for measuring.
+struct ProxyStats {
+    std::atomic<std::uint64_t> blocks_read{0};
+    std::atomic<std::uint64_t> writes{0};
+    std::atomic<std::uint64_t> bytes_written{0};
+    std::atomic<bool> ended{false};
+};
+
+// Decides whether a loopback connection to the listener is the session
+// core's. The listener's own address comes along.
+using PeerCheck =
+    std::function<bool(const platform::rt::Endpoint& peer, const platform::rt::Endpoint& listener)>;
+
+// True when the connecting socket is one of this process's own, so that no
+// other local program can take the server session.
+bool peer_is_own_socket(const platform::rt::Endpoint& peer, const platform::rt::Endpoint& listener);
+
+struct ProxyOptions {
+    std::chrono::milliseconds connect_timeout{10'000};
+    std::chrono::milliseconds accept_timeout{30'000};
+    PeerCheck accept_peer = peer_is_own_socket;
+    std::shared_ptr<ProxyStats> stats;
+};
+
+struct ProxyStart {
+    Receiver<ProxyMessage> messages;
+    platform::rt::Endpoint local;
+};
+
+// Connects to the server, listens on 127.0.0.1 and starts the proxy thread,
+// which serves one connection of the session core. A failure is the socket
+// error's text; nothing is left running then.
+tl::expected<ProxyStart, std::string> start_server_proxy(const platform::rt::Endpoint& server,
+                                                         std::optional<ProxyInspector> inspector,
+                                                         ProxyOptions options = {});
+
+}  // namespace client_net::proxy

@@ -1,0 +1,254 @@
+#include "client-net/proxy/click_action.hpp"
+#include "client-net/proxy/inspector.hpp"
+#include "client-net/tests/bytes.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace client_net::proxy;
+using client_net::Uuid;
+using client_net::testing::Bytes;
+using client_net::testing::Writer;
+
+struct Fixture {
+    Fixture() {
+        inspector.events = [this](std::unique_ptr<HudEvent> e) { events.push_back(std::move(*e)); };
+    }
+    void config(std::uint32_t id, const Bytes& payload) {
+        inspect_configuration_packet(inspector, id, payload);
+    }
+    ProxyInspector inspector;
+    std::vector<HudEvent> events;
+};
+
+// A registry entry with data: the present byte, then the NBT.
+Writer& entry(Writer& w, std::string_view id, const Bytes& nbt) {
+    w.str(id).u8(1).bytes(nbt);
+    return w;
+}
+
+Bytes chat_compound(std::optional<std::string> key, std::vector<std::string> params) {
+    Writer w;
+    w.u8(10).u8(10).nbt_str("chat");
+    if (key) w.u8(8).nbt_str("translation_key").nbt_str(*key);
+    w.u8(9).nbt_str("parameters").u8(8).i32(static_cast<std::int32_t>(params.size()));
+    for (const auto& p : params) w.nbt_str(p);
+    w.u8(0).u8(0);
+    return w.b;
+}
+
+Bytes dialog_compound(std::string_view title) {
+    return Writer()
+        .u8(10)
+        .u8(8)
+        .nbt_str("type")
+        .nbt_str("notice")
+        .u8(8)
+        .nbt_str("title")
+        .nbt_str(title)
+        .u8(0)
+        .b;
+}
+
+TEST(ConfigurationInspection, ChatTypesFromRegistryDataWithBuiltInFallbacks) {
+    Fixture f;
+    Writer w;
+    w.str("chat_type").varint(6);
+    w.str("msg_command_outgoing").u8(0);
+    entry(w, "minecraft:chat", chat_compound("x.y", {"sender", "content", "other"}));
+    entry(w, "minecraft:say_command", chat_compound(std::nullopt, {}));
+    entry(w, "ozel:tur", chat_compound(std::nullopt, {}));
+    entry(w, "minecraft:emote_command", Bytes{9, 1, 0x80, 0, 0, 0});  // a negative length: no data
+    w.str("minecraft:team_msg_command_incoming").u8(1).u8(0);
+    f.config(7, w.b);
+    const auto& types = f.inspector.chat_types;
+    ASSERT_EQ(types.size(), 6u);
+    HudStyle gray_italic;
+    gray_italic.colour = 0xAAAAAA;
+    gray_italic.italic = true;
+    EXPECT_EQ(types[0], (ChatDecoration{"commands.message.display.outgoing", {1, 2}, gray_italic}));
+    EXPECT_EQ(types[1], (ChatDecoration{"x.y", {0, 2}, {}}));
+    EXPECT_EQ(types[2], (ChatDecoration{"chat.type.announcement", {0, 2}, {}}));
+    EXPECT_EQ(types[3], std::nullopt);
+    EXPECT_EQ(types[4], (ChatDecoration{"chat.type.emote", {0, 2}, {}}));
+    EXPECT_EQ(types[5], (ChatDecoration{"chat.type.team.text", {1, 0, 2}, {}}));
+    // Another registry, or a broken list, leaves them as they were.
+    f.config(7, Writer().str("minecraft:banner_pattern").varint(0).b);
+    f.config(7, Writer().str("chat_type").varint(2).str("a").b);
+    EXPECT_EQ(f.inspector.chat_types.size(), 6u);
+    EXPECT_TRUE(f.events.empty());
+}
+
+TEST(ConfigurationInspection, PauseDialogsResolveAgainstTheDialogRegistry) {
+    Fixture f;
+    Writer reg;
+    reg.str("minecraft:dialog").varint(3);
+    entry(reg, "a", dialog_compound("A"));
+    entry(reg, "b", dialog_compound("B"));
+    reg.str("c").u8(0);
+    f.config(7, reg.b);
+    ASSERT_EQ(f.inspector.dialogs.size(), 3u);
+    ASSERT_TRUE(f.inspector.dialogs[0]);
+    EXPECT_FALSE(f.inspector.dialogs[2]);
+
+    auto tags = [](std::vector<std::int32_t> ids, bool with_tag = true) {
+        Writer w;
+        w.varint(2).str("minecraft:item").varint(1).str("x").varint(1).varint(4);
+        w.str("dialog").varint(with_tag ? 1 : 0);
+        if (with_tag) {
+            w.str("pause_screen_additions").varint(static_cast<std::int32_t>(ids.size()));
+            for (auto id : ids) w.varint(id);
+        }
+        return w.b;
+    };
+    struct Case {
+        const char* what;
+        Bytes payload;
+        std::optional<std::size_t> listed;  // none: no dialog; 0: the single one
+    };
+    const Case cases[] = {
+        {"one id beyond the list", tags({5}), std::nullopt},
+        {"one id", tags({1}), 0},
+        {"one id without a dialog", tags({2}), std::nullopt},
+        {"two ids, one resolves", tags({0, 5}), 1},
+        {"two resolve", tags({1, 0, -1}), 2},
+        {"no tag", tags({}, false), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        f.events.clear();
+        f.config(13, c.payload);
+        ASSERT_EQ(f.events.size(), 1u) << c.what;
+        const auto& dialog = std::get<hud::PauseDialogs>(f.events[0]).dialog;
+        if (!c.listed) {
+            EXPECT_FALSE(dialog) << c.what;
+        } else if (*c.listed == 0) {
+            ASSERT_TRUE(dialog) << c.what;
+            EXPECT_EQ(*dialog, *f.inspector.dialogs[1]) << c.what;
+        } else {
+            ASSERT_TRUE(dialog) << c.what;
+            EXPECT_EQ(dialog->kind, ServerDialog::Kind::dialog_list);
+            EXPECT_EQ(dialog->dialogs.size(), *c.listed) << c.what;
+            EXPECT_EQ(dialog->button_width, 310);
+            EXPECT_EQ(dialog->columns, 1);
+            EXPECT_EQ(dialog->exit_action->width, 200);
+            EXPECT_EQ(dialog->title, HudText::translatable("menu.custom_options.title", {}));
+        }
+    }
+    // Without the dialog registry nothing is posted.
+    f.events.clear();
+    f.config(13, Writer().varint(1).str("item").varint(0).b);
+    EXPECT_TRUE(f.events.empty());
+}
+
+TEST(ConfigurationInspection, AnUpdatedServerPackIsAnnouncedOncePerHash) {
+    Fixture f;
+    const Uuid pack{0x1111, 0x2222};
+    f.inspector.server_pack = ServerPack{pack, std::string("abcdef")};
+    auto push = [](Uuid id, std::string_view hash) {
+        return Writer().be(id.high, 8).be(id.low, 8).str("http://paket").str(hash).u8(1).b;
+    };
+    f.config(9, push(pack, "ABCDEF"));
+    f.config(9, push(Uuid{1, 2}, "999"));
+    EXPECT_TRUE(f.events.empty());
+    f.config(9, push(pack, "123"));
+    decode_play_packet(f.inspector, 81, push(pack, "123"));
+    f.config(9, push(pack, "456"));
+    ASSERT_EQ(f.events.size(), 2u);
+    const auto& line = std::get<hud::ChatLine>(f.events[0]);
+    EXPECT_EQ(line.source, ChatLineSource::System);
+    const auto& text = std::get<HudText::Literal>(line.text.part).text;
+    EXPECT_EQ(text.size(), 136u);
+    EXPECT_EQ(text.substr(0, 35), "Sunucunun doku paketi güncellendi;");
+    EXPECT_EQ(line.text.style.colour, 0xFFFF55u);
+    EXPECT_FALSE(line.text.style.bold);
+}
+
+TEST(ConfigurationInspection, DialogsShownAndClearedInConfiguration) {
+    Fixture f;
+    f.config(18, dialog_compound("Kurallar"));
+    f.config(18, Bytes{0});
+    f.config(18, Writer().u8(10).u8(8).nbt_str("type").nbt_str("notice").u8(0).b);  // no title
+    f.config(17, {});
+    ASSERT_EQ(f.events.size(), 2u);
+    const auto& shown = std::get<hud::ShowDialog>(f.events[0]);
+    EXPECT_EQ(shown.dialog->title, HudText::literal("Kurallar"));
+    EXPECT_EQ(shown.dialog->buttons.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<hud::ClearDialog>(f.events[1]));
+}
+
+TEST(CustomClickAction, WrittenInConfigurationAndPlayOnly) {
+    using calyra_client::ConnectionState;
+    using calyra_client::RawConnection;
+    for (auto [state, id] : {std::pair{ConnectionState::Configuration, 0x08},
+                             std::pair{ConnectionState::Game, 0x44}}) {
+        RawConnection conn = RawConnection::detached(state);
+        send_custom_click_action(conn, "quenk:sec", Bytes{0});
+        ASSERT_EQ(conn.kept().size(), 1u);
+        EXPECT_EQ(conn.kept()[0],
+                  (Writer().u8(static_cast<std::uint8_t>(id)).str("quenk:sec").varint(1).u8(0).b));
+    }
+    RawConnection login = RawConnection::detached(ConnectionState::Login);
+    send_custom_click_action(login, "a", Bytes{0});
+    EXPECT_TRUE(login.kept().empty());
+    RawConnection closed = RawConnection::detached(ConnectionState::Game);
+    closed.mark_dead();
+    send_custom_click_action(closed, "a", Bytes{0});
+    EXPECT_TRUE(closed.kept().empty());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace client_net::proxy;
+using client_net::testing::Writer;
+
+NbtTree read_tree(const std::vector<std::uint8_t>& b) {
+    calyra_buf::Cursor c(b);
+    return proxy_read_nbt(c, 10, 0).value();
+}
+
+TEST(ServerTexts, TextsAndDialogsAreCappedBeforeTheyAreHeld) {
+    auto with_extra = [](std::int32_t n) {
+        Writer w;
+        w.u8(8).nbt_str("text").nbt_str("a").u8(9).nbt_str("extra").u8(8).i32(n);
+        for (std::int32_t i = 0; i < n; ++i) w.nbt_str("x");
+        return w.u8(0).b;
+    };
+    auto fine = proxy_nbt_text_convert(read_tree(with_extra(100)), 0);
+    ASSERT_TRUE(fine);
+    EXPECT_EQ(fine->children.size(), 100u);
+    EXPECT_FALSE(
+        proxy_nbt_text_convert(read_tree(with_extra(static_cast<std::int32_t>(kMaxTextNodes))), 0));
+
+    // 141 texts nested through "extra": those deeper than 128 are dropped.
+    Writer deep;
+    for (int i = 0; i < 140; ++i)
+        deep.u8(8).nbt_str("text").nbt_str("t").u8(9).nbt_str("extra").u8(10).i32(1);
+    deep.u8(8).nbt_str("text").nbt_str("end").u8(0);
+    for (int i = 0; i < 140; ++i) deep.u8(0);
+    auto nested = proxy_nbt_text_convert(read_tree(deep.b), 0);
+    ASSERT_TRUE(nested);
+    std::size_t depth = 0;
+    for (const HudText* t = &*nested; !t->children.empty(); t = &t->children[0]) ++depth;
+    EXPECT_EQ(depth, 128u);
+
+    Writer dialog;
+    dialog.u8(8).nbt_str("type").nbt_str("notice").u8(8).nbt_str("title").nbt_str("T");
+    dialog.u8(9).nbt_str("body").u8(10).i32(300);
+    for (int i = 0; i < 300; ++i)
+        dialog.u8(8)
+            .nbt_str("type")
+            .nbt_str("plain_message")
+            .u8(8)
+            .nbt_str("contents")
+            .nbt_str("s")
+            .u8(0);
+    dialog.u8(0);
+    auto d = read_dialog_nbt(read_tree(dialog.b));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->body.size(), 256u);
+}
+
+}  // namespace

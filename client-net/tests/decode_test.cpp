@@ -1,0 +1,343 @@
+#include "client-net/proxy/inspector.hpp"
+#include "client-net/tests/bytes.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace client_net::proxy;
+using client_net::Uuid;
+using client_net::testing::Bytes;
+using client_net::testing::Writer;
+
+struct Decoded {
+    std::vector<HudEvent> events;
+    std::vector<std::size_t> kinds() const {
+        std::vector<std::size_t> out;
+        for (const auto& e : events) out.push_back(e.index());
+        return out;
+    }
+};
+
+class FakeSkins : public SkinService {
+public:
+    std::optional<PlayerSkinRef> decode_skin_textures(std::string_view value) const override {
+        return PlayerSkinRef{"http://textures.example/" + std::string(value), true};
+    }
+    bool verify_skin_signature(std::string_view,
+                               const std::optional<std::string>& signature) const override {
+        return signature == std::optional<std::string>("good");
+    }
+    void shared_set_insert(std::string reference) override {
+        requested.push_back(std::move(reference));
+    }
+    std::vector<std::string> requested;
+};
+
+ProxyInspector inspector_into(Decoded& out) {
+    ProxyInspector inspector;
+    inspector.events = [&out](std::unique_ptr<HudEvent> e) { out.events.push_back(std::move(*e)); };
+    inspector.chat_types.push_back(ChatDecoration{"chat.type.text", {0, 2}, {}});
+    inspector.chat_types.push_back(ChatDecoration{"commands.message.display.outgoing", {1}, {}});
+    inspector.chat_types.push_back(std::nullopt);
+    return inspector;
+}
+
+Decoded decode(std::uint32_t id, const Bytes& payload, ProxyInspector* with = nullptr) {
+    Decoded out;
+    ProxyInspector inspector = inspector_into(out);
+    decode_play_packet(with != nullptr ? *with : inspector, id, payload);
+    return out;
+}
+
+std::string literal(const HudText& t) {
+    const auto* l = std::get_if<HudText::Literal>(&t.part);
+    return l != nullptr ? l->text : "?";
+}
+
+Bytes login_payload() {
+    Writer w;
+    w.i32(1)
+        .u8(0)
+        .varint(1)
+        .str("minecraft:overworld")
+        .varint(20)
+        .varint(2)
+        .varint(2)
+        .u8(0)
+        .u8(1)
+        .u8(0);
+    w.varint(0)
+        .str("minecraft:overworld")
+        .be(0, 8)
+        .varint(0)
+        .u8(0xFF)
+        .u8(0)
+        .u8(1)
+        .u8(0)
+        .varint(0)
+        .varint(63);
+    w.u8(1).u8(0);
+    return w.b;
+}
+
+// A direct chat type: decoration and narration, each a key, parameters and
+// no style.
+Writer& direct_chat_type(Writer& w, std::initializer_list<std::int32_t> params) {
+    w.varint(0);
+    for (int i = 0; i < 2; ++i) {
+        w.str("chat.type.text").varint(static_cast<std::int32_t>(params.size()));
+        for (auto p : params) w.varint(p);
+        w.u8(0);
+    }
+    return w;
+}
+
+Bytes player_chat(std::int32_t filter, std::int32_t chat_type) {
+    Writer w;
+    w.varint(0).zeros(16).varint(0).u8(1).zeros(256).str("selam").zeros(16);
+    w.varint(1).varint(0).zeros(256);  // one previous message with its signature
+    w.u8(0).varint(filter);
+    if (filter == 2) w.varint(3).zeros(24);
+    if (chat_type < 0)
+        direct_chat_type(w, {7, -3});
+    else
+        w.varint(chat_type);
+    w.text("Ali").u8(0);
+    return w.b;
+}
+
+Bytes team(std::uint8_t method, std::int32_t visibility = 1) {
+    Writer w;
+    w.str("kırmızı").u8(method);
+    if (method == 0 || method == 2)
+        w.text("Kırmızı").text("[K]").text("").varint(visibility).varint(0).u8(1).varint(12).u8(0);
+    if (method == 0 || method == 3 || method == 4) w.varint(2).str("a").str("b");
+    return w.b;
+}
+
+Bytes compound_notice() {
+    return Writer()
+        .u8(10)
+        .u8(8)
+        .nbt_str("type")
+        .nbt_str("minecraft:notice")
+        .u8(8)
+        .nbt_str("title")
+        .nbt_str("Duyuru")
+        .u8(0)
+        .b;
+}
+
+TEST(DecodePlayPacket, EachWatchedPacketYieldsItsEvents) {
+    struct Case {
+        const char* what;
+        std::uint32_t id;
+        Bytes payload;
+        std::vector<std::size_t> kinds;
+    };
+    const std::vector<Case> cases{
+        {"boss add",
+         9,
+         Writer().zeros(16).varint(0).text("Bar").be(0x3F800000, 4).varint(3).varint(1).u8(2).b,
+         {0}},
+        {"boss remove, 17 bytes", 9, Writer().zeros(16).varint(1).b, {0}},
+        {"boss operation 6", 9, Writer().zeros(16).varint(6).b, {}},
+        {"boss colour 256",
+         9,
+         Writer().zeros(16).varint(0).text("Bar").be(0, 4).varint(256).varint(1).u8(0).b,
+         {}},
+        {"boss short uuid", 9, Bytes(15, 0), {}},
+        {"clear titles", 14, {1}, {5}},
+        {"clear titles empty", 14, {}, {}},
+        {"disguised chat", 33, Writer().text("merhaba").varint(1).text("Ali").u8(0).b, {9}},
+        {"login", 49, login_payload(), {13, 15}},
+        {"login cut short", 49, Bytes(10, 0), {}},
+        {"player chat, mask of 3 words", 65, player_chat(2, 1), {9}},
+        {"player chat fully filtered", 65, player_chat(1, 1), {}},
+        {"player chat, direct type", 65, player_chat(0, -1), {9}},
+        {"player info remove", 69, Writer().varint(2).zeros(32).b, {8}},
+        {"player info remove short", 69, Writer().varint(2).zeros(31).b, {}},
+        {"player info update, none", 70, Writer().u8(0x3F).varint(0).b, {7}},
+        {"reset score", 79, Writer().str("Ali").u8(1).str("puan").b, {17}},
+        {"pack push without a start-up pack", 81, Writer().zeros(16).str("u").str("h").b, {}},
+        {"respawn", 82, {}, {13}},
+        {"action bar", 87, Writer().text("a").b, {1}},
+        {"display slot", 98, Writer().varint(1).str("puan").b, {17}},
+        {"objective removed", 106, Writer().str("puan").u8(1).b, {17}},
+        {"objective",
+         106,
+         Writer().str("puan").u8(0).text("Puan").varint(1).u8(1).varint(0).b,
+         {17}},
+        {"team create", 109, team(0), {16}},
+        {"team method 5", 109, team(5), {}},
+        {"score", 110, Writer().str("Ali").str("puan").varint(3).u8(0).u8(0).b, {17}},
+        {"subtitle", 112, Writer().text("s").b, {3}},
+        {"title", 114, Writer().text("t").b, {2}},
+        {"titles animation, 11 bytes", 115, Bytes(11, 0), {}},
+        {"titles animation", 115, Writer().i32(10).i32(70).i32(20).b, {4}},
+        {"system chat without overlay byte", 121, Writer().text("x").b, {}},
+        {"system chat", 121, Writer().text("x").u8(0).b, {9}},
+        {"system chat overlay", 121, Writer().text("x").u8(1).b, {1}},
+        {"system chat, bad NBT", 121, Writer().u8(8).be(9, 2).b, {}},
+        {"tab list", 122, Writer().text("h").text("f").b, {6}},
+        {"tags, dialog registry only", 134, Writer().varint(1).str("dialog").varint(0).b, {12}},
+        {"tags, no dialog registry", 134, Writer().varint(1).str("item").varint(0).b, {}},
+        {"clear dialog", 139, {}, {11}},
+        {"show dialog, registry reference", 140, Writer().varint(3).b, {}},
+        {"show dialog, inline", 140, Writer().varint(0).bytes(compound_notice()).b, {10}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decode(c.id, c.payload).kinds(), c.kinds) << c.what;
+}
+
+TEST(DecodePlayPacket, FieldsArriveAsSent) {
+    const auto add = std::get<boss_bar::Add>(std::get<hud::BossBar>(decode(9, Writer()
+                                                                                  .zeros(16)
+                                                                                  .varint(0)
+                                                                                  .text("Bar")
+                                                                                  .be(0x3F800000, 4)
+                                                                                  .varint(3)
+                                                                                  .varint(1)
+                                                                                  .u8(2)
+                                                                                  .b)
+                                                                        .events[0])
+                                                 .operation);
+    EXPECT_EQ(literal(add.name), "Bar");
+    EXPECT_EQ(add.progress, 1.0f);
+    EXPECT_EQ(add.colour, 3);
+    EXPECT_EQ(add.overlay, 1);
+    EXPECT_EQ(add.flags, 2);
+
+    EXPECT_TRUE(
+        std::get<hud::ServerOnlineMode>(decode(49, login_payload()).events.at(1)).online_mode);
+
+    const auto hearts = std::get<scoreboard::Objective>(
+        std::get<hud::Scoreboard>(
+            decode(106, Writer().str("puan").u8(0).text("Puan").varint(1).u8(0).b).events[0])
+            .change);
+    EXPECT_TRUE(hearts.hearts);
+
+    const auto times =
+        std::get<hud::TitleTimes>(decode(115, Writer().i32(10).i32(70).i32(20).b).events[0]);
+    EXPECT_EQ(times.stay, 70);
+
+    // Update carries parameters but no players; visibility 7 becomes 0;
+    // colour 12 is red.
+    const auto update = decode(109, team(2, 7));
+    const auto& set = std::get<team::Set>(std::get<hud::TeamUpdate>(update.events.at(0)).change);
+    ASSERT_TRUE(set.parameters);
+    EXPECT_FALSE(set.players);
+    EXPECT_EQ(set.parameters->name_tag_visibility, 0);
+    EXPECT_EQ(set.parameters->colour, 0xFF5555u);
+    const auto created_event = decode(109, team(0));
+    const auto& created =
+        std::get<team::Set>(std::get<hud::TeamUpdate>(created_event.events.at(0)).change);
+    EXPECT_EQ(created.players, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(DecodePlayPacket, ChatLinesFollowTheirChatType) {
+    auto line = [](const Bytes& payload) {
+        auto d = decode(65, payload);
+        return std::move(std::get<hud::ChatLine>(d.events.at(0)));
+    };
+    // Type 1 is the first learned chat type: sender, then content.
+    const auto typed = line(player_chat(0, 1));
+    EXPECT_EQ(typed.source, ChatLineSource::Player);
+    const auto& tr = std::get<HudText::Translatable>(typed.text.part);
+    EXPECT_EQ(tr.key, "chat.type.text");
+    ASSERT_EQ(tr.args.size(), 2u);
+    EXPECT_EQ(literal(tr.args[0]), "Ali");
+    EXPECT_EQ(literal(tr.args[1]), "selam");
+    // Beyond the known types, or a type without decoration: the content alone.
+    EXPECT_EQ(literal(line(player_chat(0, 9)).text), "selam");
+    EXPECT_EQ(literal(line(player_chat(0, 3)).text), "selam");
+    // Parameters [1] without a target name: one empty literal.
+    const auto outgoing = line(player_chat(0, 2));
+    const auto& out_tr = std::get<HudText::Translatable>(outgoing.text.part);
+    ASSERT_EQ(out_tr.args.size(), 1u);
+    EXPECT_EQ(literal(out_tr.args[0]), "");
+    // Direct types clamp their parameters: 7 is content, -3 sender.
+    const auto direct = std::get<HudText::Translatable>(line(player_chat(0, -1)).text.part);
+    EXPECT_EQ(literal(direct.args[0]), "selam");
+    EXPECT_EQ(literal(direct.args[1]), "Ali");
+}
+
+TEST(DecodePlayPacket, PlayerInfoDisplayNamesAndTrustedSkins) {
+    Decoded out;
+    ProxyInspector inspector = inspector_into(out);
+    auto skins = std::make_shared<FakeSkins>();
+    inspector.skins = skins;
+    inspector.local_player = Uuid{0, 1};
+    auto entry = [](std::uint64_t low, std::optional<std::string> signature) {
+        Writer w;
+        w.be(0, 8).be(low, 8).str("Oyuncu").varint(2);
+        w.str("other").str("x").u8(0);
+        w.str("textures").str("deri" + std::to_string(low));
+        if (signature)
+            w.u8(1).str(*signature);
+        else
+            w.u8(0);
+        w.u8(low == 1 ? 0 : 1);
+        if (low != 1) w.text("Görünen");
+        return w.b;
+    };
+    Writer payload;
+    payload.u8(0x21).varint(3);
+    payload.bytes(entry(1, std::nullopt)).bytes(entry(2, std::nullopt)).bytes(entry(3, "good"));
+    decode_play_packet(inspector, 70, payload.b);
+    ASSERT_EQ(out.events.size(), 1u);
+    const auto& entries = std::get<hud::PlayerInfoUpdate>(out.events[0]).entries;
+    ASSERT_EQ(entries.size(), 3u);
+    // The local player's textures need no signature; another's do.
+    ASSERT_TRUE(entries[0].profile->skin);
+    EXPECT_EQ(entries[0].profile->skin->url, "http://textures.example/deri1");
+    EXPECT_FALSE(entries[1].profile->skin);
+    ASSERT_TRUE(entries[2].profile->skin);
+    EXPECT_TRUE(std::holds_alternative<DisplayNameCleared>(entries[0].display_name));
+    EXPECT_EQ(literal(std::get<HudText>(entries[1].display_name)), "Görünen");
+    EXPECT_EQ(skins->requested, (std::vector<std::string>{"http://textures.example/deri1",
+                                                          "http://textures.example/deri3"}));
+
+    // Without the display-name action the name stays unchanged.
+    Decoded listed;
+    ProxyInspector plain = inspector_into(listed);
+    decode_play_packet(plain, 70, Writer().u8(0x08).varint(1).zeros(16).u8(1).b);
+    const auto& only = std::get<hud::PlayerInfoUpdate>(listed.events.at(0)).entries.at(0);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(only.display_name));
+    EXPECT_EQ(only.listed, true);
+}
+
+TEST(RewritePlayPacket, BossBarsTabListAndDisplayNames) {
+    Bytes removal(16, 0);
+    removal.push_back(1);
+    for (const Bytes& any : {Bytes{}, Bytes(40, 7)}) {
+        EXPECT_EQ(rewrite_play_packet(9, any), removal);
+        EXPECT_EQ(rewrite_play_packet(122, any), (Bytes{8, 0, 0, 8, 0, 0}));
+    }
+    EXPECT_EQ(
+        rewrite_play_packet(70, Writer().u8(0x09).varint(1).zeros(16).str("a").varint(0).u8(1).b),
+        std::nullopt);
+    EXPECT_EQ(rewrite_play_packet(70, Bytes{0x20}), std::nullopt);
+    EXPECT_EQ(rewrite_play_packet(121, Writer().text("x").u8(0).b), std::nullopt);
+
+    // Two entries, the first named: both names absent, shorter by the
+    // first name's tag and value.
+    const Bytes name = Writer().text("Ad").b;
+    Writer w;
+    w.u8(0x30).varint(2);
+    w.be(1, 16).varint(5).u8(1).bytes(name);
+    w.be(2, 16).varint(6).u8(0);
+    w.raw({0xEE});
+    auto out = rewrite_play_packet(70, w.b);
+    ASSERT_TRUE(out);
+    Writer want;
+    want.u8(0x30).varint(2).be(1, 16).varint(5).u8(0).be(2, 16).varint(6).u8(0).raw({0xEE});
+    EXPECT_EQ(*out, want.b);
+    EXPECT_EQ(out->size(), w.b.size() - name.size());
+    // A truncated second entry leaves the packet as it came.
+    Writer cut;
+    cut.u8(0x30).varint(2).be(1, 16).varint(5).u8(1).bytes(name).be(2, 16);
+    EXPECT_EQ(rewrite_play_packet(70, cut.b), std::nullopt);
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+// Fuzzes the proxy's NBT reader and what reads its trees: the first byte is
+// the tag, the rest the value; a tree that reads is also converted as a
+// text, a style and a dialog.
+#include "client-net/proxy/hud_text.hpp"
+#include "client-net/proxy/nbt_tree.hpp"
+
+#include <cstdlib>
+
+using namespace client_net::proxy;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    calyra_buf::Cursor c(data + 1, size - 1);
+    auto tree = proxy_read_nbt(c, data[0], 0);
+    if (c.position() > size - 1) std::abort();
+    if (!tree) {
+        if (nbt_error_text(tree.error()).empty()) std::abort();
+        return 0;
+    }
+    (void)proxy_nbt_text_convert(*tree, 0);
+    (void)style_from_nbt(*tree);
+    (void)read_dialog_nbt(*tree);
+    return 0;
+}

@@ -1,0 +1,48 @@
+#!/usr/bin/env python3
+"""testing/game_server.py with HUD traffic for the proxy's tests.
+
+Takes the same options. Right after the welcome chat line of the play state
+it sends, in this order: a boss bar (add), the tab list's header and footer,
+a title, a player-list entry with a display name, and an action bar text.
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import game_server as gs  # noqa: E402
+
+BAR = bytes(range(1, 17))
+PLAYER = bytes(range(16, 32))
+
+
+def hud_packets():
+    return [
+        (9, BAR + gs.varint(0) + gs.text("Sınır") + gs.f32(0.5) + gs.varint(1) + gs.varint(2) +
+         gs.u8(1)),
+        (122, gs.text("Üst") + gs.text("Alt")),
+        (114, gs.text("Başlık")),
+        (70, gs.u8(0x21) + gs.varint(1) + PLAYER + gs.string("Ayse") + gs.varint(0) +
+         gs.u8(1) + gs.text("Ayşe*")),
+        (87, gs.text("Çubuk")),
+    ]
+
+
+class HudSession(gs.Session):
+    def play(self):
+        plain_send = self.conn.send
+
+        def send(packet_id, body=b""):
+            plain_send(packet_id, body)
+            if self.state == "game" and packet_id == 121:
+                for pid, payload in hud_packets():
+                    plain_send(pid, payload)
+
+        self.conn.send = send
+        super().play()
+
+
+if __name__ == "__main__":
+    gs.Session = HudSession
+    gs.main()
