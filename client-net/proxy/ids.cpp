@@ -72,6 +72,13 @@ constexpr std::array kDecodedIds{
     id_of(game::kPacketNames, "show_dialog"),
 };
 
+// The decoders and rewriters switch on these numbers; the tables must agree.
+constexpr std::array<std::uint32_t, 23> kDecodedNumbers{9,   14,  33,  49,  65,  69,  70,  79,
+                                                        81,  82,  87,  98,  106, 109, 110, 112,
+                                                        114, 115, 121, 122, 134, 139, 140};
+static_assert(kDecodedIds == kDecodedNumbers);
+static_assert(kConfigIds == std::array<std::uint32_t, 5>{7, 9, 13, 17, 18});
+
 }  // namespace
 
 const ProxyPacketIds& proxy_packet_ids() {
