@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <random>
 
 namespace {
@@ -87,9 +88,13 @@ struct Fixture {
     }
 };
 
+// Made on first use and dropped after the run, which removes its files and
+// stops its server.
+std::unique_ptr<Fixture> the_fixture;
+
 Fixture& fixture() {
-    static Fixture* f = new Fixture;
-    return *f;
+    if (!the_fixture) the_fixture = std::make_unique<Fixture>();
+    return *the_fixture;
 }
 
 void BM_InstallObjects_Quenk(benchmark::State& state) {
@@ -161,4 +166,11 @@ BENCHMARK(BM_InstallObjects_CurlFloor)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_RecheckTree_Quenk)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_RecheckTree_Sha1sum)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    the_fixture.reset();
+    return 0;
+}

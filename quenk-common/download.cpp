@@ -11,9 +11,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <asio/experimental/channel.hpp>
 #include <atomic>
 #include <cerrno>
+
 #include <set>
+#include <utility>
 
 namespace quenk_common::download {
 
@@ -25,15 +28,6 @@ using Result = tl::expected<void, LauncherError>;
 
 std::error_code last_error() {
     return std::error_code(errno, std::generic_category());
-}
-
-std::error_code sync_file(const fs::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return last_error();
-    std::error_code ec;
-    if (::fsync(fd) != 0) ec = last_error();
-    ::close(fd);
-    return ec;
 }
 
 // An open part file, closed when dropped.
@@ -64,6 +58,17 @@ public:
         return {};
     }
 
+    // Empties the file and writes from its start again.
+    std::error_code restart() {
+        if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) < 0) return last_error();
+        return {};
+    }
+
+    std::error_code sync() {
+        if (::fsync(fd_) != 0) return last_error();
+        return {};
+    }
+
     // Every written byte is already with the operating system (no buffer of
     // our own); closing reports the last deferred error.
     std::error_code close() {
@@ -77,14 +82,48 @@ private:
     int fd_ = -1;
 };
 
-// A blocking file task whose own failure counts as an I/O error on `path`.
-template <class F>
-rt::awaitable<Result> file_task(fs::path path, F f) {
-    auto r = co_await rt::run_blocking(std::move(f));
-    if (!r)
-        co_return tl::unexpected(
-            LauncherError::file(path, ErrorSource{task_failure_text(r.error()), nullptr}));
-    co_return std::move(*r);
+// Bounds the transfers of download_all that run at once, while the files
+// that arrived are verified, flushed to the disk and renamed outside the
+// bound: a flush waits on the disk, not the network, so it must not hold a
+// connection idle. Used on one strand.
+class TransferGate {
+public:
+    TransferGate(asio::any_io_executor executor, std::size_t limit) : tokens_(executor, limit) {}
+
+    rt::awaitable<void> acquire() {
+        co_await tokens_.async_send(asio::error_code{}, true, asio::use_awaitable);
+    }
+    void release() {
+        tokens_.try_receive([](asio::error_code, bool) {});
+    }
+
+private:
+    asio::experimental::channel<void(asio::error_code, bool)> tokens_;
+};
+
+// A place in a TransferGate, given back when dropped.
+class Permit {
+public:
+    Permit() = default;
+    explicit Permit(TransferGate* gate) : gate_(gate) {}
+    Permit(Permit&& o) noexcept : gate_(std::exchange(o.gate_, nullptr)) {}
+    Permit& operator=(Permit&& o) noexcept {
+        std::swap(gate_, o.gate_);
+        return *this;
+    }
+    ~Permit() { release(); }
+    void release() {
+        if (gate_) std::exchange(gate_, nullptr)->release();
+    }
+
+private:
+    TransferGate* gate_ = nullptr;
+};
+
+rt::awaitable<Permit> enter(TransferGate* gate) {
+    if (!gate) co_return Permit();
+    co_await gate->acquire();
+    co_return Permit(gate);
 }
 
 bool retryable(const LauncherError& e) {
@@ -118,44 +157,68 @@ rt::awaitable<void> remove_quietly(fs::path path) {
     co_await rt::run_blocking(std::move(work));
 }
 
-struct Prepared {
-    std::uint64_t part_length = 0;
-    bool part_exists = false;
+// The part file of an attempt, opened before the request so that one trip
+// to the blocking pool makes the directory, finds the bytes of an earlier
+// run and opens the file.
+struct Opened {
+    PartFile file;
+    std::uint64_t length = 0;  // bytes it held: where a resumed body goes on
+    bool created = false;      // this attempt made it
 };
+
+// Blocking. With `resume` the file is kept and written at its end, else it
+// is emptied.
+tl::expected<Opened, LauncherError> open_part(const fs::path& parent, const fs::path& part,
+                                              bool resume) {
+    if (!parent.empty()) {
+        std::error_code ec;
+        fs::create_directories(parent, ec);
+        if (ec) return tl::unexpected(LauncherError::file(parent, ec));
+    }
+    Opened o;
+    int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        o.file = PartFile(fd);
+        o.created = true;
+        return o;
+    }
+    if (errno != EEXIST) return tl::unexpected(LauncherError::file(part, last_error()));
+    fd = ::open(part.c_str(), O_WRONLY | O_CLOEXEC | (resume ? 0 : O_TRUNC));
+    if (fd < 0) return tl::unexpected(LauncherError::file(part, last_error()));
+    o.file = PartFile(fd);
+    if (!resume) return o;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return tl::unexpected(LauncherError::file(part, last_error()));
+    o.length = static_cast<std::uint64_t>(st.st_size);
+    if (o.length > 0 && ::lseek(fd, 0, SEEK_END) < 0)
+        return tl::unexpected(LauncherError::file(part, last_error()));
+    return o;
+}
 
 rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
                                   const std::optional<std::string>& validator,
-                                  const ByteProgress& progress, std::uint32_t attempt) {
+                                  const ByteProgress& progress, std::uint32_t attempt,
+                                  TransferGate* gate) {
     const fs::path part = part_path(job.path);
-    const fs::path parent = job.path.parent_path();
+    const bool resumable = job.digest.has_value() || validator.has_value();
+    Permit permit = co_await enter(gate);
 
-    // Parent directory and the length of a leftover part file.
-    Prepared prepared;
+    Opened opened;
     {
-        auto work = [parent, part]() -> tl::expected<Prepared, LauncherError> {
-            std::error_code ec;
-            if (!parent.empty()) {
-                fs::create_directories(parent, ec);
-                if (ec) return tl::unexpected(LauncherError::file(parent, ec));
-            }
-            Prepared p;
-            struct stat st {};
-            if (::stat(part.c_str(), &st) == 0) {
-                p.part_exists = true;
-                p.part_length = static_cast<std::uint64_t>(st.st_size);
-            }
-            return p;
+        auto work = [parent = job.path.parent_path(), part, resumable] {
+            return open_part(parent, part, resumable);
         };
         auto r = co_await rt::run_blocking(std::move(work));
         if (!r)
             co_return tl::unexpected(
-                LauncherError::file(parent, ErrorSource{task_failure_text(r.error()), nullptr}));
+                LauncherError::file(part, ErrorSource{task_failure_text(r.error()), nullptr}));
         if (!*r) co_return tl::unexpected(std::move(*r).error());
-        prepared = **r;
+        opened = std::move(**r);
     }
-    const bool resumable = job.digest.has_value() || validator.has_value();
-    std::uint64_t offset = resumable && prepared.part_exists ? prepared.part_length : 0;
+    PartFile file = std::move(opened.file);
+    std::uint64_t offset = opened.length;
 
+    std::optional<LauncherError> failure;
     std::optional<http::Response> response;
     for (bool restarted = false;;) {
         http::Request request;
@@ -167,14 +230,18 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
             if (validator) request.headers.push_back({"If-Range", *validator});
         }
         auto sent = co_await dl.client.send(std::move(request));
-        if (!sent) co_return tl::unexpected(LauncherError::network(job.url, sent.error().source()));
+        if (!sent) {
+            failure = LauncherError::network(job.url, sent.error());
+            break;
+        }
         const std::uint16_t status = sent->status();
         if (status == 416 && offset > 0) {
             offset = 0;
             continue;
         }
         if (status < 200 || status > 299) {
-            co_return tl::unexpected(LauncherError::status(job.url, status));
+            failure = LauncherError::status(job.url, status);
+            break;
         }
         if (status == 206 && offset > 0) {
             // A range that does not begin where the part file ends would
@@ -187,8 +254,9 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
                 continue;
             }
             if (start != offset) {
-                co_return tl::unexpected(LauncherError::network(
-                    job.url, ErrorSource{"Content-Range istenen konumda başlamıyor", nullptr}));
+                failure = LauncherError::network(
+                    job.url, ErrorSource{"Content-Range istenen konumda başlamıyor", nullptr});
+                break;
             }
         } else if (status != 206) {
             offset = 0;
@@ -196,22 +264,28 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
         response.emplace(std::move(*sent));
         break;
     }
-
-    PartFile file;
-    {
-        const bool append = offset > 0;
-        auto work = [part, append]() -> tl::expected<int, LauncherError> {
-            int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-            int fd = ::open(part.c_str(), flags, 0644);
-            if (fd < 0) return tl::unexpected(LauncherError::file(part, last_error()));
-            return fd;
+    if (failure) {
+        // A part file this attempt made and never wrote is not left behind.
+        if (opened.created) {
+            file = PartFile();
+            co_await remove_quietly(part);
+        }
+        co_return tl::unexpected(std::move(*failure));
+    }
+    if (offset == 0 && opened.length > 0) {
+        // The file travels to the blocking pool and back, so a dropped
+        // attempt never leaves the step working on a closed descriptor.
+        auto restart = [part,
+                        f = std::move(file)]() mutable -> tl::expected<PartFile, LauncherError> {
+            if (auto ec = f.restart()) return tl::unexpected(LauncherError::file(part, ec));
+            return std::move(f);
         };
-        auto r = co_await rt::run_blocking(std::move(work));
+        auto r = co_await rt::run_blocking(std::move(restart));
         if (!r)
             co_return tl::unexpected(
                 LauncherError::file(part, ErrorSource{task_failure_text(r.error()), nullptr}));
         if (!*r) co_return tl::unexpected(std::move(*r).error());
-        file = PartFile(**r);
+        file = std::move(**r);
     }
     if (offset > 0 && attempt == 0) progress(offset);
 
@@ -221,8 +295,7 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
                  : std::min(job.max_size.value_or(dl.max_unsized_bytes), dl.max_unsized_bytes);
     for (;;) {
         auto piece = co_await response->read_some();
-        if (!piece)
-            co_return tl::unexpected(LauncherError::network(job.url, piece.error().source()));
+        if (!piece) co_return tl::unexpected(LauncherError::network(job.url, piece.error()));
         if (piece->empty()) break;
         if (length + piece->size() > limit) {
             // Longer than it may be: stop reading and throw the bytes away.
@@ -242,28 +315,43 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
         progress(piece->size());
     }
     response.reset();
-    if (auto ec = file.close()) co_return tl::unexpected(LauncherError::file(part, ec));
+    permit.release();
 
-    auto verify = [job, part] { return verify_download(job, part); };
-    auto verified = co_await rt::run_blocking(std::move(verify));
-    if (!verified) {
-        co_return tl::unexpected(LauncherError::message(Notice::VerifyIncomplete, {},
-                                                        task_failure_text(verified.error())));
-    }
-    if (!*verified) {
-        co_await remove_quietly(part);
-        co_return tl::unexpected(std::move(*verified).error());
-    }
-    auto rename = [part, target = job.path]() -> Result {
-        // On the disk before it takes its final name, so a power cut cannot
-        // leave a file of the right size with bytes that never arrived.
-        if (auto ec = sync_file(part)) return tl::unexpected(LauncherError::file(part, ec));
+    // One trip to the blocking pool: verified, then on the disk before it
+    // takes its final name, so a power cut cannot leave a file of the right
+    // size with bytes that never arrived.
+    auto finish = [job, part, f = std::move(file)]() mutable -> Result {
+        if (auto verified = verify_download(job, part); !verified) {
+            f = PartFile();
+            std::error_code ignored;
+            fs::remove(part, ignored);
+            return verified;
+        }
+        if (auto ec = f.sync()) return tl::unexpected(LauncherError::file(part, ec));
+        if (auto ec = f.close()) return tl::unexpected(LauncherError::file(part, ec));
         std::error_code ec;
-        fs::rename(part, target, ec);
-        if (ec) return tl::unexpected(LauncherError::file(target, ec));
+        fs::rename(part, job.path, ec);
+        if (ec) return tl::unexpected(LauncherError::file(job.path, ec));
         return {};
     };
-    co_return co_await file_task(job.path, std::move(rename));
+    auto finished = co_await rt::run_blocking(std::move(finish));
+    if (!finished) {
+        co_return tl::unexpected(LauncherError::message(Notice::VerifyIncomplete, {},
+                                                        task_failure_text(finished.error())));
+    }
+    co_return std::move(*finished);
+}
+
+rt::awaitable<Result> download_gated(const Downloader& downloader, const DownloadJob& job,
+                                     std::optional<std::string> validator,
+                                     const ByteProgress& progress, TransferGate* gate) {
+    for (std::uint32_t attempt = 0;;) {
+        auto result = co_await one_attempt(downloader, job, validator, progress, attempt, gate);
+        if (result) co_return result;
+        if (!retryable(result.error()) || attempt >= downloader.retries) co_return result;
+        ++attempt;
+        co_await rt::sleep_for(retry_delay(attempt));
+    }
 }
 
 }  // namespace
@@ -306,13 +394,7 @@ rt::awaitable<tl::expected<void, LauncherError>> download_file(const Downloader&
                                                                std::optional<std::string> validator,
                                                                ByteProgress progress) {
     if (!progress) progress = [](std::uint64_t) {};
-    for (std::uint32_t attempt = 0;;) {
-        auto result = co_await one_attempt(downloader, job, validator, progress, attempt);
-        if (result) co_return result;
-        if (!retryable(result.error()) || attempt >= downloader.retries) co_return result;
-        ++attempt;
-        co_await rt::sleep_for(retry_delay(attempt));
-    }
+    co_return co_await download_gated(downloader, job, std::move(validator), progress, nullptr);
 }
 
 rt::awaitable<tl::expected<bool, LauncherError>> ensure_file(const Downloader& downloader,
@@ -396,8 +478,11 @@ rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
         bytes += n;
         if (unit == ProgressUnit::Bytes) sink.report(ProgressEvent::advanced(stage, n));
     };
+    const std::size_t transfers = std::max<std::size_t>(downloader.parallelism, 1);
+    TransferGate gate(co_await asio::this_coro::executor, transfers);
     auto fetch_one = [&](std::size_t k) -> rt::awaitable<bool> {
-        auto r = co_await download_file(downloader, all_jobs[queued[k]], std::nullopt, counting);
+        auto r =
+            co_await download_gated(downloader, all_jobs[queued[k]], std::nullopt, counting, &gate);
         if (!r) {
             if (!failure) failure = std::move(r).error();
             co_return false;
@@ -406,7 +491,8 @@ rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
         if (unit == ProgressUnit::Files) sink.report(ProgressEvent::advanced(stage, 1));
         co_return true;
     };
-    co_await rt::run_limited(queued.size(), downloader.parallelism, std::move(fetch_one));
+    // Twice the transfers, so as many files can be finishing as arriving.
+    co_await rt::run_limited(queued.size(), 2 * transfers, std::move(fetch_one));
     if (failure) co_return tl::unexpected(std::move(*failure));
     sink.report(ProgressEvent::finished(stage));
     co_return DownloadSummary{downloaded, unique - downloaded, bytes.load()};
