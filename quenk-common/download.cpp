@@ -64,6 +64,14 @@ public:
         return {};
     }
 
+    // Hands the written bytes to the disk without waiting for them.
+    void start_writeback() { ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); }
+    void wait_writeback() {
+        ::sync_file_range(
+            fd_, 0, 0,
+            SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    }
+
     std::error_code sync() {
         if (::fsync(fd_) != 0) return last_error();
         return {};
@@ -195,13 +203,136 @@ tl::expected<Opened, LauncherError> open_part(const fs::path& parent, const fs::
     return o;
 }
 
+// Blocking: whether the part file is right; a wrong one is closed and
+// deleted, so the next attempt starts from nothing.
+Result check_part(const DownloadJob& job, const fs::path& part, PartFile& file) {
+    auto verified = verify_download(job, part);
+    if (!verified) {
+        file = PartFile();
+        std::error_code ignored;
+        fs::remove(part, ignored);
+    }
+    return verified;
+}
+
+// Blocking: the checked part file goes to the disk before it takes its
+// final name, so a power cut cannot leave a file of the right size with
+// bytes that never arrived.
+Result finish_file(PartFile& file, const fs::path& part, const fs::path& target) {
+    if (auto ec = file.sync()) return tl::unexpected(LauncherError::file(part, ec));
+    if (auto ec = file.close()) return tl::unexpected(LauncherError::file(part, ec));
+    std::error_code ec;
+    fs::rename(part, target, ec);
+    if (ec) return tl::unexpected(LauncherError::file(target, ec));
+    return {};
+}
+
+// Checked files of download_all, flushed and renamed in batches, since a
+// flush costs a journal commit: flushed one by one, two thousand small files
+// spend far longer on the disk than on the network. While one batch is with
+// the disk the next gathers; the first file to arrive while no batch is
+// running flushes the batches until none is left. Used on one strand.
+class FlushQueue {
+public:
+    // Files that may wait for a flush at once, each with an open part file.
+    static constexpr std::size_t kWaiting = 256;
+
+    rt::awaitable<Result> finish(PartFile file, fs::path part, fs::path target) {
+        auto entry = std::make_shared<Entry>(co_await asio::this_coro::executor);
+        pending_.push_back(
+            Pending{Item{std::move(file), std::move(part), std::move(target)}, entry});
+        if (flushing_) {
+            co_await entry->signal.async_receive(asio::use_awaitable);
+            co_return std::move(entry->result);
+        }
+        flushing_ = true;
+        struct Leave {
+            bool& flushing;
+            ~Leave() { flushing = false; }
+        } leave{flushing_};
+        while (!pending_.empty()) {
+            std::vector<Pending> batch = std::exchange(pending_, {});
+            struct Shared {
+                std::vector<Item> items;
+                std::vector<Result> results;
+            };
+            auto shared = std::make_shared<Shared>();
+            shared->items.reserve(batch.size());
+            for (auto& p : batch) shared->items.push_back(std::move(p.item));
+            shared->results.resize(batch.size());
+            // The data of the whole batch first, then one flush commits the
+            // journal for all; the other flushes find little left and run
+            // side by side.
+            auto first = [shared] {
+                for (auto& i : shared->items) i.file.wait_writeback();
+                auto& i = shared->items.front();
+                shared->results.front() = finish_file(i.file, i.part, i.target);
+            };
+            auto done = co_await rt::run_blocking(std::move(first));
+            const std::size_t rest = shared->items.size() - 1;
+            const std::size_t lanes = std::min<std::size_t>(8, rest);
+            auto lane = [shared, rest, lanes](std::size_t l) -> rt::awaitable<bool> {
+                auto work = [shared, rest, lanes, l] {
+                    for (std::size_t k = 1 + l; k <= rest; k += lanes) {
+                        auto& i = shared->items[k];
+                        shared->results[k] = finish_file(i.file, i.part, i.target);
+                    }
+                };
+                auto r = co_await rt::run_blocking(std::move(work));
+                if (!r) {
+                    for (std::size_t k = 1 + l; k <= rest; k += lanes)
+                        shared->results[k] = tl::unexpected(LauncherError::message(
+                            Notice::FileTaskIncomplete, {}, task_failure_text(r.error())));
+                }
+                co_return true;
+            };
+            if (done && lanes > 0) co_await rt::run_limited(lanes, lanes, std::move(lane));
+            for (std::size_t k = 0; k < batch.size(); ++k) {
+                Entry& e = *batch[k].entry;
+                if (done) {
+                    e.result = std::move(shared->results[k]);
+                } else {
+                    e.result = tl::unexpected(LauncherError::message(
+                        Notice::FileTaskIncomplete, {}, task_failure_text(done.error())));
+                }
+                if (batch[k].entry != entry) e.signal.try_send(asio::error_code{}, true);
+            }
+        }
+        co_return std::move(entry->result);
+    }
+
+private:
+    struct Item {
+        PartFile file;
+        fs::path part;
+        fs::path target;
+    };
+    struct Entry {
+        explicit Entry(asio::any_io_executor ex) : signal(ex, 1) {}
+        Result result;
+        asio::experimental::channel<void(asio::error_code, bool)> signal;
+    };
+    struct Pending {
+        Item item;
+        std::shared_ptr<Entry> entry;
+    };
+    std::vector<Pending> pending_;
+    bool flushing_ = false;
+};
+
+// What the downloads of one download_all share.
+struct Batch {
+    Batch(asio::any_io_executor ex, std::size_t transfers) : gate(std::move(ex), transfers) {}
+    TransferGate gate;
+    FlushQueue flushes;
+};
+
 rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
                                   const std::optional<std::string>& validator,
                                   const ByteProgress& progress, std::uint32_t attempt,
-                                  TransferGate* gate) {
+                                  Batch* batch) {
     const fs::path part = part_path(job.path);
     const bool resumable = job.digest.has_value() || validator.has_value();
-    Permit permit = co_await enter(gate);
 
     Opened opened;
     {
@@ -217,6 +348,7 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
     }
     PartFile file = std::move(opened.file);
     std::uint64_t offset = opened.length;
+    Permit permit = co_await enter(batch ? &batch->gate : nullptr);
 
     std::optional<LauncherError> failure;
     std::optional<http::Response> response;
@@ -317,36 +449,41 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
     response.reset();
     permit.release();
 
-    // One trip to the blocking pool: verified, then on the disk before it
-    // takes its final name, so a power cut cannot leave a file of the right
-    // size with bytes that never arrived.
-    auto finish = [job, part, f = std::move(file)]() mutable -> Result {
-        if (auto verified = verify_download(job, part); !verified) {
-            f = PartFile();
-            std::error_code ignored;
-            fs::remove(part, ignored);
-            return verified;
+    if (!batch) {
+        // One trip to the blocking pool for the checks, the flush and the
+        // rename.
+        auto finish = [job, part, f = std::move(file)]() mutable -> Result {
+            if (auto checked = check_part(job, part, f); !checked) return checked;
+            return finish_file(f, part, job.path);
+        };
+        auto finished = co_await rt::run_blocking(std::move(finish));
+        if (!finished) {
+            co_return tl::unexpected(LauncherError::message(Notice::VerifyIncomplete, {},
+                                                            task_failure_text(finished.error())));
         }
-        if (auto ec = f.sync()) return tl::unexpected(LauncherError::file(part, ec));
-        if (auto ec = f.close()) return tl::unexpected(LauncherError::file(part, ec));
-        std::error_code ec;
-        fs::rename(part, job.path, ec);
-        if (ec) return tl::unexpected(LauncherError::file(job.path, ec));
-        return {};
-    };
-    auto finished = co_await rt::run_blocking(std::move(finish));
-    if (!finished) {
-        co_return tl::unexpected(LauncherError::message(Notice::VerifyIncomplete, {},
-                                                        task_failure_text(finished.error())));
+        co_return std::move(*finished);
     }
-    co_return std::move(*finished);
+    auto check = [job, part,
+                  f = std::move(file)]() mutable -> tl::expected<PartFile, LauncherError> {
+        if (auto checked = check_part(job, part, f); !checked)
+            return tl::unexpected(std::move(checked).error());
+        f.start_writeback();
+        return std::move(f);
+    };
+    auto checked = co_await rt::run_blocking(std::move(check));
+    if (!checked) {
+        co_return tl::unexpected(LauncherError::message(Notice::VerifyIncomplete, {},
+                                                        task_failure_text(checked.error())));
+    }
+    if (!*checked) co_return tl::unexpected(std::move(*checked).error());
+    co_return co_await batch->flushes.finish(std::move(**checked), part, job.path);
 }
 
-rt::awaitable<Result> download_gated(const Downloader& downloader, const DownloadJob& job,
-                                     std::optional<std::string> validator,
-                                     const ByteProgress& progress, TransferGate* gate) {
+rt::awaitable<Result> download_batched(const Downloader& downloader, const DownloadJob& job,
+                                       std::optional<std::string> validator,
+                                       const ByteProgress& progress, Batch* batch) {
     for (std::uint32_t attempt = 0;;) {
-        auto result = co_await one_attempt(downloader, job, validator, progress, attempt, gate);
+        auto result = co_await one_attempt(downloader, job, validator, progress, attempt, batch);
         if (result) co_return result;
         if (!retryable(result.error()) || attempt >= downloader.retries) co_return result;
         ++attempt;
@@ -394,7 +531,7 @@ rt::awaitable<tl::expected<void, LauncherError>> download_file(const Downloader&
                                                                std::optional<std::string> validator,
                                                                ByteProgress progress) {
     if (!progress) progress = [](std::uint64_t) {};
-    co_return co_await download_gated(downloader, job, std::move(validator), progress, nullptr);
+    co_return co_await download_batched(downloader, job, std::move(validator), progress, nullptr);
 }
 
 rt::awaitable<tl::expected<bool, LauncherError>> ensure_file(const Downloader& downloader,
@@ -479,10 +616,10 @@ rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
         if (unit == ProgressUnit::Bytes) sink.report(ProgressEvent::advanced(stage, n));
     };
     const std::size_t transfers = std::max<std::size_t>(downloader.parallelism, 1);
-    TransferGate gate(co_await asio::this_coro::executor, transfers);
+    Batch batch(co_await asio::this_coro::executor, transfers);
     auto fetch_one = [&](std::size_t k) -> rt::awaitable<bool> {
-        auto r =
-            co_await download_gated(downloader, all_jobs[queued[k]], std::nullopt, counting, &gate);
+        auto r = co_await download_batched(downloader, all_jobs[queued[k]], std::nullopt, counting,
+                                           &batch);
         if (!r) {
             if (!failure) failure = std::move(r).error();
             co_return false;
@@ -491,8 +628,9 @@ rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
         if (unit == ProgressUnit::Files) sink.report(ProgressEvent::advanced(stage, 1));
         co_return true;
     };
-    // Twice the transfers, so as many files can be finishing as arriving.
-    co_await rt::run_limited(queued.size(), 2 * transfers, std::move(fetch_one));
+    // Besides the transfers, places for files that wait for their batch's
+    // flush: a batch grows while the one before it is with the disk.
+    co_await rt::run_limited(queued.size(), transfers + FlushQueue::kWaiting, std::move(fetch_one));
     if (failure) co_return tl::unexpected(std::move(*failure));
     sink.report(ProgressEvent::finished(stage));
     co_return DownloadSummary{downloaded, unique - downloaded, bytes.load()};
