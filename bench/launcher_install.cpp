@@ -12,6 +12,8 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -88,6 +90,13 @@ struct Fixture {
     }
 };
 
+// Before each timed install: the writes of the fixture and of the removal
+// before it reach the disk outside the time, so that no tool pays for
+// another's writeback when it flushes its own files.
+void settle() {
+    ::sync();
+}
+
 // Made on first use and dropped after the run, which removes its files and
 // stops its server.
 std::unique_ptr<Fixture> the_fixture;
@@ -102,6 +111,7 @@ void BM_InstallObjects_Quenk(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(f.work / "ours");
+        settle();
         state.ResumeTiming();
         if (!f.install(false)) state.SkipWithError("install failed");
     }
@@ -117,6 +127,7 @@ void BM_InstallObjects_Aria2c(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(f.work / "aria");
+        settle();
         state.ResumeTiming();
         if (std::system(command.c_str()) != 0) state.SkipWithError("aria2c failed");
     }
@@ -132,6 +143,7 @@ void BM_InstallObjects_CurlFloor(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(f.work / "curl");
+        settle();
         state.ResumeTiming();
         if (std::system(command.c_str()) != 0) state.SkipWithError("curl failed");
     }
