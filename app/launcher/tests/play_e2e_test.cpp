@@ -258,4 +258,18 @@ TEST_F(PlayRoad, WhatThePageShowsOfAFailureIsTurkish) {
                   std::string::npos)
             << log_text();
     }
+
+    // A content list that cannot be fetched: the run goes on with the list
+    // built in, and its note on the page is Turkish through and through.
+    state_->config.pipeline.addresses.version_list_url = vendor_.version_list_url();
+    state_->config.content_list.list_url = refused;
+    app_.clear();
+    auto reply = play();
+    ASSERT_TRUE(reply && reply->ok) << (reply ? reply->json : "");
+    EXPECT_EQ(notes(app_.events("progress")),
+              std::vector<std::string>{
+                  "Sunucudaki içerik listesine ulaşılamadı, son bilinen liste kullanılıyor. "
+                  "(Bağlantı kurulamadı: " +
+                  refused + " <- sunucuya bağlanılamadı)"});
+    ASSERT_TRUE(app_.wait_for("game-exited", 20s));
 }
