@@ -12,8 +12,11 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <random>
 
 namespace {
@@ -87,9 +90,20 @@ struct Fixture {
     }
 };
 
+// Before each timed install: the writes of the fixture and of the removal
+// before it reach the disk outside the time, so that no tool pays for
+// another's writeback when it flushes its own files.
+void settle() {
+    ::sync();
+}
+
+// Made on first use and dropped after the run, which removes its files and
+// stops its server.
+std::unique_ptr<Fixture> the_fixture;
+
 Fixture& fixture() {
-    static Fixture* f = new Fixture;
-    return *f;
+    if (!the_fixture) the_fixture = std::make_unique<Fixture>();
+    return *the_fixture;
 }
 
 void BM_InstallObjects_Quenk(benchmark::State& state) {
@@ -97,6 +111,7 @@ void BM_InstallObjects_Quenk(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(f.work / "ours");
+        settle();
         state.ResumeTiming();
         if (!f.install(false)) state.SkipWithError("install failed");
     }
@@ -112,6 +127,7 @@ void BM_InstallObjects_Aria2c(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(f.work / "aria");
+        settle();
         state.ResumeTiming();
         if (std::system(command.c_str()) != 0) state.SkipWithError("aria2c failed");
     }
@@ -127,6 +143,7 @@ void BM_InstallObjects_CurlFloor(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(f.work / "curl");
+        settle();
         state.ResumeTiming();
         if (std::system(command.c_str()) != 0) state.SkipWithError("curl failed");
     }
@@ -161,4 +178,11 @@ BENCHMARK(BM_InstallObjects_CurlFloor)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_RecheckTree_Quenk)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_RecheckTree_Sha1sum)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    the_fixture.reset();
+    return 0;
+}

@@ -11,9 +11,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <asio/experimental/channel.hpp>
 #include <atomic>
 #include <cerrno>
+
 #include <set>
+#include <utility>
 
 namespace quenk_common::download {
 
@@ -25,15 +28,6 @@ using Result = tl::expected<void, LauncherError>;
 
 std::error_code last_error() {
     return std::error_code(errno, std::generic_category());
-}
-
-std::error_code sync_file(const fs::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return last_error();
-    std::error_code ec;
-    if (::fsync(fd) != 0) ec = last_error();
-    ::close(fd);
-    return ec;
 }
 
 // An open part file, closed when dropped.
@@ -64,6 +58,25 @@ public:
         return {};
     }
 
+    // Empties the file and writes from its start again.
+    std::error_code restart() {
+        if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) < 0) return last_error();
+        return {};
+    }
+
+    // Hands the written bytes to the disk without waiting for them.
+    void start_writeback() { ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); }
+    void wait_writeback() {
+        ::sync_file_range(
+            fd_, 0, 0,
+            SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    }
+
+    std::error_code sync() {
+        if (::fsync(fd_) != 0) return last_error();
+        return {};
+    }
+
     // Every written byte is already with the operating system (no buffer of
     // our own); closing reports the last deferred error.
     std::error_code close() {
@@ -77,14 +90,48 @@ private:
     int fd_ = -1;
 };
 
-// A blocking file task whose own failure counts as an I/O error on `path`.
-template <class F>
-rt::awaitable<Result> file_task(fs::path path, F f) {
-    auto r = co_await rt::run_blocking(std::move(f));
-    if (!r)
-        co_return tl::unexpected(
-            LauncherError::file(path, ErrorSource{task_failure_text(r.error()), nullptr}));
-    co_return std::move(*r);
+// Bounds the transfers of download_all that run at once, while the files
+// that arrived are verified, flushed to the disk and renamed outside the
+// bound: a flush waits on the disk, not the network, so it must not hold a
+// connection idle. Used on one strand.
+class TransferGate {
+public:
+    TransferGate(asio::any_io_executor executor, std::size_t limit) : tokens_(executor, limit) {}
+
+    rt::awaitable<void> acquire() {
+        co_await tokens_.async_send(asio::error_code{}, true, asio::use_awaitable);
+    }
+    void release() {
+        tokens_.try_receive([](asio::error_code, bool) {});
+    }
+
+private:
+    asio::experimental::channel<void(asio::error_code, bool)> tokens_;
+};
+
+// A place in a TransferGate, given back when dropped.
+class Permit {
+public:
+    Permit() = default;
+    explicit Permit(TransferGate* gate) : gate_(gate) {}
+    Permit(Permit&& o) noexcept : gate_(std::exchange(o.gate_, nullptr)) {}
+    Permit& operator=(Permit&& o) noexcept {
+        std::swap(gate_, o.gate_);
+        return *this;
+    }
+    ~Permit() { release(); }
+    void release() {
+        if (gate_) std::exchange(gate_, nullptr)->release();
+    }
+
+private:
+    TransferGate* gate_ = nullptr;
+};
+
+rt::awaitable<Permit> enter(TransferGate* gate) {
+    if (!gate) co_return Permit();
+    co_await gate->acquire();
+    co_return Permit(gate);
 }
 
 bool retryable(const LauncherError& e) {
@@ -118,44 +165,192 @@ rt::awaitable<void> remove_quietly(fs::path path) {
     co_await rt::run_blocking(std::move(work));
 }
 
-struct Prepared {
-    std::uint64_t part_length = 0;
-    bool part_exists = false;
+// The part file of an attempt, opened before the request so that one trip
+// to the blocking pool makes the directory, finds the bytes of an earlier
+// run and opens the file.
+struct Opened {
+    PartFile file;
+    std::uint64_t length = 0;  // bytes it held: where a resumed body goes on
+    bool created = false;      // this attempt made it
+};
+
+// Blocking. With `resume` the file is kept and written at its end, else it
+// is emptied.
+tl::expected<Opened, LauncherError> open_part(const fs::path& parent, const fs::path& part,
+                                              bool resume) {
+    if (!parent.empty()) {
+        std::error_code ec;
+        fs::create_directories(parent, ec);
+        if (ec) return tl::unexpected(LauncherError::file(parent, ec));
+    }
+    Opened o;
+    int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        o.file = PartFile(fd);
+        o.created = true;
+        return o;
+    }
+    if (errno != EEXIST) return tl::unexpected(LauncherError::file(part, last_error()));
+    fd = ::open(part.c_str(), O_WRONLY | O_CLOEXEC | (resume ? 0 : O_TRUNC));
+    if (fd < 0) return tl::unexpected(LauncherError::file(part, last_error()));
+    o.file = PartFile(fd);
+    if (!resume) return o;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return tl::unexpected(LauncherError::file(part, last_error()));
+    o.length = static_cast<std::uint64_t>(st.st_size);
+    if (o.length > 0 && ::lseek(fd, 0, SEEK_END) < 0)
+        return tl::unexpected(LauncherError::file(part, last_error()));
+    return o;
+}
+
+// Blocking: whether the part file is right; a wrong one is closed and
+// deleted, so the next attempt starts from nothing.
+Result check_part(const DownloadJob& job, const fs::path& part, PartFile& file) {
+    auto verified = verify_download(job, part);
+    if (!verified) {
+        file = PartFile();
+        std::error_code ignored;
+        fs::remove(part, ignored);
+    }
+    return verified;
+}
+
+// Blocking: the checked part file goes to the disk before it takes its
+// final name, so a power cut cannot leave a file of the right size with
+// bytes that never arrived.
+Result finish_file(PartFile& file, const fs::path& part, const fs::path& target) {
+    if (auto ec = file.sync()) return tl::unexpected(LauncherError::file(part, ec));
+    if (auto ec = file.close()) return tl::unexpected(LauncherError::file(part, ec));
+    std::error_code ec;
+    fs::rename(part, target, ec);
+    if (ec) return tl::unexpected(LauncherError::file(target, ec));
+    return {};
+}
+
+// Checked files of download_all, flushed and renamed in batches, since a
+// flush costs a journal commit: flushed one by one, two thousand small files
+// spend far longer on the disk than on the network. While one batch is with
+// the disk the next gathers; the first file to arrive while no batch is
+// running flushes the batches until none is left. Used on one strand.
+class FlushQueue {
+public:
+    // Files that may wait for a flush at once, each with an open part file.
+    static constexpr std::size_t kWaiting = 256;
+
+    rt::awaitable<Result> finish(PartFile file, fs::path part, fs::path target) {
+        auto entry = std::make_shared<Entry>(co_await asio::this_coro::executor);
+        pending_.push_back(
+            Pending{Item{std::move(file), std::move(part), std::move(target)}, entry});
+        if (flushing_) {
+            co_await entry->signal.async_receive(asio::use_awaitable);
+            co_return std::move(entry->result);
+        }
+        flushing_ = true;
+        struct Leave {
+            bool& flushing;
+            ~Leave() { flushing = false; }
+        } leave{flushing_};
+        while (!pending_.empty()) {
+            std::vector<Pending> batch = std::exchange(pending_, {});
+            struct Shared {
+                std::vector<Item> items;
+                std::vector<Result> results;
+            };
+            auto shared = std::make_shared<Shared>();
+            shared->items.reserve(batch.size());
+            for (auto& p : batch) shared->items.push_back(std::move(p.item));
+            shared->results.resize(batch.size());
+            // The data of the whole batch first, then one flush commits the
+            // journal for all; the other flushes find little left and run
+            // side by side.
+            auto first = [shared] {
+                for (auto& i : shared->items) i.file.wait_writeback();
+                auto& i = shared->items.front();
+                shared->results.front() = finish_file(i.file, i.part, i.target);
+            };
+            auto done = co_await rt::run_blocking(std::move(first));
+            const std::size_t rest = shared->items.size() - 1;
+            const std::size_t lanes = std::min<std::size_t>(8, rest);
+            auto lane = [shared, rest, lanes](std::size_t l) -> rt::awaitable<bool> {
+                auto work = [shared, rest, lanes, l] {
+                    for (std::size_t k = 1 + l; k <= rest; k += lanes) {
+                        auto& i = shared->items[k];
+                        shared->results[k] = finish_file(i.file, i.part, i.target);
+                    }
+                };
+                auto r = co_await rt::run_blocking(std::move(work));
+                if (!r) {
+                    for (std::size_t k = 1 + l; k <= rest; k += lanes)
+                        shared->results[k] = tl::unexpected(LauncherError::message(
+                            Notice::FileTaskIncomplete, {}, task_failure_text(r.error())));
+                }
+                co_return true;
+            };
+            if (done && lanes > 0) co_await rt::run_limited(lanes, lanes, std::move(lane));
+            for (std::size_t k = 0; k < batch.size(); ++k) {
+                Entry& e = *batch[k].entry;
+                if (done) {
+                    e.result = std::move(shared->results[k]);
+                } else {
+                    e.result = tl::unexpected(LauncherError::message(
+                        Notice::FileTaskIncomplete, {}, task_failure_text(done.error())));
+                }
+                if (batch[k].entry != entry) e.signal.try_send(asio::error_code{}, true);
+            }
+        }
+        co_return std::move(entry->result);
+    }
+
+private:
+    struct Item {
+        PartFile file;
+        fs::path part;
+        fs::path target;
+    };
+    struct Entry {
+        explicit Entry(asio::any_io_executor ex) : signal(ex, 1) {}
+        Result result;
+        asio::experimental::channel<void(asio::error_code, bool)> signal;
+    };
+    struct Pending {
+        Item item;
+        std::shared_ptr<Entry> entry;
+    };
+    std::vector<Pending> pending_;
+    bool flushing_ = false;
+};
+
+// What the downloads of one download_all share.
+struct Batch {
+    Batch(asio::any_io_executor ex, std::size_t transfers) : gate(std::move(ex), transfers) {}
+    TransferGate gate;
+    FlushQueue flushes;
 };
 
 rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
                                   const std::optional<std::string>& validator,
-                                  const ByteProgress& progress, std::uint32_t attempt) {
+                                  const ByteProgress& progress, std::uint32_t attempt,
+                                  Batch* batch) {
     const fs::path part = part_path(job.path);
-    const fs::path parent = job.path.parent_path();
+    const bool resumable = job.digest.has_value() || validator.has_value();
 
-    // Parent directory and the length of a leftover part file.
-    Prepared prepared;
+    Opened opened;
     {
-        auto work = [parent, part]() -> tl::expected<Prepared, LauncherError> {
-            std::error_code ec;
-            if (!parent.empty()) {
-                fs::create_directories(parent, ec);
-                if (ec) return tl::unexpected(LauncherError::file(parent, ec));
-            }
-            Prepared p;
-            struct stat st {};
-            if (::stat(part.c_str(), &st) == 0) {
-                p.part_exists = true;
-                p.part_length = static_cast<std::uint64_t>(st.st_size);
-            }
-            return p;
+        auto work = [parent = job.path.parent_path(), part, resumable] {
+            return open_part(parent, part, resumable);
         };
         auto r = co_await rt::run_blocking(std::move(work));
         if (!r)
             co_return tl::unexpected(
-                LauncherError::file(parent, ErrorSource{task_failure_text(r.error()), nullptr}));
+                LauncherError::file(part, ErrorSource{task_failure_text(r.error()), nullptr}));
         if (!*r) co_return tl::unexpected(std::move(*r).error());
-        prepared = **r;
+        opened = std::move(**r);
     }
-    const bool resumable = job.digest.has_value() || validator.has_value();
-    std::uint64_t offset = resumable && prepared.part_exists ? prepared.part_length : 0;
+    PartFile file = std::move(opened.file);
+    std::uint64_t offset = opened.length;
+    Permit permit = co_await enter(batch ? &batch->gate : nullptr);
 
+    std::optional<LauncherError> failure;
     std::optional<http::Response> response;
     for (bool restarted = false;;) {
         http::Request request;
@@ -167,14 +362,18 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
             if (validator) request.headers.push_back({"If-Range", *validator});
         }
         auto sent = co_await dl.client.send(std::move(request));
-        if (!sent) co_return tl::unexpected(LauncherError::network(job.url, sent.error().source()));
+        if (!sent) {
+            failure = LauncherError::network(job.url, sent.error());
+            break;
+        }
         const std::uint16_t status = sent->status();
         if (status == 416 && offset > 0) {
             offset = 0;
             continue;
         }
         if (status < 200 || status > 299) {
-            co_return tl::unexpected(LauncherError::status(job.url, status));
+            failure = LauncherError::status(job.url, status);
+            break;
         }
         if (status == 206 && offset > 0) {
             // A range that does not begin where the part file ends would
@@ -187,8 +386,9 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
                 continue;
             }
             if (start != offset) {
-                co_return tl::unexpected(LauncherError::network(
-                    job.url, ErrorSource{"Content-Range istenen konumda başlamıyor", nullptr}));
+                failure = LauncherError::network(
+                    job.url, ErrorSource{"Content-Range istenen konumda başlamıyor", nullptr});
+                break;
             }
         } else if (status != 206) {
             offset = 0;
@@ -196,22 +396,28 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
         response.emplace(std::move(*sent));
         break;
     }
-
-    PartFile file;
-    {
-        const bool append = offset > 0;
-        auto work = [part, append]() -> tl::expected<int, LauncherError> {
-            int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-            int fd = ::open(part.c_str(), flags, 0644);
-            if (fd < 0) return tl::unexpected(LauncherError::file(part, last_error()));
-            return fd;
+    if (failure) {
+        // A part file this attempt made and never wrote is not left behind.
+        if (opened.created) {
+            file = PartFile();
+            co_await remove_quietly(part);
+        }
+        co_return tl::unexpected(std::move(*failure));
+    }
+    if (offset == 0 && opened.length > 0) {
+        // The file travels to the blocking pool and back, so a dropped
+        // attempt never leaves the step working on a closed descriptor.
+        auto restart = [part,
+                        f = std::move(file)]() mutable -> tl::expected<PartFile, LauncherError> {
+            if (auto ec = f.restart()) return tl::unexpected(LauncherError::file(part, ec));
+            return std::move(f);
         };
-        auto r = co_await rt::run_blocking(std::move(work));
+        auto r = co_await rt::run_blocking(std::move(restart));
         if (!r)
             co_return tl::unexpected(
                 LauncherError::file(part, ErrorSource{task_failure_text(r.error()), nullptr}));
         if (!*r) co_return tl::unexpected(std::move(*r).error());
-        file = PartFile(**r);
+        file = std::move(**r);
     }
     if (offset > 0 && attempt == 0) progress(offset);
 
@@ -221,8 +427,7 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
                  : std::min(job.max_size.value_or(dl.max_unsized_bytes), dl.max_unsized_bytes);
     for (;;) {
         auto piece = co_await response->read_some();
-        if (!piece)
-            co_return tl::unexpected(LauncherError::network(job.url, piece.error().source()));
+        if (!piece) co_return tl::unexpected(LauncherError::network(job.url, piece.error()));
         if (piece->empty()) break;
         if (length + piece->size() > limit) {
             // Longer than it may be: stop reading and throw the bytes away.
@@ -242,28 +447,48 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
         progress(piece->size());
     }
     response.reset();
-    if (auto ec = file.close()) co_return tl::unexpected(LauncherError::file(part, ec));
+    permit.release();
 
-    auto verify = [job, part] { return verify_download(job, part); };
-    auto verified = co_await rt::run_blocking(std::move(verify));
-    if (!verified) {
-        co_return tl::unexpected(LauncherError::message(Notice::VerifyIncomplete, {},
-                                                        task_failure_text(verified.error())));
+    if (!batch) {
+        // One trip to the blocking pool for the checks, the flush and the
+        // rename.
+        auto finish = [job, part, f = std::move(file)]() mutable -> Result {
+            if (auto checked = check_part(job, part, f); !checked) return checked;
+            return finish_file(f, part, job.path);
+        };
+        auto finished = co_await rt::run_blocking(std::move(finish));
+        if (!finished) {
+            co_return tl::unexpected(LauncherError::message(Notice::VerifyIncomplete, {},
+                                                            task_failure_text(finished.error())));
+        }
+        co_return std::move(*finished);
     }
-    if (!*verified) {
-        co_await remove_quietly(part);
-        co_return tl::unexpected(std::move(*verified).error());
-    }
-    auto rename = [part, target = job.path]() -> Result {
-        // On the disk before it takes its final name, so a power cut cannot
-        // leave a file of the right size with bytes that never arrived.
-        if (auto ec = sync_file(part)) return tl::unexpected(LauncherError::file(part, ec));
-        std::error_code ec;
-        fs::rename(part, target, ec);
-        if (ec) return tl::unexpected(LauncherError::file(target, ec));
-        return {};
+    auto check = [job, part,
+                  f = std::move(file)]() mutable -> tl::expected<PartFile, LauncherError> {
+        if (auto checked = check_part(job, part, f); !checked)
+            return tl::unexpected(std::move(checked).error());
+        f.start_writeback();
+        return std::move(f);
     };
-    co_return co_await file_task(job.path, std::move(rename));
+    auto checked = co_await rt::run_blocking(std::move(check));
+    if (!checked) {
+        co_return tl::unexpected(LauncherError::message(Notice::VerifyIncomplete, {},
+                                                        task_failure_text(checked.error())));
+    }
+    if (!*checked) co_return tl::unexpected(std::move(*checked).error());
+    co_return co_await batch->flushes.finish(std::move(**checked), part, job.path);
+}
+
+rt::awaitable<Result> download_batched(const Downloader& downloader, const DownloadJob& job,
+                                       std::optional<std::string> validator,
+                                       const ByteProgress& progress, Batch* batch) {
+    for (std::uint32_t attempt = 0;;) {
+        auto result = co_await one_attempt(downloader, job, validator, progress, attempt, batch);
+        if (result) co_return result;
+        if (!retryable(result.error()) || attempt >= downloader.retries) co_return result;
+        ++attempt;
+        co_await rt::sleep_for(retry_delay(attempt));
+    }
 }
 
 }  // namespace
@@ -306,13 +531,7 @@ rt::awaitable<tl::expected<void, LauncherError>> download_file(const Downloader&
                                                                std::optional<std::string> validator,
                                                                ByteProgress progress) {
     if (!progress) progress = [](std::uint64_t) {};
-    for (std::uint32_t attempt = 0;;) {
-        auto result = co_await one_attempt(downloader, job, validator, progress, attempt);
-        if (result) co_return result;
-        if (!retryable(result.error()) || attempt >= downloader.retries) co_return result;
-        ++attempt;
-        co_await rt::sleep_for(retry_delay(attempt));
-    }
+    co_return co_await download_batched(downloader, job, std::move(validator), progress, nullptr);
 }
 
 rt::awaitable<tl::expected<bool, LauncherError>> ensure_file(const Downloader& downloader,
@@ -396,8 +615,11 @@ rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
         bytes += n;
         if (unit == ProgressUnit::Bytes) sink.report(ProgressEvent::advanced(stage, n));
     };
+    const std::size_t transfers = std::max<std::size_t>(downloader.parallelism, 1);
+    Batch batch(co_await asio::this_coro::executor, transfers);
     auto fetch_one = [&](std::size_t k) -> rt::awaitable<bool> {
-        auto r = co_await download_file(downloader, all_jobs[queued[k]], std::nullopt, counting);
+        auto r = co_await download_batched(downloader, all_jobs[queued[k]], std::nullopt, counting,
+                                           &batch);
         if (!r) {
             if (!failure) failure = std::move(r).error();
             co_return false;
@@ -406,7 +628,9 @@ rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
         if (unit == ProgressUnit::Files) sink.report(ProgressEvent::advanced(stage, 1));
         co_return true;
     };
-    co_await rt::run_limited(queued.size(), downloader.parallelism, std::move(fetch_one));
+    // Besides the transfers, places for files that wait for their batch's
+    // flush: a batch grows while the one before it is with the disk.
+    co_await rt::run_limited(queued.size(), transfers + FlushQueue::kWaiting, std::move(fetch_one));
     if (failure) co_return tl::unexpected(std::move(*failure));
     sink.report(ProgressEvent::finished(stage));
     co_return DownloadSummary{downloaded, unique - downloaded, bytes.load()};

@@ -49,6 +49,10 @@ LauncherError LauncherError::verify(std::filesystem::path path, std::string expe
 LauncherError LauncherError::read(std::string what, std::string detail) {
     return Read{std::move(what), std::move(detail)};
 }
+LauncherError LauncherError::malformed(std::string what, std::string reader_text) {
+    return read(std::move(what), "içeriği bozuk ya da eksik")
+        .with_log_detail(std::move(reader_text));
+}
 LauncherError LauncherError::message(Notice notice, std::string subject, std::string detail) {
     return Message{notice, std::move(subject), std::move(detail)};
 }
@@ -146,6 +150,15 @@ std::string error_chain_text(const LauncherError& error) {
         text += " <- ";
         text += source->text;
         source = source->cause.get();
+    }
+    return text;
+}
+
+std::string error_log_text(const LauncherError& error) {
+    std::string text = error_chain_text(error);
+    if (!error.log_detail().empty()) {
+        text += " <- ";
+        text += error.log_detail();
     }
     return text;
 }

@@ -19,6 +19,10 @@ struct TaskError;
 
 namespace quenk_common {
 
+namespace http {
+struct HttpError;
+}
+
 // A cause behind a Network or File error: the HTTP client's or the operating
 // system's text, possibly with a deeper cause of its own.
 struct ErrorSource {
@@ -111,18 +115,31 @@ public:
     LauncherError(Update v) : case_(std::move(v)) {}
 
     static LauncherError network(std::string url, ErrorSource source);
+    // The client's Turkish text as the cause, its library text for the log.
+    static LauncherError network(std::string url, const http::HttpError& error);
     static LauncherError status(std::string url, std::uint16_t code);
     static LauncherError file(std::filesystem::path path, std::error_code code);
     static LauncherError file(std::filesystem::path path, ErrorSource source);
     static LauncherError verify(std::filesystem::path path, std::string expected,
                                 std::string found);
     static LauncherError read(std::string what, std::string detail);
+    // A document that does not read as what it must be: the player is told
+    // so in Turkish; the reader's own text is for the log.
+    static LauncherError malformed(std::string what, std::string reader_text);
     static LauncherError message(Notice notice, std::string subject = {}, std::string detail = {});
     static LauncherError launch(std::string detail);
     static LauncherError update(std::string text);
 
     // The one-sentence Turkish text shown to the player.
     std::string display() const;
+
+    // A library's or reader's own text behind the error (often English),
+    // written to the log only; empty when there is none.
+    const std::string& log_detail() const { return log_detail_; }
+    LauncherError with_log_detail(std::string text) && {
+        log_detail_ = std::move(text);
+        return std::move(*this);
+    }
 
     const Case& value() const { return case_; }
     template <class T>
@@ -136,11 +153,17 @@ public:
 
 private:
     Case case_;
+    std::string log_detail_;
 };
 
 // The display text, then " (beklenen {}, bulunan {})" for a Verify error, or
 // " <- {}" for each cause of a Network or File error, outermost first.
+// Everything in it is for the player's eyes.
 std::string error_chain_text(const LauncherError& error);
+
+// The chain text followed by " <- {}" with the log detail, when there is one:
+// the form the launcher log keeps.
+std::string error_log_text(const LauncherError& error);
 
 // The Turkish text of a background job that did not complete.
 std::string task_failure_text(const platform::rt::TaskError& failure);

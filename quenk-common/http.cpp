@@ -70,6 +70,62 @@ std::string default_ca_bundle_path() {
     return out;
 }
 
+// The player's words for libcurl's failures; libcurl's own English text
+// goes to the log only.
+std::string failure_text(CURLcode code) {
+    switch (code) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return "sunucunun adı çözülemedi";
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return "vekil sunucunun adı çözülemedi";
+        case CURLE_COULDNT_CONNECT:
+            return "sunucuya bağlanılamadı";
+        case CURLE_OPERATION_TIMEDOUT:
+            return "sunucu zamanında yanıt vermedi";
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_ENGINE_NOTFOUND:
+        case CURLE_SSL_ENGINE_SETFAILED:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_CRL_BADFILE:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+        case CURLE_USE_SSL_FAILED:
+            return "güvenli bağlantı kurulamadı";
+        case CURLE_PARTIAL_FILE:
+            return "yanıt yarıda kesildi";
+        case CURLE_GOT_NOTHING:
+            return "sunucu yanıt vermeden bağlantıyı kapattı";
+        case CURLE_RECV_ERROR:
+            return "sunucudan veri alınamadı";
+        case CURLE_SEND_ERROR:
+            return "sunucuya veri gönderilemedi";
+        case CURLE_TOO_MANY_REDIRECTS:
+            return "çok fazla yönlendirme";
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_URL_MALFORMAT:
+            return "adres geçersiz";
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM:
+        case CURLE_BAD_CONTENT_ENCODING:
+            return "sunucunun yanıtı anlaşılamadı";
+        case CURLE_OUT_OF_MEMORY:
+            return "bellek yetmedi";
+        default:
+            return fmt::format("ağ hatası ({})", static_cast<int>(code));
+    }
+}
+
+// libcurl's text with its detail, for the log.
+std::string library_text(std::string_view text, std::string_view detail) {
+    if (detail.empty() || detail == text) return std::string(text);
+    return fmt::format("{}: {}", text, detail);
+}
+
 tl::expected<std::string, HttpError> unreadable_certificates(const std::string& path) {
     return tl::unexpected(
         HttpError{fmt::format("sertifika dosyası okunamadı: {}", path), "", false});
@@ -156,11 +212,13 @@ public:
             ca_bundle_ = std::move(*bundle);
         }
         multi_ = curl_multi_init();
-        if (!multi_) return tl::unexpected(HttpError{"curl_multi_init failed", "", false});
+        if (!multi_)
+            return tl::unexpected(
+                HttpError{"ağ istemcisi başlatılamadı", "curl_multi_init failed", false});
         try {
             thread_ = std::thread([this] { run(); });
         } catch (const std::exception& e) {
-            return tl::unexpected(HttpError{e.what(), "", false});
+            return tl::unexpected(HttpError{"ağ istemcisi başlatılamadı", e.what(), false});
         }
         return {};
     }
@@ -172,7 +230,9 @@ public:
         auto t = std::make_shared<Transfer>();
         t->signal = std::move(signal);
         t->easy = curl_easy_init();
-        if (!t->easy) return tl::unexpected(HttpError{"curl_easy_init failed", "", false});
+        if (!t->easy)
+            return tl::unexpected(
+                HttpError{"aktarım başlatılamadı", "curl_easy_init failed", false});
         CURL* e = t->easy;
         curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
         curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
@@ -207,7 +267,9 @@ public:
         for (const auto& h : request.headers) {
             std::string line = h.name + ": " + h.value;
             curl_slist* next = curl_slist_append(t->header_list, line.c_str());
-            if (!next) return tl::unexpected(HttpError{"out of memory", "", false});
+            if (!next)
+                return tl::unexpected(
+                    HttpError{"bellek yetmedi", "curl_slist_append failed", false});
             t->header_list = next;
         }
         if (t->header_list) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->header_list);
@@ -303,8 +365,9 @@ private:
         std::lock_guard lk(t.m);
         t.done = true;
         if (code != CURLE_OK) {
-            std::string detail = t.errbuf;
-            t.error = HttpError{curl_easy_strerror(code), detail, code == CURLE_OPERATION_TIMEDOUT};
+            t.error =
+                HttpError{failure_text(code), library_text(curl_easy_strerror(code), t.errbuf),
+                          code == CURLE_OPERATION_TIMEDOUT};
         } else if (!t.head_ready) {
             t.head_ready = true;
             t.status = response_code(t.easy);
@@ -356,7 +419,7 @@ private:
                 if (rc != CURLM_OK) {
                     std::lock_guard lk(t.m);
                     t.done = true;
-                    t.error = HttpError{curl_multi_strerror(rc), "", false};
+                    t.error = HttpError{"aktarım başlatılamadı", curl_multi_strerror(rc), false};
                     t.notify();
                     return;
                 }
@@ -407,11 +470,10 @@ private:
             std::lock_guard lk(t->m);
             t->done = true;
             t->error = HttpError{
-                curl_easy_strerror(CURLE_OPERATION_TIMEDOUT),
-                fmt::format("{} saniye boyunca yanıt gelmedi",
+                fmt::format("sunucu {} saniye boyunca yanıt vermedi",
                             std::chrono::duration_cast<std::chrono::seconds>(settings_.read_timeout)
                                 .count()),
-                true};
+                "", true};
             t->notify();
         }
     }
@@ -427,9 +489,20 @@ private:
 };
 
 ErrorSource HttpError::source() const {
-    if (detail.empty() || detail == text) return ErrorSource{text, nullptr};
-    return ErrorSource::chain({text, detail});
+    return ErrorSource{text, nullptr};
 }
+
+}  // namespace quenk_common::http
+
+namespace quenk_common {
+
+LauncherError LauncherError::network(std::string url, const http::HttpError& error) {
+    return network(std::move(url), error.source()).with_log_detail(error.detail);
+}
+
+}  // namespace quenk_common
+
+namespace quenk_common::http {
 
 Response::Response(std::shared_ptr<Engine> engine, std::shared_ptr<Transfer> transfer)
     : engine_(std::move(engine)), transfer_(std::move(transfer)) {}
@@ -578,14 +651,14 @@ rt::awaitable<tl::expected<std::vector<std::uint8_t>, LauncherError>> fetch_byte
     request.url = url;
     request.timeout = deadline;
     auto response = co_await client.send(std::move(request));
-    if (!response) co_return tl::unexpected(LauncherError::network(url, response.error().source()));
+    if (!response) co_return tl::unexpected(LauncherError::network(url, response.error()));
     if (response->status() < 200 || response->status() > 299) {
         co_return tl::unexpected(LauncherError::status(url, response->status()));
     }
     std::vector<std::uint8_t> body;
     for (;;) {
         auto piece = co_await response->read_some();
-        if (!piece) co_return tl::unexpected(LauncherError::network(url, piece.error().source()));
+        if (!piece) co_return tl::unexpected(LauncherError::network(url, piece.error()));
         if (piece->empty()) break;
         if (body.size() + piece->size() > max_bytes) {
             co_return tl::unexpected(LauncherError::network(

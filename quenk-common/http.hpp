@@ -51,8 +51,9 @@ struct Request {
     std::chrono::seconds min_rate_window{20};
 };
 
-// The HTTP client's own error: its text and, when it has one, a more
-// detailed text. Becomes the cause of a LauncherError::Network.
+// The HTTP client's own error: a Turkish text for the player and, when it
+// has one, the library's own text, which only the log shows. Becomes the
+// cause of a LauncherError::Network.
 struct HttpError {
     std::string text;
     std::string detail;

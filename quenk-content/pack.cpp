@@ -358,7 +358,7 @@ rt::awaitable<tl::expected<std::optional<InstalledPack>, LauncherError>> ensure_
         request.timeout = std::chrono::seconds(10);
         auto reply = co_await downloader.client.send(std::move(request));
         if (!reply) {
-            head = tl::unexpected(LauncherError::network(url, reply.error().source()));
+            head = tl::unexpected(LauncherError::network(url, reply.error()));
         } else if (reply->status() < 200 || reply->status() > 299) {
             head = tl::unexpected(LauncherError::status(url, reply->status()));
         } else {

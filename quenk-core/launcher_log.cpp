@@ -67,7 +67,7 @@ void log_line(LauncherLog& log, std::string_view text) {
 
 void log_error(LauncherLog& log, std::string_view context,
                const quenk_common::LauncherError& error) {
-    log.line("HATA [" + std::string(context) + "] " + quenk_common::error_chain_text(error));
+    log.line("HATA [" + std::string(context) + "] " + quenk_common::error_log_text(error));
 }
 
 std::string utc_timestamp_at(std::int64_t unix_seconds) {

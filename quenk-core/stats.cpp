@@ -67,7 +67,7 @@ std::optional<Cached<T>> read_stored(const fs::path& path) {
 
 StatsFetchError network_error(const std::string& url, const http::HttpError& e) {
     return {StatsProblem::Unreachable, std::nullopt, std::nullopt, std::nullopt,
-            quenk_common::error_chain_text(LauncherError::network(url, e.source()))};
+            quenk_common::error_log_text(LauncherError::network(url, e))};
 }
 
 Drc drc_of(StatsState) = delete;

@@ -15,7 +15,8 @@ tl::expected<T, LauncherError> read_document(const std::filesystem::path& path,
     if (!text) return tl::unexpected(LauncherError::file(path, text.error().code));
     auto record = json::from_json<T>(*text);
     if (!record) {
-        return tl::unexpected(LauncherError::read(std::string(label), record.error().display()));
+        return tl::unexpected(
+            LauncherError::malformed(std::string(label), record.error().display()));
     }
     return std::move(*record);
 }

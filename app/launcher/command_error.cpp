@@ -42,8 +42,11 @@ CommandError command_error_from(LauncherError error) {
         CommandErrorKind operator()(const LauncherError::Network&) const {
             return CommandErrorKind::Network;
         }
+        // The connection worked and the server refused: the page's advice for
+        // this kind (try again later) fits, where "check your internet"
+        // would send the player after the wrong fault.
         CommandErrorKind operator()(const LauncherError::Status&) const {
-            return CommandErrorKind::Network;
+            return CommandErrorKind::Data;
         }
         CommandErrorKind operator()(const LauncherError::File&) const {
             return CommandErrorKind::Disk;

@@ -60,7 +60,7 @@ tl::expected<std::unique_ptr<AppState>, int> start_launcher(LauncherConfig confi
     auto embedded = quenk_core::parse_manifest(embedded_list);
     if (!embedded) {
         std::fprintf(stderr, "gömülü içerik listesi okunamadı: %s\n",
-                     quenk_common::error_chain_text(embedded.error()).c_str());
+                     quenk_common::error_log_text(embedded.error()).c_str());
         return tl::unexpected(1);
     }
     state->embedded_content_list = std::move(*embedded);

@@ -34,13 +34,19 @@ namespace {
 
 constexpr std::array<std::string_view, 2> kPlatformKeys{"windows-x86_64-nsis", "windows-x86_64"};
 
-// The update command's notice for a fault in one phase of its run.
-LauncherError update_failure(std::string phase, std::string text) {
+// The update command's notice for a fault in one phase of its run: the
+// player reads `text`; the updater's, the HTTP client's or the reader's own
+// words behind it (mostly English) go to the log.
+LauncherError update_failure(std::string phase, std::string text, std::string log_text = {}) {
     return LauncherError::message(quenk_common::Notice::UpdateFailed, std::move(phase),
-                                  std::move(text));
+                                  std::move(text))
+        .with_log_detail(std::move(log_text));
 }
-LauncherError update_failure(std::string phase, const LauncherError& fault) {
-    return update_failure(std::move(phase), fault.display());
+LauncherError update_failure(std::string phase, std::string text, const LauncherError& fault) {
+    return update_failure(std::move(phase), std::move(text), quenk_common::error_log_text(fault));
+}
+LauncherError update_failure(std::string phase, const http::HttpError& fault) {
+    return update_failure(std::move(phase), fault.text, fault.detail);
 }
 
 std::string_view reason_phrase(std::uint16_t status) {
@@ -72,10 +78,6 @@ std::string_view reason_phrase(std::uint16_t status) {
         default:
             return "";
     }
-}
-
-std::string http_error_text(const http::HttpError& e) {
-    return e.detail.empty() ? e.text : fmt::format("{}: {}", e.text, e.detail);
 }
 
 // scheme "://" host, as far as the updater needs an address to be.
@@ -384,26 +386,27 @@ rt::awaitable<tl::expected<std::optional<Checked>, LauncherError>> check(
     request.url = config.endpoint;
     request.headers.push_back({"Accept", "application/json"});
     auto response = co_await client.send(std::move(request));
-    if (!response)
-        co_return tl::unexpected(update_failure("denetim", http_error_text(response.error())));
+    if (!response) co_return tl::unexpected(update_failure("denetim", response.error()));
     if (response->status() == 204) co_return std::nullopt;
     if (response->status() < 200 || response->status() > 299)
-        co_return tl::unexpected(
-            update_failure("denetim", "Could not fetch a valid release JSON from the remote"));
+        co_return tl::unexpected(update_failure(
+            "denetim",
+            fmt::format("sürüm bilgisi alınamadı (sunucu {} yanıtı verdi)", response->status()),
+            "Could not fetch a valid release JSON from the remote"));
     std::string body;
     while (true) {
         auto piece = co_await response->read_some();
-        if (!piece)
-            co_return tl::unexpected(update_failure("denetim", http_error_text(piece.error())));
+        if (!piece) co_return tl::unexpected(update_failure("denetim", piece.error()));
         if (piece->empty()) break;
         if (body.size() + piece->size() > config.feed_limit)
             co_return tl::unexpected(update_failure(
-                "denetim",
-                fmt::format("the update feed is larger than {} bytes", config.feed_limit)));
+                "denetim", fmt::format("sürüm bilgisi {} bayttan büyük", config.feed_limit)));
         body += *piece;
     }
     auto feed = parse_update_feed(body);
-    if (!feed) co_return tl::unexpected(update_failure("denetim", feed.error()));
+    if (!feed)
+        co_return tl::unexpected(
+            update_failure("denetim", "sürüm bilgisi bozuk ya da eksik", feed.error()));
     auto running = SemVer::parse(config.running_version);
     auto offered = SemVer::parse(feed->version);
     Checked out{std::move(*feed), running && offered && compare(*offered, *running) > 0};
@@ -420,14 +423,14 @@ rt::awaitable<tl::expected<std::string, LauncherError>> download(const UpdaterCo
     request.headers.push_back({"Accept", "application/octet-stream"});
     request.min_rate = config.package_min_rate;
     auto response = co_await client.send(std::move(request));
-    if (!response)
-        co_return tl::unexpected(update_failure(phase, http_error_text(response.error())));
+    if (!response) co_return tl::unexpected(update_failure(phase, response.error()));
     const std::uint16_t status = response->status();
     if (status < 200 || status > 299) {
         std::string code = std::to_string(status);
         if (auto reason = reason_phrase(status); !reason.empty()) code += " " + std::string(reason);
-        co_return tl::unexpected(
-            update_failure(phase, "Download request failed with status: " + code));
+        co_return tl::unexpected(update_failure(
+            phase, fmt::format("paket indirilemedi (sunucu {} yanıtı verdi)", status),
+            "Download request failed with status: " + code));
     }
     std::uint64_t total = 0;
     if (auto length = response->header("Content-Length")) {
@@ -439,12 +442,11 @@ rt::awaitable<tl::expected<std::string, LauncherError>> download(const UpdaterCo
     std::uint64_t downloaded = 0;
     while (true) {
         auto piece = co_await response->read_some();
-        if (!piece) co_return tl::unexpected(update_failure(phase, http_error_text(piece.error())));
+        if (!piece) co_return tl::unexpected(update_failure(phase, piece.error()));
         if (piece->empty()) break;
         if (package.size() + piece->size() > config.package_limit)
-            co_return tl::unexpected(update_failure(
-                phase,
-                fmt::format("the update package is larger than {} bytes", config.package_limit)));
+            co_return tl::unexpected(
+                update_failure(phase, fmt::format("paket {} bayttan büyük", config.package_limit)));
         package += *piece;
         downloaded += piece->size();
         app.emit("update-progress",
@@ -457,25 +459,34 @@ rt::awaitable<tl::expected<std::optional<bool>, LauncherError>> run_update(AppSt
                                                                            AppHandle& app) {
     const UpdaterConfig& config = state.config.updater;
     auto scheme = url_scheme(config.endpoint);
-    if (!scheme) co_return tl::unexpected(update_failure("adres", scheme.error()));
+    if (!scheme)
+        co_return tl::unexpected(update_failure("adres", "adres geçersiz", scheme.error()));
     if (*scheme != "https" && !config.insecure_transport)
         co_return tl::unexpected(update_failure(
-            "adres", "The configured updater endpoint must use a secure protocol like `https`."));
+            "adres", "adres güvenli (https) değil",
+            "The configured updater endpoint must use a secure protocol like `https`."));
 
     if (auto exe = platform::os::executable_path(); !exe)
-        co_return tl::unexpected(update_failure("hazırlık", exe.error().display()));
+        co_return tl::unexpected(update_failure("hazırlık", "launcher dosyasının yeri bulunamadı",
+                                                exe.error().display()));
     // A key that cannot be read would refuse every package: fail before fetching one.
     auto key = read_minisign_key(config.public_key);
-    if (!key) co_return tl::unexpected(update_failure("hazırlık", key.error()));
+    if (!key)
+        co_return tl::unexpected(
+            update_failure("hazırlık", "güncelleme anahtarı okunamadı", key.error()));
     auto client = quenk_common::build_http_client();
-    if (!client) co_return tl::unexpected(update_failure("hazırlık", client.error().display()));
+    if (!client)
+        co_return tl::unexpected(
+            update_failure("hazırlık", client.error().display(), client.error().log_detail()));
 
     auto checking = check(config, *client);
     auto in_time = co_await rt::with_timeout(config.check_deadline, std::move(checking));
     if (!in_time)
-        co_return tl::unexpected(
-            update_failure("denetim", fmt::format("the update check did not finish within {} ms",
-                                                  config.check_deadline.count())));
+        co_return tl::unexpected(update_failure(
+            "denetim",
+            fmt::format(
+                "sunucu {} saniye içinde yanıt vermedi",
+                std::chrono::duration_cast<std::chrono::seconds>(config.check_deadline).count())));
     auto& checked = *in_time;
     if (!checked) co_return tl::unexpected(std::move(checked).error());
     if (!*checked || !(*checked)->newer) co_return std::optional<bool>(false);
@@ -488,13 +499,15 @@ rt::awaitable<tl::expected<std::optional<bool>, LauncherError>> run_update(AppSt
 
     const std::string phase = "indirme / kurulum";
     auto signature = read_minisign_signature(feed.signature);
-    if (!signature) co_return tl::unexpected(update_failure(phase, signature.error()));
+    if (!signature)
+        co_return tl::unexpected(
+            update_failure(phase, "paketin imzası okunamadı", signature.error()));
     if (auto ok =
             minisign_verify(*key, *signature, quenk_core::crypto::as_bytes(*package), feed.version);
         !ok)
-        co_return tl::unexpected(update_failure(phase, ok.error()));
+        co_return tl::unexpected(update_failure(phase, "paketin imzası tutmuyor", ok.error()));
     if (auto ok = install(config, *package); !ok)
-        co_return tl::unexpected(update_failure(phase, ok.error()));
+        co_return tl::unexpected(update_failure(phase, "paket kurulamadı", ok.error()));
 
     // The installer replaces the launcher and starts it again.
     app.exit(0);

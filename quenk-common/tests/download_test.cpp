@@ -135,6 +135,31 @@ TEST_F(Download, EmptyListDuplicatesAndUnsizedJobs) {
     EXPECT_EQ(server.requests().size(), 2u);
 }
 
+TEST_F(Download, MoreFilesThanTransfersAtOnce) {
+    // One transfer at a time while finished files are flushed and renamed
+    // beside it: every file still arrives whole, each exactly once.
+    downloader->parallelism = 1;
+    quenk_testing::TempDir www;
+    std::vector<DownloadJob> jobs;
+    std::vector<std::string> bodies;
+    for (int i = 0; i < 6; ++i)
+        bodies.push_back(content(3000 + 1000 * i, static_cast<char>('a' + i)));
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        write_file(www / fmt::format("{}", i), bodies[i]);
+    quenk_testing::StaticServer server(www.path());
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        jobs.push_back(
+            job(server.url(fmt::format("{}", i)), root / fmt::format("d/{}", i), bodies[i]));
+    auto r = all(jobs);
+    ASSERT_TRUE(r.has_value()) << quenk_common::error_chain_text(r.error());
+    EXPECT_EQ(r->downloaded, bodies.size());
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        EXPECT_EQ(read_file(root / fmt::format("d/{}", i)), bodies[i]);
+        EXPECT_FALSE(fs::exists(root / fmt::format("d/{}.part", i)));
+    }
+    EXPECT_EQ(server.requests().size(), bodies.size());
+}
+
 TEST_F(Download, ResumesAPartFileWithARangeRequest) {
     quenk_testing::TempDir www;
     std::string body = content(50000, 'r');
@@ -229,6 +254,7 @@ TEST_F(Download, StatusErrorsAndRetries) {
     ASSERT_FALSE(missing.has_value());
     EXPECT_EQ(missing.error().display(), "Sunucu 404 yanıtı verdi: " + server.url("missing"));
     EXPECT_EQ(server.count("/missing"), 1);
+    EXPECT_FALSE(fs::exists(root / "m.part"));  // made for the attempt, never written
 
     auto start = rt::Clock::now();
     auto busy = fetch(job(server.url("busy"), root / "b", "x"));

@@ -110,11 +110,13 @@ TEST(Manifest, FaultsAreReadErrorsNamingTheList) {
         EXPECT_EQ(read->what, "İçerik listesi");
         EXPECT_EQ(m.error().display(), "İçerik listesi okunamadı: " + read->detail);
     }
+    // The player reads Turkish; the JSON reader's own text is for the log.
     auto dup = parse_manifest(with(R"("server":{"name":"R","address":"b"})"));
-    EXPECT_NE(dup.error().get_if<LauncherError::Read>()->detail.find("duplicate field `server`"),
-              std::string::npos);
+    EXPECT_EQ(dup.error().display(), "İçerik listesi okunamadı: içeriği bozuk ya da eksik");
+    EXPECT_NE(dup.error().log_detail().find("duplicate field `server`"), std::string::npos);
     auto missing = parse_manifest(R"({"schema":1,"server":{"name":"Q","address":"a"}})");
-    EXPECT_NE(missing.error().display().find("missing field `minecraft`"), std::string::npos);
+    EXPECT_NE(quenk_common::error_log_text(missing.error()).find(" <- missing field `minecraft`"),
+              std::string::npos);
 }
 
 TEST(Manifest, NewerSchemaAsksForAnUpdateOnlyWhenWellFormed) {

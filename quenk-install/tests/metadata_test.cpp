@@ -112,17 +112,20 @@ TEST(MetadataFiles, ErrorsNameTheFileOrTheLabel) {
     quenk_testing::write_file(dir / "empty.json", "");
     auto empty = read_version_json_file(dir / "empty.json");
     ASSERT_FALSE(empty.has_value());
-    EXPECT_EQ(empty.error().display(),
-              "Sürüm tanımı okunamadı: EOF while parsing a value at line 1 column 0");
+    // The player reads Turkish; the JSON reader's text follows in the log.
+    EXPECT_EQ(empty.error().display(), "Sürüm tanımı okunamadı: içeriği bozuk ya da eksik");
+    EXPECT_EQ(quenk_common::error_log_text(empty.error()),
+              "Sürüm tanımı okunamadı: içeriği bozuk ya da eksik <- EOF while parsing a value at "
+              "line 1 column 0");
     EXPECT_FALSE(read_cached_version_json(dir / "empty.json").has_value());
     EXPECT_FALSE(read_cached_version_json(dir / "none.json").has_value());
 
     quenk_testing::write_file(dir / "list.json", "{}");
-    EXPECT_EQ(read_version_list_file(dir / "list.json", "Sürüm listesi").error().display(),
-              "Sürüm listesi okunamadı: missing field `versions` at line 1 column 2");
+    EXPECT_EQ(read_version_list_file(dir / "list.json", "Sürüm listesi").error().log_detail(),
+              "missing field `versions` at line 1 column 2");
     quenk_testing::write_file(dir / "index.json", R"({"objects": {}} [])");
-    EXPECT_EQ(read_asset_index_file(dir / "index.json", "Asset listesi").error().display(),
-              "Asset listesi okunamadı: trailing characters at line 1 column 17");
+    EXPECT_EQ(read_asset_index_file(dir / "index.json", "Asset listesi").error().log_detail(),
+              "trailing characters at line 1 column 17");
 
     quenk_testing::write_file(dir / "v.json", kMinimal);
     EXPECT_EQ(read_cached_version_json(dir / "v.json"), read_version_json(kMinimal).value());

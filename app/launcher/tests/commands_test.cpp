@@ -194,7 +194,7 @@ TEST_F(CommandsTest, FailedRunsFreeTheLauncherAndKeepTheName) {
     auto reply = call(*dispatcher_, "play", R"({"username":"Ali_01","repair":false})");
     EXPECT_EQ(
         reply->json,
-        R"({"kind":"network","message":"Sunucu 503 yanıtı verdi: https://meta.example/v.json","detail":"Sunucu 503 yanıtı verdi: https://meta.example/v.json"})");
+        R"({"kind":"data","message":"Sunucu 503 yanıtı verdi: https://meta.example/v.json","detail":"Sunucu 503 yanıtı verdi: https://meta.example/v.json"})");
     EXPECT_FALSE(state_->busy);
     EXPECT_EQ(quenk_core::read_launcher_username(root_.path()), "Ali_01");
     EXPECT_NE(

@@ -218,3 +218,58 @@ TEST_F(PlayRoad, AClientThatDiesAtOnceFailsThePlayWithItsOutput) {
                   " HATA [oyna] Oyun başlatılamadı: oyun açılırken kapandı (çıkış kodu 2).\n"),
               std::string::npos);
 }
+
+TEST_F(PlayRoad, WhatThePageShowsOfAFailureIsTurkish) {
+    // The page shows the message with the advice its kind picks, and the
+    // detail in its log box: both the launcher's own Turkish texts. The HTTP
+    // library's and the JSON reader's words are kept in the launcher log.
+    quenk_testing::ScriptServer faults(R"({"routes": {
+        "/busy": [{"status": 503}],
+        "/truncated": [{"body": "{\"versions\": [{\"id\": \"26.2\", \"url\": \"ht"}],
+        "/cut": [{"body_size": 5000, "cut_after": 100}]}})");
+    const std::string refused =
+        fmt::format("http://127.0.0.1:{}/v.json", quenk_testing::closed_port());
+    struct Case {
+        std::string url;
+        std::string kind;
+        std::string message;
+        std::string detail;  // empty: the message alone
+        std::string logged;  // the library's text, in the log only
+    } cases[] = {
+        {faults.url("busy"), "data", "Sunucu 503 yanıtı verdi: " + faults.url("busy"), "", ""},
+        {faults.url("truncated"), "data", "Sürüm listesi okunamadı: içeriği bozuk ya da eksik", "",
+         " <- EOF while parsing"},
+        {faults.url("cut"), "network", "Bağlantı kurulamadı: " + faults.url("cut"),
+         " <- yanıt yarıda kesildi", " <- Transferred a partial file"},
+        {refused, "network", "Bağlantı kurulamadı: " + refused, " <- sunucuya bağlanılamadı",
+         " <- Couldn't connect to server"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(root_ / "meta/version_manifest_v2.json");
+        state_->config.pipeline.addresses.version_list_url = c.url;
+        auto reply = play();
+        ASSERT_TRUE(reply) << c.url;
+        EXPECT_FALSE(reply->ok);
+        auto error = platform::json::parse(reply->json).value();
+        EXPECT_EQ(error.find("kind")->as_string(), c.kind) << c.url;
+        EXPECT_EQ(error.find("message")->as_string(), c.message);
+        EXPECT_EQ(error.find("detail")->as_string(), c.message + c.detail);
+        EXPECT_NE(log_text().find(" HATA [oyna] " + c.message + c.detail + c.logged),
+                  std::string::npos)
+            << log_text();
+    }
+
+    // A content list that cannot be fetched: the run goes on with the list
+    // built in, and its note on the page is Turkish through and through.
+    state_->config.pipeline.addresses.version_list_url = vendor_.version_list_url();
+    state_->config.content_list.list_url = refused;
+    app_.clear();
+    auto reply = play();
+    ASSERT_TRUE(reply && reply->ok) << (reply ? reply->json : "");
+    EXPECT_EQ(notes(app_.events("progress")),
+              std::vector<std::string>{
+                  "Sunucudaki içerik listesine ulaşılamadı, son bilinen liste kullanılıyor. "
+                  "(Bağlantı kurulamadı: " +
+                  refused + " <- sunucuya bağlanılamadı)"});
+    ASSERT_TRUE(app_.wait_for("game-exited", 20s));
+}

@@ -48,8 +48,8 @@ TEST(LauncherStart, OpensTheLogAndRefusesABrokenBuiltInList) {
     ASSERT_FALSE(broken);
     EXPECT_EQ(broken.error(), 1);
     EXPECT_EQ(err,
-              "gömülü içerik listesi okunamadı: İçerik listesi okunamadı: missing field "
-              "`minecraft` at line 1 column 12\n");
+              "gömülü içerik listesi okunamadı: İçerik listesi okunamadı: içeriği bozuk ya da "
+              "eksik <- missing field `minecraft` at line 1 column 12\n");
 }
 
 TEST(FitMainWindow, ShrinksOnlyAWindowLargerThanItsWorkArea) {
@@ -81,7 +81,7 @@ TEST(CommandErrors, KindFollowsTheCaseAndDetailTheChain) {
         {LauncherError::file("/r/x", std::make_error_code(std::errc::permission_denied)),
          R"({"kind":"disk","message":"Dosya işlemi başarısız: /r/x","detail":"Dosya işlemi başarısız: /r/x <- Permission denied"})"},
         {LauncherError::status("http://h/a", 404),
-         R"({"kind":"network","message":"Sunucu 404 yanıtı verdi: http://h/a","detail":"Sunucu 404 yanıtı verdi: http://h/a"})"},
+         R"({"kind":"data","message":"Sunucu 404 yanıtı verdi: http://h/a","detail":"Sunucu 404 yanıtı verdi: http://h/a"})"},
         {LauncherError::verify("/r/j", "1 bayt", "2 bayt"),
          R"j({"kind":"integrity","message":"İndirilen dosya doğrulanamadı: /r/j","detail":"İndirilen dosya doğrulanamadı: /r/j (beklenen 1 bayt, bulunan 2 bayt)"})j"},
         {LauncherError::read("İçerik listesi", "x"),
@@ -90,9 +90,16 @@ TEST(CommandErrors, KindFollowsTheCaseAndDetailTheChain) {
          R"({"kind":"input","message":"Oyun zaten hazırlanıyor ya da açık.","detail":"Oyun zaten hazırlanıyor ya da açık."})"},
         {LauncherError::launch("d"),
          R"({"kind":"launch","message":"Oyun başlatılamadı: d","detail":"Oyun başlatılamadı: d"})"},
+        // A library's own words never reach the page.
+        {LauncherError::network("http://h/a", quenk_common::ErrorSource{"sunucuya bağlanılamadı"})
+             .with_log_detail("Couldn't connect to server"),
+         R"({"kind":"network","message":"Bağlantı kurulamadı: http://h/a","detail":"Bağlantı kurulamadı: http://h/a <- sunucuya bağlanılamadı"})"},
+        {LauncherError::malformed("Sürüm listesi", "EOF while parsing a value at line 1 column 1"),
+         R"({"kind":"data","message":"Sürüm listesi okunamadı: içeriği bozuk ya da eksik","detail":"Sürüm listesi okunamadı: içeriği bozuk ya da eksik"})"},
     };
     for (auto& c : cases) EXPECT_EQ(command_error_from(c.error).to_json(), c.json);
-    EXPECT_EQ(command_error_kind_key(
-                  command_error_from(LauncherError::network("u", {"x", nullptr})).kind),
-              "network");
+    EXPECT_EQ(
+        command_error_kind_key(
+            command_error_from(LauncherError::network("u", quenk_common::ErrorSource{"x"})).kind),
+        "network");
 }

@@ -207,6 +207,7 @@ protected:
     std::string log_text() {
         return quenk_core::read_file(root_ / "logs/launcher.log").value_or("");
     }
+    // The page's answer: Turkish alone, the message and its detail alike.
     std::string failure(std::string_view phase, std::string_view text) {
         std::string m = fmt::format("Launcher güncellenemedi ({}): {}", phase, text);
         platform::json::Writer w;
@@ -260,33 +261,54 @@ TEST_F(UpdateTest, NoNewerVersionAnswersFalseQuietly) {
 }
 
 TEST_F(UpdateTest, FeedFaultsFailTheCheck) {
+    // The page reads Turkish; the updater's and the reader's own words are
+    // in the log behind it.
+    const std::string broken = "sürüm bilgisi bozuk ya da eksik";
     struct Case {
         std::string feed;
         int status;
-        std::string text;
+        std::string shown;
+        std::string logged;
     } cases[] = {
-        {"", 404, "Could not fetch a valid release JSON from the remote"},
-        {R"({"version":"0.2.2"})", 200, "the `url` field was not set on the updater response"},
-        {R"({"version":"0.2.2","url":"{url}"})", 200,
+        {"", 404, "sürüm bilgisi alınamadı (sunucu 404 yanıtı verdi)",
+         "Could not fetch a valid release JSON from the remote"},
+        {"", 503, "sürüm bilgisi alınamadı (sunucu 503 yanıtı verdi)",
+         "Could not fetch a valid release JSON from the remote"},
+        {R"({"version":"0.2.2")", 200, broken, "EOF while parsing an object"},
+        {R"({"version":"0.2.2"})", 200, broken,
+         "the `url` field was not set on the updater response"},
+        {R"({"version":"0.2.2","url":"{url}"})", 200, broken,
          "the `signature` field was not set on the updater response"},
         {R"({"version":"0.2.1","platforms":{"linux-x86_64":{"url":"{url}","signature":"s"}}})", 200,
+         broken,
          "None of the fallback platforms `[\"windows-x86_64-nsis\", \"windows-x86_64\"]` were "
          "found in the response `platforms` object"},
-        {R"({"version":"0.2.2","pub_date":"yesterday","url":"{url}","signature":"s"})", 200,
+        {R"({"version":"0.2.2","pub_date":"yesterday","url":"{url}","signature":"s"})", 200, broken,
          "invalid value for `pub_date`: invalid format"},
-        {R"({"url":"{url}","signature":"s"})", 200, "missing field `version`"},
+        {R"({"url":"{url}","signature":"s"})", 200, broken, "missing field `version`"},
     };
     for (auto& c : cases) {
         serve(c.feed, kPackage, "x", "", c.status);
         auto reply = update();
         ASSERT_TRUE(reply);
         EXPECT_FALSE(reply->ok);
-        EXPECT_EQ(reply->json, failure("denetim", c.text)) << c.feed;
+        EXPECT_EQ(reply->json, failure("denetim", c.shown)) << c.feed;
+        EXPECT_NE(log_text().find(
+                      fmt::format(" HATA [güncelleme] Launcher güncellenemedi (denetim): {} <- {}",
+                                  c.shown, c.logged)),
+                  std::string::npos)
+            << c.logged << "\n"
+            << log_text();
     }
-    EXPECT_NE(log_text().find(" HATA [güncelleme] Launcher güncellenemedi (denetim): Could not "
-                              "fetch a valid release JSON from the remote\n"),
-              std::string::npos);
     EXPECT_TRUE(app_.events().empty());
+
+    // A host that refuses the connection: the HTTP library's text stays in the log.
+    state_->config.updater.endpoint =
+        fmt::format("http://127.0.0.1:{}/latest.json", quenk_testing::closed_port());
+    EXPECT_EQ(update()->json, failure("denetim", "sunucuya bağlanılamadı"));
+    EXPECT_NE(log_text().find("(denetim): sunucuya bağlanılamadı <- Couldn't connect to server"),
+              std::string::npos)
+        << log_text();
 }
 
 TEST_F(UpdateTest, ATricklingFeedFailsTheCheckAtItsDeadline) {
@@ -301,7 +323,7 @@ TEST_F(UpdateTest, ATricklingFeedFailsTheCheckAtItsDeadline) {
     auto reply = update();
     ASSERT_TRUE(reply);
     EXPECT_FALSE(reply->ok);
-    EXPECT_EQ(reply->json, failure("denetim", "the update check did not finish within 1000 ms"));
+    EXPECT_EQ(reply->json, failure("denetim", "sunucu 1 saniye içinde yanıt vermedi"));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
 }
 
@@ -312,7 +334,9 @@ TEST_F(UpdateTest, AnUnreadableKeyFailsBeforeAnythingIsFetched) {
     auto reply = update();
     ASSERT_TRUE(reply);
     EXPECT_FALSE(reply->ok);
-    EXPECT_EQ(reply->json, failure("hazırlık", "the public key is not a minisign public key"));
+    EXPECT_EQ(reply->json, failure("hazırlık", "güncelleme anahtarı okunamadı"));
+    EXPECT_NE(log_text().find("okunamadı <- the public key is not a minisign public key"),
+              std::string::npos);
     EXPECT_EQ(server_->count("/latest.json"), 0);
     EXPECT_EQ(package_server_->count("/pkg"), 0);
 }
@@ -361,18 +385,22 @@ TEST_F(UpdateTest, DownloadSignatureAndInstallFaults) {
         std::string package;
         std::string signature;
         std::string step;
-        std::string text;
+        std::string shown;
+        std::string logged;
         bool events;
     } cases[] = {
         {kPackage, signer_.sign(kPackage, "t"), R"(,"status":404)",
+         "paket indirilemedi (sunucu 404 yanıtı verdi)",
          "Download request failed with status: 404 Not Found", false},
-        {kPackage, other.sign(kPackage, "t"), "", "the signature was made with another key", true},
+        {kPackage, other.sign(kPackage, "t"), "", "paketin imzası tutmuyor",
+         "the signature was made with another key", true},
         {kPackage, signer_.sign(kPackage, "timestamp:1\tversion:0.2.3"), "",
+         "paketin imzası tutmuyor",
          "The update was signed for version 0.2.3 but the update endpoint announced version 0.2.2. "
          "The endpoint "
          "response may have been tampered with to force installing a different release.",
          true},
-        {"ELF not an installer", signer_.sign("ELF not an installer", "t"), "",
+        {"ELF not an installer", signer_.sign("ELF not an installer", "t"), "", "paket kurulamadı",
          "invalid updater binary format", true},
     };
     for (auto& c : cases) {
@@ -381,8 +409,9 @@ TEST_F(UpdateTest, DownloadSignatureAndInstallFaults) {
               c.step);
         auto reply = update();
         ASSERT_TRUE(reply);
-        EXPECT_EQ(reply->json, failure("indirme / kurulum", c.text));
-        EXPECT_EQ(!app_.events("update-progress").empty(), c.events) << c.text;
+        EXPECT_EQ(reply->json, failure("indirme / kurulum", c.shown));
+        EXPECT_NE(log_text().find(c.shown + " <- " + c.logged), std::string::npos) << c.logged;
+        EXPECT_EQ(!app_.events("update-progress").empty(), c.events) << c.logged;
     }
     EXPECT_TRUE(installed_.empty());
     EXPECT_TRUE(app_.exits().empty());
@@ -396,19 +425,17 @@ TEST_F(UpdateTest, AnInstallerThatCannotStartLeavesTheLauncherRunning) {
     auto reply = update();
     ASSERT_TRUE(reply);
     EXPECT_FALSE(reply->ok);
-    EXPECT_NE(reply->json.find("Launcher güncellenemedi (indirme / kurulum): spawn "),
-              std::string::npos)
-        << reply->json;
+    EXPECT_EQ(reply->json, failure("indirme / kurulum", "paket kurulamadı"));
+    EXPECT_NE(log_text().find("paket kurulamadı <- spawn "), std::string::npos) << log_text();
     EXPECT_TRUE(app_.exits().empty());
 }
 
 TEST_F(UpdateTest, TheEndpointMustBeHttps) {
     state_->config.updater.insecure_transport = false;
     state_->config.updater.endpoint = "http://127.0.0.1:1/latest.json";
-    EXPECT_EQ(update()->json,
-              failure("adres",
-                      "The configured updater endpoint must use a secure protocol like `https`."));
+    EXPECT_EQ(update()->json, failure("adres", "adres güvenli (https) değil"));
     state_->config.updater.endpoint = "indir.quenk.net/latest.json";
-    EXPECT_EQ(update()->json, failure("adres", "relative URL without a base"));
+    EXPECT_EQ(update()->json, failure("adres", "adres geçersiz"));
+    EXPECT_NE(log_text().find("adres geçersiz <- relative URL without a base"), std::string::npos);
     EXPECT_EQ(UpdaterConfig::built_in().endpoint.rfind("https://", 0), 0u);
 }
