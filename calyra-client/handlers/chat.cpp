@@ -1,4 +1,6 @@
-#include "calyra-client/handlers/handlers.hpp"
+#include "calyra-client/handlers/chat.hpp"
+
+#include "platform/ecs/ecs.hpp"
 
 namespace calyra_client::plugins::client_chat {
 
@@ -20,6 +22,10 @@ const pg::ClientboundDisguisedChat* ReceivedChat::disguised() const {
 }  // namespace calyra_client::plugins::client_chat
 
 namespace calyra_client::plugins::packet::game {
+
+namespace pg = calyra_protocol::packets::game;
+using platform::ecs::Entity;
+using platform::ecs::World;
 
 namespace {
 

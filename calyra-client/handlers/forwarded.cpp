@@ -1,5 +1,10 @@
-#include "calyra-client/handlers/handlers.hpp"
+#include "calyra-client/handlers/forwarded.hpp"
+
 #include "calyra-client/plugins/packet/send_events.hpp"
+#include "calyra-protocol/packets/config/packets.hpp"
+#include "calyra-protocol/packets/game/inventory.hpp"
+#include "calyra-protocol/packets/game/world.hpp"
+#include "platform/ecs/ecs.hpp"
 
 namespace calyra_client::plugins::packet {
 
@@ -9,6 +14,13 @@ using platform::ecs::Commands;
 
 // Queues the triggers `queue` makes; the frame applies them in order when
 // the handler ends, so their observers run before it returns.
+// The union holding one packet, built in place: the converting
+// constructor would weigh every alternative of a large union.
+template <class Union, class P>
+Union answer(P packet) {
+    return Union{typename Union::Variant(std::in_place_type<P>, std::move(packet))};
+}
+
 template <class F>
 HandlerResult forward(platform::ecs::World& world, F&& queue) {
     return run_handler<Commands>(world, [&](Commands commands) { queue(commands); });
@@ -36,13 +48,16 @@ HandlerResult handle_cookie_request(
 
 namespace calyra_client::plugins::packet::game {
 
+namespace pg = calyra_protocol::packets::game;
+using platform::ecs::Entity;
+using platform::ecs::World;
 namespace sb = calyra_protocol::serverbound::game;
 
 HandlerResult handle_keep_alive(World& world, Entity client, const pc::ClientboundKeepAlive& p) {
     return forward(world, [&](platform::ecs::Commands& c) {
         c.entity(client).trigger(events::KeepAliveEvent{client, p.id});
-        c.entity(client).trigger(
-            events::SendGamePacketEvent{client, {sb::ServerboundKeepAlive{p.id}}});
+        c.entity(client).trigger(events::SendGamePacketEvent{
+            client, answer<sb::GameServerboundPacket>(sb::ServerboundKeepAlive{p.id})});
     });
 }
 
@@ -78,13 +93,15 @@ HandlerResult handle_explode(World& world, Entity client, const pg::ClientboundE
 
 namespace calyra_client::plugins::packet::config {
 
+using platform::ecs::Entity;
+using platform::ecs::World;
 namespace sb = calyra_protocol::serverbound::config;
 
 HandlerResult handle_keep_alive(World& world, Entity client, const pc::ClientboundKeepAlive& p) {
     return forward(world, [&](platform::ecs::Commands& c) {
         c.entity(client).trigger(game::events::KeepAliveEvent{client, p.id});
-        c.entity(client).trigger(
-            events::SendConfigPacketEvent{client, {sb::ServerboundKeepAlive{p.id}}});
+        c.entity(client).trigger(events::SendConfigPacketEvent{
+            client, answer<sb::ConfigServerboundPacket>(sb::ServerboundKeepAlive{p.id})});
     });
 }
 
@@ -99,8 +116,8 @@ HandlerResult handle_select_known_packs(
     const calyra_protocol::packets::config::ClientboundSelectKnownPacks&) {
     // The client ships no data packs of its own, so it knows none of the server's.
     return forward(world, [&](platform::ecs::Commands& c) {
-        c.entity(client).trigger(
-            events::SendConfigPacketEvent{client, {sb::ServerboundSelectKnownPacks{}}});
+        c.entity(client).trigger(events::SendConfigPacketEvent{
+            client, answer<sb::ConfigServerboundPacket>(sb::ServerboundSelectKnownPacks{})});
     });
 }
 

@@ -1,6 +1,7 @@
 #include "calyra-client/handlers/local_player.hpp"
 
-#include "calyra-client/handlers/handlers.hpp"
+#include "calyra-client/handlers/chat.hpp"
+#include "calyra-client/handlers/player_list.hpp"
 #include "platform/ecs/ecs.hpp"
 
 namespace calyra_client::local_player {

@@ -7,13 +7,13 @@
 #include "calyra-chat/component.hpp"
 #include "calyra-core/game_profile.hpp"
 #include "calyra-core/position.hpp"
-#include "calyra-entity/plugin.hpp"
 
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
 
 namespace platform::ecs {
+class App;
 class EntityCommands;
 }  // namespace platform::ecs
 
@@ -49,8 +49,14 @@ struct TabListEntry {
     friend bool operator==(const TabListEntry&, const TabListEntry&) = default;
 };
 
-using TabListMap =
-    std::unordered_map<calyra_buf::Uuid, TabListEntry, calyra_entity::plugin::indexing::UuidHash>;
+struct UuidHash {
+    std::size_t operator()(const calyra_buf::Uuid& u) const noexcept {
+        return static_cast<std::size_t>(u.most_significant() * 0x9E3779B97F4A7C15ull ^
+                                        u.least_significant());
+    }
+};
+
+using TabListMap = std::unordered_map<calyra_buf::Uuid, TabListEntry, UuidHash>;
 
 // The players this client's server has announced, by UUID.
 struct TabList {
@@ -71,3 +77,11 @@ void insert_player_state(platform::ecs::EntityCommands& entity);
 void remove_player_state(platform::ecs::EntityCommands& entity);
 
 }  // namespace calyra_client::local_player
+
+namespace calyra_client::plugins::packet {
+
+// Registers the message types the play-state handlers write and the
+// store-wide tab list; the application's build step calls it once.
+void add_player_state_messages(platform::ecs::App& app);
+
+}  // namespace calyra_client::plugins::packet

@@ -1,9 +1,17 @@
-#include "calyra-client/handlers/handlers.hpp"
+#include "calyra-client/handlers/player_list.hpp"
+
+#include "platform/ecs/ecs.hpp"
 #include "platform/log/log.hpp"
 
 namespace calyra_client::plugins::packet::game {
 
+namespace pg = calyra_protocol::packets::game;
+using platform::ecs::Entity;
+using platform::ecs::World;
+
 namespace {
+
+constexpr std::string_view kLogTarget = "calyra_client::plugins::packet::game";
 
 using events::AddPlayerEvent;
 using events::RemovePlayerEvent;
@@ -49,8 +57,7 @@ HandlerResult handle_player_info_update(World& world, Entity client,
                 }
                 auto it = entries.find(uuid);
                 if (it == entries.end()) {
-                    QLOG_DEBUG(kGameLogTarget, "Ignoring PlayerInfoUpdate for unknown player {}",
-                               uuid);
+                    QLOG_DEBUG(kLogTarget, "Ignoring PlayerInfoUpdate for unknown player {}", uuid);
                     continue;
                 }
                 TabListEntry& entry = it->second;

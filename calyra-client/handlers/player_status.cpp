@@ -1,5 +1,10 @@
-#include "calyra-client/handlers/handlers.hpp"
+#include "calyra-client/handlers/player_status.hpp"
+
+#include "calyra-entity/components.hpp"
 #include "calyra-entity/inventory.hpp"
+#include "platform/ecs/ecs.hpp"
+
+#include <algorithm>
 
 namespace calyra_client::plugins::packet::game {
 

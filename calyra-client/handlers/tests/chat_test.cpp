@@ -1,3 +1,4 @@
+#include "calyra-client/handlers/chat.hpp"
 #include "calyra-chat/display.hpp"
 #include "calyra-client/handlers/tests/fixture.hpp"
 

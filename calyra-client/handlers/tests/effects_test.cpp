@@ -1,3 +1,4 @@
+#include "calyra-client/handlers/effects.hpp"
 #include "calyra-client/handlers/tests/fixture.hpp"
 #include "platform/log/log.hpp"
 
@@ -43,7 +44,7 @@ struct Fixture {
     Fixture() {
         calyra_entity::plugin::detail::add_effect_observers(s.app);
         client = s.joined_client();
-        s.world.insert(client, Applied{});
+        s.world.insert(client, Applied{}, EntityIdIndex{});
         zombie = s.world.spawn(ActiveEffects{}, calyra_entity::Attributes{});
         refused = s.world.spawn(ActiveEffects{}, calyra_entity::Attributes{}, Refused{});
         auto& index = s.world.get_mut<EntityIdIndex>(client)->write();

@@ -2,10 +2,12 @@
 // A store with the handlers' messages registered and a joined client, and
 // the decoding of a play packet from its body bytes.
 
-#include "calyra-client/handlers/handlers.hpp"
+#include "calyra-buf/wire.hpp"
+#include "calyra-client/handlers/local_player.hpp"
+#include "calyra-entity/components.hpp"
 #include "calyra-entity/inventory.hpp"
-#include "calyra-protocol/packets/game/packet.hpp"
 #include "calyra-protocol/tests/body.hpp"
+#include "platform/ecs/ecs.hpp"
 
 #include <gtest/gtest.h>
 
@@ -29,15 +31,13 @@ std::vector<T> messages(const World& world) {
     return out;
 }
 
-// Decodes a play packet of record type T from its body.
+// Reads a packet record of type T from its body.
 template <class T>
 T decode(const Body& body) {
-    namespace pg = calyra_protocol::packets::game;
     calyra_buf::Cursor c(body.bytes);
-    auto r = pg::read_game_clientbound_packet(pg::GamePacketId<T>::value, c);
-    EXPECT_TRUE(r.has_value()) << (r ? "" : r.error().display());
-    if (!r || !r->template is<T>()) return T{};
-    return std::move(*r->template get_if<T>());
+    auto r = calyra_buf::read_fields<T>(c);
+    EXPECT_TRUE(r.has_value());
+    return r ? std::move(*r) : T{};
 }
 
 struct Store {
@@ -51,8 +51,7 @@ struct Store {
     Entity joined_client() {
         Entity e =
             world.spawn(calyra_entity::inventory::Inventory{}, calyra_entity::PlayerAbilities{},
-                        calyra_entity::metadata::Health{20.0f},
-                        calyra_entity::plugin::indexing::EntityIdIndex{});
+                        calyra_entity::metadata::Health{20.0f});
         platform::ecs::CommandQueue queue;
         platform::ecs::Commands commands(&queue, &world);
         auto entity = commands.entity(e);

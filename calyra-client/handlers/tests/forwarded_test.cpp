@@ -1,5 +1,9 @@
+#include "calyra-client/handlers/forwarded.hpp"
 #include "calyra-client/handlers/tests/fixture.hpp"
 #include "calyra-client/plugins/packet/send_events.hpp"
+#include "calyra-protocol/packets/config/packets.hpp"
+#include "calyra-protocol/packets/game/inventory.hpp"
+#include "calyra-protocol/packets/game/world.hpp"
 
 #include <string>
 
@@ -23,13 +27,21 @@ using game::events::GamePingEvent;
 using game::events::KeepAliveEvent;
 using game::events::SendGamePacketEvent;
 using platform::ecs::On;
+namespace sb_game = calyra_protocol::serverbound::game;
+namespace sb_config = calyra_protocol::serverbound::config;
 
 // Every triggered event the handlers produce, in the order the observers saw them.
 struct Recorder {
     std::vector<std::string> order;
     std::vector<KeepAliveEvent> keep_alives;
-    std::vector<SendGamePacketEvent> game_sent;
-    std::vector<SendConfigPacketEvent> config_sent;
+    // What each answer to the server held.
+    struct Sent {
+        Entity by;
+        std::optional<std::int64_t> keep_alive;
+        bool known_packs_empty = false;
+    };
+    std::vector<Sent> game_sent;
+    std::vector<Sent> config_sent;
     std::vector<KnockbackEvent> knockbacks;
     std::vector<RequestCookieEvent> requests;
 
@@ -41,11 +53,16 @@ struct Recorder {
         }));
         w.add_observer(named("g", [this](On<SendGamePacketEvent> e) {
             order.push_back("send game");
-            game_sent.push_back(*e);
+            const auto* k = std::get_if<sb_game::ServerboundKeepAlive>(&e->packet.value);
+            game_sent.push_back({e->sent_by, k ? std::optional(k->id) : std::nullopt});
         }));
         w.add_observer(named("c", [this](On<SendConfigPacketEvent> e) {
             order.push_back("send config");
-            config_sent.push_back(*e);
+            const auto* k = std::get_if<sb_config::ServerboundKeepAlive>(&e->packet.value);
+            const auto* packs =
+                std::get_if<sb_config::ServerboundSelectKnownPacks>(&e->packet.value);
+            config_sent.push_back({e->sent_by, k ? std::optional(k->id) : std::nullopt,
+                                   packs && packs->known_packs.empty()});
         }));
         w.add_observer(named("b", [this](On<KnockbackEvent> e) { knockbacks.push_back(*e); }));
         w.add_observer(named("r", [this](On<RequestCookieEvent> e) { requests.push_back(*e); }));
@@ -68,17 +85,11 @@ TEST(Forwarded, KeepAlivesAreAnsweredInTheirOwnStateAfterTheEvent) {
     EXPECT_EQ(r.keep_alives[0].id, -1);
     EXPECT_EQ(r.keep_alives[1].id, 77);
     ASSERT_EQ(r.game_sent.size(), 1u);
-    EXPECT_EQ(r.game_sent[0].sent_by, client);
-    const auto* answer = std::get_if<calyra_protocol::serverbound::game::ServerboundKeepAlive>(
-        &r.game_sent[0].packet.value);
-    ASSERT_NE(answer, nullptr);
-    EXPECT_EQ(static_cast<std::uint64_t>(answer->id), 0xFFFFFFFFFFFFFFFFull);
+    EXPECT_EQ(r.game_sent[0].by, client);
+    ASSERT_TRUE(r.game_sent[0].keep_alive);
+    EXPECT_EQ(static_cast<std::uint64_t>(*r.game_sent[0].keep_alive), 0xFFFFFFFFFFFFFFFFull);
     ASSERT_EQ(r.config_sent.size(), 1u);
-    const auto* config_answer =
-        std::get_if<calyra_protocol::serverbound::config::ServerboundKeepAlive>(
-            &r.config_sent[0].packet.value);
-    ASSERT_NE(config_answer, nullptr);
-    EXPECT_EQ(config_answer->id, 77);
+    EXPECT_EQ(r.config_sent[0].keep_alive, 77);
 }
 
 TEST(Forwarded, KnownPacksAreAnsweredWithAnEmptyList) {
@@ -89,11 +100,7 @@ TEST(Forwarded, KnownPacksAreAnsweredWithAnEmptyList) {
     p.known_packs = {{"minecraft", "core", "26.2"}, {"minecraft", "extra", "1"}};
     ASSERT_TRUE(config::handle_select_known_packs(s.world, client, p));
     ASSERT_EQ(r.config_sent.size(), 1u);
-    const auto* answer =
-        std::get_if<calyra_protocol::serverbound::config::ServerboundSelectKnownPacks>(
-            &r.config_sent[0].packet.value);
-    ASSERT_NE(answer, nullptr);
-    EXPECT_TRUE(answer->known_packs.empty());
+    EXPECT_TRUE(r.config_sent[0].known_packs_empty);
 }
 
 TEST(Forwarded, ExplosionsPushThePlayerOnlyWithKnockback) {

@@ -1,3 +1,4 @@
+#include "calyra-client/handlers/player_list.hpp"
 #include "calyra-client/handlers/tests/fixture.hpp"
 #include "platform/log/log.hpp"
 

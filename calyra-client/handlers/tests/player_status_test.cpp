@@ -1,3 +1,4 @@
+#include "calyra-client/handlers/player_status.hpp"
 #include "calyra-client/handlers/tests/fixture.hpp"
 
 namespace {
