@@ -37,6 +37,22 @@ TEST(PlayerStatus, AbilitiesExperienceAndHealthAreReplacedWhole) {
     EXPECT_EQ(s.world.entity_count(), before);
 }
 
+TEST(PlayerStatus, LeavingThePlayStateTakesItsComponentsAway) {
+    Store s;
+    Entity client = s.joined_client();
+    platform::ecs::CommandQueue queue;
+    platform::ecs::Commands commands(&queue, &s.world);
+    auto entity = commands.entity(client);
+    calyra_client::local_player::remove_player_state(entity);
+    queue.apply(s.world);
+    EXPECT_FALSE(s.world.has<Hunger>(client));
+    EXPECT_FALSE(s.world.has<Experience>(client));
+    EXPECT_FALSE(s.world.has<calyra_client::local_player::PermissionLevel>(client));
+    EXPECT_FALSE(s.world.has<calyra_client::local_player::TabList>(client));
+    EXPECT_TRUE(s.world.has<Inventory>(client));  // not ours to take
+    EXPECT_FALSE(game::handle_set_health(s.world, client, {}));
+}
+
 TEST(PlayerStatus, EveryHandlerFaultsOnAClientOutsideThePlayState) {
     Store s;
     Entity bare = s.world.spawn(calyra_entity::metadata::Health{});
