@@ -5,13 +5,14 @@
 // change once. The handlers are written against that question's shape:
 //
 //     struct Gate {
-//         // The store parameters the question needs, as a tuple type.
+//         // The store parameters the question needs.
 //         using Params = std::tuple<Query<const WorldHolder&>, Query<...>>;
-//         // Whether `client` applies a change to `target`; the bookkeeping it
-//         // queues goes on `commands`. None when the client lacks what its
-//         // state guarantees, which is the handler's fault.
+//         // Whether `client` applies a change to `target`, given one
+//         // argument per element of Params; the bookkeeping it queues goes
+//         // on `commands`. None when the client lacks what its state
+//         // guarantees, which is the handler's fault.
 //         static std::optional<bool> should_apply(Commands& commands, Entity client,
-//                                                 Entity target, Params' parameters...);
+//                                                 Entity target, Query<...>&, Query<...>&);
 //     };
 //
 // and the session core instantiates them with its own gate.

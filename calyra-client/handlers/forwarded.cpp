@@ -2,8 +2,6 @@
 
 #include "calyra-client/plugins/packet/send_events.hpp"
 #include "calyra-protocol/packets/config/packets.hpp"
-#include "calyra-protocol/packets/game/inventory.hpp"
-#include "calyra-protocol/packets/game/world.hpp"
 #include "platform/ecs/ecs.hpp"
 
 namespace calyra_client::plugins::packet {
@@ -12,8 +10,6 @@ namespace {
 
 using platform::ecs::Commands;
 
-// Queues the triggers `queue` makes; the frame applies them in order when
-// the handler ends, so their observers run before it returns.
 // The union holding one packet, built in place: the converting
 // constructor would weigh every alternative of a large union.
 template <class Union, class P>
@@ -21,6 +17,8 @@ Union answer(P packet) {
     return Union{typename Union::Variant(std::in_place_type<P>, std::move(packet))};
 }
 
+// Queues the triggers `queue` makes; the frame applies them in order when
+// the handler ends, so their observers run before it returns.
 template <class F>
 HandlerResult forward(platform::ecs::World& world, F&& queue) {
     return run_handler<Commands>(world, [&](Commands commands) { queue(commands); });
@@ -48,7 +46,6 @@ HandlerResult handle_cookie_request(
 
 namespace calyra_client::plugins::packet::game {
 
-namespace pg = calyra_protocol::packets::game;
 using platform::ecs::Entity;
 using platform::ecs::World;
 namespace sb = calyra_protocol::serverbound::game;
@@ -64,28 +61,6 @@ HandlerResult handle_keep_alive(World& world, Entity client, const pc::Clientbou
 HandlerResult handle_ping(World& world, Entity client, const pc::ClientboundPing& p) {
     return forward(world, [&](platform::ecs::Commands& c) {
         c.entity(client).trigger(events::GamePingEvent{client, p});
-    });
-}
-
-HandlerResult handle_open_screen(World& world, Entity client, const pg::ClientboundOpenScreen& p) {
-    return forward(world, [&](platform::ecs::Commands& c) {
-        c.entity(client).trigger(
-            inventory::MenuOpenedEvent{client, p.container_id, p.menu_type, p.title});
-    });
-}
-
-HandlerResult handle_container_close(World& world, Entity client,
-                                     const pg::ClientboundContainerClose&) {
-    return forward(world, [&](platform::ecs::Commands& c) {
-        c.entity(client).trigger(inventory::ClientsideCloseContainerEvent{client});
-    });
-}
-
-HandlerResult handle_explode(World& world, Entity client, const pg::ClientboundExplode& p) {
-    return forward(world, [&](platform::ecs::Commands& c) {
-        if (p.player_knockback)
-            c.entity(client).trigger(movement::KnockbackEvent{client, movement::KnockbackKind::Add,
-                                                              *p.player_knockback});
     });
 }
 
