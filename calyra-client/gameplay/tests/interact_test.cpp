@@ -320,3 +320,30 @@ TEST(Attack, SpectatorsSwingWithoutCooldownAndStrangersAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Wiring, UseItemLeavesBeforeTheTicksInputAndMovement) {
+    GameplayFixture f(interact::InteractPlugin{}, movement::MovementPlugin{});
+    f.mut<LookDirection>(f.player) = LookDirection{0, -90};
+    f.write(movement::StartWalkEvent{f.player, movement::MoveDirection::Forward});
+    f.write(interact::StartUseItemEvent{f.player, interact::Hand::MainHand, std::nullopt});
+    f.game_tick();
+    EXPECT_EQ(names(f.take_sent()),
+              (std::vector<std::string_view>{"UseItem", "PlayerInput", "MovePlayerPosRot"}));
+
+    const auto tick = f.app.world().schedules().get(calyra_entity::GameTick)->system_names();
+    const auto at = [&](std::string_view name) {
+        return std::find(tick.begin(), tick.end(), name) - tick.begin();
+    };
+    EXPECT_LT(at("calyra_client::plugins::interact::handle_start_use_item_queued"),
+              at("calyra_physics::ai_step"));
+    EXPECT_LT(at("calyra_client::plugins::movement::process_fall_flying_activation"),
+              at("calyra_physics::ai_step"));
+    EXPECT_LT(at("calyra_physics::travel::travel"),
+              at("calyra_client::plugins::movement::send_sprinting_if_needed"));
+    EXPECT_LT(at("calyra_client::plugins::movement::send_sprinting_if_needed"),
+              at("calyra_client::plugins::movement::send_position"));
+}
+
+}  // namespace
