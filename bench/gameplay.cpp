@@ -123,8 +123,6 @@ void BM_MovementSendPass(benchmark::State& state) {
         s.app.world().run_schedule(calyra_entity::GameTick);
         s.app.world().clear_trackers();
     }
-    state.counters["packets"] = benchmark::Counter(double(s.app.world().resource<Sink>()->count),
-                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_MovementSendPass);
 
