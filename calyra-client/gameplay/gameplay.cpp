@@ -1,0 +1,22 @@
+#include "calyra-client/gameplay/gameplay.hpp"
+
+#include "calyra-client/gameplay/attack.hpp"
+#include "calyra-client/gameplay/interact.hpp"
+#include "calyra-client/gameplay/mining.hpp"
+#include "calyra-client/gameplay/movement.hpp"
+#include "calyra-client/gameplay/respawn.hpp"
+
+namespace calyra_client::gameplay {
+
+void insert_gameplay_state(platform::ecs::EntityCommands& entity) {
+    entity.insert(plugins::movement::ClientMovementState{},
+                  calyra_physics::client_movement::ClientMovementState{},
+                  plugins::movement::LastSentLookDirection{},
+                  plugins::interact::BlockStatePredictionHandler{},
+                  plugins::block_update::QueuedServerBlockUpdates{}, plugins::mining::MineDelay{},
+                  plugins::mining::MineProgress{}, plugins::mining::MineTicks{},
+                  plugins::mining::MineBlockPos{}, plugins::mining::MineItem{},
+                  plugins::attack::TicksSinceLastAttack{}, plugins::attack::AttackStrengthScale{});
+}
+
+}  // namespace calyra_client::gameplay
