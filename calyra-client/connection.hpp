@@ -79,6 +79,10 @@ public:
 
     std::uint64_t bytes_read() const { return bytes_read_; }
 
+    // Packets (id, then fields) handed in by other code, handled as if
+    // received, before the socket's, on the next read.
+    std::vector<std::vector<std::uint8_t>> injected_packets;
+
 private:
     struct Source;
 
