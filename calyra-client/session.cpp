@@ -31,23 +31,28 @@ struct Session::Reader {
 };
 
 void add_headless_client_plugins(ecs::App& app) {
-    app.insert_resource(rt::IoTaskPool("quenk-io", 1));
     app.init_resource<calyra_world::Worlds>();
-    app.add_plugins(
-        plugins::disconnect::DisconnectPlugin{}, plugins::connection::ConnectionPlugin{},
-        plugins::packet::PacketPlugin{}, plugins::pong::PongPlugin{}, plugins::login::LoginPlugin{},
-        plugins::brand::BrandPlugin{"quenk"},
-        plugins::client_information::ClientInformationPlugin{}, plugins::tick::TickPlugin{});
+    app.add_plugins(plugins::DefaultPlugins{}.build().set(plugins::brand::BrandPlugin{"quenk"}));
 }
+
+namespace {
+
+// What a headless client keeps besides the session core's own components.
+void insert_headless_components(ecs::World& world, ecs::Entity e, const SessionOptions& opts) {
+    sb::ClientInformation info;
+    info.view_distance = opts.view_distance;
+    world.insert(e, std::move(info), ClientSettings{opts.walk}, SessionStats{}, ChatLog{},
+                 ClientEntities{}, ReadWatch{opts.read_timeout});
+}
+
+}  // namespace
 
 ecs::Entity spawn_client(ecs::World& world, const SessionOptions& opts, RawConnection conn) {
     const ConnectionState state = conn.state();
-    sb::ClientInformation info;
-    info.view_distance = opts.view_distance;
-    ecs::Entity e = world.spawn(
-        std::move(conn), WorldHolder{}, Account{opts.name, crypto::offline_uuid(opts.name)},
-        std::move(info), ClientSettings{opts.walk}, SessionStats{}, ChatLog{}, ClientEntities{},
-        ReadWatch{opts.read_timeout}, calyra_entity::LocalEntity{});
+    ecs::Entity e = world.spawn(std::move(conn), WorldHolder{},
+                                Account{opts.name, crypto::offline_uuid(opts.name)},
+                                calyra_entity::LocalEntity{});
+    insert_headless_components(world, e, opts);
     switch (state) {
         case ConnectionState::Login:
             world.insert(e, plugins::packet::login::InLoginState{});
@@ -62,9 +67,11 @@ ecs::Entity spawn_client(ecs::World& world, const SessionOptions& opts, RawConne
     return e;
 }
 
-Session::Session(const SessionOptions& opts, RawConnection conn)
-    : app_(std::make_unique<ecs::App>()) {
+Session::Session() : app_(std::make_unique<ecs::App>()) {
     add_headless_client_plugins(*app_);
+}
+
+Session::Session(const SessionOptions& opts, RawConnection conn) : Session() {
     client_ = spawn_client(app_->world(), opts, std::move(conn));
     reader_ = std::make_unique<Reader>(app_->world());
     // Systems start watching when they first run; one pass before any packet
@@ -75,14 +82,37 @@ Session::Session(Session&&) noexcept = default;
 Session& Session::operator=(Session&&) noexcept = default;
 Session::~Session() = default;
 
-tl::expected<Session, ConnectionError> Session::join(rt::Runtime& runtime, SessionOptions opts) {
-    auto opened = runtime.block_on(RawConnection::open(opts.connect));
-    if (!opened) return tl::unexpected(ConnectionError{"bağlantı görevi başarısız oldu"});
-    if (!*opened) return tl::unexpected(opened->error());
-    Session s(opts, std::move(**opened));
-    s.app_->world().trigger(plugins::packet::login::events::SendLoginPacketEvent{
-        s.client_, {sb::login::ServerboundHello{opts.name, crypto::offline_uuid(opts.name)}}});
-    if (!s.connection().alive()) return tl::unexpected(ConnectionError{"oyuncu adı gönderilemedi"});
+tl::expected<Session, ConnectionError> Session::join(rt::Runtime&, SessionOptions opts) {
+    Session s;
+    Account account{opts.name, crypto::offline_uuid(opts.name)};
+    auto& world = s.app_->world();
+    world.write_message(plugins::join::StartJoinServerEvent{opts.connect, account});
+    ecs::SystemState<ecs::MessageReader<plugins::join::ConnectionFailedEvent>> failures(
+        world, "calyra_client::Session::join");
+    // The connect runs on the I/O pool; passes go on until it has finished.
+    const auto give_up = std::chrono::steady_clock::now() + opts.connect_timeout;
+    std::optional<ConnectionError> failed;
+    while (true) {
+        s.app_->update();
+        if (s.client_ == ecs::placeholder_entity) {
+            const auto* index = world.resource<calyra_entity::plugin::indexing::EntityUuidIndex>();
+            if (auto found = index->entity_by_uuid.find(account.uuid);
+                found != index->entity_by_uuid.end()) {
+                s.client_ = found->second;
+                insert_headless_components(world, s.client_, opts);
+            }
+        }
+        (void)failures.run(world, [&](ecs::MessageReader<plugins::join::ConnectionFailedEvent> r) {
+            for (const auto& f : r.read())
+                if (f.entity == s.client_) failed = *f.error;
+        });
+        if (failed) return tl::unexpected(*failed);
+        if (s.client_ != ecs::placeholder_entity && world.has<RawConnection>(s.client_)) break;
+        if (std::chrono::steady_clock::now() >= give_up)
+            return tl::unexpected(ConnectionError{"sunucuya bağlanılamadı: zaman aşımı"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    s.reader_ = std::make_unique<Reader>(world);
     return s;
 }
 

@@ -36,10 +36,12 @@ struct SessionOptions {
     bool walk = false;
     // A server that sends nothing for this long is given up on.
     std::chrono::milliseconds read_timeout{30'000};
+    // A connect that has not finished by then is given up on.
+    std::chrono::milliseconds connect_timeout{30'000};
 };
 
-// Builds the store's application: the session core's plugins and what a
-// headless client needs besides (the brand "quenk", the I/O pool).
+// Builds the store's application: the session core's default plugins, with
+// the brand "quenk".
 void add_headless_client_plugins(platform::ecs::App& app);
 
 // Spawns a client entity for `opts` over `conn`, with the stage markers of
@@ -49,7 +51,8 @@ platform::ecs::Entity spawn_client(platform::ecs::World& world, const SessionOpt
 
 class Session {
 public:
-    // Connects and sends the handshake and the login hello.
+    // Joins through the join plugin: connects (on the I/O pool), sends the
+    // handshake and the login hello; a failed connect is the error.
     static tl::expected<Session, ConnectionError> join(platform::rt::Runtime& rt,
                                                        SessionOptions opts);
 
@@ -98,6 +101,7 @@ public:
     platform::ecs::Entity client() const { return client_; }
 
 private:
+    Session();
     Session(const SessionOptions& opts, RawConnection conn);
     void pass();
     // Takes the disconnect events written since the last look.
@@ -107,7 +111,7 @@ private:
 
     std::unique_ptr<platform::ecs::App> app_;
     std::unique_ptr<Reader> reader_;
-    platform::ecs::Entity client_;
+    platform::ecs::Entity client_ = platform::ecs::placeholder_entity;
     std::optional<DisconnectEvent> disconnect_;
     std::size_t disconnect_count_ = 0;
     std::chrono::steady_clock::time_point next_tick_{};
