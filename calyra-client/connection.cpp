@@ -1,6 +1,6 @@
 #include "calyra-client/connection.hpp"
 
-#include "calyra-client/wire_fallback.hpp"
+#include "calyra-protocol/write/encode.hpp"
 #include "calyra-protocol/write/frame.hpp"
 
 #include <fmt/format.h>
@@ -47,7 +47,9 @@ rt::awaitable<tl::expected<RawConnection, ConnectionError>> RawConnection::open(
             ConnectionError{fmt::format("sunucuya bağlanılamadı: {}", stream.error().display())});
     (void)stream->set_nodelay(true);
     RawConnection conn(std::move(*stream));
-    auto handshake = wire_fallback::intention(opts.server_host, opts.server_port);
+    namespace hs = proto::serverbound::handshake;
+    auto handshake = proto::encode_handshake_serverbound_packet({hs::ServerboundIntention{
+        hs::kProtocolVersion, opts.server_host, opts.server_port, hs::HandshakeIntention::Login}});
     if (!handshake) co_return tl::unexpected(ConnectionError{"sunucu adı el sıkışmaya sığmıyor"});
     auto sent = conn.send(*handshake);
     if (!sent) co_return tl::unexpected(sent.error());

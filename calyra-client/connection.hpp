@@ -6,6 +6,7 @@
 
 #include "calyra-protocol/cipher.hpp"
 #include "calyra-protocol/read/frame.hpp"
+#include "platform/rt/pool.hpp"
 #include "platform/rt/tcp.hpp"
 
 #include <tl/expected.hpp>
@@ -79,11 +80,20 @@ public:
 
     std::uint64_t bytes_read() const { return bytes_read_; }
 
+    // Keeps the pool whose context the socket was made on for as long as the
+    // socket lives, whatever order the store drops its parts in.
+    void keep_pool(platform::rt::TaskPool pool) { pool_.emplace(std::move(pool)); }
+
+    // Packets (id, then fields) handed in by other code, handled as if
+    // received, before the socket's, on the next read.
+    std::vector<std::vector<std::uint8_t>> injected_packets;
+
 private:
     struct Source;
 
     RawConnection() = default;
 
+    std::optional<platform::rt::TaskPool> pool_;
     std::optional<platform::rt::TcpStream> stream_;
     calyra_protocol::ReadBuffer buffer_;
     calyra_protocol::FrameReader scratch_;

@@ -156,8 +156,7 @@ TEST(Join, KickEndsInOneDisconnectWithTheReason) {
 }
 
 TEST(Join, EveryMisbehaviourEndsTheSessionWithAReason) {
-    for (const char* mode :
-         {"login-disconnect", "malformed-packet", "oversize-frame", "bomb", "silent"}) {
+    for (const char* mode : {"login-disconnect", "oversize-frame", "bomb", "silent"}) {
         GameServer server({"--misbehave", mode});
         ASSERT_NE(server.port(), 0) << mode;
         platform::rt::Runtime rt;
@@ -172,6 +171,21 @@ TEST(Join, EveryMisbehaviourEndsTheSessionWithAReason) {
         if (std::string_view(mode) == "login-disconnect")
             EXPECT_EQ(s->disconnect()->reason, "Sunucu bakımda");
     }
+}
+
+// A packet that does not parse is logged and skipped; the packets after it
+// are still handled.
+TEST(Join, MalformedPacketIsSkippedAndTheSessionGoesOn) {
+    GameServer server({"--misbehave", "malformed-packet", "--keep-alive", "0.3"});
+    ASSERT_NE(server.port(), 0);
+    platform::rt::Runtime rt;
+    auto s = Session::join(rt, options(server.port()));
+    ASSERT_TRUE(s);
+    s->run_until(10s, [&] { return s->placed(); });
+    const auto answered = s->stats().keep_alives_answered;
+    s->run_for(1500ms);
+    ASSERT_FALSE(s->ended()) << s->disconnect()->reason;
+    EXPECT_GT(s->stats().keep_alives_answered, answered);
 }
 
 TEST(Join, ConnectionRefusedIsAnError) {

@@ -1,0 +1,36 @@
+#include "calyra-client/client.hpp"
+
+#include <algorithm>
+
+namespace calyra_client {
+
+calyra_world::SharedWorldRef new_empty_world(calyra_core::RegistryHolder registries) {
+    calyra_world::SharedWorld fresh;
+    fresh.registry_holder = std::move(registries);
+    fresh.chunk_store = std::make_unique<calyra_world::WeakChunkStore>(0, 0);
+    return std::make_shared<calyra_world::Locked<calyra_world::SharedWorld>>(std::move(fresh));
+}
+
+void WorldHolder::reset() {
+    shared = new_empty_world({});
+    name.reset();
+    partial = calyra_world::new_view_chunk_grid(partial.radius);
+}
+
+std::uint32_t view_radius_for(std::uint32_t view_distance) {
+    return std::max<std::uint32_t>(view_distance, 2) + 3;
+}
+
+}  // namespace calyra_client
+
+namespace calyra_client::client {
+
+void insert_joined_client_bundle(platform::ecs::EntityCommands& client) {
+    client.insert(JoinedClientBundle{}, calyra_entity::LocalEntity{});
+}
+
+void remove_joined_client_bundle(platform::ecs::EntityCommands& client) {
+    client.remove<JoinedClientBundle>();
+}
+
+}  // namespace calyra_client::client

@@ -1,0 +1,152 @@
+#pragma once
+// The components of a client entity: its stage markers, the play-stage
+// bundle, the world holder and the per-client state the handlers keep.
+
+#include "blocks/block_state.hpp"
+#include "calyra-buf/primitives.hpp"
+#include "calyra-client/entities.hpp"
+#include "calyra-core/position.hpp"
+#include "calyra-core/registry_holder.hpp"
+#include "calyra-entity/components.hpp"
+#include "calyra-entity/inventory.hpp"
+#include "calyra-entity/plugin.hpp"
+#include "calyra-world/world.hpp"
+#include "platform/ecs/ecs.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace calyra_client {
+
+// A world with nothing in it yet but the given registries.
+calyra_world::SharedWorldRef new_empty_world(calyra_core::RegistryHolder registries);
+
+// The client entity's view of its world: the square of columns it keeps
+// around itself, and the shared world they belong to, whose registries are
+// those the server sent in configuration.
+struct WorldHolder {
+    calyra_world::ViewChunkGrid partial;
+    calyra_world::SharedWorldRef shared;
+    // The world a login or respawn put the client in; none before.
+    std::optional<calyra_world::WorldName> name;
+
+    static constexpr std::uint32_t kInitialRadius = 11;
+    WorldHolder()
+        : partial(calyra_world::new_view_chunk_grid(kInitialRadius)), shared(new_empty_world({})) {}
+    // Leaves the world for a new configuration: an empty world and an empty
+    // view of the same radius. The registries go too, so the next
+    // configuration never resolves against the previous one's.
+    void reset();
+};
+
+// The view radius a client keeps for a reported view distance.
+std::uint32_t view_radius_for(std::uint32_t view_distance);
+
+// The offline account a client logs in with.
+struct Account {
+    std::string name;
+    calyra_buf::Uuid uuid;
+};
+
+// How a headless client behaves.
+struct ClientSettings {
+    // Walk forward once placed (the trial's only input).
+    bool walk = false;
+};
+
+// Counters a headless client's owner reads.
+struct SessionStats {
+    std::uint64_t chunks_received = 0;
+    std::uint64_t keep_alives_answered = 0;
+    std::uint64_t teleports_accepted = 0;
+    std::uint64_t game_ticks = 0;
+};
+
+// The plain text of each system chat line, in arrival order.
+struct ChatLog {
+    std::vector<std::string> lines;
+};
+
+// A server that sends nothing for `limit` is given up on.
+struct ReadWatch {
+    std::chrono::milliseconds limit{30'000};
+    std::chrono::steady_clock::time_point last_read{};
+    std::uint64_t last_bytes = 0;
+};
+
+// The entities the client sees, by the server's id.
+struct ClientEntities {
+    entities::EntityTable table;
+};
+
+}  // namespace calyra_client
+
+namespace calyra_client::plugins::tick_counter {
+// Game ticks since the client logged into its world.
+struct TicksConnected {
+    std::uint64_t value = 0;
+};
+}  // namespace calyra_client::plugins::tick_counter
+
+namespace calyra_client::plugins::packet::login {
+struct InLoginState {};
+}  // namespace calyra_client::plugins::packet::login
+
+namespace calyra_client::client {
+
+struct InConfigState {};
+struct InGameState {};
+
+// Server block changes, applied to the world on the next game tick.
+struct QueuedServerBlockUpdates {
+    std::vector<std::pair<calyra_core::BlockPos, blocks::BlockState>> list;
+};
+
+// The timing of the chunk batch in flight and the smoothed time per chunk
+// the client asks the server to pace itself by.
+struct ChunkBatchInfo {
+    std::chrono::steady_clock::time_point start_time = std::chrono::steady_clock::now();
+    std::uint64_t aggregated_duration_per_chunk_ns = 2'000'000;
+    std::uint64_t old_samples_weight = 1;
+};
+
+// The cookies the server stored, by key.
+struct ServerCookies {
+    std::map<std::string, std::vector<std::uint8_t>> map;
+};
+
+// The client's game mode as the server last set it.
+struct GameMode {
+    std::uint8_t current = 0;
+    std::optional<std::uint8_t> previous;
+};
+
+// The components of a client in the play stage.
+struct JoinedClientBundle {
+    InGameState in_game;
+    calyra_entity::inventory::Inventory inventory;
+    calyra_entity::PlayerAbilities abilities;
+    QueuedServerBlockUpdates queued_block_updates;
+    ChunkBatchInfo chunk_batch_info;
+    ServerCookies cookies;
+    calyra_entity::plugin::indexing::EntityIdIndex entity_id_index;
+
+    auto into_components() && {
+        return std::make_tuple(std::move(in_game), std::move(inventory), std::move(abilities),
+                               std::move(queued_block_updates), std::move(chunk_batch_info),
+                               std::move(cookies), std::move(entity_id_index));
+    }
+};
+
+// Queues the play-stage components for a client, with the local-entity
+// marker. Components other plugins keep per joined client are added here.
+void insert_joined_client_bundle(platform::ecs::EntityCommands& client);
+// Queues their removal.
+void remove_joined_client_bundle(platform::ecs::EntityCommands& client);
+
+}  // namespace calyra_client::client

@@ -1,0 +1,70 @@
+#include "calyra-buf/string.hpp"
+#include "calyra-client/plugins/plugins.hpp"
+#include "platform/log/log.hpp"
+
+namespace calyra_client::plugins {
+
+namespace {
+
+namespace sb = calyra_protocol::serverbound;
+using packet::config::events::SendConfigPacketEvent;
+using packet::login::InLoginState;
+using platform::ecs::Commands;
+using platform::ecs::Query;
+using platform::ecs::RemovedComponents;
+using platform::ecs::Res;
+
+}  // namespace
+
+namespace brand {
+
+void send_brand(RemovedComponents<InLoginState> left_login, Res<Brand> brand, Commands commands) {
+    for (Entity e : left_login.read()) {
+        calyra_buf::WriteBuf data;
+        if (!calyra_buf::write_string(brand->value, data)) continue;
+        commands.trigger(
+            SendConfigPacketEvent{e,
+                                  {sb::config::ServerboundCustomPayload{
+                                      registries::Identifier("minecraft:brand"),
+                                      std::vector<std::uint8_t>(data.begin(), data.end())}}});
+    }
+}
+
+void BrandPlugin::build(App& app) {
+    using platform::ecs::sys;
+    app.insert_resource(Brand{brand});
+    app.add_systems(platform::ecs::Update, sys<&send_brand>);
+}
+
+}  // namespace brand
+
+namespace client_information {
+
+constexpr std::string_view kTarget = "calyra_client::plugins::client_information";
+
+void send_client_information(RemovedComponents<InLoginState> left_login,
+                             Query<const sb::ClientInformation&> infos, Commands commands) {
+    for (Entity e : left_login.read()) {
+        sb::ClientInformation info;
+        if (auto found = infos.get(e))
+            info = *found;
+        else
+            QLOG_WARN(kTarget,
+                      "ClientInformation component was not set before leaving login state, using "
+                      "a default");
+        QLOG_DEBUG(kTarget, "Writing ClientInformation while in config state: {}",
+                   info.view_distance);
+        commands.trigger(
+            SendConfigPacketEvent{e, {sb::config::ServerboundClientInformation{std::move(info)}}});
+    }
+}
+
+void ClientInformationPlugin::build(App& app) {
+    using platform::ecs::sys;
+    app.add_systems(platform::ecs::Update,
+                    sys<&send_client_information>.after(sys<&brand::send_brand>));
+}
+
+}  // namespace client_information
+
+}  // namespace calyra_client::plugins

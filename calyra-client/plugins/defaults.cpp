@@ -1,0 +1,74 @@
+#include "calyra-client/plugins/plugins.hpp"
+#include "platform/rt/pool.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace calyra_client::plugins::task_pool {
+
+namespace {
+
+struct PoolShare {
+    std::size_t min;
+    std::size_t max;
+    float share;
+};
+
+constexpr PoolShare kIo{1, 4, 0.25f};
+constexpr PoolShare kAsyncCompute{1, 4, 0.25f};
+constexpr PoolShare kCompute{1, SIZE_MAX, 1.0f};
+
+// The pool's share of the total, never more than what is left, then held
+// to the pool's own bounds; what it takes leaves the rest.
+std::size_t take(const PoolShare& pool, std::size_t total, std::size_t& rest) {
+    const auto wanted =
+        static_cast<std::size_t>(std::round(pool.share * static_cast<float>(total)));
+    const std::size_t n = std::clamp(std::min(wanted, rest), pool.min, pool.max);
+    rest = rest > n ? rest - n : 0;
+    return n;
+}
+
+}  // namespace
+
+PoolThreads pool_threads(std::size_t processors) {
+    const std::size_t total = std::max<std::size_t>(processors, 1);
+    std::size_t rest = total;
+    PoolThreads t;
+    t.io = take(kIo, total, rest);
+    t.async_compute = take(kAsyncCompute, total, rest);
+    t.compute = take(kCompute, total, rest);
+    return t;
+}
+
+void TaskPoolPlugin::build(App& app) {
+    const PoolThreads t = pool_threads(std::thread::hardware_concurrency());
+    auto& world = app.world();
+    if (!world.contains_resource<platform::rt::IoTaskPool>())
+        world.insert_resource(platform::rt::IoTaskPool("quenk-io", t.io));
+    if (!world.contains_resource<platform::rt::AsyncComputeTaskPool>())
+        world.insert_resource(platform::rt::AsyncComputeTaskPool("quenk-async", t.async_compute));
+    if (!world.contains_resource<platform::rt::ComputeTaskPool>())
+        world.insert_resource(platform::rt::ComputeTaskPool("quenk-compute", t.compute));
+}
+
+}  // namespace calyra_client::plugins::task_pool
+
+namespace calyra_client::plugins {
+
+platform::ecs::PluginGroupBuilder DefaultPlugins::build() {
+    platform::ecs::PluginGroupBuilder group("calyra_client::plugins::DefaultPlugins");
+    group.add(packet::PacketPlugin{})
+        .add(task_pool::TaskPoolPlugin{})
+        .add(disconnect::DisconnectPlugin{})
+        .add(tick::TickPlugin{})
+        .add(brand::BrandPlugin{})
+        .add(client_information::ClientInformationPlugin{})
+        .add(pong::PongPlugin{})
+        .add(connection::ConnectionPlugin{})
+        .add(login::LoginPlugin{})
+        .add(join::JoinPlugin{});
+    return group;
+}
+
+}  // namespace calyra_client::plugins

@@ -1,0 +1,88 @@
+#include "calyra-chat/display.hpp"
+#include "calyra-client/plugins/plugins.hpp"
+#include "platform/log/log.hpp"
+
+namespace calyra_client::plugins::disconnect {
+
+namespace {
+
+constexpr std::string_view kTarget = "calyra_client::plugins::disconnect";
+using calyra_entity::plugin::LoadedBy;
+using platform::ecs::Changed;
+using platform::ecs::Commands;
+using platform::ecs::MessageReader;
+using platform::ecs::MessageWriter;
+using platform::ecs::Mut;
+using platform::ecs::Query;
+using platform::ecs::With;
+
+}  // namespace
+
+void update_read_packets_task_running_component(Query<Entity, const RawConnection&> q,
+                                                Commands commands) {
+    for (auto [entity, conn] : q) commands.entity(entity).insert(IsConnectionAlive{conn.alive()});
+}
+
+void remove_components_from_disconnected_players(MessageReader<DisconnectEvent> events,
+                                                 Query<Mut<LoadedBy>> loaded_by,
+                                                 Commands commands) {
+    for (const DisconnectEvent& e : events.read()) {
+        const std::string reason =
+            e.reason ? ": " + calyra_chat::formatted_text_to_string(*e.reason) : std::string();
+        QLOG_INFO(kTarget, "A client {} was disconnected{}", e.entity, reason);
+        auto client = commands.entity(e.entity);
+        client::remove_joined_client_bundle(client);
+        client.remove<calyra_entity::EntityBundle, calyra_core::MinecraftEntityId, WorldHolder,
+                      calyra_entity::InLoadedChunk, RawConnection, IsConnectionAlive,
+                      calyra_entity::HasClientLoaded>();
+        for (Mut<LoadedBy> set : loaded_by)
+            if (set.get().clients.count(e.entity)) set.write().clients.erase(e.entity);
+    }
+}
+
+void disconnect_on_connection_dead(
+    Query<Entity, const IsConnectionAlive&, With<calyra_entity::LocalEntity>,
+          Changed<IsConnectionAlive>>
+        q,
+    MessageWriter<DisconnectEvent> out) {
+    for (auto [entity, alive] : q)
+        if (!alive.value) out.write(DisconnectEvent{entity, std::nullopt});
+}
+
+void DisconnectPlugin::build(App& app) {
+    using platform::ecs::chain;
+    using platform::ecs::sys;
+    app.add_message<DisconnectEvent>();
+    app.add_systems(platform::ecs::PostUpdate,
+                    chain(sys<&update_read_packets_task_running_component>,
+                          sys<&remove_components_from_disconnected_players>,
+                          sys<&disconnect_on_connection_dead>));
+}
+
+}  // namespace calyra_client::plugins::disconnect
+
+namespace calyra_client::plugins::pong {
+
+using packet::config::events::ConfigPingEvent;
+using packet::game::events::GamePingEvent;
+using platform::ecs::Commands;
+using platform::ecs::On;
+namespace sb = calyra_protocol::serverbound;
+
+void reply_to_game_ping(On<GamePingEvent> ev, Commands commands) {
+    commands.trigger(
+        packet::game::events::SendGamePacketEvent{ev->entity, {sb::game::ServerboundPong{ev->id}}});
+}
+
+void reply_to_config_ping(On<ConfigPingEvent> ev, Commands commands) {
+    commands.trigger(packet::config::events::SendConfigPacketEvent{
+        ev->entity, {sb::config::ServerboundPong{ev->id}}});
+}
+
+void PongPlugin::build(App& app) {
+    using platform::ecs::sys;
+    app.add_observer(sys<&reply_to_game_ping>);
+    app.add_observer(sys<&reply_to_config_ping>);
+}
+
+}  // namespace calyra_client::plugins::pong

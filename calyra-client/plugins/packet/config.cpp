@@ -1,0 +1,152 @@
+#include "calyra-client/plugins/packet/handler_table.hpp"
+#include "calyra-core/registry_holder.hpp"
+#include "platform/log/log.hpp"
+
+namespace calyra_client::plugins::packet {
+
+namespace common = calyra_protocol::packets::common;
+
+std::optional<std::vector<std::uint8_t>> stored_cookie(World& world, Entity client,
+                                                       const registries::Identifier& key) {
+    const auto* cookies = world.get<client::ServerCookies>(client);
+    if (!cookies) return std::nullopt;
+    auto found = cookies->map.find(key.to_string());
+    if (found == cookies->map.end()) return std::nullopt;
+    return found->second;
+}
+
+HandlerResult store_cookie(World& world, Entity client, const common::ClientboundStoreCookie& p) {
+    return run_handler<platform::ecs::Query<platform::ecs::Mut<client::ServerCookies>>>(
+        world, [&](platform::ecs::Query<platform::ecs::Mut<client::ServerCookies>> q) {
+            auto cookies = q.get(client);
+            if (!cookies) {
+                QLOG_WARN("calyra_client::plugins::cookies",
+                          "got StoreCookieEvent for a client without ServerCookies");
+                return;
+            }
+            cookies->write().map[p.key.to_string()] = p.payload;
+        });
+}
+
+HandlerResult send_disconnect_event(World& world, Entity client,
+                                    const calyra_chat::FormattedText& reason) {
+    return run_handler<platform::ecs::MessageWriter<disconnect::DisconnectEvent>>(
+        world, [&](platform::ecs::MessageWriter<disconnect::DisconnectEvent> out) {
+            out.write(disconnect::DisconnectEvent{client, reason});
+        });
+}
+
+}  // namespace calyra_client::plugins::packet
+
+namespace calyra_client::plugins::packet::config {
+
+namespace {
+
+namespace cp = calyra_protocol::packets::config;
+namespace sb = calyra_protocol::serverbound;
+using events::SendConfigPacketEvent;
+using platform::ecs::Commands;
+using platform::ecs::Mut;
+using platform::ecs::Query;
+
+void send(Commands& commands, Entity client, sb::config::ConfigServerboundPacket::Variant packet) {
+    commands.trigger(SendConfigPacketEvent{client, {std::move(packet)}});
+}
+
+}  // namespace
+
+HandlerResult handle_cookie_request(World& world, Entity client,
+                                    const common::ClientboundCookieRequest& p) {
+    auto payload = stored_cookie(world, client, p.key);
+    return run_handler<Commands>(world, [&](Commands commands) {
+        send(commands, client, sb::config::ServerboundCookieResponse{p.key, std::move(payload)});
+    });
+}
+
+HandlerResult handle_disconnect(World& world, Entity client,
+                                const common::ClientboundDisconnect& p) {
+    return send_disconnect_event(world, client, p.reason);
+}
+
+HandlerResult handle_finish_configuration(World& world, Entity client,
+                                          const cp::ClientboundFinishConfiguration&) {
+    return run_handler<Commands, Query<Mut<RawConnection>>>(
+        world, [&](Commands commands, Query<Mut<RawConnection>> q) -> HandlerResult {
+            auto conn = q.get(client);
+            if (!conn) return missing_component();
+            conn->write().set_state(ConnectionState::Game);
+            send(commands, client, sb::config::ServerboundFinishConfiguration{});
+            auto entity = commands.entity(client);
+            entity.remove<client::InConfigState>();
+            client::insert_joined_client_bundle(entity);
+            return {};
+        });
+}
+
+HandlerResult handle_keep_alive(World& world, Entity client,
+                                const common::ClientboundKeepAlive& p) {
+    return run_handler<Commands, Query<Mut<SessionStats>>>(
+        world, [&](Commands commands, Query<Mut<SessionStats>> stats) {
+            send(commands, client, sb::config::ServerboundKeepAlive{p.id});
+            if (auto s = stats.get(client)) ++s->write().keep_alives_answered;
+        });
+}
+
+HandlerResult handle_ping(World& world, Entity client, const common::ClientboundPing& p) {
+    return run_handler<Commands>(world, [&](Commands commands) {
+        commands.entity(client).trigger(events::ConfigPingEvent{client, p.id});
+    });
+}
+
+HandlerResult handle_registry_data(World& world, Entity client,
+                                   const cp::ClientboundRegistryData& p) {
+    return run_handler<Query<const WorldHolder&>>(
+        world, [&](Query<const WorldHolder&> q) -> HandlerResult {
+            auto holder = q.get(client);
+            if (!holder) return missing_component();
+            std::vector<calyra_core::RegistryDataEntry> entries;
+            entries.reserve(p.entries.size());
+            for (const auto& e : p.entries) entries.emplace_back(e.id, e.data);
+            auto world_guard = holder->shared->write();
+            calyra_core::registry_holder_append(world_guard->registry_holder, p.registry_id,
+                                                std::move(entries));
+            return {};
+        });
+}
+
+HandlerResult handle_store_cookie(World& world, Entity client,
+                                  const common::ClientboundStoreCookie& p) {
+    return store_cookie(world, client, p);
+}
+
+HandlerResult handle_select_known_packs(World& world, Entity client,
+                                        const cp::ClientboundSelectKnownPacks&) {
+    // The client knows no packs, so the server sends every registry whole.
+    return run_handler<Commands>(world, [&](Commands commands) {
+        send(commands, client, sb::config::ServerboundSelectKnownPacks{});
+    });
+}
+
+}  // namespace calyra_client::plugins::packet::config
+
+namespace calyra_client::plugins::packet {
+
+void process_config_packet(World& world, Entity client,
+                           const config_packets::ConfigClientboundPacket& packet) {
+    using P = config_packets::ConfigClientboundPacket;
+    static const auto kHandlers = handler_table<P, 20>({
+        on<P, &config::handle_cookie_request>(),
+        on<P, &config::handle_disconnect>(),
+        on<P, &config::handle_finish_configuration>(),
+        on<P, &config::handle_keep_alive>(),
+        on<P, &config::handle_ping>(),
+        on<P, &config::handle_registry_data>(),
+        on<P, &config::handle_store_cookie>(),
+        on<P, &config::handle_select_known_packs>(),
+    });
+    const auto id = packet.id();
+    dispatch_row(world, client, packet, dispatch::config_rows()[id], kHandlers[id],
+                 dispatch::kConfigTarget, config_packets::kCaseNames[id], client);
+}
+
+}  // namespace calyra_client::plugins::packet

@@ -1,0 +1,471 @@
+#include "calyra-chat/display.hpp"
+#include "calyra-client/handlers.hpp"
+#include "calyra-client/plugins/packet/handler_table.hpp"
+#include "calyra-protocol/packets/game/chat.hpp"
+#include "calyra-protocol/packets/game/entity.hpp"
+#include "calyra-protocol/packets/game/misc.hpp"
+#include "calyra-protocol/packets/game/player.hpp"
+#include "calyra-protocol/packets/game/world.hpp"
+#include "platform/log/log.hpp"
+#include "registries/generated/entity_kinds.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace calyra_client::plugins::packet::game {
+
+namespace {
+
+constexpr std::string_view kTarget = "calyra_client::plugins::packet::game";
+namespace gp = calyra_protocol::packets::game;
+namespace common = calyra_protocol::packets::common;
+namespace sb = calyra_protocol::serverbound;
+using events::SendGamePacketEvent;
+using platform::ecs::Commands;
+using platform::ecs::Mut;
+using platform::ecs::Opt;
+using platform::ecs::Query;
+using platform::ecs::ResMut;
+using platform::ecs::With;
+
+void send(Commands& commands, Entity client, sb::game::GameServerboundPacket::Variant packet) {
+    commands.trigger(SendGamePacketEvent{client, {std::move(packet)}});
+}
+
+// Puts the client into the world a login or respawn names, with a fresh
+// view of it; a world it cannot resolve ends the session rather than
+// leaving it half switched.
+HandlerResult enter_world(World& world, Entity client, const gp::CommonPlayerSpawnInfo& info,
+                          std::optional<std::int32_t> player_id) {
+    return run_handler<Commands,
+                       Query<Mut<WorldHolder>, const Account&, const sb::ClientInformation&,
+                             Opt<Mut<calyra_world::WorldName>>, Opt<Mut<ClientEntities>>,
+                             With<calyra_entity::LocalEntity>>,
+                       ResMut<calyra_world::Worlds>>(
+        world,
+        [&](Commands commands,
+            Query<Mut<WorldHolder>, const Account&, const sb::ClientInformation&,
+                  Opt<Mut<calyra_world::WorldName>>, Opt<Mut<ClientEntities>>,
+                  With<calyra_entity::LocalEntity>>
+                q,
+            ResMut<calyra_world::Worlds> worlds) -> HandlerResult {
+            auto row = q.get(client);
+            if (!row) return missing_component();
+            auto [holder, account, settings, current_name, entities] = *row;
+            calyra_world::WorldName name(info.dimension);
+            if (current_name)
+                current_name->write() = name;
+            else
+                commands.entity(client).insert(calyra_world::WorldName(name));
+            calyra_core::RegistryHolder registries = holder.get().shared->read()->registry_holder;
+            const auto* dim = registries.dimension_type.at_position(info.dimension_type.id);
+            if (dim == nullptr) {
+                QLOG_ERROR("calyra_protocol::packets::common", "Couldn't resolve dimension_type {}",
+                           info.dimension_type.id);
+                return missing_component(
+                    fmt::format("Bağlantı kesildi: sunucu bilinmeyen boyut türü {} bildirdi",
+                                info.dimension_type.id));
+            }
+            auto shared = calyra_world::worlds_get_or_insert(*worlds, name, dim->second.height,
+                                                             dim->second.min_y, registries);
+            if (player_id && shared != holder.get().shared)
+                shared->write()->registry_holder = std::move(registries);
+            WorldHolder& h = holder.write();
+            h.partial = calyra_world::new_view_chunk_grid(view_radius_for(settings.view_distance));
+            h.shared = std::move(shared);
+            h.name = name;
+            if (entities) entities->write().table.clear();
+            auto entity = commands.entity(client);
+            entity.insert(
+                client::GameMode{static_cast<std::uint8_t>(info.game_type),
+                                 info.previous_game_type
+                                     ? std::optional<std::uint8_t>(
+                                           static_cast<std::uint8_t>(*info.previous_game_type))
+                                     : std::nullopt},
+                calyra_entity::new_entity_physics(account.uuid, {}, registries::EntityKind::Player,
+                                                  name));
+            if (player_id) {
+                entity.insert(calyra_core::MinecraftEntityId{*player_id},
+                              tick_counter::TicksConnected{0});
+                const std::int32_t id = *player_id;
+                entity.queue([id](World& w, Entity e) {
+                    if (auto index = w.get_mut<calyra_entity::plugin::indexing::EntityIdIndex>(e))
+                        calyra_entity::plugin::indexing::entity_id_index_insert(
+                            (*index).write(), calyra_core::MinecraftEntityId{id}, e);
+                });
+            } else {
+                entity.remove<calyra_entity::plugin::components::Dead,
+                              calyra_entity::HasClientLoaded>();
+            }
+            return {};
+        });
+}
+
+}  // namespace
+
+HandlerResult handle_login(World& world, Entity client, const gp::ClientboundLogin& p) {
+    return enter_world(world, client, p.common, p.player_id);
+}
+
+HandlerResult handle_respawn(World& world, Entity client, const gp::ClientboundRespawn& p) {
+    return enter_world(world, client, p.common, std::nullopt);
+}
+
+HandlerResult handle_level_chunk_with_light(World& world, Entity client,
+                                            const gp::ClientboundLevelChunkWithLight& p) {
+    return run_handler<Query<Mut<WorldHolder>, Opt<Mut<SessionStats>>>>(
+        world, [&](Query<Mut<WorldHolder>, Opt<Mut<SessionStats>>> q) -> HandlerResult {
+            auto row = q.get(client);
+            if (!row) return missing_component();
+            auto [holder, stats] = *row;
+            if (!holder.get().name)
+                return missing_component("Bağlantı kesildi: dünyaya girilmeden parça geldi");
+            std::vector<calyra_world::HeightmapData> maps;
+            maps.reserve(p.chunk_data.heightmaps.size());
+            for (const auto& h : p.chunk_data.heightmaps)
+                maps.push_back({static_cast<calyra_world::HeightmapKind>(h.kind), h.data});
+            static const std::vector<std::uint8_t> kEmpty;
+            const auto& bytes = p.chunk_data.data ? *p.chunk_data.data : kEmpty;
+            calyra_buf::Cursor data(bytes);
+            WorldHolder& h = holder.write();
+            auto shared = h.shared->write();
+            auto loaded = calyra_world::view_grid_load_chunk(h.partial, {p.x, p.z}, data, maps,
+                                                             *shared->chunk_store);
+            if (!loaded)
+                return missing_component(fmt::format(
+                    "Bağlantı kesildi: parça ({}, {}) okunamadı: {}", p.x, p.z, loaded.error()));
+            if (stats) ++stats->write().chunks_received;
+            return {};
+        });
+}
+
+HandlerResult handle_chunk_batch_start(World& world, Entity client,
+                                       const gp::ClientboundChunkBatchStart&) {
+    return run_handler<Query<Mut<client::ChunkBatchInfo>>>(
+        world, [&](Query<Mut<client::ChunkBatchInfo>> q) {
+            if (auto info = q.get(client))
+                info->write().start_time = std::chrono::steady_clock::now();
+        });
+}
+
+HandlerResult handle_chunk_batch_finished(World& world, Entity client,
+                                          const gp::ClientboundChunkBatchFinished& p) {
+    return run_handler<Commands, Query<Mut<client::ChunkBatchInfo>>>(
+        world, [&](Commands commands, Query<Mut<client::ChunkBatchInfo>> q) -> HandlerResult {
+            auto info = q.get(client);
+            if (!info) return missing_component();
+            client::ChunkBatchInfo& b = info->write();
+            if (p.batch_size > 0) {
+                const auto now = std::chrono::steady_clock::now();
+                const std::uint64_t elapsed =
+                    now < b.start_time ? 0
+                                       : static_cast<std::uint64_t>(
+                                             std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                 now - b.start_time)
+                                                 .count());
+                const std::uint64_t mean = b.aggregated_duration_per_chunk_ns;
+                const std::uint64_t per = std::clamp(
+                    elapsed / static_cast<std::uint64_t>(p.batch_size), mean / 3, mean * 3);
+                b.aggregated_duration_per_chunk_ns =
+                    (mean * b.old_samples_weight + per) / (b.old_samples_weight + 1);
+                b.old_samples_weight = std::min<std::uint64_t>(b.old_samples_weight + 1, 49);
+            }
+            send(commands, client,
+                 sb::game::ServerboundChunkBatchReceived{static_cast<float>(
+                     7'000'000.0 / static_cast<double>(b.aggregated_duration_per_chunk_ns))});
+            return {};
+        });
+}
+
+HandlerResult handle_player_position(World& world, Entity client,
+                                     const gp::ClientboundPlayerPosition& p) {
+    return run_handler<
+        Commands,
+        Query<Mut<calyra_entity::Position>, Mut<calyra_entity::LookDirection>,
+              platform::ecs::Has<calyra_entity::HasClientLoaded>, Opt<Mut<SessionStats>>>>(
+        world,
+        [&](Commands commands,
+            Query<Mut<calyra_entity::Position>, Mut<calyra_entity::LookDirection>,
+                  platform::ecs::Has<calyra_entity::HasClientLoaded>, Opt<Mut<SessionStats>>>
+                q) -> HandlerResult {
+            auto row = q.get(client);
+            if (!row) return missing_component();
+            auto [position, look, loaded, stats] = *row;
+            const auto& ch = p.change;
+            const auto& rel = p.relative;
+            const auto& at = position.get();
+            const auto& dir = look.get();
+            const double x = rel.x ? at.x + ch.pos.x : ch.pos.x;
+            const double y = rel.y ? at.y + ch.pos.y : ch.pos.y;
+            const double z = rel.z ? at.z + ch.pos.z : ch.pos.z;
+            const float y_rot =
+                rel.y_rot ? dir.y_rot + ch.look_direction.y_rot : ch.look_direction.y_rot;
+            float x_rot = rel.x_rot ? dir.x_rot + ch.look_direction.x_rot : ch.look_direction.x_rot;
+            // A position the client cannot hold is refused rather than
+            // applied and echoed back.
+            if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) ||
+                !std::isfinite(y_rot) || !std::isfinite(x_rot))
+                return missing_component("Bağlantı kesildi: sunucu geçersiz bir konum gönderdi");
+            x_rot = std::clamp(x_rot, -90.0f, 90.0f);
+            static_cast<calyra_core::Vec3&>(position.write()) = {x, y, z};
+            look.write() = {y_rot, x_rot};
+            send(commands, client, sb::game::ServerboundAcceptTeleportation{p.id});
+            send(commands, client,
+                 sb::game::ServerboundMovePlayerPosRot{{x, y, z}, y_rot, x_rot, {false, false}});
+            if (stats) ++stats->write().teleports_accepted;
+            if (!loaded) {
+                send(commands, client, sb::game::ServerboundPlayerLoaded{});
+                commands.entity(client).insert(calyra_entity::HasClientLoaded{});
+            }
+            return {};
+        });
+}
+
+HandlerResult handle_keep_alive(World& world, Entity client,
+                                const common::ClientboundKeepAlive& p) {
+    return run_handler<Commands, Query<Mut<SessionStats>>>(
+        world, [&](Commands commands, Query<Mut<SessionStats>> stats) {
+            send(commands, client, sb::game::ServerboundKeepAlive{p.id});
+            if (auto s = stats.get(client)) ++s->write().keep_alives_answered;
+        });
+}
+
+HandlerResult handle_ping(World& world, Entity client, const common::ClientboundPing& p) {
+    return run_handler<Commands>(world, [&](Commands commands) {
+        commands.entity(client).trigger(events::GamePingEvent{client, p.id});
+    });
+}
+
+HandlerResult handle_disconnect(World& world, Entity client,
+                                const common::ClientboundDisconnect& p) {
+    return send_disconnect_event(world, client, p.reason);
+}
+
+HandlerResult handle_system_chat(World& world, Entity client, const gp::ClientboundSystemChat& p) {
+    return run_handler<Query<Mut<ChatLog>>>(world, [&](Query<Mut<ChatLog>> q) {
+        if (auto log = q.get(client))
+            log->write().lines.push_back(calyra_chat::formatted_text_to_string(p.content));
+    });
+}
+
+HandlerResult handle_cookie_request(World& world, Entity client,
+                                    const common::ClientboundCookieRequest& p) {
+    auto payload = stored_cookie(world, client, p.key);
+    return run_handler<Commands>(world, [&](Commands commands) {
+        send(commands, client, sb::game::ServerboundCookieResponse{p.key, std::move(payload)});
+    });
+}
+
+HandlerResult handle_store_cookie(World& world, Entity client,
+                                  const common::ClientboundStoreCookie& p) {
+    return store_cookie(world, client, p);
+}
+
+HandlerResult handle_block_update(World& world, Entity client,
+                                  const gp::ClientboundBlockUpdate& p) {
+    return run_handler<Query<Mut<client::QueuedServerBlockUpdates>>>(
+        world, [&](Query<Mut<client::QueuedServerBlockUpdates>> q) -> HandlerResult {
+            auto queue = q.get(client);
+            if (!queue) return missing_component();
+            queue->write().list.emplace_back(p.pos, p.block_state);
+            return {};
+        });
+}
+
+HandlerResult handle_section_blocks_update(World& world, Entity client,
+                                           const gp::ClientboundSectionBlocksUpdate& p) {
+    return run_handler<Query<Mut<client::QueuedServerBlockUpdates>>>(
+        world, [&](Query<Mut<client::QueuedServerBlockUpdates>> q) -> HandlerResult {
+            auto queue = q.get(client);
+            if (!queue) return missing_component();
+            handlers::queue_section_changes(p.section_pos, p.states, queue->write().list);
+            return {};
+        });
+}
+
+HandlerResult handle_set_chunk_cache_center(World& world, Entity client,
+                                            const gp::ClientboundSetChunkCacheCenter& p) {
+    return run_handler<Query<Mut<WorldHolder>>>(world,
+                                                [&](Query<Mut<WorldHolder>> q) -> HandlerResult {
+                                                    auto holder = q.get(client);
+                                                    if (!holder) return missing_component();
+                                                    holder->write().partial.center = {p.x, p.z};
+                                                    return {};
+                                                });
+}
+
+HandlerResult handle_forget_level_chunk(World& world, Entity client,
+                                        const gp::ClientboundForgetLevelChunk& p) {
+    return run_handler<Query<Mut<WorldHolder>>>(
+        world, [&](Query<Mut<WorldHolder>> q) -> HandlerResult {
+            auto holder = q.get(client);
+            if (!holder) return missing_component();
+            calyra_world::view_grid_set(holder->write().partial, {p.pos.x, p.pos.z}, nullptr);
+            return {};
+        });
+}
+
+HandlerResult handle_start_configuration(World& world, Entity client,
+                                         const gp::ClientboundStartConfiguration&) {
+    return run_handler<Commands, Query<Mut<RawConnection>, Mut<WorldHolder>>>(
+        world, [&](Commands commands, Query<Mut<RawConnection>, Mut<WorldHolder>> q) {
+            auto row = q.get(client);
+            if (!row) {
+                QLOG_WARN(kTarget,
+                          "Got start configuration packet but player doesn't have a RawConnection");
+                return;
+            }
+            auto [conn, holder] = *row;
+            conn.write().set_state(ConnectionState::Configuration);
+            send(commands, client, sb::game::ServerboundConfigurationAcknowledged{});
+            auto entity = commands.entity(client);
+            entity.insert(client::InConfigState{});
+            client::remove_joined_client_bundle(entity);
+            entity.remove<calyra_entity::EntityBundle>();
+            holder.write().reset();
+        });
+}
+
+HandlerResult handle_game_event(World& world, Entity client, const gp::ClientboundGameEvent& p) {
+    return run_handler<Query<Mut<client::GameMode>>>(world, [&](Query<Mut<client::GameMode>> q) {
+        auto mode = handlers::game_mode_from_param(p.param);
+        if (!mode) return;
+        if (auto current = q.get(client)) {
+            client::GameMode& m = current->write();
+            m.previous = m.current;
+            m.current = *mode;
+        }
+    });
+}
+
+HandlerResult handle_add_entity(World& world, Entity client, const gp::ClientboundAddEntity& p) {
+    return run_handler<Query<Mut<ClientEntities>>>(world, [&](Query<Mut<ClientEntities>> q) {
+        if (auto e = q.get(client))
+            e->write().table.add(p.id, registries::registry_id(p.entity_type), p.position,
+                                 handlers::rotation_from_byte(p.y_rot),
+                                 handlers::pitch_from_byte(p.x_rot));
+    });
+}
+
+HandlerResult handle_remove_entities(World& world, Entity client,
+                                     const gp::ClientboundRemoveEntities& p) {
+    return run_handler<Query<Mut<ClientEntities>>>(world, [&](Query<Mut<ClientEntities>> q) {
+        if (auto e = q.get(client)) e->write().table.remove(p.entity_ids);
+    });
+}
+
+namespace {
+HandlerResult apply_move(World& world, Entity client, const entities::RelativeMove& move) {
+    return run_handler<Query<Mut<ClientEntities>>>(world, [&](Query<Mut<ClientEntities>> q) {
+        auto e = q.get(client);
+        if (!e) return;
+        if (e->write().table.apply_relative_move(move) == entities::MoveOutcome::UnknownEntity)
+            QLOG_DEBUG(kTarget, "Got move entity packet for unknown entity id {}", move.id);
+    });
+}
+}  // namespace
+
+HandlerResult handle_move_entity_pos(World& world, Entity client,
+                                     const gp::ClientboundMoveEntityPos& p) {
+    return apply_move(
+        world, client,
+        {p.entity_id, std::array{p.delta.xa, p.delta.ya, p.delta.za}, std::nullopt, p.on_ground});
+}
+
+HandlerResult handle_move_entity_pos_rot(World& world, Entity client,
+                                         const gp::ClientboundMoveEntityPosRot& p) {
+    return apply_move(world, client,
+                      {p.entity_id, std::array{p.delta.xa, p.delta.ya, p.delta.za},
+                       std::array{p.look_direction.y_rot, p.look_direction.x_rot}, p.on_ground});
+}
+
+HandlerResult handle_move_entity_rot(World& world, Entity client,
+                                     const gp::ClientboundMoveEntityRot& p) {
+    return apply_move(world, client,
+                      {p.entity_id, std::nullopt,
+                       std::array{p.look_direction.y_rot, p.look_direction.x_rot}, p.on_ground});
+}
+
+HandlerResult handle_teleport_entity(World& world, Entity client,
+                                     const gp::ClientboundTeleportEntity& p) {
+    return run_handler<Query<Mut<ClientEntities>>>(world, [&](Query<Mut<ClientEntities>> q) {
+        auto table = q.get(client);
+        if (!table) return;
+        const auto* e = table->get().table.find(p.id);
+        if (!e) return;
+        const auto& ch = p.change;
+        const auto& rel = p.relative;
+        const calyra_core::Vec3 at{rel.x ? e->base.x + ch.pos.x : ch.pos.x,
+                                   rel.y ? e->base.y + ch.pos.y : ch.pos.y,
+                                   rel.z ? e->base.z + ch.pos.z : ch.pos.z};
+        const float y_rot =
+            rel.y_rot ? e->y_rot + ch.look_direction.y_rot : ch.look_direction.y_rot;
+        const float x_rot =
+            rel.x_rot ? e->x_rot + ch.look_direction.x_rot : ch.look_direction.x_rot;
+        table->write().table.place(p.id, at, y_rot, x_rot, p.on_ground);
+    });
+}
+
+}  // namespace calyra_client::plugins::packet::game
+
+namespace calyra_client::plugins::packet {
+
+namespace {
+constexpr std::uint32_t kGameEventId = 38;
+constexpr int kChangeGameMode = 3;
+constexpr std::uint32_t kLevelChunkId = 45;
+}  // namespace
+
+void process_game_packet(World& world, Entity client,
+                         const game_packets::GameClientboundPacket& packet) {
+    using P = game_packets::GameClientboundPacket;
+    using namespace game;
+    // Kinds whose handlers live elsewhere are added here; until then they
+    // are only logged.
+    static const auto kHandlers = handler_table<P, 141>({
+        on<P, &handle_add_entity>(),
+        on<P, &handle_block_update>(),
+        on<P, &handle_chunk_batch_finished>(),
+        on<P, &handle_chunk_batch_start>(),
+        on<P, &handle_cookie_request>(),
+        on<P, &handle_disconnect>(),
+        on<P, &handle_forget_level_chunk>(),
+        on<P, &handle_game_event>(),
+        on<P, &handle_keep_alive>(),
+        on<P, &handle_level_chunk_with_light>(),
+        on<P, &handle_login>(),
+        on<P, &handle_move_entity_pos>(),
+        on<P, &handle_move_entity_pos_rot>(),
+        on<P, &handle_move_entity_rot>(),
+        on<P, &handle_ping>(),
+        on<P, &handle_player_position>(),
+        on<P, &handle_remove_entities>(),
+        on<P, &handle_respawn>(),
+        on<P, &handle_section_blocks_update>(),
+        on<P, &handle_set_chunk_cache_center>(),
+        on<P, &handle_start_configuration>(),
+        on<P, &handle_store_cookie>(),
+        on<P, &handle_system_chat>(),
+        on<P, &handle_teleport_entity>(),
+    });
+    const auto id = packet.id();
+    const auto& row = dispatch::game_rows()[id];
+    Handler<P> handler = kHandlers[id];
+    if (id == kGameEventId) {
+        // Only a change of game mode reaches the handler.
+        const auto* event = packet.get_if<game_packets::ClientboundGameEvent>();
+        if (static_cast<int>(event->event) != kChangeGameMode) handler = nullptr;
+    }
+    if (id == kLevelChunkId) {
+        const auto* chunk = packet.get_if<game_packets::ClientboundLevelChunkWithLight>();
+        dispatch_row(world, client, packet, row, handler, dispatch::kGameTarget, chunk->x,
+                     chunk->z);
+        return;
+    }
+    dispatch_row(world, client, packet, row, handler, dispatch::kGameTarget, packet.case_name(),
+                 client);
+}
+
+}  // namespace calyra_client::plugins::packet

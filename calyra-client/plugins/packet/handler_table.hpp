@@ -1,0 +1,102 @@
+#pragma once
+// The handler tables of the three states: packet kind to handler function.
+// A handler is `HandlerResult handle_x(World&, Entity client, const P&)` for
+// its packet type P; `on<&handle_x>()` makes the table entry, and a kind
+// without an entry is only logged.
+
+#include "calyra-client/dispatch.hpp"
+#include "calyra-client/plugins/plugins.hpp"
+#include "platform/log/log.hpp"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <initializer_list>
+#include <variant>
+
+namespace calyra_client::plugins::packet {
+
+namespace login_packets = calyra_protocol::packets::login;
+namespace config_packets = calyra_protocol::packets::config;
+namespace game_packets = calyra_protocol::packets::game;
+
+template <class Packet>
+using Handler = HandlerResult (*)(World&, Entity, const Packet&);
+
+template <class Packet>
+struct HandlerEntry {
+    std::uint32_t id;
+    Handler<Packet> handler;
+};
+
+namespace detail {
+
+template <class V, class T, std::size_t I = 0>
+constexpr std::uint32_t variant_index() {
+    if constexpr (std::is_same_v<std::variant_alternative_t<I, V>, T>)
+        return I;
+    else
+        return variant_index<V, T, I + 1>();
+}
+
+template <class F>
+struct handler_packet;
+template <class P>
+struct handler_packet<HandlerResult (*)(World&, Entity, const P&)> {
+    using type = P;
+};
+
+template <class Packet, class P>
+const P& unwrap(const Packet& packet) {
+    if constexpr (std::is_same_v<Packet, game_packets::GameClientboundPacket>)
+        return *packet.template get_if<P>();
+    else
+        return *std::get_if<P>(&packet.value);
+}
+
+template <class Packet, class P>
+constexpr std::uint32_t id_of() {
+    if constexpr (std::is_same_v<Packet, game_packets::GameClientboundPacket>)
+        return game_packets::GamePacketId<P>::value;
+    else
+        return variant_index<typename Packet::Variant, P>();
+}
+
+}  // namespace detail
+
+template <class Packet, auto F>
+constexpr HandlerEntry<Packet> on() {
+    using P = typename detail::handler_packet<decltype(F)>::type;
+    return {detail::id_of<Packet, P>(), [](World& w, Entity e, const Packet& p) {
+                return F(w, e, detail::unwrap<Packet, P>(p));
+            }};
+}
+
+template <class Packet, std::size_t N>
+std::array<Handler<Packet>, N> handler_table(std::initializer_list<HandlerEntry<Packet>> entries) {
+    std::array<Handler<Packet>, N> table{};
+    for (const auto& e : entries) table[e.id] = e.handler;
+    return table;
+}
+
+// Shared by the states that carry the same packet.
+std::optional<std::vector<std::uint8_t>> stored_cookie(World& world, Entity client,
+                                                       const registries::Identifier& key);
+HandlerResult store_cookie(World& world, Entity client,
+                           const calyra_protocol::packets::common::ClientboundStoreCookie& p);
+HandlerResult send_disconnect_event(World& world, Entity client,
+                                    const calyra_chat::FormattedText& reason);
+
+// Writes the row's line when its level is on, then runs the handler if the
+// row routes to one and the table has it; a fault ends the session.
+template <class Packet, class... Args>
+void dispatch_row(World& world, Entity client, const Packet& packet, const dispatch::Row& row,
+                  Handler<Packet> handler, std::string_view target, const Args&... args) {
+    if (!row.line.empty() && platform::log::enabled(row.level, target))
+        platform::log::emit(row.level, target, fmt::format(fmt::runtime(row.line), args...));
+    if (row.route != dispatch::Route::Handled || handler == nullptr) return;
+    if (auto r = handler(world, client, packet); !r)
+        end_session(world, client, r.error().display());
+}
+
+}  // namespace calyra_client::plugins::packet

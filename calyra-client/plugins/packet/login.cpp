@@ -1,0 +1,181 @@
+#include "calyra-client/crypto.hpp"
+#include "calyra-client/plugins/packet/handler_table.hpp"
+#include "platform/log/log.hpp"
+#include "platform/rt/pool.hpp"
+
+#include <fmt/format.h>
+
+namespace calyra_client::plugins::packet::login {
+
+namespace {
+
+constexpr std::string_view kTarget = "calyra_client::plugins::packet::login";
+namespace lp = calyra_protocol::packets::login;
+namespace sb = calyra_protocol::serverbound;
+using events::SendLoginPacketEvent;
+using platform::ecs::Commands;
+using platform::ecs::MessageWriter;
+using platform::ecs::Mut;
+using platform::ecs::Query;
+
+constexpr const char* kNoConnection =
+    "RawConnection component should be present when receiving packets";
+
+}  // namespace
+
+HandlerResult handle_login_disconnect(World& world, Entity client,
+                                      const lp::ClientboundLoginDisconnect& p) {
+    return run_handler<MessageWriter<disconnect::DisconnectEvent>>(
+        world, [&](MessageWriter<disconnect::DisconnectEvent> out) {
+            out.write(disconnect::DisconnectEvent{client, p.reason});
+        });
+}
+
+HandlerResult handle_hello(World& world, Entity client, const lp::ClientboundHello& p) {
+    return run_handler<Commands, Query<const Account&>>(
+        world, [&](Commands commands, Query<const Account&> accounts) {
+            if (!accounts.get(client)) {
+                QLOG_ERROR(kTarget,
+                           "Expected Account component to be present on player when receiving "
+                           "hello packet.");
+                return;
+            }
+            commands.entity(client).trigger(ReceiveHelloEvent{client, p});
+        });
+}
+
+HandlerResult handle_login_finished(World& world, Entity client,
+                                    const lp::ClientboundLoginFinished&) {
+    return run_handler<Commands, Query<Mut<RawConnection>>>(
+        world, [&](Commands commands, Query<Mut<RawConnection>> q) -> HandlerResult {
+            auto conn = q.get(client);
+            if (!conn) return missing_component(kNoConnection);
+            commands.trigger(
+                SendLoginPacketEvent{client, {sb::login::ServerboundLoginAcknowledged{}}});
+            commands.entity(client).remove<InLoginState>().insert(client::InConfigState{});
+            conn->write().set_state(ConnectionState::Configuration);
+            return {};
+        });
+}
+
+HandlerResult handle_login_compression(World& world, Entity client,
+                                       const lp::ClientboundLoginCompression& p) {
+    return run_handler<Query<Mut<RawConnection>>>(
+        world, [&](Query<Mut<RawConnection>> q) -> HandlerResult {
+            auto conn = q.get(client);
+            if (!conn) return missing_component(kNoConnection);
+            conn->write().set_compression_threshold(p.compression_threshold);
+            return {};
+        });
+}
+
+HandlerResult handle_custom_query(World& world, Entity client,
+                                  const lp::ClientboundCustomQuery& p) {
+    return run_handler<MessageWriter<events::ReceiveCustomQueryEvent>>(
+        world, [&](MessageWriter<events::ReceiveCustomQueryEvent> out) {
+            out.write(events::ReceiveCustomQueryEvent{client, p, false});
+        });
+}
+
+HandlerResult handle_cookie_request(World& world, Entity client,
+                                    const lp::ClientboundCookieRequest& p) {
+    // Cookies are kept in the play state only; a login request has none.
+    return run_handler<Commands>(world, [&](Commands commands) {
+        commands.trigger(SendLoginPacketEvent{
+            client, {sb::login::ServerboundCookieResponse{p.key, std::nullopt}}});
+    });
+}
+
+}  // namespace calyra_client::plugins::packet::login
+
+namespace calyra_client::plugins::packet {
+
+void process_login_packet(World& world, Entity client,
+                          const login_packets::LoginClientboundPacket& packet) {
+    using P = login_packets::LoginClientboundPacket;
+    static const auto kHandlers = handler_table<P, 6>({
+        on<P, &login::handle_login_disconnect>(),
+        on<P, &login::handle_hello>(),
+        on<P, &login::handle_login_finished>(),
+        on<P, &login::handle_login_compression>(),
+        on<P, &login::handle_custom_query>(),
+        on<P, &login::handle_cookie_request>(),
+    });
+    const auto id = packet.id();
+    dispatch_row(world, client, packet, dispatch::login_rows()[id], kHandlers[id],
+                 dispatch::kLoginTarget, login_packets::kCaseNames[id]);
+}
+
+}  // namespace calyra_client::plugins::packet
+
+namespace calyra_client::plugins::login {
+
+namespace {
+
+constexpr std::string_view kTarget = "calyra_client::plugins::login";
+using packet::login::ReceiveHelloEvent;
+using packet::login::events::ReceiveCustomQueryEvent;
+using packet::login::events::SendLoginPacketEvent;
+using platform::ecs::Commands;
+using platform::ecs::MessageReader;
+using platform::ecs::On;
+using platform::ecs::Query;
+using platform::ecs::Res;
+namespace sb = calyra_protocol::serverbound;
+
+}  // namespace
+
+void handle_receive_hello_event(On<ReceiveHelloEvent> ev, Res<platform::rt::IoTaskPool> pool,
+                                Commands commands) {
+    auto key = ev->packet.public_key;
+    auto challenge = ev->packet.challenge;
+    AuthTask task{pool->spawn_blocking([key = std::move(key), challenge = std::move(challenge)] {
+        return crypto::make_key_exchange(key, challenge);
+    })};
+    commands.entity(ev->entity).insert(std::move(task));
+}
+
+void poll_auth_task(Query<Entity, platform::ecs::Mut<AuthTask>> tasks, Commands commands) {
+    for (auto [entity, task] : tasks) {
+        auto done = task.write().task.poll();
+        if (!done) continue;
+        commands.entity(entity).remove<AuthTask>();
+        if (!*done || !**done) {
+            const std::string why = !*done ? done->error().display() : (*done)->error();
+            QLOG_ERROR(kTarget, "Error during authentication: Encryption({})", why);
+            commands.queue([entity, why](World& w) {
+                end_session(w, entity, fmt::format("Şifreleme kurulamadı: {}", why));
+            });
+            continue;
+        }
+        crypto::KeyExchange k = std::move(***done);
+        commands.trigger(SendLoginPacketEvent{
+            entity, {sb::login::ServerboundKey{k.encrypted_secret, k.encrypted_challenge}}});
+        // Only a key packet that went out switches encryption on.
+        commands.queue([entity, secret = k.secret](World& w) {
+            if (auto conn = w.get_mut<RawConnection>(entity); conn && conn->get().alive())
+                (*conn).write().enable_encryption(secret);
+        });
+    }
+}
+
+// Custom queries this client does not understand are answered with no data.
+void reply_to_custom_queries(MessageReader<ReceiveCustomQueryEvent> queries, Commands commands) {
+    for (const ReceiveCustomQueryEvent& q : queries.read()) {
+        if (q.disabled) continue;
+        commands.trigger(SendLoginPacketEvent{
+            q.entity,
+            {sb::login::ServerboundCustomQueryAnswer{
+                static_cast<std::int32_t>(q.packet.transaction_id), std::nullopt}}});
+    }
+}
+
+void LoginPlugin::build(App& app) {
+    using platform::ecs::sys;
+    app.add_message<ReceiveCustomQueryEvent>();
+    app.add_observer(sys<&handle_receive_hello_event>);
+    app.add_systems(platform::ecs::Update, sys<&poll_auth_task>);
+    app.add_systems(platform::ecs::Update, sys<&reply_to_custom_queries>);
+}
+
+}  // namespace calyra_client::plugins::login

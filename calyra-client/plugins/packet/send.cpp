@@ -1,0 +1,102 @@
+#include "calyra-client/plugins/plugins.hpp"
+#include "calyra-protocol/write/encode.hpp"
+#include "platform/log/log.hpp"
+
+namespace calyra_client::plugins::packet {
+
+namespace {
+
+using platform::ecs::Has;
+using platform::ecs::Mut;
+using platform::ecs::On;
+using platform::ecs::Query;
+namespace sb = calyra_protocol::serverbound;
+
+template <class Encoded>
+void write_encoded(Mut<RawConnection>& conn, const Encoded& bytes, std::string_view target) {
+    if (!bytes) {
+        QLOG_ERROR(target, "Failed to send packet: {}", bytes.error().display());
+        return;
+    }
+    if (auto r = conn.write().send(*bytes); !r)
+        QLOG_ERROR(target, "Failed to send packet: {}", r.error().display());
+}
+
+}  // namespace
+
+namespace game::events {
+
+constexpr std::string_view kTarget = "calyra_client::plugins::packet::game::events";
+
+void handle_outgoing_packets_observer(On<SendGamePacketEvent> ev,
+                                      Query<Mut<RawConnection>, Has<client::InGameState>> q) {
+    const auto name = sb::game::kCaseNames[ev->packet.id()];
+    auto row = q.get(ev->sent_by);
+    if (!row) {
+        QLOG_TRACE(kTarget, "Not sending game packet: {}", name);
+        return;
+    }
+    auto [conn, in_game] = *row;
+    if (!in_game) {
+        QLOG_ERROR(kTarget, "Tried to send a game packet {} while not in game state", name);
+        return;
+    }
+    QLOG_TRACE(kTarget, "Sending game packet: {}", name);
+    write_encoded(conn, calyra_protocol::encode_game_serverbound_packet(ev->packet), kTarget);
+}
+
+}  // namespace game::events
+
+namespace config::events {
+
+constexpr std::string_view kTarget = "calyra_client::plugins::packet::config::events";
+
+void handle_outgoing_packets_observer(On<SendConfigPacketEvent> ev,
+                                      Query<Mut<RawConnection>, Has<client::InConfigState>> q) {
+    auto row = q.get(ev->sent_by);
+    if (!row) return;
+    const auto name = sb::config::kCaseNames[ev->packet.id()];
+    auto [conn, in_config] = *row;
+    if (!in_config) {
+        QLOG_ERROR(kTarget,
+                   "Tried to send a configuration packet {} while not in configuration state",
+                   name);
+        return;
+    }
+    QLOG_DEBUG(kTarget, "Sending config packet: {}", name);
+    write_encoded(conn, calyra_protocol::encode_config_serverbound_packet(ev->packet), kTarget);
+}
+
+}  // namespace config::events
+
+namespace login::events {
+
+constexpr std::string_view kTarget = "calyra_client::plugins::packet::login::events";
+
+void handle_outgoing_packets_observer(On<SendLoginPacketEvent> ev,
+                                      Query<Mut<RawConnection>, Has<InLoginState>> q) {
+    const auto name = sb::login::kCaseNames[ev->packet.id()];
+    auto row = q.get(ev->sent_by);
+    if (!row) {
+        QLOG_TRACE(kTarget, "Not sending login packet: {}", name);
+        return;
+    }
+    auto [conn, in_login] = *row;
+    if (!in_login) {
+        QLOG_ERROR(kTarget, "Tried to send a login packet {} while not in login state", name);
+        return;
+    }
+    QLOG_DEBUG(kTarget, "Sending login packet: {}", name);
+    write_encoded(conn, calyra_protocol::encode_login_serverbound_packet(ev->packet), kTarget);
+}
+
+}  // namespace login::events
+
+void PacketPlugin::build(App& app) {
+    using platform::ecs::sys;
+    app.add_observer(sys<&game::events::handle_outgoing_packets_observer>);
+    app.add_observer(sys<&config::events::handle_outgoing_packets_observer>);
+    app.add_observer(sys<&login::events::handle_outgoing_packets_observer>);
+}
+
+}  // namespace calyra_client::plugins::packet

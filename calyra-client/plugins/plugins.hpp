@@ -1,0 +1,248 @@
+#pragma once
+// The session core's plugins, their events and the systems other code
+// orders against.
+
+#include "calyra-chat/component.hpp"
+#include "calyra-client/client.hpp"
+#include "calyra-client/connection.hpp"
+#include "calyra-client/crypto.hpp"
+#include "calyra-client/plugins/packet/frame.hpp"
+#include "calyra-client/plugins/packet/send_events.hpp"
+#include "calyra-entity/schedules.hpp"
+#include "calyra-protocol/packets/config/packets.hpp"
+#include "calyra-protocol/packets/game/packet.hpp"
+#include "calyra-protocol/packets/login/packets.hpp"
+#include "calyra-protocol/read/error.hpp"
+#include "platform/ecs/ecs.hpp"
+#include "platform/rt/task.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace calyra_client::plugins {
+
+using calyra_entity::GameTick;
+using platform::ecs::App;
+using platform::ecs::Entity;
+using platform::ecs::World;
+
+}  // namespace calyra_client::plugins
+
+namespace calyra_client::plugins::disconnect {
+
+// A client left its server: with the server's reason, or none when the
+// connection died.
+struct DisconnectEvent {
+    Entity entity;
+    std::optional<calyra_chat::FormattedText> reason;
+};
+
+// A copy of the connection's alive flag, refreshed every pass.
+struct IsConnectionAlive {
+    bool value = true;
+};
+
+class DisconnectPlugin final : public platform::ecs::Plugin {
+public:
+    void build(App& app) override;
+};
+
+}  // namespace calyra_client::plugins::disconnect
+
+namespace calyra_client::plugins::connection {
+
+using calyra_client::ConnectionState;
+using calyra_client::RawConnection;
+
+// Reads every connection without waiting and runs each packet's handler at
+// once, in arrival order.
+void read_packets(World& world);
+
+// Decodes one packet (its id, then its fields) in `state` and dispatches it.
+tl::expected<void, calyra_protocol::PacketReadError> dispatch_raw_packet(
+    World& world, Entity client, std::span<const std::uint8_t> bytes, ConnectionState state);
+
+class ConnectionPlugin final : public platform::ecs::Plugin {
+public:
+    void build(App& app) override;
+};
+
+}  // namespace calyra_client::plugins::connection
+
+namespace calyra_client::plugins {
+
+// Ends a client's session for a fault of the client's own making (a
+// handler fault, a stream that cannot be followed): one DisconnectEvent
+// with the reason, and the connection closed so nothing more is read.
+void end_session(World& world, Entity client, std::string reason);
+
+}  // namespace calyra_client::plugins
+
+namespace calyra_client::plugins::packet {
+
+// Logs and hands each received packet to the handler of its kind.
+void process_login_packet(World& world, Entity client,
+                          const calyra_protocol::packets::login::LoginClientboundPacket& packet);
+void process_config_packet(World& world, Entity client,
+                           const calyra_protocol::packets::config::ConfigClientboundPacket& packet);
+void process_game_packet(World& world, Entity client,
+                         const calyra_protocol::packets::game::GameClientboundPacket& packet);
+
+// Registers the message types and the three send observers.
+class PacketPlugin final : public platform::ecs::Plugin {
+public:
+    void build(App& app) override;
+};
+
+}  // namespace calyra_client::plugins::packet
+
+namespace calyra_client::plugins::packet::game::events {
+struct GamePingEvent {
+    Entity entity;
+    std::int32_t id = 0;
+};
+}  // namespace calyra_client::plugins::packet::game::events
+
+namespace calyra_client::plugins::packet::config::events {
+struct ConfigPingEvent {
+    Entity entity;
+    std::int32_t id = 0;
+};
+}  // namespace calyra_client::plugins::packet::config::events
+
+namespace calyra_client::plugins::packet::login::events {
+// The server asked for encryption.
+struct ReceiveHelloEvent {
+    Entity entity;
+    calyra_protocol::packets::login::ClientboundHello packet;
+};
+// A login custom query; left unanswered once `disabled` is set.
+struct ReceiveCustomQueryEvent {
+    Entity entity;
+    calyra_protocol::packets::login::ClientboundCustomQuery packet;
+    bool disabled = false;
+};
+}  // namespace calyra_client::plugins::packet::login::events
+
+namespace calyra_client::plugins::packet::login {
+using events::ReceiveHelloEvent;
+}  // namespace calyra_client::plugins::packet::login
+
+namespace calyra_client::plugins::pong {
+class PongPlugin final : public platform::ecs::Plugin {
+public:
+    void build(App& app) override;
+};
+}  // namespace calyra_client::plugins::pong
+
+namespace calyra_client::plugins::login {
+// The key exchange running for a client's encryption request.
+struct AuthTask {
+    platform::rt::Task<tl::expected<crypto::KeyExchange, std::string>> task;
+};
+// Answers the encryption request.
+class LoginPlugin final : public platform::ecs::Plugin {
+public:
+    void build(App& app) override;
+};
+}  // namespace calyra_client::plugins::login
+
+namespace calyra_client::plugins::brand {
+// Announces the client's brand on "minecraft:brand" as each login ends.
+class BrandPlugin final : public platform::ecs::Plugin {
+public:
+    explicit BrandPlugin(std::string brand = "vanilla") : brand(std::move(brand)) {}
+    void build(App& app) override;
+    std::string brand;
+};
+// The brand a store's BrandPlugin announces.
+struct Brand {
+    std::string value;
+};
+}  // namespace calyra_client::plugins::brand
+
+namespace calyra_client::plugins::client_information {
+// Sends the client's settings as each login ends.
+class ClientInformationPlugin final : public platform::ecs::Plugin {
+public:
+    void build(App& app) override;
+};
+}  // namespace calyra_client::plugins::client_information
+
+namespace calyra_client::plugins::login {
+void poll_auth_task(platform::ecs::Query<Entity, platform::ecs::Mut<AuthTask>> tasks,
+                    platform::ecs::Commands commands);
+}  // namespace calyra_client::plugins::login
+
+namespace calyra_client::plugins::join {
+
+using calyra_client::ConnectOpts;
+
+// A request to join a server with an account.
+struct StartJoinServerEvent {
+    ConnectOpts connect;
+    Account account;
+};
+
+// The connection being made for a joining client.
+struct CreateConnectionTask {
+    platform::rt::Task<tl::expected<RawConnection, ConnectionError>> task;
+};
+
+// Making a client's connection failed; every reader sees the one error.
+struct ConnectionFailedEvent {
+    Entity entity;
+    std::shared_ptr<const ConnectionError> error;
+};
+
+class JoinPlugin final : public platform::ecs::Plugin {
+public:
+    void build(App& app) override;
+};
+
+}  // namespace calyra_client::plugins::join
+
+namespace calyra_client::plugins::task_pool {
+
+struct PoolThreads {
+    std::size_t io = 1;
+    std::size_t async_compute = 1;
+    std::size_t compute = 1;
+};
+
+// The thread counts of the three pools on a machine of `processors`.
+PoolThreads pool_threads(std::size_t processors);
+
+// Creates the store's three task pools, unless they exist.
+class TaskPoolPlugin final : public platform::ecs::Plugin {
+public:
+    void build(App& app) override;
+};
+
+}  // namespace calyra_client::plugins::task_pool
+
+namespace calyra_client::plugins {
+
+// The session core's plugins in the order they are added; members are
+// replaced or disabled by type before the group is added. Members that
+// other parts of the client provide are added to this list where they are
+// built.
+class DefaultPlugins final : public platform::ecs::PluginGroup {
+public:
+    platform::ecs::PluginGroupBuilder build() override;
+};
+
+}  // namespace calyra_client::plugins
+
+namespace calyra_client::plugins::tick {
+// The game tick's own steps: server block changes reach the world, the
+// temporary walk sends the position, and the tick end closes the tick.
+class TickPlugin final : public platform::ecs::Plugin {
+public:
+    void build(App& app) override;
+};
+}  // namespace calyra_client::plugins::tick

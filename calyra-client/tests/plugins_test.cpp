@@ -1,0 +1,77 @@
+// The join plugin's connect failure and the task pools' thread counts.
+#include "calyra-client/plugins/plugins.hpp"
+#include "calyra-client/crypto.hpp"
+
+#include <gtest/gtest.h>
+
+#include <asio.hpp>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace calyra_client;
+using namespace calyra_client::plugins;
+using namespace std::chrono_literals;
+
+TEST(TaskPools, ThreadCountsByProcessors) {
+    struct Case {
+        std::size_t processors, io, async_compute, compute;
+    };
+    for (const Case& c :
+         {Case{8, 2, 2, 4}, Case{1, 1, 1, 1}, Case{32, 4, 4, 24}, Case{0, 1, 1, 1}}) {
+        const auto t = task_pool::pool_threads(c.processors);
+        EXPECT_EQ(t.io, c.io) << c.processors;
+        EXPECT_EQ(t.async_compute, c.async_compute) << c.processors;
+        EXPECT_EQ(t.compute, c.compute) << c.processors;
+    }
+}
+
+// A connect to a port where nothing listens: one failure event for the
+// entity, which keeps its join-time components but not the task.
+TEST(JoinPlugin, RefusedConnectGivesOneFailureAndKeepsTheAccount) {
+    std::uint16_t port = 0;
+    {
+        asio::io_context io;
+        asio::ip::tcp::acceptor a(io, platform::rt::loopback(0));
+        port = a.local_endpoint().port();
+    }
+    platform::ecs::App app;
+    app.add_plugins(DefaultPlugins{});
+    ConnectOpts opts{"oyun.example", 25565, platform::rt::loopback(port)};
+    const Account account{"abc", crypto::offline_uuid("abc")};
+    app.world().write_message(join::StartJoinServerEvent{opts, account});
+
+    platform::ecs::SystemState<platform::ecs::MessageReader<join::ConnectionFailedEvent>> failures(
+        app.world());
+    std::vector<platform::ecs::Entity> failed;
+    const auto give_up = std::chrono::steady_clock::now() + 10s;
+    while (failed.empty() && std::chrono::steady_clock::now() < give_up) {
+        app.update();
+        (void)failures.run(app.world(),
+                           [&](platform::ecs::MessageReader<join::ConnectionFailedEvent> r) {
+                               for (const auto& f : r.read()) failed.push_back(f.entity);
+                           });
+        std::this_thread::sleep_for(2ms);
+    }
+    for (int i = 0; i < 3; ++i) {
+        app.update();
+        (void)failures.run(app.world(),
+                           [&](platform::ecs::MessageReader<join::ConnectionFailedEvent> r) {
+                               for (const auto& f : r.read()) failed.push_back(f.entity);
+                           });
+    }
+    ASSERT_EQ(failed.size(), 1u);
+    const auto& w = app.world();
+    const auto* index = w.resource<calyra_entity::plugin::indexing::EntityUuidIndex>();
+    ASSERT_TRUE(index && index->entity_by_uuid.count(account.uuid));
+    const auto e = index->entity_by_uuid.at(account.uuid);
+    EXPECT_EQ(failed[0], e);
+    EXPECT_TRUE(w.has<Account>(e));
+    EXPECT_TRUE(w.has<ConnectOpts>(e));
+    EXPECT_FALSE(w.has<join::CreateConnectionTask>(e));
+    EXPECT_FALSE(w.has<RawConnection>(e));
+}
+
+}  // namespace
