@@ -7,8 +7,13 @@ set(QUENK_WARNINGS -Wall -Wextra)
 # QUENK_WERROR (the debug and clang presets, which CI builds) every warning
 # in them is an error. Release builds leave QUENK_WERROR off, so a newer
 # compiler's new warnings never stop a build of a released tree.
+# -Wconversion as GCC means it for C++: clang's also takes in sign changes,
+# which the code base does not hold to yet.
 option(QUENK_WERROR "Treat warnings in the strict directories as errors" OFF)
 set(QUENK_STRICT_WARNINGS -Wshadow -Wconversion)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  list(APPEND QUENK_STRICT_WARNINGS -Wno-sign-conversion)
+endif()
 if(QUENK_WERROR)
   list(APPEND QUENK_STRICT_WARNINGS -Werror)
 endif()
@@ -31,11 +36,12 @@ set(QUENK_STRICT_DIRS
   calyra-chat
   calyra-inventory
   calyra-world
-  calyra-physics
-  calyra-entity
   client
   testing
 )
+# calyra-physics and calyra-entity are clean on their own but include the
+# entity runtime's app.hpp and time.hpp, whose plugin constructors name their
+# parameters after the members they set; they join the list once those do not.
 
 function(_quenk_strict_dir dir out)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
