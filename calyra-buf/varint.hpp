@@ -91,7 +91,7 @@ constexpr std::size_t varint_size(std::uint32_t v) {
 }
 
 inline void write_varint_u32(std::uint32_t v, WriteBuf& buf) {
-    std::uint8_t tmp[5];
+    std::uint8_t tmp[5] = {};
     std::size_t n = 0;
     while (v >= 0x80) {
         tmp[n++] = static_cast<std::uint8_t>(v | 0x80);
@@ -109,7 +109,7 @@ inline void write_varint(std::int32_t v, WriteBuf& buf) {
 // Negative values take ten bytes, the tenth being 01.
 inline void write_varlong(std::int64_t value, WriteBuf& buf) {
     auto v = static_cast<std::uint64_t>(value);
-    std::uint8_t tmp[10];
+    std::uint8_t tmp[10] = {};
     std::size_t n = 0;
     while (v >= 0x80) {
         tmp[n++] = static_cast<std::uint8_t>(v | 0x80);

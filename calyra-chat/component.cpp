@@ -6,6 +6,31 @@
 
 namespace calyra_chat {
 
+// Out of line: a component tree is too much code to copy or compare in
+// every file that holds one.
+BaseComponent::BaseComponent() = default;
+BaseComponent::BaseComponent(const BaseComponent&) = default;
+BaseComponent::BaseComponent(BaseComponent&&) noexcept = default;
+BaseComponent& BaseComponent::operator=(const BaseComponent&) = default;
+BaseComponent& BaseComponent::operator=(BaseComponent&&) noexcept = default;
+BaseComponent::~BaseComponent() = default;
+bool operator==(const BaseComponent& a, const BaseComponent& b) {
+    return a.siblings == b.siblings && a.style == b.style;
+}
+bool operator==(const TextComponent& a, const TextComponent& b) {
+    return a.base == b.base && a.text == b.text;
+}
+
+TranslatableComponent::TranslatableComponent() = default;
+TranslatableComponent::TranslatableComponent(const TranslatableComponent&) = default;
+TranslatableComponent::TranslatableComponent(TranslatableComponent&&) noexcept = default;
+TranslatableComponent& TranslatableComponent::operator=(const TranslatableComponent&) = default;
+TranslatableComponent& TranslatableComponent::operator=(TranslatableComponent&&) noexcept = default;
+TranslatableComponent::~TranslatableComponent() = default;
+bool operator==(const TranslatableComponent& a, const TranslatableComponent& b) {
+    return a.base == b.base && a.key == b.key && a.fallback == b.fallback && a.args == b.args;
+}
+
 namespace {
 
 // Byte offsets of the characters of the text (each invalid sequence counts

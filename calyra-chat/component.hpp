@@ -252,31 +252,6 @@ struct PrimitiveOrComponent {
     friend bool operator==(const PrimitiveOrComponent&, const PrimitiveOrComponent&) = default;
 };
 
-inline BaseComponent::BaseComponent() = default;
-inline BaseComponent::BaseComponent(const BaseComponent&) = default;
-inline BaseComponent::BaseComponent(BaseComponent&&) noexcept = default;
-inline BaseComponent& BaseComponent::operator=(const BaseComponent&) = default;
-inline BaseComponent& BaseComponent::operator=(BaseComponent&&) noexcept = default;
-inline BaseComponent::~BaseComponent() = default;
-inline bool operator==(const BaseComponent& a, const BaseComponent& b) {
-    return a.siblings == b.siblings && a.style == b.style;
-}
-inline bool operator==(const TextComponent& a, const TextComponent& b) {
-    return a.base == b.base && a.text == b.text;
-}
-
-inline TranslatableComponent::TranslatableComponent() = default;
-inline TranslatableComponent::TranslatableComponent(const TranslatableComponent&) = default;
-inline TranslatableComponent::TranslatableComponent(TranslatableComponent&&) noexcept = default;
-inline TranslatableComponent& TranslatableComponent::operator=(const TranslatableComponent&) =
-    default;
-inline TranslatableComponent& TranslatableComponent::operator=(TranslatableComponent&&) noexcept =
-    default;
-inline TranslatableComponent::~TranslatableComponent() = default;
-inline bool operator==(const TranslatableComponent& a, const TranslatableComponent& b) {
-    return a.base == b.base && a.key == b.key && a.fallback == b.fallback && a.args == b.args;
-}
-
 // Moves the sibling to the end of the component's sibling list.
 inline void append_sibling(FormattedText& component, FormattedText sibling) {
     component.siblings().push_back(std::move(sibling));

@@ -9,6 +9,13 @@
 
 namespace calyra_core {
 
+RegistryHolder::RegistryHolder() = default;
+RegistryHolder::RegistryHolder(const RegistryHolder&) = default;
+RegistryHolder::RegistryHolder(RegistryHolder&&) noexcept = default;
+RegistryHolder& RegistryHolder::operator=(const RegistryHolder&) = default;
+RegistryHolder& RegistryHolder::operator=(RegistryHolder&&) noexcept = default;
+RegistryHolder::~RegistryHolder() = default;
+
 namespace {
 
 constexpr std::string_view log_target = "calyra_core::registry_holder";

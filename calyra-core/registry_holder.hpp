@@ -70,6 +70,15 @@ struct RegistryHolder {
     IdentifierMap<Enchantment> enchantment = make_identifier_map<Enchantment>();
     IdentifierMap<IdentifierMap<nbt::NbtCompound>> other_registries =
         make_identifier_map<IdentifierMap<nbt::NbtCompound>>();
+
+    // Out of line: the maps' code is compiled once, not in every file that
+    // sees a holder.
+    RegistryHolder();
+    RegistryHolder(const RegistryHolder&);
+    RegistryHolder(RegistryHolder&&) noexcept;
+    RegistryHolder& operator=(const RegistryHolder&);
+    RegistryHolder& operator=(RegistryHolder&&) noexcept;
+    ~RegistryHolder();
 };
 
 // One entry of a registry-data packet: its name and its compound, or no

@@ -1,6 +1,80 @@
 # Shared build settings and the helpers every library's CMakeLists uses.
 
 set(QUENK_WARNINGS -Wall -Wextra)
+
+# The stricter set, for the directories listed in QUENK_STRICT_DIRS: shadowed
+# names and implicit narrowing conversions are warnings there, and with
+# QUENK_WERROR (the debug and clang presets, which CI builds) every warning
+# in them is an error. Release builds leave QUENK_WERROR off, so a newer
+# compiler's new warnings never stop a build of a released tree.
+# -Wconversion as GCC means it for C++: clang's also takes in sign changes,
+# which the code base does not hold to yet.
+option(QUENK_WERROR "Treat warnings in the strict directories as errors" OFF)
+set(QUENK_STRICT_WARNINGS -Wshadow -Wconversion)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  list(APPEND QUENK_STRICT_WARNINGS -Wno-sign-conversion)
+endif()
+if(QUENK_WERROR)
+  list(APPEND QUENK_STRICT_WARNINGS -Werror)
+endif()
+# Paths from the repository root; a directory's subdirectories are included.
+# Every target declared there (libraries, tests, fuzz and benchmark
+# programs) gets the strict set for its own sources.
+set(QUENK_STRICT_DIRS
+  platform/base
+  platform/log
+  platform/json
+  platform/os
+  platform/gpu
+  platform/window
+  platform/webview
+  calyra-buf
+  nbt
+  registries
+  calyra-core
+  blocks
+  calyra-chat
+  calyra-inventory
+  calyra-world
+  client
+  testing
+)
+# calyra-physics and calyra-entity are clean on their own but include the
+# entity runtime's app.hpp and time.hpp, whose plugin constructors name their
+# parameters after the members they set; they join the list once those do not.
+
+function(_quenk_strict_dir dir out)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+  set(${out} OFF PARENT_SCOPE)
+  foreach(strict IN LISTS QUENK_STRICT_DIRS)
+    if(rel STREQUAL strict OR rel MATCHES "^${strict}/")
+      set(${out} ON PARENT_SCOPE)
+    endif()
+  endforeach()
+endfunction()
+
+function(_quenk_apply_strict_warnings dir)
+  _quenk_strict_dir(${dir} strict)
+  if(strict)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+        target_compile_options(${target} PRIVATE ${QUENK_STRICT_WARNINGS})
+      endif()
+    endforeach()
+  endif()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _quenk_apply_strict_warnings(${sub})
+  endforeach()
+endfunction()
+
+# Runs once every directory has declared its targets.
+function(_quenk_strict_warnings_at_end)
+  _quenk_apply_strict_warnings(${PROJECT_SOURCE_DIR})
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _quenk_strict_warnings_at_end)
 # Several computations must give the exact IEEE results of the reference,
 # so contraction into fused multiply-adds is off and fast-math is never used.
 set(QUENK_FP_FLAGS -ffp-contract=off)

@@ -7,6 +7,23 @@
 
 namespace nbt {
 
+NbtCompound::NbtCompound() = default;
+NbtCompound::NbtCompound(const NbtCompound&) = default;
+NbtCompound::NbtCompound(NbtCompound&&) noexcept = default;
+NbtCompound& NbtCompound::operator=(const NbtCompound&) = default;
+NbtCompound& NbtCompound::operator=(NbtCompound&&) noexcept = default;
+NbtCompound::~NbtCompound() = default;
+
+bool NbtCompound::operator==(const NbtCompound& other) const {
+    return values == other.values;
+}
+bool NbtList::operator==(const NbtList&) const = default;
+bool NbtValue::operator==(const NbtValue&) const = default;
+
+void NbtCompound::append(std::string_view name, NbtValue value) {
+    values.emplace_back(to_mutf8(name), std::move(value));
+}
+
 std::size_t NbtList::size() const {
     return std::visit(
         [](const auto& v) -> std::size_t {

@@ -47,7 +47,8 @@ struct NbtList;
 struct NbtCompound {
     std::vector<std::pair<Mutf8String, NbtValue>> values;
 
-    // Defined below NbtValue: the entries' type must be complete first.
+    // Out of line: the entries' type must be complete first, and copying or
+    // comparing a tree is too much code to compile in every file that holds one.
     NbtCompound();
     NbtCompound(const NbtCompound&);
     NbtCompound(NbtCompound&&) noexcept;
@@ -89,7 +90,7 @@ struct NbtList {
         return std::get_if<static_cast<std::size_t>(K)>(&elements);
     }
 
-    bool operator==(const NbtList&) const = default;
+    bool operator==(const NbtList&) const;
 };
 
 // One value of kind Byte..LongArray (case index = tag id - 1).
@@ -115,23 +116,8 @@ struct NbtValue {
         return std::get_if<static_cast<std::size_t>(K) - 1>(&payload);
     }
 
-    bool operator==(const NbtValue&) const = default;
+    bool operator==(const NbtValue&) const;
 };
-
-inline NbtCompound::NbtCompound() = default;
-inline NbtCompound::NbtCompound(const NbtCompound&) = default;
-inline NbtCompound::NbtCompound(NbtCompound&&) noexcept = default;
-inline NbtCompound& NbtCompound::operator=(const NbtCompound&) = default;
-inline NbtCompound& NbtCompound::operator=(NbtCompound&&) noexcept = default;
-inline NbtCompound::~NbtCompound() = default;
-
-inline bool NbtCompound::operator==(const NbtCompound& other) const {
-    return values == other.values;
-}
-
-inline void NbtCompound::append(std::string_view name, NbtValue value) {
-    values.emplace_back(to_mutf8(name), std::move(value));
-}
 
 // A named root.
 struct BaseNbt {

@@ -35,7 +35,7 @@ public:
         }
         for (; n - i >= 8; i += 8) {
             std::uint64_t m = 0;
-            for (int b = 0; b < 8; ++b) m |= std::uint64_t{bytes[i + b]} << (8 * b);
+            for (std::size_t b = 0; b < 8; ++b) m |= std::uint64_t{bytes[i + b]} << (8 * b);
             compress(m);
         }
         for (; i < n; ++i) pending_ |= std::uint64_t{bytes[i]} << (8 * pending_len_++);

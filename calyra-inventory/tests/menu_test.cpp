@@ -295,7 +295,7 @@ TEST(Click, DragsSpreadOverCollectedSlots) {
     p.put(11, Item::Stone, 1);
     p.put(12, Item::Stone, 63);
     p.click({click::QuickCraft{QuickCraftStage::Start, 0, QuickCraftKind::Spread}});
-    for (std::uint16_t s : {10, 11, 12})
+    for (std::uint16_t s : std::initializer_list<std::uint16_t>{10, 11, 12})
         p.click({click::QuickCraft{QuickCraftStage::Add, s, QuickCraftKind::Spread}});
     EXPECT_EQ(p.slots.size(), 3u);
     p.click({click::QuickCraft{QuickCraftStage::End, 0, QuickCraftKind::Spread}});

@@ -112,8 +112,8 @@ tl::expected<std::pair<std::int32_t, std::int32_t>, std::string> formats_value(
     return range;
 }
 
-tl::expected<Entry, std::string> parse_entry(const json::Value& v) {
-    const json::Object* o = v.if_object();
+tl::expected<Entry, std::string> parse_entry(const json::Value& entry) {
+    const json::Object* o = entry.if_object();
     if (o == nullptr)
         return Fail(std::string("`overlays.entries` içinde nesne olmayan bir girdi var"));
     const json::Value* dir = o->find("directory");

@@ -65,8 +65,8 @@ struct WindowSession {
 };
 
 struct ClientApp {
-    ClientApp(ClientConfig config, client_net::GameEnds channels)
-        : config(std::move(config)), channels(std::move(channels)) {}
+    ClientApp(ClientConfig cfg, client_net::GameEnds ends)
+        : config(std::move(cfg)), channels(std::move(ends)) {}
 
     ClientConfig config;
     client_net::GameEnds channels;

@@ -14,8 +14,12 @@ struct Bytes {
         b.push_back(v);
         return *this;
     }
-    Bytes& u16(std::uint16_t v) { return u8(v >> 8).u8(v & 0xFF); }
-    Bytes& u32(std::uint32_t v) { return u16(v >> 16).u16(v & 0xFFFF); }
+    Bytes& u16(std::uint16_t v) {
+        return u8(static_cast<std::uint8_t>(v >> 8)).u8(static_cast<std::uint8_t>(v & 0xFF));
+    }
+    Bytes& u32(std::uint32_t v) {
+        return u16(static_cast<std::uint16_t>(v >> 16)).u16(static_cast<std::uint16_t>(v & 0xFFFF));
+    }
     Bytes& raw(std::string_view s) {
         b.insert(b.end(), s.begin(), s.end());
         return *this;

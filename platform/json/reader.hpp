@@ -40,11 +40,17 @@ tl::expected<Value, Error> parse(std::string_view text, const ReadOptions& optio
 
 class Reader {
 public:
+    // GCC takes a scoped enumerator for a shadow of the namespace's Array.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
     enum class Next : std::uint8_t { Null, Bool, Number, String, Array, Object };
+#pragma GCC diagnostic pop
 
     explicit Reader(std::string_view text, const ReadOptions& options = {});
 
-    const ReadOptions& options() const { return options_; }
+    const ReadOptions& options() const {
+        return options_;
+    }
 
     // Skips whitespace and tells what kind of value comes next;
     // "EOF while parsing a value" at the end, "expected value" for anything
@@ -93,9 +99,13 @@ public:
     Error error_here(std::string message) const;
     Error peek_error(std::string message) const;
     // Skips whitespace and returns the next byte without consuming it.
-    std::optional<char> peek_byte() { return skip_whitespace(); }
+    std::optional<char> peek_byte() {
+        return skip_whitespace();
+    }
 
-    std::size_t offset() const { return pos_; }
+    std::size_t offset() const {
+        return pos_;
+    }
 
 private:
     struct Position {
@@ -105,7 +115,9 @@ private:
     Position position_of(std::size_t index) const;
     Error error_at(std::string message, std::size_t index) const;
 
-    bool at_end() const { return pos_ >= text_.size(); }
+    bool at_end() const {
+        return pos_ >= text_.size();
+    }
     std::optional<char> skip_whitespace() {
         // Most calls land on a token at once; indentation runs take the loop.
         while (pos_ < text_.size()) {
@@ -122,7 +134,9 @@ private:
     tl::expected<void, Error> scan_unicode_escape(bool keep);
     tl::expected<Number, Error> scan_number(bool keep);
     tl::expected<void, Error> enter();
-    void leave() { ++remaining_depth_; }
+    void leave() {
+        ++remaining_depth_;
+    }
 
     std::string_view text_;
     ReadOptions options_;

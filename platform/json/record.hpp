@@ -254,12 +254,14 @@ struct MissingFieldCheck {
     explicit MissingFieldCheck(const Seen& s) : seen(s) {}
     const Seen& seen;
     std::size_t index = 0;
-    std::optional<Error> error;
+    // The first required field that did not come. Only its name is kept:
+    // GCC 12 takes an optional Error here for one read uninitialised.
+    std::optional<std::string_view> missing;
 
     template <class M, class... Kind>
     void operator()(std::string_view name, M&, Kind...) {
         const std::size_t i = index++;
-        if (!error && !seen[i] && is_required<M, Kind...>()) error = Error::missing_field(name);
+        if (!missing && !seen[i] && is_required<M, Kind...>()) missing = name;
     }
 };
 
@@ -349,7 +351,7 @@ private:
         TRY(reader.end_object());
         detail::MissingFieldCheck check{seen};
         out.fields(check);
-        if (check.error) return tl::unexpected(reader.fix(std::move(*check.error)));
+        if (check.missing) return tl::unexpected(reader.fix(Error::missing_field(*check.missing)));
         return {};
     }
 

@@ -116,7 +116,11 @@ using Array = std::vector<Value>;
 
 class Value {
 public:
+    // GCC takes a scoped enumerator for a shadow of the namespace's Array.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
     enum class Kind : std::uint8_t { Null, Bool, Number, String, Array, Object };
+#pragma GCC diagnostic pop
 
     Value() = default;
     Value(std::nullptr_t) {}     // NOLINT(google-explicit-constructor)
@@ -131,23 +135,53 @@ public:
     Value(Array a) : data_(std::move(a)) {}               // NOLINT(google-explicit-constructor)
     Value(Object o) : data_(std::move(o)) {}              // NOLINT(google-explicit-constructor)
 
-    Kind kind() const { return static_cast<Kind>(data_.index()); }
-    bool is_null() const { return kind() == Kind::Null; }
-    bool is_bool() const { return kind() == Kind::Bool; }
-    bool is_number() const { return kind() == Kind::Number; }
-    bool is_string() const { return kind() == Kind::String; }
-    bool is_array() const { return kind() == Kind::Array; }
-    bool is_object() const { return kind() == Kind::Object; }
+    Kind kind() const {
+        return static_cast<Kind>(data_.index());
+    }
+    bool is_null() const {
+        return kind() == Kind::Null;
+    }
+    bool is_bool() const {
+        return kind() == Kind::Bool;
+    }
+    bool is_number() const {
+        return kind() == Kind::Number;
+    }
+    bool is_string() const {
+        return kind() == Kind::String;
+    }
+    bool is_array() const {
+        return kind() == Kind::Array;
+    }
+    bool is_object() const {
+        return kind() == Kind::Object;
+    }
 
     // Typed access: nullptr / nullopt when the value is of another kind.
-    const bool* if_bool() const { return std::get_if<bool>(&data_); }
-    const Number* if_number() const { return std::get_if<Number>(&data_); }
-    const std::string* if_string() const { return std::get_if<std::string>(&data_); }
-    std::string* if_string() { return std::get_if<std::string>(&data_); }
-    const Array* if_array() const { return std::get_if<Array>(&data_); }
-    Array* if_array() { return std::get_if<Array>(&data_); }
-    const Object* if_object() const { return std::get_if<Object>(&data_); }
-    Object* if_object() { return std::get_if<Object>(&data_); }
+    const bool* if_bool() const {
+        return std::get_if<bool>(&data_);
+    }
+    const Number* if_number() const {
+        return std::get_if<Number>(&data_);
+    }
+    const std::string* if_string() const {
+        return std::get_if<std::string>(&data_);
+    }
+    std::string* if_string() {
+        return std::get_if<std::string>(&data_);
+    }
+    const Array* if_array() const {
+        return std::get_if<Array>(&data_);
+    }
+    Array* if_array() {
+        return std::get_if<Array>(&data_);
+    }
+    const Object* if_object() const {
+        return std::get_if<Object>(&data_);
+    }
+    Object* if_object() {
+        return std::get_if<Object>(&data_);
+    }
 
     std::optional<std::int64_t> as_i64() const;
     std::optional<std::uint64_t> as_u64() const;

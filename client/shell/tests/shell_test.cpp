@@ -384,7 +384,7 @@ TEST(Shell, ViewDistanceIsSentOnceItSettles) {
     Harness h;
     h.frame();
     h.commands();
-    for (std::uint8_t d : {8, 9, 10}) {
+    for (std::uint8_t d : std::initializer_list<std::uint8_t>{8, 9, 10}) {
         Settings edited = h.game().settings;
         edited.render_distance = d;
         apply_settings(h.game(), edited, h.now);
