@@ -36,12 +36,11 @@ set(QUENK_STRICT_DIRS
   calyra-chat
   calyra-inventory
   calyra-world
+  calyra-physics
+  calyra-entity
   client
   testing
 )
-# calyra-physics and calyra-entity are clean on their own but include the
-# entity runtime's app.hpp and time.hpp, whose plugin constructors name their
-# parameters after the members they set; they join the list once those do not.
 
 function(_quenk_strict_dir dir out)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})

@@ -217,8 +217,8 @@ private:
 class LogPlugin final : public Plugin {
 public:
     LogPlugin() = default;
-    LogPlugin(platform::log::Level level, std::string filter)
-        : level(level), filter(std::move(filter)) {}
+    LogPlugin(platform::log::Level lvl, std::string log_filter)
+        : level(lvl), filter(std::move(log_filter)) {}
     void build(App& app) override;
     std::string name() const override { return "platform::ecs::LogPlugin"; }
 

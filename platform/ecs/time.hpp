@@ -44,9 +44,8 @@ struct FixedTime {
 class TimePlugin final : public Plugin {
 public:
     TimePlugin() = default;
-    explicit TimePlugin(ScheduleLabel fixed_schedule,
-                        Time::Duration timestep = std::chrono::milliseconds(50))
-        : fixed_schedule(fixed_schedule), timestep(timestep) {}
+    explicit TimePlugin(ScheduleLabel schedule, Time::Duration step = std::chrono::milliseconds(50))
+        : fixed_schedule(schedule), timestep(step) {}
     void build(App& app) override;
     std::string name() const override { return "platform::ecs::TimePlugin"; }
 
