@@ -2,6 +2,8 @@
 
 #include "platform/base/text.hpp"
 
+#include <unicode/uchar.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -95,13 +97,112 @@ std::string float_text(double v, FloatLayout layout) {
     return float_text_of(v, layout);
 }
 
+namespace {
+
+// Marks that combine with the character before them, and characters that
+// print nothing or could hide or reorder text in a log line, are written as
+// their code point. The two halfwidth sound marks extend graphemes but have
+// a glyph of their own.
+bool escaped_in_description(char32_t cp) {
+    if (cp == 0xFF9E || cp == 0xFF9F) return false;
+    const auto c = static_cast<UChar32>(cp);
+    if (u_hasBinaryProperty(c, UCHAR_GRAPHEME_EXTEND)) return true;
+    switch (u_charType(c)) {
+        case U_CONTROL_CHAR:
+        case U_FORMAT_CHAR:
+        case U_SURROGATE:
+        case U_PRIVATE_USE_CHAR:
+        case U_UNASSIGNED:
+        case U_LINE_SEPARATOR:
+        case U_PARAGRAPH_SEPARATOR:
+            return true;
+        case U_SPACE_SEPARATOR:
+            return cp != U' ';
+        default:
+            return false;
+    }
+}
+
+std::string_view code_point_escape(char32_t cp, char (&buf)[12]) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    char* o = buf;
+    *o++ = '\\';
+    *o++ = 'u';
+    *o++ = '{';
+    bool started = false;
+    for (int shift = 20; shift >= 0; shift -= 4) {
+        const unsigned digit = (cp >> shift) & 0xF;
+        if (digit || started || shift == 0) {
+            *o++ = kDigits[digit];
+            started = true;
+        }
+    }
+    *o++ = '}';
+    return {buf, static_cast<std::size_t>(o - buf)};
+}
+
+// The escape of one code point inside quotes of the given kind, or an empty
+// view where it is written as itself.
+std::string_view escape_for(char32_t cp, char quote, char (&buf)[12]) {
+    switch (cp) {
+        case U'\0':
+            return "\\0";
+        case U'\t':
+            return "\\t";
+        case U'\n':
+            return "\\n";
+        case U'\r':
+            return "\\r";
+        case U'\\':
+            return "\\\\";
+        case U'"':
+            return quote == '"' ? std::string_view("\\\"") : std::string_view();
+        case U'\'':
+            return quote == '\'' ? std::string_view("\\'") : std::string_view();
+        default:
+            break;
+    }
+    if (cp >= 0x20 && cp < 0x7F) return {};
+    if (!escaped_in_description(cp)) return {};
+    return code_point_escape(cp, buf);
+}
+
+SinkResult quoted(Formatter& f, std::string_view text, char quote) {
+    const char q[1] = {quote};
+    if (auto r = f.write(std::string_view(q, 1)); !r) return r;
+    char buf[12];
+    platform::text::EscapeBuffer byte_buf;
+    std::size_t run = 0, i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead >= 0x20 && lead < 0x7F && lead != '\\' &&
+            lead != static_cast<unsigned char>(quote)) {
+            ++i;
+            continue;
+        }
+        const platform::text::Decoded d = platform::text::decode_utf8(text.substr(i));
+        const std::string_view esc = d.valid ? escape_for(d.code_point, quote, buf)
+                                             : platform::text::escape_byte(lead, byte_buf);
+        const std::size_t len = d.valid ? d.length : 1;
+        if (esc.empty()) {
+            i += len;
+            continue;
+        }
+        if (i > run)
+            if (auto r = f.write(text.substr(run, i - run)); !r) return r;
+        if (auto r = f.write(esc); !r) return r;
+        i += len;
+        run = i;
+    }
+    if (i > run)
+        if (auto r = f.write(text.substr(run, i - run)); !r) return r;
+    return f.write(std::string_view(q, 1));
+}
+
+}  // namespace
+
 SinkResult describe_text(Formatter& f, std::string_view text) {
-    SinkResult result;
-    platform::text::quote_to(text, [&](std::string_view piece) {
-        result = f.write(piece);
-        return result.has_value();
-    });
-    return result;
+    return quoted(f, text, '"');
 }
 
 namespace {

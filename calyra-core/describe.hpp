@@ -22,6 +22,7 @@
 
 #include "calyra-buf/primitives.hpp"
 #include "calyra-buf/wire.hpp"
+#include "calyra-core/box.hpp"
 #include "registries/identifier.hpp"
 #include "registries/registry.hpp"
 
@@ -29,10 +30,12 @@
 #include <tl/expected.hpp>
 
 #include <algorithm>
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -145,8 +148,34 @@ concept HasDescribeMember = requires(const T& v, Formatter& f) {
     { v.describe(f) } -> std::same_as<SinkResult>;
 };
 
+// A free `SinkResult describe(Formatter&, const T&)` beside the type, found
+// by argument-dependent lookup: the way for types whose description is
+// written by hand in a source file of their own library.
 template <class T>
-concept Describable = HasDescribeMember<T> || requires(Formatter& f, const T& v) {
+concept HasDescribeFunction = requires(Formatter& f, const T& v) {
+    { describe(f, v) } -> std::same_as<SinkResult>;
+};
+
+// An enumeration described by the name of its value: a constexpr
+// `std::span<const std::string_view> describe_names(E)` beside it lists the
+// names in value order (CALYRA_DESCRIBE_NAMES). A value past the list
+// prints its number.
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires(E e) {
+    { describe_names(e) } -> std::convertible_to<std::span<const std::string_view>>;
+};
+
+// Names an enumeration's values for its description, beside the enum in its
+// own namespace: CALYRA_DESCRIBE_NAMES(Hand, "MainHand", "OffHand").
+#define CALYRA_DESCRIBE_NAMES(E, ...)                                       \
+    inline constexpr std::string_view E##_describe_names[] = {__VA_ARGS__}; \
+    constexpr std::span<const std::string_view> describe_names(E) {         \
+        return E##_describe_names;                                          \
+    }
+
+template <class T>
+concept Describable = HasDescribeMember<T> || HasDescribeFunction<T> ||
+    requires(Formatter& f, const T& v) {
     { Describe<T>::write(f, v) } -> std::same_as<SinkResult>;
 };
 
@@ -154,6 +183,8 @@ template <class T>
 SinkResult describe_value(Formatter& f, const T& value) {
     if constexpr (HasDescribeMember<T>)
         return value.describe(f);
+    else if constexpr (HasDescribeFunction<T>)
+        return describe(f, value);
     else
         return Describe<T>::write(f, value);
 }
@@ -373,6 +404,16 @@ struct Describe<T> {
         return f.write(registries::registry_value_name(v));
     }
 };
+template <NamedEnum E>
+struct Describe<E> {
+    static SinkResult write(Formatter& f, E v) {
+        const std::span<const std::string_view> names = describe_names(v);
+        const auto n = static_cast<std::underlying_type_t<E>>(v);
+        if (n >= 0 && static_cast<std::size_t>(n) < names.size())
+            return f.write(names[static_cast<std::size_t>(n)]);
+        return Describe<std::underlying_type_t<E>>::write(f, n);
+    }
+};
 template <class T>
 struct Describe<std::optional<T>> {
     static SinkResult write(Formatter& f, const std::optional<T>& v) {
@@ -385,6 +426,16 @@ struct Describe<std::vector<T>> {
     static SinkResult write(Formatter& f, const std::vector<T>& v) {
         return describe_sequence(f, v);
     }
+};
+template <class T, std::size_t N>
+struct Describe<std::array<T, N>> {
+    static SinkResult write(Formatter& f, const std::array<T, N>& v) {
+        return describe_sequence(f, v);
+    }
+};
+template <class T>
+struct Describe<Box<T>> {
+    static SinkResult write(Formatter& f, const Box<T>& v) { return describe_value(f, *v); }
 };
 template <class A, class B>
 struct Describe<std::pair<A, B>> {
@@ -423,18 +474,24 @@ concept DescribedRecord = calyra_buf::HasFields<T> && requires {
     { T::record_name } -> std::convertible_to<std::string_view>;
 };
 
+// A record described from its field list under the given name.
+template <calyra_buf::HasFields T>
+SinkResult describe_fields_as(Formatter& f, std::string_view name, const T& record) {
+    RecordBuilder b(f, name);
+    calyra_buf::for_each_field(
+        record, [&]<class F>(F, std::string_view field, const auto& value, const auto&...) {
+            b.field_with(field,
+                         [&](Formatter& inner) { return describe_field_value<F>(inner, value); });
+        });
+    return b.finish();
+}
+
 // A record that lists its fields is described from that list:
 // Name { field: value, ... }.
 template <DescribedRecord T>
 requires(!HasDescribeMember<T>) struct Describe<T> {
     static SinkResult write(Formatter& f, const T& record) {
-        RecordBuilder b(f, T::record_name);
-        calyra_buf::for_each_field(
-            record, [&]<class F>(F, std::string_view name, const auto& value, const auto&...) {
-                b.field_with(
-                    name, [&](Formatter& inner) { return describe_field_value<F>(inner, value); });
-            });
-        return b.finish();
+        return describe_fields_as(f, T::record_name, record);
     }
 };
 
@@ -569,7 +626,8 @@ fmt::format_context::iterator format_description(fmt::format_context& ctx,
 }
 
 template <class T>
-concept FormattedByDescription = HasDescribeMember<T> || DescribedRecord<T>;
+concept FormattedByDescription =
+    HasDescribeMember<T> || HasDescribeFunction<T> || DescribedRecord<T> || NamedEnum<T>;
 
 }  // namespace calyra_core
 

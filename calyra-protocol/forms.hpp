@@ -14,6 +14,7 @@
 #include "calyra-entity/particle.hpp"
 #include "calyra-inventory/item_stack.hpp"
 #include "calyra-inventory/nesting.hpp"
+#include "calyra-protocol/describe_shared.hpp"
 #include "nbt/value.hpp"
 #include "registries/generated/attributes.hpp"
 #include "registries/generated/block_entity_kinds.hpp"
@@ -134,6 +135,9 @@ struct RestOfPacket {
     static WriteResult write(const value_type& v, WriteBuf& b) {
         return calyra_buf::append_bytes(b, v.data(), v.size()), WriteResult{};
     }
+    static calyra_core::SinkResult describe(calyra_core::Formatter& f, const value_type& v) {
+        return calyra_core::describe_tuple1(f, "UnsizedByteArray", v);
+    }
 };
 
 // A byte array moved at once behind a shared pointer.
@@ -142,6 +146,11 @@ struct Shared {
     static constexpr std::size_t min_size = 1;
     static BufResult<value_type> read(Cursor& c);
     static WriteResult write(const value_type& v, WriteBuf& b);
+    // A record made in code may hold no buffer yet: that is no bytes.
+    static calyra_core::SinkResult describe(calyra_core::Formatter& f, const value_type& v) {
+        if (!v) return f.write("[]");
+        return calyra_core::describe_sequence(f, *v);
+    }
 };
 
 struct Profile {
@@ -216,8 +225,19 @@ struct EnumOr {
     }
 };
 
-// A bit set: a VarInt count of longs, then the longs.
-using BitSet = List<U64>;
+// A field that its record's own hand-written form reads and writes together
+// with the others (bits of one flags byte, a packed position): the field
+// list names it for descriptions and comparison, and it has no layout of
+// its own, so reading such a record field by field does not compile.
+struct Packed {};
+
+// A bit set: a VarInt count of longs, then the longs; described as the
+// record BitSet { data: [words] }.
+struct BitSet : List<U64> {
+    static calyra_core::SinkResult describe(calyra_core::Formatter& f, const value_type& v) {
+        return calyra_core::RecordBuilder(f, "BitSet").field("data", v).finish();
+    }
+};
 
 // Checks that a fixed block of n bytes is all there before any of it is
 // taken, so a cut body fails with the end of data and takes nothing.

@@ -48,6 +48,8 @@ struct ConfigServerboundPacket {
 
     std::uint32_t id() const { return static_cast<std::uint32_t>(value.index()); }
     bool operator==(const ConfigServerboundPacket&) const = default;
+    // The case name around the record: KeepAlive(ClientboundKeepAlive { id: 5 }).
+    calyra_core::SinkResult describe(calyra_core::Formatter& f) const;
 };
 
 inline constexpr std::array<std::string_view, 10> kCaseNames{
@@ -108,6 +110,8 @@ struct LoginServerboundPacket {
 
     std::uint32_t id() const { return static_cast<std::uint32_t>(value.index()); }
     bool operator==(const LoginServerboundPacket&) const = default;
+    // The case name around the record: KeepAlive(ClientboundKeepAlive { id: 5 }).
+    calyra_core::SinkResult describe(calyra_core::Formatter& f) const;
 };
 
 inline constexpr std::array<std::string_view, 5> kCaseNames{"Hello", "Key", "CustomQueryAnswer",
@@ -121,6 +125,8 @@ using namespace calyra_protocol::serverbound;
 
 // Not 0-based: 0 is no intention.
 enum class HandshakeIntention : std::uint8_t { Status = 1, Login = 2, Transfer = 3 };
+// Status, Login or Transfer.
+calyra_core::SinkResult describe(calyra_core::Formatter& f, const HandshakeIntention& v);
 
 struct IntentionForm {
     using value_type = HandshakeIntention;
@@ -172,6 +178,8 @@ struct HandshakeServerboundPacket {
 
     std::uint32_t id() const { return static_cast<std::uint32_t>(value.index()); }
     bool operator==(const HandshakeServerboundPacket&) const = default;
+    // The case name around the record: KeepAlive(ClientboundKeepAlive { id: 5 }).
+    calyra_core::SinkResult describe(calyra_core::Formatter& f) const;
 };
 
 inline constexpr std::array<std::string_view, 1> kCaseNames{"Intention"};

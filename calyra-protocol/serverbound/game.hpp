@@ -46,6 +46,7 @@ struct ServerboundBundleItemSelected {
 };
 
 enum class Difficulty : std::uint8_t { Peaceful, Easy, Normal, Hard };
+CALYRA_DESCRIBE_NAMES(Difficulty, "Peaceful", "Easy", "Normal", "Hard")
 CALYRA_ONE_FIELD(ServerboundChangeDifficulty, Difficulty, (EnumByte<Difficulty, 4>), difficulty);
 CALYRA_ONE_FIELD(ServerboundChangeGameMode, calyra_core::GameMode,
                  (EnumByte<calyra_core::GameMode, 4>), mode);
@@ -95,6 +96,8 @@ enum class ClientCommandAction : std::uint8_t {
     RequestStats,
     RequestGameruleValues
 };
+CALYRA_DESCRIBE_NAMES(ClientCommandAction, "PerformRespawn", "RequestStats",
+                      "RequestGameruleValues")
 CALYRA_ONE_FIELD(ServerboundClientCommand, ClientCommandAction, (EnumByte<ClientCommandAction, 3>),
                  action);
 CALYRA_SERVERBOUND_UNIT(ServerboundClientTickEnd);
@@ -134,6 +137,8 @@ enum class ClickType : std::uint8_t {
     QuickCraft,
     PickupAll
 };
+CALYRA_DESCRIBE_NAMES(ClickType, "Pickup", "QuickMove", "Swap", "Clone", "Throw", "QuickCraft",
+                      "PickupAll")
 
 struct ChangedSlot {
     static constexpr std::string_view record_name = "ChangedSlot";
@@ -203,6 +208,10 @@ enum class DebugSubscription : std::uint8_t {
     NeighborUpdates,
     GameEvents
 };
+CALYRA_DESCRIBE_NAMES(DebugSubscription, "DedicatedServerTickTime", "Bees", "Brains", "Breezes",
+                      "GoalSelectors", "EntityPaths", "EntityBlockIntersections", "BeeHives",
+                      "Pois", "RedstoneWireOrientations", "VillageSections", "Raids", "Structures",
+                      "GameEventListeners", "NeighborUpdates", "GameEvents")
 CALYRA_ONE_FIELD(ServerboundDebugSubscriptionRequest, std::vector<DebugSubscription>,
                  (List<EnumByte<DebugSubscription, 16>>), subscriptions);
 
@@ -380,6 +389,9 @@ enum class PlayerActionKind : std::uint8_t {
     ReleaseUseItem,
     SwapItemWithOffhand
 };
+CALYRA_DESCRIBE_NAMES(PlayerActionKind, "StartDestroyBlock", "AbortDestroyBlock",
+                      "StopDestroyBlock", "DropAllItems", "DropItem", "ReleaseUseItem",
+                      "SwapItemWithOffhand")
 struct ServerboundPlayerAction {
     static constexpr std::string_view record_name = "ServerboundPlayerAction";
     PlayerActionKind action = PlayerActionKind::StartDestroyBlock;
@@ -404,6 +416,8 @@ enum class PlayerCommandAction : std::uint8_t {
     OpenInventory,
     StartFallFlying
 };
+CALYRA_DESCRIBE_NAMES(PlayerCommandAction, "StopSleeping", "StartSprinting", "StopSprinting",
+                      "StartRidingJump", "StopRidingJump", "OpenInventory", "StartFallFlying")
 struct ServerboundPlayerCommand {
     static constexpr std::string_view record_name = "ServerboundPlayerCommand";
     std::int32_t id = 0;
@@ -438,6 +452,7 @@ CALYRA_SERVERBOUND_UNIT(ServerboundPlayerLoaded);
 using ServerboundPong = serverbound::ServerboundPong;
 
 enum class RecipeBookType : std::uint8_t { Crafting, Furnace, BlastFurnace, Smoker };
+CALYRA_DESCRIBE_NAMES(RecipeBookType, "Crafting", "Furnace", "BlastFurnace", "Smoker")
 struct ServerboundRecipeBookChangeSettings {
     static constexpr std::string_view record_name = "ServerboundRecipeBookChangeSettings";
     RecipeBookType book_type = RecipeBookType::Crafting;
@@ -456,6 +471,7 @@ CALYRA_ONE_FIELD(ServerboundRenameItem, std::string, String, name);
 using ServerboundResourcePack = serverbound::ServerboundResourcePack;
 
 enum class SeenAdvancementsAction : std::uint8_t { OpenedTab, ClosedScreen };
+CALYRA_DESCRIBE_NAMES(SeenAdvancementsAction, "OpenedTab", "ClosedScreen")
 struct ServerboundSeenAdvancements {
     static constexpr std::string_view record_name = "ServerboundSeenAdvancements";
     SeenAdvancementsAction action = SeenAdvancementsAction::OpenedTab;
@@ -483,6 +499,7 @@ struct ServerboundSetBeacon {
 CALYRA_ONE_FIELD(ServerboundSetCarriedItem, std::int16_t, I16, slot);
 
 enum class CommandBlockMode : std::uint8_t { Sequence, Auto, Redstone };
+CALYRA_DESCRIBE_NAMES(CommandBlockMode, "Sequence", "Auto", "Redstone")
 struct CommandBlockFlags {
     static constexpr std::string_view record_name = "CommandBlockFlags";
     bool track_output = false, conditional = false, automatic = false;
@@ -559,8 +576,11 @@ struct ServerboundSetJigsawBlock {
 };
 
 enum class StructureUpdateType : std::uint8_t { UpdateData, SaveArea, LoadArea, ScanArea };
+CALYRA_DESCRIBE_NAMES(StructureUpdateType, "UpdateData", "SaveArea", "LoadArea", "ScanArea")
 enum class StructureMode : std::uint8_t { Save, Load, Corner, Data };
+CALYRA_DESCRIBE_NAMES(StructureMode, "Save", "Load", "Corner", "Data")
 enum class Mirror : std::uint8_t { None, LeftRight, FrontBack };
+CALYRA_DESCRIBE_NAMES(Mirror, "None", "LeftRight", "FrontBack")
 struct StructureBlockFlags {
     static constexpr std::string_view record_name = "StructureBlockFlags";
     bool ignore_entities = false, show_air = false, show_bounding_box = false;
@@ -603,6 +623,7 @@ struct ServerboundSetStructureBlock {
 };
 
 enum class TestBlockMode : std::uint8_t { Start, Log, Fail, Accept };
+CALYRA_DESCRIBE_NAMES(TestBlockMode, "Start", "Log", "Fail", "Accept")
 struct ServerboundSetTestBlock {
     static constexpr std::string_view record_name = "ServerboundSetTestBlock";
     BlockPos position;
@@ -636,6 +657,7 @@ CALYRA_ONE_FIELD(ServerboundSwing, Hand, HandForm, hand);
 CALYRA_ONE_FIELD(ServerboundTeleportToEntity, calyra_buf::Uuid, Uuid, uuid);
 
 enum class TestInstanceAction : std::uint8_t { Init, Query, Set, Reset, Save, Export, Run };
+CALYRA_DESCRIBE_NAMES(TestInstanceAction, "Init", "Query", "Set", "Reset", "Save", "Export", "Run")
 struct ServerboundTestInstanceBlockAction {
     static constexpr std::string_view record_name = "ServerboundTestInstanceBlockAction";
     BlockPos pos;
@@ -775,6 +797,8 @@ struct GameServerboundPacket {
 
     std::uint32_t id() const { return static_cast<std::uint32_t>(value.index()); }
     bool operator==(const GameServerboundPacket&) const = default;
+    // The case name around the record: KeepAlive(ClientboundKeepAlive { id: 5 }).
+    calyra_core::SinkResult describe(calyra_core::Formatter& f) const;
 };
 static_assert(std::variant_size_v<GameServerboundPacket::Variant> == kGameServerboundCount);
 

@@ -3,8 +3,9 @@
 
 namespace calyra_protocol::serverbound::game::detail {
 
-std::string packet_string_0(const GameServerboundPacket& packet, std::size_t max_bytes) {
-    return packet_string_range<0, kBodySplit1>(packet, kCaseNames, max_bytes);
+calyra_core::SinkResult describe_range_0(calyra_core::Formatter& f,
+                                         const GameServerboundPacket& packet) {
+    return describe_union_range<0, kBodySplit1>(f, packet, kCaseNames);
 }
 
 }  // namespace calyra_protocol::serverbound::game::detail

@@ -21,6 +21,7 @@ using namespace calyra_protocol::serverbound::form;
 using calyra_core::Direction;
 
 enum class Hand : std::uint8_t { MainHand, OffHand };
+CALYRA_DESCRIBE_NAMES(Hand, "MainHand", "OffHand")
 using HandForm = EnumByte<Hand, 2>;
 using DirectionForm = EnumByte<Direction, 6>;
 
@@ -82,8 +83,11 @@ using packets::game::ProfilePublicKeyData;
 using packets::game::RemoteChatSessionData;
 
 enum class ChatVisibility : std::uint8_t { Full, System, Hidden };
+CALYRA_DESCRIBE_NAMES(ChatVisibility, "Full", "System", "Hidden")
 enum class MainHand : std::uint8_t { Left, Right };
+CALYRA_DESCRIBE_NAMES(MainHand, "Left", "Right")
 enum class ParticleStatus : std::uint8_t { All, Decreased, Minimal };
+CALYRA_DESCRIBE_NAMES(ParticleStatus, "All", "Decreased", "Minimal")
 
 struct ModelCustomization {
     static constexpr std::string_view record_name = "ModelCustomization";
@@ -139,6 +143,15 @@ struct BlockHit {
     Vec3 location;
     bool inside = false;
     bool world_border = false;
+    // Written by BlockHitForm: the cursor as three floats within the block.
+    static void fields(auto& self, auto& v) {
+        using calyra_protocol::form::Packed;
+        v(Packed{}, "block_pos", self.block_pos);
+        v(Packed{}, "direction", self.direction);
+        v(Packed{}, "location", self.location);
+        v(Packed{}, "inside", self.inside);
+        v(Packed{}, "world_border", self.world_border);
+    }
     bool operator==(const BlockHit&) const = default;
 };
 
@@ -230,7 +243,9 @@ struct Vec3i {
 };
 
 enum class Rotation : std::uint8_t { None, Clockwise90, Clockwise180, Counterclockwise90 };
+CALYRA_DESCRIBE_NAMES(Rotation, "None", "Clockwise90", "Clockwise180", "Counterclockwise90")
 enum class TestInstanceStatus : std::uint8_t { Cleared, Running, Finished };
+CALYRA_DESCRIBE_NAMES(TestInstanceStatus, "Cleared", "Running", "Finished")
 
 struct TestInstanceBlockEntityData {
     static constexpr std::string_view record_name = "TestInstanceBlockEntityData";
@@ -261,6 +276,8 @@ enum class ResourcePackAction : std::uint8_t {
     FailedReload,
     Discarded
 };
+CALYRA_DESCRIBE_NAMES(ResourcePackAction, "SuccessfullyLoaded", "Declined", "FailedDownload",
+                      "Accepted", "InvalidUrl", "FailedReload", "Discarded")
 
 // Packets of the same layout in the configuration and game states.
 

@@ -1,7 +1,6 @@
 #include "calyra-protocol/write/encode.hpp"
 
 #include "calyra-buf/varint.hpp"
-#include "calyra-protocol/serverbound/describe.hpp"
 
 namespace calyra_protocol {
 
@@ -57,10 +56,7 @@ EncodeResult encode_handshake_serverbound_packet(
         [](const auto& p, WriteBuf& buf) {
             return serverbound::write_record(std::get<0>(p.value), buf);
         },
-        [](const auto& p) {
-            return serverbound::packet_string(p, serverbound::handshake::kCaseNames,
-                                              kMaxPacketStringBytes);
-        });
+        [](const auto& p) { return calyra_core::bounded_description(p, kMaxPacketStringBytes); });
 }
 
 }  // namespace calyra_protocol

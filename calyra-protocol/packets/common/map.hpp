@@ -4,6 +4,7 @@
 // keeps a forged packet of many repeated keys linear.
 
 #include "calyra-buf/wire.hpp"
+#include "calyra-core/describe.hpp"
 #include "registries/identifier.hpp"
 
 #include <functional>
@@ -67,6 +68,17 @@ struct Map {
             TRY(VF::write(val, b));
         }
         return {};
+    }
+    // {key: value, ...} in wire order.
+    static calyra_core::SinkResult describe(calyra_core::Formatter& f, const value_type& v) {
+        calyra_core::ItemsBuilder b(f, "{", "}");
+        for (const auto& [k, val] : v)
+            b.item_with([&](calyra_core::Formatter& inner) -> calyra_core::SinkResult {
+                TRY(calyra_core::describe_field_value<KF>(inner, k));
+                TRY(inner.write(": "));
+                return calyra_core::describe_field_value<VF>(inner, val);
+            });
+        return b.finish();
     }
 };
 

@@ -146,6 +146,8 @@ enum class KnownLinkKind : std::uint8_t {
     News,
     Announcements
 };
+CALYRA_DESCRIBE_NAMES(KnownLinkKind, "BugReport", "CommunityGuidelines", "Support", "Status",
+                      "Feedback", "Community", "Website", "Forums", "News", "Announcements")
 
 // A known kind (selector 1 and its id) or a text label (any other selector).
 using ServerLinkKind = std::variant<KnownLinkKind, FormattedText>;
@@ -155,6 +157,7 @@ struct ServerLinkKindForm {
     static constexpr std::size_t min_size = 1;
     static BufResult<value_type> read(Cursor& c);
     static WriteResult write(const value_type& v, WriteBuf& b);
+    static calyra_core::SinkResult describe(calyra_core::Formatter& f, const value_type& v);
 };
 
 struct ServerLinkEntry {

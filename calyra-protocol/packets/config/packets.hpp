@@ -153,6 +153,8 @@ struct ConfigClientboundPacket {
 
     std::uint32_t id() const { return static_cast<std::uint32_t>(value.index()); }
     bool operator==(const ConfigClientboundPacket&) const = default;
+    // The case name around the record: KeepAlive(ClientboundKeepAlive { id: 5 }).
+    calyra_core::SinkResult describe(calyra_core::Formatter& f) const;
 };
 
 tl::expected<ConfigClientboundPacket, PacketReadError> read_config_clientbound_packet(

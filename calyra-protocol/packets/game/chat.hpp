@@ -26,6 +26,7 @@ struct PackedMessageSignature {
     std::variant<std::uint32_t, Box<MessageSignature>> value;
     bool operator==(const PackedMessageSignature&) const = default;
 };
+calyra_core::SinkResult describe(calyra_core::Formatter& f, const PackedMessageSignature& v);
 struct PackedSignatureForm {
     using value_type = PackedMessageSignature;
     static constexpr std::size_t min_size = 1;
@@ -63,6 +64,7 @@ struct FilterMask {
     std::vector<std::uint64_t> mask;
     bool operator==(const FilterMask&) const = default;
 };
+calyra_core::SinkResult describe(calyra_core::Formatter& f, const FilterMask& v);
 struct FilterMaskForm {
     using value_type = FilterMask;
     static constexpr std::size_t min_size = 1;
@@ -71,6 +73,7 @@ struct FilterMaskForm {
 };
 
 enum class ChatTypeParameter : std::uint8_t { Sender, Target, Content };
+CALYRA_DESCRIBE_NAMES(ChatTypeParameter, "Sender", "Target", "Content")
 
 struct ChatTypeDecoration {
     static constexpr std::string_view record_name = "ChatTypeDecoration";
@@ -100,6 +103,7 @@ struct ChatTypeHolder {
     std::variant<std::uint32_t, ChatType> value;
     bool operator==(const ChatTypeHolder&) const = default;
 };
+calyra_core::SinkResult describe(calyra_core::Formatter& f, const ChatTypeHolder& v);
 struct ChatTypeHolderForm {
     using value_type = ChatTypeHolder;
     static constexpr std::size_t min_size = 1;
@@ -175,6 +179,7 @@ struct ClientboundDeleteChat {
 };
 
 enum class CustomChatCompletionsAction : std::uint8_t { Add, Remove, Set };
+CALYRA_DESCRIBE_NAMES(CustomChatCompletionsAction, "Add", "Remove", "Set")
 
 struct ClientboundCustomChatCompletions {
     static constexpr std::string_view record_name = "ClientboundCustomChatCompletions";
@@ -203,8 +208,10 @@ struct BrigadierNumber {
     std::optional<BrigadierBound> min, max;
     bool operator==(const BrigadierNumber&) const = default;
 };
+calyra_core::SinkResult describe(calyra_core::Formatter& f, const BrigadierNumber& v);
 
 enum class StringParser : std::uint8_t { SingleWord, QuotablePhrase, GreedyPhrase };
+CALYRA_DESCRIBE_NAMES(StringParser, "SingleWord", "QuotablePhrase", "GreedyPhrase")
 
 struct BrigadierParser {
     // The wire id, 0 to 56; an unknown id reads as 0 (Bool).
@@ -218,6 +225,7 @@ struct BrigadierParser {
     std::optional<Identifier> registry_key;     // the resource parsers
     bool operator==(const BrigadierParser&) const = default;
 };
+calyra_core::SinkResult describe(calyra_core::Formatter& f, const BrigadierParser& v);
 
 struct BrigadierNodeStub {
     enum class Type : std::uint8_t { Root, Literal, Argument };
@@ -231,6 +239,7 @@ struct BrigadierNodeStub {
     bool is_restricted = false;
     bool operator==(const BrigadierNodeStub&) const = default;
 };
+calyra_core::SinkResult describe(calyra_core::Formatter& f, const BrigadierNodeStub& v);
 struct BrigadierNodeForm {
     using value_type = BrigadierNodeStub;
     static constexpr std::size_t min_size = 2;
@@ -257,6 +266,7 @@ struct ClientboundCommands {
     CommandTree tree;
     static void fields(auto& self, auto& v) { v(CommandTreeForm{}, "tree", self.tree); }
     bool operator==(const ClientboundCommands&) const = default;
+    calyra_core::SinkResult describe(calyra_core::Formatter& f) const;
 };
 
 struct SuggestionsForm {
@@ -321,10 +331,12 @@ struct ClientboundTabList {
 // Boss bars.
 
 enum class BossBarColor : std::uint8_t { Pink, Blue, Red, Green, Yellow, Purple, White };
+CALYRA_DESCRIBE_NAMES(BossBarColor, "Pink", "Blue", "Red", "Green", "Yellow", "Purple", "White")
 enum class BossBarOverlay : std::uint8_t { Progress, Notched6, Notched10, Notched12, Notched20 };
+CALYRA_DESCRIBE_NAMES(BossBarOverlay, "Progress", "Notched6", "Notched10", "Notched12", "Notched20")
 
 struct BossBarStyle {
-    static constexpr std::string_view record_name = "BossBarStyle";
+    static constexpr std::string_view record_name = "Style";
     BossBarColor color{};
     BossBarOverlay overlay{};
     static void fields(auto& self, auto& v) {
@@ -335,7 +347,14 @@ struct BossBarStyle {
 };
 
 struct BossBarProperties {
+    static constexpr std::string_view record_name = "Properties";
     bool darken_screen = false, play_music = false, create_world_fog = false;
+    // Bits of one byte on the wire (BossBarPropertiesForm).
+    static void fields(auto& self, auto& v) {
+        v(Packed{}, "darken_screen", self.darken_screen);
+        v(Packed{}, "play_music", self.play_music);
+        v(Packed{}, "create_world_fog", self.create_world_fog);
+    }
     bool operator==(const BossBarProperties&) const = default;
 };
 struct BossBarPropertiesForm {
@@ -377,6 +396,7 @@ struct BossEventOperation {
     std::variant<AddOperation, Remove, float, FormattedText, BossBarStyle, BossBarProperties> value;
     bool operator==(const BossEventOperation&) const = default;
 };
+calyra_core::SinkResult describe(calyra_core::Formatter& f, const BossEventOperation& v);
 struct BossEventOperationForm {
     using value_type = BossEventOperation;
     static constexpr std::size_t min_size = 1;
@@ -405,6 +425,18 @@ struct ClientboundPlayerInfoRemove {
 };
 
 struct ActionEnumSet {
+    static constexpr std::string_view record_name = "ActionEnumSet";
+    // Bits of one byte on the wire, in this order (PlayerInfoUpdateForm).
+    static void fields(auto& self, auto& v) {
+        v(Packed{}, "add_player", self.add_player);
+        v(Packed{}, "initialize_chat", self.initialize_chat);
+        v(Packed{}, "update_game_mode", self.update_game_mode);
+        v(Packed{}, "update_listed", self.update_listed);
+        v(Packed{}, "update_latency", self.update_latency);
+        v(Packed{}, "update_display_name", self.update_display_name);
+        v(Packed{}, "update_list_order", self.update_list_order);
+        v(Packed{}, "update_hat", self.update_hat);
+    }
     bool add_player = false, initialize_chat = false, update_game_mode = false,
          update_listed = false, update_latency = false, update_display_name = false,
          update_list_order = false, update_hat = false;
@@ -445,6 +477,7 @@ struct PlayerInfoEntry {
     bool update_hat = false;
     bool operator==(const PlayerInfoEntry&) const = default;
 };
+calyra_core::SinkResult describe(calyra_core::Formatter& f, const PlayerInfoEntry& v);
 
 // The actions byte, then a VarInt count of entries, each a UUID and the
 // fields of the set actions in bit order.
@@ -465,6 +498,7 @@ struct ClientboundPlayerInfoUpdate {
     PlayerInfoUpdateBody update;
     static void fields(auto& self, auto& v) { v(PlayerInfoUpdateForm{}, "update", self.update); }
     bool operator==(const ClientboundPlayerInfoUpdate&) const = default;
+    calyra_core::SinkResult describe(calyra_core::Formatter& f) const;
 };
 
 // Scoreboard.
@@ -490,6 +524,10 @@ enum class DisplaySlot : std::uint8_t {
     TeamYellow,
     TeamWhite
 };
+CALYRA_DESCRIBE_NAMES(DisplaySlot, "List", "Sidebar", "BelowName", "TeamBlack", "TeamDarkBlue",
+                      "TeamDarkGreen", "TeamDarkAqua", "TeamDarkRed", "TeamDarkPurple", "TeamGold",
+                      "TeamGray", "TeamDarkGray", "TeamBlue", "TeamGreen", "TeamAqua", "TeamRed",
+                      "TeamLightPurple", "TeamYellow", "TeamWhite")
 
 struct ClientboundSetDisplayObjective {
     static constexpr std::string_view record_name = "ClientboundSetDisplayObjective";
@@ -503,6 +541,7 @@ struct ClientboundSetDisplayObjective {
 };
 
 enum class ObjectiveRenderType : std::uint8_t { Integer, Hearts };
+CALYRA_DESCRIBE_NAMES(ObjectiveRenderType, "Integer", "Hearts")
 
 struct ObjectiveFields {
     static constexpr std::string_view record_name = "ObjectiveFields";
@@ -520,6 +559,7 @@ struct ObjectiveMethod {
     ObjectiveFields fields;
     bool operator==(const ObjectiveMethod&) const = default;
 };
+calyra_core::SinkResult describe(calyra_core::Formatter& f, const ObjectiveMethod& v);
 struct ObjectiveMethodForm {
     using value_type = ObjectiveMethod;
     static constexpr std::size_t min_size = 1;
@@ -566,7 +606,9 @@ struct ClientboundResetScore {
 };
 
 enum class NameTagVisibility : std::uint8_t { Always, Never, HideForOtherTeams, HideForOwnTeam };
+CALYRA_DESCRIBE_NAMES(NameTagVisibility, "Always", "Never", "HideForOtherTeams", "HideForOwnTeam")
 enum class CollisionRule : std::uint8_t { Always, Never, PushOtherTeams, PushOwnTeam };
+CALYRA_DESCRIBE_NAMES(CollisionRule, "Always", "Never", "PushOtherTeams", "PushOwnTeam")
 
 struct TeamParameters {
     static constexpr std::string_view record_name = "Parameters";
@@ -594,6 +636,7 @@ struct TeamMethod {
     std::vector<std::string> players;          // Add, Join and Leave
     bool operator==(const TeamMethod&) const = default;
 };
+calyra_core::SinkResult describe(calyra_core::Formatter& f, const TeamMethod& v);
 struct TeamMethodForm {
     using value_type = TeamMethod;
     static constexpr std::size_t min_size = 1;
@@ -619,6 +662,7 @@ struct DialogHolder {
     std::variant<std::uint32_t, std::optional<nbt::BaseNbt>> value;
     bool operator==(const DialogHolder&) const = default;
 };
+calyra_core::SinkResult describe(calyra_core::Formatter& f, const DialogHolder& v);
 struct DialogHolderForm {
     using value_type = DialogHolder;
     static constexpr std::size_t min_size = 1;

@@ -41,8 +41,21 @@ struct PositionMoveRotation {
 // Which parts of a teleport are relative: nine bits of an int, the rest
 // ignored.
 struct RelativeMovements {
+    static constexpr std::string_view record_name = "RelativeMovements";
     bool x = false, y = false, z = false, y_rot = false, x_rot = false;
     bool delta_x = false, delta_y = false, delta_z = false, rotate_delta = false;
+    // Bits 0 to 8 of an int on the wire (RelativeFlags).
+    static void fields(auto& self, auto& v) {
+        v(Packed{}, "x", self.x);
+        v(Packed{}, "y", self.y);
+        v(Packed{}, "z", self.z);
+        v(Packed{}, "y_rot", self.y_rot);
+        v(Packed{}, "x_rot", self.x_rot);
+        v(Packed{}, "delta_x", self.delta_x);
+        v(Packed{}, "delta_y", self.delta_y);
+        v(Packed{}, "delta_z", self.delta_z);
+        v(Packed{}, "rotate_delta", self.rotate_delta);
+    }
     bool operator==(const RelativeMovements&) const = default;
 };
 
@@ -92,6 +105,7 @@ struct PackedVelocity {
 };
 
 enum class LookAnchor : std::uint8_t { Feet, Eyes };
+CALYRA_DESCRIBE_NAMES(LookAnchor, "Feet", "Eyes")
 using LookAnchorForm = EnumOr<LookAnchor, 2>;
 enum class AnimateAction : std::uint8_t {
     SwingMainHand,
@@ -101,6 +115,8 @@ enum class AnimateAction : std::uint8_t {
     CriticalHit,
     MagicCriticalHit
 };
+CALYRA_DESCRIBE_NAMES(AnimateAction, "SwingMainHand", "Hurt", "WakeUp", "SwingOffHand",
+                      "CriticalHit", "MagicCriticalHit")
 
 struct ClientboundAddEntity {
     static constexpr std::string_view record_name = "ClientboundAddEntity";
@@ -415,9 +431,15 @@ struct ClientboundRemoveMobEffect {
 };
 
 struct VillagerData {
+    static constexpr std::string_view record_name = "VillagerData";
     registries::VillagerKind kind{};
     registries::VillagerProfession profession{};
     std::int32_t level = 0;
+    static void fields(auto& self, auto& v) {
+        v(Packed{}, "kind", self.kind);
+        v(Packed{}, "profession", self.profession);
+        v(Packed{}, "level", self.level);
+    }
     bool operator==(const VillagerData&) const = default;
 };
 
@@ -437,10 +459,18 @@ struct EntityDataValue {
     Value value;
     bool operator==(const EntityDataValue&) const = default;
 };
+// The kind's name around its payload: Byte(255), Pose(Crouching).
+calyra_core::SinkResult describe(calyra_core::Formatter& f, const EntityDataValue& v);
 
 struct EntityDataItem {
+    static constexpr std::string_view record_name = "EntityDataItem";
     std::uint8_t index = 0;
     EntityDataValue value;
+    // Read and written by EntityDataList.
+    static void fields(auto& self, auto& v) {
+        v(U8{}, "index", self.index);
+        v(Packed{}, "value", self.value);
+    }
     bool operator==(const EntityDataItem&) const = default;
 };
 
@@ -473,6 +503,8 @@ enum class EquipmentSlot : std::uint8_t {
     Body,
     Saddle
 };
+CALYRA_DESCRIBE_NAMES(EquipmentSlot, "Mainhand", "Offhand", "Feet", "Legs", "Chest", "Head", "Body",
+                      "Saddle")
 
 // Entries of a slot byte (bit 0x80: another follows) and an item stack.
 struct EquipmentList {
@@ -494,6 +526,7 @@ struct ClientboundSetEquipment {
 };
 
 enum class AttributeOperation : std::uint8_t { AddValue, AddMultipliedBase, AddMultipliedTotal };
+CALYRA_DESCRIBE_NAMES(AttributeOperation, "AddValue", "AddMultipliedBase", "AddMultipliedTotal")
 
 struct AttributeModifier {
     static constexpr std::string_view record_name = "AttributeModifier";
@@ -533,7 +566,15 @@ struct ClientboundUpdateAttributes {
 };
 
 struct MobEffectFlags {
+    static constexpr std::string_view record_name = "MobEffectFlags";
     bool ambient = false, show_particles = false, show_icon = false, blend = false;
+    // Bits of one byte on the wire (MobEffectFlagsForm).
+    static void fields(auto& self, auto& v) {
+        v(Packed{}, "ambient", self.ambient);
+        v(Packed{}, "show_particles", self.show_particles);
+        v(Packed{}, "show_icon", self.show_icon);
+        v(Packed{}, "blend", self.blend);
+    }
     bool operator==(const MobEffectFlags&) const = default;
 };
 

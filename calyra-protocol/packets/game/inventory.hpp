@@ -144,6 +144,7 @@ struct ClientboundMerchantOffers {
 };
 
 enum class Hand : std::uint8_t { MainHand, OffHand };
+CALYRA_DESCRIBE_NAMES(Hand, "MainHand", "OffHand")
 
 struct ClientboundOpenBook {
     static constexpr std::string_view record_name = "ClientboundOpenBook";
@@ -245,6 +246,7 @@ struct SlotDisplay {
         value;
     bool operator==(const SlotDisplay&) const;
 };
+calyra_core::SinkResult describe(calyra_core::Formatter& f, const SlotDisplay& v);
 
 struct SlotDisplayForm {
     using value_type = SlotDisplay;
@@ -352,6 +354,7 @@ struct RecipeDisplayForm {
     static constexpr std::size_t min_size = 1;
     static BufResult<value_type> read(Cursor& c);
     static WriteResult write(const value_type& v, WriteBuf& b);
+    static calyra_core::SinkResult describe(calyra_core::Formatter& f, const value_type& v);
 };
 
 // A holder set of items: 0 and a tag, or n and n - 1 item ids.
@@ -359,6 +362,7 @@ struct ItemHolderSet {
     std::variant<Identifier, std::vector<registries::Item>> value;
     bool operator==(const ItemHolderSet&) const = default;
 };
+calyra_core::SinkResult describe(calyra_core::Formatter& f, const ItemHolderSet& v);
 struct ItemHolderSetForm {
     using value_type = ItemHolderSet;
     static constexpr std::size_t min_size = 1;
@@ -460,6 +464,8 @@ struct SingleInputEntry {
         v(SlotDisplayForm{}, "option_display", self.option_display);
     }
     bool operator==(const SingleInputEntry&) const = default;
+    // The display prints inside the selectable recipe it stands for.
+    calyra_core::SinkResult describe(calyra_core::Formatter& f) const;
 };
 
 struct ClientboundUpdateRecipes {
@@ -486,6 +492,8 @@ enum class StatKind : std::uint8_t {
     KilledBy,
     Custom
 };
+CALYRA_DESCRIBE_NAMES(StatKind, "Mined", "Crafted", "Used", "Broken", "PickedUp", "Dropped",
+                      "Killed", "KilledBy", "Custom")
 
 // A statistic: its kind and the id in the kind's registry, taken as read.
 struct Stat {
@@ -493,6 +501,7 @@ struct Stat {
     std::uint32_t id = 0;
     bool operator==(const Stat&) const = default;
 };
+calyra_core::SinkResult describe(calyra_core::Formatter& f, const Stat& v);
 struct StatForm {
     using value_type = Stat;
     static constexpr std::size_t min_size = 2;
@@ -515,6 +524,7 @@ struct ClientboundSelectAdvancementsTab {
 };
 
 enum class FrameType : std::uint8_t { Task, Challenge, Goal };
+CALYRA_DESCRIBE_NAMES(FrameType, "Task", "Challenge", "Goal")
 
 struct DisplayInfo {
     FormattedText title, description;
@@ -525,6 +535,7 @@ struct DisplayInfo {
     float x = 0, y = 0;
     bool operator==(const DisplayInfo&) const = default;
 };
+calyra_core::SinkResult describe(calyra_core::Formatter& f, const DisplayInfo& v);
 // Texts, icon, frame, a flags int (bit 0: a background follows), position.
 struct DisplayInfoForm {
     using value_type = Box<DisplayInfo>;

@@ -24,6 +24,8 @@ enum class SoundSource : std::uint8_t {
     Ambient,
     Voice
 };
+CALYRA_DESCRIBE_NAMES(SoundSource, "Master", "Music", "Records", "Weather", "Blocks", "Hostile",
+                      "Neutral", "Players", "Ambient", "Voice")
 using SoundSourceForm = EnumOr<SoundSource, 10>;
 
 // VarInt 0 and an inline sound, or n in 1..1968: sound event n - 1; any
@@ -75,8 +77,14 @@ struct ClientboundSoundEntity {
 };
 
 struct StopSoundFilter {
+    static constexpr std::string_view record_name = "StopSoundFilter";
     std::optional<SoundSource> source;
     std::optional<Identifier> name;
+    // Behind a flags byte on the wire (StopSoundForm).
+    static void fields(auto& self, auto& v) {
+        v(Packed{}, "source", self.source);
+        v(Packed{}, "name", self.name);
+    }
     bool operator==(const StopSoundFilter&) const = default;
 };
 // A flags byte (1: a source follows, 2: a name follows), then those.
@@ -92,6 +100,7 @@ struct ClientboundStopSound {
     StopSoundFilter filter;
     static void fields(auto& self, auto& v) { v(StopSoundForm{}, "filter", self.filter); }
     bool operator==(const ClientboundStopSound&) const = default;
+    calyra_core::SinkResult describe(calyra_core::Formatter& f) const;
 };
 
 struct ClientboundLevelParticles {
@@ -146,6 +155,12 @@ enum class MapDecorationKind : std::uint8_t {
     BannerBlack,
     RedX
 };
+CALYRA_DESCRIBE_NAMES(MapDecorationKind, "Player", "Frame", "RedMarker", "BlueMarker", "TargetX",
+                      "TargetPoint", "PlayerOffMap", "PlayerOffLimits", "Mansion", "Monument",
+                      "BannerWhite", "BannerOrange", "BannerMagenta", "BannerLightBlue",
+                      "BannerYellow", "BannerLime", "BannerPink", "BannerGray", "BannerLightGray",
+                      "BannerCyan", "BannerPurple", "BannerBlue", "BannerBrown", "BannerGreen",
+                      "BannerRed", "BannerBlack", "RedX")
 
 struct MapDecoration {
     static constexpr std::string_view record_name = "MapDecoration";
@@ -163,8 +178,16 @@ struct MapDecoration {
 };
 
 struct MapPatch {
+    static constexpr std::string_view record_name = "MapPatch";
     std::uint8_t width = 0, height = 0, start_x = 0, start_y = 0;
     std::vector<std::uint8_t> map_colors;
+    static void fields(auto& self, auto& v) {
+        v(U8{}, "width", self.width);
+        v(U8{}, "height", self.height);
+        v(U8{}, "start_x", self.start_x);
+        v(U8{}, "start_y", self.start_y);
+        v(Packed{}, "map_colors", self.map_colors);
+    }
     bool operator==(const MapPatch&) const = default;
 };
 // A width byte (0: no patch), then height, start, and the colours, which
@@ -213,6 +236,8 @@ struct MinecraftPathNode {
         v(F32{}, "f", self.f);
     }
     bool operator==(const MinecraftPathNode&) const = default;
+    // The cost fields print grouped as the node's contents.
+    calyra_core::SinkResult describe(calyra_core::Formatter& f) const;
 };
 
 struct MinecraftPath {
@@ -231,6 +256,8 @@ struct MinecraftPath {
         v(List<Record<MinecraftPathNode>>{}, "closed_set", self.closed_set);
     }
     bool operator==(const MinecraftPath&) const = default;
+    // The three debug lists print grouped as its debug data.
+    calyra_core::SinkResult describe(calyra_core::Formatter& f) const;
 };
 
 struct DebugBeeInfo {
@@ -382,6 +409,7 @@ struct DebugGameEventInfo {
 };
 
 enum class EntityBlockIntersection : std::uint8_t { InBlock, InFluid, InAir };
+CALYRA_DESCRIBE_NAMES(EntityBlockIntersection, "InBlock", "InFluid", "InAir")
 
 // A subscription value; the variant's index is the kind id (0 to 15).
 struct DebugSubscriptionValue {
@@ -395,6 +423,7 @@ struct DebugSubscriptionValue {
         value;
     bool operator==(const DebugSubscriptionValue&) const = default;
 };
+calyra_core::SinkResult describe(calyra_core::Formatter& f, const DebugSubscriptionValue& v);
 
 struct DebugSubscriptionUpdate {
     std::uint8_t kind = 0;
@@ -402,6 +431,7 @@ struct DebugSubscriptionUpdate {
     std::optional<DebugSubscriptionValue> value;
     bool operator==(const DebugSubscriptionUpdate&) const = default;
 };
+calyra_core::SinkResult describe(calyra_core::Formatter& f, const DebugSubscriptionUpdate& v);
 struct DebugUpdateForm {
     using value_type = DebugSubscriptionUpdate;
     static constexpr std::size_t min_size = 2;
@@ -456,6 +486,7 @@ struct ClientboundDebugEvent {
 };
 
 enum class DebugSampleType : std::uint8_t { TickTime };
+CALYRA_DESCRIBE_NAMES(DebugSampleType, "TickTime")
 
 struct ClientboundDebugSample {
     static constexpr std::string_view record_name = "ClientboundDebugSample";
@@ -503,6 +534,7 @@ struct ClientboundTestInstanceBlockStatus {
 };
 
 enum class WaypointOperation : std::uint8_t { Track, Untrack, Update };
+CALYRA_DESCRIBE_NAMES(WaypointOperation, "Track", "Untrack", "Update")
 
 // VarInt 1 and a UUID, or any other VarInt and a string.
 struct WaypointIdentifierForm {
@@ -510,6 +542,7 @@ struct WaypointIdentifierForm {
     static constexpr std::size_t min_size = 2;
     static BufResult<value_type> read(Cursor& c);
     static WriteResult write(const value_type& v, WriteBuf& b);
+    static calyra_core::SinkResult describe(calyra_core::Formatter& f, const value_type& v);
 };
 
 // Three bytes red, green, blue as 0xRRGGBB.
@@ -543,6 +576,7 @@ struct WaypointData {
     std::variant<Empty, BlockPos, Chunk, float> value;
     bool operator==(const WaypointData&) const = default;
 };
+calyra_core::SinkResult describe(calyra_core::Formatter& f, const WaypointData& v);
 struct WaypointDataForm {
     using value_type = WaypointData;
     static constexpr std::size_t min_size = 1;

@@ -85,6 +85,8 @@ public:
 
     std::uint32_t id() const { return id_; }
     std::string_view case_name() const { return kCaseNames[id_]; }
+    // The case name around the record: KeepAlive(ClientboundKeepAlive { id: 5 }).
+    calyra_core::SinkResult describe(calyra_core::Formatter& f) const;
 
     template <GamePacketRecord T>
     const T* get_if() const {

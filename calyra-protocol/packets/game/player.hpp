@@ -15,7 +15,9 @@ using namespace calyra_protocol::form;
 
 // An index into the dimension_type registry the server sent.
 struct DimensionKind {
+    static constexpr std::string_view record_name = "DimensionKind";
     std::uint32_t id = 0;
+    static void fields(auto& self, auto& v) { v(VarIntU32{}, "id", self.id); }
     bool operator==(const DimensionKind&) const = default;
 };
 struct DimensionKindForm {
@@ -122,7 +124,15 @@ struct ClientboundPlayerPosition {
 };
 
 struct PlayerAbilitiesFlags {
+    static constexpr std::string_view record_name = "PlayerAbilitiesFlags";
     bool invulnerable = false, flying = false, can_fly = false, instant_break = false;
+    // Bits 0 to 3 of one byte (PlayerAbilitiesFlagsForm).
+    static void fields(auto& self, auto& v) {
+        v(Packed{}, "invulnerable", self.invulnerable);
+        v(Packed{}, "flying", self.flying);
+        v(Packed{}, "can_fly", self.can_fly);
+        v(Packed{}, "instant_break", self.instant_break);
+    }
     bool operator==(const PlayerAbilitiesFlags&) const = default;
 };
 struct PlayerAbilitiesFlagsForm {
@@ -195,6 +205,7 @@ struct ClientboundSetDefaultSpawnPosition {
 };
 
 enum class Difficulty : std::uint8_t { Peaceful, Easy, Normal, Hard };
+CALYRA_DESCRIBE_NAMES(Difficulty, "Peaceful", "Easy", "Normal", "Hard")
 // One byte whose low two bits are the difficulty.
 struct DifficultyForm {
     using value_type = Difficulty;

@@ -13,8 +13,13 @@ namespace calyra_protocol::packets::game {
 using namespace calyra_protocol::form;
 
 struct ChunkPos {
+    static constexpr std::string_view record_name = "ChunkPos";
     std::int32_t x = 0;
     std::int32_t z = 0;
+    static void fields(auto& self, auto& v) {
+        v(I32{}, "x", self.x);
+        v(I32{}, "z", self.z);
+    }
     bool operator==(const ChunkPos&) const = default;
 };
 
@@ -27,7 +32,13 @@ struct PackedChunkPos {
 };
 
 struct ChunkSectionPos {
+    static constexpr std::string_view record_name = "ChunkSectionPos";
     std::int32_t x = 0, y = 0, z = 0;
+    static void fields(auto& self, auto& v) {
+        v(I32{}, "x", self.x);
+        v(I32{}, "y", self.y);
+        v(I32{}, "z", self.z);
+    }
     bool operator==(const ChunkSectionPos&) const = default;
 };
 
@@ -47,6 +58,8 @@ enum class HeightmapKind : std::uint8_t {
     MotionBlocking,
     MotionBlockingNoLeaves
 };
+CALYRA_DESCRIBE_NAMES(HeightmapKind, "WorldSurfaceWg", "WorldSurface", "OceanFloorWg", "OceanFloor",
+                      "MotionBlocking", "MotionBlockingNoLeaves")
 
 struct Heightmap {
     static constexpr std::string_view record_name = "Heightmap";
@@ -54,9 +67,13 @@ struct Heightmap {
     std::vector<std::uint64_t> data;
     static void fields(auto& self, auto& v) {
         v(EnumOr<HeightmapKind, 6>{}, "kind", self.kind);
-        v(BitSet{}, "data", self.data);
+        v(List<U64>{}, "data", self.data);
     }
     bool operator==(const Heightmap&) const = default;
+    // A plain pair: (MotionBlocking, [words]).
+    calyra_core::SinkResult describe(calyra_core::Formatter& f) const {
+        return calyra_core::ItemsBuilder(f, "(", ")").item(kind).item(data).finish();
+    }
 };
 
 struct BlockEntity {
@@ -99,6 +116,11 @@ struct LightArrays {
     static constexpr std::size_t min_size = 1;
     static BufResult<value_type> read(Cursor& c);
     static WriteResult write(const value_type& v, WriteBuf& b);
+    // A record made in code may hold no arrays yet: that is no arrays.
+    static calyra_core::SinkResult describe(calyra_core::Formatter& f, const value_type& v) {
+        if (!v) return f.write("[]");
+        return calyra_core::describe_sequence(f, *v);
+    }
 };
 
 struct ClientboundLightUpdatePacketData {
@@ -197,13 +219,24 @@ struct ClientboundSetChunkCacheCenter {
 };
 
 struct ChunkSectionBlockPos {
+    static constexpr std::string_view record_name = "ChunkSectionBlockPos";
     std::uint8_t x = 0, y = 0, z = 0;
+    static void fields(auto& self, auto& v) {
+        v(U8{}, "x", self.x);
+        v(U8{}, "y", self.y);
+        v(U8{}, "z", self.z);
+    }
     bool operator==(const ChunkSectionBlockPos&) const = default;
 };
 
 struct BlockStateWithPosition {
+    static constexpr std::string_view record_name = "BlockStateWithPosition";
     ChunkSectionBlockPos pos;
     blocks::BlockState state;
+    static void fields(auto& self, auto& v) {
+        v(Packed{}, "pos", self.pos);
+        v(Packed{}, "state", self.state);
+    }
     bool operator==(const BlockStateWithPosition&) const = default;
 };
 
@@ -291,6 +324,8 @@ struct ExplosionParticleInfo {
         v(VarInt{}, "weight", self.weight);
     }
     bool operator==(const ExplosionParticleInfo&) const = default;
+    // Prints as the weighted entry it is: Weighted { value, weight }.
+    calyra_core::SinkResult describe(calyra_core::Formatter& f) const;
 };
 
 struct ClientboundExplode {
@@ -330,6 +365,10 @@ enum class GameEventKind : std::uint8_t {
     LimitedCrafting,
     WaitForLevelChunks
 };
+CALYRA_DESCRIBE_NAMES(GameEventKind, "NoRespawnBlockAvailable", "StartRaining", "StopRaining",
+                      "ChangeGameMode", "WinGame", "DemoEvent", "ArrowHitPlayer", "RainLevelChange",
+                      "ThunderLevelChange", "PufferFishSting", "GuardianElderEffect",
+                      "ImmediateRespawn", "LimitedCrafting", "WaitForLevelChunks")
 
 struct ClientboundGameEvent {
     static constexpr std::string_view record_name = "ClientboundGameEvent";

@@ -97,6 +97,8 @@ struct LoginClientboundPacket {
 
     std::uint32_t id() const { return static_cast<std::uint32_t>(value.index()); }
     bool operator==(const LoginClientboundPacket&) const = default;
+    // The case name around the record: KeepAlive(ClientboundKeepAlive { id: 5 }).
+    calyra_core::SinkResult describe(calyra_core::Formatter& f) const;
 };
 
 tl::expected<LoginClientboundPacket, PacketReadError> read_login_clientbound_packet(

@@ -1,0 +1,116 @@
+// Packet descriptions for log lines: the speed of describing a 100 KB chunk
+// packet (MB of packet data per second), the cost of a trace line whose level
+// is off (it must not form the description), and the cost of applying entity
+// data per item. Allocations are counted by a replaced global operator new.
+#include "calyra-entity/metadata/apply.hpp"
+#include "calyra-protocol/packets/game/packet.hpp"
+#include "platform/log/log.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<std::uint64_t> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace calyra_protocol::packets::game;
+
+constexpr std::size_t kChunkBytes = 100 * 1024;
+
+GameClientboundPacket chunk_packet() {
+    ClientboundLevelChunkWithLight chunk;
+    chunk.x = 3;
+    chunk.z = -7;
+    chunk.chunk_data.heightmaps.push_back(
+        {HeightmapKind::MotionBlocking, std::vector<std::uint64_t>(37, 0x0123456789abcdefull)});
+    auto data = std::make_shared<std::vector<std::uint8_t>>(kChunkBytes);
+    for (std::size_t i = 0; i < data->size(); ++i) (*data)[i] = static_cast<std::uint8_t>(i * 31);
+    chunk.chunk_data.data = std::move(data);
+    chunk.light_data.sky_y_mask = {0x3ffffff};
+    return GameClientboundPacket{std::move(chunk)};
+}
+
+void BM_DescribeChunkPacket(benchmark::State& state) {
+    const GameClientboundPacket packet = chunk_packet();
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        calyra_core::StringSink sink(out);
+        calyra_core::Formatter f(sink);
+        benchmark::DoNotOptimize(packet.describe(f));
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kChunkBytes));
+    state.counters["description_bytes"] = static_cast<double>(out.size());
+}
+BENCHMARK(BM_DescribeChunkPacket)->Unit(benchmark::kMicrosecond);
+
+void BM_DisabledTraceLine(benchmark::State& state) {
+    platform::log::set_filter(platform::log::Filter(platform::log::Level::Warn));
+    const GameClientboundPacket packet = chunk_packet();
+    const std::uint64_t before = g_allocations.load();
+    for (auto _ : state) QLOG_TRACE("calyra_client::plugins::packet::game", "Packet: {}", packet);
+    state.counters["allocations_per_line"] = static_cast<double>(g_allocations.load() - before) /
+                                             static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_DisabledTraceLine);
+
+void BM_ApplyMetadataPerItem(benchmark::State& state) {
+    using namespace calyra_entity;
+    platform::ecs::World world;
+    platform::ecs::CommandQueue queue;
+    const platform::ecs::Entity entity = world.spawn_empty();
+    {
+        platform::ecs::Commands cmds(&queue, &world);
+        auto e = cmds.entity(entity);
+        metadata::apply_default_metadata(e, registries::EntityKind::Zombie);
+        queue.apply(world);
+    }
+    // A zombie's usual update: flags, air, pose, health, baby.
+    const std::vector<data::EntityDataItem> items = {
+        {0, {data::EntityDataKind::Byte, std::uint8_t{0x08}}},
+        {1, {data::EntityDataKind::Int, std::int32_t{280}}},
+        {6, {data::EntityDataKind::Pose, data::Pose::Crouching}},
+        {9, {data::EntityDataKind::Float, 17.5f}},
+        {16, {data::EntityDataKind::Boolean, true}},
+    };
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<data::EntityDataItem> copy = items;
+        state.ResumeTiming();
+        const std::uint64_t before = g_allocations.load();
+        platform::ecs::Commands cmds(&queue, &world);
+        auto e = cmds.entity(entity);
+        benchmark::DoNotOptimize(
+            metadata::apply_metadata(e, registries::EntityKind::Zombie, std::move(copy)));
+        queue.apply(world);
+        allocations += g_allocations.load() - before;
+    }
+    const double per_item = static_cast<double>(state.iterations() * items.size());
+    state.counters["ns_per_item"] =
+        benchmark::Counter(per_item, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocations_per_item"] = static_cast<double>(allocations) / per_item;
+}
+BENCHMARK(BM_ApplyMetadataPerItem);
+
+}  // namespace
+
+BENCHMARK_MAIN();
