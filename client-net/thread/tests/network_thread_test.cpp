@@ -1,4 +1,5 @@
 #include "client-net/thread/network_thread.hpp"
+#include "client-net/thread/proxy_link.hpp"
 #include "client-net/thread/reporter.hpp"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,21 @@ TEST(SessionReporterTest, AFailedSendClosesAndNothingMoreIsTried) {
     reporter.send_or_close(net_event::Status{"x"});
     EXPECT_TRUE(reporter.closed());
     EXPECT_TRUE(reporter.after_pass(core));
+}
+
+TEST(ProxyLinkTest, HudEventsReachTheGameAsScreenActionsUntilItIsGone) {
+    auto [net, game] = make_net_game_channels();
+    proxy::HudSink sink = screen_action_sink(net.to_game);
+    sink(std::make_unique<proxy::HudEvent>(proxy::hud::ClearTitles{true}));
+    auto e = game.events.try_recv();
+    ASSERT_TRUE(e);
+    auto* screen = std::get_if<net_event::ScreenActionEvent>(&*e);
+    ASSERT_TRUE(screen && screen->action);
+    auto* clear = std::get_if<proxy::hud::ClearTitles>(screen->action.get());
+    ASSERT_TRUE(clear);
+    EXPECT_TRUE(clear->reset);
+    { GameEnds gone = std::move(game); }
+    sink(std::make_unique<proxy::HudEvent>(proxy::hud::ClearDialog{}));
 }
 
 }  // namespace
