@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """testing/game_server.py with HUD traffic for the proxy's tests.
 
-Takes the same options. Right after the welcome chat line of the play state
-it sends, in this order: a boss bar (add), the tab list's header and footer,
-a title, a player-list entry with a display name, and an action bar text.
+Takes the same options, and --plain, which leaves the stream unencrypted
+whatever --misbehave says (so a kick can be read by the proxy). Right after
+the welcome chat line of the play state it sends, in this order: a boss bar
+(add), the tab list's header and footer, a title, a player-list entry with a
+display name, and an action bar text.
 """
 
 import os
@@ -29,7 +31,16 @@ def hud_packets():
     ]
 
 
+PLAIN = "--plain" in sys.argv
+if PLAIN:
+    sys.argv.remove("--plain")
+
+
 class HudSession(gs.Session):
+    def encrypt(self):
+        if not PLAIN:
+            super().encrypt()
+
     def play(self):
         plain_send = self.conn.send
 

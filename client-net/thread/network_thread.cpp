@@ -1,6 +1,7 @@
 #include "client-net/thread/network_thread.hpp"
 
 #include "client-net/console/console.hpp"
+#include "client-net/thread/proxy_link.hpp"
 #include "client-net/thread/reporter.hpp"
 #include "client-net/thread/spawn.hpp"
 #include "client-net/token/session_token.hpp"
@@ -57,6 +58,7 @@ void network_main(std::unique_ptr<platform::rt::Runtime> runtime, NetStartConfig
 
     SessionReporter reporter(std::move(ends));
     if (skins) reporter.set_skin_fetcher(std::move(*skins));
+    if (proxy->messages) reporter.set_proxy_messages(std::move(*proxy->messages));
     if (services.start_console) reporter.set_console(start_console_threads());
     if (config.session_file)
         if (auto saver = start_session_saver(config.player_name, *config.session_file))
@@ -79,16 +81,6 @@ void network_main(std::unique_ptr<platform::rt::Runtime> runtime, NetStartConfig
     });
 }
 
-tl::expected<ResolvedServer, std::string> resolve_by_name(platform::rt::Runtime& rt,
-                                                          const ServerAddress& address) {
-    asio::ip::tcp::resolver resolver(rt.context());
-    std::error_code ec;
-    auto results = resolver.resolve(address.host, std::to_string(address.port), ec);
-    if (ec) return tl::unexpected(ec.message());
-    if (results.empty()) return tl::unexpected(std::string("No A/AAAA record found"));
-    return ResolvedServer{address, results.begin()->endpoint()};
-}
-
 }  // namespace
 
 NetworkServices default_network_services(SessionStarter start_session) {
@@ -97,11 +89,8 @@ NetworkServices default_network_services(SessionStarter start_session) {
     s.start_skins = [](std::optional<std::filesystem::path> dir, Sender<NetEvent> to_game) {
         return start_skin_service(std::move(dir), std::move(to_game));
     };
-    s.resolve = resolve_by_name;
-    s.start_proxy = [](const platform::rt::Endpoint& server,
-                       ProxySettings) -> tl::expected<ProxyStart, std::string> {
-        return ProxyStart{server};
-    };
+    s.resolve = resolve_with_service_record;
+    s.start_proxy = start_inspecting_proxy;
     return s;
 }
 

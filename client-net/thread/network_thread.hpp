@@ -6,6 +6,7 @@
 // the game thread as a Disconnected event.
 
 #include "client-net/messages.hpp"
+#include "client-net/proxy/proxy_message.hpp"
 #include "client-net/skin/skin_service.hpp"
 #include "client-net/thread/address.hpp"
 #include "client-net/thread/fixed_rate.hpp"
@@ -55,6 +56,8 @@ struct ProxySettings {
 struct ProxyStart {
     // Where the session core connects.
     platform::rt::Endpoint local;
+    // What the proxy reads for the network side beside the HUD events.
+    std::optional<Receiver<proxy::ProxyMessage>> messages;
 };
 
 // The pieces the network thread drives, replaceable for tests and for the
@@ -74,9 +77,9 @@ struct NetworkServices {
     bool start_console = true;
 };
 
-// Host-name resolution without SRV records, no proxy in between, the
-// vendor's key service and texture host; the caller supplies the session
-// core.
+// The server's service record followed, the inspecting proxy in between,
+// the vendor's key service and texture host; the caller supplies the
+// session core.
 NetworkServices default_network_services(SessionStarter start_session);
 
 // The checks, then "quenk-net". The caller keeps or releases the handle;

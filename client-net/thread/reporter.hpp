@@ -7,6 +7,7 @@
 
 #include "client-net/console/console.hpp"
 #include "client-net/messages.hpp"
+#include "client-net/proxy/proxy_message.hpp"
 #include "client-net/skin/skin_service.hpp"
 #include "client-net/thread/session_core.hpp"
 #include "client-net/token/session_token.hpp"
@@ -22,6 +23,9 @@ public:
     void set_console(ConsoleChannels console) { console_ = std::move(console); }
     void set_session_saver(SessionPayloadSender saver) { saver_ = std::move(saver); }
     void set_skin_fetcher(SkinFetcher skins) { skins_ = std::move(skins); }
+    void set_proxy_messages(Receiver<proxy::ProxyMessage> messages) {
+        proxy_messages_ = std::move(messages);
+    }
 
     // Sends unless closed; a failed send closes.
     void send_or_close(NetEvent event);
@@ -34,6 +38,7 @@ private:
     std::optional<ConsoleChannels> console_;
     std::optional<SessionPayloadSender> saver_;
     std::optional<SkinFetcher> skins_;
+    std::optional<Receiver<proxy::ProxyMessage>> proxy_messages_;
     SessionStage stage_ = SessionStage::Connecting;
     bool entered_world_ = false;
     bool closed_ = false;
