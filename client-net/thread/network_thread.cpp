@@ -41,8 +41,17 @@ void network_main(std::unique_ptr<platform::rt::Runtime> runtime, NetStartConfig
     std::optional<SkinFetcher> skins;
     if (services.start_skins) skins = services.start_skins(config.skin_cache_dir, ends.to_game);
 
-    auto proxy = services.start_proxy(resolved->socket,
-                                      ProxySettings{ends.to_game, skins, config.texture_pack});
+    // The proxy sees the tokens first; the saver that takes them starts later.
+    std::optional<SessionPayloadReceiver> tokens;
+    std::optional<SessionPayloadSender> token_sender;
+    if (config.session_file) {
+        auto [tx, rx] = platform::rt::channel<std::vector<std::uint8_t>>();
+        token_sender.emplace(std::move(tx));
+        tokens.emplace(std::move(rx));
+    }
+    auto proxy = services.start_proxy(
+        resolved->socket,
+        ProxySettings{ends.to_game, skins, config.texture_pack, std::move(token_sender)});
     if (!proxy) {
         send_ignoring_failure(ends.to_game, net_event::Disconnected{fmt::format(
                                                 "Sunucuya bağlanılamadı: {}", proxy.error())});
@@ -60,9 +69,7 @@ void network_main(std::unique_ptr<platform::rt::Runtime> runtime, NetStartConfig
     if (skins) reporter.set_skin_fetcher(std::move(*skins));
     if (proxy->messages) reporter.set_proxy_messages(std::move(*proxy->messages));
     if (services.start_console) reporter.set_console(start_console_threads());
-    if (config.session_file)
-        if (auto saver = start_session_saver(config.player_name, *config.session_file))
-            reporter.set_session_saver(std::move(*saver));
+    if (tokens) start_session_saver(config.player_name, *config.session_file, std::move(*tokens));
 
     JoinRequest join{resolved->name, proxy->local, config.player_name, config.view_distance};
     auto core = services.start_session(join);

@@ -11,6 +11,7 @@
 #include "client-net/thread/address.hpp"
 #include "client-net/thread/fixed_rate.hpp"
 #include "client-net/thread/session_core.hpp"
+#include "client-net/token/session_token.hpp"
 
 #include "platform/rt/runtime.hpp"
 #include "platform/rt/tcp.hpp"
@@ -51,6 +52,8 @@ struct ProxySettings {
     Sender<NetEvent> to_game;
     std::optional<SkinFetcher> skins;
     std::optional<TexturePackIdentity> texture_pack;
+    // Where the session tokens the joined server hands out go.
+    std::optional<SessionPayloadSender> session_tokens;
 };
 
 struct ProxyStart {

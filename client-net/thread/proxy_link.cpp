@@ -46,6 +46,14 @@ proxy::ProxyInspector make_proxy_inspector(ProxySettings settings) {
     proxy::ProxyInspector inspector;
     inspector.events = screen_action_sink(std::move(settings.to_game));
     if (settings.skins) inspector.skins = proxy_skin_service(std::move(*settings.skins));
+    if (settings.session_tokens)
+        // Only the play state of the server the player joined hands out tokens.
+        inspector.custom_payload = [tokens = std::move(*settings.session_tokens)](
+                                       proxy::ProxyStreamState state, std::string_view channel,
+                                       std::span<const std::uint8_t> data) {
+            if (state == proxy::ProxyStreamState::Play && channel == session_channel)
+                send_bounded_payload(tokens, data);
+        };
     if (settings.texture_pack)
         inspector.server_pack =
             proxy::ServerPack{settings.texture_pack->pack, settings.texture_pack->content_hash};

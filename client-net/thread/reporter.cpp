@@ -33,10 +33,6 @@ bool SessionReporter::after_pass(SessionCore& core) {
         entered_world_ = true;
         send_or_close(net_event::Status{"Dünyaya girildi"});
     }
-    for (auto& payload : core.take_game_payloads())
-        if (saver_ && payload.channel == session_channel)
-            send_bounded_payload(*saver_, payload.data);
-
     if (auto reason = core.ended()) {
         std::string text = text::strip_section_codes(*reason);
         if (text.empty()) text = "Sunucu bağlantıyı kapattı.";

@@ -10,7 +10,6 @@
 #include "client-net/proxy/proxy_message.hpp"
 #include "client-net/skin/skin_service.hpp"
 #include "client-net/thread/session_core.hpp"
-#include "client-net/token/session_token.hpp"
 
 #include <optional>
 
@@ -21,7 +20,6 @@ public:
     explicit SessionReporter(NetEnds ends) : ends_(std::move(ends)) {}
 
     void set_console(ConsoleChannels console) { console_ = std::move(console); }
-    void set_session_saver(SessionPayloadSender saver) { saver_ = std::move(saver); }
     void set_skin_fetcher(SkinFetcher skins) { skins_ = std::move(skins); }
     void set_proxy_messages(Receiver<proxy::ProxyMessage> messages) {
         proxy_messages_ = std::move(messages);
@@ -36,7 +34,6 @@ public:
 private:
     NetEnds ends_;
     std::optional<ConsoleChannels> console_;
-    std::optional<SessionPayloadSender> saver_;
     std::optional<SkinFetcher> skins_;
     std::optional<Receiver<proxy::ProxyMessage>> proxy_messages_;
     SessionStage stage_ = SessionStage::Connecting;

@@ -2,9 +2,14 @@
 #include "client-net/thread/network_thread.hpp"
 
 #include "client-net/tests/script_server.hpp"
+#include "quenk-common/paths.hpp"
+#include "quenk-core/session.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -98,6 +103,31 @@ TEST(NetworkThreadTest, JoinsThroughTheProxyShowsTheHudAndEndsOnAKick) {
         HudEvent(hud::PlayerInfoUpdate{}).index(), HudEvent(hud::ActionBar{}).index()};
     EXPECT_EQ(run.screen_actions, want);
     EXPECT_EQ(run.titles, std::vector<std::string>{"Başlık"});
+}
+
+// The token reaches the launcher's file only as the joined server sent it
+// in play, whole and for the owner alone.
+TEST(NetworkThreadTest, TheJoinedServersSessionTokenIsSavedForTheLauncher) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / fmt::format("client-net-token-{}", ::getpid());
+    std::filesystem::remove_all(root);
+    const std::filesystem::path file = quenk_common::session_file_path(root, "Deneme");
+    NetStartConfig c;
+    c.session_file = file;
+    const std::string body = R"({"name":"Deneme","token":"abc-1.x_Y","expires":4000000000})";
+    JoinRun run = join_hud_server({"--session-token", body}, std::move(c));
+    ASSERT_FALSE(run.statuses.empty());
+    EXPECT_EQ(run.statuses.back(), "D Sunucudan atıldın");
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), body);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_EQ(quenk_core::read_session_token(root, "Deneme", 1000), "abc-1.x_Y");
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
