@@ -1,9 +1,9 @@
 #include "client-net/thread/calyra_session.hpp"
 #include "client-net/thread/network_thread.hpp"
 
-#include "client-net/tests/script_server.hpp"
 #include "quenk-common/paths.hpp"
 #include "quenk-core/session.hpp"
+#include "testing/script_server.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ JoinRun join_hud_server(std::vector<std::string> server_args, NetStartConfig c =
                                   "--plain", "--misbehave", "kick",     "--kick-after",
                                   "1.0",     "--lifetime",  "60"};
     args.insert(args.end(), server_args.begin(), server_args.end());
-    client_net::testing::ScriptServer server("hud_game_server.py", args);
+    quenk_testing::ScriptServer server("hud_game_server.py", args);
     JoinRun run;
     EXPECT_NE(server.port(), 0);
     if (server.port() == 0) return run;
