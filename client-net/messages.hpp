@@ -4,6 +4,8 @@
 // SharedInput record of continuous input (look and held keys).
 
 #include "client-net/channel.hpp"
+#include "client-net/proxy/hud_event.hpp"
+#include "client-net/uuid.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -21,12 +23,6 @@ struct EventTime {
     std::uint64_t seconds = 0;
     std::uint32_t nanos = 0;
     bool operator==(const EventTime&) const = default;
-};
-
-struct Uuid {
-    std::uint64_t high = 0;
-    std::uint64_t low = 0;
-    bool operator==(const Uuid&) const = default;
 };
 
 struct SkinRecord {
@@ -67,7 +63,8 @@ struct ItemView {
 struct EntityLook {};
 struct ParticleSpawn {};
 struct BlockEntityRecord {};
-struct ScreenAction {};
+// A HUD or screen change the proxy read from the server's stream.
+using ScreenAction = proxy::HudEvent;
 
 namespace net_event {
 struct Status {

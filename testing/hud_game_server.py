@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """testing/game_server.py with HUD traffic for the proxy's tests.
 
-Takes the same options. Right after the welcome chat line of the play state
-it sends, in this order: a boss bar (add), the tab list's header and footer,
-a title, a player-list entry with a display name, and an action bar text.
+Takes the same options, and two of its own: --plain, which leaves the stream
+unencrypted whatever --misbehave says (so a kick can be read by the proxy),
+and --session-token BODY, the "quenk:session" payload sent after the HUD
+packets. Right after the welcome chat line of the play state it sends, in
+this order: a boss bar (add), the tab list's header and footer, a title, a
+player-list entry with a display name, an action bar text, and the token.
 """
 
 import os
@@ -29,7 +32,22 @@ def hud_packets():
     ]
 
 
+PLAIN = "--plain" in sys.argv
+if PLAIN:
+    sys.argv.remove("--plain")
+SESSION_TOKEN = None
+if "--session-token" in sys.argv:
+    at = sys.argv.index("--session-token")
+    SESSION_TOKEN = sys.argv[at + 1].encode()
+    del sys.argv[at:at + 2]
+CUSTOM_PAYLOAD = 24
+
+
 class HudSession(gs.Session):
+    def encrypt(self):
+        if not PLAIN:
+            super().encrypt()
+
     def play(self):
         plain_send = self.conn.send
 
@@ -38,6 +56,8 @@ class HudSession(gs.Session):
             if self.state == "game" and packet_id == 121:
                 for pid, payload in hud_packets():
                     plain_send(pid, payload)
+                if SESSION_TOKEN is not None:
+                    plain_send(CUSTOM_PAYLOAD, gs.string("quenk:session") + SESSION_TOKEN)
 
         self.conn.send = send
         super().play()

@@ -240,7 +240,7 @@ void FrameTracker::hand_custom_payload(std::span<const std::uint8_t> body) {
     Cursor c(split->second);
     auto channel = calyra_buf::read_string(c);
     if (!channel) return;
-    inspector_->custom_payload(*channel, c.rest());
+    inspector_->custom_payload(state_, *channel, c.rest());
 }
 
 std::optional<std::vector<std::uint8_t>> FrameTracker::handle_login(

@@ -15,8 +15,6 @@
 
 namespace client_net::proxy {
 
-enum class ProxyStreamState : std::uint8_t { Login, Configuration, Play, Passthrough };
-
 inline constexpr std::uint32_t kMaxPacketBytes = 8388608;
 inline constexpr std::size_t kPeekBytes = 8;
 

@@ -2,8 +2,8 @@
 // The rich text and dialog records that the proxy hands to the game thread,
 // as far as the proxy builds and reads them.
 
-#include "client-net/messages.hpp"
 #include "client-net/proxy/nbt_tree.hpp"
+#include "client-net/uuid.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -42,11 +42,14 @@ struct ChatDecoration {
     bool operator==(const ChatDecoration&) const = default;
 };
 
+enum class ProxyStreamState : std::uint8_t { Login, Configuration, Play, Passthrough };
+
 // Where the server's plugin-channel payloads go (its session token on
-// "quenk:session", its brand on "minecraft:brand"): the channel and the data
-// as sent, in configuration and play. Unset, they are not read.
-using CustomPayloadHook =
-    std::function<void(std::string_view channel, std::span<const std::uint8_t> data)>;
+// "quenk:session", its brand on "minecraft:brand"): the state they came in
+// (configuration or play), the channel and the data as sent. Unset, they are
+// not read.
+using CustomPayloadHook = std::function<void(ProxyStreamState state, std::string_view channel,
+                                             std::span<const std::uint8_t> data)>;
 
 struct ProxyInspector {
     std::optional<Uuid> local_player;

@@ -2,8 +2,8 @@
 #include "calyra-client/session.hpp"
 #include "calyra-client/tests/game_server.hpp"
 #include "client-net/tests/bytes.hpp"
-#include "client-net/tests/script_server.hpp"
 #include "client-net/tests/sockets.hpp"
+#include "testing/script_server.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@ namespace {
 
 using namespace client_net::proxy;
 using namespace client_net::testing;
+using quenk_testing::ScriptServer;
 using namespace std::chrono_literals;
 
 ProxyInspector recording_inspector(std::vector<HudEvent>& events, std::mutex& mutex) {

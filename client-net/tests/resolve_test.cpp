@@ -1,5 +1,5 @@
 #include "client-net/resolve/address.hpp"
-#include "client-net/tests/script_server.hpp"
+#include "testing/script_server.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 using calyra_protocol::resolve::Resolver;
 using client_net::resolve::resolve_server_address;
 using client_net::resolve::ResolverSource;
-using client_net::testing::ScriptServer;
+using quenk_testing::ScriptServer;
 
 struct Dns {
     explicit Dns(std::vector<std::string> answers)

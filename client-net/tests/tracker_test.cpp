@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 using namespace client_net::proxy;
@@ -220,12 +222,13 @@ TEST(FrameTracker, AnOversizedFrameEndsTheStreamWithAReason) {
 }
 
 TEST(FrameTracker, PluginChannelPayloadsReachTheHookUnchanged) {
-    std::vector<std::pair<std::string, Bytes>> seen;
+    using Seen = std::tuple<ProxyStreamState, std::string, Bytes>;
+    std::vector<Seen> seen;
     auto [tx, rx] = client_net::make_channel<ProxyMessage>();
     ProxyInspector inspector;
-    inspector.custom_payload = [&seen](std::string_view channel,
+    inspector.custom_payload = [&seen](ProxyStreamState state, std::string_view channel,
                                        std::span<const std::uint8_t> data) {
-        seen.emplace_back(std::string(channel), Bytes(data.begin(), data.end()));
+        seen.emplace_back(state, std::string(channel), Bytes(data.begin(), data.end()));
     };
     FrameTracker tracker(std::move(inspector), std::move(tx));
     const Bytes stream = concat(
@@ -238,8 +241,8 @@ TEST(FrameTracker, PluginChannelPayloadsReachTheHookUnchanged) {
     ASSERT_TRUE(tracker.feed(stream, out));
     EXPECT_EQ(out, stream);
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0], (std::pair<std::string, Bytes>{"minecraft:brand", Bytes{1, 'x'}}));
-    EXPECT_EQ(seen[1], (std::pair<std::string, Bytes>{"quenk:session", Bytes{'{', '}'}}));
+    EXPECT_EQ(seen[0], (Seen{ProxyStreamState::Configuration, "minecraft:brand", Bytes{1, 'x'}}));
+    EXPECT_EQ(seen[1], (Seen{ProxyStreamState::Play, "quenk:session", Bytes{'{', '}'}}));
 }
 
 TEST(FrameTracker, LevelParticlesBecomeAMessageWithACountNeverNegative) {

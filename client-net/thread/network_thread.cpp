@@ -1,6 +1,7 @@
 #include "client-net/thread/network_thread.hpp"
 
 #include "client-net/console/console.hpp"
+#include "client-net/thread/proxy_link.hpp"
 #include "client-net/thread/reporter.hpp"
 #include "client-net/thread/spawn.hpp"
 #include "client-net/token/session_token.hpp"
@@ -40,8 +41,17 @@ void network_main(std::unique_ptr<platform::rt::Runtime> runtime, NetStartConfig
     std::optional<SkinFetcher> skins;
     if (services.start_skins) skins = services.start_skins(config.skin_cache_dir, ends.to_game);
 
-    auto proxy = services.start_proxy(resolved->socket,
-                                      ProxySettings{ends.to_game, skins, config.texture_pack});
+    // The proxy sees the tokens first; the saver that takes them starts later.
+    std::optional<SessionPayloadReceiver> tokens;
+    std::optional<SessionPayloadSender> token_sender;
+    if (config.session_file) {
+        auto [tx, rx] = platform::rt::channel<std::vector<std::uint8_t>>();
+        token_sender.emplace(std::move(tx));
+        tokens.emplace(std::move(rx));
+    }
+    auto proxy = services.start_proxy(
+        resolved->socket,
+        ProxySettings{ends.to_game, skins, config.texture_pack, std::move(token_sender)});
     if (!proxy) {
         send_ignoring_failure(ends.to_game, net_event::Disconnected{fmt::format(
                                                 "Sunucuya bağlanılamadı: {}", proxy.error())});
@@ -57,10 +67,9 @@ void network_main(std::unique_ptr<platform::rt::Runtime> runtime, NetStartConfig
 
     SessionReporter reporter(std::move(ends));
     if (skins) reporter.set_skin_fetcher(std::move(*skins));
+    if (proxy->messages) reporter.set_proxy_messages(std::move(*proxy->messages));
     if (services.start_console) reporter.set_console(start_console_threads());
-    if (config.session_file)
-        if (auto saver = start_session_saver(config.player_name, *config.session_file))
-            reporter.set_session_saver(std::move(*saver));
+    if (tokens) start_session_saver(config.player_name, *config.session_file, std::move(*tokens));
 
     JoinRequest join{resolved->name, proxy->local, config.player_name, config.view_distance};
     auto core = services.start_session(join);
@@ -79,16 +88,6 @@ void network_main(std::unique_ptr<platform::rt::Runtime> runtime, NetStartConfig
     });
 }
 
-tl::expected<ResolvedServer, std::string> resolve_by_name(platform::rt::Runtime& rt,
-                                                          const ServerAddress& address) {
-    asio::ip::tcp::resolver resolver(rt.context());
-    std::error_code ec;
-    auto results = resolver.resolve(address.host, std::to_string(address.port), ec);
-    if (ec) return tl::unexpected(ec.message());
-    if (results.empty()) return tl::unexpected(std::string("No A/AAAA record found"));
-    return ResolvedServer{address, results.begin()->endpoint()};
-}
-
 }  // namespace
 
 NetworkServices default_network_services(SessionStarter start_session) {
@@ -97,11 +96,8 @@ NetworkServices default_network_services(SessionStarter start_session) {
     s.start_skins = [](std::optional<std::filesystem::path> dir, Sender<NetEvent> to_game) {
         return start_skin_service(std::move(dir), std::move(to_game));
     };
-    s.resolve = resolve_by_name;
-    s.start_proxy = [](const platform::rt::Endpoint& server,
-                       ProxySettings) -> tl::expected<ProxyStart, std::string> {
-        return ProxyStart{server};
-    };
+    s.resolve = resolve_with_service_record;
+    s.start_proxy = start_inspecting_proxy;
     return s;
 }
 

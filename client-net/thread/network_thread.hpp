@@ -6,10 +6,12 @@
 // the game thread as a Disconnected event.
 
 #include "client-net/messages.hpp"
+#include "client-net/proxy/proxy_message.hpp"
 #include "client-net/skin/skin_service.hpp"
 #include "client-net/thread/address.hpp"
 #include "client-net/thread/fixed_rate.hpp"
 #include "client-net/thread/session_core.hpp"
+#include "client-net/token/session_token.hpp"
 
 #include "platform/rt/runtime.hpp"
 #include "platform/rt/tcp.hpp"
@@ -50,11 +52,15 @@ struct ProxySettings {
     Sender<NetEvent> to_game;
     std::optional<SkinFetcher> skins;
     std::optional<TexturePackIdentity> texture_pack;
+    // Where the session tokens the joined server hands out go.
+    std::optional<SessionPayloadSender> session_tokens;
 };
 
 struct ProxyStart {
     // Where the session core connects.
     platform::rt::Endpoint local;
+    // What the proxy reads for the network side beside the HUD events.
+    std::optional<Receiver<proxy::ProxyMessage>> messages;
 };
 
 // The pieces the network thread drives, replaceable for tests and for the
@@ -74,9 +80,9 @@ struct NetworkServices {
     bool start_console = true;
 };
 
-// Host-name resolution without SRV records, no proxy in between, the
-// vendor's key service and texture host; the caller supplies the session
-// core.
+// The server's service record followed, the inspecting proxy in between,
+// the vendor's key service and texture host; the caller supplies the
+// session core.
 NetworkServices default_network_services(SessionStarter start_session);
 
 // The checks, then "quenk-net". The caller keeps or releases the handle;

@@ -13,6 +13,12 @@ bool SessionReporter::after_pass(SessionCore& core) {
     for (auto& command : receive_game_commands(ends_.commands))
         if (std::holds_alternative<game_command::Quit>(command)) closed_ = true;
 
+    // Cooldowns and particles have no reader on this side yet; taking them
+    // keeps the queue from growing for the length of the session.
+    if (proxy_messages_)
+        while (proxy_messages_->try_recv()) {
+        }
+
     const SessionStage now = core.stage();
     if (now != stage_) {
         // A stage passed over within one pass is still announced, in order.
@@ -27,10 +33,6 @@ bool SessionReporter::after_pass(SessionCore& core) {
         entered_world_ = true;
         send_or_close(net_event::Status{"Dünyaya girildi"});
     }
-    for (auto& payload : core.take_game_payloads())
-        if (saver_ && payload.channel == session_channel)
-            send_bounded_payload(*saver_, payload.data);
-
     if (auto reason = core.ended()) {
         std::string text = text::strip_section_codes(*reason);
         if (text.empty()) text = "Sunucu bağlantıyı kapattı.";

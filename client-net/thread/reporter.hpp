@@ -7,9 +7,9 @@
 
 #include "client-net/console/console.hpp"
 #include "client-net/messages.hpp"
+#include "client-net/proxy/proxy_message.hpp"
 #include "client-net/skin/skin_service.hpp"
 #include "client-net/thread/session_core.hpp"
-#include "client-net/token/session_token.hpp"
 
 #include <optional>
 
@@ -20,8 +20,10 @@ public:
     explicit SessionReporter(NetEnds ends) : ends_(std::move(ends)) {}
 
     void set_console(ConsoleChannels console) { console_ = std::move(console); }
-    void set_session_saver(SessionPayloadSender saver) { saver_ = std::move(saver); }
     void set_skin_fetcher(SkinFetcher skins) { skins_ = std::move(skins); }
+    void set_proxy_messages(Receiver<proxy::ProxyMessage> messages) {
+        proxy_messages_ = std::move(messages);
+    }
 
     // Sends unless closed; a failed send closes.
     void send_or_close(NetEvent event);
@@ -32,8 +34,8 @@ public:
 private:
     NetEnds ends_;
     std::optional<ConsoleChannels> console_;
-    std::optional<SessionPayloadSender> saver_;
     std::optional<SkinFetcher> skins_;
+    std::optional<Receiver<proxy::ProxyMessage>> proxy_messages_;
     SessionStage stage_ = SessionStage::Connecting;
     bool entered_world_ = false;
     bool closed_ = false;

@@ -20,11 +20,6 @@ namespace client_net {
 
 enum class SessionStage : std::uint8_t { Connecting, Login, Configuration, Game };
 
-struct PluginPayload {
-    std::string channel;
-    std::vector<std::uint8_t> data;
-};
-
 class SessionCore {
 public:
     virtual ~SessionCore() = default;
@@ -36,8 +31,6 @@ public:
     virtual bool in_world() const = 0;
     // The reason once the connection has ended (possibly empty).
     virtual std::optional<std::string> ended() const = 0;
-    // Plugin-channel payloads received in the play state since the last call.
-    virtual std::vector<PluginPayload> take_game_payloads() { return {}; }
 };
 
 struct JoinRequest {

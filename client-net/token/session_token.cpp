@@ -78,22 +78,17 @@ void session_saver_loop(platform::rt::Receiver<std::vector<std::uint8_t>> payloa
     }
 }
 
-std::optional<SessionPayloadSender> start_session_saver(std::string player_name,
-                                                        std::filesystem::path path) {
-    auto [tx, rx] = platform::rt::channel<std::vector<std::uint8_t>>();
-    auto receiver =
-        std::make_shared<platform::rt::Receiver<std::vector<std::uint8_t>>>(std::move(rx));
+void start_session_saver(std::string player_name, std::filesystem::path path,
+                         SessionPayloadReceiver payloads) {
+    auto receiver = std::make_shared<SessionPayloadReceiver>(std::move(payloads));
     auto failed = spawn_detached("quenk-oturum", [receiver, player_name = std::move(player_name),
                                                   path = std::move(path)]() mutable {
         session_saver_loop(std::move(*receiver), player_name, path, stdout, stderr);
     });
-    if (failed) {
+    if (failed)
         print_line(stderr,
                    "Uyarı: oturum jetonu kaydedilemeyecek (iş parçacığı başlatılamadı: {}).\n",
                    *failed);
-        return std::nullopt;
-    }
-    return std::move(tx);
 }
 
 }  // namespace client_net

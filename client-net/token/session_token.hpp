@@ -25,6 +25,7 @@ inline constexpr std::string_view session_channel = "quenk:session";
 inline constexpr std::size_t max_session_payload = 4096;
 
 using SessionPayloadSender = platform::rt::Sender<std::vector<std::uint8_t>>;
+using SessionPayloadReceiver = platform::rt::Receiver<std::vector<std::uint8_t>>;
 
 // Hands a payload of at most 4096 bytes to the saver; a larger one, or a
 // saver that is gone, is dropped.
@@ -45,8 +46,9 @@ void session_saver_loop(platform::rt::Receiver<std::vector<std::uint8_t>> payloa
                         const std::string& player_name, const std::filesystem::path& path,
                         std::FILE* out, std::FILE* err);
 
-// Starts "quenk-oturum"; nothing (after a warning) when it cannot start.
-std::optional<SessionPayloadSender> start_session_saver(std::string player_name,
-                                                        std::filesystem::path path);
+// Starts "quenk-oturum" on the receiving end of a token channel; when it
+// cannot start, a warning, and the payloads are dropped.
+void start_session_saver(std::string player_name, std::filesystem::path path,
+                         SessionPayloadReceiver payloads);
 
 }  // namespace client_net

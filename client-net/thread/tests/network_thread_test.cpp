@@ -1,4 +1,5 @@
 #include "client-net/thread/network_thread.hpp"
+#include "client-net/thread/proxy_link.hpp"
 #include "client-net/thread/reporter.hpp"
 
 #include <gtest/gtest.h>
@@ -183,30 +184,36 @@ TEST(NetworkThreadTest, KeysThatNeverArriveDelayTheJoinOnlyBoundedly) {
 }
 
 // A session in the game that has received these plugin payloads.
-class PayloadCore final : public SessionCore {
+class IdleCore final : public SessionCore {
 public:
     void run_pass() override {}
     void run_game_tick() override {}
     SessionStage stage() const override { return SessionStage::Game; }
     bool in_world() const override { return false; }
     std::optional<std::string> ended() const override { return std::nullopt; }
-    std::vector<PluginPayload> take_game_payloads() override { return std::move(payloads); }
-    std::vector<PluginPayload> payloads;
 };
 
-TEST(SessionReporterTest, SessionPayloadsReachTheSaverOnlyOnTheirChannelAndSize) {
+TEST(ProxyLinkTest, SessionTokensReachTheSaverOnlyFromPlayOnTheirChannelAndSize) {
     auto [net, game] = make_net_game_channels();
-    SessionReporter reporter(std::move(net));
     auto [tx, rx] = platform::rt::channel<std::vector<std::uint8_t>>();
-    reporter.set_session_saver(std::move(tx));
-    PayloadCore core;
+    ProxySettings settings{net.to_game, std::nullopt, std::nullopt, std::move(tx)};
+    proxy::ProxyInspector inspector = make_proxy_inspector(std::move(settings));
+    ASSERT_TRUE(inspector.custom_payload);
+    using proxy::ProxyStreamState;
     const std::vector<std::uint8_t> body{'{', '}'};
-    core.payloads = {{"quenk:session", body},
-                     {"quenk:sessions", body},
-                     {"minecraft:register", body},
-                     {"quenk:session", std::vector<std::uint8_t>(4097, 'x')},
-                     {"quenk:session", std::vector<std::uint8_t>(4096, 'y')}};
-    EXPECT_FALSE(reporter.after_pass(core));
+    struct Case {
+        ProxyStreamState state;
+        std::string channel;
+        std::vector<std::uint8_t> data;
+    };
+    for (const Case& c :
+         {Case{ProxyStreamState::Play, "quenk:session", body},
+          Case{ProxyStreamState::Configuration, "quenk:session", body},
+          Case{ProxyStreamState::Play, "quenk:sessions", body},
+          Case{ProxyStreamState::Play, "minecraft:register", body},
+          Case{ProxyStreamState::Play, "quenk:session", std::vector<std::uint8_t>(4097, 'x')},
+          Case{ProxyStreamState::Play, "quenk:session", std::vector<std::uint8_t>(4096, 'y')}})
+        inspector.custom_payload(c.state, c.channel, c.data);
     EXPECT_EQ(rx.try_recv().second, body);
     EXPECT_EQ(rx.try_recv().second->size(), 4096u);
     EXPECT_EQ(rx.try_recv().first, platform::rt::RecvStatus::Empty);
@@ -216,10 +223,25 @@ TEST(SessionReporterTest, AFailedSendClosesAndNothingMoreIsTried) {
     auto [net, game] = make_net_game_channels();
     SessionReporter reporter(std::move(net));
     { GameEnds gone = std::move(game); }
-    PayloadCore core;
+    IdleCore core;
     reporter.send_or_close(net_event::Status{"x"});
     EXPECT_TRUE(reporter.closed());
     EXPECT_TRUE(reporter.after_pass(core));
+}
+
+TEST(ProxyLinkTest, HudEventsReachTheGameAsScreenActionsUntilItIsGone) {
+    auto [net, game] = make_net_game_channels();
+    proxy::HudSink sink = screen_action_sink(net.to_game);
+    sink(std::make_unique<proxy::HudEvent>(proxy::hud::ClearTitles{true}));
+    auto e = game.events.try_recv();
+    ASSERT_TRUE(e);
+    auto* screen = std::get_if<net_event::ScreenActionEvent>(&*e);
+    ASSERT_TRUE(screen && screen->action);
+    auto* clear = std::get_if<proxy::hud::ClearTitles>(screen->action.get());
+    ASSERT_TRUE(clear);
+    EXPECT_TRUE(clear->reset);
+    { GameEnds gone = std::move(game); }
+    sink(std::make_unique<proxy::HudEvent>(proxy::hud::ClearDialog{}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// A Python test server from testing/ started for one test: it prints
-// "listening on PORT" once ready and is killed when the test ends.
+// A Python test server from testing/ started for one test, with a scratch
+// folder of its own: "{dir}" in an argument names that folder. The script
+// prints "listening on PORT" once ready and is killed when the test ends.
 
 #include "platform/os/process.hpp"
 
@@ -16,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-namespace client_net::testing {
+namespace quenk_testing {
 
 class ScriptServer {
 public:
@@ -24,7 +25,7 @@ public:
         const char* src = std::getenv("QUENK_SOURCE_DIR");
         const std::filesystem::path root = src != nullptr ? src : ".";
         dir_ = std::filesystem::temp_directory_path() /
-               ("client-net-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+               ("script-server-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
         std::filesystem::create_directories(dir_);
         platform::os::Command cmd;
         cmd.program = "python3";
@@ -62,6 +63,7 @@ public:
     std::uint16_t port() const { return port_; }
     const std::filesystem::path& dir() const { return dir_; }
 
+    // The non-empty lines of a file in the scratch folder.
     std::vector<std::string> lines(const std::string& file) const {
         std::vector<std::string> out;
         std::ifstream in(dir_ / file);
@@ -81,4 +83,4 @@ private:
     std::uint16_t port_ = 0;
 };
 
-}  // namespace client_net::testing
+}  // namespace quenk_testing

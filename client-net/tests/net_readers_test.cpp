@@ -1,0 +1,125 @@
+#include "client-net/proxy/net_readers.hpp"
+#include "client-net/tests/bytes.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using client_net::testing::Bytes;
+using client_net::testing::Writer;
+
+// A compound entry's tag byte and name.
+Writer& entry(Writer& w, std::uint8_t tag, std::string_view name) {
+    return w.u8(tag).nbt_str(name);
+}
+
+std::string literal(const client_net::RichText& t) {
+    const auto* l = std::get_if<client_net::content::Literal>(&t.content);
+    return l != nullptr ? l->text : "?";
+}
+
+TEST(NetworkTextReader, ReadsOneTaggedTextOrPassesTheReadersError) {
+    using client_net::proxy_read_optional_nbt_text;
+    {
+        const Bytes none;
+        calyra_buf::Cursor c(none);
+        auto got = proxy_read_optional_nbt_text(c);
+        ASSERT_FALSE(got);
+        EXPECT_EQ(got.error(), "NBT kesik");
+    }
+    {
+        const Bytes end{0, 8};
+        calyra_buf::Cursor c(end);
+        auto got = proxy_read_optional_nbt_text(c);
+        ASSERT_TRUE(got);
+        EXPECT_FALSE(*got);
+        EXPECT_EQ(c.position(), 1u);
+    }
+    {
+        Writer w;
+        w.u8(10);
+        entry(w, 8, "text").nbt_str("kırmızı");
+        entry(w, 8, "color").nbt_str("red");
+        w.u8(0);
+        calyra_buf::Cursor c(w.b);
+        auto got = proxy_read_optional_nbt_text(c);
+        ASSERT_TRUE(got && *got);
+        EXPECT_EQ(literal(**got), "kırmızı");
+        EXPECT_EQ((*got)->style.colour, 0xFF5555u);
+        EXPECT_TRUE(c.at_end());
+    }
+    {
+        // A value of the wrong kind is no text, not an error.
+        const Bytes number{3, 0, 0, 0, 5};
+        calyra_buf::Cursor c(number);
+        auto got = proxy_read_optional_nbt_text(c);
+        ASSERT_TRUE(got);
+        EXPECT_FALSE(*got);
+    }
+    for (const auto& [bytes, text] :
+         {std::pair<Bytes, std::string>{{13}, "NBT'de bilinmeyen tür"},
+          std::pair<Bytes, std::string>{{8, 0, 5, 'a'}, "NBT metni kesik"}}) {
+        calyra_buf::Cursor c(bytes);
+        auto got = proxy_read_optional_nbt_text(c);
+        ASSERT_FALSE(got);
+        EXPECT_EQ(got.error(), text);
+    }
+}
+
+TEST(NetworkDialogReader, InlineDialogsOnlyAndNothingForTheRest) {
+    Writer notice;
+    notice.u8(10);
+    entry(notice, 8, "type").nbt_str("minecraft:notice");
+    entry(notice, 8, "title").nbt_str("Başlık");
+    notice.u8(0);
+
+    Writer inline_holder;
+    inline_holder.varint(0).bytes(notice.b);
+    calyra_buf::Cursor c(inline_holder.b);
+    auto dialog = client_net::read_dialog_holder(c);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(literal(dialog->title), "Başlık");
+    EXPECT_TRUE(std::holds_alternative<client_net::dialog_kind::Notice>(dialog->kind));
+
+    calyra_buf::Cursor plain(notice.b);
+    EXPECT_TRUE(client_net::read_dialog_nbt(plain));
+
+    Writer reference;
+    reference.varint(3).bytes(notice.b);
+    Writer untitled;
+    untitled.varint(0).u8(10);
+    entry(untitled, 8, "type").nbt_str("minecraft:notice");
+    untitled.u8(0);
+    for (const Bytes& b : {reference.b, Bytes{0, 0}, Bytes{0, 10, 8}, Bytes{0x80}, untitled.b}) {
+        calyra_buf::Cursor h(b);
+        EXPECT_FALSE(client_net::read_dialog_holder(h));
+    }
+}
+
+TEST(NetworkNbtCopy, KeepsKindsOrderAndBytes) {
+    Writer w;
+    w.u8(10);
+    entry(w, 7, "b").i32(2).u8(0xFF).u8(1);
+    entry(w, 9, "l").u8(1).i32(2).u8(4).u8(0xFE);
+    entry(w, 8, "s").nbt_str("x");
+    w.u8(0);
+    calyra_buf::Cursor c(w.b);
+    auto tag = c.rest()[0];
+    c.set_position(1);
+    auto tree = client_net::proxy::proxy_read_nbt(c, tag, 0);
+    ASSERT_TRUE(tree);
+    const auto v = client_net::to_network_nbt(*tree);
+    const auto* compound = v.compound();
+    ASSERT_TRUE(compound);
+    ASSERT_EQ(compound->size(), 3u);
+    EXPECT_EQ((*compound)[0].key, "b");
+    EXPECT_EQ(*(*compound)[0].value.as<std::vector<std::int8_t>>(),
+              (std::vector<std::int8_t>{-1, 1}));
+    const auto* list = v.get("l")->list();
+    ASSERT_TRUE(list && list->size() == 2);
+    EXPECT_EQ(*(*list)[0].as<std::int8_t>(), 4);
+    EXPECT_EQ(*(*list)[1].as<std::int8_t>(), -2);
+    EXPECT_EQ(*v.get("s")->string(), "x");
+}
+
+}  // namespace
