@@ -49,9 +49,9 @@ std::vector<std::uint8_t> compound_document() {
     for (;;) {
         NbtCompound e;
         e.append("id", nbt::to_mutf8_owned("minecraft:zombie"));
-        e.append("x", NbtValue::of<TagKind::Double>(rng() / 7.0));
-        e.append("y", NbtValue::of<TagKind::Double>(rng() / 9.0));
-        e.append("z", NbtValue::of<TagKind::Double>(rng() / 11.0));
+        e.append("x", NbtValue::of<TagKind::Double>(static_cast<double>(rng()) / 7.0));
+        e.append("y", NbtValue::of<TagKind::Double>(static_cast<double>(rng()) / 9.0));
+        e.append("z", NbtValue::of<TagKind::Double>(static_cast<double>(rng()) / 11.0));
         e.append("Health", NbtValue::of<TagKind::Float>(20.0f));
         e.append("Age", NbtValue::of<TagKind::Int>(static_cast<std::int32_t>(rng())));
         e.append("OnGround", NbtValue::of<TagKind::Byte>(1));
@@ -103,7 +103,8 @@ std::vector<std::uint8_t> varint_stream() {
     for (int i = 0; i < 1'000'000; ++i) {
         // Lengths 1 to 5 bytes, mixed.
         const int bits = 7 * static_cast<int>(1 + rng() % 5);
-        const std::uint32_t v = bits >= 32 ? rng() | 0x80000000u : rng() & ((1u << bits) - 1);
+        const auto r = static_cast<std::uint32_t>(rng());
+        const std::uint32_t v = bits >= 32 ? r | 0x80000000u : r & ((1u << bits) - 1);
         calyra_buf::write_varint_u32(v, b);
     }
     return b;

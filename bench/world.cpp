@@ -21,7 +21,7 @@ using blocks::BlockState;
 PalettedContainer container_at(std::uint8_t bits, std::uint32_t distinct) {
     std::mt19937 rng(bits);
     std::vector<std::uint32_t> states(4096);
-    for (auto& s : states) s = 1 + rng() % distinct;
+    for (auto& s : states) s = 1 + static_cast<std::uint32_t>(rng()) % distinct;
     testing::Bytes bytes;
     testing::write_container(bytes, states, bits, bits >= 9);
     calyra_buf::Cursor c(bytes);
@@ -55,8 +55,8 @@ testing::Bytes overworld_column() {
         }
         const std::uint8_t bits = k < 4 ? 4 : k < 8 ? 5 : 8;
         std::vector<std::uint32_t> states(4096), biomes(64);
-        for (auto& s : states) s = 1 + rng() % ((1u << bits) - 1);
-        for (auto& b : biomes) b = rng() % 4;
+        for (auto& s : states) s = 1 + static_cast<std::uint32_t>(rng()) % ((1u << bits) - 1);
+        for (auto& b : biomes) b = static_cast<std::uint32_t>(rng()) % 4;
         testing::write_section(out, states, bits, biomes, 2);
     }
     return out;
