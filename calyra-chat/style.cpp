@@ -102,6 +102,12 @@ std::optional<TextColor> parse_text_color(std::string_view text) {
     return std::nullopt;
 }
 
+std::optional<std::uint32_t> named_color_value(std::string_view name) {
+    for (const NamedColor& c : kColors)
+        if (c.name == name) return c.value;
+    return std::nullopt;
+}
+
 TextColor formatting_color(FormattingCode code) {
     return TextColor{kColors[static_cast<std::size_t>(code) & 15].value, std::nullopt};
 }

@@ -25,6 +25,8 @@ namespace calyra_chat {
 // colour names, compared after ASCII lower-casing, gives the named colour.
 std::optional<TextColor> parse_text_color(std::string_view text);
 
+// The value of one of the sixteen colour names, matched exactly.
+std::optional<std::uint32_t> named_color_value(std::string_view name);
 // The colour of a colour code (0..15), without a name.
 TextColor formatting_color(FormattingCode code);
 // The code's lower-case name for colours ("dark_red"), none for the others.

@@ -41,7 +41,8 @@ public:
         auto p = platform::os::Process::spawn(cmd);
         if (!p) return;
         process_.emplace(std::move(*p));
-        for (int i = 0; i < 400 && port_ == 0; ++i) {
+        // A loaded machine can take seconds to start Python and make the key.
+        for (int i = 0; i < 1200 && port_ == 0; ++i) {
             std::ifstream in(dir_ / "output.txt");
             std::string word;
             while (in >> word)

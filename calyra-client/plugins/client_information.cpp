@@ -8,20 +8,21 @@ namespace {
 
 namespace sb = calyra_protocol::serverbound;
 using packet::config::events::SendConfigPacketEvent;
-using packet::login::InLoginState;
+using packet::login::LeftLoginEvent;
 using platform::ecs::Commands;
+using platform::ecs::On;
 using platform::ecs::Query;
-using platform::ecs::RemovedComponents;
 using platform::ecs::Res;
 
 }  // namespace
 
 namespace brand {
 
-void send_brand(RemovedComponents<InLoginState> left_login, Res<Brand> brand, Commands commands) {
-    for (Entity e : left_login.read()) {
+void send_brand(On<LeftLoginEvent> left_login, Res<Brand> brand, Commands commands) {
+    const Entity e = left_login->entity;
+    {
         calyra_buf::WriteBuf data;
-        if (!calyra_buf::write_string(brand->value, data)) continue;
+        if (!calyra_buf::write_string(brand->value, data)) return;
         commands.trigger(
             SendConfigPacketEvent{e,
                                   {sb::config::ServerboundCustomPayload{
@@ -33,7 +34,7 @@ void send_brand(RemovedComponents<InLoginState> left_login, Res<Brand> brand, Co
 void BrandPlugin::build(App& app) {
     using platform::ecs::sys;
     app.insert_resource(Brand{brand});
-    app.add_systems(platform::ecs::Update, sys<&send_brand>);
+    app.add_observer(sys<&send_brand>);
 }
 
 }  // namespace brand
@@ -42,9 +43,10 @@ namespace client_information {
 
 constexpr std::string_view kTarget = "calyra_client::plugins::client_information";
 
-void send_client_information(RemovedComponents<InLoginState> left_login,
+void send_client_information(On<LeftLoginEvent> left_login,
                              Query<const sb::ClientInformation&> infos, Commands commands) {
-    for (Entity e : left_login.read()) {
+    const Entity e = left_login->entity;
+    {
         sb::ClientInformation info;
         if (auto found = infos.get(e))
             info = *found;
@@ -61,8 +63,8 @@ void send_client_information(RemovedComponents<InLoginState> left_login,
 
 void ClientInformationPlugin::build(App& app) {
     using platform::ecs::sys;
-    app.add_systems(platform::ecs::Update,
-                    sys<&send_client_information>.after(sys<&brand::send_brand>));
+    // Added after the brand's observer, so the information follows the brand.
+    app.add_observer(sys<&send_client_information>);
 }
 
 }  // namespace client_information

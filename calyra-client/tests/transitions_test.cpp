@@ -72,16 +72,17 @@ TEST(StateTransitions, ComponentSetsAndAcknowledgementsAfterEachChange) {
     s.handle_packet(login_finished());
     expect_stage(s, {false, true, false, false, false, false}, ConnectionState::Configuration,
                  "login finished");
-    ASSERT_EQ(kept().size(), 1u);
-    EXPECT_EQ(kept().back(), Packet{0x03});  // acknowledged while still in login
+    // Acknowledged while still in login; leaving it sends the brand, then the
+    // client information, at once (a fast server can end the configuration
+    // within the same read).
+    ASSERT_EQ(kept().size(), 3u);
+    EXPECT_EQ(kept()[0], Packet{0x03});
+    EXPECT_EQ(kept()[1][0], 0x02);
+    EXPECT_EQ(kept()[2][0], 0x00);
     world.trigger(info);
-    EXPECT_EQ(kept().size(), 2u);
-
-    // Leaving login sends the brand, then the client information.
+    EXPECT_EQ(kept().size(), 4u);
     s.read_packets();
-    ASSERT_EQ(kept().size(), 4u);
-    EXPECT_EQ(kept()[2][0], 0x02);
-    EXPECT_EQ(kept()[3][0], 0x00);
+    EXPECT_EQ(kept().size(), 4u);  // nothing sent twice
 
     // The packet after FinishConfiguration is decoded as a play packet.
     s.handle_packet(Packet{3});

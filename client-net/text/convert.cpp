@@ -1,5 +1,7 @@
 #include "client-net/text/convert.hpp"
 
+#include "calyra-chat/style.hpp"
+
 #include "client-net/skin/textures.hpp"
 #include "client-net/text/dialog.hpp"
 #include "client-net/text/helpers.hpp"
@@ -170,27 +172,7 @@ std::optional<std::uint32_t> hex_colour(std::string_view s) {
 }
 
 std::optional<std::uint32_t> named_colour(std::string_view s) {
-    static constexpr std::array<std::pair<std::string_view, std::uint32_t>, 16> names{{
-        {"black", 0x000000},
-        {"dark_blue", 0x0000AA},
-        {"dark_green", 0x00AA00},
-        {"dark_aqua", 0x00AAAA},
-        {"dark_red", 0xAA0000},
-        {"dark_purple", 0xAA00AA},
-        {"gold", 0xFFAA00},
-        {"gray", 0xAAAAAA},
-        {"dark_gray", 0x555555},
-        {"blue", 0x5555FF},
-        {"green", 0x55FF55},
-        {"aqua", 0x55FFFF},
-        {"red", 0xFF5555},
-        {"light_purple", 0xFF55FF},
-        {"yellow", 0xFFFF55},
-        {"white", 0xFFFFFF},
-    }};
-    for (const auto& [name, rgb] : names)
-        if (name == s) return rgb;
-    return std::nullopt;
+    return calyra_chat::named_color_value(s);
 }
 
 std::optional<std::uint32_t> shadow_colour(const ProxyNbtValue& v) {

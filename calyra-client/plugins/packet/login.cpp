@@ -53,6 +53,7 @@ HandlerResult handle_login_finished(World& world, Entity client,
             commands.trigger(
                 SendLoginPacketEvent{client, {sb::login::ServerboundLoginAcknowledged{}}});
             commands.entity(client).remove<InLoginState>().insert(client::InConfigState{});
+            commands.trigger(LeftLoginEvent{client});
             conn->write().set_state(ConnectionState::Configuration);
             return {};
         });
