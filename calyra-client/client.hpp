@@ -4,6 +4,7 @@
 
 #include "blocks/block_state.hpp"
 #include "calyra-buf/primitives.hpp"
+#include "calyra-client/block_updates.hpp"
 #include "calyra-client/entities.hpp"
 #include "calyra-core/position.hpp"
 #include "calyra-core/registry_holder.hpp"
@@ -101,11 +102,6 @@ namespace calyra_client::client {
 
 struct InConfigState {};
 struct InGameState {};
-
-// Server block changes, applied to the world on the next game tick.
-struct QueuedServerBlockUpdates {
-    std::vector<std::pair<calyra_core::BlockPos, blocks::BlockState>> list;
-};
 
 // The timing of the chunk batch in flight and the smoothed time per chunk
 // the client asks the server to pace itself by.

@@ -1,5 +1,6 @@
 #include "calyra-chat/display.hpp"
 #include "calyra-client/handlers.hpp"
+#include "calyra-client/handlers/handlers.hpp"
 #include "calyra-client/plugins/packet/handler_table.hpp"
 #include "calyra-protocol/packets/game/chat.hpp"
 #include "calyra-protocol/packets/game/entity.hpp"
@@ -227,6 +228,7 @@ HandlerResult handle_keep_alive(World& world, Entity client,
                                 const common::ClientboundKeepAlive& p) {
     return run_handler<Commands, Query<Mut<SessionStats>>>(
         world, [&](Commands commands, Query<Mut<SessionStats>> stats) {
+            commands.entity(client).trigger(events::KeepAliveEvent{client, p.id});
             send(commands, client, sb::game::ServerboundKeepAlive{p.id});
             if (auto s = stats.get(client)) ++s->write().keep_alives_answered;
         });
@@ -244,10 +246,12 @@ HandlerResult handle_disconnect(World& world, Entity client,
 }
 
 HandlerResult handle_system_chat(World& world, Entity client, const gp::ClientboundSystemChat& p) {
-    return run_handler<Query<Mut<ChatLog>>>(world, [&](Query<Mut<ChatLog>> q) {
+    auto logged = run_handler<Query<Mut<ChatLog>>>(world, [&](Query<Mut<ChatLog>> q) {
         if (auto log = q.get(client))
             log->write().lines.push_back(calyra_chat::formatted_text_to_string(p.content));
     });
+    if (!logged) return logged;
+    return client_chat::write_system_chat(world, client, p);
 }
 
 HandlerResult handle_cookie_request(World& world, Entity client,
@@ -429,7 +433,7 @@ void process_game_packet(World& world, Entity client,
         on<P, &handle_block_update>(),
         on<P, &handle_chunk_batch_finished>(),
         on<P, &handle_chunk_batch_start>(),
-        on<P, &handle_cookie_request>(),
+        on<P, &game::handle_cookie_request>(),
         on<P, &handle_disconnect>(),
         on<P, &handle_forget_level_chunk>(),
         on<P, &handle_game_event>(),
@@ -446,7 +450,7 @@ void process_game_packet(World& world, Entity client,
         on<P, &handle_section_blocks_update>(),
         on<P, &handle_set_chunk_cache_center>(),
         on<P, &handle_start_configuration>(),
-        on<P, &handle_store_cookie>(),
+        on<P, &game::handle_store_cookie>(),
         on<P, &handle_system_chat>(),
         on<P, &handle_teleport_entity>(),
     });
