@@ -122,6 +122,11 @@ struct GameMode {
     std::optional<std::uint8_t> previous;
 };
 
+// The relative-update bookkeeping of the mob effects the client applied.
+struct EffectUpdates {
+    relative_updates::EntityBookkeeping bookkeeping;
+};
+
 // The components of a client in the play stage.
 struct JoinedClientBundle {
     InGameState in_game;
@@ -131,11 +136,13 @@ struct JoinedClientBundle {
     ChunkBatchInfo chunk_batch_info;
     ServerCookies cookies;
     calyra_entity::plugin::indexing::EntityIdIndex entity_id_index;
+    EffectUpdates effect_updates;
 
     auto into_components() && {
         return std::make_tuple(std::move(in_game), std::move(inventory), std::move(abilities),
                                std::move(queued_block_updates), std::move(chunk_batch_info),
-                               std::move(cookies), std::move(entity_id_index));
+                               std::move(cookies), std::move(entity_id_index),
+                               std::move(effect_updates));
     }
 };
 

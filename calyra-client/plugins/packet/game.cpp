@@ -1,9 +1,11 @@
 #include "calyra-chat/display.hpp"
+#include "calyra-client/gameplay/interact.hpp"
 #include "calyra-client/handlers.hpp"
 #include "calyra-client/handlers/handlers.hpp"
 #include "calyra-client/plugins/packet/handler_table.hpp"
 #include "calyra-protocol/packets/game/chat.hpp"
 #include "calyra-protocol/packets/game/entity.hpp"
+#include "calyra-protocol/packets/game/inventory.hpp"
 #include "calyra-protocol/packets/game/misc.hpp"
 #include "calyra-protocol/packets/game/player.hpp"
 #include "calyra-protocol/packets/game/world.hpp"
@@ -412,6 +414,44 @@ HandlerResult handle_teleport_entity(World& world, Entity client,
     });
 }
 
+namespace {
+
+// Mob effects pass the client's relative-update check: a client applies
+// the change to itself and to the entities only it sees, never to another
+// client of the store, whose own connection reports its effects.
+struct RelativeUpdateGate {
+    using Targets = Query<Opt<const calyra_core::MinecraftEntityId&>,
+                          platform::ecs::Has<calyra_entity::LocalEntity>>;
+    using Params = std::tuple<Query<Mut<client::EffectUpdates>>, Targets>;
+    static std::optional<bool> should_apply(Commands&, Entity client, Entity target,
+                                            Query<Mut<client::EffectUpdates>>& books,
+                                            Targets& targets) {
+        auto book = books.get(client);
+        if (!book) return std::nullopt;
+        if (target == client) return true;
+        auto row = targets.get(target);
+        if (!row) return false;
+        auto [id, local] = *row;
+        return relative_updates::should_apply_entity_update(
+                   book->write().bookkeeping,
+                   {target, id ? std::optional<std::int32_t>(id->id) : std::nullopt, std::nullopt,
+                    local})
+            .apply;
+    }
+};
+
+}  // namespace
+
+HandlerResult handle_update_mob_effect_gated(World& world, Entity client,
+                                             const gp::ClientboundUpdateMobEffect& p) {
+    return handle_update_mob_effect<RelativeUpdateGate>(world, client, p);
+}
+
+HandlerResult handle_remove_mob_effect_gated(World& world, Entity client,
+                                             const gp::ClientboundRemoveMobEffect& p) {
+    return handle_remove_mob_effect<RelativeUpdateGate>(world, client, p);
+}
+
 }  // namespace calyra_client::plugins::packet::game
 
 namespace calyra_client::plugins::packet {
@@ -426,10 +466,24 @@ void process_game_packet(World& world, Entity client,
                          const game_packets::GameClientboundPacket& packet) {
     using P = game_packets::GameClientboundPacket;
     using namespace game;
-    // Kinds whose handlers live elsewhere are added here; until then they
-    // are only logged.
     static const auto kHandlers = handler_table<P, 141>({
         on<P, &handle_add_entity>(),
+        on<P, &interact::handle_block_changed_ack>(),
+        on<P, &handle_container_close>(),
+        on<P, &handle_container_set_content>(),
+        on<P, &handle_container_set_slot>(),
+        on<P, &handle_disguised_chat>(),
+        on<P, &handle_explode>(),
+        on<P, &handle_open_screen>(),
+        on<P, &handle_player_abilities>(),
+        on<P, &handle_player_chat>(),
+        on<P, &handle_player_info_remove>(),
+        on<P, &handle_player_info_update>(),
+        on<P, &handle_remove_mob_effect_gated>(),
+        on<P, &handle_set_experience>(),
+        on<P, &handle_set_health>(),
+        on<P, &handle_set_held_slot>(),
+        on<P, &handle_update_mob_effect_gated>(),
         on<P, &handle_block_update>(),
         on<P, &handle_chunk_batch_finished>(),
         on<P, &handle_chunk_batch_start>(),
