@@ -1,5 +1,8 @@
 #include "calyra-client/client.hpp"
 
+#include "calyra-client/gameplay/gameplay.hpp"
+#include "calyra-client/handlers/local_player.hpp"
+
 #include <algorithm>
 
 namespace calyra_client {
@@ -27,10 +30,13 @@ namespace calyra_client::client {
 
 void insert_joined_client_bundle(platform::ecs::EntityCommands& client) {
     client.insert(JoinedClientBundle{}, calyra_entity::LocalEntity{});
+    local_player::insert_player_state(client);
+    gameplay::insert_gameplay_state(client);
 }
 
 void remove_joined_client_bundle(platform::ecs::EntityCommands& client) {
     client.remove<JoinedClientBundle>();
+    local_player::remove_player_state(client);
 }
 
 }  // namespace calyra_client::client

@@ -4,6 +4,7 @@
 
 #include "blocks/block_state.hpp"
 #include "calyra-buf/primitives.hpp"
+#include "calyra-client/block_updates.hpp"
 #include "calyra-client/entities.hpp"
 #include "calyra-core/position.hpp"
 #include "calyra-core/registry_holder.hpp"
@@ -110,11 +111,6 @@ namespace calyra_client::client {
 struct InConfigState {};
 struct InGameState {};
 
-// Server block changes, applied to the world on the next game tick.
-struct QueuedServerBlockUpdates {
-    std::vector<std::pair<calyra_core::BlockPos, blocks::BlockState>> list;
-};
-
 // The timing of the chunk batch in flight and the smoothed time per chunk
 // the client asks the server to pace itself by.
 struct ChunkBatchInfo {
@@ -134,6 +130,11 @@ struct GameMode {
     std::optional<std::uint8_t> previous;
 };
 
+// The relative-update bookkeeping of the mob effects the client applied.
+struct EffectUpdates {
+    relative_updates::EntityBookkeeping bookkeeping;
+};
+
 // The components of a client in the play stage.
 struct JoinedClientBundle {
     InGameState in_game;
@@ -143,11 +144,13 @@ struct JoinedClientBundle {
     ChunkBatchInfo chunk_batch_info;
     ServerCookies cookies;
     calyra_entity::plugin::indexing::EntityIdIndex entity_id_index;
+    EffectUpdates effect_updates;
 
     auto into_components() && {
         return std::make_tuple(std::move(in_game), std::move(inventory), std::move(abilities),
                                std::move(queued_block_updates), std::move(chunk_batch_info),
-                               std::move(cookies), std::move(entity_id_index));
+                               std::move(cookies), std::move(entity_id_index),
+                               std::move(effect_updates));
     }
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the gameplay systems share: the store's names, the packet send, and
-// the stand-ins for two components that the packet handlers own.
+// the two components of the packet handlers they read.
 
+#include "calyra-client/handlers/local_player.hpp"
 #include "calyra-client/plugins/packet/send_events.hpp"
 #include "calyra-core/position.hpp"
 #include "calyra-core/shape.hpp"
@@ -45,24 +46,11 @@ void send_packet(Commands& commands, Entity client, P packet) {
                          SendGamePacketEvent{client, sb::GameServerboundPacket{std::move(packet)}});
 }
 
-// LEAD: stand-in for the handlers' `Hunger` component (food level and
-// saturation). At merge, alias `Hunger` to their type and point `food_level`
-// at its food field; nothing else here names the stand-in.
-struct HungerStandIn {
-    std::uint32_t food = 20;
-    float saturation = 5.0f;
-};
-using Hunger = HungerStandIn;
-inline std::uint32_t food_level(const Hunger& hunger) {
+using calyra_client::local_player::Hunger;
+using calyra_client::local_player::PermissionLevel;
+inline std::int32_t food_level(const Hunger& hunger) {
     return hunger.food;
 }
-
-// LEAD: stand-in for the handlers' `PermissionLevel` component (the server's
-// operator level); alias it and `permission_level` to theirs at merge.
-struct PermissionLevelStandIn {
-    std::uint8_t value = 0;
-};
-using PermissionLevel = PermissionLevelStandIn;
 inline std::uint8_t permission_level(const PermissionLevel& level) {
     return level.value;
 }

@@ -20,7 +20,7 @@ namespace {
 
 constexpr double kRoomShrink = 0.0000001;
 constexpr float kSprintForwardThreshold = 0.8f;
-constexpr std::uint32_t kSprintFood = 6;
+constexpr std::int32_t kSprintFood = 6;
 constexpr registries::MobEffect kLevitation = registries::MobEffect::Levitation;
 
 using EntityBoxes =

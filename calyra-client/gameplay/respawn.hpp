@@ -3,6 +3,7 @@
 // notice, death at zero health, and the server's block changes.
 
 #include "blocks/block_state.hpp"
+#include "calyra-client/block_updates.hpp"
 #include "calyra-client/gameplay/common.hpp"
 #include "calyra-entity/metadata/generated/components.hpp"
 #include "calyra-protocol/packets/game/player.hpp"
@@ -77,9 +78,8 @@ namespace calyra_client::plugins::block_update {
 
 using namespace calyra_client::gameplay;
 
-struct QueuedServerBlockUpdates {
-    std::vector<std::pair<BlockPos, blocks::BlockState>> list;
-};
+// The session core's queue: its block handlers fill it.
+using calyra_client::client::QueuedServerBlockUpdates;
 
 void handle_block_update_event(Query<Mut<QueuedServerBlockUpdates>, const WorldName&,
                                      Mut<interact::BlockStatePredictionHandler>>

@@ -46,12 +46,18 @@ HandlerResult write_chat(World& world, Entity client, const P& p) {
 HandlerResult handle_player_chat(World& world, Entity client, const pg::ClientboundPlayerChat& p) {
     return write_chat(world, client, p);
 }
-HandlerResult handle_system_chat(World& world, Entity client, const pg::ClientboundSystemChat& p) {
-    return write_chat(world, client, p);
-}
 HandlerResult handle_disguised_chat(World& world, Entity client,
                                     const pg::ClientboundDisguisedChat& p) {
     return write_chat(world, client, p);
 }
 
 }  // namespace calyra_client::plugins::packet::game
+
+namespace calyra_client::plugins::client_chat {
+
+packet::HandlerResult write_system_chat(platform::ecs::World& world, platform::ecs::Entity client,
+                                        const pg::ClientboundSystemChat& p) {
+    return packet::game::write_chat(world, client, p);
+}
+
+}  // namespace calyra_client::plugins::client_chat

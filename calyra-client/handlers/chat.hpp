@@ -32,6 +32,12 @@ struct ChatReceivedEvent {
     ReceivedChat chat;
 };
 
+// Writes the message for a system chat packet; the session core's system
+// chat handler calls it after keeping the line in the client's log.
+packet::HandlerResult write_system_chat(
+    platform::ecs::World& world, platform::ecs::Entity client,
+    const calyra_protocol::packets::game::ClientboundSystemChat& p);
+
 }  // namespace calyra_client::plugins::client_chat
 
 namespace calyra_client::plugins::packet::game {

@@ -4,6 +4,7 @@
 
 #include "calyra-chat/component.hpp"
 #include "calyra-client/plugins/packet/frame.hpp"
+#include "calyra-client/plugins/packet/state_events.hpp"
 #include "calyra-core/position.hpp"
 #include "calyra-protocol/packets/common/records.hpp"
 #include "platform/ecs/entity.hpp"
@@ -21,29 +22,6 @@ struct ClientboundExplode;
 namespace calyra_protocol::packets::config {
 struct ClientboundSelectKnownPacks;
 }  // namespace calyra_protocol::packets::config
-
-namespace calyra_client::plugins::packet::game::events {
-
-// Triggered in the play and the configuration state alike.
-struct KeepAliveEvent {
-    platform::ecs::Entity entity;
-    std::int64_t id = 0;
-};
-struct GamePingEvent {
-    platform::ecs::Entity entity;
-    calyra_protocol::packets::common::ClientboundPing packet;
-};
-
-}  // namespace calyra_client::plugins::packet::game::events
-
-namespace calyra_client::plugins::packet::config::events {
-
-struct ConfigPingEvent {
-    platform::ecs::Entity entity;
-    calyra_protocol::packets::common::ClientboundPing packet;
-};
-
-}  // namespace calyra_client::plugins::packet::config::events
 
 namespace calyra_client::plugins::cookies {
 
@@ -103,6 +81,8 @@ HandlerResult handle_cookie_request(
 
 }  // namespace calyra_client::plugins::packet
 
+// The keep-alive, ping and known-packs handlers are the session core's
+// (calyra-client/plugins/packet); declared here with the rest.
 namespace calyra_client::plugins::packet::game {
 
 namespace pc = calyra_protocol::packets::common;

@@ -1,3 +1,9 @@
+#include "calyra-client/gameplay/attack.hpp"
+#include "calyra-client/gameplay/chat.hpp"
+#include "calyra-client/gameplay/interact.hpp"
+#include "calyra-client/gameplay/inventory.hpp"
+#include "calyra-client/gameplay/mining.hpp"
+#include "calyra-client/gameplay/respawn.hpp"
 #include "calyra-client/plugins/plugins.hpp"
 #include "platform/rt/pool.hpp"
 
@@ -67,7 +73,13 @@ platform::ecs::PluginGroupBuilder DefaultPlugins::build() {
         .add(pong::PongPlugin{})
         .add(connection::ConnectionPlugin{})
         .add(login::LoginPlugin{})
-        .add(join::JoinPlugin{});
+        .add(join::JoinPlugin{})
+        .add(interact::InteractPlugin{})
+        .add(mining::MiningPlugin{})
+        .add(attack::AttackPlugin{})
+        .add(inventory::InventoryPlugin{})
+        .add(client_chat::ChatPlugin{})
+        .add(respawn::RespawnPlugin{});
     return group;
 }
 

@@ -8,6 +8,7 @@
 #include "calyra-client/crypto.hpp"
 #include "calyra-client/plugins/packet/frame.hpp"
 #include "calyra-client/plugins/packet/send_events.hpp"
+#include "calyra-client/plugins/packet/state_events.hpp"
 #include "calyra-entity/schedules.hpp"
 #include "calyra-protocol/packets/config/packets.hpp"
 #include "calyra-protocol/packets/game/packet.hpp"
@@ -99,20 +100,6 @@ public:
 };
 
 }  // namespace calyra_client::plugins::packet
-
-namespace calyra_client::plugins::packet::game::events {
-struct GamePingEvent {
-    Entity entity;
-    std::int32_t id = 0;
-};
-}  // namespace calyra_client::plugins::packet::game::events
-
-namespace calyra_client::plugins::packet::config::events {
-struct ConfigPingEvent {
-    Entity entity;
-    std::int32_t id = 0;
-};
-}  // namespace calyra_client::plugins::packet::config::events
 
 namespace calyra_client::plugins::packet::login::events {
 // The server asked for encryption.

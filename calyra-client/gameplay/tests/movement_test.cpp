@@ -103,7 +103,7 @@ TEST(Movement, LandingWithoutMovingSendsStatusOnce) {
 TEST(Movement, SprintStartsAndStopsWithFood) {
     struct Case {
         const char* name;
-        std::optional<std::uint32_t> food;
+        std::optional<std::int32_t> food;
         SprintMoveDirection direction;
         bool sprinting_after;
     };

@@ -149,9 +149,9 @@ TEST(Forwarded, PingsCookiesAndMenusCarryTheirPacketData) {
     ASSERT_TRUE(game::handle_container_close(s.world, client, {42}));
 
     ASSERT_EQ(game_pings.size(), 1u);
-    EXPECT_EQ(game_pings[0].packet.id, 5);
+    EXPECT_EQ(game_pings[0].id, 5);
     ASSERT_EQ(config_pings.size(), 1u);
-    EXPECT_EQ(config_pings[0].packet.id, -6);
+    EXPECT_EQ(config_pings[0].id, -6);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].key, key);
     EXPECT_EQ(stored[0].payload, (std::vector<std::uint8_t>{1, 2, 3}));

@@ -1,3 +1,4 @@
+#include "calyra-client/handlers/forwarded.hpp"
 #include "calyra-client/plugins/packet/handler_table.hpp"
 #include "calyra-core/registry_holder.hpp"
 #include "platform/log/log.hpp"
@@ -87,6 +88,7 @@ HandlerResult handle_keep_alive(World& world, Entity client,
                                 const common::ClientboundKeepAlive& p) {
     return run_handler<Commands, Query<Mut<SessionStats>>>(
         world, [&](Commands commands, Query<Mut<SessionStats>> stats) {
+            commands.entity(client).trigger(game::events::KeepAliveEvent{client, p.id});
             send(commands, client, sb::config::ServerboundKeepAlive{p.id});
             if (auto s = stats.get(client)) ++s->write().keep_alives_answered;
         });

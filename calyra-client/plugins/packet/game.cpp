@@ -1,8 +1,11 @@
 #include "calyra-chat/display.hpp"
+#include "calyra-client/gameplay/interact.hpp"
 #include "calyra-client/handlers.hpp"
+#include "calyra-client/handlers/handlers.hpp"
 #include "calyra-client/plugins/packet/handler_table.hpp"
 #include "calyra-protocol/packets/game/chat.hpp"
 #include "calyra-protocol/packets/game/entity.hpp"
+#include "calyra-protocol/packets/game/inventory.hpp"
 #include "calyra-protocol/packets/game/misc.hpp"
 #include "calyra-protocol/packets/game/player.hpp"
 #include "calyra-protocol/packets/game/world.hpp"
@@ -227,6 +230,7 @@ HandlerResult handle_keep_alive(World& world, Entity client,
                                 const common::ClientboundKeepAlive& p) {
     return run_handler<Commands, Query<Mut<SessionStats>>>(
         world, [&](Commands commands, Query<Mut<SessionStats>> stats) {
+            commands.entity(client).trigger(events::KeepAliveEvent{client, p.id});
             send(commands, client, sb::game::ServerboundKeepAlive{p.id});
             if (auto s = stats.get(client)) ++s->write().keep_alives_answered;
         });
@@ -244,10 +248,12 @@ HandlerResult handle_disconnect(World& world, Entity client,
 }
 
 HandlerResult handle_system_chat(World& world, Entity client, const gp::ClientboundSystemChat& p) {
-    return run_handler<Query<Mut<ChatLog>>>(world, [&](Query<Mut<ChatLog>> q) {
+    auto logged = run_handler<Query<Mut<ChatLog>>>(world, [&](Query<Mut<ChatLog>> q) {
         if (auto log = q.get(client))
             log->write().lines.push_back(calyra_chat::formatted_text_to_string(p.content));
     });
+    if (!logged) return logged;
+    return client_chat::write_system_chat(world, client, p);
 }
 
 HandlerResult handle_cookie_request(World& world, Entity client,
@@ -408,6 +414,44 @@ HandlerResult handle_teleport_entity(World& world, Entity client,
     });
 }
 
+namespace {
+
+// Mob effects pass the client's relative-update check: a client applies
+// the change to itself and to the entities only it sees, never to another
+// client of the store, whose own connection reports its effects.
+struct RelativeUpdateGate {
+    using Targets = Query<Opt<const calyra_core::MinecraftEntityId&>,
+                          platform::ecs::Has<calyra_entity::LocalEntity>>;
+    using Params = std::tuple<Query<Mut<client::EffectUpdates>>, Targets>;
+    static std::optional<bool> should_apply(Commands&, Entity client, Entity target,
+                                            Query<Mut<client::EffectUpdates>>& books,
+                                            Targets& targets) {
+        auto book = books.get(client);
+        if (!book) return std::nullopt;
+        if (target == client) return true;
+        auto row = targets.get(target);
+        if (!row) return false;
+        auto [id, local] = *row;
+        return relative_updates::should_apply_entity_update(
+                   book->write().bookkeeping,
+                   {target, id ? std::optional<std::int32_t>(id->id) : std::nullopt, std::nullopt,
+                    local})
+            .apply;
+    }
+};
+
+}  // namespace
+
+HandlerResult handle_update_mob_effect_gated(World& world, Entity client,
+                                             const gp::ClientboundUpdateMobEffect& p) {
+    return handle_update_mob_effect<RelativeUpdateGate>(world, client, p);
+}
+
+HandlerResult handle_remove_mob_effect_gated(World& world, Entity client,
+                                             const gp::ClientboundRemoveMobEffect& p) {
+    return handle_remove_mob_effect<RelativeUpdateGate>(world, client, p);
+}
+
 }  // namespace calyra_client::plugins::packet::game
 
 namespace calyra_client::plugins::packet {
@@ -422,14 +466,28 @@ void process_game_packet(World& world, Entity client,
                          const game_packets::GameClientboundPacket& packet) {
     using P = game_packets::GameClientboundPacket;
     using namespace game;
-    // Kinds whose handlers live elsewhere are added here; until then they
-    // are only logged.
     static const auto kHandlers = handler_table<P, 141>({
         on<P, &handle_add_entity>(),
+        on<P, &interact::handle_block_changed_ack>(),
+        on<P, &handle_container_close>(),
+        on<P, &handle_container_set_content>(),
+        on<P, &handle_container_set_slot>(),
+        on<P, &handle_disguised_chat>(),
+        on<P, &handle_explode>(),
+        on<P, &handle_open_screen>(),
+        on<P, &handle_player_abilities>(),
+        on<P, &handle_player_chat>(),
+        on<P, &handle_player_info_remove>(),
+        on<P, &handle_player_info_update>(),
+        on<P, &handle_remove_mob_effect_gated>(),
+        on<P, &handle_set_experience>(),
+        on<P, &handle_set_health>(),
+        on<P, &handle_set_held_slot>(),
+        on<P, &handle_update_mob_effect_gated>(),
         on<P, &handle_block_update>(),
         on<P, &handle_chunk_batch_finished>(),
         on<P, &handle_chunk_batch_start>(),
-        on<P, &handle_cookie_request>(),
+        on<P, &game::handle_cookie_request>(),
         on<P, &handle_disconnect>(),
         on<P, &handle_forget_level_chunk>(),
         on<P, &handle_game_event>(),
@@ -446,7 +504,7 @@ void process_game_packet(World& world, Entity client,
         on<P, &handle_section_blocks_update>(),
         on<P, &handle_set_chunk_cache_center>(),
         on<P, &handle_start_configuration>(),
-        on<P, &handle_store_cookie>(),
+        on<P, &game::handle_store_cookie>(),
         on<P, &handle_system_chat>(),
         on<P, &handle_teleport_entity>(),
     });

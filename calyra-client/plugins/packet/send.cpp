@@ -1,3 +1,5 @@
+#include "calyra-client/gameplay/respawn.hpp"
+#include "calyra-client/handlers/local_player.hpp"
 #include "calyra-client/plugins/plugins.hpp"
 #include "calyra-protocol/write/encode.hpp"
 #include "platform/log/log.hpp"
@@ -97,6 +99,9 @@ void PacketPlugin::build(App& app) {
     app.add_observer(sys<&game::events::handle_outgoing_packets_observer>);
     app.add_observer(sys<&config::events::handle_outgoing_packets_observer>);
     app.add_observer(sys<&login::events::handle_outgoing_packets_observer>);
+    add_player_state_messages(app);
+    app.add_message<game::events::DeathEvent>();
+    app.add_systems(platform::ecs::Update, sys<&death_event_on_0_health>);
 }
 
 }  // namespace calyra_client::plugins::packet
