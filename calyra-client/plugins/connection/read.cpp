@@ -137,13 +137,6 @@ void read_packets(World& world) {
             auto r = dispatch_raw_packet(world, client.entity, body, state);
             scratch.body = std::move(body);
             if (!r) QLOG_ERROR(kTarget, "Error reading packet: {}", r.error().display());
-            // The systems that greet the server when login ends run in this
-            // pass's update; the configuration packets wait for the next
-            // pass, or a fast server could finish configuring before them.
-            if (state == ConnectionState::Login) {
-                auto now = world.get<RawConnection>(client.entity);
-                if (now && now->state() != ConnectionState::Login) break;
-            }
         }
         watch_silence(world, client.entity);
     }
