@@ -4,7 +4,11 @@
 // SharedInput record of continuous input (look and held keys).
 
 #include "client-net/channel.hpp"
+#include "client-net/net_types.hpp"
 #include "client-net/proxy/hud_event.hpp"
+#include "client-net/relay/entity_look.hpp"
+#include "client-net/relay/particle_spawn.hpp"
+#include "client-net/relay/world_records.hpp"
 #include "client-net/uuid.hpp"
 
 #include <cstdint>
@@ -18,51 +22,6 @@
 
 namespace client_net {
 
-// A monotonic-clock instant, taken once per run of the reporting system.
-struct EventTime {
-    std::uint64_t seconds = 0;
-    std::uint32_t nanos = 0;
-    bool operator==(const EventTime&) const = default;
-};
-
-struct SkinRecord {
-    Uuid uuid;
-    std::string name;
-    std::optional<std::string> skin_url;
-    std::uint8_t slim = 0;
-    std::uint8_t signed_ = 0;
-};
-
-// Records the relay fills in; their fields belong to the relay's mirrors
-// and arrive with them. The game thread only moves them along for now.
-struct SectionRecord {};
-
-// What the game thread needs to draw an item, already reduced to plain values.
-struct CustomModelData {
-    std::vector<float> floats;
-    std::vector<bool> flags;
-    std::vector<std::string> strings;
-    std::vector<std::int32_t> colors;
-    bool operator==(const CustomModelData&) const = default;
-};
-struct ItemDamage {
-    std::int32_t damage = 0;
-    std::int32_t max_damage = 0;
-    bool operator==(const ItemDamage&) const = default;
-};
-struct ItemView {
-    std::string item;
-    std::int32_t count = 1;
-    std::optional<std::string> name;
-    std::optional<std::string> model;
-    CustomModelData custom_model_data;
-    std::optional<ItemDamage> damage;
-    bool glint = false;
-    bool operator==(const ItemView&) const = default;
-};
-struct EntityLook {};
-struct ParticleSpawn {};
-struct BlockEntityRecord {};
 // A HUD or screen change the proxy read from the server's stream.
 using ScreenAction = proxy::HudEvent;
 

@@ -63,9 +63,11 @@ tl::expected<void, proto::PacketReadError> dispatch_raw_packet(World& world, Ent
         return tl::unexpected(proto::PacketReadError(proto::read_error::ReadPacketId{id.error()}));
     switch (state) {
         case ConnectionState::Game: {
-            auto p = TRY(proto::packets::game::read_game_clientbound_packet(*id, c));
-            QLOG(platform::log::Level::Trace, kTarget, "Packet: {}", p.case_name());
-            packet::process_game_packet(world, client, p);
+            auto p = std::make_shared<const proto::packets::game::GameClientboundPacket>(
+                TRY(proto::packets::game::read_game_clientbound_packet(*id, c)));
+            QLOG(platform::log::Level::Trace, kTarget, "Packet: {}", p->case_name());
+            packet::process_game_packet(world, client, *p);
+            world.write_message(packet::game::events::ReceiveGamePacketEvent{client, std::move(p)});
             return {};
         }
         case ConnectionState::Login: {
@@ -76,10 +78,13 @@ tl::expected<void, proto::PacketReadError> dispatch_raw_packet(World& world, Ent
             return {};
         }
         case ConnectionState::Configuration: {
-            auto p = TRY(proto::packets::config::read_config_clientbound_packet(*id, c));
+            auto p = std::make_shared<const proto::packets::config::ConfigClientboundPacket>(
+                TRY(proto::packets::config::read_config_clientbound_packet(*id, c)));
             QLOG(platform::log::Level::Trace, kTarget, "Packet: {}",
-                 proto::packets::config::kCaseNames[p.id()]);
-            packet::process_config_packet(world, client, p);
+                 proto::packets::config::kCaseNames[p->id()]);
+            packet::process_config_packet(world, client, *p);
+            world.write_message(
+                packet::config::events::ReceiveConfigPacketEvent{client, std::move(p)});
             return {};
         }
         default:

@@ -99,6 +99,8 @@ void PacketPlugin::build(App& app) {
     app.add_observer(sys<&game::events::handle_outgoing_packets_observer>);
     app.add_observer(sys<&config::events::handle_outgoing_packets_observer>);
     app.add_observer(sys<&login::events::handle_outgoing_packets_observer>);
+    app.add_message<game::events::ReceiveGamePacketEvent>();
+    app.add_message<config::events::ReceiveConfigPacketEvent>();
     add_player_state_messages(app);
     app.add_message<game::events::DeathEvent>();
     app.add_systems(platform::ecs::Update, sys<&death_event_on_0_health>);
