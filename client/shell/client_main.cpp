@@ -1,13 +1,31 @@
 #include "client/shell/client_main.hpp"
 
+#include "client-net/thread/calyra_session.hpp"
+#include "client-net/thread/network_thread.hpp"
 #include "client/shell/shell.hpp"
 
 #include <fmt/format.h>
-#include <pthread.h>
-
-#include <chrono>
 
 namespace client::shell {
+
+client_net::NetStartConfig network_config(NetStartConfig config) {
+    client_net::NetStartConfig net;
+    net.skin_cache_dir = std::move(config.skins_dir);
+    net.session_file = std::move(config.session_file);
+    if (config.known_pack) {
+        client_net::TexturePackIdentity pack;
+        for (std::size_t i = 0; i < 8; ++i) {
+            pack.pack.high = (pack.pack.high << 8) | config.known_pack->id[i];
+            pack.pack.low = (pack.pack.low << 8) | config.known_pack->id[i + 8];
+        }
+        pack.content_hash = std::move(config.known_pack->hash);
+        net.texture_pack = std::move(pack);
+    }
+    net.address = std::move(config.address);
+    net.player_name = std::move(config.username);
+    net.view_distance = config.view_distance;
+    return net;
+}
 
 tl::expected<std::thread, ClientError> start_network_thread(NetStartConfig config,
                                                             client_net::NetEnds ends) {
@@ -15,23 +33,11 @@ tl::expected<std::thread, ClientError> start_network_thread(NetStartConfig confi
         return tl::unexpected(resources::client_error_invalid(ok.error()));
     if (auto ok = check_username(config.username); !ok)
         return tl::unexpected(resources::client_error_invalid(ok.error()));
-    try {
-        std::thread thread([ends = std::move(ends)]() mutable {
-            if (client_net::send_to_game(ends.to_game, client_net::net_event::Status{
-                                                           std::string(network_missing_status)}))
-                return;
-            while (true) {
-                for (auto& command : client_net::receive_game_commands(ends.commands))
-                    if (std::holds_alternative<client_net::game_command::Quit>(command)) return;
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-        });
-        pthread_setname_np(thread.native_handle(), "quenk-net");
-        return thread;
-    } catch (const std::system_error& e) {
-        return tl::unexpected(resources::client_error_net(
-            fmt::format("ağ iş parçacığı başlatılamadı: {}", e.what())));
-    }
+    auto thread = client_net::start_network_thread(
+        network_config(std::move(config)), std::move(ends),
+        client_net::default_network_services(client_net::calyra_session_starter()));
+    if (!thread) return tl::unexpected(resources::client_error_net(thread.error().message));
+    return std::move(*thread);
 }
 
 int client_main(const std::vector<std::string>& args) {

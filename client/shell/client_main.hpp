@@ -11,10 +11,8 @@
 
 namespace client::shell {
 
-inline constexpr std::string_view network_missing_status = "Ağ bağlantısı henüz yok";
-
-// Stands in for the network thread until it exists: reports that there is
-// no connection and otherwise only waits for the quit command.
+// Checks the address and the name with the texts the player sees, then
+// starts "quenk-net" with the session core through the inspecting proxy.
 tl::expected<std::thread, ClientError> start_network_thread(NetStartConfig config,
                                                             client_net::NetEnds ends);
 

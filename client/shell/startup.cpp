@@ -108,8 +108,9 @@ tl::expected<Startup, ClientError> prepare_startup(ClientArgs args, const Enviro
     config.window_size = args.size;
     config.background = args.background;
 
-    NetStartConfig net{std::move(skins_dir), std::move(args.session_file), std::move(known_pack),
-                       std::move(args.address), std::move(args.username)};
+    NetStartConfig net{std::move(skins_dir),     std::move(args.session_file),
+                       std::move(known_pack),    std::move(args.address),
+                       std::move(args.username), config.settings.render_distance};
     return Startup{std::move(config), std::move(net)};
 }
 

@@ -38,6 +38,8 @@ struct NetStartConfig {
     std::optional<resources::KnownPack> known_pack;
     std::string address;
     std::string username;
+    // The settings' render distance, which the server is asked for.
+    std::uint8_t view_distance = 12;
 };
 
 // The two variables start-up reads; an empty value counts as unset.
