@@ -1,6 +1,10 @@
 #pragma once
-// Particle views: a particle packet turned into what the game thread draws.
+// Particle views: particles as the server sends them (a level-particles
+// packet, or an entity's particle value) turned into what the game thread
+// draws.
 
+#include "calyra-buf/cursor.hpp"
+#include "calyra-entity/particle.hpp"
 #include "calyra-protocol/packets/game/misc.hpp"
 #include "client-net/relay/relay.hpp"
 
@@ -9,6 +13,13 @@
 #include <span>
 
 namespace client_net::relay {
+
+// The option bytes of the kind, from the cursor; none when they are cut
+// short or do not read.
+std::optional<ParticleOptions> read_particle_options(registries::ParticleKind kind,
+                                                     calyra_buf::Cursor& cursor);
+// An entity's particle value as a view; none when it has no wire form.
+std::optional<ParticleView> parse_particle_event(const calyra_entity::particle::Particle& particle);
 
 std::optional<ParticleSpawn> particle_spawn_from_packet(
     const calyra_protocol::packets::game::ClientboundLevelParticles& packet);
