@@ -2,7 +2,9 @@
 
 #include "calyra-buf/primitives.hpp"
 #include "calyra-buf/varint.hpp"
+#include "calyra-entity/particle.hpp"
 #include "calyra-inventory/item_stack.hpp"
+#include "calyra-protocol/packets/game/misc.hpp"
 #include "client-net/relay/item_view.hpp"
 #include "registries/registry.hpp"
 

@@ -4,13 +4,19 @@
 // draws.
 
 #include "calyra-buf/cursor.hpp"
-#include "calyra-entity/particle.hpp"
-#include "calyra-protocol/packets/game/misc.hpp"
-#include "client-net/relay/relay.hpp"
+#include "client-net/relay/particle_spawn.hpp"
+#include "registries/generated/particle_kinds.hpp"
 
 #include <cstdint>
 #include <optional>
 #include <span>
+
+namespace calyra_entity::particle {
+struct Particle;
+}
+namespace calyra_protocol::packets::game {
+struct ClientboundLevelParticles;
+}
 
 namespace client_net::relay {
 

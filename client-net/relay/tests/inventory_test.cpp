@@ -1,7 +1,10 @@
 // The inventory mirror, item views and particle views.
+#include "calyra-entity/inventory.hpp"
 #include "calyra-chat/component.hpp"
+#include "calyra-entity/particle.hpp"
 #include "calyra-inventory/components/records.hpp"
 #include "calyra-inventory/patch.hpp"
+#include "calyra-protocol/packets/game/misc.hpp"
 #include "calyra-protocol/tests/body.hpp"
 #include "client-net/relay/inventory_mirror.hpp"
 #include "client-net/relay/item_view.hpp"
@@ -288,10 +291,46 @@ TEST_F(MirrorFixture, OpenContainerMapsItsPlayerPart) {
     EXPECT_EQ(take(), Lines{});
 }
 
-TEST_F(MirrorFixture, LargerContainersShiftThePlayerPart) {
-    open_container(mirror, 2, MenuKind::Generic9x6);
-    EXPECT_EQ(mirror.player_offset, 54u);
-    EXPECT_EQ(mirror.container_state_id, 0);
+TEST(MirrorSlotMap, ContainerSlotsToMirrorSlots) {
+    struct Case {
+        MenuKind kind;
+        std::int32_t container_slot;
+        std::optional<std::size_t> mirror_slot;
+    };
+    const Case cases[] = {
+        {MenuKind::Generic9x3, 26, std::nullopt},
+        {MenuKind::Generic9x3, 27, 9},
+        {MenuKind::Generic9x3, 62, 44},
+        {MenuKind::Generic9x3, 63, std::nullopt},
+        {MenuKind::Generic9x6, 53, std::nullopt},
+        {MenuKind::Generic9x6, 54, 9},
+        {MenuKind::Generic9x6, 89, 44},
+        {MenuKind::Furnace, 2, std::nullopt},
+        {MenuKind::Furnace, 3, 9},
+        {MenuKind::Furnace, 38, 44},
+        {MenuKind::Beacon, 1, 9},
+        {MenuKind::Crafting, 10, 9},
+        {MenuKind::Crafting, 45, 44},
+        {MenuKind::Crafting, -1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        InventoryMirror mirror = new_inventory_mirror();
+        std::vector<NetEvent> pending;
+        announce_inventory_mirror(mirror, pending);
+        pending.clear();
+        open_container(mirror, 5, c.kind);
+        set_container_slot(mirror, 5, 1, c.container_slot, stack(Item::Stone, 1), pending);
+        const std::string what =
+            fmt::format("{} slot {}", registries::registry_text(c.kind), c.container_slot);
+        if (!c.mirror_slot) {
+            EXPECT_TRUE(pending.empty()) << what;
+            EXPECT_EQ(mirror.slots, std::vector<ItemStack>(46)) << what;
+            continue;
+        }
+        ASSERT_EQ(pending.size(), 1u) << what;
+        EXPECT_EQ(std::get<net_event::InventorySlot>(pending[0]).index, *c.mirror_slot) << what;
+        EXPECT_EQ(mirror.slots[*c.mirror_slot], stack(Item::Stone, 1)) << what;
+    }
 }
 
 TEST_F(MirrorFixture, SelectedSlotIsSentOnChangeOnly) {
@@ -320,6 +359,7 @@ TEST_F(MirrorFixture, RemovingFromTheSelectedSlot) {
     EXPECT_TRUE(remove_from_selected_slot(mirror, false, pending));
     EXPECT_FALSE(remove_from_selected_slot(mirror, false, pending));
     EXPECT_EQ(take(), (Lines{"slot 38=minecraft:stone x1", "slot 38=none"}));
+    EXPECT_TRUE(mirror.slots[38].is_empty());
 
     set_mirror_slot(mirror, 38, stack(Item::Stone, 16), pending);
     take();
