@@ -19,7 +19,25 @@ namespace client_net::relay {
 using calyra_entity::inventory::Inventory;
 using calyra_inventory::ItemStack;
 
-struct InventoryMirror {};
+inline constexpr std::size_t kMirrorSlots = 46;
+
+struct InventoryMirror {
+    bool container_open = false;
+    // Where the player's 36 main and hotbar slots begin in the open
+    // container's slot list.
+    std::size_t player_offset = 0;
+    std::int32_t container_id = 0;
+    std::int32_t container_state_id = 0;
+    // The player's slots, numbered as in the player's own menu.
+    std::vector<ItemStack> slots = std::vector<ItemStack>(kMirrorSlots);
+    // What the game thread was last told about each slot.
+    std::vector<std::optional<ItemView>> views = std::vector<std::optional<ItemView>>(kMirrorSlots);
+    ItemStack carried;
+    std::int32_t state_id = 0;
+    bool views_announced = false;
+    bool selected_announced = false;
+    std::uint8_t selected_slot = 0;
+};
 
 InventoryMirror new_inventory_mirror();
 void reset_inventory_mirror(InventoryMirror& mirror);

@@ -2,7 +2,7 @@
 // Item views: the few plain properties of a stack the game thread draws.
 
 #include "calyra-inventory/item_stack.hpp"
-#include "client-net/relay/relay.hpp"
+#include "client-net/net_types.hpp"
 
 #include <optional>
 
