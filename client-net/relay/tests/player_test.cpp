@@ -166,11 +166,18 @@ TEST(Input, HeldKeysMoveThePlayerAndLeaveAsPlayerInput) {
     EXPECT_EQ(f.get<movement::LastSentInput>(f.player),
               (movement::LastSentInput{true, false, false, false, false, false, true}));
 
+    f.relay().world_info = WorldInfo{"minecraft:overworld", 0, 64};
+    f.ends.events();
     for (int i = 0; i < 5; ++i) f.game_tick();
     // Yaw 0 walks towards +z on the floor.
     const auto& at = f.get<calyra_entity::Position>(f.player);
     EXPECT_GT(at.z, 9.0);
     EXPECT_DOUBLE_EQ(at.y, 16.0);
+    // Each tick's report comes after that tick's movement.
+    const auto states = f.ends.events_of<net_event::PlayerState>();
+    ASSERT_EQ(states.size(), 5u);
+    EXPECT_EQ(states.back().z, at.z);
+    EXPECT_LT(states.front().z, states.back().z);
     EXPECT_TRUE(of_kind<sb::ServerboundPlayerInput>(f.take_sent()).empty());
 
     // Letting go: one more input packet, and the player comes to rest.
@@ -203,6 +210,11 @@ TEST(Input, TheGameLookIsAppliedEachTickOverTheServersPendingChanges) {
     f.ends.input({kNaN, 10, 5});
     f.game_tick();
     EXPECT_EQ(f.get<LookDirection>(f.player), (LookDirection{81, 10}));
+
+    // Turned round twice on the game side: the same direction within one turn.
+    f.ends.input({725, 10, 5});
+    f.game_tick();
+    EXPECT_EQ(f.get<LookDirection>(f.player), (LookDirection{5, 10}));
 }
 
 TEST(Input, DeadOrFollowingAnotherEntityHoldsNothingButStillLooks) {
