@@ -2,10 +2,31 @@
 // Input application: the game thread's look and held keys applied to the
 // local player each game tick.
 
+#include "calyra-client/gameplay/movement.hpp"
 #include "client-net/relay/relay.hpp"
+
+#include <deque>
+#include <optional>
+#include <utility>
 
 namespace client_net::relay {
 
-void apply_input(platform::ecs::ResMut<Relay> relay);
+using PlayerInputQuery =
+    platform::ecs::Query<platform::ecs::Mut<calyra_entity::LookDirection>,
+                         platform::ecs::Mut<calyra_client::plugins::movement::ClientMovementState>,
+                         platform::ecs::Mut<calyra_entity::Jumping>,
+                         const calyra_entity::metadata::Sprinting&,
+                         platform::ecs::With<calyra_entity::LocalEntity>>;
+
+void apply_input(platform::ecs::ResMut<Relay> relay, PlayerInputQuery players);
+
+// Drops the changes the game thread has applied, then lays the rest over its
+// look. Nothing when the result is not finite.
+std::optional<std::pair<float, float>> sum_timed_rotations(std::deque<LookChange>& ring,
+                                                           const InputState& input);
+
+// The walk direction of the four movement keys; opposite keys cancel.
+calyra_client::plugins::movement::MoveDirection walk_direction(bool forward, bool backward,
+                                                               bool left, bool right);
 
 }  // namespace client_net::relay

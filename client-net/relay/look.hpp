@@ -19,6 +19,13 @@ struct LookChange {
     bool operator==(const LookChange&) const = default;
 };
 
+// Clamped to [-90, 90]; a value that is not a number stays one.
+float clamp_pitch(float pitch);
+// Reduced to (-360, 360) with the sign kept, so turning in one direction for a
+// long session never costs the yaw its precision. Values already in range are
+// left exactly as they are.
+float wrap_yaw(float yaw);
+
 // Applies a server look change to the player's look and queues it for the
 // game thread; gives the (yaw, pitch) written.
 std::pair<float, float> apply_server_look(Relay& relay, calyra_entity::LookDirection& look,

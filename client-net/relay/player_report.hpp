@@ -1,11 +1,37 @@
 #pragma once
 // The player's pose and the camera, reported once per game tick.
 
+#include "calyra-entity/metadata/generated/components.hpp"
 #include "client-net/relay/relay.hpp"
 
 namespace client_net::relay {
 
-void report_player(platform::ecs::ResMut<Relay> relay);
-void report_camera(platform::ecs::ResMut<Relay> relay);
+using ReportedPlayerQuery =
+    platform::ecs::Query<const calyra_entity::Position&, const calyra_entity::Physics&,
+                         const calyra_entity::EntityDimensions&,
+                         platform::ecs::Opt<const calyra_entity::data::Pose&>,
+                         const calyra_entity::metadata::Sprinting&,
+                         platform::ecs::Opt<const calyra_entity::metadata::Invisible&>,
+                         platform::ecs::With<calyra_entity::LocalEntity>>;
+
+using CameraTargetQuery =
+    platform::ecs::Query<const calyra_core::MinecraftEntityId&,
+                         const calyra_entity::EntityKindComponent&,
+                         platform::ecs::Opt<const calyra_entity::EntityDimensions&>,
+                         platform::ecs::Opt<const calyra_entity::data::Pose&>,
+                         platform::ecs::Opt<const calyra_entity::metadata::InteractionHeight&>,
+                         platform::ecs::Without<calyra_entity::LocalEntity>>;
+
+void report_player(platform::ecs::ResMut<Relay> relay, ReportedPlayerQuery players);
+void report_camera(platform::ecs::ResMut<Relay> relay, CameraTargetQuery entities);
+
+// The eye height the camera takes when it follows an entity of this kind.
+float followed_eye_height(registries::EntityKind kind, const calyra_entity::EntityDimensions* dims,
+                          const calyra_entity::data::Pose* pose,
+                          const calyra_entity::metadata::InteractionHeight* interaction);
+
+// The monotonic clock's present, as the game thread's interpolation reads it.
+// lead: fold into core (every reporting system stamps its messages with it)
+EventTime event_time_now();
 
 }  // namespace client_net::relay
