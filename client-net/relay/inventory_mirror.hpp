@@ -19,7 +19,21 @@ namespace client_net::relay {
 using calyra_entity::inventory::Inventory;
 using calyra_inventory::ItemStack;
 
-struct InventoryMirror {};
+inline constexpr std::size_t kMirrorSlots = 46;
+
+struct InventoryMirror {
+    bool container_open = false;
+    std::size_t player_offset = 0;
+    std::int32_t container_id = 0;
+    std::int32_t container_state_id = 0;
+    std::vector<ItemStack> slots = std::vector<ItemStack>(kMirrorSlots);
+    std::vector<std::optional<ItemView>> views = std::vector<std::optional<ItemView>>(kMirrorSlots);
+    ItemStack carried;
+    std::int32_t state_id = 0;
+    bool views_announced = false;
+    bool selected_announced = false;
+    std::uint8_t selected_slot = 0;
+};
 
 InventoryMirror new_inventory_mirror();
 void reset_inventory_mirror(InventoryMirror& mirror);
