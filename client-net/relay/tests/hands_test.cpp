@@ -149,6 +149,48 @@ TEST(DriveHands, SwitchingTheSlotWhileEatingEndsTheUseWithoutARelease) {
     EXPECT_EQ(names(f.take_sent()), std::vector<std::string_view>{});
 }
 
+TEST(DriveHands, ABowNeedsArrowsAndIsReleasedOrEndedByTheServer) {
+    namespace sb = calyra_protocol::serverbound::game;
+    using calyra_client::gameplay::testing::names;
+    using calyra_client::gameplay::testing::of_kind;
+    using calyra_entity::metadata::AbstractLivingUsingItem;
+    DriveHandsFixture f;
+    f.insert(f.player,
+             calyra_client::plugins::interact::HitResultComponent{
+                 calyra_client::plugins::interact::pick::block_miss({}, {})},
+             AbstractLivingUsingItem{false});
+    f.relay().inventory_mirror.slots[36] = ItemStack(Item::Bow, 1);
+    f.hold(false, true);
+    f.game_tick();
+    EXPECT_EQ(names(f.take_sent()), (std::vector<std::string_view>{"UseItem"}));
+    EXPECT_FALSE(f.relay().hand_state.in_use);
+
+    f.hold(false, false);
+    f.game_tick();
+    f.relay().inventory_mirror.slots[20] = ItemStack(Item::Arrow, 8);
+    f.hold(false, true);
+    f.game_tick();
+    ASSERT_TRUE(f.relay().hand_state.in_use);
+    f.take_sent();
+    f.hold(false, false);
+    f.game_tick();
+    const auto sent = f.take_sent();
+    ASSERT_EQ(names(sent), (std::vector<std::string_view>{"PlayerAction"}));
+    EXPECT_EQ(of_kind<sb::ServerboundPlayerAction>(sent)[0].action,
+              sb::PlayerActionKind::ReleaseUseItem);
+
+    // The server ends the use: nothing is released.
+    f.hold(false, true);
+    f.game_tick();
+    ASSERT_TRUE(f.relay().hand_state.in_use);
+    f.mut<AbstractLivingUsingItem>(f.player).value = true;
+    f.game_tick();
+    EXPECT_TRUE(f.relay().hand_state.in_use);
+    f.mut<AbstractLivingUsingItem>(f.player).value = false;
+    f.game_tick();
+    EXPECT_FALSE(f.relay().hand_state.in_use);
+}
+
 TEST(DriveHands, AFullFoodBarAndACooldownKeepItemsFromBeingUsed) {
     using calyra_client::gameplay::testing::names;
     DriveHandsFixture f;
