@@ -33,6 +33,16 @@ struct RequestsFixture : testing::RelayFixture {
         return take_sent();
     }
     Inventory& inventory() { return mut<Inventory>(player); }
+    // The mirror is the authority the inventory is written back from, so
+    // both hold the same.
+    void put_slot(std::size_t index, ItemStack stack) {
+        relay().inventory_mirror.slots[index] = stack;
+        *inventory().player_menu.slot_mut(index) = std::move(stack);
+    }
+    void carry(ItemStack stack) {
+        relay().inventory_mirror.carried = stack;
+        inventory().carried = std::move(stack);
+    }
 };
 
 TEST(Requests, CommandsThatNeedNoPlayer) {
@@ -137,7 +147,8 @@ sb::HashedStack hashed(const ItemStack& stack) {
 
 TEST(Requests, ASlotClickIsSimulatedAndSentWithTheChangedSlots) {
     RequestsFixture f;
-    *f.inventory().player_menu.slot_mut(36) = ItemStack(Item::Stone, 5);
+    f.put_slot(36, ItemStack(Item::Stone, 5));
+    f.relay().inventory_mirror.state_id = 12;
     f.inventory().state_id = 12;
     const auto click = only_click(f.run({cmd::InventoryClick{1, 36, 0, 0}}));
     EXPECT_EQ(click.container_id, 0);
@@ -189,11 +200,8 @@ TEST(Requests, ClickKinds) {
     };
     for (const Case& c : cases) {
         RequestsFixture f;
-        *f.inventory().player_menu.slot_mut(36) = ItemStack(Item::Stone, 5);
-        if (c.carrying) {
-            f.inventory().carried = ItemStack(Item::Dirt, 4);
-            f.relay().inventory_mirror.carried = ItemStack(Item::Dirt, 4);
-        }
+        f.put_slot(36, ItemStack(Item::Stone, 5));
+        if (c.carrying) f.carry(ItemStack(Item::Dirt, 4));
         const auto click = only_click(f.run({cmd::InventoryClick{c.click}}));
         EXPECT_EQ(click.slot_num, c.slot_num) << c.name;
         EXPECT_EQ(click.button_num, c.button) << c.name;
@@ -204,7 +212,7 @@ TEST(Requests, ClickKinds) {
 
 TEST(Requests, ClicksThatAreIgnored) {
     RequestsFixture f;
-    *f.inventory().player_menu.slot_mut(36) = ItemStack(Item::Stone, 5);
+    f.put_slot(36, ItemStack(Item::Stone, 5));
     EXPECT_TRUE(f.run({cmd::InventoryClick{0, 0, 0, 0}, cmd::InventoryClick{1, 46, 0, 0},
                        cmd::InventoryClick{1, 65535, 1, 1}})
                     .empty());
