@@ -247,6 +247,26 @@ TEST(Requests, ScreenMetricsLeaveOnceWithTheLastValues) {
     EXPECT_TRUE(f.run({cmd::ScreenMetrics{1920, 1080, 4, 9}}).empty());
 }
 
+TEST(Requests, ACustomClickActionGoesStraightToTheOneConnection) {
+    using calyra_client::ConnectionState;
+    using calyra_client::RawConnection;
+    RequestsFixture f;
+    // Without a connection it is dropped.
+    f.run({cmd::CustomClickAction{"a:b", {0}}});
+    f.insert(f.player, RawConnection::detached(ConnectionState::Game));
+    EXPECT_TRUE(f.run({cmd::CustomClickAction{"a:b", {0}}}).empty());
+    const auto& kept = f.get<RawConnection>(f.player).kept();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0], (std::vector<std::uint8_t>{68, 3, 'a', ':', 'b', 1, 0}));
+
+    // A second local connection: nobody can tell which one is meant.
+    const platform::ecs::Entity other = f.app.world().spawn(
+        calyra_entity::LocalEntity{}, RawConnection::detached(ConnectionState::Game));
+    f.run({cmd::CustomClickAction{"a:b", {0}}});
+    EXPECT_EQ(f.get<RawConnection>(f.player).kept().size(), 1u);
+    EXPECT_TRUE(f.get<RawConnection>(other).kept().empty());
+}
+
 TEST(Requests, ButtonEdgesAreCountedOncePerPress) {
     RequestsFixture f;
     f.hold(true, true);
