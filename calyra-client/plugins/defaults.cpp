@@ -3,8 +3,12 @@
 #include "calyra-client/gameplay/interact.hpp"
 #include "calyra-client/gameplay/inventory.hpp"
 #include "calyra-client/gameplay/mining.hpp"
+#include "calyra-client/gameplay/movement.hpp"
 #include "calyra-client/gameplay/respawn.hpp"
+#include "calyra-client/handlers/local_player.hpp"
 #include "calyra-client/plugins/plugins.hpp"
+#include "calyra-entity/plugin.hpp"
+#include "calyra-physics/plugin.hpp"
 #include "platform/rt/pool.hpp"
 
 #include <algorithm>
@@ -60,26 +64,40 @@ void TaskPoolPlugin::build(App& app) {
 
 }  // namespace calyra_client::plugins::task_pool
 
+namespace calyra_client::client {
+
+void CalyraPlugin::build(platform::ecs::App& app) {
+    app.init_resource<calyra_world::Worlds>();
+    app.init_resource<local_player::TabListResource>();
+}
+
+}  // namespace calyra_client::client
+
 namespace calyra_client::plugins {
 
 platform::ecs::PluginGroupBuilder DefaultPlugins::build() {
     platform::ecs::PluginGroupBuilder group("calyra_client::plugins::DefaultPlugins");
     group.add(packet::PacketPlugin{})
+        .add(client::CalyraPlugin{})
+        .add(calyra_entity::plugin::EntityPlugin{})
+        .add(calyra_physics::PhysicsPlugin{})
         .add(task_pool::TaskPoolPlugin{})
+        .add(inventory::InventoryPlugin{})
+        .add(client_chat::ChatPlugin{})
         .add(disconnect::DisconnectPlugin{})
+        .add(movement::MovementPlugin{})
+        .add(interact::InteractPlugin{})
+        .add(respawn::RespawnPlugin{})
+        .add(mining::MiningPlugin{})
+        .add(attack::AttackPlugin{})
+        .add(block_update::BlockUpdatePlugin{})
         .add(tick::TickPlugin{})
         .add(brand::BrandPlugin{})
         .add(client_information::ClientInformationPlugin{})
         .add(pong::PongPlugin{})
         .add(connection::ConnectionPlugin{})
         .add(login::LoginPlugin{})
-        .add(join::JoinPlugin{})
-        .add(interact::InteractPlugin{})
-        .add(mining::MiningPlugin{})
-        .add(attack::AttackPlugin{})
-        .add(inventory::InventoryPlugin{})
-        .add(client_chat::ChatPlugin{})
-        .add(respawn::RespawnPlugin{});
+        .add(join::JoinPlugin{});
     return group;
 }
 

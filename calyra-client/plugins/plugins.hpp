@@ -212,6 +212,18 @@ public:
 
 }  // namespace calyra_client::plugins::task_pool
 
+namespace calyra_client::client {
+
+// Makes sure the store holds the world container the entity, physics and
+// gameplay systems look worlds up in, and the tab list.
+class CalyraPlugin final : public platform::ecs::Plugin {
+public:
+    void build(platform::ecs::App& app) override;
+    std::string name() const override { return "calyra_client::client::CalyraPlugin"; }
+};
+
+}  // namespace calyra_client::client
+
 namespace calyra_client::plugins {
 
 // The session core's plugins in the order they are added; members are
@@ -226,8 +238,8 @@ public:
 }  // namespace calyra_client::plugins
 
 namespace calyra_client::plugins::tick {
-// The game tick's own steps: server block changes reach the world, the
-// temporary walk sends the position, and the tick end closes the tick.
+// The game tick's own steps: the tick counter, the tick end after the
+// position, and the headless client's walk and tick count.
 class TickPlugin final : public platform::ecs::Plugin {
 public:
     void build(App& app) override;
