@@ -51,6 +51,16 @@ PoolThreads pool_threads(std::size_t processors) {
     return t;
 }
 
+void tick_global_task_pools(platform::ecs::Res<platform::rt::ComputeTaskPool> compute,
+                            platform::ecs::Res<platform::rt::AsyncComputeTaskPool> async_compute,
+                            platform::ecs::Res<platform::rt::IoTaskPool> io) {
+    for (int i = 0; i < 100; ++i) {
+        compute->tick_local();
+        async_compute->tick_local();
+        io->tick_local();
+    }
+}
+
 void TaskPoolPlugin::build(App& app) {
     const PoolThreads t = pool_threads(std::thread::hardware_concurrency());
     auto& world = app.world();
@@ -60,6 +70,7 @@ void TaskPoolPlugin::build(App& app) {
         world.insert_resource(platform::rt::AsyncComputeTaskPool("quenk-async", t.async_compute));
     if (!world.contains_resource<platform::rt::ComputeTaskPool>())
         world.insert_resource(platform::rt::ComputeTaskPool("quenk-compute", t.compute));
+    app.add_systems(platform::ecs::Last, platform::ecs::sys<&tick_global_task_pools>);
 }
 
 }  // namespace calyra_client::plugins::task_pool

@@ -15,6 +15,7 @@
 #include "calyra-protocol/packets/login/packets.hpp"
 #include "calyra-protocol/read/error.hpp"
 #include "platform/ecs/ecs.hpp"
+#include "platform/rt/pool.hpp"
 #include "platform/rt/task.hpp"
 
 #include <cstdint>
@@ -204,7 +205,14 @@ struct PoolThreads {
 // The thread counts of the three pools on a machine of `processors`.
 PoolThreads pool_threads(std::size_t processors);
 
-// Creates the store's three task pools, unless they exist.
+// Runs the work bound to the network thread: up to 100 ready handlers of each
+// pool's local queue per pass (compute, then asynchronous compute, then I/O).
+void tick_global_task_pools(platform::ecs::Res<platform::rt::ComputeTaskPool> compute,
+                            platform::ecs::Res<platform::rt::AsyncComputeTaskPool> async_compute,
+                            platform::ecs::Res<platform::rt::IoTaskPool> io);
+
+// Creates the store's three task pools, unless they exist, and ticks their
+// local queues at the end of every pass.
 class TaskPoolPlugin final : public platform::ecs::Plugin {
 public:
     void build(App& app) override;
