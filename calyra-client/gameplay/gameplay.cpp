@@ -5,6 +5,7 @@
 #include "calyra-client/gameplay/mining.hpp"
 #include "calyra-client/gameplay/movement.hpp"
 #include "calyra-client/gameplay/respawn.hpp"
+#include "calyra-entity/metadata/apply.hpp"
 
 namespace calyra_client::gameplay {
 
@@ -17,6 +18,9 @@ void insert_gameplay_state(platform::ecs::EntityCommands& entity) {
                   plugins::mining::MineProgress{}, plugins::mining::MineTicks{},
                   plugins::mining::MineBlockPos{}, plugins::mining::MineItem{},
                   plugins::attack::TicksSinceLastAttack{}, plugins::attack::AttackStrengthScale{});
+    // The movement systems and physics read the player's own flags (sprinting,
+    // pose, fall flying, swimming) before the server has sent any of them.
+    calyra_entity::metadata::apply_default_metadata(entity, registries::EntityKind::Player);
 }
 
 }  // namespace calyra_client::gameplay

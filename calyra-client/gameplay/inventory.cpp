@@ -35,7 +35,7 @@ void handle_menu_opened_trigger(platform::ecs::On<MenuOpenedEvent> event, Query<
     auto row = q.get(event->entity);
     if (!row) return;
     Inventory& inventory = **row;
-    inventory.open_container_id = static_cast<std::int32_t>(event->window_id);
+    inventory.open_container_id = event->container_id;
     inventory.open_menu = Menu::create(event->menu_type);
     inventory.open_menu_title = event->title;
 }
@@ -45,7 +45,7 @@ void handle_set_container_content_trigger(platform::ecs::On<SetContainerContentE
     auto row = q.get(event->entity);
     if (!row) return;
     Inventory& inventory = **row;
-    const auto current = static_cast<std::uint32_t>(inventory.open_container_id);
+    const std::int32_t current = inventory.open_container_id;
     if (event->container_id != current) {
         QLOG_WARN(kTarget,
                   "Got SetContainerContentEvent for container with ID {}, but the current "

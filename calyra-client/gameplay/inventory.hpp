@@ -4,6 +4,8 @@
 
 #include "calyra-chat/component.hpp"
 #include "calyra-client/gameplay/common.hpp"
+#include "calyra-client/handlers/forwarded.hpp"
+#include "calyra-client/handlers/player_status.hpp"
 #include "calyra-entity/inventory.hpp"
 #include "calyra-inventory/menu.hpp"
 #include "calyra-protocol/hashed_stack.hpp"
@@ -21,17 +23,9 @@ using calyra_inventory::MenuKind;
 // The click as issued: its case gives the packet's slot, button and type.
 using SlotClick = calyra_inventory::ClickAction;
 
-struct MenuOpenedEvent {
-    Entity entity;
-    std::uint32_t window_id = 0;
-    MenuKind menu_type{};
-    calyra_chat::FormattedText title;
-};
-struct SetContainerContentEvent {
-    Entity entity;
-    std::vector<ItemStack> slots;
-    std::uint32_t container_id = 0;
-};
+// MenuOpenedEvent, SetContainerContentEvent and ClientsideCloseContainerEvent
+// come with the handlers that raise them.
+
 struct ContainerClickEvent {
     Entity entity;
     std::uint32_t window_id = 0;
@@ -40,9 +34,6 @@ struct ContainerClickEvent {
 struct CloseContainerEvent {
     Entity entity;
     std::uint32_t id = 0;
-};
-struct ClientsideCloseContainerEvent {
-    Entity entity;
 };
 struct SetSelectedHotbarSlotEvent {
     Entity entity;

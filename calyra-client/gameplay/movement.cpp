@@ -394,17 +394,17 @@ void send_position(
 }
 
 void handle_knockback(platform::ecs::On<KnockbackEvent> event, Query<Mut<Physics>> q) {
+    // A velocity the server cannot mean would carry the player to a position
+    // that is never sent back; it is dropped.
+    const Vec3& push = event->knockback;
+    if (!std::isfinite(push.x) || !std::isfinite(push.y) || !std::isfinite(push.z)) return;
     auto row = q.get(event->entity);
     if (!row) return;
     Mut<Physics>& physics = *row;
-    std::visit(
-        [&](const auto& kind) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(kind)>, KnockbackSet>)
-                physics->velocity = kind.velocity;
-            else
-                physics->velocity = physics.get().velocity + kind.velocity;
-        },
-        event->knockback);
+    if (event->kind == KnockbackKind::Set)
+        physics->velocity = event->knockback;
+    else
+        physics->velocity = physics.get().velocity + event->knockback;
 }
 
 }  // namespace calyra_client::plugins::movement

@@ -3,6 +3,7 @@
 // consumes and into the movement packets the server expects.
 
 #include "calyra-client/gameplay/common.hpp"
+#include "calyra-client/handlers/forwarded.hpp"
 #include "calyra-entity/inventory.hpp"
 #include "calyra-entity/metadata/generated/components.hpp"
 #include "calyra-inventory/components/names.hpp"
@@ -10,7 +11,6 @@
 #include "calyra-physics/collision/entity_collisions.hpp"
 
 #include <cstdint>
-#include <variant>
 
 namespace calyra_client::plugins::movement {
 
@@ -79,17 +79,7 @@ struct StartSprintEvent {
     SprintMoveDirection direction = SprintMoveDirection::Forward;
 };
 
-struct KnockbackSet {
-    Vec3 velocity;
-};
-struct KnockbackAdd {
-    Vec3 velocity;
-};
-using KnockbackKind = std::variant<KnockbackSet, KnockbackAdd>;
-struct KnockbackEvent {
-    Entity entity;
-    KnockbackKind knockback;
-};
+// KnockbackEvent and KnockbackKind come with the handlers that raise them.
 
 struct MoveEventsSystems {};
 constexpr std::string_view system_set_name(MoveEventsSystems) {

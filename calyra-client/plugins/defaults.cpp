@@ -3,8 +3,12 @@
 #include "calyra-client/gameplay/interact.hpp"
 #include "calyra-client/gameplay/inventory.hpp"
 #include "calyra-client/gameplay/mining.hpp"
+#include "calyra-client/gameplay/movement.hpp"
 #include "calyra-client/gameplay/respawn.hpp"
+#include "calyra-client/handlers/local_player.hpp"
 #include "calyra-client/plugins/plugins.hpp"
+#include "calyra-entity/plugin.hpp"
+#include "calyra-physics/plugin.hpp"
 #include "platform/rt/pool.hpp"
 
 #include <algorithm>
@@ -47,6 +51,16 @@ PoolThreads pool_threads(std::size_t processors) {
     return t;
 }
 
+void tick_global_task_pools(platform::ecs::Res<platform::rt::ComputeTaskPool> compute,
+                            platform::ecs::Res<platform::rt::AsyncComputeTaskPool> async_compute,
+                            platform::ecs::Res<platform::rt::IoTaskPool> io) {
+    for (int i = 0; i < 100; ++i) {
+        compute->tick_local();
+        async_compute->tick_local();
+        io->tick_local();
+    }
+}
+
 void TaskPoolPlugin::build(App& app) {
     const PoolThreads t = pool_threads(std::thread::hardware_concurrency());
     auto& world = app.world();
@@ -56,30 +70,45 @@ void TaskPoolPlugin::build(App& app) {
         world.insert_resource(platform::rt::AsyncComputeTaskPool("quenk-async", t.async_compute));
     if (!world.contains_resource<platform::rt::ComputeTaskPool>())
         world.insert_resource(platform::rt::ComputeTaskPool("quenk-compute", t.compute));
+    app.add_systems(platform::ecs::Last, platform::ecs::sys<&tick_global_task_pools>);
 }
 
 }  // namespace calyra_client::plugins::task_pool
+
+namespace calyra_client::client {
+
+void CalyraPlugin::build(platform::ecs::App& app) {
+    app.init_resource<calyra_world::Worlds>();
+    app.init_resource<local_player::TabListResource>();
+}
+
+}  // namespace calyra_client::client
 
 namespace calyra_client::plugins {
 
 platform::ecs::PluginGroupBuilder DefaultPlugins::build() {
     platform::ecs::PluginGroupBuilder group("calyra_client::plugins::DefaultPlugins");
     group.add(packet::PacketPlugin{})
+        .add(client::CalyraPlugin{})
+        .add(calyra_entity::plugin::EntityPlugin{})
+        .add(calyra_physics::PhysicsPlugin{})
         .add(task_pool::TaskPoolPlugin{})
+        .add(inventory::InventoryPlugin{})
+        .add(client_chat::ChatPlugin{})
         .add(disconnect::DisconnectPlugin{})
+        .add(movement::MovementPlugin{})
+        .add(interact::InteractPlugin{})
+        .add(respawn::RespawnPlugin{})
+        .add(mining::MiningPlugin{})
+        .add(attack::AttackPlugin{})
+        .add(block_update::BlockUpdatePlugin{})
         .add(tick::TickPlugin{})
         .add(brand::BrandPlugin{})
         .add(client_information::ClientInformationPlugin{})
         .add(pong::PongPlugin{})
         .add(connection::ConnectionPlugin{})
         .add(login::LoginPlugin{})
-        .add(join::JoinPlugin{})
-        .add(interact::InteractPlugin{})
-        .add(mining::MiningPlugin{})
-        .add(attack::AttackPlugin{})
-        .add(inventory::InventoryPlugin{})
-        .add(client_chat::ChatPlugin{})
-        .add(respawn::RespawnPlugin{});
+        .add(join::JoinPlugin{});
     return group;
 }
 

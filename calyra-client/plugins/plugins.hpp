@@ -15,6 +15,7 @@
 #include "calyra-protocol/packets/login/packets.hpp"
 #include "calyra-protocol/read/error.hpp"
 #include "platform/ecs/ecs.hpp"
+#include "platform/rt/pool.hpp"
 #include "platform/rt/task.hpp"
 
 #include <cstdint>
@@ -204,13 +205,32 @@ struct PoolThreads {
 // The thread counts of the three pools on a machine of `processors`.
 PoolThreads pool_threads(std::size_t processors);
 
-// Creates the store's three task pools, unless they exist.
+// Runs the work bound to the network thread: up to 100 ready handlers of each
+// pool's local queue per pass (compute, then asynchronous compute, then I/O).
+void tick_global_task_pools(platform::ecs::Res<platform::rt::ComputeTaskPool> compute,
+                            platform::ecs::Res<platform::rt::AsyncComputeTaskPool> async_compute,
+                            platform::ecs::Res<platform::rt::IoTaskPool> io);
+
+// Creates the store's three task pools, unless they exist, and ticks their
+// local queues at the end of every pass.
 class TaskPoolPlugin final : public platform::ecs::Plugin {
 public:
     void build(App& app) override;
 };
 
 }  // namespace calyra_client::plugins::task_pool
+
+namespace calyra_client::client {
+
+// Makes sure the store holds the world container the entity, physics and
+// gameplay systems look worlds up in, and the tab list.
+class CalyraPlugin final : public platform::ecs::Plugin {
+public:
+    void build(platform::ecs::App& app) override;
+    std::string name() const override { return "calyra_client::client::CalyraPlugin"; }
+};
+
+}  // namespace calyra_client::client
 
 namespace calyra_client::plugins {
 
@@ -226,8 +246,8 @@ public:
 }  // namespace calyra_client::plugins
 
 namespace calyra_client::plugins::tick {
-// The game tick's own steps: server block changes reach the world, the
-// temporary walk sends the position, and the tick end closes the tick.
+// The game tick's own steps: the tick counter, the tick end after the
+// position, and the headless client's walk and tick count.
 class TickPlugin final : public platform::ecs::Plugin {
 public:
     void build(App& app) override;

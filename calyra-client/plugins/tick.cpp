@@ -1,7 +1,6 @@
+#include "calyra-client/gameplay/movement.hpp"
 #include "calyra-client/plugins/plugins.hpp"
-
-#include <cmath>
-#include <numbers>
+#include "calyra-physics/plugin.hpp"
 
 namespace calyra_client::plugins {
 
@@ -9,15 +8,12 @@ namespace {
 
 namespace sb = calyra_protocol::serverbound;
 using packet::game::events::SendGamePacketEvent;
+using platform::ecs::Added;
 using platform::ecs::Commands;
-using platform::ecs::Has;
+using platform::ecs::MessageWriter;
 using platform::ecs::Mut;
-using platform::ecs::Opt;
 using platform::ecs::Query;
 using platform::ecs::With;
-
-// Blocks per tick of a player walking on level ground.
-constexpr double kWalkSpeed = 0.21585;
 
 }  // namespace
 
@@ -42,50 +38,32 @@ void game_tick_packet(
 
 namespace tick {
 
-// Server block changes reach the world on the tick after they arrived.
-void apply_queued_block_updates(
-    Query<const WorldHolder&, Mut<client::QueuedServerBlockUpdates>> q) {
-    for (auto [holder, queue] : q) {
-        if (queue.get().list.empty()) continue;
-        {
-            auto w = holder.shared->write();
-            for (const auto& [pos, state] : queue.get().list)
-                w->chunk_store->set_block_state(pos, state);
-        }
-        queue.write().list.clear();
-    }
+// A headless client told to walk holds forward from the pass it is placed
+// in; the movement systems and physics do the rest.
+void start_walking_once_placed(Query<Entity, const ClientSettings&, With<client::InGameState>,
+                                     Added<calyra_entity::HasClientLoaded>>
+                                   q,
+                               MessageWriter<movement::StartWalkEvent> walks) {
+    for (auto [entity, settings] : q)
+        if (settings.walk)
+            walks.write(movement::StartWalkEvent{entity, movement::MoveDirection::Forward});
 }
 
-// Stands in for the movement systems until they exist: a placed client
-// walks straight ahead when asked to, and reports where it is each tick.
-void temporary_walk_and_send_position(
-    Query<Entity, const ClientSettings&, Mut<calyra_entity::Position>,
-          const calyra_entity::LookDirection&, Opt<Mut<SessionStats>>,
-          With<calyra_entity::HasClientLoaded>, With<client::InGameState>>
-        q,
-    Commands commands) {
-    for (auto [entity, settings, position, look, stats] : q) {
-        if (stats) ++stats->write().game_ticks;
-        if (!settings.walk) {
-            commands.trigger(SendGamePacketEvent{
-                entity, {sb::game::ServerboundMovePlayerStatusOnly{{true, false}}}});
-            continue;
-        }
-        const double yaw = static_cast<double>(look.y_rot) * (std::numbers::pi / 180.0);
-        calyra_core::Vec3& at = position.write();
-        at.x += -std::sin(yaw) * kWalkSpeed;
-        at.z += std::cos(yaw) * kWalkSpeed;
-        commands.trigger(
-            SendGamePacketEvent{entity, {sb::game::ServerboundMovePlayerPos{at, {true, false}}}});
-    }
+void count_game_ticks(
+    Query<Mut<SessionStats>, With<calyra_entity::HasClientLoaded>, With<client::InGameState>> q) {
+    for (Mut<SessionStats> stats : q) ++stats.write().game_ticks;
 }
 
 void TickPlugin::build(App& app) {
-    using platform::ecs::chain;
     using platform::ecs::sys;
+    app.add_systems(platform::ecs::Update,
+                    sys<&start_walking_once_placed>.before(movement::MoveEventsSystems{}));
+    app.add_systems(GameTick,
+                    sys<&tick_counter::increment_counter>.before(calyra_physics::PhysicsSystems{}));
+    app.add_systems(GameTick, sys<&count_game_ticks>.after(calyra_physics::PhysicsSystems{}));
     app.add_systems(
-        GameTick, chain(sys<&tick_counter::increment_counter>, sys<&apply_queued_block_updates>,
-                        sys<&temporary_walk_and_send_position>, sys<&tick_end::game_tick_packet>));
+        GameTick,
+        sys<&tick_end::game_tick_packet>.after(calyra_physics::PhysicsSystems{}).after(sys<&movement::send_position>));
 }
 
 }  // namespace tick

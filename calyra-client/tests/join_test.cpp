@@ -123,16 +123,47 @@ void join_and_walk(bool encrypted) {
     ASSERT_NE(accept + 1, game_ids.end());
     EXPECT_EQ(*(accept + 1), 31);
     EXPECT_EQ(std::find(game_ids.begin(), accept, 30), accept);
-    std::vector<double> zs;
+    // Forward is reported once, before the first position the walk moved.
+    const auto input = std::find(game_ids.begin(), game_ids.end(), 43);
+    ASSERT_NE(input, game_ids.end());
+    EXPECT_EQ(unhex(game.at(input - game_ids.begin())["body"]), std::vector<std::uint8_t>{0x01});
+    EXPECT_LT(input, std::find(game_ids.begin(), game_ids.end(), 30));
+
+    struct Sent {
+        double y, z;
+        bool on_ground;
+    };
+    std::vector<Sent> walk;
     bool keep_alive = false;
     for (const json& e : game) {
-        if (e["id"] == 30) zs.push_back(f64_at(unhex(e["body"]), 16));
+        if (e["id"] == 30) {
+            const auto body = unhex(e["body"]);
+            walk.push_back({f64_at(body, 8), f64_at(body, 16), (body.at(24) & 1) != 0});
+        }
         keep_alive = keep_alive || e["id"] == 28;
     }
     EXPECT_TRUE(keep_alive);
-    ASSERT_GE(zs.size(), 40u);
-    for (std::size_t i = 1; i < zs.size(); ++i) EXPECT_GT(zs[i], zs[i - 1]);
-    EXPECT_GT(zs.back(), 8.5 + 39 * 0.2);
+    ASSERT_GE(walk.size(), 40u);
+    // The floor's top is y 0. Placed there in the air, the player lands on
+    // the first tick's fall and stays on the floor.
+    for (std::size_t i = 0; i < walk.size(); ++i) {
+        EXPECT_EQ(walk[i].y, 0.0) << i;
+        if (i > 0) EXPECT_TRUE(walk[i].on_ground) << i;
+    }
+    // Walking on stone: 0.1 movement speed times 0.98 of the forward key per
+    // tick, with 0.6 x 0.91 of the velocity kept, levels out at
+    // 0.098 / (1 - 0.546) = 0.21586 blocks a tick; the first steps (one in
+    // the air) are far shorter.
+    EXPECT_GT(walk[0].z, 8.5);
+    EXPECT_LT(walk[0].z - 8.5, 0.05);
+    for (std::size_t i = 1; i < walk.size(); ++i) {
+        const double step = walk[i].z - walk[i - 1].z;
+        EXPECT_GT(step, 0.0) << i;
+        if (i >= 15) {
+            EXPECT_GT(step, 0.2155) << i;
+            EXPECT_LT(step, 0.2159) << i;
+        }
+    }
 }
 
 TEST(Join, EncryptedAndCompressedJoinWalksAndStays) {

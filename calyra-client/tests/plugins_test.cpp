@@ -6,6 +6,7 @@
 
 #include <asio.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -26,6 +27,41 @@ TEST(TaskPools, ThreadCountsByProcessors) {
         EXPECT_EQ(t.async_compute, c.async_compute) << c.processors;
         EXPECT_EQ(t.compute, c.compute) << c.processors;
     }
+}
+
+// Work posted to a pool's local queue, from any thread, runs on the thread
+// that passes the store, 100 handlers of each pool per pass.
+TEST(TaskPools, LocalQueuesAdvanceAHundredStepsAPass) {
+    platform::ecs::App app;
+    app.add_plugins(task_pool::TaskPoolPlugin{});
+    auto& world = app.world();
+    const auto io = world.resource<platform::rt::IoTaskPool>()->local_executor();
+    const auto compute = world.resource<platform::rt::ComputeTaskPool>()->local_executor();
+    std::atomic<int> io_runs = 0, compute_runs = 0, elsewhere = 0;
+    const auto here = std::this_thread::get_id();
+    auto count = [&](std::atomic<int>& n) {
+        return [&, here] {
+            if (std::this_thread::get_id() != here) ++elsewhere;
+            ++n;
+        };
+    };
+    std::thread poster([&] {
+        for (int i = 0; i < 150; ++i) asio::post(io, count(io_runs));
+    });
+    poster.join();
+    asio::post(compute, count(compute_runs));
+    std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(io_runs, 0);
+    app.update();
+    EXPECT_EQ(io_runs, 100);
+    EXPECT_EQ(compute_runs, 1);
+    app.update();
+    EXPECT_EQ(io_runs, 150);
+    // An emptied queue takes new work on the next pass.
+    asio::post(io, count(io_runs));
+    app.update();
+    EXPECT_EQ(io_runs, 151);
+    EXPECT_EQ(elsewhere, 0);
 }
 
 // A connect to a port where nothing listens: one failure event for the

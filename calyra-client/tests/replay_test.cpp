@@ -1,10 +1,13 @@
 // The session fed recorded packets without a socket: the join recording
 // from the fuzz corpus (registries, login, one column, game mode, teleport,
 // keep-alive, chat, disconnect).
+#include "calyra-client/handlers/forwarded.hpp"
 #include "calyra-client/session.hpp"
+#include "calyra-protocol/packets/game/world.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -147,6 +150,86 @@ TEST(Replay, ChunkForNoWorldEndsTheSession) {
     s.handle_packet(packets[6]);
     ASSERT_TRUE(s.ended());
     EXPECT_NE(s.disconnect()->reason.find("dünyaya girilmeden"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The ids of the packets the client sent since the first `from`.
+std::vector<int> sent_since(const Session& s, std::size_t from) {
+    std::vector<int> ids;
+    const auto& kept = s.connection().kept();
+    for (std::size_t i = from; i < kept.size(); ++i) ids.push_back(kept[i].at(0));
+    return ids;
+}
+
+constexpr int kPlayerInput = 43, kMovePos = 30, kStatusOnly = 33, kTickEnd = 13;
+
+// Placed at y 0 on the recording's stone floor, the client reports each game
+// tick's moves before the tick end: a standing client lands on the first
+// tick's fall, reports the landing once and keeps its position alive every
+// 20 ticks; a walking one reports the forward key once and a position every
+// tick.
+TEST(Replay, PlacedClientReportsItsMovesBeforeEachTickEnd) {
+    for (const bool walk : {false, true}) {
+        auto packets = join_recording();
+        ASSERT_EQ(packets.size(), 13u);
+        packets.pop_back();
+        SessionOptions o;
+        o.walk = walk;
+        Session s = Session::replay(o, ConnectionState::Configuration);
+        for (const Packet& p : packets) s.handle_packet(p);
+        ASSERT_TRUE(s.placed());
+        ASSERT_EQ(s.world().shared->read()->chunk_store->block_state_at({8, -1, 8})->id(), 1u);
+        s.read_packets();
+        std::vector<std::vector<int>> ticks;
+        for (int tick = 1; tick <= 41; ++tick) {
+            const std::size_t before = s.connection().kept().size();
+            s.game_tick();
+            s.read_packets();
+            ticks.push_back(sent_since(s, before));
+        }
+        ASSERT_FALSE(s.ended());
+        EXPECT_EQ(s.stats().game_ticks, 41u);
+        for (std::size_t i = 0; i < ticks.size(); ++i) {
+            const int tick = static_cast<int>(i) + 1;
+            std::vector<int> want;
+            if (walk && tick == 1) want.push_back(kPlayerInput);
+            if (walk || tick == 1 || tick == 21 || tick == 41)
+                want.push_back(kMovePos);
+            else if (tick == 2)
+                want.push_back(kStatusOnly);
+            want.push_back(kTickEnd);
+            EXPECT_EQ(ticks[i], want) << "walk " << walk << ", tick " << tick;
+        }
+        // The walk leaves the recording's one column (z 0 to 16) at the end.
+        if (walk) {
+            EXPECT_GT(s.position().z, 16.0);
+        } else {
+            EXPECT_EQ(s.position().y, 0.0);
+            EXPECT_EQ(s.position().z, 8.5);
+        }
+    }
+}
+
+// A server's push reaches the physics of the session's own player; one it
+// cannot mean is dropped.
+TEST(Replay, ExplosionPushLiftsThePlacedClient) {
+    auto packets = join_recording();
+    packets.pop_back();
+    Session s = Session::replay({}, ConnectionState::Configuration);
+    for (const Packet& p : packets) s.handle_packet(p);
+    for (int i = 0; i < 3; ++i) s.game_tick();
+    ASSERT_EQ(s.position().y, 0.0);
+    calyra_protocol::packets::game::ClientboundExplode explode;
+    explode.player_knockback = calyra_core::Vec3{0, std::nan(""), 0};
+    ASSERT_TRUE(plugins::packet::game::handle_explode(s.app().world(), s.client(), explode));
+    explode.player_knockback = calyra_core::Vec3{0, 0.5, 0};
+    ASSERT_TRUE(plugins::packet::game::handle_explode(s.app().world(), s.client(), explode));
+    s.game_tick();
+    EXPECT_GT(s.position().y, 0.3);
+    EXPECT_TRUE(std::isfinite(s.position().y));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ struct TaskPool::Impl {
     asio::io_context io;
     asio::executor_work_guard<asio::io_context::executor_type> work{asio::make_work_guard(io)};
     std::vector<std::thread> threads;
+    asio::io_context local;
 
     ~Impl() {
         work.reset();
@@ -43,6 +44,16 @@ const std::string& TaskPool::name() const {
 }
 asio::any_io_executor TaskPool::executor() const {
     return impl_->io.get_executor();
+}
+
+asio::any_io_executor TaskPool::local_executor() const {
+    return impl_->local.get_executor();
+}
+
+bool TaskPool::tick_local() const {
+    // An empty queue stops the context; it is made ready for the next tick.
+    if (impl_->local.stopped()) impl_->local.restart();
+    return impl_->local.poll_one() > 0;
 }
 
 void TaskPool::run_batches(std::size_t count, const std::function<void(std::size_t)>& f) const {

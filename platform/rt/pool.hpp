@@ -44,6 +44,12 @@ public:
         return Task<R>(s);
     }
 
+    // Work bound to the thread that owns the pool rather than to its workers:
+    // posted to local_executor() from anywhere, it runs only inside
+    // tick_local(), which runs at most one ready handler and never waits.
+    asio::any_io_executor local_executor() const;
+    bool tick_local() const;
+
     // Calls f(0) ... f(count - 1) spread over the pool's threads and the
     // calling thread, and returns when all calls are done. Safe to call from
     // a pool thread (the caller does the batches nobody else took).

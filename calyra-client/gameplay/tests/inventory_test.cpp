@@ -23,7 +23,7 @@ struct InventoryFixture : GameplayFixture {
     InventoryFixture() : GameplayFixture(InventoryPlugin{}) {}
     Inventory& inventory() { return mut<Inventory>(player); }
     void open(std::uint32_t id, MenuKind kind = MenuKind::Generic9x3) {
-        app.world().trigger(MenuOpenedEvent{player, id, kind, {}});
+        app.world().trigger(MenuOpenedEvent{player, static_cast<std::int32_t>(id), kind, {}});
     }
     void click(std::uint32_t id, SlotClick operation) {
         app.world().trigger(ContainerClickEvent{player, id, operation});
@@ -72,7 +72,7 @@ TEST(Inventory, PickupListsTheEmptiedSlotAndTheCarriedStack) {
     f.open(5);
     std::vector<ItemStack> contents(3);
     contents[0] = ItemStack(Item::Diamond, 7);
-    f.app.world().trigger(SetContainerContentEvent{f.player, contents, 5});
+    f.app.world().trigger(SetContainerContentEvent{f.player, 5, contents});
     f.inventory().state_id = 11;
     f.click(5, {click::Pickup{0, 0}});
     const auto clicks = of_kind<sb::ServerboundContainerClick>(f.take_sent());
@@ -93,10 +93,10 @@ TEST(Inventory, MismatchedIdsChangeNothing) {
     f.click(5, {click::Pickup{0, 0}});
     EXPECT_TRUE(f.take_sent().empty());
     // Stale content is ignored; content beyond the menu fills what exists.
-    f.app.world().trigger(SetContainerContentEvent{f.player, {ItemStack(Item::Diamond, 1)}, 6});
+    f.app.world().trigger(SetContainerContentEvent{f.player, 6, {ItemStack(Item::Diamond, 1)}});
     EXPECT_TRUE(f.inventory().menu().slot(0)->is_empty());
     std::vector<ItemStack> many(200, ItemStack(Item::Stone, 2));
-    f.app.world().trigger(SetContainerContentEvent{f.player, many, 7});
+    f.app.world().trigger(SetContainerContentEvent{f.player, 7, many});
     EXPECT_EQ(*f.inventory().menu().slot(62), ItemStack(Item::Stone, 2));
     // Closing another id sends nothing.
     f.app.world().trigger(CloseContainerEvent{f.player, 3});

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace calyra_client::plugins::movement;
@@ -252,10 +254,15 @@ TEST(Movement, JumpInTheAirWithAnElytraStartsFallFlyingOnce) {
 TEST(Movement, KnockbackSetsOrAdds) {
     MovementFixture f;
     f.mut<Physics>(f.player).velocity = Vec3{0.1, 0, 0};
-    f.app.world().trigger(KnockbackEvent{f.player, KnockbackAdd{Vec3{0, 0.4, 0}}});
+    f.app.world().trigger(KnockbackEvent{f.player, KnockbackKind::Add, Vec3{0, 0.4, 0}});
     EXPECT_EQ(f.get<Physics>(f.player).velocity, (Vec3{0.1, 0.4, 0}));
-    f.app.world().trigger(KnockbackEvent{f.player, KnockbackSet{Vec3{1, 2, 3}}});
+    f.app.world().trigger(KnockbackEvent{f.player, KnockbackKind::Set, Vec3{1, 2, 3}});
     EXPECT_EQ(f.get<Physics>(f.player).velocity, (Vec3{1, 2, 3}));
+    for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        f.app.world().trigger(KnockbackEvent{f.player, KnockbackKind::Add, Vec3{0, bad, 0}});
+        f.app.world().trigger(KnockbackEvent{f.player, KnockbackKind::Set, Vec3{bad, 0, 0}});
+        EXPECT_EQ(f.get<Physics>(f.player).velocity, (Vec3{1, 2, 3})) << bad;
+    }
 }
 
 }  // namespace
