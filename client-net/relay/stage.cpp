@@ -56,7 +56,7 @@ std::uint32_t view_grid_radius(std::uint8_t view_distance) {
 
 void relay_stage(platform::ecs::ResMut<Relay> relay, platform::ecs::Commands commands,
                  ConfigPackets config_packets, StageClients clients, LoggingIn logging_in,
-                 Configuring configuring) {
+                 Configuring configuring, LoginsEnded logins_ended, LocalPlayers locals) {
     Relay& r = *relay;
     for (auto [entity, information, holder, in_game] : clients) {
         if (!information || information->get().view_distance == r.view_distance) continue;
@@ -72,7 +72,12 @@ void relay_stage(platform::ecs::ResMut<Relay> relay, platform::ecs::Commands com
                 send_or_close(r, net_event::ChunkColumnRemoved{column.first, column.second});
     }
     if (!logging_in.empty()) send_or_close(r, net_event::Status{std::string(login_stage_text)});
-    if (!configuring.empty()) send_or_close(r, net_event::Status{std::string(config_stage_text)});
+    // A configuration that began and ended within the pass shows no added
+    // marker any more; the login's end still says it happened.
+    bool configured = !configuring.empty();
+    for (platform::ecs::Entity e : logins_ended.read())
+        configured = configured || locals.contains(e);
+    if (configured) send_or_close(r, net_event::Status{std::string(config_stage_text)});
     for (const auto& received : config_packets.read()) {
         if (!received.packet) continue;
         if (const auto* payload =

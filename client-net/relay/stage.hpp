@@ -24,12 +24,18 @@ using LoggingIn =
 using Configuring =
     platform::ecs::Query<platform::ecs::Entity, platform::ecs::With<calyra_entity::LocalEntity>,
                          platform::ecs::Added<calyra_client::client::InConfigState>>;
+// Logins that ended since the last run: each leads into configuration, even
+// when the whole configuration passed within one pass.
+using LoginsEnded =
+    platform::ecs::RemovedComponents<calyra_client::plugins::packet::login::InLoginState>;
+using LocalPlayers =
+    platform::ecs::Query<platform::ecs::Entity, platform::ecs::With<calyra_entity::LocalEntity>>;
 using ConfigPackets = platform::ecs::MessageReader<
     calyra_client::plugins::packet::config::events::ReceiveConfigPacketEvent>;
 
 void relay_stage(platform::ecs::ResMut<Relay> relay, platform::ecs::Commands commands,
                  ConfigPackets config_packets, StageClients clients, LoggingIn logging_in,
-                 Configuring configuring);
+                 Configuring configuring, LoginsEnded logins_ended, LocalPlayers locals);
 
 // The view grid radius kept for a view distance.
 std::uint32_t view_grid_radius(std::uint8_t view_distance);

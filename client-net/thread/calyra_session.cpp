@@ -15,23 +15,7 @@ public:
     void run_game_tick() override {
         if (!session_.ended()) session_.game_tick();
     }
-    SessionStage stage() const override {
-        switch (session_.state()) {
-            case calyra_client::ConnectionState::Login:
-                return SessionStage::Login;
-            case calyra_client::ConnectionState::Configuration:
-                return SessionStage::Configuration;
-            case calyra_client::ConnectionState::Game:
-                return SessionStage::Game;
-            default:
-                return SessionStage::Connecting;
-        }
-    }
-    bool in_world() const override { return session_.placed(); }
-    std::optional<std::string> ended() const override {
-        if (!session_.disconnect()) return std::nullopt;
-        return session_.disconnect()->reason;
-    }
+    platform::ecs::World& world() override { return session_.app().world(); }
 
 private:
     // The connection's socket belongs to this runtime, so it lives as long.
@@ -50,6 +34,7 @@ SessionStarter calyra_session_starter() {
         o.connect.server_host = req.server.host;
         o.connect.server_port = req.server.port;
         o.connect.address = req.connect_to;
+        o.add_plugins = req.add_plugins;
         auto s = calyra_client::Session::join(*rt, std::move(o));
         if (!s) return tl::unexpected(s.error().display());
         return std::make_unique<CalyraSession>(std::move(rt), std::move(*s));

@@ -30,6 +30,11 @@ struct StageStore : RelayStore {
     const calyra_world::ViewChunkGrid& grid(platform::ecs::Entity e) {
         return world().get<calyra_client::WorldHolder>(e)->partial;
     }
+    std::vector<std::string> statuses() {
+        std::vector<std::string> out;
+        for (const auto& s : only<net_event::Status>(events())) out.push_back(s.text);
+        return out;
+    }
     std::vector<std::uint8_t> sent_view_distances() {
         std::vector<std::uint8_t> out;
         for (const auto& sent : packets())
@@ -114,11 +119,22 @@ TEST(RelayStage, StagesAreAnnouncedOnceLoginFirstAndTheConfigurationBrandIsKept)
     store.world().write_message(ConfigPacketEvent{platform::ecs::placeholder_entity, brand});
     store.app.update();
     store.app.update();
-    std::vector<std::string> statuses;
-    for (const auto& s : only<net_event::Status>(store.events())) statuses.push_back(s.text);
-    EXPECT_EQ(statuses, (std::vector<std::string>{std::string(login_stage_text),
-                                                  std::string(config_stage_text)}));
+    EXPECT_EQ(store.statuses(), (std::vector<std::string>{std::string(login_stage_text),
+                                                          std::string(config_stage_text)}));
     EXPECT_EQ(store.relay().server_brand, "Paper");
+}
+
+TEST(RelayStage, AConfigurationPassedWithinOnePassIsStillAnnounced) {
+    StageStore store(8);
+    const platform::ecs::Entity player = store.world().spawn(
+        calyra_entity::LocalEntity{}, calyra_client::plugins::packet::login::InLoginState{});
+    store.app.update();
+    store.world().remove<calyra_client::plugins::packet::login::InLoginState>(player);
+    store.world().insert(player, calyra_client::client::InGameState{});
+    store.app.update();
+    store.app.update();
+    EXPECT_EQ(store.statuses(), (std::vector<std::string>{std::string(login_stage_text),
+                                                          std::string(config_stage_text)}));
 }
 
 }  // namespace
