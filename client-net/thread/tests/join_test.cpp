@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -220,6 +221,47 @@ TEST(NetworkThreadTest, TheRelayReportsTheSessionToTheGameSide) {
             EXPECT_EQ(body, brand);
         }
     EXPECT_EQ(brands, 1u);
+}
+
+// Enabled once the relay applies the game's commands: a Quit in game ends
+// the loop at once, with no Disconnected, and every network thread ends.
+TEST(NetworkThreadTest, DISABLED_AQuitInGameEndsTheLoop) {
+    quenk_testing::ScriptServer server("game_server.py",
+                                       {"--port", "0", "--play-seconds", "30", "--lifetime", "60"});
+    ASSERT_NE(server.port(), 0);
+    NetworkServices s = default_network_services(calyra_session_starter());
+    s.start_console = nullptr;
+    s.start_skins = nullptr;
+    auto [net, game] = make_net_game_channels();
+    NetStartConfig c;
+    c.address = fmt::format("127.0.0.1:{}", server.port());
+    c.player_name = "Deneme";
+    auto t = start_network_thread(std::move(c), std::move(net), std::move(s));
+    ASSERT_TRUE(t);
+    std::vector<NetEvent> events;
+    const auto in_game = [&] {
+        return std::any_of(events.begin(), events.end(), [](const NetEvent& e) {
+            return std::holds_alternative<net_event::Stats>(e);
+        });
+    };
+    for (int i = 0; i < 1500 && !in_game(); ++i) {
+        game.events.drain_into(events);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(in_game());
+    send_game_command(game.to_net, game_command::Quit{});
+    const auto quit_at = std::chrono::steady_clock::now();
+    while (!game.events.senders_gone() &&
+           std::chrono::steady_clock::now() - quit_at < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(game.events.senders_gone());
+    t->join();
+    game.events.drain_into(events);
+    for (const NetEvent& e : events)
+        EXPECT_FALSE(std::holds_alternative<net_event::Disconnected>(e));
+    for (int i = 0; i < 200 && !network_threads().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(network_threads(), std::vector<std::string>{});
 }
 
 // The token reaches the launcher's file only as the joined server sent it
