@@ -1,6 +1,7 @@
 #include "client-net/thread/calyra_session.hpp"
 
 #include "calyra-client/session.hpp"
+#include "calyra-entity/schedules.hpp"
 
 namespace client_net {
 
@@ -11,10 +12,9 @@ public:
     CalyraSession(std::unique_ptr<platform::rt::Runtime> rt, calyra_client::Session s)
         : runtime_(std::move(rt)), session_(std::move(s)) {}
 
-    void run_pass() override { session_.read_packets(); }
-    void run_game_tick() override {
-        if (!session_.ended()) session_.game_tick();
-    }
+    void run_pass() override { world().run_schedule(platform::ecs::Main); }
+    void run_game_tick() override { world().run_schedule(calyra_entity::GameTick); }
+    void end_pass() override { world().clear_trackers(); }
     platform::ecs::World& world() override { return session_.app().world(); }
 
 private:

@@ -117,6 +117,7 @@ void network_main(std::unique_ptr<platform::rt::Runtime> runtime, NetStartConfig
     run_fixed_rate(*clock, [&](bool game_tick) {
         (*core)->run_pass();
         if (game_tick) (*core)->run_game_tick();
+        (*core)->end_pass();
         return relay::relay_exit_requested((*core)->world()) ? PassOutcome::Stop
                                                              : PassOutcome::Continue;
     });

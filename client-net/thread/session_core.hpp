@@ -21,9 +21,11 @@ namespace client_net {
 class SessionCore {
 public:
     virtual ~SessionCore() = default;
-    // Reads and handles everything that has arrived, then the update pass.
+    // The update pass: everything that has arrived is read and handled.
     virtual void run_pass() = 0;
     virtual void run_game_tick() = 0;
+    // The store's end-of-update bookkeeping, once per pass after the tick.
+    virtual void end_pass() = 0;
     virtual platform::ecs::World& world() = 0;
 };
 

@@ -76,9 +76,10 @@ public:
             w.write_message(plugins::disconnect::DisconnectEvent{
                 player_, calyra_chat::FormattedText(std::move(reason))});
         }
-        app_.update();
+        app_.world().run_schedule(platform::ecs::Main);
     }
     void run_game_tick() override { app_.world().run_schedule(calyra_entity::GameTick); }
+    void end_pass() override { app_.world().clear_trackers(); }
     platform::ecs::World& world() override { return app_.world(); }
 
 private:
