@@ -166,6 +166,38 @@ TEST(NetworkThreadTest, FailuresBeforeTheLoopAreShownOnce) {
                                         "D Sunucuya bağlanılamadı: Connection refused"}));
 }
 
+TEST(NetworkThreadTest, ASessionThatCannotStartIsReportedOnce) {
+    // The relay in the session's store saw the failed connect and reported it.
+    NetworkServices reported = fake_services(std::make_shared<std::atomic<int>>(-1));
+    reported.start_session =
+        [](const JoinRequest& join) -> tl::expected<std::unique_ptr<SessionCore>, std::string> {
+        platform::ecs::App app;
+        app.init_resource<calyra_world::Worlds>();
+        app.add_plugins(calyra_client::plugins::DefaultPlugins{}
+                            .build()
+                            .disable<calyra_client::plugins::brand::BrandPlugin>());
+        join.add_plugins(app);
+        app.world().write_message(calyra_client::plugins::join::ConnectionFailedEvent{
+            platform::ecs::placeholder_entity,
+            std::make_shared<const calyra_client::ConnectionError>(
+                calyra_client::ConnectionError{"Connection reset"})});
+        app.update();
+        return tl::unexpected(std::string("Connection reset"));
+    };
+    // No store ever ran.
+    NetworkServices silent = fake_services(std::make_shared<std::atomic<int>>(-1));
+    silent.start_session =
+        [](const JoinRequest&) -> tl::expected<std::unique_ptr<SessionCore>, std::string> {
+        return tl::unexpected(std::string("zaman aşımı"));
+    };
+    EXPECT_EQ(run(config("h:1"), std::move(reported)),
+              (std::vector<std::string>{"S Bağlanıyor: h:1",
+                                        "D Sunucuya bağlanılamadı: Connection reset"}));
+    EXPECT_EQ(
+        run(config("h:1"), std::move(silent)),
+        (std::vector<std::string>{"S Bağlanıyor: h:1", "D Sunucuya bağlanılamadı: zaman aşımı"}));
+}
+
 TEST(NetworkThreadTest, CrashGuardReportsOnceAfterTheBodyHasLetGo) {
     auto end_after = std::make_shared<std::atomic<int>>(-1);
     NetworkServices s = fake_services(end_after);
