@@ -71,6 +71,13 @@ Session::Session() : app_(std::make_unique<ecs::App>()) {
     add_headless_client_plugins(*app_);
 }
 
+Session::Session(const std::function<void(ecs::App&)>& add_plugins)
+    : app_(std::make_unique<ecs::App>()) {
+    app_->init_resource<calyra_world::Worlds>();
+    app_->add_plugins(plugins::DefaultPlugins{}.build().disable<plugins::brand::BrandPlugin>());
+    add_plugins(*app_);
+}
+
 Session::Session(const SessionOptions& opts, RawConnection conn) : Session() {
     client_ = spawn_client(app_->world(), opts, std::move(conn));
     reader_ = std::make_unique<Reader>(app_->world());
@@ -83,7 +90,7 @@ Session& Session::operator=(Session&&) noexcept = default;
 Session::~Session() = default;
 
 tl::expected<Session, ConnectionError> Session::join(rt::Runtime&, SessionOptions opts) {
-    Session s;
+    Session s = opts.add_plugins ? Session(opts.add_plugins) : Session();
     Account account{opts.name, crypto::offline_uuid(opts.name)};
     auto& world = s.app_->world();
     world.write_message(plugins::join::StartJoinServerEvent{opts.connect, account});

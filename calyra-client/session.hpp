@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,6 +39,10 @@ struct SessionOptions {
     std::chrono::milliseconds read_timeout{30'000};
     // A connect that has not finished by then is given up on.
     std::chrono::milliseconds connect_timeout{30'000};
+    // Further plugins, added by join after the default ones and before the
+    // connect; a caller that gives them brings its own brand, so the default
+    // group's brand plugin is left out.
+    std::function<void(platform::ecs::App&)> add_plugins;
 };
 
 // Builds the store's application: the session core's default plugins, with
@@ -102,6 +107,7 @@ public:
 
 private:
     Session();
+    explicit Session(const std::function<void(platform::ecs::App&)>& add_plugins);
     Session(const SessionOptions& opts, RawConnection conn);
     void pass();
     // Takes the disconnect events written since the last look.

@@ -45,7 +45,9 @@ void RelayPlugin::build(platform::ecs::App& app) {
               sys<&drive_hands>)
             .after(core::mining::MiningSystems{})
             .after(sys<&core::inventory::ensure_has_sent_carried_item>)
-            .after(sys<&core::attack::increment_ticks_since_last_attack>)
+            // Not after increment_ticks_since_last_attack: the attack chain runs
+            // after physics, so that order would close a cycle and stop the whole
+            // tick. Before physics the hands still see the count of the last tick.
             .before(sys<&core::interact::handle_start_use_item_queued>)
             .before(physics));
     app.add_systems(calyra_entity::GameTick,

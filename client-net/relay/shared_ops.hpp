@@ -4,6 +4,7 @@
 #include "calyra-protocol/serverbound/records.hpp"
 #include "client-net/proxy/nbt_tree.hpp"
 #include "client-net/relay/relay.hpp"
+#include "registries/identifier.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -12,8 +13,14 @@
 
 namespace client_net::relay {
 
+// The server's channel for the client's action keys and GUI metrics.
+inline constexpr std::string_view action_channel = "drovstrike:action";
+inline constexpr std::uint8_t gui_metrics_action = 7;
+
 // Keeps the server's brand when the payload is one; anything else is ignored.
 void record_server_brand(Relay& relay, std::string_view channel,
+                         std::span<const std::uint8_t> data);
+void record_server_brand(Relay& relay, const registries::Identifier& channel,
                          std::span<const std::uint8_t> data);
 calyra_protocol::serverbound::ServerboundCustomPayload screen_metrics_payload(
     std::uint16_t gui_width, std::uint16_t gui_height, std::uint8_t gui_scale);

@@ -1,6 +1,7 @@
 #include "client-net/thread/calyra_session.hpp"
 
 #include "calyra-client/session.hpp"
+#include "calyra-entity/schedules.hpp"
 
 namespace client_net {
 
@@ -11,27 +12,10 @@ public:
     CalyraSession(std::unique_ptr<platform::rt::Runtime> rt, calyra_client::Session s)
         : runtime_(std::move(rt)), session_(std::move(s)) {}
 
-    void run_pass() override { session_.read_packets(); }
-    void run_game_tick() override {
-        if (!session_.ended()) session_.game_tick();
-    }
-    SessionStage stage() const override {
-        switch (session_.state()) {
-            case calyra_client::ConnectionState::Login:
-                return SessionStage::Login;
-            case calyra_client::ConnectionState::Configuration:
-                return SessionStage::Configuration;
-            case calyra_client::ConnectionState::Game:
-                return SessionStage::Game;
-            default:
-                return SessionStage::Connecting;
-        }
-    }
-    bool in_world() const override { return session_.placed(); }
-    std::optional<std::string> ended() const override {
-        if (!session_.disconnect()) return std::nullopt;
-        return session_.disconnect()->reason;
-    }
+    void run_pass() override { world().run_schedule(platform::ecs::Main); }
+    void run_game_tick() override { world().run_schedule(calyra_entity::GameTick); }
+    void end_pass() override { world().clear_trackers(); }
+    platform::ecs::World& world() override { return session_.app().world(); }
 
 private:
     // The connection's socket belongs to this runtime, so it lives as long.
@@ -50,6 +34,7 @@ SessionStarter calyra_session_starter() {
         o.connect.server_host = req.server.host;
         o.connect.server_port = req.server.port;
         o.connect.address = req.connect_to;
+        o.add_plugins = req.add_plugins;
         auto s = calyra_client::Session::join(*rt, std::move(o));
         if (!s) return tl::unexpected(s.error().display());
         return std::make_unique<CalyraSession>(std::move(rt), std::move(*s));

@@ -1,8 +1,10 @@
 #include "client-net/thread/network_thread.hpp"
 
+#include "client-net/brand/brand.hpp"
 #include "client-net/console/console.hpp"
+#include "client-net/relay/relay.hpp"
+#include "client-net/relay/stats.hpp"
 #include "client-net/thread/proxy_link.hpp"
-#include "client-net/thread/reporter.hpp"
 #include "client-net/thread/spawn.hpp"
 #include "client-net/token/session_token.hpp"
 
@@ -10,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <system_error>
@@ -20,6 +23,15 @@ namespace {
 
 void send_ignoring_failure(const Sender<NetEvent>& to_game, NetEvent event) {
     (void)send_to_game(to_game, std::move(event));
+}
+
+// Console ends with no threads behind them: lines printed go nowhere and
+// none are ever typed.
+ConsoleChannels unattached_console() {
+    auto [out, printer] = platform::rt::channel<std::string>();
+    auto [typist, in] = platform::rt::channel<std::string>();
+    return {std::move(out), std::make_shared<std::mutex>(),
+            std::make_shared<platform::rt::Receiver<std::string>>(std::move(in))};
 }
 
 // The body proper; every early return drops what it holds.
@@ -41,7 +53,6 @@ void network_main(std::unique_ptr<platform::rt::Runtime> runtime, NetStartConfig
     std::optional<SkinFetcher> skins;
     if (services.start_skins) skins = services.start_skins(config.skin_cache_dir, ends.to_game);
 
-    // The proxy sees the tokens first; the saver that takes them starts later.
     std::optional<SessionPayloadReceiver> tokens;
     std::optional<SessionPayloadSender> token_sender;
     if (config.session_file) {
@@ -49,9 +60,10 @@ void network_main(std::unique_ptr<platform::rt::Runtime> runtime, NetStartConfig
         token_sender.emplace(std::move(tx));
         tokens.emplace(std::move(rx));
     }
+    // lead: the proxy's copy of the token sender goes once the world relay
+    // hands the tokens to the saver itself.
     auto proxy = services.start_proxy(
-        resolved->socket,
-        ProxySettings{ends.to_game, skins, config.texture_pack, std::move(token_sender)});
+        resolved->socket, ProxySettings{ends.to_game, skins, config.texture_pack, token_sender});
     if (!proxy) {
         send_ignoring_failure(ends.to_game, net_event::Disconnected{fmt::format(
                                                 "Sunucuya bağlanılamadı: {}", proxy.error())});
@@ -65,17 +77,38 @@ void network_main(std::unique_ptr<platform::rt::Runtime> runtime, NetStartConfig
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 
-    SessionReporter reporter(std::move(ends));
-    if (skins) reporter.set_skin_fetcher(std::move(*skins));
-    if (proxy->messages) reporter.set_proxy_messages(std::move(*proxy->messages));
-    if (services.start_console) reporter.set_console(start_console_threads());
-    if (tokens) start_session_saver(config.player_name, *config.session_file, std::move(*tokens));
+    ConsoleChannels console =
+        services.start_console ? services.start_console() : unattached_console();
+    // Kept for a session that cannot start: the relay that would have
+    // reported it may never have run.
+    const Sender<NetEvent> to_game = ends.to_game;
+    relay::RelayPlugin plugin = relay::make_relay(std::move(ends), config.view_distance,
+                                                  std::move(console), std::move(proxy->messages));
+    if (skins) plugin = relay::hand_over_put(std::move(plugin), std::move(*skins));
+    if (tokens) {
+        start_session_saver(config.player_name, *config.session_file, std::move(*tokens));
+        plugin = relay::hand_over_relay(std::move(plugin), std::move(*token_sender));
+    }
 
-    JoinRequest join{resolved->name, proxy->local, config.player_name, config.view_distance};
+    // Whether the relay in the store has closed, for the case where the
+    // store goes before the loop could ask.
+    auto relay_closed = std::make_shared<std::atomic<bool>>(false);
+    JoinRequest join{resolved->name, proxy->local, config.player_name, config.view_distance, {}};
+    join.add_plugins = [&plugin, relay_closed](platform::ecs::App& app) {
+        app.add_plugins(brand::QuenkBrandPlugin{}, std::move(plugin));
+        auto note = [relay_closed](platform::ecs::Res<relay::Relay> r) {
+            if (r->closed) relay_closed->store(true);
+        };
+        app.add_systems(platform::ecs::Last,
+                        platform::ecs::into_configs(
+                            platform::ecs::named("client_net::note_relay_closed", std::move(note)))
+                            .after(platform::ecs::sys<&relay::relay_end>));
+    };
     auto core = services.start_session(join);
     if (!core) {
-        reporter.send_or_close(
-            net_event::Disconnected{fmt::format("Sunucuya bağlanılamadı: {}", core.error())});
+        if (!relay_closed->load())
+            send_ignoring_failure(to_game, net_event::Disconnected{fmt::format(
+                                               "Sunucuya bağlanılamadı: {}", core.error())});
         return;
     }
 
@@ -84,7 +117,9 @@ void network_main(std::unique_ptr<platform::rt::Runtime> runtime, NetStartConfig
     run_fixed_rate(*clock, [&](bool game_tick) {
         (*core)->run_pass();
         if (game_tick) (*core)->run_game_tick();
-        return reporter.after_pass(**core) ? PassOutcome::Stop : PassOutcome::Continue;
+        (*core)->end_pass();
+        return relay::relay_exit_requested((*core)->world()) ? PassOutcome::Stop
+                                                             : PassOutcome::Continue;
     });
 }
 

@@ -5,6 +5,7 @@
 // connection ends or the game quits. Everything that ends it early reaches
 // the game thread as a Disconnected event.
 
+#include "client-net/console/console.hpp"
 #include "client-net/messages.hpp"
 #include "client-net/proxy/proxy_message.hpp"
 #include "client-net/skin/skin_service.hpp"
@@ -77,7 +78,9 @@ struct NetworkServices {
     std::function<SkinFetcher(std::optional<std::filesystem::path> skin_dir, Sender<NetEvent>)>
         start_skins;
     std::function<std::unique_ptr<LoopClock>()> make_clock;
-    bool start_console = true;
+    // The console bridge; when empty the relay's lines go nowhere and none
+    // are typed (tests that must not take the process's standard input).
+    std::function<ConsoleChannels()> start_console = start_console_threads;
 };
 
 // The server's service record followed, the inspecting proxy in between,

@@ -1,10 +1,12 @@
 #pragma once
-// What the network thread needs of the session core: start a session, run
-// its per-pass work and its game tick, and learn its stage and its end. The
-// network thread never reaches further into the core than this.
+// What the network thread needs of the session core: start a session with
+// the network side's plugins in its store, run its per-pass work and its
+// game tick, and reach the store's world (where the relay says when the
+// loop is over).
 
 #include "client-net/thread/address.hpp"
 
+#include "platform/ecs/ecs.hpp"
 #include "platform/rt/tcp.hpp"
 
 #include <tl/expected.hpp>
@@ -12,25 +14,19 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace client_net {
-
-enum class SessionStage : std::uint8_t { Connecting, Login, Configuration, Game };
 
 class SessionCore {
 public:
     virtual ~SessionCore() = default;
-    // Reads and handles everything that has arrived.
+    // The update pass: everything that has arrived is read and handled.
     virtual void run_pass() = 0;
     virtual void run_game_tick() = 0;
-    virtual SessionStage stage() const = 0;
-    // The player has been placed in a world.
-    virtual bool in_world() const = 0;
-    // The reason once the connection has ended (possibly empty).
-    virtual std::optional<std::string> ended() const = 0;
+    // The store's end-of-update bookkeeping, once per pass after the tick.
+    virtual void end_pass() = 0;
+    virtual platform::ecs::World& world() = 0;
 };
 
 struct JoinRequest {
@@ -40,6 +36,9 @@ struct JoinRequest {
     platform::rt::Endpoint connect_to;
     std::string player_name;
     std::uint8_t view_distance = 8;
+    // The network side's plugins, added after the session core's own (whose
+    // brand plugin is left out) and before the connect.
+    std::function<void(platform::ecs::App&)> add_plugins;
 };
 
 using SessionStarter =

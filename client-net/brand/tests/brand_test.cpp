@@ -1,5 +1,9 @@
 #include "client-net/brand/brand.hpp"
 
+#include "calyra-client/plugins/packet/send_events.hpp"
+#include "calyra-client/plugins/plugins.hpp"
+#include "calyra-world/world.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,70 +11,49 @@
 namespace {
 
 using namespace platform::ecs;
+using calyra_client::plugins::packet::config::events::SendConfigPacketEvent;
+using calyra_client::plugins::packet::login::LeftLoginEvent;
+namespace sb = calyra_protocol::serverbound;
 
 struct SentPayload {
     Entity entity;
     std::string channel;
     std::vector<std::uint8_t> data;
 };
-
-// What the session core would do, reduced to a record of the sends.
-struct Log {
-    std::vector<std::string> order;
+struct Sent {
     std::vector<SentPayload> payloads;
 };
 
-struct InLoginState {};
-struct ConfigPayloadEvent {
-    SentPayload payload;
-};
-
-void record_payload(On<ConfigPayloadEvent> e, ResMut<Log> log) {
-    log->payloads.push_back(e->payload);
-    log->order.push_back("brand");
-}
-void send_client_information(ResMut<Log> log) {
-    log->order.push_back("information");
+void keep_payload(On<SendConfigPacketEvent> e, ResMut<Sent> sent) {
+    if (const auto* p = std::get_if<sb::config::ServerboundCustomPayload>(&e->packet.value))
+        sent->payloads.push_back({e->sent_by, p->identifier.to_string(), p->data});
 }
 
-struct TestCore {
-    using InLoginState = ::InLoginState;
-    static ConfigPayloadEvent config_payload(Entity e, std::string_view channel,
-                                             std::vector<std::uint8_t> data) {
-        return {SentPayload{e, std::string(channel), std::move(data)}};
-    }
-    static constexpr auto send_client_information = sys<&::send_client_information>;
-};
-
-TEST(BrandTest, OnePayloadPerLoginBeforeTheClientInformation) {
+TEST(BrandTest, OnePayloadPerLoginEndInPlaceOfTheSessionCoresBrand) {
     App app;
-    app.init_resource<Log>();
-    app.add_observer(sys<&record_payload>);
-    app.add_systems(Update, sys<&send_client_information>);
-    app.add_plugins(client_net::brand::QuenkBrandPlugin<TestCore>{});
+    app.init_resource<calyra_world::Worlds>();
+    app.init_resource<Sent>();
+    app.add_observer(sys<&keep_payload>);
+    app.add_plugins(calyra_client::plugins::DefaultPlugins{}
+                        .build()
+                        .disable<calyra_client::plugins::brand::BrandPlugin>(),
+                    client_net::brand::QuenkBrandPlugin{});
 
-    const Entity a = app.world().spawn(InLoginState{});
-    const Entity b = app.world().spawn(InLoginState{});
-    app.update();
-    EXPECT_TRUE(app.world().resource<Log>()->payloads.empty());
-
-    // Both leave the login state in one pass: each gets its own brand.
-    app.world().remove<InLoginState>(a);
-    app.world().remove<InLoginState>(b);
-    app.world().resource_mut<Log>()->order.clear();
-    app.update();
-    const Log& log = *app.world().resource<Log>();
-    ASSERT_EQ(log.payloads.size(), 2u);
-    EXPECT_EQ(log.payloads[0].entity, a);
-    EXPECT_EQ(log.payloads[1].entity, b);
-    EXPECT_EQ(log.payloads[0].channel, "minecraft:brand");
-    EXPECT_EQ(log.payloads[0].data, (std::vector<std::uint8_t>{5, 'q', 'u', 'e', 'n', 'k'}));
-    EXPECT_EQ(log.order, (std::vector<std::string>{"brand", "brand", "information"}));
-
-    // Later passes (a return to configuration does not pass through login) send none.
+    const Entity a = app.world().spawn();
+    const Entity b = app.world().spawn();
+    app.world().trigger(LeftLoginEvent{a});
+    app.world().trigger(LeftLoginEvent{b});
+    // Passes without a login end (a return to configuration from play) send none.
     app.update();
     app.update();
-    EXPECT_EQ(app.world().resource<Log>()->payloads.size(), 2u);
+    const Sent& sent = *app.world().resource<Sent>();
+    ASSERT_EQ(sent.payloads.size(), 2u);
+    EXPECT_EQ(sent.payloads[0].entity, a);
+    EXPECT_EQ(sent.payloads[1].entity, b);
+    for (const SentPayload& p : sent.payloads) {
+        EXPECT_EQ(p.channel, "minecraft:brand");
+        EXPECT_EQ(p.data, (std::vector<std::uint8_t>{5, 'q', 'u', 'e', 'n', 'k'}));
+    }
 }
 
 }  // namespace

@@ -1,4 +1,10 @@
 #include "client-net/relay/relay.hpp"
+#include "calyra-client/gameplay/movement.hpp"
+#include "calyra-client/session.hpp"
+#include "calyra-entity/schedules.hpp"
+#include "calyra-physics/plugin.hpp"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +83,64 @@ TEST(Relay, NamedValuesTakeTheClockPlusTicksAndZeroRemoves) {
     set_or_remove_named_value(relay, "ender_pearl", 0);
     set_or_remove_named_value(relay, "missing", 0);
     EXPECT_TRUE(relay.named_values.empty());
+}
+
+// Where each system runs in the built game tick: every instance's index.
+std::vector<std::size_t> positions(const std::vector<std::string>& order, std::string_view name) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (order[i] == name) out.push_back(i);
+    return out;
+}
+
+TEST(Relay, TheGameTickPlacesTheRelayAroundTheSessionCoresMovement) {
+    Fixture f;
+    platform::ecs::App app;
+    calyra_client::add_headless_client_plugins(app);
+    // Movement and physics are not in the default group yet.
+    if (!app.is_plugin_added<calyra_client::plugins::movement::MovementPlugin>())
+        app.add_plugins(calyra_client::plugins::movement::MovementPlugin{});
+    if (!app.is_plugin_added<calyra_physics::PhysicsPlugin>())
+        app.add_plugins(calyra_physics::PhysicsPlugin{});
+    app.add_plugins(f.plugin());
+    auto built = app.initialize_schedules({calyra_entity::GameTick, platform::ecs::Last});
+    ASSERT_TRUE(built) << built.error().display();
+    const auto tick = app.schedule(calyra_entity::GameTick).system_names();
+    const auto at = [&](std::string_view name) {
+        const auto found = positions(tick, name);
+        EXPECT_EQ(found.size(), 1u) << name;
+        return found.empty() ? std::size_t{0} : found.front();
+    };
+    // The session core recomputes the hit result in its update pass; the
+    // relay's own instance in the tick sits between the applied look and the hands.
+    const std::size_t input = at("client_net::relay::apply_input");
+    const std::size_t hit =
+        at("calyra_client::plugins::interact::pick::update_hit_result_component");
+    const std::size_t hands = at("client_net::relay::drive_hands");
+    EXPECT_LT(input, hit);
+    EXPECT_LT(hit, hands);
+    const std::size_t send_position = at("calyra_client::plugins::movement::send_position");
+    EXPECT_LT(hands, at("calyra_physics::ai_step"));
+    EXPECT_LT(at("client_net::relay::settle_flight"), at("client_net::relay::hold_position"));
+    EXPECT_LT(at("client_net::relay::hold_position"), send_position);
+    std::size_t previous = send_position;
+    for (std::string_view report :
+         {"client_net::relay::report_player", "client_net::relay::report_actors",
+          "client_net::relay::report_entities", "client_net::relay::report_camera",
+          "client_net::relay::report_stats"}) {
+        const std::size_t here = at(report);
+        EXPECT_LT(previous, here) << report;
+        previous = here;
+    }
+
+    const auto last = app.schedule(platform::ecs::Last).system_names();
+    std::vector<std::string> relay_last;
+    std::copy_if(last.begin(), last.end(), std::back_inserter(relay_last),
+                 [](const std::string& n) { return n.starts_with("client_net::relay::"); });
+    EXPECT_EQ(relay_last, (std::vector<std::string>{
+                              "client_net::relay::relay_stage", "client_net::relay::relay_world",
+                              "client_net::relay::relay_requests", "client_net::relay::relay_chat",
+                              "client_net::relay::relay_end"}));
 }
 
 }  // namespace

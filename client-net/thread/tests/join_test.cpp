@@ -11,9 +11,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -31,25 +33,57 @@ std::vector<std::string> network_threads() {
     return out;
 }
 
+// What the fake game side saw, each event with the time it arrived.
+struct Seen {
+    NetEvent event;
+    std::chrono::steady_clock::time_point at;
+};
+
 // Runs the real thread, with the real resolver and proxy, against the HUD
-// server, which kicks the player a second after joining.
+// server, which kicks the player a second after joining, while a fake game
+// side reads the events as they come.
 struct JoinRun {
+    std::vector<Seen> seen;
     std::vector<std::string> statuses;  // and the end, after "D "
     std::vector<std::size_t> screen_actions;
     std::vector<std::string> titles;
+    std::vector<std::string> console;
+    // The client's packets as the server recorded them: state, id, hex body.
+    std::vector<std::tuple<std::string, int, std::string>> sent;
+
+    template <class E>
+    std::vector<const Seen*> of() const {
+        std::vector<const Seen*> out;
+        for (const Seen& s : seen)
+            if (std::holds_alternative<E>(s.event)) out.push_back(&s);
+        return out;
+    }
+};
+
+// Console ends whose printed lines the test reads.
+struct TestConsole {
+    std::shared_ptr<platform::rt::Receiver<std::string>> printed;
+    ConsoleChannels make() {
+        auto [out, lines] = platform::rt::channel<std::string>();
+        auto [typist, typed] = platform::rt::channel<std::string>();
+        printed = std::make_shared<platform::rt::Receiver<std::string>>(std::move(lines));
+        return {std::move(out), std::make_shared<std::mutex>(),
+                std::make_shared<platform::rt::Receiver<std::string>>(std::move(typed))};
+    }
 };
 
 JoinRun join_hud_server(std::vector<std::string> server_args, NetStartConfig c = {}) {
     std::vector<std::string> args{"--port",  "0",           "--record", "{dir}/record.jsonl",
                                   "--plain", "--misbehave", "kick",     "--kick-after",
-                                  "1.0",     "--lifetime",  "60"};
+                                  "1.5",     "--lifetime",  "60"};
     args.insert(args.end(), server_args.begin(), server_args.end());
     quenk_testing::ScriptServer server("hud_game_server.py", args);
     JoinRun run;
     EXPECT_NE(server.port(), 0);
     if (server.port() == 0) return run;
     NetworkServices s = default_network_services(calyra_session_starter());
-    s.start_console = false;
+    auto console = std::make_shared<TestConsole>();
+    s.start_console = [console] { return console->make(); };
     // Tests talk to loopback alone: the key service is a port nobody serves,
     // so the keys come back empty at once and the join does not wait.
     s.start_skins = [](std::optional<std::filesystem::path> dir, Sender<NetEvent> to_game) {
@@ -63,17 +97,29 @@ JoinRun join_hud_server(std::vector<std::string> server_args, NetStartConfig c =
     auto t = start_network_thread(std::move(c), std::move(net), std::move(s));
     EXPECT_TRUE(t) << t.error().message;
     if (!t) return run;
+    // The game side: events as they come, until the end or a generous limit.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() < give_up) {
+        while (auto e = game.events.try_recv()) {
+            ended = ended || std::holds_alternative<net_event::Disconnected>(*e);
+            run.seen.push_back({std::move(*e), std::chrono::steady_clock::now()});
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     t->join();
     // The proxy's threads may still be handing over their last events.
     for (int i = 0; i < 200 && !network_threads().empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(network_threads(), std::vector<std::string>{});
-    while (auto e = game.events.try_recv()) {
-        if (const auto* st = std::get_if<net_event::Status>(&*e))
+    while (auto e = game.events.try_recv())
+        run.seen.push_back({std::move(*e), std::chrono::steady_clock::now()});
+    for (const Seen& s : run.seen) {
+        if (const auto* st = std::get_if<net_event::Status>(&s.event))
             run.statuses.push_back("S " + st->text);
-        if (const auto* d = std::get_if<net_event::Disconnected>(&*e))
+        if (const auto* d = std::get_if<net_event::Disconnected>(&s.event))
             run.statuses.push_back("D " + d->text);
-        if (const auto* a = std::get_if<net_event::ScreenActionEvent>(&*e)) {
+        if (const auto* a = std::get_if<net_event::ScreenActionEvent>(&s.event)) {
             if (!a->action) continue;
             run.screen_actions.push_back(a->action->index());
             if (const auto* title = std::get_if<proxy::hud::Title>(a->action.get()))
@@ -81,7 +127,34 @@ JoinRun join_hud_server(std::vector<std::string> server_args, NetStartConfig c =
                     run.titles.push_back(l->text);
         }
     }
+    if (console->printed)
+        for (;;) {
+            auto [status, line] = console->printed->try_recv();
+            if (status != platform::rt::RecvStatus::Value) break;
+            run.console.push_back(std::move(*line));
+        }
+    std::ifstream record(server.dir() / "record.jsonl");
+    for (std::string line; std::getline(record, line);) {
+        auto field = [&](std::string_view key) {
+            const std::string marker = fmt::format("\"{}\": ", key);
+            const auto at = line.find(marker);
+            if (at == std::string::npos) return std::string();
+            auto from = at + marker.size();
+            auto to = line.find_first_of(",}", from);
+            std::string v = line.substr(from, to - from);
+            if (!v.empty() && v.front() == '"') v = v.substr(1, v.size() - 2);
+            return v;
+        };
+        if (field("id").empty()) continue;
+        run.sent.emplace_back(field("state"), std::stoi(field("id")), field("body"));
+    }
     return run;
+}
+
+std::string hex(std::string_view bytes) {
+    std::string out;
+    for (unsigned char b : bytes) out += fmt::format("{:02x}", b);
+    return out;
 }
 
 TEST(NetworkThreadTest, JoinsThroughTheProxyShowsTheHudAndEndsOnAKick) {
@@ -89,10 +162,12 @@ TEST(NetworkThreadTest, JoinsThroughTheProxyShowsTheHudAndEndsOnAKick) {
     ASSERT_FALSE(run.statuses.empty());
     const std::string connecting = run.statuses.front();
     EXPECT_TRUE(connecting.starts_with("S Bağlanıyor: 127.0.0.1:")) << connecting;
-    EXPECT_EQ(run.statuses,
-              (std::vector<std::string>{connecting, "S Sunucuya ulaşıldı, giriş yapılıyor",
-                                        "S Giriş yapıldı, sunucu ayarları alınıyor",
-                                        "S Dünyaya girildi", "D Sunucudan atıldın"}));
+    // The world relay adds "S Dünyaya girildi" after the stages.
+    std::vector<std::string> statuses = run.statuses;
+    std::erase(statuses, "S Dünyaya girildi");
+    EXPECT_EQ(statuses, (std::vector<std::string>{
+                            connecting, "S Sunucuya ulaşıldı, giriş yapılıyor",
+                            "S Giriş yapıldı, sunucu ayarları alınıyor", "D Sunucudan atıldın"}));
     // Level entered, online mode, the welcome line, then the HUD packets in
     // the order sent.
     using namespace proxy;
@@ -103,6 +178,90 @@ TEST(NetworkThreadTest, JoinsThroughTheProxyShowsTheHudAndEndsOnAKick) {
         HudEvent(hud::PlayerInfoUpdate{}).index(), HudEvent(hud::ActionBar{}).index()};
     EXPECT_EQ(run.screen_actions, want);
     EXPECT_EQ(run.titles, std::vector<std::string>{"Başlık"});
+}
+
+TEST(NetworkThreadTest, TheRelayReportsTheSessionToTheGameSide) {
+    JoinRun run = join_hud_server({});
+    // The server's welcome line, in the chat log and on the console.
+    const auto chat = run.of<net_event::ChatLine>();
+    ASSERT_EQ(chat.size(), 1u);
+    EXPECT_EQ(std::get<net_event::ChatLine>(chat[0]->event).text, "Hoş geldin, Deneme");
+    EXPECT_EQ(run.console, std::vector<std::string>{"Hoş geldin, Deneme"});
+
+    // The first statistics within a second of the configuration stage, then
+    // about one a second; the player list holds the one player the server named.
+    const auto stats = run.of<net_event::Stats>();
+    ASSERT_FALSE(stats.empty());
+    const Seen* configuring = nullptr;
+    for (const Seen& s : run.seen)
+        if (const auto* st = std::get_if<net_event::Status>(&s.event);
+            st && st->text == "Giriş yapıldı, sunucu ayarları alınıyor")
+            configuring = &s;
+    ASSERT_NE(configuring, nullptr);
+    EXPECT_LT(stats.front()->at - configuring->at, std::chrono::seconds(1));
+    const auto& first = std::get<net_event::Stats>(stats.front()->event);
+    EXPECT_EQ(first.has_ping, 0u);
+    EXPECT_EQ(first.player_count, 1u);
+
+    // One Disconnected, the last event the relay sent.
+    const auto ends = run.of<net_event::Disconnected>();
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(std::get<net_event::Disconnected>(ends[0]->event).text, "Sunucudan atıldın");
+
+    // One brand, the client's own, in configuration.
+    const std::string brand =
+        hex("\x0f"
+            "minecraft:brand"
+            "\x05"
+            "quenk");
+    std::size_t brands = 0;
+    for (const auto& [state, id, body] : run.sent)
+        if (state == "configuration" && body.find(hex("minecraft:brand")) != std::string::npos) {
+            ++brands;
+            EXPECT_EQ(body, brand);
+        }
+    EXPECT_EQ(brands, 1u);
+}
+
+// Enabled once the relay applies the game's commands: a Quit in game ends
+// the loop at once, with no Disconnected, and every network thread ends.
+TEST(NetworkThreadTest, DISABLED_AQuitInGameEndsTheLoop) {
+    quenk_testing::ScriptServer server("game_server.py",
+                                       {"--port", "0", "--play-seconds", "30", "--lifetime", "60"});
+    ASSERT_NE(server.port(), 0);
+    NetworkServices s = default_network_services(calyra_session_starter());
+    s.start_console = nullptr;
+    s.start_skins = nullptr;
+    auto [net, game] = make_net_game_channels();
+    NetStartConfig c;
+    c.address = fmt::format("127.0.0.1:{}", server.port());
+    c.player_name = "Deneme";
+    auto t = start_network_thread(std::move(c), std::move(net), std::move(s));
+    ASSERT_TRUE(t);
+    std::vector<NetEvent> events;
+    const auto in_game = [&] {
+        return std::any_of(events.begin(), events.end(), [](const NetEvent& e) {
+            return std::holds_alternative<net_event::Stats>(e);
+        });
+    };
+    for (int i = 0; i < 1500 && !in_game(); ++i) {
+        game.events.drain_into(events);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(in_game());
+    send_game_command(game.to_net, game_command::Quit{});
+    const auto quit_at = std::chrono::steady_clock::now();
+    while (!game.events.senders_gone() &&
+           std::chrono::steady_clock::now() - quit_at < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(game.events.senders_gone());
+    t->join();
+    game.events.drain_into(events);
+    for (const NetEvent& e : events)
+        EXPECT_FALSE(std::holds_alternative<net_event::Disconnected>(e));
+    for (int i = 0; i < 200 && !network_threads().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(network_threads(), std::vector<std::string>{});
 }
 
 // The token reaches the launcher's file only as the joined server sent it

@@ -1,7 +1,12 @@
 #include "client-net/thread/network_thread.hpp"
-#include "client-net/thread/proxy_link.hpp"
-#include "client-net/thread/reporter.hpp"
 
+#include "calyra-client/plugins/plugins.hpp"
+#include "calyra-world/world.hpp"
+#include "client-net/relay/relay.hpp"
+#include "client-net/relay/world_entry.hpp"
+#include "client-net/thread/proxy_link.hpp"
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -19,28 +24,68 @@ NetStartConfig config(std::string address, std::string name = "Deneme") {
     return c;
 }
 
-// A session that walks through the stages one pass each, enters the world,
-// and ends when told to.
+// Stands for the request relay's handling of the quit command.
+void quit_on_command(platform::ecs::ResMut<relay::Relay> relay) {
+    for (auto& command : receive_game_commands(relay->command_receiver))
+        if (std::holds_alternative<game_command::Quit>(command)) relay->closed = true;
+}
+
+// A session core with the network side's plugins whose local player walks
+// through the stages one pass each, enters the world (as the world relay
+// does on the login packet), and is kicked when told to.
 class ScriptedCore final : public SessionCore {
 public:
-    explicit ScriptedCore(std::shared_ptr<std::atomic<int>> end_after) : end_after_(end_after) {}
-    void run_pass() override { ++passes_; }
-    void run_game_tick() override {}
-    SessionStage stage() const override {
-        return passes_ >= 3 ? SessionStage::Game : static_cast<SessionStage>(std::min(passes_, 3));
+    ScriptedCore(const JoinRequest& join, std::shared_ptr<std::atomic<int>> end_after)
+        : end_after_(std::move(end_after)) {
+        app_.init_resource<calyra_world::Worlds>();
+        app_.add_plugins(calyra_client::plugins::DefaultPlugins{}
+                             .build()
+                             .disable<calyra_client::plugins::brand::BrandPlugin>());
+        join.add_plugins(app_);
+        app_.add_systems(platform::ecs::Update, platform::ecs::sys<&quit_on_command>);
     }
-    bool in_world() const override { return passes_ >= 4; }
-    std::optional<std::string> ended() const override {
+    void run_pass() override {
+        using namespace calyra_client;
+        platform::ecs::World& w = app_.world();
+        switch (++passes_) {
+            case 1:
+                player_ =
+                    w.spawn(calyra_entity::LocalEntity{}, plugins::packet::login::InLoginState{});
+                break;
+            case 2:
+                w.remove<plugins::packet::login::InLoginState>(player_);
+                w.insert(player_, client::InConfigState{});
+                break;
+            case 3:
+                w.remove<client::InConfigState>(player_);
+                w.insert(player_, client::InGameState{}, calyra_core::MinecraftEntityId{1});
+                break;
+            case 4:
+                relay::enter_world(*w.resource_mut<relay::Relay>(),
+                                   {"minecraft:overworld", -64, 384}, true);
+                break;
+            default:
+                break;
+        }
         const int limit = end_after_->load();
-        if (limit >= 0 && passes_ >= limit)
-            return std::string(
+        if (limit >= 0 && passes_ == limit) {
+            calyra_chat::TextComponent reason;
+            reason.text =
                 "\xC2\xA7"
-                "cAtıldın");
-        return std::nullopt;
+                "cAtıldın";
+            w.write_message(plugins::disconnect::DisconnectEvent{
+                player_, calyra_chat::FormattedText(std::move(reason))});
+        }
+        app_.world().run_schedule(platform::ecs::Main);
     }
+    void run_game_tick() override { app_.world().run_schedule(calyra_entity::GameTick); }
+    void end_pass() override { app_.world().clear_trackers(); }
+    platform::ecs::World& world() override { return app_.world(); }
 
 private:
+    platform::ecs::App app_;
     std::shared_ptr<std::atomic<int>> end_after_;
+    platform::ecs::Entity player_ = platform::ecs::placeholder_entity;
     int passes_ = 0;
 };
 
@@ -55,10 +100,11 @@ NetworkServices fake_services(std::shared_ptr<std::atomic<int>> end_after) {
         return ProxyStart{e};
     };
     s.start_session =
-        [end_after](const JoinRequest&) -> tl::expected<std::unique_ptr<SessionCore>, std::string> {
-        return std::make_unique<ScriptedCore>(end_after);
+        [end_after](
+            const JoinRequest& join) -> tl::expected<std::unique_ptr<SessionCore>, std::string> {
+        return std::make_unique<ScriptedCore>(join, end_after);
     };
-    s.start_console = false;
+    s.start_console = nullptr;
     return s;
 }
 
@@ -73,6 +119,8 @@ std::vector<std::string> texts(const std::vector<NetEvent>& events) {
     for (const auto& e : events) {
         if (const auto* s = std::get_if<net_event::Status>(&e)) out.push_back("S " + s->text);
         if (const auto* d = std::get_if<net_event::Disconnected>(&e)) out.push_back("D " + d->text);
+        if (const auto* w = std::get_if<net_event::WorldReset>(&e))
+            out.push_back(fmt::format("W {} {}", w->min_y, w->height));
     }
     return out;
 }
@@ -90,9 +138,10 @@ std::vector<std::string> run(NetStartConfig c, NetworkServices s) {
 TEST(NetworkThreadTest, StagesThenOneDisconnectedAndTheLoopEnds) {
     auto end_after = std::make_shared<std::atomic<int>>(6);
     EXPECT_EQ(run(config(" oyun.example:25570 "), fake_services(end_after)),
-              (std::vector<std::string>{
-                  "S Bağlanıyor: oyun.example:25570", "S Sunucuya ulaşıldı, giriş yapılıyor",
-                  "S Giriş yapıldı, sunucu ayarları alınıyor", "S Dünyaya girildi", "D Atıldın"}));
+              (std::vector<std::string>{"S Bağlanıyor: oyun.example:25570",
+                                        "S Sunucuya ulaşıldı, giriş yapılıyor",
+                                        "S Giriş yapıldı, sunucu ayarları alınıyor",
+                                        "S Dünyaya girildi", "W -64 384", "D Atıldın"}));
 }
 
 TEST(NetworkThreadTest, FailuresBeforeTheLoopAreShownOnce) {
@@ -115,6 +164,38 @@ TEST(NetworkThreadTest, FailuresBeforeTheLoopAreShownOnce) {
     EXPECT_EQ(run(config("h:1"), std::move(no_proxy)),
               (std::vector<std::string>{"S Bağlanıyor: h:1",
                                         "D Sunucuya bağlanılamadı: Connection refused"}));
+}
+
+TEST(NetworkThreadTest, ASessionThatCannotStartIsReportedOnce) {
+    // The relay in the session's store saw the failed connect and reported it.
+    NetworkServices reported = fake_services(std::make_shared<std::atomic<int>>(-1));
+    reported.start_session =
+        [](const JoinRequest& join) -> tl::expected<std::unique_ptr<SessionCore>, std::string> {
+        platform::ecs::App app;
+        app.init_resource<calyra_world::Worlds>();
+        app.add_plugins(calyra_client::plugins::DefaultPlugins{}
+                            .build()
+                            .disable<calyra_client::plugins::brand::BrandPlugin>());
+        join.add_plugins(app);
+        app.world().write_message(calyra_client::plugins::join::ConnectionFailedEvent{
+            platform::ecs::placeholder_entity,
+            std::make_shared<const calyra_client::ConnectionError>(
+                calyra_client::ConnectionError{"Connection reset"})});
+        app.update();
+        return tl::unexpected(std::string("Connection reset"));
+    };
+    // No store ever ran.
+    NetworkServices silent = fake_services(std::make_shared<std::atomic<int>>(-1));
+    silent.start_session =
+        [](const JoinRequest&) -> tl::expected<std::unique_ptr<SessionCore>, std::string> {
+        return tl::unexpected(std::string("zaman aşımı"));
+    };
+    EXPECT_EQ(run(config("h:1"), std::move(reported)),
+              (std::vector<std::string>{"S Bağlanıyor: h:1",
+                                        "D Sunucuya bağlanılamadı: Connection reset"}));
+    EXPECT_EQ(
+        run(config("h:1"), std::move(silent)),
+        (std::vector<std::string>{"S Bağlanıyor: h:1", "D Sunucuya bağlanılamadı: zaman aşımı"}));
 }
 
 TEST(NetworkThreadTest, CrashGuardReportsOnceAfterTheBodyHasLetGo) {
@@ -183,16 +264,6 @@ TEST(NetworkThreadTest, KeysThatNeverArriveDelayTheJoinOnlyBoundedly) {
     EXPECT_FALSE(keys->complete());
 }
 
-// A session in the game that has received these plugin payloads.
-class IdleCore final : public SessionCore {
-public:
-    void run_pass() override {}
-    void run_game_tick() override {}
-    SessionStage stage() const override { return SessionStage::Game; }
-    bool in_world() const override { return false; }
-    std::optional<std::string> ended() const override { return std::nullopt; }
-};
-
 TEST(ProxyLinkTest, SessionTokensReachTheSaverOnlyFromPlayOnTheirChannelAndSize) {
     auto [net, game] = make_net_game_channels();
     auto [tx, rx] = platform::rt::channel<std::vector<std::uint8_t>>();
@@ -217,16 +288,6 @@ TEST(ProxyLinkTest, SessionTokensReachTheSaverOnlyFromPlayOnTheirChannelAndSize)
     EXPECT_EQ(rx.try_recv().second, body);
     EXPECT_EQ(rx.try_recv().second->size(), 4096u);
     EXPECT_EQ(rx.try_recv().first, platform::rt::RecvStatus::Empty);
-}
-
-TEST(SessionReporterTest, AFailedSendClosesAndNothingMoreIsTried) {
-    auto [net, game] = make_net_game_channels();
-    SessionReporter reporter(std::move(net));
-    { GameEnds gone = std::move(game); }
-    IdleCore core;
-    reporter.send_or_close(net_event::Status{"x"});
-    EXPECT_TRUE(reporter.closed());
-    EXPECT_TRUE(reporter.after_pass(core));
 }
 
 TEST(ProxyLinkTest, HudEventsReachTheGameAsScreenActionsUntilItIsGone) {
