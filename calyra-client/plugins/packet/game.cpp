@@ -1,8 +1,12 @@
 #include "calyra-chat/display.hpp"
+#include "calyra-client/entities.hpp"
+#include "calyra-client/game_profile_component.hpp"
 #include "calyra-client/gameplay/interact.hpp"
 #include "calyra-client/handlers.hpp"
 #include "calyra-client/handlers/handlers.hpp"
+#include "calyra-client/handlers/local_player.hpp"
 #include "calyra-client/plugins/packet/handler_table.hpp"
+#include "calyra-entity/metadata/apply.hpp"
 #include "calyra-protocol/packets/game/chat.hpp"
 #include "calyra-protocol/packets/game/entity.hpp"
 #include "calyra-protocol/packets/game/inventory.hpp"
@@ -32,6 +36,7 @@ using platform::ecs::Opt;
 using platform::ecs::Query;
 using platform::ecs::ResMut;
 using platform::ecs::With;
+using platform::ecs::Without;
 
 void send(Commands& commands, Entity client, sb::game::GameServerboundPacket::Variant packet) {
     commands.trigger(SendGamePacketEvent{client, {std::move(packet)}});
@@ -42,21 +47,18 @@ void send(Commands& commands, Entity client, sb::game::GameServerboundPacket::Va
 // leaving it half switched.
 HandlerResult enter_world(World& world, Entity client, const gp::CommonPlayerSpawnInfo& info,
                           std::optional<std::int32_t> player_id) {
-    return run_handler<Commands,
-                       Query<Mut<WorldHolder>, const Account&, const sb::ClientInformation&,
-                             Opt<Mut<calyra_world::WorldName>>, Opt<Mut<ClientEntities>>,
-                             With<calyra_entity::LocalEntity>>,
-                       ResMut<calyra_world::Worlds>>(
+    using Clients = Query<Mut<WorldHolder>, const Account&, const sb::ClientInformation&,
+                          Opt<Mut<calyra_world::WorldName>>, Opt<Mut<client::RelativeUpdateCounts>>,
+                          With<calyra_entity::LocalEntity>>;
+    using SeenBy = Query<Mut<calyra_entity::plugin::LoadedBy>, Without<calyra_entity::LocalEntity>>;
+    return run_handler<Commands, Clients, SeenBy, ResMut<calyra_world::Worlds>,
+                       ResMut<calyra_entity::plugin::indexing::EntityUuidIndex>>(
         world,
-        [&](Commands commands,
-            Query<Mut<WorldHolder>, const Account&, const sb::ClientInformation&,
-                  Opt<Mut<calyra_world::WorldName>>, Opt<Mut<ClientEntities>>,
-                  With<calyra_entity::LocalEntity>>
-                q,
-            ResMut<calyra_world::Worlds> worlds) -> HandlerResult {
+        [&](Commands commands, Clients q, SeenBy seen_by, ResMut<calyra_world::Worlds> worlds,
+            ResMut<calyra_entity::plugin::indexing::EntityUuidIndex> uuids) -> HandlerResult {
             auto row = q.get(client);
             if (!row) return missing_component();
-            auto [holder, account, settings, current_name, entities] = *row;
+            auto [holder, account, settings, current_name, counts] = *row;
             calyra_world::WorldName name(info.dimension);
             if (current_name)
                 current_name->write() = name;
@@ -79,7 +81,10 @@ HandlerResult enter_world(World& world, Entity client, const gp::CommonPlayerSpa
             h.partial = calyra_world::new_view_chunk_grid(view_radius_for(settings.view_distance));
             h.shared = std::move(shared);
             h.name = name;
-            if (entities) entities->write().table.clear();
+            // The new world's entities come anew, counted afresh.
+            if (counts) counts->write().bookkeeping = {client, {}};
+            for (Mut<calyra_entity::plugin::LoadedBy> set : seen_by)
+                if (set.get().clients.count(client)) set.write().clients.erase(client);
             auto entity = commands.entity(client);
             entity.insert(
                 client::GameMode{static_cast<std::uint8_t>(info.game_type),
@@ -92,11 +97,17 @@ HandlerResult enter_world(World& world, Entity client, const gp::CommonPlayerSpa
             if (player_id) {
                 entity.insert(calyra_core::MinecraftEntityId{*player_id},
                               tick_counter::TicksConnected{0});
-                const std::int32_t id = *player_id;
+                const calyra_core::MinecraftEntityId id{*player_id};
+                h.shared->write()->entity_by_id.insert_or_assign(id, client);
+                uuids.write().entity_by_uuid.insert_or_assign(account.uuid, client);
                 entity.queue([id](World& w, Entity e) {
                     if (auto index = w.get_mut<calyra_entity::plugin::indexing::EntityIdIndex>(e))
-                        calyra_entity::plugin::indexing::entity_id_index_insert(
-                            (*index).write(), calyra_core::MinecraftEntityId{id}, e);
+                        calyra_entity::plugin::indexing::entity_id_index_insert((*index).write(),
+                                                                                id, e);
+                    if (auto set = w.get_mut<calyra_entity::plugin::LoadedBy>(e))
+                        set->write().clients.insert(e);
+                    else
+                        w.insert(e, calyra_entity::plugin::LoadedBy{{e}});
                 });
             } else {
                 entity.remove<calyra_entity::plugin::components::Dead,
@@ -346,72 +357,431 @@ HandlerResult handle_game_event(World& world, Entity client, const gp::Clientbou
     });
 }
 
+namespace {
+
+using calyra_core::MinecraftEntityId;
+using calyra_entity::plugin::LoadedBy;
+using calyra_entity::plugin::indexing::entity_id_index_insert;
+using calyra_entity::plugin::indexing::EntityIdIndex;
+using calyra_entity::plugin::indexing::EntityUuidIndex;
+using platform::ecs::Has;
+using relative_updates::UpdateTargets;
+
+bool finite(const calyra_core::Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool finite(const calyra_entity::LookDirection& l) {
+    return std::isfinite(l.y_rot) && std::isfinite(l.x_rot);
+}
+
+std::string eid(std::int32_t id) {
+    return calyra_core::minecraft_entity_id_debug(MinecraftEntityId{id});
+}
+
+std::string vec3_debug(const calyra_core::Vec3& v) {
+    return fmt::format("Vec3 {{ x: {}, y: {}, z: {} }}", v.x, v.y, v.z);
+}
+
+using AddEntityClients = Query<Mut<EntityIdIndex>, Opt<const calyra_world::WorldName&>,
+                               Opt<const local_player::TabList&>>;
+using KnownEntities = Query<Opt<const calyra_entity::EntityUuid&>, Has<calyra_entity::LocalEntity>>;
+
+// The UUID index keeps the clients of this program: a server naming one of
+// their UUIDs for another entity would otherwise make a later join take
+// that entity for the client.
+void index_uuid(EntityUuidIndex& uuids, const KnownEntities& known, const calyra_buf::Uuid& uuid,
+                Entity spawned) {
+    auto [at, inserted] = uuids.entity_by_uuid.try_emplace(uuid, spawned);
+    if (inserted || at->second == spawned) return;
+    if (auto holder = known.get(at->second); holder && std::get<1>(*holder)) {
+        QLOG_WARN(kTarget, "Entity {} has the uuid {} of a local client; the uuid index keeps {}",
+                  spawned, uuid, at->second);
+        return;
+    }
+    at->second = spawned;
+}
+
+}  // namespace
+
 HandlerResult handle_add_entity(World& world, Entity client, const gp::ClientboundAddEntity& p) {
-    return run_handler<Query<Mut<ClientEntities>>>(world, [&](Query<Mut<ClientEntities>> q) {
-        if (auto e = q.get(client))
-            e->write().table.add(p.id, registries::registry_id(p.entity_type), p.position,
-                                 handlers::rotation_from_byte(p.y_rot),
-                                 handlers::pitch_from_byte(p.x_rot));
-    });
+    return run_handler<Commands, AddEntityClients, Query<Mut<LoadedBy>>, KnownEntities,
+                       platform::ecs::Res<calyra_world::Worlds>, ResMut<EntityUuidIndex>>(
+        world,
+        [&](Commands commands, AddEntityClients clients, Query<Mut<LoadedBy>> loaded_by,
+            KnownEntities known, platform::ecs::Res<calyra_world::Worlds> worlds,
+            ResMut<EntityUuidIndex> uuids) -> HandlerResult {
+            auto row = clients.get(client);
+            if (!row) return missing_component();
+            auto [index, world_name, tab_list] = *row;
+            if (!world_name) {
+                QLOG_WARN(kTarget,
+                          "got add player packet but we haven't gotten a login packet yet");
+                return {};
+            }
+            auto shared = calyra_world::worlds_get(*worlds, *world_name);
+            if (!shared) {
+                QLOG_WARN(kTarget, "Got add entity packet {} for {}, a world that isn't loaded",
+                          eid(p.id), calyra_world::world_name_debug(*world_name));
+                return {};
+            }
+            if (!finite(p.position)) {
+                QLOG_WARN(kTarget, "Ignoring entity {} spawned at a position that is not finite",
+                          eid(p.id));
+                return {};
+            }
+            const MinecraftEntityId id{p.id};
+            std::optional<Entity> existing;
+            {
+                auto w = shared->read();
+                if (auto at = w->entity_by_id.find(id); at != w->entity_by_id.end())
+                    existing = at->second;
+            }
+            if (existing) {
+                auto found = known.get(*existing);
+                if (!found) {
+                    QLOG_ERROR(kTarget,
+                               "Entity MinecraftEntityId({}) ({}) isn't in the ecs, but the entity "
+                               "is in entity_by_id",
+                               p.id, *existing);
+                    return {};
+                }
+                auto [uuid, local] = *found;
+                auto set = loaded_by.get(*existing);
+                // The id names another entity now (the server reused it
+                // before the old one was despawned): that one is spawned
+                // afresh instead of taking the old one's kind and place.
+                const bool reused = !local && uuid && uuid->uuid != p.uuid;
+                if (!reused) {
+                    if (!set) {
+                        QLOG_ERROR(kTarget,
+                                   "LoadedBy for entity MinecraftEntityId({}) ({}) isn't in the "
+                                   "ecs, but the entity is in entity_by_id",
+                                   p.id, *existing);
+                        return {};
+                    }
+                    set->write().clients.insert(client);
+                    entity_id_index_insert(index.write(), id, *existing);
+                    QLOG_DEBUG(kTarget,
+                               "added to LoadedBy of entity {} with id MinecraftEntityId({})",
+                               *existing, p.id);
+                    return {};
+                }
+                QLOG_DEBUG(kTarget, "Id {} of entity {} now names a new entity with uuid {}",
+                           eid(p.id), *existing, p.uuid);
+                if (set) set->write().clients.erase(client);
+                (void)index.write().remove_by_ecs_entity(*existing);
+            }
+            const registries::EntityKind kind = p.entity_type;
+            auto spawned = commands.spawn(
+                MinecraftEntityId{p.id}, LoadedBy{{client}},
+                calyra_entity::new_entity_physics(p.uuid, p.position, kind, *world_name));
+            calyra_entity::insert_kind_markers(spawned, kind);
+            const Entity n = spawned.id();
+            QLOG_DEBUG(kTarget, "spawned entity {} with id MinecraftEntityId({}) at {}", n, p.id,
+                       vec3_debug(p.position));
+            {
+                auto w = shared->write();
+                entity_id_index_insert(index.write(), id, n);
+                w->entity_by_id.insert_or_assign(id, n);
+                index_uuid(uuids.write(), known, p.uuid, n);
+            }
+            if (tab_list) {
+                if (auto entry = tab_list->entries.find(p.uuid); entry != tab_list->entries.end())
+                    spawned.insert(GameProfileComponent{entry->second.profile});
+            }
+            calyra_entity::metadata::apply_default_metadata(spawned, kind);
+            return {};
+        });
 }
 
 HandlerResult handle_remove_entities(World& world, Entity client,
                                      const gp::ClientboundRemoveEntities& p) {
-    return run_handler<Query<Mut<ClientEntities>>>(world, [&](Query<Mut<ClientEntities>> q) {
-        if (auto e = q.get(client)) e->write().table.remove(p.entity_ids);
-    });
+    return run_handler<Query<Mut<EntityIdIndex>>, Query<Mut<LoadedBy>>>(
+        world, [&](Query<Mut<EntityIdIndex>> indexes, Query<Mut<LoadedBy>> loaded_by) {
+            auto index = indexes.get(client);
+            if (!index) {
+                QLOG_WARN(kTarget, "our local player doesn't have EntityIdIndex");
+                return;
+            }
+            for (const std::int32_t id : p.entity_ids) {
+                const auto removed = index->write().remove(MinecraftEntityId{id});
+                if (!removed) {
+                    QLOG_DEBUG(kTarget,
+                               "Tried to remove entity with id {} but it wasn't in the "
+                               "EntityIdIndex. This may be expected on certain server setups "
+                               "(like if they're using VeryManyPlayers).",
+                               eid(id));
+                    continue;
+                }
+                if (auto set = loaded_by.get(*removed))
+                    set->write().clients.erase(client);
+                else
+                    QLOG_WARN(kTarget,
+                              "tried to despawn entity {} but it doesn't have a LoadedBy component",
+                              eid(id));
+            }
+        });
+}
+
+HandlerResult handle_set_entity_data(World& world, Entity client,
+                                     const gp::ClientboundSetEntityData& p) {
+    return run_handler<Commands, Query<const EntityIdIndex&>,
+                       Query<const calyra_entity::EntityKindComponent&>>(
+        world,
+        [&](Commands commands, Query<const EntityIdIndex&> indexes,
+            Query<const calyra_entity::EntityKindComponent&> kinds) -> HandlerResult {
+            auto index = indexes.get(client);
+            if (!index) return missing_component();
+            const auto e = index->entity_by_id(MinecraftEntityId{p.id});
+            if (!e) {
+                QLOG_DEBUG(kTarget,
+                           "Server sent an entity data packet for an entity id ({}) that we don't "
+                           "know about",
+                           eid(p.id));
+                return {};
+            }
+            auto kind = kinds.get(*e);
+            if (!kind) {
+                QLOG_DEBUG(kTarget,
+                           "Server sent an entity data packet for an entity id ({}) that we have "
+                           "indexed as {} but they don't have EntityKind. Maybe a second local "
+                           "client that just disconnected?",
+                           eid(p.id), *e);
+                return {};
+            }
+            const registries::EntityKind k = kind->kind;
+            QLOG_DEBUG(kTarget, "Got set entity data packet {} with {} items for entity of kind {}",
+                       eid(p.id), p.packed_items.size(), registries::entity_kind_identifier(k));
+            auto items = entities::entity_data_items(p.packed_items);
+            if (!items) {
+                QLOG_WARN(kTarget, "{}", items.error());
+                return {};
+            }
+            relative_updates::queue_relative_entity_update(
+                commands, client, *e,
+                [k, list = std::move(*items)](World& w, Entity target) mutable {
+                    platform::ecs::CommandQueue queue;
+                    Commands applied(&queue, &w);
+                    auto entity = applied.entity(target);
+                    auto result =
+                        calyra_entity::metadata::apply_metadata(entity, k, std::move(list));
+                    // What fitted takes effect before the next command.
+                    queue.apply(w);
+                    if (!result) QLOG_WARN(kTarget, "{}", result.error().display());
+                });
+            return {};
+        });
 }
 
 namespace {
-HandlerResult apply_move(World& world, Entity client, const entities::RelativeMove& move) {
-    return run_handler<Query<Mut<ClientEntities>>>(world, [&](Query<Mut<ClientEntities>> q) {
-        auto e = q.get(client);
-        if (!e) return;
-        if (e->write().table.apply_relative_move(move) == entities::MoveOutcome::UnknownEntity)
-            QLOG_DEBUG(kTarget, "Got move entity packet for unknown entity id {}", move.id);
-    });
+
+// One relative move as the three move packets give it.
+struct MoveEntityUpdate {
+    bool has_delta = false;
+    std::array<std::int16_t, 3> delta{};
+    std::int32_t entity_id = 0;
+    bool has_rotation = false;
+    std::int8_t y_rot = 0;
+    std::int8_t x_rot = 0;
+    bool on_ground = false;
+};
+
+using UpdatingClients = Query<const EntityIdIndex&, Mut<client::RelativeUpdateCounts>>;
+using MovedBodies = Query<Mut<calyra_entity::Physics>, Mut<calyra_entity::Position>,
+                          Mut<calyra_entity::LookDirection>, Has<calyra_entity::LocalEntity>>;
+
+// Runs `logic(commands, entity, ask, bodies)` for the entity the client
+// knows under `id`, where `ask()` is the relative-update question for it;
+// an unknown id is logged at debug level after `unknown` and changes
+// nothing.
+template <class F>
+HandlerResult with_known_entity(World& world, Entity client, std::int32_t id,
+                                std::string_view unknown, F&& logic) {
+    return run_handler<Commands, UpdatingClients, MovedBodies, UpdateTargets>(
+        world,
+        [&](Commands commands, UpdatingClients clients, MovedBodies bodies,
+            UpdateTargets targets) -> HandlerResult {
+            auto row = clients.get(client);
+            if (!row) return missing_component();
+            auto [index, counts] = *row;
+            const auto e = index.entity_by_id(MinecraftEntityId{id});
+            if (!e) {
+                QLOG_DEBUG(kTarget, "{}{}", unknown, eid(id));
+                return {};
+            }
+            auto ask = [&] {
+                return relative_updates::should_apply_entity_update(
+                    commands, counts.write().bookkeeping, *e, targets);
+            };
+            return logic(commands, *e, ask, bodies);
+        });
 }
+
+HandlerResult apply_move_entity_update(World& world, Entity client, const MoveEntityUpdate& move) {
+    return with_known_entity(
+        world, client, move.entity_id, "Got move entity packet for unknown entity id ",
+        [&](Commands&, Entity e, auto& ask, MovedBodies& bodies) -> HandlerResult {
+            auto body = bodies.get(e);
+            if (!body) {
+                QLOG_DEBUG(kTarget, "Got move entity packet for entity with missing components {}",
+                           eid(move.entity_id));
+                return {};
+            }
+            if (!ask()) return {};
+            auto [physics, position, look, local] = *body;
+            if (move.has_delta) {
+                const calyra_core::Vec3 base = physics.get().delta_base;
+                const auto& d = move.delta;
+                // Each move is decoded from the server's last absolute
+                // position, never from the rounded result of the last move.
+                const calyra_core::Vec3 at =
+                    d[0] == 0 && d[1] == 0 && d[2] == 0
+                        ? base
+                        : calyra_core::Vec3{handlers::relative_coordinate(base.x, d[0]),
+                                            handlers::relative_coordinate(base.y, d[1]),
+                                            handlers::relative_coordinate(base.z, d[2])};
+                physics.write().delta_base = at;
+                if (static_cast<const calyra_core::Vec3&>(position.get()) != at)
+                    static_cast<calyra_core::Vec3&>(position.write()) = at;
+            }
+            if (move.has_rotation) {
+                const calyra_entity::LookDirection turned{handlers::rotation_from_byte(move.y_rot),
+                                                          handlers::pitch_from_byte(move.x_rot)};
+                if (look.get() != turned) look.write() = turned;
+            }
+            calyra_entity::Physics& ph = physics.write();
+            ph.last_on_ground = ph.on_ground;
+            ph.on_ground = move.on_ground;
+            return {};
+        });
+}
+
 }  // namespace
 
 HandlerResult handle_move_entity_pos(World& world, Entity client,
                                      const gp::ClientboundMoveEntityPos& p) {
-    return apply_move(
+    return apply_move_entity_update(
         world, client,
-        {p.entity_id, std::array{p.delta.xa, p.delta.ya, p.delta.za}, std::nullopt, p.on_ground});
+        {true, {p.delta.xa, p.delta.ya, p.delta.za}, p.entity_id, false, 0, 0, p.on_ground});
 }
 
 HandlerResult handle_move_entity_pos_rot(World& world, Entity client,
                                          const gp::ClientboundMoveEntityPosRot& p) {
-    return apply_move(world, client,
-                      {p.entity_id, std::array{p.delta.xa, p.delta.ya, p.delta.za},
-                       std::array{p.look_direction.y_rot, p.look_direction.x_rot}, p.on_ground});
+    return apply_move_entity_update(world, client,
+                                    {true,
+                                     {p.delta.xa, p.delta.ya, p.delta.za},
+                                     p.entity_id,
+                                     true,
+                                     p.look_direction.y_rot,
+                                     p.look_direction.x_rot,
+                                     p.on_ground});
 }
 
 HandlerResult handle_move_entity_rot(World& world, Entity client,
                                      const gp::ClientboundMoveEntityRot& p) {
-    return apply_move(world, client,
-                      {p.entity_id, std::nullopt,
-                       std::array{p.look_direction.y_rot, p.look_direction.x_rot}, p.on_ground});
+    return apply_move_entity_update(world, client,
+                                    {false,
+                                     {},
+                                     p.entity_id,
+                                     true,
+                                     p.look_direction.y_rot,
+                                     p.look_direction.x_rot,
+                                     p.on_ground});
 }
 
 HandlerResult handle_teleport_entity(World& world, Entity client,
                                      const gp::ClientboundTeleportEntity& p) {
-    return run_handler<Query<Mut<ClientEntities>>>(world, [&](Query<Mut<ClientEntities>> q) {
-        auto table = q.get(client);
-        if (!table) return;
-        const auto* e = table->get().table.find(p.id);
-        if (!e) return;
-        const auto& ch = p.change;
-        const auto& rel = p.relative;
-        const calyra_core::Vec3 at{rel.x ? e->base.x + ch.pos.x : ch.pos.x,
-                                   rel.y ? e->base.y + ch.pos.y : ch.pos.y,
-                                   rel.z ? e->base.z + ch.pos.z : ch.pos.z};
-        const float y_rot =
-            rel.y_rot ? e->y_rot + ch.look_direction.y_rot : ch.look_direction.y_rot;
-        const float x_rot =
-            rel.x_rot ? e->x_rot + ch.look_direction.x_rot : ch.look_direction.x_rot;
-        table->write().table.place(p.id, at, y_rot, x_rot, p.on_ground);
-    });
+    return run_handler<Commands, Query<const EntityIdIndex&>>(
+        world, [&](Commands commands, Query<const EntityIdIndex&> indexes) -> HandlerResult {
+            auto index = indexes.get(client);
+            if (!index) return missing_component();
+            const auto e = index->entity_by_id(MinecraftEntityId{p.id});
+            if (!e) {
+                QLOG_WARN(kTarget, "Got teleport entity packet for unknown entity id {}",
+                          eid(p.id));
+                return {};
+            }
+            relative_updates::queue_relative_entity_update(
+                commands, client, *e,
+                [id = p.id, change = p.change, relative = p.relative](World& w, Entity target) {
+                    auto physics = w.get_mut<calyra_entity::Physics>(target);
+                    auto position = w.get_mut<calyra_entity::Position>(target);
+                    auto look = w.get_mut<calyra_entity::LookDirection>(target);
+                    if (!physics || !position || !look) {
+                        QLOG_WARN(kTarget, "Teleported entity {} has no place to move", eid(id));
+                        return;
+                    }
+                    const calyra_core::Vec3 before = position->get();
+                    calyra_core::Vec3 at = before;
+                    calyra_protocol::packets::game::LookDirection turned{look->get().y_rot,
+                                                                         look->get().x_rot};
+                    calyra_core::Vec3 velocity = physics->get().velocity;
+                    gp::apply_position_move_rotation(relative, change, at, turned, velocity);
+                    // Refused whole, so the entity never holds a value
+                    // that no later move can decode from.
+                    if (!finite(at) || !std::isfinite(turned.y_rot) ||
+                        !std::isfinite(turned.x_rot) || !finite(velocity)) {
+                        QLOG_WARN(kTarget, "Ignoring a teleport of entity {} that is not finite",
+                                  eid(id));
+                        return;
+                    }
+                    static_cast<calyra_core::Vec3&>(position->write()) = at;
+                    look->write() = {turned.y_rot, turned.x_rot};
+                    calyra_entity::Physics& ph = physics->write();
+                    ph.velocity = velocity;
+                    ph.old_position = before;
+                });
+            return {};
+        });
+}
+
+HandlerResult handle_entity_position_sync(World& world, Entity client,
+                                          const gp::ClientboundEntityPositionSync& p) {
+    return with_known_entity(
+        world, client, p.id, "Got entity position sync packet for unknown entity id ",
+        [&](Commands&, Entity e, auto& ask, MovedBodies& bodies) -> HandlerResult {
+            const calyra_entity::LookDirection turned{p.values.look_direction.y_rot,
+                                                      p.values.look_direction.x_rot};
+            if (!finite(p.values.pos) || !finite(turned)) {
+                QLOG_WARN(kTarget, "Ignoring a position sync of entity {} that is not finite",
+                          eid(p.id));
+                return {};
+            }
+            if (!ask()) return {};
+            auto body = bodies.get(e);
+            if (!body) return {};
+            auto [physics, position, look, local] = *body;
+            physics.write().delta_base = p.values.pos;
+            if (local) {
+                QLOG_DEBUG(kTarget, "Ignoring entity position sync packet for local player");
+                return {};
+            }
+            calyra_entity::Physics& ph = physics.write();
+            ph.last_on_ground = ph.on_ground;
+            ph.on_ground = p.on_ground;
+            if (static_cast<const calyra_core::Vec3&>(position.get()) != p.values.pos)
+                static_cast<calyra_core::Vec3&>(position.write()) = p.values.pos;
+            if (look.get() != turned) look.write() = turned;
+            return {};
+        });
+}
+
+HandlerResult handle_set_entity_motion(World& world, Entity client,
+                                       const gp::ClientboundSetEntityMotion& p) {
+    return with_known_entity(
+        world, client, p.id, "Got set entity motion packet for unknown entity id ",
+        [&](Commands& commands, Entity e, auto& ask, MovedBodies&) -> HandlerResult {
+            const calyra_core::Vec3 velocity = calyra_core::decode_packed_vec3(p.delta);
+            if (!ask()) return {};
+            // Set when the handler's commands are applied, as a knockback
+            // that replaces the velocity.
+            commands.entity(e).queue([velocity](World& w, Entity target) {
+                if (auto physics = w.get_mut<calyra_entity::Physics>(target))
+                    physics->write().velocity = velocity;
+            });
+            return {};
+        });
 }
 
 namespace {
@@ -420,23 +790,14 @@ namespace {
 // the change to itself and to the entities only it sees, never to another
 // client of the store, whose own connection reports its effects.
 struct RelativeUpdateGate {
-    using Targets = Query<Opt<const calyra_core::MinecraftEntityId&>,
-                          platform::ecs::Has<calyra_entity::LocalEntity>>;
-    using Params = std::tuple<Query<Mut<client::EffectUpdates>>, Targets>;
-    static std::optional<bool> should_apply(Commands&, Entity client, Entity target,
-                                            Query<Mut<client::EffectUpdates>>& books,
-                                            Targets& targets) {
+    using Params = std::tuple<Query<Mut<client::RelativeUpdateCounts>>, UpdateTargets>;
+    static std::optional<bool> should_apply(Commands& commands, Entity client, Entity target,
+                                            Query<Mut<client::RelativeUpdateCounts>>& books,
+                                            UpdateTargets& targets) {
         auto book = books.get(client);
         if (!book) return std::nullopt;
-        if (target == client) return true;
-        auto row = targets.get(target);
-        if (!row) return false;
-        auto [id, local] = *row;
-        return relative_updates::should_apply_entity_update(
-                   book->write().bookkeeping,
-                   {target, id ? std::optional<std::int32_t>(id->id) : std::nullopt, std::nullopt,
-                    local})
-            .apply;
+        return relative_updates::should_apply_entity_update(commands, book->write().bookkeeping,
+                                                            target, targets);
     }
 };
 
@@ -507,6 +868,9 @@ void process_game_packet(World& world, Entity client,
         on<P, &game::handle_store_cookie>(),
         on<P, &handle_system_chat>(),
         on<P, &handle_teleport_entity>(),
+        on<P, &handle_entity_position_sync>(),
+        on<P, &handle_set_entity_data>(),
+        on<P, &handle_set_entity_motion>(),
     });
     const auto id = packet.id();
     const auto& row = dispatch::game_rows()[id];
