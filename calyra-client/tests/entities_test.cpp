@@ -226,6 +226,52 @@ gp::ClientboundMoveEntityPos move_pos(std::int32_t id, std::int16_t x, std::int1
     return {id, {x, y, z}, on_ground};
 }
 
+// A second client of the same store in the same world, as far as the
+// entity handlers need it.
+Entity second_client(Joined& j) {
+    auto& w = j.w();
+    const Entity other =
+        w.spawn(EntityIdIndex{}, client::RelativeUpdateCounts{},
+                calyra_world::WorldName(*w.get<calyra_world::WorldName>(j.client())),
+                calyra_entity::LocalEntity{});
+    w.get_mut<client::RelativeUpdateCounts>(other)->write().bookkeeping.owner = other;
+    return other;
+}
+
+TEST(Entities, TwoClientsSharingAWorldShareEntitiesAndApplyEachMoveOnce) {
+    Joined j;
+    const Entity b = second_client(j);
+    j.add(9, uuid(1), {0, 64, 0});
+    gp::ClientboundAddEntity again;
+    again.id = 9;
+    again.uuid = uuid(1);
+    again.entity_type = EntityKind::Zombie;
+    again.position = {0, 64, 0};
+    plugins::packet::process_game_packet(j.w(), b, gp::GameClientboundPacket(std::move(again)));
+    const Entity e = *j.of(9);
+    EXPECT_EQ(j.w().get<EntityIdIndex>(b)->entity_by_id(calyra_core::MinecraftEntityId{9}), e);
+    EXPECT_EQ(j.w().get<LoadedBy>(e)->clients, (std::unordered_set<Entity>{j.client(), b}));
+
+    // Both are sent every move. Each client's first update of the entity
+    // passes; from then on each move is applied once.
+    auto move_both = [&] {
+        for (const Entity c : {j.client(), b})
+            plugins::packet::process_game_packet(
+                j.w(), c, gp::GameClientboundPacket(move_pos(9, 4096, 0, 0)));
+    };
+    move_both();
+    const double after_first = j.pos(e).x;
+    for (int i = 0; i < 3; ++i) move_both();
+    EXPECT_EQ(j.pos(e).x, after_first + 3);
+
+    // The first client forgetting it leaves it to the second.
+    j.packet(gp::ClientboundRemoveEntities{{9}});
+    j.s.read_packets();
+    ASSERT_TRUE(j.w().contains(e));
+    EXPECT_EQ(j.w().get<LoadedBy>(e)->clients, (std::unordered_set<Entity>{b}));
+    EXPECT_EQ(j.w().get<EntityIdIndex>(b)->entity_by_id(calyra_core::MinecraftEntityId{9}), e);
+}
+
 TEST(Entities, RelativeMovesDecodeFromTheKeptBase) {
     struct Case {
         const char* name;
@@ -425,6 +471,30 @@ TEST(Entities, PlayersGetTheTabListProfileBeforeOrAfterTheirSpawn) {
     j.s.read_packets();
     ASSERT_TRUE(j.w().has<GameProfileComponent>(late));
     EXPECT_EQ(j.w().get<GameProfileComponent>(late)->profile.name, "Mehmet");
+}
+
+// The corpus seed of entity packets, read from their wire form: a zombie
+// added, given its health, moved, turned, teleported, synced, stopped, added
+// again and removed.
+TEST(Entities, EntityPacketsFromTheWire) {
+    const auto packets = test_fixtures::session_seed("entities");
+    ASSERT_EQ(packets.size(), 18u);
+    Session s = Session::replay({}, ConnectionState::Configuration);
+    for (std::size_t i = 0; i + 1 < packets.size(); ++i) s.handle_packet(packets[i]);
+    ASSERT_FALSE(s.ended());
+    const auto zombie = s.entities().find(100);
+    ASSERT_TRUE(zombie);
+    EXPECT_EQ(zombie->kind, EntityKind::Zombie);
+    EXPECT_EQ(zombie->position, (Vec3{4, 5, 6}));
+    EXPECT_EQ(zombie->y_rot, 0.0f);
+    EXPECT_TRUE(zombie->on_ground);
+    const auto& w = s.app().world();
+    EXPECT_EQ(w.get<calyra_entity::metadata::Health>(zombie->entity)->value, 5.0f);
+    EXPECT_EQ(w.get<Physics>(zombie->entity)->velocity, (Vec3{}));
+    EXPECT_EQ(w.get<Physics>(zombie->entity)->delta_base, (Vec3{4, 5, 6}));
+    s.handle_packet(packets.back());
+    EXPECT_FALSE(s.entities().find(100));
+    EXPECT_EQ(s.entities().size(), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// The join recording from the fuzz corpus (registries, login, one column,
-// game mode, teleport, keep-alive, chat, disconnect), as packet bodies.
+// Session seeds of the fuzz corpus as packet bodies: the join recording
+// (registries, login, one column, game mode, teleport, keep-alive, chat,
+// disconnect) and the others.
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,10 +14,11 @@ namespace calyra_client::test_fixtures {
 
 using Packet = std::vector<std::uint8_t>;
 
-inline std::vector<Packet> join_recording() {
+// The packets of a session seed of the fuzz corpus (after its state byte).
+inline std::vector<Packet> session_seed(const char* name) {
     const char* src = std::getenv("QUENK_SOURCE_DIR");
     std::ifstream in(
-        std::filesystem::path(src != nullptr ? src : "..") / "fuzz/corpus/session/join",
+        std::filesystem::path(src != nullptr ? src : "..") / "fuzz/corpus/session" / name,
         std::ios::binary);
     const Packet bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<Packet> out;
@@ -27,6 +29,14 @@ inline std::vector<Packet> join_recording() {
         at += 2 + n;
     }
     return out;
+}
+
+}  // namespace calyra_client::test_fixtures
+
+namespace calyra_client::test_fixtures {
+
+inline std::vector<Packet> join_recording() {
+    return session_seed("join");
 }
 
 }  // namespace calyra_client::test_fixtures
