@@ -34,6 +34,10 @@ calyra_buf::Uuid uuid(std::uint8_t n) {
     return calyra_buf::Uuid::from_halves(0x1000 + n, n);
 }
 
+gp::EntityDataItem health(float v) {
+    return {9, {3, v}};
+}
+
 // A client that has logged into the recording's world, with the entity
 // plugin that despawns what no client has loaded.
 struct Joined {
@@ -219,6 +223,23 @@ TEST(Entities, AServerCannotTakeTheClientsUuid) {
     // The client's own id names the client itself.
     EXPECT_EQ(j.of(j.own_id()), j.client());
     EXPECT_EQ(j.in_world(j.own_id()), j.client());
+}
+
+TEST(Entities, AWorldJoinUnloadsWhatTheClientKnewAndCountsAfresh) {
+    Joined j;
+    j.add(9, uuid(1), {1, 64, 1});
+    const Entity e = *j.of(9);
+    j.packet(gp::ClientboundSetEntityData{9, {health(4)}});
+    ASSERT_FALSE(
+        j.w().get<client::RelativeUpdateCounts>(j.client())->bookkeeping.applied_updates.empty());
+    j.s.handle_packet(test_fixtures::join_recording()[4]);  // the login again
+    EXPECT_TRUE(j.w().get<LoadedBy>(e)->clients.empty());
+    const auto& counts = j.w().get<client::RelativeUpdateCounts>(j.client())->bookkeeping;
+    EXPECT_TRUE(counts.applied_updates.empty());
+    EXPECT_EQ(counts.owner, j.client());
+    j.s.read_packets();
+    EXPECT_FALSE(j.w().contains(e));
+    EXPECT_EQ(j.s.entities().size(), 0u);
 }
 
 gp::ClientboundMoveEntityPos move_pos(std::int32_t id, std::int16_t x, std::int16_t y,
@@ -414,10 +435,6 @@ TEST(Entities, MotionReplacesTheVelocity) {
     EXPECT_EQ(j.physics(e).velocity, (Vec3{7, 7, 7}));
     j.packet(gp::ClientboundSetEntityMotion{9, {}});
     EXPECT_EQ(j.physics(e).velocity, (Vec3{}));
-}
-
-gp::EntityDataItem health(float v) {
-    return {9, {3, v}};
 }
 
 TEST(Entities, EntityDataIsAppliedUpToTheFirstWrongItem) {
