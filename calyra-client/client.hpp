@@ -125,12 +125,6 @@ struct GameMode {
     std::optional<std::uint8_t> previous;
 };
 
-// The client's counts of the relative updates (moves, entity data, effects)
-// it applied to each entity of its world; a world join starts them afresh.
-struct RelativeUpdateCounts {
-    relative_updates::EntityBookkeeping bookkeeping;
-};
-
 // The components of a client in the play stage.
 struct JoinedClientBundle {
     InGameState in_game;

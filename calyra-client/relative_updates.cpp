@@ -1,6 +1,5 @@
 #include "calyra-client/relative_updates.hpp"
 
-#include "calyra-client/client.hpp"
 #include "platform/log/log.hpp"
 
 namespace calyra_client::relative_updates {
