@@ -3,7 +3,6 @@
 // through the relative-update question, so clients of one store that share
 // a world apply it once.
 #include "calyra-client/entities.hpp"
-#include "calyra-client/client.hpp"
 #include "calyra-client/game_profile_component.hpp"
 #include "calyra-client/handlers/effects.hpp"
 #include "calyra-client/handlers/local_player.hpp"

@@ -1,6 +1,5 @@
 // The handlers of the packets that move the entities a client sees: the
 // relative moves, teleports, position syncs and velocity changes.
-#include "calyra-client/client.hpp"
 #include "calyra-client/handlers.hpp"
 #include "calyra-client/plugins/packet/entity_handlers.hpp"
 #include "calyra-client/relative_updates.hpp"
@@ -18,10 +17,6 @@ namespace calyra_client::plugins::packet::game {
 namespace {
 
 using namespace entity_detail;
-
-}  // namespace
-
-namespace {
 
 // One relative move as the three move packets give it.
 struct MoveEntityUpdate {
