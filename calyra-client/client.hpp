@@ -5,7 +5,7 @@
 #include "blocks/block_state.hpp"
 #include "calyra-buf/primitives.hpp"
 #include "calyra-client/block_updates.hpp"
-#include "calyra-client/entities.hpp"
+#include "calyra-client/relative_updates.hpp"
 #include "calyra-core/position.hpp"
 #include "calyra-core/registry_holder.hpp"
 #include "calyra-entity/components.hpp"
@@ -80,11 +80,6 @@ struct ReadWatch {
     std::uint64_t last_bytes = 0;
 };
 
-// The entities the client sees, by the server's id.
-struct ClientEntities {
-    entities::EntityTable table;
-};
-
 }  // namespace calyra_client
 
 namespace calyra_client::plugins::tick_counter {
@@ -130,11 +125,6 @@ struct GameMode {
     std::optional<std::uint8_t> previous;
 };
 
-// The relative-update bookkeeping of the mob effects the client applied.
-struct EffectUpdates {
-    relative_updates::EntityBookkeeping bookkeeping;
-};
-
 // The components of a client in the play stage.
 struct JoinedClientBundle {
     InGameState in_game;
@@ -144,13 +134,13 @@ struct JoinedClientBundle {
     ChunkBatchInfo chunk_batch_info;
     ServerCookies cookies;
     calyra_entity::plugin::indexing::EntityIdIndex entity_id_index;
-    EffectUpdates effect_updates;
+    RelativeUpdateCounts relative_update_counts;
 
     auto into_components() && {
         return std::make_tuple(std::move(in_game), std::move(inventory), std::move(abilities),
                                std::move(queued_block_updates), std::move(chunk_batch_info),
                                std::move(cookies), std::move(entity_id_index),
-                               std::move(effect_updates));
+                               std::move(relative_update_counts));
     }
 };
 

@@ -1,59 +1,52 @@
 #pragma once
-// The entities a client sees, by the server's entity id: where each is,
-// where it faces, and the base that relative moves are decoded from.
+// A read-only look at the entities a client has loaded, by the server's id,
+// for the client's owner (tests, tools) rather than for systems.
 
-#include "calyra-client/relative_updates.hpp"
 #include "calyra-core/position.hpp"
+#include "calyra-entity/entity_data.hpp"
+#include "calyra-protocol/packets/game/entity.hpp"
+#include "platform/ecs/ecs.hpp"
+#include "registries/generated/entity_kinds.hpp"
 
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <unordered_map>
+#include <string>
+#include <vector>
+
+#include <tl/expected.hpp>
 
 namespace calyra_client::entities {
 
-struct TrackedEntity {
-    std::uint32_t kind = 0;
-    // The position relative moves build on, kept apart from the position so
-    // rounding to 1/4096 does not accumulate.
-    calyra_core::Vec3 base;
+struct SeenEntity {
+    platform::ecs::Entity entity;
+    registries::EntityKind kind{};
     calyra_core::Vec3 position;
     float y_rot = 0;
     float x_rot = 0;
     bool on_ground = false;
-    bool was_on_ground = false;
-    std::optional<std::uint32_t> updates_received;
 };
 
-struct RelativeMove {
-    std::int32_t id = 0;
-    std::optional<std::array<std::int16_t, 3>> delta;
-    std::optional<std::array<std::int8_t, 2>> rotation;  // y_rot, x_rot
-    bool on_ground = false;
-};
+// The entity data of a packet in the form the entity model applies; both
+// follow the same wire form, so the items are carried over through it.
+tl::expected<std::vector<calyra_entity::data::EntityDataItem>, std::string> entity_data_items(
+    std::span<const calyra_protocol::packets::game::EntityDataItem> items);
 
-enum class MoveOutcome : std::uint8_t { Applied, UnknownEntity, Refused };
-
-class EntityTable {
+class EntityView {
 public:
-    // Spawns (or replaces) an entity at a position; a position or angle that
-    // is not finite is refused.
-    bool add(std::int32_t id, std::uint32_t kind, calyra_core::Vec3 pos, float y_rot, float x_rot);
-    void remove(std::span<const std::int32_t> ids);
-    MoveOutcome apply_relative_move(const RelativeMove& move);
-    // An absolute placement (teleport, position sync); false when refused.
-    bool place(std::int32_t id, calyra_core::Vec3 pos, float y_rot, float x_rot, bool on_ground);
+    EntityView() = default;
+    EntityView(const platform::ecs::World& world, platform::ecs::Entity client)
+        : world_(&world), client_(client) {}
 
-    const TrackedEntity* find(std::int32_t id) const;
-    std::size_t size() const { return by_id_.size(); }
-    void clear() {
-        by_id_.clear();
-        bookkeeping_.applied_updates.clear();
-    }
+    // The entity the client knows under the id, when it has a place in the
+    // world; the client's own entity is not among them.
+    std::optional<SeenEntity> find(std::int32_t id) const;
+    // How many entities other than the client's own it knows.
+    std::size_t size() const;
 
 private:
-    std::unordered_map<std::int32_t, TrackedEntity> by_id_;
-    relative_updates::EntityBookkeeping bookkeeping_;
+    const platform::ecs::World* world_ = nullptr;
+    platform::ecs::Entity client_ = platform::ecs::placeholder_entity;
 };
 
 }  // namespace calyra_client::entities

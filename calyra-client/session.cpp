@@ -42,7 +42,7 @@ void insert_headless_components(ecs::World& world, ecs::Entity e, const SessionO
     sb::ClientInformation info;
     info.view_distance = opts.view_distance;
     world.insert(e, std::move(info), ClientSettings{opts.walk}, SessionStats{}, ChatLog{},
-                 ClientEntities{}, ReadWatch{opts.read_timeout});
+                 ReadWatch{opts.read_timeout});
 }
 
 }  // namespace
@@ -218,10 +218,8 @@ std::uint8_t Session::game_mode() const {
     return m ? m->current : 0;
 }
 
-const entities::EntityTable& Session::entities() const {
-    static const entities::EntityTable kNone;
-    const auto* e = app_->world().get<ClientEntities>(client_);
-    return e ? e->table : kNone;
+entities::EntityView Session::entities() const {
+    return {app_->world(), client_};
 }
 
 std::optional<std::map<std::string, std::vector<std::uint8_t>>> Session::cookies() const {

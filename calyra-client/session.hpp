@@ -6,6 +6,7 @@
 
 #include "calyra-client/client.hpp"
 #include "calyra-client/connection.hpp"
+#include "calyra-client/entities.hpp"
 #include "calyra-core/position.hpp"
 #include "calyra-core/registry_holder.hpp"
 #include "platform/ecs/ecs.hpp"
@@ -97,7 +98,8 @@ public:
     const SessionStats& stats() const;
     const std::vector<std::string>& chat() const;
     std::uint8_t game_mode() const;
-    const entities::EntityTable& entities() const;
+    // The entities the client has loaded, by the server's id.
+    entities::EntityView entities() const;
     // The cookies the server stored; present only in the game state.
     std::optional<std::map<std::string, std::vector<std::uint8_t>>> cookies() const;
     const RawConnection& connection() const;

@@ -67,10 +67,16 @@ void remove_from_chunk_index(calyra_world::SharedWorld& world, Entity e, ChunkPo
             e, where);
 }
 
+// A UUID or id given to a newer entity before this one was despawned (a
+// player respawned under a new id in the same pass) stays with the newer one.
 void remove_uuid(EntityUuidIndex& uuids, const calyra_buf::Uuid& uuid, Entity e) {
-    if (uuids.entity_by_uuid.erase(uuid) == 0)
+    const auto it = uuids.entity_by_uuid.find(uuid);
+    if (it == uuids.entity_by_uuid.end()) {
         QLOG_WARN(kLogTarget, "Tried to remove entity {} from the uuid index but it was not there.",
                   e);
+        return;
+    }
+    if (it->second == e) uuids.entity_by_uuid.erase(it);
 }
 
 void forget_everywhere(Query<Mut<EntityIdIndex>>& id_indexes, Entity e) {
@@ -187,7 +193,9 @@ void remove_despawned_entities_from_indexes(
         if (!loaded_by.clients.empty()) continue;
         remove_from_chunk_index(*world, entity, chunk_of_position(position));
         remove_uuid(*uuids, uuid.uuid, entity);
-        if (world->entity_by_id.erase(id) == 0)
+        if (const auto named = world->entity_by_id.find(id); named != world->entity_by_id.end()) {
+            if (named->second == entity) world->entity_by_id.erase(named);
+        } else
             QLOG_DEBUG(kLogTarget,
                        "Tried to remove entity {} from the per-world entity id index but it was "
                        "not there. "

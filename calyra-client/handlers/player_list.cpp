@@ -1,5 +1,6 @@
 #include "calyra-client/handlers/player_list.hpp"
 
+#include "calyra-client/game_profile_component.hpp"
 #include "platform/ecs/ecs.hpp"
 #include "platform/log/log.hpp"
 
@@ -90,3 +91,19 @@ HandlerResult handle_player_info_remove(World& world, Entity client,
 }
 
 }  // namespace calyra_client::plugins::packet::game
+
+namespace calyra_client::player {
+
+void retroactively_add_game_profile_component(
+    platform::ecs::MessageReader<packet::game::events::AddPlayerEvent> events,
+    platform::ecs::Res<calyra_entity::plugin::indexing::EntityUuidIndex> uuids,
+    platform::ecs::Commands commands) {
+    for (const auto& added : events.read()) {
+        const auto& profile = added.info.profile;
+        if (auto found = uuids->entity_by_uuid.find(profile.uuid);
+            found != uuids->entity_by_uuid.end())
+            commands.entity(found->second).insert(GameProfileComponent{profile});
+    }
+}
+
+}  // namespace calyra_client::player

@@ -4,8 +4,9 @@
 
 #include "calyra-client/handlers/local_player.hpp"
 #include "calyra-client/plugins/packet/frame.hpp"
+#include "calyra-entity/plugin.hpp"
 #include "calyra-protocol/packets/game/chat.hpp"
-#include "platform/ecs/entity.hpp"
+#include "platform/ecs/ecs.hpp"
 
 namespace calyra_client::plugins::packet::game::events {
 
@@ -36,3 +37,16 @@ HandlerResult handle_player_info_remove(
     const calyra_protocol::packets::game::ClientboundPlayerInfoRemove& p);
 
 }  // namespace calyra_client::plugins::packet::game
+
+namespace calyra_client::player {
+
+namespace packet = plugins::packet;
+
+// Gives the players already in the world the profile that the tab list
+// announces for their UUID, for the entities that came before their entry.
+void retroactively_add_game_profile_component(
+    platform::ecs::MessageReader<packet::game::events::AddPlayerEvent> events,
+    platform::ecs::Res<calyra_entity::plugin::indexing::EntityUuidIndex> uuids,
+    platform::ecs::Commands commands);
+
+}  // namespace calyra_client::player

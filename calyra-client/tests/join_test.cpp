@@ -81,8 +81,8 @@ void join_and_walk(bool encrypted) {
     EXPECT_GE(s->stats().keep_alives_answered, 1u);
     // The spawned entities moved whole blocks along x from where they appeared.
     ASSERT_EQ(s->entities().size(), 2u);
-    const auto* mob = s->entities().find(101);
-    ASSERT_NE(mob, nullptr);
+    const auto mob = s->entities().find(101);
+    ASSERT_TRUE(mob);
     EXPECT_GE(mob->position.x, 9.5 + 1);
     EXPECT_EQ(mob->position.x, std::floor(mob->position.x - 9.5) + 9.5);
     EXPECT_EQ(mob->position.z, 12.5);

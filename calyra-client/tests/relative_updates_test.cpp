@@ -1,7 +1,4 @@
 #include "calyra-client/relative_updates.hpp"
-#include "calyra-client/entities.hpp"
-
-#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -71,49 +68,6 @@ TEST(RelativeUpdates, TwoClientsSharingAWorldApplyEachMoveOnce) {
     EXPECT_EQ(applied, 3);
     EXPECT_EQ(received, 4u);
     EXPECT_EQ(b.applied_updates.at(kMobId), 1u);
-}
-
-}  // namespace
-
-namespace {
-
-using namespace calyra_client::entities;
-
-TEST(Entities, RelativeMovesBuildOnTheKeptBase) {
-    EntityTable t;
-    ASSERT_TRUE(t.add(9, 1, {0.5, 64.0, 0.1}, 0, 0));
-    EXPECT_EQ(t.apply_relative_move({9, std::array<std::int16_t, 3>{1, 0, 0},
-                                     std::array<std::int8_t, 2>{-128, 127}, true}),
-              MoveOutcome::Applied);
-    const TrackedEntity* e = t.find(9);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->position.x, 0.500244140625);
-    EXPECT_EQ(e->position.y, 64.0);
-    EXPECT_EQ(e->position.z, 0.1);  // a zero delta keeps the base exactly
-    EXPECT_EQ(e->y_rot, -180.0f);
-    EXPECT_EQ(e->x_rot, 90.0f);
-    EXPECT_TRUE(e->on_ground);
-    // An unchanged move still moves the on-ground flags along.
-    EXPECT_EQ(t.apply_relative_move({9, std::nullopt, std::nullopt, false}), MoveOutcome::Applied);
-    EXPECT_TRUE(t.find(9)->was_on_ground);
-    EXPECT_FALSE(t.find(9)->on_ground);
-
-    EXPECT_EQ(t.apply_relative_move({10, std::nullopt, std::nullopt, false}),
-              MoveOutcome::UnknownEntity);
-    t.remove(std::vector<std::int32_t>{9});
-    EXPECT_EQ(t.find(9), nullptr);
-}
-
-TEST(Entities, NonFinitePositionsAreNeverApplied) {
-    EntityTable t;
-    EXPECT_FALSE(t.add(1, 0, {std::nan(""), 0, 0}, 0, 0));
-    EXPECT_EQ(t.size(), 0u);
-    ASSERT_TRUE(t.add(2, 0, {1, 2, 3}, 0, 0));
-    EXPECT_FALSE(t.place(2, {1, HUGE_VAL, 3}, 0, 0, false));
-    EXPECT_FALSE(t.place(2, {1, 2, 3}, std::nanf(""), 0, false));
-    EXPECT_EQ(t.find(2)->position, (calyra_core::Vec3{1, 2, 3}));
-    EXPECT_TRUE(t.place(2, {4, 5, 6}, 10, 120, true));
-    EXPECT_EQ(t.find(2)->x_rot, 90.0f);
 }
 
 }  // namespace

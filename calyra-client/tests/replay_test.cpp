@@ -3,6 +3,7 @@
 // keep-alive, chat, disconnect).
 #include "calyra-client/handlers/forwarded.hpp"
 #include "calyra-client/session.hpp"
+#include "calyra-client/tests/recording.hpp"
 #include "calyra-protocol/packets/game/world.hpp"
 
 #include <gtest/gtest.h>
@@ -17,22 +18,7 @@ namespace {
 
 using namespace calyra_client;
 using Packet = std::vector<std::uint8_t>;
-
-std::vector<Packet> join_recording() {
-    const char* src = std::getenv("QUENK_SOURCE_DIR");
-    std::ifstream in(
-        std::filesystem::path(src != nullptr ? src : "..") / "fuzz/corpus/session/join",
-        std::ios::binary);
-    const Packet bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<Packet> out;
-    for (std::size_t at = 1; at + 2 <= bytes.size();) {
-        const std::size_t n = std::size_t{bytes[at]} << 8 | bytes[at + 1];
-        out.emplace_back(bytes.begin() + static_cast<long>(at + 2),
-                         bytes.begin() + static_cast<long>(at + 2 + n));
-        at += 2 + n;
-    }
-    return out;
-}
+using calyra_client::test_fixtures::join_recording;
 
 TEST(Replay, JoinRecordingFillsTheWorldAndEndsWithTheReason) {
     const auto packets = join_recording();

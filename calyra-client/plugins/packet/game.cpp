@@ -2,6 +2,7 @@
 #include "calyra-client/gameplay/interact.hpp"
 #include "calyra-client/handlers.hpp"
 #include "calyra-client/handlers/handlers.hpp"
+#include "calyra-client/plugins/packet/entity_handlers.hpp"
 #include "calyra-client/plugins/packet/handler_table.hpp"
 #include "calyra-protocol/packets/game/chat.hpp"
 #include "calyra-protocol/packets/game/entity.hpp"
@@ -32,6 +33,7 @@ using platform::ecs::Opt;
 using platform::ecs::Query;
 using platform::ecs::ResMut;
 using platform::ecs::With;
+using platform::ecs::Without;
 
 void send(Commands& commands, Entity client, sb::game::GameServerboundPacket::Variant packet) {
     commands.trigger(SendGamePacketEvent{client, {std::move(packet)}});
@@ -42,21 +44,18 @@ void send(Commands& commands, Entity client, sb::game::GameServerboundPacket::Va
 // leaving it half switched.
 HandlerResult enter_world(World& world, Entity client, const gp::CommonPlayerSpawnInfo& info,
                           std::optional<std::int32_t> player_id) {
-    return run_handler<Commands,
-                       Query<Mut<WorldHolder>, const Account&, const sb::ClientInformation&,
-                             Opt<Mut<calyra_world::WorldName>>, Opt<Mut<ClientEntities>>,
-                             With<calyra_entity::LocalEntity>>,
-                       ResMut<calyra_world::Worlds>>(
+    using Clients = Query<Mut<WorldHolder>, const Account&, const sb::ClientInformation&,
+                          Opt<Mut<calyra_world::WorldName>>, Opt<Mut<client::RelativeUpdateCounts>>,
+                          With<calyra_entity::LocalEntity>>;
+    using SeenBy = Query<Mut<calyra_entity::plugin::LoadedBy>, Without<calyra_entity::LocalEntity>>;
+    return run_handler<Commands, Clients, SeenBy, ResMut<calyra_world::Worlds>,
+                       ResMut<calyra_entity::plugin::indexing::EntityUuidIndex>>(
         world,
-        [&](Commands commands,
-            Query<Mut<WorldHolder>, const Account&, const sb::ClientInformation&,
-                  Opt<Mut<calyra_world::WorldName>>, Opt<Mut<ClientEntities>>,
-                  With<calyra_entity::LocalEntity>>
-                q,
-            ResMut<calyra_world::Worlds> worlds) -> HandlerResult {
+        [&](Commands commands, Clients q, SeenBy seen_by, ResMut<calyra_world::Worlds> worlds,
+            ResMut<calyra_entity::plugin::indexing::EntityUuidIndex> uuids) -> HandlerResult {
             auto row = q.get(client);
             if (!row) return missing_component();
-            auto [holder, account, settings, current_name, entities] = *row;
+            auto [holder, account, settings, current_name, counts] = *row;
             calyra_world::WorldName name(info.dimension);
             if (current_name)
                 current_name->write() = name;
@@ -79,7 +78,10 @@ HandlerResult enter_world(World& world, Entity client, const gp::CommonPlayerSpa
             h.partial = calyra_world::new_view_chunk_grid(view_radius_for(settings.view_distance));
             h.shared = std::move(shared);
             h.name = name;
-            if (entities) entities->write().table.clear();
+            // The new world's entities come anew, counted afresh.
+            if (counts) counts->write().bookkeeping = {client, {}};
+            for (Mut<calyra_entity::plugin::LoadedBy> set : seen_by)
+                if (set.get().clients.count(client)) set.write().clients.erase(client);
             auto entity = commands.entity(client);
             entity.insert(
                 client::GameMode{static_cast<std::uint8_t>(info.game_type),
@@ -92,11 +94,17 @@ HandlerResult enter_world(World& world, Entity client, const gp::CommonPlayerSpa
             if (player_id) {
                 entity.insert(calyra_core::MinecraftEntityId{*player_id},
                               tick_counter::TicksConnected{0});
-                const std::int32_t id = *player_id;
+                const calyra_core::MinecraftEntityId id{*player_id};
+                h.shared->write()->entity_by_id.insert_or_assign(id, client);
+                uuids.write().entity_by_uuid.insert_or_assign(account.uuid, client);
                 entity.queue([id](World& w, Entity e) {
                     if (auto index = w.get_mut<calyra_entity::plugin::indexing::EntityIdIndex>(e))
-                        calyra_entity::plugin::indexing::entity_id_index_insert(
-                            (*index).write(), calyra_core::MinecraftEntityId{id}, e);
+                        calyra_entity::plugin::indexing::entity_id_index_insert((*index).write(),
+                                                                                id, e);
+                    if (auto set = w.get_mut<calyra_entity::plugin::LoadedBy>(e))
+                        set->write().clients.insert(e);
+                    else
+                        w.insert(e, calyra_entity::plugin::LoadedBy{{e}});
                 });
             } else {
                 entity.remove<calyra_entity::plugin::components::Dead,
@@ -346,112 +354,6 @@ HandlerResult handle_game_event(World& world, Entity client, const gp::Clientbou
     });
 }
 
-HandlerResult handle_add_entity(World& world, Entity client, const gp::ClientboundAddEntity& p) {
-    return run_handler<Query<Mut<ClientEntities>>>(world, [&](Query<Mut<ClientEntities>> q) {
-        if (auto e = q.get(client))
-            e->write().table.add(p.id, registries::registry_id(p.entity_type), p.position,
-                                 handlers::rotation_from_byte(p.y_rot),
-                                 handlers::pitch_from_byte(p.x_rot));
-    });
-}
-
-HandlerResult handle_remove_entities(World& world, Entity client,
-                                     const gp::ClientboundRemoveEntities& p) {
-    return run_handler<Query<Mut<ClientEntities>>>(world, [&](Query<Mut<ClientEntities>> q) {
-        if (auto e = q.get(client)) e->write().table.remove(p.entity_ids);
-    });
-}
-
-namespace {
-HandlerResult apply_move(World& world, Entity client, const entities::RelativeMove& move) {
-    return run_handler<Query<Mut<ClientEntities>>>(world, [&](Query<Mut<ClientEntities>> q) {
-        auto e = q.get(client);
-        if (!e) return;
-        if (e->write().table.apply_relative_move(move) == entities::MoveOutcome::UnknownEntity)
-            QLOG_DEBUG(kTarget, "Got move entity packet for unknown entity id {}", move.id);
-    });
-}
-}  // namespace
-
-HandlerResult handle_move_entity_pos(World& world, Entity client,
-                                     const gp::ClientboundMoveEntityPos& p) {
-    return apply_move(
-        world, client,
-        {p.entity_id, std::array{p.delta.xa, p.delta.ya, p.delta.za}, std::nullopt, p.on_ground});
-}
-
-HandlerResult handle_move_entity_pos_rot(World& world, Entity client,
-                                         const gp::ClientboundMoveEntityPosRot& p) {
-    return apply_move(world, client,
-                      {p.entity_id, std::array{p.delta.xa, p.delta.ya, p.delta.za},
-                       std::array{p.look_direction.y_rot, p.look_direction.x_rot}, p.on_ground});
-}
-
-HandlerResult handle_move_entity_rot(World& world, Entity client,
-                                     const gp::ClientboundMoveEntityRot& p) {
-    return apply_move(world, client,
-                      {p.entity_id, std::nullopt,
-                       std::array{p.look_direction.y_rot, p.look_direction.x_rot}, p.on_ground});
-}
-
-HandlerResult handle_teleport_entity(World& world, Entity client,
-                                     const gp::ClientboundTeleportEntity& p) {
-    return run_handler<Query<Mut<ClientEntities>>>(world, [&](Query<Mut<ClientEntities>> q) {
-        auto table = q.get(client);
-        if (!table) return;
-        const auto* e = table->get().table.find(p.id);
-        if (!e) return;
-        const auto& ch = p.change;
-        const auto& rel = p.relative;
-        const calyra_core::Vec3 at{rel.x ? e->base.x + ch.pos.x : ch.pos.x,
-                                   rel.y ? e->base.y + ch.pos.y : ch.pos.y,
-                                   rel.z ? e->base.z + ch.pos.z : ch.pos.z};
-        const float y_rot =
-            rel.y_rot ? e->y_rot + ch.look_direction.y_rot : ch.look_direction.y_rot;
-        const float x_rot =
-            rel.x_rot ? e->x_rot + ch.look_direction.x_rot : ch.look_direction.x_rot;
-        table->write().table.place(p.id, at, y_rot, x_rot, p.on_ground);
-    });
-}
-
-namespace {
-
-// Mob effects pass the client's relative-update check: a client applies
-// the change to itself and to the entities only it sees, never to another
-// client of the store, whose own connection reports its effects.
-struct RelativeUpdateGate {
-    using Targets = Query<Opt<const calyra_core::MinecraftEntityId&>,
-                          platform::ecs::Has<calyra_entity::LocalEntity>>;
-    using Params = std::tuple<Query<Mut<client::EffectUpdates>>, Targets>;
-    static std::optional<bool> should_apply(Commands&, Entity client, Entity target,
-                                            Query<Mut<client::EffectUpdates>>& books,
-                                            Targets& targets) {
-        auto book = books.get(client);
-        if (!book) return std::nullopt;
-        if (target == client) return true;
-        auto row = targets.get(target);
-        if (!row) return false;
-        auto [id, local] = *row;
-        return relative_updates::should_apply_entity_update(
-                   book->write().bookkeeping,
-                   {target, id ? std::optional<std::int32_t>(id->id) : std::nullopt, std::nullopt,
-                    local})
-            .apply;
-    }
-};
-
-}  // namespace
-
-HandlerResult handle_update_mob_effect_gated(World& world, Entity client,
-                                             const gp::ClientboundUpdateMobEffect& p) {
-    return handle_update_mob_effect<RelativeUpdateGate>(world, client, p);
-}
-
-HandlerResult handle_remove_mob_effect_gated(World& world, Entity client,
-                                             const gp::ClientboundRemoveMobEffect& p) {
-    return handle_remove_mob_effect<RelativeUpdateGate>(world, client, p);
-}
-
 }  // namespace calyra_client::plugins::packet::game
 
 namespace calyra_client::plugins::packet {
@@ -507,6 +409,9 @@ void process_game_packet(World& world, Entity client,
         on<P, &game::handle_store_cookie>(),
         on<P, &handle_system_chat>(),
         on<P, &handle_teleport_entity>(),
+        on<P, &handle_entity_position_sync>(),
+        on<P, &handle_set_entity_data>(),
+        on<P, &handle_set_entity_motion>(),
     });
     const auto id = packet.id();
     const auto& row = dispatch::game_rows()[id];

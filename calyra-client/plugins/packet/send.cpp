@@ -1,5 +1,6 @@
 #include "calyra-client/gameplay/respawn.hpp"
 #include "calyra-client/handlers/local_player.hpp"
+#include "calyra-client/handlers/player_list.hpp"
 #include "calyra-client/plugins/plugins.hpp"
 #include "calyra-protocol/write/encode.hpp"
 #include "platform/log/log.hpp"
@@ -104,6 +105,9 @@ void PacketPlugin::build(App& app) {
     add_player_state_messages(app);
     app.add_message<game::events::DeathEvent>();
     app.add_systems(platform::ecs::Update, sys<&death_event_on_0_health>);
+    app.add_systems(platform::ecs::Update,
+                    sys<&player::retroactively_add_game_profile_component>.after(
+                        calyra_entity::plugin::EntityIndexSystems::Index));
 }
 
 }  // namespace calyra_client::plugins::packet
