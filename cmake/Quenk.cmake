@@ -16,12 +16,19 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
 endif()
 if(QUENK_WERROR)
   list(APPEND QUENK_STRICT_WARNINGS -Werror)
+  # GCC 12 reports variants holding optionals as used before set where they
+  # are not; the sanitizers watch for the real thing.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND QUENK_STRICT_WARNINGS -Wno-error=maybe-uninitialized)
+  endif()
 endif()
 # Paths from the repository root; a directory's subdirectories are included.
 # Every target declared there (libraries, tests, fuzz and benchmark
 # programs) gets the strict set for its own sources.
 set(QUENK_STRICT_DIRS
   platform/base
+  platform/ecs
+  platform/rt
   platform/log
   platform/json
   platform/os
@@ -32,6 +39,7 @@ set(QUENK_STRICT_DIRS
   nbt
   registries
   calyra-core
+  calyra-protocol
   blocks
   calyra-chat
   calyra-inventory
@@ -40,6 +48,12 @@ set(QUENK_STRICT_DIRS
   calyra-entity
   client
   testing
+  quenk-common
+  quenk-content
+  quenk-core
+  quenk-install
+  quenk-launch
+  app
 )
 
 function(_quenk_strict_dir dir out)

@@ -76,7 +76,9 @@ TEST(ServerboundFlow, FramedCompressedAndEncryptedFlowReadsBack) {
         ASSERT_TRUE(body) << body.error().display();
         ASSERT_TRUE(body->has_value()) << i;
         EXPECT_EQ(**body, packets[i]) << i;
-        if (!golden[i].empty()) EXPECT_EQ(to_hex(**body), to_hex(from_hex(golden[i]))) << i;
+        if (!golden[i].empty()) {
+            EXPECT_EQ(to_hex(**body), to_hex(from_hex(golden[i]))) << i;
+        }
     }
     EXPECT_GT(packets[4].size(), 256u);
 

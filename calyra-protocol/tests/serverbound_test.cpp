@@ -12,6 +12,12 @@
 namespace calyra_protocol {
 namespace {
 
+serverbound::game::ServerboundChat chat(std::string message) {
+    serverbound::game::ServerboundChat c;
+    c.message = std::move(message);
+    return c;
+}
+
 using namespace serverbound;
 using testing::from_hex;
 using testing::to_hex;
@@ -96,18 +102,18 @@ TEST(ServerboundEncoding, PacketStringNamesThePacketAndItsFields) {
     EXPECT_EQ(config_packet_string({config::ServerboundFinishConfiguration{}}),
               "FinishConfiguration(ServerboundFinishConfiguration)");
     // A long value is cut while it is written.
-    const auto cut = game_packet_string({game::ServerboundChat{std::string(5000, 'a')}}, 64);
+    const auto cut = game_packet_string({chat(std::string(5000, 'a'))}, 64);
     EXPECT_TRUE(cut.starts_with("Chat(ServerboundChat { message: ")) << cut;
     EXPECT_TRUE(cut.ends_with("…"));
     EXPECT_LE(cut.size(), 64u + 3);
 }
 
 TEST(ServerboundEncoding, StringLimitCountsBytesNotCharacters) {
-    EXPECT_TRUE(encode_game_serverbound_packet({game::ServerboundChat{std::string(32767, 'a')}}));
+    EXPECT_TRUE(encode_game_serverbound_packet({chat(std::string(32767, 'a'))}));
 
     std::string turkish;
     for (int i = 0; i < 10923; ++i) turkish += "\xe2\x82\xba";  // three bytes each
-    auto refused = encode_game_serverbound_packet({game::ServerboundChat{turkish}});
+    auto refused = encode_game_serverbound_packet({chat(turkish)});
     ASSERT_FALSE(refused);
     ASSERT_TRUE(std::holds_alternative<encoding_error::Io>(refused.error().value));
     EXPECT_EQ(refused.error().display(), "String too big (was 32769 bytes encoded, max 32767)");

@@ -50,19 +50,19 @@ TEST_F(Http, HeadGivesValidatorsAndRangesWork) {
                     head_request.method = "HEAD";
                     head_request.url = server.url("f.bin");
                     auto head = co_await client.send(head_request);
-                    std::string etag(head->header("etag").value_or(""));
-                    std::string length(head->header("Content-Length").value_or(""));
+                    std::string tag(head->header("etag").value_or(""));
+                    std::string size(head->header("Content-Length").value_or(""));
                     http::Request get;
                     get.url = server.url("f.bin");
-                    get.headers = {{"Range", "bytes=1500-"}, {"If-Range", etag}};
+                    get.headers = {{"Range", "bytes=1500-"}, {"If-Range", tag}};
                     auto ranged = co_await client.send(get);
-                    std::string body;
+                    std::string got;
                     for (;;) {
                         auto piece = co_await ranged->read_some();
                         if (!piece || piece->empty()) break;
-                        body += *piece;
+                        got += *piece;
                     }
-                    co_return std::tuple{static_cast<int>(ranged->status()), etag, length, body};
+                    co_return std::tuple{static_cast<int>(ranged->status()), tag, size, got};
                 }())
             .value();
     EXPECT_FALSE(etag.empty());

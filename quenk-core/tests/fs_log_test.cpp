@@ -80,7 +80,9 @@ TEST(WriteFileAtomic, ConcurrentWritersNeverTearTheFile) {
     });
     for (int i = 0; i < 200; ++i) {
         auto now = read_file(target);
-        if (now) EXPECT_TRUE(*now == a || *now == b) << "torn file of " << now->size() << " bytes";
+        if (now) {
+            EXPECT_TRUE(*now == a || *now == b) << "torn file of " << now->size() << " bytes";
+        }
     }
     ta.join();
     tb.join();

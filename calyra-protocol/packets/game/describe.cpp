@@ -670,8 +670,8 @@ constexpr std::string_view kPathNodeKinds[] = {
 static_assert(std::size(kPathNodeKinds) == 26);
 }  // namespace
 
-SinkResult MinecraftPathNode::describe(Formatter& f) const {
-    return RecordBuilder(f, record_name)
+SinkResult MinecraftPathNode::describe(Formatter& out) const {
+    return RecordBuilder(out, record_name)
         .field("x", x)
         .field("y", y)
         .field("z", z)
