@@ -24,8 +24,8 @@ net_event::EntityMoved moved(const EntityReport& r, EventTime time) {
             r.pitch, r.head_yaw, r.on_ground ? std::uint8_t{1} : std::uint8_t{0}};
 }
 
-net_event::EntityAdded added(const EntityReport& r, EventTime time) {
-    return {r.look,
+net_event::EntityAdded added(EntityReport&& r, EventTime time) {
+    return {std::move(r.look),
             time,
             r.x,
             r.y,
@@ -119,12 +119,21 @@ EventTime event_time_now() {
 
 std::vector<NetEvent> diff_entity_reports(EntityTable& table, std::vector<EntityReport> reports,
                                           EventTime time) {
-    std::sort(reports.begin(), reports.end(),
-              [](const EntityReport& a, const EntityReport& b) { return a.id < b.id; });
+    // Sorted by reference: a report is large and moving it costs more than
+    // the comparison.
+    struct ById {
+        std::int32_t id;
+        EntityReport* report;
+    };
+    std::vector<ById> order;
+    order.reserve(reports.size());
+    for (EntityReport& r : reports) order.push_back({r.id, &r});
+    std::sort(order.begin(), order.end(), [](const ById& a, const ById& b) { return a.id < b.id; });
     std::vector<NetEvent> out;
-    append_removals<net_event::EntityRemoved>(out, take_gone_ids(table, reports));
+    append_removals<net_event::EntityRemoved>(out, take_gone_ids(table, order));
 
-    for (EntityReport& r : reports) {
+    for (const ById& by_id : order) {
+        EntityReport& r = *by_id.report;
         auto it = table.find(r.id);
         if (it != table.end() && it->second.entity == r.entity) {
             ReportedEntity& e = it->second;
@@ -144,7 +153,7 @@ std::vector<NetEvent> diff_entity_reports(EntityTable& table, std::vector<Entity
         if (it != table.end()) out.push_back(net_event::EntityRemoved{r.id});
         table.insert_or_assign(r.id, ReportedEntity{r.look, r.x, r.y, r.z, r.yaw, r.pitch,
                                                     r.head_yaw, r.on_ground, r.entity});
-        out.push_back(added(r, time));
+        out.push_back(added(std::move(r), time));
     }
     return out;
 }
