@@ -99,7 +99,10 @@ TEST(EntityDiff, TicksInOrderRemovalsFirstThenAscending) {
         {"two gone, one new", {{5, 99, 1, 90, "minecraft:husk"}, {9}}, "R3 R7 A9"},
         {"a NaN coordinate moves every run", {{5, 99, nan, 90, "minecraft:husk"}, {9}}, "M5"},
         {"and again", {{5, 99, nan, 90, "minecraft:husk"}, {9}}, "M5"},
-        {"all gone", {}, "R5 R9"},
+        {"a low id joins as the NaN one settles",
+         {{5, 99, 1, 90, "minecraft:husk"}, {9}, {1}},
+         "A1 M5"},
+        {"all gone", {}, "R1 R5 R9"},
     };
     EntityTable table;
     for (const Step& step : steps) {
@@ -465,6 +468,15 @@ TEST(EntityLooks, ChickenTextureFromTheLocalWorldsVariantRegistry) {
 
     f.entity(3, EntityKind::Chicken, md::ChickenVariant{40});
     EXPECT_EQ(std::get<el::Chicken>(f.added_look()).texture, "entity/chicken/chicken_temperate");
+
+    // Two local players: no world to take the registries from.
+    calyra_client::WorldHolder second;
+    second.shared = calyra_client::new_empty_world(chicken_registries());
+    f.app.world().spawn(LocalEntity{}, std::move(second));
+    events = f.run();
+    ASSERT_EQ(tags(events), "U2");
+    EXPECT_EQ(std::get<el::Chicken>(std::get<net_event::EntityUpdated>(events[0]).look).texture,
+              "entity/chicken/chicken_temperate_baby");
 }
 
 TEST(EntityLooks, MannequinSkinFromAPartialProfile) {
