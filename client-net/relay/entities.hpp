@@ -56,7 +56,8 @@ using TextLooks =
 void report_entities(platform::ecs::ResMut<Relay> relay, EntitySample sample, LocalWorld local,
                      ChickenVariants chickens, ChickenLooks chicken_looks,
                      ArmorStandLooks stand_looks, ItemLooks item_looks, MiscLooks misc_looks,
-                     DisplayLooks display_looks, TextLooks text_looks);
+                     DisplayLooks display_looks, TextLooks text_looks,
+                     platform::ecs::Local<MannequinSkins> mannequin_skins);
 
 // Removals first in ascending id order, then per report in ascending id
 // order its update, move or addition; the table ends as the reports say.

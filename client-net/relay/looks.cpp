@@ -327,11 +327,33 @@ calyra_core::GameProfile profile_of(const calyra_core::Profile& profile) {
     return out;
 }
 
+SkinRecord mannequin_skin(std::int32_t id, calyra_core::GameProfile profile,
+                          const LookContext& ctx) {
+    MannequinSkins* cache = ctx.mannequin_skins;
+    if (!cache) return default_skin_for_profile(profile, ctx.skin_fetcher);
+    if (auto it = cache->by_id.find(id);
+        it != cache->by_id.end() && it->second.profile == profile) {
+        it->second.seen = cache->run;
+        return it->second.skin;
+    }
+    SkinRecordResult made = skin_record_for_profile(profile, ctx.skin_fetcher);
+    if (made.signature_pending)
+        cache->by_id.erase(id);
+    else
+        cache->by_id.insert_or_assign(
+            id, MannequinSkins::Entry{std::move(profile), made.record, cache->run});
+    return std::move(made.record);
+}
+
 el::Generic generic_look(EntityKind kind) {
     return el::Generic{std::string(registries::entity_kind_identifier(kind))};
 }
 
 }  // namespace
+
+void MannequinSkins::prune() {
+    std::erase_if(by_id, [&](const auto& entry) { return entry.second.seen != run; });
+}
 
 bool rich_text_equal(const RichText& a, const RichText& b) {
     return content_equal(a.content, b.content) && style_equal(a.style, b.style) &&
@@ -411,8 +433,7 @@ std::optional<EntityLook> build_entity_look(EntityKind kind, std::int32_t id, co
             break;
         case EntityKind::Mannequin:
             if (in.profile)
-                look = el::Mannequin{
-                    default_skin_for_profile(profile_of(in.profile->value), ctx.skin_fetcher)};
+                look = el::Mannequin{mannequin_skin(id, profile_of(in.profile->value), ctx)};
             break;
         case EntityKind::TextDisplay:
             look = text_display_look(in);

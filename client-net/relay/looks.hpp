@@ -81,10 +81,27 @@ struct LookRegistries {
 LookRegistries look_registries_of(const calyra_core::RegistryHolder& holder,
                                   const std::vector<std::uint32_t>& chicken_variant_indices);
 
+// The skin records of the mannequins last seen, by server id: a record
+// checks its signature, so it is made again only when the profile changes
+// (or while its signature waits for the keys).
+struct MannequinSkins {
+    struct Entry {
+        calyra_core::GameProfile profile;
+        SkinRecord skin;
+        std::uint64_t seen = 0;
+    };
+    std::unordered_map<std::int32_t, Entry> by_id;
+    std::uint64_t run = 0;
+
+    // Forgets the mannequins not seen in the current run.
+    void prune();
+};
+
 struct LookContext {
     const std::unordered_map<std::int32_t, std::int32_t>* spawn_data = nullptr;
     const LookRegistries* registries = nullptr;  // none without a single local player
     const SkinFetcher* skin_fetcher = nullptr;
+    MannequinSkins* mannequin_skins = nullptr;  // none: every record made anew
 };
 
 // The entity's look, or none when the entity is not shown.

@@ -483,13 +483,23 @@ TEST(EntityLooks, MannequinSkinFromAPartialProfile) {
     Fixture f;
     calyra_core::PartialProfile partial;
     partial.name = "Vitrin";
-    f.entity(1, EntityKind::Mannequin, md::Profile{calyra_core::Profile(partial, {})});
+    auto mannequin =
+        f.entity(1, EntityKind::Mannequin, md::Profile{calyra_core::Profile(partial, {})});
     auto look = std::get<el::Mannequin>(f.added_look());
     EXPECT_EQ(look.skin.name, "Vitrin");
     EXPECT_EQ(look.skin.uuid, Uuid{});
     EXPECT_FALSE(look.skin.skin_url);
     EXPECT_EQ(look.skin.signed_, 0);
     EXPECT_EQ(look.skin.slim, 1);  // the nil UUID's default skin is slim
+    EXPECT_EQ(tags(f.run()), "");
+
+    // A new profile is a new skin record, not the one kept from before.
+    partial.name = "Manken";
+    f.mut<md::Profile>(mannequin) = md::Profile{calyra_core::Profile(partial, {})};
+    auto events = f.run();
+    ASSERT_EQ(tags(events), "U1");
+    EXPECT_EQ(std::get<el::Mannequin>(std::get<net_event::EntityUpdated>(events[0]).look).skin.name,
+              "Manken");
 }
 
 TEST(EntityLooks, EqualityIsExactAndTextsCompareDeeply) {
