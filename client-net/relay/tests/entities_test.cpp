@@ -168,11 +168,17 @@ struct Fixture {
 
     template <class... Cs>
     ecs::Entity entity(std::int32_t id, EntityKind kind, Cs... extra) {
+        const ecs::Entity e = base(id, kind);
+        // One insert per component rather than one spawn per combination
+        // keeps the instantiations, and this file's build, small.
+        (app.world().insert(e, std::move(extra)), ...);
+        return e;
+    }
+    ecs::Entity base(std::int32_t id, EntityKind kind) {
         calyra_buf::Uuid uuid;
         uuid.bytes[15] = static_cast<std::uint8_t>(id);
         return app.world().spawn(MinecraftEntityId{id}, EntityKindComponent{kind}, EntityUuid{uuid},
-                                 Position{{1.5, 64, -2.5}}, LookDirection{10, 20},
-                                 std::move(extra)...);
+                                 Position{{1.5, 64, -2.5}}, LookDirection{10, 20});
     }
 
     ecs::Entity player(std::int32_t id, std::string name, bool invisible = false) {
