@@ -17,6 +17,7 @@
 #include <limits>
 #include <numbers>
 #include <string_view>
+#include <unordered_map>
 
 namespace client_net::relay {
 
@@ -75,6 +76,23 @@ bool registers(std::span<const std::uint8_t> data, std::string_view name) {
         start = end + 1;
     }
     return false;
+}
+
+// Later modifiers of an id replace earlier ones in their place; built with
+// an index so that a packet of many modifiers costs no quadratic search.
+calyra_entity::AttributeRecord attribute_record_of(const pk::AttributeSnapshot& snapshot) {
+    calyra_entity::AttributeRecord record(snapshot.base);
+    std::unordered_map<std::string, std::size_t> at;
+    for (const pk::AttributeModifier& m : snapshot.modifiers) {
+        calyra_entity::AttributeModifier modifier{
+            m.id, m.amount, static_cast<calyra_entity::ModifierOperation>(m.operation)};
+        auto [it, fresh] = at.try_emplace(m.id.to_string(), record.modifiers.size());
+        if (fresh)
+            record.modifiers.push_back(std::move(modifier));
+        else
+            record.modifiers[it->second] = std::move(modifier);
+    }
+    return record;
 }
 
 // One run's view of the local player and what the packets leave behind.
@@ -145,10 +163,7 @@ void Run::update_attributes(const pk::ClientboundUpdateAttributes& p) {
     if (attributes) attributes->set_changed();
     if (extra) extra->set_changed();
     for (const pk::AttributeSnapshot& snapshot : p.values) {
-        calyra_entity::AttributeRecord record(snapshot.base);
-        for (const pk::AttributeModifier& m : snapshot.modifiers)
-            record.insert(
-                {m.id, m.amount, static_cast<calyra_entity::ModifierOperation>(m.operation)});
+        const calyra_entity::AttributeRecord record = attribute_record_of(snapshot);
         switch (snapshot.attribute) {
             case Attribute::JumpStrength:
                 relay.jump_disabled = record.value() <= 1e-5;
@@ -400,11 +415,15 @@ void relay_world(platform::ecs::ResMut<Relay> relay_res, platform::ecs::Commands
                  platform::ecs::MessageReader<
                      calyra_client::plugins::packet::game::events::ReceiveGamePacketEvent>
                      packets,
+                 platform::ecs::MessageReader<
+                     calyra_client::plugins::packet::config::events::ReceiveConfigPacketEvent>
+                     config_packets,
                  WorldLocalQuery players, WorldLookQuery looks, WorldPositionQuery positions) {
     Relay& relay = *relay_res;
     auto local = players.single();
     if (!local) {
         packets.mark_all_read();
+        config_packets.mark_all_read();
         return;
     }
     auto [player, look, position, dimensions, index, own_id, account, inventory, attributes, extra,
@@ -430,18 +449,24 @@ void relay_world(platform::ecs::ResMut<Relay> relay_res, platform::ecs::Commands
             {},
             {}};
 
-    // The session core answers resource-pack pushes itself; the player only
-    // learns of them, once per run however many came.
-    bool pack_notice = false;
+    // The session core answers resource-pack pushes itself (in either
+    // state); the player only learns of them, once per run however many came.
+    bool pack_pushed = false;
+    for (const auto& received : config_packets.read())
+        if (received.packet &&
+            std::holds_alternative<calyra_protocol::packets::config::ClientboundResourcePackPush>(
+                received.packet->value))
+            pack_pushed = true;
+    std::vector<const pk::GameClientboundPacket*> game_packets;
     for (const auto& received : packets.read()) {
         if (!received.packet) continue;
-        if (received.packet->is<pk::ClientboundResourcePackPush>()) {
-            if (!pack_notice)
-                send_chat_notice(relay, "Kaynak paketi isteği onaylandı (indirilmedi)");
-            pack_notice = true;
-            continue;
-        }
-        run.handle(*received.packet);
+        if (received.packet->is<pk::ClientboundResourcePackPush>()) pack_pushed = true;
+        game_packets.push_back(received.packet.get());
+    }
+    if (pack_pushed) send_chat_notice(relay, "Kaynak paketi isteği onaylandı (indirilmedi)");
+
+    for (const pk::GameClientboundPacket* packet : game_packets) {
+        run.handle(*packet);
         flush_pending_events(relay, run.pending);
     }
 

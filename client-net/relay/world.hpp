@@ -41,6 +41,9 @@ void relay_world(platform::ecs::ResMut<Relay> relay, platform::ecs::Commands com
                  platform::ecs::MessageReader<
                      calyra_client::plugins::packet::game::events::ReceiveGamePacketEvent>
                      packets,
+                 platform::ecs::MessageReader<
+                     calyra_client::plugins::packet::config::events::ReceiveConfigPacketEvent>
+                     config_packets,
                  WorldLocalQuery players, WorldLookQuery looks, WorldPositionQuery positions);
 
 // The look (yaw, pitch) from an origin towards a target: the yaw lies above

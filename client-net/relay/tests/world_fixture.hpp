@@ -14,6 +14,7 @@ namespace client_net::relay::testing {
 
 namespace pk = calyra_protocol::packets::game;
 namespace sb = calyra_protocol::serverbound;
+using calyra_client::plugins::packet::config::events::ReceiveConfigPacketEvent;
 using calyra_client::plugins::packet::game::events::ReceiveGamePacketEvent;
 using calyra_client::plugins::packet::game::events::SendGamePacketEvent;
 using platform::ecs::Entity;
@@ -50,6 +51,7 @@ struct WorldFixture {
             std::move(ends.first), 10,
             ConsoleChannels{std::move(tx), std::make_shared<std::mutex>(), in}, std::move(proxy)));
         app.add_message<ReceiveGamePacketEvent>();
+        app.add_message<ReceiveConfigPacketEvent>();
         app.add_systems(platform::ecs::Last, platform::ecs::sys<&relay_world>);
         app.world().add_observer(platform::ecs::named(
             "sent",
@@ -78,6 +80,13 @@ struct WorldFixture {
     void receive(P record) {
         app.world().write_message(ReceiveGamePacketEvent{
             player, std::make_shared<const pk::GameClientboundPacket>(std::move(record))});
+    }
+
+    void receive_config(calyra_protocol::packets::config::ConfigClientboundPacket packet) {
+        app.world().write_message(ReceiveConfigPacketEvent{
+            player,
+            std::make_shared<const calyra_protocol::packets::config::ConfigClientboundPacket>(
+                std::move(packet))});
     }
 
     // One pass; the events the game thread receives.

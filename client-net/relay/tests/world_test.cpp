@@ -190,7 +190,10 @@ TEST(WorldRelay, OwnAttributesReplaceTheRecordsAndGateTheJump) {
     jump.base = 0.42;
     jump.modifiers.push_back(
         {registries::Identifier("a"), -1.0, pk::AttributeOperation::AddMultipliedTotal});
-    jump.modifiers.push_back({registries::Identifier("b"), 1.0, pk::AttributeOperation::AddValue});
+    jump.modifiers.push_back({registries::Identifier("b"), 5.0, pk::AttributeOperation::AddValue});
+    // A later modifier of the same id replaces the first in its place.
+    jump.modifiers.push_back(
+        {registries::Identifier("minecraft:b"), 1.0, pk::AttributeOperation::AddValue});
     p.values.push_back(jump);
     pk::AttributeSnapshot camera;
     camera.attribute = registries::Attribute::CameraDistance;
@@ -204,7 +207,8 @@ TEST(WorldRelay, OwnAttributesReplaceTheRecordsAndGateTheJump) {
     EXPECT_EQ(distances[0].value, 4.0f);
     const auto* extra = f.app.world().get<calyra_physics::quenk::ExtraAttributes>(f.player);
     EXPECT_EQ(extra->jump_strength.base, 0.42);
-    EXPECT_EQ(extra->jump_strength.modifiers.size(), 2u);
+    ASSERT_EQ(extra->jump_strength.modifiers.size(), 2u);
+    EXPECT_EQ(extra->jump_strength.modifiers[1].amount, 1.0);
 
     p.entity_id = 8;  // another entity's attributes are not ours
     p.values.resize(1);
@@ -246,6 +250,38 @@ TEST(WorldRelay, SoundsCarryTheirIdentifierAndPlace) {
     const auto stops = events_of<net_event::StopSound>(events);
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_EQ(stops[0].sound, "minecraft:gun.shot");
+}
+
+TEST(WorldRelay, NoticesTellThePlayerWhatTheClientCannotShow) {
+    WorldFixture f;
+    for (int i = 0; i < 3; ++i) f.receive(pk::ClientboundResourcePackPush{});
+    for (int i = 0; i < 2; ++i)
+        f.receive_config({calyra_protocol::packets::config::ClientboundResourcePackPush{}});
+    pk::ClientboundOpenScreen screen;
+    calyra_chat::TextComponent title;
+    title.text = "\u00a76Mağaza";
+    screen.title = std::move(title);
+    f.receive(std::move(screen));
+    const auto lines = events_of<net_event::ChatLine>(f.run());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, "Kaynak paketi isteği onaylandı (indirilmedi)");
+    EXPECT_EQ(lines[1].text,
+              "Sunucu bir menü açtı: Mağaza (bu istemci sunucu menülerini henüz göstermiyor)");
+}
+
+TEST(WorldRelay, ProxyCooldownsBecomeNamedValues) {
+    auto [tx, rx] = make_channel<proxy::ProxyMessage>();
+    WorldFixture f(std::move(rx));
+    f.relay().named_values_clock = 10;
+    tx.send(proxy::proxy_message::Cooldown{"ender_pearl", 20});
+    tx.send(proxy::proxy_message::Cooldown{"gun", 5});
+    tx.send(proxy::proxy_message::Cooldown{"gun", 0});
+    f.run();
+    EXPECT_EQ(f.relay().named_values,
+              (std::map<std::string, std::uint64_t, std::less<>>{{"ender_pearl", 30}}));
+    // With a proxy the dialogs are its to show.
+    f.receive(pk::ClientboundShowDialog{});
+    EXPECT_TRUE(events_of<net_event::ChatLine>(f.run()).empty());
 }
 
 TEST(WorldRelay, DialogNoticeShowsOncePerDialog) {
