@@ -38,64 +38,33 @@ inline calyra_world::Chunk make_column(std::uint32_t state = 1) {
     return chunk;
 }
 
+// Collects every packet queued for the server; its own file, as the copy of
+// the packet union is costly to build.
+void observe_sent(platform::ecs::World& world, std::vector<sb::game::GameServerboundPacket>& sent);
+
 struct WorldFixture {
     std::pair<NetEnds, GameEnds> ends = make_net_game_channels();
     platform::ecs::App app;
     Entity player;
     std::vector<sb::game::GameServerboundPacket> sent;
 
-    explicit WorldFixture(std::optional<Receiver<proxy::ProxyMessage>> proxy = std::nullopt) {
-        auto [tx, rx] = platform::rt::channel<std::string>();
-        auto in = std::make_shared<platform::rt::Receiver<std::string>>(std::move(rx));
-        app.world().insert_resource(Relay(
-            std::move(ends.first), 10,
-            ConsoleChannels{std::move(tx), std::make_shared<std::mutex>(), in}, std::move(proxy)));
-        app.add_message<ReceiveGamePacketEvent>();
-        app.add_message<ReceiveConfigPacketEvent>();
-        app.add_systems(platform::ecs::Last, platform::ecs::sys<&relay_world>);
-        app.world().add_observer(platform::ecs::named(
-            "sent",
-            [this](platform::ecs::On<SendGamePacketEvent> e) { sent.push_back(e->packet); }));
-        calyra_client::WorldHolder holder;
-        holder.shared = make_world();
-        holder.partial = calyra_world::new_view_chunk_grid(3);
-        player = app.world().spawn(calyra_entity::LocalEntity{}, std::move(holder),
-                                   calyra_core::MinecraftEntityId{7});
-    }
+    // Out of line, so the store and the system are instantiated once for
+    // every test file.
+    explicit WorldFixture(std::optional<Receiver<proxy::ProxyMessage>> proxy = std::nullopt);
+    ~WorldFixture();
 
-    Relay& relay() { return *app.world().resource_mut<Relay>(); }
-    calyra_client::WorldHolder& holder() {
-        return app.world().get_mut<calyra_client::WorldHolder>(player)->write();
-    }
-
+    Relay& relay();
+    calyra_client::WorldHolder& holder();
     // Stores a column the way the session core does before the relay runs.
-    void store(std::int32_t x, std::int32_t z, calyra_world::Chunk chunk = make_column()) {
-        calyra_client::WorldHolder& h = holder();
-        calyra_world::SharedChunk shared =
-            h.shared->write()->chunk_store->store_chunk({x, z}, std::move(chunk));
-        calyra_world::view_grid_set(h.partial, {x, z}, std::move(shared));
-    }
-
+    void store(std::int32_t x, std::int32_t z, calyra_world::Chunk chunk = make_column());
+    void receive_packet(pk::GameClientboundPacket packet);
     template <class P>
     void receive(P record) {
-        app.world().write_message(ReceiveGamePacketEvent{
-            player, std::make_shared<const pk::GameClientboundPacket>(std::move(record))});
+        receive_packet(pk::GameClientboundPacket(std::move(record)));
     }
-
-    void receive_config(calyra_protocol::packets::config::ConfigClientboundPacket packet) {
-        app.world().write_message(ReceiveConfigPacketEvent{
-            player,
-            std::make_shared<const calyra_protocol::packets::config::ConfigClientboundPacket>(
-                std::move(packet))});
-    }
-
+    void receive_config(calyra_protocol::packets::config::ConfigClientboundPacket packet);
     // One pass; the events the game thread receives.
-    std::vector<NetEvent> run() {
-        app.update();
-        std::vector<NetEvent> out;
-        while (auto e = ends.second.events.try_recv()) out.push_back(std::move(*e));
-        return out;
-    }
+    std::vector<NetEvent> run();
 
     template <class T>
     std::vector<T> sent_of() const {
