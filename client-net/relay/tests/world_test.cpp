@@ -284,6 +284,39 @@ TEST(WorldRelay, ProxyCooldownsBecomeNamedValues) {
     EXPECT_TRUE(events_of<net_event::ChatLine>(f.run()).empty());
 }
 
+TEST(WorldRelay, ForwardedRecordsFollowThePacketOrder) {
+    WorldFixture f;
+    f.relay().actor_table.emplace(3, ReportedActor{});
+    f.receive(pk::ClientboundAnimate{4, pk::AnimateAction::SwingMainHand});  // not a known player
+    f.receive(pk::ClientboundAnimate{3, pk::AnimateAction::Hurt});
+    f.receive(pk::ClientboundAnimate{3, pk::AnimateAction::SwingMainHand});
+    pk::ClientboundBlockEvent block;
+    block.pos = {1, -2, 3};
+    block.action_id = 1;
+    block.action_parameter = 2;
+    f.receive(block);
+    f.receive(pk::ClientboundSetPassengers{10, {11, 12}});
+    pk::ClientboundSetEquipment equipment;
+    equipment.entity_id = 10;
+    equipment.slots.push_back({pk::EquipmentSlot::Head, {}});
+    equipment.slots.push_back({pk::EquipmentSlot::Mainhand, {}});
+    f.receive(equipment);
+    const auto events = f.run();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(std::get<net_event::ActorSwing>(events[0]).id, 3);
+    const auto& event = std::get<net_event::BlockEvent>(events[1]);
+    EXPECT_EQ(event.y, -2);
+    EXPECT_EQ(event.parameter, 2);
+    const auto& riders = std::get<net_event::Passengers>(events[2]);
+    EXPECT_EQ(riders.vehicle, 10);
+    EXPECT_EQ(riders.passengers, (std::vector<std::int32_t>{11, 12}));
+    const auto& worn = std::get<net_event::Equipment>(events[3]);
+    EXPECT_EQ(worn.entity, 10);
+    ASSERT_EQ(worn.slots.size(), 2u);
+    EXPECT_EQ(worn.slots[0].slot, static_cast<std::uint8_t>(pk::EquipmentSlot::Head));
+    EXPECT_EQ(worn.slots[1].slot, 0);
+}
+
 TEST(WorldRelay, DialogNoticeShowsOncePerDialog) {
     WorldFixture f;
     f.receive(pk::ClientboundShowDialog{});
