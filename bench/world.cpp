@@ -44,31 +44,13 @@ void BM_BlockGet(benchmark::State& state) {
 }
 BENCHMARK(BM_BlockGet)->Arg(4)->Arg(8)->Arg(15);
 
-// An overworld column: 24 sections, the lower ten varied, the rest air.
-testing::Bytes overworld_column() {
-    testing::Bytes out;
-    std::mt19937 rng(7);
-    for (int k = 0; k < 24; ++k) {
-        if (k >= 10) {
-            testing::write_uniform_section(out, 0, 3);
-            continue;
-        }
-        const std::uint8_t bits = k < 4 ? 4 : k < 8 ? 5 : 8;
-        std::vector<std::uint32_t> states(4096), biomes(64);
-        for (auto& s : states) s = 1 + static_cast<std::uint32_t>(rng()) % ((1u << bits) - 1);
-        for (auto& b : biomes) b = static_cast<std::uint32_t>(rng()) % 4;
-        testing::write_section(out, states, bits, biomes, 2);
-    }
-    return out;
-}
-
 std::vector<HeightmapData> overworld_heightmaps() {
     return {{1, std::vector<std::uint64_t>(37, 0)}, {4, std::vector<std::uint64_t>(37, 0)}};
 }
 
 // A client joins: 441 columns (radius 10) read into its grid and the world.
 void BM_ColumnReadJoin(benchmark::State& state) {
-    const testing::Bytes bytes = overworld_column();
+    const testing::Bytes bytes = testing::overworld_column();
     const auto maps = overworld_heightmaps();
     for (auto _ : state) {
         WeakChunkStore store(384, -64);
@@ -87,7 +69,7 @@ BENCHMARK(BM_ColumnReadJoin)->Unit(benchmark::kMillisecond);
 
 // The 441 columns of radius 10 around the origin, into the world and the grid.
 void load_around_origin(const SharedWorldRef& world, ViewChunkGrid& grid) {
-    const testing::Bytes bytes = overworld_column();
+    const testing::Bytes bytes = testing::overworld_column();
     auto w = world->write();
     for (std::int32_t x = -10; x <= 10; ++x)
         for (std::int32_t z = -10; z <= 10; ++z) {

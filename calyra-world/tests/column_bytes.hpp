@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 #include <span>
 #include <vector>
 
@@ -85,6 +86,25 @@ inline void write_uniform_section(Bytes& out, std::uint32_t state, std::uint32_t
     calyra_buf::write_i16_be(0, out);
     write_raw_container(out, 0, true, {state}, {});
     write_raw_container(out, 0, true, {biome}, {});
+}
+
+// An overworld column: 24 sections, the lower ten varied at the widths a
+// server sends (4, 5 and 8 bits), the rest air.
+inline Bytes overworld_column() {
+    Bytes out;
+    std::mt19937 rng(7);
+    for (int k = 0; k < 24; ++k) {
+        if (k >= 10) {
+            write_uniform_section(out, 0, 3);
+            continue;
+        }
+        const std::uint8_t bits = k < 4 ? 4 : k < 8 ? 5 : 8;
+        std::vector<std::uint32_t> states(4096), biomes(64);
+        for (auto& s : states) s = 1 + static_cast<std::uint32_t>(rng()) % ((1u << bits) - 1);
+        for (auto& b : biomes) b = static_cast<std::uint32_t>(rng()) % 4;
+        write_section(out, states, bits, biomes, 2);
+    }
+    return out;
 }
 
 }  // namespace calyra_world::testing

@@ -1,0 +1,34 @@
+#pragma once
+// Block-entity records: each block entity that reaches the world relay
+// turned into what the game thread draws, resolved on the network side
+// (texts as rich text, identifiers with their namespace, items as item
+// views, a player head's skin looked up and its download queued).
+
+#include "client-net/proxy/nbt_tree.hpp"
+#include "client-net/relay/relay.hpp"
+#include "nbt/value.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace client_net::relay {
+
+// The packet's compound as the proxy's NBT reader reads it; none for no
+// compound or one that does not survive the round trip.
+std::optional<proxy::NbtTree> encode_optional_nbt_compound(const std::optional<nbt::BaseNbt>& data);
+
+// Never fails: data of an unexpected shape gives the look's defaults.
+BlockEntityRecord make_block_entity_record(std::int32_t x, std::int32_t y, std::int32_t z,
+                                           std::string kind, const proxy::NbtTree* data,
+                                           const std::optional<SkinFetcher>& skins);
+
+// The world position of a chunk packet's block entity: the packed byte
+// holds local x in its high four bits and local z in its low four.
+struct BlockEntityPos {
+    std::int32_t x = 0, y = 0, z = 0;
+};
+BlockEntityPos chunk_block_entity_pos(std::int32_t column_x, std::int32_t column_z,
+                                      std::uint8_t packed_xz, std::int16_t y);
+
+}  // namespace client_net::relay

@@ -1,0 +1,58 @@
+#include "client-net/relay/tests/world_fixture.hpp"
+
+namespace client_net::relay::testing {
+
+WorldFixture::WorldFixture(std::optional<Receiver<proxy::ProxyMessage>> proxy) {
+    auto [tx, rx] = platform::rt::channel<std::string>();
+    auto in = std::make_shared<platform::rt::Receiver<std::string>>(std::move(rx));
+    app.world().insert_resource(Relay(
+        std::move(ends.first), 10,
+        ConsoleChannels{std::move(tx), std::make_shared<std::mutex>(), in}, std::move(proxy)));
+    app.add_message<ReceiveGamePacketEvent>();
+    app.add_message<ReceiveConfigPacketEvent>();
+    app.add_systems(platform::ecs::Last, platform::ecs::sys<&relay_world>);
+    observe_sent(app.world(), sent);
+    calyra_client::WorldHolder h;
+    h.shared = make_world();
+    h.partial = calyra_world::new_view_chunk_grid(3);
+    player = app.world().spawn(calyra_entity::LocalEntity{}, std::move(h),
+                               calyra_core::MinecraftEntityId{7});
+}
+
+WorldFixture::~WorldFixture() = default;
+
+Relay& WorldFixture::relay() {
+    return *app.world().resource_mut<Relay>();
+}
+
+calyra_client::WorldHolder& WorldFixture::holder() {
+    return app.world().get_mut<calyra_client::WorldHolder>(player)->write();
+}
+
+void WorldFixture::store(std::int32_t x, std::int32_t z, calyra_world::Chunk chunk) {
+    calyra_client::WorldHolder& h = holder();
+    calyra_world::SharedChunk shared =
+        h.shared->write()->chunk_store->store_chunk({x, z}, std::move(chunk));
+    calyra_world::view_grid_set(h.partial, {x, z}, std::move(shared));
+}
+
+void WorldFixture::receive_packet(pk::GameClientboundPacket packet) {
+    app.world().write_message(ReceiveGamePacketEvent{
+        player, std::make_shared<const pk::GameClientboundPacket>(std::move(packet))});
+}
+
+void WorldFixture::receive_config(
+    calyra_protocol::packets::config::ConfigClientboundPacket packet) {
+    app.world().write_message(ReceiveConfigPacketEvent{
+        player, std::make_shared<const calyra_protocol::packets::config::ConfigClientboundPacket>(
+                    std::move(packet))});
+}
+
+std::vector<NetEvent> WorldFixture::run() {
+    app.update();
+    std::vector<NetEvent> out;
+    while (auto e = ends.second.events.try_recv()) out.push_back(std::move(*e));
+    return out;
+}
+
+}  // namespace client_net::relay::testing

@@ -1,0 +1,101 @@
+#pragma once
+// A store with the relay, one local player in a small world and the world
+// relay as its only system: packets go in as received messages, and the
+// events for the game thread and the packets for the server come out.
+
+#include "calyra-world/world.hpp"
+#include "client-net/relay/world.hpp"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace client_net::relay::testing {
+
+namespace pk = calyra_protocol::packets::game;
+namespace sb = calyra_protocol::serverbound;
+using calyra_client::plugins::packet::config::events::ReceiveConfigPacketEvent;
+using calyra_client::plugins::packet::game::events::ReceiveGamePacketEvent;
+using calyra_client::plugins::packet::game::events::SendGamePacketEvent;
+using platform::ecs::Entity;
+
+inline constexpr std::int32_t kMinY = -64;
+inline constexpr std::uint32_t kHeight = 384;
+inline constexpr std::size_t kSections = kHeight / 16;
+
+inline calyra_world::SharedWorldRef make_world() {
+    calyra_world::SharedWorld fresh;
+    fresh.chunk_store = std::make_unique<calyra_world::WeakChunkStore>(kHeight, kMinY);
+    return std::make_shared<calyra_world::Locked<calyra_world::SharedWorld>>(std::move(fresh));
+}
+
+// A column of air sections, with one section of `state` at the bottom.
+inline calyra_world::Chunk make_column(std::uint32_t state = 1) {
+    calyra_world::Chunk chunk;
+    chunk.sections.resize(kSections);
+    chunk.sections[0].states = calyra_world::PalettedContainer::single_value(
+        calyra_world::ContainerKind::BlockStates, state);
+    return chunk;
+}
+
+// Collects every packet queued for the server; its own file, as the copy of
+// the packet union is costly to build.
+void observe_sent(platform::ecs::World& world, std::vector<sb::game::GameServerboundPacket>& sent);
+
+struct WorldFixture {
+    std::pair<NetEnds, GameEnds> ends = make_net_game_channels();
+    platform::ecs::App app;
+    Entity player;
+    std::vector<sb::game::GameServerboundPacket> sent;
+
+    // Out of line, so the store and the system are instantiated once for
+    // every test file.
+    explicit WorldFixture(std::optional<Receiver<proxy::ProxyMessage>> proxy = std::nullopt);
+    ~WorldFixture();
+
+    Relay& relay();
+    calyra_client::WorldHolder& holder();
+    // Stores a column the way the session core does before the relay runs.
+    void store(std::int32_t x, std::int32_t z, calyra_world::Chunk chunk = make_column());
+    void receive_packet(pk::GameClientboundPacket packet);
+    template <class P>
+    void receive(P record) {
+        receive_packet(pk::GameClientboundPacket(std::move(record)));
+    }
+    void receive_config(calyra_protocol::packets::config::ConfigClientboundPacket packet);
+    // One pass; the events the game thread receives.
+    std::vector<NetEvent> run();
+
+    template <class T>
+    std::vector<T> sent_of() const {
+        std::vector<T> out;
+        for (const auto& p : sent)
+            if (const T* t = std::get_if<T>(&p.value)) out.push_back(*t);
+        return out;
+    }
+};
+
+template <class T>
+std::vector<T> events_of(const std::vector<NetEvent>& events) {
+    std::vector<T> out;
+    for (const NetEvent& e : events)
+        if (const T* t = std::get_if<T>(&e)) out.push_back(*t);
+    return out;
+}
+
+inline pk::ClientboundLevelChunkWithLight chunk_packet(std::int32_t x, std::int32_t z) {
+    pk::ClientboundLevelChunkWithLight p;
+    p.x = x;
+    p.z = z;
+    return p;
+}
+
+inline pk::ClientboundBlockUpdate block_update(std::int32_t x, std::int32_t y, std::int32_t z,
+                                               std::uint16_t state) {
+    pk::ClientboundBlockUpdate p;
+    p.pos = {x, y, z};
+    p.block_state = blocks::BlockState::from_id_or_air(state);
+    return p;
+}
+
+}  // namespace client_net::relay::testing

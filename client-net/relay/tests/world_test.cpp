@@ -1,0 +1,386 @@
+#include "client-net/relay/tests/world_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace client_net::relay {
+namespace {
+
+using namespace testing;
+
+pk::ClientboundCustomPayload payload(std::string_view channel, std::string_view data) {
+    return {registries::Identifier(channel), std::vector<std::uint8_t>(data.begin(), data.end())};
+}
+
+std::vector<std::string> channels_sent(const WorldFixture& f) {
+    std::vector<std::string> out;
+    for (const auto& p : f.sent_of<sb::ServerboundCustomPayload>())
+        out.push_back(p.identifier.to_string() + "=" + std::string(p.data.begin(), p.data.end()));
+    return out;
+}
+
+TEST(WorldRelay, WithoutExactlyOneLocalPlayerItOnlyConsumes) {
+    WorldFixture f;
+    Entity second = f.app.world().spawn(calyra_entity::LocalEntity{}, calyra_client::WorldHolder{});
+    f.receive(pk::ClientboundSetHealth{3.0f, 4, 0.0f});
+    EXPECT_TRUE(f.run().empty());
+    EXPECT_FALSE(f.app.world().has<calyra_physics::quenk::ExtraAttributes>(f.player));
+    f.app.world().despawn(second);
+    // Messages of the consumed run are not seen again.
+    const auto events = f.run();
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(f.app.world().has<calyra_physics::quenk::ExtraAttributes>(f.player));
+    EXPECT_EQ(f.app.world().get<calyra_physics::quenk::LivingSpeed>(f.player)->value, 0.1f);
+}
+
+TEST(WorldRelay, TheActionChannelOpensOnAnExactRegistration) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string data;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"a\0drovstrike:action"s, true},
+        {"\0\0drovstrike:action\0"s, true},
+        {"drovstrike:actionx", false},
+        {"quenk:drovstrike:action", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        WorldFixture f;
+        f.receive(payload("minecraft:register", c.data));
+        f.run();
+        EXPECT_EQ(f.relay().action_channel_open, c.opens);
+        EXPECT_EQ(f.sent.size(), c.opens ? 2u : 0u);
+    }
+}
+
+TEST(WorldRelay, RegistrationAnswersWithTheMetricsOnce) {
+    WorldFixture f;
+    f.relay().screen_metrics = ScreenMetricsValue{1920, 1080, 3, 0};
+    f.relay().screen_metrics_dirty = true;
+    f.receive(payload("register", "drovstrike:action"));
+    f.receive(payload("minecraft:register", "drovstrike:action"));
+    f.run();
+    const auto sent = f.sent_of<sb::ServerboundCustomPayload>();
+    // The stub of the metrics payload gives an empty record; the queueing is ours.
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(channels_sent(f)[0], "minecraft:register=drovstrike:action");
+    EXPECT_EQ(sent[1].identifier.to_string(), "drovstrike:action");
+    EXPECT_EQ(sent[1].data, (std::vector<std::uint8_t>{0x06, 0x01}));
+    EXPECT_FALSE(f.relay().screen_metrics_dirty);
+}
+
+TEST(WorldRelay, LoginAnnouncesTheOwnIdThenTheSessionChannel) {
+    for (bool with_saver : {false, true}) {
+        SCOPED_TRACE(with_saver);
+        WorldFixture f;
+        auto [tx, rx] = platform::rt::channel<std::vector<std::uint8_t>>();
+        if (with_saver) f.relay().session_token_sender = std::move(tx);
+        pk::ClientboundLogin login;
+        login.player_id = 42;
+        login.common.dimension = registries::Identifier("overworld");
+        f.receive(std::move(login));
+        const auto ids = events_of<net_event::OwnEntityId>(f.run());
+        ASSERT_EQ(ids.size(), 1u);
+        EXPECT_EQ(ids[0].id, 42);
+        ASSERT_TRUE(f.relay().world_info);
+        EXPECT_EQ(f.relay().world_info->name, "minecraft:overworld");
+        EXPECT_EQ(channels_sent(f),
+                  with_saver ? std::vector<std::string>{"minecraft:register=quenk:session"}
+                             : std::vector<std::string>{});
+    }
+}
+
+TEST(WorldRelay, SessionPayloadsReachTheSaverUpToTheLimit) {
+    WorldFixture f;
+    auto [tx, rx] = platform::rt::channel<std::vector<std::uint8_t>>();
+    f.relay().session_token_sender = std::move(tx);
+    f.receive(payload("quenk:session", std::string(4096, 'a')));
+    f.receive(payload("quenk:session", std::string(4097, 'b')));
+    f.run();
+    auto first = rx.try_recv();
+    ASSERT_TRUE(first.second);
+    EXPECT_EQ(first.second->size(), 4096u);
+    EXPECT_FALSE(rx.try_recv().second);
+}
+
+TEST(WorldRelay, PlayerSpawnLooksApplyUnlessTheEntityMoved) {
+    WorldFixture f;
+    calyra_entity::plugin::indexing::EntityIdIndex index;
+    Entity a = f.app.world().spawn(calyra_entity::Position{}, calyra_entity::LookDirection{});
+    Entity b = f.app.world().spawn(calyra_entity::Position{}, calyra_entity::LookDirection{});
+    index.entity_for_id[{1}] = a;
+    index.entity_for_id[{2}] = b;
+    f.app.world().insert(f.player, std::move(index));
+    for (std::int32_t id : {1, 2, 3}) {
+        pk::ClientboundAddEntity add;
+        add.id = id;
+        add.entity_type = registries::EntityKind::Player;
+        add.x_rot = -128;
+        add.y_head_rot = 64;
+        f.receive(add);
+    }
+    pk::ClientboundTeleportEntity moved;
+    moved.id = 2;
+    f.receive(moved);
+    pk::ClientboundAddEntity zombie;
+    zombie.id = 9;
+    zombie.entity_type = registries::EntityKind::Zombie;
+    zombie.y_head_rot = -64;
+    zombie.data = 5;
+    f.receive(zombie);
+    f.run();
+    const auto* look = f.app.world().get<calyra_entity::LookDirection>(a);
+    EXPECT_EQ(look->y_rot, 90.0f);
+    EXPECT_EQ(look->x_rot, -90.0f);
+    EXPECT_EQ(f.app.world().get<calyra_entity::LookDirection>(b)->x_rot, 0.0f);
+    EXPECT_EQ(f.relay().head_yaws.at(9), -90.0f);
+    EXPECT_EQ(f.relay().spawn_data.at(9), 5);
+    EXPECT_FALSE(f.relay().head_yaws.contains(1));
+}
+
+TEST(WorldRelay, PlainPacketRules) {
+    WorldFixture f;
+    f.relay().death_screen = false;
+    f.receive(pk::ClientboundSetTime{-1, {}});
+    f.receive(pk::ClientboundTickingState{20.0f, true});
+    f.receive(pk::ClientboundTickingStep{12});
+    f.receive(pk::ClientboundPlayerCombatKill{8, {}});  // someone else
+    f.receive(pk::ClientboundPlayerCombatKill{7, {}});
+    f.app.world().insert(f.player, calyra_entity::LookDirection{});
+    pk::ClientboundPlayerPosition still;
+    still.relative.y_rot = still.relative.x_rot = true;
+    f.receive(still);
+    f.receive(pk::ClientboundSetHealth{5.5f, 17, 1.0f});
+    const auto events = f.run();
+    EXPECT_EQ(f.relay().game_time, std::numeric_limits<std::int64_t>::max());
+    EXPECT_TRUE(f.relay().tick_frozen);
+    EXPECT_EQ(f.relay().tick_steps, 12);
+    EXPECT_TRUE(f.relay().placed);
+    EXPECT_TRUE(f.relay().teleported);
+    EXPECT_EQ(f.relay().health, 5.5f);
+    EXPECT_TRUE(events_of<net_event::Died>(events).empty());
+    EXPECT_TRUE(events_of<net_event::LookSet>(events).empty());
+    const auto health = events_of<net_event::Health>(events);
+    ASSERT_EQ(health.size(), 1u);
+    EXPECT_EQ(health[0].food, 17);
+    const auto respawns = f.sent_of<sb::game::ServerboundClientCommand>();
+    ASSERT_EQ(respawns.size(), 1u);
+    EXPECT_EQ(respawns[0].action, sb::game::ClientCommandAction::PerformRespawn);
+
+    f.relay().death_screen = true;
+    calyra_chat::TextComponent message;
+    message.text = "\u00a7cÖldün";
+    f.receive(pk::ClientboundPlayerCombatKill{7, std::move(message)});
+    const auto died = events_of<net_event::Died>(f.run());
+    ASSERT_EQ(died.size(), 1u);
+    EXPECT_EQ(died[0].message, "Öldün");
+}
+
+TEST(WorldRelay, OwnAttributesReplaceTheRecordsAndGateTheJump) {
+    WorldFixture f;
+    f.run();  // the physics bundle is inserted
+    pk::ClientboundUpdateAttributes p;
+    p.entity_id = 7;
+    pk::AttributeSnapshot jump;
+    jump.attribute = registries::Attribute::JumpStrength;
+    jump.base = 0.42;
+    jump.modifiers.push_back(
+        {registries::Identifier("a"), -1.0, pk::AttributeOperation::AddMultipliedTotal});
+    jump.modifiers.push_back({registries::Identifier("b"), 5.0, pk::AttributeOperation::AddValue});
+    // A later modifier of the same id replaces the first in its place.
+    jump.modifiers.push_back(
+        {registries::Identifier("minecraft:b"), 1.0, pk::AttributeOperation::AddValue});
+    p.values.push_back(jump);
+    pk::AttributeSnapshot camera;
+    camera.attribute = registries::Attribute::CameraDistance;
+    camera.base = 4.0;
+    p.values.push_back(camera);
+    f.receive(p);
+    const auto distances = events_of<net_event::CameraDistance>(f.run());
+    // The total multiplier comes last whatever the modifiers' order.
+    EXPECT_TRUE(f.relay().jump_disabled);
+    ASSERT_EQ(distances.size(), 1u);
+    EXPECT_EQ(distances[0].value, 4.0f);
+    const auto* extra = f.app.world().get<calyra_physics::quenk::ExtraAttributes>(f.player);
+    EXPECT_EQ(extra->jump_strength.base, 0.42);
+    ASSERT_EQ(extra->jump_strength.modifiers.size(), 2u);
+    EXPECT_EQ(extra->jump_strength.modifiers[1].amount, 1.0);
+
+    p.entity_id = 8;  // another entity's attributes are not ours
+    p.values.resize(1);
+    p.values[0].modifiers.clear();
+    f.relay().jump_disabled = false;
+    f.receive(p);
+    f.run();
+    EXPECT_FALSE(f.relay().jump_disabled);
+}
+
+TEST(WorldRelay, SoundsCarryTheirIdentifierAndPlace) {
+    WorldFixture f;
+    f.app.world().insert(f.player, calyra_entity::Position{{1, 2, 3}});
+    pk::ClientboundSound at;
+    at.sound.value = calyra_core::CustomSound{registries::Identifier("gun.shot"), 16.0f};
+    at.x = 12;
+    at.y = -4;
+    at.z = 1;
+    f.receive(at);
+    pk::ClientboundSoundEntity own;
+    own.sound.value = registries::SoundEvent{};
+    own.id = 7;
+    f.receive(own);
+    own.id = 99;  // an unknown entity makes no sound
+    f.receive(own);
+    pk::ClientboundStopSound stop;
+    stop.filter.name = registries::Identifier("gun.shot");
+    f.receive(stop);
+    const auto events = f.run();
+    const auto sounds = events_of<net_event::Sound>(events);
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds[0].sound, "minecraft:gun.shot");
+    EXPECT_EQ(sounds[0].fixed_range, 16.0f);
+    EXPECT_EQ(sounds[0].x, 1.5);
+    EXPECT_EQ(sounds[0].y, -0.5);
+    EXPECT_EQ(sounds[1].sound, registries::registry_text(registries::SoundEvent{}));
+    EXPECT_FALSE(sounds[1].fixed_range);
+    EXPECT_EQ(sounds[1].z, 3.0);
+    const auto stops = events_of<net_event::StopSound>(events);
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0].sound, "minecraft:gun.shot");
+}
+
+TEST(WorldRelay, NoticesTellThePlayerWhatTheClientCannotShow) {
+    WorldFixture f;
+    for (int i = 0; i < 3; ++i) f.receive(pk::ClientboundResourcePackPush{});
+    for (int i = 0; i < 2; ++i)
+        f.receive_config({calyra_protocol::packets::config::ClientboundResourcePackPush{}});
+    pk::ClientboundOpenScreen screen;
+    calyra_chat::TextComponent title;
+    title.text = "\u00a76Mağaza";
+    screen.title = std::move(title);
+    f.receive(std::move(screen));
+    const auto lines = events_of<net_event::ChatLine>(f.run());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, "Kaynak paketi isteği onaylandı (indirilmedi)");
+    EXPECT_EQ(lines[1].text,
+              "Sunucu bir menü açtı: Mağaza (bu istemci sunucu menülerini henüz göstermiyor)");
+}
+
+TEST(WorldRelay, ProxyCooldownsBecomeNamedValues) {
+    auto [tx, rx] = make_channel<proxy::ProxyMessage>();
+    WorldFixture f(std::move(rx));
+    f.relay().named_values_clock = 10;
+    tx.send(proxy::proxy_message::Cooldown{"ender_pearl", 20});
+    tx.send(proxy::proxy_message::Cooldown{"gun", 5});
+    tx.send(proxy::proxy_message::Cooldown{"gun", 0});
+    f.run();
+    EXPECT_EQ(f.relay().named_values,
+              (std::map<std::string, std::uint64_t, std::less<>>{{"ender_pearl", 30}}));
+    // With a proxy the dialogs are its to show.
+    f.receive(pk::ClientboundShowDialog{});
+    EXPECT_TRUE(events_of<net_event::ChatLine>(f.run()).empty());
+}
+
+TEST(WorldRelay, ForwardedRecordsFollowThePacketOrder) {
+    WorldFixture f;
+    f.relay().actor_table.emplace(3, ReportedActor{});
+    f.receive(pk::ClientboundAnimate{4, pk::AnimateAction::SwingMainHand});  // not a known player
+    f.receive(pk::ClientboundAnimate{3, pk::AnimateAction::Hurt});
+    f.receive(pk::ClientboundAnimate{3, pk::AnimateAction::SwingMainHand});
+    pk::ClientboundBlockEvent block;
+    block.pos = {1, -2, 3};
+    block.action_id = 1;
+    block.action_parameter = 2;
+    f.receive(block);
+    f.receive(pk::ClientboundSetPassengers{10, {11, 12}});
+    pk::ClientboundSetEquipment equipment;
+    equipment.entity_id = 10;
+    equipment.slots.push_back({pk::EquipmentSlot::Head, {}});
+    equipment.slots.push_back({pk::EquipmentSlot::Mainhand, {}});
+    f.receive(equipment);
+    const auto events = f.run();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(std::get<net_event::ActorSwing>(events[0]).id, 3);
+    const auto& event = std::get<net_event::BlockEvent>(events[1]);
+    EXPECT_EQ(event.y, -2);
+    EXPECT_EQ(event.parameter, 2);
+    const auto& riders = std::get<net_event::Passengers>(events[2]);
+    EXPECT_EQ(riders.vehicle, 10);
+    EXPECT_EQ(riders.passengers, (std::vector<std::int32_t>{11, 12}));
+    const auto& worn = std::get<net_event::Equipment>(events[3]);
+    EXPECT_EQ(worn.entity, 10);
+    ASSERT_EQ(worn.slots.size(), 2u);
+    EXPECT_EQ(worn.slots[0].slot, static_cast<std::uint8_t>(pk::EquipmentSlot::Head));
+    EXPECT_EQ(worn.slots[1].slot, 0);
+}
+
+TEST(WorldRelay, DialogNoticeShowsOncePerDialog) {
+    WorldFixture f;
+    f.receive(pk::ClientboundShowDialog{});
+    f.receive(pk::ClientboundShowDialog{});
+    EXPECT_EQ(events_of<net_event::ChatLine>(f.run()).size(), 1u);
+    f.receive(pk::ClientboundClearDialog{});
+    f.receive(pk::ClientboundShowDialog{});
+    EXPECT_EQ(events_of<net_event::ChatLine>(f.run()).size(), 1u);
+}
+
+TEST(WorldRelay, CameraFollowsKnownEntitiesOnly) {
+    WorldFixture f;
+    calyra_entity::plugin::indexing::EntityIdIndex index;
+    index.entity_for_id[{5}] = f.app.world().spawn();
+    f.app.world().insert(f.player, std::move(index));
+    f.receive(pk::ClientboundSetCamera{5});
+    f.receive(pk::ClientboundSetCamera{6});
+    f.run();
+    EXPECT_EQ(f.relay().camera_target, 5);
+    f.receive(pk::ClientboundSetCamera{7});
+    f.run();
+    EXPECT_FALSE(f.relay().camera_target);
+}
+
+TEST(WorldRelay, GameModeAndOwnSkinWaitForAWorld) {
+    WorldFixture f;
+    f.app.world().insert(f.player, calyra_client::client::GameMode{1, std::nullopt},
+                         calyra_client::Account{"Ali", {}});
+    EXPECT_TRUE(f.run().empty());
+    f.relay().world_info = WorldInfo{"minecraft:overworld", kMinY, kHeight};
+    auto events = f.run();
+    const auto modes = events_of<net_event::GameModeChanged>(events);
+    ASSERT_EQ(modes.size(), 1u);
+    EXPECT_EQ(modes[0].mode, 1);
+    const auto skins = events_of<net_event::OwnSkin>(events);
+    ASSERT_EQ(skins.size(), 1u);
+    EXPECT_EQ(skins[0].skin.name, "Ali");
+    EXPECT_TRUE(f.run().empty());
+}
+
+TEST(WorldRelay, LookAtAnglesAndInventorySlots) {
+    auto [yaw, pitch] = look_at_angles({0, 64, 0}, {0, 64, 5});
+    EXPECT_EQ(yaw, 360.0f);
+    EXPECT_EQ(pitch, 0.0f);
+    std::tie(yaw, pitch) = look_at_angles({0, 64, 0}, {-1, 164, 0});
+    EXPECT_FLOAT_EQ(yaw, 90.0f);
+    EXPECT_LT(pitch, -89.0f);
+
+    const std::pair<std::uint32_t, std::optional<std::size_t>> slots[] = {
+        {0, 36}, {8, 44}, {9, 9}, {35, 35}, {36, 8}, {39, 5}, {40, 45}, {41, std::nullopt}};
+    for (const auto& [slot, mirror] : slots)
+        EXPECT_EQ(player_inventory_mirror_slot(slot), mirror) << slot;
+}
+
+TEST(WorldRelay, AClosedRelaySendsNothingButKeepsItsState) {
+    WorldFixture f;
+    f.relay().closed = true;
+    f.store(0, 0);
+    f.receive(chunk_packet(0, 0));
+    f.receive(pk::ClientboundSetHealth{2.0f, 1, 0.0f});
+    EXPECT_TRUE(f.run().empty());
+    EXPECT_EQ(f.relay().health, 2.0f);
+    EXPECT_TRUE(f.relay().sent_columns.contains({0, 0}));
+}
+
+}  // namespace
+}  // namespace client_net::relay
