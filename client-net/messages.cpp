@@ -1,4 +1,5 @@
 #include "client-net/messages.hpp"
+#include "client-net/text/rich_text.hpp"
 
 namespace client_net {
 
@@ -35,5 +36,27 @@ std::vector<GameCommand> receive_game_commands(Receiver<GameCommand>& receiver) 
     receiver.drain_into(out);
     return out;
 }
+
+// The entity look's text lives here, where every message is destroyed.
+LookText::LookText() : text_(std::make_unique<RichText>()) {}
+LookText::LookText(RichText text) : text_(std::make_unique<RichText>(std::move(text))) {}
+LookText::LookText(const LookText& other) : text_(std::make_unique<RichText>(*other.text_)) {}
+// A moved-from text stays a valid empty text: looks are moved into messages
+// and the source may still be compared or copied.
+LookText::LookText(LookText&& other) noexcept : text_(std::move(other.text_)) {
+    other.text_ = std::make_unique<RichText>();
+}
+LookText& LookText::operator=(const LookText& other) {
+    if (this != &other) text_ = std::make_unique<RichText>(*other.text_);
+    return *this;
+}
+LookText& LookText::operator=(LookText&& other) noexcept {
+    if (this != &other) {
+        text_ = std::move(other.text_);
+        other.text_ = std::make_unique<RichText>();
+    }
+    return *this;
+}
+LookText::~LookText() = default;
 
 }  // namespace client_net

@@ -124,15 +124,21 @@ void resize_view_grid(Relay& relay, calyra_client::WorldHolder& holder,
     calyra_world::ViewChunkGrid grid = calyra_world::new_view_chunk_grid(radius);
     if (grid.slots.size() == old_grid.slots.size()) return;
     grid.center = old_grid.center;
+    // Every stored column that still fits moves over, sent or not: one that
+    // arrived this pass and is not yet sent would otherwise be lost for good.
+    const auto old_radius = static_cast<std::int64_t>(old_grid.radius);
+    for (std::int64_t dx = -old_radius; dx <= old_radius; ++dx)
+        for (std::int64_t dz = -old_radius; dz <= old_radius; ++dz) {
+            const calyra_world::ChunkPos at{static_cast<std::int32_t>(old_grid.center.x + dx),
+                                            static_cast<std::int32_t>(old_grid.center.z + dz)};
+            calyra_world::SharedChunk* from = view_grid_slot(old_grid, at);
+            if (from != nullptr && *from && grid.in_range(at))
+                view_grid_set(grid, at, std::move(*from));
+        }
     std::vector<ColumnPos> gone;
-    for (const ColumnPos& pos : relay.sent_columns) {
-        const calyra_world::ChunkPos at{pos.first, pos.second};
-        calyra_world::SharedChunk* from = view_grid_slot(old_grid, at);
-        if (from != nullptr && *from && grid.in_range(at))
-            view_grid_set(grid, at, std::move(*from));
-        else
+    for (const ColumnPos& pos : relay.sent_columns)
+        if (!view_grid_get(grid, calyra_world::ChunkPos{pos.first, pos.second}))
             gone.push_back(pos);
-    }
     holder.partial = std::move(grid);
     for (const ColumnPos& pos : gone) forget_column(relay, pos);
 }

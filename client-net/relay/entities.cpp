@@ -109,14 +109,6 @@ std::optional<LookRegistries> registries_for_run(const LocalWorld& local,
 
 }  // namespace
 
-EventTime event_time_now() {
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                        std::chrono::steady_clock::now().time_since_epoch())
-                        .count();
-    return EventTime{static_cast<std::uint64_t>(ns / 1'000'000'000),
-                     static_cast<std::uint32_t>(ns % 1'000'000'000)};
-}
-
 std::vector<NetEvent> diff_entity_reports(EntityTable& table, std::vector<EntityReport> reports,
                                           EventTime time) {
     // Sorted by reference: a report is large and moving it costs more than

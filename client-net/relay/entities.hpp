@@ -64,7 +64,4 @@ void report_entities(platform::ecs::ResMut<Relay> relay, EntitySample sample, Lo
 std::vector<NetEvent> diff_entity_reports(EntityTable& table, std::vector<EntityReport> reports,
                                           EventTime time);
 
-// The monotonic clock now. lead: fold into shared_ops (every report takes one).
-EventTime event_time_now();
-
 }  // namespace client_net::relay

@@ -17,8 +17,10 @@ namespace client_net {
 struct RichText;
 
 // An owned rich text behind a pointer. The text's type is only declared
-// here (its header sits above the messages in the include order), so every
-// operation that needs the whole type lives in looks.cpp. Copies are deep.
+// here (its header sits above the messages in the include order), so the
+// operations that need the whole type live in messages.cpp (making, copying
+// and destroying, which every message user needs) and looks.cpp (equality).
+// Copies are deep.
 class LookText {
 public:
     LookText();  // the empty text

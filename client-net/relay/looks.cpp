@@ -1,4 +1,5 @@
 #include "client-net/relay/looks.hpp"
+#include "client-net/relay/particles.hpp"
 
 #include "calyra-chat/to_nbt.hpp"
 #include "client-net/proxy/net_readers.hpp"
@@ -14,27 +15,6 @@
 #include <cmath>
 
 namespace client_net {
-
-LookText::LookText() : text_(std::make_unique<RichText>()) {}
-LookText::LookText(RichText text) : text_(std::make_unique<RichText>(std::move(text))) {}
-LookText::LookText(const LookText& other) : text_(std::make_unique<RichText>(*other.text_)) {}
-// A moved-from text stays a valid empty text: looks are moved into messages
-// and the source may still be compared or copied.
-LookText::LookText(LookText&& other) noexcept : text_(std::move(other.text_)) {
-    other.text_ = std::make_unique<RichText>();
-}
-LookText& LookText::operator=(const LookText& other) {
-    if (this != &other) text_ = std::make_unique<RichText>(*other.text_);
-    return *this;
-}
-LookText& LookText::operator=(LookText&& other) noexcept {
-    if (this != &other) {
-        text_ = std::move(other.text_);
-        other.text_ = std::make_unique<RichText>();
-    }
-    return *this;
-}
-LookText::~LookText() = default;
 
 bool operator==(const LookText& a, const LookText& b) {
     return relay::rich_text_equal(*a.text_, *b.text_);
@@ -277,7 +257,7 @@ el::ItemFrame item_frame_look(EntityKind kind, std::int32_t id, const LookInputs
 el::AreaEffectCloud cloud_look(const LookInputs& in) {
     el::AreaEffectCloud c;
     std::optional<ParticleView> particle;
-    if (in.particle) particle = particle_view_of(*in.particle);
+    if (in.particle) particle = parse_particle_event(*in.particle);
     c.particle = particle ? std::move(*particle)
                           : ParticleView{"minecraft:entity_effect", particle_options::Tint{-1}};
     // A NaN from the server counts as 0, so the look still compares equal
@@ -371,35 +351,6 @@ LookRegistries look_registries_of(const calyra_core::RegistryHolder& holder,
             out.chicken_variants.emplace(index, fmt::format("{}", *id));
     }
     return out;
-}
-
-std::optional<ParticleView> particle_view_of(const calyra_entity::particle::Particle& particle) {
-    namespace p = calyra_entity::particle;
-    namespace po = particle_options;
-    ParticleView view{std::string(registries::particle_kind_identifier(particle.kind)), po::Bare{}};
-    const auto rgb = [](p::RgbColor c) { return static_cast<std::int32_t>(c.value); };
-    std::visit(
-        [&](const auto& o) {
-            using T = std::decay_t<decltype(o)>;
-            if constexpr (std::is_same_v<T, p::DustParticle>)
-                view.options = po::Dust{rgb(o.color), o.scale};
-            else if constexpr (std::is_same_v<T, p::DustColorTransitionParticle>)
-                view.options = po::DustTransition{rgb(o.from), rgb(o.to), o.scale};
-            else if constexpr (std::is_same_v<T, p::ColorParticle>)
-                view.options = po::Tint{rgb(o.color)};
-            else if constexpr (std::is_same_v<T, p::BlockParticle>)
-                view.options = po::FromBlock{static_cast<std::int32_t>(o.block_state.id())};
-            else if constexpr (std::is_same_v<T, p::ItemParticle>) {
-                if (const auto* data = o.item.get()) {
-                    calyra_inventory::ItemStackData d = *data;
-                    d.count = std::max(d.count, 1);
-                    auto stack = calyra_inventory::item_stack_normalize(std::move(d));
-                    if (auto item = view_of(&stack)) view.options = po::FromItem{std::move(*item)};
-                }
-            }
-        },
-        particle.options);
-    return view;
 }
 
 std::optional<EntityLook> build_entity_look(EntityKind kind, std::int32_t id, const LookInputs& in,

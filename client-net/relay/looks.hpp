@@ -108,10 +108,6 @@ struct LookContext {
 std::optional<EntityLook> build_entity_look(registries::EntityKind kind, std::int32_t id,
                                             const LookInputs& in, const LookContext& ctx);
 
-// The area-effect cloud's particle as the game thread draws it; none when the
-// value has no wire form. lead: fold into particles (its parse_particle_event).
-std::optional<ParticleView> particle_view_of(const calyra_entity::particle::Particle& particle);
-
 bool rich_text_equal(const RichText& a, const RichText& b);
 
 }  // namespace client_net::relay

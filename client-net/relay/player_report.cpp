@@ -7,13 +7,6 @@ namespace client_net::relay {
 
 using calyra_entity::data::Pose;
 
-EventTime event_time_now() {
-    const auto since = std::chrono::steady_clock::now().time_since_epoch();
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
-    const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds);
-    return {static_cast<std::uint64_t>(seconds.count()), static_cast<std::uint32_t>(nanos.count())};
-}
-
 void report_player(platform::ecs::ResMut<Relay> relay_res, ReportedPlayerQuery players) {
     Relay& relay = *relay_res;
     if (relay.closed || !relay.world_info) return;

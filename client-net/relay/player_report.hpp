@@ -31,7 +31,5 @@ float followed_eye_height(registries::EntityKind kind, const calyra_entity::Enti
                           const calyra_entity::metadata::InteractionHeight* interaction);
 
 // The monotonic clock's present, as the game thread's interpolation reads it.
-// lead: fold into core (every reporting system stamps its messages with it)
-EventTime event_time_now();
 
 }  // namespace client_net::relay

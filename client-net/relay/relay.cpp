@@ -1,5 +1,7 @@
 #include "client-net/relay/relay.hpp"
 
+#include <chrono>
+
 namespace client_net::relay {
 
 Relay::Relay(NetEnds ends, std::uint8_t distance, ConsoleChannels console_channels,
@@ -51,6 +53,13 @@ void send_or_close(Relay& relay, NetEvent event) {
 void flush_pending_events(Relay& relay, PendingEvents& pending) {
     for (NetEvent& e : pending) send_or_close(relay, std::move(e));
     pending.clear();
+}
+
+EventTime event_time_now() {
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
+    const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds);
+    return {static_cast<std::uint64_t>(seconds.count()), static_cast<std::uint32_t>(nanos.count())};
 }
 
 void set_or_remove_named_value(Relay& relay, std::string name, std::uint32_t ticks) {

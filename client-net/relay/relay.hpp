@@ -160,6 +160,9 @@ bool relay_exit_requested(const platform::ecs::World& world);
 void send_or_close(Relay& relay, NetEvent event);
 // Sends the list in order and leaves it empty (its storage kept).
 void flush_pending_events(Relay& relay, PendingEvents& pending);
+// The monotonic clock now; every report stamps its messages of one run with it.
+EventTime event_time_now();
+
 // ticks 0 removes the name; otherwise its end tick becomes clock + ticks.
 void set_or_remove_named_value(Relay& relay, std::string name, std::uint32_t ticks);
 

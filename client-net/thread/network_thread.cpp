@@ -60,10 +60,9 @@ void network_main(std::unique_ptr<platform::rt::Runtime> runtime, NetStartConfig
         token_sender.emplace(std::move(tx));
         tokens.emplace(std::move(rx));
     }
-    // lead: the proxy's copy of the token sender goes once the world relay
-    // hands the tokens to the saver itself.
+    // The relay hands the tokens to the saver; the proxy needs no copy.
     auto proxy = services.start_proxy(
-        resolved->socket, ProxySettings{ends.to_game, skins, config.texture_pack, token_sender});
+        resolved->socket, ProxySettings{ends.to_game, skins, config.texture_pack, std::nullopt});
     if (!proxy) {
         send_ignoring_failure(ends.to_game, net_event::Disconnected{fmt::format(
                                                 "Sunucuya bağlanılamadı: {}", proxy.error())});

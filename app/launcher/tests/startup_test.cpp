@@ -91,7 +91,8 @@ TEST(CommandErrors, KindFollowsTheCaseAndDetailTheChain) {
         {LauncherError::launch("d"),
          R"({"kind":"launch","message":"Oyun başlatılamadı: d","detail":"Oyun başlatılamadı: d"})"},
         // A library's own words never reach the page.
-        {LauncherError::network("http://h/a", quenk_common::ErrorSource{"sunucuya bağlanılamadı"})
+        {LauncherError::network("http://h/a",
+                                quenk_common::ErrorSource{"sunucuya bağlanılamadı", nullptr})
              .with_log_detail("Couldn't connect to server"),
          R"({"kind":"network","message":"Bağlantı kurulamadı: http://h/a","detail":"Bağlantı kurulamadı: http://h/a <- sunucuya bağlanılamadı"})"},
         {LauncherError::malformed("Sürüm listesi", "EOF while parsing a value at line 1 column 1"),
@@ -100,6 +101,7 @@ TEST(CommandErrors, KindFollowsTheCaseAndDetailTheChain) {
     for (auto& c : cases) EXPECT_EQ(command_error_from(c.error).to_json(), c.json);
     EXPECT_EQ(
         command_error_kind_key(
-            command_error_from(LauncherError::network("u", quenk_common::ErrorSource{"x"})).kind),
+            command_error_from(LauncherError::network("u", quenk_common::ErrorSource{"x", nullptr}))
+                .kind),
         "network");
 }

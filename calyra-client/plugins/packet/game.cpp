@@ -89,6 +89,8 @@ HandlerResult enter_world(World& world, Entity client, const gp::CommonPlayerSpa
                                      ? std::optional<std::uint8_t>(
                                            static_cast<std::uint8_t>(*info.previous_game_type))
                                      : std::nullopt},
+                // The gameplay systems read the mode in its core form.
+                info.game_type,
                 calyra_entity::new_entity_physics(account.uuid, {}, registries::EntityKind::Player,
                                                   name));
             if (player_id) {
@@ -343,13 +345,16 @@ HandlerResult handle_start_configuration(World& world, Entity client,
 }
 
 HandlerResult handle_game_event(World& world, Entity client, const gp::ClientboundGameEvent& p) {
-    return run_handler<Query<Mut<client::GameMode>>>(world, [&](Query<Mut<client::GameMode>> q) {
+    using Modes = Query<Mut<client::GameMode>, Opt<Mut<calyra_core::GameMode>>>;
+    return run_handler<Modes>(world, [&](Modes q) {
         auto mode = handlers::game_mode_from_param(p.param);
         if (!mode) return;
         if (auto current = q.get(client)) {
-            client::GameMode& m = current->write();
+            auto [session_mode, core_mode] = *current;
+            client::GameMode& m = session_mode.write();
             m.previous = m.current;
             m.current = *mode;
+            if (core_mode) core_mode->write() = static_cast<calyra_core::GameMode>(*mode);
         }
     });
 }

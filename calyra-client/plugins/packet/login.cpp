@@ -1,4 +1,5 @@
 #include "calyra-client/crypto.hpp"
+#include "calyra-client/game_profile_component.hpp"
 #include "calyra-client/plugins/packet/handler_table.hpp"
 #include "platform/log/log.hpp"
 #include "platform/rt/pool.hpp"
@@ -45,14 +46,17 @@ HandlerResult handle_hello(World& world, Entity client, const lp::ClientboundHel
 }
 
 HandlerResult handle_login_finished(World& world, Entity client,
-                                    const lp::ClientboundLoginFinished&) {
+                                    const lp::ClientboundLoginFinished& p) {
     return run_handler<Commands, Query<Mut<RawConnection>>>(
         world, [&](Commands commands, Query<Mut<RawConnection>> q) -> HandlerResult {
             auto conn = q.get(client);
             if (!conn) return missing_component(kNoConnection);
             commands.trigger(
                 SendLoginPacketEvent{client, {sb::login::ServerboundLoginAcknowledged{}}});
-            commands.entity(client).remove<InLoginState>().insert(client::InConfigState{});
+            commands.entity(client)
+                .remove<InLoginState>()
+                .insert(client::InConfigState{})
+                .insert(GameProfileComponent{p.game_profile});
             commands.trigger(LeftLoginEvent{client});
             conn->write().set_state(ConnectionState::Configuration);
             return {};

@@ -223,9 +223,9 @@ TEST(NetworkThreadTest, TheRelayReportsTheSessionToTheGameSide) {
     EXPECT_EQ(brands, 1u);
 }
 
-// Enabled once the relay applies the game's commands: a Quit in game ends
-// the loop at once, with no Disconnected, and every network thread ends.
-TEST(NetworkThreadTest, DISABLED_AQuitInGameEndsTheLoop) {
+// A Quit in game ends the loop at once, with no Disconnected, and every
+// network thread ends.
+TEST(NetworkThreadTest, AQuitInGameEndsTheLoop) {
     quenk_testing::ScriptServer server("game_server.py",
                                        {"--port", "0", "--play-seconds", "30", "--lifetime", "60"});
     ASSERT_NE(server.port(), 0);
