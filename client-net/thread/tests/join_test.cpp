@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 #include <tuple>
 
@@ -162,12 +163,10 @@ TEST(NetworkThreadTest, JoinsThroughTheProxyShowsTheHudAndEndsOnAKick) {
     ASSERT_FALSE(run.statuses.empty());
     const std::string connecting = run.statuses.front();
     EXPECT_TRUE(connecting.starts_with("S Bağlanıyor: 127.0.0.1:")) << connecting;
-    // The world relay adds "S Dünyaya girildi" after the stages.
-    std::vector<std::string> statuses = run.statuses;
-    std::erase(statuses, "S Dünyaya girildi");
-    EXPECT_EQ(statuses, (std::vector<std::string>{
-                            connecting, "S Sunucuya ulaşıldı, giriş yapılıyor",
-                            "S Giriş yapıldı, sunucu ayarları alınıyor", "D Sunucudan atıldın"}));
+    EXPECT_EQ(run.statuses,
+              (std::vector<std::string>{connecting, "S Sunucuya ulaşıldı, giriş yapılıyor",
+                                        "S Giriş yapıldı, sunucu ayarları alınıyor",
+                                        "S Dünyaya girildi", "D Sunucudan atıldın"}));
     // Level entered, online mode, the welcome line, then the HUD packets in
     // the order sent.
     using namespace proxy;
@@ -202,6 +201,25 @@ TEST(NetworkThreadTest, TheRelayReportsTheSessionToTheGameSide) {
     const auto& first = std::get<net_event::Stats>(stats.front()->event);
     EXPECT_EQ(first.has_ping, 0u);
     EXPECT_EQ(first.player_count, 1u);
+
+    // The world entry resets the game's world once, then every column of the
+    // server's 5x5 area (all in view) arrives once, and the first player
+    // state after the position packet is a snap.
+    const auto resets = run.of<net_event::WorldReset>();
+    ASSERT_EQ(resets.size(), 1u);
+    const auto columns = run.of<net_event::ChunkColumnAdded>();
+    std::set<std::pair<std::int32_t, std::int32_t>> distinct;
+    for (const Seen* c : columns) {
+        const auto& column = std::get<net_event::ChunkColumnAdded>(c->event);
+        distinct.insert({column.x, column.z});
+        EXPECT_LT(resets[0], c);
+    }
+    EXPECT_EQ(columns.size(), 25u);
+    EXPECT_EQ(distinct.size(), 25u);
+    const auto states = run.of<net_event::PlayerState>();
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(std::get<net_event::PlayerState>(states.front()->event).snap, 1u);
+    EXPECT_LT(resets[0], states.front());
 
     // One Disconnected, the last event the relay sent.
     const auto ends = run.of<net_event::Disconnected>();
