@@ -29,6 +29,10 @@ TEST(Replay, JoinRecordingFillsTheWorldAndEndsWithTheReason) {
     EXPECT_EQ(s.stats().chunks_received, 1u);
     EXPECT_TRUE(s.placed());
     EXPECT_EQ(s.game_mode(), 1);
+    // The gameplay systems read the mode in its core form; it follows too.
+    const auto* core_mode = s.app().world().get<calyra_core::GameMode>(s.client());
+    ASSERT_NE(core_mode, nullptr);
+    EXPECT_EQ(*core_mode, calyra_core::GameMode::Creative);
     EXPECT_EQ(s.position().x, 8.5);
     EXPECT_EQ(s.chat(), std::vector<std::string>{"merhaba"});
     ASSERT_TRUE(s.ended());
