@@ -13,13 +13,8 @@ namespace {
 
 namespace sb = calyra_protocol::serverbound;
 using calyra_client::plugins::packet::game::events::SendGamePacketEvent;
-using calyra_world::ChunkPos;
 
 }  // namespace
-
-std::uint32_t view_grid_radius(std::uint8_t view_distance) {
-    return calyra_client::view_radius_for(view_distance);
-}
 
 void relay_stage(platform::ecs::ResMut<Relay> relay, platform::ecs::Commands commands,
                  ConfigPackets config_packets, StageClients clients, LoggingIn logging_in,

@@ -37,7 +37,4 @@ void relay_stage(platform::ecs::ResMut<Relay> relay, platform::ecs::Commands com
                  ConfigPackets config_packets, StageClients clients, LoggingIn logging_in,
                  Configuring configuring, LoginsEnded logins_ended, LocalPlayers locals);
 
-// The view grid radius kept for a view distance.
-std::uint32_t view_grid_radius(std::uint8_t view_distance);
-
 }  // namespace client_net::relay

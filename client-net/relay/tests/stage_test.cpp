@@ -21,7 +21,8 @@ struct StageStore : RelayStore {
         sb::ClientInformation information;
         information.view_distance = distance;
         calyra_client::WorldHolder holder;
-        holder.partial = calyra_world::new_view_chunk_grid(view_grid_radius(distance));
+        holder.partial =
+            calyra_world::new_view_chunk_grid(calyra_client::view_radius_for(distance));
         const platform::ecs::Entity e =
             world().spawn(calyra_entity::LocalEntity{}, std::move(information), std::move(holder));
         if (in_game) world().insert(e, calyra_client::client::InGameState{});
