@@ -6,6 +6,7 @@
 #include "client/render/block_entity_model.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -42,7 +43,9 @@ struct BakedVertex {
     std::uint32_t part = 0;
     bool operator==(const BakedVertex&) const = default;
 };
-static_assert(sizeof(BakedVertex) == 24);
+// The entity renderer's vertex attributes: Float32x3, Float32x2, Uint32.
+static_assert(sizeof(BakedVertex) == 24 && offsetof(BakedVertex, u) == 12 &&
+              offsetof(BakedVertex, part) == 20);
 
 struct BakedPart {
     std::string name;
