@@ -14,17 +14,71 @@
 
 namespace {
 std::atomic<std::uint64_t> g_allocations{0};
+
+void* counted(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* counted(std::size_t size, std::align_val_t align) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    const auto a = static_cast<std::size_t>(align);
+    return std::aligned_alloc(a, (size + a - 1) / a * a);
+}
+template <class... A>
+void* counted_or_throw(std::size_t size, A... align) {
+    if (void* p = counted(size, align...)) return p;
+    throw std::bad_alloc();
+}
 }  // namespace
 
+// Every form is replaced: the allocator the benchmarks link supplies its own
+// array, aligned and nothrow forms, which would otherwise go uncounted.
 void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
+    return counted_or_throw(size);
+}
+void* operator new[](std::size_t size) {
+    return counted_or_throw(size);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    return counted_or_throw(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return counted_or_throw(size, align);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return counted(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return counted(size);
+}
+void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    return counted(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    return counted(size, align);
 }
 void operator delete(void* p) noexcept {
     std::free(p);
 }
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
 void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
     std::free(p);
 }
 
@@ -91,22 +145,38 @@ void BM_ApplyMetadataPerItem(benchmark::State& state) {
         {9, {data::EntityDataKind::Float, 17.5f}},
         {16, {data::EntityDataKind::Boolean, true}},
     };
-    std::uint64_t allocations = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::vector<data::EntityDataItem> copy = items;
-        state.ResumeTiming();
-        const std::uint64_t before = g_allocations.load();
+    {
+        // The items must take the path of a real update, not stop at a wrong kind.
         platform::ecs::Commands cmds(&queue, &world);
         auto e = cmds.entity(entity);
-        benchmark::DoNotOptimize(
-            metadata::apply_metadata(e, registries::EntityKind::Zombie, std::move(copy)));
+        if (!metadata::apply_metadata(e, registries::EntityKind::Zombie, items)) std::abort();
         queue.apply(world);
+    }
+    // The items are moved into each call, so fresh copies are made for a
+    // batch of calls at a time: pausing the clock around every call would
+    // cost more than the call and land partly inside the figure.
+    constexpr std::size_t kBatch = 256;
+    std::vector<std::vector<data::EntityDataItem>> copies;
+    std::uint64_t allocations = 0;
+    while (state.KeepRunningBatch(kBatch)) {
+        state.PauseTiming();
+        copies.assign(kBatch, items);
+        state.ResumeTiming();
+        const std::uint64_t before = g_allocations.load();
+        for (auto& copy : copies) {
+            platform::ecs::Commands cmds(&queue, &world);
+            auto e = cmds.entity(entity);
+            benchmark::DoNotOptimize(
+                metadata::apply_metadata(e, registries::EntityKind::Zombie, std::move(copy)));
+            queue.apply(world);
+        }
         allocations += g_allocations.load() - before;
     }
     const double per_item = static_cast<double>(state.iterations() * items.size());
-    state.counters["ns_per_item"] =
-        benchmark::Counter(per_item, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Seconds per item, printed with its SI prefix (for instance "250ns").
+    state.counters["time_per_item"] = benchmark::Counter(
+        static_cast<double>(items.size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocations_per_item"] = static_cast<double>(allocations) / per_item;
 }
 BENCHMARK(BM_ApplyMetadataPerItem);

@@ -1,7 +1,12 @@
-// One value of each of the 111 data-component kinds in one stack: written
-// in both stack forms the client sends (the plain one and the creative slot's
-// length-prefixed one), read back by the item reader, equal, and described
-// with every kind's name in entry order.
+// One value of each of the 111 data-component kinds: written alone and in one
+// stack in both stack forms the client sends (the plain one and the creative
+// slot's length-prefixed one), read back by the item reader, equal, and
+// described with every kind's name in entry order.
+//
+// The samples hold no default where a kind has fields: numbers of several
+// VarInt bytes and negative ones, distinct floats, options both present and
+// absent, holders by reference and inline, so a field written in the wrong
+// order or width shows.
 
 #include "calyra-inventory/components/records.hpp"
 #include "calyra-inventory/patch.hpp"
@@ -16,36 +21,390 @@
 namespace calyra_protocol {
 namespace {
 
-using calyra_inventory::ComponentRecords;
-using calyra_inventory::ComponentValue;
-using calyra_inventory::DataComponentPatch;
-using calyra_inventory::ItemStack;
-using calyra_inventory::ItemStackData;
+using namespace calyra_inventory;
+using namespace calyra_inventory::components;
+using registries::BlockKind;
+using registries::EntityKind;
+using registries::Identifier;
+using registries::Item;
+using registries::MobEffect;
+using registries::SoundEvent;
+
+nbt::NbtCompound compound(std::string_view name, std::int32_t n) {
+    nbt::NbtCompound inner;
+    inner.append("deep", nbt::NbtValue::of<nbt::TagKind::Long>(-5'000'000'000));
+    nbt::NbtCompound c;
+    c.append(name, nbt::NbtValue::of<nbt::TagKind::Int>(n));
+    c.append("metin", nbt::to_mutf8_owned("çığ"));
+    c.append("inner", nbt::NbtValue::of<nbt::TagKind::Compound>(std::move(inner)));
+    return c;
+}
+
+FormattedText styled(std::string text) {
+    FormattedText t = plain_text(std::move(text));
+    t.style().bold = true;
+    t.style().insertion = "ek";
+    append_sibling(t, plain_text(" ve"));
+    return t;
+}
+
+// A plain unstyled text argument reads back as a string argument, so the
+// text argument here carries a style.
+FormattedText translated(std::string key) {
+    calyra_chat::TranslatableComponent t;
+    t.key = std::move(key);
+    t.fallback = "yedek";
+    t.args = {calyra_chat::PrimitiveOrComponent{std::int32_t{-7}},
+              calyra_chat::PrimitiveOrComponent{std::string("dize")},
+              calyra_chat::PrimitiveOrComponent{styled("arg")}};
+    return FormattedText(std::move(t));
+}
+
+ItemStack stack(Item kind, std::int32_t count) {
+    ItemStackData data;
+    data.kind = kind;
+    data.count = count;
+    data.patch_mut().set(Damage{300});
+    data.patch_mut().remove(DataComponentKind::Glider);
+    return ItemStack(std::move(data));
+}
+
+SoundEventHolder custom_sound(std::string_view id, std::optional<float> range) {
+    return SoundEventHolder{CustomSound{Identifier(id), range}};
+}
+
+MobEffectDetails details(std::int32_t amplifier, std::int32_t duration) {
+    MobEffectDetails d;
+    d.amplifier = amplifier;
+    d.duration = duration;
+    d.ambient = true;
+    d.show_particles = false;
+    d.show_icon = true;
+    MobEffectDetails hidden;
+    hidden.amplifier = 2;
+    hidden.duration = 160;
+    hidden.show_icon = false;
+    d.hidden_effect = calyra_core::Box<MobEffectDetails>(hidden);
+    return d;
+}
+
+std::vector<ConsumeEffect> consume_effects() {
+    return {
+        ConsumeEffect{
+            ApplyEffects{{MobEffectInstance{MobEffect::Regeneration, details(1, 400)}}, 0.5f}},
+        ConsumeEffect{RemoveEffects{HolderSet<MobEffect>::direct({MobEffect::Poison})}},
+        ConsumeEffect{ClearAllEffects{}},
+        ConsumeEffect{TeleportRandomly{8.5f}},
+        ConsumeEffect{PlaySound{SoundEvent::EntityPlayerHurt}},
+    };
+}
+
+AttributeModifiersEntry modifier(registries::Attribute kind, std::string_view id, double amount,
+                                 ModifierOperation op, SlotGroup slot, ModifierDisplay display) {
+    return AttributeModifiersEntry{kind, AttributeModifier{Identifier(id), amount, op}, slot,
+                                   std::move(display)};
+}
+
+// Every field of a record set away from its default.
+Equippable equippable() {
+    Equippable e;
+    e.slot = EquipmentSlot::Chest;
+    e.equip_sound = SoundEvent::ItemArmorEquipDiamond;
+    e.asset_id = Identifier("quenk:zirh");
+    e.camera_overlay = Identifier("minecraft:misc/pumpkinblur");
+    e.allowed_entities = HolderSet<EntityKind>::direct({EntityKind::Zombie, EntityKind::Player});
+    e.dispensable = false;
+    e.swappable = true;
+    e.damage_on_hurt = false;
+    e.equip_on_interact = true;
+    e.can_be_sheared = true;
+    e.shearing_sound = SoundEvent::ItemTridentHit;
+    return e;
+}
+
+BlocksAttacks blocks_attacks() {
+    BlocksAttacks b;
+    b.block_delay_seconds = 0.25f;
+    b.disable_cooldown_scale = 2.5f;
+    b.damage_reductions = {DamageReduction{45.0f, DamageKindSet::direct({1, 200}), 1.5f, 0.75f},
+                           DamageReduction{120.0f, std::nullopt, -1.0f, 3.0f}};
+    b.item_damage = ItemDamageFunction{3.0f, 1.25f, 2.0f};
+    b.bypassed_by = DamageKindSet::named(Identifier("minecraft:bypasses_shield"));
+    b.block_sound = SoundEventHolder{SoundEvent::ItemTridentHit};
+    b.disabled_sound = custom_sound("quenk:kirildi", 24.0f);
+    return b;
+}
+
+KineticWeapon kinetic_weapon() {
+    KineticWeapon k;
+    k.contact_cooldown_ticks = 10;
+    k.delay_ticks = 300;
+    k.dismount_conditions = KineticWeaponCondition{20, 1.5f, 0.5f};
+    k.damage_conditions = KineticWeaponCondition{-1, 0.25f, 4.0f};
+    k.forward_movement = 0.375f;
+    k.damage_multiplier = 1.25f;
+    k.sound = SoundEventHolder{SoundEvent::EntityPlayerHurt};
+    return k;
+}
+
+PotionContents potion_contents() {
+    PotionContents p;
+    p.potion = registries::Potion::Swiftness;
+    p.custom_color = 0x00ff0000;
+    p.custom_effects = {MobEffectInstance{MobEffect::Strength, details(3, 1200)}};
+    p.custom_name = "hız";
+    return p;
+}
+
+WrittenBookContent written_book() {
+    WrittenBookContent w;
+    w.title = {"Kitap", "Kitap*"};
+    w.author = "Oyuncu_1";
+    w.generation = 2;
+    w.pages = {{styled("bir"), plain_text("b*r")}, {translated("book.page"), std::nullopt}};
+    w.resolved = true;
+    return w;
+}
+
+Profile profile() {
+    auto properties = std::make_shared<GameProfileProperties>();
+    properties->insert_or_assign("textures", ProfilePropertyValue{"dmFsdWU=", "c2lnbg=="});
+    GameProfile full;
+    full.uuid = calyra_buf::Uuid::from_halves(0x0123456789abcdefull, 0xfedcba9876543210ull);
+    full.name = "Oyuncu_1";
+    full.properties = std::move(properties);
+    PlayerSkinPatch skin;
+    skin.body = calyra_core::ResourceTexture{Identifier("quenk:deri")};
+    skin.elytra = calyra_core::ResourceTexture{Identifier("quenk:kanat")};
+    skin.model = SkinModel::Slim;
+    return Profile{ResolvableProfile(std::move(full), std::move(skin))};
+}
+
+FireworkExplosion firework_explosion() {
+    FireworkExplosion f;
+    f.shape = FireworkShape::Creeper;
+    f.colors = {0x112233, -1};
+    f.fade_colors = {0x445566};
+    f.has_trail = true;
+    return f;
+}
+
+// The table: one sample per kind, in kind-id order.
+std::vector<ComponentValue> samples() {
+    BlockPredicate exact;
+    exact.blocks = HolderSet<BlockKind>::direct({BlockKind::Stone, BlockKind::Chest});
+    exact.properties = {{"facing", ValueMatcher{ValueMatcher::Exact{"north"}}},
+                        {"age", ValueMatcher{ValueMatcher::Range{"1", std::nullopt}}},
+                        {"power", ValueMatcher{ValueMatcher::Range{std::nullopt, "15"}}}};
+    exact.nbt = compound("a", 1);
+    BlockPredicate tagged;
+    tagged.blocks = HolderSet<BlockKind>::named(Identifier("minecraft:logs"));
+
+    std::vector<ComponentValue> v;
+    v.emplace_back(CustomData{compound("custom", 42)});
+    v.emplace_back(MaxStackSize{99});
+    v.emplace_back(MaxDamage{1561});
+    v.emplace_back(Damage{-2});
+    v.emplace_back(Unbreakable{});
+    v.emplace_back(UseEffects{true, false, 0.75f});
+    v.emplace_back(CustomName{styled("Tüfek")});
+    v.emplace_back(MinimumAttackCharge{0.9f});
+    v.emplace_back(DamageType{200});
+    v.emplace_back(ItemName{translated("item.quenk.rifle")});
+    v.emplace_back(ItemModel{Identifier("quenk:weapons/rifle")});
+    v.emplace_back(Lore{{plain_text("ilk"), styled("ikinci")}});
+    v.emplace_back(components::Rarity{calyra_inventory::Rarity::Epic});
+    v.emplace_back(Enchantments{EnchantmentLevels::from_pairs({{200, 255}, {3, -1}})});
+    v.emplace_back(CanPlaceOn{AdventureModePredicate{{exact}}});
+    v.emplace_back(CanBreak{AdventureModePredicate{{tagged, BlockPredicate{}}}});
+    v.emplace_back(AttributeModifiers{
+        {modifier(registries::Attribute::Armor, "quenk:zirh", 2.5,
+                  ModifierOperation::AddMultipliedTotal, SlotGroup::Chest,
+                  ModifierDisplay{ModifierDisplay::Hidden{}}),
+         modifier(registries::Attribute::MovementSpeed, "quenk:hiz", -0.125,
+                  ModifierOperation::AddMultipliedBase, SlotGroup::Mainhand,
+                  ModifierDisplay{ModifierDisplay::Override{plain_text("yavaş")}})}});
+    v.emplace_back(
+        CustomModelData{{1.5f, -2.0f}, {true, false, true}, {"a", "ğ"}, {0x00ff00ff, -1}});
+    v.emplace_back(TooltipDisplay{true,
+                                  {DataComponentKind::Lore, DataComponentKind::Enchantments,
+                                   DataComponentKind::ShulkerColor}});
+    v.emplace_back(RepairCost{1000});
+    v.emplace_back(CreativeSlotLock{});
+    v.emplace_back(EnchantmentGlintOverride{true});
+    v.emplace_back(IntangibleProjectile{});
+    v.emplace_back(Food{8, 12.8f, true});
+    v.emplace_back(Consumable{2.5f, ItemUseAnimation::Drink, custom_sound("quenk:icmek", 16.0f),
+                              false, consume_effects()});
+    v.emplace_back(UseRemainder{stack(Item::Arrow, 5)});
+    v.emplace_back(UseCooldown{1.25f, Identifier("quenk:rifle")});
+    v.emplace_back(DamageResistant{DamageKindSet::direct({3, 150})});
+    v.emplace_back(Tool{
+        {ToolRule{HolderSet<BlockKind>::direct({BlockKind::Stone, BlockKind::Chest}), 8.0f, true},
+         ToolRule{HolderSet<BlockKind>::named(Identifier("minecraft:mineable/pickaxe")),
+                  std::nullopt, false}},
+        2.0f,
+        300,
+        false});
+    v.emplace_back(Weapon{200, 5.0f});
+    v.emplace_back(AttackRange{0.5f, 4.5f, 0.25f, 6.0f, 0.125f, 1.5f});
+    v.emplace_back(Enchantable{150});
+    v.emplace_back(equippable());
+    v.emplace_back(Repairable{HolderSet<Item>::direct({Item::Diamond, Item::DiamondSword})});
+    v.emplace_back(Glider{});
+    v.emplace_back(TooltipStyle{Identifier("quenk:ipucu")});
+    v.emplace_back(DeathProtection{consume_effects()});
+    v.emplace_back(blocks_attacks());
+    v.emplace_back(PiercingWeapon{true, false, std::nullopt, custom_sound("quenk:vurus", {})});
+    v.emplace_back(kinetic_weapon());
+    v.emplace_back(SwingAnimation{SwingType::Stab, 12});
+    v.emplace_back(AdditionalTradeCost{-3});
+    v.emplace_back(StoredEnchantments{EnchantmentLevels::from_pairs({{7, 2}, {130, 5}})});
+    v.emplace_back(Dye{DyeColor::Purple});
+    v.emplace_back(DyedColor{0x3366cc});
+    v.emplace_back(MapColor{-16777216});
+    v.emplace_back(MapId{4242});
+    v.emplace_back(MapDecorations{compound("decoration", 3)});
+    v.emplace_back(components::MapPostProcessing{calyra_inventory::MapPostProcessing::Scale});
+    v.emplace_back(ChargedProjectiles{{stack(Item::Arrow, 1), stack(Item::Stone, 3)}});
+    v.emplace_back(BundleContents{{stack(Item::Diamond, 12), stack(Item::Chest, 200)}});
+    v.emplace_back(potion_contents());
+    v.emplace_back(PotionDurationScale{0.25f});
+    v.emplace_back(SuspiciousStewEffects{
+        {SuspiciousStewEffect{MobEffect::Regeneration, 160}, {MobEffect::Slowness, 400}}});
+    v.emplace_back(WritableBookContent{{{"sayfa", "s*yfa"}, {"ikinci", std::nullopt}}});
+    v.emplace_back(written_book());
+    v.emplace_back(Trim{3, 200});
+    v.emplace_back(DebugStickState{compound("minecraft:oak_stairs", 1)});
+    v.emplace_back(EntityData{EntityKind::Zombie, compound("Health", 20)});
+    v.emplace_back(BucketEntityData{compound("BucketVariantTag", 7)});
+    v.emplace_back(BlockEntityData{registries::BlockEntityKind::Barrel, compound("Lock", 1)});
+    v.emplace_back(Instrument{InstrumentHolder{InstrumentData{
+        SoundEventHolder{SoundEvent::BlockNoteBlockHarp}, 7.0f, 256.0f, plain_text("boru")}}});
+    v.emplace_back(ProvidesTrimMaterial{TrimMaterialHolder{DirectTrimMaterial{
+        MaterialAssetGroup{AssetInfo{"iron"}, {{Identifier("minecraft:iron"), {"iron_darker"}}}},
+        translated("trim_material.iron")}}});
+    v.emplace_back(OminousBottleAmplifier{4});
+    v.emplace_back(JukeboxPlayable{JukeboxSongHolder{std::uint32_t{17}}});
+    v.emplace_back(ProvidesBannerPatterns{
+        HolderSet<std::uint32_t>::named(Identifier("minecraft:pattern_item/globe"))});
+    v.emplace_back(Recipes{{Identifier("minecraft:stick"), Identifier("quenk:mermi")}});
+    v.emplace_back(LodestoneTracker{
+        calyra_core::GlobalPos{Identifier("minecraft:the_nether"), {1, -60, 300000}}, false});
+    v.emplace_back(firework_explosion());
+    v.emplace_back(
+        Fireworks{3,
+                  {FireworkExplosionData{FireworkShape::Star, {0xff}, {}, false, true},
+                   FireworkExplosionData{FireworkShape::Burst, {}, {0x10, 0x20}, true, false}}});
+    v.emplace_back(profile());
+    v.emplace_back(NoteBlockSound{Identifier("minecraft:block.note_block.harp")});
+    v.emplace_back(BannerPatterns{{BannerPatternLayer{5, 14}, BannerPatternLayer{130, -2}}});
+    v.emplace_back(BaseColor{DyeColor::Red});
+    v.emplace_back(PotDecorations{{Item::Diamond, Item::Stone, Item::Chest, Item::Arrow}});
+    v.emplace_back(Container{{stack(Item::Chest, 1), ItemStack(), stack(Item::Diamond, 64)}});
+    v.emplace_back(BlockState{StringMap::from_pairs({{"facing", "east"}, {"open", "true"}})});
+    v.emplace_back(Bees{{BeehiveOccupant{compound("HasNectar", 1), 1200, 600},
+                         BeehiveOccupant{nbt::NbtCompound{}, -1, 300}}});
+    v.emplace_back(SulfurCubeContent{stack(Item::Stone, 2)});
+    v.emplace_back(Lock{"anahtar"});
+    v.emplace_back(ContainerLoot{compound("LootTable", 9)});
+    v.emplace_back(BreakSound{custom_sound("quenk:kirilma", 2.5f)});
+    v.emplace_back(VillagerVariant{registries::VillagerKind::Swamp});
+    v.emplace_back(WolfVariant{7});
+    v.emplace_back(WolfSoundVariant{300});
+    v.emplace_back(WolfCollar{DyeColor::Lime});
+    v.emplace_back(components::FoxVariant{calyra_inventory::FoxVariant::Snow});
+    v.emplace_back(components::SalmonSize{calyra_inventory::SalmonSize::Large});
+    v.emplace_back(components::ParrotVariant{calyra_inventory::ParrotVariant::Gray});
+    v.emplace_back(
+        components::TropicalFishPattern{calyra_inventory::TropicalFishPattern::Clayfish});
+    v.emplace_back(TropicalFishBaseColor{DyeColor::Cyan});
+    v.emplace_back(TropicalFishPatternColor{DyeColor::Black});
+    v.emplace_back(components::MooshroomVariant{calyra_inventory::MooshroomVariant::Brown});
+    v.emplace_back(components::RabbitVariant{calyra_inventory::RabbitVariant::Evil});
+    v.emplace_back(PigVariant{2});
+    v.emplace_back(PigSoundVariant{129});
+    v.emplace_back(CowVariant{2});
+    v.emplace_back(CowSoundVariant{1});
+    v.emplace_back(ChickenVariant{2});
+    v.emplace_back(ChickenSoundVariant{1});
+    v.emplace_back(ZombieNautilusVariant{1});
+    v.emplace_back(FrogVariant{2});
+    v.emplace_back(components::HorseVariant{calyra_inventory::HorseVariant::DarkBrown});
+    v.emplace_back(PaintingVariant{PaintingVariantHolder{
+        PaintingVariantData{4, 2, Identifier("quenk:tablo"), plain_text("Tablo"), std::nullopt}}});
+    v.emplace_back(components::LlamaVariant{calyra_inventory::LlamaVariant::Gray});
+    v.emplace_back(components::AxolotlVariant{calyra_inventory::AxolotlVariant::Blue});
+    v.emplace_back(CatVariant{10});
+    v.emplace_back(CatSoundVariant{1});
+    v.emplace_back(CatCollar{DyeColor::Orange});
+    v.emplace_back(SheepColor{DyeColor::Pink});
+    v.emplace_back(ShulkerColor{DyeColor::Magenta});
+    return v;
+}
 
 template <std::size_t... I>
-DataComponentPatch every_kind(std::index_sequence<I...>) {
-    DataComponentPatch patch;
-    (patch.set(ComponentValue{std::variant_alternative_t<I, ComponentRecords>{}}), ...);
-    return patch;
+std::vector<ComponentValue> defaults(std::index_sequence<I...>) {
+    std::vector<ComponentValue> v;
+    (v.emplace_back(std::variant_alternative_t<I, ComponentRecords>{}), ...);
+    return v;
+}
+
+bool has_no_value(DataComponentKind kind) {
+    return kind == DataComponentKind::Unbreakable || kind == DataComponentKind::CreativeSlotLock ||
+           kind == DataComponentKind::IntangibleProjectile || kind == DataComponentKind::Glider;
 }
 
 ItemStack stack_with_every_kind() {
     ItemStackData data;
-    data.kind = registries::Item::Stone;
+    data.kind = Item::Stone;
     data.count = 3;
-    data.patch_mut() =
-        every_kind(std::make_index_sequence<calyra_inventory::kComponentKindCount>{});
+    for (auto& sample : samples()) data.patch_mut().set(std::move(sample));
     return ItemStack(std::move(data));
+}
+
+TEST(ComponentRoundTrip, TheTableHasOneNonDefaultSamplePerKindInOrder) {
+    const auto table = samples();
+    ASSERT_EQ(table.size(), kComponentKindCount);
+    const auto plain = defaults(std::make_index_sequence<kComponentKindCount>{});
+    for (std::size_t id = 0; id < table.size(); ++id) {
+        const auto kind = static_cast<DataComponentKind>(id);
+        SCOPED_TRACE(registries::registry_value_name(kind));
+        ASSERT_EQ(table[id].kind(), kind);
+        if (!has_no_value(kind)) {
+            EXPECT_FALSE(data_component_value_eq(table[id], plain[id], kind));
+        }
+    }
+}
+
+TEST(ComponentRoundTrip, EachSampleReadsBackAlone) {
+    for (const auto& sample : samples()) {
+        const DataComponentKind kind = sample.kind();
+        SCOPED_TRACE(registries::registry_value_name(kind));
+        calyra_buf::WriteBuf buf;
+        ASSERT_TRUE(write_data_component_value(kind, sample, buf));
+        EXPECT_EQ(buf.empty(), has_no_value(kind));
+        calyra_buf::Cursor c{std::span<const std::uint8_t>(buf)};
+        auto back = read_data_component_value(kind, c);
+        ASSERT_TRUE(back) << back.error().display();
+        EXPECT_TRUE(c.at_end()) << c.remaining() << " bytes left";
+        EXPECT_TRUE(data_component_value_eq(*back, sample, kind))
+            << describe_to_string([&](Describer& d) { describe_component_value(d, *back, kind); },
+                                  false)
+            << "\nwritten as\n"
+            << describe_to_string([&](Describer& d) { describe_component_value(d, sample, kind); },
+                                  false);
+    }
 }
 
 TEST(ComponentRoundTrip, EveryKindInOneStack) {
     const ItemStack stack = stack_with_every_kind();
-    ASSERT_EQ(stack.data().patch().entries().size(), calyra_inventory::kComponentKindCount);
+    ASSERT_EQ(stack.data().patch().entries().size(), kComponentKindCount);
 
     calyra_buf::WriteBuf plain;
-    ASSERT_TRUE(calyra_inventory::write_item_stack(stack, plain));
+    ASSERT_TRUE(write_item_stack(stack, plain));
     calyra_buf::Cursor c{std::span<const std::uint8_t>(plain)};
-    auto back = calyra_inventory::read_item_stack(c);
+    auto back = read_item_stack(c);
     ASSERT_TRUE(back) << back.error().display();
     EXPECT_TRUE(c.at_end());
     EXPECT_EQ(*back, stack);
@@ -66,10 +425,9 @@ TEST(ComponentRoundTrip, EveryKindInOneStack) {
 
 TEST(ComponentRoundTrip, DescriptionNamesEveryKindInOrder) {
     std::string kinds;
-    for (std::uint32_t id = 0; id < calyra_inventory::kComponentKindCount; ++id)
-        kinds += fmt::format(
-            "{}{}", id ? ", " : "",
-            registries::registry_value_name(static_cast<registries::DataComponentKind>(id)));
+    for (std::uint32_t id = 0; id < kComponentKindCount; ++id)
+        kinds += fmt::format("{}{}", id ? ", " : "",
+                             registries::registry_value_name(static_cast<DataComponentKind>(id)));
     const std::string text = calyra_core::description(stack_with_every_kind());
     EXPECT_EQ(text, fmt::format("Present(ItemStackData {{ kind: Stone, count: 3, "
                                 "component_patch: {{{}}} }})",

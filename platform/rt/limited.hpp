@@ -32,6 +32,11 @@ awaitable<bool> run_limited(std::size_t count, std::size_t limit, Job job) {
         std::vector<asio::cancellation_signal> signals;
         std::size_t next = 0;
         std::size_t count = 0;
+        // Workers that have ended. The channel only wakes the caller: Asio
+        // 1.22 drops a try_send made after a waiting receive was cancelled,
+        // so a count taken from received tokens could miss a worker that
+        // ended as its caller was cancelled, and wait for it forever.
+        std::size_t ended = 0;
         bool stopped = false;
         std::exception_ptr failure;
         void stop() {
@@ -69,28 +74,23 @@ awaitable<bool> run_limited(std::size_t count, std::size_t limit, Job job) {
                     if (!cancelled && !shared->failure) shared->failure = e;
                     shared->stop();
                 }
+                ++shared->ended;
                 shared->done.try_send(asio::error_code{}, true);
             }));
     }
-    std::size_t ended = 0;
     std::exception_ptr interrupted;
     try {
-        while (ended < workers) {
-            co_await shared->done.async_receive(asio::use_awaitable);
-            ++ended;
-        }
+        while (shared->ended < workers) co_await shared->done.async_receive(asio::use_awaitable);
     } catch (...) {
         interrupted = std::current_exception();
     }
     if (interrupted) {
         // This task itself is being dropped: stop the jobs and wait for them
-        // before unwinding, since they may refer to the caller's data.
+        // before unwinding, since they may refer to the caller's data; a
+        // second cancellation must not cut that wait short.
         shared->stop();
-        co_await asio::this_coro::reset_cancellation_state();
-        while (ended < workers) {
-            co_await shared->done.async_receive(asio::use_awaitable);
-            ++ended;
-        }
+        co_await asio::this_coro::reset_cancellation_state(asio::disable_cancellation());
+        while (shared->ended < workers) co_await shared->done.async_receive(asio::use_awaitable);
         std::rethrow_exception(interrupted);
     }
     if (shared->failure) std::rethrow_exception(shared->failure);

@@ -349,6 +349,38 @@ TEST_F(Download, OneFailureStopsTheOthersAndTheirPartFilesStay) {
     }
 }
 
+TEST_F(Download, AFailureAmidFlushesEndsTheSetEveryTime) {
+    // Small files arrive faster than the disk flushes them, so the failure
+    // stops the set while flushes are under way, at a different point each
+    // round; the set must end every time.
+    quenk_testing::TempDir www;
+    constexpr std::size_t kFiles = 60;
+    std::vector<std::string> bodies;
+    for (std::size_t i = 0; i < kFiles; ++i) {
+        bodies.push_back(content(500 + i * 37, static_cast<char>('a' + i % 26)));
+        write_file(www / fmt::format("f{}", i), bodies.back());
+    }
+    quenk_testing::StaticServer server(www.path());
+    for (std::size_t round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        const std::size_t missing = (round * 17 + 5) % kFiles;
+        std::vector<DownloadJob> jobs;
+        for (std::size_t i = 0; i < kFiles; ++i) {
+            const std::string name = i == missing ? "absent" : fmt::format("f{}", i);
+            jobs.push_back(
+                job(server.url(name), root / fmt::format("r{}/f{}", round, i), bodies[i]));
+        }
+        auto task = runtime.spawn(
+            quenk_common::download_all(std::move(jobs), *downloader, sink, Stage::Assets, false));
+        const auto deadline = rt::Clock::now() + 30s;
+        while (!task.is_finished() && rt::Clock::now() < deadline) std::this_thread::sleep_for(5ms);
+        ASSERT_TRUE(task.is_finished()) << "the set still waits after its failure";
+        auto r = task.poll()->value();
+        ASSERT_FALSE(r.has_value());
+        EXPECT_TRUE(r.error().is<LauncherError::Status>());
+    }
+}
+
 TEST_F(Download, BrokenBodyIsRetriedFromWhereItBroke) {
     std::string body = content(60000, 'h');
     quenk_testing::TempDir www;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <stdexcept>
 #include <thread>
 
@@ -177,6 +178,42 @@ TEST(ThreadedRuntime, RunLimitedStopsOnFailureAndItsCallerWaitsForItsJobs) {
     ASSERT_TRUE(r.has_value());
     EXPECT_FALSE(r->has_value());
     EXPECT_EQ(dropped.load(), 3);
+}
+
+// Job 0 cancels the caller of run_limited and ends in the same turn of the
+// strand, before the caller has seen its cancellation; job 1 waits.
+struct CancelsItsCaller {
+    std::shared_ptr<asio::cancellation_signal> caller;
+    std::atomic<int>* dropped;
+    rt::awaitable<bool> operator()(std::size_t i) const {
+        if (i == 0) {
+            // Lets the caller reach its wait for the jobs first.
+            co_await asio::post(co_await asio::this_coro::executor, asio::use_awaitable);
+            caller->emit(asio::cancellation_type::terminal);
+            co_return true;
+        }
+        Dropped guard{dropped};
+        co_await rt::sleep_for(30s);
+        co_return true;
+    }
+};
+
+TEST(ThreadedRuntime, RunLimitedCountsAJobThatEndsAsItsCallerIsCancelled) {
+    rt::ThreadedRuntime runtime;
+    auto caller = std::make_shared<asio::cancellation_signal>();
+    auto dropped = std::make_shared<std::atomic<int>>(0);
+    auto ended = std::make_shared<std::promise<bool>>();
+    auto cancelled = ended->get_future();
+    asio::co_spawn(asio::make_strand(runtime.executor()),
+                   rt::run_limited(2, 2, CancelsItsCaller{caller, dropped.get()}),
+                   asio::bind_cancellation_slot(
+                       caller->slot(), [ended, caller, dropped](std::exception_ptr e, bool) {
+                           ended->set_value(e != nullptr);
+                       }));
+    ASSERT_EQ(cancelled.wait_for(10s), std::future_status::ready)
+        << "the caller still waits for a job that has ended";
+    EXPECT_TRUE(cancelled.get());
+    EXPECT_EQ(dropped->load(), 1);
 }
 
 using Half = tl::expected<int, std::string>;
