@@ -17,8 +17,14 @@ NbtCompound::~NbtCompound() = default;
 bool NbtCompound::operator==(const NbtCompound& other) const {
     return values == other.values;
 }
-bool NbtList::operator==(const NbtList&) const = default;
-bool NbtValue::operator==(const NbtValue&) const = default;
+// Written out rather than defaulted: clang 16 crashes synthesising a
+// defaulted comparison of these mutually recursive variants.
+bool NbtList::operator==(const NbtList& other) const {
+    return elements == other.elements;
+}
+bool NbtValue::operator==(const NbtValue& other) const {
+    return payload == other.payload;
+}
 
 void NbtCompound::append(std::string_view name, NbtValue value) {
     values.emplace_back(to_mutf8(name), std::move(value));
