@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -84,5 +85,26 @@ private:
     std::optional<platform::os::Process> process_;
     std::uint16_t port_ = 0;
 };
+
+// One packet of the client's as the server recorded it.
+struct SentPacket {
+    int id = 0;
+    std::vector<std::uint8_t> body;
+};
+
+// The recorded packets of one state, in the order sent.
+inline std::vector<SentPacket> sent_packets(const std::vector<nlohmann::json>& record,
+                                            std::string_view state) {
+    std::vector<SentPacket> out;
+    for (const nlohmann::json& e : record) {
+        if (e.value("state", "") != state || !e.contains("id")) continue;
+        const std::string hex = e.value("body", "");
+        SentPacket p{e["id"].get<int>(), {}};
+        for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+            p.body.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+        out.push_back(std::move(p));
+    }
+    return out;
+}
 
 }  // namespace calyra_client::testing
