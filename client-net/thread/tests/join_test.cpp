@@ -332,7 +332,8 @@ TEST(NetworkThreadTest, AServerEntityIsAddedMovedAndRemoved) {
 // The game side holds forward until the player has walked a block, then
 // looks straight down and holds attack: the server sees the held forward
 // key, the player's moves, and one start and then one stop for the glass
-// block under the player, with rising sequence numbers.
+// block under the player, with rising sequence numbers; the server's answer
+// shows the block as air on the game side.
 TEST(NetworkThreadTest, HeldForwardAndAttackWalkAndBreakABlock) {
     const std::string glass =
         std::to_string(blocks::block_kind_default_state(registries::BlockKind::Glass).id());
@@ -366,7 +367,10 @@ TEST(NetworkThreadTest, HeldForwardAndAttackWalkAndBreakABlock) {
             case Phase::Mining:
                 break;
         }
-        // The record is read a few times a second, not on every look.
+        // Done once the server's answer to the stop, the block turned to air,
+        // has come back to the game side; the record is read a few times a
+        // second, not on every look.
+        if (run.of<net_event::BlockChanged>().empty()) return false;
         if (std::chrono::steady_clock::now() < next_look) return false;
         next_look = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
         for (const auto& [state, id, body] : recorded_packets(server))
@@ -426,6 +430,16 @@ TEST(NetworkThreadTest, HeldForwardAndAttackWalkAndBreakABlock) {
     ASSERT_NE(start, actions.rend());
     EXPECT_EQ(start->pos, stop->pos);
     EXPECT_EQ(stop->seq, start->seq + 1);
+    // The server's block change for it reached the game side as air.
+    const auto changes = run.of<net_event::BlockChanged>();
+    ASSERT_FALSE(changes.empty());
+    const auto& change = std::get<net_event::BlockChanged>(changes[0]->event);
+    const std::uint64_t packed = std::stoull(stop->pos, nullptr, 16);
+    EXPECT_EQ(change.state, 0u);
+    EXPECT_EQ(change.x, static_cast<std::int32_t>(packed >> 38));
+    EXPECT_EQ(change.y, -1);
+    EXPECT_EQ(change.z, static_cast<std::int32_t>((packed >> 12) & 0x3FFFFFF));
+
     int last = 0;
     for (const Action& a : actions) {
         if (a.action == 1) {
