@@ -225,7 +225,8 @@ TEST(Play, AContainerClickReportsTheChangedSlotsAndTheCarriedStack) {
     ASSERT_TRUE(chest_filled());
 
     world.trigger(plugins::inventory::ContainerClickEvent{
-        client, 1, calyra_inventory::click::Pickup{0, std::uint16_t{0}}});
+        client, 1,
+        plugins::inventory::SlotClick{{calyra_inventory::click::Pickup{0, std::uint16_t{0}}}}});
     const Inventory* inv = world.get<Inventory>(client);
     EXPECT_TRUE(inv->menu().slot(0)->is_empty());
     EXPECT_EQ(inv->carried.kind(), registries::Item::DiamondSword);
