@@ -99,6 +99,18 @@ std::vector<std::tuple<std::string, int, std::string>> recorded_packets(
     return out;
 }
 
+// A drive reads the server's record a few times a second, not on every
+// look at the events.
+struct RecordLooks {
+    std::chrono::steady_clock::time_point next = std::chrono::steady_clock::now();
+    bool due() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now < next) return false;
+        next = now + std::chrono::milliseconds(50);
+        return true;
+    }
+};
+
 // What the fake game side does while events come in: called every few
 // milliseconds with its ends, the run so far and the server; once it returns
 // true the game side quits.
@@ -339,7 +351,7 @@ TEST(NetworkThreadTest, HeldForwardAndAttackWalkAndBreakABlock) {
         std::to_string(blocks::block_kind_default_state(registries::BlockKind::Glass).id());
     enum class Phase { Joining, Walking, Mining } phase = Phase::Joining;
     double start_z = 0;
-    auto next_look = std::chrono::steady_clock::now();
+    RecordLooks record_looks;
     const Drive drive = [&](GameEnds& game, const JoinRun& run,
                             const quenk_testing::ScriptServer& server) {
         const auto states = run.of<net_event::PlayerState>();
@@ -368,11 +380,9 @@ TEST(NetworkThreadTest, HeldForwardAndAttackWalkAndBreakABlock) {
                 break;
         }
         // Done once the server's answer to the stop, the block turned to air,
-        // has come back to the game side; the record is read a few times a
-        // second, not on every look.
+        // has come back to the game side.
         if (run.of<net_event::BlockChanged>().empty()) return false;
-        if (std::chrono::steady_clock::now() < next_look) return false;
-        next_look = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+        if (!record_looks.due()) return false;
         for (const auto& [state, id, body] : recorded_packets(server))
             if (state == "game" && id == 41 && body.starts_with("02")) return true;
         return false;
@@ -449,6 +459,107 @@ TEST(NetworkThreadTest, HeldForwardAndAttackWalkAndBreakABlock) {
         EXPECT_GT(a.seq, last);
         last = a.seq;
     }
+}
+
+// Two clicks in the player's own inventory, simulated on the network side:
+// the sword goes from hotbar slot 0 to the cursor, then swaps with the
+// stone in the first main slot. The server receives each click with the
+// changed slot and the carried stack hashed; the game side sees the slots
+// and the cursor change.
+TEST(NetworkThreadTest, InventoryClicksAreSimulatedAndReported) {
+    std::size_t clicks_sent = 0;
+    RecordLooks record_looks;
+    const Drive drive = [&](GameEnds& game, const JoinRun& run,
+                            const quenk_testing::ScriptServer& server) {
+        const auto contents = run.of<net_event::InventoryContent>();
+        if (contents.empty() ||
+            !std::get<net_event::InventoryContent>(contents.back()->event).slots.at(36))
+            return false;
+        if (!record_looks.due()) return false;
+        std::size_t recorded = 0;
+        for (const auto& [state, id, body] : recorded_packets(server))
+            recorded += state == "game" && id == 18;
+        if (recorded < clicks_sent) return false;
+        if (clicks_sent == 2) return true;
+        const std::uint16_t slot = clicks_sent == 0 ? 36 : 9;
+        send_game_command(game.to_net, game_command::InventoryClick{1, slot, 0, 0});
+        ++clicks_sent;
+        return false;
+    };
+    JoinRun run = run_game_side(
+        "game_server.py",
+        {"--port", "0", "--record", "{dir}/record.jsonl", "--inventory", "--lifetime", "60"}, {},
+        drive);
+    std::vector<std::string> clicks;
+    for (const auto& [state, id, body] : run.sent)
+        if (state == "game" && id == 18) clicks.push_back(body);
+    // Window 0, state id 1, the slot, left button, pickup; one changed slot;
+    // the carried stack. A diamond sword is item 964 (VarInt c4 07).
+    EXPECT_EQ(clicks, (std::vector<std::string>{"0001"
+                                                "0024"
+                                                "00"
+                                                "00"
+                                                "01"
+                                                "0024"
+                                                "00"
+                                                "01c407010000",
+                                                "0001"
+                                                "0009"
+                                                "00"
+                                                "00"
+                                                "01"
+                                                "0009"
+                                                "01c407010000"
+                                                "0101200000"}));
+
+    std::vector<std::pair<std::uint16_t, std::string>> slots;
+    std::vector<std::string> carried;
+    auto name = [](const std::optional<ItemView>& v) {
+        return v ? fmt::format("{} {}", v->item, v->count) : std::string("-");
+    };
+    for (const Seen* e : run.of<net_event::InventorySlot>()) {
+        const auto& slot = std::get<net_event::InventorySlot>(e->event);
+        slots.emplace_back(slot.index, name(slot.item));
+    }
+    for (const Seen* e : run.of<net_event::CarriedItem>())
+        carried.push_back(name(std::get<net_event::CarriedItem>(e->event).item));
+    EXPECT_EQ(slots, (std::vector<std::pair<std::uint16_t, std::string>>{
+                         {36, "-"}, {9, "minecraft:diamond_sword 1"}}));
+    EXPECT_EQ(carried,
+              (std::vector<std::string>{"minecraft:diamond_sword 1", "minecraft:stone 32"}));
+}
+
+// Lines typed on the game side reach the server: a chat message and, for a
+// line with "/", a command without its slash.
+TEST(NetworkThreadTest, TypedChatAndCommandsReachTheServer) {
+    bool typed = false;
+    RecordLooks record_looks;
+    const Drive drive = [&](GameEnds& game, const JoinRun& run,
+                            const quenk_testing::ScriptServer& server) {
+        if (!typed) {
+            if (run.of<net_event::PlayerState>().empty()) return false;
+            send_game_command(game.to_net, game_command::SendChat{"Selam, nasılsınız?"});
+            send_game_command(game.to_net, game_command::SendChat{"/spawn"});
+            typed = true;
+        }
+        if (!record_looks.due()) return false;
+        std::set<int> ids;
+        for (const auto& [state, id, body] : recorded_packets(server))
+            if (state == "game") ids.insert(id);
+        return ids.contains(7) && ids.contains(9);
+    };
+    JoinRun run = run_game_side(
+        "game_server.py", {"--port", "0", "--record", "{dir}/record.jsonl", "--lifetime", "60"}, {},
+        drive);
+    std::vector<std::pair<int, std::string>> lines;
+    for (const auto& [state, id, body] : run.sent)
+        if (state == "game" && (id == 7 || id == 9)) lines.emplace_back(id, body);
+    ASSERT_EQ(lines.size(), 2u);
+    const std::string message = "Selam, nasılsınız?";
+    EXPECT_EQ(lines[0].first, 9);
+    EXPECT_TRUE(lines[0].second.starts_with(fmt::format("{:02x}", message.size()) + hex(message)))
+        << lines[0].second;
+    EXPECT_EQ(lines[1], std::pair(7, "05" + hex("spawn")));
 }
 
 // A Quit in game ends the loop at once, with no Disconnected, and every
