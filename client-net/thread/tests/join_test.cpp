@@ -529,6 +529,41 @@ TEST(NetworkThreadTest, InventoryClicksAreSimulatedAndReported) {
               (std::vector<std::string>{"minecraft:diamond_sword 1", "minecraft:stone 32"}));
 }
 
+// While the server's chest is open, a click in the player's inventory is
+// ignored (it sends nothing) and closing names the chest's window.
+TEST(NetworkThreadTest, WhileAChestIsOpenClicksAreIgnoredAndClosingNamesIt) {
+    bool closed = false;
+    RecordLooks record_looks;
+    const Drive drive = [&](GameEnds& game, const JoinRun& run,
+                            const quenk_testing::ScriptServer& server) {
+        // The relay tells the player about a menu it does not draw, once it
+        // has taken the chest in.
+        const auto lines = run.of<net_event::ChatLine>();
+        const bool opened = std::any_of(lines.begin(), lines.end(), [](const Seen* s) {
+            return std::get<net_event::ChatLine>(s->event).text.find("Sandık") != std::string::npos;
+        });
+        if (!opened) return false;
+        if (!closed) {
+            send_game_command(game.to_net, game_command::InventoryClick{1, 36, 0, 0});
+            send_game_command(game.to_net, game_command::CloseContainer{});
+            closed = true;
+        }
+        if (!record_looks.due()) return false;
+        const auto sent = recorded_packets(server);
+        return std::any_of(sent.begin(), sent.end(), [](const auto& p) {
+            return std::get<0>(p) == "game" && std::get<1>(p) == 19;
+        });
+    };
+    JoinRun run = run_game_side("game_server.py",
+                                {"--port", "0", "--record", "{dir}/record.jsonl", "--inventory",
+                                 "--container", "--lifetime", "60"},
+                                {}, drive);
+    std::vector<std::pair<int, std::string>> sent;
+    for (const auto& [state, id, body] : run.sent)
+        if (state == "game" && (id == 18 || id == 19)) sent.emplace_back(id, body);
+    EXPECT_EQ(sent, (std::vector<std::pair<int, std::string>>{{19, "01"}}));
+}
+
 // Lines typed on the game side reach the server: a chat message and, for a
 // line with "/", a command without its slash.
 TEST(NetworkThreadTest, TypedChatAndCommandsReachTheServer) {
