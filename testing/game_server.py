@@ -15,7 +15,18 @@ connections, serves one client at a time, and stops after --connections
 clients or when standard input closes.
 
 With --entities N it spawns N entities (ids 100, 101, ...) after the chat
-line and moves each one block along +x every --entity-step seconds.
+line and moves each one block along +x every --entity-step seconds; with
+--entity-remove-after S it removes them all S seconds after joining.
+
+With --inventory it fills the player's inventory after the position packet
+(a sword in hotbar slot 0, glass in hotbar slot 1, stone in the first main
+slot) and selects hotbar slot 2. With --container it opens a chest (window 1,
+state id 7: a damaged sword in slot 0, glass in slot 1) once the client sends
+its first position.
+
+Player actions (start, abort and stop destroying) and uses on a block are
+answered with the block-change acknowledgement of their sequence; a stop
+turns the block into air first, as a server does when the block breaks.
 
 Misbehaviour modes (--misbehave):
   login-disconnect   refuse the login with a JSON reason
@@ -54,6 +65,26 @@ except ImportError:
 
 PROTOCOL = 776
 MAX_FRAME = 8388608
+
+# Registry ids of this protocol version that the optional modes use.
+ITEM_STONE = 1
+ITEM_GLASS = 222
+ITEM_DIAMOND_SWORD = 964
+COMPONENT_DAMAGE = 3
+MENU_GENERIC_9X3 = 2
+CHEST_WINDOW = 1
+CHEST_STATE_ID = 7
+
+# Game-state packet ids, both directions.
+CB_BLOCK_CHANGED_ACK = 4
+CB_BLOCK_UPDATE = 8
+CB_CONTAINER_SET_CONTENT = 18
+CB_OPEN_SCREEN = 59
+CB_REMOVE_ENTITIES = 77
+CB_SET_HELD_SLOT = 105
+SB_MOVE_IDS = (30, 31, 32, 33)
+SB_PLAYER_ACTION = 41
+SB_USE_ITEM_ON = 66
 
 
 # ---------------------------------------------------------------- wire writers
@@ -114,6 +145,25 @@ def f32(v):
 
 def f64(v):
     return struct.pack(">d", v)
+
+
+def block_pos(x, y, z):
+    return u64(((x & 0x3FFFFFF) << 38) | ((z & 0x3FFFFFF) << 12) | (y & 0xFFF))
+
+
+def signed(v, bits):
+    return v - (1 << bits) if v & (1 << (bits - 1)) else v
+
+
+def item_stack(item=None, count=0, components=()):
+    """An item stack: count, then the item and its added components, each a
+    (kind, encoded value) pair; no removed ones."""
+    if not item or count <= 0:
+        return varint(0)
+    out = varint(count) + varint(item) + varint(len(components)) + varint(0)
+    for kind, data in components:
+        out += varint(kind) + data
+    return out
 
 
 def byte_array(b):
@@ -196,6 +246,10 @@ class Reader:
 
     def u16(self):
         return struct.unpack(">H", self.take(2))[0]
+
+    def block_pos(self):
+        v = struct.unpack(">Q", self.take(8))[0]
+        return signed(v >> 38, 26), signed(v & 0xFFF, 12), signed((v >> 12) & 0x3FFFFFF, 26)
 
     def rest(self):
         out = self.data[self.pos:]
@@ -362,6 +416,7 @@ class Session:
         self.world = World(args)
         self.state = "handshake"
         self.name = None
+        self.chest_opened = False
 
     def expect(self, wanted_id, what, timeout=10.0):
         while True:
@@ -459,6 +514,8 @@ class Session:
         sx, sy, sz = w.spawn
         c.send(72, varint(1) + f64(sx) + f64(sy) + f64(sz) + f64(0) + f64(0) + f64(0) +
                f32(0.0) + f32(0.0) + i32(0))
+        if self.args.inventory:
+            self.send_inventory()
         c.send(121, text("Hoş geldin, " + self.name) + bool_(False))
         for i in range(self.args.entities):
             c.send(1, varint(100 + i) + uuid.uuid4().bytes + varint(0) + f64(sx + i) + f64(sy) +
@@ -481,8 +538,17 @@ class Session:
         end = time.monotonic() + self.args.play_seconds
         kick_at = time.monotonic() + self.args.kick_after if mode == "kick" else None
         next_step = time.monotonic() + self.args.entity_step
+        remove_at = (time.monotonic() + self.args.entity_remove_after
+                     if self.args.entities and self.args.entity_remove_after >= 0 else None)
+        entities_present = self.args.entities > 0
         while time.monotonic() < end:
-            if self.args.entities and time.monotonic() >= next_step:
+            if remove_at is not None and time.monotonic() >= remove_at:
+                ids = [varint(100 + i) for i in range(self.args.entities)]
+                c.send(CB_REMOVE_ENTITIES, varint(len(ids)) + b"".join(ids))
+                self.rec.write(state="game", event="entities_removed")
+                remove_at = None
+                entities_present = False
+            if entities_present and time.monotonic() >= next_step:
                 for i in range(self.args.entities):
                     c.send(53, varint(100 + i) + i16(4096) + i16(0) + i16(0) + bool_(True))
                 self.rec.write(state="game", event="entities_moved")
@@ -498,6 +564,52 @@ class Session:
             got = c.recv(0.05)
             if got is not None:
                 self.record(*got)
+                self.answer(*got)
+
+    def send_inventory(self):
+        """The player's inventory (container 0, 46 slots) and the held slot."""
+        slots = [item_stack()] * 46
+        slots[9] = item_stack(ITEM_STONE, 32)
+        slots[36] = item_stack(ITEM_DIAMOND_SWORD, 1)
+        slots[37] = item_stack(ITEM_GLASS, 16)
+        self.conn.send(CB_CONTAINER_SET_CONTENT, varint(0) + varint(1) + varint(len(slots)) +
+                       b"".join(slots) + item_stack())
+        self.conn.send(CB_SET_HELD_SLOT, varint(2))
+
+    def open_chest(self):
+        self.conn.send(CB_OPEN_SCREEN, varint(CHEST_WINDOW) + varint(MENU_GENERIC_9X3) +
+                       text("Sandık"))
+        slots = [item_stack()] * (27 + 36)
+        slots[0] = item_stack(ITEM_DIAMOND_SWORD, 1, [(COMPONENT_DAMAGE, varint(10))])
+        slots[1] = item_stack(ITEM_GLASS, 16)
+        self.conn.send(CB_CONTAINER_SET_CONTENT, varint(CHEST_WINDOW) + varint(CHEST_STATE_ID) +
+                       varint(len(slots)) + b"".join(slots) + item_stack())
+        self.rec.write(state="game", event="chest_opened")
+
+    def answer(self, pid, body):
+        """What a server says back to the client's block actions and first move."""
+        if pid in SB_MOVE_IDS and self.args.container and not self.chest_opened:
+            self.chest_opened = True
+            self.open_chest()
+        if pid == SB_PLAYER_ACTION:
+            r = Reader(body)
+            action, pos, _direction, seq = r.varint(), r.block_pos(), r.take(1), r.varint()
+            if action > 2:
+                return
+            if action == 2:
+                self.conn.send(CB_BLOCK_UPDATE, block_pos(*pos) + varint(0))
+            self.conn.send(CB_BLOCK_CHANGED_ACK, varint(seq))
+            self.rec.write(state="game", event="acknowledged", action=action, pos=list(pos),
+                           seq=seq)
+        elif pid == SB_USE_ITEM_ON:
+            r = Reader(body)
+            r.varint()  # hand
+            r.block_pos()
+            r.varint()  # face
+            r.take(4 * 3 + 2)  # cursor and the two flags
+            seq = r.varint()
+            self.conn.send(CB_BLOCK_CHANGED_ACK, varint(seq))
+            self.rec.write(state="game", event="acknowledged", action="use", seq=seq)
 
 
 def serve(args):
@@ -562,6 +674,12 @@ def main():
     p.add_argument("--entities", type=int, default=0, help="entities to spawn after joining")
     p.add_argument("--entity-step", type=float, default=0.2,
                    help="seconds between the entities' moves")
+    p.add_argument("--entity-remove-after", type=float, default=-1.0,
+                   help="seconds after joining until the entities are removed; negative: never")
+    p.add_argument("--inventory", action="store_true",
+                   help="fill the player's inventory and select hotbar slot 2")
+    p.add_argument("--container", action="store_true",
+                   help="open a chest once the client sends its first position")
     p.add_argument("--connections", type=int, default=1)
     p.add_argument("--lifetime", type=float, default=120.0, help="the server's own time limit")
     p.add_argument("--stop-on-stdin-close", action="store_true")

@@ -82,6 +82,22 @@ class Client:
         return pid, body
 
 
+def read_stack(r):
+    """An item stack as (item, count, {component kind: VarInt value}); None
+    when empty. The modes here send only VarInt-valued components."""
+    count = r.varint()
+    if count <= 0:
+        return None
+    item, added, removed = r.varint(), r.varint(), r.varint()
+    components = {}
+    for _ in range(added):
+        kind = r.varint()
+        components[kind] = r.varint()
+    for _ in range(removed):
+        r.varint()
+    return item, count, components
+
+
 class JoinTest(unittest.TestCase):
     def test_full_join_with_encryption_and_compression(self):
         server = Server()
@@ -163,6 +179,11 @@ class JoinTest(unittest.TestCase):
         server.close()
 
     def join(self, *extra):
+        return self.join_until(*extra, until=121)
+
+    # Joins and reads the play state's packets up to the first one with the
+    # id `until`; they are kept in c.seen.
+    def join_until(self, *extra, until):
         server = Server(*extra)
         c = Client(server.port)
         c.login()
@@ -172,8 +193,9 @@ class JoinTest(unittest.TestCase):
         while c.recv()[0] != 3:
             pass
         c.send(3)
-        while c.recv()[0] != 121:
-            pass
+        c.seen = []
+        while not c.seen or c.seen[-1][0] != until:
+            c.seen.append(c.recv())
         return server, c
 
     def test_malformed_packet_then_keep_alive(self):
@@ -214,6 +236,77 @@ class JoinTest(unittest.TestCase):
         self.assertEqual(moves[0], gs.varint(100) + gs.i16(4096) + gs.i16(0) + gs.i16(0) + b"\x01")
         c.sock.close()
         server.close()
+
+    def test_entities_are_removed_after_the_given_time(self):
+        server, c = self.join("--entities", "2", "--entity-remove-after", "0.3")
+        while True:
+            pid, body = c.recv()
+            if pid == gs.CB_REMOVE_ENTITIES:
+                break
+        self.assertEqual(body, gs.varint(2) + gs.varint(100) + gs.varint(101))
+        c.sock.close()
+        entries = server.close()
+        self.assertTrue(any(e.get("event") == "entities_removed" for e in entries))
+
+    def test_inventory_follows_the_position(self):
+        server, c = self.join_until("--inventory", until=gs.CB_SET_HELD_SLOT)
+        content = dict(c.seen)[gs.CB_CONTAINER_SET_CONTENT]
+        r = gs.Reader(content)
+        self.assertEqual((r.varint(), r.varint(), r.varint()), (0, 1, 46))
+        stacks = [read_stack(r) for _ in range(46)]
+        self.assertEqual(read_stack(r), None)
+        self.assertEqual(stacks[36], (gs.ITEM_DIAMOND_SWORD, 1, {}))
+        self.assertEqual(stacks[37], (gs.ITEM_GLASS, 16, {}))
+        self.assertEqual(stacks[9], (gs.ITEM_STONE, 32, {}))
+        self.assertEqual(sum(s is not None for s in stacks), 3)
+        self.assertEqual(dict(c.seen)[gs.CB_SET_HELD_SLOT], gs.varint(2))
+        ids = [pid for pid, _ in c.seen]
+        self.assertLess(ids.index(72), ids.index(gs.CB_CONTAINER_SET_CONTENT))
+        c.sock.close()
+        server.close()
+
+    def test_chest_opens_on_the_first_position(self):
+        server, c = self.join("--container")
+        c.send(30, gs.f64(8.5) + gs.f64(0.0) + gs.f64(8.5) + b"\x01")
+        while True:
+            pid, body = c.recv()
+            if pid == gs.CB_OPEN_SCREEN:
+                break
+        self.assertEqual(body, gs.varint(1) + gs.varint(gs.MENU_GENERIC_9X3) + gs.text("Sandık"))
+        pid, body = c.recv()
+        self.assertEqual(pid, gs.CB_CONTAINER_SET_CONTENT)
+        r = gs.Reader(body)
+        self.assertEqual((r.varint(), r.varint(), r.varint()), (1, gs.CHEST_STATE_ID, 63))
+        self.assertEqual(read_stack(r), (gs.ITEM_DIAMOND_SWORD, 1, {gs.COMPONENT_DAMAGE: 10}))
+        self.assertEqual(read_stack(r), (gs.ITEM_GLASS, 16, {}))
+        # A second position opens nothing more.
+        c.send(30, gs.f64(8.5) + gs.f64(0.0) + gs.f64(8.6) + b"\x01")
+        c.sock.close()
+        entries = server.close()
+        self.assertEqual(sum(e.get("event") == "chest_opened" for e in entries), 1)
+
+    def test_block_actions_are_acknowledged_and_a_stop_breaks_the_block(self):
+        server, c = self.join()
+        pos = gs.block_pos(8, -1, -3)
+        self.assertEqual(gs.Reader(pos).block_pos(), (8, -1, -3))
+        c.send(gs.SB_PLAYER_ACTION, gs.varint(0) + pos + b"\x01" + gs.varint(1))
+        c.send(gs.SB_PLAYER_ACTION, gs.varint(2) + pos + b"\x01" + gs.varint(2))
+        use_on = (gs.varint(0) + pos + gs.varint(1) + gs.f32(0.5) * 3 + b"\x00\x00" +
+                  gs.varint(3))
+        c.send(gs.SB_USE_ITEM_ON, use_on)
+        got = []
+        while len(got) < 4:
+            pid, body = c.recv()
+            if pid in (gs.CB_BLOCK_CHANGED_ACK, gs.CB_BLOCK_UPDATE):
+                got.append((pid, body))
+        self.assertEqual(got, [(gs.CB_BLOCK_CHANGED_ACK, gs.varint(1)),
+                               (gs.CB_BLOCK_UPDATE, pos + gs.varint(0)),
+                               (gs.CB_BLOCK_CHANGED_ACK, gs.varint(2)),
+                               (gs.CB_BLOCK_CHANGED_ACK, gs.varint(3))])
+        c.sock.close()
+        entries = server.close()
+        acks = [(e["action"], e["seq"]) for e in entries if e.get("event") == "acknowledged"]
+        self.assertEqual(acks, [(0, 1), (2, 2), ("use", 3)])
 
     def test_kick_is_a_play_disconnect_with_a_text_reason(self):
         server, c = self.join("--misbehave", "kick", "--kick-after", "0.2")
