@@ -295,3 +295,40 @@ TEST(Replay, ResourcePackPushReachesTheGameInBothStates) {
 }
 
 }  // namespace
+
+namespace {
+
+// A column the world still holds for someone else is taken as it is, not
+// parsed again: a change made to it survives the repeated packet.
+TEST(Replay, ColumnTheWorldAlreadyHoldsIsNotParsedAgain) {
+    const auto packets = join_recording();
+    Session s = Session::replay({}, ConnectionState::Configuration);
+    for (std::size_t i = 0; i <= 6; ++i) s.handle_packet(packets[i]);
+    ASSERT_EQ(packets[6][0], 45);
+    ASSERT_FALSE(s.ended());
+    auto& holder = s.app().world().get_mut<WorldHolder>(s.client())->write();
+    const auto be32 = [&](std::size_t at) {
+        return static_cast<std::int32_t>(
+            std::uint32_t{packets[6][at]} << 24 | std::uint32_t{packets[6][at + 1]} << 16 |
+            std::uint32_t{packets[6][at + 2]} << 8 | packets[6][at + 3]);
+    };
+    const calyra_world::ChunkPos pos{be32(1), be32(5)};
+    // Another holder keeps the column alive while this client lets it go.
+    const calyra_world::SharedChunk other = calyra_world::view_grid_get(holder.partial, pos);
+    ASSERT_TRUE(other);
+    calyra_world::view_grid_set(holder.partial, pos, nullptr);
+    auto& store = *holder.shared->write()->chunk_store;
+    const calyra_core::BlockPos at{pos.x * 16 + 3, store.min_y(), pos.z * 16 + 3};
+    const auto before = store.block_state_at(at);
+    ASSERT_TRUE(before);
+    (void)store.set_block_state(at, blocks::BlockState::from_id_or_air(before->id() == 1 ? 2 : 1));
+    const auto changed = store.block_state_at(at);
+
+    s.handle_packet(packets[6]);
+    ASSERT_FALSE(s.ended());
+    const auto& now = s.world();
+    EXPECT_EQ(calyra_world::view_grid_get(now.partial, pos), other);
+    EXPECT_EQ(now.shared->read()->chunk_store->block_state_at(at), changed);
+}
+
+}  // namespace

@@ -144,7 +144,21 @@ HandlerResult handle_level_chunk_with_light(World& world, Entity client,
             calyra_buf::Cursor data(bytes);
             WorldHolder& h = holder.write();
             auto shared = h.shared->write();
-            auto loaded = calyra_world::view_grid_load_chunk(h.partial, {p.x, p.z}, data, maps,
+            const calyra_world::ChunkPos pos{p.x, p.z};
+            // A column another client of this world already parsed is taken
+            // as it is rather than parsed again.
+            if (!calyra_world::view_grid_get(h.partial, pos)) {
+                if (calyra_world::SharedChunk known = shared->chunk_store->chunk_at(pos)) {
+                    QLOG_TRACE("calyra_client::plugins::chunks",
+                               "Skipping parsing chunk {} because we already know about it",
+                               calyra_world::chunk_pos_debug(pos));
+                    if (auto* slot = calyra_world::view_grid_slot(h.partial, pos))
+                        *slot = std::move(known);
+                    if (stats) ++stats->write().chunks_received;
+                    return {};
+                }
+            }
+            auto loaded = calyra_world::view_grid_load_chunk(h.partial, pos, data, maps,
                                                              *shared->chunk_store);
             if (!loaded)
                 return missing_component(fmt::format(
