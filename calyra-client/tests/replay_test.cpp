@@ -60,6 +60,7 @@ TEST(Replay, SecondConfigurationNeverResolvesTheFirstOnesRegistries) {
 
 TEST(Replay, SecondConfigurationResolvesWithTheRegistriesItSent) {
     auto packets = join_recording();
+    ASSERT_EQ(packets.size(), 13u);
     packets.pop_back();
     Session s = Session::replay({}, ConnectionState::Configuration);
     for (const Packet& p : packets) s.handle_packet(p);
@@ -302,6 +303,7 @@ namespace {
 // parsed again: a change made to it survives the repeated packet.
 TEST(Replay, ColumnTheWorldAlreadyHoldsIsNotParsedAgain) {
     const auto packets = join_recording();
+    ASSERT_EQ(packets.size(), 13u);
     Session s = Session::replay({}, ConnectionState::Configuration);
     for (std::size_t i = 0; i <= 6; ++i) s.handle_packet(packets[i]);
     ASSERT_EQ(packets[6][0], 45);
