@@ -9,6 +9,9 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 using namespace calyra_client;
@@ -45,6 +48,42 @@ void BM_JoinFromTestServer(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_JoinFromTestServer)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// What a game tick pays to send: encoding, compressing and encrypting one
+// movement packet and queuing its frame; the writer task and a draining
+// peer take it from there on other threads.
+void BM_QueueMovementFrame(benchmark::State& state) {
+    asio::io_context peer_io;
+    asio::ip::tcp::acceptor acceptor(peer_io, platform::rt::loopback(0));
+    platform::rt::IoTaskPool pool("bench-io", 1);
+    asio::ip::tcp::socket client(pool.executor());
+    client.connect(acceptor.local_endpoint());
+    asio::ip::tcp::socket peer = acceptor.accept();
+    std::atomic<bool> stop{false};
+    std::thread drain([&] {
+        std::vector<std::uint8_t> sink(1 << 16);
+        std::error_code ec;
+        while (!stop && !ec) peer.read_some(asio::buffer(sink), ec);
+    });
+    RawConnection conn(Connection{platform::rt::TcpStream(std::move(client))},
+                       ConnectionState::Game, pool);
+    conn.set_compression_threshold(256);
+    conn.enable_encryption({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+    namespace sb = calyra_protocol::serverbound::game;
+    const sb::GameServerboundPacket move{sb::ServerboundMovePlayerPosRot{}};
+    for (auto _ : state) {
+        if (!conn.write_game_packet(move)) {
+            state.SkipWithError("the writer task ended");
+            break;
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+    // Closing the client's side ends the peer's reads.
+    stop = true;
+    conn.mark_dead();
+    drain.join();
+}
+BENCHMARK(BM_QueueMovementFrame);
 
 }  // namespace
 

@@ -28,6 +28,23 @@ std::uint32_t view_radius_for(std::uint32_t view_distance) {
 
 namespace calyra_client::client {
 
+void ChunkBatchInfo::batch_finished(std::uint32_t batch_size,
+                                    std::chrono::steady_clock::time_point now) {
+    if (batch_size == 0) return;
+    const std::chrono::nanoseconds elapsed =
+        now < batch_start ? std::chrono::nanoseconds{0}
+                          : std::chrono::duration_cast<std::chrono::nanoseconds>(now - batch_start);
+    const std::chrono::nanoseconds per_chunk = elapsed / batch_size;
+    const std::chrono::nanoseconds clamped =
+        std::clamp(per_chunk, mean_chunk_time / 3, mean_chunk_time * 3);
+    mean_chunk_time = (mean_chunk_time * sample_weight + clamped) / (sample_weight + 1);
+    sample_weight = std::min<std::uint32_t>(sample_weight + 1, 49);
+}
+
+float ChunkBatchInfo::desired_chunks_per_tick() const {
+    return static_cast<float>(7'000'000.0 / static_cast<double>(mean_chunk_time.count()));
+}
+
 void insert_joined_client_bundle(platform::ecs::EntityCommands& client) {
     client.insert(JoinedClientBundle{}, calyra_entity::LocalEntity{});
     local_player::insert_player_state(client);

@@ -109,9 +109,16 @@ struct InGameState {};
 // The timing of the chunk batch in flight and the smoothed time per chunk
 // the client asks the server to pace itself by.
 struct ChunkBatchInfo {
-    std::chrono::steady_clock::time_point start_time = std::chrono::steady_clock::now();
-    std::uint64_t aggregated_duration_per_chunk_ns = 2'000'000;
-    std::uint64_t old_samples_weight = 1;
+    std::chrono::steady_clock::time_point batch_start = std::chrono::steady_clock::now();
+    std::chrono::nanoseconds mean_chunk_time{2'000'000};
+    // How many earlier samples the mean stands for, at most 49.
+    std::uint32_t sample_weight = 1;
+
+    // Folds in the time per column of a batch that ends now; a batch moves
+    // the mean by at most a factor of three per column.
+    void batch_finished(std::uint32_t batch_size, std::chrono::steady_clock::time_point now =
+                                                      std::chrono::steady_clock::now());
+    float desired_chunks_per_tick() const;
 };
 
 // The cookies the server stored, by key.

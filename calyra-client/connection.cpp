@@ -2,9 +2,11 @@
 
 #include "calyra-protocol/write/encode.hpp"
 #include "calyra-protocol/write/frame.hpp"
+#include "platform/log/log.hpp"
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <chrono>
 
 namespace calyra_client {
@@ -12,17 +14,25 @@ namespace calyra_client {
 namespace rt = platform::rt;
 namespace proto = calyra_protocol;
 
-struct RawConnection::Source final : proto::ByteSource {
-    explicit Source(RawConnection& c) : conn(c) {}
+namespace {
+
+constexpr std::string_view kTarget = "calyra_client::plugins::connection";
+constexpr std::string_view kConnectTarget = "calyra_protocol::connect";
+
+// Set once the missing-network message has been logged, for the whole
+// process: a client that lost its server would otherwise log it per packet.
+std::atomic<bool> g_reported_missing_network{false};
+
+struct Source final : proto::ByteSource {
+    Source(rt::TcpStream& s, std::uint64_t& counter) : stream(s), bytes_read(counter) {}
     proto::ReadOutcome try_read(std::span<std::uint8_t> into) override {
-        rt::TryRead r =
-            conn.stream_->try_read({reinterpret_cast<std::byte*>(into.data()), into.size()});
+        rt::TryRead r = stream.try_read({reinterpret_cast<std::byte*>(into.data()), into.size()});
         proto::ReadOutcome out;
         switch (r.kind) {
             case rt::TryRead::Kind::Data:
                 out.kind = proto::ReadOutcome::Kind::Data;
                 out.bytes = r.bytes;
-                conn.bytes_read_ += r.bytes;
+                bytes_read += r.bytes;
                 break;
             case rt::TryRead::Kind::WouldBlock:
                 out.kind = proto::ReadOutcome::Kind::WouldBlock;
@@ -37,26 +47,120 @@ struct RawConnection::Source final : proto::ByteSource {
         }
         return out;
     }
-    RawConnection& conn;
+    rt::TcpStream& stream;
+    std::uint64_t& bytes_read;
 };
 
-rt::awaitable<tl::expected<RawConnection, ConnectionError>> RawConnection::open(ConnectOpts opts) {
+// The errors of writing whole buffers: the operating system's, or a socket
+// that accepted nothing.
+struct WriteFailure {
+    std::error_code code;
+    bool zero = false;
+    std::string display() const { return zero ? "failed to write whole buffer" : code.message(); }
+};
+
+rt::awaitable<tl::expected<void, WriteFailure>> write_whole(rt::TcpStream& stream,
+                                                            std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        std::error_code ec;
+        const std::size_t n = co_await stream.socket().async_write_some(
+            asio::buffer(bytes.data(), bytes.size()),
+            asio::redirect_error(asio::use_awaitable, ec));
+        if (ec) co_return tl::unexpected(WriteFailure{ec});
+        if (n == 0) co_return tl::unexpected(WriteFailure{{}, true});
+        bytes = bytes.subspan(n);
+    }
+    co_return tl::expected<void, WriteFailure>{};
+}
+
+}  // namespace
+
+rt::awaitable<tl::expected<Connection, ConnectionError>> open_connection(ConnectOpts opts) {
     auto stream = co_await rt::TcpStream::connect_timeout(opts.address, std::chrono::seconds(30));
     if (!stream)
         co_return tl::unexpected(
             ConnectionError{fmt::format("sunucuya bağlanılamadı: {}", stream.error().display())});
-    (void)stream->set_nodelay(true);
-    RawConnection conn(std::move(*stream));
+    if (auto r = stream->set_nodelay(true); !r)
+        co_return tl::unexpected(
+            ConnectionError{fmt::format("sunucuya bağlanılamadı: {}", r.error().display())});
     namespace hs = proto::serverbound::handshake;
     auto handshake = proto::encode_handshake_serverbound_packet({hs::ServerboundIntention{
         hs::kProtocolVersion, opts.server_host, opts.server_port, hs::HandshakeIntention::Login}});
     if (!handshake) co_return tl::unexpected(ConnectionError{"sunucu adı el sıkışmaya sığmıyor"});
-    auto sent = conn.send(*handshake);
-    if (!sent) co_return tl::unexpected(sent.error());
-    co_return conn;
+    const Frame frame = proto::build_frame(*handshake, std::nullopt, nullptr);
+    auto sent = co_await write_whole(*stream, frame);
+    if (!sent) {
+        if (sent.error().code == asio::error::broken_pipe) {
+            QLOG_INFO(kConnectTarget, "Broken pipe, shutting down connection.");
+            if (auto r = stream->shutdown_send();
+                !r && r.error().code != asio::error::not_connected)
+                QLOG_ERROR(kConnectTarget, "Couldn't shut down: {}", r.error().display());
+        }
+        co_return tl::unexpected(
+            ConnectionError{fmt::format("sunucuya yazılamadı: {}", sent.error().display())});
+    }
+    co_return Connection{std::move(*stream)};
 }
 
-RawConnection::RawConnection(rt::TcpStream stream) : stream_(std::move(stream)) {}
+rt::awaitable<void> run_writer_task(rt::TcpStream write_half, rt::Receiver<Frame> frames) {
+    std::optional<rt::Receiver<Frame>> queue(std::move(frames));
+    bool cancelled = false;
+    while (true) {
+        std::optional<Frame> frame = co_await queue->recv_async();
+        if (!frame) {
+            // Nothing without the queue being closed: the handle was dropped.
+            cancelled = !queue->is_closed();
+            break;
+        }
+        auto r = co_await write_whole(write_half, *frame);
+        if (!r) {
+            cancelled = !r.error().zero && rt::is_cancellation(r.error().code);
+            if (!cancelled)
+                QLOG_DEBUG(kTarget, "Error writing packet to server: {}", r.error().display());
+            break;
+        }
+    }
+    if (!cancelled) QLOG_TRACE(kTarget, "write task is done");
+    // Later writes find the queue closed.
+    queue.reset();
+    // The read half keeps the socket open, so the sending direction is shut
+    // down by hand; the server may already be gone.
+    (void)write_half.shutdown_send();
+    write_half.close();
+}
+
+NetworkConnection::NetworkConnection(Connection conn, const rt::TaskPool& io)
+    : pool_(io), read_half_(std::move(conn.stream)) {
+    auto [tx, rx] = rt::channel<Frame>();
+    outgoing_.emplace(std::move(tx));
+    // The write half is a second handle on the socket, made on the pool that
+    // runs the writer task, so the two directions never share a socket object.
+    auto write_half = read_half_.try_clone(pool_.executor());
+    if (!write_half) {
+        QLOG_DEBUG(kTarget, "Error writing packet to server: {}", write_half.error().display());
+        // With no task to take them, frames find the queue closed and the
+        // connection is found dead on the next poll.
+        outgoing_.reset();
+        return;
+    }
+    writer_task_ = pool_.spawn(run_writer_task(std::move(*write_half), std::move(rx)));
+}
+NetworkConnection::NetworkConnection(NetworkConnection&&) noexcept = default;
+NetworkConnection& NetworkConnection::operator=(NetworkConnection&&) noexcept = default;
+NetworkConnection::~NetworkConnection() = default;
+
+tl::expected<void, proto::PacketSendError> NetworkConnection::queue_packet_frame(
+    std::span<const std::uint8_t> packet) {
+    Frame frame = proto::build_frame(packet, threshold_, encrypt_.get());
+    if (!outgoing_ || !outgoing_->send(std::move(frame)))
+        return tl::unexpected(proto::PacketSendError{proto::send_error::SendError{}});
+    return {};
+}
+
+RawConnection::RawConnection(Connection conn, ConnectionState state, const rt::TaskPool& io)
+    : state_(state) {
+    network_.emplace(std::move(conn), io);
+}
 RawConnection RawConnection::detached(ConnectionState state) {
     RawConnection c;
     c.state_ = state;
@@ -69,46 +173,79 @@ RawConnection::~RawConnection() = default;
 
 tl::expected<bool, proto::PacketReadError> RawConnection::next_packet(
     std::vector<std::uint8_t>& body) {
-    if (!alive_ || detached_) return false;
-    Source source(*this);
-    return proto::read_packet_body_into(source, buffer_, threshold_, decrypt_.get(), body,
-                                        scratch_);
+    if (!network_) return false;
+    NetworkConnection& n = *network_;
+    Source source(n.read_half_, bytes_read_);
+    return proto::read_packet_body_into(source, n.buffer_, n.threshold_, n.decrypt_.get(), body,
+                                        n.scratch_);
 }
 
-tl::expected<void, ConnectionError> RawConnection::send(std::span<const std::uint8_t> packet) {
-    if (!alive_) return {};
+tl::expected<void, proto::PacketSendError> RawConnection::send(
+    std::span<const std::uint8_t> packet) {
     if (detached_) {
-        kept_.emplace_back(packet.begin(), packet.end());
+        if (alive_) kept_.emplace_back(packet.begin(), packet.end());
         return {};
     }
-    std::vector<std::uint8_t> frame = proto::build_frame(packet, threshold_, encrypt_.get());
-    auto r = stream_->write_all_blocking(
-        {reinterpret_cast<const std::byte*>(frame.data()), frame.size()});
-    if (!r) {
-        alive_ = false;
-        return tl::unexpected(
-            ConnectionError{fmt::format("sunucuya yazılamadı: {}", r.error().display())});
+    if (!network_) {
+        if (!g_reported_missing_network.exchange(true))
+            QLOG_DEBUG(kTarget,
+                       "tried to write packet to the network but there is no NetworkConnection. "
+                       "if you're trying to send a packet from the handler function, use "
+                       "self.write instead");
+        return {};
     }
-    return {};
+    return network_->queue_packet_frame(packet);
+}
+
+namespace {
+template <class Encoded>
+tl::expected<void, proto::PacketSendError> send_encoded(RawConnection& conn, Encoded encoded) {
+    if (!encoded)
+        return tl::unexpected(
+            proto::PacketSendError{proto::send_error::Encoding{std::move(encoded.error())}});
+    return conn.send(*encoded);
+}
+}  // namespace
+
+// A write without a network part reports success before anything is
+// encoded, as the frame would be dropped anyway.
+tl::expected<void, proto::PacketSendError> RawConnection::write_game_packet(
+    const proto::serverbound::game::GameServerboundPacket& packet) {
+    if (!network_ && !detached_) return send({});
+    return send_encoded(*this, proto::encode_game_serverbound_packet(packet));
+}
+tl::expected<void, proto::PacketSendError> RawConnection::write_config_packet(
+    const proto::serverbound::config::ConfigServerboundPacket& packet) {
+    if (!network_ && !detached_) return send({});
+    return send_encoded(*this, proto::encode_config_serverbound_packet(packet));
+}
+tl::expected<void, proto::PacketSendError> RawConnection::write_login_packet(
+    const proto::serverbound::login::LoginServerboundPacket& packet) {
+    if (!network_ && !detached_) return send({});
+    return send_encoded(*this, proto::encode_login_serverbound_packet(packet));
 }
 
 void RawConnection::mark_dead() {
-    if (alive_ && stream_) stream_->close();
+    network_.reset();
     alive_ = false;
 }
 
 void RawConnection::set_compression_threshold(std::int32_t threshold) {
+    std::optional<std::uint32_t>* target =
+        network_ ? &network_->threshold_ : (detached_ ? &detached_threshold_ : nullptr);
+    if (!target) return;
     if (threshold < 0)
-        threshold_.reset();
+        target->reset();
     else
-        threshold_ = static_cast<std::uint32_t>(threshold);
+        *target = static_cast<std::uint32_t>(threshold);
 }
 
 void RawConnection::enable_encryption(const std::array<std::uint8_t, 16>& secret) {
-    encrypt_ = std::make_unique<proto::Aes128Cfb8>(std::span<const std::uint8_t, 16>(secret),
-                                                   proto::Aes128Cfb8::Direction::Encrypt);
-    decrypt_ = std::make_unique<proto::Aes128Cfb8>(std::span<const std::uint8_t, 16>(secret),
-                                                   proto::Aes128Cfb8::Direction::Decrypt);
+    if (!network_) return;
+    network_->encrypt_ = std::make_unique<proto::Aes128Cfb8>(
+        std::span<const std::uint8_t, 16>(secret), proto::Aes128Cfb8::Direction::Encrypt);
+    network_->decrypt_ = std::make_unique<proto::Aes128Cfb8>(
+        std::span<const std::uint8_t, 16>(secret), proto::Aes128Cfb8::Direction::Decrypt);
 }
 
 }  // namespace calyra_client

@@ -93,7 +93,8 @@ tl::expected<Session, ConnectionError> Session::join(rt::Runtime&, SessionOption
     Session s = opts.add_plugins ? Session(opts.add_plugins) : Session();
     Account account{opts.name, crypto::offline_uuid(opts.name)};
     auto& world = s.app_->world();
-    world.write_message(plugins::join::StartJoinServerEvent{opts.connect, account});
+    auto [reply, replies] = rt::channel<ecs::Entity>();
+    world.write_message(plugins::join::StartJoinServerEvent{opts.connect, account, reply});
     ecs::SystemState<ecs::MessageReader<plugins::join::ConnectionFailedEvent>> failures(
         world, "calyra_client::Session::join");
     // The connect runs on the I/O pool; passes go on until it has finished.
@@ -102,10 +103,8 @@ tl::expected<Session, ConnectionError> Session::join(rt::Runtime&, SessionOption
     while (true) {
         s.app_->update();
         if (s.client_ == ecs::placeholder_entity) {
-            const auto* index = world.resource<calyra_entity::plugin::indexing::EntityUuidIndex>();
-            if (auto found = index->entity_by_uuid.find(account.uuid);
-                found != index->entity_by_uuid.end()) {
-                s.client_ = found->second;
+            if (auto entity = replies.try_recv().second) {
+                s.client_ = *entity;
                 insert_headless_components(world, s.client_, opts);
             }
         }

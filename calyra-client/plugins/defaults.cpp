@@ -88,7 +88,8 @@ namespace calyra_client::plugins {
 
 platform::ecs::PluginGroupBuilder DefaultPlugins::build() {
     platform::ecs::PluginGroupBuilder group("calyra_client::plugins::DefaultPlugins");
-    group.add(packet::PacketPlugin{})
+    group.add(client::AmbiguityLoggerPlugin{})
+        .add(packet::PacketPlugin{})
         .add(client::CalyraPlugin{})
         .add(calyra_entity::plugin::EntityPlugin{})
         .add(calyra_physics::PhysicsPlugin{})
@@ -101,6 +102,7 @@ platform::ecs::PluginGroupBuilder DefaultPlugins::build() {
         .add(respawn::RespawnPlugin{})
         .add(mining::MiningPlugin{})
         .add(attack::AttackPlugin{})
+        .add(chunks::ChunksPlugin{})
         .add(block_update::BlockUpdatePlugin{})
         .add(tick::TickPlugin{})
         .add(brand::BrandPlugin{})

@@ -31,10 +31,18 @@ void handle_start_join_server_event(MessageReader<StartJoinServerEvent> events,
             e = found->second;
             QLOG_DEBUG(kTarget, "Reusing entity {} for client", e);
             if (auto conn = connections.get(e); conn && conn->alive()) {
-                QLOG_WARN(kTarget,
-                          "Received StartJoinServerEvent for {} but it's already connected. "
-                          "Ignoring the event.",
-                          e);
+                if (ev.reply) {
+                    QLOG_WARN(kTarget,
+                              "Received StartJoinServerEvent for {} but it's already connected. "
+                              "Ignoring the event but replying with Ok.",
+                              e);
+                    (void)ev.reply->send(e);
+                } else {
+                    QLOG_WARN(kTarget,
+                              "Received StartJoinServerEvent for {} but it's already connected. "
+                              "Ignoring the event.",
+                              e);
+                }
                 // Later joins wait for the next pass.
                 return;
             }
@@ -43,10 +51,11 @@ void handle_start_join_server_event(MessageReader<StartJoinServerEvent> events,
             QLOG_DEBUG(kTarget, "Created new entity {} for client", e);
             uuids.write().entity_by_uuid.emplace(ev.account.uuid, e);
         }
-        commands.entity(e).insert(
-            ev.account, calyra_entity::LocalEntity{},
-            calyra_protocol::serverbound::ClientInformation{}, ev.connect,
-            CreateConnectionTask{pool->spawn(RawConnection::open(ev.connect))});
+        // A caller that stopped listening does not stop the join.
+        if (ev.reply) (void)ev.reply->send(e);
+        commands.entity(e).insert(ev.account, calyra_entity::LocalEntity{},
+                                  calyra_protocol::serverbound::ClientInformation{}, ev.connect,
+                                  CreateConnectionTask{pool->spawn(open_connection(ev.connect))});
     }
 }
 
@@ -65,8 +74,7 @@ void poll_create_connection_task(Query<Entity, Mut<CreateConnectionTask>, const 
             // Later failures are reported on the next pass.
             return;
         }
-        RawConnection conn = std::move(***done);
-        conn.keep_pool(*pool);
+        RawConnection conn(std::move(***done), ConnectionState::Login, *pool);
         commands.entity(entity).insert(std::move(conn), WorldHolder{},
                                        packet::login::InLoginState{});
         commands.trigger(packet::login::events::SendLoginPacketEvent{

@@ -64,6 +64,9 @@ using calyra_client::RawConnection;
 // once, in arrival order.
 void read_packets(World& world);
 
+// Marks a connection dead once its writer task has ended.
+void poll_all_writer_tasks(platform::ecs::Query<platform::ecs::Mut<RawConnection>> connections);
+
 // Decodes one packet (its id, then its fields) in `state` and dispatches it.
 tl::expected<void, calyra_protocol::PacketReadError> dispatch_raw_packet(
     World& world, Entity client, std::span<const std::uint8_t> bytes, ConnectionState state);
@@ -101,6 +104,19 @@ public:
 };
 
 }  // namespace calyra_client::plugins::packet
+
+namespace calyra_client::plugins::packet::game::events {
+// The server offered a resource pack, in the configuration or the play
+// state; the prompt stays absent when the server sent none.
+struct ResourcePackEvent {
+    Entity entity;
+    calyra_buf::Uuid id;
+    std::string url;
+    std::string hash;
+    bool required = false;
+    std::optional<calyra_chat::FormattedText> prompt;
+};
+}  // namespace calyra_client::plugins::packet::game::events
 
 namespace calyra_client::plugins::packet::login::events {
 // The server asked for encryption.
@@ -174,11 +190,14 @@ using calyra_client::ConnectOpts;
 struct StartJoinServerEvent {
     ConnectOpts connect;
     Account account;
+    // When present, told the entity that serves this join as soon as the
+    // join is taken up (also when that entity is already connected).
+    std::optional<platform::rt::Sender<Entity>> reply;
 };
 
 // The connection being made for a joining client.
 struct CreateConnectionTask {
-    platform::rt::Task<tl::expected<RawConnection, ConnectionError>> task;
+    platform::rt::Task<tl::expected<Connection, ConnectionError>> task;
 };
 
 // Making a client's connection failed; every reader sees the one error.
@@ -186,6 +205,14 @@ struct ConnectionFailedEvent {
     Entity entity;
     std::shared_ptr<const ConnectionError> error;
 };
+
+// Takes up each join: the client's entity, its join-time components and
+// the connection task.
+void handle_start_join_server_event(
+    platform::ecs::MessageReader<StartJoinServerEvent> events,
+    platform::ecs::ResMut<calyra_entity::plugin::indexing::EntityUuidIndex> uuids,
+    platform::ecs::Query<const RawConnection&> connections,
+    platform::ecs::Res<platform::rt::IoTaskPool> pool, platform::ecs::Commands commands);
 
 class JoinPlugin final : public platform::ecs::Plugin {
 public:
@@ -244,6 +271,47 @@ public:
 };
 
 }  // namespace calyra_client::plugins
+
+namespace calyra_client::plugins::chunks {
+
+// The server began a batch of columns.
+struct ChunkBatchStartEvent {
+    Entity entity;
+};
+// The server ended a batch of `batch_size` columns.
+struct ChunkBatchFinishedEvent {
+    Entity entity;
+    std::uint32_t batch_size = 0;
+};
+
+void handle_chunk_batch_start_event(
+    platform::ecs::MessageReader<ChunkBatchStartEvent> events,
+    platform::ecs::Query<platform::ecs::Mut<client::ChunkBatchInfo>> infos);
+// Answers every finished batch, an empty one too, with the columns per
+// tick the client can take.
+void handle_chunk_batch_finished_event(
+    platform::ecs::MessageReader<ChunkBatchFinishedEvent> events,
+    platform::ecs::Query<platform::ecs::Mut<client::ChunkBatchInfo>> infos,
+    platform::ecs::Commands commands);
+
+class ChunksPlugin final : public platform::ecs::Plugin {
+public:
+    void build(App& app) override;
+};
+
+}  // namespace calyra_client::plugins::chunks
+
+namespace calyra_client::client {
+
+// Reports systems of the update and game-tick schedules that touch the same
+// data without an order between them, when the schedules are built.
+class AmbiguityLoggerPlugin final : public platform::ecs::Plugin {
+public:
+    void build(platform::ecs::App& app) override;
+    std::string name() const override { return "calyra_client::client::AmbiguityLoggerPlugin"; }
+};
+
+}  // namespace calyra_client::client
 
 namespace calyra_client::plugins::tick {
 // The game tick's own steps: the tick counter, the tick end after the

@@ -77,7 +77,8 @@ TEST(JoinPlugin, RefusedConnectGivesOneFailureAndKeepsTheAccount) {
     app.add_plugins(DefaultPlugins{});
     ConnectOpts opts{"oyun.example", 25565, platform::rt::loopback(port)};
     const Account account{"abc", crypto::offline_uuid("abc")};
-    app.world().write_message(join::StartJoinServerEvent{opts, account});
+    auto [reply, replies] = platform::rt::channel<platform::ecs::Entity>();
+    app.world().write_message(join::StartJoinServerEvent{opts, account, reply});
 
     platform::ecs::SystemState<platform::ecs::MessageReader<join::ConnectionFailedEvent>> failures(
         app.world());
@@ -108,6 +109,16 @@ TEST(JoinPlugin, RefusedConnectGivesOneFailureAndKeepsTheAccount) {
     EXPECT_TRUE(w.has<ConnectOpts>(e));
     EXPECT_FALSE(w.has<join::CreateConnectionTask>(e));
     EXPECT_FALSE(w.has<RawConnection>(e));
+    // The caller was told the entity when the join was taken up.
+    EXPECT_EQ(replies.try_recv().second, std::optional(e));
+
+    // A client that is still connected is told its entity and left alone.
+    app.world().insert(e, RawConnection::detached(ConnectionState::Game));
+    app.world().write_message(join::StartJoinServerEvent{opts, account, reply});
+    app.update();
+    EXPECT_EQ(replies.try_recv().second, std::optional(e));
+    EXPECT_FALSE(app.world().has<join::CreateConnectionTask>(e));
+    EXPECT_EQ(app.world().get<RawConnection>(e)->state(), ConnectionState::Game);
 }
 
 }  // namespace

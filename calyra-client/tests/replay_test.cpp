@@ -1,7 +1,9 @@
 // The session fed recorded packets without a socket: the join recording
 // from the fuzz corpus (registries, login, one column, game mode, teleport,
 // keep-alive, chat, disconnect).
+#include "calyra-chat/display.hpp"
 #include "calyra-client/handlers/forwarded.hpp"
+#include "calyra-client/plugins/plugins.hpp"
 #include "calyra-client/session.hpp"
 #include "calyra-client/tests/recording.hpp"
 #include "calyra-protocol/packets/game/world.hpp"
@@ -54,6 +56,24 @@ TEST(Replay, SecondConfigurationNeverResolvesTheFirstOnesRegistries) {
     s.handle_packet(packets[4]);  // the same login again
     ASSERT_TRUE(s.ended());
     EXPECT_NE(s.disconnect()->reason.find("boyut"), std::string::npos);
+}
+
+TEST(Replay, SecondConfigurationResolvesWithTheRegistriesItSent) {
+    auto packets = join_recording();
+    ASSERT_EQ(packets.size(), 13u);
+    packets.pop_back();
+    Session s = Session::replay({}, ConnectionState::Configuration);
+    for (const Packet& p : packets) s.handle_packet(p);
+    ASSERT_FALSE(s.ended());
+    const std::size_t dimensions = s.registries().dimension_type.size();
+    s.handle_packet(Packet{118});
+    // The configuration packets again, then the same login: the registries
+    // are those of this configuration, not the first one's added twice.
+    for (std::size_t i = 0; i < 5; ++i) s.handle_packet(packets[i]);
+    ASSERT_FALSE(s.ended()) << s.disconnect()->reason;
+    EXPECT_EQ(s.state(), ConnectionState::Game);
+    EXPECT_EQ(s.registries().dimension_type.size(), dimensions);
+    EXPECT_TRUE(s.world().name.has_value());
 }
 
 TEST(Replay, NonFiniteTeleportIsRefused) {
@@ -220,6 +240,97 @@ TEST(Replay, ExplosionPushLiftsThePlacedClient) {
     s.game_tick();
     EXPECT_GT(s.position().y, 0.3);
     EXPECT_TRUE(std::isfinite(s.position().y));
+}
+
+}  // namespace
+
+namespace {
+
+Packet resource_pack_push(std::uint8_t id, bool with_prompt) {
+    Packet p{id};
+    p.insert(p.end(), 16, 0xAB);  // pack id
+    for (std::string_view s : {"http://paket.example/p.zip", "00ff"}) {
+        p.push_back(static_cast<std::uint8_t>(s.size()));
+        p.insert(p.end(), s.begin(), s.end());
+    }
+    p.push_back(1);  // required
+    if (with_prompt) {
+        p.insert(p.end(), {1, 0x08, 0x00, 0x05});  // a string tag as the text
+        p.insert(p.end(), {'p', 'a', 'k', 'e', 't'});
+    } else {
+        p.push_back(0);
+    }
+    return p;
+}
+
+std::vector<plugins::packet::game::events::ResourcePackEvent> pack_events(Session& s) {
+    using Reader = platform::ecs::MessageReader<plugins::packet::game::events::ResourcePackEvent>;
+    std::vector<plugins::packet::game::events::ResourcePackEvent> out;
+    platform::ecs::SystemState<Reader> reader(s.app().world());
+    (void)reader.run(s.app().world(), [&](Reader r) {
+        for (const auto& e : r.read()) out.push_back(e);
+    });
+    return out;
+}
+
+TEST(Replay, ResourcePackPushReachesTheGameInBothStates) {
+    for (const bool in_game : {false, true}) {
+        Session s =
+            Session::replay({}, in_game ? ConnectionState::Game : ConnectionState::Configuration);
+        const std::size_t sent = s.connection().kept().size();
+        s.handle_packet(resource_pack_push(in_game ? 81 : 9, in_game));
+        const auto events = pack_events(s);
+        ASSERT_EQ(events.size(), 1u) << in_game;
+        const auto& e = events[0];
+        EXPECT_EQ(e.entity, s.client());
+        EXPECT_EQ(e.id.bytes[0], 0xAB);
+        EXPECT_EQ(e.url, "http://paket.example/p.zip");
+        EXPECT_EQ(e.hash, "00ff");
+        EXPECT_TRUE(e.required);
+        EXPECT_EQ(e.prompt.has_value(), in_game);
+        if (e.prompt) EXPECT_EQ(calyra_chat::formatted_text_to_string(*e.prompt), "paket");
+        // The handler itself answers nothing.
+        EXPECT_EQ(s.connection().kept().size(), sent);
+        EXPECT_FALSE(s.ended());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A column the world still holds for someone else is taken as it is, not
+// parsed again: a change made to it survives the repeated packet.
+TEST(Replay, ColumnTheWorldAlreadyHoldsIsNotParsedAgain) {
+    const auto packets = join_recording();
+    ASSERT_EQ(packets.size(), 13u);
+    Session s = Session::replay({}, ConnectionState::Configuration);
+    for (std::size_t i = 0; i <= 6; ++i) s.handle_packet(packets[i]);
+    ASSERT_EQ(packets[6][0], 45);
+    ASSERT_FALSE(s.ended());
+    auto& holder = s.app().world().get_mut<WorldHolder>(s.client())->write();
+    const auto be32 = [&](std::size_t at) {
+        return static_cast<std::int32_t>(
+            std::uint32_t{packets[6][at]} << 24 | std::uint32_t{packets[6][at + 1]} << 16 |
+            std::uint32_t{packets[6][at + 2]} << 8 | packets[6][at + 3]);
+    };
+    const calyra_world::ChunkPos pos{be32(1), be32(5)};
+    // Another holder keeps the column alive while this client lets it go.
+    const calyra_world::SharedChunk other = calyra_world::view_grid_get(holder.partial, pos);
+    ASSERT_TRUE(other);
+    calyra_world::view_grid_set(holder.partial, pos, nullptr);
+    auto& store = *holder.shared->write()->chunk_store;
+    const calyra_core::BlockPos at{pos.x * 16 + 3, store.min_y(), pos.z * 16 + 3};
+    const auto before = store.block_state_at(at);
+    ASSERT_TRUE(before);
+    (void)store.set_block_state(at, blocks::BlockState::from_id_or_air(before->id() == 1 ? 2 : 1));
+    const auto changed = store.block_state_at(at);
+
+    s.handle_packet(packets[6]);
+    ASSERT_FALSE(s.ended());
+    const auto& now = s.world();
+    EXPECT_EQ(calyra_world::view_grid_get(now.partial, pos), other);
+    EXPECT_EQ(now.shared->read()->chunk_store->block_state_at(at), changed);
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ void read_packets(World& world) {
     (void)packet::run_handler<Query<Entity, Mut<RawConnection>>>(
         world, [&](Query<Entity, Mut<RawConnection>> q) {
             for (auto [entity, conn] : q) {
-                Readable r{entity, {}, conn.get().alive()};
+                Readable r{entity, {}, conn.get().has_network()};
                 if (!conn.get().injected_packets.empty())
                     r.injected = std::move(conn.write().injected_packets);
                 if (!r.injected.empty() || r.network) scratch.clients.push_back(std::move(r));
@@ -119,7 +119,7 @@ void read_packets(World& world) {
         if (!client.network) continue;
         while (true) {
             auto conn = world.get_mut<RawConnection>(client.entity);
-            if (!conn || !conn->get().alive()) break;
+            if (!conn || !conn->get().has_network()) break;
             auto got = (*conn).write().next_packet(scratch.body);
             if (!got) {
                 const auto& e = got.error();
@@ -147,10 +147,16 @@ void read_packets(World& world) {
     }
 }
 
+void poll_all_writer_tasks(Query<Mut<RawConnection>> connections) {
+    for (Mut<RawConnection> conn : connections)
+        if (conn.get().has_network() && conn.get().writer_finished()) conn.write().mark_dead();
+}
+
 void ConnectionPlugin::build(App& app) {
     using platform::ecs::chain;
     using platform::ecs::sys;
-    app.add_systems(platform::ecs::PreUpdate, chain(sys<&read_packets>));
+    app.add_systems(platform::ecs::PreUpdate,
+                    chain(sys<&read_packets>, sys<&poll_all_writer_tasks>));
 }
 
 }  // namespace calyra_client::plugins::connection

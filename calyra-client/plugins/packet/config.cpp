@@ -37,6 +37,17 @@ HandlerResult send_disconnect_event(World& world, Entity client,
         });
 }
 
+// The pack is neither fetched nor answered here: the readers of the event
+// decide.
+HandlerResult send_resource_pack_event(World& world, Entity client,
+                                       const common::ClientboundResourcePackPush& p) {
+    return run_handler<platform::ecs::MessageWriter<game::events::ResourcePackEvent>>(
+        world, [&](platform::ecs::MessageWriter<game::events::ResourcePackEvent> out) {
+            out.write(
+                game::events::ResourcePackEvent{client, p.id, p.url, p.hash, p.required, p.prompt});
+        });
+}
+
 }  // namespace calyra_client::plugins::packet
 
 namespace calyra_client::plugins::packet::config {
@@ -121,6 +132,11 @@ HandlerResult handle_store_cookie(World& world, Entity client,
     return store_cookie(world, client, p);
 }
 
+HandlerResult handle_resource_pack_push(World& world, Entity client,
+                                        const common::ClientboundResourcePackPush& p) {
+    return send_resource_pack_event(world, client, p);
+}
+
 HandlerResult handle_select_known_packs(World& world, Entity client,
                                         const cp::ClientboundSelectKnownPacks&) {
     // The client knows no packs, so the server sends every registry whole.
@@ -144,6 +160,7 @@ void process_config_packet(World& world, Entity client,
         on<P, &config::handle_ping>(),
         on<P, &config::handle_registry_data>(),
         on<P, &config::handle_store_cookie>(),
+        on<P, &config::handle_resource_pack_push>(),
         on<P, &config::handle_select_known_packs>(),
     });
     const auto id = packet.id();

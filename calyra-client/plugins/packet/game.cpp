@@ -144,7 +144,21 @@ HandlerResult handle_level_chunk_with_light(World& world, Entity client,
             calyra_buf::Cursor data(bytes);
             WorldHolder& h = holder.write();
             auto shared = h.shared->write();
-            auto loaded = calyra_world::view_grid_load_chunk(h.partial, {p.x, p.z}, data, maps,
+            const calyra_world::ChunkPos pos{p.x, p.z};
+            // A column another client of this world already parsed is taken
+            // as it is rather than parsed again.
+            if (!calyra_world::view_grid_get(h.partial, pos)) {
+                if (calyra_world::SharedChunk known = shared->chunk_store->chunk_at(pos)) {
+                    QLOG_TRACE("calyra_client::plugins::chunks",
+                               "Skipping parsing chunk {} because we already know about it",
+                               calyra_world::chunk_pos_debug(pos));
+                    if (auto* slot = calyra_world::view_grid_slot(h.partial, pos))
+                        *slot = std::move(known);
+                    if (stats) ++stats->write().chunks_received;
+                    return {};
+                }
+            }
+            auto loaded = calyra_world::view_grid_load_chunk(h.partial, pos, data, maps,
                                                              *shared->chunk_store);
             if (!loaded)
                 return missing_component(fmt::format(
@@ -156,39 +170,19 @@ HandlerResult handle_level_chunk_with_light(World& world, Entity client,
 
 HandlerResult handle_chunk_batch_start(World& world, Entity client,
                                        const gp::ClientboundChunkBatchStart&) {
-    return run_handler<Query<Mut<client::ChunkBatchInfo>>>(
-        world, [&](Query<Mut<client::ChunkBatchInfo>> q) {
-            if (auto info = q.get(client))
-                info->write().start_time = std::chrono::steady_clock::now();
+    return run_handler<platform::ecs::MessageWriter<chunks::ChunkBatchStartEvent>>(
+        world, [&](platform::ecs::MessageWriter<chunks::ChunkBatchStartEvent> out) {
+            out.write(chunks::ChunkBatchStartEvent{client});
         });
 }
 
 HandlerResult handle_chunk_batch_finished(World& world, Entity client,
                                           const gp::ClientboundChunkBatchFinished& p) {
-    return run_handler<Commands, Query<Mut<client::ChunkBatchInfo>>>(
-        world, [&](Commands commands, Query<Mut<client::ChunkBatchInfo>> q) -> HandlerResult {
-            auto info = q.get(client);
-            if (!info) return missing_component();
-            client::ChunkBatchInfo& b = info->write();
-            if (p.batch_size > 0) {
-                const auto now = std::chrono::steady_clock::now();
-                const std::uint64_t elapsed =
-                    now < b.start_time ? 0
-                                       : static_cast<std::uint64_t>(
-                                             std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                                 now - b.start_time)
-                                                 .count());
-                const std::uint64_t mean = b.aggregated_duration_per_chunk_ns;
-                const std::uint64_t per = std::clamp(
-                    elapsed / static_cast<std::uint64_t>(p.batch_size), mean / 3, mean * 3);
-                b.aggregated_duration_per_chunk_ns =
-                    (mean * b.old_samples_weight + per) / (b.old_samples_weight + 1);
-                b.old_samples_weight = std::min<std::uint64_t>(b.old_samples_weight + 1, 49);
-            }
-            send(commands, client,
-                 sb::game::ServerboundChunkBatchReceived{static_cast<float>(
-                     7'000'000.0 / static_cast<double>(b.aggregated_duration_per_chunk_ns))});
-            return {};
+    return run_handler<platform::ecs::MessageWriter<chunks::ChunkBatchFinishedEvent>>(
+        world, [&](platform::ecs::MessageWriter<chunks::ChunkBatchFinishedEvent> out) {
+            // A negative count is no columns at all.
+            out.write(chunks::ChunkBatchFinishedEvent{
+                client, p.batch_size > 0 ? static_cast<std::uint32_t>(p.batch_size) : 0u});
         });
 }
 
@@ -255,6 +249,11 @@ HandlerResult handle_ping(World& world, Entity client, const common::Clientbound
 HandlerResult handle_disconnect(World& world, Entity client,
                                 const common::ClientboundDisconnect& p) {
     return send_disconnect_event(world, client, p.reason);
+}
+
+HandlerResult handle_resource_pack_push(World& world, Entity client,
+                                        const common::ClientboundResourcePackPush& p) {
+    return send_resource_pack_event(world, client, p);
 }
 
 HandlerResult handle_system_chat(World& world, Entity client, const gp::ClientboundSystemChat& p) {
@@ -396,6 +395,7 @@ void process_game_packet(World& world, Entity client,
         on<P, &handle_chunk_batch_start>(),
         on<P, &game::handle_cookie_request>(),
         on<P, &handle_disconnect>(),
+        on<P, &game::handle_resource_pack_push>(),
         on<P, &handle_forget_level_chunk>(),
         on<P, &handle_game_event>(),
         on<P, &handle_keep_alive>(),

@@ -86,6 +86,9 @@ HandlerResult store_cookie(World& world, Entity client,
                            const calyra_protocol::packets::common::ClientboundStoreCookie& p);
 HandlerResult send_disconnect_event(World& world, Entity client,
                                     const calyra_chat::FormattedText& reason);
+HandlerResult send_resource_pack_event(
+    World& world, Entity client,
+    const calyra_protocol::packets::common::ClientboundResourcePackPush& p);
 
 // Writes the row's line when its level is on, then runs the handler if the
 // row routes to one and the table has it; a fault ends the session.

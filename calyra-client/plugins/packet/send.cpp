@@ -15,14 +15,9 @@ using platform::ecs::On;
 using platform::ecs::Query;
 namespace sb = calyra_protocol::serverbound;
 
-template <class Encoded>
-void write_encoded(Mut<RawConnection>& conn, const Encoded& bytes, std::string_view target) {
-    if (!bytes) {
-        QLOG_ERROR(target, "Failed to send packet: {}", bytes.error().display());
-        return;
-    }
-    if (auto r = conn.write().send(*bytes); !r)
-        QLOG_ERROR(target, "Failed to send packet: {}", r.error().display());
+void report(const tl::expected<void, calyra_protocol::PacketSendError>& sent,
+            std::string_view target) {
+    if (!sent) QLOG_ERROR(target, "Failed to send packet: {}", sent.error().display());
 }
 
 }  // namespace
@@ -45,7 +40,7 @@ void handle_outgoing_packets_observer(On<SendGamePacketEvent> ev,
         return;
     }
     QLOG_TRACE(kTarget, "Sending game packet: {}", name);
-    write_encoded(conn, calyra_protocol::encode_game_serverbound_packet(ev->packet), kTarget);
+    report(conn.write().write_game_packet(ev->packet), kTarget);
 }
 
 }  // namespace game::events
@@ -67,7 +62,7 @@ void handle_outgoing_packets_observer(On<SendConfigPacketEvent> ev,
         return;
     }
     QLOG_DEBUG(kTarget, "Sending config packet: {}", name);
-    write_encoded(conn, calyra_protocol::encode_config_serverbound_packet(ev->packet), kTarget);
+    report(conn.write().write_config_packet(ev->packet), kTarget);
 }
 
 }  // namespace config::events
@@ -90,7 +85,7 @@ void handle_outgoing_packets_observer(On<SendLoginPacketEvent> ev,
         return;
     }
     QLOG_DEBUG(kTarget, "Sending login packet: {}", name);
-    write_encoded(conn, calyra_protocol::encode_login_serverbound_packet(ev->packet), kTarget);
+    report(conn.write().write_login_packet(ev->packet), kTarget);
 }
 
 }  // namespace login::events
@@ -104,10 +99,12 @@ void PacketPlugin::build(App& app) {
     app.add_message<config::events::ReceiveConfigPacketEvent>();
     add_player_state_messages(app);
     app.add_message<game::events::DeathEvent>();
+    app.add_message<game::events::ResourcePackEvent>();
     app.add_systems(platform::ecs::Update, sys<&death_event_on_0_health>);
     app.add_systems(platform::ecs::Update,
-                    sys<&player::retroactively_add_game_profile_component>.after(
-                        calyra_entity::plugin::EntityIndexSystems::Index));
+                    sys<&player::retroactively_add_game_profile_component>
+                        .after(calyra_entity::plugin::EntityIndexSystems::Index)
+                        .after(sys<&join::handle_start_join_server_event>));
 }
 
 }  // namespace calyra_client::plugins::packet

@@ -1,0 +1,79 @@
+// The chunk batch estimate and the reply to each finished batch.
+#include "calyra-client/client.hpp"
+#include "calyra-client/plugins/plugins.hpp"
+#include "calyra-client/session.hpp"
+#include "calyra-protocol/packets/game/world.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace calyra_client;
+using namespace std::chrono_literals;
+using Packet = std::vector<std::uint8_t>;
+
+TEST(ChunkBatches, EstimateMovesAtMostThreefoldAndWeighsUpToFiftyBatches) {
+    const auto t0 = std::chrono::steady_clock::time_point{} + 1h;
+    struct Case {
+        std::uint32_t size;
+        std::chrono::nanoseconds elapsed;
+        std::chrono::nanoseconds mean_after;
+        std::uint32_t weight_after;
+    };
+    const Case cases[] = {
+        {0, 10s, 2ms, 1},  // an empty batch changes nothing
+        // Far slower than three times the mean: (1 * 2 + 6) / 2 ms.
+        {4, 10s, 4ms, 2},
+        // Far faster than a third of it: (2 + 2/3) / 2 ms, truncated.
+        {100, 1ns, std::chrono::nanoseconds((2'000'000 + 666'666) / 2), 2},
+        // Within the bounds: (2 + 3) / 2 ms.
+        {2, 6ms, 2500us, 2},
+    };
+    for (const Case& c : cases) {
+        client::ChunkBatchInfo info;
+        info.batch_start = t0;
+        info.batch_finished(c.size, t0 + c.elapsed);
+        EXPECT_EQ(info.mean_chunk_time, c.mean_after) << c.size;
+        EXPECT_EQ(info.sample_weight, c.weight_after) << c.size;
+    }
+    // A clock that reads earlier than the start counts as no time.
+    client::ChunkBatchInfo early;
+    early.batch_start = t0;
+    early.batch_finished(1, t0 - 1s);
+    EXPECT_EQ(early.mean_chunk_time, std::chrono::nanoseconds((2'000'000 + 666'666) / 2));
+
+    client::ChunkBatchInfo steady;
+    steady.batch_start = t0;
+    for (int i = 0; i < 60; ++i) steady.batch_finished(1, t0 + 2ms);
+    EXPECT_EQ(steady.sample_weight, 49u);
+    EXPECT_EQ(steady.mean_chunk_time, 2ms);
+    EXPECT_EQ(client::ChunkBatchInfo{}.desired_chunks_per_tick(), 3.5f);
+}
+
+TEST(ChunkBatches, EveryFinishedBatchIsAnsweredWithTheDesiredRate) {
+    Session s = Session::replay({}, ConnectionState::Game);
+    const auto& kept = s.connection().kept();
+    s.handle_packet(Packet{12});     // batch start
+    s.handle_packet(Packet{11, 0});  // finished, no columns
+    s.read_packets();
+    ASSERT_FALSE(kept.empty());
+    // Id 11, then 3.5 as a big-endian float.
+    EXPECT_EQ(kept.back(), (Packet{11, 0x40, 0x60, 0x00, 0x00}));
+    const auto before = kept.size();
+    s.handle_packet(Packet{11, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F});  // -1: no columns
+    s.read_packets();
+    ASSERT_EQ(kept.size(), before + 1);
+    EXPECT_EQ(kept.back(), (Packet{11, 0x40, 0x60, 0x00, 0x00}));
+
+    // Without the play-stage components a batch is ignored.
+    Session config = Session::replay({}, ConnectionState::Configuration);
+    const auto config_before = config.connection().kept().size();
+    const calyra_protocol::packets::game::GameClientboundPacket finished(
+        calyra_protocol::packets::game::ClientboundChunkBatchFinished{3});
+    plugins::packet::process_game_packet(config.app().world(), config.client(), finished);
+    config.read_packets();
+    EXPECT_EQ(config.connection().kept().size(), config_before);
+    EXPECT_FALSE(config.ended());
+}
+
+}  // namespace
