@@ -2,9 +2,9 @@
 // the tag, the rest the value; a tree that reads is also converted as a
 // text, a style and a dialog. The same bytes are read as a game text and as
 // a dialog holder.
-#include "client-net/proxy/hud_text.hpp"
 #include "client-net/proxy/nbt_tree.hpp"
-#include "client-net/proxy/net_readers.hpp"
+#include "client-net/text/convert.hpp"
+#include "client-net/text/dialog.hpp"
 
 #include <cstdlib>
 
@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         calyra_buf::Cursor whole(data, size);
         auto text = client_net::proxy_read_optional_nbt_text(whole);
-        if (whole.position() > size || (!text && text.error().empty())) std::abort();
+        if (whole.position() > size || (!text && nbt_error_text(text.error()).empty()))
+            std::abort();
         calyra_buf::Cursor holder(data, size);
         (void)client_net::read_dialog_holder(holder);
         if (holder.position() > size) std::abort();
@@ -27,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (nbt_error_text(tree.error()).empty()) std::abort();
         return 0;
     }
-    (void)proxy_nbt_text_convert(*tree, 0);
-    (void)style_from_nbt(*tree);
-    (void)read_dialog_nbt(*tree);
+    (void)client_net::proxy_nbt_text_convert(*tree, 0);
+    (void)client_net::read_span_style(*tree, 0);
+    (void)client_net::parse_dialog(*tree, 0);
     return 0;
 }

@@ -16,46 +16,46 @@
 
 namespace {
 
-using client_net::ProxyNbtValue;
+using client_net::NbtTree;
 
 class Builder {
 public:
     explicit Builder(std::span<const std::uint8_t> b) : b_(b) {}
 
-    ProxyNbtValue value(int depth) {
+    NbtTree value(int depth) {
         const std::uint8_t k = next();
-        if (depth > 40) return ProxyNbtValue{word()};
+        if (depth > 40) return NbtTree{word()};
         switch (k % 12) {
             case 0:
-                return ProxyNbtValue{static_cast<std::int8_t>(next())};
+                return NbtTree{static_cast<std::int8_t>(next())};
             case 1:
-                return ProxyNbtValue{static_cast<std::int16_t>(next() - 128)};
+                return NbtTree{static_cast<std::int16_t>(next() - 128)};
             case 2:
-                return ProxyNbtValue{static_cast<std::int32_t>(next() * 65793 - 1000000)};
+                return NbtTree{static_cast<std::int32_t>(next() * 65793 - 1000000)};
             case 3:
-                return ProxyNbtValue{static_cast<std::int64_t>(next()) << (next() % 40)};
+                return NbtTree{static_cast<std::int64_t>(next()) << (next() % 40)};
             case 4:
-                return ProxyNbtValue{static_cast<float>(next()) / 7.0f - 10.0f};
+                return NbtTree{static_cast<float>(next()) / 7.0f - 10.0f};
             case 5:
-                return ProxyNbtValue{next() == 255 ? 1e300 : next() / 3.0};
+                return NbtTree{next() == 255 ? 1e300 : next() / 3.0};
             case 6:
-                return ProxyNbtValue{std::vector<std::int8_t>(next() % 4, 1)};
+                return NbtTree{std::vector<std::int8_t>(next() % 4, 1)};
             case 7:
-                return ProxyNbtValue{word()};
+                return NbtTree{word()};
             case 8: {
-                client_net::ProxyNbtList l;
+                client_net::NbtList l;
                 for (int n = next() % 5; n > 0 && more(); --n) l.push_back(value(depth + 1));
-                return ProxyNbtValue{std::move(l)};
+                return NbtTree{std::move(l)};
             }
             case 10:
-                return ProxyNbtValue{std::vector<std::int32_t>(next() % 6, 7)};
+                return NbtTree{std::vector<std::int32_t>(next() % 6, 7)};
             case 11:
-                return ProxyNbtValue{std::vector<std::int64_t>(next() % 3, 9)};
+                return NbtTree{std::vector<std::int64_t>(next() % 3, 9)};
             default: {
-                client_net::ProxyNbtCompound c;
+                client_net::NbtCompound c;
                 for (int n = next() % 6; n > 0 && more(); --n)
                     c.push_back({word(), value(depth + 1)});
-                return ProxyNbtValue{std::move(c)};
+                return NbtTree{std::move(c)};
             }
         }
     }
@@ -88,7 +88,7 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     Builder builder(bytes);
-    const ProxyNbtValue v = builder.value(0);
+    const NbtTree v = builder.value(0);
     (void)client_net::proxy_nbt_text_convert(v, 0);
     (void)client_net::read_span_style(v, 0);
     (void)client_net::parse_dialog(v, 0);

@@ -1,11 +1,16 @@
 #include "client-net/proxy/inspector.hpp"
 #include "client-net/proxy/readers.hpp"
+#include "client-net/text/convert.hpp"
+#include "client-net/text/dialog.hpp"
+#include "client-net/text/helpers.hpp"
 
 #include <algorithm>
 
 namespace client_net::proxy {
 
 namespace {
+
+using text::with_default_namespace;
 
 struct RegistryEntry {
     std::string id;
@@ -37,7 +42,7 @@ std::optional<std::vector<RegistryEntry>> read_registry_entries(Cursor& c) {
 }
 
 std::optional<ChatDecoration> builtin_chat_decoration(std::string_view id) {
-    HudStyle gray_italic;
+    SpanStyle gray_italic;
     gray_italic.colour = 0xAAAAAA;
     gray_italic.italic = true;
     struct Builtin {
@@ -57,15 +62,14 @@ std::optional<ChatDecoration> builtin_chat_decoration(std::string_view id) {
     for (const auto& b : builtins)
         if (b.id == id)
             return ChatDecoration{std::string(b.key), b.parameters,
-                                  b.styled ? gray_italic : HudStyle{}};
+                                  b.styled ? gray_italic : SpanStyle{}};
     return std::nullopt;
 }
 
 std::vector<std::uint8_t> chat_parameters_from_nbt(const NbtList& list) {
     std::vector<std::uint8_t> out;
     for (const NbtTree& raw : list) {
-        const NbtTree* v = &raw.unwrapped();
-        const auto* s = v->get<std::string>();
+        const auto* s = raw.unwrapped().string();
         if (s == nullptr) continue;
         if (*s == "sender")
             out.push_back(0);
@@ -78,13 +82,13 @@ std::vector<std::uint8_t> chat_parameters_from_nbt(const NbtList& list) {
 }
 
 std::optional<ChatDecoration> chat_decoration_from_nbt(const NbtTree& v) {
-    if (v.get<NbtEntries>() == nullptr) return std::nullopt;
-    const NbtTree* key = v.find("translation_key");
-    if (key == nullptr || key->get<std::string>() == nullptr) return std::nullopt;
-    ChatDecoration d{*key->get<std::string>(), {}, {}};
-    if (const NbtTree* p = v.find("parameters"))
-        if (const auto* list = p->get<NbtList>()) d.parameters = chat_parameters_from_nbt(*list);
-    if (const NbtTree* style = v.find("style")) d.style = style_from_nbt(*style);
+    if (v.compound() == nullptr) return std::nullopt;
+    const NbtTree* key = v.get("translation_key");
+    if (key == nullptr || key->string() == nullptr) return std::nullopt;
+    ChatDecoration d{*key->string(), {}, {}};
+    if (const NbtTree* p = v.get("parameters"))
+        if (const auto* list = p->list()) d.parameters = chat_parameters_from_nbt(*list);
+    if (const NbtTree* style = v.get("style")) d.style = read_span_style(*style, 0);
     return d;
 }
 
@@ -94,23 +98,23 @@ std::vector<std::optional<ChatDecoration>> chat_types_from_entries(
     for (const auto& e : entries) {
         std::optional<ChatDecoration> d;
         if (e.data)
-            if (const NbtTree* chat = e.data->find("chat")) d = chat_decoration_from_nbt(*chat);
-        if (!d) d = builtin_chat_decoration(normalize_identifier(e.id));
+            if (const NbtTree* chat = e.data->get("chat")) d = chat_decoration_from_nbt(*chat);
+        if (!d) d = builtin_chat_decoration(with_default_namespace(e.id));
         out.push_back(std::move(d));
     }
     return out;
 }
 
-std::vector<std::optional<ServerDialog>> dialogs_from_entries(
-    const std::vector<RegistryEntry>& entries) {
-    std::vector<std::optional<ServerDialog>> out;
-    for (const auto& e : entries) out.push_back(e.data ? read_dialog_nbt(*e.data) : std::nullopt);
-    return out;
+std::vector<std::optional<Dialog>> dialogs_from_entries(std::vector<RegistryEntry> entries) {
+    std::vector<std::optional<NbtTree>> data;
+    data.reserve(entries.size());
+    for (auto& e : entries) data.push_back(std::move(e.data));
+    return read_dialog_registry_entries(data);
 }
 
-std::vector<const ServerDialog*> resolve_dialog_ids(const ProxyInspector& inspector,
-                                                    const std::vector<std::int32_t>& ids) {
-    std::vector<const ServerDialog*> out;
+std::vector<const Dialog*> resolve_dialog_ids(const ProxyInspector& inspector,
+                                              const std::vector<std::int32_t>& ids) {
+    std::vector<const Dialog*> out;
     for (std::int32_t id : ids)
         if (id >= 0 && static_cast<std::size_t>(id) < inspector.dialogs.size() &&
             inspector.dialogs[static_cast<std::size_t>(id)])
@@ -118,20 +122,25 @@ std::vector<const ServerDialog*> resolve_dialog_ids(const ProxyInspector& inspec
     return out;
 }
 
-ServerDialog pause_dialog_list(const std::vector<const ServerDialog*>& dialogs) {
-    ServerDialog d;
-    d.kind = ServerDialog::Kind::dialog_list;
-    d.title = HudText::translatable("menu.custom_options.title", {});
-    d.external_title = HudText::translatable("menu.custom_options", {});
-    d.can_close_with_escape = true;
-    d.pause = true;
-    d.after_action = 0;
-    for (const ServerDialog* inner : dialogs) d.dialogs.push_back(*inner);
-    d.exit_action =
-        DialogButton{HudText::translatable("gui.back", {}), 200, std::nullopt, std::nullopt};
-    d.columns = 1;
-    d.button_width = 310;
-    return d;
+RichText translatable(std::string key) {
+    return RichText{content::Translatable{std::move(key), std::nullopt, {}}, {}, {}};
+}
+
+// The pause menu's own list of the server's dialogs.
+Dialog pause_dialog_list(const std::vector<const Dialog*>& dialogs) {
+    dialog_kind::DialogList list;
+    for (const Dialog* inner : dialogs) list.dialogs.push_back(*inner);
+    list.exit_action = DialogButton{translatable("gui.back"), std::nullopt, 200, std::nullopt};
+    list.columns = 1;
+    list.button_width = 310;
+    return Dialog{translatable("menu.custom_options.title"),
+                  translatable("menu.custom_options"),
+                  {},
+                  {},
+                  true,
+                  true,
+                  AfterAction::Close,
+                  std::move(list)};
 }
 
 }  // namespace
@@ -145,7 +154,7 @@ void collect_pause_dialogs(ProxyInspector& inspector, std::span<const std::uint8
     for (std::int32_t r = 0; r < *registries; ++r) {
         auto registry = proxy_read_string(c);
         if (!registry) return;
-        const bool is_dialog = normalize_identifier(*registry) == "minecraft:dialog";
+        const bool is_dialog = with_default_namespace(*registry) == "minecraft:dialog";
         if (is_dialog) {
             dialog_registry = true;
             found.clear();
@@ -163,17 +172,17 @@ void collect_pause_dialogs(ProxyInspector& inspector, std::span<const std::uint8
                 if (!id) return;
                 ids.push_back(*id);
             }
-            if (is_dialog && normalize_identifier(*name) == "minecraft:pause_screen_additions")
+            if (is_dialog && with_default_namespace(*name) == "minecraft:pause_screen_additions")
                 found = std::move(ids);
         }
     }
     if (!dialog_registry) return;
     const auto resolved = resolve_dialog_ids(inspector, found);
-    std::unique_ptr<ServerDialog> dialog;
+    std::unique_ptr<Dialog> dialog;
     if (found.size() == 1 && resolved.size() == 1)
-        dialog = std::make_unique<ServerDialog>(*resolved.front());
+        dialog = std::make_unique<Dialog>(*resolved.front());
     else if (found.size() >= 2 && !resolved.empty())
-        dialog = std::make_unique<ServerDialog>(pause_dialog_list(resolved));
+        dialog = std::make_unique<Dialog>(pause_dialog_list(resolved));
     post_hud_event(inspector, hud::PauseDialogs{std::move(dialog)});
 }
 
@@ -191,12 +200,14 @@ std::optional<HudEvent> check_server_pack_push(ProxyInspector& inspector,
         return std::nullopt;
     if (inspector.last_pack_notice == *hash) return std::nullopt;
     inspector.last_pack_notice = *hash;
-    HudStyle yellow;
+    SpanStyle yellow;
     yellow.colour = 0xFFFF55;
     return hud::ChatLine{
-        HudText::literal("Sunucunun doku paketi güncellendi; oyun açıldığı paketle sürüyor. Yeni "
-                         "görünüm için oyunu kapatıp launcher'dan yeniden aç.",
-                         yellow),
+        RichText{content::Literal{"Sunucunun doku paketi güncellendi; oyun açıldığı paketle "
+                                  "sürüyor. Yeni görünüm için oyunu kapatıp launcher'dan yeniden "
+                                  "aç."},
+                 std::move(yellow),
+                 {}},
         ChatLineSource::System};
 }
 
@@ -207,12 +218,12 @@ void inspect_configuration_packet(ProxyInspector& inspector, std::uint32_t id,
         case 7: {
             auto registry = proxy_read_string(c);
             if (!registry) return;
-            const std::string name = normalize_identifier(*registry);
+            const std::string name = with_default_namespace(*registry);
             if (name != "minecraft:dialog" && name != "minecraft:chat_type") return;
             auto entries = read_registry_entries(c);
             if (!entries) return;
             if (name == "minecraft:dialog")
-                inspector.dialogs = dialogs_from_entries(*entries);
+                inspector.dialogs = dialogs_from_entries(std::move(*entries));
             else
                 inspector.chat_types = chat_types_from_entries(*entries);
             return;
@@ -227,14 +238,11 @@ void inspect_configuration_packet(ProxyInspector& inspector, std::uint32_t id,
         case 17:
             post_hud_event(inspector, hud::ClearDialog{});
             return;
-        case 18: {
-            auto tree = proxy_read_optional_nbt(c);
-            if (!tree || !*tree) return;
-            if (auto dialog = read_dialog_nbt(**tree))
+        case 18:
+            if (auto dialog = read_dialog_nbt(c))
                 post_hud_event(inspector,
-                               hud::ShowDialog{std::make_unique<ServerDialog>(std::move(*dialog))});
+                               hud::ShowDialog{std::make_unique<Dialog>(std::move(*dialog))});
             return;
-        }
         default:
             return;
     }

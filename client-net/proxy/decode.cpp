@@ -1,12 +1,22 @@
 #include "calyra-protocol/packets/game/player.hpp"
 #include "client-net/proxy/inspector.hpp"
 #include "client-net/proxy/readers.hpp"
+#include "client-net/proxy/text_fields.hpp"
+#include "client-net/text/dialog.hpp"
+
+#include "calyra-chat/style.hpp"
 
 #include <algorithm>
 
 namespace client_net::proxy {
 
 namespace {
+
+// The RGB of team colour index 0 to 15; above 15 is black.
+std::uint32_t chat_colour_rgb(std::size_t index) {
+    if (index > 15) return 0;
+    return calyra_chat::formatting_color(static_cast<calyra_chat::FormattingCode>(index)).value;
+}
 
 std::optional<std::pair<std::uint8_t, std::uint8_t>> read_two_small_varints(Cursor& c) {
     auto a = proxy_read_varint(c);
@@ -50,8 +60,8 @@ std::optional<ChatDecoration> read_chat_decoration(Cursor& c) {
     return d;
 }
 
-std::optional<HudText> decorate_chat_message(const ProxyInspector& inspector, Cursor& c,
-                                             HudText content) {
+std::optional<RichText> decorate_chat_message(const ProxyInspector& inspector, Cursor& c,
+                                              RichText message) {
     auto holder = proxy_read_varint(c);
     if (!holder || *holder < 0) return std::nullopt;
     std::optional<ChatDecoration> decoration;
@@ -65,22 +75,22 @@ std::optional<HudText> decorate_chat_message(const ProxyInspector& inspector, Cu
     if (!sender) return std::nullopt;
     auto has_target = proxy_read_u8(c);
     if (!has_target) return std::nullopt;
-    std::optional<HudText> target;
+    std::optional<RichText> target;
     if (*has_target != 0) {
         target = proxy_read_text(c);
         if (!target) return std::nullopt;
     }
-    if (!decoration) return content;
-    std::vector<HudText> args;
+    if (!decoration) return message;
+    content::Translatable line{decoration->translation_key, std::nullopt, {}};
     for (std::uint8_t p : decoration->parameters) {
         if (p == 0)
-            args.push_back(*sender);
+            line.args.emplace_back(Box<RichText>(*sender));
         else if (p == 1)
-            args.push_back(target ? *target : HudText::literal(""));
+            line.args.emplace_back(Box<RichText>(target ? *target : RichText{}));
         else
-            args.push_back(content);
+            line.args.emplace_back(Box<RichText>(message));
     }
-    return HudText::translatable(decoration->translation_key, std::move(args), decoration->style);
+    return RichText{std::move(line), decoration->style, {}};
 }
 
 bool skip_varint(Cursor& c) {
@@ -91,8 +101,8 @@ std::optional<HudEvent> read_player_chat(const ProxyInspector& inspector, Cursor
     if (!skip_varint(c) || !proxy_skip(c, 16) || !skip_varint(c)) return std::nullopt;
     auto has_signature = proxy_read_u8(c);
     if (!has_signature || (*has_signature != 0 && !proxy_skip(c, 256))) return std::nullopt;
-    auto content = proxy_read_string(c);
-    if (!content || !proxy_skip(c, 16)) return std::nullopt;
+    auto signed_content = proxy_read_string(c);
+    if (!signed_content || !proxy_skip(c, 16)) return std::nullopt;
     auto previous = proxy_read_varint(c);
     if (!previous) return std::nullopt;
     for (std::int32_t i = 0; i < *previous; ++i) {
@@ -110,7 +120,8 @@ std::optional<HudEvent> read_player_chat(const ProxyInspector& inspector, Cursor
     }
     auto line = decorate_chat_message(
         inspector, c,
-        *unsigned_content ? std::move(**unsigned_content) : HudText::literal(*content));
+        *unsigned_content ? std::move(**unsigned_content)
+                          : RichText{content::Literal{std::move(*signed_content)}, {}, {}});
     if (!line || *filter == 1) return std::nullopt;
     return hud::ChatLine{std::move(*line), ChatLineSource::Player};
 }
@@ -266,13 +277,9 @@ std::optional<HudEvent> read_reset_score(Cursor& c) {
 }
 
 std::optional<HudEvent> read_show_dialog(Cursor& c) {
-    auto holder = proxy_read_varint(c);
-    if (!holder || *holder != 0) return std::nullopt;
-    auto tree = proxy_read_optional_nbt(c);
-    if (!tree || !*tree) return std::nullopt;
-    auto dialog = read_dialog_nbt(**tree);
+    auto dialog = read_dialog_holder(c);
     if (!dialog) return std::nullopt;
-    return hud::ShowDialog{std::make_unique<ServerDialog>(std::move(*dialog))};
+    return hud::ShowDialog{std::make_unique<Dialog>(std::move(*dialog))};
 }
 
 template <class Event>
@@ -282,17 +289,21 @@ std::optional<HudEvent> text_event(Cursor& c) {
     return Event{std::move(*text)};
 }
 
-void request_text_skins(SkinService& skins, const HudText& text) {
-    if (const auto* object = std::get_if<HudText::Object>(&text.part)) {
-        if (object->skin_texture) skins.shared_set_insert(*object->skin_texture);
-    } else if (const auto* tr = std::get_if<HudText::Translatable>(&text.part)) {
-        for (const auto& a : tr->args) request_text_skins(skins, a);
+// Player heads that name a skin texture; translation arguments and siblings
+// are walked too.
+void request_text_skins(SkinService& skins, const RichText& text) {
+    if (const auto* object = std::get_if<content::Object>(&text.content)) {
+        if (const auto* player = std::get_if<text_object::Player>(&object->object))
+            if (player->profile.texture) skins.shared_set_insert(*player->profile.texture);
+    } else if (const auto* tr = std::get_if<content::Translatable>(&text.content)) {
+        for (const auto& a : tr->args)
+            if (const auto* arg = std::get_if<Box<RichText>>(&a)) request_text_skins(skins, **arg);
     }
-    for (const auto& child : text.children) request_text_skins(skins, child);
+    for (const auto& sibling : text.siblings) request_text_skins(skins, sibling);
 }
 
 void request_event_skins(SkinService& skins, const HudEvent& event) {
-    auto walk = [&](const HudText& t) { request_text_skins(skins, t); };
+    auto walk = [&](const RichText& t) { request_text_skins(skins, t); };
     if (const auto* e = std::get_if<hud::BossBar>(&event)) {
         if (const auto* add = std::get_if<boss_bar::Add>(&e->operation)) walk(add->name);
         if (const auto* name = std::get_if<boss_bar::Name>(&e->operation)) walk(name->name);
@@ -309,7 +320,7 @@ void request_event_skins(SkinService& skins, const HudEvent& event) {
         walk(e->footer);
     } else if (const auto* e = std::get_if<hud::PlayerInfoUpdate>(&event)) {
         for (const auto& entry : e->entries) {
-            if (const auto* name = std::get_if<HudText>(&entry.display_name)) walk(*name);
+            if (const auto* name = std::get_if<RichText>(&entry.display_name)) walk(*name);
             if (entry.profile && entry.profile->skin)
                 skins.shared_set_insert(entry.profile->skin->url);
         }
@@ -317,7 +328,8 @@ void request_event_skins(SkinService& skins, const HudEvent& event) {
         if (e->dialog) {
             walk(e->dialog->title);
             for (const auto& body : e->dialog->body)
-                if (const auto* t = std::get_if<HudText>(&body.content)) walk(*t);
+                if (const auto* m = std::get_if<dialog_body::PlainMessage>(&body))
+                    walk(m->contents);
         }
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The HUD and screen updates the proxy decodes from the server's stream.
 
-#include "client-net/proxy/hud_text.hpp"
+#include "client-net/text/dialog.hpp"
+#include "client-net/text/rich_text.hpp"
+#include "client-net/uuid.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -15,29 +17,22 @@ namespace client_net::proxy {
 
 namespace boss_bar {
 struct Add {
-    HudText name;
+    RichText name;
     float progress = 0;
     std::uint8_t colour = 0, overlay = 0, flags = 0;
-    bool operator==(const Add&) const = default;
 };
-struct Remove {
-    bool operator==(const Remove&) const = default;
-};
+struct Remove {};
 struct Progress {
     float progress = 0;
-    bool operator==(const Progress&) const = default;
 };
 struct Name {
-    HudText name;
-    bool operator==(const Name&) const = default;
+    RichText name;
 };
 struct Style {
     std::uint8_t colour = 0, overlay = 0;
-    bool operator==(const Style&) const = default;
 };
 struct Flags {
     std::uint8_t flags = 0;
-    bool operator==(const Flags&) const = default;
 };
 }  // namespace boss_bar
 using BossBarOperation = std::variant<boss_bar::Add, boss_bar::Remove, boss_bar::Progress,
@@ -46,17 +41,13 @@ using BossBarOperation = std::variant<boss_bar::Add, boss_bar::Remove, boss_bar:
 struct PlayerSkinRef {
     std::string url;
     bool slim = false;
-    bool operator==(const PlayerSkinRef&) const = default;
 };
 struct PlayerProfile {
     Uuid id;
     std::string name;
     std::optional<PlayerSkinRef> skin;
-    bool operator==(const PlayerProfile&) const = default;
 };
-struct DisplayNameCleared {
-    bool operator==(const DisplayNameCleared&) const = default;
-};
+struct DisplayNameCleared {};
 struct PlayerInfoEntry {
     Uuid id;
     std::optional<PlayerProfile> profile;
@@ -64,55 +55,40 @@ struct PlayerInfoEntry {
     std::optional<bool> listed;
     std::optional<std::int32_t> latency;
     // Unchanged (monostate), cleared, or a new name.
-    std::variant<std::monostate, DisplayNameCleared, HudText> display_name;
+    std::variant<std::monostate, DisplayNameCleared, RichText> display_name;
     std::optional<std::int32_t> list_order;
     std::optional<bool> show_hat;
-    bool operator==(const PlayerInfoEntry&) const = default;
 };
 
 enum class ChatLineSource : std::uint8_t { System = 0, Player = 1, Disguised = 2 };
 
 struct TeamParameters {
-    HudText display_name, prefix, suffix;
+    RichText display_name, prefix, suffix;
     std::uint8_t name_tag_visibility = 0;
     std::optional<std::uint32_t> colour;
-    bool operator==(const TeamParameters&) const = default;
 };
 namespace team {
 struct Set {
     std::unique_ptr<TeamParameters> parameters;
     std::optional<std::vector<std::string>> players;
-    bool operator==(const Set& o) const {
-        return players == o.players &&
-               (parameters == o.parameters ||
-                (parameters && o.parameters && *parameters == *o.parameters));
-    }
 };
-struct Remove {
-    bool operator==(const Remove&) const = default;
-};
+struct Remove {};
 struct AddPlayers {
     std::vector<std::string> players;
-    bool operator==(const AddPlayers&) const = default;
 };
 struct RemovePlayers {
     std::vector<std::string> players;
-    bool operator==(const RemovePlayers&) const = default;
 };
 }  // namespace team
 using TeamChange = std::variant<team::Set, team::Remove, team::AddPlayers, team::RemovePlayers>;
 
 namespace number_format {
-struct Blank {
-    bool operator==(const Blank&) const = default;
-};
+struct Blank {};
 struct Styled {
-    HudStyle style;
-    bool operator==(const Styled&) const = default;
+    SpanStyle style;
 };
 struct Fixed {
-    HudText text;
-    bool operator==(const Fixed&) const = default;
+    RichText text;
 };
 }  // namespace number_format
 using NumberFormat =
@@ -121,31 +97,26 @@ using NumberFormat =
 namespace scoreboard {
 struct Objective {
     std::string name;
-    HudText display;
+    RichText display;
     bool hearts = false;
     std::optional<NumberFormat> number_format;
-    bool operator==(const Objective&) const = default;
 };
 struct RemoveObjective {
     std::string name;
-    bool operator==(const RemoveObjective&) const = default;
 };
 struct DisplaySlot {
     std::int32_t slot = 0;
     std::string objective;
-    bool operator==(const DisplaySlot&) const = default;
 };
 struct SetScore {
     std::string owner, objective;
     std::int32_t value = 0;
-    std::optional<HudText> display;
+    std::optional<RichText> display;
     std::optional<NumberFormat> number_format;
-    bool operator==(const SetScore&) const = default;
 };
 struct ResetScore {
     std::string owner;
     std::optional<std::string> objective;
-    bool operator==(const ResetScore&) const = default;
 };
 }  // namespace scoreboard
 using ScoreboardChange =
@@ -158,13 +129,13 @@ struct BossBar {
     BossBarOperation operation;
 };
 struct ActionBar {
-    HudText text;
+    RichText text;
 };
 struct Title {
-    HudText text;
+    RichText text;
 };
 struct Subtitle {
-    HudText text;
+    RichText text;
 };
 struct TitleTimes {
     std::int32_t fade_in = 0, stay = 0, fade_out = 0;
@@ -173,7 +144,7 @@ struct ClearTitles {
     bool reset = false;
 };
 struct TabListText {
-    HudText header, footer;
+    RichText header, footer;
 };
 struct PlayerInfoUpdate {
     std::vector<PlayerInfoEntry> entries;
@@ -182,15 +153,15 @@ struct PlayerInfoRemove {
     std::vector<Uuid> ids;
 };
 struct ChatLine {
-    HudText text;
+    RichText text;
     ChatLineSource source = ChatLineSource::System;
 };
 struct ShowDialog {
-    std::unique_ptr<ServerDialog> dialog;
+    std::unique_ptr<Dialog> dialog;
 };
 struct ClearDialog {};
 struct PauseDialogs {
-    std::unique_ptr<ServerDialog> dialog;  // none when empty
+    std::unique_ptr<Dialog> dialog;  // none when empty
 };
 struct LevelEntered {};
 struct ConfigurationEntered {};

@@ -38,8 +38,7 @@ struct ServerPack {
 struct ChatDecoration {
     std::string translation_key;
     std::vector<std::uint8_t> parameters;  // 0 sender, 1 target, 2 content
-    HudStyle style;
-    bool operator==(const ChatDecoration&) const = default;
+    SpanStyle style;
 };
 
 enum class ProxyStreamState : std::uint8_t { Login, Configuration, Play, Passthrough };
@@ -57,7 +56,7 @@ struct ProxyInspector {
     std::shared_ptr<SkinService> skins;
     std::optional<ServerPack> server_pack;
     std::vector<std::optional<ChatDecoration>> chat_types;
-    std::vector<std::optional<ServerDialog>> dialogs;
+    std::vector<std::optional<Dialog>> dialogs;
     std::optional<std::string> last_pack_notice;
     CustomPayloadHook custom_payload;
 };

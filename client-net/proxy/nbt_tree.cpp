@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 namespace client_net::proxy {
 
@@ -40,9 +41,9 @@ tl::expected<NbtTree, NbtError> read_array(Cursor& c) {
     std::vector<T> out;
     out.reserve(std::min<std::size_t>(*n, c.remaining() / sizeof(T)));
     for (std::uint32_t i = 0; i < *n; ++i) {
-        auto v = read_be<std::conditional_t<std::is_same_v<T, std::uint8_t>, std::int8_t, T>>(c);
+        auto v = read_be<T>(c);
         if (!v) return tl::unexpected(v.error());
-        out.push_back(static_cast<T>(*v));
+        out.push_back(*v);
     }
     return NbtTree{std::move(out)};
 }
@@ -71,22 +72,67 @@ std::string_view nbt_error_text(NbtError e) {
     return "NBT kesik";
 }
 
-const NbtTree* NbtTree::find(std::string_view key) const {
-    const auto* entries = get<NbtEntries>();
+}  // namespace client_net::proxy
+
+namespace client_net {
+
+const NbtTree* NbtTree::get(std::string_view name) const {
+    const auto* entries = compound();
     if (entries == nullptr) return nullptr;
     for (const auto& e : *entries)
-        if (e.name == key) return &e.value;
+        if (e.name == name) return &e.value;
     return nullptr;
 }
 
+std::optional<double> NbtTree::number() const {
+    return std::visit(
+        [](const auto& v) -> std::optional<double> {
+            if constexpr (std::is_arithmetic_v<std::decay_t<decltype(v)>>)
+                return static_cast<double>(v);
+            else
+                return std::nullopt;
+        },
+        data);
+}
+
 const NbtTree& NbtTree::unwrapped() const {
-    const auto* e = get<NbtEntries>();
+    const auto* e = compound();
     if (e != nullptr && e->size() == 1 && e->front().name.empty()) return e->front().value;
     return *this;
 }
 
+std::size_t NbtTree::count_values(std::size_t limit) const {
+    std::size_t n = 1;
+    auto add = [&](const NbtTree& v) {
+        if (n <= limit) n += v.count_values(limit - n);
+    };
+    if (const auto* l = list())
+        for (const auto& e : *l) add(e);
+    if (const auto* c = compound())
+        for (const auto& e : *c) add(e.value);
+    return n;
+}
+
+// Written out rather than defaulted: clang 16 crashes synthesising a
+// defaulted comparison of mutually recursive variants.
 bool NbtTree::operator==(const NbtTree& other) const {
-    return value == other.value;
+    return data == other.data;
+}
+bool NbtEntry::operator==(const NbtEntry& other) const {
+    return name == other.name && value == other.value;
+}
+
+}  // namespace client_net
+
+namespace client_net::proxy {
+
+tl::expected<std::optional<NbtTree>, NbtError> proxy_read_optional_nbt(Cursor& c) {
+    const std::uint8_t* tag = take(c, 1);
+    if (tag == nullptr) return tl::unexpected(NbtError::truncated);
+    if (*tag == 0) return std::optional<NbtTree>();
+    auto v = proxy_read_nbt(c, *tag, 0);
+    if (!v) return tl::unexpected(v.error());
+    return std::optional<NbtTree>(std::move(*v));
 }
 
 tl::expected<std::uint32_t, NbtError> proxy_read_nbt_length(Cursor& c) {
@@ -169,7 +215,7 @@ tl::expected<NbtTree, NbtError> proxy_read_nbt(Cursor& c, std::uint8_t tag, std:
         case 6:
             return wrap(read_be<double>(c));
         case 7:
-            return read_array<std::uint8_t>(c);
+            return read_array<std::int8_t>(c);
         case 8:
             return wrap(proxy_read_nbt_string(c));
         case 9: {
@@ -188,7 +234,7 @@ tl::expected<NbtTree, NbtError> proxy_read_nbt(Cursor& c, std::uint8_t tag, std:
             return NbtTree{std::move(items)};
         }
         case 10: {
-            NbtEntries entries;
+            NbtCompound entries;
             for (;;) {
                 const std::uint8_t* t = take(c, 1);
                 if (t == nullptr) return tl::unexpected(NbtError::truncated);

@@ -71,45 +71,4 @@ bool proxy_skip(Cursor& c, std::size_t n) {
     return n == 0 || take(c, n) != nullptr;
 }
 
-tl::expected<std::optional<NbtTree>, NbtError> proxy_read_optional_nbt(Cursor& c) {
-    auto tag = proxy_read_u8(c);
-    if (!tag) return tl::unexpected(NbtError::truncated);
-    if (*tag == 0) return std::optional<NbtTree>();
-    auto v = proxy_read_nbt(c, *tag, 0);
-    if (!v) return tl::unexpected(v.error());
-    return std::optional<NbtTree>(std::move(*v));
-}
-
-std::optional<std::optional<HudText>> proxy_read_optional_nbt_text(Cursor& c) {
-    auto v = proxy_read_optional_nbt(c);
-    if (!v) return std::nullopt;
-    if (!*v) return std::optional<HudText>();
-    auto text = proxy_nbt_text_convert(**v, 0);
-    if (!text) return std::nullopt;
-    return std::optional<HudText>(std::move(*text));
-}
-
-std::optional<HudText> proxy_read_text(Cursor& c) {
-    auto t = proxy_read_optional_nbt_text(c);
-    if (!t) return std::nullopt;
-    if (!*t) return HudText::literal("");
-    return std::move(**t);
-}
-
-std::optional<std::optional<HudText>> proxy_read_optional_text(Cursor& c) {
-    auto present = proxy_read_u8(c);
-    if (!present) return std::nullopt;
-    if (*present == 0) return std::optional<HudText>();
-    auto t = proxy_read_text(c);
-    if (!t) return std::nullopt;
-    return std::optional<HudText>(std::move(*t));
-}
-
-std::optional<HudStyle> proxy_read_style(Cursor& c) {
-    auto v = proxy_read_optional_nbt(c);
-    if (!v) return std::nullopt;
-    if (!*v) return HudStyle{};
-    return style_from_nbt(**v);
-}
-
 }  // namespace client_net::proxy

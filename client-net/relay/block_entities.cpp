@@ -1,7 +1,6 @@
 #include "client-net/relay/block_entities.hpp"
 
 #include "calyra-buf/cursor.hpp"
-#include "client-net/proxy/net_readers.hpp"
 #include "client-net/relay/shared_ops.hpp"
 #include "client-net/text/block_entity.hpp"
 #include "client-net/text/helpers.hpp"
@@ -17,24 +16,18 @@ namespace client_net::relay {
 namespace {
 
 namespace look = block_entity_look;
-using proxy::NbtEntries;
-using proxy::NbtList;
-using proxy::NbtTree;
 
 constexpr std::uint8_t kCompoundTag = 10;
 
 const NbtList* list_entry(const NbtTree* data, std::string_view key) {
     if (data == nullptr) return nullptr;
-    const NbtTree* entry = data->find(key);
-    return entry != nullptr ? entry->get<NbtList>() : nullptr;
+    const NbtTree* entry = data->get(key);
+    return entry != nullptr ? entry->list() : nullptr;
 }
 
 look::Sign sign_look(const NbtTree& data) {
     auto side = [&](std::string_view key) {
-        const NbtTree* entry = data.find(key);
-        if (entry == nullptr) return std::make_shared<const SignSide>(read_sign_side(nullptr));
-        const ProxyNbtValue value = to_network_nbt(*entry);
-        return std::make_shared<const SignSide>(read_sign_side(&value));
+        return std::make_shared<const SignSide>(read_sign_side(data.get(key)));
     };
     return look::Sign{side("front_text"), side("back_text")};
 }
@@ -45,11 +38,11 @@ look::Banner banner_look(const NbtTree& data) {
     if (patterns == nullptr) return banner;
     for (const NbtTree& element : *patterns) {
         const NbtTree& layer = element.unwrapped();
-        const NbtTree* pattern = layer.find("pattern");
-        const std::string* id = pattern != nullptr ? pattern->get<std::string>() : nullptr;
+        const NbtTree* pattern = layer.get("pattern");
+        const std::string* id = pattern != nullptr ? pattern->string() : nullptr;
         if (id == nullptr) continue;
-        const NbtTree* color = layer.find("color");
-        const std::string* colour = color != nullptr ? color->get<std::string>() : nullptr;
+        const NbtTree* color = layer.get("color");
+        const std::string* colour = color != nullptr ? color->string() : nullptr;
         banner.layers.push_back(
             {text::with_default_namespace(*id), colour != nullptr ? *colour : "white"});
     }
@@ -60,9 +53,8 @@ look::DecoratedPot pot_look(const NbtTree& data) {
     look::DecoratedPot pot;
     const NbtList* sherds = list_entry(&data, "sherds");
     for (std::size_t i = 0; i < pot.sherds.size(); ++i) {
-        const std::string* sherd = sherds != nullptr && i < sherds->size()
-                                       ? (*sherds)[i].unwrapped().get<std::string>()
-                                       : nullptr;
+        const std::string* sherd =
+            sherds != nullptr && i < sherds->size() ? (*sherds)[i].unwrapped().string() : nullptr;
         pot.sherds[i] = sherd != nullptr ? text::with_default_namespace(*sherd) : "minecraft:brick";
     }
     return pot;
@@ -75,11 +67,10 @@ look::ItemHolder item_holder_look(const NbtTree& data, std::size_t slots) {
     if (items == nullptr) return holder;
     for (const NbtTree& element : *items) {
         const NbtTree& item = element.unwrapped();
-        if (item.get<NbtEntries>() == nullptr) continue;
-        const ProxyNbtValue value = to_network_nbt(item);
-        const std::optional<std::int32_t> slot = text::compound_get_int(value, "Slot");
+        if (item.compound() == nullptr) continue;
+        const std::optional<std::int32_t> slot = text::compound_get_int(item, "Slot");
         if (!slot || *slot < 0 || static_cast<std::size_t>(*slot) >= slots) continue;
-        holder.slots[static_cast<std::size_t>(*slot)] = read_item_view_nbt(value);
+        holder.slots[static_cast<std::size_t>(*slot)] = read_item_view_nbt(item);
     }
     return holder;
 }
@@ -106,7 +97,7 @@ BlockEntityRecord make_block_entity_record(std::int32_t x, std::int32_t y, std::
     if (k == "minecraft:sign" || k == "minecraft:hanging_sign") {
         record.look = sign_look(*data);
     } else if (k == "minecraft:skull") {
-        const NbtTree* profile = data->find("profile");
+        const NbtTree* profile = data->get("profile");
         record.look = look::Skull{
             profile != nullptr ? skin_record_from_text_profile(*profile, skins) : std::nullopt};
     } else if (k == "minecraft:banner") {

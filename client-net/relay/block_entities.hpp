@@ -16,11 +16,11 @@ namespace client_net::relay {
 
 // The packet's compound as the proxy's NBT reader reads it; none for no
 // compound or one that does not survive the round trip.
-std::optional<proxy::NbtTree> encode_optional_nbt_compound(const std::optional<nbt::BaseNbt>& data);
+std::optional<NbtTree> encode_optional_nbt_compound(const std::optional<nbt::BaseNbt>& data);
 
 // Never fails: data of an unexpected shape gives the look's defaults.
 BlockEntityRecord make_block_entity_record(std::int32_t x, std::int32_t y, std::int32_t z,
-                                           std::string kind, const proxy::NbtTree* data,
+                                           std::string kind, const NbtTree* data,
                                            const std::optional<SkinFetcher>& skins);
 
 // The world position of a chunk packet's block entity: the packed byte

@@ -2,9 +2,9 @@
 #include "client-net/relay/particles.hpp"
 
 #include "calyra-chat/to_nbt.hpp"
-#include "client-net/proxy/net_readers.hpp"
 #include "client-net/relay/item_view.hpp"
 #include "client-net/skin/skin_record.hpp"
+#include "client-net/text/convert.hpp"
 #include "client-net/text/rich_text.hpp"
 #include "nbt/write.hpp"
 #include "registries/generated/particle_kinds.hpp"
@@ -37,35 +37,6 @@ namespace {
 namespace el = entity_look;
 using registries::EntityKind;
 
-bool nbt_equal(const ProxyNbtValue& a, const ProxyNbtValue& b);
-
-bool nbt_equal(const ProxyNbtCompound& a, const ProxyNbtCompound& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].key != b[i].key || !nbt_equal(a[i].value, b[i].value)) return false;
-    return true;
-}
-
-bool nbt_equal(const ProxyNbtValue& a, const ProxyNbtValue& b) {
-    if (a.data.index() != b.data.index()) return false;
-    if (const auto* l = a.list()) {
-        const auto& r = *b.list();
-        return l->size() == r.size() &&
-               std::equal(l->begin(), l->end(), r.begin(),
-                          [](const auto& x, const auto& y) { return nbt_equal(x, y); });
-    }
-    if (const auto* c = a.compound()) return nbt_equal(*c, *b.compound());
-    return std::visit(
-        [&](const auto& x) {
-            using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, ProxyNbtList> || std::is_same_v<T, ProxyNbtCompound>)
-                return false;  // handled above
-            else
-                return x == std::get<T>(b.data);
-        },
-        a.data);
-}
-
 template <class T, class Eq>
 bool optional_equal(const std::optional<T>& a, const std::optional<T>& b, Eq eq) {
     if (a.has_value() != b.has_value()) return false;
@@ -97,9 +68,7 @@ bool click_equal(const SpanClickEvent& a, const SpanClickEvent& b) {
         // shared record.
         if constexpr (std::is_same_v<T, click::ShowDialog>) return x.dialog == y.dialog;
         if constexpr (std::is_same_v<T, click::Custom>)
-            return x.id == y.id &&
-                   optional_equal(x.payload, y.payload,
-                                  [](const auto& p, const auto& q) { return nbt_equal(p, q); });
+            return x.id == y.id && x.payload == y.payload;
     });
 }
 

@@ -2,7 +2,6 @@
 
 #include "calyra-buf/string.hpp"
 #include "calyra-client/plugins/packet/send_events.hpp"
-#include "client-net/proxy/net_readers.hpp"
 #include "client-net/text/convert.hpp"
 #include "client-net/text/helpers.hpp"
 
@@ -51,9 +50,9 @@ void drop_held_item(Relay& relay, platform::ecs::Commands& commands, platform::e
             SendGamePacketEvent{player, {sb::game::ServerboundSwing{sb::Hand::MainHand}}});
 }
 
-std::optional<SkinRecord> skin_record_from_text_profile(const proxy::NbtTree& value,
+std::optional<SkinRecord> skin_record_from_text_profile(const NbtTree& value,
                                                         const std::optional<SkinFetcher>& skins) {
-    auto profile = read_text_player_profile(to_network_nbt(value));
+    auto profile = read_text_player_profile(value);
     if (!profile) return std::nullopt;
     if (skins && profile->skin_url) request_skin_download(*skins, *profile->skin_url);
     SkinRecord record;

@@ -1,6 +1,8 @@
 #include "client-net/proxy/click_action.hpp"
 #include "client-net/proxy/inspector.hpp"
 #include "client-net/tests/bytes.hpp"
+#include "client-net/text/convert.hpp"
+#include "client-net/text/tests/describe.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +11,17 @@ namespace {
 using namespace client_net::proxy;
 using client_net::Uuid;
 using client_net::testing::Bytes;
+using client_net::testing::describe;
 using client_net::testing::Writer;
+namespace dialog_kind = client_net::dialog_kind;
+
+// Key, parameters and style of a chat decoration, or "none".
+std::string decoration(const std::optional<ChatDecoration>& d) {
+    if (!d) return "none";
+    std::string params;
+    for (auto p : d->parameters) params += (params.empty() ? "" : ",") + std::to_string(p);
+    return d->translation_key + " [" + params + "]" + client_net::testing::describe_style(d->style);
+}
 
 struct Fixture {
     Fixture() {
@@ -64,15 +76,12 @@ TEST(ConfigurationInspection, ChatTypesFromRegistryDataWithBuiltInFallbacks) {
     f.config(7, w.b);
     const auto& types = f.inspector.chat_types;
     ASSERT_EQ(types.size(), 6u);
-    HudStyle gray_italic;
-    gray_italic.colour = 0xAAAAAA;
-    gray_italic.italic = true;
-    EXPECT_EQ(types[0], (ChatDecoration{"commands.message.display.outgoing", {1, 2}, gray_italic}));
-    EXPECT_EQ(types[1], (ChatDecoration{"x.y", {0, 2}, {}}));
-    EXPECT_EQ(types[2], (ChatDecoration{"chat.type.announcement", {0, 2}, {}}));
-    EXPECT_EQ(types[3], std::nullopt);
-    EXPECT_EQ(types[4], (ChatDecoration{"chat.type.emote", {0, 2}, {}}));
-    EXPECT_EQ(types[5], (ChatDecoration{"chat.type.team.text", {1, 0, 2}, {}}));
+    EXPECT_EQ(decoration(types[0]), "commands.message.display.outgoing [1,2]{#AAAAAA,italic=1}");
+    EXPECT_EQ(decoration(types[1]), "x.y [0,2]");
+    EXPECT_EQ(decoration(types[2]), "chat.type.announcement [0,2]");
+    EXPECT_EQ(decoration(types[3]), "none");
+    EXPECT_EQ(decoration(types[4]), "chat.type.emote [0,2]");
+    EXPECT_EQ(decoration(types[5]), "chat.type.team.text [1,0,2]");
     // Another registry, or a broken list, leaves them as they were.
     f.config(7, Writer().str("minecraft:banner_pattern").varint(0).b);
     f.config(7, Writer().str("chat_type").varint(2).str("a").b);
@@ -124,15 +133,25 @@ TEST(ConfigurationInspection, PauseDialogsResolveAgainstTheDialogRegistry) {
             EXPECT_FALSE(dialog) << c.what;
         } else if (*c.listed == 0) {
             ASSERT_TRUE(dialog) << c.what;
-            EXPECT_EQ(*dialog, *f.inspector.dialogs[1]) << c.what;
+            EXPECT_EQ(describe(dialog->title), "'B'") << c.what;
+            EXPECT_TRUE(std::holds_alternative<dialog_kind::Notice>(dialog->kind)) << c.what;
         } else {
             ASSERT_TRUE(dialog) << c.what;
-            EXPECT_EQ(dialog->kind, ServerDialog::Kind::dialog_list);
-            EXPECT_EQ(dialog->dialogs.size(), *c.listed) << c.what;
-            EXPECT_EQ(dialog->button_width, 310);
-            EXPECT_EQ(dialog->columns, 1);
-            EXPECT_EQ(dialog->exit_action->width, 200);
-            EXPECT_EQ(dialog->title, HudText::translatable("menu.custom_options.title", {}));
+            const auto* list = std::get_if<dialog_kind::DialogList>(&dialog->kind);
+            ASSERT_TRUE(list) << c.what;
+            EXPECT_EQ(list->dialogs.size(), *c.listed) << c.what;
+            EXPECT_EQ(describe(list->dialogs.at(0).title), *c.listed == 1 ? "'A'" : "'B'");
+            EXPECT_EQ(list->button_width, 310);
+            EXPECT_EQ(list->columns, 1);
+            ASSERT_TRUE(list->exit_action);
+            EXPECT_EQ(list->exit_action->width, 200);
+            EXPECT_EQ(describe(list->exit_action->label), "tr(gui.back)[]");
+            EXPECT_FALSE(list->exit_action->tooltip || list->exit_action->action);
+            EXPECT_EQ(describe(dialog->title), "tr(menu.custom_options.title)[]");
+            EXPECT_EQ(describe(dialog->external_title), "tr(menu.custom_options)[]");
+            EXPECT_TRUE(dialog->body.empty() && dialog->inputs.empty());
+            EXPECT_TRUE(dialog->can_close_with_escape && dialog->pause);
+            EXPECT_EQ(dialog->after_action, client_net::AfterAction::Close);
         }
     }
     // Without the dialog registry nothing is posted.
@@ -157,7 +176,7 @@ TEST(ConfigurationInspection, AnUpdatedServerPackIsAnnouncedOncePerHash) {
     ASSERT_EQ(f.events.size(), 2u);
     const auto& line = std::get<hud::ChatLine>(f.events[0]);
     EXPECT_EQ(line.source, ChatLineSource::System);
-    const auto& text = std::get<HudText::Literal>(line.text.part).text;
+    const auto& text = std::get<client_net::content::Literal>(line.text.content).text;
     EXPECT_EQ(text.size(), 136u);
     EXPECT_EQ(text.substr(0, 35), "Sunucunun doku paketi güncellendi;");
     EXPECT_EQ(line.text.style.colour, 0xFFFF55u);
@@ -172,8 +191,8 @@ TEST(ConfigurationInspection, DialogsShownAndClearedInConfiguration) {
     f.config(17, {});
     ASSERT_EQ(f.events.size(), 2u);
     const auto& shown = std::get<hud::ShowDialog>(f.events[0]);
-    EXPECT_EQ(shown.dialog->title, HudText::literal("Kurallar"));
-    EXPECT_EQ(shown.dialog->buttons.size(), 1u);
+    EXPECT_EQ(describe(shown.dialog->title), "'Kurallar'");
+    EXPECT_TRUE(std::holds_alternative<dialog_kind::Notice>(shown.dialog->kind));
     EXPECT_TRUE(std::holds_alternative<hud::ClearDialog>(f.events[1]));
 }
 
@@ -201,15 +220,18 @@ TEST(CustomClickAction, WrittenInConfigurationAndPlayOnly) {
 
 namespace {
 
-using namespace client_net::proxy;
+using client_net::NbtTree;
+using client_net::RichText;
 using client_net::testing::Writer;
 
 NbtTree read_tree(const std::vector<std::uint8_t>& b) {
     calyra_buf::Cursor c(b);
-    return proxy_read_nbt(c, 10, 0).value();
+    return client_net::proxy::proxy_read_nbt(c, 10, 0).value();
 }
 
 TEST(ServerTexts, TextsAndDialogsAreCappedBeforeTheyAreHeld) {
+    using client_net::max_text_values;
+    using client_net::proxy_nbt_text_convert;
     auto with_extra = [](std::int32_t n) {
         Writer w;
         w.u8(8).nbt_str("text").nbt_str("a").u8(9).nbt_str("extra").u8(8).i32(n);
@@ -218,9 +240,9 @@ TEST(ServerTexts, TextsAndDialogsAreCappedBeforeTheyAreHeld) {
     };
     auto fine = proxy_nbt_text_convert(read_tree(with_extra(100)), 0);
     ASSERT_TRUE(fine);
-    EXPECT_EQ(fine->children.size(), 100u);
-    EXPECT_FALSE(
-        proxy_nbt_text_convert(read_tree(with_extra(static_cast<std::int32_t>(kMaxTextNodes))), 0));
+    EXPECT_EQ(fine->siblings.size(), 100u);
+    EXPECT_FALSE(proxy_nbt_text_convert(
+        read_tree(with_extra(static_cast<std::int32_t>(max_text_values))), 0));
 
     // 141 texts nested through "extra": those deeper than 128 are dropped.
     Writer deep;
@@ -231,24 +253,29 @@ TEST(ServerTexts, TextsAndDialogsAreCappedBeforeTheyAreHeld) {
     auto nested = proxy_nbt_text_convert(read_tree(deep.b), 0);
     ASSERT_TRUE(nested);
     std::size_t depth = 0;
-    for (const HudText* t = &*nested; !t->children.empty(); t = &t->children[0]) ++depth;
+    for (const RichText* t = &*nested; !t->siblings.empty(); t = &t->siblings[0]) ++depth;
     EXPECT_EQ(depth, 128u);
 
-    Writer dialog;
-    dialog.u8(8).nbt_str("type").nbt_str("notice").u8(8).nbt_str("title").nbt_str("T");
-    dialog.u8(9).nbt_str("body").u8(10).i32(300);
-    for (int i = 0; i < 300; ++i)
-        dialog.u8(8)
-            .nbt_str("type")
-            .nbt_str("plain_message")
-            .u8(8)
-            .nbt_str("contents")
-            .nbt_str("s")
-            .u8(0);
-    dialog.u8(0);
-    auto d = read_dialog_nbt(read_tree(dialog.b));
+    // A notice with `bodies` plain messages, three values each.
+    auto dialog = [](std::int32_t bodies) {
+        Writer w;
+        w.u8(8).nbt_str("type").nbt_str("notice").u8(8).nbt_str("title").nbt_str("T");
+        w.u8(9).nbt_str("body").u8(10).i32(bodies);
+        for (std::int32_t i = 0; i < bodies; ++i)
+            w.u8(8)
+                .nbt_str("type")
+                .nbt_str("plain_message")
+                .u8(8)
+                .nbt_str("contents")
+                .nbt_str("s")
+                .u8(0);
+        return w.u8(0).b;
+    };
+    auto d = client_net::parse_dialog(read_tree(dialog(300)), 0);
     ASSERT_TRUE(d);
-    EXPECT_EQ(d->body.size(), 256u);
+    EXPECT_EQ(d->body.size(), 300u);
+    EXPECT_FALSE(client_net::parse_dialog(
+        read_tree(dialog(static_cast<std::int32_t>(max_text_values / 3))), 0));
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 namespace {
 
 using namespace client_net::proxy;
+using client_net::Box;
+using client_net::RichText;
 using client_net::Uuid;
+namespace content = client_net::content;
 using client_net::testing::Bytes;
 using client_net::testing::Writer;
 
@@ -50,9 +53,15 @@ Decoded decode(std::uint32_t id, const Bytes& payload, ProxyInspector* with = nu
     return out;
 }
 
-std::string literal(const HudText& t) {
-    const auto* l = std::get_if<HudText::Literal>(&t.part);
+std::string literal(const RichText& t) {
+    const auto* l = std::get_if<content::Literal>(&t.content);
     return l != nullptr ? l->text : "?";
+}
+
+// The literal of a translation's argument `i`.
+std::string arg(const content::Translatable& t, std::size_t i) {
+    const auto* a = std::get_if<Box<RichText>>(&t.args.at(i));
+    return a != nullptr ? literal(**a) : "?";
 }
 
 Bytes login_payload() {
@@ -180,6 +189,7 @@ TEST(DecodePlayPacket, EachWatchedPacketYieldsItsEvents) {
         {"system chat", 121, Writer().text("x").u8(0).b, {9}},
         {"system chat overlay", 121, Writer().text("x").u8(1).b, {1}},
         {"system chat, bad NBT", 121, Writer().u8(8).be(9, 2).b, {}},
+        {"action bar, a value that is not a text", 87, Writer().u8(3).i32(5).b, {1}},
         {"tab list", 122, Writer().text("h").text("f").b, {6}},
         {"tags, dialog registry only", 134, Writer().varint(1).str("dialog").varint(0).b, {12}},
         {"tags, no dialog registry", 134, Writer().varint(1).str("item").varint(0).b, {}},
@@ -243,23 +253,23 @@ TEST(DecodePlayPacket, ChatLinesFollowTheirChatType) {
     // Type 1 is the first learned chat type: sender, then content.
     const auto typed = line(player_chat(0, 1));
     EXPECT_EQ(typed.source, ChatLineSource::Player);
-    const auto& tr = std::get<HudText::Translatable>(typed.text.part);
+    const auto& tr = std::get<content::Translatable>(typed.text.content);
     EXPECT_EQ(tr.key, "chat.type.text");
     ASSERT_EQ(tr.args.size(), 2u);
-    EXPECT_EQ(literal(tr.args[0]), "Ali");
-    EXPECT_EQ(literal(tr.args[1]), "selam");
+    EXPECT_EQ(arg(tr, 0), "Ali");
+    EXPECT_EQ(arg(tr, 1), "selam");
     // Beyond the known types, or a type without decoration: the content alone.
     EXPECT_EQ(literal(line(player_chat(0, 9)).text), "selam");
     EXPECT_EQ(literal(line(player_chat(0, 3)).text), "selam");
     // Parameters [1] without a target name: one empty literal.
     const auto outgoing = line(player_chat(0, 2));
-    const auto& out_tr = std::get<HudText::Translatable>(outgoing.text.part);
+    const auto& out_tr = std::get<content::Translatable>(outgoing.text.content);
     ASSERT_EQ(out_tr.args.size(), 1u);
-    EXPECT_EQ(literal(out_tr.args[0]), "");
+    EXPECT_EQ(arg(out_tr, 0), "");
     // Direct types clamp their parameters: 7 is content, -3 sender.
-    const auto direct = std::get<HudText::Translatable>(line(player_chat(0, -1)).text.part);
-    EXPECT_EQ(literal(direct.args[0]), "selam");
-    EXPECT_EQ(literal(direct.args[1]), "Ali");
+    const auto direct = std::get<content::Translatable>(line(player_chat(0, -1)).text.content);
+    EXPECT_EQ(arg(direct, 0), "selam");
+    EXPECT_EQ(arg(direct, 1), "Ali");
 }
 
 TEST(DecodePlayPacket, PlayerInfoDisplayNamesAndTrustedSkins) {
@@ -294,7 +304,7 @@ TEST(DecodePlayPacket, PlayerInfoDisplayNamesAndTrustedSkins) {
     EXPECT_FALSE(entries[1].profile->skin);
     ASSERT_TRUE(entries[2].profile->skin);
     EXPECT_TRUE(std::holds_alternative<DisplayNameCleared>(entries[0].display_name));
-    EXPECT_EQ(literal(std::get<HudText>(entries[1].display_name)), "Görünen");
+    EXPECT_EQ(literal(std::get<RichText>(entries[1].display_name)), "Görünen");
     EXPECT_EQ(skins->requested, (std::vector<std::string>{"http://textures.example/deri1",
                                                           "http://textures.example/deri3"}));
 
@@ -305,6 +315,30 @@ TEST(DecodePlayPacket, PlayerInfoDisplayNamesAndTrustedSkins) {
     const auto& only = std::get<hud::PlayerInfoUpdate>(listed.events.at(0)).entries.at(0);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(only.display_name));
     EXPECT_EQ(only.listed, true);
+}
+
+TEST(DecodePlayPacket, PlayerHeadsInTextsAskForTheirSkins) {
+    Decoded out;
+    ProxyInspector inspector = inspector_into(out);
+    auto skins = std::make_shared<FakeSkins>();
+    inspector.skins = skins;
+    // The entries of a compound that shows a player's head by texture.
+    auto head = [](Writer& w, std::string_view texture) -> Writer& {
+        return w.u8(10).nbt_str("player").u8(8).nbt_str("texture").nbt_str(texture).u8(0);
+    };
+    // {translate:'k', with:[{player:{texture:'a'}}],
+    //  extra:[{object:'player', player:{texture:'x:b'}}]}
+    Writer w;
+    w.u8(10).u8(8).nbt_str("translate").nbt_str("k");
+    w.u8(9).nbt_str("with").u8(10).i32(1);
+    head(w, "a").u8(0);
+    w.u8(9).nbt_str("extra").u8(10).i32(1);
+    w.u8(8).nbt_str("object").nbt_str("player");
+    head(w, "x:b").u8(0);
+    w.u8(0);
+    decode_play_packet(inspector, 114, w.b);
+    ASSERT_EQ(out.events.size(), 1u);
+    EXPECT_EQ(skins->requested, (std::vector<std::string>{"minecraft:a", "x:b"}));
 }
 
 TEST(RewritePlayPacket, BossBarsTabListAndDisplayNames) {

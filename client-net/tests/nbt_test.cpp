@@ -6,6 +6,7 @@
 namespace {
 
 using namespace client_net::proxy;
+using client_net::NbtTree;
 using client_net::testing::Bytes;
 using client_net::testing::Writer;
 
@@ -57,7 +58,7 @@ TEST(ProxyNbt, LimitsLetTheLargestValidInputsThrough) {
     EXPECT_TRUE(read(nested_compounds(512), 10));
     auto empty_list = read(Writer().u8(0).i32(0).b, 9);
     ASSERT_TRUE(empty_list);
-    EXPECT_TRUE(empty_list->get<NbtList>()->empty());
+    EXPECT_TRUE(empty_list->list()->empty());
     // 100 claimed with 20 left passes the length check (8 x 20), then runs out.
     auto r = read(Writer().i32(100).zeros(20).b, 11);
     ASSERT_FALSE(r);
@@ -79,7 +80,7 @@ TEST(ProxyNbt, ModifiedUtf8BecomesUtf8) {
     for (const Case& c : cases) {
         auto r = read(Writer().be(c.bytes.size(), 2).bytes(c.bytes).b, 8);
         ASSERT_TRUE(r);
-        EXPECT_EQ(*r->get<std::string>(), c.want);
+        EXPECT_EQ(*r->string(), c.want);
     }
 }
 
@@ -91,21 +92,23 @@ TEST(ProxyNbt, ReadsEveryKindInWireOrder) {
     w.u8(6).nbt_str("d").be(0x3FF0000000000000ull, 8);
     w.u8(9).nbt_str("li").u8(3).i32(2).i32(7).i32(-1);
     w.u8(12).nbt_str("la").i32(1).be(9, 8);
+    w.u8(7).nbt_str("ba").i32(2).u8(0xFF).u8(1);
     w.u8(1).nbt_str("b").u8(2);
     w.u8(0);
     auto r = read(w.b, 10);
     ASSERT_TRUE(r);
-    const auto& e = *r->get<NbtEntries>();
-    ASSERT_EQ(e.size(), 7u);
-    EXPECT_EQ(*e[0].value.get<std::int8_t>(), -1);
-    EXPECT_EQ(*e[1].value.get<std::int16_t>(), -32768);
-    EXPECT_EQ(*e[2].value.get<std::int64_t>(), 5);
-    EXPECT_EQ(*e[3].value.get<double>(), 1.0);
-    EXPECT_EQ(e[4].value.get<NbtList>()->size(), 2u);
-    EXPECT_EQ(e[5].value.get<std::vector<std::int64_t>>()->front(), 9);
+    const auto& e = *r->compound();
+    ASSERT_EQ(e.size(), 8u);
+    EXPECT_EQ(*e[0].value.as<std::int8_t>(), -1);
+    EXPECT_EQ(*e[1].value.as<std::int16_t>(), -32768);
+    EXPECT_EQ(*e[2].value.as<std::int64_t>(), 5);
+    EXPECT_EQ(*e[3].value.as<double>(), 1.0);
+    EXPECT_EQ(e[4].value.list()->size(), 2u);
+    EXPECT_EQ(e[5].value.as<std::vector<std::int64_t>>()->front(), 9);
+    EXPECT_EQ(*e[6].value.as<std::vector<std::int8_t>>(), (std::vector<std::int8_t>{-1, 1}));
     // A repeated name is a second entry; lookup takes the first.
-    EXPECT_EQ(*r->find("b")->get<std::int8_t>(), -1);
-    EXPECT_EQ(e[6].value.kind(), NbtTree::Kind::Byte);
+    EXPECT_EQ(*r->get("b")->as<std::int8_t>(), -1);
+    EXPECT_EQ(e[7].value.kind(), NbtTree::Kind::Byte);
 }
 
 }  // namespace

@@ -260,8 +260,8 @@ const T& as(const HudEvent& e) {
     return std::get<T>(e);
 }
 
-std::string literal(const HudText& t) {
-    const auto* l = std::get_if<HudText::Literal>(&t.part);
+std::string literal(const client_net::RichText& t) {
+    const auto* l = std::get_if<client_net::content::Literal>(&t.content);
     return l != nullptr ? l->text : "?";
 }
 
@@ -287,7 +287,7 @@ TEST(ServerProxy, EndToEndTheCoreSeesRewritesAndTheHudGetsEventsInOrder) {
     const auto& info = as<hud::PlayerInfoUpdate>(run.events[6]);
     ASSERT_EQ(info.entries.size(), 1u);
     EXPECT_EQ(info.entries[0].profile->name, "Ayse");
-    EXPECT_EQ(literal(std::get<HudText>(info.entries[0].display_name)), "Ayşe*");
+    EXPECT_EQ(literal(std::get<client_net::RichText>(info.entries[0].display_name)), "Ayşe*");
     EXPECT_FALSE(as<hud::ServerOnlineMode>(run.events[1]).online_mode);
 
     // What the server sent and what the core got differ in exactly the three

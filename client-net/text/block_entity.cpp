@@ -7,10 +7,10 @@
 
 namespace client_net {
 
-SignSide read_sign_side(const ProxyNbtValue* side) {
+SignSide read_sign_side(const NbtTree* side) {
     SignSide out;
     if (!side || !side->compound()) return out;
-    if (const ProxyNbtValue* messages = side->get("messages"); messages && messages->list()) {
+    if (const NbtTree* messages = side->get("messages"); messages && messages->list()) {
         const auto& list = *messages->list();
         for (std::size_t i = 0; i < 4 && i < list.size(); ++i)
             if (auto t = proxy_nbt_text_convert(list[i], 0)) out.lines[i] = std::move(*t);
@@ -22,13 +22,13 @@ SignSide read_sign_side(const ProxyNbtValue* side) {
 
 namespace {
 
-bool positive_byte(const ProxyNbtValue& v) {
+bool positive_byte(const NbtTree& v) {
     const auto* b = v.as<std::int8_t>();
     return b && *b > 0;
 }
 
-std::int32_t item_count(const ProxyNbtValue& item) {
-    const ProxyNbtValue* c = item.get("count");
+std::int32_t item_count(const NbtTree& item) {
+    const NbtTree* c = item.get("count");
     if (!c) return 1;
     if (const auto* l = c->as<std::int64_t>())
         return *l >= std::numeric_limits<std::int32_t>::min() &&
@@ -38,23 +38,23 @@ std::int32_t item_count(const ProxyNbtValue& item) {
     return text::compound_get_int(item, "count").value_or(1);
 }
 
-CustomModelData custom_model_data(const ProxyNbtValue& cmd) {
+CustomModelData custom_model_data(const NbtTree& cmd) {
     CustomModelData out;
     auto each = [&](const char* key, auto&& take) {
-        if (const ProxyNbtValue* l = cmd.get(key); l && l->list())
+        if (const NbtTree* l = cmd.get(key); l && l->list())
             for (const auto& e : *l->list()) take(e);
     };
-    each("floats", [&](const ProxyNbtValue& e) {
+    each("floats", [&](const NbtTree& e) {
         if (const auto* f = e.as<float>())
             out.floats.push_back(*f);
         else if (const auto* d = e.as<double>())
             out.floats.push_back(static_cast<float>(*d));
     });
-    each("flags", [&](const ProxyNbtValue& e) { out.flags.push_back(positive_byte(e)); });
-    each("strings", [&](const ProxyNbtValue& e) {
+    each("flags", [&](const NbtTree& e) { out.flags.push_back(positive_byte(e)); });
+    each("strings", [&](const NbtTree& e) {
         if (const auto* s = e.string()) out.strings.push_back(*s);
     });
-    each("colors", [&](const ProxyNbtValue& e) {
+    each("colors", [&](const NbtTree& e) {
         if (const auto* i = e.as<std::int32_t>()) out.colors.push_back(*i);
     });
     return out;
@@ -62,7 +62,7 @@ CustomModelData custom_model_data(const ProxyNbtValue& cmd) {
 
 }  // namespace
 
-std::optional<ItemView> read_item_view_nbt(const ProxyNbtValue& item) {
+std::optional<ItemView> read_item_view_nbt(const NbtTree& item) {
     const std::string* id = text::compound_get_string(item, "id");
     if (!id) return std::nullopt;
     ItemView view;
@@ -70,13 +70,12 @@ std::optional<ItemView> read_item_view_nbt(const ProxyNbtValue& item) {
     if (view.item == "minecraft:air") return std::nullopt;
     view.count = item_count(item);
     if (view.count < 1) return std::nullopt;
-    if (const ProxyNbtValue* comps = item.get("components"); comps && comps->compound()) {
+    if (const NbtTree* comps = item.get("components"); comps && comps->compound()) {
         if (const std::string* model = text::compound_get_string(*comps, "minecraft:item_model"))
             view.model = text::with_default_namespace(*model);
-        if (const ProxyNbtValue* cmd = comps->get("minecraft:custom_model_data");
-            cmd && cmd->compound())
+        if (const NbtTree* cmd = comps->get("minecraft:custom_model_data"); cmd && cmd->compound())
             view.custom_model_data = custom_model_data(*cmd);
-        if (const ProxyNbtValue* g = comps->get("minecraft:enchantment_glint_override"))
+        if (const NbtTree* g = comps->get("minecraft:enchantment_glint_override"))
             view.glint = positive_byte(*g);
     }
     return view;

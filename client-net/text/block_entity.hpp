@@ -3,8 +3,8 @@
 // sign, and an item stack stored in NBT as an ItemView. Never fail: missing
 // or ill-typed data gives the defaults.
 
-#include "client-net/messages.hpp"
-#include "client-net/text/nbt_value.hpp"
+#include "client-net/net_types.hpp"
+#include "client-net/proxy/nbt_tree.hpp"
 #include "client-net/text/rich_text.hpp"
 
 #include <array>
@@ -20,8 +20,8 @@ struct SignSide {
 };
 
 // `side` is the value of "front_text" or "back_text", absent when missing.
-SignSide read_sign_side(const ProxyNbtValue* side);
+SignSide read_sign_side(const NbtTree* side);
 // Nothing for an empty slot.
-std::optional<ItemView> read_item_view_nbt(const ProxyNbtValue& item);
+std::optional<ItemView> read_item_view_nbt(const NbtTree& item);
 
 }  // namespace client_net

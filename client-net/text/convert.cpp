@@ -18,7 +18,7 @@ using text::with_default_namespace;
 
 namespace {
 
-std::optional<RichText> convert_compound(const ProxyNbtValue& v, std::uint32_t depth) {
+std::optional<RichText> convert_compound(const NbtTree& v, std::uint32_t depth) {
     enum class Rule { Literal, Translatable, Keybind, Score, Selector, Nbt, Object, Other };
     std::optional<Rule> rule;
     if (const std::string* type = text::compound_get_string(v, "type")) {
@@ -71,7 +71,7 @@ std::optional<RichText> convert_compound(const ProxyNbtValue& v, std::uint32_t d
             if (!key) return std::nullopt;
             content::Translatable t{*key, std::nullopt, {}};
             if (const std::string* f = text::compound_get_string(v, "fallback")) t.fallback = *f;
-            if (const ProxyNbtValue* with = v.get("with"); with && with->list())
+            if (const NbtTree* with = v.get("with"); with && with->list())
                 for (const auto& arg : *with->list())
                     if (auto a = read_translation_arg(arg, depth)) t.args.push_back(std::move(*a));
             node.content = std::move(t);
@@ -84,9 +84,9 @@ std::optional<RichText> convert_compound(const ProxyNbtValue& v, std::uint32_t d
             break;
         }
         case Rule::Score: {
-            const ProxyNbtValue* score = v.get("score");
+            const NbtTree* score = v.get("score");
             if (!score || !score->compound() || score->compound()->empty()) return std::nullopt;
-            const ProxyNbtValue* name = score->get("name");
+            const NbtTree* name = score->get("name");
             const std::string* objective = text::compound_get_string(*score, "objective");
             if (!name || !objective) return std::nullopt;
             node.content =
@@ -95,7 +95,7 @@ std::optional<RichText> convert_compound(const ProxyNbtValue& v, std::uint32_t d
         }
         case Rule::Selector: {
             content::Selector s;
-            if (const ProxyNbtValue* sep = v.get("separator"))
+            if (const NbtTree* sep = v.get("separator"))
                 if (auto t = proxy_nbt_text_convert(*sep, depth + 1)) s.separator = std::move(*t);
             const std::string* pattern = text::compound_get_string(v, "selector");
             if (!pattern) return std::nullopt;
@@ -113,13 +113,13 @@ std::optional<RichText> convert_compound(const ProxyNbtValue& v, std::uint32_t d
             auto object = read_text_object(v);
             if (!object) return std::nullopt;
             content::Object o{std::move(*object), std::nullopt};
-            if (const ProxyNbtValue* fb = v.get("fallback"))
+            if (const NbtTree* fb = v.get("fallback"))
                 if (auto t = proxy_nbt_text_convert(*fb, depth + 1)) o.fallback = std::move(*t);
             node.content = std::move(o);
             break;
         }
     }
-    if (const ProxyNbtValue* extra = v.get("extra"); extra && extra->list())
+    if (const NbtTree* extra = v.get("extra"); extra && extra->list())
         for (const auto& e : *extra->list())
             if (auto t = proxy_nbt_text_convert(e, depth + 1))
                 node.siblings.push_back(std::move(*t));
@@ -175,14 +175,14 @@ std::optional<std::uint32_t> named_colour(std::string_view s) {
     return calyra_chat::named_color_value(s);
 }
 
-std::optional<std::uint32_t> shadow_colour(const ProxyNbtValue& v) {
+std::optional<std::uint32_t> shadow_colour(const NbtTree& v) {
     if (const auto* i = v.as<std::int32_t>()) return static_cast<std::uint32_t>(*i);
     if (auto n = v.number()) {
         const std::int64_t wide =
             v.as<std::int64_t>() ? *v.as<std::int64_t>() : text::saturating_i64(*n);
         return static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide));
     }
-    const ProxyNbtList* list = v.list();
+    const NbtList* list = v.list();
     if (!list || list->size() != 4) return std::nullopt;
     std::array<std::uint32_t, 4> ch{};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -225,11 +225,12 @@ std::string game_float_text(double x) {
     return float_text(x);
 }
 
-std::optional<RichText> proxy_nbt_text_convert(const ProxyNbtValue& value, std::uint32_t depth) {
+std::optional<RichText> proxy_nbt_text_convert(const NbtTree& value, std::uint32_t depth) {
     if (depth > max_text_depth) return std::nullopt;
-    const ProxyNbtValue& v = value.unwrapped();
+    if (depth == 0 && value.count_values(max_text_values) > max_text_values) return std::nullopt;
+    const NbtTree& v = value.unwrapped();
     if (const std::string* s = v.string()) return RichText{content::Literal{*s}, {}, {}};
-    if (const ProxyNbtList* list = v.list()) {
+    if (const NbtList* list = v.list()) {
         if (list->empty()) return std::nullopt;
         auto first = proxy_nbt_text_convert(list->front(), depth + 1);
         if (!first) return std::nullopt;
@@ -244,9 +245,16 @@ std::optional<RichText> proxy_nbt_text_convert(const ProxyNbtValue& value, std::
     return std::nullopt;
 }
 
-std::optional<TranslationArg> read_translation_arg(const ProxyNbtValue& value,
-                                                   std::uint32_t depth) {
-    const ProxyNbtValue& v = value.unwrapped();
+tl::expected<std::optional<RichText>, proxy::NbtError> proxy_read_optional_nbt_text(
+    calyra_buf::Cursor& c) {
+    auto value = proxy::proxy_read_optional_nbt(c);
+    if (!value) return tl::unexpected(value.error());
+    if (!*value) return std::optional<RichText>();
+    return proxy_nbt_text_convert(**value, 0);
+}
+
+std::optional<TranslationArg> read_translation_arg(const NbtTree& value, std::uint32_t depth) {
+    const NbtTree& v = value.unwrapped();
     if (const auto* b = v.as<std::int8_t>()) return std::to_string(*b);
     if (const auto* s = v.as<std::int16_t>()) return std::to_string(*s);
     if (const auto* i = v.as<std::int32_t>()) return std::to_string(*i);
@@ -258,7 +266,7 @@ std::optional<TranslationArg> read_translation_arg(const ProxyNbtValue& value,
     return std::nullopt;
 }
 
-std::optional<TextObject> read_text_object(const ProxyNbtValue& c) {
+std::optional<TextObject> read_text_object(const NbtTree& c) {
     bool atlas;
     if (const std::string* object = text::compound_get_string(c, "object")) {
         if (*object == "atlas")
@@ -281,17 +289,17 @@ std::optional<TextObject> read_text_object(const ProxyNbtValue& c) {
         return text_object::AtlasSprite{a ? with_default_namespace(*a) : "minecraft:blocks",
                                         with_default_namespace(*sprite)};
     }
-    const ProxyNbtValue* player = c.get("player");
+    const NbtTree* player = c.get("player");
     if (!player) return std::nullopt;
     auto profile = read_text_player_profile(*player);
     if (!profile) return std::nullopt;
     bool hat = true;
-    if (const ProxyNbtValue* h = c.get("hat"))
+    if (const NbtTree* h = c.get("hat"))
         if (auto n = h->number()) hat = *n != 0;
     return text_object::Player{std::move(*profile), hat};
 }
 
-std::optional<TextPlayerProfile> read_text_player_profile(const ProxyNbtValue& v) {
+std::optional<TextPlayerProfile> read_text_player_profile(const NbtTree& v) {
     TextPlayerProfile p;
     if (const std::string* s = v.string()) {
         p.name = *s;
@@ -299,7 +307,7 @@ std::optional<TextPlayerProfile> read_text_player_profile(const ProxyNbtValue& v
     }
     if (!v.compound()) return std::nullopt;
     if (const std::string* name = text::compound_get_string(v, "name")) p.name = *name;
-    if (const ProxyNbtValue* id = v.get("id")) {
+    if (const NbtTree* id = v.get("id")) {
         if (const auto* ints = id->as<std::vector<std::int32_t>>(); ints && ints->size() == 4) {
             auto u = [&](std::size_t i) { return static_cast<std::uint32_t>((*ints)[i]); };
             p.id = Uuid{std::uint64_t{u(0)} << 32 | u(1), std::uint64_t{u(2)} << 32 | u(3)};
@@ -310,10 +318,10 @@ std::optional<TextPlayerProfile> read_text_player_profile(const ProxyNbtValue& v
     if (const std::string* t = text::compound_get_string(v, "texture"))
         p.texture = with_default_namespace(*t);
     const std::string* skin = nullptr;
-    if (const ProxyNbtValue* props = v.get("properties")) {
-        if (const ProxyNbtList* list = props->list()) {
+    if (const NbtTree* props = v.get("properties")) {
+        if (const NbtList* list = props->list()) {
             for (const auto& e : *list) {
-                const ProxyNbtValue& u = e.unwrapped();
+                const NbtTree& u = e.unwrapped();
                 const std::string* name = text::compound_get_string(u, "name");
                 const std::string* value = text::compound_get_string(u, "value");
                 if (u.compound() && name && *name == "textures" && value) {
@@ -321,10 +329,10 @@ std::optional<TextPlayerProfile> read_text_player_profile(const ProxyNbtValue& v
                     break;
                 }
             }
-        } else if (const ProxyNbtValue* textures = props->get("textures")) {
+        } else if (const NbtTree* textures = props->get("textures")) {
             if (textures->string()) {
                 skin = textures->string();
-            } else if (const ProxyNbtList* l = textures->list()) {
+            } else if (const NbtList* l = textures->list()) {
                 for (const auto& e : *l)
                     if ((skin = e.unwrapped().string())) break;
             }
@@ -339,13 +347,13 @@ std::optional<TextPlayerProfile> read_text_player_profile(const ProxyNbtValue& v
     return p;
 }
 
-SpanStyle read_span_style(const ProxyNbtValue& v, std::uint32_t depth) {
+SpanStyle read_span_style(const NbtTree& v, std::uint32_t depth) {
     SpanStyle style;
     if (!v.compound()) return style;
     if (const std::string* c = text::compound_get_string(v, "color"); c && !c->empty())
         style.colour =
             c->front() == '#' ? hex_colour(std::string_view(*c).substr(1)) : named_colour(*c);
-    if (const ProxyNbtValue* s = v.get("shadow_color")) style.shadow_colour = shadow_colour(*s);
+    if (const NbtTree* s = v.get("shadow_color")) style.shadow_colour = shadow_colour(*s);
     const std::pair<const char*, std::optional<bool>*> flags[] = {
         {"bold", &style.bold},
         {"italic", &style.italic},
@@ -353,15 +361,13 @@ SpanStyle read_span_style(const ProxyNbtValue& v, std::uint32_t depth) {
         {"strikethrough", &style.strikethrough},
         {"obfuscated", &style.obfuscated}};
     for (const auto& [key, field] : flags)
-        if (const ProxyNbtValue* f = v.get(key))
+        if (const NbtTree* f = v.get(key))
             if (auto n = f->number()) *field = *n != 0;  // NaN counts as true
-    if (const ProxyNbtValue* click = v.get("click_event"))
-        style.click = read_click_event(*click, depth);
-    if (const ProxyNbtValue* h = v.get("hover_event");
-        h && h->compound() && !h->compound()->empty())
+    if (const NbtTree* click = v.get("click_event")) style.click = read_click_event(*click, depth);
+    if (const NbtTree* h = v.get("hover_event"); h && h->compound() && !h->compound()->empty())
         if (const std::string* action = text::compound_get_string(*h, "action")) {
             if (*action == "show_text") {
-                if (const ProxyNbtValue* value = h->get("value"))
+                if (const NbtTree* value = h->get("value"))
                     if (auto t = proxy_nbt_text_convert(*value, depth + 1))
                         style.hover = hover::ShowText{std::move(*t)};
             } else {
@@ -374,7 +380,7 @@ SpanStyle read_span_style(const ProxyNbtValue& v, std::uint32_t depth) {
     return style;
 }
 
-std::optional<SpanClickEvent> read_click_event(const ProxyNbtValue& v, std::uint32_t depth) {
+std::optional<SpanClickEvent> read_click_event(const NbtTree& v, std::uint32_t depth) {
     if (!v.compound() || v.compound()->empty()) return std::nullopt;
     const std::string* action = text::compound_get_string(v, "action");
     if (!action) return std::nullopt;
@@ -390,13 +396,13 @@ std::optional<SpanClickEvent> read_click_event(const ProxyNbtValue& v, std::uint
     } else if (*action == "change_page") {
         if (auto p = text::compound_get_int(v, "page")) return click::ChangePage{*p};
     } else if (*action == "show_dialog") {
-        if (const ProxyNbtValue* d = v.get("dialog"); d && d->compound())
+        if (const NbtTree* d = v.get("dialog"); d && d->compound())
             if (auto dialog = parse_dialog(*d, depth + 1))
                 return click::ShowDialog{std::make_shared<const Dialog>(std::move(*dialog))};
     } else if (*action == "custom") {
         if (auto* id = str("id")) {
             click::Custom c{with_default_namespace(*id), std::nullopt};
-            if (const ProxyNbtValue* payload = v.get("payload")) c.payload = *payload;
+            if (const NbtTree* payload = v.get("payload")) c.payload = *payload;
             return c;
         }
     }

@@ -3,9 +3,12 @@
 // actions. Forgiving throughout: what cannot be used yields no text (or an
 // unset field) for that piece and the rest is kept.
 
-#include "client-net/text/nbt_value.hpp"
+#include "client-net/proxy/nbt_tree.hpp"
 #include "client-net/text/rich_text.hpp"
 
+#include <tl/expected.hpp>
+
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,14 +17,22 @@ namespace client_net {
 
 // Texts nested deeper than this are dropped.
 inline constexpr std::uint32_t max_text_depth = 128;
+// A text of more values than this, all its nested values counted, gives no
+// text: a small packet must not grow into a huge tree on the game thread.
+inline constexpr std::size_t max_text_values = 16384;
 
-std::optional<RichText> proxy_nbt_text_convert(const ProxyNbtValue& value, std::uint32_t depth);
-std::optional<TranslationArg> read_translation_arg(const ProxyNbtValue& value, std::uint32_t depth);
-std::optional<TextObject> read_text_object(const ProxyNbtValue& compound);
-std::optional<TextPlayerProfile> read_text_player_profile(const ProxyNbtValue& value);
+std::optional<RichText> proxy_nbt_text_convert(const NbtTree& value, std::uint32_t depth);
+// One text in network NBT from a packet body: a tag byte (0 gives no text)
+// and its value. A value that is not a text gives no text; an error is the
+// NBT reader's, the cursor left where it stopped.
+tl::expected<std::optional<RichText>, proxy::NbtError> proxy_read_optional_nbt_text(
+    calyra_buf::Cursor& c);
+std::optional<TranslationArg> read_translation_arg(const NbtTree& value, std::uint32_t depth);
+std::optional<TextObject> read_text_object(const NbtTree& compound);
+std::optional<TextPlayerProfile> read_text_player_profile(const NbtTree& value);
 
-SpanStyle read_span_style(const ProxyNbtValue& value, std::uint32_t depth);
-std::optional<SpanClickEvent> read_click_event(const ProxyNbtValue& value, std::uint32_t depth);
+SpanStyle read_span_style(const NbtTree& value, std::uint32_t depth);
+std::optional<SpanClickEvent> read_click_event(const NbtTree& value, std::uint32_t depth);
 
 // The game's own text for a number: "1.0", "-0.0", "1.0E7", "9.99E-4", "NaN".
 std::string game_float_text(float x);

@@ -5,8 +5,9 @@
 // broken required field makes the dialog (or its element) absent. Actions
 // are carried as data; the game thread decides what the player confirms.
 
-#include "client-net/messages.hpp"
-#include "client-net/text/nbt_value.hpp"
+#include "calyra-buf/cursor.hpp"
+#include "client-net/net_types.hpp"
+#include "client-net/proxy/nbt_tree.hpp"
 #include "client-net/text/rich_text.hpp"
 
 #include <cstdint>
@@ -25,7 +26,7 @@ struct RunCommandTemplate {
 };
 struct DynamicCustom {
     std::string id;
-    std::optional<ProxyNbtValue> additions;
+    std::optional<NbtTree> additions;
 };
 struct Static {
     SpanClickEvent click;
@@ -153,16 +154,22 @@ struct Dialog {
     DialogKind kind;
 };
 
-std::optional<Dialog> parse_dialog(const ProxyNbtValue& value, std::uint32_t depth);
-std::optional<DialogButton> parse_dialog_button(const ProxyNbtValue& value, std::uint32_t depth);
-std::optional<DialogBody> parse_dialog_body(const ProxyNbtValue& value, std::uint32_t depth);
-std::optional<DialogInput> parse_dialog_input(const ProxyNbtValue& value, std::uint32_t depth);
-std::optional<DialogOption> parse_dialog_option(const ProxyNbtValue& value, std::uint32_t depth);
-std::optional<DialogButton> parse_exit_action(const ProxyNbtValue& compound, std::uint32_t depth);
+std::optional<Dialog> parse_dialog(const NbtTree& value, std::uint32_t depth);
+std::optional<DialogButton> parse_dialog_button(const NbtTree& value, std::uint32_t depth);
+std::optional<DialogBody> parse_dialog_body(const NbtTree& value, std::uint32_t depth);
+std::optional<DialogInput> parse_dialog_input(const NbtTree& value, std::uint32_t depth);
+std::optional<DialogOption> parse_dialog_option(const NbtTree& value, std::uint32_t depth);
+std::optional<DialogButton> parse_exit_action(const NbtTree& compound, std::uint32_t depth);
 DialogButton default_notice_button();
+// An inline dialog from a packet body: a tag byte and its value; nothing
+// for tag 0, a read failure or a value that is not a dialog.
+std::optional<Dialog> read_dialog_nbt(calyra_buf::Cursor& c);
+// A dialog holder: 0 and an inline dialog, or a registry reference, which
+// gives nothing.
+std::optional<Dialog> read_dialog_holder(calyra_buf::Cursor& c);
 // The dialog registry's entries, one to one; an entry without data or with
 // a dialog that does not parse maps to nothing.
 std::vector<std::optional<Dialog>> read_dialog_registry_entries(
-    const std::vector<std::optional<ProxyNbtValue>>& entries);
+    const std::vector<std::optional<NbtTree>>& entries);
 
 }  // namespace client_net

@@ -5,43 +5,6 @@
 #include <cmath>
 #include <limits>
 
-namespace client_net {
-
-const ProxyNbtValue* ProxyNbtValue::get(std::string_view key) const {
-    const auto* c = compound();
-    if (c == nullptr) return nullptr;
-    for (const auto& e : *c)
-        if (e.key == key) return &e.value;
-    return nullptr;
-}
-
-std::optional<double> ProxyNbtValue::number() const {
-    switch (data.index()) {
-        case 0:
-            return static_cast<double>(std::get<0>(data));
-        case 1:
-            return static_cast<double>(std::get<1>(data));
-        case 2:
-            return static_cast<double>(std::get<2>(data));
-        case 3:
-            return static_cast<double>(std::get<3>(data));
-        case 4:
-            return static_cast<double>(std::get<4>(data));
-        case 5:
-            return std::get<5>(data);
-        default:
-            return std::nullopt;
-    }
-}
-
-const ProxyNbtValue& ProxyNbtValue::unwrapped() const {
-    const auto* c = compound();
-    if (c != nullptr && c->size() == 1 && c->front().key.empty()) return c->front().value;
-    return *this;
-}
-
-}  // namespace client_net
-
 namespace client_net::text {
 
 bool is_unicode_white_space(char32_t c) {
@@ -127,8 +90,8 @@ std::int64_t saturating_i64(double v) {
     return static_cast<std::int64_t>(v);
 }
 
-std::optional<std::int32_t> compound_get_int(const ProxyNbtValue& value, std::string_view key) {
-    const ProxyNbtValue* v = value.get(key);
+std::optional<std::int32_t> compound_get_int(const NbtTree& value, std::string_view key) {
+    const NbtTree* v = value.get(key);
     if (v == nullptr) return std::nullopt;
     switch (v->data.index()) {
         case 0:
@@ -153,16 +116,16 @@ std::optional<std::int32_t> compound_get_int(const ProxyNbtValue& value, std::st
     }
 }
 
-std::optional<float> compound_get_float(const ProxyNbtValue& value, std::string_view key) {
-    const ProxyNbtValue* v = value.get(key);
+std::optional<float> compound_get_float(const NbtTree& value, std::string_view key) {
+    const NbtTree* v = value.get(key);
     if (v == nullptr) return std::nullopt;
     if (const auto* f = v->as<float>()) return *f;
     if (const auto n = v->number()) return static_cast<float>(*n);
     return std::nullopt;
 }
 
-const std::string* compound_get_string(const ProxyNbtValue& value, std::string_view key) {
-    const ProxyNbtValue* v = value.get(key);
+const std::string* compound_get_string(const NbtTree& value, std::string_view key) {
+    const NbtTree* v = value.get(key);
     return v == nullptr ? nullptr : v->string();
 }
 

@@ -7,8 +7,8 @@
 // network side never opens, runs or sends anything because of them. Opening
 // local files is refused outright: no such click is ever produced.
 
-#include "client-net/messages.hpp"
-#include "client-net/text/nbt_value.hpp"
+#include "client-net/net_types.hpp"
+#include "client-net/proxy/nbt_tree.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -62,7 +62,7 @@ struct ShowDialog {
 };
 struct Custom {
     std::string id;
-    std::optional<ProxyNbtValue> payload;
+    std::optional<NbtTree> payload;
 };
 }  // namespace click
 using SpanClickEvent =

@@ -6,9 +6,6 @@
 namespace client_net::relay {
 namespace {
 
-using proxy::NbtEntries;
-using proxy::NbtList;
-using proxy::NbtTree;
 namespace look = block_entity_look;
 
 NbtTree str(std::string s) {
@@ -17,8 +14,8 @@ NbtTree str(std::string s) {
 NbtTree list(std::vector<NbtTree> items) {
     return NbtTree{NbtList(std::move(items))};
 }
-NbtTree compound(std::vector<proxy::NbtEntry> entries) {
-    return NbtTree{NbtEntries(std::move(entries))};
+NbtTree compound(std::vector<NbtEntry> entries) {
+    return NbtTree{NbtCompound(std::move(entries))};
 }
 NbtTree item(NbtTree slot, std::string id) {
     return compound({{"Slot", std::move(slot)},
@@ -117,12 +114,12 @@ TEST(BlockEntityRecord, PacketDataSurvivesTheRoundTrip) {
     base.tag.append("id", nbt::to_mutf8_owned("beef"));
     const auto tree = encode_optional_nbt_compound(base);
     ASSERT_TRUE(tree);
-    const NbtTree* items = tree->find("Items");
+    const NbtTree* items = tree->get("Items");
     ASSERT_NE(items, nullptr);
-    ASSERT_NE(items->get<NbtList>(), nullptr);
-    EXPECT_EQ(items->get<NbtList>()->size(), 2u);
-    ASSERT_NE(tree->find("id"), nullptr);
-    EXPECT_EQ(*tree->find("id")->get<std::string>(), "beef");
+    ASSERT_NE(items->list(), nullptr);
+    EXPECT_EQ(items->list()->size(), 2u);
+    ASSERT_NE(tree->get("id"), nullptr);
+    EXPECT_EQ(*tree->get("id")->string(), "beef");
 }
 
 TEST(BlockEntityRecord, ChunkBlockEntitiesSitByTheirPackedByte) {

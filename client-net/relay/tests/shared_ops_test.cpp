@@ -77,7 +77,7 @@ TEST(SharedOps, AHeadProfileWithOnlyANameIsAnUnsignedRecordAndFetchesNothing) {
     std::optional<SkinFetcher> skins(SkinFetcher{std::move(requests), std::make_shared<KeySet>(),
                                                  std::make_shared<std::mutex>(),
                                                  std::make_shared<std::set<std::string>>()});
-    proxy::NbtTree profile{proxy::NbtEntries{{"name", proxy::NbtTree{std::string("Steve")}}}};
+    NbtTree profile{NbtCompound{{"name", NbtTree{std::string("Steve")}}}};
     auto record = skin_record_from_text_profile(profile, skins);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->uuid, Uuid{});
@@ -87,7 +87,7 @@ TEST(SharedOps, AHeadProfileWithOnlyANameIsAnUnsignedRecordAndFetchesNothing) {
     EXPECT_EQ(record->signed_, 0);
     EXPECT_EQ(asked.try_recv().first, platform::rt::RecvStatus::Empty);
 
-    EXPECT_FALSE(skin_record_from_text_profile(proxy::NbtTree{std::int32_t{3}}, skins));
+    EXPECT_FALSE(skin_record_from_text_profile(NbtTree{std::int32_t{3}}, skins));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ using client_net::testing::describe;
 using client_net::testing::snbt;
 
 std::string side(std::string_view s) {
-    const ProxyNbtValue v = snbt(s);
+    const NbtTree v = snbt(s);
     const SignSide r = read_sign_side(&v);
     std::string out;
     for (const auto& line : r.lines) out += describe(line) + "|";

@@ -175,8 +175,8 @@ TEST(DialogTest, NestingIsBoundedAndRegistryEntriesMapOneToOne) {
     ASSERT_TRUE(d18);
     EXPECT_EQ(depth_of(*d18), 17);  // the innermost level is dropped
 
-    std::vector<std::optional<ProxyNbtValue>> entries{snbt("{type:'notice', title:'a'}"),
-                                                      std::nullopt, snbt("{type:'x'}")};
+    std::vector<std::optional<NbtTree>> entries{snbt("{type:'notice', title:'a'}"), std::nullopt,
+                                                snbt("{type:'x'}")};
     auto mapped = read_dialog_registry_entries(entries);
     ASSERT_EQ(mapped.size(), 3u);
     EXPECT_TRUE(mapped[0]);

@@ -5,7 +5,7 @@
 // The text is the value as the reader delivers it: a list may mix kinds, and
 // the wrapping of mixed-list elements is written out where a test wants it.
 
-#include "client-net/text/nbt_value.hpp"
+#include "client-net/proxy/nbt_tree.hpp"
 
 #include <cctype>
 #include <stdexcept>
@@ -18,11 +18,11 @@ class SnbtReader {
 public:
     explicit SnbtReader(std::string_view s) : s_(s) {}
 
-    ProxyNbtValue value() {
+    NbtTree value() {
         skip();
         if (peek() == '{') return compound();
         if (peek() == '[') return list();
-        if (peek() == '\'' || peek() == '"') return ProxyNbtValue{quoted()};
+        if (peek() == '\'' || peek() == '"') return NbtTree{quoted()};
         return scalar();
     }
     void finish() {
@@ -57,13 +57,13 @@ private:
             out.push_back(s_[i_++]);
         return out;
     }
-    ProxyNbtValue compound() {
+    NbtTree compound() {
         expect('{');
-        ProxyNbtCompound c;
+        NbtCompound c;
         skip();
         if (peek() == '}') {
             ++i_;
-            return ProxyNbtValue{std::move(c)};
+            return NbtTree{std::move(c)};
         }
         for (;;) {
             skip();
@@ -76,17 +76,17 @@ private:
                 continue;
             }
             expect('}');
-            return ProxyNbtValue{std::move(c)};
+            return NbtTree{std::move(c)};
         }
     }
     template <class T>
-    ProxyNbtValue array() {
+    NbtTree array() {
         std::vector<T> out;
         for (;;) {
             skip();
             if (peek() == ']') {
                 ++i_;
-                return ProxyNbtValue{std::move(out)};
+                return NbtTree{std::move(out)};
             }
             std::string n = bare();
             while (!n.empty() && std::isalpha(static_cast<unsigned char>(n.back()))) n.pop_back();
@@ -95,7 +95,7 @@ private:
             if (peek() == ',') ++i_;
         }
     }
-    ProxyNbtValue list() {
+    NbtTree list() {
         expect('[');
         if (i_ + 1 < s_.size() && s_[i_ + 1] == ';') {
             const char k = s_[i_];
@@ -104,11 +104,11 @@ private:
             if (k == 'B') return array<std::int8_t>();
             return array<std::int64_t>();
         }
-        ProxyNbtList l;
+        NbtList l;
         skip();
         if (peek() == ']') {
             ++i_;
-            return ProxyNbtValue{std::move(l)};
+            return NbtTree{std::move(l)};
         }
         for (;;) {
             l.push_back(value());
@@ -120,31 +120,31 @@ private:
             expect(']');
             break;
         }
-        return ProxyNbtValue{std::move(l)};
+        return NbtTree{std::move(l)};
     }
-    ProxyNbtValue scalar() {
+    NbtTree scalar() {
         std::string t = bare();
         if (t.empty()) throw std::runtime_error("SNBT: empty value");
         const char last = static_cast<char>(std::tolower(static_cast<unsigned char>(t.back())));
         const std::string num = t.substr(0, t.size() - 1);
-        if (t == "true") return ProxyNbtValue{std::int8_t{1}};
-        if (t == "false") return ProxyNbtValue{std::int8_t{0}};
-        if (last == 'b') return ProxyNbtValue{static_cast<std::int8_t>(std::stoi(num))};
-        if (last == 's') return ProxyNbtValue{static_cast<std::int16_t>(std::stoi(num))};
-        if (last == 'l') return ProxyNbtValue{static_cast<std::int64_t>(std::stoll(num))};
-        if (last == 'f') return ProxyNbtValue{std::stof(num)};
-        if (last == 'd') return ProxyNbtValue{std::stod(num)};
-        if (t.find_first_of(".eE") != std::string::npos) return ProxyNbtValue{std::stod(t)};
-        return ProxyNbtValue{static_cast<std::int32_t>(std::stol(t))};
+        if (t == "true") return NbtTree{std::int8_t{1}};
+        if (t == "false") return NbtTree{std::int8_t{0}};
+        if (last == 'b') return NbtTree{static_cast<std::int8_t>(std::stoi(num))};
+        if (last == 's') return NbtTree{static_cast<std::int16_t>(std::stoi(num))};
+        if (last == 'l') return NbtTree{static_cast<std::int64_t>(std::stoll(num))};
+        if (last == 'f') return NbtTree{std::stof(num)};
+        if (last == 'd') return NbtTree{std::stod(num)};
+        if (t.find_first_of(".eE") != std::string::npos) return NbtTree{std::stod(t)};
+        return NbtTree{static_cast<std::int32_t>(std::stol(t))};
     }
 
     std::string_view s_;
     std::size_t i_ = 0;
 };
 
-inline ProxyNbtValue snbt(std::string_view s) {
+inline NbtTree snbt(std::string_view s) {
     SnbtReader r(s);
-    ProxyNbtValue v = r.value();
+    NbtTree v = r.value();
     r.finish();
     return v;
 }

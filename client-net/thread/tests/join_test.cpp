@@ -171,7 +171,7 @@ JoinRun run_game_side(const std::string& script, std::vector<std::string> args, 
             if (!a->action) continue;
             run.screen_actions.push_back(a->action->index());
             if (const auto* title = std::get_if<proxy::hud::Title>(a->action.get()))
-                if (const auto* l = std::get_if<proxy::HudText::Literal>(&title->text.part))
+                if (const auto* l = std::get_if<content::Literal>(&title->text.content))
                     run.titles.push_back(l->text);
         }
     }

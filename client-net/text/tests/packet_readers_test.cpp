@@ -1,10 +1,12 @@
-#include "client-net/proxy/net_readers.hpp"
 #include "client-net/tests/bytes.hpp"
+#include "client-net/text/convert.hpp"
+#include "client-net/text/dialog.hpp"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using client_net::proxy::nbt_error_text;
 using client_net::testing::Bytes;
 using client_net::testing::Writer;
 
@@ -25,7 +27,7 @@ TEST(NetworkTextReader, ReadsOneTaggedTextOrPassesTheReadersError) {
         calyra_buf::Cursor c(none);
         auto got = proxy_read_optional_nbt_text(c);
         ASSERT_FALSE(got);
-        EXPECT_EQ(got.error(), "NBT kesik");
+        EXPECT_EQ(nbt_error_text(got.error()), "NBT kesik");
     }
     {
         const Bytes end{0, 8};
@@ -62,7 +64,7 @@ TEST(NetworkTextReader, ReadsOneTaggedTextOrPassesTheReadersError) {
         calyra_buf::Cursor c(bytes);
         auto got = proxy_read_optional_nbt_text(c);
         ASSERT_FALSE(got);
-        EXPECT_EQ(got.error(), text);
+        EXPECT_EQ(nbt_error_text(got.error()), text);
     }
 }
 
@@ -94,32 +96,6 @@ TEST(NetworkDialogReader, InlineDialogsOnlyAndNothingForTheRest) {
         calyra_buf::Cursor h(b);
         EXPECT_FALSE(client_net::read_dialog_holder(h));
     }
-}
-
-TEST(NetworkNbtCopy, KeepsKindsOrderAndBytes) {
-    Writer w;
-    w.u8(10);
-    entry(w, 7, "b").i32(2).u8(0xFF).u8(1);
-    entry(w, 9, "l").u8(1).i32(2).u8(4).u8(0xFE);
-    entry(w, 8, "s").nbt_str("x");
-    w.u8(0);
-    calyra_buf::Cursor c(w.b);
-    auto tag = c.rest()[0];
-    c.set_position(1);
-    auto tree = client_net::proxy::proxy_read_nbt(c, tag, 0);
-    ASSERT_TRUE(tree);
-    const auto v = client_net::to_network_nbt(*tree);
-    const auto* compound = v.compound();
-    ASSERT_TRUE(compound);
-    ASSERT_EQ(compound->size(), 3u);
-    EXPECT_EQ((*compound)[0].key, "b");
-    EXPECT_EQ(*(*compound)[0].value.as<std::vector<std::int8_t>>(),
-              (std::vector<std::int8_t>{-1, 1}));
-    const auto* list = v.get("l")->list();
-    ASSERT_TRUE(list && list->size() == 2);
-    EXPECT_EQ(*(*list)[0].as<std::int8_t>(), 4);
-    EXPECT_EQ(*(*list)[1].as<std::int8_t>(), -2);
-    EXPECT_EQ(*v.get("s")->string(), "x");
 }
 
 }  // namespace
