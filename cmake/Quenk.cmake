@@ -46,6 +46,7 @@ set(QUENK_STRICT_DIRS
   calyra-world
   calyra-physics
   calyra-entity
+  calyra-client
   client
   testing
   quenk-common

@@ -159,7 +159,7 @@ namespace calyra_client::plugins::brand {
 // Announces the client's brand on "minecraft:brand" as each login ends.
 class BrandPlugin final : public platform::ecs::Plugin {
 public:
-    explicit BrandPlugin(std::string brand = "vanilla") : brand(std::move(brand)) {}
+    explicit BrandPlugin(std::string name = "vanilla") : brand(std::move(name)) {}
     void build(App& app) override;
     std::string brand;
 };

@@ -21,8 +21,12 @@ TEST(Dispatch, PlayRowsByKind) {
         logged += r.route == Route::Logged;
         dropped += r.route == Route::Dropped;
         // A dropped kind writes nothing; a logged one always writes its line.
-        if (r.route == Route::Dropped) EXPECT_TRUE(r.line.empty());
-        if (r.route == Route::Logged) EXPECT_FALSE(r.line.empty());
+        if (r.route == Route::Dropped) {
+            EXPECT_TRUE(r.line.empty());
+        }
+        if (r.route == Route::Logged) {
+            EXPECT_FALSE(r.line.empty());
+        }
     }
     EXPECT_EQ(handled, 45);
     EXPECT_EQ(logged, 28);
@@ -53,7 +57,9 @@ TEST(Dispatch, PlayRowsByKind) {
         const auto& row = rows[static_cast<std::size_t>(at - game::kCaseNames.begin())];
         EXPECT_EQ(row.route, c.route) << c.kind;
         EXPECT_EQ(row.line, c.line) << c.kind;
-        if (!c.line.empty()) EXPECT_EQ(row.level, c.level) << c.kind;
+        if (!c.line.empty()) {
+            EXPECT_EQ(row.level, c.level) << c.kind;
+        }
     }
 }
 

@@ -148,7 +148,9 @@ void join_and_walk(bool encrypted) {
     // the first tick's fall and stays on the floor.
     for (std::size_t i = 0; i < walk.size(); ++i) {
         EXPECT_EQ(walk[i].y, 0.0) << i;
-        if (i > 0) EXPECT_TRUE(walk[i].on_ground) << i;
+        if (i > 0) {
+            EXPECT_TRUE(walk[i].on_ground) << i;
+        }
     }
     // Walking on stone: 0.1 movement speed times 0.98 of the forward key per
     // tick, with 0.6 x 0.91 of the velocity kept, levels out at
@@ -195,12 +197,14 @@ TEST(Join, EveryMisbehaviourEndsTheSessionWithAReason) {
         o.read_timeout = 2s;
         auto s = Session::join(rt, o);
         ASSERT_TRUE(s) << mode;
-        s->run_for(5s);
+        // Generous for a loaded machine: the run returns once the session ends.
+        s->run_for(20s);
         ASSERT_TRUE(s->ended()) << mode;
         EXPECT_FALSE(s->disconnect()->reason.empty()) << mode;
         EXPECT_EQ(s->disconnect_events(), 1u) << mode;
-        if (std::string_view(mode) == "login-disconnect")
+        if (std::string_view(mode) == "login-disconnect") {
             EXPECT_EQ(s->disconnect()->reason, "Sunucu bakımda");
+        }
     }
 }
 

@@ -202,7 +202,9 @@ TEST(Play, AttackHeldOnABlockBreaksItAndThePredictionSettles) {
     // Whatever was mined after that (the player fell onto the next block)
     // only ever carries higher numbers.
     for (std::size_t i = 1; i < actions.size(); ++i)
-        if (actions[i].action != 1) EXPECT_GT(actions[i].seq, actions[i - 1].seq) << i;
+        if (actions[i].action != 1) {
+            EXPECT_GT(actions[i].seq, actions[i - 1].seq) << i;
+        }
 }
 
 // The server opens a chest holding a damaged sword; a left click on it,

@@ -288,7 +288,9 @@ TEST(Replay, ResourcePackPushReachesTheGameInBothStates) {
         EXPECT_EQ(e.hash, "00ff");
         EXPECT_TRUE(e.required);
         EXPECT_EQ(e.prompt.has_value(), in_game);
-        if (e.prompt) EXPECT_EQ(calyra_chat::formatted_text_to_string(*e.prompt), "paket");
+        if (e.prompt) {
+            EXPECT_EQ(calyra_chat::formatted_text_to_string(*e.prompt), "paket");
+        }
         // The handler itself answers nothing.
         EXPECT_EQ(s.connection().kept().size(), sent);
         EXPECT_FALSE(s.ended());

@@ -97,7 +97,9 @@ TEST(Mining, HoldingTheButtonBreaksTheBlockOverSeveralTicks) {
     std::optional<std::uint32_t> last_stage;
     for (std::size_t i = 1; i + 1 < events.size(); ++i) {
         ASSERT_TRUE(events[i].stage.has_value());
-        if (last_stage) EXPECT_GE(*events[i].stage, *last_stage);
+        if (last_stage) {
+            EXPECT_GE(*events[i].stage, *last_stage);
+        }
         last_stage = events[i].stage;
     }
     EXPECT_EQ(events.back().stage, std::nullopt);
