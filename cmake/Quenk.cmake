@@ -47,6 +47,7 @@ set(QUENK_STRICT_DIRS
   calyra-physics
   calyra-entity
   calyra-client
+  client-net
   client
   testing
   quenk-common

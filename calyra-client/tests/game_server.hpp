@@ -2,9 +2,8 @@
 // testing/game_server.py started on a free loopback port for one test, with
 // its record of what the client sent.
 
+#include "testing/record.hpp"
 #include "testing/script_server.hpp"
-
-#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <string>
@@ -21,13 +20,8 @@ public:
 
     // Every whole line of the record so far; a line the server is still
     // writing is left for the next look.
-    std::vector<nlohmann::json> record() const {
-        std::vector<nlohmann::json> out;
-        for (const std::string& line : server_.lines("record.jsonl")) {
-            auto entry = nlohmann::json::parse(line, nullptr, false);
-            if (!entry.is_discarded()) out.push_back(std::move(entry));
-        }
-        return out;
+    std::vector<quenk_testing::RecordEntry> record() const {
+        return quenk_testing::parse_record(server_.lines("record.jsonl"));
     }
 
 private:
@@ -47,13 +41,13 @@ struct SentPacket {
 };
 
 // The recorded packets of one state, in the order sent.
-inline std::vector<SentPacket> sent_packets(const std::vector<nlohmann::json>& record,
+inline std::vector<SentPacket> sent_packets(const std::vector<quenk_testing::RecordEntry>& record,
                                             std::string_view state) {
     std::vector<SentPacket> out;
-    for (const nlohmann::json& e : record) {
-        if (e.value("state", "") != state || !e.contains("id")) continue;
-        const std::string hex = e.value("body", "");
-        SentPacket p{e["id"].get<int>(), {}};
+    for (const quenk_testing::RecordEntry& e : record) {
+        if (e.text("state") != state || !e.has("id")) continue;
+        const std::string hex = e.text("body");
+        SentPacket p{static_cast<int>(e.integer("id")), {}};
         for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
             p.body.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
         out.push_back(std::move(p));

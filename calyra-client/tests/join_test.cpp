@@ -11,7 +11,7 @@ namespace {
 
 using namespace calyra_client;
 using calyra_client::testing::GameServer;
-using nlohmann::json;
+using quenk_testing::RecordEntry;
 using namespace std::chrono_literals;
 
 SessionOptions options(std::uint16_t port, std::string name = "Deneme") {
@@ -38,16 +38,16 @@ double f64_at(const std::vector<std::uint8_t>& b, std::size_t at) {
     return d;
 }
 
-std::vector<json> packets(const std::vector<json>& record, std::string_view state) {
-    std::vector<json> out;
-    for (const json& e : record)
-        if (e.value("state", "") == state && e.contains("id")) out.push_back(e);
+std::vector<RecordEntry> packets(const std::vector<RecordEntry>& record, std::string_view state) {
+    std::vector<RecordEntry> out;
+    for (const RecordEntry& e : record)
+        if (e.text("state") == state && e.has("id")) out.push_back(e);
     return out;
 }
 
-const json* event(const std::vector<json>& record, std::string_view name) {
-    for (const json& e : record)
-        if (e.value("event", "") == name) return &e;
+const RecordEntry* event(const std::vector<RecordEntry>& record, std::string_view name) {
+    for (const RecordEntry& e : record)
+        if (e.text("event") == name) return &e;
     return nullptr;
 }
 
@@ -88,15 +88,15 @@ void join_and_walk(bool encrypted) {
     EXPECT_EQ(mob->position.z, 12.5);
 
     const auto record = server.record();
-    const json* intention = event(record, "intention");
+    const RecordEntry* intention = event(record, "intention");
     ASSERT_NE(intention, nullptr);
-    EXPECT_EQ((*intention)["protocol"], 776);
-    EXPECT_EQ((*intention)["host"], "oyun.example");
-    EXPECT_EQ((*intention)["port"], 25570);
-    const json* hello = event(record, "hello");
+    EXPECT_EQ(intention->integer("protocol"), 776);
+    EXPECT_EQ(intention->text("host"), "oyun.example");
+    EXPECT_EQ(intention->integer("port"), 25570);
+    const RecordEntry* hello = event(record, "hello");
     ASSERT_NE(hello, nullptr);
-    EXPECT_EQ((*hello)["name"], "Deneme");
-    EXPECT_EQ((*hello)["profile_id"].get<std::string>(), [] {
+    EXPECT_EQ(hello->text("name"), "Deneme");
+    EXPECT_EQ(hello->text("profile_id"), [] {
         std::string t = crypto::uuid_text(crypto::offline_uuid("Deneme"));
         std::erase(t, '-');
         return t;
@@ -105,11 +105,13 @@ void join_and_walk(bool encrypted) {
 
     // Hello, key, login acknowledged; then brand, information, known packs, finish.
     std::vector<int> login_ids, config_ids;
-    for (const json& e : packets(record, "login")) login_ids.push_back(e["id"]);
-    for (const json& e : packets(record, "configuration")) config_ids.push_back(e["id"]);
+    for (const RecordEntry& e : packets(record, "login"))
+        login_ids.push_back(static_cast<int>(e.integer("id")));
+    for (const RecordEntry& e : packets(record, "configuration"))
+        config_ids.push_back(static_cast<int>(e.integer("id")));
     EXPECT_EQ(login_ids, encrypted ? (std::vector<int>{0, 1, 3}) : (std::vector<int>{0, 3}));
     EXPECT_EQ(config_ids, (std::vector<int>{2, 0, 7, 3}));
-    const auto brand = unhex(packets(record, "configuration").at(0)["body"]);
+    const auto brand = unhex(packets(record, "configuration").at(0).text("body"));
     EXPECT_EQ(std::string(brand.begin(), brand.end()),
               "\x0f"
               "minecraft:brand\x05quenk");
@@ -117,7 +119,7 @@ void join_and_walk(bool encrypted) {
     const auto game = packets(record, "game");
     // The teleport is accepted before the position it placed us at is sent.
     std::vector<int> game_ids;
-    for (const json& e : game) game_ids.push_back(e["id"]);
+    for (const RecordEntry& e : game) game_ids.push_back(static_cast<int>(e.integer("id")));
     const auto accept = std::find(game_ids.begin(), game_ids.end(), 0);
     ASSERT_NE(accept, game_ids.end());
     ASSERT_NE(accept + 1, game_ids.end());
@@ -126,7 +128,8 @@ void join_and_walk(bool encrypted) {
     // Forward is reported once, before the first position the walk moved.
     const auto input = std::find(game_ids.begin(), game_ids.end(), 43);
     ASSERT_NE(input, game_ids.end());
-    EXPECT_EQ(unhex(game.at(input - game_ids.begin())["body"]), std::vector<std::uint8_t>{0x01});
+    EXPECT_EQ(unhex(game.at(static_cast<std::size_t>(input - game_ids.begin())).text("body")),
+              std::vector<std::uint8_t>{0x01});
     EXPECT_LT(input, std::find(game_ids.begin(), game_ids.end(), 30));
 
     struct Sent {
@@ -135,12 +138,12 @@ void join_and_walk(bool encrypted) {
     };
     std::vector<Sent> walk;
     bool keep_alive = false;
-    for (const json& e : game) {
-        if (e["id"] == 30) {
-            const auto body = unhex(e["body"]);
+    for (const RecordEntry& e : game) {
+        if (e.integer("id") == 30) {
+            const auto body = unhex(e.text("body"));
             walk.push_back({f64_at(body, 8), f64_at(body, 16), (body.at(24) & 1) != 0});
         }
-        keep_alive = keep_alive || e["id"] == 28;
+        keep_alive = keep_alive || e.integer("id") == 28;
     }
     EXPECT_TRUE(keep_alive);
     ASSERT_GE(walk.size(), 40u);

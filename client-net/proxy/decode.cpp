@@ -307,24 +307,31 @@ void request_event_skins(SkinService& skins, const HudEvent& event) {
     if (const auto* e = std::get_if<hud::BossBar>(&event)) {
         if (const auto* add = std::get_if<boss_bar::Add>(&e->operation)) walk(add->name);
         if (const auto* name = std::get_if<boss_bar::Name>(&e->operation)) walk(name->name);
-    } else if (const auto* e = std::get_if<hud::ActionBar>(&event)) {
+    }
+    if (const auto* e = std::get_if<hud::ActionBar>(&event)) {
         walk(e->text);
-    } else if (const auto* e = std::get_if<hud::Title>(&event)) {
+    }
+    if (const auto* e = std::get_if<hud::Title>(&event)) {
         walk(e->text);
-    } else if (const auto* e = std::get_if<hud::Subtitle>(&event)) {
+    }
+    if (const auto* e = std::get_if<hud::Subtitle>(&event)) {
         walk(e->text);
-    } else if (const auto* e = std::get_if<hud::ChatLine>(&event)) {
+    }
+    if (const auto* e = std::get_if<hud::ChatLine>(&event)) {
         walk(e->text);
-    } else if (const auto* e = std::get_if<hud::TabListText>(&event)) {
+    }
+    if (const auto* e = std::get_if<hud::TabListText>(&event)) {
         walk(e->header);
         walk(e->footer);
-    } else if (const auto* e = std::get_if<hud::PlayerInfoUpdate>(&event)) {
+    }
+    if (const auto* e = std::get_if<hud::PlayerInfoUpdate>(&event)) {
         for (const auto& entry : e->entries) {
             if (const auto* name = std::get_if<RichText>(&entry.display_name)) walk(*name);
             if (entry.profile && entry.profile->skin)
                 skins.shared_set_insert(entry.profile->skin->url);
         }
-    } else if (const auto* e = std::get_if<hud::ShowDialog>(&event)) {
+    }
+    if (const auto* e = std::get_if<hud::ShowDialog>(&event)) {
         if (e->dialog) {
             walk(e->dialog->title);
             for (const auto& body : e->dialog->body)

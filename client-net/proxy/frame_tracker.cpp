@@ -70,7 +70,10 @@ std::optional<std::vector<std::uint8_t>> inflate_prefix(std::span<const std::uin
         if (rc != Z_OK && rc != Z_BUF_ERROR) break;
         if (z.avail_in == in_before && z.avail_out == out_before) break;
     }
-    out.resize(out.size() - z.avail_out);
+    // Only ever shrinks: erase rather than resize, whose growing branch GCC
+    // cannot rule out and warns about.
+    const std::size_t produced = out.size() - std::min<std::size_t>(z.avail_out, out.size());
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(produced), out.end());
     inflateEnd(&z);
     if (!ok) return std::nullopt;
     return out;

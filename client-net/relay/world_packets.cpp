@@ -181,44 +181,58 @@ void WorldRun::handle(const pk::GameClientboundPacket& packet) {
             relay.head_yaws[p->id] = byte_angle(p->y_head_rot);
             relay.spawn_data[p->id] = p->data;
         }
-    } else if (const auto* p = packet.get_if<pk::ClientboundAnimate>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundAnimate>()) {
         if (p->action == pk::AnimateAction::SwingMainHand && relay.actor_table.contains(p->id))
             send_or_close(relay, net_event::ActorSwing{p->id});
-    } else if (const auto* p = packet.get_if<pk::ClientboundBlockEntityData>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundBlockEntityData>()) {
         const auto data = encode_optional_nbt_compound(p->tag);
         pending.push_back(net_event::BlockEntityData{
             make_block_entity_record(p->pos.x, p->pos.y, p->pos.z,
                                      std::string(registries::registry_text(p->block_entity_type)),
                                      data ? &*data : nullptr, relay.skin_fetcher)});
-    } else if (const auto* p = packet.get_if<pk::ClientboundBlockEvent>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundBlockEvent>()) {
         pending.push_back(
             net_event::BlockEvent{p->pos.x, p->pos.y, p->pos.z, p->action_id, p->action_parameter});
-    } else if (const auto* p = packet.get_if<pk::ClientboundBlockUpdate>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundBlockUpdate>()) {
         columns.changes.push_back({p->pos.x, p->pos.y, p->pos.z, p->block_state.id()});
     } else if (packet.is<pk::ClientboundContainerClose>()) {
         close_container(mirror, pending);
-    } else if (const auto* p = packet.get_if<pk::ClientboundContainerSetContent>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundContainerSetContent>()) {
         apply_container_update_to_mirror(mirror, p->container_id,
                                          static_cast<std::int32_t>(p->state_id), p->items,
                                          p->carried_item, pending);
-    } else if (const auto* p = packet.get_if<pk::ClientboundContainerSetSlot>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundContainerSetSlot>()) {
         set_container_slot(mirror, p->container_id, static_cast<std::int32_t>(p->state_id), p->slot,
                            p->item_stack, pending);
-    } else if (const auto* p = packet.get_if<pk::ClientboundCustomPayload>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundCustomPayload>()) {
         custom_payload(*p);
-    } else if (const auto* p = packet.get_if<pk::ClientboundEntityPositionSync>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundEntityPositionSync>()) {
         drop_spawn_look(p->id);
-    } else if (const auto* p = packet.get_if<pk::ClientboundMoveEntityPosRot>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundMoveEntityPosRot>()) {
         drop_spawn_look(p->entity_id);
-    } else if (const auto* p = packet.get_if<pk::ClientboundMoveEntityRot>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundMoveEntityRot>()) {
         drop_spawn_look(p->entity_id);
-    } else if (const auto* p = packet.get_if<pk::ClientboundTeleportEntity>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundTeleportEntity>()) {
         drop_spawn_look(p->id);
-    } else if (const auto* p = packet.get_if<pk::ClientboundForgetLevelChunk>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundForgetLevelChunk>()) {
         forget_column(relay, {p->pos.x, p->pos.z});
-    } else if (const auto* p = packet.get_if<pk::ClientboundGameEvent>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundGameEvent>()) {
         if (p->event == pk::GameEventKind::ImmediateRespawn) relay.death_screen = p->param == 0.0f;
-    } else if (const auto* p = packet.get_if<pk::ClientboundLevelChunkWithLight>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundLevelChunkWithLight>()) {
         columns.received.emplace_back(p->x, p->z);
         std::vector<BlockEntityRecord> records;
         records.reserve(p->chunk_data.block_entities.size());
@@ -230,24 +244,29 @@ void WorldRun::handle(const pk::GameClientboundPacket& packet) {
                 data ? &*data : nullptr, relay.skin_fetcher));
         }
         columns.block_entities.emplace_back(ColumnPos{p->x, p->z}, std::move(records));
-    } else if (const auto* p = packet.get_if<pk::ClientboundLogin>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundLogin>()) {
         enter_world(relay, world_info_of(p->common.dimension.to_string(), holder), true);
         send_or_close(relay, net_event::OwnEntityId{p->player_id});
         if (relay.session_token_sender) queue_payload(kRegisterChannel, bytes_of(kSessionChannel));
-    } else if (const auto* p = packet.get_if<pk::ClientboundOpenScreen>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundOpenScreen>()) {
         open_container(mirror, p->container_id, p->menu_type);
         send_chat_notice(relay, fmt::format("Sunucu bir menü açtı: {} (bu istemci sunucu "
                                             "menülerini henüz göstermiyor)",
                                             plain_text(p->title)));
-    } else if (const auto* p = packet.get_if<pk::ClientboundPlayerCombatKill>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundPlayerCombatKill>()) {
         if (!is_own(p->player_id)) return;
         if (relay.death_screen)
             send_or_close(relay, net_event::Died{plain_text(p->message)});
         else
             queue_perform_respawn(commands, player);
-    } else if (const auto* p = packet.get_if<pk::ClientboundPlayerLookAt>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundPlayerLookAt>()) {
         look_at(*p);
-    } else if (const auto* p = packet.get_if<pk::ClientboundPlayerPosition>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundPlayerPosition>()) {
         relay.placed = true;
         relay.teleported = true;
         if (!look) return;
@@ -258,72 +277,90 @@ void WorldRun::handle(const pk::GameClientboundPacket& packet) {
         if (!unchanged)
             apply_server_look(relay, look->bypass_change_detection(), p->relative.y_rot, rot.y_rot,
                               p->relative.x_rot, rot.x_rot);
-    } else if (const auto* p = packet.get_if<pk::ClientboundPlayerRotation>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundPlayerRotation>()) {
         if (!look) return;
         look->set_changed();
         const auto [yaw, pitch] =
             apply_server_look(relay, look->bypass_change_detection(), p->relative_y, p->y_rot,
                               p->relative_x, p->x_rot);
         queue_look(commands, player, yaw, pitch);
-    } else if (const auto* p = packet.get_if<pk::ClientboundRespawn>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundRespawn>()) {
         if (auto id = open_container_id(inventory ? &inventory->get() : nullptr))
             queue_container_close(commands, player, *id);
         if ((p->data_to_keep & 1) == 0) relay.jump_disabled = false;
         enter_world(relay, world_info_of(p->common.dimension.to_string(), holder), false);
-    } else if (const auto* p = packet.get_if<pk::ClientboundRotateHead>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundRotateHead>()) {
         relay.head_yaws[p->entity_id] = byte_angle(p->y_head_rot);
-    } else if (const auto* p = packet.get_if<pk::ClientboundSectionBlocksUpdate>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundSectionBlocksUpdate>()) {
         const auto& s = p->section_pos;
         for (const pk::BlockStateWithPosition& e : p->states)
             columns.changes.push_back(
                 {s.x * 16 + e.pos.x, s.y * 16 + e.pos.y, s.z * 16 + e.pos.z, e.state.id()});
-    } else if (const auto* p = packet.get_if<pk::ClientboundSetCamera>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundSetCamera>()) {
         if (is_own(p->camera_id))
             relay.camera_target.reset();
         else if (entity_of(p->camera_id))
             relay.camera_target = p->camera_id;
     } else if (packet.is<pk::ClientboundSetChunkCacheCenter>()) {
         columns.center_changed = true;
-    } else if (const auto* p = packet.get_if<pk::ClientboundSetCursorItem>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundSetCursorItem>()) {
         set_mirror_carried(mirror, p->contents, pending);
-    } else if (const auto* p = packet.get_if<pk::ClientboundSetEquipment>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundSetEquipment>()) {
         net_event::Equipment equipment{{}, p->entity_id};
         equipment.slots.reserve(p->slots.size());
         for (const auto& [slot, item] : p->slots)
             equipment.slots.push_back(
                 {static_cast<std::uint8_t>(slot), item_view_from_stack(item)});
         pending.push_back(std::move(equipment));
-    } else if (const auto* p = packet.get_if<pk::ClientboundSetHealth>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundSetHealth>()) {
         relay.health = p->health;
         send_or_close(relay, net_event::Health{p->health, p->food});
-    } else if (const auto* p = packet.get_if<pk::ClientboundSetHeldSlot>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundSetHeldSlot>()) {
         if (p->slot >= 0 && p->slot <= 8)
             select_hotbar_slot(mirror, static_cast<std::uint8_t>(p->slot), pending);
-    } else if (const auto* p = packet.get_if<pk::ClientboundSetPassengers>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundSetPassengers>()) {
         pending.push_back(net_event::Passengers{p->passengers, p->vehicle});
-    } else if (const auto* p = packet.get_if<pk::ClientboundSetPlayerInventory>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundSetPlayerInventory>()) {
         if (auto slot = player_inventory_mirror_slot(p->slot))
             set_mirror_slot(mirror, *slot, p->contents, pending);
-    } else if (const auto* p = packet.get_if<pk::ClientboundSetTime>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundSetTime>()) {
         relay.game_time =
             p->game_time < 0 ? std::numeric_limits<std::int64_t>::max() : p->game_time;
-    } else if (const auto* p = packet.get_if<pk::ClientboundSoundEntity>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundSoundEntity>()) {
         sound_from_entity(*p);
-    } else if (const auto* p = packet.get_if<pk::ClientboundSound>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundSound>()) {
         SoundIdentifier sound = sound_holder_identifier_text(p->sound);
         send_or_close(relay, net_event::Sound{std::move(sound.text), sound.fixed_range, p->x / 8.0,
                                               p->y / 8.0, p->z / 8.0, p->seed, p->volume, p->pitch,
                                               static_cast<std::uint8_t>(p->source)});
-    } else if (const auto* p = packet.get_if<pk::ClientboundStopSound>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundStopSound>()) {
         net_event::StopSound stop;
         if (p->filter.name) stop.sound = p->filter.name->to_string();
         stop.source = p->filter.source ? static_cast<std::uint8_t>(*p->filter.source) : kAnySource;
         send_or_close(relay, std::move(stop));
-    } else if (const auto* p = packet.get_if<pk::ClientboundTickingState>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundTickingState>()) {
         relay.tick_frozen = p->is_frozen;
-    } else if (const auto* p = packet.get_if<pk::ClientboundTickingStep>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundTickingStep>()) {
         relay.tick_steps = p->tick_steps;
-    } else if (const auto* p = packet.get_if<pk::ClientboundUpdateAttributes>()) {
+    }
+    if (const auto* p = packet.get_if<pk::ClientboundUpdateAttributes>()) {
         update_attributes(*p);
     } else if (packet.is<pk::ClientboundClearDialog>()) {
         relay.dialog_notice_shown = false;

@@ -44,7 +44,7 @@ public:
     }
     Writer& be(std::uint64_t v, int n) {
         for (int i = n - 1; i >= 0; --i)
-            b.push_back(i < 8 ? static_cast<std::uint8_t>(v >> (8 * i)) : 0);
+            b.push_back(static_cast<std::uint8_t>(i < 8 ? v >> (8 * i) : 0));
         return *this;
     }
     Writer& i32(std::int32_t v) { return be(static_cast<std::uint32_t>(v), 4); }

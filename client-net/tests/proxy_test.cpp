@@ -3,6 +3,7 @@
 #include "calyra-client/tests/game_server.hpp"
 #include "client-net/tests/bytes.hpp"
 #include "client-net/tests/sockets.hpp"
+#include "testing/record.hpp"
 #include "testing/script_server.hpp"
 
 #include <gtest/gtest.h>
@@ -206,7 +207,7 @@ struct JoinRun {
     bool ended = false;
     std::size_t disconnects = 0;
     bool encrypted = false;
-    std::vector<nlohmann::json> record;
+    std::vector<quenk_testing::RecordEntry> record;
 };
 
 JoinRun join_through_proxy(bool encrypted) {
@@ -240,17 +241,17 @@ JoinRun join_through_proxy(bool encrypted) {
     s->run_until(15s,
                  [&] { return s->placed() && s->state() == calyra_client::ConnectionState::Game; });
     EXPECT_TRUE(s->placed());
+    // Asked while the connection is up: a closed one has no cipher left.
+    run.encrypted = s->encrypted();
     s->run_for(6s);
     s->run_for(200ms);
     run.ended = s->ended();
     run.disconnects = s->disconnect_events();
-    run.encrypted = s->encrypted();
     EXPECT_TRUE(wait_for([&] { return started->messages.senders_gone(); }));
     run.from_server = upstream.down();
     run.to_core = downstream.down();
     run.from_core = downstream.up();
-    for (const auto& line : game.lines("record.jsonl"))
-        run.record.push_back(nlohmann::json::parse(line));
+    run.record = quenk_testing::parse_record(game.lines("record.jsonl"));
     std::lock_guard lock(mutex);
     return run;
 }
@@ -348,7 +349,7 @@ TEST(ServerProxy, EndToEndAnEncryptedStreamPassesThroughUndecoded) {
     EXPECT_NE(Bytes(c.rest().begin(), c.rest().begin() + 2), (Bytes{1, 3}));
     bool acknowledged = false;
     for (const auto& e : run.record)
-        acknowledged = acknowledged || (e.value("state", "") == "login" && e.value("id", -1) == 3);
+        acknowledged = acknowledged || (e.text("state") == "login" && e.integer("id") == 3);
     EXPECT_TRUE(acknowledged);
 }
 

@@ -18,9 +18,9 @@ struct RelayFixture : calyra_client::gameplay::testing::GameplayFixture {
     RelayFixture() : game(insert_relay()) {
         insert(player, calyra_client::client::InGameState{},
                calyra_entity::plugin::indexing::EntityIdIndex{});
-        calyra_client::WorldHolder holder;
-        holder.shared = world;
-        insert(player, std::move(holder));
+        calyra_client::WorldHolder in_world;
+        in_world.shared = world;
+        insert(player, std::move(in_world));
     }
 
     GameEnds insert_relay() {

@@ -371,7 +371,8 @@ TEST_F(MirrorFixture, RemovingFromTheSelectedSlot) {
 InventoryMirror busy_mirror(bool container_open) {
     InventoryMirror m = new_inventory_mirror();
     std::vector<NetEvent> ignored;
-    for (std::size_t i = 0; i < 46; i += 5) store_mirror_slot(m, i, stack(Item::Stone, 1 + i));
+    for (std::size_t i = 0; i < 46; i += 5)
+        store_mirror_slot(m, i, stack(Item::Stone, static_cast<std::int32_t>(1 + i)));
     select_hotbar_slot(m, 6, ignored);
     set_mirror_carried(m, stack(Item::Stick, 2), ignored);
     m.state_id = 17;

@@ -154,16 +154,17 @@ TEST(Flight, SpectatorsFlyAndFlyersOnTheGroundLand) {
         abilities.can_fly = c.can_fly;
         abilities.flying = c.flying;
         const Entity p =
-            app.world().spawn(calyra_client::client::GameMode{c.mode}, physics, abilities,
+            app.world().spawn(calyra_client::client::GameMode{c.mode, {}}, physics, abilities,
                               calyra_entity::LocalEntity{}, calyra_entity::HasClientLoaded{});
         app.world().run_schedule(kStep);
         app.world().run_schedule(kStep);
         EXPECT_EQ(app.world().get<PlayerAbilities>(p)->flying, c.expected) << c.what;
         const auto& sent = app.world().resource<SentPackets>()->packets;
         ASSERT_EQ(sent.size(), static_cast<std::size_t>(c.packets)) << c.what;
-        if (c.packets)
+        if (c.packets) {
             EXPECT_EQ(std::get<sb::ServerboundPlayerAbilities>(sent[0].value).is_flying, c.expected)
                 << c.what;
+        }
     }
 }
 

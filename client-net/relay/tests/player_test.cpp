@@ -296,7 +296,7 @@ TEST(Hold, FollowingAnotherEntitySendsNoMovement) {
     f.relay().camera_target = 42;
     for (int i = 0; i < 30; ++i) {
         f.mut<Physics>(f.player).velocity = calyra_core::Vec3{0.3, 0, 0.3};
-        f.ends.input({5.0f * i, 0, 0});
+        f.ends.input({5.0f * static_cast<float>(i), 0, 0});
         f.game_tick();
     }
     for (const auto& name : names(f.take_sent()))

@@ -70,7 +70,9 @@ TEST(TexturesTest, AcceptedOnlyOnTheTextureHost) {
     for (const Case& c : cases) {
         auto d = decode_textures_property(b64(textures(c.url)));
         EXPECT_EQ(d.has_value(), c.accepted) << c.url;
-        if (d) EXPECT_EQ(d->url, c.url);
+        if (d) {
+            EXPECT_EQ(d->url, c.url);
+        }
     }
 }
 

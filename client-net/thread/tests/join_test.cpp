@@ -154,7 +154,9 @@ JoinRun run_game_side(const std::string& script, std::vector<std::string> args, 
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    if (drive) EXPECT_TRUE(quit) << "the game side never saw what it waited for";
+    if (drive) {
+        EXPECT_TRUE(quit) << "the game side never saw what it waited for";
+    }
     t->join();
     // The proxy's threads may still be handing over their last events.
     for (int i = 0; i < 200 && !network_threads().empty(); ++i)
@@ -162,12 +164,12 @@ JoinRun run_game_side(const std::string& script, std::vector<std::string> args, 
     EXPECT_EQ(network_threads(), std::vector<std::string>{});
     while (auto e = game.events.try_recv())
         run.seen.push_back({std::move(*e), std::chrono::steady_clock::now()});
-    for (const Seen& s : run.seen) {
-        if (const auto* st = std::get_if<net_event::Status>(&s.event))
+    for (const Seen& seen : run.seen) {
+        if (const auto* st = std::get_if<net_event::Status>(&seen.event))
             run.statuses.push_back("S " + st->text);
-        if (const auto* d = std::get_if<net_event::Disconnected>(&s.event))
+        if (const auto* d = std::get_if<net_event::Disconnected>(&seen.event))
             run.statuses.push_back("D " + d->text);
-        if (const auto* a = std::get_if<net_event::ScreenActionEvent>(&s.event)) {
+        if (const auto* a = std::get_if<net_event::ScreenActionEvent>(&seen.event)) {
             if (!a->action) continue;
             run.screen_actions.push_back(a->action->index());
             if (const auto* title = std::get_if<proxy::hud::Title>(a->action.get()))

@@ -97,7 +97,7 @@ NetworkServices fake_services(std::shared_ptr<std::atomic<int>> end_after) {
     };
     s.start_proxy = [](const platform::rt::Endpoint& e,
                        ProxySettings) -> tl::expected<ProxyStart, std::string> {
-        return ProxyStart{e};
+        return ProxyStart{e, {}};
     };
     s.start_session =
         [end_after](
