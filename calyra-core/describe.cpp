@@ -10,6 +10,47 @@
 
 namespace calyra_core {
 
+namespace detail {
+SinkResult nested_item(Formatter& f, bool first, std::string_view separator,
+                       ItemWriter write_item) {
+    if (f.alternate()) {
+        Indenter indenter(f.sink());
+        Formatter inner(indenter, f.options());
+        if (auto r = write_item(inner); !r) return r;
+        return indenter.write(",\n");
+    }
+    if (!first)
+        if (auto r = f.write(separator); !r) return r;
+    return write_item(f);
+}
+}  // namespace detail
+
+RecordBuilder& RecordBuilder::write_field(std::string_view name, detail::ItemWriter write_value) {
+    if (!result_) return *this;
+    if (!has_fields_) result_ = f_.write(f_.alternate() ? " {\n" : " { ");
+    if (result_) {
+        auto named = [&](Formatter& inner) -> SinkResult {
+            if (auto r = inner.write(name); !r) return r;
+            if (auto r = inner.write(": "); !r) return r;
+            return write_value(inner);
+        };
+        result_ = detail::nested_item(f_, !has_fields_, ", ", detail::ItemWriter(named));
+    }
+    has_fields_ = true;
+    return *this;
+}
+
+ItemsBuilder& ItemsBuilder::write_next(detail::ItemWriter write_item) {
+    if (!result_) return *this;
+    if (!has_items_) {
+        result_ = f_.write(open_);
+        if (result_ && f_.alternate()) result_ = f_.write("\n");
+    }
+    if (result_) result_ = detail::nested_item(f_, !has_items_, ", ", write_item);
+    has_items_ = true;
+    return *this;
+}
+
 SinkResult Indenter::write(std::string_view text) {
     while (!text.empty()) {
         const std::size_t nl = text.find('\n');

@@ -190,21 +190,29 @@ SinkResult describe_value(Formatter& f, const T& value) {
 }
 
 namespace detail {
+// A borrowed callable that writes one item or one field's value. The
+// builders take it rather than the callable's own type, so that their bodies
+// are compiled once (describe.cpp) instead of once for every field of every
+// described record.
+class ItemWriter {
+public:
+    template <class Fn>
+    explicit ItemWriter(Fn& fn) noexcept
+        : object_(const_cast<void*>(static_cast<const void*>(std::addressof(fn)))),
+          call_([](void* object, Formatter& f) -> SinkResult {
+              return (*static_cast<Fn*>(object))(f);
+          }) {}
+    SinkResult operator()(Formatter& f) const { return call_(object_, f); }
+
+private:
+    void* object_;
+    SinkResult (*call_)(void* object, Formatter& f);
+};
+
 // Writes one nested item: in the alternate form through an indenter and
 // followed by ",\n"; in the compact form preceded by `separator` unless it is
 // the first.
-template <class Fn>
-SinkResult nested_item(Formatter& f, bool first, std::string_view separator, Fn&& write_item) {
-    if (f.alternate()) {
-        Indenter indenter(f.sink());
-        Formatter inner(indenter, f.options());
-        if (auto r = write_item(inner); !r) return r;
-        return indenter.write(",\n");
-    }
-    if (!first)
-        if (auto r = f.write(separator); !r) return r;
-    return write_item(f);
-}
+SinkResult nested_item(Formatter& f, bool first, std::string_view separator, ItemWriter write_item);
 }  // namespace detail
 
 // Rule 1: Name { a: 1, b: 2 }; no fields gives the name alone.
@@ -214,17 +222,7 @@ public:
 
     template <class Fn>
     RecordBuilder& field_with(std::string_view name, Fn&& write_value) {
-        if (!result_) return *this;
-        if (!has_fields_) result_ = f_.write(f_.alternate() ? " {\n" : " { ");
-        if (result_)
-            result_ =
-                detail::nested_item(f_, !has_fields_, ", ", [&](Formatter& inner) -> SinkResult {
-                    if (auto r = inner.write(name); !r) return r;
-                    if (auto r = inner.write(": "); !r) return r;
-                    return write_value(inner);
-                });
-        has_fields_ = true;
-        return *this;
+        return write_field(name, detail::ItemWriter(write_value));
     }
     template <class T>
     RecordBuilder& field(std::string_view name, const T& value) {
@@ -236,6 +234,8 @@ public:
     }
 
 private:
+    RecordBuilder& write_field(std::string_view name, detail::ItemWriter write_value);
+
     Formatter& f_;
     SinkResult result_;
     bool has_fields_ = false;
@@ -253,14 +253,7 @@ public:
 
     template <class Fn>
     ItemsBuilder& item_with(Fn&& write_item) {
-        if (!result_) return *this;
-        if (!has_items_) {
-            result_ = f_.write(open_);
-            if (result_ && f_.alternate()) result_ = f_.write("\n");
-        }
-        if (result_) result_ = detail::nested_item(f_, !has_items_, ", ", write_item);
-        has_items_ = true;
-        return *this;
+        return write_next(detail::ItemWriter(write_item));
     }
     template <class T>
     ItemsBuilder& item(const T& value) {
@@ -284,6 +277,8 @@ public:
     }
 
 private:
+    ItemsBuilder& write_next(detail::ItemWriter write_item);
+
     Formatter& f_;
     std::string_view open_;
     std::string_view close_;

@@ -6,6 +6,7 @@
 #include "calyra-inventory/component_value.hpp"
 
 #include <array>
+#include <iterator>
 #include <new>
 #include <utility>
 
@@ -18,13 +19,23 @@ struct OpsRange {
     const ComponentOperationsTable* tables;
     const Reader* readers;
 };
-// The number of parts is set by the build, which writes one translation unit
-// per part (see CMakeLists.txt). Part p holds the kinds
-// [ops_part_first(p), ops_part_first(p + 1)).
-inline constexpr std::size_t kOpsParts = QUENK_COMPONENT_OPS_PARTS;
+// The parts are set by the build, which writes one translation unit per
+// part (see CMakeLists.txt): part p holds the kinds
+// [ops_part_first(p), ops_part_first(p + 1)). Their bounds follow what the
+// records cost to compile, so that a part holds one costly record or several
+// cheap ones.
+inline constexpr std::size_t kOpsStarts[] = {QUENK_COMPONENT_OPS_STARTS,
+                                             std::variant_size_v<ComponentRecords>};
+inline constexpr std::size_t kOpsParts = std::size(kOpsStarts) - 1;
 constexpr std::size_t ops_part_first(std::size_t part) {
-    return part * std::variant_size_v<ComponentRecords> / kOpsParts;
+    return kOpsStarts[part];
 }
+static_assert(kOpsStarts[0] == 0);
+static_assert([] {
+    for (std::size_t p = 0; p < kOpsParts; ++p)
+        if (kOpsStarts[p] >= kOpsStarts[p + 1]) return false;
+    return true;
+}());
 extern const OpsRange* const kOpsRanges[kOpsParts];
 
 template <class T>

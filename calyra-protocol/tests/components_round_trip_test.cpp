@@ -201,152 +201,168 @@ std::vector<ComponentValue> samples() {
     tagged.blocks = HolderSet<BlockKind>::named(Identifier("minecraft:logs"));
 
     std::vector<ComponentValue> v;
-    v.emplace_back(CustomData{compound("custom", 42)});
-    v.emplace_back(MaxStackSize{99});
-    v.emplace_back(MaxDamage{1561});
-    v.emplace_back(Damage{-2});
-    v.emplace_back(Unbreakable{});
-    v.emplace_back(UseEffects{true, false, 0.75f});
-    v.emplace_back(CustomName{styled("Tüfek")});
-    v.emplace_back(MinimumAttackCharge{0.9f});
-    v.emplace_back(DamageType{200});
-    v.emplace_back(ItemName{translated("item.quenk.rifle")});
-    v.emplace_back(ItemModel{Identifier("quenk:weapons/rifle")});
-    v.emplace_back(Lore{{plain_text("ilk"), styled("ikinci")}});
-    v.emplace_back(components::Rarity{calyra_inventory::Rarity::Epic});
-    v.emplace_back(Enchantments{EnchantmentLevels::from_pairs({{200, 255}, {3, -1}})});
-    v.emplace_back(CanPlaceOn{AdventureModePredicate{{exact}}});
-    v.emplace_back(CanBreak{AdventureModePredicate{{tagged, BlockPredicate{}}}});
-    v.emplace_back(AttributeModifiers{
+    v.push_back(ComponentValue(CustomData{compound("custom", 42)}));
+    v.push_back(ComponentValue(MaxStackSize{99}));
+    v.push_back(ComponentValue(MaxDamage{1561}));
+    v.push_back(ComponentValue(Damage{-2}));
+    v.push_back(ComponentValue(Unbreakable{}));
+    v.push_back(ComponentValue(UseEffects{true, false, 0.75f}));
+    v.push_back(ComponentValue(CustomName{styled("Tüfek")}));
+    v.push_back(ComponentValue(MinimumAttackCharge{0.9f}));
+    v.push_back(ComponentValue(DamageType{200}));
+    v.push_back(ComponentValue(ItemName{translated("item.quenk.rifle")}));
+    v.push_back(ComponentValue(ItemModel{Identifier("quenk:weapons/rifle")}));
+    v.push_back(ComponentValue(Lore{{plain_text("ilk"), styled("ikinci")}}));
+    v.push_back(ComponentValue(components::Rarity{calyra_inventory::Rarity::Epic}));
+    v.push_back(ComponentValue(Enchantments{EnchantmentLevels::from_pairs({{200, 255}, {3, -1}})}));
+    v.push_back(ComponentValue(CanPlaceOn{AdventureModePredicate{{exact}}}));
+    v.push_back(ComponentValue(CanBreak{AdventureModePredicate{{tagged, BlockPredicate{}}}}));
+    v.push_back(ComponentValue(AttributeModifiers{
         {modifier(registries::Attribute::Armor, "quenk:zirh", 2.5,
                   ModifierOperation::AddMultipliedTotal, SlotGroup::Chest,
                   ModifierDisplay{ModifierDisplay::Hidden{}}),
          modifier(registries::Attribute::MovementSpeed, "quenk:hiz", -0.125,
                   ModifierOperation::AddMultipliedBase, SlotGroup::Mainhand,
-                  ModifierDisplay{ModifierDisplay::Override{plain_text("yavaş")}})}});
-    v.emplace_back(
-        CustomModelData{{1.5f, -2.0f}, {true, false, true}, {"a", "ğ"}, {0x00ff00ff, -1}});
-    v.emplace_back(TooltipDisplay{true,
-                                  {DataComponentKind::Lore, DataComponentKind::Enchantments,
-                                   DataComponentKind::ShulkerColor}});
-    v.emplace_back(RepairCost{1000});
-    v.emplace_back(CreativeSlotLock{});
-    v.emplace_back(EnchantmentGlintOverride{true});
-    v.emplace_back(IntangibleProjectile{});
-    v.emplace_back(Food{8, 12.8f, true});
-    v.emplace_back(Consumable{2.5f, ItemUseAnimation::Drink, custom_sound("quenk:icmek", 16.0f),
-                              false, consume_effects()});
-    v.emplace_back(UseRemainder{stack(Item::Arrow, 5)});
-    v.emplace_back(UseCooldown{1.25f, Identifier("quenk:rifle")});
-    v.emplace_back(DamageResistant{DamageKindSet::direct({3, 150})});
-    v.emplace_back(Tool{
+                  ModifierDisplay{ModifierDisplay::Override{plain_text("yavaş")}})}}));
+    v.push_back(ComponentValue(
+        CustomModelData{{1.5f, -2.0f}, {true, false, true}, {"a", "ğ"}, {0x00ff00ff, -1}}));
+    v.push_back(
+        ComponentValue(TooltipDisplay{true,
+                                      {DataComponentKind::Lore, DataComponentKind::Enchantments,
+                                       DataComponentKind::ShulkerColor}}));
+    v.push_back(ComponentValue(RepairCost{1000}));
+    v.push_back(ComponentValue(CreativeSlotLock{}));
+    v.push_back(ComponentValue(EnchantmentGlintOverride{true}));
+    v.push_back(ComponentValue(IntangibleProjectile{}));
+    v.push_back(ComponentValue(Food{8, 12.8f, true}));
+    v.push_back(
+        ComponentValue(Consumable{2.5f, ItemUseAnimation::Drink, custom_sound("quenk:icmek", 16.0f),
+                                  false, consume_effects()}));
+    v.push_back(ComponentValue(UseRemainder{stack(Item::Arrow, 5)}));
+    v.push_back(ComponentValue(UseCooldown{1.25f, Identifier("quenk:rifle")}));
+    v.push_back(ComponentValue(DamageResistant{DamageKindSet::direct({3, 150})}));
+    v.push_back(ComponentValue(Tool{
         {ToolRule{HolderSet<BlockKind>::direct({BlockKind::Stone, BlockKind::Chest}), 8.0f, true},
          ToolRule{HolderSet<BlockKind>::named(Identifier("minecraft:mineable/pickaxe")),
                   std::nullopt, false}},
         2.0f,
         300,
-        false});
-    v.emplace_back(Weapon{200, 5.0f});
-    v.emplace_back(AttackRange{0.5f, 4.5f, 0.25f, 6.0f, 0.125f, 1.5f});
-    v.emplace_back(Enchantable{150});
-    v.emplace_back(equippable());
-    v.emplace_back(Repairable{HolderSet<Item>::direct({Item::Diamond, Item::DiamondSword})});
-    v.emplace_back(Glider{});
-    v.emplace_back(TooltipStyle{Identifier("quenk:ipucu")});
-    v.emplace_back(DeathProtection{consume_effects()});
-    v.emplace_back(blocks_attacks());
-    v.emplace_back(PiercingWeapon{true, false, std::nullopt, custom_sound("quenk:vurus", {})});
-    v.emplace_back(kinetic_weapon());
-    v.emplace_back(SwingAnimation{SwingType::Stab, 12});
-    v.emplace_back(AdditionalTradeCost{-3});
-    v.emplace_back(StoredEnchantments{EnchantmentLevels::from_pairs({{7, 2}, {130, 5}})});
-    v.emplace_back(Dye{DyeColor::Purple});
-    v.emplace_back(DyedColor{0x3366cc});
-    v.emplace_back(MapColor{-16777216});
-    v.emplace_back(MapId{4242});
-    v.emplace_back(MapDecorations{compound("decoration", 3)});
-    v.emplace_back(components::MapPostProcessing{calyra_inventory::MapPostProcessing::Scale});
-    v.emplace_back(ChargedProjectiles{{stack(Item::Arrow, 1), stack(Item::Stone, 3)}});
-    v.emplace_back(BundleContents{{stack(Item::Diamond, 12), stack(Item::Chest, 200)}});
-    v.emplace_back(potion_contents());
-    v.emplace_back(PotionDurationScale{0.25f});
-    v.emplace_back(SuspiciousStewEffects{
-        {SuspiciousStewEffect{MobEffect::Regeneration, 160}, {MobEffect::Slowness, 400}}});
-    v.emplace_back(WritableBookContent{{{"sayfa", "s*yfa"}, {"ikinci", std::nullopt}}});
-    v.emplace_back(written_book());
-    v.emplace_back(Trim{3, 200});
-    v.emplace_back(DebugStickState{compound("minecraft:oak_stairs", 1)});
-    v.emplace_back(EntityData{EntityKind::Zombie, compound("Health", 20)});
-    v.emplace_back(BucketEntityData{compound("BucketVariantTag", 7)});
-    v.emplace_back(BlockEntityData{registries::BlockEntityKind::Barrel, compound("Lock", 1)});
-    v.emplace_back(Instrument{InstrumentHolder{InstrumentData{
-        SoundEventHolder{SoundEvent::BlockNoteBlockHarp}, 7.0f, 256.0f, plain_text("boru")}}});
-    v.emplace_back(ProvidesTrimMaterial{TrimMaterialHolder{DirectTrimMaterial{
+        false}));
+    v.push_back(ComponentValue(Weapon{200, 5.0f}));
+    v.push_back(ComponentValue(AttackRange{0.5f, 4.5f, 0.25f, 6.0f, 0.125f, 1.5f}));
+    v.push_back(ComponentValue(Enchantable{150}));
+    v.push_back(ComponentValue(equippable()));
+    v.push_back(
+        ComponentValue(Repairable{HolderSet<Item>::direct({Item::Diamond, Item::DiamondSword})}));
+    v.push_back(ComponentValue(Glider{}));
+    v.push_back(ComponentValue(TooltipStyle{Identifier("quenk:ipucu")}));
+    v.push_back(ComponentValue(DeathProtection{consume_effects()}));
+    v.push_back(ComponentValue(blocks_attacks()));
+    v.push_back(
+        ComponentValue(PiercingWeapon{true, false, std::nullopt, custom_sound("quenk:vurus", {})}));
+    v.push_back(ComponentValue(kinetic_weapon()));
+    v.push_back(ComponentValue(SwingAnimation{SwingType::Stab, 12}));
+    v.push_back(ComponentValue(AdditionalTradeCost{-3}));
+    v.push_back(
+        ComponentValue(StoredEnchantments{EnchantmentLevels::from_pairs({{7, 2}, {130, 5}})}));
+    v.push_back(ComponentValue(Dye{DyeColor::Purple}));
+    v.push_back(ComponentValue(DyedColor{0x3366cc}));
+    v.push_back(ComponentValue(MapColor{-16777216}));
+    v.push_back(ComponentValue(MapId{4242}));
+    v.push_back(ComponentValue(MapDecorations{compound("decoration", 3)}));
+    v.push_back(
+        ComponentValue(components::MapPostProcessing{calyra_inventory::MapPostProcessing::Scale}));
+    v.push_back(ComponentValue(ChargedProjectiles{{stack(Item::Arrow, 1), stack(Item::Stone, 3)}}));
+    v.push_back(
+        ComponentValue(BundleContents{{stack(Item::Diamond, 12), stack(Item::Chest, 200)}}));
+    v.push_back(ComponentValue(potion_contents()));
+    v.push_back(ComponentValue(PotionDurationScale{0.25f}));
+    v.push_back(ComponentValue(SuspiciousStewEffects{
+        {SuspiciousStewEffect{MobEffect::Regeneration, 160}, {MobEffect::Slowness, 400}}}));
+    v.push_back(
+        ComponentValue(WritableBookContent{{{"sayfa", "s*yfa"}, {"ikinci", std::nullopt}}}));
+    v.push_back(ComponentValue(written_book()));
+    v.push_back(ComponentValue(Trim{3, 200}));
+    v.push_back(ComponentValue(DebugStickState{compound("minecraft:oak_stairs", 1)}));
+    v.push_back(ComponentValue(EntityData{EntityKind::Zombie, compound("Health", 20)}));
+    v.push_back(ComponentValue(BucketEntityData{compound("BucketVariantTag", 7)}));
+    v.push_back(
+        ComponentValue(BlockEntityData{registries::BlockEntityKind::Barrel, compound("Lock", 1)}));
+    v.push_back(ComponentValue(Instrument{InstrumentHolder{InstrumentData{
+        SoundEventHolder{SoundEvent::BlockNoteBlockHarp}, 7.0f, 256.0f, plain_text("boru")}}}));
+    v.push_back(ComponentValue(ProvidesTrimMaterial{TrimMaterialHolder{DirectTrimMaterial{
         MaterialAssetGroup{AssetInfo{"iron"}, {{Identifier("minecraft:iron"), {"iron_darker"}}}},
-        translated("trim_material.iron")}}});
-    v.emplace_back(OminousBottleAmplifier{4});
-    v.emplace_back(JukeboxPlayable{JukeboxSongHolder{std::uint32_t{17}}});
-    v.emplace_back(ProvidesBannerPatterns{
-        HolderSet<std::uint32_t>::named(Identifier("minecraft:pattern_item/globe"))});
-    v.emplace_back(Recipes{{Identifier("minecraft:stick"), Identifier("quenk:mermi")}});
-    v.emplace_back(LodestoneTracker{
-        calyra_core::GlobalPos{Identifier("minecraft:the_nether"), {1, -60, 300000}}, false});
-    v.emplace_back(firework_explosion());
-    v.emplace_back(
+        translated("trim_material.iron")}}}));
+    v.push_back(ComponentValue(OminousBottleAmplifier{4}));
+    v.push_back(ComponentValue(JukeboxPlayable{JukeboxSongHolder{std::uint32_t{17}}}));
+    v.push_back(ComponentValue(ProvidesBannerPatterns{
+        HolderSet<std::uint32_t>::named(Identifier("minecraft:pattern_item/globe"))}));
+    v.push_back(
+        ComponentValue(Recipes{{Identifier("minecraft:stick"), Identifier("quenk:mermi")}}));
+    v.push_back(ComponentValue(LodestoneTracker{
+        calyra_core::GlobalPos{Identifier("minecraft:the_nether"), {1, -60, 300000}}, false}));
+    v.push_back(ComponentValue(firework_explosion()));
+    v.push_back(ComponentValue(
         Fireworks{3,
                   {FireworkExplosionData{FireworkShape::Star, {0xff}, {}, false, true},
-                   FireworkExplosionData{FireworkShape::Burst, {}, {0x10, 0x20}, true, false}}});
-    v.emplace_back(profile());
-    v.emplace_back(NoteBlockSound{Identifier("minecraft:block.note_block.harp")});
-    v.emplace_back(BannerPatterns{{BannerPatternLayer{5, 14}, BannerPatternLayer{130, -2}}});
-    v.emplace_back(BaseColor{DyeColor::Red});
-    v.emplace_back(PotDecorations{{Item::Diamond, Item::Stone, Item::Chest, Item::Arrow}});
-    v.emplace_back(Container{{stack(Item::Chest, 1), ItemStack(), stack(Item::Diamond, 64)}});
-    v.emplace_back(BlockState{StringMap::from_pairs({{"facing", "east"}, {"open", "true"}})});
-    v.emplace_back(Bees{{BeehiveOccupant{compound("HasNectar", 1), 1200, 600},
-                         BeehiveOccupant{nbt::NbtCompound{}, -1, 300}}});
-    v.emplace_back(SulfurCubeContent{stack(Item::Stone, 2)});
-    v.emplace_back(Lock{"anahtar"});
-    v.emplace_back(ContainerLoot{compound("LootTable", 9)});
-    v.emplace_back(BreakSound{custom_sound("quenk:kirilma", 2.5f)});
-    v.emplace_back(VillagerVariant{registries::VillagerKind::Swamp});
-    v.emplace_back(WolfVariant{7});
-    v.emplace_back(WolfSoundVariant{300});
-    v.emplace_back(WolfCollar{DyeColor::Lime});
-    v.emplace_back(components::FoxVariant{calyra_inventory::FoxVariant::Snow});
-    v.emplace_back(components::SalmonSize{calyra_inventory::SalmonSize::Large});
-    v.emplace_back(components::ParrotVariant{calyra_inventory::ParrotVariant::Gray});
-    v.emplace_back(
-        components::TropicalFishPattern{calyra_inventory::TropicalFishPattern::Clayfish});
-    v.emplace_back(TropicalFishBaseColor{DyeColor::Cyan});
-    v.emplace_back(TropicalFishPatternColor{DyeColor::Black});
-    v.emplace_back(components::MooshroomVariant{calyra_inventory::MooshroomVariant::Brown});
-    v.emplace_back(components::RabbitVariant{calyra_inventory::RabbitVariant::Evil});
-    v.emplace_back(PigVariant{2});
-    v.emplace_back(PigSoundVariant{129});
-    v.emplace_back(CowVariant{2});
-    v.emplace_back(CowSoundVariant{1});
-    v.emplace_back(ChickenVariant{2});
-    v.emplace_back(ChickenSoundVariant{1});
-    v.emplace_back(ZombieNautilusVariant{1});
-    v.emplace_back(FrogVariant{2});
-    v.emplace_back(components::HorseVariant{calyra_inventory::HorseVariant::DarkBrown});
-    v.emplace_back(PaintingVariant{PaintingVariantHolder{
-        PaintingVariantData{4, 2, Identifier("quenk:tablo"), plain_text("Tablo"), std::nullopt}}});
-    v.emplace_back(components::LlamaVariant{calyra_inventory::LlamaVariant::Gray});
-    v.emplace_back(components::AxolotlVariant{calyra_inventory::AxolotlVariant::Blue});
-    v.emplace_back(CatVariant{10});
-    v.emplace_back(CatSoundVariant{1});
-    v.emplace_back(CatCollar{DyeColor::Orange});
-    v.emplace_back(SheepColor{DyeColor::Pink});
-    v.emplace_back(ShulkerColor{DyeColor::Magenta});
+                   FireworkExplosionData{FireworkShape::Burst, {}, {0x10, 0x20}, true, false}}}));
+    v.push_back(ComponentValue(profile()));
+    v.push_back(ComponentValue(NoteBlockSound{Identifier("minecraft:block.note_block.harp")}));
+    v.push_back(
+        ComponentValue(BannerPatterns{{BannerPatternLayer{5, 14}, BannerPatternLayer{130, -2}}}));
+    v.push_back(ComponentValue(BaseColor{DyeColor::Red}));
+    v.push_back(
+        ComponentValue(PotDecorations{{Item::Diamond, Item::Stone, Item::Chest, Item::Arrow}}));
+    v.push_back(
+        ComponentValue(Container{{stack(Item::Chest, 1), ItemStack(), stack(Item::Diamond, 64)}}));
+    v.push_back(
+        ComponentValue(BlockState{StringMap::from_pairs({{"facing", "east"}, {"open", "true"}})}));
+    v.push_back(ComponentValue(Bees{{BeehiveOccupant{compound("HasNectar", 1), 1200, 600},
+                                     BeehiveOccupant{nbt::NbtCompound{}, -1, 300}}}));
+    v.push_back(ComponentValue(SulfurCubeContent{stack(Item::Stone, 2)}));
+    v.push_back(ComponentValue(Lock{"anahtar"}));
+    v.push_back(ComponentValue(ContainerLoot{compound("LootTable", 9)}));
+    v.push_back(ComponentValue(BreakSound{custom_sound("quenk:kirilma", 2.5f)}));
+    v.push_back(ComponentValue(VillagerVariant{registries::VillagerKind::Swamp}));
+    v.push_back(ComponentValue(WolfVariant{7}));
+    v.push_back(ComponentValue(WolfSoundVariant{300}));
+    v.push_back(ComponentValue(WolfCollar{DyeColor::Lime}));
+    v.push_back(ComponentValue(components::FoxVariant{calyra_inventory::FoxVariant::Snow}));
+    v.push_back(ComponentValue(components::SalmonSize{calyra_inventory::SalmonSize::Large}));
+    v.push_back(ComponentValue(components::ParrotVariant{calyra_inventory::ParrotVariant::Gray}));
+    v.push_back(ComponentValue(
+        components::TropicalFishPattern{calyra_inventory::TropicalFishPattern::Clayfish}));
+    v.push_back(ComponentValue(TropicalFishBaseColor{DyeColor::Cyan}));
+    v.push_back(ComponentValue(TropicalFishPatternColor{DyeColor::Black}));
+    v.push_back(
+        ComponentValue(components::MooshroomVariant{calyra_inventory::MooshroomVariant::Brown}));
+    v.push_back(ComponentValue(components::RabbitVariant{calyra_inventory::RabbitVariant::Evil}));
+    v.push_back(ComponentValue(PigVariant{2}));
+    v.push_back(ComponentValue(PigSoundVariant{129}));
+    v.push_back(ComponentValue(CowVariant{2}));
+    v.push_back(ComponentValue(CowSoundVariant{1}));
+    v.push_back(ComponentValue(ChickenVariant{2}));
+    v.push_back(ComponentValue(ChickenSoundVariant{1}));
+    v.push_back(ComponentValue(ZombieNautilusVariant{1}));
+    v.push_back(ComponentValue(FrogVariant{2}));
+    v.push_back(
+        ComponentValue(components::HorseVariant{calyra_inventory::HorseVariant::DarkBrown}));
+    v.push_back(ComponentValue(PaintingVariant{PaintingVariantHolder{
+        PaintingVariantData{4, 2, Identifier("quenk:tablo"), plain_text("Tablo"), std::nullopt}}}));
+    v.push_back(ComponentValue(components::LlamaVariant{calyra_inventory::LlamaVariant::Gray}));
+    v.push_back(ComponentValue(components::AxolotlVariant{calyra_inventory::AxolotlVariant::Blue}));
+    v.push_back(ComponentValue(CatVariant{10}));
+    v.push_back(ComponentValue(CatSoundVariant{1}));
+    v.push_back(ComponentValue(CatCollar{DyeColor::Orange}));
+    v.push_back(ComponentValue(SheepColor{DyeColor::Pink}));
+    v.push_back(ComponentValue(ShulkerColor{DyeColor::Magenta}));
     return v;
 }
 
 template <std::size_t... I>
 std::vector<ComponentValue> defaults(std::index_sequence<I...>) {
     std::vector<ComponentValue> v;
-    (v.emplace_back(std::variant_alternative_t<I, ComponentRecords>{}), ...);
+    (v.push_back(ComponentValue(std::variant_alternative_t<I, ComponentRecords>{})), ...);
     return v;
 }
 

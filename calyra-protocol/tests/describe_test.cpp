@@ -83,28 +83,31 @@ TEST(PacketDescription, UnionsNameTheirCaseAroundTheRecord) {
 // with its case name around its record's name.
 template <class Union, class Names, std::size_t... I>
 void expect_every_variant(const Names& names, std::string_view prefix, std::index_sequence<I...>) {
-    (
-        [&] {
-            const Union packet{std::variant_alternative_t<I, typename Union::Variant>{}};
-            const std::string text = fmt::format("{}", packet);
-            const std::string want = fmt::format("{}({}{}", names[I], prefix, names[I]);
-            EXPECT_TRUE(text.starts_with(want)) << text;
-        }(),
-        ...);
+    // Only making and describing the default packet depends on the case; the
+    // checks are compiled once.
+    static constexpr std::string (*text_of[])() = {[] {
+        return fmt::format("{}", Union{typename Union::Variant(std::in_place_index<I>)});
+    }...};
+    for (std::size_t i = 0; i < sizeof...(I); ++i) {
+        const std::string text = text_of[i]();
+        const std::string want = fmt::format("{}({}{}", names[i], prefix, names[i]);
+        EXPECT_TRUE(text.starts_with(want)) << text;
+    }
 }
 
 template <std::size_t... I>
 void expect_every_game_packet(std::index_sequence<I...>) {
-    (
-        [] {
-            const game::GameClientboundPacket packet{typename game::GameRecordOf<I>::type{}};
-            const std::string text = fmt::format("{}", packet);
-            EXPECT_TRUE(text.starts_with(
-                fmt::format("{}(Clientbound{}", game::kCaseNames[I], game::kCaseNames[I])))
-                << text;
-            EXPECT_EQ(text.back(), ')') << text;
-        }(),
-        ...);
+    static constexpr std::string (*text_of[])() = {[] {
+        return fmt::format("{}",
+                           game::GameClientboundPacket{typename game::GameRecordOf<I>::type{}});
+    }...};
+    for (std::size_t i = 0; i < sizeof...(I); ++i) {
+        const std::string text = text_of[i]();
+        EXPECT_TRUE(text.starts_with(
+            fmt::format("{}(Clientbound{}", game::kCaseNames[i], game::kCaseNames[i])))
+            << text;
+        EXPECT_EQ(text.back(), ')') << text;
+    }
 }
 
 TEST(PacketDescription, EveryPacketIsDescribed) {

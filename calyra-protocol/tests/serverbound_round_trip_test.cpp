@@ -20,7 +20,7 @@ bool read_alternative(std::uint32_t id, calyra_buf::Cursor& c, GameServerboundPa
         using R = std::variant_alternative_t<I, GameServerboundPacket::Variant>;
         auto record = serverbound::read_record<R>(c);
         if (!record) return false;
-        out.value = std::move(*record);
+        out.value.template emplace<I>(std::move(*record));
         return true;
     }
 }

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -33,37 +34,89 @@ using namespace registries;
 
 namespace {
 
+// A registry seen through its ids, so that the checks below are compiled
+// once rather than once for every registry.
+struct RegistryView {
+    std::string_view type_name;
+    std::uint32_t count;
+    bool identifier_form;
+    std::string_view (*text)(std::uint32_t id);
+    std::uint32_t (*from_id)(std::uint32_t id);
+    bool (*from_id_checked)(std::uint32_t id);
+    std::optional<std::uint32_t> (*from_key)(std::string_view key);
+    // Identifier registries only.
+    std::string_view (*path)(std::uint32_t id);
+    std::optional<std::uint32_t> (*from_identifier)(const Identifier& id);
+    // The others only.
+    std::string_view (*value_name)(std::uint32_t id);
+};
+
 template <Registry T>
-void check_registry(std::uint32_t count, std::string_view first, std::string_view last) {
-    SCOPED_TRACE(std::string(RegistryTraits<T>::type_name));
-    EXPECT_EQ(RegistryTraits<T>::count, count);
-    EXPECT_EQ(registry_text(static_cast<T>(0)), first);
-    EXPECT_EQ(registry_text(static_cast<T>(count - 1)), last);
+std::optional<std::uint32_t> id_of(std::optional<T> v) {
+    if (!v) return std::nullopt;
+    return registry_id(*v);
+}
+
+template <Registry T>
+RegistryView view_of() {
+    RegistryView view{
+        RegistryTraits<T>::type_name,
+        RegistryTraits<T>::count,
+        IdentifierRegistry<T>,
+        [](std::uint32_t id) { return registry_text(static_cast<T>(id)); },
+        [](std::uint32_t id) { return registry_id(registry_from_id<T>(id)); },
+        [](std::uint32_t id) { return registry_from_id_checked<T>(id).has_value(); },
+        [](std::string_view key) { return id_of(registry_from_key<T>(key)); },
+        nullptr,
+        nullptr,
+        nullptr,
+    };
+    if constexpr (IdentifierRegistry<T>) {
+        view.path = [](std::uint32_t id) { return registry_path(static_cast<T>(id)); };
+        view.from_identifier = [](const Identifier& id) {
+            return id_of(registry_from_identifier<T>(id));
+        };
+    } else {
+        view.value_name = [](std::uint32_t id) { return registry_value_name(static_cast<T>(id)); };
+    }
+    return view;
+}
+
+void check_registry(const RegistryView& r, std::uint32_t count, std::string_view first,
+                    std::string_view last) {
+    SCOPED_TRACE(std::string(r.type_name));
+    EXPECT_EQ(r.count, count);
+    EXPECT_EQ(r.text(0), first);
+    EXPECT_EQ(r.text(count - 1), last);
     // Out of range ids read as id 0.
-    EXPECT_EQ(registry_from_id<T>(count), static_cast<T>(0));
-    EXPECT_EQ(registry_from_id<T>(0xFFFFFFFFu), static_cast<T>(0));
-    EXPECT_EQ(registry_from_id<T>(count - 1), static_cast<T>(count - 1));
-    EXPECT_FALSE(registry_from_id_checked<T>(count));
+    EXPECT_EQ(r.from_id(count), 0u);
+    EXPECT_EQ(r.from_id(0xFFFFFFFFu), 0u);
+    EXPECT_EQ(r.from_id(count - 1), count - 1);
+    EXPECT_FALSE(r.from_id_checked(count));
 
     std::set<std::string_view> seen;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const T v = static_cast<T>(i);
-        const auto text = registry_text(v);
+    for (std::uint32_t v = 0; v < count; ++v) {
+        const auto text = r.text(v);
         EXPECT_TRUE(seen.insert(text).second) << text;
-        if constexpr (IdentifierRegistry<T>) {
+        if (r.identifier_form) {
             ASSERT_TRUE(text.starts_with("minecraft:")) << text;
-            const auto path = registry_path(v);
-            EXPECT_EQ(registry_from_key<T>(path), v) << path;
-            EXPECT_EQ(registry_from_identifier<T>(Identifier(text)), v) << text;
-            EXPECT_EQ(registry_from_identifier<T>(Identifier(path)), v) << text;
+            const auto path = r.path(v);
+            EXPECT_EQ(r.from_key(path), v) << path;
+            EXPECT_EQ(r.from_identifier(Identifier(text)), v) << text;
+            EXPECT_EQ(r.from_identifier(Identifier(path)), v) << text;
             // A prefix or an extension of a name is no name.
-            EXPECT_NE(registry_from_key<T>(std::string(path) + "x"), v);
-            EXPECT_NE(registry_from_key<T>(path.substr(0, path.size() - 1)), v);
+            EXPECT_NE(r.from_key(std::string(path) + "x"), v);
+            EXPECT_NE(r.from_key(path.substr(0, path.size() - 1)), v);
         } else {
-            EXPECT_EQ(registry_from_key<T>(text), v) << text;
-            EXPECT_EQ(registry_value_name(v), text);
+            EXPECT_EQ(r.from_key(text), v) << text;
+            EXPECT_EQ(r.value_name(v), text);
         }
     }
+}
+
+template <Registry T>
+void check_registry(std::uint32_t count, std::string_view first, std::string_view last) {
+    check_registry(view_of<T>(), count, first, last);
 }
 
 TEST(Registries, CountsEndsAndRoundTrips) {

@@ -1,0 +1,125 @@
+#include "platform/rt/tcp.hpp"
+#include "platform/rt/channel.hpp"
+#include "platform/rt/pool.hpp"
+#include "platform/rt/runtime.hpp"
+
+#include "platform/rt/tests/instances.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <thread>
+
+using namespace platform::rt;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::span<const std::byte> bytes_of(const std::string& s) {
+    return std::as_bytes(std::span(s.data(), s.size()));
+}
+
+// ---------------------------------------------------------------- TCP
+TEST(Tcp, EchoOnLoopbackThroughTheRuntime) {
+    Runtime rt;
+    auto listener = TcpListener::bind(rt.executor(), loopback());
+    ASSERT_TRUE(listener);
+    Endpoint at = *listener->local_endpoint();
+    EXPECT_EQ(at.address(), asio::ip::address_v4::loopback());
+    EXPECT_NE(at.port(), 0);
+
+    // Coroutine lambdas take what they use as parameters: a capture would
+    // dangle once the temporary closure is gone.
+    auto server = rt.spawn([](TcpListener& l) -> awaitable<std::size_t> {
+        auto peer = co_await l.accept();
+        if (!peer) co_return 0;
+        std::array<std::byte, 256> buf;
+        std::size_t total = 0;
+        for (;;) {
+            auto n = co_await peer->read_some(buf);
+            if (!n) break;  // eof
+            total += *n;
+            if (!co_await peer->write_all(std::span(buf.data(), *n))) break;
+        }
+        co_return total;
+    }(*listener));
+    auto reply = rt.block_on([&]() -> awaitable<std::string> {
+        auto c = co_await TcpStream::connect_timeout(at, 2s);
+        if (!c) co_return "connect failed: " + c.error().display();
+        if (!c->set_nodelay(true)) co_return "nodelay failed";
+        std::string msg = "hello over loopback";
+        if (!co_await c->write_all(bytes_of(msg))) co_return "write failed";
+        std::string got;
+        std::array<std::byte, 64> buf;
+        while (got.size() < msg.size()) {
+            auto n = co_await c->read_some(buf);
+            if (!n) co_return "read failed";
+            got.append(reinterpret_cast<const char*>(buf.data()), *n);
+        }
+        (void)c->shutdown_send();
+        co_return got;
+    }());
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(*reply, "hello over loopback");
+    while (!server.is_finished()) rt.run_for(1ms);
+    EXPECT_EQ(**server.poll(), 19u);
+}
+
+TEST(Tcp, NonBlockingReadsOnACloneWhileAPoolTaskWrites) {
+    Runtime rt;
+    IoTaskPool io("io", 1);
+    // The server side belongs to the pool, where its writer task runs.
+    auto listener = TcpListener::bind(io.executor(), loopback());
+    ASSERT_TRUE(listener);
+    auto accepted = io.spawn(listener->accept());
+    auto connected = rt.spawn(TcpStream::connect(*listener->local_endpoint()));
+    while (!connected.is_finished()) rt.run_for(1ms);
+    auto client = std::move(***connected.poll());
+    auto server = std::move(**accepted.wait());
+
+    // The read half is a duplicate handle, read without waiting.
+    auto reader = client.try_clone(rt.executor());
+    ASSERT_TRUE(reader);
+    std::array<std::byte, 64> buf;
+    EXPECT_EQ(reader->try_read(buf).kind, TryRead::Kind::WouldBlock);
+
+    // A writer task on the pool drains a frame channel in order.
+    auto [frames, queue] = channel<std::string>();
+    auto writer = io.spawn([](TcpStream out, Receiver<std::string> in) -> awaitable<void> {
+        while (auto frame = co_await in.recv_async())
+            if (!co_await out.write_all(bytes_of(*frame))) co_return;
+        (void)out.shutdown_send();
+    }(std::move(server), std::move(queue)));
+    (void)frames.send("one,");
+    (void)frames.send("two");
+    std::string got;
+    for (int i = 0; i < 1000 && got.size() < 7; ++i) {
+        auto r = reader->try_read(buf);
+        if (r.kind == TryRead::Kind::Data)
+            got.append(reinterpret_cast<const char*>(buf.data()), r.bytes);
+        else
+            std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(got, "one,two");
+    { auto close = std::move(frames); }  // the writer ends and shuts its side
+    TryRead last{TryRead::Kind::WouldBlock, 0, {}};
+    for (int i = 0; i < 1000 && last.kind == TryRead::Kind::WouldBlock; ++i) {
+        last = reader->try_read(buf);
+        if (last.kind == TryRead::Kind::WouldBlock) std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(last.kind, TryRead::Kind::Closed);
+    EXPECT_TRUE(writer.wait());
+}
+
+TEST(Tcp, ConnectFailureIsAnErrorValue) {
+    Runtime rt;
+    auto listener = TcpListener::bind(rt.executor(), loopback());
+    Endpoint at = *listener->local_endpoint();
+    { auto closed = std::move(*listener); }  // nothing listens there any more
+    auto r = rt.block_on(TcpStream::connect(at));
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(*r);
+}
+
+}  // namespace
