@@ -1,6 +1,10 @@
 #include "calyra-client/gameplay/inventory.hpp"
 #include "calyra-client/gameplay/respawn.hpp"
 #include "calyra-client/plugins/plugins.hpp"
+#include "calyra-protocol/packets/game/world.hpp"
+#include "platform/log/log.hpp"
+
+#include <vector>
 
 namespace calyra_client::plugins::chunks {
 
@@ -9,6 +13,7 @@ namespace sb = calyra_protocol::serverbound;
 using platform::ecs::Commands;
 using platform::ecs::MessageReader;
 using platform::ecs::Mut;
+using platform::ecs::Opt;
 using platform::ecs::Query;
 }  // namespace
 
@@ -17,6 +22,47 @@ void handle_chunk_batch_start_event(MessageReader<ChunkBatchStartEvent> events,
     for (const ChunkBatchStartEvent& e : events.read())
         if (auto info = infos.get(e.entity))
             info->write().batch_start = std::chrono::steady_clock::now();
+}
+
+void handle_receive_chunk_event(MessageReader<ReceiveChunkEvent> events,
+                                Query<Mut<WorldHolder>, Opt<Mut<SessionStats>>> clients) {
+    for (const ReceiveChunkEvent& e : events.read()) {
+        auto row = clients.get(e.entity);
+        if (!row || !e.packet) continue;
+        auto [holder, stats] = *row;
+        const auto& p = *e.packet;
+        const calyra_world::ChunkPos pos{p.x, p.z};
+        WorldHolder& h = holder.write();
+        auto shared = h.shared->write();
+        // A column another client of this world already parsed is taken as
+        // it is rather than parsed again.
+        if (!calyra_world::view_grid_get(h.partial, pos)) {
+            if (calyra_world::SharedChunk known = shared->chunk_store->chunk_at(pos)) {
+                QLOG_TRACE("calyra_client::plugins::chunks",
+                           "Skipping parsing chunk {} because we already know about it",
+                           calyra_world::chunk_pos_debug(pos));
+                if (auto* slot = calyra_world::view_grid_slot(h.partial, pos))
+                    *slot = std::move(known);
+                if (stats) ++stats->write().chunks_received;
+                continue;
+            }
+        }
+        std::vector<calyra_world::HeightmapData> maps;
+        maps.reserve(p.chunk_data.heightmaps.size());
+        for (const auto& m : p.chunk_data.heightmaps)
+            maps.push_back({static_cast<calyra_world::HeightmapKind>(m.kind), m.data});
+        static const std::vector<std::uint8_t> kEmpty;
+        calyra_buf::Cursor data(p.chunk_data.data ? *p.chunk_data.data : kEmpty);
+        auto loaded =
+            calyra_world::view_grid_load_chunk(h.partial, pos, data, maps, *shared->chunk_store);
+        if (!loaded) {
+            QLOG_ERROR("calyra_client::plugins::chunks",
+                       "Couldn't set chunk data: {}. World height: {}", loaded.error(),
+                       shared->chunk_store->height());
+            continue;
+        }
+        if (stats) ++stats->write().chunks_received;
+    }
 }
 
 void handle_chunk_batch_finished_event(MessageReader<ChunkBatchFinishedEvent> events,
@@ -34,13 +80,18 @@ void handle_chunk_batch_finished_event(MessageReader<ChunkBatchFinishedEvent> ev
 
 void ChunksPlugin::build(App& app) {
     using platform::ecs::sys;
+    app.add_message<ReceiveChunkEvent>();
     app.add_message<ChunkBatchStartEvent>();
     app.add_message<ChunkBatchFinishedEvent>();
-    app.add_systems(platform::ecs::Update,
-                    platform::ecs::chain(sys<&handle_chunk_batch_start_event>,
-                                         sys<&handle_chunk_batch_finished_event>)
-                        .before(inventory::InventorySystems{})
-                        .before(sys<&respawn::perform_respawn>));
+    app.add_systems(
+        platform::ecs::Update,
+        platform::ecs::chain(sys<&handle_chunk_batch_start_event>, sys<&handle_receive_chunk_event>,
+                             sys<&handle_chunk_batch_finished_event>)
+            .before(inventory::InventorySystems{})
+            // Block changes queued in the same pass apply to the
+            // columns they arrived after.
+            .before(sys<&block_update::handle_block_update_event>)
+            .before(sys<&respawn::perform_respawn>));
 }
 
 }  // namespace calyra_client::plugins::chunks

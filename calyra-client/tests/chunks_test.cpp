@@ -2,6 +2,7 @@
 #include "calyra-client/client.hpp"
 #include "calyra-client/plugins/plugins.hpp"
 #include "calyra-client/session.hpp"
+#include "calyra-client/tests/recording.hpp"
 #include "calyra-protocol/packets/game/world.hpp"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,45 @@ TEST(ChunkBatches, EveryFinishedBatchIsAnsweredWithTheDesiredRate) {
     config.read_packets();
     EXPECT_EQ(config.connection().kept().size(), config_before);
     EXPECT_FALSE(config.ended());
+}
+
+// Columns load in the pass after their packets: a block change that came
+// after its column in the same read lands in it, and a column that does not
+// parse is logged and dropped without ending the session.
+TEST(ChunkReception, ColumnsLoadBeforeTheSamePassesBlockChangesAndBadOnesAreDropped) {
+    namespace gp = calyra_protocol::packets::game;
+    const auto packets = test_fixtures::join_recording();
+    ASSERT_EQ(packets.size(), 13u);
+    ASSERT_EQ(packets[6][0], 45);  // the recording's one column
+    Session s = Session::replay({}, ConnectionState::Configuration);
+    for (std::size_t i = 0; i < 6; ++i) s.handle_packet(packets[i]);
+    s.read_packets();
+    ASSERT_EQ(s.stats().chunks_received, 0u);
+
+    // The column at (0, 0), then a change inside it, handled in one pass.
+    const calyra_core::BlockPos at{3, -1, 3};
+    s.handle_packet(packets[6]);
+    gp::ClientboundBlockUpdate change;
+    change.pos = at;
+    change.block_state = blocks::BlockState::from_id_or_air(2);
+    plugins::packet::process_game_packet(s.app().world(), s.client(),
+                                         gp::GameClientboundPacket(change));
+    s.read_packets();
+    EXPECT_EQ(s.stats().chunks_received, 1u);
+    EXPECT_EQ(s.world().shared->read()->chunk_store->block_state_at(at)->id(), 2u);
+
+    // A column whose sections end early.
+    gp::ClientboundLevelChunkWithLight bad;
+    bad.x = 1;
+    bad.z = 0;
+    bad.chunk_data.data =
+        std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{0x00, 0x01});
+    plugins::packet::process_game_packet(s.app().world(), s.client(),
+                                         gp::GameClientboundPacket(bad));
+    s.read_packets();
+    EXPECT_FALSE(s.ended());
+    EXPECT_EQ(s.stats().chunks_received, 1u);
+    EXPECT_FALSE(calyra_world::view_grid_get(s.world().partial, {1, 0}));
 }
 
 }  // namespace

@@ -26,7 +26,9 @@ TEST(Replay, JoinRecordingFillsTheWorldAndEndsWithTheReason) {
     const auto packets = join_recording();
     ASSERT_EQ(packets.size(), 13u);
     Session s = Session::replay({}, ConnectionState::Configuration);
-    for (const Packet& p : packets) s.handle_packet(p);
+    for (std::size_t i = 0; i + 1 < packets.size(); ++i) s.handle_packet(packets[i]);
+    s.read_packets();                 // the pass after them loads the column
+    s.handle_packet(packets.back());  // the disconnect
     EXPECT_EQ(s.state(), ConnectionState::Game);
     EXPECT_EQ(s.stats().chunks_received, 1u);
     EXPECT_TRUE(s.placed());
@@ -190,9 +192,9 @@ TEST(Replay, PlacedClientReportsItsMovesBeforeEachTickEnd) {
         o.walk = walk;
         Session s = Session::replay(o, ConnectionState::Configuration);
         for (const Packet& p : packets) s.handle_packet(p);
+        s.read_packets();
         ASSERT_TRUE(s.placed());
         ASSERT_EQ(s.world().shared->read()->chunk_store->block_state_at({8, -1, 8})->id(), 1u);
-        s.read_packets();
         std::vector<std::vector<int>> ticks;
         for (int tick = 1; tick <= 41; ++tick) {
             const std::size_t before = s.connection().kept().size();
@@ -230,6 +232,7 @@ TEST(Replay, ExplosionPushLiftsThePlacedClient) {
     packets.pop_back();
     Session s = Session::replay({}, ConnectionState::Configuration);
     for (const Packet& p : packets) s.handle_packet(p);
+    s.read_packets();
     for (int i = 0; i < 3; ++i) s.game_tick();
     ASSERT_EQ(s.position().y, 0.0);
     calyra_protocol::packets::game::ClientboundExplode explode;
@@ -308,6 +311,7 @@ TEST(Replay, ColumnTheWorldAlreadyHoldsIsNotParsedAgain) {
     ASSERT_EQ(packets.size(), 13u);
     Session s = Session::replay({}, ConnectionState::Configuration);
     for (std::size_t i = 0; i <= 6; ++i) s.handle_packet(packets[i]);
+    s.read_packets();
     ASSERT_EQ(packets[6][0], 45);
     ASSERT_FALSE(s.ended());
     auto& holder = s.app().world().get_mut<WorldHolder>(s.client())->write();
@@ -329,6 +333,7 @@ TEST(Replay, ColumnTheWorldAlreadyHoldsIsNotParsedAgain) {
     const auto changed = store.block_state_at(at);
 
     s.handle_packet(packets[6]);
+    s.read_packets();
     ASSERT_FALSE(s.ended());
     const auto& now = s.world();
     EXPECT_EQ(calyra_world::view_grid_get(now.partial, pos), other);

@@ -128,44 +128,17 @@ HandlerResult handle_respawn(World& world, Entity client, const gp::ClientboundR
 
 HandlerResult handle_level_chunk_with_light(World& world, Entity client,
                                             const gp::ClientboundLevelChunkWithLight& p) {
-    return run_handler<Query<Mut<WorldHolder>, Opt<Mut<SessionStats>>>>(
-        world, [&](Query<Mut<WorldHolder>, Opt<Mut<SessionStats>>> q) -> HandlerResult {
-            auto row = q.get(client);
-            if (!row) return missing_component();
-            auto [holder, stats] = *row;
-            if (!holder.get().name)
-                return missing_component("Bağlantı kesildi: dünyaya girilmeden parça geldi");
-            std::vector<calyra_world::HeightmapData> maps;
-            maps.reserve(p.chunk_data.heightmaps.size());
-            for (const auto& h : p.chunk_data.heightmaps)
-                maps.push_back({static_cast<calyra_world::HeightmapKind>(h.kind), h.data});
-            static const std::vector<std::uint8_t> kEmpty;
-            const auto& bytes = p.chunk_data.data ? *p.chunk_data.data : kEmpty;
-            calyra_buf::Cursor data(bytes);
-            WorldHolder& h = holder.write();
-            auto shared = h.shared->write();
-            const calyra_world::ChunkPos pos{p.x, p.z};
-            // A column another client of this world already parsed is taken
-            // as it is rather than parsed again.
-            if (!calyra_world::view_grid_get(h.partial, pos)) {
-                if (calyra_world::SharedChunk known = shared->chunk_store->chunk_at(pos)) {
-                    QLOG_TRACE("calyra_client::plugins::chunks",
-                               "Skipping parsing chunk {} because we already know about it",
-                               calyra_world::chunk_pos_debug(pos));
-                    if (auto* slot = calyra_world::view_grid_slot(h.partial, pos))
-                        *slot = std::move(known);
-                    if (stats) ++stats->write().chunks_received;
-                    return {};
-                }
-            }
-            auto loaded = calyra_world::view_grid_load_chunk(h.partial, pos, data, maps,
-                                                             *shared->chunk_store);
-            if (!loaded)
-                return missing_component(fmt::format(
-                    "Bağlantı kesildi: parça ({}, {}) okunamadı: {}", p.x, p.z, loaded.error()));
-            if (stats) ++stats->write().chunks_received;
-            return {};
-        });
+    using Holders = Query<const WorldHolder&>;
+    using Out = platform::ecs::MessageWriter<chunks::ReceiveChunkEvent>;
+    return run_handler<Holders, Out>(world, [&](Holders q, Out out) -> HandlerResult {
+        auto holder = q.get(client);
+        if (!holder) return missing_component();
+        if (!(*holder).name)
+            return missing_component("Bağlantı kesildi: dünyaya girilmeden parça geldi");
+        out.write(chunks::ReceiveChunkEvent{
+            client, std::make_shared<const gp::ClientboundLevelChunkWithLight>(p)});
+        return {};
+    });
 }
 
 HandlerResult handle_chunk_batch_start(World& world, Entity client,
