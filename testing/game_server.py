@@ -24,6 +24,14 @@ slot) and selects hotbar slot 2. With --container it opens a chest (window 1,
 state id 7: a damaged sword in slot 0, glass in slot 1) once the client sends
 its first position.
 
+With --columns-file PATH it sends the column packets read from PATH in place
+of its flat ones, verbatim (compressed and encrypted as every frame): the file
+holds packet bodies, each a VarInt length and then the body, which begins
+with its packet id. With --dump-frames PATH it writes the frames of the play
+state's opening (from the login packet to the last packet of the join) to
+PATH as sent, after compression and before encryption, so a benchmark can
+read exactly the bytes a client decrypted.
+
 Player actions (start, abort and stop destroying) and uses on a block are
 answered with the block-change acknowledgement of their sequence; a stop
 turns the block into air first, as a server does when the block breaks.
@@ -273,6 +281,8 @@ class Connection:
         self.threshold = -1
         self.encryptor = None
         self.decryptor = None
+        # A file that takes every frame as sent, before encryption.
+        self.dump = None
 
     def enable_encryption(self, secret):
         cipher = Cipher(algorithms.AES(secret), CFB8(secret))
@@ -283,6 +293,8 @@ class Connection:
             self.buf = bytearray(self.decryptor.update(bytes(self.buf)))
 
     def send_raw(self, data):
+        if self.dump:
+            self.dump.write(data)
         if self.encryptor:
             data = self.encryptor.update(data)
         self.sock.sendall(data)
@@ -399,6 +411,19 @@ class Recorder:
             self.file.flush()
 
 
+def read_columns_file(path):
+    """The packet bodies of a columns file: each a VarInt length, then the body."""
+    with open(path, "rb") as f:
+        r = Reader(f.read())
+    bodies = []
+    while r.pos < len(r.data):
+        length = r.varint()
+        if length <= 0:
+            raise ValueError("a column packet of length %d in %s" % (length, path))
+        bodies.append(r.take(length))
+    return bodies
+
+
 def offline_uuid_bytes(name):
     """The UUID of an offline account: MD5 of "OfflinePlayer:" + name, as version 3."""
     h = bytearray(hashlib.md5(("OfflinePlayer:" + name).encode("utf-8")).digest())
@@ -497,6 +522,8 @@ class Session:
 
     def play(self):
         c, w = self.conn, self.world
+        if self.args.dump_frames:
+            c.dump = open(self.args.dump_frames, "wb")
         common = (varint(0) + string("minecraft:overworld") + i64(0) + varint(0) + i8(-1) +
                   bool_(False) + bool_(True) + bool_(False) + varint(0) + varint(63))
         c.send(49, i32(1) + bool_(False) + varint(1) + string("minecraft:overworld") +
@@ -505,10 +532,15 @@ class Session:
         c.send(94, varint(0) + varint(0))
         c.send(12)
         count = 0
-        for x in range(-w.radius, w.radius + 1):
-            for z in range(-w.radius, w.radius + 1):
-                c.send(45, w.column(x, z))
+        if self.args.columns is not None:
+            for body in self.args.columns:
+                c.send_raw(c.frame(body))
                 count += 1
+        else:
+            for x in range(-w.radius, w.radius + 1):
+                for z in range(-w.radius, w.radius + 1):
+                    c.send(45, w.column(x, z))
+                    count += 1
         c.send(11, varint(count))
         c.send(38, u8(13) + f32(0.0))
         sx, sy, sz = w.spawn
@@ -520,6 +552,9 @@ class Session:
         for i in range(self.args.entities):
             c.send(1, varint(100 + i) + uuid.uuid4().bytes + varint(0) + f64(sx + i) + f64(sy) +
                    f64(sz + 4) + u8(0) + i8(0) + i8(0) + i8(0) + varint(0))
+        if c.dump:
+            c.dump.close()
+            c.dump = None
         self.rec.write(state="game", event="joined", chunks=count)
 
         mode = self.args.misbehave
@@ -680,10 +715,21 @@ def main():
                    help="fill the player's inventory and select hotbar slot 2")
     p.add_argument("--container", action="store_true",
                    help="open a chest once the client sends its first position")
+    p.add_argument("--columns-file",
+                   help="send the column packets of this file (VarInt length, body) verbatim")
+    p.add_argument("--dump-frames",
+                   help="write the play state's opening frames here, as sent before encryption")
     p.add_argument("--connections", type=int, default=1)
     p.add_argument("--lifetime", type=float, default=120.0, help="the server's own time limit")
     p.add_argument("--stop-on-stdin-close", action="store_true")
-    serve(p.parse_args())
+    args = p.parse_args()
+    args.columns = None
+    if args.columns_file:
+        try:
+            args.columns = read_columns_file(args.columns_file)
+        except (OSError, ValueError) as e:
+            p.error("cannot read the columns file: %s" % e)
+    serve(args)
 
 
 if __name__ == "__main__":

@@ -308,6 +308,44 @@ class JoinTest(unittest.TestCase):
         acks = [(e["action"], e["seq"]) for e in entries if e.get("event") == "acknowledged"]
         self.assertEqual(acks, [(0, 1), (2, 2), ("use", 3)])
 
+    def test_columns_file_replaces_the_flat_columns_and_the_dump_holds_what_was_sent(self):
+        bodies = [gs.varint(45) + gs.i32(3) + gs.i32(-2) + bytes(300),
+                  gs.varint(45) + gs.i32(4) + gs.i32(-2) + b"\x07" * 20]
+        folder = tempfile.mkdtemp()
+        columns = os.path.join(folder, "columns.bin")
+        dump = os.path.join(folder, "frames.bin")
+        with open(columns, "wb") as f:
+            f.write(b"".join(gs.varint(len(b)) + b for b in bodies))
+        server, c = self.join("--columns-file", columns, "--dump-frames", dump)
+        seen = [gs.varint(pid) + body for pid, body in c.seen]
+        self.assertEqual([b for b in seen if b[0] == 45], bodies)
+        self.assertIn((11, gs.varint(2)), c.seen)
+        c.sock.close()
+        server.close()
+        # The dump is the plain stream: the same packets, the first one
+        # (the 300-byte column) compressed at the threshold.
+        reader = gs.Connection(None)
+        reader.threshold = 256
+        with open(dump, "rb") as f:
+            reader.buf = bytearray(f.read())
+        dumped = []
+        while reader.buf:
+            dumped.append(reader.try_frame())
+        self.assertEqual(dumped, seen)
+        for path in (columns, dump):
+            os.unlink(path)
+        os.rmdir(folder)
+
+    def test_a_cut_columns_file_is_refused(self):
+        with tempfile.NamedTemporaryFile(suffix=".bin", delete=False) as f:
+            f.write(gs.varint(10) + b"\x2d\x00")
+        proc = subprocess.run([sys.executable, SERVER, "--columns-file", f.name],
+                              stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                              timeout=30)
+        os.unlink(f.name)
+        self.assertNotEqual(proc.returncode, 0)
+        self.assertIn("cannot read the columns file", proc.stderr)
+
     def test_kick_is_a_play_disconnect_with_a_text_reason(self):
         server, c = self.join("--misbehave", "kick", "--kick-after", "0.2")
         while True:
