@@ -50,6 +50,41 @@ PalettedContainer empty_block_container(std::uint32_t bits) {
     return c;
 }
 
+// The largest of the fields of every word, the unused fields of the last
+// word included, for widths up to 8 bits. The fields are taken two lanes at
+// a time: the even fields and the odd ones, each in a lane of twice the
+// width, so the spare upper half of a lane lets one subtraction compare all
+// lanes at once without a borrow crossing into the next lane.
+std::uint64_t largest_field(const BitStorage& st) {
+    const std::uint32_t b = st.bits;
+    const std::uint32_t v = st.values_per_word;
+    std::uint64_t even = 0;  // the low b bits of every lane of an even field
+    std::uint64_t odd = 0;   // the same for the odd fields, shifted down by b
+    for (std::uint32_t k = 0; k < v; ++k) {
+        const std::uint64_t lane = st.mask << ((k / 2) * 2 * b);
+        (k % 2 == 0 ? even : odd) |= lane;
+    }
+    const std::uint64_t ones = even / st.mask;  // the lowest bit of every lane
+    const std::uint64_t top = ones << b;        // bit b of every lane
+    const auto lane_max = [&](std::uint64_t a, std::uint64_t x) {
+        // Bit b of a lane survives the subtraction exactly where a >= x.
+        const std::uint64_t ge = (((a | top) - x) & top) >> b;
+        const std::uint64_t keep = ge * st.mask;
+        return (a & keep) | (x & ~keep);
+    };
+    std::uint64_t acc_even = 0;
+    std::uint64_t acc_odd = 0;
+    for (const std::uint64_t word : st.data) {
+        acc_even = lane_max(acc_even, word & even);
+        acc_odd = lane_max(acc_odd, (word >> b) & odd);
+    }
+    std::uint64_t acc = lane_max(acc_even, acc_odd);
+    std::uint64_t largest = 0;
+    for (std::uint32_t k = 0; k < v; k += 2, acc >>= 2 * b)
+        largest = std::max(largest, acc & st.mask);
+    return largest;
+}
+
 calyra_buf::BufResult<PalettedContainer> read_container(ContainerKind kind, calyra_buf::Cursor& c) {
     const std::uint8_t bits = TRY(calyra_buf::read_u8(c));
     if (bits > 64) return tl::unexpected(storage_failure());
@@ -83,10 +118,7 @@ calyra_buf::BufResult<PalettedContainer> read_container(ContainerKind kind, caly
         if (st.mask >= out.palette.list.size()) {
             // Whole words at a time; the unused fields of the last word at
             // most pad the list a little more.
-            std::uint64_t largest = 0;
-            for (std::uint64_t word : st.data)
-                for (std::uint32_t k = 0; k < st.values_per_word; ++k, word >>= st.bits)
-                    largest = std::max(largest, word & st.mask);
+            const std::uint64_t largest = largest_field(st);
             if (largest >= out.palette.list.size()) out.palette.list.resize(largest + 1, 0);
         }
     }

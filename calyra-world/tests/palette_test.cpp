@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <numeric>
+#include <random>
 
 namespace calyra_world {
 namespace {
@@ -252,6 +253,44 @@ TEST(PalettedContainer, OutsideValuesAndFailures) {
     auto wide = read_block_state_container(tw);
     ASSERT_FALSE(wide);
     EXPECT_EQ(wide.error().display(), "Failed to create bit storage");
+}
+
+// The list is padded up to the largest stored index, found across every
+// field of every word (the last word's unused fields too) but never in the
+// bits past the last field of a word.
+TEST(PalettedContainer, ListIsPaddedToTheLargestStoredIndexAtEveryListWidth) {
+    std::mt19937_64 rng(11);
+    for (std::uint32_t bits = 1; bits <= 8; ++bits) {
+        const std::uint32_t per = 64 / bits;
+        const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
+        const std::size_t words = (4096 + per - 1) / per;
+        for (int trial = 0; trial < 40; ++trial) {
+            // Small limits leave the largest index below the width's top.
+            const std::uint64_t limit = trial % 4 == 0 ? mask : rng() % (mask + 1);
+            std::vector<std::uint64_t> data(words);
+            for (auto& w : data) {
+                w = per * bits < 64 ? rng() & (~std::uint64_t{0} << (per * bits)) : 0;
+                for (std::uint32_t k = 0; k < per; ++k) w |= (rng() % (limit + 1)) << (k * bits);
+            }
+            // One index in one field of a random word, at times the largest.
+            const std::uint64_t high = rng() % (mask + 1);
+            const std::uint32_t at = static_cast<std::uint32_t>(rng() % per);
+            auto& w = data[rng() % words];
+            w = (w & ~(mask << (at * bits))) | (high << (at * bits));
+            std::uint64_t largest = 0;
+            for (std::uint64_t word : data)
+                for (std::uint32_t k = 0; k < per; ++k)
+                    largest = std::max(largest, (word >> (k * bits)) & mask);
+
+            Bytes b;
+            testing::write_raw_container(b, static_cast<std::uint8_t>(bits), false, {1}, data);
+            calyra_buf::Cursor cur(b);
+            auto c = read_block_state_container(cur);
+            ASSERT_TRUE(c);
+            EXPECT_EQ(c->palette.list.size(), std::max<std::uint64_t>(1, largest + 1))
+                << bits << " bits, trial " << trial;
+        }
+    }
 }
 
 TEST(PalettedContainer, DebugForms) {
