@@ -104,6 +104,26 @@ double peak_rss_mib() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// CPU time of the process's threads in ms, from the scheduler's account:
+// this thread's (the game thread, which reads and handles the packets) and
+// the others' (the runtime's I/O and compute pools).
+struct ThreadCpu {
+    double game_ms = 0;
+    double others_ms = 0;
+};
+ThreadCpu thread_cpu() {
+    ThreadCpu out;
+    const std::string self = std::to_string(::gettid());
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
+        std::ifstream in(task.path() / "schedstat");
+        double ns = 0;
+        if (!(in >> ns)) continue;
+        (task.path().filename() == self ? out.game_ms : out.others_ms) += ns / 1e6;
+    }
+    return out;
+}
+
 // One join: the server started on construction, the join in run(), the
 // session, the runtime and the server gone on destruction.
 class JoinRun {
@@ -190,13 +210,19 @@ void join(benchmark::State& state, const std::vector<std::string>& server_args, 
     std::uint64_t bytes = 0;
     double peak = 0;
     std::size_t columns = 0;
+    double game_ms = 0;
+    double others_ms = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::optional<JoinRun> run(std::in_place, server_args);
         reset_peak_rss();
+        const ThreadCpu before = thread_cpu();
         state.ResumeTiming();
         std::string error = run->run();
         state.PauseTiming();
+        const ThreadCpu after = thread_cpu();
+        game_ms += after.game_ms - before.game_ms;
+        others_ms += after.others_ms - before.others_ms;
         peak = std::max(peak, peak_rss_mib());
         if (error.empty() && dumps) error = take_dump(*run);
         if (!error.empty()) {
@@ -210,6 +236,11 @@ void join(benchmark::State& state, const std::vector<std::string>& server_args, 
     }
     state.counters["peak_rss_mib"] = peak;
     state.counters["columns"] = static_cast<double>(columns);
+    // The split of the CPU time between the game thread and the pools.
+    state.counters["game_thread_ms"] =
+        benchmark::Counter(game_ms, benchmark::Counter::kAvgIterations);
+    state.counters["pool_threads_ms"] =
+        benchmark::Counter(others_ms, benchmark::Counter::kAvgIterations);
     state.counters["wire_bytes"] =
         benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
