@@ -5,13 +5,15 @@
 // server's start (Python, its RSA key) and the teardown are outside the
 // timing; the server's own pace is inside the wall time. CPU time is the
 // benchmark process's, that is the client's: the server is a process of its
-// own. Beside the full-column join, its floor over the very frames the
-// server sent (as it dumped them before encryption): decryption and
-// inflation alone, and those with every packet decoded.
+// own; the counters split it between the game thread and the pools. Beside
+// the full-column join, its floor over the very frames the server sent (as
+// it dumped them before encryption): decryption and inflation alone, those
+// with every packet decoded, and those with the columns read into a world.
 #include "calyra-client/session.hpp"
 #include "bench/columns.hpp"
 #include "calyra-client/tests/game_server.hpp"
 #include "calyra-protocol/packets/game/packet.hpp"
+#include "calyra-world/world.hpp"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -420,6 +422,57 @@ void BM_QueueMovementFrame(benchmark::State& state) {
     drain.join();
 }
 BENCHMARK(BM_QueueMovementFrame);
+
+// Beside the decode floor, what the client cannot skip either: every column
+// read into a view grid and a world store as the client's are, so the rest
+// of the join's time is the session's own (its schedules, its socket and
+// pools, its allocations).
+void BM_JoinFullColumnsFloorDecodeIntoWorld(benchmark::State& state) {
+    namespace gp = calyra_protocol::packets::game;
+    const Floor& f = floor_frames();
+    if (!f.error.empty()) {
+        state.SkipWithError(f.error.c_str());
+        return;
+    }
+    std::size_t columns = 0;
+    for (auto _ : state) {
+        bench_columns::WireSource src(f.wire);
+        calyra_protocol::Aes128Cfb8 dec(bench_columns::kSecret,
+                                        calyra_protocol::Aes128Cfb8::Direction::Decrypt);
+        calyra_protocol::ReadBuffer buffer;
+        calyra_protocol::FrameReader scratch;
+        Bytes body;
+        calyra_world::ViewChunkGrid grid =
+            calyra_world::new_view_chunk_grid(view_radius_for(kRadius));
+        calyra_world::WeakChunkStore store(384, -64);
+        columns = 0;
+        for (;;) {
+            auto r = calyra_protocol::read_packet_body_into(src, buffer, kThreshold, &dec, body,
+                                                            scratch);
+            if (!r || !*r) break;
+            calyra_buf::Cursor c(body);
+            const auto id = calyra_buf::read_varint_u32(c);
+            if (!id) break;
+            auto packet = gp::read_game_clientbound_packet(*id, c);
+            if (!packet) continue;
+            const auto* column = packet->get_if<gp::ClientboundLevelChunkWithLight>();
+            if (column == nullptr || !column->chunk_data.data) continue;
+            std::vector<calyra_world::HeightmapData> maps;
+            for (const auto& m : column->chunk_data.heightmaps)
+                maps.push_back({static_cast<calyra_world::HeightmapKind>(m.kind), m.data});
+            calyra_buf::Cursor data(*column->chunk_data.data);
+            if (calyra_world::view_grid_load_chunk(grid, {column->x, column->z}, data, maps, store))
+                ++columns;
+        }
+        benchmark::DoNotOptimize(grid);
+    }
+    if (columns != kColumns) {
+        state.SkipWithError(fmt::format("{} of {} columns read", columns, kColumns).c_str());
+        return;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.wire.size()));
+}
+BENCHMARK(BM_JoinFullColumnsFloorDecodeIntoWorld)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
