@@ -3,6 +3,7 @@
 // burst: the packet bodies, and a byte source that hands a recorded stream
 // out as a socket would.
 
+#include "blocks/block_state.hpp"
 #include "calyra-buf/varint.hpp"
 #include "calyra-protocol/packets/game/world.hpp"
 #include "calyra-protocol/read/frame.hpp"
@@ -29,9 +30,13 @@ inline void put_be(Bytes& b, std::uint64_t v, int n) {
     for (int i = n - 1; i >= 0; --i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
+// Palette entries are drawn below this: every one a state of the block
+// table, so the client's world keeps them as sent.
+inline constexpr std::uint32_t kStateIds = 30000;
+static_assert(kStateIds <= blocks::BLOCK_STATE_COUNT);
+
 // The column packet at (x, z), its id first: two heightmaps, 24 sections of
-// paletted data (block states below 30000, every one a state of the block
-// table), a few block entities and light for 26 sections.
+// paletted data, a few block entities and light for 26 sections.
 inline Bytes chunk_body(std::int32_t x, std::int32_t z, std::mt19937& rng) {
     Bytes b;
     put_varint(b, 45);
@@ -49,7 +54,8 @@ inline Bytes chunk_body(std::int32_t x, std::int32_t z, std::mt19937& rng) {
         put_be(sections, 0, 2);     // the second count, carried as is
         sections.push_back(4);      // bits per entry
         put_varint(sections, 6);
-        for (int p = 0; p < 6; ++p) put_varint(sections, static_cast<std::uint32_t>(rng() % 30000));
+        for (int p = 0; p < 6; ++p)
+            put_varint(sections, static_cast<std::uint32_t>(rng() % kStateIds));
         for (int w = 0; w < 256; ++w)
             put_be(sections, rng() % 4 == 0 ? rng() : 0x1111111111111111ull, 8);
         sections.push_back(0);
