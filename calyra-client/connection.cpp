@@ -3,6 +3,8 @@
 #include "calyra-protocol/write/encode.hpp"
 #include "calyra-protocol/write/frame.hpp"
 #include "platform/log/log.hpp"
+#include "platform/rt/polled.hpp"
+#include "platform/rt/timer.hpp"
 
 #include <fmt/format.h>
 
@@ -18,6 +20,8 @@ namespace {
 
 constexpr std::string_view kTarget = "calyra_client::plugins::connection";
 constexpr std::string_view kConnectTarget = "calyra_protocol::connect";
+// How long the writer waits before trying a full socket again.
+constexpr std::chrono::milliseconds kFullSocketRetry{1};
 
 // Set once the missing-network message has been logged, for the whole
 // process: a client that lost its server would otherwise log it per packet.
@@ -73,6 +77,29 @@ rt::awaitable<tl::expected<void, WriteFailure>> write_whole(rt::TcpStream& strea
     co_return tl::expected<void, WriteFailure>{};
 }
 
+// The write half of a connection lives where nothing watches it (see
+// NetworkConnection), so it is written without waiting; when the socket
+// takes nothing more (a server that does not read), the task sleeps a
+// moment on its pool and tries again. Cancelling the task ends the sleep.
+rt::awaitable<tl::expected<void, WriteFailure>> write_whole_polled(
+    rt::TcpStream& stream, std::span<const std::uint8_t> bytes) {
+    std::error_code ec;
+    stream.socket().non_blocking(true, ec);
+    if (ec) co_return tl::unexpected(WriteFailure{ec});
+    while (!bytes.empty()) {
+        const std::size_t n = stream.socket().write_some(asio::buffer(bytes.data(), bytes.size()), ec);
+        if (ec == asio::error::would_block || ec == asio::error::try_again) {
+            if (!co_await rt::sleep_for(kFullSocketRetry))
+                co_return tl::unexpected(WriteFailure{asio::error::operation_aborted});
+            continue;
+        }
+        if (ec) co_return tl::unexpected(WriteFailure{ec});
+        if (n == 0) co_return tl::unexpected(WriteFailure{{}, true});
+        bytes = bytes.subspan(n);
+    }
+    co_return tl::expected<void, WriteFailure>{};
+}
+
 }  // namespace
 
 rt::awaitable<tl::expected<Connection, ConnectionError>> open_connection(ConnectOpts opts) {
@@ -112,7 +139,7 @@ rt::awaitable<void> run_writer_task(rt::TcpStream write_half, rt::Receiver<Frame
             cancelled = !queue->is_closed();
             break;
         }
-        auto r = co_await write_whole(write_half, *frame);
+        auto r = co_await write_whole_polled(write_half, *frame);
         if (!r) {
             cancelled = !r.error().zero && rt::is_cancellation(r.error().code);
             if (!cancelled)
@@ -133,9 +160,12 @@ NetworkConnection::NetworkConnection(Connection conn, const rt::TaskPool& io)
     : pool_(io), read_half_(std::move(conn.stream)) {
     auto [tx, rx] = rt::channel<Frame>();
     outgoing_.emplace(std::move(tx));
-    // The write half is a second handle on the socket, made on the pool that
-    // runs the writer task, so the two directions never share a socket object.
-    auto write_half = read_half_.try_clone(pool_.executor());
+    // The write half is a second handle on the socket, so the two directions
+    // never share a socket object. Both halves live on a context that never
+    // runs: the game thread polls the read half once per pass and the writer
+    // task writes without waiting, so no reactor needs to watch the socket,
+    // and data arriving wakes no pool thread.
+    auto write_half = read_half_.try_clone(rt::polled_executor());
     if (!write_half) {
         QLOG_DEBUG(kTarget, "Error writing packet to server: {}", write_half.error().display());
         // With no task to take them, frames find the queue closed and the
@@ -144,6 +174,12 @@ NetworkConnection::NetworkConnection(Connection conn, const rt::TaskPool& io)
         return;
     }
     writer_task_ = pool_.spawn(run_writer_task(std::move(*write_half), std::move(rx)));
+    // Without a second handle the read half stays where it was made, which
+    // only costs those wake-ups.
+    if (auto polled = read_half_.try_clone(rt::polled_executor())) {
+        read_half_.close();
+        read_half_ = std::move(*polled);
+    }
 }
 NetworkConnection::NetworkConnection(NetworkConnection&&) noexcept = default;
 NetworkConnection& NetworkConnection::operator=(NetworkConnection&&) noexcept = default;

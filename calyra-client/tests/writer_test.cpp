@@ -78,6 +78,24 @@ TEST(WriterTask, FramesArriveInOrderFramedAsWhenQueued) {
     EXPECT_FALSE(conn.writer_finished());
 }
 
+TEST(WriterTask, AServerThatDoesNotReadHoldsTheFramesBackAndLosesNone) {
+    Pair pair;
+    RawConnection conn = pair.connect();
+    // Far more than the socket's buffers hold, queued before the server
+    // reads anything: the writer finds the socket full and waits for room.
+    Bytes expected;
+    for (std::uint8_t i = 0; i < 200; ++i) {
+        const Bytes p = packet(i, 60000 + i);
+        ASSERT_TRUE(conn.send(p));
+        const Bytes f = calyra_protocol::build_frame(p, std::nullopt, nullptr);
+        expected.insert(expected.end(), f.begin(), f.end());
+    }
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(conn.writer_finished());
+    EXPECT_EQ(pair.receive(expected.size()), expected);
+    EXPECT_FALSE(conn.writer_finished());
+}
+
 TEST(WriterTask, AfterAFailedWriteTheQueueIsClosedAndThePollMarksTheConnectionDead) {
     Pair pair;
     platform::ecs::World world;

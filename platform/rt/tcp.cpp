@@ -1,5 +1,6 @@
 #include "platform/rt/tcp.hpp"
 
+#include "platform/rt/polled.hpp"
 #include "platform/rt/runtime.hpp"
 
 #include <unistd.h>
@@ -89,6 +90,13 @@ tl::expected<void, IoError> TcpStream::shutdown_send() {
     socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ec);
     if (ec) return fail(ec);
     return {};
+}
+
+asio::any_io_executor polled_executor() {
+    // Never run, and never destroyed: a stream on it may be closed during
+    // the program's exit, after function-local objects are gone.
+    static asio::io_context* const context = new asio::io_context(1);
+    return context->get_executor();
 }
 
 tl::expected<TcpStream, IoError> TcpStream::try_clone(std::optional<asio::any_io_executor> on) {
