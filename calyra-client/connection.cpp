@@ -87,7 +87,8 @@ rt::awaitable<tl::expected<void, WriteFailure>> write_whole_polled(
     stream.socket().non_blocking(true, ec);
     if (ec) co_return tl::unexpected(WriteFailure{ec});
     while (!bytes.empty()) {
-        const std::size_t n = stream.socket().write_some(asio::buffer(bytes.data(), bytes.size()), ec);
+        const std::size_t n =
+            stream.socket().write_some(asio::buffer(bytes.data(), bytes.size()), ec);
         if (ec == asio::error::would_block || ec == asio::error::try_again) {
             if (!co_await rt::sleep_for(kFullSocketRetry))
                 co_return tl::unexpected(WriteFailure{asio::error::operation_aborted});
