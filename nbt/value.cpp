@@ -14,6 +14,22 @@ NbtCompound& NbtCompound::operator=(const NbtCompound&) = default;
 NbtCompound& NbtCompound::operator=(NbtCompound&&) noexcept = default;
 NbtCompound::~NbtCompound() = default;
 
+static_assert(std::is_nothrow_move_constructible_v<NbtList::Elements> &&
+              std::is_nothrow_move_assignable_v<NbtList::Elements>);
+NbtList::NbtList(const NbtList&) = default;
+NbtList::NbtList(NbtList&&) noexcept = default;
+NbtList& NbtList::operator=(const NbtList&) = default;
+NbtList& NbtList::operator=(NbtList&&) noexcept = default;
+NbtList::~NbtList() = default;
+
+static_assert(std::is_nothrow_move_constructible_v<NbtValue::Payload> &&
+              std::is_nothrow_move_assignable_v<NbtValue::Payload>);
+NbtValue::NbtValue(const NbtValue&) = default;
+NbtValue::NbtValue(NbtValue&&) noexcept = default;
+NbtValue& NbtValue::operator=(const NbtValue&) = default;
+NbtValue& NbtValue::operator=(NbtValue&&) noexcept = default;
+NbtValue::~NbtValue() = default;
+
 bool NbtCompound::operator==(const NbtCompound& other) const {
     return values == other.values;
 }
