@@ -1,5 +1,7 @@
 #include "calyra-core/entity_effect.hpp"
 
+#include "calyra-core/entity_effect_readers.hpp"
+
 #include "platform/log/log.hpp"
 
 #include <fmt/format.h>
@@ -44,46 +46,6 @@ DeResult<bool> block_state(const nbt::TapeCompound& c, std::string_view context)
         if (t.as_compound()) return true;
         return std::nullopt;
     });
-}
-
-DeResult<SpawnParticlesPosition> read_position(const nbt::TapeCompound& c) {
-    SpawnParticlesPosition p;
-    p.kind = TRY(read_required_field(c, "type", read_identifier_tag));
-    p.offset = read_optional_field(c, "offset", read_float_tag);
-    p.scale = read_optional_field(c, "scale", read_float_tag);
-    return p;
-}
-
-SpawnParticlesVelocity read_velocity(const nbt::TapeCompound& c) {
-    SpawnParticlesVelocity v;
-    v.movement_scale = read_optional_field(c, "movement_scale", read_float_tag);
-    v.base = read_optional_field(c, "base", read_float_provider);
-    return v;
-}
-
-// A compound field read as a nested record whose own error is dropped.
-template <class F>
-auto record(const nbt::TapeCompound& c, std::string_view key, std::string_view context, F&& read) {
-    return read_field(c, key, context, [&](const nbt::TapeTag& t) {
-        using R = std::decay_t<decltype(*read(std::declval<nbt::TapeCompound>()))>;
-        std::optional<R> out;
-        if (auto inner = t.as_compound()) {
-            auto r = read(*inner);
-            if (r) out = std::move(*r);
-        }
-        return out;
-    });
-}
-
-DeResult<std::vector<SoundEventHolder>> play_sound_sounds(const nbt::TapeCompound& c) {
-    auto t = nbt::tape_compound_get(c, "sound");
-    if (t && t->as_list()) {
-        auto list = read_sound_reference_list(*t);
-        if (!list) return tl::unexpected(DeserializeError::missing_field());
-        return std::move(*list);
-    }
-    auto one = TRY(read_sound_event_holder_field(c, "sound"));
-    return std::vector<SoundEventHolder>{std::move(one)};
 }
 
 DeResult<EntityEffect> read_all_of(const nbt::TapeCompound& c) {
@@ -141,14 +103,6 @@ DeResult<EntityEffect> read_apply_exhaustion(const nbt::TapeCompound& c) {
         ee::ApplyExhaustion{TRY(level_value(c, "amount", "ApplyExhaustion::amount"))}};
 }
 
-DeResult<EntityEffect> read_play_sound(const nbt::TapeCompound& c) {
-    // Every failure of this effect is MissingField.
-    auto sound = TRY(play_sound_sounds(c));
-    auto volume = TRY(read_required_field(c, "volume", read_float_provider));
-    auto pitch = TRY(read_required_field(c, "pitch", read_float_provider));
-    return EntityEffect{ee::PlaySound{std::move(sound), std::move(volume), std::move(pitch)}};
-}
-
 DeResult<EntityEffect> read_replace_block(const nbt::TapeCompound& c) {
     ee::ReplaceBlock e;
     e.offset = offset(c);
@@ -183,26 +137,6 @@ DeResult<EntityEffect> read_set_block_properties(const nbt::TapeCompound& c) {
     return EntityEffect{std::move(e)};
 }
 
-DeResult<EntityEffect> read_spawn_particles(const nbt::TapeCompound& c) {
-    ee::SpawnParticles e;
-    e.particle =
-        TRY(record(c, "particle", "SpawnParticles::particle", [](const nbt::TapeCompound& p) {
-            return read_required_field(p, "type", registries::read_particle_kind_nbt)
-                .map([](registries::ParticleKind k) { return ParticleKindCodec{k}; });
-        }));
-    e.horizontal_position =
-        TRY(record(c, "horizontal_position", "SpawnParticles::horizontal_position", read_position));
-    e.vertical_position =
-        TRY(record(c, "vertical_position", "SpawnParticles::vertical_position", read_position));
-    auto velocity = [](const nbt::TapeCompound& v) { return std::optional(read_velocity(v)); };
-    e.horizontal_velocity =
-        TRY(record(c, "horizontal_velocity", "SpawnParticles::horizontal_velocity", velocity));
-    e.vertical_velocity =
-        TRY(record(c, "vertical_velocity", "SpawnParticles::vertical_velocity", velocity));
-    e.speed = read_optional_field(c, "speed", read_float_provider);
-    return EntityEffect{std::move(e)};
-}
-
 DeResult<EntityEffect> read_summon_entity(const nbt::TapeCompound& c) {
     ee::SummonEntity e;
     e.entity = TRY(read_field(c, "entity", "SummonEntity::entity", read_identifier_list));
@@ -224,12 +158,12 @@ constexpr KindReader kind_readers[] = {
     read_ignite,
     read_apply_impulse,
     read_apply_exhaustion,
-    read_play_sound,
+    detail::read_play_sound,
     read_replace_block,
     read_replace_disk,
     read_run_function,
     read_set_block_properties,
-    read_spawn_particles,
+    detail::read_spawn_particles,
     read_summon_entity,
 };
 static_assert(std::size(kind_readers) == registries::RegistryTraits<EntityEffectKind>::count);
