@@ -85,6 +85,15 @@ std::string JsonError::display() const {
     return message;
 }
 
+BufReadError::BufReadError(const BufReadError& other) = default;
+BufReadError::BufReadError(BufReadError&& other) noexcept = default;
+BufReadError& BufReadError::operator=(const BufReadError& other) = default;
+BufReadError& BufReadError::operator=(BufReadError&& other) noexcept = default;
+BufReadError::~BufReadError() = default;
+bool operator==(const BufReadError& a, const BufReadError& b) {
+    return a.value == b.value;
+}
+
 std::string BufReadError::display() const {
     using namespace buf_error;
     return std::visit(

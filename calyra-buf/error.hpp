@@ -172,6 +172,14 @@ struct BufReadError {
     BufReadError(NbtReadError e) : value(buf_error::Nbt{e}) {}
     BufReadError(DeserializeError e) : value(buf_error::DeserializeNbt{std::move(e)}) {}
     BufReadError(JsonError e) : value(buf_error::Deserialization{std::move(e)}) {}
+    // Copying, moving and destroying visit the case variant; defined once in
+    // error.cpp so that the thousands of results holding this error do not
+    // instantiate those visits in every file.
+    BufReadError(const BufReadError& other);
+    BufReadError(BufReadError&& other) noexcept;
+    BufReadError& operator=(const BufReadError& other);
+    BufReadError& operator=(BufReadError&& other) noexcept;
+    ~BufReadError();
 
     template <class C>
     bool is() const {
@@ -187,7 +195,7 @@ struct BufReadError {
     // The case name with its fields, e.g. "StringLengthTooLong { length: 200, max_length: 64 }".
     std::string debug() const;
 
-    bool operator==(const BufReadError&) const = default;
+    friend bool operator==(const BufReadError& a, const BufReadError& b);
 };
 
 // Shorthands for the errors the readers produce most; out of line and cold so

@@ -4,6 +4,17 @@
 
 namespace calyra_core {
 
+DimensionKindElement::DimensionKindElement() = default;
+DimensionKindElement::DimensionKindElement(const DimensionKindElement&) = default;
+DimensionKindElement::DimensionKindElement(DimensionKindElement&&) noexcept = default;
+DimensionKindElement& DimensionKindElement::operator=(const DimensionKindElement&) = default;
+DimensionKindElement& DimensionKindElement::operator=(DimensionKindElement&&) noexcept = default;
+DimensionKindElement::~DimensionKindElement() = default;
+bool operator==(const DimensionKindElement& a, const DimensionKindElement& b) {
+    return a.height == b.height && a.min_y == b.min_y && a.ultrawarm == b.ultrawarm &&
+           a.fields == b.fields;
+}
+
 namespace {
 
 DeResult<std::int32_t> read_int_field(const nbt::TapeCompound& c, std::string_view key,

@@ -23,7 +23,16 @@ struct DimensionKindElement {
     // the last value counts. The names come from the server, hence the
     // keyed hash.
     std::unordered_map<std::string, nbt::NbtValue, registries::KeyedTextHasher> fields;
-    friend bool operator==(const DimensionKindElement&, const DimensionKindElement&) = default;
+
+    // Out of line: copying the fields is much code for every file that
+    // stores an element.
+    DimensionKindElement();
+    DimensionKindElement(const DimensionKindElement&);
+    DimensionKindElement(DimensionKindElement&&) noexcept;
+    DimensionKindElement& operator=(const DimensionKindElement&);
+    DimensionKindElement& operator=(DimensionKindElement&&) noexcept;
+    ~DimensionKindElement();
+    friend bool operator==(const DimensionKindElement&, const DimensionKindElement&);
 };
 
 DeResult<DimensionKindElement> read_dimension_kind_element(const nbt::TapeCompound& compound);

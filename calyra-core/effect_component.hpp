@@ -7,6 +7,7 @@
 #include "calyra-core/entity_effect.hpp"
 #include "calyra-core/level_based_value.hpp"
 #include "calyra-core/nbt_record.hpp"
+#include "platform/base/variant_case.hpp"
 #include "registries/generated/attributes.hpp"
 #include "registries/generated/effect_component_kinds.hpp"
 #include "registries/generated/sound_events.hpp"
@@ -14,6 +15,8 @@
 
 #include <optional>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -57,10 +60,20 @@ struct EffectMarker {
 
 // One value of one kind; which alternative it holds follows from the kind.
 struct EffectComponentValue {
-    std::variant<ValueEffect, EntityEffect, AttributeEffect, CrossbowChargingSounds, TridentSound,
-                 EffectMarker>
-        value;
-    friend bool operator==(const EffectComponentValue&, const EffectComponentValue&) = default;
+    using Variant = std::variant<ValueEffect, EntityEffect, AttributeEffect, CrossbowChargingSounds,
+                                 TridentSound, EffectMarker>;
+    Variant value;
+
+    EffectComponentValue() = default;
+    template <platform::VariantCase<Variant> C>
+    EffectComponentValue(C&& c) : value(std::forward<C>(c)) {}
+    // Out of line (enchantment.cpp), like the effects it holds.
+    EffectComponentValue(const EffectComponentValue&);
+    EffectComponentValue(EffectComponentValue&&) noexcept;
+    EffectComponentValue& operator=(const EffectComponentValue&);
+    EffectComponentValue& operator=(EffectComponentValue&&) noexcept;
+    ~EffectComponentValue();
+    friend bool operator==(const EffectComponentValue&, const EffectComponentValue&);
 };
 
 enum class EffectValueForm : std::uint8_t {

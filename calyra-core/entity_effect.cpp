@@ -1,8 +1,12 @@
 #include "calyra-core/entity_effect.hpp"
 
+#include "calyra-core/entity_effect_readers.hpp"
+
 #include "platform/log/log.hpp"
 
 #include <fmt/format.h>
+
+#include <iterator>
 
 namespace calyra_core {
 
@@ -44,161 +48,130 @@ DeResult<bool> block_state(const nbt::TapeCompound& c, std::string_view context)
     });
 }
 
-DeResult<SpawnParticlesPosition> read_position(const nbt::TapeCompound& c) {
-    SpawnParticlesPosition p;
-    p.kind = TRY(read_required_field(c, "type", read_identifier_tag));
-    p.offset = read_optional_field(c, "offset", read_float_tag);
-    p.scale = read_optional_field(c, "scale", read_float_tag);
-    return p;
+DeResult<EntityEffect> read_all_of(const nbt::TapeCompound& c) {
+    auto effects = TRY(read_field(c, "effects", "AllOf::effects", read_entity_effect_list));
+    return EntityEffect{ee::AllOf{std::move(effects)}};
 }
 
-SpawnParticlesVelocity read_velocity(const nbt::TapeCompound& c) {
-    SpawnParticlesVelocity v;
-    v.movement_scale = read_optional_field(c, "movement_scale", read_float_tag);
-    v.base = read_optional_field(c, "base", read_float_provider);
-    return v;
+DeResult<EntityEffect> read_apply_mob_effect(const nbt::TapeCompound& c) {
+    ee::ApplyMobEffect e;
+    e.to_apply = TRY(read_field(c, "to_apply", "ApplyMobEffect::to_apply", read_identifier_list));
+    e.min_duration = TRY(level_value(c, "min_duration", "ApplyMobEffect::min_duration"));
+    e.max_duration = TRY(level_value(c, "max_duration", "ApplyMobEffect::max_duration"));
+    e.min_amplifier = TRY(level_value(c, "min_amplifier", "ApplyMobEffect::min_amplifier"));
+    e.max_amplifier = TRY(level_value(c, "max_amplifier", "ApplyMobEffect::max_amplifier"));
+    return EntityEffect{std::move(e)};
 }
 
-// A compound field read as a nested record whose own error is dropped.
-template <class F>
-auto record(const nbt::TapeCompound& c, std::string_view key, std::string_view context, F&& read) {
-    return read_field(c, key, context, [&](const nbt::TapeTag& t) {
-        using R = std::decay_t<decltype(*read(std::declval<nbt::TapeCompound>()))>;
-        std::optional<R> out;
-        if (auto inner = t.as_compound()) {
-            auto r = read(*inner);
-            if (r) out = std::move(*r);
-        }
-        return out;
-    });
+DeResult<EntityEffect> read_change_item_damage(const nbt::TapeCompound& c) {
+    return EntityEffect{
+        ee::ChangeItemDamage{TRY(level_value(c, "amount", "ChangeItemDamage::amount"))}};
 }
 
-DeResult<std::vector<SoundEventHolder>> play_sound_sounds(const nbt::TapeCompound& c) {
-    auto t = nbt::tape_compound_get(c, "sound");
-    if (t && t->as_list()) {
-        auto list = read_sound_reference_list(*t);
-        if (!list) return tl::unexpected(DeserializeError::missing_field());
-        return std::move(*list);
-    }
-    auto one = TRY(read_sound_event_holder_field(c, "sound"));
-    return std::vector<SoundEventHolder>{std::move(one)};
+DeResult<EntityEffect> read_damage_entity(const nbt::TapeCompound& c) {
+    auto min = TRY(level_value(c, "min_damage", "DamageEntity::min_damage"));
+    auto max = TRY(level_value(c, "max_damage", "DamageEntity::max_damage"));
+    auto damage = TRY(read_field(c, "damage_type", "DamageEntity::damage_kind",
+                                 registries::read_damage_kind_nbt));
+    return EntityEffect{ee::DamageEntity{std::move(min), std::move(max), std::move(damage)}};
 }
+
+DeResult<EntityEffect> read_explode(const nbt::TapeCompound& c) {
+    ee::Explode e;
+    e.attribute_to_user = read_optional_field(c, "attribute_to_user", read_byte_flag);
+    e.damage_kind = read_optional_field(c, "damage_type", registries::read_damage_kind_nbt);
+    e.knockback_multiplier = read_optional_field(c, "knockback_multiplier", read_level_based_value);
+    e.immune_blocks = read_optional_field(c, "immune_blocks", read_identifier_list);
+    e.offset =
+        read_optional_field(c, "offset", [](const nbt::TapeTag& t) { return read_nbt_vec3(t); });
+    return EntityEffect{std::move(e)};
+}
+
+DeResult<EntityEffect> read_ignite(const nbt::TapeCompound& c) {
+    return EntityEffect{ee::Ignite{TRY(level_value(c, "duration", "Ignite::duration"))}};
+}
+
+DeResult<EntityEffect> read_apply_impulse(const nbt::TapeCompound& c) {
+    auto direction = TRY(vector(c, "direction", "ApplyEntityImpulse::direction"));
+    auto scale = TRY(vector(c, "coordinate_scale", "ApplyEntityImpulse::coordinate_scale"));
+    auto magnitude = TRY(level_value(c, "magnitude", "ApplyEntityImpulse::magnitude"));
+    return EntityEffect{ee::ApplyEntityImpulse{direction, scale, std::move(magnitude)}};
+}
+
+DeResult<EntityEffect> read_apply_exhaustion(const nbt::TapeCompound& c) {
+    return EntityEffect{
+        ee::ApplyExhaustion{TRY(level_value(c, "amount", "ApplyExhaustion::amount"))}};
+}
+
+DeResult<EntityEffect> read_replace_block(const nbt::TapeCompound& c) {
+    ee::ReplaceBlock e;
+    e.offset = offset(c);
+    e.predicate = presence(c, "predicate");
+    TRY(block_state(c, "ReplaceBlock::block_state"));
+    e.trigger_game_event = game_event(c);
+    return EntityEffect{std::move(e)};
+}
+
+DeResult<EntityEffect> read_replace_disk(const nbt::TapeCompound& c) {
+    ee::ReplaceDisk e;
+    e.radius = TRY(level_value(c, "radius", "ReplaceDisk::radius"));
+    e.height = TRY(level_value(c, "height", "ReplaceDisk::height"));
+    e.offset = offset(c);
+    e.predicate = presence(c, "predicate");
+    TRY(block_state(c, "ReplaceDisk::block_state"));
+    e.trigger_game_event = game_event(c);
+    return EntityEffect{std::move(e)};
+}
+
+DeResult<EntityEffect> read_run_function(const nbt::TapeCompound& c) {
+    return EntityEffect{ee::RunFunction{
+        TRY(read_field(c, "function", "RunFunction::function", read_identifier_tag))}};
+}
+
+DeResult<EntityEffect> read_set_block_properties(const nbt::TapeCompound& c) {
+    ee::SetBlockProperties e;
+    e.properties =
+        TRY(read_field(c, "properties", "SetBlockProperties::properties", read_nbt_string_map));
+    e.offset = offset(c);
+    e.trigger_game_event = game_event(c);
+    return EntityEffect{std::move(e)};
+}
+
+DeResult<EntityEffect> read_summon_entity(const nbt::TapeCompound& c) {
+    ee::SummonEntity e;
+    e.entity = TRY(read_field(c, "entity", "SummonEntity::entity", read_identifier_list));
+    e.join_team = read_optional_field(c, "join_team", read_byte_flag);
+    return EntityEffect{std::move(e)};
+}
+
+using KindReader = DeResult<EntityEffect> (*)(const nbt::TapeCompound&);
+
+// One reader per kind, in the kinds' order. Each is a function of its own
+// rather than a case of one switch: the readers are many and long, and one
+// function holding them all is slow to compile.
+constexpr KindReader kind_readers[] = {
+    read_all_of,
+    read_apply_mob_effect,
+    read_change_item_damage,
+    read_damage_entity,
+    read_explode,
+    read_ignite,
+    read_apply_impulse,
+    read_apply_exhaustion,
+    detail::read_play_sound,
+    read_replace_block,
+    read_replace_disk,
+    read_run_function,
+    read_set_block_properties,
+    detail::read_spawn_particles,
+    read_summon_entity,
+};
+static_assert(std::size(kind_readers) == registries::RegistryTraits<EntityEffectKind>::count);
 
 DeResult<EntityEffect> read_kind(EntityEffectKind kind, const nbt::TapeCompound& c) {
-    switch (kind) {
-        case EntityEffectKind::AllOf: {
-            auto effects = TRY(read_field(c, "effects", "AllOf::effects", read_entity_effect_list));
-            return EntityEffect{ee::AllOf{std::move(effects)}};
-        }
-        case EntityEffectKind::ApplyMobEffect: {
-            ee::ApplyMobEffect e;
-            e.to_apply =
-                TRY(read_field(c, "to_apply", "ApplyMobEffect::to_apply", read_identifier_list));
-            e.min_duration = TRY(level_value(c, "min_duration", "ApplyMobEffect::min_duration"));
-            e.max_duration = TRY(level_value(c, "max_duration", "ApplyMobEffect::max_duration"));
-            e.min_amplifier = TRY(level_value(c, "min_amplifier", "ApplyMobEffect::min_amplifier"));
-            e.max_amplifier = TRY(level_value(c, "max_amplifier", "ApplyMobEffect::max_amplifier"));
-            return EntityEffect{std::move(e)};
-        }
-        case EntityEffectKind::ChangeItemDamage:
-            return EntityEffect{
-                ee::ChangeItemDamage{TRY(level_value(c, "amount", "ChangeItemDamage::amount"))}};
-        case EntityEffectKind::DamageEntity: {
-            auto min = TRY(level_value(c, "min_damage", "DamageEntity::min_damage"));
-            auto max = TRY(level_value(c, "max_damage", "DamageEntity::max_damage"));
-            auto damage = TRY(read_field(c, "damage_type", "DamageEntity::damage_kind",
-                                         registries::read_damage_kind_nbt));
-            return EntityEffect{
-                ee::DamageEntity{std::move(min), std::move(max), std::move(damage)}};
-        }
-        case EntityEffectKind::Explode: {
-            ee::Explode e;
-            e.attribute_to_user = read_optional_field(c, "attribute_to_user", read_byte_flag);
-            e.damage_kind = read_optional_field(c, "damage_type", registries::read_damage_kind_nbt);
-            e.knockback_multiplier =
-                read_optional_field(c, "knockback_multiplier", read_level_based_value);
-            e.immune_blocks = read_optional_field(c, "immune_blocks", read_identifier_list);
-            e.offset = read_optional_field(c, "offset",
-                                           [](const nbt::TapeTag& t) { return read_nbt_vec3(t); });
-            return EntityEffect{std::move(e)};
-        }
-        case EntityEffectKind::Ignite:
-            return EntityEffect{ee::Ignite{TRY(level_value(c, "duration", "Ignite::duration"))}};
-        case EntityEffectKind::ApplyImpulse: {
-            auto direction = TRY(vector(c, "direction", "ApplyEntityImpulse::direction"));
-            auto scale = TRY(vector(c, "coordinate_scale", "ApplyEntityImpulse::coordinate_scale"));
-            auto magnitude = TRY(level_value(c, "magnitude", "ApplyEntityImpulse::magnitude"));
-            return EntityEffect{ee::ApplyEntityImpulse{direction, scale, std::move(magnitude)}};
-        }
-        case EntityEffectKind::ApplyExhaustion:
-            return EntityEffect{
-                ee::ApplyExhaustion{TRY(level_value(c, "amount", "ApplyExhaustion::amount"))}};
-        case EntityEffectKind::PlaySound: {
-            // Every failure of this effect is MissingField.
-            auto sound = TRY(play_sound_sounds(c));
-            auto volume = TRY(read_required_field(c, "volume", read_float_provider));
-            auto pitch = TRY(read_required_field(c, "pitch", read_float_provider));
-            return EntityEffect{
-                ee::PlaySound{std::move(sound), std::move(volume), std::move(pitch)}};
-        }
-        case EntityEffectKind::ReplaceBlock: {
-            ee::ReplaceBlock e;
-            e.offset = offset(c);
-            e.predicate = presence(c, "predicate");
-            TRY(block_state(c, "ReplaceBlock::block_state"));
-            e.trigger_game_event = game_event(c);
-            return EntityEffect{std::move(e)};
-        }
-        case EntityEffectKind::ReplaceDisk: {
-            ee::ReplaceDisk e;
-            e.radius = TRY(level_value(c, "radius", "ReplaceDisk::radius"));
-            e.height = TRY(level_value(c, "height", "ReplaceDisk::height"));
-            e.offset = offset(c);
-            e.predicate = presence(c, "predicate");
-            TRY(block_state(c, "ReplaceDisk::block_state"));
-            e.trigger_game_event = game_event(c);
-            return EntityEffect{std::move(e)};
-        }
-        case EntityEffectKind::RunFunction:
-            return EntityEffect{ee::RunFunction{
-                TRY(read_field(c, "function", "RunFunction::function", read_identifier_tag))}};
-        case EntityEffectKind::SetBlockProperties: {
-            ee::SetBlockProperties e;
-            e.properties = TRY(
-                read_field(c, "properties", "SetBlockProperties::properties", read_nbt_string_map));
-            e.offset = offset(c);
-            e.trigger_game_event = game_event(c);
-            return EntityEffect{std::move(e)};
-        }
-        case EntityEffectKind::SpawnParticles: {
-            ee::SpawnParticles e;
-            e.particle = TRY(
-                record(c, "particle", "SpawnParticles::particle", [](const nbt::TapeCompound& p) {
-                    return read_required_field(p, "type", registries::read_particle_kind_nbt)
-                        .map([](registries::ParticleKind k) { return ParticleKindCodec{k}; });
-                }));
-            e.horizontal_position = TRY(record(
-                c, "horizontal_position", "SpawnParticles::horizontal_position", read_position));
-            e.vertical_position = TRY(
-                record(c, "vertical_position", "SpawnParticles::vertical_position", read_position));
-            auto velocity = [](const nbt::TapeCompound& v) {
-                return std::optional(read_velocity(v));
-            };
-            e.horizontal_velocity = TRY(
-                record(c, "horizontal_velocity", "SpawnParticles::horizontal_velocity", velocity));
-            e.vertical_velocity =
-                TRY(record(c, "vertical_velocity", "SpawnParticles::vertical_velocity", velocity));
-            e.speed = read_optional_field(c, "speed", read_float_provider);
-            return EntityEffect{std::move(e)};
-        }
-        case EntityEffectKind::SummonEntity: {
-            ee::SummonEntity e;
-            e.entity = TRY(read_field(c, "entity", "SummonEntity::entity", read_identifier_list));
-            e.join_team = read_optional_field(c, "join_team", read_byte_flag);
-            return EntityEffect{std::move(e)};
-        }
-    }
-    return tl::unexpected(DeserializeError::missing_field());
+    const std::uint32_t id = registries::registry_id(kind);
+    if (id >= std::size(kind_readers)) return tl::unexpected(DeserializeError::missing_field());
+    return kind_readers[id](c);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "calyra-core/nbt_record.hpp"
 #include "calyra-core/position.hpp"
 #include "calyra-core/sound_reference.hpp"
+#include "platform/base/variant_case.hpp"
 #include "registries/generated/entity_effect_kinds.hpp"
 #include "registries/generated/game_events.hpp"
 #include "registries/generated/particle_kinds.hpp"
@@ -16,6 +17,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -125,18 +128,30 @@ struct SummonEntity {
 
 // One variant per EntityEffectKind, in the kinds' order.
 struct EntityEffect {
-    std::variant<entity_effect::AllOf, entity_effect::ApplyMobEffect,
-                 entity_effect::ChangeItemDamage, entity_effect::DamageEntity,
-                 entity_effect::Explode, entity_effect::Ignite, entity_effect::ApplyEntityImpulse,
-                 entity_effect::ApplyExhaustion, entity_effect::PlaySound,
-                 entity_effect::ReplaceBlock, entity_effect::ReplaceDisk,
-                 entity_effect::RunFunction, entity_effect::SetBlockProperties,
-                 entity_effect::SpawnParticles, entity_effect::SummonEntity>
-        value;
+    using Variant = std::variant<
+        entity_effect::AllOf, entity_effect::ApplyMobEffect, entity_effect::ChangeItemDamage,
+        entity_effect::DamageEntity, entity_effect::Explode, entity_effect::Ignite,
+        entity_effect::ApplyEntityImpulse, entity_effect::ApplyExhaustion, entity_effect::PlaySound,
+        entity_effect::ReplaceBlock, entity_effect::ReplaceDisk, entity_effect::RunFunction,
+        entity_effect::SetBlockProperties, entity_effect::SpawnParticles,
+        entity_effect::SummonEntity>;
+    Variant value;
+
+    EntityEffect() = default;
+    template <platform::VariantCase<Variant> C>
+    EntityEffect(C&& c) : value(std::forward<C>(c)) {}
+    // Copying, moving, destroying and comparing visit the variant; defined
+    // once in entity_effect_values.cpp rather than in every file holding an effect.
+    EntityEffect(const EntityEffect&);
+    EntityEffect(EntityEffect&&) noexcept;
+    EntityEffect& operator=(const EntityEffect&);
+    EntityEffect& operator=(EntityEffect&&) noexcept;
+    ~EntityEffect();
+    friend bool operator==(const EntityEffect&, const EntityEffect&);
+
     registries::EntityEffectKind kind() const noexcept {
         return static_cast<registries::EntityEffectKind>(value.index());
     }
-    friend bool operator==(const EntityEffect&, const EntityEffect&) = default;
 };
 
 // Reads one effect named by its "type". An unknown or missing type gives

@@ -6,6 +6,29 @@ namespace calyra_core {
 
 namespace lb = level_based;
 
+static_assert(std::is_nothrow_move_constructible_v<LevelBasedValue::Variant> &&
+              std::is_nothrow_move_assignable_v<LevelBasedValue::Variant>);
+static_assert(std::is_nothrow_move_constructible_v<ValueEffect::Variant> &&
+              std::is_nothrow_move_assignable_v<ValueEffect::Variant>);
+
+LevelBasedValue::LevelBasedValue(const LevelBasedValue&) = default;
+LevelBasedValue::LevelBasedValue(LevelBasedValue&&) noexcept = default;
+LevelBasedValue& LevelBasedValue::operator=(const LevelBasedValue&) = default;
+LevelBasedValue& LevelBasedValue::operator=(LevelBasedValue&&) noexcept = default;
+LevelBasedValue::~LevelBasedValue() = default;
+bool operator==(const LevelBasedValue& a, const LevelBasedValue& b) {
+    return a.value == b.value;
+}
+
+ValueEffect::ValueEffect(const ValueEffect&) = default;
+ValueEffect::ValueEffect(ValueEffect&&) noexcept = default;
+ValueEffect& ValueEffect::operator=(const ValueEffect&) = default;
+ValueEffect& ValueEffect::operator=(ValueEffect&&) noexcept = default;
+ValueEffect::~ValueEffect() = default;
+bool operator==(const ValueEffect& a, const ValueEffect& b) {
+    return a.value == b.value;
+}
+
 float level_based_value_eval(const LevelBasedValue& start, std::int32_t level) {
     const LevelBasedValue* v = &start;
     // Level minus one and the square wrap in 32 bits, as the data expects;

@@ -6,9 +6,12 @@
 
 #include "calyra-core/box.hpp"
 #include "nbt/tape.hpp"
+#include "platform/base/variant_case.hpp"
 
 #include <cstdint>
 #include <optional>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -54,11 +57,22 @@ struct Lookup {
 }  // namespace level_based
 
 struct LevelBasedValue {
-    std::variant<level_based::Constant, level_based::Clamped, level_based::Fraction,
-                 level_based::LevelsSquared, level_based::Linear, level_based::Exponent,
-                 level_based::Lookup>
-        value;
-    friend bool operator==(const LevelBasedValue&, const LevelBasedValue&) = default;
+    using Variant = std::variant<level_based::Constant, level_based::Clamped, level_based::Fraction,
+                                 level_based::LevelsSquared, level_based::Linear,
+                                 level_based::Exponent, level_based::Lookup>;
+    Variant value;
+
+    LevelBasedValue() = default;
+    template <platform::VariantCase<Variant> C>
+    LevelBasedValue(C&& c) : value(std::forward<C>(c)) {}
+    // Copying, moving, destroying and comparing visit the variant; defined
+    // once in level_based_value.cpp rather than in every file holding a value.
+    LevelBasedValue(const LevelBasedValue&);
+    LevelBasedValue(LevelBasedValue&&) noexcept;
+    LevelBasedValue& operator=(const LevelBasedValue&);
+    LevelBasedValue& operator=(LevelBasedValue&&) noexcept;
+    ~LevelBasedValue();
+    friend bool operator==(const LevelBasedValue&, const LevelBasedValue&);
 };
 
 // The value at an enchantment level, in single precision. A Clamped value
@@ -97,10 +111,22 @@ struct Set {
 }  // namespace value_effect
 
 struct ValueEffect {
-    std::variant<value_effect::Add, value_effect::AllOf, value_effect::Multiply,
-                 value_effect::RemoveBinomial, value_effect::Exponential, value_effect::Set>
-        value;
-    friend bool operator==(const ValueEffect&, const ValueEffect&) = default;
+    using Variant =
+        std::variant<value_effect::Add, value_effect::AllOf, value_effect::Multiply,
+                     value_effect::RemoveBinomial, value_effect::Exponential, value_effect::Set>;
+    Variant value;
+
+    ValueEffect() = default;
+    template <platform::VariantCase<Variant> C>
+    ValueEffect(C&& c) : value(std::forward<C>(c)) {}
+    // Copying, moving, destroying and comparing visit the variant; defined
+    // once in level_based_value.cpp rather than in every file holding a value.
+    ValueEffect(const ValueEffect&);
+    ValueEffect(ValueEffect&&) noexcept;
+    ValueEffect& operator=(const ValueEffect&);
+    ValueEffect& operator=(ValueEffect&&) noexcept;
+    ~ValueEffect();
+    friend bool operator==(const ValueEffect&, const ValueEffect&);
 };
 
 namespace float_provider {

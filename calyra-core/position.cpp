@@ -1,5 +1,8 @@
 #include "calyra-core/position.hpp"
 
+#include "nbt/tape.hpp"
+#include "nbt/value.hpp"
+
 #include "calyra-buf/primitives.hpp"
 #include "calyra-buf/varint.hpp"
 #include "platform/base/try.hpp"

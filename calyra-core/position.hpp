@@ -4,8 +4,6 @@
 
 #include "calyra-buf/cursor.hpp"
 #include "calyra-buf/error.hpp"
-#include "nbt/tape.hpp"
-#include "nbt/value.hpp"
 #include "registries/identifier.hpp"
 
 #include <fmt/format.h>
@@ -14,6 +12,11 @@
 #include <optional>
 #include <string>
 #include <variant>
+
+namespace nbt {
+class TapeTag;
+struct NbtValue;
+}  // namespace nbt
 
 namespace calyra_core {
 

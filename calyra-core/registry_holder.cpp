@@ -9,13 +9,6 @@
 
 namespace calyra_core {
 
-RegistryHolder::RegistryHolder() = default;
-RegistryHolder::RegistryHolder(const RegistryHolder&) = default;
-RegistryHolder::RegistryHolder(RegistryHolder&&) noexcept = default;
-RegistryHolder& RegistryHolder::operator=(const RegistryHolder&) = default;
-RegistryHolder& RegistryHolder::operator=(RegistryHolder&&) noexcept = default;
-RegistryHolder::~RegistryHolder() = default;
-
 namespace {
 
 constexpr std::string_view log_target = "calyra_core::registry_holder";
@@ -99,27 +92,6 @@ std::optional<TypedEntry<T>> typed_at(const IdentifierMap<T>& map, std::string_v
     return TypedEntry<T>{&entry->first, &entry->second};
 }
 
-// The list of values of one "effects" field.
-DeResult<std::vector<EffectComponentValue>> read_effect_values(registries::EffectComponentKind kind,
-                                                               const nbt::TapeTag& value) {
-    std::vector<EffectComponentValue> out;
-    if (auto compound = value.as_compound()) {
-        if (compound->begin() == compound->end()) return out;
-        out.push_back(TRY(read_effect_component_value(kind, value)));
-        return out;
-    }
-    if (auto list = value.as_list()) {
-        if (list->element_kind() == nbt::TagKind::Compound) {
-            for (const nbt::TapeTag& element : list->element_tags())
-                out.push_back(TRY(read_effect_component_value(kind, element)));
-            return out;
-        }
-        out.push_back(TRY(read_effect_component_value(kind, value)));
-        return out;
-    }
-    return tl::unexpected(DeserializeError::mismatched_field_type("effects"));
-}
-
 }  // namespace
 
 RegistryValueHasher RegistryValueHasher::random() {
@@ -135,29 +107,6 @@ std::size_t RegistryValueHasher::hash_id(std::uint32_t id) const noexcept {
         static_cast<std::uint8_t>(id >> 16), static_cast<std::uint8_t>(id >> 24)};
     h.write(bytes);
     return static_cast<std::size_t>(h.finish());
-}
-
-DeResult<Enchantment> read_enchantment(const nbt::TapeCompound& compound) {
-    Enchantment e;
-    auto effects_tag = nbt::tape_compound_get(compound, "effects");
-    if (!effects_tag) return e;
-    auto effects = effects_tag->as_compound();
-    if (!effects) return e;
-    for (const nbt::TapeEntry& field : *effects) {
-        const nbt::Utf8Text name = nbt::mutf8_to_utf8(field.name);
-        std::optional<registries::EffectComponentKind> kind;
-        // An empty decoding of a non-empty name means it was not modified UTF-8.
-        if (!(name.view().empty() && !field.name.empty()))
-            kind =
-                registries::enchantment_effect_component_from_identifier(Identifier(name.view()));
-        if (!kind) {
-            return tl::unexpected(DeserializeError::unknown_field(
-                name.view().empty() ? platform::text::utf8_lossy(field.name)
-                                    : std::string(name.view())));
-        }
-        e.effects.insert_or_assign(*kind, TRY(read_effect_values(*kind, field.value)));
-    }
-    return e;
 }
 
 void registry_holder_append(RegistryHolder& holder, Identifier registry,

@@ -45,6 +45,14 @@ struct Enchantment {
                              RegistryValueHasher>;
     // Each kind with its values, in the order in which the kinds first came.
     Effects effects{RegistryValueHasher::random()};
+
+    // Out of line (enchantment.cpp): copying the effects is much code.
+    Enchantment();
+    Enchantment(const Enchantment&);
+    Enchantment(Enchantment&&) noexcept;
+    Enchantment& operator=(const Enchantment&);
+    Enchantment& operator=(Enchantment&&) noexcept;
+    ~Enchantment();
 };
 
 DeResult<Enchantment> read_enchantment(const nbt::TapeCompound& compound);

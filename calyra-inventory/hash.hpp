@@ -8,7 +8,7 @@
 // HashResult; a failure travels up unchanged and the hash is abandoned.
 
 #include "calyra-core/component_hash.hpp"
-#include "calyra-core/registry_holder.hpp"
+#include "calyra-core/registry_holder_fwd.hpp"
 
 #include <tl/expected.hpp>
 

@@ -3,7 +3,7 @@
 // the count and, for the stack's component changes, a hash per set value and
 // the kind of each removal.
 
-#include "calyra-core/registry_holder.hpp"
+#include "calyra-core/registry_holder_fwd.hpp"
 #include "calyra-inventory/item_stack.hpp"
 #include "registries/generated/data_component_kinds.hpp"
 

@@ -7,25 +7,6 @@
 
 namespace nbt {
 
-NbtCompound::NbtCompound() = default;
-NbtCompound::NbtCompound(const NbtCompound&) = default;
-NbtCompound::NbtCompound(NbtCompound&&) noexcept = default;
-NbtCompound& NbtCompound::operator=(const NbtCompound&) = default;
-NbtCompound& NbtCompound::operator=(NbtCompound&&) noexcept = default;
-NbtCompound::~NbtCompound() = default;
-
-bool NbtCompound::operator==(const NbtCompound& other) const {
-    return values == other.values;
-}
-// Written out rather than defaulted: clang 16 crashes synthesising a
-// defaulted comparison of these mutually recursive variants.
-bool NbtList::operator==(const NbtList& other) const {
-    return elements == other.elements;
-}
-bool NbtValue::operator==(const NbtValue& other) const {
-    return payload == other.payload;
-}
-
 void NbtCompound::append(std::string_view name, NbtValue value) {
     values.emplace_back(to_mutf8(name), std::move(value));
 }

@@ -4,12 +4,14 @@
 
 #include "calyra-buf/error.hpp"
 #include "nbt/mutf8.hpp"
+#include "platform/base/variant_case.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -78,6 +80,17 @@ struct NbtList {
 
     Elements elements;
 
+    NbtList() = default;
+    template <platform::VariantCase<Elements> C>
+    NbtList(C&& c) : elements(std::forward<C>(c)) {}
+    // Out of line, like the compound's: copying, moving and destroying visit
+    // the element variant.
+    NbtList(const NbtList&);
+    NbtList(NbtList&&) noexcept;
+    NbtList& operator=(const NbtList&);
+    NbtList& operator=(NbtList&&) noexcept;
+    ~NbtList();
+
     TagKind kind() const { return static_cast<TagKind>(elements.index()); }
     std::size_t size() const;
 
@@ -99,6 +112,17 @@ struct NbtValue {
         std::variant<std::int8_t, std::int16_t, std::int32_t, std::int64_t, float, double,
                      ByteArray, Mutf8String, NbtList, NbtCompound, IntArray, LongArray>;
     Payload payload;
+
+    NbtValue() = default;
+    template <platform::VariantCase<Payload> C>
+    NbtValue(C&& c) : payload(std::forward<C>(c)) {}
+    // Out of line, like the compound's: copying, moving and destroying visit
+    // the payload variant.
+    NbtValue(const NbtValue&);
+    NbtValue(NbtValue&&) noexcept;
+    NbtValue& operator=(const NbtValue&);
+    NbtValue& operator=(NbtValue&&) noexcept;
+    ~NbtValue();
 
     TagKind kind() const { return static_cast<TagKind>(payload.index() + 1); }
 

@@ -5,6 +5,8 @@
 #include "calyra-buf/string.hpp"
 #include "calyra-buf/varint.hpp"
 #include "nbt/mutf8.hpp"
+#include "nbt/tape.hpp"
+#include "registries/registry.hpp"
 
 #include <random>
 
@@ -87,6 +89,24 @@ IdentifierHasher IdentifierHasher::random() {
 KeyedTextHasher KeyedTextHasher::random() {
     const auto [k0, k1] = random_keys();
     return KeyedTextHasher{k0, k1};
+}
+
+std::optional<std::uint32_t> registry_id_from_nbt(const nbt::TapeTag& tag,
+                                                  const PerfectHashTable& table) {
+    const auto bytes = tag.as_mutf8();
+    if (!bytes) return std::nullopt;
+    const nbt::Utf8Text decoded = nbt::mutf8_to_utf8(*bytes);
+    // As registry_from_identifier_text: a leading colon means no namespace,
+    // and a stored namespace must be "minecraft".
+    std::string_view text = decoded.view();
+    const auto colon = text.find(':');
+    if (colon == 0)
+        text.remove_prefix(1);
+    else if (colon != std::string_view::npos) {
+        if (text.substr(0, colon) != default_namespace) return std::nullopt;
+        text.remove_prefix(colon + 1);
+    }
+    return perfect_hash_find(table, text);
 }
 
 }  // namespace registries

@@ -6,7 +6,6 @@
 
 #include "calyra-buf/cursor.hpp"
 #include "calyra-buf/error.hpp"
-#include "nbt/tape.hpp"
 
 #include <fmt/format.h>
 
@@ -16,6 +15,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace nbt {
+class TapeTag;
+}  // namespace nbt
 
 namespace registries {
 

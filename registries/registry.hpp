@@ -12,8 +12,6 @@
 #include "calyra-buf/cursor.hpp"
 #include "calyra-buf/error.hpp"
 #include "calyra-buf/varint.hpp"
-#include "nbt/mutf8.hpp"
-#include "nbt/tape.hpp"
 #include "platform/base/try.hpp"
 
 #include <fmt/format.h>
@@ -106,12 +104,16 @@ std::optional<T> registry_from_identifier_text(std::string_view text) noexcept {
 
 // The NBT string form: a String value naming a value, with or without the
 // namespace; any other tag, or bytes that are not modified UTF-8, give none.
+// The id of the value in `table` that a String tag names, as
+// registry_from_identifier_text reads the decoded text; compiled once rather
+// than for every registry.
+std::optional<std::uint32_t> registry_id_from_nbt(const nbt::TapeTag& tag,
+                                                  const PerfectHashTable& table);
+
 template <IdentifierRegistry T>
 std::optional<T> registry_from_nbt(const nbt::TapeTag& tag) {
-    const auto bytes = tag.as_mutf8();
-    if (!bytes) return std::nullopt;
-    const nbt::Utf8Text text = nbt::mutf8_to_utf8(*bytes);
-    return registry_from_identifier_text<T>(text.view());
+    if (auto id = registry_id_from_nbt(tag, RegistryTraits<T>::table())) return static_cast<T>(*id);
+    return std::nullopt;
 }
 
 // The id of an entry of a server-sent registry: a VarInt taken as u32, with

@@ -2,7 +2,7 @@
 // The one DNS resolver of the process, built from the system's
 // configuration on first use; and the built-in chat types.
 
-#include "calyra-core/registry_holder.hpp"
+#include "calyra-core/registry_holder_fwd.hpp"
 
 #include <tl/expected.hpp>
 

@@ -4,7 +4,7 @@
 
 #include "calyra-chat/suggestions.hpp"
 #include "calyra-core/box.hpp"
-#include "calyra-core/registry_holder.hpp"
+#include "calyra-core/registry_holder_fwd.hpp"
 #include "calyra-protocol/forms.hpp"
 
 #include <array>

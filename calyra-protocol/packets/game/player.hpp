@@ -2,7 +2,7 @@
 // The local player: joining the game, respawning, teleports, abilities and
 // status; and the connection's upkeep and the server's own data.
 
-#include "calyra-core/registry_holder.hpp"
+#include "calyra-core/registry_holder_fwd.hpp"
 #include "calyra-protocol/packets/common/records.hpp"
 #include "calyra-protocol/packets/game/entity.hpp"
 #include "calyra-protocol/packets/game/world.hpp"
