@@ -9,6 +9,7 @@
 
 #include "calyra-inventory/components/records_effects.hpp"
 #include "calyra-inventory/components/records_holder.hpp"
+#include "calyra-inventory/components/records_predicates.hpp"
 #include "calyra-inventory/components/records_profile.hpp"
 #include "calyra-inventory/components/records_stacks.hpp"
 #include "calyra-inventory/components/records_text.hpp"
