@@ -1,5 +1,5 @@
 // The writing, hashing and description of consume effects, compiled apart
-// from their reading (effects.cpp): each visits every kind of effect.
+// from their reading (consume_read.cpp): each visits every kind of effect.
 #include "calyra-inventory/components/effects.hpp"
 
 #include <string_view>

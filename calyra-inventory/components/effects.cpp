@@ -64,21 +64,6 @@ void Display::describe(Describer& d, const ModifierDisplay& v) {
     }
 }
 
-BufResult<ConsumeEffect> Consume::read(Cursor& c) {
-    switch (TRY(calyra_buf::read_varint(c))) {
-        case 1:
-            return ConsumeEffect{TRY(calyra_buf::read_fields<RemoveEffects>(c))};
-        case 2:
-            return ConsumeEffect{ClearAllEffects{}};
-        case 3:
-            return ConsumeEffect{TRY(calyra_buf::read_fields<TeleportRandomly>(c))};
-        case 4:
-            return ConsumeEffect{TRY(calyra_buf::read_fields<PlaySound>(c))};
-        default:
-            return ConsumeEffect{TRY(calyra_buf::read_fields<ApplyEffects>(c))};
-    }
-}
-
 }  // namespace form
 
 }  // namespace calyra_inventory

@@ -59,9 +59,8 @@ constexpr EffectRow kEnchantedGoldenApple[] = {{MobEffect::Regeneration, 1, 400}
                                                {MobEffect::Resistance, 0, 6000},
                                                {MobEffect::FireResistance, 0, 6000},
                                                {MobEffect::Absorption, 3, 2400}};
-constexpr EffectRow kPufferfish[] = {{MobEffect::Poison, 1, 1200},
-                                     {MobEffect::Hunger, 2, 300},
-                                     {MobEffect::Nausea, 0, 300}};
+constexpr EffectRow kPufferfish[] = {
+    {MobEffect::Poison, 1, 1200}, {MobEffect::Hunger, 2, 300}, {MobEffect::Nausea, 0, 300}};
 constexpr EffectRow kHunger[] = {{MobEffect::Hunger, 0, 600}};
 constexpr EffectRow kPoison[] = {{MobEffect::Poison, 0, 100}};
 
