@@ -3,6 +3,8 @@
 #include "calyra-inventory/item_stack.hpp"
 #include "calyra-inventory/patch.hpp"
 
+#include "calyra-core/registry_holder.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>

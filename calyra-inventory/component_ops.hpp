@@ -3,7 +3,7 @@
 // are instantiated in several translation units, a range of kinds each, so
 // that no single one has to compile many records.
 
-#include "calyra-inventory/component_value.hpp"
+#include "calyra-inventory/component_value_core.hpp"
 
 #include <array>
 #include <iterator>
@@ -133,11 +133,18 @@ constexpr std::array<Reader, sizeof...(I)> make_readers(std::index_sequence<I...
     return {{&Ops<std::variant_alternative_t<First + I, ComponentRecords>>::read...}};
 }
 
-// The tables and readers of the kinds [First, Last).
+// The tables of the kinds [First, Last).
 template <std::size_t First, std::size_t Last>
 struct OpsOf {
     static constexpr auto tables = make_tables<First>(std::make_index_sequence<Last - First>{});
-    static constexpr auto readers = make_readers<First>(std::make_index_sequence<Last - First>{});
+};
+
+// The readers of the kinds [First, Last), compiled apart from the other
+// operations: reading a record is most of what its operations cost to build.
+template <std::size_t First, std::size_t Last>
+struct ReadersOf {
+    using Array = std::array<Reader, Last - First>;
+    static constexpr Array readers = make_readers<First>(std::make_index_sequence<Last - First>{});
 };
 
 }  // namespace calyra_inventory::detail

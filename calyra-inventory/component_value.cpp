@@ -1,4 +1,4 @@
-#include "calyra-inventory/component_value.hpp"
+#include "calyra-inventory/component_value_core.hpp"
 
 #include "calyra-inventory/component_ops.hpp"
 
@@ -12,15 +12,6 @@ namespace calyra_inventory {
 namespace {
 
 constexpr std::string_view kLogTarget = "calyra_inventory::components";
-
-template <std::size_t... I>
-constexpr bool kinds_in_order(std::index_sequence<I...>) {
-    return (
-        (static_cast<std::size_t>(std::variant_alternative_t<I, ComponentRecords>::kind) == I) &&
-        ...);
-}
-static_assert(kinds_in_order(std::make_index_sequence<kComponentKindCount>{}),
-              "alternative k of ComponentRecords must be the record of kind k");
 
 // The stored record of the kind; the value must have been made for it.
 const void* record_of(const ComponentValue& value, [[maybe_unused]] DataComponentKind kind) {

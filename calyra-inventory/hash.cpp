@@ -1,5 +1,7 @@
 #include "calyra-inventory/hash.hpp"
 
+#include "calyra-core/registry_holder.hpp"
+
 #include <algorithm>
 
 namespace calyra_inventory {

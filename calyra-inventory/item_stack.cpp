@@ -1,7 +1,7 @@
 #include "calyra-inventory/item_stack.hpp"
 
 #include "calyra-inventory/nesting.hpp"
-#include "calyra-inventory/patch.hpp"
+#include "calyra-inventory/patch_core.hpp"
 
 namespace calyra_inventory {
 

@@ -1,6 +1,6 @@
 #include "calyra-inventory/menu.hpp"
 
-#include "calyra-inventory/patch.hpp"
+#include "calyra-inventory/patch_core.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "calyra-inventory/patch.hpp"
+#include "calyra-inventory/patch_core.hpp"
 
 #include "registries/generated/data_component_kinds.hpp"
 

@@ -4,6 +4,8 @@
 #include "calyra-inventory/item_stack.hpp"
 #include "calyra-inventory/patch.hpp"
 
+#include "calyra-core/registry_holder.hpp"
+
 #include <cstdlib>
 
 namespace {

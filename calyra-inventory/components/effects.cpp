@@ -64,45 +64,6 @@ void Display::describe(Describer& d, const ModifierDisplay& v) {
     }
 }
 
-BufResult<ConsumeEffect> Consume::read(Cursor& c) {
-    switch (TRY(calyra_buf::read_varint(c))) {
-        case 1:
-            return ConsumeEffect{TRY(calyra_buf::read_fields<RemoveEffects>(c))};
-        case 2:
-            return ConsumeEffect{ClearAllEffects{}};
-        case 3:
-            return ConsumeEffect{TRY(calyra_buf::read_fields<TeleportRandomly>(c))};
-        case 4:
-            return ConsumeEffect{TRY(calyra_buf::read_fields<PlaySound>(c))};
-        default:
-            return ConsumeEffect{TRY(calyra_buf::read_fields<ApplyEffects>(c))};
-    }
-}
-
-WriteResult Consume::write(const ConsumeEffect& v, WriteBuf& b) {
-    const std::size_t mark = b.size();
-    calyra_buf::write_u8(static_cast<std::uint8_t>(v.value.index()), b);
-    auto r = std::visit([&](const auto& effect) { return calyra_buf::write_fields(effect, b); },
-                        v.value);
-    if (!r) b.resize(mark);
-    return r;
-}
-
-HashResult Consume::hash(ComponentHasher& h, const HashContext& ctx, const ConsumeEffect& v) {
-    static constexpr std::string_view kTypes[] = {
-        "apply_effects", "remove_effects", "clear_all_effects", "teleport_randomly", "play_sound"};
-    PairList pairs;
-    pairs.add(string_hash("type"), string_hash(kTypes[v.value.index()]));
-    TRY(std::visit([&](const auto& effect) { return add_record_fields(pairs, ctx, effect); },
-                   v.value));
-    pairs.finish(h);
-    return {};
-}
-
-void Consume::describe(Describer& d, const ConsumeEffect& v) {
-    std::visit([&](const auto& effect) { describe_record(d, effect); }, v.value);
-}
-
 }  // namespace form
 
 }  // namespace calyra_inventory

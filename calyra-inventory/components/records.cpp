@@ -1,4 +1,4 @@
-#include "calyra-inventory/components/records.hpp"
+#include "calyra-inventory/components/records_predicates.hpp"
 
 namespace calyra_inventory::form {
 

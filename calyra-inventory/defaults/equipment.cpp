@@ -1,7 +1,9 @@
-// The default durability, equipment, consumables, blocking, spears and food
-// of the items.
+// The default durability, equipment and food of the items.
 
-#include "calyra-inventory/defaults.hpp"
+#include "calyra-inventory/defaults_core.hpp"
+
+#include "calyra-inventory/components/records_holder.hpp"
+#include "calyra-inventory/components/records_values.hpp"
 
 #include "registries/generated/tags.hpp"
 
@@ -10,7 +12,6 @@
 namespace calyra_inventory {
 
 using registries::EntityKind;
-using registries::MobEffect;
 using registries::SoundEvent;
 
 namespace {
@@ -303,159 +304,6 @@ std::optional<components::Equippable> item_default_equippable(Item item) {
         default:
             return std::nullopt;
     }
-}
-
-namespace {
-
-MobEffectInstance effect(MobEffect id, std::int32_t amplifier, std::int32_t duration) {
-    MobEffectInstance e;
-    e.id = id;
-    e.details.amplifier = amplifier;
-    e.details.duration = duration;
-    return e;
-}
-
-ConsumeEffect apply(std::vector<MobEffectInstance> effects, float probability) {
-    return ConsumeEffect{ApplyEffects{std::move(effects), probability}};
-}
-
-components::Consumable drink(SoundEvent sound, std::vector<ConsumeEffect> effects) {
-    components::Consumable c;
-    c.animation = ItemUseAnimation::Drink;
-    c.sound.value.emplace<SoundEvent>(sound);
-    c.has_consume_particles = false;
-    c.on_consume_effects = std::move(effects);
-    return c;
-}
-
-constexpr Item kPlainFoods[] = {
-    Item::Apple,          Item::MushroomStew, Item::Bread,         Item::Porkchop,
-    Item::CookedPorkchop, Item::Cod,          Item::Salmon,        Item::TropicalFish,
-    Item::CookedCod,      Item::CookedSalmon, Item::Cookie,        Item::MelonSlice,
-    Item::Beef,           Item::CookedBeef,   Item::CookedChicken, Item::Carrot,
-    Item::Potato,         Item::BakedPotato,  Item::GoldenCarrot,  Item::PumpkinPie,
-    Item::Rabbit,         Item::CookedRabbit, Item::RabbitStew,    Item::Mutton,
-    Item::CookedMutton,   Item::Beetroot,     Item::BeetrootSoup,  Item::SuspiciousStew,
-    Item::SweetBerries,   Item::GlowBerries,
-};
-
-}  // namespace
-
-std::optional<components::Consumable> item_default_consumable(Item item) {
-    components::Consumable eat;
-    if (std::find(std::begin(kPlainFoods), std::end(kPlainFoods), item) != std::end(kPlainFoods))
-        return eat;
-    switch (item) {
-        case Item::DriedKelp:
-            eat.consume_seconds = 0.8f;
-            return eat;
-        case Item::GoldenApple:
-            eat.on_consume_effects = {apply(
-                {effect(MobEffect::Regeneration, 1, 100), effect(MobEffect::Absorption, 0, 2400)},
-                1.0f)};
-            return eat;
-        case Item::EnchantedGoldenApple:
-            eat.on_consume_effects = {apply(
-                {effect(MobEffect::Regeneration, 1, 400), effect(MobEffect::Resistance, 0, 6000),
-                 effect(MobEffect::FireResistance, 0, 6000),
-                 effect(MobEffect::Absorption, 3, 2400)},
-                1.0f)};
-            return eat;
-        case Item::Pufferfish:
-            eat.on_consume_effects = {
-                apply({effect(MobEffect::Poison, 1, 1200), effect(MobEffect::Hunger, 2, 300),
-                       effect(MobEffect::Nausea, 0, 300)},
-                      1.0f)};
-            return eat;
-        case Item::Chicken:
-            eat.on_consume_effects = {apply({effect(MobEffect::Hunger, 0, 600)}, 0.3f)};
-            return eat;
-        case Item::RottenFlesh:
-            eat.on_consume_effects = {apply({effect(MobEffect::Hunger, 0, 600)}, 0.8f)};
-            return eat;
-        case Item::SpiderEye:
-            eat.on_consume_effects = {apply({effect(MobEffect::Poison, 0, 100)}, 1.0f)};
-            return eat;
-        case Item::PoisonousPotato:
-            eat.on_consume_effects = {apply({effect(MobEffect::Poison, 0, 100)}, 0.6f)};
-            return eat;
-        case Item::ChorusFruit:
-            eat.on_consume_effects = {ConsumeEffect{TeleportRandomly{16.0f}}};
-            return eat;
-        case Item::Potion:
-            return drink(SoundEvent::EntityGenericDrink, {});
-        case Item::MilkBucket:
-            return drink(SoundEvent::EntityGenericDrink, {ConsumeEffect{ClearAllEffects{}}});
-        case Item::HoneyBottle: {
-            components::Consumable c = drink(
-                SoundEvent::ItemHoneyBottleDrink,
-                {ConsumeEffect{RemoveEffects{HolderSet<MobEffect>::direct({MobEffect::Poison})}}});
-            c.consume_seconds = 2.0f;
-            return c;
-        }
-        case Item::OminousBottle:
-            return drink(SoundEvent::EntityGenericDrink,
-                         {ConsumeEffect{PlaySound{SoundEvent::ItemOminousBottleDispose}}});
-        default:
-            return std::nullopt;
-    }
-}
-
-std::optional<components::BlocksAttacks> item_default_blocks_attacks(Item item) {
-    if (item != Item::Shield) return std::nullopt;
-    components::BlocksAttacks b;
-    b.block_delay_seconds = 0.25f;
-    b.disable_cooldown_scale = 1.0f;
-    b.damage_reductions = {DamageReduction{90.0f, std::nullopt, 0.0f, 1.0f}};
-    b.item_damage = ItemDamageFunction{3.0f, 1.0f, 1.0f};
-    b.bypassed_by = DamageKindSet::direct({});
-    b.block_sound = SoundEventHolder{SoundEvent::ItemShieldBlock};
-    b.disabled_sound = SoundEventHolder{SoundEvent::ItemShieldBreak};
-    return b;
-}
-
-namespace {
-
-// By item id from the wooden spear on.
-struct SpearRow {
-    std::int32_t delay_ticks;
-    std::int32_t dismount_ticks;
-    float dismount_speed;
-    std::int32_t knockback_ticks;
-    std::int32_t damage_ticks;
-    float damage_multiplier;
-};
-
-constexpr SpearRow kSpears[] = {
-    {15, 100, 14.0f, 200, 300, 0.7f},   // wooden
-    {14, 90, 13.0f, 180, 275, 0.82f},   // stone
-    {13, 80, 12.0f, 165, 250, 0.82f},   // copper
-    {12, 50, 11.0f, 135, 225, 0.95f},   // iron
-    {14, 70, 13.0f, 170, 275, 0.7f},    // golden
-    {10, 60, 10.0f, 130, 200, 1.075f},  // diamond
-    {8, 50, 9.0f, 110, 175, 1.2f},      // netherite
-};
-
-}  // namespace
-
-std::optional<components::KineticWeapon> item_default_kinetic_weapon(Item item) {
-    const std::uint32_t i =
-        registries::registry_id(item) - registries::registry_id(Item::WoodenSpear);
-    if (i >= std::size(kSpears)) return std::nullopt;
-    const SpearRow& row = kSpears[i];
-    components::KineticWeapon k;
-    k.contact_cooldown_ticks = 10;
-    k.delay_ticks = row.delay_ticks;
-    k.dismount_conditions = KineticWeaponCondition{row.dismount_ticks, row.dismount_speed, 0.0f};
-    k.knockback_conditions = KineticWeaponCondition{row.knockback_ticks, 5.1f, 0.0f};
-    k.damage_conditions = KineticWeaponCondition{row.damage_ticks, 0.0f, 4.6f};
-    k.forward_movement = 0.38f;
-    k.damage_multiplier = row.damage_multiplier;
-    const bool wooden = item == Item::WoodenSpear;
-    k.sound = SoundEventHolder{wooden ? SoundEvent::ItemSpearWoodUse : SoundEvent::ItemSpearUse};
-    k.hit_sound =
-        SoundEventHolder{wooden ? SoundEvent::ItemSpearWoodHit : SoundEvent::ItemSpearHit};
-    return k;
 }
 
 namespace {

@@ -1,6 +1,9 @@
 // The default tool rules and attribute modifiers of the items.
 
-#include "calyra-inventory/defaults.hpp"
+#include "calyra-inventory/defaults_core.hpp"
+
+#include "calyra-inventory/components/records_effects.hpp"
+#include "calyra-inventory/components/records_predicates.hpp"
 
 #include "registries/generated/block_kinds.hpp"
 #include "registries/generated/tags.hpp"

@@ -4,6 +4,7 @@
 
 #include "calyra-inventory/component_value.hpp"
 
+#include "calyra-core/registry_holder.hpp"
 #include "calyra-inventory/tests/fixtures.hpp"
 
 #include <gtest/gtest.h>
