@@ -1,5 +1,6 @@
 #include "calyra-protocol/packets/game/chat.hpp"
 
+#include "calyra-core/registry_holder.hpp"
 #include "platform/log/log.hpp"
 #include "registries/open_kinds.hpp"
 
