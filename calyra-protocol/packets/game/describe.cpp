@@ -632,32 +632,6 @@ calyra_core::SinkResult ServerLinkKindForm::describe(calyra_core::Formatter& f,
 
 }  // namespace calyra_protocol::packets::common
 
-#include "calyra-protocol/packets/game/describers.hpp"
-
-namespace calyra_protocol::packets::game {
-
-calyra_core::SinkResult GameClientboundPacket::describe(calyra_core::Formatter& f) const {
-    const std::size_t at = id_ % kDescribePartSize;
-    DescribeFn fn = nullptr;
-    switch (id_ / kDescribePartSize) {
-        case 0:
-            fn = kDescribe0[at];
-            break;
-        case 1:
-            fn = kDescribe1[at];
-            break;
-        case 2:
-            fn = kDescribe2[at];
-            break;
-        default:
-            fn = kDescribe3[at];
-            break;
-    }
-    return fn(f, case_name(), record_);
-}
-
-}  // namespace calyra_protocol::packets::game
-
 namespace calyra_protocol::packets::game {
 
 namespace {
