@@ -5,6 +5,7 @@
 #include "calyra-protocol/packets/game/chat.hpp"
 #include "calyra-protocol/packets/game/entity.hpp"
 #include "calyra-protocol/packets/game/inventory.hpp"
+#include "calyra-protocol/packets/game/merchant.hpp"
 #include "calyra-protocol/packets/game/misc.hpp"
 #include "calyra-protocol/packets/game/packet_union.hpp"
 #include "calyra-protocol/packets/game/player.hpp"
