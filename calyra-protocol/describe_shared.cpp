@@ -1,4 +1,5 @@
 #include "calyra-protocol/describe_shared.hpp"
+#include "calyra-inventory/component_value.hpp"
 
 namespace calyra_core {
 

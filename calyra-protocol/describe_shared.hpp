@@ -11,8 +11,11 @@
 #include "calyra-core/position.hpp"
 #include "calyra-core/shape.hpp"
 #include "calyra-core/sound_reference.hpp"
-#include "calyra-inventory/component_value.hpp"
 #include "calyra-inventory/item_stack.hpp"
+
+namespace calyra_inventory {
+struct TypedDataComponent;
+}  // namespace calyra_inventory
 
 namespace calyra_core {
 

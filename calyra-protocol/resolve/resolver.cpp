@@ -1,5 +1,6 @@
 #include "calyra-protocol/resolve/resolver.hpp"
 
+#include "calyra-core/registry_holder.hpp"
 #include "platform/log/log.hpp"
 
 #include <ares.h>

@@ -1,3 +1,4 @@
+#include "calyra-core/registry_holder.hpp"
 #include "calyra-protocol/tests/game_decode.hpp"
 
 #include <gtest/gtest.h>

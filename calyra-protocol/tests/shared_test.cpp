@@ -1,3 +1,4 @@
+#include "calyra-core/registry_holder.hpp"
 #include "calyra-protocol/hashed_stack.hpp"
 #include "calyra-protocol/resolve/resolver.hpp"
 #include "calyra-protocol/tests/body.hpp"

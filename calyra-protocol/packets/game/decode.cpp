@@ -1,29 +1,24 @@
 #include "calyra-protocol/packets/game/decoders.hpp"
+#include "calyra-protocol/packets/game/describers.hpp"
 
 namespace calyra_protocol::packets::game {
 
 namespace {
+
+#define CALYRA_GAME_OPS_ADDRESS(id, name, snake) &kRecordOps##name,
+constinit const RecordOps* const kOpsById[kGamePacketCount] = {
+    CALYRA_GAME_CLIENTBOUND_PACKETS(CALYRA_GAME_OPS_ADDRESS)};
+#undef CALYRA_GAME_OPS_ADDRESS
+
+#define CALYRA_GAME_DESCRIBE_ADDRESS(id, name, snake) &kDescribe##name,
+constinit const DescribeFn* const kDescribeById[kGamePacketCount] = {
+    CALYRA_GAME_CLIENTBOUND_PACKETS(CALYRA_GAME_DESCRIBE_ADDRESS)};
+#undef CALYRA_GAME_DESCRIBE_ADDRESS
+
 const RecordOps& ops_of(std::uint32_t id) {
-    const std::size_t at = id % kPartSize;
-    switch (id / kPartSize) {
-        case 0:
-            return kOps0[at];
-        case 1:
-            return kOps1[at];
-        case 2:
-            return kOps2[at];
-        case 3:
-            return kOps3[at];
-        case 4:
-            return kOps4[at];
-        case 5:
-            return kOps5[at];
-        case 6:
-            return kOps6[at];
-        default:
-            return kOps7[at];
-    }
+    return *kOpsById[id];
 }
+
 }  // namespace
 
 void GameClientboundPacket::reset() noexcept {
@@ -37,8 +32,12 @@ bool operator==(const GameClientboundPacket& a, const GameClientboundPacket& b) 
     return ops_of(a.id_).equal(a.record_, b.record_);
 }
 
-tl::expected<GameClientboundPacket, PacketReadError> read_game_clientbound_packet(std::uint32_t id,
-                                                                                  Cursor& c) {
+calyra_core::SinkResult GameClientboundPacket::describe(calyra_core::Formatter& f) const {
+    return (*kDescribeById[id_])(f, case_name(), record_);
+}
+
+tl::expected<GameClientboundPacket, PacketReadError> read_game_clientbound_packet(
+    std::uint32_t id, calyra_buf::Cursor& c) {
     if (id >= kGamePacketCount) [[unlikely]]
         return tl::unexpected(unknown_packet_id("GamePacket", id));
     return ops_of(id).decode(id, c);

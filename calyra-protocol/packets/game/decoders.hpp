@@ -1,10 +1,12 @@
 #pragma once
-// The game decoder's tables, built in parts so that no one translation unit
-// instantiates every record's reader: by id, the reader and the operations
-// that the packet union looks up (destroy, compare).
+// The game decoder's operations by record: reading the body into the packet
+// union, destroying and comparing the record that the union holds. Each
+// record's operations are defined in a file that includes only the header of
+// that record, so that no one translation unit instantiates every record's
+// reader or pulls in every record header; the union looks them up by id.
 
 #include "calyra-protocol/packets/decode.hpp"
-#include "calyra-protocol/packets/game/packet.hpp"
+#include "calyra-protocol/packets/game/packet_union.hpp"
 
 namespace calyra_protocol::packets::game {
 
@@ -23,37 +25,18 @@ bool equal_records(const void* a, const void* b) {
     return *static_cast<const T*>(a) == *static_cast<const T*>(b);
 }
 
-inline constexpr std::size_t kPartSize = 18;
-inline constexpr std::size_t kParts = (kGamePacketCount + kPartSize - 1) / kPartSize;
-
-constexpr std::size_t part_size(std::size_t part) {
-    return std::min(kPartSize, kGamePacketCount - part * kPartSize);
+template <class T>
+constexpr RecordOps record_ops() {
+    return RecordOps{&decode_record<GameClientboundPacket, T, kPacketNames>, &destroy_record<T>,
+                     &equal_records<T>};
 }
 
-template <std::size_t Part>
-using OpsPart = std::array<RecordOps, part_size(Part)>;
+#define CALYRA_GAME_RECORD_OPS_DECL(id, name, snake) extern const RecordOps kRecordOps##name;
+CALYRA_GAME_CLIENTBOUND_PACKETS(CALYRA_GAME_RECORD_OPS_DECL)
+#undef CALYRA_GAME_RECORD_OPS_DECL
 
-template <std::size_t First, std::size_t... I>
-constexpr std::array<RecordOps, sizeof...(I)> ops_table(std::index_sequence<I...>) {
-    return {RecordOps{
-        &decode_record<GameClientboundPacket, typename GameRecordOf<First + I>::type, kPacketNames>,
-        &destroy_record<typename GameRecordOf<First + I>::type>,
-        &equal_records<typename GameRecordOf<First + I>::type>}...};
-}
-
-template <std::size_t Part>
-constexpr OpsPart<Part> make_ops_part() {
-    return ops_table<Part * kPartSize>(std::make_index_sequence<part_size(Part)>{});
-}
-
-extern const OpsPart<0> kOps0;
-extern const OpsPart<1> kOps1;
-extern const OpsPart<2> kOps2;
-extern const OpsPart<3> kOps3;
-extern const OpsPart<4> kOps4;
-extern const OpsPart<5> kOps5;
-extern const OpsPart<6> kOps6;
-extern const OpsPart<7> kOps7;
-static_assert(kParts == 8);
+// Defines the operations of Clientbound<name>, whose header the file includes.
+#define CALYRA_GAME_RECORD_OPS(name) \
+    constinit const RecordOps kRecordOps##name = record_ops<Clientbound##name>();
 
 }  // namespace calyra_protocol::packets::game

@@ -1,5 +1,6 @@
 #include "calyra-protocol/packets/game/player.hpp"
 
+#include "calyra-core/registry_holder.hpp"
 #include "platform/log/log.hpp"
 
 #include <fmt/format.h>

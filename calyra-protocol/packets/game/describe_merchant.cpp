@@ -1,7 +1,8 @@
 #include "calyra-protocol/packets/game/describers.hpp"
+#include "calyra-protocol/packets/game/merchant.hpp"
 
 namespace calyra_protocol::packets::game {
 
-const DescribePart<2> kDescribe2 = make_describe_part<2>();
+CALYRA_GAME_RECORD_DESCRIBE(MerchantOffers)
 
 }  // namespace calyra_protocol::packets::game

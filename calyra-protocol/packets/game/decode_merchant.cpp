@@ -1,7 +1,8 @@
 #include "calyra-protocol/packets/game/decoders.hpp"
+#include "calyra-protocol/packets/game/merchant.hpp"
 
 namespace calyra_protocol::packets::game {
 
-const OpsPart<4> kOps4 = make_ops_part<4>();
+CALYRA_GAME_RECORD_OPS(MerchantOffers)
 
 }  // namespace calyra_protocol::packets::game

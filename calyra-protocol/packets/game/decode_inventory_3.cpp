@@ -1,7 +1,9 @@
 #include "calyra-protocol/packets/game/decoders.hpp"
+#include "calyra-protocol/packets/game/inventory.hpp"
 
 namespace calyra_protocol::packets::game {
 
-const OpsPart<5> kOps5 = make_ops_part<5>();
+CALYRA_GAME_RECORD_OPS(RecipeBookAdd)
+CALYRA_GAME_RECORD_OPS(UpdateAdvancements)
 
 }  // namespace calyra_protocol::packets::game

@@ -1,0 +1,29 @@
+#include "calyra-protocol/packets/game/chat.hpp"
+#include "calyra-protocol/packets/game/describers.hpp"
+
+namespace calyra_protocol::packets::game {
+
+CALYRA_GAME_RECORD_DESCRIBE(BossEvent)
+CALYRA_GAME_RECORD_DESCRIBE(ClearTitles)
+CALYRA_GAME_RECORD_DESCRIBE(CommandSuggestions)
+CALYRA_GAME_RECORD_DESCRIBE(Commands)
+CALYRA_GAME_RECORD_DESCRIBE(CustomChatCompletions)
+CALYRA_GAME_RECORD_DESCRIBE(DeleteChat)
+CALYRA_GAME_RECORD_DESCRIBE(DisguisedChat)
+CALYRA_GAME_RECORD_DESCRIBE(PlayerChat)
+CALYRA_GAME_RECORD_DESCRIBE(PlayerInfoRemove)
+CALYRA_GAME_RECORD_DESCRIBE(PlayerInfoUpdate)
+CALYRA_GAME_RECORD_DESCRIBE(ResetScore)
+CALYRA_GAME_RECORD_DESCRIBE(SetActionBarText)
+CALYRA_GAME_RECORD_DESCRIBE(SetDisplayObjective)
+CALYRA_GAME_RECORD_DESCRIBE(SetObjective)
+CALYRA_GAME_RECORD_DESCRIBE(SetPlayerTeam)
+CALYRA_GAME_RECORD_DESCRIBE(SetScore)
+CALYRA_GAME_RECORD_DESCRIBE(SetSubtitleText)
+CALYRA_GAME_RECORD_DESCRIBE(SetTitleText)
+CALYRA_GAME_RECORD_DESCRIBE(SetTitlesAnimation)
+CALYRA_GAME_RECORD_DESCRIBE(SystemChat)
+CALYRA_GAME_RECORD_DESCRIBE(TabList)
+CALYRA_GAME_RECORD_DESCRIBE(ShowDialog)
+
+}  // namespace calyra_protocol::packets::game

@@ -1,0 +1,26 @@
+#include "calyra-protocol/packets/game/describers.hpp"
+#include "calyra-protocol/packets/game/inventory.hpp"
+
+namespace calyra_protocol::packets::game {
+
+CALYRA_GAME_RECORD_DESCRIBE(AwardStats)
+CALYRA_GAME_RECORD_DESCRIBE(ContainerClose)
+CALYRA_GAME_RECORD_DESCRIBE(ContainerSetContent)
+CALYRA_GAME_RECORD_DESCRIBE(ContainerSetData)
+CALYRA_GAME_RECORD_DESCRIBE(ContainerSetSlot)
+CALYRA_GAME_RECORD_DESCRIBE(MountScreenOpen)
+CALYRA_GAME_RECORD_DESCRIBE(OpenBook)
+CALYRA_GAME_RECORD_DESCRIBE(OpenScreen)
+CALYRA_GAME_RECORD_DESCRIBE(OpenSignEditor)
+CALYRA_GAME_RECORD_DESCRIBE(PlaceGhostRecipe)
+CALYRA_GAME_RECORD_DESCRIBE(RecipeBookAdd)
+CALYRA_GAME_RECORD_DESCRIBE(RecipeBookRemove)
+CALYRA_GAME_RECORD_DESCRIBE(RecipeBookSettings)
+CALYRA_GAME_RECORD_DESCRIBE(SelectAdvancementsTab)
+CALYRA_GAME_RECORD_DESCRIBE(SetCursorItem)
+CALYRA_GAME_RECORD_DESCRIBE(SetPlayerInventory)
+CALYRA_GAME_RECORD_DESCRIBE(TagQuery)
+CALYRA_GAME_RECORD_DESCRIBE(UpdateAdvancements)
+CALYRA_GAME_RECORD_DESCRIBE(UpdateRecipes)
+
+}  // namespace calyra_protocol::packets::game

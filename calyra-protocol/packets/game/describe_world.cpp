@@ -1,0 +1,33 @@
+#include "calyra-protocol/packets/game/describers.hpp"
+#include "calyra-protocol/packets/game/world.hpp"
+
+namespace calyra_protocol::packets::game {
+
+CALYRA_GAME_RECORD_DESCRIBE(BlockChangedAck)
+CALYRA_GAME_RECORD_DESCRIBE(BlockDestruction)
+CALYRA_GAME_RECORD_DESCRIBE(BlockEntityData)
+CALYRA_GAME_RECORD_DESCRIBE(BlockEvent)
+CALYRA_GAME_RECORD_DESCRIBE(BlockUpdate)
+CALYRA_GAME_RECORD_DESCRIBE(ChunkBatchFinished)
+CALYRA_GAME_RECORD_DESCRIBE(ChunksBiomes)
+CALYRA_GAME_RECORD_DESCRIBE(Explode)
+CALYRA_GAME_RECORD_DESCRIBE(ForgetLevelChunk)
+CALYRA_GAME_RECORD_DESCRIBE(GameEvent)
+CALYRA_GAME_RECORD_DESCRIBE(InitializeBorder)
+CALYRA_GAME_RECORD_DESCRIBE(LevelChunkWithLight)
+CALYRA_GAME_RECORD_DESCRIBE(LevelEvent)
+CALYRA_GAME_RECORD_DESCRIBE(LightUpdate)
+CALYRA_GAME_RECORD_DESCRIBE(SectionBlocksUpdate)
+CALYRA_GAME_RECORD_DESCRIBE(SetBorderCenter)
+CALYRA_GAME_RECORD_DESCRIBE(SetBorderLerpSize)
+CALYRA_GAME_RECORD_DESCRIBE(SetBorderSize)
+CALYRA_GAME_RECORD_DESCRIBE(SetBorderWarningDelay)
+CALYRA_GAME_RECORD_DESCRIBE(SetBorderWarningDistance)
+CALYRA_GAME_RECORD_DESCRIBE(SetChunkCacheCenter)
+CALYRA_GAME_RECORD_DESCRIBE(SetChunkCacheRadius)
+CALYRA_GAME_RECORD_DESCRIBE(SetSimulationDistance)
+CALYRA_GAME_RECORD_DESCRIBE(SetTime)
+CALYRA_GAME_RECORD_DESCRIBE(TickingState)
+CALYRA_GAME_RECORD_DESCRIBE(TickingStep)
+
+}  // namespace calyra_protocol::packets::game
