@@ -27,6 +27,34 @@ TranslatableComponent::TranslatableComponent(TranslatableComponent&&) noexcept =
 TranslatableComponent& TranslatableComponent::operator=(const TranslatableComponent&) = default;
 TranslatableComponent& TranslatableComponent::operator=(TranslatableComponent&&) noexcept = default;
 TranslatableComponent::~TranslatableComponent() = default;
+
+FormattedText::FormattedText() = default;
+FormattedText::FormattedText(TextComponent c) : value(std::move(c)) {}
+FormattedText::FormattedText(TranslatableComponent c) : value(std::move(c)) {}
+FormattedText::FormattedText(const FormattedText&) = default;
+FormattedText::FormattedText(FormattedText&&) noexcept = default;
+FormattedText& FormattedText::operator=(const FormattedText&) = default;
+FormattedText& FormattedText::operator=(FormattedText&&) noexcept = default;
+FormattedText::~FormattedText() = default;
+bool operator==(const FormattedText& a, const FormattedText& b) {
+    return a.value == b.value;
+}
+
+BaseComponent& FormattedText::base() {
+    return std::visit([](auto& c) -> BaseComponent& { return c.base; }, value);
+}
+const BaseComponent& FormattedText::base() const {
+    return std::visit([](const auto& c) -> const BaseComponent& { return c.base; }, value);
+}
+
+PrimitiveOrComponent::PrimitiveOrComponent(const PrimitiveOrComponent&) = default;
+PrimitiveOrComponent::PrimitiveOrComponent(PrimitiveOrComponent&&) noexcept = default;
+PrimitiveOrComponent& PrimitiveOrComponent::operator=(const PrimitiveOrComponent&) = default;
+PrimitiveOrComponent& PrimitiveOrComponent::operator=(PrimitiveOrComponent&&) noexcept = default;
+PrimitiveOrComponent::~PrimitiveOrComponent() = default;
+bool operator==(const PrimitiveOrComponent& a, const PrimitiveOrComponent& b) {
+    return a.value == b.value;
+}
 bool operator==(const TranslatableComponent& a, const TranslatableComponent& b) {
     return a.base == b.base && a.key == b.key && a.fallback == b.fallback && a.args == b.args;
 }

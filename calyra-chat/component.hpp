@@ -209,10 +209,16 @@ struct TranslatableComponent {
 struct FormattedText {
     std::variant<TextComponent, TranslatableComponent> value;
 
-    FormattedText() = default;
-    FormattedText(TextComponent c) : value(std::move(c)) {}  // NOLINT(google-explicit-constructor)
-    FormattedText(TranslatableComponent c)
-        : value(std::move(c)) {}  // NOLINT(google-explicit-constructor)
+    // Copies, moves and comparisons are compiled once, in component.cpp, not
+    // in every file that passes texts around.
+    FormattedText();
+    FormattedText(TextComponent c);          // NOLINT(google-explicit-constructor)
+    FormattedText(TranslatableComponent c);  // NOLINT(google-explicit-constructor)
+    FormattedText(const FormattedText&);
+    FormattedText(FormattedText&&) noexcept;
+    FormattedText& operator=(const FormattedText&);
+    FormattedText& operator=(FormattedText&&) noexcept;
+    ~FormattedText();
 
     bool is_text() const { return value.index() == 0; }
     const TextComponent* as_text() const { return std::get_if<TextComponent>(&value); }
@@ -222,19 +228,15 @@ struct FormattedText {
     }
     TranslatableComponent* as_translatable() { return std::get_if<TranslatableComponent>(&value); }
 
-    BaseComponent& base() {
-        return std::visit([](auto& c) -> BaseComponent& { return c.base; }, value);
-    }
-    const BaseComponent& base() const {
-        return std::visit([](const auto& c) -> const BaseComponent& { return c.base; }, value);
-    }
+    BaseComponent& base();
+    const BaseComponent& base() const;
     Style& style() { return *base().style; }
     const Style& style() const { return *base().style; }
     std::vector<FormattedText>& siblings() { return base().siblings; }
     const std::vector<FormattedText>& siblings() const { return base().siblings; }
 
     SinkResult describe(Formatter& f) const;
-    friend bool operator==(const FormattedText&, const FormattedText&) = default;
+    friend bool operator==(const FormattedText&, const FormattedText&);
 };
 
 // One translation argument, in this variant order.
@@ -247,9 +249,14 @@ struct PrimitiveOrComponent {
     template <class T>
     requires std::is_constructible_v<Variant, T&&> PrimitiveOrComponent(T&& v)
         : value(std::forward<T>(v)) {}  // NOLINT(google-explicit-constructor)
+    PrimitiveOrComponent(const PrimitiveOrComponent&);
+    PrimitiveOrComponent(PrimitiveOrComponent&&) noexcept;
+    PrimitiveOrComponent& operator=(const PrimitiveOrComponent&);
+    PrimitiveOrComponent& operator=(PrimitiveOrComponent&&) noexcept;
+    ~PrimitiveOrComponent();
 
     SinkResult describe(Formatter& f) const;
-    friend bool operator==(const PrimitiveOrComponent&, const PrimitiveOrComponent&) = default;
+    friend bool operator==(const PrimitiveOrComponent&, const PrimitiveOrComponent&);
 };
 
 // Moves the sibling to the end of the component's sibling list.
