@@ -10,17 +10,13 @@
 
 namespace calyra_protocol::packets::game {
 
+using calyra_core::describe_tuple1;
 using calyra_core::Formatter;
 using calyra_core::RecordBuilder;
 using calyra_core::SinkResult;
 using calyra_core::TupleBuilder;
 
 namespace {
-
-template <class T>
-SinkResult tuple1(Formatter& f, std::string_view name, const T& value) {
-    return calyra_core::describe_tuple1(f, name, value);
-}
 
 constexpr std::string_view kDebugKinds[] = {"DedicatedServerTickTime",
                                             "Bees",
@@ -107,8 +103,8 @@ SinkResult describe(Formatter& f, const WaypointData& v) {
 }
 
 SinkResult WaypointIdentifierForm::describe(Formatter& f, const value_type& v) {
-    if (const auto* u = std::get_if<calyra_buf::Uuid>(&v)) return tuple1(f, "Uuid", *u);
-    return tuple1(f, "String", std::get<std::string>(v));
+    if (const auto* u = std::get_if<calyra_buf::Uuid>(&v)) return describe_tuple1(f, "Uuid", *u);
+    return describe_tuple1(f, "String", std::get<std::string>(v));
 }
 
 SinkResult ClientboundStopSound::describe(Formatter& f) const {

@@ -7,17 +7,13 @@
 
 namespace calyra_protocol::packets::game {
 
+using calyra_core::describe_tuple1;
 using calyra_core::Formatter;
 using calyra_core::RecordBuilder;
 using calyra_core::SinkResult;
 using calyra_core::TupleBuilder;
 
 namespace {
-
-template <class T>
-SinkResult tuple1(Formatter& f, std::string_view name, const T& value) {
-    return calyra_core::describe_tuple1(f, name, value);
-}
 
 // Name(Record { ... }) for a case that holds a record under a name of its own.
 template <class T>
@@ -111,17 +107,17 @@ SinkResult describe_bound(Formatter& f, std::uint32_t parser,
 SinkResult describe(Formatter& f, const BossEventOperation& v) {
     switch (v.value.index()) {
         case 0:
-            return tuple1(f, "Add", std::get<0>(v.value));
+            return describe_tuple1(f, "Add", std::get<0>(v.value));
         case 1:
             return f.write("Remove");
         case 2:
-            return tuple1(f, "UpdateProgress", std::get<2>(v.value));
+            return describe_tuple1(f, "UpdateProgress", std::get<2>(v.value));
         case 3:
-            return tuple1(f, "UpdateName", std::get<3>(v.value));
+            return describe_tuple1(f, "UpdateName", std::get<3>(v.value));
         case 4:
-            return tuple1(f, "UpdateStyle", std::get<4>(v.value));
+            return describe_tuple1(f, "UpdateStyle", std::get<4>(v.value));
         default:
-            return tuple1(f, "UpdateProperties", std::get<5>(v.value));
+            return describe_tuple1(f, "UpdateProperties", std::get<5>(v.value));
     }
 }
 
@@ -162,7 +158,7 @@ SinkResult describe(Formatter& f, const BrigadierParser& v) {
                 })
                 .finish();
         case 5:
-            return tuple1(f, name, v.string_kind);
+            return describe_tuple1(f, name, v.string_kind);
         case 6:
             return TupleBuilder(f, name)
                 .field_with([&](Formatter& inner) {
@@ -251,8 +247,8 @@ SinkResult describe(Formatter& f, const ObjectiveMethod& v) {
 }
 
 SinkResult describe(Formatter& f, const PackedMessageSignature& v) {
-    if (const auto* id = std::get_if<std::uint32_t>(&v.value)) return tuple1(f, "Id", *id);
-    return tuple1(f, "Signature", *std::get<Box<MessageSignature>>(v.value));
+    if (const auto* id = std::get_if<std::uint32_t>(&v.value)) return describe_tuple1(f, "Id", *id);
+    return describe_tuple1(f, "Signature", *std::get<Box<MessageSignature>>(v.value));
 }
 
 SinkResult describe(Formatter& f, const TeamMethod& v) {
@@ -261,19 +257,20 @@ SinkResult describe(Formatter& f, const TeamMethod& v) {
     switch (v.kind) {
         case TeamMethod::Kind::Add:
             // The case holds a plain pair, which keeps its own parentheses.
-            return tuple1(f, "Add",
-                          std::pair<const TeamParameters&, const std::vector<std::string>&>(
-                              parameters, v.players));
+            return describe_tuple1(
+                f, "Add",
+                std::pair<const TeamParameters&, const std::vector<std::string>&>(parameters,
+                                                                                  v.players));
         case TeamMethod::Kind::Remove:
             return f.write("Remove");
         case TeamMethod::Kind::Change:
-            return tuple1(f, "Change", parameters);
+            return describe_tuple1(f, "Change", parameters);
         case TeamMethod::Kind::Join:
-            return tuple1(f, "Join", v.players);
+            return describe_tuple1(f, "Join", v.players);
         case TeamMethod::Kind::Leave:
             break;
     }
-    return tuple1(f, "Leave", v.players);
+    return describe_tuple1(f, "Leave", v.players);
 }
 
 SinkResult describe(Formatter& f, const DialogHolder& v) {
@@ -283,7 +280,7 @@ SinkResult describe(Formatter& f, const DialogHolder& v) {
                 return calyra_core::describe_registry_reference(inner, "Dialog", *id);
             })
             .finish();
-    return tuple1(f, "Direct", std::get<1>(v.value));
+    return describe_tuple1(f, "Direct", std::get<1>(v.value));
 }
 
 SinkResult describe(Formatter& f, const PlayerInfoEntry& v) {

@@ -8,17 +8,13 @@
 
 namespace calyra_protocol::packets::game {
 
+using calyra_core::describe_tuple1;
 using calyra_core::Formatter;
 using calyra_core::RecordBuilder;
 using calyra_core::SinkResult;
 using calyra_core::TupleBuilder;
 
 namespace {
-
-template <class T>
-SinkResult tuple1(Formatter& f, std::string_view name, const T& value) {
-    return calyra_core::describe_tuple1(f, name, value);
-}
 
 // The kind names of the entity subsystem's table, which numbers them alike.
 std::string_view entity_data_kind_name(std::uint32_t kind) {
@@ -84,7 +80,7 @@ SinkResult entity_data_payload(Formatter& f, const EntityDataValue& v) {
     if (const auto* q = std::get_if<std::array<float, 4>>(&v.value))
         return floats(f, "Quaternion", *q);
     if (const auto* u = std::get_if<std::optional<std::uint32_t>>(&v.value))
-        return tuple1(f, "OptionalUnsignedInt", *u);
+        return describe_tuple1(f, "OptionalUnsignedInt", *u);
     return std::visit([&](const auto& payload) { return calyra_core::describe_value(f, payload); },
                       v.value);
 }
