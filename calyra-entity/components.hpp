@@ -7,6 +7,7 @@
 #include "calyra-buf/primitives.hpp"
 #include "calyra-core/position.hpp"
 #include "calyra-entity/attributes.hpp"
+#include "calyra-entity/base_components.hpp"
 #include "calyra-entity/dimensions.hpp"
 #include "calyra-entity/effects.hpp"
 #include "calyra-entity/physics.hpp"
@@ -105,48 +106,6 @@ struct EntityBundle {
     }
 };
 
-namespace data {
-enum class Pose : std::uint8_t {
-    Standing,
-    FallFlying,
-    Sleeping,
-    Swimming,
-    SpinAttack,
-    Crouching,
-    LongJumping,
-    Dying,
-    Croaking,
-    UsingTongue,
-    Sitting,
-    Roaring,
-    Sniffing,
-    Emerging,
-    Digging,
-    Sliding,
-    Shooting,
-    Inhaling,
-};
-inline constexpr std::uint32_t kPoseCount = 18;
-}  // namespace data
-
-namespace metadata {
-struct AbstractLiving {};
-struct Player {};
-// Boats, rafts and shulkers: the entities that others collide with.
-struct AbstractBoat {};
-struct Shulker {};
-struct Health {
-    float value = 0;
-};
-struct Sprinting {
-    bool value = false;
-};
-// Elytra flight.
-struct FallFlying {
-    bool value = false;
-};
-}  // namespace metadata
-
 namespace plugin {
 namespace components {
 // Health reached zero.
@@ -163,15 +122,6 @@ struct LoadedBy {
 std::int32_t block_coordinate(double v);
 calyra_core::BlockPos block_pos_of(const Vec3& v);
 ChunkPos chunk_of_position(const Vec3& v);
-
-// A finite coordinate stays; NaN and infinities become 0, so that outside
-// values never reach a position, a rotation or a box.
-inline double finite_or_zero(double v) {
-    return std::isfinite(v) ? v : 0.0;
-}
-inline float finite_or_zero(float v) {
-    return std::isfinite(v) ? v : 0.0f;
-}
 
 // The box of dimensions standing at a position.
 Aabb bounding_box_at(const Vec3& position, const EntityDimensions& dimensions);

@@ -99,7 +99,7 @@ BufResult<std::optional<calyra_core::BlockPos>> read_optional_block_pos(Cursor& 
 
 template <class T>
 EntityDataValue value(EntityDataKind kind, T payload) {
-    return EntityDataValue{kind, EntityDataPayload(std::in_place_type<T>, std::move(payload))};
+    return EntityDataValue(kind, std::in_place_type<T>, std::move(payload));
 }
 
 }  // namespace

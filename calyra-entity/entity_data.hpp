@@ -11,7 +11,7 @@
 #include "calyra-core/game_profile.hpp"
 #include "calyra-core/position.hpp"
 #include "calyra-core/shape.hpp"
-#include "calyra-entity/components.hpp"
+#include "calyra-entity/base_components.hpp"
 #include "calyra-entity/particle.hpp"
 #include "calyra-inventory/item_stack.hpp"
 #include "registries/generated/villager_kinds.hpp"
@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -127,9 +128,23 @@ using EntityDataPayload =
                  CopperGolemState, WeatheringCopperState, Vec3f32, Quaternion,
                  Box<calyra_core::Profile>, HumanoidArm>;
 
+// Copying, moving and destroying the payload visit all of its alternatives,
+// so they are compiled once in the library instead of in every user.
 struct EntityDataValue {
     EntityDataKind kind = EntityDataKind::Byte;
     EntityDataPayload payload;
+
+    EntityDataValue();
+    EntityDataValue(EntityDataKind k, EntityDataPayload p);
+    // Builds the payload in place as a T.
+    template <class T>
+    EntityDataValue(EntityDataKind k, std::in_place_type_t<T> type, std::type_identity_t<T>&& value)
+        : kind(k), payload(type, std::move(value)) {}
+    EntityDataValue(const EntityDataValue& other);
+    EntityDataValue(EntityDataValue&& other) noexcept;
+    EntityDataValue& operator=(const EntityDataValue& other);
+    EntityDataValue& operator=(EntityDataValue&& other) noexcept;
+    ~EntityDataValue();
 
     template <class T>
     const T* get() const {

@@ -2,7 +2,7 @@
 // What the generated class appliers and default bundles share.
 
 #include "calyra-entity/metadata/apply.hpp"
-#include "calyra-entity/metadata/generated/components.hpp"
+#include "calyra-entity/metadata/generated/component_types.hpp"
 
 #include <variant>
 
