@@ -1,12 +1,8 @@
 #include "calyra-entity/entity_data.hpp"
 
-#include "blocks/wire.hpp"
-#include "calyra-buf/string.hpp"
 #include "calyra-buf/varint.hpp"
-#include "calyra-entity/data.hpp"
+#include "calyra-entity/entity_data_readers.hpp"
 #include "platform/base/try.hpp"
-
-#include <fmt/format.h>
 
 #include <array>
 
@@ -16,6 +12,9 @@ namespace {
 
 using calyra_buf::BufResult;
 using calyra_buf::Cursor;
+using detail::read_finite_f32;
+using detail::read_small_enum;
+using detail::value;
 
 constexpr std::array<std::string_view, kEntityDataKindCount> kKindNames = {
     "Byte",
@@ -67,42 +66,17 @@ constexpr std::array<std::string_view, kPoseCount> kPoseNames = {
     "LongJumping", "Dying",      "Croaking", "UsingTongue", "Sitting",    "Roaring",
     "Sniffing",    "Emerging",   "Digging",  "Sliding",     "Shooting",   "Inhaling"};
 
-// A VarInt in 0..count-1 as the enumeration value, anything else the first.
-template <class E>
-BufResult<E> read_small_enum(Cursor& c, std::uint32_t count) {
-    const std::uint32_t v = TRY(calyra_buf::read_varint_u32(c));
-    return static_cast<E>(v < count ? v : 0);
-}
-
 BufResult<float> read_f32(Cursor& c) {
     return calyra_buf::read_f32_be(c);
 }
 
-// Rotations, vectors and quaternions: NaN and infinities from the server
-// become 0, so they never reach a pose or a transform.
+}  // namespace
+
+namespace detail {
 BufResult<float> read_finite_f32(Cursor& c) {
     return finite_or_zero(TRY(calyra_buf::read_f32_be(c)));
 }
-
-BufResult<Rotations> read_rotations(Cursor& c) {
-    Rotations r;
-    r.x = TRY(read_finite_f32(c));
-    r.y = TRY(read_finite_f32(c));
-    r.z = TRY(read_finite_f32(c));
-    return r;
-}
-
-BufResult<std::optional<calyra_core::BlockPos>> read_optional_block_pos(Cursor& c) {
-    if (!TRY(calyra_buf::read_bool(c))) return std::optional<calyra_core::BlockPos>{};
-    return std::optional<calyra_core::BlockPos>(TRY(calyra_core::read_block_pos(c)));
-}
-
-template <class T>
-EntityDataValue value(EntityDataKind kind, T payload) {
-    return EntityDataValue(kind, std::in_place_type<T>, std::move(payload));
-}
-
-}  // namespace
+}  // namespace detail
 
 std::string_view entity_data_kind_name(EntityDataKind kind) {
     return kKindNames[static_cast<std::size_t>(kind)];
@@ -166,41 +140,12 @@ BufResult<EntityDataValue> read_entity_data_value(Cursor& c) {
             return value(kind, TRY(calyra_buf::read_varlong(c)));
         case K::Float:
             return value(kind, TRY(read_f32(c)));
-        case K::String:
-            return value(kind, TRY(calyra_buf::read_string_boxed(c)));
-        case K::FormattedText:
-            return value(kind, TRY(read_formatted_text_boxed(c)));
-        case K::OptionalFormattedText:
-            return value(kind, TRY(read_optional_formatted_text(c)));
-        case K::ItemStack:
-            return value(kind, TRY(calyra_inventory::read_item_stack(c)));
         case K::Boolean:
             return value(kind, TRY(calyra_buf::read_bool(c)));
-        case K::Rotations:
-            return value(kind, TRY(read_rotations(c)));
-        case K::BlockPos:
-            return value(kind, TRY(calyra_core::read_block_pos(c)));
-        case K::OptionalBlockPos:
-            return value(kind, TRY(read_optional_block_pos(c)));
         case K::Direction:
             return value(kind, TRY(read_small_enum<Direction>(c, 6)));
-        case K::OptionalLivingEntityReference:
-            return value(kind, TRY(read_optional_uuid(c)));
-        case K::BlockState:
-        case K::OptionalBlockState:
-            return value(kind, TRY(blocks::read_block_state(c)));
-        case K::Particle:
-            return value(kind, TRY(read_particle(c)));
-        case K::Particles:
-            return value(kind, TRY(read_particle_list(c)));
-        case K::VillagerData:
-            return value(kind, TRY(read_villager_data(c)));
-        case K::OptionalUnsignedInt:
-            return value(kind, TRY(read_optional_unsigned_int(c)));
         case K::Pose:
             return value(kind, TRY(read_pose(c)));
-        case K::OptionalGlobalPos:
-            return value(kind, TRY(read_optional_global_pos(c)));
         case K::SnifferState:
             return value(kind, TRY(read_sniffer_state(c)));
         case K::ArmadilloState:
@@ -209,17 +154,28 @@ BufResult<EntityDataValue> read_entity_data_value(Cursor& c) {
             return value(kind, TRY(read_copper_golem_state(c)));
         case K::WeatheringCopperState:
             return value(kind, TRY(read_weathering_copper_state(c)));
-        case K::Vector3: {
-            const Rotations r = TRY(read_rotations(c));
-            return value(kind, Vec3f32{r.x, r.y, r.z});
-        }
-        case K::Quaternion:
-            return value(kind, TRY(read_quaternion(c)));
-        case K::ResolvableProfile:
-            return value(kind,
-                         Box<calyra_core::Profile>(TRY(calyra_core::read_profile_component(c))));
         case K::HumanoidArm:
             return value(kind, TRY(read_small_enum<HumanoidArm>(c, 2)));
+        case K::BlockState:
+        case K::OptionalBlockState:
+        case K::Rotations:
+        case K::BlockPos:
+        case K::OptionalBlockPos:
+        case K::OptionalLivingEntityReference:
+        case K::VillagerData:
+        case K::OptionalUnsignedInt:
+        case K::OptionalGlobalPos:
+        case K::String:
+        case K::Vector3:
+        case K::Quaternion:
+            return detail::read_composite_value(kind, c);
+        case K::FormattedText:
+        case K::OptionalFormattedText:
+        case K::ItemStack:
+        case K::Particle:
+        case K::Particles:
+        case K::ResolvableProfile:
+            return detail::read_nested_value(kind, c);
         default:
             // The registry-holder variants: a plain id, unchecked.
             return value(kind, TRY(calyra_buf::read_varint_u32(c)));
