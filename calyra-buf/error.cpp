@@ -85,6 +85,9 @@ std::string JsonError::display() const {
     return message;
 }
 
+BufReadError::BufReadError(NbtReadError e) : value(buf_error::Nbt{e}) {}
+BufReadError::BufReadError(DeserializeError e) : value(buf_error::DeserializeNbt{std::move(e)}) {}
+BufReadError::BufReadError(JsonError e) : value(buf_error::Deserialization{std::move(e)}) {}
 BufReadError::BufReadError(const BufReadError& other) = default;
 BufReadError::BufReadError(BufReadError&& other) noexcept = default;
 BufReadError& BufReadError::operator=(const BufReadError& other) = default;
@@ -206,3 +209,16 @@ std::string WriteError::display() const {
 }
 
 }  // namespace calyra_buf
+
+fmt::format_context::iterator fmt::formatter<calyra_buf::BufReadError>::format(
+    const calyra_buf::BufReadError& e, format_context& ctx) const {
+    return fmt::formatter<std::string_view>::format(e.display(), ctx);
+}
+fmt::format_context::iterator fmt::formatter<calyra_buf::WriteError>::format(
+    const calyra_buf::WriteError& e, format_context& ctx) const {
+    return fmt::formatter<std::string_view>::format(e.display(), ctx);
+}
+fmt::format_context::iterator fmt::formatter<calyra_buf::NbtReadError>::format(
+    const calyra_buf::NbtReadError& e, format_context& ctx) const {
+    return fmt::formatter<std::string_view>::format(e.display(), ctx);
+}

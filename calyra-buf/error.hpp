@@ -11,6 +11,7 @@
 // outside bytes bounded, so a hostile payload cannot flood a log line.
 
 #include "platform/base/text.hpp"
+#include "platform/base/variant_case.hpp"
 
 #include <fmt/format.h>
 #include <tl/expected.hpp>
@@ -166,12 +167,16 @@ struct BufReadError {
                      buf_error::Nbt, buf_error::DeserializeNbt>;
     Case value;
 
-    template <class C>
-    requires std::is_constructible_v<Case, C&&> BufReadError(C&& c) : value(std::forward<C>(c)) {}
-    // Lower layers' errors convert into their case.
-    BufReadError(NbtReadError e) : value(buf_error::Nbt{e}) {}
-    BufReadError(DeserializeError e) : value(buf_error::DeserializeNbt{std::move(e)}) {}
-    BufReadError(JsonError e) : value(buf_error::Deserialization{std::move(e)}) {}
+    // From one of the cases (or a whole case variant). The case is built in
+    // place: the variant's converting constructor, which weighs every
+    // alternative against the argument, is never compiled.
+    template <platform::VariantCase<Case> C>
+    BufReadError(C&& c) : value(case_of(std::forward<C>(c))) {}
+    // Lower layers' errors convert into their case (out of line, like the
+    // copies below: each builds the case variant).
+    BufReadError(NbtReadError e);
+    BufReadError(DeserializeError e);
+    BufReadError(JsonError e);
     // Copying, moving and destroying visit the case variant; defined once in
     // error.cpp so that the thousands of results holding this error do not
     // instantiate those visits in every file.
@@ -196,6 +201,16 @@ struct BufReadError {
     std::string debug() const;
 
     friend bool operator==(const BufReadError& a, const BufReadError& b);
+
+private:
+    template <class C>
+    static Case case_of(C&& c) {
+        using T = std::remove_cvref_t<C>;
+        if constexpr (std::is_same_v<T, Case>)
+            return std::forward<C>(c);
+        else
+            return Case(std::in_place_type<T>, std::forward<C>(c));
+    }
 };
 
 // Shorthands for the errors the readers produce most; out of line and cold so
@@ -234,21 +249,17 @@ using platform::text::quoted;
 
 }  // namespace calyra_buf
 
+// The errors print their display text. Defined in error.cpp, so that a file
+// including this header does not compile fmt's string formatting for them.
 template <>
 struct fmt::formatter<calyra_buf::BufReadError> : fmt::formatter<std::string_view> {
-    auto format(const calyra_buf::BufReadError& e, format_context& ctx) const {
-        return fmt::formatter<std::string_view>::format(e.display(), ctx);
-    }
+    format_context::iterator format(const calyra_buf::BufReadError& e, format_context& ctx) const;
 };
 template <>
 struct fmt::formatter<calyra_buf::WriteError> : fmt::formatter<std::string_view> {
-    auto format(const calyra_buf::WriteError& e, format_context& ctx) const {
-        return fmt::formatter<std::string_view>::format(e.display(), ctx);
-    }
+    format_context::iterator format(const calyra_buf::WriteError& e, format_context& ctx) const;
 };
 template <>
 struct fmt::formatter<calyra_buf::NbtReadError> : fmt::formatter<std::string_view> {
-    auto format(const calyra_buf::NbtReadError& e, format_context& ctx) const {
-        return fmt::formatter<std::string_view>::format(e.display(), ctx);
-    }
+    format_context::iterator format(const calyra_buf::NbtReadError& e, format_context& ctx) const;
 };
