@@ -167,9 +167,25 @@ struct BufReadError {
                      buf_error::Nbt, buf_error::DeserializeNbt>;
     Case value;
 
-    // From one of the cases (or a whole case variant). The case is built in
-    // place: the variant's converting constructor, which weighs every
-    // alternative against the argument, is never compiled.
+    // From one of the cases. Defined in error.cpp: building the case
+    // variant is compiled there once, not in every reader that fails.
+    BufReadError(buf_error::InvalidVarInt c);
+    BufReadError(buf_error::InvalidVarLong c);
+    BufReadError(buf_error::CouldNotReadBytes c);
+    BufReadError(buf_error::StringLengthTooLong c);
+    BufReadError(buf_error::VecLengthTooLong c);
+    BufReadError(buf_error::Io c);
+    BufReadError(buf_error::InvalidUtf8 c);
+    BufReadError(buf_error::UnexpectedEnumVariant c);
+    BufReadError(buf_error::UnexpectedStringEnumVariant c);
+    BufReadError(buf_error::UnexpectedEof c);
+    BufReadError(buf_error::Custom c);
+    BufReadError(buf_error::Deserialization c);
+    BufReadError(buf_error::Nbt c);
+    BufReadError(buf_error::DeserializeNbt c);
+    // From a whole case variant (or a case of another value category). The
+    // test looks at the alternatives' types only, so overload resolution
+    // never weighs the variant's converting constructor.
     template <platform::VariantCase<Case> C>
     BufReadError(C&& c) : value(case_of(std::forward<C>(c))) {}
     // Lower layers' errors convert into their case (out of line, like the
