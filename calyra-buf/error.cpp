@@ -85,6 +85,37 @@ std::string JsonError::display() const {
     return message;
 }
 
+BufReadError::BufReadError(buf_error::InvalidVarInt c)
+    : value(std::in_place_type<buf_error::InvalidVarInt>, std::move(c)) {}
+BufReadError::BufReadError(buf_error::InvalidVarLong c)
+    : value(std::in_place_type<buf_error::InvalidVarLong>, std::move(c)) {}
+BufReadError::BufReadError(buf_error::CouldNotReadBytes c)
+    : value(std::in_place_type<buf_error::CouldNotReadBytes>, std::move(c)) {}
+BufReadError::BufReadError(buf_error::StringLengthTooLong c)
+    : value(std::in_place_type<buf_error::StringLengthTooLong>, std::move(c)) {}
+BufReadError::BufReadError(buf_error::VecLengthTooLong c)
+    : value(std::in_place_type<buf_error::VecLengthTooLong>, std::move(c)) {}
+BufReadError::BufReadError(buf_error::Io c)
+    : value(std::in_place_type<buf_error::Io>, std::move(c)) {}
+BufReadError::BufReadError(buf_error::InvalidUtf8 c)
+    : value(std::in_place_type<buf_error::InvalidUtf8>, std::move(c)) {}
+BufReadError::BufReadError(buf_error::UnexpectedEnumVariant c)
+    : value(std::in_place_type<buf_error::UnexpectedEnumVariant>, std::move(c)) {}
+BufReadError::BufReadError(buf_error::UnexpectedStringEnumVariant c)
+    : value(std::in_place_type<buf_error::UnexpectedStringEnumVariant>, std::move(c)) {}
+BufReadError::BufReadError(buf_error::UnexpectedEof c)
+    : value(std::in_place_type<buf_error::UnexpectedEof>, std::move(c)) {}
+BufReadError::BufReadError(buf_error::Custom c)
+    : value(std::in_place_type<buf_error::Custom>, std::move(c)) {}
+BufReadError::BufReadError(buf_error::Deserialization c)
+    : value(std::in_place_type<buf_error::Deserialization>, std::move(c)) {}
+BufReadError::BufReadError(buf_error::Nbt c)
+    : value(std::in_place_type<buf_error::Nbt>, std::move(c)) {}
+BufReadError::BufReadError(buf_error::DeserializeNbt c)
+    : value(std::in_place_type<buf_error::DeserializeNbt>, std::move(c)) {}
+BufReadError::BufReadError(NbtReadError e) : value(buf_error::Nbt{e}) {}
+BufReadError::BufReadError(DeserializeError e) : value(buf_error::DeserializeNbt{std::move(e)}) {}
+BufReadError::BufReadError(JsonError e) : value(buf_error::Deserialization{std::move(e)}) {}
 BufReadError::BufReadError(const BufReadError& other) = default;
 BufReadError::BufReadError(BufReadError&& other) noexcept = default;
 BufReadError& BufReadError::operator=(const BufReadError& other) = default;
@@ -206,3 +237,16 @@ std::string WriteError::display() const {
 }
 
 }  // namespace calyra_buf
+
+fmt::format_context::iterator fmt::formatter<calyra_buf::BufReadError>::format(
+    const calyra_buf::BufReadError& e, format_context& ctx) const {
+    return fmt::formatter<std::string_view>::format(e.display(), ctx);
+}
+fmt::format_context::iterator fmt::formatter<calyra_buf::WriteError>::format(
+    const calyra_buf::WriteError& e, format_context& ctx) const {
+    return fmt::formatter<std::string_view>::format(e.display(), ctx);
+}
+fmt::format_context::iterator fmt::formatter<calyra_buf::NbtReadError>::format(
+    const calyra_buf::NbtReadError& e, format_context& ctx) const {
+    return fmt::formatter<std::string_view>::format(e.display(), ctx);
+}

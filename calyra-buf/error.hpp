@@ -11,6 +11,7 @@
 // outside bytes bounded, so a hostile payload cannot flood a log line.
 
 #include "platform/base/text.hpp"
+#include "platform/base/variant_case.hpp"
 
 #include <fmt/format.h>
 #include <tl/expected.hpp>
@@ -166,12 +167,32 @@ struct BufReadError {
                      buf_error::Nbt, buf_error::DeserializeNbt>;
     Case value;
 
-    template <class C>
-    requires std::is_constructible_v<Case, C&&> BufReadError(C&& c) : value(std::forward<C>(c)) {}
-    // Lower layers' errors convert into their case.
-    BufReadError(NbtReadError e) : value(buf_error::Nbt{e}) {}
-    BufReadError(DeserializeError e) : value(buf_error::DeserializeNbt{std::move(e)}) {}
-    BufReadError(JsonError e) : value(buf_error::Deserialization{std::move(e)}) {}
+    // From one of the cases. Defined in error.cpp: building the case
+    // variant is compiled there once, not in every reader that fails.
+    BufReadError(buf_error::InvalidVarInt c);
+    BufReadError(buf_error::InvalidVarLong c);
+    BufReadError(buf_error::CouldNotReadBytes c);
+    BufReadError(buf_error::StringLengthTooLong c);
+    BufReadError(buf_error::VecLengthTooLong c);
+    BufReadError(buf_error::Io c);
+    BufReadError(buf_error::InvalidUtf8 c);
+    BufReadError(buf_error::UnexpectedEnumVariant c);
+    BufReadError(buf_error::UnexpectedStringEnumVariant c);
+    BufReadError(buf_error::UnexpectedEof c);
+    BufReadError(buf_error::Custom c);
+    BufReadError(buf_error::Deserialization c);
+    BufReadError(buf_error::Nbt c);
+    BufReadError(buf_error::DeserializeNbt c);
+    // From a whole case variant (or a case of another value category). The
+    // test looks at the alternatives' types only, so overload resolution
+    // never weighs the variant's converting constructor.
+    template <platform::VariantCase<Case> C>
+    BufReadError(C&& c) : value(case_of(std::forward<C>(c))) {}
+    // Lower layers' errors convert into their case (out of line, like the
+    // copies below: each builds the case variant).
+    BufReadError(NbtReadError e);
+    BufReadError(DeserializeError e);
+    BufReadError(JsonError e);
     // Copying, moving and destroying visit the case variant; defined once in
     // error.cpp so that the thousands of results holding this error do not
     // instantiate those visits in every file.
@@ -196,6 +217,16 @@ struct BufReadError {
     std::string debug() const;
 
     friend bool operator==(const BufReadError& a, const BufReadError& b);
+
+private:
+    template <class C>
+    static Case case_of(C&& c) {
+        using T = std::remove_cvref_t<C>;
+        if constexpr (std::is_same_v<T, Case>)
+            return std::forward<C>(c);
+        else
+            return Case(std::in_place_type<T>, std::forward<C>(c));
+    }
 };
 
 // Shorthands for the errors the readers produce most; out of line and cold so
@@ -234,21 +265,17 @@ using platform::text::quoted;
 
 }  // namespace calyra_buf
 
+// The errors print their display text. Defined in error.cpp, so that a file
+// including this header does not compile fmt's string formatting for them.
 template <>
 struct fmt::formatter<calyra_buf::BufReadError> : fmt::formatter<std::string_view> {
-    auto format(const calyra_buf::BufReadError& e, format_context& ctx) const {
-        return fmt::formatter<std::string_view>::format(e.display(), ctx);
-    }
+    format_context::iterator format(const calyra_buf::BufReadError& e, format_context& ctx) const;
 };
 template <>
 struct fmt::formatter<calyra_buf::WriteError> : fmt::formatter<std::string_view> {
-    auto format(const calyra_buf::WriteError& e, format_context& ctx) const {
-        return fmt::formatter<std::string_view>::format(e.display(), ctx);
-    }
+    format_context::iterator format(const calyra_buf::WriteError& e, format_context& ctx) const;
 };
 template <>
 struct fmt::formatter<calyra_buf::NbtReadError> : fmt::formatter<std::string_view> {
-    auto format(const calyra_buf::NbtReadError& e, format_context& ctx) const {
-        return fmt::formatter<std::string_view>::format(e.display(), ctx);
-    }
+    format_context::iterator format(const calyra_buf::NbtReadError& e, format_context& ctx) const;
 };

@@ -33,3 +33,8 @@ std::string Uuid::to_string() const {
 }
 
 }  // namespace calyra_buf
+
+fmt::format_context::iterator fmt::formatter<calyra_buf::Uuid>::format(const calyra_buf::Uuid& u,
+                                                                       format_context& ctx) const {
+    return fmt::formatter<std::string_view>::format(u.to_string(), ctx);
+}

@@ -196,7 +196,6 @@ struct std::hash<calyra_buf::Uuid> {
 
 template <>
 struct fmt::formatter<calyra_buf::Uuid> : fmt::formatter<std::string_view> {
-    auto format(const calyra_buf::Uuid& u, format_context& ctx) const {
-        return fmt::formatter<std::string_view>::format(u.to_string(), ctx);
-    }
+    // Defined in primitives.cpp.
+    format_context::iterator format(const calyra_buf::Uuid& u, format_context& ctx) const;
 };

@@ -8,7 +8,7 @@ namespace calyra_chat {
 
 // Out of line: a component tree is too much code to copy or compare in
 // every file that holds one.
-BaseComponent::BaseComponent() = default;
+BaseComponent::BaseComponent() : style(Style{}) {}
 BaseComponent::BaseComponent(const BaseComponent&) = default;
 BaseComponent::BaseComponent(BaseComponent&&) noexcept = default;
 BaseComponent& BaseComponent::operator=(const BaseComponent&) = default;
@@ -27,6 +27,10 @@ TranslatableComponent::TranslatableComponent(TranslatableComponent&&) noexcept =
 TranslatableComponent& TranslatableComponent::operator=(const TranslatableComponent&) = default;
 TranslatableComponent& TranslatableComponent::operator=(TranslatableComponent&&) noexcept = default;
 TranslatableComponent::~TranslatableComponent() = default;
+
+void append_sibling(FormattedText& component, FormattedText sibling) {
+    component.siblings().push_back(std::move(sibling));
+}
 
 FormattedText::FormattedText() = default;
 FormattedText::FormattedText(TextComponent c) : value(std::move(c)) {}

@@ -167,8 +167,11 @@ struct Style {
 
 struct BaseComponent {
     std::vector<FormattedText> siblings;
-    Box<Style> style{Style{}};
+    Box<Style> style;
 
+    // A default Style, no siblings. Defined in component.cpp, like the
+    // copies: building and destroying a Style is not compiled where texts
+    // are merely held.
     BaseComponent();
     BaseComponent(const BaseComponent&);
     BaseComponent(BaseComponent&&) noexcept;
@@ -260,9 +263,7 @@ struct PrimitiveOrComponent {
 };
 
 // Moves the sibling to the end of the component's sibling list.
-inline void append_sibling(FormattedText& component, FormattedText sibling) {
-    component.siblings().push_back(std::move(sibling));
-}
+void append_sibling(FormattedText& component, FormattedText sibling);
 
 // The component and all its descendants in reading order (pre-order: a
 // component before its siblings, a sibling's whole subtree before the next

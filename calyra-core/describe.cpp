@@ -287,4 +287,31 @@ SinkResult describe_registry_reference(Formatter& f, std::string_view name, std:
     return RecordBuilder(f, name).field("id", id).finish();
 }
 
+namespace detail {
+
+SinkResult describe_signed(Formatter& f, long long v) {
+    char buf[24];
+    const auto n = fmt::format_to_n(buf, sizeof buf, "{}", v).size;
+    return f.write(std::string_view(buf, n));
+}
+
+SinkResult describe_unsigned(Formatter& f, unsigned long long v) {
+    char buf[24];
+    const auto n = fmt::format_to_n(buf, sizeof buf, "{}", v).size;
+    return f.write(std::string_view(buf, n));
+}
+
+}  // namespace detail
+
+SinkResult Describe<BlockPos>::write(Formatter& f, const BlockPos& p) {
+    return RecordBuilder(f, "BlockPos").field("x", p.x).field("y", p.y).field("z", p.z).finish();
+}
+
+SinkResult Describe<GlobalPos>::write(Formatter& f, const GlobalPos& p) {
+    return RecordBuilder(f, "GlobalPos")
+        .field("dimension", p.dimension)
+        .field("pos", p.pos)
+        .finish();
+}
+
 }  // namespace calyra_core

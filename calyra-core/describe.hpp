@@ -350,11 +350,24 @@ SinkResult describe_text(Formatter& f, std::string_view text);
 // The single-field registry references (CatVariant { id: 7 }).
 SinkResult describe_registry_reference(Formatter& f, std::string_view name, std::uint32_t id);
 
+namespace detail {
+// Decimal text of a whole number, compiled once for every integer width.
+SinkResult describe_signed(Formatter& f, long long v);
+SinkResult describe_unsigned(Formatter& f, unsigned long long v);
+template <class T>
+concept CharacterType = std::same_as<T, char> || std::same_as<T, wchar_t> ||
+    std::same_as<T, char8_t> || std::same_as<T, char16_t> || std::same_as<T, char32_t>;
+}  // namespace detail
+
 template <std::integral T>
 struct Describe<T> {
     static SinkResult write(Formatter& f, T v) {
         if constexpr (std::same_as<T, bool>) {
             return f.write(v ? "true" : "false");
+        } else if constexpr (!detail::CharacterType<T> && std::is_signed_v<T>) {
+            return detail::describe_signed(f, v);
+        } else if constexpr (!detail::CharacterType<T>) {
+            return detail::describe_unsigned(f, v);
         } else {
             char buf[24];
             const auto n = fmt::format_to_n(buf, sizeof buf, "{}", v).size;
@@ -520,22 +533,12 @@ namespace calyra_core {
 
 template <>
 struct Describe<BlockPos> {
-    static SinkResult write(Formatter& f, const BlockPos& p) {
-        return RecordBuilder(f, "BlockPos")
-            .field("x", p.x)
-            .field("y", p.y)
-            .field("z", p.z)
-            .finish();
-    }
+    // Defined in describe.cpp, like the GlobalPos one.
+    static SinkResult write(Formatter& f, const BlockPos& p);
 };
 template <>
 struct Describe<GlobalPos> {
-    static SinkResult write(Formatter& f, const GlobalPos& p) {
-        return RecordBuilder(f, "GlobalPos")
-            .field("dimension", p.dimension)
-            .field("pos", p.pos)
-            .finish();
-    }
+    static SinkResult write(Formatter& f, const GlobalPos& p);
 };
 
 }  // namespace calyra_core

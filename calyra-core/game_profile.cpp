@@ -74,6 +74,24 @@ WriteResult Model::write(SkinModel v, WriteBuf& buf) {
 
 }  // namespace profile_form
 
+Profile::Profile()
+    : unpack(std::make_unique<ProfileUnpack>()), skin_patch(std::make_unique<PlayerSkinPatch>()) {}
+Profile::Profile(ProfileUnpack u, PlayerSkinPatch s)
+    : unpack(std::make_unique<ProfileUnpack>(std::move(u))),
+      skin_patch(std::make_unique<PlayerSkinPatch>(std::move(s))) {}
+Profile::Profile(const Profile& other) : Profile(*other.unpack, *other.skin_patch) {}
+Profile::Profile(Profile&&) noexcept = default;
+Profile& Profile::operator=(const Profile& other) {
+    if (this != &other) *this = Profile(other);
+    return *this;
+}
+Profile& Profile::operator=(Profile&&) noexcept = default;
+Profile::~Profile() = default;
+
+bool operator==(const Profile& a, const Profile& b) {
+    return *a.unpack == *b.unpack && *a.skin_patch == *b.skin_patch;
+}
+
 void GameProfileProperties::insert_or_assign(std::string name, ProfilePropertyValue value) {
     for (auto& [n, v] : entries_)
         if (n == name) {

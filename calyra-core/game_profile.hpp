@@ -175,25 +175,22 @@ struct PlayerSkinPatch {
 // A copy (clone_profile_component) shares a full profile's property map and
 // copies everything else.
 struct Profile {
-    std::unique_ptr<ProfileUnpack> unpack = std::make_unique<ProfileUnpack>();
-    std::unique_ptr<PlayerSkinPatch> skin_patch = std::make_unique<PlayerSkinPatch>();
+    std::unique_ptr<ProfileUnpack> unpack;
+    std::unique_ptr<PlayerSkinPatch> skin_patch;
 
-    Profile() = default;
-    Profile(ProfileUnpack u, PlayerSkinPatch s)
-        : unpack(std::make_unique<ProfileUnpack>(std::move(u))),
-          skin_patch(std::make_unique<PlayerSkinPatch>(std::move(s))) {}
-    Profile(const Profile& other) : Profile(*other.unpack, *other.skin_patch) {}
-    Profile(Profile&&) noexcept = default;
-    Profile& operator=(const Profile& other) {
-        if (this != &other) *this = Profile(other);
-        return *this;
-    }
-    Profile& operator=(Profile&&) noexcept = default;
+    // A default partial profile and an empty skin patch. The members are
+    // defined in game_profile.cpp: they build and compare the profile
+    // variant, which files that only pass profiles around need not compile.
+    Profile();
+    Profile(ProfileUnpack u, PlayerSkinPatch s);
+    Profile(const Profile& other);
+    Profile(Profile&&) noexcept;
+    Profile& operator=(const Profile& other);
+    Profile& operator=(Profile&&) noexcept;
+    ~Profile();
 
     SinkResult describe(Formatter& f) const;
-    friend bool operator==(const Profile& a, const Profile& b) {
-        return *a.unpack == *b.unpack && *a.skin_patch == *b.skin_patch;
-    }
+    friend bool operator==(const Profile& a, const Profile& b);
 };
 
 calyra_buf::BufResult<ProfilePropertyValue> read_profile_property_value(calyra_buf::Cursor& c);

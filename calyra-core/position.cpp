@@ -286,3 +286,14 @@ std::string vec3_display(const Vec3& v, int precision) {
 }
 
 }  // namespace calyra_core
+
+fmt::format_context::iterator fmt::formatter<calyra_core::BlockPos>::format(
+    const calyra_core::BlockPos& p, format_context& ctx) const {
+    return fmt::formatter<std::string_view>::format(calyra_core::block_pos_display(p), ctx);
+}
+
+fmt::format_context::iterator fmt::formatter<calyra_core::Vec3>::format(const calyra_core::Vec3& v,
+                                                                        format_context& ctx) const {
+    const std::string text = calyra_core::vec3_display(v, precision);
+    return std::copy(text.begin(), text.end(), ctx.out());
+}

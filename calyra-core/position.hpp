@@ -122,9 +122,8 @@ std::string vec3_display(const Vec3& v, int precision = -1);
 
 template <>
 struct fmt::formatter<calyra_core::BlockPos> : fmt::formatter<std::string_view> {
-    auto format(const calyra_core::BlockPos& p, format_context& ctx) const {
-        return fmt::formatter<std::string_view>::format(calyra_core::block_pos_display(p), ctx);
-    }
+    // Defined in position.cpp, like the Vec3 one.
+    format_context::iterator format(const calyra_core::BlockPos& p, format_context& ctx) const;
 };
 
 // "{}" gives the shortest forms; "{:.N}" N digits after the point.
@@ -142,8 +141,5 @@ struct fmt::formatter<calyra_core::Vec3> {
         while (it != ctx.end() && *it != '}') ++it;
         return it;
     }
-    auto format(const calyra_core::Vec3& v, format_context& ctx) const {
-        const std::string text = calyra_core::vec3_display(v, precision);
-        return std::copy(text.begin(), text.end(), ctx.out());
-    }
+    format_context::iterator format(const calyra_core::Vec3& v, format_context& ctx) const;
 };

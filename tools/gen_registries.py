@@ -229,18 +229,14 @@ def emit_header(reg, names, enumerators):
         lines.append(f"inline std::string_view {ops['ident']}({t} v) noexcept {{ return registry_text(v); }}")
     if "display" in ops:
         lines.append(f"inline std::string_view {ops['display']}({t} v) noexcept {{ return registry_text(v); }}")
+    # The reading operations are declared here and defined in the table file,
+    # so that a file including the header does not compile them.
     if "match" in ops:
-        lines.append(f"inline std::optional<{t}> {ops['match']}(const Identifier& id) noexcept {{")
-        lines.append(f"    return registry_from_identifier<{t}>(id);")
-        lines.append("}")
+        lines.append(f"std::optional<{t}> {ops['match']}(const Identifier& id) noexcept;")
     if "read" in ops:
-        lines.append(f"inline tl::expected<{t}, calyra_buf::BufReadError> {ops['read']}(calyra_buf::Cursor& cur) {{")
-        lines.append(f"    return read_registry_id<{t}>(cur);")
-        lines.append("}")
+        lines.append(f"tl::expected<{t}, calyra_buf::BufReadError> {ops['read']}(calyra_buf::Cursor& cur);")
     if NBT and "nbt" in ops:
-        lines.append(f"inline std::optional<{t}> {ops['nbt']}(const nbt::TapeTag& tag) {{")
-        lines.append(f"    return registry_from_nbt<{t}>(tag);")
-        lines.append("}")
+        lines.append(f"std::optional<{t}> {ops['nbt']}(const nbt::TapeTag& tag);")
     lines += ["", "}  // namespace registries", ""]
     return "\n".join(lines)
 
@@ -283,6 +279,19 @@ def emit_source(reg, names, enumerators):
         "}  // namespace registries::detail",
         "",
     ]
+    ops = reg["ops"]
+    defs = []
+    if "match" in ops:
+        defs += [f"std::optional<{t}> {ops['match']}(const Identifier& id) noexcept {{",
+                 f"    return registry_from_identifier<{t}>(id);", "}"]
+    if "read" in ops:
+        defs += [f"tl::expected<{t}, calyra_buf::BufReadError> {ops['read']}(calyra_buf::Cursor& cur) {{",
+                 f"    return read_registry_id<{t}>(cur);", "}"]
+    if NBT and "nbt" in ops:
+        defs += [f"std::optional<{t}> {ops['nbt']}(const nbt::TapeTag& tag) {{",
+                 f"    return registry_from_nbt<{t}>(tag);", "}"]
+    if defs:
+        lines += ["namespace registries {", ""] + defs + ["", "}  // namespace registries", ""]
     return "\n".join(lines)
 
 

@@ -41,6 +41,20 @@ TEST(Describe, CompactForms) {
     EXPECT_EQ(out, "CatVariant { id: 7 }");
 }
 
+// Every integer width is described through a widened value: the extremes
+// of each keep their sign and digits.
+TEST(Describe, IntegerExtremesOfEveryWidth) {
+    EXPECT_EQ(description(std::numeric_limits<std::int8_t>::min()), "-128");
+    EXPECT_EQ(description(std::numeric_limits<std::uint8_t>::max()), "255");
+    EXPECT_EQ(description(std::numeric_limits<std::int16_t>::min()), "-32768");
+    EXPECT_EQ(description(std::numeric_limits<std::uint16_t>::max()), "65535");
+    EXPECT_EQ(description(std::numeric_limits<std::int32_t>::min()), "-2147483648");
+    EXPECT_EQ(description(std::numeric_limits<std::uint32_t>::max()), "4294967295");
+    EXPECT_EQ(description(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808");
+    EXPECT_EQ(description(std::numeric_limits<std::uint64_t>::max()), "18446744073709551615");
+    EXPECT_EQ(description(false), "false");
+}
+
 TEST(Describe, Floats) {
     const std::pair<double, const char*> doubles[] = {
         {1.0, "1.0"},
