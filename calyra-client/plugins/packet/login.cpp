@@ -1,6 +1,13 @@
+#include "calyra-client/plugins/login.hpp"
+#include "calyra-client/client.hpp"
+#include "calyra-client/connection.hpp"
 #include "calyra-client/crypto.hpp"
 #include "calyra-client/game_profile_component.hpp"
+#include "calyra-client/plugins/disconnect/disconnect.hpp"
 #include "calyra-client/plugins/packet/handler_table.hpp"
+#include "calyra-client/plugins/packet/login_events.hpp"
+#include "calyra-client/plugins/packet/login_send_event.hpp"
+#include "calyra-protocol/packets/login/packets.hpp"
 #include "platform/log/log.hpp"
 #include "platform/rt/pool.hpp"
 
