@@ -2,6 +2,7 @@
 // What the gameplay systems share: the store's names, the packet send, and
 // the two components of the packet handlers they read.
 
+#include "calyra-client/gameplay/send_packet.hpp"
 #include "calyra-client/handlers/local_player.hpp"
 #include "calyra-client/plugins/packet/game_send_event.hpp"
 #include "calyra-core/position.hpp"
@@ -37,14 +38,6 @@ using platform::ecs::Without;
 
 namespace sb = calyra_protocol::serverbound::game;
 using calyra_client::plugins::packet::game::events::SendGamePacketEvent;
-
-// Queues the packet for the client; it leaves when the commands are applied,
-// in the order the systems queued them. P is one of the play state's
-// records: each is built into the union and queued in common.cpp, so the
-// systems that send packets do not each compile the union's copies, moves
-// and the queued trigger.
-template <class P>
-void send_packet(Commands& commands, Entity client, P packet);
 
 using calyra_client::local_player::Hunger;
 using calyra_client::local_player::PermissionLevel;

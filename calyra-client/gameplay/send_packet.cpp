@@ -1,8 +1,16 @@
-#include "calyra-client/gameplay/common.hpp"
+#include "calyra-client/gameplay/send_packet.hpp"
+
+#include "calyra-client/plugins/packet/game_send_event.hpp"
+#include "platform/ecs/commands.hpp"
 
 #include <utility>
 
 namespace calyra_client::gameplay {
+
+namespace sb = calyra_protocol::serverbound::game;
+using calyra_client::plugins::packet::game::events::SendGamePacketEvent;
+using platform::ecs::Commands;
+using platform::ecs::Entity;
 
 template <class P>
 void send_packet(Commands& commands, Entity client, P packet) {
