@@ -13,6 +13,7 @@
 #include "bench/columns.hpp"
 #include "calyra-client/tests/game_server.hpp"
 #include "calyra-protocol/packets/game/packet.hpp"
+#include "calyra-protocol/serverbound/game.hpp"
 #include "calyra-world/world.hpp"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "calyra-client/connection.hpp"
 
-#include "calyra-protocol/write/encode.hpp"
+#include "calyra-client/handshake.hpp"
 #include "calyra-protocol/write/frame.hpp"
 #include "platform/log/log.hpp"
 #include "platform/rt/polled.hpp"
@@ -111,9 +111,7 @@ rt::awaitable<tl::expected<Connection, ConnectionError>> open_connection(Connect
     if (auto r = stream->set_nodelay(true); !r)
         co_return tl::unexpected(
             ConnectionError{fmt::format("sunucuya bağlanılamadı: {}", r.error().display())});
-    namespace hs = proto::serverbound::handshake;
-    auto handshake = proto::encode_handshake_serverbound_packet({hs::ServerboundIntention{
-        hs::kProtocolVersion, opts.server_host, opts.server_port, hs::HandshakeIntention::Login}});
+    auto handshake = encode_login_handshake(opts);
     if (!handshake) co_return tl::unexpected(ConnectionError{"sunucu adı el sıkışmaya sığmıyor"});
     const Frame frame = proto::build_frame(*handshake, std::nullopt, nullptr);
     auto sent = co_await write_whole(*stream, frame);
@@ -232,34 +230,6 @@ tl::expected<void, proto::PacketSendError> RawConnection::send(
         return {};
     }
     return network_->queue_packet_frame(packet);
-}
-
-namespace {
-template <class Encoded>
-tl::expected<void, proto::PacketSendError> send_encoded(RawConnection& conn, Encoded encoded) {
-    if (!encoded)
-        return tl::unexpected(
-            proto::PacketSendError{proto::send_error::Encoding{std::move(encoded.error())}});
-    return conn.send(*encoded);
-}
-}  // namespace
-
-// A write without a network part reports success before anything is
-// encoded, as the frame would be dropped anyway.
-tl::expected<void, proto::PacketSendError> RawConnection::write_game_packet(
-    const proto::serverbound::game::GameServerboundPacket& packet) {
-    if (!network_ && !detached_) return send({});
-    return send_encoded(*this, proto::encode_game_serverbound_packet(packet));
-}
-tl::expected<void, proto::PacketSendError> RawConnection::write_config_packet(
-    const proto::serverbound::config::ConfigServerboundPacket& packet) {
-    if (!network_ && !detached_) return send({});
-    return send_encoded(*this, proto::encode_config_serverbound_packet(packet));
-}
-tl::expected<void, proto::PacketSendError> RawConnection::write_login_packet(
-    const proto::serverbound::login::LoginServerboundPacket& packet) {
-    if (!network_ && !detached_) return send({});
-    return send_encoded(*this, proto::encode_login_serverbound_packet(packet));
 }
 
 void RawConnection::mark_dead() {

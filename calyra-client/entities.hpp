@@ -1,7 +1,8 @@
 #pragma once
-// A read-only look at the entities a client has loaded, by the server's id,
-// for the client's owner (tests, tools) rather than for systems.
+// The client's entities as its owner sees them (entity_view.hpp), and the
+// conversion of a packet's entity data into the entity model's form.
 
+#include "calyra-client/entity_view.hpp"
 #include "calyra-core/position.hpp"
 #include "calyra-entity/entity_data.hpp"
 #include "calyra-protocol/packets/game/entity.hpp"
@@ -18,35 +19,9 @@
 
 namespace calyra_client::entities {
 
-struct SeenEntity {
-    platform::ecs::Entity entity;
-    registries::EntityKind kind{};
-    calyra_core::Vec3 position;
-    float y_rot = 0;
-    float x_rot = 0;
-    bool on_ground = false;
-};
-
 // The entity data of a packet in the form the entity model applies; both
 // follow the same wire form, so the items are carried over through it.
 tl::expected<std::vector<calyra_entity::data::EntityDataItem>, std::string> entity_data_items(
     std::span<const calyra_protocol::packets::game::EntityDataItem> items);
-
-class EntityView {
-public:
-    EntityView() = default;
-    EntityView(const platform::ecs::World& world, platform::ecs::Entity client)
-        : world_(&world), client_(client) {}
-
-    // The entity the client knows under the id, when it has a place in the
-    // world; the client's own entity is not among them.
-    std::optional<SeenEntity> find(std::int32_t id) const;
-    // How many entities other than the client's own it knows.
-    std::size_t size() const;
-
-private:
-    const platform::ecs::World* world_ = nullptr;
-    platform::ecs::Entity client_ = platform::ecs::placeholder_entity;
-};
 
 }  // namespace calyra_client::entities

@@ -2,7 +2,12 @@
 
 #include "calyra-chat/display.hpp"
 #include "calyra-client/crypto.hpp"
-#include "calyra-client/plugins/plugins.hpp"
+#include "calyra-client/plugins/brand.hpp"
+#include "calyra-client/plugins/connection/read.hpp"
+#include "calyra-client/plugins/defaults.hpp"
+#include "calyra-client/plugins/disconnect/disconnect.hpp"
+#include "calyra-client/plugins/join.hpp"
+#include "calyra-protocol/serverbound/records.hpp"
 #include "platform/log/log.hpp"
 #include "platform/rt/pool.hpp"
 

@@ -2,8 +2,9 @@
 // What the gameplay systems share: the store's names, the packet send, and
 // the two components of the packet handlers they read.
 
+#include "calyra-client/gameplay/send_packet.hpp"
 #include "calyra-client/handlers/local_player.hpp"
-#include "calyra-client/plugins/packet/send_events.hpp"
+#include "calyra-client/plugins/packet/game_send_event.hpp"
 #include "calyra-core/position.hpp"
 #include "calyra-core/shape.hpp"
 #include "calyra-entity/components.hpp"
@@ -37,14 +38,6 @@ using platform::ecs::Without;
 
 namespace sb = calyra_protocol::serverbound::game;
 using calyra_client::plugins::packet::game::events::SendGamePacketEvent;
-
-// Queues the packet for the client; it leaves when the commands are applied,
-// in the order the systems queued them.
-template <class P>
-void send_packet(Commands& commands, Entity client, P packet) {
-    commands.trigger_for(client,
-                         SendGamePacketEvent{client, sb::GameServerboundPacket{std::move(packet)}});
-}
 
 using calyra_client::local_player::Hunger;
 using calyra_client::local_player::PermissionLevel;

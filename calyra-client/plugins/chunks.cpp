@@ -1,6 +1,8 @@
+#include "calyra-client/plugins/chunks.hpp"
 #include "calyra-client/gameplay/inventory.hpp"
 #include "calyra-client/gameplay/respawn.hpp"
-#include "calyra-client/plugins/plugins.hpp"
+#include "calyra-client/plugins/client_plugins.hpp"
+#include "calyra-client/plugins/packet/game_send_event.hpp"
 #include "calyra-protocol/packets/game/world.hpp"
 #include "platform/log/log.hpp"
 
@@ -73,8 +75,9 @@ void handle_chunk_batch_finished_event(MessageReader<ChunkBatchFinishedEvent> ev
         if (!info) continue;
         client::ChunkBatchInfo& b = info->write();
         b.batch_finished(e.batch_size);
-        commands.trigger(packet::game::events::SendGamePacketEvent{
-            e.entity, {sb::game::ServerboundChunkBatchReceived{b.desired_chunks_per_tick()}}});
+        packet::game::events::trigger_send(
+            commands, e.entity,
+            sb::game::ServerboundChunkBatchReceived{b.desired_chunks_per_tick()});
     }
 }
 

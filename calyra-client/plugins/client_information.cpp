@@ -1,5 +1,8 @@
+#include "calyra-client/plugins/client_information.hpp"
 #include "calyra-buf/string.hpp"
-#include "calyra-client/plugins/plugins.hpp"
+#include "calyra-client/client.hpp"
+#include "calyra-client/plugins/brand.hpp"
+#include "calyra-client/plugins/packet/config_send_event.hpp"
 #include "platform/log/log.hpp"
 
 namespace calyra_client::plugins {

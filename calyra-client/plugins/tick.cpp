@@ -1,5 +1,8 @@
+#include "calyra-client/plugins/tick.hpp"
 #include "calyra-client/gameplay/movement.hpp"
-#include "calyra-client/plugins/plugins.hpp"
+
+#include "calyra-client/client.hpp"
+#include "calyra-client/plugins/packet/game_send_event.hpp"
 #include "calyra-physics/plugin.hpp"
 
 namespace calyra_client::plugins {
@@ -7,7 +10,7 @@ namespace calyra_client::plugins {
 namespace {
 
 namespace sb = calyra_protocol::serverbound;
-using packet::game::events::SendGamePacketEvent;
+using packet::game::events::trigger_send;
 using platform::ecs::Added;
 using platform::ecs::Commands;
 using platform::ecs::MessageWriter;
@@ -30,8 +33,7 @@ namespace tick_end {
 void game_tick_packet(
     Query<Entity, With<calyra_entity::LocalEntity>, With<calyra_world::WorldName>> q,
     Commands commands) {
-    for (Entity e : q)
-        commands.trigger(SendGamePacketEvent{e, {sb::game::ServerboundClientTickEnd{}}});
+    for (Entity e : q) trigger_send(commands, e, sb::game::ServerboundClientTickEnd{});
 }
 
 }  // namespace tick_end

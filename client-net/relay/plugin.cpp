@@ -1,21 +1,8 @@
 // The relay's systems and their place among the session core's.
 
-#include "calyra-entity/plugin.hpp"
-#include "calyra-client/gameplay/attack.hpp"
-#include "calyra-client/gameplay/interact.hpp"
-#include "calyra-client/gameplay/inventory.hpp"
-#include "calyra-client/gameplay/mining.hpp"
-#include "calyra-client/gameplay/movement.hpp"
-#include "calyra-client/gameplay/pick.hpp"
-#include "calyra-entity/schedules.hpp"
-#include "calyra-physics/plugin.hpp"
-#include "client-net/relay/actors.hpp"
 #include "client-net/relay/chat.hpp"
-#include "client-net/relay/entities.hpp"
-#include "client-net/relay/hands.hpp"
-#include "client-net/relay/input.hpp"
-#include "client-net/relay/movement.hpp"
-#include "client-net/relay/player_report.hpp"
+#include "client-net/relay/plugin_tick.hpp"
+#include "client-net/relay/relay.hpp"
 #include "client-net/relay/requests.hpp"
 #include "client-net/relay/stage.hpp"
 #include "client-net/relay/stats.hpp"
@@ -26,7 +13,6 @@ namespace client_net::relay {
 void RelayPlugin::build(platform::ecs::App& app) {
     using platform::ecs::chain;
     using platform::ecs::sys;
-    namespace core = calyra_client::plugins;
     std::optional<Relay> relay;
     {
         std::lock_guard lock(slot_->mutex);
@@ -38,43 +24,7 @@ void RelayPlugin::build(platform::ecs::App& app) {
     app.add_systems(platform::ecs::Last,
                     chain(sys<&relay_stage>, sys<&relay_world>, sys<&relay_requests>,
                           sys<&relay_chat>, sys<&relay_end>));
-    const auto physics = calyra_physics::PhysicsSystems{};
-    app.add_systems(
-        calyra_entity::GameTick,
-        chain(sys<&apply_input>, sys<&core::interact::pick::update_hit_result_component>,
-              sys<&drive_hands>)
-            .after(core::mining::MiningSystems{})
-            .after(sys<&core::inventory::ensure_has_sent_carried_item>)
-            // Not after increment_ticks_since_last_attack: the attack chain runs
-            // after physics, so that order would close a cycle and stop the whole
-            // tick. Before physics the hands still see the count of the last tick.
-            .before(sys<&core::interact::handle_start_use_item_queued>)
-            .before(physics));
-    app.add_systems(calyra_entity::GameTick,
-                    sys<&keep_sprint_while_strafing>
-                        .after(sys<&core::movement::process_fall_flying_activation>)
-                        .before(sys<&calyra_physics::fluids::update_in_water_state_and_do_fluid_pushing>)
-                        .before(sys<&calyra_physics::ai_step>));
-    app.add_systems(calyra_entity::GameTick,
-                    sys<&settle_flight>
-                        .after(physics)
-                        .before(sys<&core::movement::send_position>)
-                        .ambiguous_with(sys<&core::attack::handle_attack_queued>)
-                        .ambiguous_with(sys<&calyra_entity::plugin::update_bounding_box>));
-    app.add_systems(calyra_entity::GameTick,
-                    sys<&hold_position>
-                        .after(physics)
-                        .after(sys<&settle_flight>)
-                        .before(sys<&core::movement::send_position>)
-                        .ambiguous_with(sys<&core::attack::handle_attack_queued>)
-                        .ambiguous_with(sys<&calyra_entity::plugin::update_bounding_box>)
-                        .ambiguous_with(sys<&core::movement::update_pose>)
-                        .ambiguous_with(sys<&core::movement::send_sprinting_if_needed>));
-    app.add_systems(calyra_entity::GameTick,
-                    chain(sys<&report_player>, sys<&report_actors>, sys<&report_entities>,
-                          sys<&report_camera>, sys<&report_stats>)
-                        .after(physics)
-                        .after(sys<&core::movement::send_position>));
+    add_relay_tick_systems(app);
 }
 
 }  // namespace client_net::relay

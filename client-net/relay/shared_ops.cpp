@@ -1,14 +1,14 @@
 #include "client-net/relay/shared_ops.hpp"
 
 #include "calyra-buf/string.hpp"
-#include "calyra-client/plugins/packet/send_events.hpp"
+#include "calyra-client/plugins/packet/game_send_event.hpp"
 #include "client-net/text/convert.hpp"
 #include "client-net/text/helpers.hpp"
 
 namespace client_net::relay {
 
 namespace sb = calyra_protocol::serverbound;
-using calyra_client::plugins::packet::game::events::SendGamePacketEvent;
+using calyra_client::plugins::packet::game::events::trigger_send;
 
 void record_server_brand(Relay& relay, std::string_view channel,
                          std::span<const std::uint8_t> data) {
@@ -43,11 +43,10 @@ void drop_held_item(Relay& relay, platform::ecs::Commands& commands, platform::e
                     PendingEvents& pending) {
     sb::game::ServerboundPlayerAction drop;
     drop.action = sb::game::PlayerActionKind::DropItem;
-    commands.trigger(SendGamePacketEvent{player, {std::move(drop)}});
+    trigger_send(commands, player, std::move(drop));
     // The request goes out even for an empty slot; the server decides.
     if (remove_from_selected_slot(relay.inventory_mirror, false, pending))
-        commands.trigger(
-            SendGamePacketEvent{player, {sb::game::ServerboundSwing{sb::Hand::MainHand}}});
+        trigger_send(commands, player, sb::game::ServerboundSwing{sb::Hand::MainHand});
 }
 
 std::optional<SkinRecord> skin_record_from_text_profile(const NbtTree& value,

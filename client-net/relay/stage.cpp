@@ -1,4 +1,6 @@
 #include "client-net/relay/stage.hpp"
+#include "calyra-client/plugins/packet/game_send_event.hpp"
+#include "calyra-protocol/packets/config/packets.hpp"
 #include "client-net/relay/columns.hpp"
 
 #include "client-net/relay/shared_ops.hpp"
@@ -12,7 +14,7 @@ namespace client_net::relay {
 namespace {
 
 namespace sb = calyra_protocol::serverbound;
-using calyra_client::plugins::packet::game::events::SendGamePacketEvent;
+using calyra_client::plugins::packet::game::events::trigger_send;
 
 }  // namespace
 
@@ -24,8 +26,8 @@ void relay_stage(platform::ecs::ResMut<Relay> relay, platform::ecs::Commands com
         if (!information || information->get().view_distance == r.view_distance) continue;
         (*information)->view_distance = r.view_distance;
         if (in_game)
-            commands.trigger(SendGamePacketEvent{
-                entity, {sb::game::ServerboundClientInformation{information->get()}}});
+            trigger_send(commands, entity,
+                         sb::game::ServerboundClientInformation{information->get()});
         if (!holder) continue;
         resize_view_grid(r, holder->write(), r.view_distance);
     }

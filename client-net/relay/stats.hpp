@@ -3,7 +3,8 @@
 
 #include "calyra-client/client.hpp"
 #include "calyra-client/handlers/local_player.hpp"
-#include "calyra-client/plugins/plugins.hpp"
+#include "calyra-client/plugins/disconnect/disconnect.hpp"
+#include "calyra-client/plugins/join.hpp"
 #include "client-net/relay/relay.hpp"
 
 namespace client_net::relay {

@@ -1,5 +1,15 @@
+#include "calyra-client/plugins/connection/read.hpp"
+
 #include "calyra-buf/varint.hpp"
-#include "calyra-client/plugins/plugins.hpp"
+#include "calyra-chat/component.hpp"
+#include "calyra-client/client.hpp"
+#include "calyra-client/plugins/disconnect/disconnect.hpp"
+#include "calyra-client/plugins/packet/frame.hpp"
+#include "calyra-client/plugins/packet/plugin.hpp"
+#include "calyra-client/plugins/packet/receive_events.hpp"
+#include "calyra-protocol/packets/config/packets.hpp"
+#include "calyra-protocol/packets/game/packet_union.hpp"
+#include "calyra-protocol/packets/login/packets.hpp"
 #include "platform/base/try.hpp"
 #include "platform/log/log.hpp"
 

@@ -1,5 +1,9 @@
+#include "calyra-client/plugins/disconnect/disconnect.hpp"
+
 #include "calyra-chat/display.hpp"
-#include "calyra-client/plugins/plugins.hpp"
+#include "calyra-client/client.hpp"
+#include "calyra-client/connection.hpp"
+#include "calyra-entity/plugin.hpp"
 #include "platform/log/log.hpp"
 
 namespace calyra_client::plugins::disconnect {
@@ -60,29 +64,3 @@ void DisconnectPlugin::build(App& app) {
 }
 
 }  // namespace calyra_client::plugins::disconnect
-
-namespace calyra_client::plugins::pong {
-
-using packet::config::events::ConfigPingEvent;
-using packet::game::events::GamePingEvent;
-using platform::ecs::Commands;
-using platform::ecs::On;
-namespace sb = calyra_protocol::serverbound;
-
-void reply_to_game_ping(On<GamePingEvent> ev, Commands commands) {
-    commands.trigger(
-        packet::game::events::SendGamePacketEvent{ev->entity, {sb::game::ServerboundPong{ev->id}}});
-}
-
-void reply_to_config_ping(On<ConfigPingEvent> ev, Commands commands) {
-    commands.trigger(packet::config::events::SendConfigPacketEvent{
-        ev->entity, {sb::config::ServerboundPong{ev->id}}});
-}
-
-void PongPlugin::build(App& app) {
-    using platform::ecs::sys;
-    app.add_observer(sys<&reply_to_game_ping>);
-    app.add_observer(sys<&reply_to_config_ping>);
-}
-
-}  // namespace calyra_client::plugins::pong

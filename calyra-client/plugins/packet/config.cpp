@@ -1,6 +1,13 @@
-#include "calyra-client/handlers/forwarded.hpp"
+#include "calyra-chat/component.hpp"
+#include "calyra-client/client.hpp"
+#include "calyra-client/connection.hpp"
+#include "calyra-client/plugins/disconnect/disconnect.hpp"
+#include "calyra-client/plugins/packet/config_send_event.hpp"
 #include "calyra-client/plugins/packet/handler_table.hpp"
+#include "calyra-client/plugins/packet/resource_pack_event.hpp"
+#include "calyra-client/plugins/packet/state_events.hpp"
 #include "calyra-core/registry_holder.hpp"
+#include "calyra-protocol/packets/config/packets.hpp"
 #include "platform/log/log.hpp"
 
 namespace calyra_client::plugins::packet {

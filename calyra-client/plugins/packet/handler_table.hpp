@@ -5,14 +5,27 @@
 // without an entry is only logged.
 
 #include "calyra-client/dispatch.hpp"
-#include "calyra-client/plugins/plugins.hpp"
+#include "calyra-client/plugins/base.hpp"
+#include "calyra-client/plugins/packet/frame.hpp"
+#include "calyra-client/plugins/packet/plugin.hpp"
+#include "calyra-protocol/packets/game/packet_union.hpp"
 #include "platform/log/log.hpp"
+#include "registries/identifier.hpp"
 
 #include <fmt/format.h>
 
 #include <array>
+#include <cstdint>
 #include <initializer_list>
+#include <optional>
+#include <string_view>
+#include <type_traits>
 #include <variant>
+#include <vector>
+
+namespace calyra_chat {
+struct FormattedText;
+}  // namespace calyra_chat
 
 namespace calyra_client::plugins::packet {
 

@@ -1,0 +1,251 @@
+#include "calyra-client/plugins/packet/game_world.hpp"
+
+#include "calyra-client/client.hpp"
+#include "calyra-client/connection.hpp"
+#include "calyra-client/handlers.hpp"
+#include "calyra-client/plugins/chunks.hpp"
+#include "calyra-client/plugins/packet/game_send_event.hpp"
+#include "calyra-client/plugins/packet/handler_table.hpp"
+#include "calyra-entity/plugin.hpp"
+#include "calyra-protocol/packets/game/player.hpp"
+#include "calyra-protocol/packets/game/unit.hpp"
+#include "calyra-protocol/packets/game/world.hpp"
+#include "platform/log/log.hpp"
+#include "registries/generated/entity_kinds.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace calyra_client::plugins::packet::game {
+
+namespace {
+
+constexpr std::string_view kTarget = "calyra_client::plugins::packet::game";
+namespace gp = calyra_protocol::packets::game;
+namespace common = calyra_protocol::packets::common;
+namespace sb = calyra_protocol::serverbound;
+using platform::ecs::Commands;
+using platform::ecs::Mut;
+using platform::ecs::Opt;
+using platform::ecs::Query;
+using platform::ecs::ResMut;
+using platform::ecs::With;
+using platform::ecs::Without;
+
+template <class Record>
+void send(Commands& commands, Entity client, Record record) {
+    events::trigger_send(commands, client, std::move(record));
+}
+
+// Puts the client into the world a login or respawn names, with a fresh
+// view of it; a world it cannot resolve ends the session rather than
+// leaving it half switched.
+HandlerResult enter_world(World& world, Entity client, const gp::CommonPlayerSpawnInfo& info,
+                          std::optional<std::int32_t> player_id) {
+    using Clients = Query<Mut<WorldHolder>, const Account&, const sb::ClientInformation&,
+                          Opt<Mut<calyra_world::WorldName>>, Opt<Mut<client::RelativeUpdateCounts>>,
+                          With<calyra_entity::LocalEntity>>;
+    using SeenBy = Query<Mut<calyra_entity::plugin::LoadedBy>, Without<calyra_entity::LocalEntity>>;
+    return run_handler<Commands, Clients, SeenBy, ResMut<calyra_world::Worlds>,
+                       ResMut<calyra_entity::plugin::indexing::EntityUuidIndex>>(
+        world,
+        [&](Commands commands, Clients q, SeenBy seen_by, ResMut<calyra_world::Worlds> worlds,
+            ResMut<calyra_entity::plugin::indexing::EntityUuidIndex> uuids) -> HandlerResult {
+            auto row = q.get(client);
+            if (!row) return missing_component();
+            auto [holder, account, settings, current_name, counts] = *row;
+            calyra_world::WorldName name(info.dimension);
+            if (current_name)
+                current_name->write() = name;
+            else
+                commands.entity(client).insert(calyra_world::WorldName(name));
+            calyra_core::RegistryHolder registries = holder.get().shared->read()->registry_holder;
+            const auto* dim = registries.dimension_type.at_position(info.dimension_type.id);
+            if (dim == nullptr) {
+                QLOG_ERROR("calyra_protocol::packets::common", "Couldn't resolve dimension_type {}",
+                           info.dimension_type.id);
+                return missing_component(
+                    fmt::format("Bağlantı kesildi: sunucu bilinmeyen boyut türü {} bildirdi",
+                                info.dimension_type.id));
+            }
+            auto shared = calyra_world::worlds_get_or_insert(*worlds, name, dim->second.height,
+                                                             dim->second.min_y, registries);
+            if (player_id && shared != holder.get().shared)
+                shared->write()->registry_holder = std::move(registries);
+            WorldHolder& h = holder.write();
+            h.partial = calyra_world::new_view_chunk_grid(view_radius_for(settings.view_distance));
+            h.shared = std::move(shared);
+            h.name = name;
+            // The new world's entities come anew, counted afresh.
+            if (counts) counts->write().bookkeeping = {client, {}};
+            for (Mut<calyra_entity::plugin::LoadedBy> set : seen_by)
+                if (set.get().clients.count(client)) set.write().clients.erase(client);
+            auto entity = commands.entity(client);
+            entity.insert(
+                client::GameMode{static_cast<std::uint8_t>(info.game_type),
+                                 info.previous_game_type
+                                     ? std::optional<std::uint8_t>(
+                                           static_cast<std::uint8_t>(*info.previous_game_type))
+                                     : std::nullopt},
+                // The gameplay systems read the mode in its core form.
+                info.game_type,
+                calyra_entity::new_entity_physics(account.uuid, {}, registries::EntityKind::Player,
+                                                  name));
+            if (player_id) {
+                entity.insert(calyra_core::MinecraftEntityId{*player_id},
+                              tick_counter::TicksConnected{0});
+                const calyra_core::MinecraftEntityId id{*player_id};
+                h.shared->write()->entity_by_id.insert_or_assign(id, client);
+                uuids.write().entity_by_uuid.insert_or_assign(account.uuid, client);
+                entity.queue([id](World& w, Entity e) {
+                    if (auto index = w.get_mut<calyra_entity::plugin::indexing::EntityIdIndex>(e))
+                        calyra_entity::plugin::indexing::entity_id_index_insert((*index).write(),
+                                                                                id, e);
+                    if (auto set = w.get_mut<calyra_entity::plugin::LoadedBy>(e))
+                        set->write().clients.insert(e);
+                    else
+                        w.insert(e, calyra_entity::plugin::LoadedBy{{e}});
+                });
+            } else {
+                entity.remove<calyra_entity::plugin::components::Dead,
+                              calyra_entity::HasClientLoaded>();
+            }
+            return {};
+        });
+}
+
+}  // namespace
+
+HandlerResult handle_login(World& world, Entity client, const gp::ClientboundLogin& p) {
+    return enter_world(world, client, p.common, p.player_id);
+}
+
+HandlerResult handle_respawn(World& world, Entity client, const gp::ClientboundRespawn& p) {
+    return enter_world(world, client, p.common, std::nullopt);
+}
+
+HandlerResult handle_level_chunk_with_light(World& world, Entity client,
+                                            const gp::ClientboundLevelChunkWithLight& p) {
+    using Holders = Query<const WorldHolder&>;
+    using Out = platform::ecs::MessageWriter<chunks::ReceiveChunkEvent>;
+    return run_handler<Holders, Out>(world, [&](Holders q, Out out) -> HandlerResult {
+        auto holder = q.get(client);
+        if (!holder) return missing_component();
+        if (!(*holder).name)
+            return missing_component("Bağlantı kesildi: dünyaya girilmeden parça geldi");
+        out.write(chunks::ReceiveChunkEvent{
+            client, std::make_shared<const gp::ClientboundLevelChunkWithLight>(p)});
+        return {};
+    });
+}
+
+HandlerResult handle_chunk_batch_start(World& world, Entity client,
+                                       const gp::ClientboundChunkBatchStart&) {
+    return run_handler<platform::ecs::MessageWriter<chunks::ChunkBatchStartEvent>>(
+        world, [&](platform::ecs::MessageWriter<chunks::ChunkBatchStartEvent> out) {
+            out.write(chunks::ChunkBatchStartEvent{client});
+        });
+}
+
+HandlerResult handle_chunk_batch_finished(World& world, Entity client,
+                                          const gp::ClientboundChunkBatchFinished& p) {
+    return run_handler<platform::ecs::MessageWriter<chunks::ChunkBatchFinishedEvent>>(
+        world, [&](platform::ecs::MessageWriter<chunks::ChunkBatchFinishedEvent> out) {
+            // A negative count is no columns at all.
+            out.write(chunks::ChunkBatchFinishedEvent{
+                client, p.batch_size > 0 ? static_cast<std::uint32_t>(p.batch_size) : 0u});
+        });
+}
+
+HandlerResult handle_player_position(World& world, Entity client,
+                                     const gp::ClientboundPlayerPosition& p) {
+    return run_handler<
+        Commands,
+        Query<Mut<calyra_entity::Position>, Mut<calyra_entity::LookDirection>,
+              platform::ecs::Has<calyra_entity::HasClientLoaded>, Opt<Mut<SessionStats>>>>(
+        world,
+        [&](Commands commands,
+            Query<Mut<calyra_entity::Position>, Mut<calyra_entity::LookDirection>,
+                  platform::ecs::Has<calyra_entity::HasClientLoaded>, Opt<Mut<SessionStats>>>
+                q) -> HandlerResult {
+            auto row = q.get(client);
+            if (!row) return missing_component();
+            auto [position, look, loaded, stats] = *row;
+            const auto& ch = p.change;
+            const auto& rel = p.relative;
+            const auto& at = position.get();
+            const auto& dir = look.get();
+            const double x = rel.x ? at.x + ch.pos.x : ch.pos.x;
+            const double y = rel.y ? at.y + ch.pos.y : ch.pos.y;
+            const double z = rel.z ? at.z + ch.pos.z : ch.pos.z;
+            const float y_rot =
+                rel.y_rot ? dir.y_rot + ch.look_direction.y_rot : ch.look_direction.y_rot;
+            float x_rot = rel.x_rot ? dir.x_rot + ch.look_direction.x_rot : ch.look_direction.x_rot;
+            // A position the client cannot hold is refused rather than
+            // applied and echoed back.
+            if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) ||
+                !std::isfinite(y_rot) || !std::isfinite(x_rot))
+                return missing_component("Bağlantı kesildi: sunucu geçersiz bir konum gönderdi");
+            x_rot = std::clamp(x_rot, -90.0f, 90.0f);
+            static_cast<calyra_core::Vec3&>(position.write()) = {x, y, z};
+            look.write() = {y_rot, x_rot};
+            send(commands, client, sb::game::ServerboundAcceptTeleportation{p.id});
+            send(commands, client,
+                 sb::game::ServerboundMovePlayerPosRot{{x, y, z}, y_rot, x_rot, {false, false}});
+            if (stats) ++stats->write().teleports_accepted;
+            if (!loaded) {
+                send(commands, client, sb::game::ServerboundPlayerLoaded{});
+                commands.entity(client).insert(calyra_entity::HasClientLoaded{});
+            }
+            return {};
+        });
+}
+
+HandlerResult handle_block_update(World& world, Entity client,
+                                  const gp::ClientboundBlockUpdate& p) {
+    return run_handler<Query<Mut<client::QueuedServerBlockUpdates>>>(
+        world, [&](Query<Mut<client::QueuedServerBlockUpdates>> q) -> HandlerResult {
+            auto queue = q.get(client);
+            if (!queue) return missing_component();
+            queue->write().list.emplace_back(p.pos, p.block_state);
+            return {};
+        });
+}
+
+HandlerResult handle_section_blocks_update(World& world, Entity client,
+                                           const gp::ClientboundSectionBlocksUpdate& p) {
+    return run_handler<Query<Mut<client::QueuedServerBlockUpdates>>>(
+        world, [&](Query<Mut<client::QueuedServerBlockUpdates>> q) -> HandlerResult {
+            auto queue = q.get(client);
+            if (!queue) return missing_component();
+            handlers::queue_section_changes(p.section_pos, p.states, queue->write().list);
+            return {};
+        });
+}
+
+HandlerResult handle_set_chunk_cache_center(World& world, Entity client,
+                                            const gp::ClientboundSetChunkCacheCenter& p) {
+    return run_handler<Query<Mut<WorldHolder>>>(world,
+                                                [&](Query<Mut<WorldHolder>> q) -> HandlerResult {
+                                                    auto holder = q.get(client);
+                                                    if (!holder) return missing_component();
+                                                    holder->write().partial.center = {p.x, p.z};
+                                                    return {};
+                                                });
+}
+
+HandlerResult handle_forget_level_chunk(World& world, Entity client,
+                                        const gp::ClientboundForgetLevelChunk& p) {
+    return run_handler<Query<Mut<WorldHolder>>>(
+        world, [&](Query<Mut<WorldHolder>> q) -> HandlerResult {
+            auto holder = q.get(client);
+            if (!holder) return missing_component();
+            calyra_world::view_grid_set(holder->write().partial, {p.pos.x, p.pos.z}, nullptr);
+            return {};
+        });
+}
+
+}  // namespace calyra_client::plugins::packet::game
