@@ -1,5 +1,6 @@
 #include "calyra-client/connection.hpp"
 
+#include "calyra-protocol/serverbound/game.hpp"
 #include "calyra-protocol/write/encode.hpp"
 #include "calyra-protocol/write/frame.hpp"
 #include "platform/log/log.hpp"

@@ -1,4 +1,5 @@
 #include "calyra-protocol/write/encode.hpp"
+#include "calyra-protocol/serverbound/game.hpp"
 
 #include "calyra-buf/varint.hpp"
 

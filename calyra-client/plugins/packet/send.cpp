@@ -2,6 +2,7 @@
 #include "calyra-client/handlers/local_player.hpp"
 #include "calyra-client/handlers/player_list.hpp"
 #include "calyra-client/plugins/plugins.hpp"
+#include "calyra-protocol/serverbound/game.hpp"
 #include "calyra-protocol/write/encode.hpp"
 #include "platform/log/log.hpp"
 

@@ -70,6 +70,11 @@ BufResult<SlotDisplay> SlotDisplayForm::read(Cursor& c) {
     return out;
 }
 
+calyra_buf::BufStatus SlotDisplayForm::read_into(Cursor& c, value_type& out) {
+    out = TRY(read(c));
+    return {};
+}
+
 WriteResult SlotDisplayForm::write(const value_type& v, WriteBuf& b) {
     calyra_buf::write_varint(static_cast<std::int32_t>(v.value.index()), b);
     struct W {
@@ -132,6 +137,11 @@ BufResult<RecipeDisplay> RecipeDisplayForm::read(Cursor& c) {
     }
 }
 
+calyra_buf::BufStatus RecipeDisplayForm::read_into(Cursor& c, value_type& out) {
+    out = TRY(read(c));
+    return {};
+}
+
 WriteResult RecipeDisplayForm::write(const value_type& v, WriteBuf& b) {
     calyra_buf::write_varint(static_cast<std::int32_t>(v.index()), b);
     return std::visit([&b](const auto& d) { return calyra_buf::write_fields(d, b); }, v);
@@ -144,6 +154,11 @@ BufResult<ItemHolderSet> ItemHolderSetForm::read(Cursor& c) {
         return registries::read_registry_id<registries::Item>(cur);
     }));
     return ItemHolderSet{std::move(items)};
+}
+
+calyra_buf::BufStatus ItemHolderSetForm::read_into(Cursor& c, value_type& out) {
+    out = TRY(read(c));
+    return {};
 }
 
 WriteResult ItemHolderSetForm::write(const value_type& v, WriteBuf& b) {
