@@ -1,5 +1,5 @@
-#include "calyra-protocol/packets/config/packets.hpp"
 #include "calyra-protocol/serverbound/describe.hpp"
+#include "calyra-protocol/packets/config/packets.hpp"
 
 namespace calyra_protocol::packets {
 

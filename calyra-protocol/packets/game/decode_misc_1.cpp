@@ -7,8 +7,5 @@ CALYRA_GAME_RECORD_OPS(LevelParticles)
 CALYRA_GAME_RECORD_OPS(MapItemData)
 CALYRA_GAME_RECORD_OPS(SoundEntity)
 CALYRA_GAME_RECORD_OPS(Sound)
-CALYRA_GAME_RECORD_OPS(StopSound)
-CALYRA_GAME_RECORD_OPS(TestInstanceBlockStatus)
-CALYRA_GAME_RECORD_OPS(Waypoint)
 
 }  // namespace calyra_protocol::packets::game

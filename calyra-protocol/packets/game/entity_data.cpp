@@ -92,5 +92,4 @@ BufResult<std::vector<EntityDataItem>> EntityDataList::read(Cursor& c) {
     }
 }
 
-
 }  // namespace calyra_protocol::packets::game
