@@ -1,7 +1,7 @@
 // The debug subscription forms of the misc records: reading here, writing
 // in misc_debug_write.cpp.
 
-#include "calyra-protocol/packets/game/misc.hpp"
+#include "calyra-protocol/packets/game/misc_debug.hpp"
 
 namespace calyra_protocol::packets::game {
 
@@ -15,21 +15,13 @@ calyra_buf::BufStatus read_debug_value(std::uint8_t kind, Cursor& c, Value& out)
     switch (kind) {
         case 1:
             return calyra_buf::read_fields_into(c, out.value.emplace<1>());
-        case 2:
-            return calyra_buf::read_fields_into(c, out.value.emplace<2>());
         case 3:
             return calyra_buf::read_fields_into(c, out.value.emplace<3>());
         case 4:
             return calyra_buf::read_fields_into(c, out.value.emplace<4>());
-        case 5:
-            return calyra_buf::read_fields_into(c, out.value.emplace<5>());
         case 6:
             out.value.emplace<6>(TRY((EnumOr<EntityBlockIntersection, 3>::read(c))));
             break;
-        case 7:
-            return calyra_buf::read_fields_into(c, out.value.emplace<7>());
-        case 8:
-            return calyra_buf::read_fields_into(c, out.value.emplace<8>());
         case 9:
             out.value.emplace<9>(TRY(calyra_buf::read_varint(c)));
             break;
@@ -38,16 +30,19 @@ calyra_buf::BufStatus read_debug_value(std::uint8_t kind, Cursor& c, Value& out)
             break;
         case 11:
             return List<Pos>::read_into(c, out.value.emplace<11>());
-        case 12:
-            return List<Record<DebugStructureInfo>>::read_into(c, out.value.emplace<12>());
         case 13:
             out.value.emplace<13>(TRY(calyra_buf::read_varint(c)));
             break;
         case 14:
             out.value.emplace<14>(TRY(calyra_core::read_block_pos(c)));
             break;
+        case 2:
+        case 5:
+        case 7:
+        case 8:
+        case 12:
         case 15:
-            return calyra_buf::read_fields_into(c, out.value.emplace<15>());
+            return read_debug_record(kind, c, out);
         default:
             out.value.emplace<0>();
             break;

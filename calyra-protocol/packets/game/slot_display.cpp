@@ -61,7 +61,8 @@ calyra_buf::BufStatus SlotDisplayForm::read_into(Cursor& c, value_type& out) {
             return read_into(c, d.remainder);
         }
         case 10:
-            return List<SlotDisplayForm>::read_into(c, v.emplace<SlotDisplay::Composite>().contents);
+            return List<SlotDisplayForm>::read_into(c,
+                                                    v.emplace<SlotDisplay::Composite>().contents);
         default:
             v.emplace<SlotDisplay::Empty>();
             return {};
