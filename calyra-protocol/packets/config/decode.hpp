@@ -1,5 +1,5 @@
 #pragma once
-// The configuration decoder's table, built in four parts so that no one
+// The configuration decoder's table, built in five parts so that no one
 // translation unit instantiates the reader of every record.
 
 #include "calyra-protocol/packets/config/packets.hpp"
@@ -7,7 +7,7 @@
 
 namespace calyra_protocol::packets::config {
 
-inline constexpr std::size_t kDecoderParts = 4;
+inline constexpr std::size_t kDecoderParts = 5;
 inline constexpr std::size_t kDecoderPart = kPacketNames.size() / kDecoderParts;
 static_assert(kPacketNames.size() == kDecoderParts * kDecoderPart);
 
@@ -23,5 +23,6 @@ extern const DecoderPart kDecoders0;
 extern const DecoderPart kDecoders1;
 extern const DecoderPart kDecoders2;
 extern const DecoderPart kDecoders3;
+extern const DecoderPart kDecoders4;
 
 }  // namespace calyra_protocol::packets::config

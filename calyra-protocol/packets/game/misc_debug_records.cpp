@@ -2,8 +2,7 @@
 
 namespace calyra_protocol::packets::game {
 
-calyra_buf::BufStatus read_debug_record(std::uint8_t kind, Cursor& c,
-                                        DebugSubscriptionValue& out) {
+calyra_buf::BufStatus read_debug_record(std::uint8_t kind, Cursor& c, DebugSubscriptionValue& out) {
     switch (kind) {
         case 2:
             return calyra_buf::read_fields_into(c, out.value.emplace<2>());
