@@ -87,6 +87,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -100,6 +101,9 @@ namespace calyra_buf {
 // never more than the remaining bytes can hold, so a huge claimed count with
 // little data behind it costs nothing, however deeply lists nest.
 inline constexpr std::size_t kMaxListReserve = 65536;
+
+// The outcome of reading a value in place.
+using BufStatus = BufResult<void>;
 
 constexpr std::size_t list_reserve(std::uint64_t count, std::size_t remaining,
                                    std::size_t min_element_size) {
@@ -183,6 +187,37 @@ concept Form = requires(Cursor& c, WriteBuf& b, const typename T::value_type& v)
     { T::read(c) } -> std::same_as<BufResult<typename T::value_type>>;
     { T::write(v, b) } -> std::same_as<WriteResult>;
 };
+
+// Reads one value of form W into `out`. Composite forms read in place
+// (`read_into`), so a record's reader makes no result type per field type;
+// the others go through their `read`. On an error `out` holds what was read
+// so far and is meant to be dropped.
+// Elements and optional values read in place when they have a default value
+// to read into; numbers and the like are cheaper to read by value.
+template <class T>
+inline constexpr bool kReadsInPlace = !std::is_scalar_v<T> && std::is_default_constructible_v<T>;
+
+template <class W>
+BufStatus read_into(Cursor& c, typename W::value_type& out) {
+    if constexpr (requires { W::read_into(c, out); }) {
+        return W::read_into(c, out);
+    } else {
+        auto r = W::read(c);
+        if (!r) [[unlikely]]
+            return tl::unexpected(std::move(r).error());
+        // A value that moves without throwing is rebuilt rather than
+        // assigned: for a variant that is one visit where assignment takes
+        // one per pair of held kinds.
+        using V = typename W::value_type;
+        if constexpr (std::is_scalar_v<V> || !std::is_nothrow_move_constructible_v<V>) {
+            out = std::move(*r);
+        } else {
+            std::destroy_at(&out);
+            std::construct_at(&out, std::move(*r));
+        }
+        return {};
+    }
+}
 
 struct VarInt {
     using value_type = std::int32_t;
@@ -276,11 +311,27 @@ struct ListMax {
     static_assert(W::min_size >= 1, "a list element must take at least one byte");
     using value_type = std::vector<typename W::value_type>;
     static constexpr std::size_t min_size = 1;
+    static BufStatus read_into(Cursor& c, value_type& out) {
+        const std::uint32_t count = TRY(read_varint_u32(c));
+        if constexpr (MaxCount != UINT32_MAX) {
+            if (count > MaxCount) [[unlikely]]
+                return tl::unexpected(BufReadError{buf_error::VecLengthTooLong{count, MaxCount}});
+        }
+        out.clear();
+        out.reserve(list_reserve(count, c.remaining(), W::min_size));
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if constexpr (!kReadsInPlace<typename W::value_type>) {
+                out.push_back(TRY(W::read(c)));
+            } else {
+                TRY(wire::read_into<W>(c, out.emplace_back()));
+            }
+        }
+        return {};
+    }
     static BufResult<value_type> read(Cursor& c) {
-        if constexpr (MaxCount == UINT32_MAX)
-            return read_list_with(c, W::min_size, W::read);
-        else
-            return read_list_max_with(c, MaxCount, W::min_size, W::read);
+        value_type out;
+        TRY(read_into(c, out));
+        return out;
     }
     static WriteResult write(const value_type& v, WriteBuf& b) {
         if (v.size() > MaxCount) [[unlikely]]
@@ -305,9 +356,22 @@ template <Form W>
 struct Optional {
     using value_type = std::optional<typename W::value_type>;
     static constexpr std::size_t min_size = 1;
+    static BufStatus read_into(Cursor& c, value_type& out) {
+        if (!TRY(read_bool(c))) {
+            out.reset();
+            return {};
+        }
+        if constexpr (!kReadsInPlace<typename W::value_type>) {
+            out = TRY(W::read(c));
+            return {};
+        } else {
+            return wire::read_into<W>(c, out.emplace());
+        }
+    }
     static BufResult<value_type> read(Cursor& c) {
-        if (!TRY(read_bool(c))) return value_type{};
-        return value_type{TRY(W::read(c))};
+        value_type out;
+        TRY(read_into(c, out));
+        return out;
     }
     static WriteResult write(const value_type& v, WriteBuf& b) {
         if (!v) return write_bool(false, b), WriteResult{};
@@ -362,10 +426,7 @@ struct FieldReader {
     void operator()(W, std::string_view, V& value, const R&...) {
         if (error) [[unlikely]]
             return;
-        auto r = W::read(cursor);
-        if (r) [[likely]]
-            value = std::move(*r);
-        else
+        if (auto r = wire::read_into<W>(cursor, value); !r) [[unlikely]]
             error.emplace(std::move(r).error());
     }
 };
@@ -392,14 +453,21 @@ concept HasFields = requires(T& t, const T& ct, detail::FieldProbe& v) {
     T::fields(ct, v);
 };
 
-// Reads the fields in their listed order into a default-constructed record.
+// Reads the fields in their listed order into `record`.
 template <HasFields T>
-BufResult<T> read_fields(Cursor& c) {
-    T record{};
+BufStatus read_fields_into(Cursor& c, T& record) {
     detail::FieldReader reader{c, std::nullopt};
     T::fields(record, reader);
     if (reader.error) [[unlikely]]
         return tl::unexpected(std::move(*reader.error));
+    return {};
+}
+
+// Reads the fields in their listed order into a default-constructed record.
+template <HasFields T>
+BufResult<T> read_fields(Cursor& c) {
+    T record{};
+    TRY(read_fields_into(c, record));
     return record;
 }
 
@@ -430,6 +498,7 @@ struct Record {
     static_assert(HasFields<T>);
     using value_type = T;
     static constexpr std::size_t min_size = 1;
+    static BufStatus read_into(Cursor& c, value_type& out) { return read_fields_into(c, out); }
     static BufResult<value_type> read(Cursor& c) { return read_fields<T>(c); }
     static WriteResult write(const value_type& v, WriteBuf& b) { return write_fields(v, b); }
 };

@@ -2,6 +2,7 @@
 // change, and the send observers' refusal of packets of another stage.
 #include "calyra-client/plugins/plugins.hpp"
 #include "calyra-client/session.hpp"
+#include "calyra-protocol/serverbound/game.hpp"
 #include "calyra-protocol/write/encode.hpp"
 
 #include <gtest/gtest.h>

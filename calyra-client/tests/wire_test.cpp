@@ -1,5 +1,6 @@
 #include "calyra-client/crypto.hpp"
 #include "calyra-client/session.hpp"
+#include "calyra-protocol/serverbound/game.hpp"
 #include "calyra-protocol/write/encode.hpp"
 
 #include <gtest/gtest.h>

@@ -9,6 +9,7 @@
 #include <tl/expected.hpp>
 
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -20,24 +21,20 @@ using DecodeResult = tl::expected<Union, PacketReadError>;
 template <class Union>
 using DecodeFn = DecodeResult<Union> (*)(std::uint32_t id, calyra_buf::Cursor& c);
 
-// Reads alternative I of the union's variant from the body; `Names` gives
-// the packet's snake_case name by id.
+// Reads alternative I of the union's variant from the body, in place in
+// the result; `Names` gives the packet's snake_case name by id.
 template <class Union, std::size_t I, const auto& Names>
 DecodeResult<Union> decode_alternative(std::uint32_t id, calyra_buf::Cursor& c) {
-    using R = std::variant_alternative_t<I, typename Union::Variant>;
-    auto r = calyra_buf::read_fields<R>(c);
-    if (!r) [[unlikely]]
+    DecodeResult<Union> out = [] {
+        if constexpr (std::is_constructible_v<Union, std::in_place_index_t<I>>)
+            return DecodeResult<Union>(tl::in_place, std::in_place_index<I>);
+        else
+            return DecodeResult<Union>(tl::in_place,
+                                       Union{typename Union::Variant(std::in_place_index<I>)});
+    }();
+    if (auto r = calyra_buf::read_fields_into(c, *std::get_if<I>(&out->value)); !r) [[unlikely]]
         return tl::unexpected(parse_error(id, Names[I], std::move(r).error()));
-    return Union{typename Union::Variant(std::in_place_index<I>, std::move(*r))};
-}
-
-// The same for a union built from its record (the game packets).
-template <class Union, class Record, const auto& Names>
-DecodeResult<Union> decode_record(std::uint32_t id, calyra_buf::Cursor& c) {
-    auto r = calyra_buf::read_fields<Record>(c);
-    if (!r) [[unlikely]]
-        return tl::unexpected(parse_error(id, Names[id], std::move(r).error()));
-    return Union(std::move(*r));
+    return out;
 }
 
 // The decoders of alternatives First .. First + N - 1, in id order.

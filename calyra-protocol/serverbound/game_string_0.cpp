@@ -5,7 +5,8 @@ namespace calyra_protocol::serverbound::game::detail {
 
 calyra_core::SinkResult describe_range_0(calyra_core::Formatter& f,
                                          const GameServerboundPacket& packet) {
-    return describe_union_range<0, kBodySplit1>(f, packet, kCaseNames);
+    if (packet.value.index() >= kBodyHalf0) return describe_range_3(f, packet);
+    return describe_union_range<0, kBodyHalf0>(f, packet, kCaseNames);
 }
 
 }  // namespace calyra_protocol::serverbound::game::detail

@@ -5,7 +5,8 @@ namespace calyra_protocol::serverbound::game::detail {
 
 calyra_core::SinkResult describe_range_1(calyra_core::Formatter& f,
                                          const GameServerboundPacket& packet) {
-    return describe_union_range<kBodySplit1, kBodySplit2>(f, packet, kCaseNames);
+    if (packet.value.index() >= kBodyHalf1) return describe_range_4(f, packet);
+    return describe_union_range<kBodySplit1, kBodyHalf1>(f, packet, kCaseNames);
 }
 
 }  // namespace calyra_protocol::serverbound::game::detail

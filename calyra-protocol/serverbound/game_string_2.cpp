@@ -5,7 +5,8 @@ namespace calyra_protocol::serverbound::game::detail {
 
 calyra_core::SinkResult describe_range_2(calyra_core::Formatter& f,
                                          const GameServerboundPacket& packet) {
-    return describe_union_range<kBodySplit2, kGameServerboundCount>(f, packet, kCaseNames);
+    if (packet.value.index() >= kBodyHalf2) return describe_range_5(f, packet);
+    return describe_union_range<kBodySplit2, kBodyHalf2>(f, packet, kCaseNames);
 }
 
 }  // namespace calyra_protocol::serverbound::game::detail

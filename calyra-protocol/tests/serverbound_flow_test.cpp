@@ -3,6 +3,7 @@
 
 #include "calyra-protocol/cipher.hpp"
 #include "calyra-protocol/read/frame.hpp"
+#include "calyra-protocol/serverbound/game.hpp"
 #include "calyra-protocol/tests/serverbound_samples.hpp"
 #include "calyra-protocol/tests/source.hpp"
 #include "calyra-protocol/write/encode.hpp"

@@ -1,6 +1,7 @@
 // The test server's side: every sample read back from its bytes with the
 // same field lists gives the record that was sent.
 
+#include "calyra-protocol/serverbound/game.hpp"
 #include "calyra-protocol/tests/serverbound_samples.hpp"
 #include "calyra-protocol/write/encode.hpp"
 

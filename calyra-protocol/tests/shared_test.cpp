@@ -1,5 +1,6 @@
 #include "calyra-core/registry_holder.hpp"
 #include "calyra-protocol/hashed_stack.hpp"
+#include "calyra-protocol/packets/common/map.hpp"
 #include "calyra-protocol/resolve/resolver.hpp"
 #include "calyra-protocol/tests/body.hpp"
 
@@ -18,6 +19,50 @@ namespace calyra_protocol {
 namespace {
 
 using testing::Body;
+
+// Keys whose hashes all collide: the map's own entries must tell them apart.
+struct CollidingKey {
+    std::int32_t id = 0;
+    bool operator==(const CollidingKey&) const = default;
+};
+struct CollidingKeyForm {
+    using value_type = CollidingKey;
+    static constexpr std::size_t min_size = 1;
+    static calyra_buf::BufResult<value_type> read(calyra_buf::Cursor& c) {
+        return CollidingKey{TRY(calyra_buf::read_varint(c))};
+    }
+    static calyra_buf::WriteResult write(const value_type& v, calyra_buf::WriteBuf& b) {
+        return calyra_buf::write_varint(v.id, b), calyra_buf::WriteResult{};
+    }
+};
+
+}  // namespace
+
+template <>
+struct KeyHash<CollidingKey> {
+    std::size_t operator()(const CollidingKey&) const noexcept { return 7; }
+};
+
+namespace {
+
+TEST(WireMaps, KeysOfOneHashStayApartAndARepeatReplacesInPlace) {
+    const Body body = Body()
+                          .varint(4)
+                          .varint(1)
+                          .varint(10)
+                          .varint(2)
+                          .varint(20)
+                          .varint(1)
+                          .varint(11)
+                          .varint(3)
+                          .varint(30);
+    calyra_buf::Cursor c(body.bytes);
+    const auto map = form::Map<CollidingKeyForm, calyra_buf::wire::VarInt>::read(c);
+    ASSERT_TRUE(map.has_value());
+    const OrderedMap<CollidingKey, std::int32_t> want{
+        {CollidingKey{1}, 11}, {CollidingKey{2}, 20}, {CollidingKey{3}, 30}};
+    EXPECT_EQ(*map, want);
+}
 
 TEST(BuiltinChatTypes, SevenKindsInOrder) {
     const auto& holder = resolve::builtin_registry_holder();

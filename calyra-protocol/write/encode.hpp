@@ -4,13 +4,16 @@
 // compression and encryption are the frame writer's.
 
 #include "calyra-protocol/serverbound/config.hpp"
-#include "calyra-protocol/serverbound/game.hpp"
 #include "calyra-protocol/write/errors.hpp"
 
 #include <tl/expected.hpp>
 
 #include <cstdint>
 #include <vector>
+
+namespace calyra_protocol::serverbound::game {
+struct GameServerboundPacket;
+}  // namespace calyra_protocol::serverbound::game
 
 namespace calyra_protocol {
 

@@ -1,4 +1,5 @@
 #include "calyra-protocol/serverbound/body.hpp"
+#include "calyra-protocol/serverbound/game.hpp"
 #include "calyra-protocol/write/encode.hpp"
 
 namespace calyra_protocol {

@@ -2,6 +2,6 @@
 
 namespace calyra_protocol::packets::config {
 
-constinit const DecoderHalf kDecoders0 = decoder_half<0>();
+constinit const DecoderPart kDecoders0 = decoder_part<0>();
 
 }  // namespace calyra_protocol::packets::config

@@ -2,6 +2,6 @@
 
 namespace calyra_protocol::packets::config {
 
-constinit const DecoderHalf kDecoders1 = decoder_half<1>();
+constinit const DecoderPart kDecoders1 = decoder_part<1>();
 
 }  // namespace calyra_protocol::packets::config

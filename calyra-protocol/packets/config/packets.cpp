@@ -6,8 +6,9 @@ tl::expected<ConfigClientboundPacket, PacketReadError> read_config_clientbound_p
     std::uint32_t id, Cursor& c) {
     if (id >= kPacketNames.size()) [[unlikely]]
         return tl::unexpected(unknown_packet_id("ConfigPacket", id));
-    const DecoderHalf& half = id < kDecoderHalf ? kDecoders0 : kDecoders1;
-    return half[id % kDecoderHalf](id, c);
+    static constexpr const DecoderPart* kParts[kDecoderParts] = {
+        &kDecoders0, &kDecoders1, &kDecoders2, &kDecoders3, &kDecoders4};
+    return (*kParts[id / kDecoderPart])[id % kDecoderPart](id, c);
 }
 
 }  // namespace calyra_protocol::packets::config

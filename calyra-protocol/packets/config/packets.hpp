@@ -8,7 +8,9 @@
 #include <tl/expected.hpp>
 
 #include <array>
+#include <cstddef>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 namespace calyra_protocol::packets::config {
@@ -151,8 +153,20 @@ struct ConfigClientboundPacket {
                      ClientboundCodeOfConduct>;
     Variant value;
 
+    // Made from any record, or in place by case; moved, copied, destroyed
+    // and compared in one place, not in every file that handles a packet.
+    ConfigClientboundPacket();
+    ConfigClientboundPacket(Variant v) noexcept;  // NOLINT(google-explicit-constructor)
+    template <std::size_t I>
+    explicit ConfigClientboundPacket(std::in_place_index_t<I> tag) : value(tag) {}
+    ConfigClientboundPacket(const ConfigClientboundPacket& o);
+    ConfigClientboundPacket(ConfigClientboundPacket&& o) noexcept;
+    ConfigClientboundPacket& operator=(const ConfigClientboundPacket& o);
+    ConfigClientboundPacket& operator=(ConfigClientboundPacket&& o) noexcept;
+    ~ConfigClientboundPacket();
+
     std::uint32_t id() const { return static_cast<std::uint32_t>(value.index()); }
-    bool operator==(const ConfigClientboundPacket&) const = default;
+    bool operator==(const ConfigClientboundPacket& o) const;
     // The case name around the record: KeepAlive(ClientboundKeepAlive { id: 5 }).
     calyra_core::SinkResult describe(calyra_core::Formatter& f) const;
 };

@@ -1,5 +1,4 @@
-// The boss bar, player list, scoreboard, team and dialog forms of the chat
-// records.
+// The boss bar forms of the chat records.
 
 #include "calyra-protocol/packets/game/chat.hpp"
 
@@ -7,21 +6,30 @@ namespace calyra_protocol::packets::game {
 
 // Boss bars.
 
+// Each operation is read where the variant holds it.
 BufResult<BossEventOperation> BossEventOperationForm::read(Cursor& c) {
     const std::uint32_t op = TRY(calyra_buf::read_varint_u32(c));
+    BossEventOperation out;
+    auto& v = out.value;
     switch (op) {
         case 0:
-            return BossEventOperation{TRY(calyra_buf::read_fields<AddOperation>(c))};
+            TRY(calyra_buf::read_fields_into(c, v.emplace<AddOperation>()));
+            return out;
         case 1:
-            return BossEventOperation{BossEventOperation::Remove{}};
+            v.emplace<BossEventOperation::Remove>();
+            return out;
         case 2:
-            return BossEventOperation{TRY(calyra_buf::read_f32_be(c))};
+            v.emplace<float>(TRY(calyra_buf::read_f32_be(c)));
+            return out;
         case 3:
-            return BossEventOperation{TRY(Text::read(c))};
+            v.emplace<FormattedText>(TRY(Text::read(c)));
+            return out;
         case 4:
-            return BossEventOperation{TRY(calyra_buf::read_fields<BossBarStyle>(c))};
+            TRY(calyra_buf::read_fields_into(c, v.emplace<BossBarStyle>()));
+            return out;
         case 5:
-            return BossEventOperation{TRY(BossBarPropertiesForm::read(c))};
+            v.emplace<BossBarProperties>(TRY(BossBarPropertiesForm::read(c)));
+            return out;
         default:
             return tl::unexpected(BufReadError{
                 calyra_buf::buf_error::UnexpectedEnumVariant{static_cast<std::int32_t>(op)}});
@@ -42,154 +50,6 @@ WriteResult BossEventOperationForm::write(const value_type& v, WriteBuf& b) {
         }
     };
     return std::visit(W{b}, v.value);
-}
-
-// Player info.
-
-BufResult<PlayerInfoUpdateBody> PlayerInfoUpdateForm::read(Cursor& c) {
-    const std::uint8_t bits = TRY(calyra_buf::read_u8(c));
-    PlayerInfoUpdateBody out;
-    auto& a = out.actions;
-    a = ActionEnumSet{(bits & 0x01) != 0, (bits & 0x02) != 0, (bits & 0x04) != 0,
-                      (bits & 0x08) != 0, (bits & 0x10) != 0, (bits & 0x20) != 0,
-                      (bits & 0x40) != 0, (bits & 0x80) != 0};
-    const std::uint32_t count = TRY(calyra_buf::read_varint_u32(c));
-    for (std::uint32_t i = 0; i < count; ++i) {
-        PlayerInfoEntry e;
-        e.profile.uuid = TRY(calyra_buf::read_uuid(c));
-        e.profile.properties = std::make_shared<const calyra_core::GameProfileProperties>();
-        if (a.add_player) {
-            e.profile.name = TRY(calyra_buf::read_string(c));
-            e.profile.properties = std::make_shared<const calyra_core::GameProfileProperties>(
-                TRY(calyra_core::read_profile_properties(c)));
-        }
-        if (a.initialize_chat)
-            e.chat_session = TRY(Optional<Record<RemoteChatSessionData>>::read(c));
-        if (a.update_game_mode) e.game_mode = TRY(calyra_core::read_game_mode(c));
-        if (a.update_listed) e.listed = TRY(calyra_buf::read_bool(c));
-        if (a.update_latency) e.latency = TRY(calyra_buf::read_varint(c));
-        if (a.update_display_name) {
-            if (auto name = TRY(Optional<Text>::read(c)))
-                e.display_name = Box<FormattedText>(std::move(*name));
-        }
-        if (a.update_list_order) e.list_order = TRY(calyra_buf::read_varint(c));
-        if (a.update_hat) e.update_hat = TRY(calyra_buf::read_bool(c));
-        out.entries.push_back(std::move(e));
-    }
-    return out;
-}
-
-WriteResult PlayerInfoUpdateForm::write(const value_type& v, WriteBuf& b) {
-    const auto& a = v.actions;
-    calyra_buf::write_u8(static_cast<std::uint8_t>(
-                             (a.add_player ? 0x01 : 0) | (a.initialize_chat ? 0x02 : 0) |
-                             (a.update_game_mode ? 0x04 : 0) | (a.update_listed ? 0x08 : 0) |
-                             (a.update_latency ? 0x10 : 0) | (a.update_display_name ? 0x20 : 0) |
-                             (a.update_list_order ? 0x40 : 0) | (a.update_hat ? 0x80 : 0)),
-                         b);
-    calyra_buf::write_varint_u32(static_cast<std::uint32_t>(v.entries.size()), b);
-    for (const auto& e : v.entries) {
-        calyra_buf::write_uuid(e.profile.uuid, b);
-        if (a.add_player) {
-            TRY(calyra_buf::write_string(e.profile.name, b));
-            static const calyra_core::GameProfileProperties none;
-            TRY(calyra_core::write_profile_properties(
-                e.profile.properties ? *e.profile.properties : none, b));
-        }
-        if (a.initialize_chat)
-            TRY(Optional<Record<RemoteChatSessionData>>::write(e.chat_session, b));
-        if (a.update_game_mode) TRY(GameMode::write(e.game_mode, b));
-        if (a.update_listed) calyra_buf::write_bool(e.listed, b);
-        if (a.update_latency) calyra_buf::write_varint(e.latency, b);
-        if (a.update_display_name) {
-            calyra_buf::write_bool(e.display_name.has_value(), b);
-            if (e.display_name) TRY(Text::write(**e.display_name, b));
-        }
-        if (a.update_list_order) calyra_buf::write_varint(e.list_order, b);
-        if (a.update_hat) calyra_buf::write_bool(e.update_hat, b);
-    }
-    return {};
-}
-
-// Scoreboard and teams.
-
-BufResult<ObjectiveMethod> ObjectiveMethodForm::read(Cursor& c) {
-    const std::int32_t method = TRY(calyra_buf::read_varint(c));
-    ObjectiveMethod out;
-    if (method == 1) {
-        out.kind = ObjectiveMethod::Kind::Remove;
-        return out;
-    }
-    out.kind = method == 2 ? ObjectiveMethod::Kind::Change : ObjectiveMethod::Kind::Add;
-    out.fields = TRY(calyra_buf::read_fields<ObjectiveFields>(c));
-    return out;
-}
-
-WriteResult ObjectiveMethodForm::write(const value_type& v, WriteBuf& b) {
-    calyra_buf::write_varint(static_cast<std::int32_t>(v.kind), b);
-    if (v.kind == ObjectiveMethod::Kind::Remove) return {};
-    return calyra_buf::write_fields(v.fields, b);
-}
-
-BufResult<TeamMethod> TeamMethodForm::read(Cursor& c) {
-    const std::int32_t method = TRY(calyra_buf::read_varint(c));
-    TeamMethod out;
-    switch (method) {
-        case 1:
-            out.kind = TeamMethod::Kind::Remove;
-            break;
-        case 2:
-            out.kind = TeamMethod::Kind::Change;
-            out.parameters = TRY(calyra_buf::read_fields<TeamParameters>(c));
-            break;
-        case 3:
-        case 4:
-            out.kind = method == 3 ? TeamMethod::Kind::Join : TeamMethod::Kind::Leave;
-            out.players = TRY(List<String>::read(c));
-            break;
-        default:
-            out.kind = TeamMethod::Kind::Add;
-            out.parameters = TRY(calyra_buf::read_fields<TeamParameters>(c));
-            out.players = TRY(List<String>::read(c));
-            break;
-    }
-    return out;
-}
-
-WriteResult TeamMethodForm::write(const value_type& v, WriteBuf& b) {
-    calyra_buf::write_varint(static_cast<std::int32_t>(v.kind), b);
-    static const TeamParameters none;
-    const auto params = [&]() {
-        return calyra_buf::write_fields(v.parameters ? *v.parameters : none, b);
-    };
-    switch (v.kind) {
-        case TeamMethod::Kind::Remove:
-            return {};
-        case TeamMethod::Kind::Change:
-            return params();
-        case TeamMethod::Kind::Join:
-        case TeamMethod::Kind::Leave:
-            return List<String>::write(v.players, b);
-        case TeamMethod::Kind::Add:
-            TRY(params());
-            return List<String>::write(v.players, b);
-    }
-    return {};
-}
-
-BufResult<DialogHolder> DialogHolderForm::read(Cursor& c) {
-    const std::uint32_t n = TRY(calyra_buf::read_varint_u32(c));
-    if (n != 0) return DialogHolder{n - 1};
-    return DialogHolder{TRY(NetworkNbt::read(c))};
-}
-
-WriteResult DialogHolderForm::write(const value_type& v, WriteBuf& b) {
-    if (const auto* id = std::get_if<std::uint32_t>(&v.value)) {
-        calyra_buf::write_varint_u32(*id + 1, b);
-        return {};
-    }
-    calyra_buf::write_varint(0, b);
-    return NetworkNbt::write(std::get<std::optional<nbt::BaseNbt>>(v.value), b);
 }
 
 }  // namespace calyra_protocol::packets::game

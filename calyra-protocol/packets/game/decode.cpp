@@ -21,6 +21,15 @@ const RecordOps& ops_of(std::uint32_t id) {
 
 }  // namespace
 
+GameClientboundPacket adopt_game_record(std::uint32_t id, void* record) noexcept {
+    return GameClientboundPacket(id, record);
+}
+
+DecodeResult<GameClientboundPacket> game_record_error(std::uint32_t id,
+                                                      calyra_buf::BufReadError e) {
+    return tl::unexpected(parse_error(id, kPacketNames[id], std::move(e)));
+}
+
 void GameClientboundPacket::reset() noexcept {
     if (record_ != nullptr) ops_of(id_).destroy(record_);
     record_ = nullptr;

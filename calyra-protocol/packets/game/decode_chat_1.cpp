@@ -6,8 +6,5 @@ namespace calyra_protocol::packets::game {
 CALYRA_GAME_RECORD_OPS(DeleteChat)
 CALYRA_GAME_RECORD_OPS(DisguisedChat)
 CALYRA_GAME_RECORD_OPS(PlayerChat)
-CALYRA_GAME_RECORD_OPS(PlayerInfoRemove)
-CALYRA_GAME_RECORD_OPS(PlayerInfoUpdate)
-CALYRA_GAME_RECORD_OPS(ResetScore)
 
 }  // namespace calyra_protocol::packets::game

@@ -6,8 +6,5 @@ namespace calyra_protocol::packets::game {
 CALYRA_GAME_RECORD_OPS(RecipeBookSettings)
 CALYRA_GAME_RECORD_OPS(SelectAdvancementsTab)
 CALYRA_GAME_RECORD_OPS(SetCursorItem)
-CALYRA_GAME_RECORD_OPS(SetPlayerInventory)
-CALYRA_GAME_RECORD_OPS(TagQuery)
-CALYRA_GAME_RECORD_OPS(UpdateRecipes)
 
 }  // namespace calyra_protocol::packets::game

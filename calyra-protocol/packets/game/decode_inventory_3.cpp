@@ -4,6 +4,5 @@
 namespace calyra_protocol::packets::game {
 
 CALYRA_GAME_RECORD_OPS(RecipeBookAdd)
-CALYRA_GAME_RECORD_OPS(UpdateAdvancements)
 
 }  // namespace calyra_protocol::packets::game

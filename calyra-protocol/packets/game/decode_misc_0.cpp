@@ -6,8 +6,5 @@ namespace calyra_protocol::packets::game {
 CALYRA_GAME_RECORD_OPS(DebugBlockValue)
 CALYRA_GAME_RECORD_OPS(DebugChunkValue)
 CALYRA_GAME_RECORD_OPS(DebugEntityValue)
-CALYRA_GAME_RECORD_OPS(DebugEvent)
-CALYRA_GAME_RECORD_OPS(DebugSample)
-CALYRA_GAME_RECORD_OPS(GameTestHighlightPos)
 
 }  // namespace calyra_protocol::packets::game

@@ -5,10 +5,5 @@ namespace calyra_protocol::packets::game {
 
 CALYRA_GAME_RECORD_OPS(LevelParticles)
 CALYRA_GAME_RECORD_OPS(MapItemData)
-CALYRA_GAME_RECORD_OPS(SoundEntity)
-CALYRA_GAME_RECORD_OPS(Sound)
-CALYRA_GAME_RECORD_OPS(StopSound)
-CALYRA_GAME_RECORD_OPS(TestInstanceBlockStatus)
-CALYRA_GAME_RECORD_OPS(Waypoint)
 
 }  // namespace calyra_protocol::packets::game

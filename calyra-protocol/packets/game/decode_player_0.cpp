@@ -6,7 +6,5 @@ namespace calyra_protocol::packets::game {
 CALYRA_GAME_RECORD_OPS(ChangeDifficulty)
 CALYRA_GAME_RECORD_OPS(Cooldown)
 CALYRA_GAME_RECORD_OPS(GameRuleValues)
-CALYRA_GAME_RECORD_OPS(Login)
-CALYRA_GAME_RECORD_OPS(PongResponse)
 
 }  // namespace calyra_protocol::packets::game

@@ -7,8 +7,5 @@ CALYRA_GAME_RECORD_OPS(ChunksBiomes)
 CALYRA_GAME_RECORD_OPS(Explode)
 CALYRA_GAME_RECORD_OPS(ForgetLevelChunk)
 CALYRA_GAME_RECORD_OPS(GameEvent)
-CALYRA_GAME_RECORD_OPS(InitializeBorder)
-CALYRA_GAME_RECORD_OPS(LevelChunkWithLight)
-CALYRA_GAME_RECORD_OPS(LevelEvent)
 
 }  // namespace calyra_protocol::packets::game

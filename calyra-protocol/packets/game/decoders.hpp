@@ -8,6 +8,8 @@
 #include "calyra-protocol/packets/decode.hpp"
 #include "calyra-protocol/packets/game/packet_union.hpp"
 
+#include <memory>
+
 namespace calyra_protocol::packets::game {
 
 struct RecordOps {
@@ -25,10 +27,26 @@ bool equal_records(const void* a, const void* b) {
     return *static_cast<const T*>(a) == *static_cast<const T*>(b);
 }
 
+// The packet that takes over `record`, a Clientbound record of that id
+// allocated with new.
+GameClientboundPacket adopt_game_record(std::uint32_t id, void* record) noexcept;
+// The Parse error of packet `id` as a decoder's result.
+[[gnu::cold]] DecodeResult<GameClientboundPacket> game_record_error(std::uint32_t id,
+                                                                    calyra_buf::BufReadError e);
+
+// Reads the record in place where the packet will hold it, so that no
+// result type of the record is made and the record is never moved.
+template <class T>
+DecodeResult<GameClientboundPacket> decode_game_record(std::uint32_t id, calyra_buf::Cursor& c) {
+    std::unique_ptr<T> record(new T{});
+    if (auto r = calyra_buf::read_fields_into(c, *record); !r) [[unlikely]]
+        return game_record_error(id, std::move(r).error());
+    return adopt_game_record(id, record.release());
+}
+
 template <class T>
 constexpr RecordOps record_ops() {
-    return RecordOps{&decode_record<GameClientboundPacket, T, kPacketNames>, &destroy_record<T>,
-                     &equal_records<T>};
+    return RecordOps{&decode_game_record<T>, &destroy_record<T>, &equal_records<T>};
 }
 
 #define CALYRA_GAME_RECORD_OPS_DECL(id, name, snake) extern const RecordOps kRecordOps##name;

@@ -457,7 +457,17 @@ struct EntityDataValue {
                      std::array<float, 4>, calyra_core::Profile>;
     std::uint32_t kind = 0;
     Value value;
-    bool operator==(const EntityDataValue&) const = default;
+
+    // Made, moved, destroyed and compared in one place: the value's variant
+    // is wide and holds stacks, particles and profiles.
+    EntityDataValue() noexcept;
+    EntityDataValue(std::uint32_t kind_, Value value_) noexcept;
+    EntityDataValue(const EntityDataValue& o);
+    EntityDataValue(EntityDataValue&& o) noexcept;
+    EntityDataValue& operator=(const EntityDataValue& o);
+    EntityDataValue& operator=(EntityDataValue&& o) noexcept;
+    ~EntityDataValue();
+    bool operator==(const EntityDataValue& o) const;
 };
 // The kind's name around its payload: Byte(255), Pose(Crouching).
 calyra_core::SinkResult describe(calyra_core::Formatter& f, const EntityDataValue& v);

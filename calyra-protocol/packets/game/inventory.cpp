@@ -2,148 +2,23 @@
 
 namespace calyra_protocol::packets::game {
 
-bool SlotDisplay::Composite::operator==(const Composite& o) const {
-    return contents == o.contents;
-}
-bool SlotDisplay::operator==(const SlotDisplay& o) const {
-    return value == o.value;
-}
-
-BufResult<SlotDisplay> SlotDisplayForm::read(Cursor& c) {
-    calyra_inventory::NestingGuard guard;
-    if (guard.too_deep()) [[unlikely]]
-        return tl::unexpected(calyra_inventory::NestingGuard::error());
-    const std::int32_t kind = TRY(calyra_buf::read_varint(c));
-    SlotDisplay out;
-    switch (kind) {
-        case 1:
-            out.value = SlotDisplay::AnyFuel{};
-            break;
-        case 2:
-            out.value = Box<WithAnyPotionSlotDisplay>(WithAnyPotionSlotDisplay{TRY(read(c))});
-            break;
-        case 3: {
-            OnlyWithComponentSlotDisplay d;
-            d.contents = TRY(read(c));
-            d.component = TRY(registries::read_registry_id<registries::DataComponentKind>(c));
-            out.value = Box<OnlyWithComponentSlotDisplay>(std::move(d));
-            break;
-        }
-        case 4:
-            out.value = SlotDisplay::Item{TRY(registries::read_registry_id<registries::Item>(c))};
-            break;
-        case 5:
-            out.value = SlotDisplay::ItemStackSlot{TRY(calyra_inventory::read_item_stack(c))};
-            break;
-        case 6:
-            out.value = SlotDisplay::Tag{TRY(registries::read_identifier(c))};
-            break;
-        case 7: {
-            DyedSlotDemo d;
-            d.dye = TRY(read(c));
-            d.target = TRY(read(c));
-            out.value = Box<DyedSlotDemo>(std::move(d));
-            break;
-        }
-        case 8: {
-            SmithingTrimDemoSlotDisplay d;
-            d.base = TRY(read(c));
-            d.material = TRY(read(c));
-            d.pattern = TRY(calyra_buf::read_varint(c));
-            out.value = Box<SmithingTrimDemoSlotDisplay>(std::move(d));
-            break;
-        }
-        case 9: {
-            WithRemainderSlotDisplay d;
-            d.input = TRY(read(c));
-            d.remainder = TRY(read(c));
-            out.value = Box<WithRemainderSlotDisplay>(std::move(d));
-            break;
-        }
-        case 10:
-            out.value = SlotDisplay::Composite{TRY(List<SlotDisplayForm>::read(c))};
-            break;
-        default:
-            out.value = SlotDisplay::Empty{};
-            break;
+calyra_buf::BufStatus ItemHolderSetForm::read_into(Cursor& c, value_type& out) {
+    const std::uint32_t n = TRY(calyra_buf::read_varint_u32(c));
+    if (n == 0) {
+        out.value.emplace<Identifier>(TRY(registries::read_identifier(c)));
+        return {};
     }
-    return out;
-}
-
-WriteResult SlotDisplayForm::write(const value_type& v, WriteBuf& b) {
-    calyra_buf::write_varint(static_cast<std::int32_t>(v.value.index()), b);
-    struct W {
-        WriteBuf& b;
-        WriteResult operator()(const SlotDisplay::Empty&) { return {}; }
-        WriteResult operator()(const SlotDisplay::AnyFuel&) { return {}; }
-        WriteResult operator()(const Box<WithAnyPotionSlotDisplay>& d) {
-            return SlotDisplayForm::write(d->contents, b);
-        }
-        WriteResult operator()(const Box<OnlyWithComponentSlotDisplay>& d) {
-            TRY(SlotDisplayForm::write(d->contents, b));
-            registries::write_registry_id(d->component, b);
-            return {};
-        }
-        WriteResult operator()(const SlotDisplay::Item& d) {
-            return registries::write_registry_id(d.item, b), WriteResult{};
-        }
-        WriteResult operator()(const SlotDisplay::ItemStackSlot& d) {
-            return calyra_inventory::write_item_stack(d.stack, b);
-        }
-        WriteResult operator()(const SlotDisplay::Tag& d) {
-            return registries::write_identifier(d.tag, b);
-        }
-        WriteResult operator()(const Box<DyedSlotDemo>& d) {
-            TRY(SlotDisplayForm::write(d->dye, b));
-            return SlotDisplayForm::write(d->target, b);
-        }
-        WriteResult operator()(const Box<SmithingTrimDemoSlotDisplay>& d) {
-            TRY(SlotDisplayForm::write(d->base, b));
-            TRY(SlotDisplayForm::write(d->material, b));
-            calyra_buf::write_varint(d->pattern, b);
-            return {};
-        }
-        WriteResult operator()(const Box<WithRemainderSlotDisplay>& d) {
-            TRY(SlotDisplayForm::write(d->input, b));
-            return SlotDisplayForm::write(d->remainder, b);
-        }
-        WriteResult operator()(const SlotDisplay::Composite& d) {
-            return List<SlotDisplayForm>::write(d.contents, b);
-        }
-    };
-    return std::visit(W{b}, v.value);
-}
-
-BufResult<RecipeDisplay> RecipeDisplayForm::read(Cursor& c) {
-    calyra_inventory::NestingGuard guard;
-    if (guard.too_deep()) [[unlikely]]
-        return tl::unexpected(calyra_inventory::NestingGuard::error());
-    switch (TRY(calyra_buf::read_varint(c))) {
-        case 1:
-            return RecipeDisplay{TRY(calyra_buf::read_fields<ShapedCraftingRecipeDisplay>(c))};
-        case 2:
-            return RecipeDisplay{TRY(calyra_buf::read_fields<FurnaceRecipeDisplay>(c))};
-        case 3:
-            return RecipeDisplay{TRY(calyra_buf::read_fields<StonecutterRecipeDisplay>(c))};
-        case 4:
-            return RecipeDisplay{TRY(calyra_buf::read_fields<SmithingRecipeDisplay>(c))};
-        default:
-            return RecipeDisplay{TRY(calyra_buf::read_fields<ShapelessCraftingRecipeDisplay>(c))};
-    }
-}
-
-WriteResult RecipeDisplayForm::write(const value_type& v, WriteBuf& b) {
-    calyra_buf::write_varint(static_cast<std::int32_t>(v.index()), b);
-    return std::visit([&b](const auto& d) { return calyra_buf::write_fields(d, b); }, v);
+    auto& items = out.value.emplace<std::vector<registries::Item>>();
+    items.reserve(calyra_buf::list_reserve(n - 1, c.remaining(), 1));
+    for (std::uint32_t i = 0; i + 1 < n; ++i)
+        items.push_back(TRY(registries::read_registry_id<registries::Item>(c)));
+    return {};
 }
 
 BufResult<ItemHolderSet> ItemHolderSetForm::read(Cursor& c) {
-    const std::uint32_t n = TRY(calyra_buf::read_varint_u32(c));
-    if (n == 0) return ItemHolderSet{TRY(registries::read_identifier(c))};
-    auto items = TRY(calyra_buf::read_list_counted(c, n - 1, 1, [](Cursor& cur) {
-        return registries::read_registry_id<registries::Item>(cur);
-    }));
-    return ItemHolderSet{std::move(items)};
+    ItemHolderSet out;
+    TRY(read_into(c, out));
+    return out;
 }
 
 WriteResult ItemHolderSetForm::write(const value_type& v, WriteBuf& b) {

@@ -184,6 +184,7 @@ struct SlotDisplayForm {
     using value_type = SlotDisplay;
     static constexpr std::size_t min_size = 1;
     static BufResult<value_type> read(Cursor& c);
+    static calyra_buf::BufStatus read_into(Cursor& c, value_type& out);
     static WriteResult write(const value_type& v, WriteBuf& b);
 };
 
@@ -285,6 +286,7 @@ struct RecipeDisplayForm {
     using value_type = RecipeDisplay;
     static constexpr std::size_t min_size = 1;
     static BufResult<value_type> read(Cursor& c);
+    static calyra_buf::BufStatus read_into(Cursor& c, value_type& out);
     static WriteResult write(const value_type& v, WriteBuf& b);
     static calyra_core::SinkResult describe(calyra_core::Formatter& f, const value_type& v);
 };
@@ -299,6 +301,7 @@ struct ItemHolderSetForm {
     using value_type = ItemHolderSet;
     static constexpr std::size_t min_size = 1;
     static BufResult<value_type> read(Cursor& c);
+    static calyra_buf::BufStatus read_into(Cursor& c, value_type& out);
     static WriteResult write(const value_type& v, WriteBuf& b);
 };
 

@@ -273,6 +273,9 @@ public:
     friend bool operator==(const GameClientboundPacket& a, const GameClientboundPacket& b);
 
 private:
+    friend GameClientboundPacket adopt_game_record(std::uint32_t id, void* record) noexcept;
+    GameClientboundPacket(std::uint32_t id, void* record) noexcept : id_(id), record_(record) {}
+
     void reset() noexcept;
 
     std::uint32_t id_ = 0;

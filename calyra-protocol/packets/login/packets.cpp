@@ -2,7 +2,6 @@
 
 #include "calyra-chat/display.hpp"
 #include "calyra-chat/from_json.hpp"
-#include "calyra-protocol/packets/decode.hpp"
 #include "platform/json/reader.hpp"
 #include "platform/json/writer.hpp"
 #include "platform/log/log.hpp"
@@ -39,19 +38,6 @@ BufResult<FormattedText> JsonText::read(Cursor& c) {
 WriteResult JsonText::write(const value_type& v, WriteBuf& b) {
     return calyra_buf::write_string(
         platform::json::write(platform::json::Value(calyra_chat::formatted_text_to_string(v))), b);
-}
-
-namespace {
-using Packet = LoginClientboundPacket;
-constexpr auto kDecoders =
-    decoder_table<Packet, 0, kPacketNames>(std::make_index_sequence<kPacketNames.size()>{});
-}  // namespace
-
-tl::expected<LoginClientboundPacket, PacketReadError> read_login_clientbound_packet(
-    std::uint32_t id, Cursor& c) {
-    if (id >= kDecoders.size()) [[unlikely]]
-        return tl::unexpected(unknown_packet_id("LoginPacket", id));
-    return kDecoders[id](id, c);
 }
 
 }  // namespace calyra_protocol::packets::login
