@@ -2,6 +2,7 @@
 #include "calyra-client/gameplay/respawn.hpp"
 #include "calyra-client/plugins/plugins.hpp"
 #include "calyra-protocol/packets/game/world.hpp"
+#include "calyra-world/shared_world.hpp"
 #include "platform/log/log.hpp"
 
 #include <vector>

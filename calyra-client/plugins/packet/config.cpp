@@ -1,6 +1,7 @@
 #include "calyra-client/handlers/forwarded.hpp"
 #include "calyra-client/plugins/packet/handler_table.hpp"
 #include "calyra-core/registry_holder.hpp"
+#include "calyra-world/shared_world.hpp"
 #include "platform/log/log.hpp"
 
 namespace calyra_client::plugins::packet {

@@ -3,6 +3,7 @@
 // relay as its only system: packets go in as received messages, and the
 // events for the game thread and the packets for the server come out.
 
+#include "calyra-world/shared_world.hpp"
 #include "calyra-world/world.hpp"
 #include "client-net/relay/world.hpp"
 
