@@ -2,6 +2,7 @@
 // (radius 12) in its grid, and one run flattens every one of them into the
 // records the game thread receives. Reports columns per second and the
 // bytes of block states handed over.
+#include "calyra-world/shared_world.hpp"
 #include "calyra-world/tests/column_bytes.hpp"
 #include "client-net/relay/columns.hpp"
 

@@ -3,6 +3,7 @@
 // a world's store from one and from four threads, and one pass of the entity
 // plugin (update and game tick) over 1,000 entities.
 #include "calyra-entity/plugin.hpp"
+#include "calyra-world/shared_world.hpp"
 #include "calyra-world/tests/column_bytes.hpp"
 #include "registries/generated/block_kinds.hpp"
 

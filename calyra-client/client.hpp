@@ -11,6 +11,7 @@
 #include "calyra-entity/components.hpp"
 #include "calyra-entity/inventory.hpp"
 #include "calyra-entity/plugin.hpp"
+#include "calyra-world/shared_world.hpp"
 #include "calyra-world/world.hpp"
 #include "platform/ecs/ecs.hpp"
 

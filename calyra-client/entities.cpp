@@ -2,6 +2,7 @@
 
 #include "calyra-entity/components.hpp"
 #include "calyra-entity/plugin.hpp"
+#include "calyra-world/shared_world.hpp"
 
 #include <fmt/format.h>
 

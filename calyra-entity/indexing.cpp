@@ -1,6 +1,7 @@
 #include "calyra-entity/plugin.hpp"
 
 #include "calyra-core/position.hpp"
+#include "calyra-entity/world_access.hpp"
 #include "platform/log/log.hpp"
 
 #include <fmt/format.h>
@@ -13,70 +14,6 @@ constexpr std::string_view kLogTarget = "calyra_entity::plugin::indexing";
 
 std::string eid(MinecraftEntityId id) {
     return calyra_core::minecraft_entity_id_debug(id);
-}
-
-std::string chunk_set_debug(const std::vector<ChunkPos>& chunks) {
-    std::string out = "{";
-    for (std::size_t i = 0; i < chunks.size(); ++i) {
-        if (i) out += ", ";
-        out += calyra_world::chunk_pos_debug(chunks[i]);
-    }
-    return out + "}";
-}
-
-// Takes the entity out of every chunk set that holds it; the sets stay.
-std::vector<ChunkPos> sweep(calyra_world::SharedWorld& world, Entity entity) {
-    std::vector<ChunkPos> found;
-    for (auto& [pos, set] : world.entities_by_chunk)
-        if (set.erase(entity)) found.push_back(pos);
-    return found;
-}
-
-void remove_from_chunk_index(calyra_world::SharedWorld& world, Entity e, ChunkPos c) {
-    auto& by_chunk = world.entities_by_chunk;
-    const auto it = by_chunk.find(c);
-    const bool chunk_found = it != by_chunk.end();
-    if (chunk_found && it->second.erase(e)) {
-        if (it->second.empty()) by_chunk.erase(it);
-        return;
-    }
-    // The index disagrees with the position: look everywhere.
-    const auto found = sweep(world, e);
-    const std::string where = calyra_world::chunk_pos_debug(c);
-    if (chunk_found && !found.empty())
-        QLOG_WARN(kLogTarget,
-                  "Tried to remove entity {} from chunk {} but the entity was not there. Found in "
-                  "and removed from other chunk(s): {}",
-                  e, where, chunk_set_debug(found));
-    else if (chunk_found)
-        QLOG_WARN(kLogTarget,
-                  "Tried to remove entity {} from chunk {} but the entity was not there or in any "
-                  "other chunks.",
-                  e, where);
-    else if (!found.empty())
-        QLOG_WARN(
-            kLogTarget,
-            "Tried to remove entity {} from chunk {} but the chunk was not found. Entity found in "
-            "and removed from other chunk(s): {}",
-            e, where, chunk_set_debug(found));
-    else
-        QLOG_WARN(
-            kLogTarget,
-            "Tried to remove entity {} from chunk {} but the chunk was not found and the entity "
-            "wasn't in any other chunks.",
-            e, where);
-}
-
-// A UUID or id given to a newer entity before this one was despawned (a
-// player respawned under a new id in the same pass) stays with the newer one.
-void remove_uuid(EntityUuidIndex& uuids, const calyra_buf::Uuid& uuid, Entity e) {
-    const auto it = uuids.entity_by_uuid.find(uuid);
-    if (it == uuids.entity_by_uuid.end()) {
-        QLOG_WARN(kLogTarget, "Tried to remove entity {} from the uuid index but it was not there.",
-                  e);
-        return;
-    }
-    if (it->second == e) uuids.entity_by_uuid.erase(it);
 }
 
 void forget_everywhere(Query<Mut<EntityIdIndex>>& id_indexes, Entity e) {
@@ -151,11 +88,9 @@ void update_entity_chunk_positions(
         if (n == o) continue;
         *chunk_pos = EntityChunkPos{n};
         const auto world_ref = calyra_world::worlds_get(*worlds, world_name);
-        if (!world_ref) continue;
-        auto world = world_ref->write();
-        if (const auto it = world->entities_by_chunk.find(o); it != world->entities_by_chunk.end())
-            it->second.erase(entity);
-        world->entities_by_chunk[n].insert(entity);
+        auto* world = world_ref.get();
+        if (!world) continue;
+        world_access::move_in_chunk_index(*world, entity, o, n);
         QLOG_TRACE(kLogTarget, "Entity {} moved from {} to {}", entity,
                    calyra_world::chunk_pos_debug(o), calyra_world::chunk_pos_debug(n));
     }
@@ -165,8 +100,9 @@ void insert_entity_chunk_position(
     Query<Entity, const Position&, const WorldName&, Added<EntityChunkPos>> q, Res<Worlds> worlds) {
     for (auto [entity, position, world_name] : q) {
         const auto world_ref = calyra_world::worlds_get(*worlds, world_name);
-        if (!world_ref) continue;
-        world_ref->write()->entities_by_chunk[chunk_of_position(position)].insert(entity);
+        auto* world = world_ref.get();
+        if (!world) continue;
+        world_access::insert_in_chunk_index(*world, entity, chunk_of_position(position));
     }
 }
 
@@ -178,29 +114,21 @@ void remove_despawned_entities_from_indexes(
     Commands commands) {
     for (auto [entity, uuid, id, position, world_name, loaded_by] : q) {
         const auto world_ref = calyra_world::worlds_get(*worlds, world_name);
-        if (!world_ref) {
+        auto* world = world_ref.get();
+        if (!world) {
             QLOG_DEBUG(kLogTarget,
                        "Despawned entity {} because it's in a world that isn't loaded anymore",
                        entity);
-            remove_uuid(*uuids, uuid.uuid, entity);
+            world_access::remove_uuid(*uuids, uuid.uuid, entity);
             // The chunk and world indexes went with the world; the clients'
             // id indexes did not.
             forget_everywhere(id_indexes, entity);
             commands.entity(entity).despawn();
             continue;
         }
-        auto world = world_ref->write();
         if (!loaded_by.clients.empty()) continue;
-        remove_from_chunk_index(*world, entity, chunk_of_position(position));
-        remove_uuid(*uuids, uuid.uuid, entity);
-        if (const auto named = world->entity_by_id.find(id); named != world->entity_by_id.end()) {
-            if (named->second == entity) world->entity_by_id.erase(named);
-        } else
-            QLOG_DEBUG(kLogTarget,
-                       "Tried to remove entity {} from the per-world entity id index but it was "
-                       "not there. "
-                       "This may be expected if you're in a shared world.",
-                       entity);
+        world_access::remove_despawned(*world, *uuids, entity, uuid.uuid, id,
+                                       chunk_of_position(position));
         forget_everywhere(id_indexes, entity);
         commands.entity(entity).despawn();
         QLOG_DEBUG(kLogTarget, "Despawned entity {} because it was not loaded by anything.",

@@ -1,5 +1,7 @@
 #include "calyra-entity/plugin.hpp"
 
+#include "calyra-entity/world_access.hpp"
+
 namespace calyra_entity::plugin {
 
 void update_on_climbable(Query<Mut<OnClimbable>, const Position&, const WorldName&,
@@ -8,9 +10,10 @@ void update_on_climbable(Query<Mut<OnClimbable>, const Position&, const WorldNam
                          Res<Worlds> worlds) {
     for (auto [climbable, position, world_name, mode] : q) {
         if (mode && *mode == calyra_core::GameMode::Spectator) continue;
-        const auto world = calyra_world::worlds_get(*worlds, world_name);
+        const auto world_ref = calyra_world::worlds_get(*worlds, world_name);
+        const auto* world = world_ref.get();
         if (!world) continue;
-        const bool value = on_climbable_at(*world->read()->chunk_store, block_pos_of(position));
+        const bool value = world_access::on_climbable(*world, block_pos_of(position));
         climbable->value = value;
     }
 }
@@ -20,10 +23,11 @@ void update_fluid_on_eyes(Query<Mut<FluidOnEyes>, const Position&, const EntityD
                               q,
                           Res<Worlds> worlds) {
     for (auto [on_eyes, position, dimensions, world_name] : q) {
-        const auto world = calyra_world::worlds_get(*worlds, world_name);
+        const auto world_ref = calyra_world::worlds_get(*worlds, world_name);
+        const auto* world = world_ref.get();
         if (!world) continue;
         const blocks::FluidKind kind =
-            fluid_on_eyes_at(*world->read()->chunk_store, position, dimensions.eye_height);
+            world_access::fluid_on_eyes(*world, position, dimensions.eye_height);
         on_eyes->kind = kind;
     }
 }
@@ -31,13 +35,13 @@ void update_fluid_on_eyes(Query<Mut<FluidOnEyes>, const Position&, const EntityD
 void update_in_loaded_chunk(Query<Entity, const Position&, const WorldName&, Has<InLoadedChunk>> q,
                             Res<Worlds> worlds, Commands commands) {
     for (auto [entity, position, world_name, loaded] : q) {
-        const auto world = calyra_world::worlds_get(*worlds, world_name);
+        const auto world_ref = calyra_world::worlds_get(*worlds, world_name);
+        const auto* world = world_ref.get();
         if (!world) {
             commands.entity(entity).remove<InLoadedChunk>();
             continue;
         }
-        const bool present =
-            world->read()->chunk_store->chunk_at(chunk_of_position(position)) != nullptr;
+        const bool present = world_access::chunk_loaded(*world, chunk_of_position(position));
         if (present && !loaded)
             commands.entity(entity).insert(InLoadedChunk{});
         else if (!present && loaded)

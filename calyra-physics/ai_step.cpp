@@ -3,6 +3,7 @@
 #include "blocks/block_definition.hpp"
 #include "calyra-physics/collision/movement.hpp"
 #include "calyra-physics/collision/world_blocks.hpp"
+#include "calyra-world/shared_world.hpp"
 #include "registries/generated/entity_kinds.hpp"
 #include "registries/generated/mob_effects.hpp"
 

@@ -4,6 +4,7 @@
 #include "calyra-physics/collision/block_shapes.hpp"
 #include "calyra-physics/collision/clip.hpp"
 #include "calyra-physics/collision/world_blocks.hpp"
+#include "calyra-world/shared_world.hpp"
 #include "registries/generated/block_kinds.hpp"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "calyra-world/world.hpp"
 
 #include "blocks/format.hpp"
+#include "calyra-world/shared_world.hpp"
 #include "platform/base/try.hpp"
 #include "platform/log/log.hpp"
 

@@ -9,7 +9,7 @@
 
 #include "blocks/fluid.hpp"
 #include "calyra-core/position.hpp"
-#include "calyra-core/registry_holder.hpp"
+#include "calyra-core/registry_holder_fwd.hpp"
 #include "calyra-world/chunk.hpp"
 #include "platform/ecs/entity.hpp"
 #include "registries/identifier.hpp"
@@ -137,13 +137,10 @@ struct MinecraftEntityIdHash {
 
 using EntitySet = std::unordered_set<platform::ecs::Entity>;
 
-struct SharedWorld {
-    calyra_core::RegistryHolder registry_holder;
-    std::unique_ptr<ChunkStore> chunk_store;
-    std::unordered_map<ChunkPos, EntitySet, ChunkPosHash> entities_by_chunk;
-    std::unordered_map<calyra_core::MinecraftEntityId, platform::ecs::Entity, MinecraftEntityIdHash>
-        entity_by_id;
-};
+// A world's registries, storage and entity indexes; defined in
+// calyra-world/shared_world.hpp, which only the files that open a world
+// include, so that naming worlds does not pull in the registry records.
+struct SharedWorld;
 
 using SharedWorldRef = std::shared_ptr<Locked<SharedWorld>>;
 

@@ -8,6 +8,7 @@
 #include "calyra-core/position.hpp"
 #include "calyra-core/shape.hpp"
 #include "calyra-entity/components.hpp"
+#include "calyra-world/shared_world.hpp"
 #include "calyra-world/world.hpp"
 #include "platform/ecs/ecs.hpp"
 

@@ -1,6 +1,7 @@
 #include "calyra-client/gameplay/inventory.hpp"
 
 #include "calyra-inventory/patch.hpp"
+#include "calyra-world/shared_world.hpp"
 #include "platform/log/log.hpp"
 
 namespace calyra_client::plugins::inventory {

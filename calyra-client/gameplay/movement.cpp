@@ -4,6 +4,7 @@
 #include "calyra-inventory/patch.hpp"
 #include "calyra-physics/collision/movement.hpp"
 #include "calyra-physics/collision/world_blocks.hpp"
+#include "calyra-world/shared_world.hpp"
 
 #include <algorithm>
 #include <cmath>

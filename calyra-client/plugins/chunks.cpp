@@ -4,6 +4,7 @@
 #include "calyra-client/plugins/client_plugins.hpp"
 #include "calyra-client/plugins/packet/game_send_event.hpp"
 #include "calyra-protocol/packets/game/world.hpp"
+#include "calyra-world/shared_world.hpp"
 #include "platform/log/log.hpp"
 
 #include <vector>

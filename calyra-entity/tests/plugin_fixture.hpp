@@ -4,6 +4,7 @@
 
 #include "blocks/block_definition.hpp"
 #include "calyra-entity/plugin.hpp"
+#include "calyra-world/shared_world.hpp"
 #include "calyra-world/tests/column_bytes.hpp"
 #include "registries/generated/block_kinds.hpp"
 

@@ -2,6 +2,7 @@
 
 #include "blocks/block_definition.hpp"
 #include "calyra-physics/collision/world_blocks.hpp"
+#include "calyra-world/shared_world.hpp"
 #include "platform/base/numeric.hpp"
 #include "registries/generated/block_kinds.hpp"
 #include "registries/generated/mob_effects.hpp"

@@ -1,5 +1,6 @@
 #include "calyra-world/world.hpp"
 
+#include "calyra-world/shared_world.hpp"
 #include "calyra-world/tests/column_bytes.hpp"
 #include "platform/log/log.hpp"
 #include "registries/generated/block_kinds.hpp"

@@ -1,6 +1,7 @@
 #include "client-net/relay/chat.hpp"
 
 #include "calyra-chat/display.hpp"
+#include "calyra-world/shared_world.hpp"
 #include "client-net/text/helpers.hpp"
 
 namespace client_net::relay {

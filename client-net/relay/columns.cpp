@@ -1,5 +1,7 @@
 #include "client-net/relay/columns.hpp"
 
+#include "calyra-world/shared_world.hpp"
+
 #include <algorithm>
 #include <cstdlib>
 

@@ -1,5 +1,6 @@
 #include "client-net/relay/entities.hpp"
 
+#include "calyra-world/shared_world.hpp"
 #include "client-net/relay/report_order.hpp"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "client-net/relay/world_entry.hpp"
 
+#include "calyra-world/shared_world.hpp"
 #include "client-net/relay/actors.hpp"
 #include "client-net/relay/entities.hpp"
 

@@ -377,6 +377,11 @@ concept BatchExecutor = requires(E& e, std::size_t n, std::function<void(std::si
 template <class... Ts>
 class Query;
 
+namespace detail {
+// Grows the per-archetype match flags; compiled once in the library.
+void resize_matches(std::vector<bool>& matches, std::size_t n);
+}  // namespace detail
+
 // The cached part of a query: its component ids and the archetypes that match,
 // extended as the store creates archetypes.
 template <class... Ts>
@@ -400,7 +405,7 @@ public:
     void update(World& world) {
         std::size_t n = world.archetype_count();
         if (seen_ == n) return;
-        is_matched_.resize(n, false);
+        detail::resize_matches(is_matched_, n);
         for (; seen_ < n; ++seen_) {
             Archetype& a = world.archetype(static_cast<ArchetypeId>(seen_));
             bool m = std::apply([&](const auto&... s) { return (Term<Ts>::matches(s, a) && ...); },

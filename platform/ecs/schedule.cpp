@@ -20,6 +20,50 @@ bool intersects(std::vector<T> a, std::vector<T> b, std::vector<T>& out) {
 }
 }  // namespace
 
+SystemConfigs::Leaf::Leaf() = default;
+SystemConfigs::Leaf::Leaf(Leaf&&) noexcept = default;
+SystemConfigs::Leaf& SystemConfigs::Leaf::operator=(Leaf&&) noexcept = default;
+SystemConfigs::Leaf::~Leaf() = default;
+
+SystemConfigs::SystemConfigs(std::unique_ptr<System> system) {
+    Leaf leaf;
+    leaf.system = std::move(system);
+    leaves.push_back(std::move(leaf));
+    elements.push_back({0, 1});
+}
+SystemConfigs::SystemConfigs(SystemConfigs&&) noexcept = default;
+SystemConfigs& SystemConfigs::operator=(SystemConfigs&&) noexcept = default;
+SystemConfigs::~SystemConfigs() = default;
+
+SystemConfigs& SystemConfigs::chain() & {
+    for (std::size_t k = 1; k < elements.size(); ++k)
+        for (auto a = elements[k - 1].first; a < elements[k - 1].second; ++a)
+            for (auto b = elements[k].first; b < elements[k].second; ++b) edges.push_back({a, b});
+    return *this;
+}
+
+void SystemConfigs::append(SystemConfigs&& other) {
+    auto base = static_cast<std::uint32_t>(leaves.size());
+    for (auto& l : other.leaves) leaves.push_back(std::move(l));
+    for (auto [a, b] : other.edges) edges.push_back({a + base, b + base});
+    elements.push_back({base, static_cast<std::uint32_t>(leaves.size())});
+}
+
+void detail::add_query_access(Access& into, const Access& from) {
+    into.reads.insert(into.reads.end(), from.reads.begin(), from.reads.end());
+    into.writes.insert(into.writes.end(), from.writes.begin(), from.writes.end());
+}
+
+void detail::report_skipped(SystemMeta& meta, const ParamError& err) {
+    if (meta.reported_invalid) return;
+    QLOG_ERROR(log_target, "System {} is skipped: {}", meta.name, err.display());
+    meta.reported_invalid = true;
+}
+
+void detail::resize_matches(std::vector<bool>& matches, std::size_t n) {
+    matches.resize(n, false);
+}
+
 std::vector<std::string> Access::conflicts_with(const Access& other, const World& world) const {
     std::vector<std::string> out;
     if (exclusive || other.exclusive) {

@@ -109,23 +109,22 @@ public:
         std::vector<SetKey> sets;
         std::vector<OrderRef> before, after, ambiguous;
         std::vector<ConditionFactory> conditions;
+
+        // Compiled once in the library rather than in every file that
+        // registers a system.
+        Leaf();
+        Leaf(Leaf&&) noexcept;
+        Leaf& operator=(Leaf&&) noexcept;
+        ~Leaf();
     };
 
     SystemConfigs() = default;
-    explicit SystemConfigs(std::unique_ptr<System> system) {
-        Leaf leaf;
-        leaf.system = std::move(system);
-        leaves.push_back(std::move(leaf));
-        elements.push_back({0, 1});
-    }
+    explicit SystemConfigs(std::unique_ptr<System> system);
+    SystemConfigs(SystemConfigs&&) noexcept;
+    SystemConfigs& operator=(SystemConfigs&&) noexcept;
+    ~SystemConfigs();
 
-    SystemConfigs& chain() & {
-        for (std::size_t k = 1; k < elements.size(); ++k)
-            for (auto a = elements[k - 1].first; a < elements[k - 1].second; ++a)
-                for (auto b = elements[k].first; b < elements[k].second; ++b)
-                    edges.push_back({a, b});
-        return *this;
-    }
+    SystemConfigs& chain() &;
     template <class X>
     SystemConfigs& before(const X& x) & {
         for (auto& l : leaves) l.before.push_back(order_ref(x));
@@ -176,12 +175,7 @@ public:
     }
 
     // Appends another configuration as one element of this group.
-    void append(SystemConfigs&& other) {
-        auto base = static_cast<std::uint32_t>(leaves.size());
-        for (auto& l : other.leaves) leaves.push_back(std::move(l));
-        for (auto [a, b] : other.edges) edges.push_back({a + base, b + base});
-        elements.push_back({base, static_cast<std::uint32_t>(leaves.size())});
-    }
+    void append(SystemConfigs&& other);
 
     std::vector<Leaf> leaves;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;  // leaf a runs before leaf b

@@ -143,6 +143,15 @@ private:
 };
 
 // ---------------------------------------------------------------- parameter traits
+namespace detail {
+// Adds a query's component reads and writes to its system's; out of line so
+// that registering a system does not compile the vector inserts again.
+void add_query_access(Access& into, const Access& from);
+// Reports once, until it runs again, that a system is skipped for a
+// parameter it cannot have.
+void report_skipped(SystemMeta& meta, const ParamError& err);
+}  // namespace detail
+
 template <class P>
 struct Param {
     static_assert(sizeof(P) == 0, "unsupported system parameter type");
@@ -153,9 +162,7 @@ struct Param<Query<Ts...>> {
     using State = QueryState<Ts...>;
     static State init(World& w, SystemMeta& m) {
         State s(w);
-        auto& a = s.access();
-        m.access.reads.insert(m.access.reads.end(), a.reads.begin(), a.reads.end());
-        m.access.writes.insert(m.access.writes.end(), a.writes.begin(), a.writes.end());
+        detail::add_query_access(m.access, s.access());
         return s;
     }
     static std::optional<ParamError> validate(State&, World&) { return std::nullopt; }
@@ -400,10 +407,7 @@ public:
         if (!params_) initialize(world);
         world.flush_entities();
         if (auto err = params_->validate(world)) {
-            if (!meta.reported_invalid) {
-                QLOG_ERROR(log_target, "System {} is skipped: {}", meta.name, err->display());
-                meta.reported_invalid = true;
-            }
+            detail::report_skipped(meta, *err);
             return false;
         }
         meta.reported_invalid = false;

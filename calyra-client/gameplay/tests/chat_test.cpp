@@ -5,6 +5,7 @@
 #include "calyra-client/gameplay/interact.hpp"
 #include "calyra-client/gameplay/respawn.hpp"
 #include "calyra-client/gameplay/tests/gameplay_fixture.hpp"
+#include "calyra-world/shared_world.hpp"
 
 #include <gtest/gtest.h>
 

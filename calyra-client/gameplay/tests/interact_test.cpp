@@ -4,6 +4,7 @@
 #include "calyra-client/gameplay/interact.hpp"
 #include "calyra-client/gameplay/attack.hpp"
 #include "calyra-client/gameplay/tests/gameplay_fixture.hpp"
+#include "calyra-world/shared_world.hpp"
 
 #include <gtest/gtest.h>
 

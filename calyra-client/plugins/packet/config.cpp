@@ -8,6 +8,7 @@
 #include "calyra-client/plugins/packet/state_events.hpp"
 #include "calyra-core/registry_holder.hpp"
 #include "calyra-protocol/packets/config/packets.hpp"
+#include "calyra-world/shared_world.hpp"
 #include "platform/log/log.hpp"
 
 namespace calyra_client::plugins::packet {

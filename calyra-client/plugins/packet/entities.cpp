@@ -10,6 +10,7 @@
 #include "calyra-client/relative_updates.hpp"
 #include "calyra-entity/metadata/apply.hpp"
 #include "calyra-entity/plugin.hpp"
+#include "calyra-world/shared_world.hpp"
 #include "calyra-world/world.hpp"
 #include "platform/log/log.hpp"
 

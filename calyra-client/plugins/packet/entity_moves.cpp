@@ -4,6 +4,7 @@
 #include "calyra-client/plugins/packet/entity_handlers.hpp"
 #include "calyra-client/relative_updates.hpp"
 #include "calyra-entity/plugin.hpp"
+#include "calyra-world/shared_world.hpp"
 #include "calyra-world/world.hpp"
 #include "platform/log/log.hpp"
 

@@ -18,6 +18,7 @@
 #include "calyra-protocol/packets/game/misc.hpp"
 #include "calyra-protocol/packets/game/player.hpp"
 #include "calyra-protocol/packets/game/world.hpp"
+#include "calyra-world/shared_world.hpp"
 #include "platform/log/log.hpp"
 #include "registries/generated/entity_kinds.hpp"
 

@@ -1,4 +1,5 @@
 #include "client-net/relay/world_entry.hpp"
+#include "calyra-world/shared_world.hpp"
 #include "client-net/relay/tests/core_fixture.hpp"
 
 #include <gtest/gtest.h>
