@@ -70,7 +70,9 @@
 // need them (the component hash) read them. `record_name` names the record
 // in descriptions. A form may also offer `hash` and `describe`; those are
 // abilities that the hash and description layers look for, not part of the
-// wire Form concept.
+// wire Form concept. Likewise `static BufStatus read_into(Cursor&,
+// value_type&)`: a form whose value is costly to build and assign (a variant,
+// a container) reads into the field in place, and record readers prefer it.
 //
 // Records with an irregular wire layout (bit-packed flags, a length-prefixed
 // sub-buffer, a chunk column) get a hand-written form that plugs into the
