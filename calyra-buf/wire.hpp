@@ -190,15 +190,15 @@ concept Form = requires(Cursor& c, WriteBuf& b, const typename T::value_type& v)
     { T::write(v, b) } -> std::same_as<WriteResult>;
 };
 
-// Reads one value of form W into `out`. Composite forms read in place
-// (`read_into`), so a record's reader makes no result type per field type;
-// the others go through their `read`. On an error `out` holds what was read
-// so far and is meant to be dropped.
 // Elements and optional values read in place when they have a default value
 // to read into; numbers and the like are cheaper to read by value.
 template <class T>
 inline constexpr bool kReadsInPlace = !std::is_scalar_v<T> && std::is_default_constructible_v<T>;
 
+// Reads one value of form W into `out`. Composite forms read in place
+// (`read_into`), so a record's reader makes no result type per field type;
+// the others go through their `read`. On an error `out` holds what was read
+// so far and is meant to be dropped.
 template <class W>
 BufStatus read_into(Cursor& c, typename W::value_type& out) {
     if constexpr (requires { W::read_into(c, out); }) {
