@@ -18,6 +18,8 @@ namespace calyra::pathfinder {
 namespace {
 
 constexpr std::string_view kTarget = "calyra::pathfinder";
+// The standing player's, where the walk looks along.
+constexpr double kEyeHeight = 1.62;
 namespace movement = calyra_client::plugins::movement;
 using calyra_entity::LookDirection;
 using calyra_entity::Physics;
@@ -229,11 +231,11 @@ void check_node_reached(Walkers q, MessageWriter<PathEndedEvent> ended,
 }
 
 void tick_execute_path(Query<Entity, Mut<ExecutingPath>, const Position&, const Physics&,
-                             Mut<LookDirection>, With<Pathfinder>>
+                             const LookDirection&, With<Pathfinder>>
                            q,
                        MessageWriter<movement::StartWalkEvent> walks,
                        MessageWriter<movement::StartSprintEvent> sprints,
-                       MessageWriter<bot::JumpEvent> jumps) {
+                       MessageWriter<bot::JumpEvent> jumps, MessageWriter<bot::LookAtEvent> looks) {
     for (auto [entity, executing, position, physics, look] : q) {
         const ExecutingPath& ex = executing.get();
         MoveIntent intent;
@@ -246,10 +248,14 @@ void tick_execute_path(Query<Entity, Mut<ExecutingPath>, const Position&, const 
             const bool straight_on =
                 !last && ex.path[1].pos.y == step.pos.y &&
                 heading(step.pos, ex.path[1].pos) == heading(ex.last_reached, step.pos);
+            // The turn comes through the bot's look, before the next tick's
+            // physics; the eyes stay level.
             if (horizontal > 0.05) {
-                const float yaw =
-                    static_cast<float>(std::atan2(-dx, dz) * 180.0 / std::numbers::pi);
-                if (std::abs(look.get().y_rot - yaw) > 0.01f) look->y_rot = yaw;
+                const double yaw = std::atan2(-dx, dz) * 180.0 / std::numbers::pi;
+                const double off = std::remainder(double(look.y_rot) - yaw, 360.0);
+                if (std::abs(off) > 0.5 || std::abs(look.x_rot) > 0.5f)
+                    looks.write(
+                        bot::LookAtEvent{entity, {target.x, position.y + kEyeHeight, target.z}});
             }
             switch (step.move) {
                 case MoveKind::Walk:
@@ -360,6 +366,7 @@ void PathfinderPlugin::build(platform::ecs::App& app) {
     app.add_message<movement::StartWalkEvent>();
     app.add_message<movement::StartSprintEvent>();
     app.add_message<bot::JumpEvent>();
+    app.add_message<bot::LookAtEvent>();
     app.add_systems(platform::ecs::Update,
                     platform::ecs::chain(sys<&forget_path_on_world_change>, sys<&handle_goto_event>,
                                          sys<&handle_stop_pathfinding_event>)

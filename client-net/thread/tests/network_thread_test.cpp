@@ -2,6 +2,7 @@
 
 #include "calyra-client/plugins/plugins.hpp"
 #include "calyra-world/world.hpp"
+#include "calyra/auto_reconnect/auto_reconnect.hpp"
 #include "client-net/relay/relay.hpp"
 #include "client-net/relay/world_entry.hpp"
 #include "client-net/thread/proxy_link.hpp"
@@ -9,6 +10,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 
@@ -196,6 +198,50 @@ TEST(NetworkThreadTest, ASessionThatCannotStartIsReportedOnce) {
     EXPECT_EQ(
         run(config("h:1"), std::move(silent)),
         (std::vector<std::string>{"S Bağlanıyor: h:1", "D Sunucuya bağlanılamadı: zaman aşımı"}));
+}
+
+TEST(NetworkThreadTest, TheStoreHasTheBotPluginsWithoutRespawnOrReconnectDelay) {
+    // What the store held once the network side's plugins were added.
+    struct Built {
+        std::vector<std::string> plugins;
+        bool reconnect_delay = true;
+    };
+    auto built = std::make_shared<Built>();
+    NetworkServices s = fake_services(std::make_shared<std::atomic<int>>(-1));
+    s.start_session =
+        [built](
+            const JoinRequest& join) -> tl::expected<std::unique_ptr<SessionCore>, std::string> {
+        platform::ecs::App app;
+        app.init_resource<calyra_world::Worlds>();
+        app.add_plugins(calyra_client::plugins::DefaultPlugins{}
+                            .build()
+                            .disable<calyra_client::plugins::brand::BrandPlugin>());
+        join.add_plugins(app);
+        built->plugins = app.plugin_names();
+        built->reconnect_delay =
+            app.world().contains_resource<calyra::auto_reconnect::AutoReconnectDelay>();
+        return tl::unexpected(std::string("yok"));
+    };
+    (void)run(config("h:1"), std::move(s));
+    const auto& names = built->plugins;
+    auto at = [&](std::string_view name) {
+        return std::find(names.begin(), names.end(), name) - names.begin();
+    };
+    const auto end = static_cast<std::ptrdiff_t>(names.size());
+    EXPECT_EQ(at("calyra::auto_respawn::AutoRespawnPlugin"), end);
+    EXPECT_FALSE(built->reconnect_delay);
+    // The bot plugins come after the session core's and before the brand
+    // and the relay.
+    for (std::string_view bot :
+         {"calyra::bot::BotPlugin", "calyra::pathfinder::PathfinderPlugin",
+          "calyra::container::ContainerPlugin",
+          "calyra::accept_resource_packs::AcceptResourcePacksPlugin",
+          "calyra::auto_reconnect::AutoReconnectPlugin",
+          "calyra::tick_broadcast::TickBroadcastPlugin", "calyra::events::EventsPlugin"}) {
+        EXPECT_LT(at(bot), end) << bot;
+        EXPECT_GT(at(bot), at("calyra_client::plugins::join::JoinPlugin")) << bot;
+        EXPECT_LT(at(bot), at("quenk_client_net::brand::QuenkBrandPlugin")) << bot;
+    }
 }
 
 TEST(NetworkThreadTest, CrashGuardReportsOnceAfterTheBodyHasLetGo) {
