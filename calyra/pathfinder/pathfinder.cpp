@@ -206,20 +206,27 @@ bool reached(const BlockPos& from, const PathStep& step, const std::optional<Pat
     return false;
 }
 
+// The nodes a few moves ahead count too: a push or a fall can carry the
+// client past the next one.
 void check_node_reached(Walkers q, MessageWriter<PathEndedEvent> ended,
                         MessageWriter<movement::StartWalkEvent> walks, Commands commands) {
     for (auto [entity, executing, pathfinder, position, physics, world] : q) {
-        if (executing.get().path.empty()) continue;
         bool advanced = false;
-        while (!executing.get().path.empty()) {
-            const auto& path = executing.get().path;
-            const std::optional<PathStep> after =
-                path.size() > 1 ? std::optional<PathStep>(path[1]) : std::nullopt;
-            if (!reached(executing.get().last_reached, path.front(), after, position, physics))
-                break;
+        while (true) {
+            const ExecutingPath& ex = executing.get();
+            const std::size_t ahead = std::min(ex.path.size(), kReachAhead);
+            std::optional<std::size_t> at;
+            BlockPos from = ex.last_reached;
+            for (std::size_t i = 0; i < ahead && !at; ++i) {
+                const std::optional<PathStep> after =
+                    i + 1 < ex.path.size() ? std::optional<PathStep>(ex.path[i + 1]) : std::nullopt;
+                if (reached(from, ex.path[i], after, position, physics)) at = i;
+                from = ex.path[i].pos;
+            }
+            if (!at) break;
             ExecutingPath& w = executing.write();
-            w.last_reached = w.path.front().pos;
-            w.path.pop_front();
+            w.last_reached = w.path[*at].pos;
+            w.path.erase(w.path.begin(), w.path.begin() + static_cast<std::ptrdiff_t>(*at + 1));
             w.best_distance = std::numeric_limits<double>::infinity();
             w.ticks_without_progress = 0;
             advanced = true;

@@ -90,8 +90,10 @@ struct ExecutingPath {
 // row it may do so before the goal counts as unreachable.
 inline constexpr std::uint32_t kStuckTicks = 40;
 inline constexpr std::uint32_t kMaxStuck = 3;
-// How far ahead each tick checks the path against the world.
+// How far ahead each tick checks the path against the world, and looks
+// for the node the client stands on.
 inline constexpr std::size_t kCheckAhead = 64;
+inline constexpr std::size_t kReachAhead = 4;
 
 // The block of the feet at a position (a little above, for blocks stood on
 // lower than their top).
