@@ -2,6 +2,7 @@
 // client that the test moves from node to node (physics is not part of
 // it), and the six systems of the game tick.
 
+#include "calyra/pathfinder/pathfinder.hpp"
 #include "calyra-client/gameplay/movement.hpp"
 #include "calyra-core/registry_holder.hpp"
 #include "calyra-entity/components.hpp"
@@ -10,7 +11,6 @@
 #include "calyra-physics/collision/world_blocks.hpp"
 #include "calyra-world/shared_world.hpp"
 #include "calyra/bot/bot.hpp"
-#include "calyra/pathfinder/pathfinder.hpp"
 #include "registries/generated/block_kinds.hpp"
 
 #include <gtest/gtest.h>
@@ -208,14 +208,17 @@ TEST(PathExecution, EndsAtTheGoalWhenUnreachableAndWhenStopped) {
                  for (int z = -1; z <= 1; ++z)
                      if (x != 6 || z != 0) s.pillar(x, z, 3);
          },
-         {6, 0, 0}, pf::PathEnd::Unreachable},
+         {6, 0, 0},
+         pf::PathEnd::Unreachable},
         {"boxed in from the start",
          [](PathStore& s) {
              for (int x = -1; x <= 1; ++x)
                  for (int z = -1; z <= 1; ++z)
                      if (x != 0 || z != 0) s.pillar(x, z, 3);
          },
-         {6, 0, 0}, pf::PathEnd::Unreachable, false},
+         {6, 0, 0},
+         pf::PathEnd::Unreachable,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -77,13 +77,14 @@ TEST(AcceptResourcePacks, AnswersAcceptedThenLoadedInEitherState) {
     };
     calyra_buf::Uuid id;
     for (std::uint8_t i = 0; i < 16; ++i) id.bytes[i] = static_cast<std::uint8_t>(0xA0 + i);
-    for (const Case c : {Case{ConnectionState::Configuration, 6}, Case{ConnectionState::Game, 49}}) {
+    for (const Case c :
+         {Case{ConnectionState::Configuration, 6}, Case{ConnectionState::Game, 49}}) {
         SCOPED_TRACE(static_cast<int>(c.state));
         Session s = bot_session(c.state);
         const std::size_t before = sent(s).size();
-        s.app().world().write_message(calyra_client::plugins::packet::game::events::
-                                          ResourcePackEvent{s.client(), id, "https://x/p.zip",
-                                                            "", true, std::nullopt});
+        s.app().world().write_message(
+            calyra_client::plugins::packet::game::events::ResourcePackEvent{
+                s.client(), id, "https://x/p.zip", "", true, std::nullopt});
         s.read_packets();
         const auto& packets = sent(s);
         ASSERT_EQ(packets.size(), before + 2);
@@ -144,7 +145,7 @@ TEST(BotLook, AnglesTowardsAPoint) {
         float pitch;
     };
     const std::vector<Case> cases = {
-        {{0, 0, 1}, 0, 0},   {{-1, 0, 0}, 90, 0}, {{1, 0, 0}, -90, 0},
+        {{0, 0, 1}, 0, 0},    {{-1, 0, 0}, 90, 0}, {{1, 0, 0}, -90, 0},
         {{0, 0, -1}, 180, 0}, {{0, -1, 1}, 0, 45}, {{0, 5, 0}, 0, -90},
     };
     for (const Case& c : cases) {
