@@ -10,13 +10,6 @@ namespace calyra::pathfinder {
 
 namespace {
 
-template <class... Fs>
-struct Overloaded : Fs... {
-    using Fs::operator()...;
-};
-template <class... Fs>
-Overloaded(Fs...) -> Overloaded<Fs...>;
-
 // On flat ground the cheapest way across dx by dz: straight runs and
 // diagonals.
 double octile(double dx, double dz) {
@@ -35,38 +28,29 @@ Vec3 centre(const BlockPos& p) {
 }  // namespace
 
 bool goal_reached(const Goal& goal, const BlockPos& node) {
-    return std::visit(Overloaded{
-                          [&](const BlockGoal& g) { return node == g.pos; },
-                          [&](const RadiusGoal& g) {
-                              const Vec3 d = centre(node) - g.center;
-                              return d.x * d.x + d.y * d.y + d.z * d.z <= g.radius * g.radius;
-                          },
-                          [&](const XZGoal& g) { return node.x == g.x && node.z == g.z; },
-                          [&](const YGoal& g) { return node.y == g.y; },
-                      },
-                      goal);
+    if (const auto* g = std::get_if<BlockGoal>(&goal)) return node == g->pos;
+    if (const auto* g = std::get_if<RadiusGoal>(&goal)) {
+        const Vec3 d = centre(node) - g->center;
+        return d.x * d.x + d.y * d.y + d.z * d.z <= g->radius * g->radius;
+    }
+    if (const auto* g = std::get_if<XZGoal>(&goal)) return node.x == g->x && node.z == g->z;
+    return node.y == std::get<YGoal>(goal).y;
 }
 
 double goal_heuristic(const Goal& goal, const BlockPos& node) {
-    return std::visit(
-        Overloaded{
-            [&](const BlockGoal& g) {
-                return octile(double(g.pos.x) - node.x, double(g.pos.z) - node.z) +
-                       vertical(double(g.pos.y) - node.y);
-            },
-            [&](const RadiusGoal& g) {
-                const Vec3 d = g.center - centre(node);
-                const double horizontal = std::sqrt(d.x * d.x + d.z * d.z);
-                return std::max(0.0, horizontal - g.radius) * costs::kSprintOneBlock;
-            },
-            [&](const XZGoal& g) { return octile(double(g.x) - node.x, double(g.z) - node.z); },
-            [&](const YGoal& g) {
-                const double dy = double(g.y) - node.y;
-                // Every block up takes one climb.
-                return dy > 0 ? dy * costs::ascend_cost() : vertical(dy);
-            },
-        },
-        goal);
+    if (const auto* g = std::get_if<BlockGoal>(&goal))
+        return octile(double(g->pos.x) - node.x, double(g->pos.z) - node.z) +
+               vertical(double(g->pos.y) - node.y);
+    if (const auto* g = std::get_if<RadiusGoal>(&goal)) {
+        const Vec3 d = g->center - centre(node);
+        const double horizontal = std::sqrt(d.x * d.x + d.z * d.z);
+        return std::max(0.0, horizontal - g->radius) * costs::kSprintOneBlock;
+    }
+    if (const auto* g = std::get_if<XZGoal>(&goal))
+        return octile(double(g->x) - node.x, double(g->z) - node.z);
+    const double dy = double(std::get<YGoal>(goal).y) - node.y;
+    // Every block up takes one climb.
+    return dy > 0 ? dy * costs::ascend_cost() : vertical(dy);
 }
 
 }  // namespace calyra::pathfinder

@@ -13,6 +13,8 @@
 #include "calyra/bot/bot.hpp"
 #include "registries/generated/block_kinds.hpp"
 
+#include "calyra/tests/messages.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -101,21 +103,7 @@ struct PathStore {
     }
 };
 
-template <class T>
-class Seen {
-public:
-    explicit Seen(ecs::World& world) : state_(world) {}
-    std::vector<T> take(ecs::World& world) {
-        std::vector<T> out;
-        (void)state_.run(world, [&](ecs::MessageReader<T> r) {
-            for (const T& m : r.read()) out.push_back(m);
-        });
-        return out;
-    }
-
-private:
-    ecs::SystemState<ecs::MessageReader<T>> state_;
-};
+using calyra::testing::Seen;
 
 struct PatchCase {
     std::string name;

@@ -25,6 +25,8 @@
 #include "registries/generated/items.hpp"
 #include "registries/generated/menu_kinds.hpp"
 
+#include "calyra/tests/messages.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -54,21 +56,7 @@ const std::vector<std::vector<std::uint8_t>>& sent(Session& s) {
 }
 
 // The messages of type T written since the reader was made.
-template <class T>
-class Seen {
-public:
-    explicit Seen(ecs::World& world) : state_(world) {}
-    std::vector<T> take(ecs::World& world) {
-        std::vector<T> out;
-        (void)state_.run(world, [&](ecs::MessageReader<T> r) {
-            for (const T& m : r.read()) out.push_back(m);
-        });
-        return out;
-    }
-
-private:
-    ecs::SystemState<ecs::MessageReader<T>> state_;
-};
+using calyra::testing::Seen;
 
 TEST(AcceptResourcePacks, AnswersAcceptedThenLoadedInEitherState) {
     struct Case {

@@ -32,6 +32,16 @@ void quit_on_command(platform::ecs::ResMut<relay::Relay> relay) {
         if (std::holds_alternative<game_command::Quit>(command)) relay->closed = true;
 }
 
+// The store as the network thread's session core builds it: the session
+// core's plugins without their brand, then the network side's.
+void build_store(platform::ecs::App& app, const JoinRequest& join) {
+    app.init_resource<calyra_world::Worlds>();
+    app.add_plugins(calyra_client::plugins::DefaultPlugins{}
+                        .build()
+                        .disable<calyra_client::plugins::brand::BrandPlugin>());
+    join.add_plugins(app);
+}
+
 // A session core with the network side's plugins whose local player walks
 // through the stages one pass each, enters the world (as the world relay
 // does on the login packet), and is kicked when told to.
@@ -39,11 +49,7 @@ class ScriptedCore final : public SessionCore {
 public:
     ScriptedCore(const JoinRequest& join, std::shared_ptr<std::atomic<int>> end_after)
         : end_after_(std::move(end_after)) {
-        app_.init_resource<calyra_world::Worlds>();
-        app_.add_plugins(calyra_client::plugins::DefaultPlugins{}
-                             .build()
-                             .disable<calyra_client::plugins::brand::BrandPlugin>());
-        join.add_plugins(app_);
+        build_store(app_, join);
         app_.add_systems(platform::ecs::Update, platform::ecs::sys<&quit_on_command>);
     }
     void run_pass() override {
@@ -174,11 +180,7 @@ TEST(NetworkThreadTest, ASessionThatCannotStartIsReportedOnce) {
     reported.start_session =
         [](const JoinRequest& join) -> tl::expected<std::unique_ptr<SessionCore>, std::string> {
         platform::ecs::App app;
-        app.init_resource<calyra_world::Worlds>();
-        app.add_plugins(calyra_client::plugins::DefaultPlugins{}
-                            .build()
-                            .disable<calyra_client::plugins::brand::BrandPlugin>());
-        join.add_plugins(app);
+        build_store(app, join);
         app.world().write_message(calyra_client::plugins::join::ConnectionFailedEvent{
             platform::ecs::placeholder_entity,
             std::make_shared<const calyra_client::ConnectionError>(
@@ -212,11 +214,7 @@ TEST(NetworkThreadTest, TheStoreHasTheBotPluginsWithoutRespawnOrReconnectDelay) 
         [built](
             const JoinRequest& join) -> tl::expected<std::unique_ptr<SessionCore>, std::string> {
         platform::ecs::App app;
-        app.init_resource<calyra_world::Worlds>();
-        app.add_plugins(calyra_client::plugins::DefaultPlugins{}
-                            .build()
-                            .disable<calyra_client::plugins::brand::BrandPlugin>());
-        join.add_plugins(app);
+        build_store(app, join);
         built->plugins = app.plugin_names();
         built->reconnect_delay =
             app.world().contains_resource<calyra::auto_reconnect::AutoReconnectDelay>();
