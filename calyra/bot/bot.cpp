@@ -1,5 +1,6 @@
 #include "calyra/bot/bot.hpp"
 
+#include "calyra-client/gameplay/mining.hpp"
 #include "calyra-client/gameplay/movement.hpp"
 #include "calyra-entity/components.hpp"
 #include "calyra-entity/plugin.hpp"
@@ -68,6 +69,11 @@ std::pair<float, float> look_angles(const Vec3& eyes, const Vec3& target) {
     return {static_cast<float>(yaw), static_cast<float>(pitch)};
 }
 
+void start_mining(platform::ecs::World& world, Entity bot, const calyra_core::BlockPos& pos) {
+    world.write_message(LookAtEvent{bot, Vec3{pos.x + 0.5, pos.y + 0.5, pos.z + 0.5}});
+    world.write_message(calyra_client::plugins::mining::StartMiningBlockEvent{bot, pos, true});
+}
+
 void stop_jumping(Query<Mut<calyra_entity::Jumping>, Mut<Bot>> bots) {
     for (auto [jumping, bot] : bots) {
         if (!bot.get().jumping) continue;
@@ -81,6 +87,7 @@ void BotPlugin::build(platform::ecs::App& app) {
     namespace movement = calyra_client::plugins::movement;
     app.add_message<JumpEvent>();
     app.add_message<LookAtEvent>();
+    app.add_message<calyra_client::plugins::mining::StartMiningBlockEvent>();
     app.add_systems(platform::ecs::Update,
                     platform::ecs::systems(sys<&insert_bot>, sys<&jump_listener>));
     // The look is turned before it is clamped and before the crosshair's

@@ -32,6 +32,10 @@ struct LookAtEvent {
     Vec3 position;
 };
 
+// Starts breaking the block at `pos`: the bot turns to it and the mining
+// starts whatever the crosshair is on.
+void start_mining(platform::ecs::World& world, Entity bot, const calyra_core::BlockPos& pos);
+
 // The look (yaw, pitch in degrees) from the eyes at `eyes` towards
 // `target`: yaw 0 faces +z and 90 faces -x; pitch is positive downwards,
 // within -90..90.

@@ -5,6 +5,7 @@
 #include "calyra-client/connection.hpp"
 #include "calyra-client/gameplay/interact.hpp"
 #include "calyra-client/gameplay/inventory.hpp"
+#include "calyra-client/gameplay/mining.hpp"
 #include "calyra-client/gameplay/respawn.hpp"
 #include "calyra-client/plugins/disconnect/disconnect.hpp"
 #include "calyra-client/plugins/join.hpp"
@@ -124,6 +125,27 @@ TEST(BotJump, HoldsTheJumpForOneTickAndLeavesOtherJumpsAlone) {
     world.run_schedule(calyra_entity::GameTick);
     EXPECT_FALSE(world.get<calyra_entity::Jumping>(bot)->value);
     EXPECT_TRUE(world.get<calyra_entity::Jumping>(held)->value);
+}
+
+TEST(BotMining, TurnsToTheBlockAndStartsBreakingIt) {
+    namespace mining = calyra_client::plugins::mining;
+    ecs::App app;
+    app.add_plugins(calyra::bot::BotPlugin{});
+    auto& world = app.world();
+    const Entity bot =
+        world.spawn(calyra_entity::LocalEntity{}, calyra_entity::Position{{0.5, 0, 0.5}},
+                    calyra_entity::LookDirection{});
+    Seen<mining::StartMiningBlockEvent> starts(world);
+    calyra::bot::start_mining(world, bot, {-2, 1, 0});
+    app.update();
+    const auto started = starts.take(world);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].position, (calyra_core::BlockPos{-2, 1, 0}));
+    EXPECT_TRUE(started[0].force);
+    // Towards -x, a little downwards from the eyes.
+    const auto* look = world.get<calyra_entity::LookDirection>(bot);
+    EXPECT_NEAR(look->y_rot, 90, 1e-3);
+    EXPECT_GT(look->x_rot, 0);
 }
 
 TEST(BotLook, AnglesTowardsAPoint) {
