@@ -8,6 +8,7 @@
 #include "calyra-physics/plugin.hpp"
 #include "calyra-world/shared_world.hpp"
 #include "calyra/bot/bot.hpp"
+#include "platform/base/numeric.hpp"
 #include "platform/log/log.hpp"
 
 #include <cmath>
@@ -52,6 +53,10 @@ bool with_world(const Worlds& worlds, const WorldName& name, F&& f) {
 
 Vec3 centre(const BlockPos& p) {
     return {p.x + 0.5, double(p.y), p.z + 0.5};
+}
+
+bool finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 double distance(const Vec3& a, const Vec3& b) {
@@ -246,7 +251,8 @@ void tick_execute_path(Query<Entity, Mut<ExecutingPath>, const Position&, const 
     for (auto [entity, executing, position, physics, look] : q) {
         const ExecutingPath& ex = executing.get();
         MoveIntent intent;
-        if (!ex.path.empty()) {
+        // A position the server put out of all reason is not steered from.
+        if (!ex.path.empty() && finite(position)) {
             const PathStep& step = ex.path.front();
             const Vec3 target = centre(step.pos);
             const double dx = target.x - position.x, dz = target.z - position.z;
@@ -359,9 +365,9 @@ void recalculate_if_has_goal_but_no_path(
 }  // namespace
 
 BlockPos feet_block(const Vec3& position) {
-    return {static_cast<std::int32_t>(std::floor(position.x)),
-            static_cast<std::int32_t>(std::floor(position.y + 0.2)),
-            static_cast<std::int32_t>(std::floor(position.z))};
+    return {platform::saturating_floor<std::int32_t>(position.x),
+            platform::saturating_floor<std::int32_t>(position.y + 0.2),
+            platform::saturating_floor<std::int32_t>(position.z)};
 }
 
 void PathfinderPlugin::build(platform::ecs::App& app) {

@@ -14,6 +14,17 @@ namespace {
 constexpr std::uint32_t kNoParent = std::numeric_limits<std::uint32_t>::max();
 // The clock is read this often, in nodes.
 constexpr std::size_t kClockEvery = 256;
+// Nodes are expanded only this far out (the world border lies inside it),
+// so that the moves' offsets stay far from overflowing whatever columns a
+// server sends.
+constexpr std::int32_t kMaxHorizontal = 30'000'000;
+constexpr std::int32_t kMinY = -2048;
+constexpr std::int32_t kMaxY = 2047;
+
+bool in_bounds(const BlockPos& p) {
+    return p.x >= -kMaxHorizontal && p.x <= kMaxHorizontal && p.z >= -kMaxHorizontal &&
+           p.z <= kMaxHorizontal && p.y >= kMinY && p.y <= kMaxY;
+}
 
 struct Node {
     BlockPos pos;
@@ -62,6 +73,10 @@ SearchResult find_path(CachedWorld& world, const BlockPos& start, const Goal& go
     const int max_fall = std::clamp(limits.max_fall, 0, costs::kMaxFallLimit);
 
     SearchResult result;
+    if (!in_bounds(start)) {
+        result.elapsed = Clock::now() - began;
+        return result;
+    }
     std::vector<Node> nodes;
     std::vector<OpenEntry> open;
     absl::flat_hash_map<std::uint64_t, std::uint32_t> index;
@@ -101,6 +116,7 @@ SearchResult find_path(CachedWorld& world, const BlockPos& start, const Goal& go
                                 (current.h == nodes[*best].h && current.g < nodes[*best].g)))
             best = entry.node;
 
+        if (!in_bounds(current.pos)) continue;
         // The node vector grows below; nothing refers into it past here.
         const BlockPos from = current.pos;
         const double from_g = current.g;

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,18 @@ TEST(PathExecution, ABlockChangeOnThePathPatchesItAndKeepsTheWalkedPart) {
         EXPECT_EQ(after.back().pos == goal, c.outcome == pf::SearchOutcome::Reached);
         EXPECT_EQ(s.executing()->partial, c.outcome != pf::SearchOutcome::Reached);
     }
+}
+
+TEST(PathExecution, TheFeetBlockOfAnyPositionTheServerSends) {
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(pf::feet_block({-0.5, 63.0, 2.99}), (BlockPos{-1, 63, 2}));
+    // On soul sand the feet stand below the block's top.
+    EXPECT_EQ(pf::feet_block({0.5, 62.875, 0.5}), (BlockPos{0, 63, 0}));
+    EXPECT_EQ(pf::feet_block({nan, inf, -inf}), (BlockPos{0, kMax, kMin}));
+    EXPECT_EQ(pf::feet_block({1e300, -1e300, 0}), (BlockPos{kMax, kMin, 0}));
 }
 
 TEST(PathExecution, SteersWithTheMovementAndLookEvents) {

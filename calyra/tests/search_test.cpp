@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -364,6 +365,15 @@ TEST(PathSearch, TheNodeAndTimeBoundsGiveTheBestPartialPath) {
     exact.max_nodes = 50;
     CachedWorld world(grid);
     EXPECT_EQ(find_path(world, {0, 0, 0}, goal, exact).nodes, 50u);
+}
+
+TEST(PathSearch, ColumnsFarPastTheWorldBorderAreNotSearched) {
+    constexpr int kTop = std::numeric_limits<std::int32_t>::max();
+    GridWorld grid(kTop - 40, kTop);
+    CachedWorld world(grid);
+    const auto r = find_path(world, {kTop - 2, 0, kTop - 2}, BlockGoal{{kTop - 20, 0, kTop - 20}});
+    EXPECT_EQ(r.outcome, SearchOutcome::NoPath);
+    EXPECT_EQ(r.nodes, 0u);
 }
 
 }  // namespace
