@@ -83,6 +83,11 @@ void end_path(Commands& commands, MessageWriter<PathEndedEvent>& ended,
 
 // The path found from `start` as the walk takes it up.
 void take_path(ExecutingPath& executing, const SearchResult& r) {
+    // A new next node: its distance is watched afresh.
+    if (executing.path.empty()) {
+        executing.best_distance = std::numeric_limits<double>::infinity();
+        executing.ticks_without_progress = 0;
+    }
     executing.path.insert(executing.path.end(), r.path.begin(), r.path.end());
     executing.partial = r.outcome != SearchOutcome::Reached;
     executing.exhausted = executing.partial && !r.limit_hit;
