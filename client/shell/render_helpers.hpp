@@ -67,12 +67,6 @@ private:
     std::int32_t x_, lowest_, z_;
 };
 
-// ---- block-state variant keys ------------------------------------------
-
-using ConditionList = std::vector<std::pair<std::string, std::string>>;
-// "facing=north,half=bottom" -> its conditions; the error names the whole key.
-tl::expected<ConditionList, std::string> parse_variant_key(std::string_view key);
-
 // ---- block-entity models -------------------------------------------------
 
 // Builds and bakes the model of every key in order; a key named again

@@ -61,24 +61,6 @@ TEST(SectionQueue, NearestInView) {
     EXPECT_FALSE(meshed.next());
 }
 
-TEST(VariantKeys, Conditions) {
-    using C = ConditionList;
-    const std::pair<const char*, C> cases[] = {
-        {"facing=north,half=bottom", {{"facing", "north"}, {"half", "bottom"}}},
-        {"", {}},
-        {",", {}},
-        {"facing=north,", {{"facing", "north"}}},
-        {"a==b", {{"a", "=b"}}},
-        {"=x", {{"", "x"}}},
-        {"a=", {{"a", ""}}},
-        {"facing = north", {{"facing ", " north"}}},
-    };
-    for (const auto& [key, conditions] : cases)
-        EXPECT_EQ(parse_variant_key(key).value(), conditions) << key;
-    EXPECT_EQ(parse_variant_key("facing=north,lit").error(),
-              "`facing=north,lit` anahtarında `=` yok");
-}
-
 TEST(TextStyle, ChildWinsFieldByField) {
     SpanStyle parent;
     parent.colour = 0xFF0000;
