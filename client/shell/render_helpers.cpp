@@ -53,24 +53,6 @@ std::optional<std::size_t> nearest_section_in_view(std::span<const SectionPos> w
     return best;
 }
 
-void bake_block_entity_model(render::BlockEntityModelTable& table,
-                             std::span<const render::BlockEntityModelKey> keys) {
-    for (const auto key : keys) {
-        const auto model = render::block_entity_model_for_kind(key.kind, key.variant);
-        render::BakedBlockEntityModel baked;
-        render::bake_model_part(baked, model.root, std::nullopt, model.texture_width,
-                                model.texture_height);
-        table.insert_or_assign(key, std::move(baked));
-    }
-}
-
-render::BlockEntityModelTable bake_block_entity_quads() {
-    render::BlockEntityModelTable table;
-    table.reserve(render::block_entity_model_keys.size());
-    bake_block_entity_model(table, render::block_entity_model_keys);
-    return table;
-}
-
 SpanStyle merge_style(const SpanStyle& child, const SpanStyle& parent) {
     const auto pick = [](const auto& c, const auto& p) { return c ? c : p; };
     SpanStyle s;
