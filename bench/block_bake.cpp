@@ -33,19 +33,23 @@ void count_release(void* p) {
                              std::memory_order_relaxed);
 }
 
-void* allocate(std::size_t n) {
+void* allocate(std::size_t n) noexcept {
     void* p = std::malloc(n == 0 ? 1 : n);
-    if (p == nullptr) throw std::bad_alloc();
-    count_allocation(p);
+    if (p != nullptr) count_allocation(p);
     return p;
 }
 
-void* allocate_aligned(std::size_t n, std::align_val_t a) {
+void* allocate(std::size_t n, std::align_val_t a) noexcept {
     const auto alignment = static_cast<std::size_t>(a);
     void* p = std::aligned_alloc(alignment, (n + alignment - 1) / alignment * alignment);
-    if (p == nullptr) throw std::bad_alloc();
-    count_allocation(p);
+    if (p != nullptr) count_allocation(p);
     return p;
+}
+
+template <class... A>
+void* allocate_or_throw(std::size_t n, A... alignment) {
+    if (void* p = allocate(n, alignment...)) return p;
+    throw std::bad_alloc();
 }
 
 void release(void* p) noexcept {
@@ -62,7 +66,8 @@ const std::vector<client_net::BlockStateDescription>& all_states() {
 void BM_BakeStandinJar(benchmark::State& state) {
     const std::filesystem::path jar = QUENK_STANDIN_JAR;
     if (!std::filesystem::exists(jar)) {
-        state.SkipWithError("the stand-in client jar is missing: run scripts/setup and build again");
+        state.SkipWithError(
+            "the stand-in client jar is missing: run scripts/setup and build again");
         return;
     }
     const client::render::BakeConfig config{{jar, {}, std::nullopt},
@@ -103,17 +108,31 @@ BENCHMARK(BM_BakeStandinJar)
 
 }  // namespace
 
+// Every form is replaced: the allocator the benchmarks link supplies its own
+// array, aligned and nothrow forms, which would otherwise go uncounted.
 void* operator new(std::size_t n) {
-    return allocate(n);
+    return allocate_or_throw(n);
 }
 void* operator new[](std::size_t n) {
-    return allocate(n);
+    return allocate_or_throw(n);
 }
 void* operator new(std::size_t n, std::align_val_t a) {
-    return allocate_aligned(n, a);
+    return allocate_or_throw(n, a);
 }
 void* operator new[](std::size_t n, std::align_val_t a) {
-    return allocate_aligned(n, a);
+    return allocate_or_throw(n, a);
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    return allocate(n);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    return allocate(n);
+}
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return allocate(n, a);
+}
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return allocate(n, a);
 }
 void operator delete(void* p) noexcept {
     release(p);
@@ -137,6 +156,18 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
     release(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    release(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    release(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    release(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    release(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
     release(p);
 }
 

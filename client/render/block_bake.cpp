@@ -39,7 +39,8 @@ struct Block {
 };
 
 void read_definition(Block& block, const resources::ResourceLayers& layers) {
-    const std::string path = resources::resource_location_affixed("blockstates", block.name, ".json");
+    const std::string path =
+        resources::resource_location_affixed("blockstates", block.name, ".json");
     const auto refuse = [&](ClientError error) {
         // A texture pack's broken file costs only its block; the jar's stops the bake.
         if (resources::resource_from_pack(layers, path))
@@ -76,8 +77,8 @@ const ModelRef* first_ref(const ModelSelection& s) {
 
 std::string shulker_texture(const BlockEntityModelRef& ref) {
     constexpr std::array<std::string_view, 16> dyes{
-        "white", "orange", "magenta", "light_blue", "yellow", "lime",  "pink",  "gray",
-        "light_gray", "cyan", "purple", "blue", "brown", "green", "red", "black"};
+        "white",      "orange", "magenta", "light_blue", "yellow", "lime",  "pink", "gray",
+        "light_gray", "cyan",   "purple",  "blue",       "brown",  "green", "red",  "black"};
     if (ref.has_colour && ref.colour < dyes.size())
         return fmt::format("minecraft:entity/shulker/shulker_{}", dyes[ref.colour]);
     return "minecraft:entity/shulker/shulker";
@@ -171,9 +172,8 @@ public:
     std::vector<BakedQuad> quads;
     std::vector<VariantEntry> variants;
 
-    void bake_state(const client_net::BlockStateDescription& state,
-                    const ModelSelection& selection, BlockRenderInfo& info,
-                    BlockParticleInfo& particle,
+    void bake_state(const client_net::BlockStateDescription& state, const ModelSelection& selection,
+                    BlockRenderInfo& info, BlockParticleInfo& particle,
                     std::optional<BlockEntityModelRef>& entity_ref) {
         info = {};
         info.block_index = block_index_;
@@ -252,8 +252,8 @@ private:
         r.count = static_cast<std::uint32_t>(quads.size() - first);
         const std::span<const BakedQuad> list(quads.data() + first, r.count);
         r.full_faces = full_face_mask(list);
-        r.translucent = std::any_of(list.begin(), list.end(),
-                                    [](const BakedQuad& q) { return q.layer == 2; });
+        r.translucent =
+            std::any_of(list.begin(), list.end(), [](const BakedQuad& q) { return q.layer == 2; });
         cache_.emplace(std::move(key), r);
         return r;
     }
@@ -277,7 +277,8 @@ private:
                 for (const ResolvedFace& face : element.faces) {
                     const std::uint32_t sprite = sprite_index(face.texture.name);
                     if (sprite >= in_.atlas.sprites.size()) continue;
-                    quads.push_back(bake_face(element, face, turn, in_.atlas.sprites[sprite], tint));
+                    quads.push_back(
+                        bake_face(element, face, turn, in_.atlas.sprites[sprite], tint));
                 }
         }
         return finish(std::move(key), first);
@@ -296,8 +297,8 @@ private:
                                          std::uint32_t{colour_byte(shade * rgb[2])} << 16 |
                                          0xFF000000u;
             const Float3 from{0, 0, 0}, to{16, 16, 16};
-            quads.push_back(make_quad(face_corners(from, to, d), face_uvs(from, to, d), white,
-                                      colour, d, 0));
+            quads.push_back(
+                make_quad(face_corners(from, to, d), face_uvs(from, to, d), white, colour, d, 0));
         }
         return finish(std::move(key), first);
     }
@@ -326,8 +327,9 @@ private:
                 for (std::size_t i = 0; i < 4; ++i) {
                     const PartVertex& pv = vertices[v + i];
                     quad.corners[i] = m.transform_point(pv.position);
-                    uvs[i] = {static_cast<float>(sprite.x) + pv.u * static_cast<float>(sprite.width),
-                              static_cast<float>(sprite.y) + pv.v * static_cast<float>(sprite.height)};
+                    uvs[i] = {
+                        static_cast<float>(sprite.x) + pv.u * static_cast<float>(sprite.width),
+                        static_cast<float>(sprite.y) + pv.v * static_cast<float>(sprite.height)};
                     cu += uvs[i][0] / 4;
                     cv += uvs[i][1] / 4;
                 }
@@ -335,7 +337,8 @@ private:
                 for (std::size_t i = 0; i < 4; ++i)
                     quad.uv[i] = {uvs[i][0] + std::clamp(cu - uvs[i][0], -pull, pull),
                                   uvs[i][1] + std::clamp(cv - uvs[i][1], -pull, pull)};
-                quad.colour = shulker_shades[nearest_direction(m.transform_vector(vertices[v].normal))];
+                quad.colour =
+                    shulker_shades[nearest_direction(m.transform_vector(vertices[v].normal))];
                 quad.cull = 255;
                 quad.layer = static_cast<std::uint8_t>(sprite.alpha);
                 quads.push_back(quad);
@@ -375,8 +378,10 @@ tl::expected<BakedBlockModels, ClientError> bake_block_models(
     });
     for (Block& block : blocks) {
         if (block.jar_error) return tl::unexpected(std::move(*block.jar_error));
-        if (block.broken_pack_file) warnings.broken_pack_files.insert(*block.broken_pack_file);
-        else if (block.flat) warnings.missing_blockstates.insert(block.name);
+        if (block.broken_pack_file)
+            warnings.broken_pack_files.insert(*block.broken_pack_file);
+        else if (block.flat)
+            warnings.missing_blockstates.insert(block.name);
     }
 
     // The models every state draws.
@@ -386,7 +391,8 @@ tl::expected<BakedBlockModels, ClientError> bake_block_models(
         const Block& block = blocks[b];
         if (!block.definition) return;
         for (const std::uint32_t id : block.states) {
-            selections[id] = resources::select_blockstate_models(*block.definition, states[id].properties);
+            selections[id] =
+                resources::select_blockstate_models(*block.definition, states[id].properties);
             if (selections[id].no_match) unmatched[b] = 1;
         }
     });
@@ -444,14 +450,16 @@ tl::expected<BakedBlockModels, ClientError> bake_block_models(
                 bool any_face = false;
                 for_each_ref(s, [&](const ModelRef& r) {
                     const ResolvedModel* m = models.at(r.model);
-                    for (const ResolvedElement& e : m->elements) any_face = any_face || !e.faces.empty();
+                    for (const ResolvedElement& e : m->elements)
+                        any_face = any_face || !e.faces.empty();
                     if (!faces.insert(m).second) return;
                     for (const ResolvedElement& e : m->elements)
                         for (const ResolvedFace& f : e.faces) add(f.texture.name);
                 });
                 if (any_face || !s.weighted.empty()) continue;
                 const auto ref = block_entity_model_ref(states[id].name, states[id].properties);
-                if (ref && ref->tag == BlockEntityModelRef::Tag::ShulkerBox) add(shulker_texture(*ref));
+                if (ref && ref->tag == BlockEntityModelRef::Tag::ShulkerBox)
+                    add(shulker_texture(*ref));
             }
         }
     }
@@ -517,7 +525,8 @@ tl::expected<BakedBlockModels, ClientError> bake_block_models(
         for (Uv& uv : q.uv) uv = {uv[0] / width, uv[1] / height};
     out.sprites.reserve(sprites.size());
     for (const resources::AtlasSprite& s : sprites)
-        out.sprites.push_back({true, static_cast<float>(s.x) / width, static_cast<float>(s.y) / height,
+        out.sprites.push_back({true, static_cast<float>(s.x) / width,
+                               static_cast<float>(s.y) / height,
                                static_cast<float>(s.x + s.width) / width,
                                static_cast<float>(s.y + s.height) / height});
     const auto fluid = [&](std::string_view name, std::array<std::uint8_t, 3> tint) {

@@ -7,8 +7,8 @@
 // The tables never change afterwards and are shared read-only.
 
 #include "client-net/blockstate/describe.hpp"
-#include "client/render/block_entity_atlas.hpp"
 #include "client/render/bake_warnings.hpp"
+#include "client/render/block_entity_atlas.hpp"
 #include "client/render/block_entity_ref.hpp"
 #include "client/render/entity_models.hpp"
 #include "client/render/face_bake.hpp"
@@ -78,7 +78,8 @@ struct FluidSprite {
 struct BakedBlockModels {
     resources::AtlasImage atlas;      // level 0 and four mip levels
     std::vector<SpriteRect> sprites;  // by sprite index
-    std::unordered_map<std::string, std::uint32_t, resources::PathHash, std::equal_to<>> sprite_names;
+    std::unordered_map<std::string, std::uint32_t, resources::PathHash, std::equal_to<>>
+        sprite_names;
 
     std::vector<BlockRenderInfo> states;  // by state id
     std::vector<BlockParticleInfo> particles;

@@ -16,8 +16,8 @@ constexpr std::uint32_t atlas_width = 1024;
 // in all, a texture is left out as if it could not be read.
 constexpr std::uint64_t max_atlas_pixels = std::uint64_t{1} << 25;
 constexpr std::array<std::string_view, 16> dye_names{
-    "white", "orange", "magenta", "light_blue", "yellow", "lime",  "pink",  "gray",
-    "light_gray", "cyan", "purple", "blue", "brown", "green", "red", "black"};
+    "white",      "orange", "magenta", "light_blue", "yellow", "lime",  "pink", "gray",
+    "light_gray", "cyan",   "purple",  "blue",       "brown",  "green", "red",  "black"};
 
 // 64 x 64, squares of 8 pixels: black where (column / 8 + row / 8) is odd,
 // magenta where it is even.
@@ -41,30 +41,65 @@ const std::vector<std::string>& block_entity_texture_names() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out;
         out.emplace_back("entity/shulker/shulker");
-        for (const auto dye : dye_names) out.push_back(fmt::format("entity/shulker/shulker_{}", dye));
-        for (const std::string_view kind : {"normal", "trapped", "christmas", "copper",
-                                            "copper_exposed", "copper_weathered", "copper_oxidized"})
+        for (const auto dye : dye_names)
+            out.push_back(fmt::format("entity/shulker/shulker_{}", dye));
+        for (const std::string_view kind :
+             {"normal", "trapped", "christmas", "copper", "copper_exposed", "copper_weathered",
+              "copper_oxidized"})
             for (const std::string_view side : {"", "_left", "_right"})
                 out.push_back(fmt::format("entity/chest/{}{}", kind, side));
         out.emplace_back("entity/chest/ender");
         out.emplace_back("entity/banner/banner_base");
-        for (const std::string_view pattern :
-             {"base", "square_bottom_left", "square_bottom_right", "square_top_left",
-              "square_top_right", "stripe_bottom", "stripe_top", "stripe_left", "stripe_right",
-              "stripe_center", "stripe_middle", "stripe_downright", "stripe_downleft",
-              "small_stripes", "cross", "straight_cross", "triangle_bottom", "triangle_top",
-              "triangles_bottom", "triangles_top", "diagonal_left", "diagonal_up_right",
-              "diagonal_up_left", "diagonal_right", "circle", "rhombus", "half_vertical",
-              "half_horizontal", "half_vertical_right", "half_horizontal_bottom", "border",
-              "curly_border", "gradient", "gradient_up", "bricks", "globe", "creeper", "skull",
-              "flower", "mojang", "piglin", "flow", "guster"})
+        for (const std::string_view pattern : {"base",
+                                               "square_bottom_left",
+                                               "square_bottom_right",
+                                               "square_top_left",
+                                               "square_top_right",
+                                               "stripe_bottom",
+                                               "stripe_top",
+                                               "stripe_left",
+                                               "stripe_right",
+                                               "stripe_center",
+                                               "stripe_middle",
+                                               "stripe_downright",
+                                               "stripe_downleft",
+                                               "small_stripes",
+                                               "cross",
+                                               "straight_cross",
+                                               "triangle_bottom",
+                                               "triangle_top",
+                                               "triangles_bottom",
+                                               "triangles_top",
+                                               "diagonal_left",
+                                               "diagonal_up_right",
+                                               "diagonal_up_left",
+                                               "diagonal_right",
+                                               "circle",
+                                               "rhombus",
+                                               "half_vertical",
+                                               "half_horizontal",
+                                               "half_vertical_right",
+                                               "half_horizontal_bottom",
+                                               "border",
+                                               "curly_border",
+                                               "gradient",
+                                               "gradient_up",
+                                               "bricks",
+                                               "globe",
+                                               "creeper",
+                                               "skull",
+                                               "flower",
+                                               "mojang",
+                                               "piglin",
+                                               "flow",
+                                               "guster"})
             out.push_back(fmt::format("entity/banner/{}", pattern));
         out.emplace_back("entity/decorated_pot/decorated_pot_base");
         out.emplace_back("entity/decorated_pot/decorated_pot_side");
         for (const std::string_view pattern :
-             {"angler", "archer", "arms_up", "blade", "brewer", "burn", "danger", "explorer",
-              "flow", "friend", "guster", "heart", "heartbreak", "howl", "miner", "mourner",
-              "plenty", "prize", "scrape", "sheaf", "shelter", "skull", "snort"})
+             {"angler", "archer", "arms_up", "blade", "brewer",     "burn",  "danger", "explorer",
+              "flow",   "friend", "guster",  "heart", "heartbreak", "howl",  "miner",  "mourner",
+              "plenty", "prize",  "scrape",  "sheaf", "shelter",    "skull", "snort"})
             out.push_back(fmt::format("entity/decorated_pot/{}_pottery_pattern", pattern));
         out.emplace_back("entity/armorstand/armorstand");
         for (const std::string_view variant : {"temperate", "warm", "cold"}) {
@@ -144,9 +179,10 @@ BlockEntityAtlas pack_block_entity_atlas(std::vector<std::optional<resources::Rg
             std::memcpy(&atlas.pixels[((std::size_t{p.y} + r) * atlas_width + p.x) * 4],
                         &image.pixels[std::size_t{r} * image.width * 4], std::size_t{columns} * 4);
         const auto w = static_cast<float>(atlas_width), h = static_cast<float>(atlas.height);
-        atlas.rects.emplace(names[i], AtlasRect{static_cast<float>(p.x) / w, static_cast<float>(p.y) / h,
-                                                static_cast<float>(image.width) / w,
-                                                static_cast<float>(image.height) / h});
+        atlas.rects.emplace(
+            names[i],
+            AtlasRect{static_cast<float>(p.x) / w, static_cast<float>(p.y) / h,
+                      static_cast<float>(image.width) / w, static_cast<float>(image.height) / h});
     }
     return atlas;
 }

@@ -21,8 +21,8 @@ struct AtlasRect {
 };
 
 struct BlockEntityAtlas {
-    std::vector<std::uint8_t> pixels;       // RGBA8, rows of 1024 pixels, top row first
-    std::vector<std::string> failed_names;  // in list order
+    std::vector<std::uint8_t> pixels;                  // RGBA8, rows of 1024 pixels, top row first
+    std::vector<std::string> failed_names;             // in list order
     std::unordered_map<std::string, AtlasRect> rects;  // by the list's names
     std::uint32_t width = 1024;
     std::uint32_t height = 1;

@@ -6,8 +6,8 @@ namespace client::render {
 namespace {
 
 constexpr std::array<std::string_view, 16> dye_names{
-    "white", "orange", "magenta", "light_blue", "yellow", "lime",  "pink",  "gray",
-    "light_gray", "cyan", "purple", "blue", "brown", "green", "red", "black"};
+    "white",      "orange", "magenta", "light_blue", "yellow", "lime",  "pink", "gray",
+    "light_gray", "cyan",   "purple",  "blue",       "brown",  "green", "red",  "black"};
 
 const std::string* property(const StateProperties& properties, std::string_view name) {
     for (const auto& [key, value] : properties)

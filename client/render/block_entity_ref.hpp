@@ -26,12 +26,12 @@ struct BlockEntityModelRef {
     };
     Tag tag = Tag::Chest;
     std::string_view texture_name{};  // copper chests: "copper", "copper_exposed", ...
-    std::uint8_t chest_type = 0;    // 0 single, 1 left, 2 right
-    std::uint8_t facing = 0;        // direction: 0 down, 1 up, 2 north, 3 south, 4 west, 5 east
-    bool has_colour = false;        // shulker boxes
-    std::uint64_t colour = 0;       // dye index
-    bool on_wall = false;           // banners and heads
-    std::uint8_t rotation = 0;      // standing banners and heads, 0 to 255
+    std::uint8_t chest_type = 0;      // 0 single, 1 left, 2 right
+    std::uint8_t facing = 0;          // direction: 0 down, 1 up, 2 north, 3 south, 4 west, 5 east
+    bool has_colour = false;          // shulker boxes
+    std::uint64_t colour = 0;         // dye index
+    bool on_wall = false;             // banners and heads
+    std::uint8_t rotation = 0;        // standing banners and heads, 0 to 255
 
     bool operator==(const BlockEntityModelRef&) const = default;
 };

@@ -28,9 +28,9 @@ struct EntityDrawRecord {
 
     std::vector<Mat4> part_matrices;  // one per part, or one for a prepared model
     std::uint8_t source = BlockEntityModel;
-    BlockEntityModelKey model_key;            // source 0
-    std::uint32_t prepared_model = 0;         // source 1
-    std::uint64_t item_model_hash = 0;        // source 2
+    BlockEntityModelKey model_key;      // source 0
+    std::uint32_t prepared_model = 0;   // source 1
+    std::uint64_t item_model_hash = 0;  // source 2
     std::shared_ptr<const BakedItemModel> item_model;
     std::uint32_t texture_kind = EntitySprite;
     std::array<float, 4> texture_rect{};  // EntitySprite

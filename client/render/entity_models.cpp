@@ -59,12 +59,14 @@ ModelDefinition build_chest_model(std::uint8_t chest_type) {
     };
     const auto& t = types[chest_type < 3 ? chest_type : 0];
     auto d = definition(64, 64);
-    put_model_part(d.root, part("bottom", {}, {cube(0, 19, {t.body_x, 0, 1}, {t.body_width, 10, 14},
-                                                    0, t.faces)}));
-    put_model_part(d.root, part("lid", {0, 9, 1}, {cube(0, 0, {t.body_x, 0, 0},
-                                                        {t.body_width, 5, 14}, 0, t.faces)}));
-    put_model_part(d.root, part("lock", {0, 9, 1}, {cube(0, 0, {t.lock_x, -2, 14},
-                                                         {t.lock_width, 4, 1}, 0, t.faces)}));
+    put_model_part(
+        d.root,
+        part("bottom", {}, {cube(0, 19, {t.body_x, 0, 1}, {t.body_width, 10, 14}, 0, t.faces)}));
+    put_model_part(d.root, part("lid", {0, 9, 1},
+                                {cube(0, 0, {t.body_x, 0, 0}, {t.body_width, 5, 14}, 0, t.faces)}));
+    put_model_part(d.root,
+                   part("lock", {0, 9, 1},
+                        {cube(0, 0, {t.lock_x, -2, 14}, {t.lock_width, 4, 1}, 0, t.faces)}));
     return d;
 }
 
@@ -133,7 +135,8 @@ ModelDefinition build_armor_stand_model() {
     auto d = definition(64, 64);
     const auto add = [&](std::string_view name, Float3 offset, float u, float v, Float3 origin,
                          Float3 size, bool mirror = false) {
-        put_model_part(d.root, part(name, offset, {cube(u, v, origin, size, 0, all_faces, mirror)}));
+        put_model_part(d.root,
+                       part(name, offset, {cube(u, v, origin, size, 0, all_faces, mirror)}));
     };
     add("head", {0, 1, 0}, 0, 0, {-1, -7, -1}, {2, 7, 2});
     add("body", {0, 0, 0}, 0, 26, {-6, 0, -1.5f}, {12, 3, 3});
@@ -234,8 +237,8 @@ BlockEntityModelTable bake_block_entity_models() {
     return table;
 }
 
-const BakedPartModel* find_block_entity_model(const BlockEntityModelTable& table,
-                                              std::uint8_t kind, std::uint8_t variant) {
+const BakedPartModel* find_block_entity_model(const BlockEntityModelTable& table, std::uint8_t kind,
+                                              std::uint8_t variant) {
     const auto found = table.find(model_key(kind, variant));
     return found != table.end() ? &found->second : nullptr;
 }

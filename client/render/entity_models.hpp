@@ -71,8 +71,24 @@ using BlockEntityModelTable =
 
 // Every model key the renderer bakes, in draw rank order.
 inline constexpr std::array<BlockEntityModelKey, 18> block_entity_model_keys{{
-    {0, 0}, {1, 0}, {1, 1}, {1, 2}, {2, 1}, {2, 0}, {3, 1}, {3, 0}, {4, 0},
-    {5, 0}, {6, 0}, {6, 1}, {6, 2}, {6, 3}, {7, 0}, {8, 0}, {8, 1}, {9, 0},
+    {0, 0},
+    {1, 0},
+    {1, 1},
+    {1, 2},
+    {2, 1},
+    {2, 0},
+    {3, 1},
+    {3, 0},
+    {4, 0},
+    {5, 0},
+    {6, 0},
+    {6, 1},
+    {6, 2},
+    {6, 3},
+    {7, 0},
+    {8, 0},
+    {8, 1},
+    {9, 0},
 }};
 
 // The draw rank of a model key: its place in `block_entity_model_keys`;
@@ -87,7 +103,7 @@ BakedPartModel bake_block_entity_model(BlockEntityModelKey key);
 BlockEntityModelTable bake_block_entity_models();
 // The model stored for (kind, variant); the variant is compared only for the
 // kinds that use it.
-const BakedPartModel* find_block_entity_model(const BlockEntityModelTable& table,
-                                              std::uint8_t kind, std::uint8_t variant);
+const BakedPartModel* find_block_entity_model(const BlockEntityModelTable& table, std::uint8_t kind,
+                                              std::uint8_t variant);
 
 }  // namespace client::render

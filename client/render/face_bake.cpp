@@ -188,8 +188,9 @@ BakedQuad bake_face(const ResolvedElement& element, const ResolvedFace& face, Va
     const std::uint32_t colour = std::uint32_t{shaded_channel(rgb[0], shade)} |
                                  std::uint32_t{shaded_channel(rgb[1], shade)} << 8 |
                                  std::uint32_t{shaded_channel(rgb[2], shade)} << 16 | 0xFF000000u;
-    const std::uint8_t cull =
-        face.cull < 6 ? nearest_direction(turn_vector(normals[face.cull], turn)) : std::uint8_t{255};
+    const std::uint8_t cull = face.cull < 6
+                                  ? nearest_direction(turn_vector(normals[face.cull], turn))
+                                  : std::uint8_t{255};
     const std::uint8_t layer =
         face.texture.force_translucent ? std::uint8_t{2} : static_cast<std::uint8_t>(sprite.alpha);
     return make_quad(corners, uvs, sprite, colour, cull, layer);
@@ -235,8 +236,7 @@ std::uint8_t full_face_mask(std::span<const BakedQuad> quads) {
             bool rectangle = true;
             for (const Float3& p : q.corners) {
                 const float a = coord(p, a_axis), b = coord(p, b_axis);
-                rectangle = rectangle &&
-                            (std::abs(a - a_min) < eps || std::abs(a - a_max) < eps) &&
+                rectangle = rectangle && (std::abs(a - a_min) < eps || std::abs(a - a_max) < eps) &&
                             (std::abs(b - b_min) < eps || std::abs(b - b_max) < eps);
             }
             if (!rectangle) continue;

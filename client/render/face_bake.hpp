@@ -19,7 +19,7 @@ using Uv = std::array<float, 2>;
 
 struct BakedQuad {
     std::array<Uv, 4> uv;  // atlas pixels while baking; normalised to the atlas when it is done
-    std::array<Float3, 4> corners;  // blocks: a full block spans 0 to 1
+    std::array<Float3, 4> corners;      // blocks: a full block spans 0 to 1
     std::uint32_t colour = 0xFFFFFFFF;  // RGBA, red in the lowest byte
     std::uint8_t cull = 255;            // a direction, 255 for never culled
     std::uint8_t layer = 0;             // 0 opaque, 1 cutout, 2 translucent

@@ -27,8 +27,8 @@ void bake_cube(BakedPartModel& baked, const ModelCube& c, std::uint32_t pose_ind
 
     const float u = c.texture_u, v = c.texture_v;
     const float dx = c.size.x, dy = c.size.y, dz = c.size.z;
-    const float ua = u, ub = u + dz, uc = u + dz + dx, ud = u + dz + dx + dx,
-                ue = u + dz + dx + dz, uf = u + dz + dx + dz + dx;
+    const float ua = u, ub = u + dz, uc = u + dz + dx, ud = u + dz + dx + dx, ue = u + dz + dx + dz,
+                uf = u + dz + dx + dz + dx;
     const float va = v, vb = v + dz, vc = v + dz + dy;
 
     struct Face {
@@ -55,7 +55,8 @@ void bake_cube(BakedPartModel& baked, const ModelCube& c, std::uint32_t pose_ind
         Float3 normal = face.normal;
         if (c.mirror) {
             std::reverse(corners.begin(), corners.end());
-            uvs = {{{face.u1, face.v1}, {face.u0, face.v1}, {face.u0, face.v0}, {face.u1, face.v0}}};
+            uvs = {
+                {{face.u1, face.v1}, {face.u0, face.v1}, {face.u0, face.v0}, {face.u1, face.v0}}};
             normal.x = -normal.x;
         }
         const auto first = static_cast<std::uint32_t>(baked.vertices.size());
@@ -105,8 +106,7 @@ void pose_matrices(const BakedPartModel& baked, const Mat4& root,
     for (std::size_t i = 0; i < baked.poses.size(); ++i) {
         const BakedPose& entry = baked.poses[i];
         const Mat4 local = pose_matrix(i < overrides.size() ? overrides[i] : entry.pose);
-        const Mat4 parent =
-            entry.has_parent && entry.parent < i ? out[base + entry.parent] : root;
+        const Mat4 parent = entry.has_parent && entry.parent < i ? out[base + entry.parent] : root;
         out.push_back(parent * local);
     }
 }

@@ -36,7 +36,7 @@ inline constexpr std::uint8_t all_faces = 0x3F;
 struct ModelCube {
     float texture_u = 0, texture_v = 0;  // top-left of the unwrap, in texels
     float texture_scale_u = 1, texture_scale_v = 1;
-    Float3 origin;     // minimum corner before inflation
+    Float3 origin;  // minimum corner before inflation
     Float3 size;
     Float3 inflation;  // added on both sides; the unwrap keeps the plain size
     std::uint8_t faces = all_faces;

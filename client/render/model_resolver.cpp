@@ -1,5 +1,7 @@
 #include "client/render/model_resolver.hpp"
 
+#include "client/resources/blockstate.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -13,22 +15,6 @@ namespace {
 constexpr std::size_t max_chain = 32;
 constexpr std::size_t max_lookups = 32;
 constexpr std::string_view missing_sprite = "quenk:missing";
-
-// The nearest whole number of quarter turns (halves away from zero, NaN as
-// 0, saturated), kept to its two low bits.
-std::uint8_t quarter_turns(float degrees) {
-    const double t = std::round(static_cast<double>(degrees) / 90.0);
-    std::int64_t n = 0;
-    if (std::isnan(t))
-        n = 0;
-    else if (t >= 9223372036854775807.0)
-        n = std::numeric_limits<std::int64_t>::max();
-    else if (t <= -9223372036854775808.0)
-        n = std::numeric_limits<std::int64_t>::min();
-    else
-        n = static_cast<std::int64_t>(t);
-    return static_cast<std::uint8_t>(static_cast<std::uint64_t>(n) & 3);
-}
 
 // A loop of names, started at its smallest, its first name repeated at the end.
 std::string loop_text(std::span<const std::string_view> names, std::string_view prefix) {
@@ -46,10 +32,10 @@ using Matrix3 = std::array<float, 9>;
 
 Matrix3 multiply(const Matrix3& a, const Matrix3& b) {
     Matrix3 r{};
-    for (int c = 0; c < 3; ++c)
-        for (int row = 0; row < 3; ++row) {
+    for (std::size_t c = 0; c < 3; ++c)
+        for (std::size_t row = 0; row < 3; ++row) {
             float sum = 0;
-            for (int k = 0; k < 3; ++k) sum += a[k * 3 + row] * b[c * 3 + k];
+            for (std::size_t k = 0; k < 3; ++k) sum += a[k * 3 + row] * b[c * 3 + k];
             r[c * 3 + row] = sum;
         }
     return r;
@@ -109,8 +95,9 @@ TextureRef resolve_texture_variable(const TextureMap& textures, std::string_view
 std::optional<ResolvedFace> resolve_face(const resources::RawElement& element,
                                          std::uint8_t direction, const TextureMap& textures,
                                          TextureLoops* loops) {
-    const auto found = std::find_if(element.faces.begin(), element.faces.end(),
-                                    [&](const auto& f) { return face_direction(f.first) == direction; });
+    const auto found = std::find_if(element.faces.begin(), element.faces.end(), [&](const auto& f) {
+        return face_direction(f.first) == direction;
+    });
     if (found == element.faces.end()) return std::nullopt;
     const resources::RawFace& raw = found->second;
     ResolvedFace face;
@@ -118,7 +105,7 @@ std::optional<ResolvedFace> resolve_face(const resources::RawElement& element,
     face.texture = resolve_texture_variable(textures, raw.texture, loops);
     face.uv = raw.uv;
     face.cull = raw.cullface ? face_direction(*raw.cullface) : std::uint8_t{255};
-    face.rotation = quarter_turns(raw.rotation);
+    face.rotation = resources::quarter_turns(raw.rotation);
     face.tinted = raw.tintindex && *raw.tintindex >= 0;
     face.tintindex = raw.tintindex.value_or(-1);
     return face;
@@ -156,8 +143,8 @@ ResolvedElement resolve_element(const resources::RawElement& element, const Text
 ModelResolver::ReadResult ModelResolver::read_model(const resources::ResourceLayers& layers,
                                                     const std::string& name) {
     const auto colon = name.find(':');
-    const bool builtin =
-        colon != std::string::npos && std::string_view(name).substr(colon + 1).starts_with("builtin/");
+    const bool builtin = colon != std::string::npos &&
+                         std::string_view(name).substr(colon + 1).starts_with("builtin/");
     const std::string path = resources::resource_location_affixed("models", name, ".json");
     auto read = resources::read_block_model_json(layers, path);
     ReadResult out;
@@ -226,9 +213,8 @@ ResolvedModel ModelResolver::resolve_uncached(std::string_view name, Loops& loop
     TextureLoops found;
     if (!merged.empty() && merged.contains(std::string_view("particle")))
         out.particle = resolve_texture_variable(merged, "#particle", &found);
-    const auto with_elements = std::find_if(chain.begin(), chain.end(), [](const auto* m) {
-        return m->elements.has_value();
-    });
+    const auto with_elements = std::find_if(chain.begin(), chain.end(),
+                                            [](const auto* m) { return m->elements.has_value(); });
     if (with_elements != chain.end()) {
         out.elements.reserve((*with_elements)->elements->size());
         for (const resources::RawElement& element : *(*with_elements)->elements)

@@ -131,7 +131,7 @@ ClientError game_file_error(std::string_view path, const platform::json::Error& 
 }
 
 std::optional<RgbaImage> load_sprite_image(const ResourceLayers& layers,
-                                          std::string_view texture_id) {
+                                           std::string_view texture_id) {
     const std::string path = resource_location_affixed("textures", texture_id, ".png");
     auto bytes = layers.read_resource(path);
     if (!bytes || !*bytes) return std::nullopt;

@@ -86,7 +86,7 @@ std::uint32_t load_atlas_sprites(BlockAtlas& atlas, const ResourceLayers& layers
 // be read; then its sprite, the missing sprite when there is no image or it
 // does not fit. A name added before keeps its sprite.
 std::optional<RgbaImage> load_sprite_image(const ResourceLayers& layers,
-                                          std::string_view texture_id);
+                                           std::string_view texture_id);
 std::uint32_t add_loaded_sprite(BlockAtlas& atlas, std::string_view texture_id,
                                 const std::optional<RgbaImage>& image);
 AtlasImage build_atlas_mipmaps(BlockAtlas atlas);

@@ -40,25 +40,6 @@ std::vector<const json::Member*> sorted_members(const json::Object& object) {
     return out;
 }
 
-// Quarter turns of an angle: the nearest multiple of 90 degrees, halves away
-// from zero, saturated to 64 bits, then its two low bits.
-std::uint8_t quarter_turns(const json::Value* value) {
-    if (value == nullptr) return 0;
-    const json::Number* n = value->if_number();
-    if (n == nullptr) return 0;
-    const double t = std::round(n->as_double() / 90.0);
-    std::int64_t turns = 0;
-    if (std::isnan(t))
-        turns = 0;
-    else if (t >= 9223372036854775807.0)
-        turns = std::numeric_limits<std::int64_t>::max();
-    else if (t <= -9223372036854775808.0)
-        turns = std::numeric_limits<std::int64_t>::min();
-    else
-        turns = static_cast<std::int64_t>(t);
-    return static_cast<std::uint8_t>(static_cast<std::uint64_t>(turns) & 3);
-}
-
 // A weight written as a non-negative integer: 0 counts as 1, and anything
 // above 65536 as 65536. Every other value is 1.
 std::uint32_t model_weight(const json::Value* value) {
@@ -94,6 +75,20 @@ bool test_holds(const PropertyTest& test, const ConditionList& properties) {
 
 }  // namespace
 
+std::uint8_t quarter_turns(double degrees) {
+    const double t = std::round(degrees / 90.0);
+    std::int64_t turns = 0;
+    if (std::isnan(t))
+        turns = 0;
+    else if (t >= 9223372036854775807.0)
+        turns = std::numeric_limits<std::int64_t>::max();
+    else if (t <= -9223372036854775808.0)
+        turns = std::numeric_limits<std::int64_t>::min();
+    else
+        turns = static_cast<std::int64_t>(t);
+    return static_cast<std::uint8_t>(static_cast<std::uint64_t>(turns) & 3);
+}
+
 tl::expected<ConditionList, std::string> parse_variant_key(std::string_view key) {
     ConditionList out;
     std::size_t start = 0;
@@ -120,8 +115,13 @@ tl::expected<ModelRef, std::string> parse_model_ref(const json::Value& value) {
     ModelRef ref;
     ref.model = resource_location_parse(*name);
     ref.weight = model_weight(object->find("weight"));
-    ref.x = quarter_turns(object->find("x"));
-    ref.y = quarter_turns(object->find("y"));
+    const auto turns = [&](std::string_view key) {
+        const json::Value* v = object->find(key);
+        const json::Number* n = v != nullptr ? v->if_number() : nullptr;
+        return n != nullptr ? quarter_turns(n->as_double()) : std::uint8_t{0};
+    };
+    ref.x = turns("x");
+    ref.y = turns("y");
     const json::Value* uvlock = object->find("uvlock");
     const bool* lock = uvlock != nullptr ? uvlock->if_bool() : nullptr;
     ref.uvlock = lock != nullptr && *lock;
@@ -229,11 +229,13 @@ bool condition_holds(const StateCondition& condition, const ConditionList& prope
         case StateCondition::Kind::Always:
             return true;
         case StateCondition::Kind::All:
-            return std::all_of(condition.members.begin(), condition.members.end(),
-                               [&](const StateCondition& m) { return condition_holds(m, properties); });
+            return std::all_of(
+                condition.members.begin(), condition.members.end(),
+                [&](const StateCondition& m) { return condition_holds(m, properties); });
         case StateCondition::Kind::Any:
-            return std::any_of(condition.members.begin(), condition.members.end(),
-                               [&](const StateCondition& m) { return condition_holds(m, properties); });
+            return std::any_of(
+                condition.members.begin(), condition.members.end(),
+                [&](const StateCondition& m) { return condition_holds(m, properties); });
         case StateCondition::Kind::Properties:
             if (condition.tests.empty()) return true;
             return std::all_of(condition.tests.begin(), condition.tests.end(),

@@ -21,7 +21,7 @@ namespace client::resources {
 using ConditionList = std::vector<std::pair<std::string, std::string>>;
 
 struct ModelRef {
-    std::string model;  // namespaced
+    std::string model;   // namespaced
     std::uint8_t x = 0;  // quarter turns about X, 0 to 3
     std::uint8_t y = 0;  // quarter turns about Y, 0 to 3
     bool uvlock = false;
@@ -31,7 +31,7 @@ struct ModelRef {
 };
 
 struct VariantEntry {
-    ConditionList conditions;  // in the key's order; empty for the empty key
+    ConditionList conditions;      // in the key's order; empty for the empty key
     std::vector<ModelRef> models;  // never empty
 };
 
@@ -46,7 +46,7 @@ struct PropertyTest {
 struct StateCondition {
     enum class Kind : std::uint8_t { Always, Properties, All, Any };
     Kind kind = Kind::Always;
-    std::vector<PropertyTest> tests;       // Properties, by property name
+    std::vector<PropertyTest> tests;      // Properties, by property name
     std::vector<StateCondition> members;  // All and Any
 
     bool operator==(const StateCondition&) const = default;
@@ -82,14 +82,18 @@ tl::expected<BlockStateDefinition, std::string> parse_blockstate_definition(
 ModelSelection select_blockstate_models(const BlockStateDefinition& definition,
                                         const ConditionList& properties);
 
+// The nearest whole number of quarter turns of an angle in degrees (halves
+// away from zero, saturated to 64 bits, NaN as 0), kept to its two low bits:
+// -90 gives 3, 45 gives 1, 450 gives 1.
+std::uint8_t quarter_turns(double degrees);
+
 // "facing=north,half=bottom" -> its conditions; the error names the whole key.
 tl::expected<ConditionList, std::string> parse_variant_key(std::string_view key);
 
 tl::expected<std::vector<ModelRef>, std::string> parse_model_refs(
     const platform::json::Value& value);
 tl::expected<ModelRef, std::string> parse_model_ref(const platform::json::Value& value);
-tl::expected<StateCondition, std::string> parse_state_condition(
-    const platform::json::Value& value);
+tl::expected<StateCondition, std::string> parse_state_condition(const platform::json::Value& value);
 bool condition_holds(const StateCondition& condition, const ConditionList& properties);
 
 }  // namespace client::resources

@@ -301,7 +301,9 @@ tl::expected<void, json::Error> read_value(json::Reader& reader, T& out) {
         return reader.end_array();
     } else if constexpr (detail::is_array<T>::value) {
         constexpr std::size_t n = std::tuple_size_v<T>;
-        const auto expectation = [] { return fmt::format("an array of length {}", std::tuple_size_v<T>); };
+        const auto expectation = [] {
+            return fmt::format("an array of length {}", std::tuple_size_v<T>);
+        };
         const json::Reader::Next next = TRY(reader.peek());
         if (next != json::Reader::Next::Array)
             return tl::unexpected(reader.invalid_type(expectation()));

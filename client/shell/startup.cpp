@@ -136,9 +136,8 @@ std::vector<std::string> bake_warning_lines(const BakeWarnings& w) {
                                     names->size() > 5 ? ", …" : ""));
     }
     for (const std::string& file : w.broken_pack_files)
-        lines.push_back(
-            fmt::format("Uyarı: doku paketindeki bir dosya okunamadı, bloğu düz renkle çizilecek: {}",
-                        file));
+        lines.push_back(fmt::format(
+            "Uyarı: doku paketindeki bir dosya okunamadı, bloğu düz renkle çizilecek: {}", file));
     for (const std::string& loop : w.model_loops)
         lines.push_back(fmt::format("Uyarı: modelde döngü var, döngü çizilmeyecek: {}", loop));
     return lines;

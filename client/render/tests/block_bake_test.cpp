@@ -32,14 +32,18 @@ const std::string cube_model = R"({"elements":[{"from":[0,0,0],"to":[16,16,16],"
 Files jar_files() {
     return {
         {model_path("block/cube_all"), cube_model},
-        {model_path("block/stone"), R"({"parent":"block/cube_all","textures":{"all":"block/stone"}})"},
-        {model_path("block/dirt"), R"({"parent":"block/cube_all","textures":{"all":"block/dirt"}})"},
-        {model_path("block/coarse"), R"({"parent":"block/cube_all","textures":{"all":"block/coarse"}})"},
+        {model_path("block/stone"),
+         R"({"parent":"block/cube_all","textures":{"all":"block/stone"}})"},
+        {model_path("block/dirt"),
+         R"({"parent":"block/cube_all","textures":{"all":"block/dirt"}})"},
+        {model_path("block/coarse"),
+         R"({"parent":"block/cube_all","textures":{"all":"block/coarse"}})"},
         {model_path("block/stairs"),
          R"({"elements":[{"from":[0,0,0],"to":[16,8,16],"faces":{"up":{"texture":"#t"}}}],
              "textures":{"t":"block/stone"}})"},
         {model_path("block/shulker_box"), R"({"textures":{"particle":"block/shulker"}})"},
-        {model_path("block/lamp"), R"({"parent":"block/cube_all","textures":{"all":"block/lamp"}})"},
+        {model_path("block/lamp"),
+         R"({"parent":"block/cube_all","textures":{"all":"block/lamp"}})"},
         {blockstate_path("stone"), R"({"variants":{"":{"model":"block/stone"}}})"},
         {blockstate_path("dirt"),
          R"({"variants":{"":[{"model":"block/dirt"},{"model":"block/coarse","weight":3}]}})"},
@@ -63,18 +67,18 @@ Files jar_files() {
 // The block states of the fixture, in id order.
 std::vector<BlockStateDescription> fixture_states() {
     return {
-        {"minecraft:air", {}, true},                                        // 0
-        {"minecraft:stone", {}, false},                                     // 1
-        {"minecraft:dirt", {}, false},                                      // 2
-        {"minecraft:oak_stairs", {{"waterlogged", "false"}}, false},        // 3
-        {"minecraft:oak_stairs", {{"waterlogged", "true"}}, false},         // 4
-        {"minecraft:shulker_box", {{"facing", "up"}}, false},               // 5
-        {"minecraft:red_shulker_box", {{"facing", "north"}}, false},        // 6
-        {"minecraft:redstone_lamp", {{"lit", "maybe"}}, false},             // 7
-        {"minecraft:sulfur", {}, false},                                    // 8
-        {"minecraft:sulfur", {{"axis", "x"}}, false},                       // 9
-        {"minecraft:cave_air", {}, true},                                   // 10
-        {"minecraft:water", {{"level", "3"}}, false},                       // 11
+        {"minecraft:air", {}, true},                                  // 0
+        {"minecraft:stone", {}, false},                               // 1
+        {"minecraft:dirt", {}, false},                                // 2
+        {"minecraft:oak_stairs", {{"waterlogged", "false"}}, false},  // 3
+        {"minecraft:oak_stairs", {{"waterlogged", "true"}}, false},   // 4
+        {"minecraft:shulker_box", {{"facing", "up"}}, false},         // 5
+        {"minecraft:red_shulker_box", {{"facing", "north"}}, false},  // 6
+        {"minecraft:redstone_lamp", {{"lit", "maybe"}}, false},       // 7
+        {"minecraft:sulfur", {}, false},                              // 8
+        {"minecraft:sulfur", {{"axis", "x"}}, false},                 // 9
+        {"minecraft:cave_air", {}, true},                             // 10
+        {"minecraft:water", {{"level", "3"}}, false},                 // 11
     };
 }
 
@@ -206,11 +210,16 @@ TEST(BlockBake, WeightedPicksFollowTheGamesGenerator) {
         std::uint32_t total, drawn;
     };
     const Case cases[] = {
-        {0, 10, 0},   {0, 100, 60},  {42, 10, 0},
-        {0, 16, 11},  {42, 2, 1},    {0, 4, 2},
+        {0, 10, 0},
+        {0, 100, 60},
+        {42, 10, 0},
+        {0, 16, 11},
+        {42, 2, 1},
+        {0, 4, 2},
         {0, 1500000000, 516548029},
     };
-    for (const Case& c : cases) EXPECT_EQ(draw_below(c.seed, c.total), c.drawn) << c.seed << " " << c.total;
+    for (const Case& c : cases)
+        EXPECT_EQ(draw_below(c.seed, c.total), c.drawn) << c.seed << " " << c.total;
     EXPECT_EQ(variant_seed(0, 0, 0), 0);
 
     const LayersFixture f(jar_files());
@@ -219,7 +228,8 @@ TEST(BlockBake, WeightedPicksFollowTheGamesGenerator) {
     const BlockRenderInfo& dirt = t.info(2);
     const auto option_of = [&](std::span<const BakedQuad> quads) {
         for (std::uint32_t i = 0; i < dirt.variant_count; ++i)
-            if (quads.data() == t.quads.data() + t.variants[dirt.first_variant + i].first_quad) return i;
+            if (quads.data() == t.quads.data() + t.variants[dirt.first_variant + i].first_quad)
+                return i;
         return 99u;
     };
     // At the origin the draw below 4 is 2: the second option (weights 1, 3).
@@ -235,7 +245,8 @@ TEST(BlockBake, WeightedPicksFollowTheGamesGenerator) {
     EXPECT_NEAR(first / 6400.0, 0.25, 0.03);
     // A single model never depends on the position.
     EXPECT_EQ(state_quads(t, t.info(1), 5, 6, 7).data(), t.quads.data() + t.info(1).first_quad);
-    EXPECT_TRUE(state_quads(t, BlockRenderInfo{.first_quad = 1u << 30, .quad_count = 4}, 0, 0, 0).empty());
+    EXPECT_TRUE(
+        state_quads(t, BlockRenderInfo{.first_quad = 1u << 30, .quad_count = 4}, 0, 0, 0).empty());
 }
 
 TEST(BlockBake, TheJarsBrokenBlockStateFileStopsTheBake) {
@@ -292,7 +303,8 @@ TEST(BlockBake, BrokenFilesOfAPackCostOnlyTheirBlocks) {
 
 TEST(BlockBake, LoopsAreReportedOnce) {
     Files jar = jar_files();
-    jar[model_path("block/stone")] = R"({"parent":"block/rock","textures":{"all":"#a","a":"#all"}})";
+    jar[model_path("block/stone")] =
+        R"({"parent":"block/rock","textures":{"all":"#a","a":"#all"}})";
     jar[model_path("block/rock")] = R"({"parent":"block/stone","elements":[{"from":[0,0,0],
         "to":[16,16,16],"faces":{"up":{"texture":"#all"},"down":{"texture":"#all"}}}]})";
     jar[blockstate_path("stone")] =
@@ -304,8 +316,9 @@ TEST(BlockBake, LoopsAreReportedOnce) {
     EXPECT_EQ(t.info(0).quad_count, 2u);
     EXPECT_EQ(t.quads[t.info(0).first_quad].uv, t.quads[t.info(1).first_quad].uv);
     EXPECT_EQ(t.warnings.model_loops,
-              (std::set<std::string>{"minecraft:block/rock -> minecraft:block/stone -> minecraft:block/rock",
-                                     "minecraft:block/rock: #a -> #all -> #a"}));
+              (std::set<std::string>{
+                  "minecraft:block/rock -> minecraft:block/stone -> minecraft:block/rock",
+                  "minecraft:block/rock: #a -> #all -> #a"}));
 }
 
 TEST(BlockBake, WorkersBakeWhatOneThreadBakes) {

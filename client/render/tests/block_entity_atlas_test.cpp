@@ -33,7 +33,8 @@ TEST(BlockEntityAtlas, WithoutLayersEveryTextureIsThePlaceholder) {
     EXPECT_EQ(atlas.pixels.size(), std::size_t{1024} * height * 4);
     // Placed by name: the first name in byte order at the origin.
     const auto first = std::min_element(names.begin(), names.end());
-    EXPECT_EQ(atlas.rects.at(*first), (AtlasRect{0, 0, 64.0f / 1024, 64.0f / static_cast<float>(height)}));
+    EXPECT_EQ(atlas.rects.at(*first),
+              (AtlasRect{0, 0, 64.0f / 1024, 64.0f / static_cast<float>(height)}));
     // Magenta at (0, 0), black at (8, 0).
     EXPECT_EQ(atlas.pixels[0], 248);
     EXPECT_EQ(atlas.pixels[3], 255);

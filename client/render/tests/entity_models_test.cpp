@@ -1,5 +1,5 @@
-#include "client/render/entity_draw.hpp"
 #include "client/render/entity_models.hpp"
+#include "client/render/entity_draw.hpp"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,11 @@ TEST(ChestModel, BoxesAndFacesPerType) {
     const Case cases[] = {
         {0, {{1, 0, 1}, {15, 10, 15}}, {{1, 9, 1}, {15, 14, 15}}, {{7, 7, 15}, {9, 11, 16}}, 0x3F},
         {1, {{0, 0, 1}, {15, 10, 15}}, {{0, 9, 1}, {15, 14, 15}}, {{0, 7, 15}, {1, 11, 16}}, 0x3B},
-        {2, {{1, 0, 1}, {16, 10, 15}}, {{1, 9, 1}, {16, 14, 15}}, {{15, 7, 15}, {16, 11, 16}}, 0x2F},
+        {2,
+         {{1, 0, 1}, {16, 10, 15}},
+         {{1, 9, 1}, {16, 14, 15}},
+         {{15, 7, 15}, {16, 11, 16}},
+         0x2F},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int{c.type});
@@ -60,7 +64,8 @@ TEST(ChestModel, BoxesAndFacesPerType) {
         EXPECT_EQ(baked.vertices.size(), (c.type == 0 ? 6u : 5u) * 3 * 4);
         const auto pointing = [&](float nx) {
             return std::count_if(baked.vertices.begin(), baked.vertices.end(),
-                                 [&](const PartVertex& v) { return v.normal.x == nx; }) / 4;
+                                 [&](const PartVertex& v) { return v.normal.x == nx; }) /
+                   4;
         };
         EXPECT_EQ(pointing(-1), c.type == 1 ? 0 : 3);
         EXPECT_EQ(pointing(1), c.type == 2 ? 0 : 3);
@@ -82,10 +87,12 @@ TEST(EntityModels, KindsVariantsAndParts) {
         {4, 0, {"head"}, 64, 64},
         {5, 0, {"neck", "top", "bottom"}, 32, 32},
         {6, 2, {"side"}, 16, 16},
-        {7, 0,
+        {7,
+         0,
          {"head", "body", "right_arm", "left_arm", "right_leg", "left_leg", "right_body_stick",
           "left_body_stick", "shoulder_stick", "base_plate"},
-         64, 64},
+         64,
+         64},
         {8, 0, {"head", "body", "right_leg", "left_leg", "right_wing", "left_wing"}, 64, 32},
         {9, 0, {"body", "left_leg", "right_leg", "right_wing", "left_wing"}, 16, 16},
     };

@@ -73,15 +73,27 @@ TEST(FaceBake, TextureCoordinates) {
     constexpr float p = 1.0f / 64;
     const Case cases[] = {
         // Down projects (x, 16 - z): (from.x, 16 - to.z, to.x, 16 - from.z).
-        {"down of a smaller box", slab, face(0), sprite16,
+        {"down of a smaller box",
+         slab,
+         face(0),
+         sprite16,
          {{{2 + p, 4 + p}, {2 + p, 12 - p}, {10 - p, 12 - p}, {10 - p, 4 + p}}}},
         // Face rotation 1: corner 0 takes corner 1's pair.
-        {"rotated up", cube(), rotated, sprite16,
+        {"rotated up",
+         cube(),
+         rotated,
+         sprite16,
          {{{p, 16 - p}, {16 - p, 16 - p}, {16 - p, p}, {p, p}}}},
-        {"given uv", cube(), given, sprite16,
+        {"given uv",
+         cube(),
+         given,
+         sprite16,
          {{{4 + p, p}, {4 + p, 8 - p}, {12 - p, 8 - p}, {12 - p, p}}}},
         // Scaled into a 32 x 16 sprite at (32, 64).
-        {"wide sprite", cube(), face(1), wide,
+        {"wide sprite",
+         cube(),
+         face(1),
+         wide,
          {{{32 + p, 64 + p}, {32 + p, 80 - p}, {64 - p, 80 - p}, {64 - p, 64 + p}}}},
     };
     for (const Case& c : cases) {
@@ -124,8 +136,7 @@ TEST(FaceBake, VariantRotationCullAndShade) {
     };
     const Case cases[] = {
         {2, {0, 1, false}, 5, 0xFF999999},  // north under y 1 faces east
-        {2, {0, 2, false}, 3, 0xFFCCCCCC},
-        {2, {0, 3, false}, 4, 0xFF999999},
+        {2, {0, 2, false}, 3, 0xFFCCCCCC}, {2, {0, 3, false}, 4, 0xFF999999},
         {1, {1, 0, false}, 2, 0xFFCCCCCC},  // up under x 1 faces north
         {1, {2, 0, false}, 0, 0xFF808080},  // down: 0.5 of 255 rounds up to 128
         {0, {3, 1, false}, 5, 0xFF999999},
@@ -203,16 +214,20 @@ TEST(FaceBake, FullFaceMask) {
     };
     const Case cases[] = {
         {"half slab top culled up", {up_face({0, 0, 0}, {16, 8, 16}, 1)}, 0},
-        {"two halves", {up_face({0, 0, 0}, {8, 16, 16}, 1), up_face({8, 0, 0}, {16, 16, 16}, 1)}, 2},
+        {"two halves",
+         {up_face({0, 0, 0}, {8, 16, 16}, 1), up_face({8, 0, 0}, {16, 16, 16}, 1)},
+         2},
         {"cutout", {up_face({0, 0, 0}, {16, 16, 16}, 1, 1)}, 0},
         {"translucent", {up_face({0, 0, 0}, {16, 16, 16}, 1, 2)}, 0},
         {"no cull direction", {up_face({0, 0, 0}, {16, 16, 16}, 255)}, 0},
         {"culled the wrong way", {up_face({0, 0, 0}, {16, 16, 16}, 0)}, 0},
         {"a gap of 0.48 sixteenths",
-         {up_face({0, 0, 0}, {7.76f, 16, 16}, 1), up_face({8.24f, 0, 0}, {16, 16, 16}, 1)}, 0},
+         {up_face({0, 0, 0}, {7.76f, 16, 16}, 1), up_face({8.24f, 0, 0}, {16, 16, 16}, 1)},
+         0},
         {"a sliver covers no column",
          {up_face({0, 0, 0}, {8, 16, 16}, 1), up_face({8, 0, 0}, {8.48f, 16, 16}, 1),
-          up_face({8.48f, 0, 0}, {16, 16, 16}, 1)}, 0},
+          up_face({8.48f, 0, 0}, {16, 16, 16}, 1)},
+         0},
     };
     for (const Case& c : cases) EXPECT_EQ(full_face_mask(c.quads), c.mask) << c.what;
 

@@ -118,7 +118,8 @@ TEST(ModelParts, MirrorAndInflation) {
 }
 
 TEST(ModelParts, PosesInTreeOrderAndTheirMatrices) {
-    ModelPart root = named("root", 0, 0, {named("a", 16, 0, {named("a1", 0, 0)}), named("b", 0, 0)});
+    ModelPart root =
+        named("root", 0, 0, {named("a", 16, 0, {named("a1", 0, 0)}), named("b", 0, 0)});
     root.children[0].pose.y_rotation = std::numbers::pi_v<float> / 2;
     root.children[0].children[0].pose.z = 16;
     BakedPartModel baked;

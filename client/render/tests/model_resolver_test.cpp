@@ -74,8 +74,8 @@ TEST(ModelResolver, MissingFilesAreReportedOnceAndBuiltInsNever) {
 
 TEST(ModelResolver, LoopsEndAtTheLimitsAndAreReportedOnce) {
     LayersFixture f({
-        {model_path("block/self"),
-         R"({"parent":"block/self","elements":[)" + cube_element + R"(],"textures":{"side":"block/s"}})"},
+        {model_path("block/self"), R"({"parent":"block/self","elements":[)" + cube_element +
+                                       R"(],"textures":{"side":"block/s"}})"},
         {model_path("block/p"), R"({"parent":"block/q","textures":{"side":"#top","top":"#side"}})"},
         {model_path("block/q"), R"({"parent":"block/p","elements":[)" + cube_element + "]}"},
         {model_path("block/p2"), R"({"parent":"block/p"})"},
@@ -109,7 +109,8 @@ TEST(ModelResolver, TextureVariables) {
         {"sprite", {"#not_a_reference", true, false}},
     };
     // r0 -> r1 -> ... -> r32 -> a sprite: the 33rd lookup would be needed.
-    for (int i = 0; i < 32; ++i) raw.emplace("r" + std::to_string(i), resources::RawTexture{"#r" + std::to_string(i + 1)});
+    for (int i = 0; i < 32; ++i)
+        raw.emplace("r" + std::to_string(i), resources::RawTexture{"#r" + std::to_string(i + 1)});
     raw.emplace("r32", resources::RawTexture{"block/deep"});
     TextureMap map;
     for (const auto& [k, v] : raw) map.emplace(k, &v);
@@ -123,7 +124,8 @@ TEST(ModelResolver, TextureVariables) {
         {"#r1", {"minecraft:block/deep", false}},
         {"#r0", {"quenk:missing", false}},
     };
-    for (const auto& [name, want] : cases) EXPECT_EQ(resolve_texture_variable(map, name), want) << name;
+    for (const auto& [name, want] : cases)
+        EXPECT_EQ(resolve_texture_variable(map, name), want) << name;
     EXPECT_EQ(resolve_texture_variable({}, "#side"), (TextureRef{"quenk:missing", false}));
 }
 

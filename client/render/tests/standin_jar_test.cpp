@@ -56,11 +56,13 @@ TEST(StandinJar, EveryStateGetsItsRecord) {
     const std::uint32_t grass = first_state("minecraft:grass_block");
     const std::uint32_t bare = states[grass].properties.at(0).second == "false" ? grass : grass + 1;
     EXPECT_EQ(t.info(bare).variant_count, 4u);
-    EXPECT_EQ(t.info(first_state("minecraft:water")).fluid, static_cast<std::uint8_t>(FluidKind::Water));
+    EXPECT_EQ(t.info(first_state("minecraft:water")).fluid,
+              static_cast<std::uint8_t>(FluidKind::Water));
     EXPECT_EQ(t.info(first_state("minecraft:white_shulker_box")).entity_model, 1);
     EXPECT_TRUE(t.water.rect.present);
     EXPECT_TRUE(t.lava.rect.present);
-    EXPECT_TRUE(t.block_entity_atlas.failed_names.empty()) << t.block_entity_atlas.failed_names.front();
+    EXPECT_TRUE(t.block_entity_atlas.failed_names.empty())
+        << t.block_entity_atlas.failed_names.front();
 }
 
 }  // namespace
