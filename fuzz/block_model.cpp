@@ -2,9 +2,9 @@
 // client jar and from the server's texture pack: any bytes must give a
 // record or an error, and whatever reads must resolve, select and bake
 // without faults.
+#include "client/resources/block_model.hpp"
 #include "client/render/face_bake.hpp"
 #include "client/render/model_resolver.hpp"
-#include "client/resources/block_model.hpp"
 #include "client/resources/blockstate.hpp"
 #include "client/resources/texture_meta.hpp"
 #include "platform/json/reader.hpp"
@@ -30,10 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const render::ResolvedElement element = render::resolve_element(raw, textures);
                 for (const auto& face : element.faces)
                     for (std::uint8_t turn = 0; turn < 16; turn += 5)
-                        quads.push_back(render::bake_face(element, face,
-                                                          {static_cast<std::uint8_t>(turn & 3),
-                                                           static_cast<std::uint8_t>(turn >> 2), true},
-                                                          sprite, 0x123456789ABCull));
+                        quads.push_back(
+                            render::bake_face(element, face,
+                                              {static_cast<std::uint8_t>(turn & 3),
+                                               static_cast<std::uint8_t>(turn >> 2), true},
+                                              sprite, 0x123456789ABCull));
             }
         if (render::full_face_mask(quads) > 0x3F) std::abort();
     } else if (model.error().message.empty()) {

@@ -25,6 +25,9 @@ using resources::ModelRef;
 using resources::ModelSelection;
 
 constexpr std::string_view water_sprite = "minecraft:block/water_still";
+// The generator's bounded draw takes a signed 32-bit bound: a larger total
+// would never be drawn below. Options past the cap are never chosen.
+constexpr std::uint64_t max_total_weight = 0x7FFFFFFF;
 constexpr std::string_view lava_sprite = "minecraft:block/lava_still";
 
 // One block: its namespaced name, its states in id order and what its
@@ -189,14 +192,14 @@ public:
             if (!selection.weighted.empty()) {
                 info.first_variant = static_cast<std::uint32_t>(variants.size());
                 info.variant_count = static_cast<std::uint32_t>(selection.weighted.size());
-                std::uint32_t total = 0;
+                std::uint64_t total = 0;
                 std::uint8_t full = 0x3F;
                 bool translucent = false;
                 for (const ModelRef& option : selection.weighted) {
                     const ModelRef* one[] = {&option};
                     const ListResult r = bake_list(one, tint_bits);
-                    total += option.weight;
-                    variants.push_back({r.first, r.count, total});
+                    total = std::min(total + option.weight, max_total_weight);
+                    variants.push_back({r.first, r.count, static_cast<std::uint32_t>(total)});
                     full &= r.full_faces;
                     translucent = translucent || r.translucent;
                 }
@@ -574,8 +577,8 @@ std::uint32_t draw_below(std::int64_t seed, std::uint32_t total) {
         state = (state * multiplier + 11) & mask;
         return static_cast<std::int64_t>(state >> 17);
     };
-    const auto bound = static_cast<std::int64_t>(total);
-    if ((total & (total - 1)) == 0) return static_cast<std::uint32_t>((bound * next31()) >> 31);
+    const auto bound = static_cast<std::int64_t>(std::min<std::uint64_t>(total, max_total_weight));
+    if ((bound & (bound - 1)) == 0) return static_cast<std::uint32_t>((bound * next31()) >> 31);
     std::int64_t bits = 0, r = 0;
     do {
         bits = next31();

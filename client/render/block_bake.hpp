@@ -34,7 +34,8 @@ namespace client::render {
 struct VariantEntry {
     std::uint32_t first_quad = 0;
     std::uint32_t quad_count = 0;
-    std::uint32_t cumulative_weight = 0;  // this option's weight and all earlier ones'
+    // This option's weight and all earlier ones', at most 2^31 - 1.
+    std::uint32_t cumulative_weight = 0;
     bool operator==(const VariantEntry&) const = default;
 };
 
@@ -114,8 +115,9 @@ tl::expected<BakedBlockModels, resources::ClientError> bake_block_models(
 
 // The per-position seed of weighted variants.
 std::int64_t variant_seed(std::int32_t x, std::int32_t y, std::int32_t z);
-// A number below `total` (at least 2) drawn from the seed as the game's
-// 48-bit generator draws its first bounded integer.
+// A number below `total` (at least 2, at most 2^31 - 1: larger totals count
+// as that) drawn from the seed as the game's 48-bit generator draws its
+// first bounded integer.
 std::uint32_t draw_below(std::int64_t seed, std::uint32_t total);
 
 // The quads a state draws at a block position, choosing among weighted

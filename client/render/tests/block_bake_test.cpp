@@ -249,6 +249,26 @@ TEST(BlockBake, WeightedPicksFollowTheGamesGenerator) {
         state_quads(t, BlockRenderInfo{.first_quad = 1u << 30, .quad_count = 4}, 0, 0, 0).empty());
 }
 
+TEST(BlockBake, WeightsBeyondTheGeneratorsBoundAreCapped) {
+    // 40000 options of the largest weight: their sum does not fit the
+    // generator's bound, which would never draw below it.
+    Files jar = jar_files();
+    std::string options;
+    for (int i = 0; i < 40000; ++i)
+        options += std::string(i ? "," : "") + R"({"model":"block/stone","weight":65536})";
+    jar[blockstate_path("stone")] = R"({"variants":{"":[)" + options + "]}}";
+    const LayersFixture f(jar);
+    const std::vector<BlockStateDescription> states{{"minecraft:stone", {}, false}};
+    const BakedBlockModels t = bake(f, states);
+    ASSERT_EQ(t.info(0).variant_count, 40000u);
+    EXPECT_EQ(t.variants.back().cumulative_weight, 0x7FFFFFFFu);
+    EXPECT_EQ(t.variants[32766].cumulative_weight, 32767u * 65536);
+    EXPECT_EQ(t.variants[32767].cumulative_weight, 0x7FFFFFFFu);
+    for (std::int32_t x = 0; x < 50; ++x) EXPECT_EQ(state_quads(t, t.info(0), x, 0, 0).size(), 6u);
+    EXPECT_LT(draw_below(0, 0xFFFFFFFF), 0x7FFFFFFFu);
+    EXPECT_EQ(draw_below(42, 0x80000000u), draw_below(42, 0x7FFFFFFF));
+}
+
 TEST(BlockBake, TheJarsBrokenBlockStateFileStopsTheBake) {
     Files jar = jar_files();
     jar[blockstate_path("dirt")] = "{\n  \"variants\": {\"\": []}}";
