@@ -1,4 +1,4 @@
-#include "calyra-entity/entity_data.hpp"
+#include "calyra-entity/data/entity_data.hpp"
 
 #include "calyra-chat/display.hpp"
 

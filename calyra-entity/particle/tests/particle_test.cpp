@@ -1,4 +1,4 @@
-#include "calyra-entity/particle.hpp"
+#include "calyra-entity/particle/particle.hpp"
 
 #include "calyra-buf/primitives.hpp"
 #include "calyra-buf/varint.hpp"

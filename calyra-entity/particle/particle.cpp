@@ -1,4 +1,4 @@
-#include "calyra-entity/particle.hpp"
+#include "calyra-entity/particle/particle.hpp"
 
 #include "blocks/wire.hpp"
 #include "calyra-buf/primitives.hpp"

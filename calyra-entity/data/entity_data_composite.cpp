@@ -1,8 +1,8 @@
 #include "blocks/wire.hpp"
 #include "calyra-buf/string.hpp"
 #include "calyra-buf/varint.hpp"
-#include "calyra-entity/data.hpp"
-#include "calyra-entity/entity_data_readers.hpp"
+#include "calyra-entity/data/data.hpp"
+#include "calyra-entity/data/entity_data_readers.hpp"
 #include "platform/base/try.hpp"
 
 namespace calyra_entity::data::detail {

@@ -1,7 +1,8 @@
-#include "calyra-entity/entity_data.hpp"
+#include "calyra-entity/data/entity_data.hpp"
+#include "calyra-entity/data/finite.hpp"
 
 #include "calyra-buf/varint.hpp"
-#include "calyra-entity/entity_data_readers.hpp"
+#include "calyra-entity/data/entity_data_readers.hpp"
 #include "platform/base/try.hpp"
 
 #include <array>

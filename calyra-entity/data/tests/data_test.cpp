@@ -1,4 +1,4 @@
-#include "calyra-entity/data.hpp"
+#include "calyra-entity/data/data.hpp"
 
 #include "calyra-chat/display.hpp"
 

@@ -9,7 +9,7 @@
 #include "calyra-chat/component.hpp"
 #include "calyra-core/box.hpp"
 #include "calyra-core/position.hpp"
-#include "calyra-entity/particle.hpp"
+#include "calyra-entity/particle/particle.hpp"
 
 #include <optional>
 #include <vector>

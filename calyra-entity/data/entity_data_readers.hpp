@@ -5,7 +5,7 @@
 // items, particles and profiles.
 
 #include "calyra-buf/varint.hpp"
-#include "calyra-entity/entity_data.hpp"
+#include "calyra-entity/data/entity_data.hpp"
 #include "platform/base/try.hpp"
 
 namespace calyra_entity::data::detail {

@@ -1,5 +1,5 @@
-#include "calyra-entity/data.hpp"
-#include "calyra-entity/entity_data_readers.hpp"
+#include "calyra-entity/data/data.hpp"
+#include "calyra-entity/data/entity_data_readers.hpp"
 #include "platform/base/try.hpp"
 
 namespace calyra_entity::data::detail {

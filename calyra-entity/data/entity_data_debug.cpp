@@ -1,6 +1,6 @@
 #include "blocks/format.hpp"
 #include "calyra-core/describe.hpp"
-#include "calyra-entity/entity_data.hpp"
+#include "calyra-entity/data/entity_data.hpp"
 #include "platform/log/log.hpp"
 
 #include <fmt/format.h>
