@@ -1,6 +1,6 @@
 #include "quenk-core/session.hpp"
-#include "quenk-core/fs.hpp"
 #include "quenk-common/paths.hpp"
+#include "quenk-core/fs.hpp"
 #include "quenk-core/tests/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -80,7 +80,6 @@ TEST(SessionToken, ReadsTheFileTheClientLeavesAsTheServerSentIt) {
     ASSERT_TRUE(write_file_atomic(
         file, "{ \"expires\": 4000000000,\n  \"token\":\"abc-1.x_Y\", \"name\":\"Ali\" }"));
     EXPECT_EQ(read_session_token(root.path(), "Ali", 1000), "abc-1.x_Y");
-    ASSERT_TRUE(
-        write_file_atomic(file, R"({"name":"Ali","token":"second","expires":4000000001})"));
+    ASSERT_TRUE(write_file_atomic(file, R"({"name":"Ali","token":"second","expires":4000000001})"));
     EXPECT_EQ(read_session_token(root.path(), "ali", 1000), "second");
 }
