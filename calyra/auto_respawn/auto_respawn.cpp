@@ -1,6 +1,6 @@
 #include "calyra/auto_respawn/auto_respawn.hpp"
 
-#include "calyra-client/gameplay/respawn.hpp"
+#include "calyra-client/plugins/respawn.hpp"
 
 #include <unordered_set>
 

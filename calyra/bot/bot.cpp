@@ -1,7 +1,7 @@
 #include "calyra/bot/bot.hpp"
 
-#include "calyra-client/gameplay/mining.hpp"
-#include "calyra-client/gameplay/movement.hpp"
+#include "calyra-client/plugins/mining.hpp"
+#include "calyra-client/plugins/movement.hpp"
 #include "calyra-entity/components.hpp"
 #include "calyra-entity/plugin.hpp"
 #include "calyra-physics/plugin.hpp"

@@ -1,7 +1,7 @@
 #include "calyra/container/container.hpp"
 
-#include "calyra-client/gameplay/interact.hpp"
-#include "calyra-client/gameplay/inventory.hpp"
+#include "calyra-client/plugins/interact.hpp"
+#include "calyra-client/plugins/inventory.hpp"
 #include "calyra-entity/inventory.hpp"
 #include "calyra-inventory/menu.hpp"
 

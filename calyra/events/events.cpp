@@ -1,8 +1,8 @@
 #include "calyra/events/events.hpp"
 
 #include "calyra-client/client.hpp"
-#include "calyra-client/gameplay/respawn.hpp"
-#include "calyra-client/handlers/chat.hpp"
+#include "calyra-client/plugins/respawn.hpp"
+#include "calyra-client/plugins/packet/game/chat.hpp"
 #include "calyra-client/plugins/disconnect/disconnect.hpp"
 #include "calyra-client/plugins/join.hpp"
 #include "calyra-client/plugins/login.hpp"

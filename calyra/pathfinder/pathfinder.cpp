@@ -1,7 +1,7 @@
 #include "calyra/pathfinder/pathfinder.hpp"
 
-#include "calyra-client/gameplay/mining.hpp"
-#include "calyra-client/gameplay/movement.hpp"
+#include "calyra-client/plugins/mining.hpp"
+#include "calyra-client/plugins/movement.hpp"
 #include "calyra-entity/components.hpp"
 #include "calyra-entity/physics.hpp"
 #include "calyra-physics/collision/world_blocks.hpp"

@@ -3,7 +3,7 @@
 // it), and the six systems of the game tick.
 
 #include "calyra/pathfinder/pathfinder.hpp"
-#include "calyra-client/gameplay/movement.hpp"
+#include "calyra-client/plugins/movement.hpp"
 #include "calyra-core/registry_holder.hpp"
 #include "calyra-entity/components.hpp"
 #include "calyra-entity/physics.hpp"
