@@ -7,6 +7,7 @@
 // Glyphs come from a GlyphSource, the font store: the glyph of a code point
 // in a named font, and a glyph of a given advance for obfuscated text.
 
+#include "client/gui/function_ref.hpp"
 #include "client/gui/styled_text.hpp"
 
 #include <array>
@@ -132,22 +133,8 @@ struct QuadCorner {
 };
 using QuadCorners = std::array<QuadCorner, 4>;
 
-// A non-owning callable that receives one quad: corners, depth, ARGB colour.
-class QuadSink {
-public:
-    template <class F>
-    QuadSink(F& f)  // NOLINT(google-explicit-constructor)
-        : object_(&f), call_([](void* o, const QuadCorners& c, float depth, std::uint32_t colour) {
-              (*static_cast<F*>(o))(c, depth, colour);
-          }) {}
-    void operator()(const QuadCorners& corners, float depth, std::uint32_t colour) const {
-        call_(object_, corners, depth, colour);
-    }
-
-private:
-    void* object_;
-    void (*call_)(void*, const QuadCorners&, float, std::uint32_t);
-};
+// Receives one quad: corners, depth, ARGB colour.
+using QuadSink = FunctionRef<void(const QuadCorners&, float, std::uint32_t)>;
 
 // Shadow copies first, then the glyph; a bold glyph twice, one bold offset
 // apart. With `flat` every quad has depth 0.

@@ -3,6 +3,7 @@
 
 #include "client/gui/atlas.hpp"
 #include "client/gui/texts.hpp"
+#include "client/gui/tests/fixture_resources.hpp"
 #include "client/resources/tests/fixtures.hpp"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ namespace {
 
 using resources::testing::solid_png;
 using resources::testing::to_bytes;
+using testing::all_sprites;
+using testing::FakeResources;
 
 std::vector<std::uint8_t> pixels(std::uint32_t w, std::uint32_t h) {
     return std::vector<std::uint8_t>(std::size_t{w} * h * 4, 7);
@@ -59,30 +62,6 @@ TEST(GuiAtlasPacking, ShelvesFillLeftToRightAndFailWithoutChange) {
     auto too_wide = pixels(2049, 1);
     EXPECT_EQ(atlas_insert(tall, {2049, 1, too_wide}, "Arayüz dokusu").error().display(),
               "Arayüz dokusu atlasa sığmıyor (2049 × 1).");
-}
-
-struct FakeResources final : GuiResources {
-    std::map<std::string, GuiFile> files;
-    tl::expected<std::optional<GuiFile>, ClientError> read(std::string_view path) const override {
-        auto it = files.find(std::string(path));
-        if (it == files.end()) return std::optional<GuiFile>{};
-        return std::optional<GuiFile>(it->second);
-    }
-    void put(const std::string& path, std::string_view bytes, bool pack = false) {
-        files[path] = GuiFile{to_bytes(bytes), pack};
-    }
-};
-
-std::string sprite_path(const GuiSpriteName& s) {
-    return std::string(s.in_sprites_dir ? "assets/minecraft/textures/gui/sprites/"
-                                        : "assets/minecraft/textures/gui/") +
-           std::string(s.name) + ".png";
-}
-
-FakeResources all_sprites() {
-    FakeResources r;
-    for (const auto& s : gui_sprite_names) r.put(sprite_path(s), solid_png(4, 3));
-    return r;
 }
 
 struct Captured {
