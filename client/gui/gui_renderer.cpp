@@ -21,11 +21,8 @@ std::int32_t scrolling_label_offset(std::int32_t overflow, double now) {
     return platform::saturating_cast<std::int32_t>(std::trunc((t * 0.5 + 0.5) * w));
 }
 
-GuiRenderer::GuiRenderer(GuiGpu gpu, GuiClock::time_point now)
-    : gpu_(std::move(gpu)),
-      screen_stamp_(change_stamp()),
-      texture_stamp_(change_stamp()),
-      start_(now) {}
+GuiFrameBuilder::GuiFrameBuilder(GuiClock::time_point now)
+    : screen_stamp_(change_stamp()), texture_stamp_(change_stamp()), start_(now) {}
 
 tl::expected<std::unique_ptr<GuiRenderer>, ClientError> GuiRenderer::create(
     const platform::gpu::Device& device, platform::gpu::TextureFormat surface_format,
@@ -34,19 +31,19 @@ tl::expected<std::unique_ptr<GuiRenderer>, ClientError> GuiRenderer::create(
     return std::unique_ptr<GuiRenderer>(new GuiRenderer(std::move(gpu), now));
 }
 
-void GuiRenderer::open_screen(std::unique_ptr<GuiScreen> screen) {
+void GuiFrameBuilder::open_screen(std::unique_ptr<GuiScreen> screen) {
     screen_ = std::move(screen);
     screen_cache_.reset();
     take_screen_stamp();
 }
 
-void GuiRenderer::close_screen() {
+void GuiFrameBuilder::close_screen() {
     screen_.reset();
     screen_cache_.reset();
     take_screen_stamp();
 }
 
-float GuiRenderer::tick(GuiClock::time_point now, const std::optional<std::string>& held) {
+float GuiFrameBuilder::tick(GuiClock::time_point now, const std::optional<std::string>& held) {
     const auto since = now > start_ ? now - start_ : GuiClock::duration::zero();
     const auto elapsed =
         static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
@@ -62,7 +59,7 @@ float GuiRenderer::tick(GuiClock::time_point now, const std::optional<std::strin
     return static_cast<float>(elapsed - target * tick_millis) / static_cast<float>(tick_millis);
 }
 
-void GuiRenderer::build_frame(const GuiFrameLayout& layout, const HudInput& input,
+void GuiFrameBuilder::build_frame(const GuiFrameLayout& layout, const HudInput& input,
                               float partial_tick, std::optional<GuiPoint> mouse, double now) {
     const BuildKey key{layout.gui_width, layout.gui_height, texture_stamp_};
     const bool invalidate = last_build_ != key;
@@ -86,7 +83,7 @@ void GuiRenderer::build_frame(const GuiFrameLayout& layout, const HudInput& inpu
         }
     }
     sweep_slots(layers_, screen_ ? screen_slot : gui_slot_count);
-    if (screen_) build_screen(layout, mouse, now);
+    if (screen_) build_screen(mouse, now);
     if (layers_.changed) {
         join_slot_geometry(layers_.slots, combined_);
         ++generation_;
@@ -96,7 +93,7 @@ void GuiRenderer::build_frame(const GuiFrameLayout& layout, const HudInput& inpu
     ++frames_built_;
 }
 
-void GuiRenderer::build_screen(const GuiFrameLayout&, std::optional<GuiPoint> mouse, double now) {
+void GuiFrameBuilder::build_screen(std::optional<GuiPoint> mouse, double now) {
     screen_->hover_flags(mouse, hover_now_);
     bool caret = false;
     if (const auto edited = screen_->caret_edit_time())
@@ -147,15 +144,13 @@ tl::expected<void, ClientError> GuiRenderer::submit(const platform::gpu::Device&
         TRY(gpu_.register_texture(device, *pending_item_icons));
         pending_item_icons.reset();
     }
-    if (geometry_dirty_) {
-        geometry_dirty_ = false;
-        TRY(gpu_.upload_geometry(device, queue, combined_, generation_));
-    }
+    if (frame.take_dirty())
+        TRY(gpu_.upload_geometry(device, queue, frame.geometry(), frame.generation()));
     return gpu_.draw(queue, encoder, target, info);
 }
 
 GuiRendererCounters GuiRenderer::counters() const {
-    return {layers_.counters, gpu_.counters(), frames_built_};
+    return {frame.layers().counters, gpu_.counters(), frame.frames_built()};
 }
 
 }  // namespace client::gui

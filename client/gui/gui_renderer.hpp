@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace client::gui {
@@ -104,17 +105,18 @@ struct GuiRendererCounters {
 // forth over its overflow with a period of max(w / 2, 3) seconds.
 std::int32_t scrolling_label_offset(std::int32_t overflow, double now);
 
-class GuiRenderer {
+// The CPU side of the game GUI's frame: the HUD and the open screen, the
+// slots, the GUI clock and the combined geometry. It needs no GPU.
+class GuiFrameBuilder {
 public:
-    [[nodiscard]] static tl::expected<std::unique_ptr<GuiRenderer>, ClientError> create(
-        const platform::gpu::Device& device, platform::gpu::TextureFormat surface_format,
-        GuiShaderSource& shaders, GuiClock::time_point now);
+    explicit GuiFrameBuilder(GuiClock::time_point now);
 
     void set_hud(std::unique_ptr<HudElements> hud) { hud_ = std::move(hud); }
     void set_fonts(GlyphSource* fonts) { text_.fonts = fonts; }
     void set_sprites(SpriteSource* sprites) { layers_.sprites = sprites; }
     void set_registry(TextureRegistry* registry) { registry_ = registry; }
     GuiTextState& text_state() { return text_; }
+    HudElements* hud() { return hud_.get(); }
 
     void open_screen(std::unique_ptr<GuiScreen> screen);
     void close_screen();
@@ -131,28 +133,18 @@ public:
     // frame clock in seconds, the one text fields stamp their edits with.
     void build_frame(const GuiFrameLayout& layout, const HudInput& input, float partial_tick,
                      std::optional<GuiPoint> mouse, double now);
-    // Uploads what changed and records the GUI pass over the target.
-    [[nodiscard]] tl::expected<void, ClientError> submit(const platform::gpu::Device& device,
-                                                         platform::gpu::Queue& queue,
-                                                         platform::gpu::CommandEncoder& encoder,
-                                                         const platform::gpu::TextureView& target,
-                                                         GuiFrameInfo info);
-
-    // Filled by the fonts and the texture registry; written by the next submit.
-    std::vector<GlyphPageWrite> pending_glyphs;
-    std::vector<GuiTextureUpload> pending_textures;
-    std::optional<platform::gpu::Texture> pending_item_icons;
 
     const GuiGeometry& geometry() const { return combined_; }
+    std::uint64_t generation() const { return generation_; }
+    // The geometry changed since the last call.
+    bool take_dirty() { return std::exchange(geometry_dirty_, false); }
     const HudLayers& layers() const { return layers_; }
-    GuiGpu& gpu_side() { return gpu_; }
-    GuiRendererCounters counters() const;
+    std::uint64_t ticks_done() const { return ticks_done_; }
+    std::uint64_t frames_built() const { return frames_built_; }
 
 private:
-    GuiRenderer(GuiGpu gpu, GuiClock::time_point now);
-    void build_screen(const GuiFrameLayout& layout, std::optional<GuiPoint> mouse, double now);
+    void build_screen(std::optional<GuiPoint> mouse, double now);
 
-    GuiGpu gpu_;
     GuiTextState text_;
     HudLayers layers_;
     TextureRegistry* registry_ = nullptr;
@@ -185,6 +177,35 @@ private:
     std::uint64_t generation_ = 0;
     bool geometry_dirty_ = false;
     std::uint64_t frames_built_ = 0;
+};
+
+// The game GUI: its frame builder and its GPU side.
+class GuiRenderer {
+public:
+    [[nodiscard]] static tl::expected<std::unique_ptr<GuiRenderer>, ClientError> create(
+        const platform::gpu::Device& device, platform::gpu::TextureFormat surface_format,
+        GuiShaderSource& shaders, GuiClock::time_point now);
+
+    GuiFrameBuilder frame;
+
+    // Uploads what changed and records the GUI pass over the target.
+    [[nodiscard]] tl::expected<void, ClientError> submit(const platform::gpu::Device& device,
+                                                         platform::gpu::Queue& queue,
+                                                         platform::gpu::CommandEncoder& encoder,
+                                                         const platform::gpu::TextureView& target,
+                                                         GuiFrameInfo info);
+
+    // Filled by the fonts and the texture registry; written by the next submit.
+    std::vector<GlyphPageWrite> pending_glyphs;
+    std::vector<GuiTextureUpload> pending_textures;
+    std::optional<platform::gpu::Texture> pending_item_icons;
+
+    GuiGpu& gpu_side() { return gpu_; }
+    GuiRendererCounters counters() const;
+
+private:
+    GuiRenderer(GuiGpu gpu, GuiClock::time_point now) : frame(now), gpu_(std::move(gpu)) {}
+    GuiGpu gpu_;
 };
 
 }  // namespace client::gui

@@ -141,8 +141,8 @@ tl::expected<void, ClientError> draw_gui_pass(GuiState& state, const gpu_api::De
         input.cursor = cursor_in_gui(state);
         const float game_time = game_time_of(state.world_ticks, state.partial_tick);
         GuiRenderer& gui = *state.game_gui;
-        const float partial = gui.tick(frame.time, input.held_item_name);
-        gui.build_frame(state.layout, input, partial, input.cursor, frame.now_seconds);
+        const float partial = gui.frame.tick(frame.time, input.held_item_name);
+        gui.frame.build_frame(state.layout, input, partial, input.cursor, frame.now_seconds);
         TRY(gui.submit(device, queue, encoder, target,
                        {frame.width, frame.height, state.layout.scale, game_time}));
     }

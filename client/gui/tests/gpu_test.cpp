@@ -322,11 +322,11 @@ TEST_F(GuiGpuFixture, ASteadyFrameReusesEverySlotAndUploadsNothing) {
     fonts.glyphs[U'Y'].page = 1;
     AtlasSprites sprites;
     sprites.table = &state.sprites;
-    gui.set_fonts(&fonts);
-    gui.set_sprites(&sprites);
+    gui.frame.set_fonts(&fonts);
+    gui.frame.set_sprites(&sprites);
     auto hud = std::make_unique<TestHud>();
     TestHud* hud_view = hud.get();
-    gui.set_hud(std::move(hud));
+    gui.frame.set_hud(std::move(hud));
     for (AtlasRegion& r : built.atlas.pending)
         gui.pending_textures.push_back({std::uint16_t{0}, "", r.x, r.y, r.width, r.height, r.pixels});
     gui.pending_glyphs.push_back({0, 0, 0, 256, 256, std::vector<std::uint8_t>(256 * 256 * 4, 255)});
