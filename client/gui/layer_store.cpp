@@ -20,16 +20,46 @@ bool overlaps(const PixelRect& a, const PixelRect& b) {
            std::int64_t{a.y} + a.height > std::int64_t{b.y};
 }
 
-template <class List>
-bool any_overlaps(const List& list, const PixelRect& bounds) {
-    for (const auto& entry : list)
-        if (entry.bounds && overlaps(*entry.bounds, bounds)) return true;
-    return false;
+constexpr std::int64_t band_height = 16;
+constexpr std::int64_t band_limit = 256;
+
+// The bands of rows a rectangle covers; rows outside 0 .. 4096 share the
+// first or the last band.
+std::pair<std::size_t, std::size_t> bands_of(const PixelRect& r) {
+    const auto band = [](std::int64_t y) {
+        return static_cast<std::size_t>(std::clamp<std::int64_t>(y / band_height, 0, band_limit - 1));
+    };
+    const std::int64_t top = r.y, bottom = std::int64_t{r.y} + std::max(r.height, 1) - 1;
+    return {band(top), band(bottom)};
 }
 
 bool layer_overlaps(const DrawLayer& layer, const PixelRect& bounds) {
-    return any_overlaps(layer.items, bounds) || any_overlaps(layer.icons, bounds) ||
-           any_overlaps(layer.texts, bounds);
+    if (!layer.extent || !overlaps(*layer.extent, bounds)) return false;
+    const auto [first, last] = bands_of(bounds);
+    for (std::size_t b = first; b <= last && b < layer.bands.size(); ++b)
+        for (std::uint32_t i : layer.bands[b])
+            if (overlaps(layer.placed[i], bounds)) return true;
+    return false;
+}
+
+void note_placed(DrawLayer& layer, const PixelRect& bounds) {
+    const auto index = static_cast<std::uint32_t>(layer.placed.size());
+    layer.placed.push_back(bounds);
+    const auto [first, last] = bands_of(bounds);
+    if (layer.bands.size() <= last) layer.bands.resize(last + 1);
+    for (std::size_t b = first; b <= last; ++b) layer.bands[b].push_back(index);
+    if (!layer.extent) {
+        layer.extent = bounds;
+        return;
+    }
+    PixelRect& e = *layer.extent;
+    const std::int64_t right = std::max(std::int64_t{e.x} + e.width, std::int64_t{bounds.x} + bounds.width);
+    const std::int64_t bottom =
+        std::max(std::int64_t{e.y} + e.height, std::int64_t{bounds.y} + bounds.height);
+    e.x = std::min(e.x, bounds.x);
+    e.y = std::min(e.y, bounds.y);
+    e.width = static_cast<std::int32_t>(std::min<std::int64_t>(right - e.x, std::int64_t{0x7FFFFFFF}));
+    e.height = static_cast<std::int32_t>(std::min<std::int64_t>(bottom - e.y, std::int64_t{0x7FFFFFFF}));
 }
 
 // Each root, then its chain of children upwards.
@@ -112,18 +142,24 @@ bool place_draw_item(DrawListState& state, std::optional<PixelRect> bounds) {
 }
 
 void push_draw_item(DrawListState& state, DrawItem item) {
-    if (place_draw_item(state, item.bounds))
-        state.layers[state.current].items.push_back(std::move(item));
+    if (!place_draw_item(state, item.bounds)) return;
+    DrawLayer& layer = state.layers[state.current];
+    note_placed(layer, *item.bounds);
+    layer.items.push_back(std::move(item));
 }
 
 void push_text_record(DrawListState& state, TextRecord record) {
-    if (place_draw_item(state, record.bounds))
-        state.layers[state.current].texts.push_back(std::move(record));
+    if (!place_draw_item(state, record.bounds)) return;
+    DrawLayer& layer = state.layers[state.current];
+    note_placed(layer, *record.bounds);
+    layer.texts.push_back(std::move(record));
 }
 
 void push_icon_record(DrawListState& state, IconRecord record) {
-    if (place_draw_item(state, record.bounds))
-        state.layers[state.current].icons.push_back(std::move(record));
+    if (!place_draw_item(state, record.bounds)) return;
+    DrawLayer& layer = state.layers[state.current];
+    note_placed(layer, *record.bounds);
+    layer.icons.push_back(std::move(record));
 }
 
 bool draw_item_less(const DrawItem& a, const DrawItem& b) {

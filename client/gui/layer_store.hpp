@@ -69,6 +69,12 @@ struct DrawLayer {
     std::vector<DrawItem> text_items;  // filled from the texts in the final step
     std::vector<IconRecord> icons;
     std::vector<TextRecord> texts;
+    // The bounds of every entry placed here, filed by the 16-pixel bands
+    // of rows they cover, and the box around them all: placement tests
+    // these rather than the entries themselves.
+    std::vector<PixelRect> placed;
+    std::vector<std::vector<std::uint32_t>> bands;
+    std::optional<PixelRect> extent;
 };
 
 struct DrawListState {
