@@ -33,10 +33,6 @@ public:
     virtual DrawSprite sprite(std::string_view id) = 0;
 };
 
-struct UvRect {
-    float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
-};
-
 struct DurabilityBar {
     std::int32_t width = 0;
     std::uint32_t colour = 0;  // RGB

@@ -216,12 +216,20 @@ void emit_effect_quad(const EffectRect& bar, QuadSink sink) {
     quad(0, bar.colour, depth);
 }
 
+std::array<GuiVertex, 4> transform_gui_corners(const Affine2& t, std::uint32_t colour,
+                                               const QuadCorners& corners) {
+    std::array<GuiVertex, 4> out;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto [x, y] = t.apply(corners[i].x, corners[i].y);
+        out[i] = {x, y, corners[i].u, corners[i].v, colour};
+    }
+    return out;
+}
+
 void push_gui_vertices(const Affine2& transform, std::vector<GuiVertex>& out,
                        const QuadCorners& corners, float, std::uint32_t colour) {
-    for (const QuadCorner& c : corners) {
-        const auto [x, y] = transform.apply(c.x, c.y);
-        out.push_back({x, y, c.u, c.v, colour});
-    }
+    const auto v = transform_gui_corners(transform, colour, corners);
+    out.insert(out.end(), v.begin(), v.end());
 }
 
 }  // namespace client::gui

@@ -150,12 +150,20 @@ struct Affine2 {
     bool operator==(const Affine2&) const = default;
 };
 
+// A texture rectangle, always in the order u0, u1, v0, v1.
+struct UvRect {
+    float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+};
+
 struct GuiVertex {
     float x = 0, y = 0, u = 0, v = 0;
     std::uint32_t colour = 0;  // ARGB
     bool operator==(const GuiVertex&) const = default;
 };
 
+// The corners mapped by the transform, each with the colour.
+std::array<GuiVertex, 4> transform_gui_corners(const Affine2& transform, std::uint32_t colour,
+                                               const QuadCorners& corners);
 // The GUI sink: the corners mapped by the transform, with the colour; the
 // depth is not kept.
 void push_gui_vertices(const Affine2& transform, std::vector<GuiVertex>& out,

@@ -1,5 +1,6 @@
 #include "client/gui/gui_gpu.hpp"
 
+#include "client/gui/hud_math.hpp"
 #include "client/gui/texts.hpp"
 
 #include <algorithm>
@@ -91,16 +92,6 @@ std::array<std::uint32_t, 16> globals_block(std::uint32_t width, std::uint32_t h
     put(11, game_time);
     b[12] = 5;
     return b;
-}
-
-std::vector<std::uint32_t> quad_indices(std::uint32_t quads) {
-    std::vector<std::uint32_t> out;
-    out.reserve(std::size_t{quads} * 6);
-    for (std::uint32_t q = 0; q < quads; ++q) {
-        const std::uint32_t b = 4 * q;
-        out.insert(out.end(), {b, b + 1, b + 2, b + 2, b + 3, b});
-    }
-    return out;
 }
 
 tl::expected<GuiGpu, ClientError> GuiGpu::create(const gpu_api::Device& device,
@@ -280,7 +271,8 @@ tl::expected<void, ClientError> GuiGpu::upload_geometry(const gpu_api::Device& d
     for (const GuiBatch& b : batches_) most = std::max(most, b.quad_count);
     if (!batches_.empty() && index_capacity_ < most) {
         const std::uint64_t quads = next_power_of_two(most);
-        const std::vector<std::uint32_t> indices = quad_indices(static_cast<std::uint32_t>(quads));
+        const std::vector<std::uint32_t> indices =
+            quad_indices({}, 0, static_cast<std::uint32_t>(quads), {});
         indices_ = TRY(gpu(device.create_buffer(
             {"arayüz indeksleri", quads * 24, gpu_api::BufferUsage::Index | gpu_api::BufferUsage::CopyDst})));
         TRY(gpu(queue.write_buffer(*indices_, 0, std::as_bytes(std::span(indices)))));

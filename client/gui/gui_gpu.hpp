@@ -186,7 +186,5 @@ std::array<float, 16> projection_block(std::uint32_t width, std::uint32_t height
                                        std::uint32_t scale);
 std::array<std::uint32_t, 16> globals_block(std::uint32_t width, std::uint32_t height,
                                             float game_time);
-// The six indices of each of `quads` quads: 4q, 4q+1, 4q+2, 4q+2, 4q+3, 4q.
-std::vector<std::uint32_t> quad_indices(std::uint32_t quads);
 
 }  // namespace client::gui
