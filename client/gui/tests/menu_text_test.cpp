@@ -99,7 +99,9 @@ TEST(MenuText, BreaksAtByteOffsets) {
     EXPECT_EQ(wrapped("ab\n", 100), (Lines{{"ab", false}, {"", false}}));
     EXPECT_EQ(wrapped("ab\ncd", 100), (Lines{{"ab", false}, {"cd", false}}));
     EXPECT_EQ(wrapped("abc ", 20), (Lines{{"abc", false}}));
-    EXPECT_EQ(wrapped("a  b", 8), (Lines{{"a", false}, {" b", true}}));  // one space per break
+    EXPECT_EQ(wrapped("a  h", 8), (Lines{{"a", false}, {" h", true}}));  // one space per break
+    // A line that ends at a space at its very start is empty.
+    EXPECT_EQ(wrapped("a  b", 8), (Lines{{"a", false}, {"", true}, {"b", true}}));
     EXPECT_EQ(wrapped("a  b", 10), (Lines{{"a ", false}, {"b", true}}));  // at the last space seen
     EXPECT_EQ(wrapped("a", 2), (Lines{{"a", false}}));  // wider than the width, still a line
     EXPECT_EQ(wrapped("\xC5\x9F\xC5\x9F\xC5\x9F", 13), (Lines{{"\xC5\x9F\xC5\x9F", false}, {"\xC5\x9F", true}}));
