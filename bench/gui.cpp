@@ -1,41 +1,13 @@
 // The GUI's CPU work: placing draw-list items, laying out a styled line, and
 // a steady GUI frame in which every slot is reused (goal: under 100 µs with
-// no allocation), with and without recording the GPU pass. Allocations are
-// counted by a replaced operator new.
+// no allocation). Allocations are counted by a replaced operator new.
 
+#include "bench/counted_new.hpp"
 #include "client/gui/gui_renderer.hpp"
 #include "client/gui/gui_state.hpp"
 #include "client/gui/tests/fixture_fonts.hpp"
 
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<std::uint64_t> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// GCC takes the replaced operator new's malloc for a mismatch with free.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace client::gui {
 namespace {
@@ -64,8 +36,8 @@ void BM_PlaceDrawListItems(benchmark::State& state) {
             else
                 list.quad(GuiPipeline::Plain, x + 10, y + 8, x, y, 0x80000000, 0x80000000);
         }
-        auto done = finish_draw_list(store, [](const GlyphQuad&, void*) { return TextureKey(); },
-                                     nullptr);
+        auto done = finish_draw_list(
+            store, [](const GlyphQuad&, void*) { return TextureKey(); }, nullptr);
         benchmark::DoNotOptimize(done.batches.data());
     }
     state.SetItemsProcessed(state.iterations() * 2000);
@@ -74,7 +46,11 @@ BENCHMARK(BM_PlaceDrawListItems);
 
 std::vector<StyledChar> styled_line() {
     std::string text;
-    for (int i = 0; i < 10; ++i) text += (i % 3 == 0 ? "\u00A7l" : i % 3 == 1 ? "\u00A7o\u00A7n" : "\u00A7r") + std::string("Mesaj 1234");
+    for (int i = 0; i < 10; ++i)
+        text += (i % 3 == 0   ? "\u00A7l"
+                 : i % 3 == 1 ? "\u00A7o\u00A7n"
+                              : "\u00A7r") +
+                std::string("Mesaj 1234");
     auto chars = apply_section_codes(spans_from_str(text));
     chars.resize(100);
     return chars;
@@ -85,8 +61,8 @@ void BM_LayoutStyledLine(benchmark::State& state) {
     std::uint32_t random = 0;
     const std::vector<StyledChar> line = styled_line();
     for (auto _ : state) {
-        TextLayout layout = layout_text_glyphs({&fonts, &random}, line, 2, 2, 0xFFFFFFFF, true,
-                                               false, 0x40000000);
+        TextLayout layout =
+            layout_text_glyphs({&fonts, &random}, line, 2, 2, 0xFFFFFFFF, true, false, 0x40000000);
         benchmark::DoNotOptimize(layout.glyphs.data());
     }
     state.SetItemsProcessed(state.iterations() * 100);
@@ -100,9 +76,8 @@ struct BenchHud final : HudElements {
     void compose(HudLayers& layers, const HudInput&, float) override {
         const bool unchanged = !first;
         first = false;
-        hud_layer(layers, 0, unchanged, [&](GuiDrawList& l) {
-            draw_crosshair(l, layers.gui_width, layers.gui_height);
-        });
+        hud_layer(layers, 0, unchanged,
+                  [&](GuiDrawList& l) { draw_crosshair(l, layers.gui_width, layers.gui_height); });
         hud_layer(layers, 1, unchanged, [&](GuiDrawList& l) {
             l.sprite(GuiPipeline::Textured, "hud/hotbar", 120, 218, 182, 22, 0xFFFFFFFF);
             for (std::int32_t i = 0; i < 9; ++i) {
@@ -137,15 +112,15 @@ void BM_SteadyGuiFrame(benchmark::State& state) {
     builder.build_frame(layout, input, builder.tick(start, std::nullopt), std::nullopt, 0);
     builder.take_dirty();
     auto at = start;
-    const std::uint64_t before = allocations.load();
+    const std::uint64_t before = bench::allocations.load();
     for (auto _ : state) {
         at += std::chrono::milliseconds(16);
         const float partial = builder.tick(at, std::nullopt);
         builder.build_frame(layout, input, partial, GuiPoint{10, 10}, 0);
         benchmark::DoNotOptimize(builder.take_dirty());
     }
-    state.counters["allocations/frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["allocations/frame"] = static_cast<double>(bench::allocations.load() - before) /
+                                          static_cast<double>(state.iterations());
     state.counters["batches"] = static_cast<double>(builder.geometry().batches.size());
 }
 BENCHMARK(BM_SteadyGuiFrame);

@@ -2,8 +2,6 @@
 
 #include "client/gui/texts.hpp"
 
-#include <fmt/format.h>
-
 namespace client::gui {
 
 tl::expected<std::optional<GuiFile>, ClientError> LayerGuiResources::read(
@@ -17,13 +15,7 @@ tl::expected<std::optional<GuiFile>, ClientError> LayerGuiResources::read(
 }
 
 std::string asset_path(std::string_view id, std::string_view dir, std::string_view ext) {
-    std::string_view ns = "minecraft";
-    std::string_view path = id;
-    if (const auto colon = id.find(':'); colon != std::string_view::npos) {
-        ns = id.substr(0, colon);
-        path = id.substr(colon + 1);
-    }
-    return fmt::format("assets/{}/{}/{}{}", ns, dir, path, ext);
+    return resources::resource_location_affixed(dir, id, ext);
 }
 
 tl::expected<DecodedImage, ClientError> read_asset_image(const GuiResources& reader,

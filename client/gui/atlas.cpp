@@ -79,8 +79,8 @@ tl::expected<GuiSprite, ClientError> load_gui_sprite(const GuiResources& reader,
     const std::string path = fmt::format("{}/{}.png", dir, name);
     const DecodedImage image = TRY(read_asset_image(reader, path));
     GuiSprite sprite;
-    sprite.rect = TRY(atlas_insert(atlas, {image.width, image.height, image.pixels},
-                                   texts::sprite_label));
+    sprite.rect =
+        TRY(atlas_insert(atlas, {image.width, image.height, image.pixels}, texts::sprite_label));
     // A server's pack must not stop start-up with its metadata: such a
     // sprite is drawn stretched. The jar's own files are the client's.
     const std::string meta_path = path + ".mcmeta";
@@ -107,15 +107,14 @@ tl::expected<GuiAtlasBuild, ClientError> build_gui_sprites(const GuiResources& r
                                                            AtlasStep before_sprites,
                                                            void* step_context) {
     GuiAtlasBuild out;
-    static constexpr std::array<std::uint8_t, 16> white{
-        255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    static constexpr std::array<std::uint8_t, 16> white{255, 255, 255, 255, 255, 255, 255, 255,
+                                                        255, 255, 255, 255, 255, 255, 255, 255};
     TRY(atlas_insert(out.atlas, {2, 2, white}, texts::sprite_label));
     if (before_sprites != nullptr) TRY(before_sprites(out.atlas, step_context));
     for (std::size_t i = 0; i < gui_sprite_count; ++i) {
         const auto& entry = gui_sprite_names[i];
-        const std::string_view dir = entry.in_sprites_dir
-                                         ? "assets/minecraft/textures/gui/sprites"
-                                         : "assets/minecraft/textures/gui";
+        const std::string_view dir = entry.in_sprites_dir ? "assets/minecraft/textures/gui/sprites"
+                                                          : "assets/minecraft/textures/gui";
         out.sprites[i] = TRY(load_gui_sprite(reader, out.atlas, dir, entry.name, warnings));
     }
     return out;

@@ -136,9 +136,8 @@ void GuiDrawList::sprite(GuiPipeline kind, std::string_view id, std::int32_t x, 
                       {s.u0, s.u1, s.v0, s.v1}, colour);
 }
 
-void GuiDrawList::nine_slice(GuiPipeline kind, const DrawSprite& s, std::int32_t x,
-                             std::int32_t y, std::int32_t w, std::int32_t h,
-                             std::uint32_t colour) {
+void GuiDrawList::nine_slice(GuiPipeline kind, const DrawSprite& s, std::int32_t x, std::int32_t y,
+                             std::int32_t w, std::int32_t h, std::uint32_t colour) {
     const SpriteScaling& m = s.scaling;
     const std::int32_t W = m.width, H = m.height;
     const std::int32_t L = std::min(m.border_left, w / 2), R = std::min(m.border_right, w / 2);
@@ -157,15 +156,13 @@ void GuiDrawList::nine_slice(GuiPipeline kind, const DrawSprite& s, std::int32_t
     }
     if (w == W) {
         if (w != 0 && T != 0) piece(x, y, x + w, y + T, {s.u0, s.u1, s.v0, v_top});
-        sprite_part(kind, s, inner, {x, y + T, w, h - T - B}, {0, T, w, H - B - T}, w, H,
-                    colour);
+        sprite_part(kind, s, inner, {x, y + T, w, h - T - B}, {0, T, w, H - B - T}, w, H, colour);
         if (w != 0 && B != 0) piece(x, y + h - B, x + w, y + h, {s.u0, s.u1, v_bottom, s.v1});
         return;
     }
     if (h == H) {
         if (h != 0 && L != 0) piece(x, y, x + L, y + h, {s.u0, u_left, s.v0, s.v1});
-        sprite_part(kind, s, inner, {x + L, y, w - L - R, h}, {L, 0, W - R - L, h}, W, h,
-                    colour);
+        sprite_part(kind, s, inner, {x + L, y, w - L - R, h}, {L, 0, W - R - L, h}, W, h, colour);
         if (h != 0 && R != 0) piece(x + w - R, y, x + w, y + h, {u_right, s.u1, s.v0, s.v1});
         return;
     }
@@ -178,15 +175,15 @@ void GuiDrawList::nine_slice(GuiPipeline kind, const DrawSprite& s, std::int32_t
     if (R != 0 && B != 0)
         piece(x + w - R, y + h - B, x + w, y + h, {u_right, s.u1, v_bottom, s.v1});
     sprite_part(kind, s, inner, {x, y + T, L, h - B - T}, {0, T, L, H - B - T}, W, H, colour);
-    sprite_part(kind, s, inner, {x + L, y + T, w - L - R, h - B - T},
-                {L, T, W - R - L, H - B - T}, W, H, colour);
+    sprite_part(kind, s, inner, {x + L, y + T, w - L - R, h - B - T}, {L, T, W - R - L, H - B - T},
+                W, H, colour);
     sprite_part(kind, s, inner, {x + w - R, y + T, R, h - B - T}, {W - R, T, R, H - B - T}, W, H,
                 colour);
 }
 
-void GuiDrawList::sprite_part(GuiPipeline kind, const DrawSprite& s, bool stretch,
-                              PixelRect dest, PixelRect source, std::int32_t sw,
-                              std::int32_t sh, std::uint32_t colour) {
+void GuiDrawList::sprite_part(GuiPipeline kind, const DrawSprite& s, bool stretch, PixelRect dest,
+                              PixelRect source, std::int32_t sw, std::int32_t sh,
+                              std::uint32_t colour) {
     if (dest.width < 1 || dest.height < 1) return;
     if (!stretch) {
         tiled(kind, s, dest, source, sw, sh, colour);
@@ -323,8 +320,8 @@ void GuiDrawList::plain_text(std::string_view text_value, std::int32_t x, std::i
     text(chars, x, y, colour, shadow);
 }
 
-void GuiDrawList::outline(std::int32_t x, std::int32_t y, std::int32_t width,
-                          std::int32_t height, std::uint32_t colour) {
+void GuiDrawList::outline(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                          std::uint32_t colour) {
     const auto kind = GuiPipeline::Plain;
     quad(kind, x + width, y + 1, x, y, colour, colour);
     quad(kind, x + width, y + height, x, y + height - 1, colour, colour);

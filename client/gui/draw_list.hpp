@@ -45,8 +45,8 @@ public:
 
     // An untextured quad, the first colour at y0 and the second at y1. A
     // plain fill passes its corners larger first.
-    void quad(GuiPipeline kind, std::int32_t x0, std::int32_t y0, std::int32_t x1,
-              std::int32_t y1, std::uint32_t colour_top, std::uint32_t colour_bottom);
+    void quad(GuiPipeline kind, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+              std::uint32_t colour_top, std::uint32_t colour_bottom);
     void textured_quad(GuiPipeline kind, const TextureKey& texture, std::int32_t x0,
                        std::int32_t x1, std::int32_t y0, std::int32_t y1, UvRect uv,
                        std::uint32_t colour);
@@ -55,8 +55,8 @@ public:
     // The part (u, v, width, height) of a sprite imagined as a texture of
     // texture_width × texture_height pixels, drawn at (x, y).
     void sprite_region(GuiPipeline kind, std::string_view id, std::int32_t texture_width,
-                       std::int32_t texture_height, std::int32_t u, std::int32_t v,
-                       std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                       std::int32_t texture_height, std::int32_t u, std::int32_t v, std::int32_t x,
+                       std::int32_t y, std::int32_t width, std::int32_t height,
                        std::uint32_t colour);
 
     void push_clip_rect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);

@@ -51,16 +51,9 @@ tl::expected<Provider, Error> from_members(Kind kind, std::span<const ProviderMe
     return Provider(provider::Unsupported{});
 }
 
-// The array form: the tag, then the members' values in declaration order.
-tl::expected<Provider, Error> read_provider_array(Reader& reader) {
-    TRY(reader.begin_array());
-    if (!TRY(reader.next_element())) {
-        TRY(reader.end_array());
-        return tl::unexpected(reader.fix(Error::invalid_length(0, "internally tagged enum Provider")));
-    }
-    if (TRY(reader.peek()) != Reader::Next::String)
-        return tl::unexpected(reader.invalid_type("variant identifier"));
-    const Kind kind = kind_of(TRY(reader.read_string()));
+// The array form after its tag: the members' values in declaration order.
+tl::expected<Provider, Error> read_provider_elements(Reader& reader, std::string_view tag) {
+    const Kind kind = kind_of(tag);
     static constexpr std::array<std::array<std::string_view, 5>, 4> names{{
         {"file", "height", "ascent", "chars", "filter"},
         {"advances", "filter"},
@@ -82,17 +75,18 @@ tl::expected<Provider, Error> read_provider_array(Reader& reader) {
     // Every member but the last, the optional filter, must be given.
     if (fields != 0 && read + 1 < fields) {
         TRY(reader.end_array());
-        return tl::unexpected(reader.fix(Error::invalid_length(read, expectation)));
+        return tl::unexpected(Error::invalid_length(read, expectation));
     }
     TRY(json_detail::end_record_array(reader, read, expectation));
-    return from_members(kind, members).map_error([&](Error e) { return reader.fix(std::move(e)); });
+    return from_members(kind, members);
 }
 
 }  // namespace
 
-tl::expected<provider::Bitmap, Error> read_bitmap_provider(std::span<const ProviderMember> members) {
-    const auto found = TRY(pick(members, std::array<std::string_view, 5>{"file", "height", "ascent",
-                                                                         "chars", "filter"}));
+tl::expected<provider::Bitmap, Error> read_bitmap_provider(
+    std::span<const ProviderMember> members) {
+    const auto found = TRY(pick(
+        members, std::array<std::string_view, 5>{"file", "height", "ascent", "chars", "filter"}));
     provider::Bitmap out;
     TRY(take(found[0], out.file));
     TRY(take(found[1], out.height));
@@ -125,14 +119,12 @@ tl::expected<provider::Reference, Error> read_reference_provider(
 }
 
 tl::expected<Provider, Error> parse_font_provider(Reader& reader) {
-    const Reader::Next next = TRY(reader.peek());
-    if (next == Reader::Next::Array) return read_provider_array(reader);
-    if (next != Reader::Next::Object)
-        return tl::unexpected(reader.invalid_type("internally tagged enum Provider"));
-    json_detail::TaggedObject object = TRY(json_detail::read_tagged_object(reader));
-    auto fix = [&](Error e) { return reader.fix(std::move(e)); };
-    if (!object.tag) return tl::unexpected(fix(Error::missing_field("type")));
-    return from_members(kind_of(*object.tag), object.members).map_error(fix);
+    return json_detail::read_tagged_union<Provider>(
+        reader, "internally tagged enum Provider",
+        [](std::string_view tag, std::span<const ProviderMember> members) {
+            return from_members(kind_of(tag), members);
+        },
+        [&](std::string_view tag) { return read_provider_elements(reader, tag); });
 }
 
 }  // namespace client::gui

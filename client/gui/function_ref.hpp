@@ -17,7 +17,7 @@ public:
     template <class F>
     requires(!std::is_same_v<std::remove_cvref_t<F>, FunctionRef> &&
              std::is_invocable_r_v<R, F&, Args...>)
-    FunctionRef(F&& f)  // NOLINT(google-explicit-constructor)
+        FunctionRef(F&& f)  // NOLINT(google-explicit-constructor)
         : object_(const_cast<void*>(static_cast<const void*>(&f))),
           call_([](void* o, Args... args) -> R {
               return (*static_cast<std::remove_reference_t<F>*>(o))(std::forward<Args>(args)...);

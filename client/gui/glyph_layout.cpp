@@ -107,11 +107,10 @@ TextLayout layout_text_glyphs(FontContext context, std::span<const StyledChar> c
             if (!glyph->visible) {
                 if (record_blanks) out.blanks.push_back({style, pen, y, advance});
             } else {
-                out.glyphs.push_back({FontGlyph{glyph->u0, glyph->u1, glyph->v0, glyph->v1,
-                                                glyph->left, glyph->right, glyph->up, glyph->down,
-                                                glyph->page},
-                                      style, pen, y, glyph_colour, glyph_shadow,
-                                      bold ? 1.0f : 0.0f, 1.0f, advance});
+                out.glyphs.push_back(
+                    {FontGlyph{glyph->u0, glyph->u1, glyph->v0, glyph->v1, glyph->left,
+                               glyph->right, glyph->up, glyph->down, glyph->page},
+                     style, pen, y, glyph_colour, glyph_shadow, bold ? 1.0f : 0.0f, 1.0f, advance});
                 const float pad = bold ? 0.1f : 0.0f;
                 float t = 0, b = 0;
                 if (style.italic()) {
@@ -132,9 +131,8 @@ TextLayout layout_text_glyphs(FontContext context, std::span<const StyledChar> c
             grow(out.bounds, box->x0, box->y0, box->x1, box->y1);
         }
         if (style.strikethrough()) {
-            out.effects.push_back(
-                {bar_start, y + 3.5f, pen + advance, y + 4.5f, glyph_colour, glyph_shadow, 1.0f,
-                 0.01f, white});
+            out.effects.push_back({bar_start, y + 3.5f, pen + advance, y + 4.5f, glyph_colour,
+                                   glyph_shadow, 1.0f, 0.01f, white});
             grow(out.bounds, bar_start, y + 3.5f, pen + advance + s, y + 4.5f + s);
         }
         pen += advance;
@@ -144,8 +142,9 @@ TextLayout layout_text_glyphs(FontContext context, std::span<const StyledChar> c
             grow(out.bounds, bar_start, y + 8, pen + s, y + 9 + s);
         }
     }
-    if (box) out.background = EffectRect{box->x0, box->y0, box->x1, box->y1, background, 0, 0.0f,
-                                          -0.01f, white};
+    if (box)
+        out.background =
+            EffectRect{box->x0, box->y0, box->x1, box->y1, background, 0, 0.0f, -0.01f, white};
     out.glyphs_added = context.fonts->glyphs_added() != glyphs_before;
     return out;
 }

@@ -26,7 +26,7 @@ struct GlyphInfo {
     bool visible = false;  // false for glyphs that draw nothing (a space)
     float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
     float left = 0, right = 0, up = 0, down = 0;  // quad extents from the pen, y down
-    std::uint32_t page = 0;                       // font atlas page; its low 16 bits pick the texture
+    std::uint32_t page = 0;  // font atlas page; its low 16 bits pick the texture
     float advance = 0;
 };
 

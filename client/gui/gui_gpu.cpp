@@ -100,7 +100,8 @@ tl::expected<GuiGpu, ClientError> GuiGpu::create(const gpu_api::Device& device,
     GuiGpu g;
     gpu_api::BindGroupLayoutDescriptor uniforms{"arayüz uniformları", {}};
     for (std::uint32_t i = 0; i < 5; ++i)
-        uniforms.entries.push_back({i, gpu_api::ShaderStage::Vertex | gpu_api::ShaderStage::Fragment,
+        uniforms.entries.push_back({i,
+                                    gpu_api::ShaderStage::Vertex | gpu_api::ShaderStage::Fragment,
                                     gpu_api::BufferBindingLayout{}});
     g.uniform_layout_ = TRY(gpu(device.create_bind_group_layout(uniforms)));
     g.texture_layout_ = TRY(gpu(device.create_bind_group_layout(
@@ -119,8 +120,8 @@ tl::expected<GuiGpu, ClientError> GuiGpu::create(const gpu_api::Device& device,
                                                      {2, gpu_api::BufferBinding{&g.globals_}},
                                                      {3, gpu_api::BufferBinding{&g.unused_}},
                                                      {4, gpu_api::BufferBinding{&g.unused_}}}})));
-    g.clamp_sampler_ = TRY(gpu(device.create_sampler(
-        sampler("arayüz (kenar)", gpu_api::AddressMode::ClampToEdge))));
+    g.clamp_sampler_ = TRY(
+        gpu(device.create_sampler(sampler("arayüz (kenar)", gpu_api::AddressMode::ClampToEdge))));
     g.repeat_sampler_ =
         TRY(gpu(device.create_sampler(sampler("arayüz (tekrar)", gpu_api::AddressMode::Repeat))));
 
@@ -145,9 +146,10 @@ tl::expected<GuiGpu, ClientError> GuiGpu::create(const gpu_api::Device& device,
         d.primitive.topology = gpu_api::PrimitiveTopology::TriangleList;
         d.primitive.cull_mode = def->cull ? gpu_api::CullMode::Back : gpu_api::CullMode::None;
         d.fragment = gpu_api::FragmentState{
-            &stages.fragment, "main", {{surface_format, blend_of(def->blend), gpu_api::ColorWrites::All}}};
-        g.pipelines_[index] =
-            Pipeline{TRY(gpu(device.create_render_pipeline(d))), def->textured};
+            &stages.fragment,
+            "main",
+            {{surface_format, blend_of(def->blend), gpu_api::ColorWrites::All}}};
+        g.pipelines_[index] = Pipeline{TRY(gpu(device.create_render_pipeline(d))), def->textured};
     }
     g.pass_.label = "arayüz";
     g.pass_.color_attachments = {{nullptr, gpu_api::LoadOp::Load, {}, gpu_api::StoreOp::Store}};
@@ -170,8 +172,8 @@ tl::expected<const GuiTexture*, ClientError> GuiGpu::ensure_texture(const gpu_ap
          gpu_api::TextureFormat::Rgba8Unorm,
          gpu_api::TextureUsage::CopyDst | gpu_api::TextureUsage::TextureBinding})));
     t.view = TRY(gpu(t.texture.create_view()));
-    const bool clamp = key.kind() == TextureKey::Kind::FontPage ||
-                       key.kind() == TextureKey::Kind::GuiPage;
+    const bool clamp =
+        key.kind() == TextureKey::Kind::FontPage || key.kind() == TextureKey::Kind::GuiPage;
     t.group = TRY(gpu(device.create_bind_group(
         {"arayüz dokusu",
          &texture_layout_,
@@ -202,8 +204,9 @@ tl::expected<void, ClientError> GuiGpu::upload_glyph_pages(const gpu_api::Device
         const GuiTexture* t =
             TRY(ensure_texture(device, TextureKey::font_page(w.page), page_size, page_size));
         if (w.width == 0 || w.height == 0) continue;
-        TRY(gpu(queue.write_texture(t->texture, 0, {w.x, w.y, 0}, std::as_bytes(std::span(w.pixels)),
-                                    {0, w.width * 4, w.height}, {w.width, w.height, 1})));
+        TRY(gpu(queue.write_texture(t->texture, 0, {w.x, w.y, 0},
+                                    std::as_bytes(std::span(w.pixels)), {0, w.width * 4, w.height},
+                                    {w.width, w.height, 1})));
         ++counters_.texture_writes;
     }
     return {};
@@ -218,8 +221,8 @@ tl::expected<void, ClientError> GuiGpu::upload_textures(const gpu_api::Device& d
                                           gui_atlas_size))
                      : TRY(ensure_texture(device, TextureKey::named(u.name), u.width, u.height));
         if (u.width != 0 && u.height != 0) {
-            const gpu_api::Origin3d origin = u.number ? gpu_api::Origin3d{u.x, u.y, 0}
-                                                      : gpu_api::Origin3d{0, 0, 0};
+            const gpu_api::Origin3d origin =
+                u.number ? gpu_api::Origin3d{u.x, u.y, 0} : gpu_api::Origin3d{0, 0, 0};
             TRY(gpu(queue.write_texture(t->texture, 0, origin, std::as_bytes(std::span(u.pixels)),
                                         {0, u.width * 4, u.height}, {u.width, u.height, 1})));
             ++counters_.texture_writes;
@@ -263,8 +266,9 @@ tl::expected<void, ClientError> GuiGpu::upload_geometry(const gpu_api::Device& d
     if (frame.vertex_bytes.empty()) return {};
     const std::uint64_t wanted = next_power_of_two(vertex_bytes_);
     if (!vertices_ || vertex_capacity_ < wanted) {
-        vertices_ = TRY(gpu(device.create_buffer(
-            {"arayüz köşeleri", wanted, gpu_api::BufferUsage::Vertex | gpu_api::BufferUsage::CopyDst})));
+        vertices_ = TRY(gpu(
+            device.create_buffer({"arayüz köşeleri", wanted,
+                                  gpu_api::BufferUsage::Vertex | gpu_api::BufferUsage::CopyDst})));
         vertex_capacity_ = wanted;
     }
     std::uint32_t most = 0;
@@ -273,8 +277,9 @@ tl::expected<void, ClientError> GuiGpu::upload_geometry(const gpu_api::Device& d
         const std::uint64_t quads = next_power_of_two(most);
         const std::vector<std::uint32_t> indices =
             quad_indices({}, 0, static_cast<std::uint32_t>(quads), {});
-        indices_ = TRY(gpu(device.create_buffer(
-            {"arayüz indeksleri", quads * 24, gpu_api::BufferUsage::Index | gpu_api::BufferUsage::CopyDst})));
+        indices_ = TRY(gpu(
+            device.create_buffer({"arayüz indeksleri", quads * 24,
+                                  gpu_api::BufferUsage::Index | gpu_api::BufferUsage::CopyDst})));
         TRY(gpu(queue.write_buffer(*indices_, 0, std::as_bytes(std::span(indices)))));
         index_capacity_ = quads;
     }
@@ -297,15 +302,17 @@ void GuiGpu::rebuild_commands(GuiFrameInfo info) {
             if (t == nullptr) continue;
             group = &t->group;
         }
-        GuiDrawCommand c{index, group, 0, 0, info.width, info.height, b.first_byte, b.end_byte,
-                         b.quad_count};
+        GuiDrawCommand c{index,       group,        0,          0,           info.width,
+                         info.height, b.first_byte, b.end_byte, b.quad_count};
         if (b.clip) {
-            const std::int64_t left = std::clamp<std::int64_t>(std::int64_t{b.clip->x} * scale, 0, width);
-            const std::int64_t top = std::clamp<std::int64_t>(std::int64_t{b.clip->y} * scale, 0, height);
-            const std::int64_t right = std::min<std::int64_t>(
-                (std::int64_t{b.clip->x} + b.clip->width) * scale, width);
-            const std::int64_t bottom = std::min<std::int64_t>(
-                (std::int64_t{b.clip->y} + b.clip->height) * scale, height);
+            const std::int64_t left =
+                std::clamp<std::int64_t>(std::int64_t{b.clip->x} * scale, 0, width);
+            const std::int64_t top =
+                std::clamp<std::int64_t>(std::int64_t{b.clip->y} * scale, 0, height);
+            const std::int64_t right =
+                std::min<std::int64_t>((std::int64_t{b.clip->x} + b.clip->width) * scale, width);
+            const std::int64_t bottom =
+                std::min<std::int64_t>((std::int64_t{b.clip->y} + b.clip->height) * scale, height);
             if (left >= right || top >= bottom) continue;
             c.scissor_x = static_cast<std::uint32_t>(left);
             c.scissor_y = static_cast<std::uint32_t>(top);
@@ -330,16 +337,16 @@ tl::expected<void, ClientError> GuiGpu::draw(gpu_api::Queue& queue,
     }
     const std::array<std::uint32_t, 3> projection_key{info.width, info.height, info.scale};
     if (projection_cache_ != projection_key) {
-        TRY(gpu(queue.write_buffer(projection_, 0,
-                                   bytes_of(projection_block(info.width, info.height, info.scale)))));
+        TRY(gpu(queue.write_buffer(
+            projection_, 0, bytes_of(projection_block(info.width, info.height, info.scale)))));
         projection_cache_ = projection_key;
         ++counters_.uniform_writes;
     }
     const std::pair<std::array<std::uint32_t, 2>, float> globals_key{{info.width, info.height},
                                                                      info.game_time};
     if (globals_cache_ != globals_key) {
-        TRY(gpu(queue.write_buffer(globals_, 0,
-                                   bytes_of(globals_block(info.width, info.height, info.game_time)))));
+        TRY(gpu(queue.write_buffer(
+            globals_, 0, bytes_of(globals_block(info.width, info.height, info.game_time)))));
         globals_cache_ = globals_key;
         ++counters_.uniform_writes;
     }

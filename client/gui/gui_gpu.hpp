@@ -28,7 +28,13 @@ namespace client::gui {
 // The pipeline ids of the GUI pipelines, by pipeline index.
 extern const std::array<std::string_view, gui_pipeline_count> gui_pipeline_ids;
 
-enum class GuiBlend : std::uint8_t { None = 0, Translucent = 1, Premultiplied = 2, Additive = 3, Invert = 4 };
+enum class GuiBlend : std::uint8_t {
+    None = 0,
+    Translucent = 1,
+    Premultiplied = 2,
+    Additive = 3,
+    Invert = 4
+};
 
 struct GuiPipelineDefinition {
     std::string vertex_format;
@@ -46,8 +52,8 @@ class GuiShaderSource {
 public:
     virtual ~GuiShaderSource() = default;
     virtual std::optional<GuiPipelineDefinition> definition(std::string_view pipeline_id) = 0;
-    virtual tl::expected<GuiShaderStages, ClientError> compile(
-        const platform::gpu::Device& device, std::string_view pipeline_id) = 0;
+    virtual tl::expected<GuiShaderStages, ClientError> compile(const platform::gpu::Device& device,
+                                                               std::string_view pipeline_id) = 0;
     virtual std::optional<platform::gpu::VertexBufferLayout> vertex_format(
         std::string_view name) = 0;
 };
@@ -123,8 +129,8 @@ public:
         const platform::gpu::Device& device, const platform::gpu::Texture& texture);
     // The frame's vertex bytes and batches; buffers grow to powers of two.
     [[nodiscard]] tl::expected<void, ClientError> upload_geometry(
-        const platform::gpu::Device& device, platform::gpu::Queue& queue,
-        const GuiGeometry& frame, std::uint64_t generation);
+        const platform::gpu::Device& device, platform::gpu::Queue& queue, const GuiGeometry& frame,
+        std::uint64_t generation);
     // Records the pass "arayüz" over the target, keeping its contents.
     [[nodiscard]] tl::expected<void, ClientError> draw(platform::gpu::Queue& queue,
                                                        platform::gpu::CommandEncoder& encoder,

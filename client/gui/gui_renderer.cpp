@@ -45,8 +45,8 @@ void GuiFrameBuilder::close_screen() {
 
 float GuiFrameBuilder::tick(GuiClock::time_point now, const std::optional<std::string>& held) {
     const auto since = now > start_ ? now - start_ : GuiClock::duration::zero();
-    const auto elapsed =
-        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+    const auto elapsed = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
     const std::uint64_t target = elapsed / tick_millis;
     if (target > ticks_done_) {
         const std::uint64_t n = std::min(target - ticks_done_, max_ticks_per_frame);
@@ -60,15 +60,17 @@ float GuiFrameBuilder::tick(GuiClock::time_point now, const std::optional<std::s
 }
 
 void GuiFrameBuilder::build_frame(const GuiFrameLayout& layout, const HudInput& input,
-                              float partial_tick, std::optional<GuiPoint> mouse, double now) {
+                                  float partial_tick, std::optional<GuiPoint> mouse, double now) {
     const BuildKey key{layout.gui_width, layout.gui_height, texture_stamp_};
     const bool invalidate = last_build_ != key;
     last_build_ = key;
     layers_.begin_frame(invalidate);
     layers_.fonts = text_.font_context();
     layers_.registry = registry_;
-    layers_.gui_width = static_cast<std::int32_t>(std::min<std::uint32_t>(layout.gui_width, 0x7FFFFFFF));
-    layers_.gui_height = static_cast<std::int32_t>(std::min<std::uint32_t>(layout.gui_height, 0x7FFFFFFF));
+    layers_.gui_width =
+        static_cast<std::int32_t>(std::min<std::uint32_t>(layout.gui_width, 0x7FFFFFFF));
+    layers_.gui_height =
+        static_cast<std::int32_t>(std::min<std::uint32_t>(layout.gui_height, 0x7FFFFFFF));
     if (invalidate) screen_cache_.reset();
 
     if (hud_) {

@@ -87,12 +87,24 @@ std::optional<SlotDecoration> hotbar_slot_decoration(std::span<const SlotView> s
         const double f = s - whole;
         double r = 0, g = 0, b = 0;
         switch (k) {
-            case 0: r = 1, g = f, b = 0; break;
-            case 1: r = 1 - f, g = 1, b = 0; break;
-            case 2: r = 0, g = 1, b = f; break;
-            case 3: r = 0, g = 1 - f, b = 1; break;
-            case 4: r = f, g = 0, b = 1; break;
-            default: r = 1, g = 0, b = 1 - f; break;
+            case 0:
+                r = 1, g = f, b = 0;
+                break;
+            case 1:
+                r = 1 - f, g = 1, b = 0;
+                break;
+            case 2:
+                r = 0, g = 1, b = f;
+                break;
+            case 3:
+                r = 0, g = 1 - f, b = 1;
+                break;
+            case 4:
+                r = f, g = 0, b = 1;
+                break;
+            default:
+                r = 1, g = 0, b = 1 - f;
+                break;
         }
         auto byte = [](double c) {
             return static_cast<std::uint32_t>(std::clamp(std::trunc(c * 255), 0.0, 255.0));
@@ -111,8 +123,10 @@ tl::expected<void, ClientError> draw_gui_pass(GuiState& state, const gpu_api::De
                                               const FrameInfo& frame) {
     if (!state.rects) return {};
     if (state.menus != nullptr) state.menus->draw(state.rect_layers, state.rect_changed);
-    if (!state.atlas.pending.empty()) TRY(state.rects->upload_atlas_regions(queue, state.atlas.pending));
-    if (std::any_of(state.rect_changed.begin(), state.rect_changed.end(), [](bool b) { return b; })) {
+    if (!state.atlas.pending.empty())
+        TRY(state.rects->upload_atlas_regions(queue, state.atlas.pending));
+    if (std::any_of(state.rect_changed.begin(), state.rect_changed.end(),
+                    [](bool b) { return b; })) {
         TRY(state.rects->upload(device, queue, state.rect_layers, state.rect_changed));
         state.rect_changed.fill(false);
     }
@@ -130,7 +144,8 @@ tl::expected<void, ClientError> draw_gui_pass(GuiState& state, const gpu_api::De
             input.selected_slot = state.menus->selected_slot();
             menu_kind = state.menus->menu_kind();
             const std::size_t held = 36 + std::size_t{input.selected_slot};
-            if (held < slots.size() && !slots[held].empty) input.held_item_name = slots[held].display_name;
+            if (held < slots.size() && !slots[held].empty)
+                input.held_item_name = slots[held].display_name;
             for (std::size_t i = 0; i < input.decorations.size(); ++i)
                 input.decorations[i] = hotbar_slot_decoration(slots, 36 + i);
         }

@@ -76,8 +76,7 @@ struct GuiState {
 [[nodiscard]] tl::expected<GuiState, ClientError> build_gui_atlas(
     const platform::gpu::Device& device, platform::gpu::Queue& queue,
     platform::gpu::TextureFormat surface_format, const GuiResources& reader,
-    std::FILE* warnings = stderr, AtlasStep before_sprites = nullptr,
-    void* step_context = nullptr);
+    std::FILE* warnings = stderr, AtlasStep before_sprites = nullptr, void* step_context = nullptr);
 
 struct FrameInfo {
     GuiClock::time_point time;
@@ -87,12 +86,10 @@ struct FrameInfo {
 };
 
 // Records the GUI over the target in the encoder, after the world.
-[[nodiscard]] tl::expected<void, ClientError> draw_gui_pass(GuiState& state,
-                                                            const platform::gpu::Device& device,
-                                                            platform::gpu::Queue& queue,
-                                                            platform::gpu::CommandEncoder& encoder,
-                                                            const platform::gpu::TextureView& target,
-                                                            const FrameInfo& frame);
+[[nodiscard]] tl::expected<void, ClientError> draw_gui_pass(
+    GuiState& state, const platform::gpu::Device& device, platform::gpu::Queue& queue,
+    platform::gpu::CommandEncoder& encoder, const platform::gpu::TextureView& target,
+    const FrameInfo& frame);
 
 // The largest scale at which the GUI keeps 320 × 240 pixels, or the
 // setting when it is smaller (0 means automatic).

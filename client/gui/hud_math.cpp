@@ -51,9 +51,10 @@ std::vector<std::uint32_t> quad_indices(std::span<const std::uint32_t> head, std
 
 std::array<GuiVertex, 4> quad_vertices(std::array<float, 4> r, UvRect uv, const Affine2& transform,
                                        std::uint32_t colour) {
-    return transform_gui_corners(transform, colour,
-                                 {QuadCorner{r[0], r[1], uv.u0, uv.v0}, QuadCorner{r[0], r[3], uv.u0, uv.v1},
-                                  QuadCorner{r[2], r[3], uv.u1, uv.v1}, QuadCorner{r[2], r[1], uv.u1, uv.v0}});
+    return transform_gui_corners(
+        transform, colour,
+        {QuadCorner{r[0], r[1], uv.u0, uv.v0}, QuadCorner{r[0], r[3], uv.u0, uv.v1},
+         QuadCorner{r[2], r[3], uv.u1, uv.v1}, QuadCorner{r[2], r[1], uv.u1, uv.v0}});
 }
 
 std::vector<VertexAttributeKind> vertex_attribute_kinds(
@@ -82,13 +83,14 @@ create_world_text_uniform_buffers(const platform::gpu::Device& device,
     std::vector<std::pair<std::uint32_t, platform::gpu::Buffer>> out;
     for (std::uint32_t slot = 0; slot < 5; ++slot) {
         if (slot == 1) continue;
-        out.emplace_back(slot, TRY(gpu(device.create_buffer({"dünya yazısı", sizes[slot], usage}))));
+        out.emplace_back(slot,
+                         TRY(gpu(device.create_buffer({"dünya yazısı", sizes[slot], usage}))));
     }
     return out;
 }
 
-std::vector<std::uint32_t> used_sampler_slots(const std::array<bool, 8>& flags,
-                                              std::uint32_t first, std::uint32_t end) {
+std::vector<std::uint32_t> used_sampler_slots(const std::array<bool, 8>& flags, std::uint32_t first,
+                                              std::uint32_t end) {
     std::vector<std::uint32_t> out;
     for (std::uint32_t i = first; i < end && i <= 7; ++i)
         if (flags[i]) out.push_back(i);

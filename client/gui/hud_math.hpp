@@ -30,10 +30,10 @@ struct VisibleChatLine {
 };
 
 struct ChatLogView {
-    std::size_t size = 0;      // lines in the log
-    std::int32_t scroll = 0;   // the log index of row 0
+    std::size_t size = 0;     // lines in the log
+    std::int32_t scroll = 0;  // the log index of row 0
     bool open = false;
-    std::uint64_t now = 0;     // the chat clock
+    std::uint64_t now = 0;  // the chat clock
 };
 
 // Rows end_row - 1 down to first_row: opaque while the chat is open, else
@@ -74,17 +74,19 @@ std::vector<VertexAttributeKind> vertex_attribute_kinds(
     std::span<const std::pair<std::string_view, std::uint32_t>> attributes);
 
 // Buffers "dünya yazısı" for the uniform slots 0 to 4 except slot 1.
-[[nodiscard]] tl::expected<std::vector<std::pair<std::uint32_t, platform::gpu::Buffer>>, ClientError>
+[[nodiscard]] tl::expected<std::vector<std::pair<std::uint32_t, platform::gpu::Buffer>>,
+                           ClientError>
 create_world_text_uniform_buffers(const platform::gpu::Device& device,
                                   platform::gpu::BufferUsage usage,
                                   const std::array<std::uint64_t, 5>& sizes);
 // The slots first..end, at most 7, whose flag is set.
-std::vector<std::uint32_t> used_sampler_slots(const std::array<bool, 8>& flags,
-                                              std::uint32_t first, std::uint32_t end);
+std::vector<std::uint32_t> used_sampler_slots(const std::array<bool, 8>& flags, std::uint32_t first,
+                                              std::uint32_t end);
 // The head, a texture at 2i and its filtering sampler at 2i + 1 per slot,
 // then the tail.
 std::vector<platform::gpu::BindGroupLayoutEntry> world_text_layout_entries(
     std::span<const platform::gpu::BindGroupLayoutEntry> head, std::span<const std::uint32_t> slots,
-    platform::gpu::ShaderStage visibility, std::span<const platform::gpu::BindGroupLayoutEntry> tail);
+    platform::gpu::ShaderStage visibility,
+    std::span<const platform::gpu::BindGroupLayoutEntry> tail);
 
 }  // namespace client::gui

@@ -65,9 +65,9 @@ struct GuiLayerSlot {
 };
 
 struct GuiBuildCounters {
-    std::uint64_t slot_builds = 0;    // slots drawn again
-    std::uint64_t text_layouts = 0;   // texts laid out while drawing them
-    std::uint64_t geometry_joins = 0; // combined geometry rebuilt
+    std::uint64_t slot_builds = 0;     // slots drawn again
+    std::uint64_t text_layouts = 0;    // texts laid out while drawing them
+    std::uint64_t geometry_joins = 0;  // combined geometry rebuilt
 };
 
 // The slots and what their drawings share.
@@ -78,8 +78,8 @@ struct HudLayers {
     FontContext fonts;
     SpriteSource* sprites = nullptr;
     TextureRegistry* registry = nullptr;  // the textures of text objects
-    bool direct = false;   // draw into the builder every frame, keep no slot
-    bool changed = false;  // the set of shown batches changed this frame
+    bool direct = false;                  // draw into the builder every frame, keep no slot
+    bool changed = false;                 // the set of shown batches changed this frame
     std::optional<PixelRect> chain_bounds;
     std::int32_t gui_width = 0;
     std::int32_t gui_height = 0;

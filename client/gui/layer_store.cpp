@@ -27,7 +27,8 @@ constexpr std::int64_t band_limit = 256;
 // first or the last band.
 std::pair<std::size_t, std::size_t> bands_of(const PixelRect& r) {
     const auto band = [](std::int64_t y) {
-        return static_cast<std::size_t>(std::clamp<std::int64_t>(y / band_height, 0, band_limit - 1));
+        return static_cast<std::size_t>(
+            std::clamp<std::int64_t>(y / band_height, 0, band_limit - 1));
     };
     const std::int64_t top = r.y, bottom = std::int64_t{r.y} + std::max(r.height, 1) - 1;
     return {band(top), band(bottom)};
@@ -53,13 +54,16 @@ void note_placed(DrawLayer& layer, const PixelRect& bounds) {
         return;
     }
     PixelRect& e = *layer.extent;
-    const std::int64_t right = std::max(std::int64_t{e.x} + e.width, std::int64_t{bounds.x} + bounds.width);
+    const std::int64_t right =
+        std::max(std::int64_t{e.x} + e.width, std::int64_t{bounds.x} + bounds.width);
     const std::int64_t bottom =
         std::max(std::int64_t{e.y} + e.height, std::int64_t{bounds.y} + bounds.height);
     e.x = std::min(e.x, bounds.x);
     e.y = std::min(e.y, bounds.y);
-    e.width = static_cast<std::int32_t>(std::min<std::int64_t>(right - e.x, std::int64_t{0x7FFFFFFF}));
-    e.height = static_cast<std::int32_t>(std::min<std::int64_t>(bottom - e.y, std::int64_t{0x7FFFFFFF}));
+    e.width =
+        static_cast<std::int32_t>(std::min<std::int64_t>(right - e.x, std::int64_t{0x7FFFFFFF}));
+    e.height =
+        static_cast<std::int32_t>(std::min<std::int64_t>(bottom - e.y, std::int64_t{0x7FFFFFFF}));
 }
 
 // Each root, then its chain of children upwards.
@@ -213,7 +217,8 @@ FinishedDrawList finish_draw_list(DrawListState& state, ResolveGlyphTexture reso
             };
             const TextLayout& layout = record.layout;
             if (layout.background)
-                emit(TextureKey::font_page(static_cast<std::uint16_t>(layout.background->white.page)),
+                emit(TextureKey::font_page(
+                         static_cast<std::uint16_t>(layout.background->white.page)),
                      [&](QuadSink sink) { emit_effect_quad(*layout.background, sink); });
             for (const GlyphQuad& glyph : layout.glyphs)
                 emit(resolve(glyph, resolve_context),
@@ -228,7 +233,8 @@ FinishedDrawList finish_draw_list(DrawListState& state, ResolveGlyphTexture reso
         std::stable_sort(layer.items.begin(), layer.items.end(), draw_item_less);
 
     FinishedDrawList out;
-    const std::size_t split = std::min(state.split.value_or(state.roots.size()), state.roots.size());
+    const std::size_t split =
+        std::min(state.split.value_or(state.roots.size()), state.roots.size());
     order.clear();
     layer_order(state, 0, split, order);
     merge_draw_batches(state, order, out.batches);

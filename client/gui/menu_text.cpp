@@ -12,7 +12,8 @@ namespace {
 
 std::uint32_t shadow_of(std::uint32_t argb) {
     auto channel = [&](int shift) {
-        const float c = std::clamp(static_cast<float>((argb >> shift) & 0xFF) * 0.25f, 0.0f, 255.0f);
+        const float c =
+            std::clamp(static_cast<float>((argb >> shift) & 0xFF) * 0.25f, 0.0f, 255.0f);
         return static_cast<std::uint32_t>(c) << shift;
     };
     return (argb & 0xFF000000u) | channel(16) | channel(8) | channel(0);
@@ -78,8 +79,8 @@ void gui_push_quad_clipped(MenuTextBatch& batch, float x0, float y0, float x1, f
     }
     const float sx = batch.twice_scale / batch.surface_width;
     const float sy = batch.twice_scale / batch.surface_height;
-    batch.instances->push_back(GuiRectInstance::make({sx * x0 - 1, 1 - sy * y0, sx * x1 - 1, 1 - sy * y1},
-                                                     {t[0], t[1], t[2], t[3]}, argb));
+    batch.instances->push_back(GuiRectInstance::make(
+        {sx * x0 - 1, 1 - sy * y0, sx * x1 - 1, 1 - sy * y1}, {t[0], t[1], t[2], t[3]}, argb));
 }
 
 void draw_menu_glyph(MenuTextBatch& batch, const MenuFont& font, char32_t cp, std::int32_t x,
@@ -114,7 +115,8 @@ void draw_menu_text(MenuTextBatch& batch, const MenuFont& font, std::string_view
 
 std::int32_t menu_str_width(const MenuFont& font, std::string_view text) {
     float sum = 0;
-    for_each_code_point(text, [&](char32_t cp, std::size_t) { sum += menu_glyph(font, cp).advance; });
+    for_each_code_point(text,
+                        [&](char32_t cp, std::size_t) { sum += menu_glyph(font, cp).advance; });
     return ceil_width(sum);
 }
 

@@ -32,7 +32,7 @@ inline constexpr std::uint16_t no_menu_glyph = 0xFFFF;
 // 256 entries, others through a map.
 struct MenuFont {
     std::vector<MenuGlyph> glyphs;
-    MenuGlyph fallback;  // for every index not below the glyph count
+    MenuGlyph fallback;                    // for every index not below the glyph count
     std::array<std::uint16_t, 256> pages;  // page number -> slot in page_slots, or none
     std::vector<std::array<std::uint16_t, 256>> page_slots;
     std::unordered_map<char32_t, std::uint16_t> high_glyphs;

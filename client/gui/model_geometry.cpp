@@ -33,7 +33,8 @@ std::array<Vec3, 4> element_box_transform(const std::array<Vec3, 4>& corners,
     for (std::size_t c = 0; c < 4; ++c) {
         Vec3 p{corners[c][0] * 0.0625f, corners[c][1] * 0.0625f, corners[c][2] * 0.0625f};
         if (rotation.present) {
-            const Vec3 d{p[0] - rotation.origin[0], p[1] - rotation.origin[1], p[2] - rotation.origin[2]};
+            const Vec3 d{p[0] - rotation.origin[0], p[1] - rotation.origin[1],
+                         p[2] - rotation.origin[2]};
             for (std::size_t i = 0; i < 3; ++i) {
                 const auto& row = rotation.matrix[i];
                 p[i] = row[0] * d[0] + row[1] * d[1] + row[2] * d[2] + rotation.origin[i];

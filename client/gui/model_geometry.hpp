@@ -46,8 +46,8 @@ enum class FaceDirection : std::uint8_t { Down, Up, North, South, West, East };
 
 struct ElementFace {
     FaceDirection direction = FaceDirection::North;
-    std::string texture;             // "#" and the texture variable
-    std::array<float, 4> uv{};       // u0, v0, u1, v1 in model units
+    std::string texture;        // "#" and the texture variable
+    std::array<float, 4> uv{};  // u0, v0, u1, v1 in model units
     std::int32_t rotation = 0;
     std::optional<std::int32_t> tint;
 };

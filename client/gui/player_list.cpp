@@ -8,8 +8,8 @@ namespace client::gui {
 namespace {
 
 std::string lower(std::string_view text) {
-    icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(),
-                                                                         static_cast<std::int32_t>(text.size())));
+    icu::UnicodeString s = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
     s.toLower(icu::Locale::getRoot());
     std::string out;
     s.toUTF8String(out);
@@ -56,12 +56,13 @@ std::size_t build_tab_rows(std::vector<SidebarRow>& rows, std::span<const ScoreE
                            FormatScore format_score,
                            const std::optional<client_net::proxy::NumberFormat>& objective_format) {
     for (const ScoreEntry* s : scores) {
-        client_net::RichText name = s->display ? *s->display
-                                               : client_net::RichText{client_net::content::Literal{s->holder}, {}, {}};
+        client_net::RichText name =
+            s->display ? *s->display
+                       : client_net::RichText{client_net::content::Literal{s->holder}, {}, {}};
         SidebarRow row;
         row.name = text_runs(text, team_styled_name(s->holder, std::move(name)));
-        row.score = text_runs(text, format_score(s->number_format ? s->number_format : objective_format,
-                                                 s->score));
+        row.score = text_runs(
+            text, format_score(s->number_format ? s->number_format : objective_format, s->score));
         row.score_width = styled_width(text.font_context(), row.score);
         rows.push_back(std::move(row));
     }

@@ -55,8 +55,8 @@ struct SidebarRow {
     std::int32_t score_width = 0;
 };
 
-using TeamStyledName = FunctionRef<client_net::RichText(std::string_view holder,
-                                                        client_net::RichText name)>;
+using TeamStyledName =
+    FunctionRef<client_net::RichText(std::string_view holder, client_net::RichText name)>;
 using FormatScore = FunctionRef<client_net::RichText(
     const std::optional<client_net::proxy::NumberFormat>& format, std::int32_t score)>;
 

@@ -33,7 +33,8 @@ const SpanStyle* style_under_pointer(const TextLayout& layout, std::int32_t px, 
         bool inside;
         if (const auto* f = std::get_if<FontGlyph>(&g.source)) {
             const float pad = g.style.bold() ? 0.1f : 0.0f;
-            const float m = g.style.italic() ? std::min(1 - 0.25f * f->up, 1 - 0.25f * f->down) : 0.0f;
+            const float m =
+                g.style.italic() ? std::min(1 - 0.25f * f->up, 1 - 0.25f * f->down) : 0.0f;
             const float s = g.shadow_colour != 0 ? g.shadow_offset : 0.0f;
             inside = in(x, g.x + f->left + m - pad, g.x + g.advance) &&
                      in(y, g.y + f->up - pad, g.y + f->down + s + pad);

@@ -33,7 +33,8 @@ tl::expected<gpu_api::RenderPipeline, ClientError> rect_pipeline(
                    {gpu_api::VertexFormat::Unorm8x4, 32, 2}}}}};
     d.primitive.topology = gpu_api::PrimitiveTopology::TriangleStrip;
     d.primitive.cull_mode = gpu_api::CullMode::None;
-    d.fragment = gpu_api::FragmentState{&fragment, "main", {{format, blend, gpu_api::ColorWrites::All}}};
+    d.fragment =
+        gpu_api::FragmentState{&fragment, "main", {{format, blend, gpu_api::ColorWrites::All}}};
     return gpu(device.create_render_pipeline(d));
 }
 
@@ -64,7 +65,8 @@ GuiRectInstance GuiRectInstance::make(std::array<float, 4> rect, std::array<floa
 tl::expected<GuiRectPipeline, ClientError> GuiRectPipeline::create(
     const gpu_api::Device& device, gpu_api::TextureFormat surface_format) {
     const std::uint32_t limit = device.limits().max_texture_dimension_2d;
-    if (limit < gui_atlas_size) return tl::unexpected(texts::atlas_beyond_device(gui_atlas_size, limit));
+    if (limit < gui_atlas_size)
+        return tl::unexpected(texts::atlas_beyond_device(gui_atlas_size, limit));
     GuiRectPipeline p;
     p.atlas_ = TRY(gpu(device.create_texture(
         {"arayüz atlası",
@@ -101,19 +103,18 @@ tl::expected<GuiRectPipeline, ClientError> GuiRectPipeline::create(
     return p;
 }
 
-tl::expected<void, ClientError> GuiRectPipeline::upload(const gpu_api::Device& device,
-                                                        gpu_api::Queue& queue,
-                                                        const RectLayers& layers,
-                                                        std::array<bool, rect_layer_count> changed) {
+tl::expected<void, ClientError> GuiRectPipeline::upload(
+    const gpu_api::Device& device, gpu_api::Queue& queue, const RectLayers& layers,
+    std::array<bool, rect_layer_count> changed) {
     std::uint64_t total = 0;
     for (const auto& layer : layers) total += layer.size();
     bool replaced = false;
     if (total > capacity_) {
         const std::uint64_t grown = next_power_of_two(total);
         if (grown > 0xFFFFFFFFull) return tl::unexpected(texts::gpu_failure("Out of Memory"));
-        instances_ = TRY(gpu(device.create_buffer(
-            {"arayüz dikdörtgenleri", grown * sizeof(GuiRectInstance),
-             gpu_api::BufferUsage::Vertex | gpu_api::BufferUsage::CopyDst})));
+        instances_ = TRY(gpu(
+            device.create_buffer({"arayüz dikdörtgenleri", grown * sizeof(GuiRectInstance),
+                                  gpu_api::BufferUsage::Vertex | gpu_api::BufferUsage::CopyDst})));
         capacity_ = static_cast<std::uint32_t>(grown);
         replaced = true;
     }

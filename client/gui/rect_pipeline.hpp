@@ -46,10 +46,9 @@ public:
 
     // Writes the changed layers (and those behind a layer whose size
     // changed) into the instance buffer, growing it to a power of two.
-    [[nodiscard]] tl::expected<void, ClientError> upload(const platform::gpu::Device& device,
-                                                         platform::gpu::Queue& queue,
-                                                         const RectLayers& layers,
-                                                         std::array<bool, rect_layer_count> changed);
+    [[nodiscard]] tl::expected<void, ClientError> upload(
+        const platform::gpu::Device& device, platform::gpu::Queue& queue, const RectLayers& layers,
+        std::array<bool, rect_layer_count> changed);
     // Writes pending atlas regions into the atlas texture and empties the list.
     [[nodiscard]] tl::expected<void, ClientError> upload_atlas_regions(
         platform::gpu::Queue& queue, std::vector<AtlasRegion>& regions);

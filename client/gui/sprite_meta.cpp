@@ -48,7 +48,8 @@ tl::expected<void, Error> read_border(const json::Value& value, SpriteScaling& o
             return {};
         }
     }
-    return tl::unexpected(Error::custom("data did not match any variant of untagged enum BorderMeta"));
+    return tl::unexpected(
+        Error::custom("data did not match any variant of untagged enum BorderMeta"));
 }
 
 tl::expected<ScalingKind, Error> variant_of(std::string_view tag) {
@@ -80,20 +81,11 @@ tl::expected<SpriteScaling, Error> scaling_from_members(ScalingKind kind,
     return out;
 }
 
-tl::expected<SpriteScaling, Error> read_scaling_array(Reader& reader) {
-    TRY(reader.begin_array());
-    if (!TRY(reader.next_element())) {
-        TRY(reader.end_array());
-        return tl::unexpected(
-            reader.fix(Error::invalid_length(0, "internally tagged enum ScalingMeta")));
-    }
-    if (TRY(reader.peek()) != Reader::Next::String)
-        return tl::unexpected(reader.invalid_type("variant identifier"));
-    const std::string tag(TRY(reader.read_string()));
+// The array form after its tag: the variant's members in order.
+tl::expected<SpriteScaling, Error> read_scaling_elements(Reader& reader, std::string_view tag) {
     SpriteScaling out;
-    out.kind = TRY(variant_of(tag).map_error([&](Error e) { return reader.fix(std::move(e)); }));
-    static constexpr std::array<std::string_view, 3> variant_titles{"Stretch", "Tile",
-                                                                    "NineSlice"};
+    out.kind = TRY(variant_of(tag));
+    static constexpr std::array<std::string_view, 3> variant_titles{"Stretch", "Tile", "NineSlice"};
     const std::size_t fields = out.kind == ScalingKind::Stretch ? 0
                                : out.kind == ScalingKind::Tile  ? 2
                                                                 : 4;
@@ -112,8 +104,7 @@ tl::expected<SpriteScaling, Error> read_scaling_array(Reader& reader) {
                 break;
             case 2: {
                 const json::Value border = TRY(reader.read_value());
-                TRY(read_border(border, out).map_error(
-                    [&](Error e) { return reader.fix(std::move(e)); }));
+                TRY(read_border(border, out));
                 break;
             }
             default:
@@ -123,29 +114,29 @@ tl::expected<SpriteScaling, Error> read_scaling_array(Reader& reader) {
     }
     if (read < required) {
         TRY(reader.end_array());
-        return tl::unexpected(reader.fix(Error::invalid_length(read, expectation)));
+        return tl::unexpected(Error::invalid_length(read, expectation));
     }
     TRY(json_detail::end_record_array(reader, read, expectation));
     return out;
 }
 
 tl::expected<SpriteScaling, Error> read_scaling(Reader& reader) {
-    const Reader::Next next = TRY(reader.peek());
-    if (next == Reader::Next::Array) return read_scaling_array(reader);
-    if (next != Reader::Next::Object)
-        return tl::unexpected(reader.invalid_type("internally tagged enum ScalingMeta"));
-    json_detail::TaggedObject object = TRY(json_detail::read_tagged_object(reader));
-    auto fix = [&](Error e) { return reader.fix(std::move(e)); };
-    if (!object.tag) return tl::unexpected(fix(Error::missing_field("type")));
-    const ScalingKind kind = TRY(variant_of(*object.tag).map_error(fix));
-    return scaling_from_members(kind, object.members).map_error(fix);
+    return json_detail::read_tagged_union<SpriteScaling>(
+        reader, "internally tagged enum ScalingMeta",
+        [](std::string_view tag,
+           std::span<const HeldMember> members) -> tl::expected<SpriteScaling, Error> {
+            return scaling_from_members(TRY(variant_of(tag)), members);
+        },
+        [&](std::string_view tag) { return read_scaling_elements(reader, tag); });
 }
 
 // A record of one member, "gui" in the document and "scaling" in its gui
 // section: an object or an array of its one value; null or absent is none.
 template <class Inner>
-tl::expected<std::optional<SpriteScaling>, Error> read_one_member_record(
-    Reader& reader, std::string_view key, std::string_view record, Inner inner) {
+tl::expected<std::optional<SpriteScaling>, Error> read_one_member_record(Reader& reader,
+                                                                         std::string_view key,
+                                                                         std::string_view record,
+                                                                         Inner inner) {
     auto read_value = [&]() -> tl::expected<std::optional<SpriteScaling>, Error> {
         if (reader.peek_byte() == 'n') {
             TRY(reader.read_null());
@@ -184,10 +175,11 @@ tl::expected<std::optional<SpriteScaling>, Error> read_one_member_record(
 }
 
 tl::expected<std::optional<SpriteScaling>, Error> read_gui_meta(Reader& reader) {
-    return read_one_member_record(reader, "scaling", "GuiMeta",
-                                  [](Reader& r) -> tl::expected<std::optional<SpriteScaling>, Error> {
-                                      return TRY(read_scaling(r));
-                                  });
+    return read_one_member_record(
+        reader, "scaling", "GuiMeta",
+        [](Reader& r) -> tl::expected<std::optional<SpriteScaling>, Error> {
+            return TRY(read_scaling(r));
+        });
 }
 
 }  // namespace

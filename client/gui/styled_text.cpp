@@ -10,24 +10,6 @@ namespace {
 
 constexpr std::uint32_t max_component_depth = 64;
 
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 bool is_default(const client_net::SpanStyle& s) {
     return !s.colour && !s.shadow_colour && !s.bold && !s.italic && !s.underlined &&
            !s.strikethrough && !s.obfuscated && !s.click && !s.hover && !s.insertion && !s.font;
@@ -78,7 +60,7 @@ std::optional<std::vector<FormatPiece>> parse_format(std::string_view format,
         const auto d = platform::text::decode_utf8(format.substr(i));
         i += d.length;
         if (d.code_point != U'%') {
-            append_utf8(literal, d.code_point);
+            platform::text::append_utf8(literal, d.code_point);
             continue;
         }
         std::size_t j = i;
@@ -141,8 +123,10 @@ void emit_content(const TextContext& context, const client_net::RichText& text,
                 with_object.object = c.object;
                 push_styled_span(out, "\xEF\xBF\xBC", SpanStyle(std::move(with_object)));
             } else if constexpr (std::is_same_v<C, content::Translatable>) {
-                const std::string* translated = context.language ? context.language(c.key) : nullptr;
-                const std::string_view format = translated != nullptr ? std::string_view(*translated)
+                const std::string* translated =
+                    context.language ? context.language(c.key) : nullptr;
+                const std::string_view format = translated != nullptr
+                                                    ? std::string_view(*translated)
                                                 : c.fallback ? std::string_view(*c.fallback)
                                                              : std::string_view(c.key);
                 const auto pieces = parse_format(format, c.args.size());
@@ -159,8 +143,9 @@ void emit_content(const TextContext& context, const client_net::RichText& text,
                     if (const auto* plain = std::get_if<std::string>(&arg))
                         push_styled_span(out, *plain, style);
                     else
-                        flatten_component_into(context, *std::get<client_net::Box<client_net::RichText>>(arg),
-                                               style, out, depth + 1);
+                        flatten_component_into(
+                            context, *std::get<client_net::Box<client_net::RichText>>(arg), style,
+                            out, depth + 1);
                 }
             }
             // Scores and NBT paths show nothing.
@@ -174,13 +159,27 @@ constexpr std::array<std::uint32_t, 16> colour_table{
 
 using KeyList = std::span<const std::string_view>;
 constexpr std::string_view action_keys[] = {
-    "key.forward",          "key.back",          "key.left",
-    "key.right",            "key.jump",          "key.sneak",
-    "key.sprint",           "key.attack",        "key.use",
-    "key.drop",             "key.drovstrike.reload", "key.swapOffhand",
-    "key.drovstrike.use",   "key.drovstrike.drop",   "key.drovstrike.inspect",
-    "key.drovstrike.buy",   "key.drovstrike.lastWeapon", "key.inventory",
-    "key.chat",             "key.command",       "key.togglePerspective",
+    "key.forward",
+    "key.back",
+    "key.left",
+    "key.right",
+    "key.jump",
+    "key.sneak",
+    "key.sprint",
+    "key.attack",
+    "key.use",
+    "key.drop",
+    "key.drovstrike.reload",
+    "key.swapOffhand",
+    "key.drovstrike.use",
+    "key.drovstrike.drop",
+    "key.drovstrike.inspect",
+    "key.drovstrike.buy",
+    "key.drovstrike.lastWeapon",
+    "key.inventory",
+    "key.chat",
+    "key.command",
+    "key.togglePerspective",
 };
 // Where each action's keys start in action_keys: actions 9 and 10 have two.
 constexpr std::array<std::size_t, keybind_action_count + 1> action_key_start{
@@ -240,8 +239,8 @@ std::vector<StyledChar> apply_section_codes(std::span<const StyledSpan> spans) {
                 continue;
             }
             const auto colour = section_colour(code);
-            const bool format = code == U'k' || code == U'l' || code == U'm' || code == U'n' ||
-                                code == U'o';
+            const bool format =
+                code == U'k' || code == U'l' || code == U'm' || code == U'n' || code == U'o';
             if (!colour && !format) continue;
             TextStyle changed = *current;
             client_net::SpanStyle& s = changed.span;
@@ -273,8 +272,8 @@ std::string id_without_minecraft_prefix(std::string_view id) {
 
 std::span<const std::string_view> keybind_action_keys(std::size_t action) {
     if (action >= keybind_action_count) return {};
-    return KeyList(action_keys).subspan(action_key_start[action],
-                                        action_key_start[action + 1] - action_key_start[action]);
+    return KeyList(action_keys)
+        .subspan(action_key_start[action], action_key_start[action + 1] - action_key_start[action]);
 }
 
 std::vector<KeybindName> keybind_translations(std::span<const std::string> key_names,

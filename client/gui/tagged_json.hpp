@@ -5,6 +5,7 @@
 // members other than the tag are held back until the object ends and then
 // read as the chosen variant's.
 
+#include "platform/base/try.hpp"
 #include "platform/json/error.hpp"
 #include "platform/json/reader.hpp"
 #include "platform/json/record.hpp"
@@ -56,6 +57,32 @@ std::string variant_expectation(std::string_view record, std::string_view varian
 template <class T>
 tl::expected<T, json::Error> value_as(const json::Value& value) {
     return json::from_value<T>(value);
+}
+
+// Reads a tagged union in either form. `on_object` gets the tag and the
+// held members once the object has ended; `on_array` gets the tag with the
+// reader inside the array, after the tag. Errors without a position get
+// the reader's.
+template <class T, class OnObject, class OnArray>
+tl::expected<T, json::Error> read_tagged_union(json::Reader& reader, std::string_view expectation,
+                                               OnObject&& on_object, OnArray&& on_array) {
+    auto fix = [&](json::Error e) { return reader.fix(std::move(e)); };
+    const json::Reader::Next next = TRY(reader.peek());
+    if (next == json::Reader::Next::Array) {
+        TRY(reader.begin_array());
+        if (!TRY(reader.next_element())) {
+            TRY(reader.end_array());
+            return tl::unexpected(fix(json::Error::invalid_length(0, expectation)));
+        }
+        if (TRY(reader.peek()) != json::Reader::Next::String)
+            return tl::unexpected(reader.invalid_type("variant identifier"));
+        const std::string tag(TRY(reader.read_string()));
+        return on_array(tag).map_error(fix);
+    }
+    if (next != json::Reader::Next::Object) return tl::unexpected(reader.invalid_type(expectation));
+    TaggedObject object = TRY(read_tagged_object(reader));
+    if (!object.tag) return tl::unexpected(fix(json::Error::missing_field("type")));
+    return on_object(*object.tag, std::span<const HeldMember>(object.members)).map_error(fix);
 }
 
 }  // namespace client::gui::json_detail

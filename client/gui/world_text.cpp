@@ -27,9 +27,10 @@ std::int32_t total_order_key(float f) {
 }
 
 void sort_farthest_first(std::vector<WorldTextQuad>& quads) {
-    std::stable_sort(quads.begin(), quads.end(), [](const WorldTextQuad& a, const WorldTextQuad& b) {
-        return total_order_key(a.distance) > total_order_key(b.distance);
-    });
+    std::stable_sort(quads.begin(), quads.end(),
+                     [](const WorldTextQuad& a, const WorldTextQuad& b) {
+                         return total_order_key(a.distance) > total_order_key(b.distance);
+                     });
 }
 
 Mat4 translation(float x, float y, float z) {
@@ -71,7 +72,8 @@ void push_world_text_quad(const Mat4& view, bool see_through, std::vector<WorldT
     batches.back().quads.push_back(std::move(q));
 }
 
-std::vector<WorldQuad> layout_world_text(GuiTextState& text, std::span<const WorldTextEntry> entries,
+std::vector<WorldQuad> layout_world_text(GuiTextState& text,
+                                         std::span<const WorldTextEntry> entries,
                                          TextureForGlyph texture_for_glyph) {
     // A half turn about y as f32 computes it, then text pixels of 1/40 block
     // with y downwards.
@@ -83,9 +85,8 @@ std::vector<WorldQuad> layout_world_text(GuiTextState& text, std::span<const Wor
     for (const WorldTextEntry& e : entries) {
         const float n = static_cast<float>(e.lines.size());
         const float width = static_cast<float>(e.width);
-        const Mat4 t = mat4_multiply(
-            mat4_multiply(mat4_multiply(e.transform, rotation), scale),
-            translation(1 - width / 2, 1 - 10 * n, 0));
+        const Mat4 t = mat4_multiply(mat4_multiply(mat4_multiply(e.transform, rotation), scale),
+                                     translation(1 - width / 2, 1 - 10 * n, 0));
         const bool see_through = (e.flags & 0x02) != 0;
         const std::uint32_t panel = (e.flags & 0x04) != 0 ? 0x3F000000u : e.background;
         if (panel != 0) {
@@ -98,7 +99,8 @@ std::vector<WorldQuad> layout_world_text(GuiTextState& text, std::span<const Wor
             }
             q.distance = centre_distance(q.quad.corners);
             q.quad.colour = panel;
-            q.quad.kind = see_through ? WorldQuadKind::SeeThroughBackground : WorldQuadKind::Background;
+            q.quad.kind =
+                see_through ? WorldQuadKind::SeeThroughBackground : WorldQuadKind::Background;
             backgrounds.push_back(std::move(q));
         }
         const std::uint32_t colour = (std::uint32_t{e.text_opacity} << 24) | 0x00FFFFFFu;

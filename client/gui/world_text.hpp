@@ -24,7 +24,8 @@ struct WorldTextEntry {
     Mat4 transform{};  // the text's local space into camera-relative world space
     std::uint32_t background = 0;
     std::uint8_t text_opacity = 0xFF;
-    std::uint8_t flags = 0;  // 0x01 shadow, 0x02 see-through, 0x04 default background, 0x08 left, 0x10 right
+    std::uint8_t flags =
+        0;  // 0x01 shadow, 0x02 see-through, 0x04 default background, 0x08 left, 0x10 right
     std::vector<WorldTextLine> lines;
     std::int32_t width = 0;  // of the widest line
 };
@@ -58,7 +59,8 @@ struct WorldTextBatch {
 
 using TextureForGlyph = FunctionRef<TextureKey(const GlyphQuad&)>;
 
-std::vector<WorldQuad> layout_world_text(GuiTextState& text, std::span<const WorldTextEntry> entries,
+std::vector<WorldQuad> layout_world_text(GuiTextState& text,
+                                         std::span<const WorldTextEntry> entries,
                                          TextureForGlyph texture_for_glyph);
 
 // Files one quad of text with its corners in text pixels at depth z: the

@@ -99,8 +99,9 @@ std::optional<RgbaImage> decode_png_rgba8(std::span<const std::uint8_t> bytes,
     return std::move(*image);
 }
 
-tl::expected<RgbaImage, std::string> decode_png_rgba8_described(
-    std::span<const std::uint8_t> bytes, std::uint64_t memory_limit, PngSizeFilter accept) {
+tl::expected<RgbaImage, std::string> decode_png_rgba8_described(std::span<const std::uint8_t> bytes,
+                                                                std::uint64_t memory_limit,
+                                                                PngSizeFilter accept) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
         return tl::unexpected(std::string("PNG imzası yok"));
     // The header chunk comes first in every valid file: its size is refused

@@ -2,8 +2,8 @@
 // that a pack's metadata cannot stop start-up while the jar's can.
 
 #include "client/gui/atlas.hpp"
-#include "client/gui/texts.hpp"
 #include "client/gui/tests/fixture_resources.hpp"
+#include "client/gui/texts.hpp"
 #include "client/resources/tests/fixtures.hpp"
 
 #include <gtest/gtest.h>
@@ -96,9 +96,10 @@ TEST(GuiSprites, BuildPacksTheWhitePatchThenEverySpriteInTableOrder) {
 
 TEST(GuiSprites, PackMetadataThatCannotBeUsedLeavesTheSpriteStretchedWithOneWarning) {
     const std::string meta = "assets/minecraft/textures/gui/sprites/hud/hotbar.png.mcmeta";
-    for (const char* text : {R"({"gui":{"scaling":{"type":"tile"}}})",
-                             R"({"gui":{"scaling":{"type":"tile","width":0,"height":8}}})",
-                             R"({"gui":{"scaling":{"type":"nine_slice","width":8,"height":8,"border":-1}}})"}) {
+    for (const char* text :
+         {R"({"gui":{"scaling":{"type":"tile"}}})",
+          R"({"gui":{"scaling":{"type":"tile","width":0,"height":8}}})",
+          R"({"gui":{"scaling":{"type":"nine_slice","width":8,"height":8,"border":-1}}})"}) {
         FakeResources r = all_sprites();
         r.put(meta, text, true);
         Captured warnings;
@@ -135,15 +136,16 @@ TEST(GuiSprites, TheJarsOwnFilesStopTheBuild) {
 }
 
 TEST(AssetImages, PathsAndDecoding) {
-    EXPECT_EQ(asset_path("minecraft:default", "font", ".json"), "assets/minecraft/font/default.json");
+    EXPECT_EQ(asset_path("minecraft:default", "font", ".json"),
+              "assets/minecraft/font/default.json");
     EXPECT_EQ(asset_path("default", "font", ".json"), "assets/minecraft/font/default.json");
     EXPECT_EQ(asset_path("a:item/x", "textures", ".png"), "assets/a/textures/item/x.png");
     EXPECT_EQ(asset_path("a:b:c", "models", ".json"), "assets/a/models/b:c.json");
     EXPECT_EQ(asset_path(":x", "font", ".json"), "assets//font/x.json");
     EXPECT_EQ(asset_path("Q:Big/Name", "textures", ""), "assets/Q/textures/Big/Name");
 
-    const std::string grey = resources::testing::write_png(2, 1, std::string("\x10\xF0", 2),
-                                                           PNG_COLOR_TYPE_GRAY);
+    const std::string grey =
+        resources::testing::write_png(2, 1, std::string("\x10\xF0", 2), PNG_COLOR_TYPE_GRAY);
     auto image = load_asset_image("g.png", to_bytes(grey));
     ASSERT_TRUE(image) << image.error().display();
     EXPECT_EQ(image->pixels, (std::vector<std::uint8_t>{16, 16, 16, 255, 240, 240, 240, 255}));

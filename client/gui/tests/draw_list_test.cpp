@@ -181,7 +181,8 @@ DrawItem box_item(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h
 }
 
 TextureKey resolve_page(const GlyphQuad& glyph, void*) {
-    return TextureKey::font_page(static_cast<std::uint16_t>(std::get<FontGlyph>(glyph.source).page));
+    return TextureKey::font_page(
+        static_cast<std::uint16_t>(std::get<FontGlyph>(glyph.source).page));
 }
 
 TEST(LayerStore, PlacementKeepsPaintersOrderOnlyWhereItemsOverlap) {

@@ -30,7 +30,8 @@ inline std::string sprite_path(const GuiSpriteName& s) {
 
 inline FakeResources all_sprites() {
     FakeResources r;
-    for (const auto& s : gui_sprite_names) r.put(sprite_path(s), resources::testing::solid_png(4, 3));
+    for (const auto& s : gui_sprite_names)
+        r.put(sprite_path(s), resources::testing::solid_png(4, 3));
     return r;
 }
 

@@ -39,7 +39,8 @@ struct SlotFixture : ::testing::Test {
         std::vector<bool> drawn;
         for (std::uint8_t s : slots)
             drawn.push_back(hud_layer(layers, s, unchanged, [&](GuiDrawList& list) {
-                list.quad(GuiPipeline::Plain, s * 20 + width, 10, s * 20, 0, 0xFF000000, 0xFF000000);
+                list.quad(GuiPipeline::Plain, s * 20 + width, 10, s * 20, 0, 0xFF000000,
+                          0xFF000000);
             }));
         sweep_slots(layers, gui_slot_count);
         return drawn;
@@ -126,8 +127,8 @@ TEST(SlotGeometry, EncodingAndJoiningAcrossSlots) {
 
     std::array<GuiLayerSlot, gui_slot_count> slots{};
     slots[0].geometry = geometry_of({quad_batch(GuiPipeline::Text, TextureKey::font_page(0))});
-    slots[2].geometry = geometry_of({quad_batch(GuiPipeline::Text, TextureKey::font_page(0)),
-                                     quad_batch(GuiPipeline::Plain)});
+    slots[2].geometry = geometry_of(
+        {quad_batch(GuiPipeline::Text, TextureKey::font_page(0)), quad_batch(GuiPipeline::Plain)});
     slots[0].present = slots[2].present = true;
     slots[1].geometry = geometry_of({quad_batch(GuiPipeline::Plain)});  // not present
     GuiGeometry joined;

@@ -60,16 +60,18 @@ struct StandInShaders final : GuiShaderSource {
         namespace s = client_gui_test_shaders;
         const bool textured = definitions.find(id)->second.textured;
         return GuiShaderStages{
-            must_ok(device.create_shader_module(std::string(id),
-                                                textured ? s::pack_textured_vert : s::pack_colour_vert)),
-            must_ok(device.create_shader_module(std::string(id),
-                                                textured ? s::pack_textured_frag : s::pack_colour_frag))};
+            must_ok(device.create_shader_module(
+                std::string(id), textured ? s::pack_textured_vert : s::pack_colour_vert)),
+            must_ok(device.create_shader_module(
+                std::string(id), textured ? s::pack_textured_frag : s::pack_colour_frag))};
     }
     std::optional<gpu_api::VertexBufferLayout> vertex_format(std::string_view name) override {
         using F = gpu_api::VertexFormat;
         if (name == "POSITION_TEX_COLOR")
             return gpu_api::VertexBufferLayout{
-                24, gpu_api::VertexStepMode::Vertex, {{F::Float32x3, 0, 0}, {F::Float32x2, 12, 1}, {F::Unorm8x4, 20, 2}}};
+                24,
+                gpu_api::VertexStepMode::Vertex,
+                {{F::Float32x3, 0, 0}, {F::Float32x2, 12, 1}, {F::Unorm8x4, 20, 2}}};
         if (name == "POSITION_COLOR")
             return gpu_api::VertexBufferLayout{
                 16, gpu_api::VertexStepMode::Vertex, {{F::Float32x3, 0, 0}, {F::Unorm8x4, 12, 1}}};
@@ -83,7 +85,10 @@ struct GuiGpuFixture : gpu_api::testing::GpuFixture {
     gpu_api::Texture target(gpu_api::TextureFormat format = gpu_api::TextureFormat::Rgba8Unorm,
                             std::uint32_t w = width, std::uint32_t h = height) {
         return must_ok(device.create_texture(
-            {"target", {w, h, 1}, 1, format,
+            {"target",
+             {w, h, 1},
+             1,
+             format,
              gpu_api::TextureUsage::RenderAttachment | gpu_api::TextureUsage::CopySrc}));
     }
 
@@ -92,7 +97,8 @@ struct GuiGpuFixture : gpu_api::testing::GpuFixture {
                                     gpu_api::Color clear = {0.25, 0.25, 0.25, 1}) {
         const gpu_api::TextureView view = must_ok(texture.create_view());
         gpu_api::CommandEncoder encoder = must_ok(device.create_command_encoder("frame"));
-        encoder.begin_render_pass({"clear", {{&view, gpu_api::LoadOp::Clear, clear}}, std::nullopt}).end();
+        encoder.begin_render_pass({"clear", {{&view, gpu_api::LoadOp::Clear, clear}}, std::nullopt})
+            .end();
         record(encoder, view);
         must_ok(device.queue().submit({must_ok(encoder.finish())}));
         return read_pixels(texture);
@@ -115,7 +121,8 @@ MATCHER_P(NearRgba, expected, "") {
 std::string crosshair_png() {
     std::string rgba(15 * 15 * 4, '\0');
     for (int i = 0; i < 15; ++i)
-        for (int at : {7 * 15 + i, i * 15 + 7}) rgba.replace(std::size_t(at) * 4, 4, "\xFF\xFF\xFF\xFF");
+        for (int at : {7 * 15 + i, i * 15 + 7})
+            rgba.replace(std::size_t(at) * 4, 4, "\xFF\xFF\xFF\xFF");
     return resources::testing::write_png(15, 15, rgba);
 }
 
@@ -134,18 +141,19 @@ std::array<float, 4> clip_rect(float x0, float y0, float x1, float y1, float w, 
 
 TEST_F(GuiGpuFixture, RectanglesLayerByLayerWithTheInvertingCrosshair) {
     testing::FakeResources files = jar_with_crosshair();
-    GuiState state = must(build_gui_atlas(device, device.queue(), gpu_api::TextureFormat::Rgba8Unorm,
-                                          files, nullptr));
+    GuiState state = must(build_gui_atlas(device, device.queue(),
+                                          gpu_api::TextureFormat::Rgba8Unorm, files, nullptr));
     EXPECT_TRUE(state.atlas.pending.empty());
     const GuiSprite& cross = state.sprites[0];
     const float w = width, h = height;
     const auto uv = [](const AtlasRect& r) {
-        return std::array<float, 4>{float(r.x), float(r.y), float(r.x + r.width), float(r.y + r.height)};
+        return std::array<float, 4>{float(r.x), float(r.y), float(r.x + r.width),
+                                    float(r.y + r.height)};
     };
     // The crosshair over the middle, at 2 pixels a texel; a grey veil in
     // layer 2 over the left edge, made from the white patch.
-    state.rect_layers[0].push_back(GuiRectInstance::make(
-        clip_rect(412, 225, 442, 255, w, h), uv(cross.rect), 0xFFFFFFFF));
+    state.rect_layers[0].push_back(
+        GuiRectInstance::make(clip_rect(412, 225, 442, 255, w, h), uv(cross.rect), 0xFFFFFFFF));
     state.rect_layers[2].push_back(
         GuiRectInstance::make(clip_rect(0, 0, 100, 480, w, h), {0, 0, 2, 2}, 0x80000000));
     state.rect_changed = {true, false, true, false, false};
@@ -154,7 +162,7 @@ TEST_F(GuiGpuFixture, RectanglesLayerByLayerWithTheInvertingCrosshair) {
         must(draw_gui_pass(state, device, device.queue(), e, v, {{}, width, height, 1, 0}));
     });
     EXPECT_THAT(pixel(pixels, width, 427, 240), NearRgba(Rgba{191, 191, 191, 255}));  // inverted
-    EXPECT_THAT(pixel(pixels, width, 414, 227), NearRgba(Rgba{64, 64, 64, 255}));  // empty texel
+    EXPECT_THAT(pixel(pixels, width, 414, 227), NearRgba(Rgba{64, 64, 64, 255}));     // empty texel
     EXPECT_THAT(pixel(pixels, width, 50, 100), NearRgba(Rgba{32, 32, 32, 255}));
     EXPECT_THAT(pixel(pixels, width, 700, 100), NearRgba(Rgba{64, 64, 64, 255}));
     EXPECT_EQ(state.rects->counters().layer_writes, 2u);
@@ -176,10 +184,12 @@ TEST_F(GuiGpuFixture, RectanglesLayerByLayerWithTheInvertingCrosshair) {
 
     // Five empty layers record no pass at all: the target keeps its clear colour.
     for (auto& layer : state.rect_layers) layer.clear();
-    must(state.rects->upload(device, device.queue(), state.rect_layers, {true, true, true, true, true}));
-    auto empty = frame(texture, [&](gpu_api::CommandEncoder& e, const gpu_api::TextureView& v) {
-        state.rects->draw(e, v);
-    }, {1, 0, 0, 1});
+    must(state.rects->upload(device, device.queue(), state.rect_layers,
+                             {true, true, true, true, true}));
+    auto empty = frame(
+        texture,
+        [&](gpu_api::CommandEncoder& e, const gpu_api::TextureView& v) { state.rects->draw(e, v); },
+        {1, 0, 0, 1});
     EXPECT_THAT(pixel(empty, width, 427, 240), NearRgba(Rgba{255, 0, 0, 255}));
 }
 
@@ -215,7 +225,8 @@ TEST_F(GuiGpuFixture, GamePipelinesNeedEveryDefinitionAndFormat) {
 TEST_F(GuiGpuFixture, TexturesAndBuffersGrowOnlyWhenTheyMust) {
     StandInShaders shaders;
     GuiGpu gui = must(GuiGpu::create(device, gpu_api::TextureFormat::Rgba8Unorm, shaders));
-    std::vector<GuiTextureUpload> uploads{{std::nullopt, "skin:a", 0, 0, 2, 2, std::vector<std::uint8_t>(16, 9)}};
+    std::vector<GuiTextureUpload> uploads{
+        {std::nullopt, "skin:a", 0, 0, 2, 2, std::vector<std::uint8_t>(16, 9)}};
     must(gui.upload_textures(device, device.queue(), uploads));
     EXPECT_TRUE(uploads.empty());
     const std::uint64_t first = gui.find_texture(TextureKey::named("skin:a"))->generation;
@@ -289,8 +300,12 @@ struct AtlasSprites final : SpriteSource {
             if (gui_sprite_names[i].name != id) continue;
             const GuiSprite& s = (*table)[i];
             auto at = [](std::uint32_t texels) { return static_cast<float>(texels) / 2048.0f; };
-            return {s.scaling, at(s.rect.x), at(s.rect.x + s.rect.width), at(s.rect.y),
-                    at(s.rect.y + s.rect.height), 0};
+            return {s.scaling,
+                    at(s.rect.x),
+                    at(s.rect.x + s.rect.width),
+                    at(s.rect.y),
+                    at(s.rect.y + s.rect.height),
+                    0};
         }
         return {};
     }
@@ -316,7 +331,8 @@ TEST_F(GuiGpuFixture, ASteadyFrameReusesEverySlotAndUploadsNothing) {
     state.rects = must(GuiRectPipeline::create(device, gpu_api::TextureFormat::Rgba8Unorm));
     TestMenus menus;
     state.menus = &menus;
-    state.game_gui = must(GuiRenderer::create(device, gpu_api::TextureFormat::Rgba8Unorm, shaders, start));
+    state.game_gui =
+        must(GuiRenderer::create(device, gpu_api::TextureFormat::Rgba8Unorm, shaders, start));
     GuiRenderer& gui = *state.game_gui;
     testing::FixtureFonts fonts;
     fonts.glyphs[U'Y'].page = 1;
@@ -328,8 +344,10 @@ TEST_F(GuiGpuFixture, ASteadyFrameReusesEverySlotAndUploadsNothing) {
     TestHud* hud_view = hud.get();
     gui.frame.set_hud(std::move(hud));
     for (AtlasRegion& r : built.atlas.pending)
-        gui.pending_textures.push_back({std::uint16_t{0}, "", r.x, r.y, r.width, r.height, r.pixels});
-    gui.pending_glyphs.push_back({0, 0, 0, 256, 256, std::vector<std::uint8_t>(256 * 256 * 4, 255)});
+        gui.pending_textures.push_back(
+            {std::uint16_t{0}, "", r.x, r.y, r.width, r.height, r.pixels});
+    gui.pending_glyphs.push_back(
+        {0, 0, 0, 256, 256, std::vector<std::uint8_t>(256 * 256 * 4, 255)});
 
     const gpu_api::Texture texture = target();
     auto draw = [&](GuiClock::time_point at) {
@@ -338,9 +356,11 @@ TEST_F(GuiGpuFixture, ASteadyFrameReusesEverySlotAndUploadsNothing) {
         });
     };
     auto pixels = draw(start);
-    EXPECT_THAT(pixel(pixels, width, 427, 239), NearRgba(Rgba{191, 191, 191, 255}));  // the plus, inverted
-    EXPECT_THAT(pixel(pixels, width, 415, 229), NearRgba(Rgba{64, 64, 64, 255}));    // around it, untouched
-    EXPECT_THAT(pixel(pixels, width, 300, 470), NearRgba(Rgba{10, 200, 30, 255}));   // the hotbar
+    EXPECT_THAT(pixel(pixels, width, 427, 239),
+                NearRgba(Rgba{191, 191, 191, 255}));  // the plus, inverted
+    EXPECT_THAT(pixel(pixels, width, 415, 229),
+                NearRgba(Rgba{64, 64, 64, 255}));  // around it, untouched
+    EXPECT_THAT(pixel(pixels, width, 300, 470), NearRgba(Rgba{10, 200, 30, 255}));  // the hotbar
     EXPECT_THAT(pixel(pixels, width, 100, 470), NearRgba(Rgba{64, 64, 64, 255}));
     EXPECT_EQ(state.layout.scale, 2u);
     const GuiRendererCounters first = gui.counters();

@@ -44,7 +44,8 @@ TEST(HudMath, ChatRowsFadeAndBossBarsSlide) {
 
     const MonotonicTime t0{};
     using ms = std::chrono::milliseconds;
-    std::vector<BossBarProgress> bars{{t0, 0, 1}, {t0, 0, 0}, {t0, 0.001f, 0.001f}, {t0 + ms(500), 0.5f, 1}};
+    std::vector<BossBarProgress> bars{
+        {t0, 0, 1}, {t0, 0, 0}, {t0, 0.001f, 0.001f}, {t0 + ms(500), 0.5f, 1}};
     std::vector<std::int32_t> widths;
     boss_bar_fill_widths(bars, t0 + ms(50), widths);
     EXPECT_EQ(widths, (std::vector<std::int32_t>{91, 0, 1, 91}));
@@ -61,7 +62,8 @@ TEST(HudMath, ChatRowsFadeAndBossBarsSlide) {
     EXPECT_EQ(used_sampler_slots(flags, 0, 8), (std::vector<std::uint32_t>{0, 2, 7}));
     EXPECT_EQ(used_sampler_slots(flags, 1, 20), (std::vector<std::uint32_t>{2, 7}));
     const std::vector<std::uint32_t> slots{0, 2};
-    const auto entries = world_text_layout_entries({}, slots, platform::gpu::ShaderStage::Fragment, {});
+    const auto entries =
+        world_text_layout_entries({}, slots, platform::gpu::ShaderStage::Fragment, {});
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[2].binding, 4u);
     EXPECT_EQ(entries[3].binding, 5u);
@@ -73,8 +75,12 @@ TEST(HudMath, ChatRowsFadeAndBossBarsSlide) {
         {"Position", 0}, {"UV0", 1}, {"Normal", 5}, {"Color", 3}, {"color", 4}, {"UV2", 2}};
     using K = VertexAttributeKind::Kind;
     EXPECT_EQ(vertex_attribute_kinds(attributes),
-              (std::vector<VertexAttributeKind>{{K::Position, 0}, {K::Uv0, 0}, {K::Other, 5},
-                                                {K::Colour, 0}, {K::Other, 4}, {K::Uv2, 0}}));
+              (std::vector<VertexAttributeKind>{{K::Position, 0},
+                                                {K::Uv0, 0},
+                                                {K::Other, 5},
+                                                {K::Colour, 0},
+                                                {K::Other, 4},
+                                                {K::Uv2, 0}}));
 }
 
 SpanStyle clickable() {
@@ -91,16 +97,21 @@ TEST(Pointer, HitBoxesFollowTheDrawnGlyphs) {
     hover.span.hover = cn::hover::Other{};
     const SpanStyle hovered(hover);
     // "a" (0..5, advance 6), a linked blank space, "b", then a hover-only "c".
-    const std::vector<StyledChar> chars{{U'a', link}, {U' ', link}, {U'b', SpanStyle()}, {U'c', hovered}};
-    const TextLayout plain = layout_text_glyphs({&fonts, &random}, chars, 0, 0, 0xFFFFFFFF, false, false, 0);
-    const TextLayout blanks = layout_text_glyphs({&fonts, &random}, chars, 0, 0, 0xFFFFFFFF, false, true, 0);
-    EXPECT_TRUE(style_under_pointer(plain, 5, 4, false)->same(link));  // beyond the quad, within the advance
-    EXPECT_EQ(style_under_pointer(plain, 7, 4, false), nullptr);          // the space, not recorded
+    const std::vector<StyledChar> chars{
+        {U'a', link}, {U' ', link}, {U'b', SpanStyle()}, {U'c', hovered}};
+    const TextLayout plain =
+        layout_text_glyphs({&fonts, &random}, chars, 0, 0, 0xFFFFFFFF, false, false, 0);
+    const TextLayout blanks =
+        layout_text_glyphs({&fonts, &random}, chars, 0, 0, 0xFFFFFFFF, false, true, 0);
+    EXPECT_TRUE(style_under_pointer(plain, 5, 4, false)
+                    ->same(link));  // beyond the quad, within the advance
+    EXPECT_EQ(style_under_pointer(plain, 7, 4, false), nullptr);  // the space, not recorded
     EXPECT_TRUE(style_under_pointer(blanks, 7, 4, false)->same(link));
-    EXPECT_EQ(style_under_pointer(plain, 11, 4, false), nullptr);         // "b" has no event
+    EXPECT_EQ(style_under_pointer(plain, 11, 4, false), nullptr);  // "b" has no event
     EXPECT_EQ(clip_rect_to_pixels(plain, 17, 4), nullptr);
     EXPECT_TRUE(style_under_pointer(plain, 17, 4, true)->same(hovered));
-    EXPECT_EQ(style_under_pointer(plain, 21, 4, true), nullptr);  // the bounds' right edge is outside
+    EXPECT_EQ(style_under_pointer(plain, 21, 4, true),
+              nullptr);  // the bounds' right edge is outside
     EXPECT_EQ(style_under_pointer(TextLayout{}, 0, 0, true), nullptr);
 }
 
@@ -124,8 +135,12 @@ TEST(PlayerList, OrderRulesAndSidebarRows) {
     std::vector<ScoreEntry> scores{{"#hidden", "kills", {}, {}, 1},
                                    {"bob", "kills", {}, {}, 12},
                                    {"amy", "deaths", {}, {}, 3},
-                                   {"amy", "kills", {}, cn::proxy::NumberFormat{cn::proxy::number_format::Fixed{
-                                                         cn::RichText{cn::content::Literal{"MVP"}, {}, {}}}}, 7}};
+                                   {"amy",
+                                    "kills",
+                                    {},
+                                    cn::proxy::NumberFormat{cn::proxy::number_format::Fixed{
+                                        cn::RichText{cn::content::Literal{"MVP"}, {}, {}}}},
+                                    7}};
     const auto kills = scores_of_holder(scores, "kills");
     ASSERT_EQ(kills.size(), 2u);
     EXPECT_EQ(kills[0]->holder, "bob");
@@ -137,7 +152,8 @@ TEST(PlayerList, OrderRulesAndSidebarRows) {
     auto team_name = [](std::string_view, cn::RichText name) { return name; };
     auto format = [](const std::optional<cn::proxy::NumberFormat>& f, std::int32_t score) {
         if (f) {
-            if (const auto* fixed = std::get_if<cn::proxy::number_format::Fixed>(&*f)) return fixed->text;
+            if (const auto* fixed = std::get_if<cn::proxy::number_format::Fixed>(&*f))
+                return fixed->text;
         }
         return cn::RichText{cn::content::Literal{std::to_string(score)}, {}, {}};
     };
@@ -207,12 +223,14 @@ TEST(WorldText, PanelsFarthestFirstThenGlyphsByTexture) {
         return e;
     };
     auto key_of = [](const GlyphQuad& g) {
-        return TextureKey::font_page(static_cast<std::uint16_t>(std::get<FontGlyph>(g.source).page));
+        return TextureKey::font_page(
+            static_cast<std::uint16_t>(std::get<FontGlyph>(g.source).page));
     };
     const std::vector<WorldTextEntry> none{entry(5, 0, 0, 0)};
     EXPECT_TRUE(layout_world_text(text, none, key_of).empty());
 
-    const std::vector<WorldTextEntry> two{entry(2, 0x04, 0x12345678, 1), entry(8, 0x03, 0x40000000, 3)};
+    const std::vector<WorldTextEntry> two{entry(2, 0x04, 0x12345678, 1),
+                                          entry(8, 0x03, 0x40000000, 3)};
     const auto quads = layout_world_text(text, two, key_of);
     ASSERT_GE(quads.size(), 2u);
     EXPECT_EQ(quads[0].kind, WorldQuadKind::SeeThroughBackground);  // the farther one first

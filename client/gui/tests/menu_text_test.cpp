@@ -85,8 +85,9 @@ TEST(MenuText, Widths) {
 std::vector<std::pair<std::string, bool>> wrapped(std::string_view text, std::int32_t width) {
     const MenuFont font = fixture_font();
     std::vector<std::pair<std::string, bool>> out;
-    wrap_menu_text(font, text, width,
-                   [&](std::string_view line, bool continued) { out.emplace_back(line, continued); });
+    wrap_menu_text(font, text, width, [&](std::string_view line, bool continued) {
+        out.emplace_back(line, continued);
+    });
     return out;
 }
 
@@ -104,7 +105,8 @@ TEST(MenuText, BreaksAtByteOffsets) {
     EXPECT_EQ(wrapped("a  b", 8), (Lines{{"a", false}, {"", true}, {"b", true}}));
     EXPECT_EQ(wrapped("a  b", 10), (Lines{{"a ", false}, {"b", true}}));  // at the last space seen
     EXPECT_EQ(wrapped("a", 2), (Lines{{"a", false}}));  // wider than the width, still a line
-    EXPECT_EQ(wrapped("\xC5\x9F\xC5\x9F\xC5\x9F", 13), (Lines{{"\xC5\x9F\xC5\x9F", false}, {"\xC5\x9F", true}}));
+    EXPECT_EQ(wrapped("\xC5\x9F\xC5\x9F\xC5\x9F", 13),
+              (Lines{{"\xC5\x9F\xC5\x9F", false}, {"\xC5\x9F", true}}));
 }
 
 }  // namespace

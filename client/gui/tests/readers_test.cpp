@@ -14,8 +14,8 @@ namespace {
 SpriteScaling tile(std::int32_t w, std::int32_t h) {
     return {.kind = ScalingKind::Tile, .width = w, .height = h};
 }
-SpriteScaling nine(std::int32_t w, std::int32_t h, std::int32_t l, std::int32_t t,
-                   std::int32_t r, std::int32_t b, bool inner = false) {
+SpriteScaling nine(std::int32_t w, std::int32_t h, std::int32_t l, std::int32_t t, std::int32_t r,
+                   std::int32_t b, bool inner = false) {
     return {ScalingKind::NineSlice, inner, w, h, l, t, r, b};
 }
 
@@ -100,8 +100,10 @@ TEST(SpriteMeta, RefusesWhatIsNotTheFormatWithTheReadersMessage) {
          "invalid type: string \"tile\", expected internally tagged enum ScalingMeta at line 1 "
          "column 24"},
         {R"([])", "invalid length 0, expected struct Meta with 1 element at line 1 column 2"},
-        {R"({"gui":[]})", "invalid length 0, expected struct GuiMeta with 1 element at line 1 column 9"},
-        {R"([null,null])", "invalid length 2, expected struct Meta with 1 element at line 1 column 11"},
+        {R"({"gui":[]})",
+         "invalid length 0, expected struct GuiMeta with 1 element at line 1 column 9"},
+        {R"([null,null])",
+         "invalid length 2, expected struct Meta with 1 element at line 1 column 11"},
         {R"(5)", "invalid type: integer `5`, expected struct Meta at line 1 column 1"},
         {"{\n  \"gui\": {\n    \"scaling\": {\"type\": \"tile\"}\n  }\n}",
          "missing field `width` at line 3 column 31"},
@@ -183,7 +185,8 @@ TEST(FontProviders, RefusesMalformedProvidersWithTheReadersMessage) {
         std::string message;
     };
     const Case cases[] = {
-        {R"({"type":"bitmap","file":"f","chars":[]})", "missing field `ascent` at line 1 column 39"},
+        {R"({"type":"bitmap","file":"f","chars":[]})",
+         "missing field `ascent` at line 1 column 39"},
         {R"({"type":"bitmap"})", "missing field `file` at line 1 column 17"},
         {R"({"file":"f"})", "missing field `type` at line 1 column 12"},
         {R"({"type":"space"})", "missing field `advances` at line 1 column 16"},

@@ -91,10 +91,11 @@ std::string joined(const std::vector<StyledSpan>& spans) {
 
 TEST(Flattening, TranslationsArgumentsKeybindsAndDepth) {
     std::map<std::string, std::string, std::less<>> table{
-        {"two", "%s and %s"},    {"swap", "%2$s then %1$s"}, {"mix", "%s,%1$s,%s"},
-        {"pct", "100%% sure"},   {"bad", "50%"},             {"badpos", "%1$%"},
-        {"zero", "%0$s"},        {"far", "%3$s"},            {"odd", "%d"},
-        {"key.jump", "Zıpla"},
+        {"two", "%s and %s"},  {"swap", "%2$s then %1$s"},
+        {"mix", "%s,%1$s,%s"}, {"pct", "100%% sure"},
+        {"bad", "50%"},        {"badpos", "%1$%"},
+        {"zero", "%0$s"},      {"far", "%3$s"},
+        {"odd", "%d"},         {"key.jump", "Zıpla"},
     };
     TextContext context{[&](std::string_view k) -> const std::string* {
                             auto it = table.find(k);
@@ -192,7 +193,7 @@ TEST_F(LayoutFixture, EmptyTextBackgroundBlanksAndBars) {
     ASSERT_EQ(laid.effects.size(), 3u);  // but has its bar
     EXPECT_EQ(laid.effects[0].x0, 9);    // the first bar starts one pixel left of the text
     EXPECT_EQ(laid.effects[0].x1, 16);
-    EXPECT_EQ(laid.effects[1].x0, 16);   // the next starts where the last ended
+    EXPECT_EQ(laid.effects[1].x0, 16);  // the next starts where the last ended
     EXPECT_EQ(laid.effects[1].y0, 28);
     EXPECT_EQ(laid.glyphs[1].x, 20);
     auto with_blanks = layout(text, 0xFFFFFFFF, false, true);

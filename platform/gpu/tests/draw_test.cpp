@@ -463,7 +463,8 @@ TEST_F(GpuFixture, WritesToOneBufferBeforeASubmitLandInTheirOrder) {
     const std::array<std::uint32_t, 4> first{1, 2, 3, 4}, second{5, 6, 7, 8};
     must_ok(device.queue().write_buffer(buffer, 0, bytes_of(first)));
     must_ok(device.queue().write_buffer(buffer, 8, bytes_of(second).subspan(0, 8)));
-    Buffer out = must_ok(device.create_buffer({"out", 16, BufferUsage::MapRead | BufferUsage::CopyDst}));
+    Buffer out =
+        must_ok(device.create_buffer({"out", 16, BufferUsage::MapRead | BufferUsage::CopyDst}));
     CommandEncoder encoder = must_ok(device.create_command_encoder("copy"));
     encoder.copy_buffer_to_buffer(buffer, 0, out, 0, 16);
     must_ok(device.queue().submit({must_ok(encoder.finish())}));
