@@ -5,6 +5,7 @@
 // the second of which reuses every slot and uploads nothing.
 
 #include "client/gui/gui_state.hpp"
+#include "client/gui/hud_math.hpp"
 #include "client/gui/tests/fixture_fonts.hpp"
 #include "client/gui/tests/fixture_resources.hpp"
 #include "client/gui/tests/pack_shaders.hpp"
@@ -220,6 +221,16 @@ TEST_F(GuiGpuFixture, GamePipelinesNeedEveryDefinitionAndFormat) {
     odd.definitions["pipeline/gui"].vertex_format = "NEW_FORMAT";
     EXPECT_EQ(GuiGpu::create(device, gpu_api::TextureFormat::Rgba8Unorm, odd).error().display(),
               "Köşe biçimi yok: NEW_FORMAT");
+}
+
+TEST_F(GuiGpuFixture, WorldTextUniformsSkipTheSecondSlot) {
+    const auto buffers = must(create_world_text_uniform_buffers(
+        device, gpu_api::BufferUsage::Uniform | gpu_api::BufferUsage::CopyDst,
+        {160, 64, 64, 256, 256}));
+    ASSERT_EQ(buffers.size(), 4u);
+    EXPECT_EQ(buffers[1].first, 2u);
+    EXPECT_EQ(buffers[0].second.size(), 160u);
+    EXPECT_EQ(buffers[3].second.size(), 256u);
 }
 
 TEST_F(GuiGpuFixture, TexturesAndBuffersGrowOnlyWhenTheyMust) {
