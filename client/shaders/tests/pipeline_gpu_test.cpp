@@ -161,7 +161,7 @@ struct TexLightColourVertex {
 void expect_every_pixel(const std::vector<std::uint8_t>& pixels, std::array<int, 4> rgba) {
     ASSERT_EQ(pixels.size(), std::size_t{side} * side * 4);
     for (std::size_t i = 0; i < pixels.size(); i += 4)
-        for (int c = 0; c < 4; ++c)
+        for (std::size_t c = 0; c < 4; ++c)
             ASSERT_NEAR(pixels[i + c], rgba[c], 1) << "pixel " << i / 4 << " channel " << c;
 }
 
@@ -259,7 +259,7 @@ TEST_F(PackPipelineTest, TexturedPipelinesSampleEachSlotThroughItsOwnSampler) {
 
     // The lightmap: texel 15 of 16 is green, the rest red; light 240 picks it.
     std::array<std::uint8_t, 64> light{};
-    for (int i = 0; i < 16; ++i) {
+    for (std::size_t i = 0; i < 16; ++i) {
         light[i * 4] = i == 15 ? 0 : 255;
         light[i * 4 + 1] = i == 15 ? 255 : 0;
         light[i * 4 + 3] = 255;
