@@ -230,6 +230,9 @@ tl::expected<std::string, ClientError> expand_shader_imports(IncludeContext& con
             continue;
         }
         const std::string source = TRY(read_shader_source(import->path, *context.reader));
+        context.bytes_read += source.size();
+        if (context.bytes_read > max_shader_source_bytes)
+            return tl::unexpected(texts::source_too_large(import->path, max_shader_source_bytes));
         if (is_blank(source)) {
             out += marker;
             continue;
@@ -246,7 +249,7 @@ tl::expected<std::string, ClientError> preprocess_pack_shader(std::string_view p
                                                               const ResourceReader& reader,
                                                               const ShaderDefines& defines) {
     const std::string source = TRY(read_shader_source(path, reader));
-    IncludeContext context{&reader, {}, 0};
+    IncludeContext context{&reader, {}, 0, source.size()};
     std::string text = TRY(expand_shader_imports(context, path, source, 0, false));
 
     for (std::size_t at = 0; at < text.size();) {

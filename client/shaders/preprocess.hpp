@@ -28,7 +28,9 @@ using resources::ClientError;
 using ResourceReader = std::function<tl::expected<std::optional<resources::Bytes>, ClientError>(
     std::string_view path)>;
 
-// Pack files are not ours: no one file and no expanded stage may be larger.
+// Pack files are not ours: neither the files one stage reads together nor
+// its expanded text may be larger (a packed archive makes large files of
+// little data).
 inline constexpr std::size_t max_shader_source_bytes = 1 << 20;
 inline constexpr std::uint32_t max_import_depth = 32;
 
@@ -36,6 +38,7 @@ struct IncludeContext {
     const ResourceReader* reader = nullptr;
     std::set<std::string, std::less<>> included;
     std::uint32_t highest_version = 0;
+    std::size_t bytes_read = 0;
 };
 
 [[nodiscard]] tl::expected<std::string, ClientError> preprocess_pack_shader(

@@ -6,6 +6,7 @@
 #include "client/resources/client_error.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
