@@ -126,38 +126,48 @@ tl::expected<gpu::RenderPipeline, ClientError> create_pack_render_pipeline(
     return on_gpu(device.create_render_pipeline(d), label);
 }
 
-tl::expected<PackPipeline, ClientError> build_pack_pipeline(
-    const gpu::Device& device, std::string_view pipeline_id, const PackBindGroupLayouts& layouts,
-    const PipelineTarget& target, const ResourceReader& reader, const BuiltinStages& builtin,
-    std::FILE* warnings) {
-    const std::optional<PipelineShaderInfo> info = pipeline_shader_info(pipeline_id);
+namespace {
+
+struct Row {
+    PipelineShaderInfo info;
+    VertexLayout layout;
+    std::uint32_t sampler_count = 0;
+};
+
+tl::expected<Row, ClientError> row_of(std::string_view pipeline_id) {
+    std::optional<PipelineShaderInfo> info = pipeline_shader_info(pipeline_id);
     if (!info) return tl::unexpected(texts::no_pipeline(pipeline_id));
     const auto elements = vertex_format_by_name(info->vertex_format);
     if (!elements) return tl::unexpected(texts::no_vertex_format(info->vertex_format));
-    const VertexLayout layout = vertex_format_elements(*elements);
-    const std::uint32_t sampler_count =
-        std::min<std::uint32_t>(info->sampler_count, sampler_slot_count);
+    const std::uint32_t samplers = std::min<std::uint32_t>(info->sampler_count, sampler_slot_count);
+    return Row{std::move(*info), vertex_format_elements(*elements), samplers};
+}
 
-    auto from_pack = [&]() -> tl::expected<PackPipeline, ClientError> {
-        const PackShaderModules modules = TRY(compile_pack_shader(
-            device, info->vertex_shader, info->fragment_shader, info->defines, reader));
-        if (auto mismatch = interface_mismatch(modules.vertex_interface, modules.fragment_interface,
-                                               sampler_count, layout))
-            return tl::unexpected(texts::shader_diagnostic(pipeline_id, *mismatch));
-        PackPipeline out;
-        out.pipeline = TRY(create_pack_render_pipeline(device, pipeline_id, *info, layout,
-                                                       modules.vertex_module,
-                                                       modules.fragment_module, layouts, target));
-        out.sampler_count = sampler_count;
-        out.uses_block = modules.uses_block;
-        out.uses_sampler = modules.uses_sampler;
-        out.from_pack = true;
-        return out;
-    }();
-    if (from_pack) return from_pack;
-    if (warnings)
-        fmt::print(warnings, "{}\n", texts::fallback_warning(pipeline_id, from_pack.error()));
+tl::expected<PackShaderModules, ClientError> checked_pack_modules(const gpu::Device& device,
+                                                                  std::string_view pipeline_id,
+                                                                  const Row& row,
+                                                                  const ResourceReader& reader) {
+    PackShaderModules modules = TRY(compile_pack_shader(
+        device, row.info.vertex_shader, row.info.fragment_shader, row.info.defines, reader));
+    if (auto mismatch = interface_mismatch(modules.vertex_interface, modules.fragment_interface,
+                                           row.sampler_count, row.layout))
+        return tl::unexpected(texts::shader_diagnostic(pipeline_id, *mismatch));
+    return modules;
+}
 
+void warn(std::FILE* warnings, std::string_view pipeline_id, const ClientError& why) {
+    if (warnings) fmt::print(warnings, "{}\n", texts::fallback_warning(pipeline_id, why));
+}
+
+std::string builtin_label(std::string_view pipeline_id) {
+    return fmt::format("{} (yerleşik)", pipeline_id);
+}
+
+}  // namespace
+
+tl::expected<PackShaderModules, ClientError> builtin_shader_modules(const gpu::Device& device,
+                                                                    std::string_view pipeline_id,
+                                                                    const BuiltinStages& builtin) {
     PackShaderModules modules;
     for (auto words : {builtin.vertex, builtin.fragment}) {
         auto interface = reflect_spirv(words);
@@ -165,18 +175,49 @@ tl::expected<PackPipeline, ClientError> build_pack_pipeline(
             return tl::unexpected(texts::shader_diagnostic(pipeline_id, interface.error()));
         set_use_flags(*interface, modules.uses_block, modules.uses_sampler);
     }
-    const std::string label = fmt::format("{} (yerleşik)", pipeline_id);
+    const std::string label = builtin_label(pipeline_id);
     modules.vertex_module = TRY(on_gpu(device.create_shader_module(label, builtin.vertex), label));
     modules.fragment_module =
         TRY(on_gpu(device.create_shader_module(label, builtin.fragment), label));
-    PackPipeline out;
-    out.pipeline =
-        TRY(create_pack_render_pipeline(device, label, *info, layout, modules.vertex_module,
-                                        modules.fragment_module, layouts, target));
-    out.sampler_count = sampler_count;
-    out.uses_block = modules.uses_block;
-    out.uses_sampler = modules.uses_sampler;
-    return out;
+    return modules;
+}
+
+tl::expected<PipelineShaders, ClientError> pipeline_shaders_or_builtin(const gpu::Device& device,
+                                                                       std::string_view pipeline_id,
+                                                                       const ResourceReader& reader,
+                                                                       const BuiltinStages& builtin,
+                                                                       std::FILE* warnings) {
+    const Row row = TRY(row_of(pipeline_id));
+    auto pack = checked_pack_modules(device, pipeline_id, row, reader);
+    if (pack) return PipelineShaders{std::move(*pack), true};
+    warn(warnings, pipeline_id, pack.error());
+    return PipelineShaders{TRY(builtin_shader_modules(device, pipeline_id, builtin)), false};
+}
+
+tl::expected<PackPipeline, ClientError> build_pack_pipeline(
+    const gpu::Device& device, std::string_view pipeline_id, const PackBindGroupLayouts& layouts,
+    const PipelineTarget& target, const ResourceReader& reader, const BuiltinStages& builtin,
+    std::FILE* warnings) {
+    const Row row = TRY(row_of(pipeline_id));
+    auto make = [&](std::string_view label, const PackShaderModules& modules,
+                    bool pack) -> tl::expected<PackPipeline, ClientError> {
+        PackPipeline out;
+        out.pipeline = TRY(create_pack_render_pipeline(device, label, row.info, row.layout,
+                                                       modules.vertex_module,
+                                                       modules.fragment_module, layouts, target));
+        out.sampler_count = row.sampler_count;
+        out.uses_block = modules.uses_block;
+        out.uses_sampler = modules.uses_sampler;
+        out.from_pack = pack;
+        return out;
+    };
+    auto from_pack = [&]() -> tl::expected<PackPipeline, ClientError> {
+        return make(pipeline_id, TRY(checked_pack_modules(device, pipeline_id, row, reader)), true);
+    }();
+    if (from_pack) return from_pack;
+    warn(warnings, pipeline_id, from_pack.error());
+    return make(builtin_label(pipeline_id),
+                TRY(builtin_shader_modules(device, pipeline_id, builtin)), false);
 }
 
 }  // namespace client::shaders

@@ -1,5 +1,6 @@
 #include "client/shaders/preprocess.hpp"
 
+#include "client/resources/layers.hpp"
 #include "client/shaders/texts.hpp"
 #include "platform/base/text.hpp"
 #include "platform/base/try.hpp"
@@ -102,6 +103,10 @@ bool is_blank(std::string_view text) {
 }
 
 }  // namespace
+
+ResourceReader resource_reader(const resources::ResourceSource& source) {
+    return [&source](std::string_view path) { return source.read(path); };
+}
 
 bool is_unicode_space(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||

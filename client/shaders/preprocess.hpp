@@ -19,6 +19,10 @@
 #include <string>
 #include <string_view>
 
+namespace client::resources {
+class ResourceSource;
+}  // namespace client::resources
+
 namespace client::shaders {
 
 using resources::ClientError;
@@ -27,6 +31,9 @@ using resources::ClientError;
 // its bytes, nothing when no resource layer holds it, or the layer's error.
 using ResourceReader = std::function<tl::expected<std::optional<resources::Bytes>, ClientError>(
     std::string_view path)>;
+
+// Reads through a resource source (the layer stack): its topmost entry.
+ResourceReader resource_reader(const resources::ResourceSource& source);
 
 // Pack files are not ours: neither the files one stage reads together nor
 // its expanded text may be larger (a packed archive makes large files of

@@ -223,7 +223,20 @@ TEST_F(PackPipelineTest, ABrokenShaderFallsBackWithOneWarning) {
         EXPECT_TRUE(text.ends_with(")\n")) << text;
         // The built-in shader draws the vertex colour as it is.
         expect_every_pixel(draw(p, quad(ColourVertex{{255, 255, 255, 255}})), {255, 255, 255, 255});
+
+        // A caller that makes the pipeline itself gets the built-in modules.
+        Warnings again;
+        const PipelineShaders shaders = must(pipeline_shaders_or_builtin(
+            device, "pipeline/gui", pack.reader(), builtin, again.file));
+        EXPECT_FALSE(shaders.from_pack);
+        EXPECT_EQ(shaders.modules.uses_block, (std::array<bool, 5>{true, true}));
+        EXPECT_EQ(again.read(), text);
     }
+    FixtureFiles good = testing::core_shader_pack();
+    const PipelineShaders shaders = must(
+        pipeline_shaders_or_builtin(device, "pipeline/gui_text", good.reader(), builtin, stderr));
+    EXPECT_TRUE(shaders.from_pack);
+    EXPECT_EQ(shaders.modules.uses_sampler, (std::array<bool, 8>{true}));
 }
 
 TEST_F(PackPipelineTest, EveryGuiAndTextPipelineOfThePackBuilds) {

@@ -1,5 +1,7 @@
 #include "client/shaders/preprocess.hpp"
 
+#include "client/resources/layers.hpp"
+
 #include "client/shaders/tests/fixture_pack.hpp"
 
 #include <gtest/gtest.h>
@@ -170,6 +172,25 @@ TEST(Preprocess, TheReadersOwnErrorPassesUnchanged) {
     ASSERT_FALSE(out);
     ASSERT_TRUE(out.error().as<ClientError::Io>());
     EXPECT_EQ(out.error().as<ClientError::Io>()->path, "/packs/x.zip");
+}
+
+TEST(Preprocess, AResourceSourceReadsThroughItsTopmostEntry) {
+    struct Source final : resources::ResourceSource {
+        tl::expected<std::optional<resources::Bytes>, ClientError> read(
+            std::string_view path) const override {
+            if (path == "assets/minecraft/shaders/core/gui.vsh") return resources::Bytes{'#', 'x'};
+            return std::nullopt;
+        }
+        tl::expected<std::vector<resources::Bytes>, ClientError> read_every_layer(
+            std::string_view) const override {
+            return std::vector<resources::Bytes>{};
+        }
+        std::vector<std::string> namespaces() const override { return {}; }
+    } source;
+    const ResourceReader reader = resource_reader(source);
+    EXPECT_EQ(preprocess_pack_shader(core + "gui.vsh", reader, {}), "#x");
+    EXPECT_EQ(preprocess_pack_shader(core + "text.vsh", reader, {}).error().display(),
+              "Shader dosyası yok: " + core + "text.vsh");
 }
 
 // d1 imports d2 and so on; the top file imports d1.
