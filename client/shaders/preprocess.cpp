@@ -31,7 +31,7 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 
 struct ResolvedImport {
     std::string path;
-    std::string marker_spec;
+    std::string marker_name;
 };
 
 // Resolves a quoted name against the directory of `path`.
@@ -66,7 +66,7 @@ tl::expected<ResolvedImport, ClientError> resolve_relative(std::string_view path
         if (i) out.path += '/';
         out.path += parts[i];
     }
-    out.marker_spec = fmt::format("\"{}\"", name);
+    out.marker_name = fmt::format("\"{}\"", name);
     return out;
 }
 
@@ -229,7 +229,7 @@ tl::expected<std::string, ClientError> expand_shader_imports(IncludeContext& con
             out += line;
             continue;
         }
-        const std::string marker = fmt::format("/*#moj_import {}*/\n", import->marker_spec);
+        const std::string marker = fmt::format("/*#moj_import {}*/\n", import->marker_name);
         if (!context.included.insert(import->path).second) {
             out += marker;
             continue;
