@@ -293,6 +293,11 @@ class JoinTest(unittest.TestCase):
         c.send(30, gs.f64(8.5) + gs.f64(0.0) + gs.f64(9.25) + b"\x01")
         c.send(31, gs.f64(1.5) + gs.f64(1.0) + gs.f64(17.5) + gs.f32(0) * 2 + b"\x01")
         c.send(32, gs.f32(0) * 2 + b"\x01")
+        # The server reads all three before it sees the end of the stream;
+        # closing with its packets unread would reset the connection.
+        c.sock.shutdown(socket.SHUT_WR)
+        while c.sock.recv(65536):
+            pass
         c.sock.close()
         entries = server.close()
         seen = [(e["x"], e["y"], e["z"]) for e in entries if e.get("event") == "position"]
