@@ -1,5 +1,5 @@
 // CFB8 decryption of the same stream in socket-sized reads: OpenSSL's
-// serial CFB8 against the whole-read AES-NI engine. Each iteration copies
+// serial CFB8 against the whole-read engines (AES-NI, VAES). Each iteration copies
 // the ciphertext in first, as a socket read would, so both engines see the
 // very same bytes and pay the same copy.
 #include "calyra-protocol/cipher.hpp"
@@ -31,12 +31,24 @@ const Bytes& ciphertext() {
     return wire;
 }
 
+const char* engine_name(Aes128Cfb8::Engine engine) {
+    switch (engine) {
+        case Aes128Cfb8::Engine::Vaes:
+            return "vaes";
+        case Aes128Cfb8::Engine::AesNi:
+            return "aes-ni";
+        case Aes128Cfb8::Engine::OpenSsl:
+            return "openssl";
+    }
+    return "?";
+}
+
 // range(0): the engine; range(1): bytes per read.
 void BM_Cfb8Decrypt(benchmark::State& state) {
     const auto engine = static_cast<Aes128Cfb8::Engine>(state.range(0));
     const auto read = static_cast<std::size_t>(state.range(1));
-    if (Aes128Cfb8(kSecret, Aes128Cfb8::Direction::Decrypt, engine).engine() != engine) {
-        state.SkipWithError("this processor has no AES instructions");
+    if (engine < Aes128Cfb8::best_engine()) {
+        state.SkipWithError("this processor cannot run this engine");
         return;
     }
     const Bytes& wire = ciphertext();
@@ -51,12 +63,13 @@ void BM_Cfb8Decrypt(benchmark::State& state) {
         }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * wire.size()));
-    state.SetLabel(engine == Aes128Cfb8::Engine::AesNi ? "aes-ni" : "openssl");
+    state.SetLabel(engine_name(engine));
 }
 BENCHMARK(BM_Cfb8Decrypt)
     ->ArgNames({"engine", "read"})
     ->ArgsProduct({{static_cast<std::int64_t>(Aes128Cfb8::Engine::OpenSsl),
-                    static_cast<std::int64_t>(Aes128Cfb8::Engine::AesNi)},
+                    static_cast<std::int64_t>(Aes128Cfb8::Engine::AesNi),
+                    static_cast<std::int64_t>(Aes128Cfb8::Engine::Vaes)},
                    {64, static_cast<std::int64_t>(calyra_protocol::kSocketReadSize)}})
     ->Unit(benchmark::kMillisecond);
 

@@ -320,22 +320,25 @@ const Floor& floor_frames() {
 }
 
 // The floors run once on each decryption engine: OpenSSL's serial CFB8 (the
-// floor as it was) and the whole-read AES-NI engine the client now uses.
-void both_engines(benchmark::internal::Benchmark* b) {
+// floor as it was) and the whole-read ones; the client takes the fastest.
+void all_engines(benchmark::internal::Benchmark* b) {
+    using calyra_protocol::Aes128Cfb8;
     b->ArgName("engine")
-        ->Arg(static_cast<std::int64_t>(calyra_protocol::Aes128Cfb8::Engine::OpenSsl))
-        ->Arg(static_cast<std::int64_t>(calyra_protocol::Aes128Cfb8::Engine::AesNi));
+        ->Arg(static_cast<std::int64_t>(Aes128Cfb8::Engine::OpenSsl))
+        ->Arg(static_cast<std::int64_t>(Aes128Cfb8::Engine::AesNi))
+        ->Arg(static_cast<std::int64_t>(Aes128Cfb8::Engine::Vaes));
 }
 
 std::optional<calyra_protocol::Aes128Cfb8::Engine> floor_engine(benchmark::State& state) {
     using calyra_protocol::Aes128Cfb8;
     const auto engine = static_cast<Aes128Cfb8::Engine>(state.range(0));
-    if (Aes128Cfb8(bench_columns::kSecret, Aes128Cfb8::Direction::Decrypt, engine).engine() !=
-        engine) {
-        state.SkipWithError("this processor has no AES instructions");
+    if (engine < Aes128Cfb8::best_engine()) {
+        state.SkipWithError("this processor cannot run this engine");
         return std::nullopt;
     }
-    state.SetLabel(engine == Aes128Cfb8::Engine::AesNi ? "aes-ni" : "openssl");
+    state.SetLabel(engine == Aes128Cfb8::Engine::OpenSsl ? "openssl"
+                   : engine == Aes128Cfb8::Engine::AesNi ? "aes-ni"
+                                                         : "vaes");
     return engine;
 }
 
@@ -372,7 +375,7 @@ void BM_JoinFullColumnsFloorDecryptAndInflate(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(f.frames);
 }
 BENCHMARK(BM_JoinFullColumnsFloorDecryptAndInflate)
-    ->Apply(both_engines)
+    ->Apply(all_engines)
     ->Unit(benchmark::kMillisecond);
 
 // The decode floor: the client's frame reader over the stream (decryption,
@@ -412,7 +415,7 @@ void BM_JoinFullColumnsFloorDecode(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.wire.size()));
     state.counters["frames"] = static_cast<double>(f.frames);
 }
-BENCHMARK(BM_JoinFullColumnsFloorDecode)->Apply(both_engines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoinFullColumnsFloorDecode)->Apply(all_engines)->Unit(benchmark::kMillisecond);
 
 // What a game tick pays to send: encoding, compressing and encrypting one
 // movement packet and queuing its frame; the writer task and a draining

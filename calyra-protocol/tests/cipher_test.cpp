@@ -17,7 +17,17 @@ namespace calyra_protocol {
 
 // Test names and failures show the engine by name.
 static void PrintTo(Aes128Cfb8::Engine engine, std::ostream* os) {
-    *os << (engine == Aes128Cfb8::Engine::AesNi ? "AesNi" : "OpenSsl");
+    switch (engine) {
+        case Aes128Cfb8::Engine::Vaes:
+            *os << "Vaes";
+            return;
+        case Aes128Cfb8::Engine::AesNi:
+            *os << "AesNi";
+            return;
+        case Aes128Cfb8::Engine::OpenSsl:
+            *os << "OpenSsl";
+            return;
+    }
 }
 
 namespace {
@@ -48,14 +58,15 @@ Key random_key(std::mt19937& rng) {
 }
 
 // How a stream is cut into reads: a fixed read size, or 0 for random sizes
-// (empty reads among them) up to one socket read.
-constexpr std::array<std::size_t, 7> kCuts{1, 15, 16, 17, 8191, 8192, 0};
+// (empty reads among them) up to one socket read. 48 is the register's 16
+// bytes and one 32-byte step of the widest engine.
+constexpr std::array<std::size_t, 8> kCuts{1, 15, 16, 17, 48, 8191, 8192, 0};
 
 std::vector<std::size_t> read_sizes(std::size_t cut, std::size_t total, std::mt19937& rng) {
     std::vector<std::size_t> sizes;
     std::uniform_int_distribution<std::size_t> any(0, kSocketReadSize);
     for (std::size_t at = 0; at < total;) {
-        std::size_t n = cut != 0 ? cut : (rng() % 4 == 0 ? rng() % 40 : any(rng));
+        std::size_t n = cut != 0 ? cut : (rng() % 4 == 0 ? rng() % 80 : any(rng));
         n = std::min(n, total - at);
         sizes.push_back(n);
         at += n;
@@ -66,8 +77,9 @@ std::vector<std::size_t> read_sizes(std::size_t cut, std::size_t total, std::mt1
 class CipherEngine : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override {
-        if (GetParam() == Engine::AesNi && Aes128Cfb8::best_engine() != Engine::AesNi)
-            GTEST_SKIP() << "this processor has no AES instructions";
+        // The engines are ordered fastest first.
+        if (GetParam() < Aes128Cfb8::best_engine())
+            GTEST_SKIP() << "this processor cannot run " << ::testing::PrintToString(GetParam());
     }
 
     Aes128Cfb8 decryptor(std::span<const std::uint8_t, 16> key,
@@ -187,7 +199,8 @@ TEST_P(CipherEngine, FrameReaderDecryptsFromTheFrameAfterTheSwitch) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, CipherEngine, ::testing::Values(Engine::AesNi, Engine::OpenSsl),
+INSTANTIATE_TEST_SUITE_P(Engines, CipherEngine,
+                         ::testing::Values(Engine::Vaes, Engine::AesNi, Engine::OpenSsl),
                          [](const ::testing::TestParamInfo<Engine>& param) {
                              return ::testing::PrintToString(param.param);
                          });
