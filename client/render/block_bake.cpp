@@ -78,6 +78,22 @@ const ModelRef* first_ref(const ModelSelection& s) {
     return nullptr;
 }
 
+// The see-through blocks whose faces between two of the same block are
+// hidden, as the game hides them; leaves are not among them.
+bool culls_own_faces(std::string_view name) {
+    constexpr std::string_view prefix = "minecraft:";
+    if (!name.starts_with(prefix)) return false;
+    name.remove_prefix(prefix.size());
+    constexpr std::array<std::string_view, 10> names{
+        "glass",       "tinted_glass", "glass_pane",  "iron_bars",   "ice",
+        "frosted_ice", "slime_block",  "honey_block", "powder_snow", "copper_grate"};
+    constexpr std::array<std::string_view, 3> suffixes{"_stained_glass", "_stained_glass_pane",
+                                                       "_copper_grate"};
+    return std::find(names.begin(), names.end(), name) != names.end() ||
+           std::any_of(suffixes.begin(), suffixes.end(),
+                       [&](std::string_view s) { return name.ends_with(s); });
+}
+
 std::string shulker_texture(const BlockEntityModelRef& ref) {
     constexpr std::array<std::string_view, 16> dyes{
         "white",      "orange", "magenta", "light_blue", "yellow", "lime",  "pink", "gray",
@@ -180,6 +196,7 @@ public:
                     std::optional<BlockEntityModelRef>& entity_ref) {
         info = {};
         info.block_index = block_index_;
+        info.cull_same_group = culls_own_faces(state.name) ? 1 : 0;
         const resources::BlockStateDescription described{state.name, state.properties};
         const resources::TintColours tint = resources::block_tint_color(described);
         const std::uint64_t tint_bits = tint_word(tint.index0, tint.index1);

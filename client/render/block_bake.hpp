@@ -54,6 +54,9 @@ struct BlockRenderInfo {
     std::uint8_t fluid = static_cast<std::uint8_t>(FluidKind::None);
     std::uint8_t has_translucent = 0;
     std::uint8_t entity_model = 0;  // quads of a block-entity model: not meshed in sections
+    // Faces towards another block of the same block index are hidden (glass
+    // beside glass).
+    std::uint8_t cull_same_group = 0;
 
     bool operator==(const BlockRenderInfo&) const = default;
 };
