@@ -73,13 +73,11 @@ void PendingSections::clear() {
     parked_.clear();
 }
 
-void PendingSections::rekey(std::optional<SectionPos> centre, std::uint32_t radius,
-                            const std::function<bool(SectionPos)>& valid) {
+void PendingSections::rekey(std::optional<SectionPos> centre, std::uint32_t radius) {
     centre_ = centre;
     radius_ = radius;
     heap_.insert(heap_.end(), parked_.begin(), parked_.end());
     parked_.clear();
-    std::erase_if(heap_, [&](const Entry& e) { return !valid(e.pos); });
     if (centre)
         for (Entry& e : heap_) e.distance = squared_distance(e.pos, *centre);
     std::make_heap(heap_.begin(), heap_.end(), later);

@@ -16,9 +16,9 @@
 
 #include <tl/expected.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -66,8 +66,7 @@ public:
 
     template <class Valid>
     std::optional<SectionPos> take_nearest(SectionPos centre, std::uint32_t radius, Valid&& valid) {
-        if (!centre_ || !(*centre_ == centre) || radius_ != radius)
-            rekey(centre, radius, [&](SectionPos p) { return valid(p); });
+        if (!centre_ || !(*centre_ == centre) || radius_ != radius) rekey(centre, radius);
         while (!heap_.empty()) {
             const Entry e = pop();
             if (!valid(e.pos)) continue;
@@ -82,7 +81,10 @@ public:
     // Drops the entries that are no longer pending.
     template <class Valid>
     void compact(Valid&& valid) {
-        rekey(centre_, radius_, [&](SectionPos p) { return valid(p); });
+        heap_.insert(heap_.end(), parked_.begin(), parked_.end());
+        parked_.clear();
+        std::erase_if(heap_, [&](const Entry& e) { return !valid(e.pos); });
+        rekey(centre_, radius_);
     }
 
 private:
@@ -91,10 +93,9 @@ private:
         std::uint64_t order;  // equal distances: the earlier entry first
         SectionPos pos;
     };
-    // Takes the entries waiting aside back in, drops those that fail
-    // `valid`, and orders the rest by their distance to the centre.
-    void rekey(std::optional<SectionPos> centre, std::uint32_t radius,
-               const std::function<bool(SectionPos)>& valid);
+    // Takes the entries waiting aside back in and orders all by their
+    // distance to the centre.
+    void rekey(std::optional<SectionPos> centre, std::uint32_t radius);
     Entry pop();
     bool in_range(SectionPos pos) const;
 
