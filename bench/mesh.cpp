@@ -133,11 +133,17 @@ void BM_Join441Columns(benchmark::State& state) {
         for (std::int32_t z = -10; z <= 10; ++z) columns.push_back(testing::join_column(b, x, z));
 
     std::atomic<std::int64_t> jobs{0};
+    std::atomic<std::int64_t> worker_ns{0};
     MeshPoolOptions options;
     options.threads = static_cast<std::size_t>(state.range(0));
     options.mesh = [&](SectionMesher& mesher, const BakedBlockModels& tables, const MeshJob& job) {
         jobs.fetch_add(1, std::memory_order_relaxed);
-        return mesher.mesh(tables, job);
+        const auto started_at = std::chrono::steady_clock::now();
+        auto r = mesher.mesh(tables, job);
+        worker_ns += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::steady_clock::now() - started_at)
+                         .count();
+        return r;
     };
     double meshes = 0, vertex_mib = 0, mesh_allocations = 0, insert_allocations = 0;
     for (auto _ : state) {
@@ -150,6 +156,7 @@ void BM_Join441Columns(benchmark::State& state) {
         }
         std::optional<SectionStore> store(std::move(*started));
         jobs = 0;
+        worker_ns = 0;
         meshes = vertex_mib = 0;
         state.ResumeTiming();
 
@@ -183,6 +190,9 @@ void BM_Join441Columns(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["jobs"] = static_cast<double>(jobs.load());
+    // A worker's wall time per job, with the others beside it.
+    state.counters["worker_us_per_job"] =
+        static_cast<double>(worker_ns.load()) / 1000.0 / static_cast<double>(jobs.load());
     state.counters["meshes"] = meshes;
     state.counters["vertex_MiB"] = vertex_mib;
     state.counters["allocations_per_job"] = mesh_allocations;

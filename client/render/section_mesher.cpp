@@ -51,6 +51,23 @@ std::size_t layer_of(std::uint8_t layer) {
     return std::min<std::size_t>(layer, layer_count - 1);
 }
 
+// Every quad the state may draw, in every option, is culled by the
+// neighbour on its side.
+bool all_quads_cullable(const BakedBlockModels& tables, const BlockRenderInfo& info) {
+    const auto culled = [&](std::uint32_t first, std::uint32_t count) {
+        if (std::uint64_t{first} + count > tables.quads.size()) return true;
+        for (std::uint32_t i = first; i < first + count; ++i)
+            if (tables.quads[i].cull >= 6) return false;
+        return true;
+    };
+    if (info.variant_count > 0 &&
+        std::uint64_t{info.first_variant} + info.variant_count <= tables.variants.size()) {
+        for (std::uint32_t v = info.first_variant; v < info.first_variant + info.variant_count; ++v)
+            if (!culled(tables.variants[v].first_quad, tables.variants[v].quad_count)) return false;
+    }
+    return culled(info.first_quad, info.quad_count);
+}
+
 }  // namespace
 
 bool draws_nothing(const BlockRenderInfo& info) {
@@ -58,9 +75,9 @@ bool draws_nothing(const BlockRenderInfo& info) {
            (info.quad_count == 0 && info.variant_count == 0 && info.fluid == no_fluid);
 }
 
-SectionMesher::SectionMesher() : grid_(grid_size, unset) {}
+SectionMesher::SectionMesher() : grid_(grid_size, unset), full_faces_(grid_size, 0) {}
 
-void SectionMesher::fill_grid(const MeshJob& job) {
+void SectionMesher::fill_grid(const BakedBlockModels& tables, const MeshJob& job) {
     std::fill(grid_.begin(), grid_.end(), unset);
     const SectionBlocks& centre = *job.blocks;
     if (centre.is_uniform()) {
@@ -87,6 +104,16 @@ void SectionMesher::fill_grid(const MeshJob& job) {
             if (n[4]) grid_[cell(0, a + 1, b + 1)] = n[4]->at(15, a, b);
             if (n[5]) grid_[cell(17, a + 1, b + 1)] = n[5]->at(0, a, b);
         }
+    }
+    // Runs of one state are common: its record is looked up once a run.
+    std::uint32_t last = unset;
+    std::uint8_t mask = 0;
+    for (std::size_t i = 0; i < grid_size; ++i) {
+        if (grid_[i] != last) {
+            last = grid_[i];
+            mask = tables.info(last).full_faces;
+        }
+        full_faces_[i] = mask;
     }
 }
 
@@ -131,38 +158,66 @@ void SectionMesher::emit_fluid(const BakedBlockModels& tables, const BlockRender
 
 MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& job) {
     for (auto& list : layers_) list.clear();
-    fill_grid(job);
+    fill_grid(tables, job);
 
+    // Runs of one state are common: its record, its quads without weighted
+    // options, and whether every quad of every option can be culled are
+    // found once a run.
+    const std::uint32_t* grid = grid_.data();
+    const std::uint8_t* covered = full_faces_.data();
+    std::uint32_t last = unset;
+    const BlockRenderInfo* info = &tables.info(unset);
+    std::span<const BakedQuad> fixed_quads;
+    bool all_cullable = false;
     for (unsigned y = 0; y < 16; ++y)
         for (unsigned z = 0; z < 16; ++z)
             for (unsigned x = 0; x < 16; ++x) {
                 const std::size_t at = cell(x + 1, y + 1, z + 1);
-                const BlockRenderInfo& info = tables.info(grid_[at]);
-                if (draws_nothing(info)) continue;
+                if (grid[at] != last) {
+                    last = grid[at];
+                    info = &tables.info(last);
+                    fixed_quads = info->variant_count == 0 ? state_quads(tables, *info, 0, 0, 0)
+                                                           : std::span<const BakedQuad>{};
+                    all_cullable = all_quads_cullable(tables, *info);
+                }
+                if (draws_nothing(*info)) continue;
+                // Bit d: the neighbour in direction d covers the face towards this block.
+                const std::uint8_t* c = covered + at;
+                const unsigned hidden = (c[-324] >> 1 & 1u) | (c[324] & 1u) << 1 |
+                                        (c[-18] >> 3 & 1u) << 2 | (c[18] >> 2 & 1u) << 3 |
+                                        (c[-1] >> 5 & 1u) << 4 | (c[1] >> 4 & 1u) << 5;
                 const auto fx = static_cast<float>(x), fy = static_cast<float>(y),
                            fz = static_cast<float>(z);
-                // World coordinates of the variant seed wrap as the game's do.
-                const auto world = [&](std::size_t axis, unsigned local) {
-                    return static_cast<std::int32_t>(static_cast<std::uint32_t>(job.origin[axis]) +
-                                                     local);
-                };
-                for (const BakedQuad& q :
-                     state_quads(tables, info, world(0, x), world(1, y), world(2, z))) {
-                    if (q.cull < 6) {
-                        const BlockRenderInfo& next = tables.info(grid_[static_cast<std::size_t>(
-                            static_cast<std::ptrdiff_t>(at) + neighbour_offset[q.cull])]);
-                        if ((next.full_faces >> (q.cull ^ 1) & 1) != 0) continue;
-                        if (info.cull_same_group != 0 && next.block_index == info.block_index)
-                            continue;
+                // A buried block draws nothing, whichever option it shows.
+                if (hidden != 0x3F || !all_cullable) {
+                    // World coordinates of the variant seed wrap as the game's do.
+                    const auto world = [&](std::size_t axis, unsigned local) {
+                        return static_cast<std::int32_t>(
+                            static_cast<std::uint32_t>(job.origin[axis]) + local);
+                    };
+                    const std::span<const BakedQuad> quads =
+                        info->variant_count == 0
+                            ? fixed_quads
+                            : state_quads(tables, *info, world(0, x), world(1, y), world(2, z));
+                    for (const BakedQuad& q : quads) {
+                        if (q.cull < 6) {
+                            if ((hidden >> q.cull & 1) != 0) continue;
+                            if (info->cull_same_group != 0 &&
+                                tables.info(grid[static_cast<std::size_t>(
+                                                static_cast<std::ptrdiff_t>(at) +
+                                                neighbour_offset[q.cull])])
+                                        .block_index == info->block_index)
+                                continue;
+                        }
+                        std::vector<SectionVertex>& out = layers_[layer_of(q.layer)];
+                        for (std::size_t i = 0; i < 4; ++i)
+                            out.push_back(
+                                {{q.corners[i].x + fx, q.corners[i].y + fy, q.corners[i].z + fz},
+                                 q.uv[i],
+                                 q.colour});
                     }
-                    std::vector<SectionVertex>& out = layers_[layer_of(q.layer)];
-                    for (std::size_t i = 0; i < 4; ++i)
-                        out.push_back(
-                            {{q.corners[i].x + fx, q.corners[i].y + fy, q.corners[i].z + fz},
-                             q.uv[i],
-                             q.colour});
                 }
-                if (info.fluid != no_fluid) emit_fluid(tables, info, at, fx, fy, fz);
+                if (info->fluid != no_fluid) emit_fluid(tables, *info, at, fx, fy, fz);
             }
 
     MeshResult result;

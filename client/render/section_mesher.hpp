@@ -10,8 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <vector>
 
 namespace client::render {
@@ -48,8 +46,6 @@ struct MeshResult {
     std::array<std::uint32_t, layer_count> quad_counts{};
     std::uint64_t version = 0;
     SectionPos position;
-    // Set when the worker stopped on this job instead of meshing it.
-    std::optional<std::string> fault;
 };
 
 // What a state draws in a section: nothing for states drawn elsewhere (by
@@ -73,11 +69,14 @@ public:
     const std::vector<std::uint32_t>& grid() const { return grid_; }
 
 private:
-    void fill_grid(const MeshJob& job);
+    void fill_grid(const BakedBlockModels& tables, const MeshJob& job);
     void emit_fluid(const BakedBlockModels& tables, const BlockRenderInfo& info, std::size_t cell,
                     float x, float y, float z);
 
     std::vector<std::uint32_t> grid_;
+    // The full-face mask of every grid cell's state: the test that culls
+    // most quads reads one byte.
+    std::vector<std::uint8_t> full_faces_;
     std::array<std::vector<SectionVertex>, layer_count> layers_;
 };
 
