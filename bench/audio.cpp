@@ -74,7 +74,7 @@ void BM_MixerCallback32Voices10ms(benchmark::State& state) {
         mixer.render(out.data(), 480);
         benchmark::DoNotOptimize(out.data());
         // Voices that reached their end start again, outside the timing.
-        if (++rounds % 1000 == 0) {
+        if (++rounds % 100 == 0) {
             state.PauseTiming();
             while (Voice* v = mixer.take_retired()) {
                 v->cursor = 0;
