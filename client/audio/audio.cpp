@@ -88,6 +88,17 @@ struct Audio::Impl {
         device_name = std::move(name);
     }
 
+    void enqueue(Request request) {
+        {
+            std::lock_guard lock(mutex);
+            // A loader that has fallen far behind drops plays, never stops.
+            if (std::holds_alternative<PlayRequest>(request) &&
+                requests.size() >= max_waiting_requests)
+                return;
+            requests.push_back(std::move(request));
+        }
+        wake.notify_one();
+    }
     void start_threads();
     void run_loader();
     void run_device();
@@ -99,22 +110,19 @@ struct Audio::Impl {
 void Audio::Impl::start_threads() {
     started = true;
     set_status(status_opening());
-    auto load = OwnedThread::start("ses-yukleyici", [this] { run_loader(); });
-    if (!load) {
-        silent = true;
-        set_status(status_not_started(load.error()));
-        warn(warning_not_started(load.error()));
-        return;
-    }
-    loader = std::move(*load);
-    auto out = OwnedThread::start("ses-aygiti", [this] { run_device(); });
-    if (!out) {
-        silent = true;
-        set_status(status_not_started(out.error()));
-        warn(warning_not_started(out.error()));
-        return;
-    }
-    device = std::move(*out);
+    const auto start = [this](OwnedThread& slot, const char* name, void (Impl::*body)()) {
+        auto thread = OwnedThread::start(name, [this, body] { (this->*body)(); });
+        if (!thread) {
+            silent = true;
+            set_status(status_not_started(thread.error()));
+            warn(warning_not_started(thread.error()));
+            return false;
+        }
+        slot = std::move(*thread);
+        return true;
+    };
+    if (start(loader, "ses-yukleyici", &Impl::run_loader))
+        start(device, "ses-aygiti", &Impl::run_device);
 }
 
 void Audio::Impl::run_loader() {
@@ -253,30 +261,23 @@ void Audio::Impl::run_device() {
 }
 
 bool Audio::Impl::stop() {
-    bool joined = true;
-    if (device.running()) {
+    const auto stop_one = [this](OwnedThread& thread, std::mutex& m, bool& flag,
+                                 std::condition_variable& cv, std::string_view name) {
+        if (!thread.running()) return true;
         {
-            std::lock_guard lock(device_mutex);
-            device_stopping = true;
+            std::lock_guard lock(m);
+            flag = true;
         }
-        device_wake.notify_all();
-        if (!device.join_within(options.join_limit)) {
-            warn(warning_thread_hung("ses-aygiti"));
-            joined = false;
-        }
-    }
-    if (loader.running()) {
-        {
-            std::lock_guard lock(mutex);
-            stopping = true;
-        }
-        wake.notify_all();
-        if (!loader.join_within(options.join_limit)) {
-            warn(warning_thread_hung("ses-yukleyici"));
-            joined = false;
-        }
-    }
-    return joined;
+        cv.notify_all();
+        if (thread.join_within(options.join_limit)) return true;
+        warn(warning_thread_hung(name));
+        return false;
+    };
+    // The device first: once it is closed no callback reads the mixer.
+    const bool device_joined =
+        stop_one(device, device_mutex, device_stopping, device_wake, "ses-aygiti");
+    const bool loader_joined = stop_one(loader, mutex, stopping, wake, "ses-yukleyici");
+    return device_joined && loader_joined;
 }
 
 Audio::Audio(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -311,15 +312,9 @@ void play_sound_event(Audio& audio, std::string_view name, std::uint8_t category
     if (position &&
         !(std::isfinite(position->x) && std::isfinite(position->y) && std::isfinite(position->z)))
         return;
-    PlayRequest request{
-        resources::resource_location_parse(name), category, std::isfinite(volume) ? volume : 0.0f,
-        std::isfinite(pitch) ? pitch : 1.0f,      seed,     position};
-    {
-        std::lock_guard lock(a.mutex);
-        if (a.requests.size() >= max_waiting_requests) return;
-        a.requests.emplace_back(std::move(request));
-    }
-    a.wake.notify_one();
+    a.enqueue(PlayRequest{resources::resource_location_parse(name), category,
+                          std::isfinite(volume) ? volume : 0.0f,
+                          std::isfinite(pitch) ? pitch : 1.0f, seed, position});
 }
 
 void stop_sounds(Audio& audio, std::optional<std::string_view> name, std::uint8_t category) {
@@ -328,11 +323,7 @@ void stop_sounds(Audio& audio, std::optional<std::string_view> name, std::uint8_
     StopRequest request;
     if (name) request.name = resources::resource_location_parse(*name);
     request.category = category < category_count ? category : any_category;
-    {
-        std::lock_guard lock(a.mutex);
-        a.requests.emplace_back(std::move(request));
-    }
-    a.wake.notify_one();
+    a.enqueue(std::move(request));
 }
 
 void set_audio_parameters(Audio& audio, const AudioParameters& parameters) {
