@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (!whole && whole.error().display().empty()) std::abort();
 
-    auto stream = OggStream::open(std::make_shared<const SoundBytes>(data, data + size), "fuzz.ogg");
+    auto stream =
+        OggStream::open(std::make_shared<const SoundBytes>(data, data + size), "fuzz.ogg");
     if (!stream) return 0;
     std::vector<float> piece(333 * stream->channels());
     std::size_t frames = 0;
