@@ -1,0 +1,128 @@
+#pragma once
+// The block-model bake: before the window opens, every block state's models
+// are selected, resolved and baked into flat tables that the mesh workers
+// read by state id without any lookup by name: one render record per state,
+// one list of quads, one list of weighted variants, the block atlas, the
+// fluid sprites, the block-entity references and the block-entity atlas.
+// The tables never change afterwards and are shared read-only.
+
+#include "client-net/blockstate/describe.hpp"
+#include "client/render/bake_warnings.hpp"
+#include "client/render/block_entity_atlas.hpp"
+#include "client/render/block_entity_ref.hpp"
+#include "client/render/entity_models.hpp"
+#include "client/render/face_bake.hpp"
+#include "client/resources/atlas.hpp"
+#include "client/resources/client_error.hpp"
+#include "client/resources/layers.hpp"
+
+#include <tl/expected.hpp>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace client::render {
+
+// One option of a block state that draws one of several models per position.
+struct VariantEntry {
+    std::uint32_t first_quad = 0;
+    std::uint32_t quad_count = 0;
+    // This option's weight and all earlier ones', at most 2^31 - 1.
+    std::uint32_t cumulative_weight = 0;
+    bool operator==(const VariantEntry&) const = default;
+};
+
+inline constexpr std::uint32_t no_block_index = 0xFFFFFFFF;
+
+enum class FluidKind : std::uint8_t { Water = 0, Lava = 1, None = 2 };
+
+struct BlockRenderInfo {
+    std::uint32_t first_quad = 0, quad_count = 0;  // with options: the first option's
+    std::uint32_t first_variant = 0, variant_count = 0;
+    // The block's place among the distinct block names in id order; blocks
+    // with equal indices are one block (its cull group). All ones for air.
+    std::uint32_t block_index = no_block_index;
+    float fluid_height = 0;
+    std::uint8_t full_faces = 0;  // bit d: side d fully covered, by every option
+    std::uint8_t fluid = static_cast<std::uint8_t>(FluidKind::None);
+    std::uint8_t has_translucent = 0;
+    std::uint8_t entity_model = 0;  // quads of a block-entity model: not meshed in sections
+
+    bool operator==(const BlockRenderInfo&) const = default;
+};
+
+struct BlockParticleInfo {
+    std::uint8_t has_sprite = 0;
+    std::uint32_t sprite = 0;  // into the block atlas's sprites
+    bool operator==(const BlockParticleInfo&) const = default;
+};
+
+struct SpriteRect {
+    bool present = false;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // normalised to the atlas
+    bool operator==(const SpriteRect&) const = default;
+};
+
+struct FluidSprite {
+    SpriteRect rect;  // the still texture
+    std::array<std::uint8_t, 3> tint{255, 255, 255};
+    std::uint8_t layer = 0;  // translucent when the sprite has translucent texels
+};
+
+struct BakedBlockModels {
+    resources::AtlasImage atlas;      // level 0 and four mip levels
+    std::vector<SpriteRect> sprites;  // by sprite index
+    std::unordered_map<std::string, std::uint32_t, resources::PathHash, std::equal_to<>>
+        sprite_names;
+
+    std::vector<BlockRenderInfo> states;  // by state id
+    std::vector<BlockParticleInfo> particles;
+    std::vector<BakedQuad> quads;  // uv normalised to the atlas
+    std::vector<VariantEntry> variants;
+    std::vector<std::optional<BlockEntityModelRef>> block_entity_refs;  // by state id
+
+    FluidSprite water, lava;
+    std::vector<std::uint8_t> fixed_textures;  // 18 layers of 64 x 64 RGBA8
+    BlockEntityAtlas block_entity_atlas;
+    BlockEntityModelTable block_entity_models;
+    BakeWarnings warnings;
+
+    // The record of a state; the default record (air) beyond the table.
+    const BlockRenderInfo& info(std::uint32_t state) const {
+        static const BlockRenderInfo none{};
+        return state < states.size() ? states[state] : none;
+    }
+};
+
+struct BakeConfig {
+    resources::LayerInputs layers;
+    std::size_t threads = 1;  // at least one
+};
+
+// `states` lists every block state in id order. Fails on a resource-layer
+// error and on a block-state file of the client jar that cannot be read or
+// parsed (the error names the file); everything else falls back and is
+// reported in the warnings.
+tl::expected<BakedBlockModels, resources::ClientError> bake_block_models(
+    const BakeConfig& config, std::span<const client_net::BlockStateDescription> states);
+
+// The per-position seed of weighted variants.
+std::int64_t variant_seed(std::int32_t x, std::int32_t y, std::int32_t z);
+// A number below `total` (at least 2, at most 2^31 - 1: larger totals count
+// as that) drawn from the seed as the game's 48-bit generator draws its
+// first bounded integer.
+std::uint32_t draw_below(std::int64_t seed, std::uint32_t total);
+
+// The quads a state draws at a block position, choosing among weighted
+// options as the mesh workers do.
+std::span<const BakedQuad> state_quads(const BakedBlockModels& tables, const BlockRenderInfo& info,
+                                       std::int32_t x, std::int32_t y, std::int32_t z);
+
+}  // namespace client::render
