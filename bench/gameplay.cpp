@@ -1,8 +1,8 @@
 // The local player's per-pass hit result among many entities, and one
 // movement-send pass of the game tick.
 #include "calyra-client/gameplay/gameplay.hpp"
-#include "calyra-client/gameplay/movement.hpp"
-#include "calyra-client/gameplay/pick.hpp"
+#include "calyra-client/plugins/interact/pick.hpp"
+#include "calyra-client/plugins/movement.hpp"
 #include "calyra-entity/plugin.hpp"
 #include "calyra-physics/plugin.hpp"
 #include "calyra-world/tests/column_bytes.hpp"

@@ -4,7 +4,6 @@
 #include "calyra-inventory/patch.hpp"
 
 #include "calyra-core/registry_holder.hpp"
-#include "calyra-world/shared_world.hpp"
 
 #include <benchmark/benchmark.h>
 

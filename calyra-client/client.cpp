@@ -1,7 +1,7 @@
 #include "calyra-client/client.hpp"
 
 #include "calyra-client/gameplay/gameplay.hpp"
-#include "calyra-client/handlers/local_player.hpp"
+#include "calyra-client/local_player.hpp"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include "calyra-client/entity_view.hpp"
 #include "calyra-core/position.hpp"
-#include "calyra-entity/entity_data.hpp"
+#include "calyra-entity/data/entity_data.hpp"
 #include "calyra-protocol/packets/game/entity.hpp"
 #include "platform/ecs/ecs.hpp"
 #include "registries/generated/entity_kinds.hpp"

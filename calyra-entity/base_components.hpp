@@ -1,36 +1,11 @@
 #pragma once
-// The entity pose, the class markers and values that both entity data and
-// the systems name, and the finite-coordinate guard: kept apart from the
-// world types so that the entity-data code compiles without them.
+// The class markers and values that the metadata components and the systems
+// both name, kept apart from the world types.
 
-#include <cmath>
-#include <cstdint>
+#include "calyra-entity/data/finite.hpp"
+#include "calyra-entity/data/pose.hpp"
 
 namespace calyra_entity {
-
-namespace data {
-enum class Pose : std::uint8_t {
-    Standing,
-    FallFlying,
-    Sleeping,
-    Swimming,
-    SpinAttack,
-    Crouching,
-    LongJumping,
-    Dying,
-    Croaking,
-    UsingTongue,
-    Sitting,
-    Roaring,
-    Sniffing,
-    Emerging,
-    Digging,
-    Sliding,
-    Shooting,
-    Inhaling,
-};
-inline constexpr std::uint32_t kPoseCount = 18;
-}  // namespace data
 
 namespace metadata {
 struct AbstractLiving {};
@@ -50,13 +25,6 @@ struct FallFlying {
 };
 }  // namespace metadata
 
-// A finite coordinate stays; NaN and infinities become 0, so that outside
-// values never reach a position, a rotation or a box.
-inline double finite_or_zero(double v) {
-    return std::isfinite(v) ? v : 0.0;
-}
-inline float finite_or_zero(float v) {
-    return std::isfinite(v) ? v : 0.0f;
-}
+using data::finite_or_zero;
 
 }  // namespace calyra_entity

@@ -11,7 +11,7 @@
 #include "calyra-chat/number_format.hpp"
 #include "calyra-core/game_profile.hpp"
 #include "calyra-core/position.hpp"
-#include "calyra-entity/particle.hpp"
+#include "calyra-entity/particle/particle.hpp"
 #include "calyra-inventory/item_stack.hpp"
 #include "calyra-inventory/nesting.hpp"
 #include "calyra-protocol/describe_shared.hpp"

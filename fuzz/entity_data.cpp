@@ -2,9 +2,9 @@
 // picks a particle, a particle list, a text, an optional text, an optional
 // UUID, an optional global position or a whole entity-data list. What reads
 // must describe itself.
-#include "calyra-entity/entity_data.hpp"
+#include "calyra-entity/data/entity_data.hpp"
 #include "calyra-core/describe.hpp"
-#include "calyra-entity/data.hpp"
+#include "calyra-entity/data/data.hpp"
 
 #include <cstddef>
 #include <cstdint>

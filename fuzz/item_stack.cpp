@@ -5,7 +5,6 @@
 #include "calyra-inventory/patch.hpp"
 
 #include "calyra-core/registry_holder.hpp"
-#include "calyra-world/shared_world.hpp"
 
 #include <cstdlib>
 

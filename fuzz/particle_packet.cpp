@@ -2,7 +2,7 @@
 // the count non-negative and name a particle kind. The same bytes read as an
 // entity's particle value must come back as a view of the same kind, so the
 // option reader and the particle writer keep agreeing.
-#include "calyra-entity/particle.hpp"
+#include "calyra-entity/particle/particle.hpp"
 #include "client-net/relay/particles.hpp"
 #include "registries/registry.hpp"
 

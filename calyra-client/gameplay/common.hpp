@@ -3,7 +3,7 @@
 // the two components of the packet handlers they read.
 
 #include "calyra-client/gameplay/send_packet.hpp"
-#include "calyra-client/handlers/local_player.hpp"
+#include "calyra-client/local_player.hpp"
 #include "calyra-client/plugins/packet/game_send_event.hpp"
 #include "calyra-core/position.hpp"
 #include "calyra-core/shape.hpp"

@@ -1,5 +1,5 @@
 #include "calyra-client/plugins/tick.hpp"
-#include "calyra-client/gameplay/movement.hpp"
+#include "calyra-client/plugins/movement.hpp"
 
 #include "calyra-client/client.hpp"
 #include "calyra-client/plugins/packet/game_send_event.hpp"

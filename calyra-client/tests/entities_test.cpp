@@ -1,7 +1,7 @@
 // The entities a client is told about: spawned as store entities with their
 // indexes, moved, given entity data and profiles, and removed.
 #include "calyra-client/game_profile_component.hpp"
-#include "calyra-client/handlers/local_player.hpp"
+#include "calyra-client/local_player.hpp"
 #include "calyra-client/plugins/plugins.hpp"
 #include "calyra-client/session.hpp"
 #include "calyra-client/tests/recording.hpp"

@@ -3,9 +3,9 @@
 // server's record of the client's packets.
 
 #include "blocks/block_state.hpp"
-#include "calyra-client/gameplay/chat.hpp"
-#include "calyra-client/gameplay/inventory.hpp"
-#include "calyra-client/gameplay/mining.hpp"
+#include "calyra-client/plugins/client_chat.hpp"
+#include "calyra-client/plugins/inventory.hpp"
+#include "calyra-client/plugins/mining.hpp"
 #include "calyra-client/session.hpp"
 #include "calyra-client/tests/game_server.hpp"
 #include "registries/generated/block_kinds.hpp"

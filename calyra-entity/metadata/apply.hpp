@@ -4,7 +4,7 @@
 // must have the kind that index expects. Newly added entities first get
 // every component of their kind with its default and their class markers.
 
-#include "calyra-entity/entity_data.hpp"
+#include "calyra-entity/data/entity_data.hpp"
 #include "platform/ecs/commands.hpp"
 #include "registries/generated/entity_kinds.hpp"
 

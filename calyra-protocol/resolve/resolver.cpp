@@ -1,6 +1,5 @@
 #include "calyra-protocol/resolve/resolver.hpp"
 
-#include "calyra-core/registry_holder.hpp"
 #include "platform/log/log.hpp"
 
 #include <ares.h>
@@ -157,21 +156,6 @@ ResolveResult<std::shared_ptr<Resolver>> shared_resolver() {
         return r;
     }();
     return shared;
-}
-
-const calyra_core::RegistryHolder& builtin_registry_holder() {
-    static const calyra_core::RegistryHolder holder = [] {
-        calyra_core::RegistryHolder h;
-        std::vector<calyra_core::RegistryDataEntry> entries;
-        for (std::string_view kind :
-             {"chat", "emote_command", "msg_command_incoming", "msg_command_outgoing",
-              "say_command", "team_msg_command_incoming", "team_msg_command_outgoing"})
-            entries.emplace_back(registries::Identifier(kind), nbt::NbtCompound{});
-        calyra_core::registry_holder_append(h, registries::Identifier("chat_type"),
-                                            std::move(entries));
-        return h;
-    }();
-    return holder;
 }
 
 }  // namespace calyra_protocol::resolve

@@ -1,8 +1,6 @@
 #pragma once
 // The one DNS resolver of the process, built from the system's
-// configuration on first use; and the built-in chat types.
-
-#include "calyra-core/registry_holder_fwd.hpp"
+// configuration on first use.
 
 #include <tl/expected.hpp>
 
@@ -58,9 +56,5 @@ private:
 // system's configuration; callers that arrive meanwhile wait. When it cannot
 // be built every call gives that error.
 ResolveResult<std::shared_ptr<Resolver>> shared_resolver();
-
-// A registry holder with the seven chat types in kind order, each without
-// data, and nothing else.
-const calyra_core::RegistryHolder& builtin_registry_holder();
 
 }  // namespace calyra_protocol::resolve

@@ -1,4 +1,5 @@
 #include "calyra-core/registry_holder.hpp"
+#include "calyra-protocol/builtin_registries.hpp"
 #include "calyra-protocol/hashed_stack.hpp"
 #include "calyra-protocol/packets/common/map.hpp"
 #include "calyra-protocol/resolve/resolver.hpp"
@@ -65,13 +66,13 @@ TEST(WireMaps, KeysOfOneHashStayApartAndARepeatReplacesInPlace) {
 }
 
 TEST(BuiltinChatTypes, SevenKindsInOrder) {
-    const auto& holder = resolve::builtin_registry_holder();
+    const auto& holder = builtin_registry_holder();
     const registries::Identifier chat_type("chat_type");
     const auto* say = calyra_core::registry_holder_get(holder, chat_type, 4);
     ASSERT_NE(say, nullptr);
     EXPECT_EQ(*say, registries::Identifier("minecraft:say_command"));
     EXPECT_EQ(calyra_core::registry_holder_get(holder, chat_type, 7), nullptr);
-    EXPECT_EQ(&holder, &resolve::builtin_registry_holder());
+    EXPECT_EQ(&holder, &builtin_registry_holder());
 }
 
 TEST(HashedStacks, FollowThePatch) {

@@ -1,4 +1,4 @@
-#include "calyra-entity/entity_data.hpp"
+#include "calyra-entity/data/entity_data.hpp"
 #include "calyra-inventory/component_value.hpp"
 #include "client-net/proxy/frame_tracker.hpp"
 #include "client-net/proxy/readers.hpp"

@@ -3,8 +3,8 @@
 // player's and the console's lines to the server.
 
 #include "calyra-client/client.hpp"
-#include "calyra-client/gameplay/chat.hpp"
-#include "calyra-client/handlers/chat.hpp"
+#include "calyra-client/plugins/client_chat.hpp"
+#include "calyra-client/plugins/packet/game/chat.hpp"
 #include "client-net/relay/relay.hpp"
 
 #include <string>

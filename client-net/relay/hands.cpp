@@ -1,7 +1,7 @@
 #include "client-net/relay/hands.hpp"
 
 #include "blocks/block_definition.hpp"
-#include "calyra-client/gameplay/mining.hpp"
+#include "calyra-client/plugins/mining.hpp"
 #include "calyra-entity/mining.hpp"
 
 #include <algorithm>

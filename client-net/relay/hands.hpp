@@ -7,9 +7,9 @@
 // `drive_hands` carries the decisions out as packets and local effects.
 
 #include "calyra-client/client.hpp"
-#include "calyra-client/gameplay/attack.hpp"
-#include "calyra-client/gameplay/interact.hpp"
-#include "calyra-client/gameplay/pick.hpp"
+#include "calyra-client/plugins/attack.hpp"
+#include "calyra-client/plugins/interact.hpp"
+#include "calyra-client/plugins/interact/pick.hpp"
 #include "calyra-entity/metadata/generated/components.hpp"
 #include "client-net/relay/hand_control.hpp"
 #include "client-net/relay/relay.hpp"

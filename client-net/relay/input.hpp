@@ -2,7 +2,7 @@
 // Input application: the game thread's look and held keys applied to the
 // local player each game tick.
 
-#include "calyra-client/gameplay/movement.hpp"
+#include "calyra-client/plugins/movement.hpp"
 #include "client-net/relay/relay.hpp"
 
 #include <deque>

@@ -6,7 +6,7 @@
 #include "calyra-core/registry_holder.hpp"
 #include "calyra-entity/components.hpp"
 #include "calyra-entity/metadata/generated/components.hpp"
-#include "calyra-entity/particle.hpp"
+#include "calyra-entity/particle/particle.hpp"
 #include "client-net/relay/entity_look.hpp"
 #include "client-net/skin/skin_service.hpp"
 #include "registries/generated/entity_kinds.hpp"

@@ -2,7 +2,7 @@
 // Movement adjustments around the session core's physics.
 
 #include "calyra-client/client.hpp"
-#include "calyra-client/gameplay/movement.hpp"
+#include "calyra-client/plugins/movement.hpp"
 #include "client-net/relay/relay.hpp"
 
 namespace client_net::relay {

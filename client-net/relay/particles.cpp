@@ -2,7 +2,7 @@
 
 #include "calyra-buf/primitives.hpp"
 #include "calyra-buf/varint.hpp"
-#include "calyra-entity/particle.hpp"
+#include "calyra-entity/particle/particle.hpp"
 #include "calyra-inventory/item_stack.hpp"
 #include "calyra-protocol/packets/game/misc.hpp"
 #include "client-net/relay/item_view.hpp"

@@ -2,12 +2,12 @@
 
 #include "client-net/relay/plugin_tick.hpp"
 
-#include "calyra-client/gameplay/attack.hpp"
-#include "calyra-client/gameplay/interact.hpp"
-#include "calyra-client/gameplay/inventory.hpp"
-#include "calyra-client/gameplay/mining.hpp"
-#include "calyra-client/gameplay/movement.hpp"
-#include "calyra-client/gameplay/pick.hpp"
+#include "calyra-client/plugins/attack.hpp"
+#include "calyra-client/plugins/interact.hpp"
+#include "calyra-client/plugins/interact/pick.hpp"
+#include "calyra-client/plugins/inventory.hpp"
+#include "calyra-client/plugins/mining.hpp"
+#include "calyra-client/plugins/movement.hpp"
 #include "calyra-entity/plugin.hpp"
 #include "calyra-entity/schedules.hpp"
 #include "calyra-physics/plugin.hpp"

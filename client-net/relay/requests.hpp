@@ -3,8 +3,8 @@
 
 #include "calyra-client/client.hpp"
 #include "calyra-client/connection.hpp"
-#include "calyra-client/gameplay/inventory.hpp"
-#include "calyra-client/gameplay/movement.hpp"
+#include "calyra-client/plugins/inventory.hpp"
+#include "calyra-client/plugins/movement.hpp"
 #include "client-net/relay/relay.hpp"
 
 namespace client_net::relay {

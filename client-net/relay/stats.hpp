@@ -2,7 +2,7 @@
 // The statistics report and the end of the connection.
 
 #include "calyra-client/client.hpp"
-#include "calyra-client/handlers/local_player.hpp"
+#include "calyra-client/local_player.hpp"
 #include "calyra-client/plugins/disconnect/disconnect.hpp"
 #include "calyra-client/plugins/join.hpp"
 #include "client-net/relay/relay.hpp"

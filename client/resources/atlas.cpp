@@ -130,21 +130,13 @@ ClientError game_file_error(std::string_view path, const platform::json::Error& 
     return client_error_json(fmt::format("Oyun dosyası {}", path), error);
 }
 
-std::uint32_t load_atlas_sprites(BlockAtlas& atlas, const ResourceLayers& layers,
-                                 std::string_view texture_id) {
-    if (const auto it = atlas.names.find(texture_id); it != atlas.names.end()) return it->second;
-    auto fail = [&] {
-        atlas.failed_textures.emplace(texture_id);
-        const auto missing = atlas.names.find(std::string_view("quenk:missing"));
-        const std::uint32_t index = missing != atlas.names.end() ? missing->second : 0;
-        atlas.names.insert_or_assign(std::string(texture_id), index);
-        return index;
-    };
+std::optional<RgbaImage> load_sprite_image(const ResourceLayers& layers,
+                                           std::string_view texture_id) {
     const std::string path = resource_location_affixed("textures", texture_id, ".png");
     auto bytes = layers.read_resource(path);
-    if (!bytes || !*bytes) return fail();
+    if (!bytes || !*bytes) return std::nullopt;
     auto image = decode_png_rgba8(**bytes);
-    if (!image) return fail();
+    if (!image) return std::nullopt;
 
     std::uint32_t width = image->width;
     std::uint32_t height = image->height;
@@ -158,18 +150,33 @@ std::uint32_t load_atlas_sprites(BlockAtlas& atlas, const ResourceLayers& layers
                 std::min(frame_extent(anim.height.value_or(side), image->height), image->height);
         }
     }
-    std::vector<std::uint8_t> frame;
-    std::span<const std::uint8_t> pixels = image->pixels;
-    if (width != image->width || height != image->height) {
-        frame.resize(std::size_t{width} * height * 4);
-        for (std::uint32_t r = 0; r < height; ++r)
-            std::memcpy(frame.data() + std::size_t{r} * width * 4,
-                        image->pixels.data() + std::size_t{r} * image->width * 4,
-                        std::size_t{width} * 4);
-        pixels = frame;
+    if (width == image->width && height == image->height) return image;
+    RgbaImage frame{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
+    for (std::uint32_t r = 0; r < height; ++r)
+        std::memcpy(frame.pixels.data() + std::size_t{r} * width * 4,
+                    image->pixels.data() + std::size_t{r} * image->width * 4,
+                    std::size_t{width} * 4);
+    return frame;
+}
+
+std::uint32_t add_loaded_sprite(BlockAtlas& atlas, std::string_view texture_id,
+                                const std::optional<RgbaImage>& image) {
+    if (const auto it = atlas.names.find(texture_id); it != atlas.names.end()) return it->second;
+    if (image) {
+        if (auto index = add_sprite(atlas, texture_id, image->width, image->height, image->pixels))
+            return *index;
     }
-    if (auto index = add_sprite(atlas, texture_id, width, height, pixels)) return *index;
-    return fail();
+    atlas.failed_textures.emplace(texture_id);
+    const auto missing = atlas.names.find(std::string_view("quenk:missing"));
+    const std::uint32_t index = missing != atlas.names.end() ? missing->second : 0;
+    atlas.names.insert_or_assign(std::string(texture_id), index);
+    return index;
+}
+
+std::uint32_t load_atlas_sprites(BlockAtlas& atlas, const ResourceLayers& layers,
+                                 std::string_view texture_id) {
+    if (const auto it = atlas.names.find(texture_id); it != atlas.names.end()) return it->second;
+    return add_loaded_sprite(atlas, texture_id, load_sprite_image(layers, texture_id));
 }
 
 AtlasImage build_atlas_mipmaps(BlockAtlas atlas) {

@@ -4,7 +4,10 @@
 // ready to upload.
 
 #include "client/resources/client_error.hpp"
+#include "client/resources/game_json.hpp"
 #include "client/resources/layers.hpp"
+#include "client/resources/png.hpp"
+#include "client/resources/texture_meta.hpp"
 #include "platform/json/reader.hpp"
 #include "platform/json/record.hpp"
 
@@ -77,6 +80,15 @@ std::optional<std::uint32_t> add_sprite(BlockAtlas& atlas, std::string_view name
 // listed in the atlas's failed textures.
 std::uint32_t load_atlas_sprites(BlockAtlas& atlas, const ResourceLayers& layers,
                                  std::string_view texture_id);
+// The two halves of load_atlas_sprites, for loading many textures on several
+// threads and packing them in a fixed order: the texture's first frame (its
+// whole image unless its ".mcmeta" cuts a frame), or nothing when it cannot
+// be read; then its sprite, the missing sprite when there is no image or it
+// does not fit. A name added before keeps its sprite.
+std::optional<RgbaImage> load_sprite_image(const ResourceLayers& layers,
+                                           std::string_view texture_id);
+std::uint32_t add_loaded_sprite(BlockAtlas& atlas, std::string_view texture_id,
+                                const std::optional<RgbaImage>& image);
 AtlasImage build_atlas_mipmaps(BlockAtlas atlas);
 
 std::uint32_t frame_extent(std::uint32_t requested, std::uint32_t full);
@@ -92,28 +104,11 @@ public:
 };
 tl::expected<void, ClientError> upload_atlas(const AtlasImage& image, AtlasUploader& uploader);
 
-struct AnimationMeta {
-    std::optional<std::uint32_t> width;
-    std::optional<std::uint32_t> height;
-
-    static constexpr std::string_view json_name = "AnimationMeta";
-    void fields(auto& v) {
-        v("width", width);
-        v("height", height);
-    }
-};
-
-struct TextureMeta {
-    std::optional<AnimationMeta> animation;
-
-    static constexpr std::string_view json_name = "TextureMeta";
-    void fields(auto& v) { v("animation", animation); }
-};
-
 // The JSON reader's message for a game file, with " at line {} column {}".
 ClientError game_file_error(std::string_view path, const platform::json::Error& error);
 
-// Reads a resource through the layers and parses it as one T; absent stays absent.
+// Reads a resource through the layers and parses it as one T (by the game
+// files' rules when T says `game_file`); absent stays absent.
 template <class T>
 tl::expected<std::optional<T>, ClientError> read_json_resource(const ResourceLayers& layers,
                                                                std::string_view path) {
@@ -122,6 +117,10 @@ tl::expected<std::optional<T>, ClientError> read_json_resource(const ResourceLay
     const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     if constexpr (std::is_same_v<T, platform::json::Value>) {
         auto parsed = platform::json::parse(text);
+        if (!parsed) return tl::unexpected(game_file_error(path, parsed.error()));
+        return std::optional<T>(std::move(*parsed));
+    } else if constexpr (requires { T::game_file; }) {
+        auto parsed = game_json::read_document<T>(text);
         if (!parsed) return tl::unexpected(game_file_error(path, parsed.error()));
         return std::optional<T>(std::move(*parsed));
     } else {

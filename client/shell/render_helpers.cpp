@@ -53,41 +53,6 @@ std::optional<std::size_t> nearest_section_in_view(std::span<const SectionPos> w
     return best;
 }
 
-tl::expected<ConditionList, std::string> parse_variant_key(std::string_view key) {
-    ConditionList out;
-    std::size_t start = 0;
-    while (start <= key.size()) {
-        const auto comma = key.find(',', start);
-        const auto end = comma == std::string_view::npos ? key.size() : comma;
-        const auto piece = key.substr(start, end - start);
-        start = end + 1;
-        if (piece.empty()) continue;
-        const auto eq = piece.find('=');
-        if (eq == std::string_view::npos)
-            return tl::unexpected(fmt::format("`{}` anahtarında `=` yok", key));
-        out.emplace_back(std::string(piece.substr(0, eq)), std::string(piece.substr(eq + 1)));
-    }
-    return out;
-}
-
-void bake_block_entity_model(render::BlockEntityModelTable& table,
-                             std::span<const render::BlockEntityModelKey> keys) {
-    for (const auto key : keys) {
-        const auto model = render::block_entity_model_for_kind(key.kind, key.variant);
-        render::BakedBlockEntityModel baked;
-        render::bake_model_part(baked, model.root, std::nullopt, model.texture_width,
-                                model.texture_height);
-        table.insert_or_assign(key, std::move(baked));
-    }
-}
-
-render::BlockEntityModelTable bake_block_entity_quads() {
-    render::BlockEntityModelTable table;
-    table.reserve(render::block_entity_model_keys.size());
-    bake_block_entity_model(table, render::block_entity_model_keys);
-    return table;
-}
-
 SpanStyle merge_style(const SpanStyle& child, const SpanStyle& parent) {
     const auto pick = [](const auto& c, const auto& p) { return c ? c : p; };
     SpanStyle s;

@@ -1,10 +1,8 @@
 #pragma once
-// Small operations the renderer, the menus and the model loading share:
-// free ranges of the section mesh buffers, the section queues, variant
-// keys of block-state files, text style inheritance, and the pair of
-// resource stacks the GUI atlas reads from.
+// Small operations the renderer and the menus share: free ranges of the
+// section mesh buffers, the section queues, text style inheritance, and the
+// pair of resource stacks the GUI atlas reads from.
 
-#include "client/render/baked_model.hpp"
 #include "client/resources/layers.hpp"
 #include "client/shell/dialog.hpp"
 
@@ -66,21 +64,6 @@ private:
     std::size_t index_ = 0;
     std::int32_t x_, lowest_, z_;
 };
-
-// ---- block-state variant keys ------------------------------------------
-
-using ConditionList = std::vector<std::pair<std::string, std::string>>;
-// "facing=north,half=bottom" -> its conditions; the error names the whole key.
-tl::expected<ConditionList, std::string> parse_variant_key(std::string_view key);
-
-// ---- block-entity models -------------------------------------------------
-
-// Builds and bakes the model of every key in order; a key named again
-// replaces the model baked before under it.
-void bake_block_entity_model(render::BlockEntityModelTable& table,
-                             std::span<const render::BlockEntityModelKey> keys);
-// The table of every model key the renderer draws.
-render::BlockEntityModelTable bake_block_entity_quads();
 
 // ---- text style inheritance --------------------------------------------
 

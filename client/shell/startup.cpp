@@ -114,8 +114,8 @@ tl::expected<Startup, ClientError> prepare_startup(ClientArgs args, const Enviro
     return Startup{std::move(config), std::move(net)};
 }
 
-std::vector<std::string> bake_warning_lines(BakeWarnings w) {
-    const std::pair<std::vector<std::string>*, std::string_view> sets[] = {
+std::vector<std::string> bake_warning_lines(const BakeWarnings& w) {
+    const std::pair<const std::set<std::string>*, std::string_view> sets[] = {
         {&w.missing_blockstates,
          "blok için görünüş dosyası (blockstates) yok, düz renkle çizilecek"},
         {&w.unmatched_variants,
@@ -124,17 +124,22 @@ std::vector<std::string> bake_warning_lines(BakeWarnings w) {
         {&w.unreadable_textures, "doku okunamadı"},
     };
     std::vector<std::string> lines;
-    for (auto& [names, label] : sets) {
+    for (const auto& [names, label] : sets) {
         if (names->empty()) continue;
-        std::sort(names->begin(), names->end());
         std::string shown;
-        for (std::size_t i = 0; i < names->size() && i < 5; ++i) {
+        std::size_t i = 0;
+        for (auto it = names->begin(); it != names->end() && i < 5; ++it, ++i) {
             if (i) shown += ", ";
-            shown += (*names)[i];
+            shown += *it;
         }
         lines.push_back(fmt::format("Uyarı: {} {}: {}{}", names->size(), label, shown,
                                     names->size() > 5 ? ", …" : ""));
     }
+    for (const std::string& file : w.broken_pack_files)
+        lines.push_back(fmt::format(
+            "Uyarı: doku paketindeki bir dosya okunamadı, bloğu düz renkle çizilecek: {}", file));
+    for (const std::string& loop : w.model_loops)
+        lines.push_back(fmt::format("Uyarı: modelde döngü var, döngü çizilmeyecek: {}", loop));
     return lines;
 }
 

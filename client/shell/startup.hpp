@@ -3,6 +3,7 @@
 // start-up configuration, the network thread's record and the channels.
 
 #include "client-net/messages.hpp"
+#include "client/render/bake_warnings.hpp"
 #include "client/resources/pack_cache.hpp"
 #include "client/shell/cli.hpp"
 #include "client/shell/settings.hpp"
@@ -60,13 +61,10 @@ struct Startup {
 tl::expected<Startup, ClientError> prepare_startup(ClientArgs args, const Environment& env,
                                                    std::FILE* err);
 
-// The four sets of names the block-model baking reports, in printing order.
-struct BakeWarnings {
-    std::vector<std::string> missing_blockstates;
-    std::vector<std::string> unmatched_variants;
-    std::vector<std::string> unreadable_models;
-    std::vector<std::string> unreadable_textures;
-};
-std::vector<std::string> bake_warning_lines(BakeWarnings warnings);
+// The lines that report what the block-model baking fell back on: the four
+// sets of names, then one line per unreadable file of a texture pack and per
+// model loop.
+using render::BakeWarnings;
+std::vector<std::string> bake_warning_lines(const BakeWarnings& warnings);
 
 }  // namespace client::shell

@@ -1,4 +1,5 @@
 #include "quenk-core/session.hpp"
+#include "quenk-common/paths.hpp"
 #include "quenk-core/fs.hpp"
 #include "quenk-core/tests/temp_dir.hpp"
 
@@ -68,4 +69,17 @@ TEST(SessionToken, UsableOnlyWhenFreshForThePlayerAndPlain) {
     EXPECT_EQ(read_session_token(root.path(), "ALI_01", now), "tok");
     EXPECT_EQ(read_session_token(root.path(), "veli_01", now), std::nullopt);
     EXPECT_TRUE(token_chars_valid(""));
+}
+
+TEST(SessionToken, ReadsTheFileTheClientLeavesAsTheServerSentIt) {
+    // The client writes the server's body unchanged at the path it is given:
+    // spacing and field order are the server's.
+    TempDir root;
+    const auto file = quenk_common::session_file_path(root.path(), "Ali");
+    EXPECT_EQ(file, root.path() / "oturum" / "ali.json");
+    ASSERT_TRUE(write_file_atomic(
+        file, "{ \"expires\": 4000000000,\n  \"token\":\"abc-1.x_Y\", \"name\":\"Ali\" }"));
+    EXPECT_EQ(read_session_token(root.path(), "Ali", 1000), "abc-1.x_Y");
+    ASSERT_TRUE(write_file_atomic(file, R"({"name":"Ali","token":"second","expires":4000000001})"));
+    EXPECT_EQ(read_session_token(root.path(), "ali", 1000), "second");
 }

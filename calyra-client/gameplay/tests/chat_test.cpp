@@ -1,10 +1,10 @@
 // Chat lines and commands as they leave; the loaded notice, respawn, death
 // at zero health and the server's block changes.
 
-#include "calyra-client/gameplay/chat.hpp"
-#include "calyra-client/gameplay/interact.hpp"
-#include "calyra-client/gameplay/respawn.hpp"
 #include "calyra-client/gameplay/tests/gameplay_fixture.hpp"
+#include "calyra-client/plugins/client_chat.hpp"
+#include "calyra-client/plugins/interact.hpp"
+#include "calyra-client/plugins/respawn.hpp"
 #include "calyra-world/shared_world.hpp"
 
 #include <gtest/gtest.h>

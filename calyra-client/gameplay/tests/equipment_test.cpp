@@ -1,7 +1,7 @@
 // What a stack's attribute modifiers and enchantments contribute in each
 // equipment slot, and how the modifiers combine into an attribute's value.
 
-#include "calyra-client/gameplay/equipment.hpp"
+#include "calyra-client/plugins/inventory/equipment_effects.hpp"
 #include "calyra-core/tests/nbt_fixture.hpp"
 #include "calyra-inventory/components/records.hpp"
 #include "calyra-inventory/patch.hpp"

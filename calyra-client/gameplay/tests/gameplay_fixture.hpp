@@ -4,7 +4,7 @@
 // play-state components, and the packets its systems send.
 
 #include "calyra-client/gameplay/gameplay.hpp"
-#include "calyra-client/gameplay/movement.hpp"
+#include "calyra-client/plugins/movement.hpp"
 #include "calyra-entity/tests/plugin_fixture.hpp"
 #include "calyra-physics/plugin.hpp"
 

@@ -1,9 +1,9 @@
 // The hit result, item use and entity interaction with their sequence
 // numbers, the block predictions, the creative reach and the attack.
 
-#include "calyra-client/gameplay/interact.hpp"
-#include "calyra-client/gameplay/attack.hpp"
+#include "calyra-client/plugins/interact.hpp"
 #include "calyra-client/gameplay/tests/gameplay_fixture.hpp"
+#include "calyra-client/plugins/attack.hpp"
 #include "calyra-world/shared_world.hpp"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Containers: opening, contents, simulated clicks with their hashed changed
 // slots, closing, the held slot; and the equipment's attribute modifiers.
 
-#include "calyra-client/gameplay/inventory.hpp"
-#include "calyra-client/gameplay/equipment.hpp"
+#include "calyra-client/plugins/inventory.hpp"
 #include "calyra-client/gameplay/tests/gameplay_fixture.hpp"
+#include "calyra-client/plugins/inventory/equipment_effects.hpp"
 #include "calyra-inventory/components/records.hpp"
 
 #include <gtest/gtest.h>

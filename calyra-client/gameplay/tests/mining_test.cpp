@@ -2,7 +2,7 @@
 // sequence numbers, the progress messages, creative breaks and the local
 // world.
 
-#include "calyra-client/gameplay/mining.hpp"
+#include "calyra-client/plugins/mining.hpp"
 #include "calyra-client/gameplay/tests/gameplay_fixture.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Walking, sprinting, crouching, poses, fall flying and the movement packets,
 // tick by tick in a store with physics.
 
-#include "calyra-client/gameplay/movement.hpp"
+#include "calyra-client/plugins/movement.hpp"
 #include "calyra-client/gameplay/tests/gameplay_fixture.hpp"
 #include "calyra-inventory/components/records.hpp"
 #include "calyra-inventory/patch.hpp"

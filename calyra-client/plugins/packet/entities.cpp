@@ -4,9 +4,9 @@
 // a world apply it once.
 #include "calyra-client/entities.hpp"
 #include "calyra-client/game_profile_component.hpp"
-#include "calyra-client/handlers/effects.hpp"
-#include "calyra-client/handlers/local_player.hpp"
+#include "calyra-client/local_player.hpp"
 #include "calyra-client/plugins/packet/entity_handlers.hpp"
+#include "calyra-client/plugins/packet/game/effects.hpp"
 #include "calyra-client/relative_updates.hpp"
 #include "calyra-entity/metadata/apply.hpp"
 #include "calyra-entity/plugin.hpp"

@@ -2,15 +2,15 @@
 
 #include "calyra-client/client.hpp"
 #include "calyra-client/connection.hpp"
-#include "calyra-client/gameplay/respawn.hpp"
-#include "calyra-client/handlers/local_player.hpp"
-#include "calyra-client/handlers/player_list.hpp"
+#include "calyra-client/local_player.hpp"
 #include "calyra-client/plugins/join.hpp"
 #include "calyra-client/plugins/packet/config_send_event.hpp"
+#include "calyra-client/plugins/packet/game/player_list.hpp"
 #include "calyra-client/plugins/packet/game_send_event.hpp"
 #include "calyra-client/plugins/packet/login_send_event.hpp"
 #include "calyra-client/plugins/packet/receive_events.hpp"
 #include "calyra-client/plugins/packet/resource_pack_event.hpp"
+#include "calyra-client/plugins/respawn.hpp"
 #include "calyra-entity/plugin.hpp"
 #include "platform/log/log.hpp"
 

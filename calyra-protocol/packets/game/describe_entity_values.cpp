@@ -1,7 +1,7 @@
 // Descriptions of the entity data values: each payload as the kind that the
 // entity subsystem's table names.
 
-#include "calyra-entity/entity_data.hpp"
+#include "calyra-entity/data/entity_data.hpp"
 #include "calyra-protocol/packets/game/entity.hpp"
 
 #include <variant>

@@ -3,7 +3,7 @@
 
 #include "client-net/relay/hands.hpp"
 
-#include "calyra-client/gameplay/mining.hpp"
+#include "calyra-client/plugins/mining.hpp"
 #include "client-net/relay/tests/hands_fixture.hpp"
 
 #include <gtest/gtest.h>

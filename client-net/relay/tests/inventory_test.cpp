@@ -1,7 +1,7 @@
 // The inventory mirror, item views and particle views.
 #include "calyra-entity/inventory.hpp"
 #include "calyra-chat/component.hpp"
-#include "calyra-entity/particle.hpp"
+#include "calyra-entity/particle/particle.hpp"
 #include "calyra-inventory/components/records.hpp"
 #include "calyra-inventory/patch.hpp"
 #include "calyra-protocol/packets/game/misc.hpp"

@@ -1,7 +1,7 @@
 // The player's side of the relay, system by system in a bare store: the
 // sprint and flight rules and the player and camera reports.
 
-#include "calyra-client/gameplay/movement.hpp"
+#include "calyra-client/plugins/movement.hpp"
 #include "client-net/relay/movement.hpp"
 #include "client-net/relay/player_report.hpp"
 #include "client-net/relay/tests/player_ends.hpp"

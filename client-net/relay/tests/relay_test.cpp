@@ -1,5 +1,5 @@
 #include "client-net/relay/relay.hpp"
-#include "calyra-client/gameplay/movement.hpp"
+#include "calyra-client/plugins/movement.hpp"
 #include "calyra-client/session.hpp"
 #include "calyra-entity/schedules.hpp"
 #include "calyra-physics/plugin.hpp"

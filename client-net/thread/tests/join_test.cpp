@@ -2,8 +2,6 @@
 #include "client-net/thread/network_thread.hpp"
 
 #include "blocks/block_state.hpp"
-#include "quenk-common/paths.hpp"
-#include "quenk-core/session.hpp"
 #include "registries/generated/block_kinds.hpp"
 #include "testing/script_server.hpp"
 
@@ -640,13 +638,13 @@ TEST(NetworkThreadTest, AQuitInGameEndsTheLoop) {
     EXPECT_EQ(network_threads(), std::vector<std::string>{});
 }
 
-// The token reaches the launcher's file only as the joined server sent it
-// in play, whole and for the owner alone.
+// The token reaches the launcher's file (oturum/<name>.json under its root)
+// only as the joined server sent it in play, whole and for the owner alone.
 TEST(NetworkThreadTest, TheJoinedServersSessionTokenIsSavedForTheLauncher) {
     const std::filesystem::path root =
         std::filesystem::temp_directory_path() / fmt::format("client-net-token-{}", ::getpid());
     std::filesystem::remove_all(root);
-    const std::filesystem::path file = quenk_common::session_file_path(root, "Deneme");
+    const std::filesystem::path file = root / "oturum" / "deneme.json";
     NetStartConfig c;
     c.session_file = file;
     const std::string body = R"({"name":"Deneme","token":"abc-1.x_Y","expires":4000000000})";
@@ -661,7 +659,6 @@ TEST(NetworkThreadTest, TheJoinedServersSessionTokenIsSavedForTheLauncher) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()),
                             std::filesystem::directory_iterator()),
               1);
-    EXPECT_EQ(quenk_core::read_session_token(root, "Deneme", 1000), "abc-1.x_Y");
     std::filesystem::remove_all(root);
 }
 

@@ -1,8 +1,6 @@
 #include "client-net/token/session_token.hpp"
 
 #include "platform/os/files.hpp"
-#include "quenk-common/paths.hpp"
-#include "quenk-core/session.hpp"
 
 #include <gtest/gtest.h>
 
@@ -92,9 +90,10 @@ protected:
     fs::path dir;
 };
 
-TEST_F(SessionFileTest, WrittenWholeForTheOwnerOnlyAndReadByTheLauncher) {
-    // The launcher's own layout: oturum/<name>.json under its root.
-    const fs::path file = quenk_common::session_file_path(dir, "Ali");
+TEST_F(SessionFileTest, WrittenWholeForTheOwnerOnlyAsSent) {
+    // Where the launcher looks (oturum/<name>.json under its root); the
+    // launcher's tests read these very bodies from there.
+    const fs::path file = dir / "oturum" / "ali.json";
     const std::string body =
         "{ \"expires\": 4000000000,\n  \"token\":\"abc-1.x_Y\", \"name\":\"Ali\" }";
     ASSERT_FALSE(check(body));
@@ -104,11 +103,11 @@ TEST_F(SessionFileTest, WrittenWholeForTheOwnerOnlyAndReadByTheLauncher) {
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(entries(file.parent_path()), 1u);  // no temporary left
-    EXPECT_EQ(quenk_core::read_session_token(dir, "Ali", 1000), "abc-1.x_Y");
 
     const std::string newer = R"({"name":"Ali","token":"second","expires":4000000001})";
     ASSERT_TRUE(write_session_file(file, bytes(newer)));
-    EXPECT_EQ(quenk_core::read_session_token(dir, "ali", 1000), "second");
+    EXPECT_EQ(read(file), newer);
+    EXPECT_EQ(entries(file.parent_path()), 1u);
 }
 
 TEST_F(SessionFileTest, FailedRenameLeavesTheOldFileAndNoTemporary) {

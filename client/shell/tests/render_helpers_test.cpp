@@ -61,24 +61,6 @@ TEST(SectionQueue, NearestInView) {
     EXPECT_FALSE(meshed.next());
 }
 
-TEST(VariantKeys, Conditions) {
-    using C = ConditionList;
-    const std::pair<const char*, C> cases[] = {
-        {"facing=north,half=bottom", {{"facing", "north"}, {"half", "bottom"}}},
-        {"", {}},
-        {",", {}},
-        {"facing=north,", {{"facing", "north"}}},
-        {"a==b", {{"a", "=b"}}},
-        {"=x", {{"", "x"}}},
-        {"a=", {{"a", ""}}},
-        {"facing = north", {{"facing ", " north"}}},
-    };
-    for (const auto& [key, conditions] : cases)
-        EXPECT_EQ(parse_variant_key(key).value(), conditions) << key;
-    EXPECT_EQ(parse_variant_key("facing=north,lit").error(),
-              "`facing=north,lit` anahtarında `=` yok");
-}
-
 TEST(TextStyle, ChildWinsFieldByField) {
     SpanStyle parent;
     parent.colour = 0xFF0000;
@@ -132,95 +114,6 @@ TEST(GameResources, HudSpritesComeFromTheJar) {
     auto broken = load_game_resource_layers({dir / "c.jar", {dir / "missing.zip"}, std::nullopt});
     EXPECT_FALSE(broken);
     fs::remove_all(dir);
-}
-
-// ---- block-entity models -------------------------------------------------
-
-TEST(BlockEntityModels, TableHoldsEveryKey) {
-    const auto table = bake_block_entity_quads();
-    EXPECT_EQ(table.size(), render::block_entity_model_keys.size());
-    for (const auto key : render::block_entity_model_keys) {
-        const auto found = table.find(key);
-        ASSERT_NE(found, table.end()) << int{key.kind} << "/" << int{key.variant};
-        EXPECT_FALSE(found->second.vertices.empty());
-        EXPECT_EQ(found->second.indices.size() * 4, found->second.vertices.size() * 6);
-        EXPECT_EQ(found->second.parts.at(0).name, "root");
-    }
-}
-
-TEST(BlockEntityModels, ChestBoxesAndHiddenFaces) {
-    struct Box {
-        render::Float3 min, max;
-    };
-    struct Case {
-        std::uint8_t type;
-        Box bottom, lid, lock;
-        int neg_x_faces, pos_x_faces;
-    };
-    const Case cases[] = {
-        {0, {{1, 0, 1}, {15, 10, 15}}, {{1, 9, 1}, {15, 14, 15}}, {{7, 7, 15}, {9, 11, 16}}, 3, 3},
-        {1, {{0, 0, 1}, {15, 10, 15}}, {{0, 9, 1}, {15, 14, 15}}, {{0, 7, 15}, {1, 11, 16}}, 0, 3},
-        {2,
-         {{1, 0, 1}, {16, 10, 15}},
-         {{1, 9, 1}, {16, 14, 15}},
-         {{15, 7, 15}, {16, 11, 16}},
-         3,
-         0},
-    };
-    const auto table = bake_block_entity_quads();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(int{c.type});
-        const auto& baked = table.at({1, c.type});
-        std::vector<render::Mat4> matrices;
-        pose_part_matrices(baked, render::Mat4{}, {}, matrices);
-        // Every vertex placed by its part's default pose, back in pixels.
-        std::vector<render::Float3> placed;
-        for (const auto& v : baked.vertices) {
-            const auto p = matrices.at(v.part).transform_point(v.position);
-            placed.push_back({p.x * 16, p.y * 16, p.z * 16});
-        }
-        const std::pair<std::string, Box> expected[] = {
-            {"bottom", c.bottom}, {"lid", c.lid}, {"lock", c.lock}};
-        for (const auto& [name, box] : expected) {
-            const auto part = static_cast<std::uint32_t>(
-                std::find_if(baked.parts.begin(), baked.parts.end(),
-                             [&](const auto& p) { return p.name == name; }) -
-                baked.parts.begin());
-            ASSERT_LT(part, baked.parts.size()) << name;
-            render::Float3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
-            for (std::size_t i = 0; i < placed.size(); ++i) {
-                if (baked.vertices[i].part != part) continue;
-                const auto& p = placed[i];
-                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-            }
-            EXPECT_EQ(lo, box.min) << name;
-            EXPECT_EQ(hi, box.max) << name;
-        }
-        int neg_x = 0, pos_x = 0;
-        for (std::size_t i = 0; i + 2 < baked.indices.size(); i += 6) {
-            const auto& a = placed[baked.indices[i]];
-            const auto& b = placed[baked.indices[i + 1]];
-            const auto& d = placed[baked.indices[i + 2]];
-            // x of the winding's normal
-            const float nx = (b.y - a.y) * (d.z - a.z) - (b.z - a.z) * (d.y - a.y);
-            neg_x += nx < 0;
-            pos_x += nx > 0;
-        }
-        EXPECT_EQ(neg_x, c.neg_x_faces);
-        EXPECT_EQ(pos_x, c.pos_x_faces);
-    }
-}
-
-TEST(BlockEntityModels, PairNamedTwiceLeavesOneModel) {
-    render::BlockEntityModelTable table;
-    table[{4, 0}] = {};  // replaced by the bake
-    const render::BlockEntityModelKey keys[] = {{1, 0}, {4, 0}, {1, 0}};
-    bake_block_entity_model(table, keys);
-    ASSERT_EQ(table.size(), 2u);
-    EXPECT_EQ(table.at({1, 0}).vertices.size(), 3u * 6 * 4);
-    EXPECT_EQ(table.at({1, 0}).parts.size(), 4u);
-    EXPECT_FALSE(table.at({4, 0}).vertices.empty());
 }
 
 }  // namespace

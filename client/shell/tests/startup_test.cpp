@@ -162,9 +162,16 @@ TEST(Startup, BakeWarningLines) {
     BakeWarnings w;
     w.unreadable_models = {"g", "f", "e", "d", "c", "b", "a"};
     w.unreadable_textures = {"e", "d", "c", "b", "a"};
-    EXPECT_EQ(bake_warning_lines(w),
-              (std::vector<std::string>{"Uyarı: 7 model okunamadı: a, b, c, d, e, …",
-                                        "Uyarı: 5 doku okunamadı: a, b, c, d, e"}));
+    w.broken_pack_files = {"Oyun dosyası assets/minecraft/blockstates/stone.json okunamadı: x"};
+    w.model_loops = {"minecraft:a -> minecraft:b -> minecraft:a"};
+    EXPECT_EQ(
+        bake_warning_lines(w),
+        (std::vector<std::string>{
+            "Uyarı: 7 model okunamadı: a, b, c, d, e, …", "Uyarı: 5 doku okunamadı: a, b, c, d, e",
+            "Uyarı: doku paketindeki bir dosya okunamadı, bloğu düz renkle çizilecek: Oyun "
+            "dosyası assets/minecraft/blockstates/stone.json okunamadı: x",
+            "Uyarı: modelde döngü var, döngü çizilmeyecek: minecraft:a -> minecraft:b -> "
+            "minecraft:a"}));
 }
 
 }  // namespace

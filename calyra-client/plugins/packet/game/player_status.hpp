@@ -1,0 +1,44 @@
+#pragma once
+// The local player's abilities, experience, health and food, held slot and
+// inventory slots, single or whole, as the server states them.
+
+#include "calyra-client/local_player.hpp"
+#include "calyra-client/plugins/packet/frame.hpp"
+#include "calyra-inventory/item_stack.hpp"
+#include "calyra-protocol/packets/game/inventory.hpp"
+#include "calyra-protocol/packets/game/player.hpp"
+#include "platform/ecs/entity.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace calyra_client::plugins::inventory {
+
+// The full contents of a container other than the player's own inventory.
+struct SetContainerContentEvent {
+    platform::ecs::Entity entity;
+    std::int32_t container_id = 0;
+    std::vector<calyra_inventory::ItemStack> slots;
+};
+
+}  // namespace calyra_client::plugins::inventory
+
+namespace calyra_client::plugins::packet::game {
+
+namespace pg = calyra_protocol::packets::game;
+using platform::ecs::Entity;
+using platform::ecs::World;
+
+HandlerResult handle_player_abilities(World& world, Entity client,
+                                      const pg::ClientboundPlayerAbilities& p);
+HandlerResult handle_set_experience(World& world, Entity client,
+                                    const pg::ClientboundSetExperience& p);
+HandlerResult handle_set_health(World& world, Entity client, const pg::ClientboundSetHealth& p);
+HandlerResult handle_set_held_slot(World& world, Entity client,
+                                   const pg::ClientboundSetHeldSlot& p);
+HandlerResult handle_container_set_slot(World& world, Entity client,
+                                        const pg::ClientboundContainerSetSlot& p);
+HandlerResult handle_container_set_content(World& world, Entity client,
+                                           const pg::ClientboundContainerSetContent& p);
+
+}  // namespace calyra_client::plugins::packet::game

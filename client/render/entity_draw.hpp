@@ -1,0 +1,56 @@
+#pragma once
+// The frame's entity draw list entry, which block entities and the entities
+// the render-side world draws itself all become, and the lid state that
+// chests and shulker boxes open with.
+
+#include "client/render/entity_models.hpp"
+#include "client/render/math.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace client::render {
+
+// A baked item model of the item models (drawn with source 2).
+struct BakedItemModel;
+
+struct EntityDrawRecord {
+    enum Source : std::uint8_t { BlockEntityModel = 0, PreparedModel = 1, ItemModel = 2 };
+    enum TextureKind : std::uint32_t {
+        EntitySprite = 0,  // a rectangle of the entity texture atlas
+        SkinLayer = 1,     // a layer of the skin texture array
+        BlockAtlas = 2,
+        ItemTextures = 3,
+    };
+
+    std::vector<Mat4> part_matrices;  // one per part, or one for a prepared model
+    std::uint8_t source = BlockEntityModel;
+    BlockEntityModelKey model_key;      // source 0
+    std::uint32_t prepared_model = 0;   // source 1
+    std::uint64_t item_model_hash = 0;  // source 2
+    std::shared_ptr<const BakedItemModel> item_model;
+    std::uint32_t texture_kind = EntitySprite;
+    std::array<float, 4> texture_rect{};  // EntitySprite
+    std::uint32_t texture_layer = 0;      // SkinLayer
+    std::uint32_t tint = 0xFFFFFFFF;      // 0xAARRGGBB; all ones draws untinted
+    std::uint8_t flag = 0;                // 1 for banner pattern layers and player heads
+};
+
+struct LidState {
+    float current = 0;   // 0 closed .. 1 open
+    float previous = 0;  // the value of the tick before
+    bool open = false;
+    bool operator==(const LidState&) const = default;
+};
+
+// One 50 ms tick: a lid takes ten ticks to open fully and ten to close.
+inline void tick_lid(LidState& lid) {
+    lid.previous = lid.current;
+    lid.current =
+        lid.open ? std::min(lid.current + 0.1f, 1.0f) : std::max(lid.current - 0.1f, 0.0f);
+}
+
+}  // namespace client::render

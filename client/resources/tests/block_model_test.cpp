@@ -1,0 +1,194 @@
+#include "client/resources/block_model.hpp"
+
+#include "client/resources/layers.hpp"
+#include "client/resources/tests/fixtures.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace client::resources {
+namespace {
+
+RawElement cube_element() {
+    RawElement e;
+    e.to = {16, 16, 16};
+    return e;
+}
+
+RawModel with_element(RawElement e) {
+    RawModel m;
+    m.elements = std::vector<RawElement>{std::move(e)};
+    return m;
+}
+
+RawModel with_face(RawFace f) {
+    RawElement e = cube_element();
+    e.faces.emplace("north", std::move(f));
+    return with_element(std::move(e));
+}
+
+RawModel with_rotation(RawRotation r) {
+    RawElement e = cube_element();
+    e.rotation = std::move(r);
+    return with_element(std::move(e));
+}
+
+RawModel with_textures(std::map<std::string, RawTexture> t) {
+    RawModel m;
+    m.textures = std::move(t);
+    return m;
+}
+
+TEST(BlockModelRecords, Accepted) {
+    const std::string cube = R"("from":[0,0,0],"to":[16,16,16])";
+    const auto element = [&](std::string more) {
+        return R"({"elements":[{)" + cube + more + "}]}";
+    };
+    RawModel parent_only;
+    parent_only.parent = "block/cube";
+    RawModel empty_elements;
+    empty_elements.elements = std::vector<RawElement>{};
+    RawElement unlimited;
+    unlimited.from = {0, 0.5f, 1000};
+    unlimited.to = {40, -20, 0};
+    RawElement unshaded = cube_element();
+    unshaded.shade = false;
+    RawElement two_faces = cube_element();
+    two_faces.faces.emplace("north", RawFace{.texture = "#n"});
+    two_faces.faces.emplace("North", RawFace{.texture = "#N"});
+
+    const std::pair<std::string, RawModel> cases[] = {
+        {"{}", {}},
+        {R"({"parent":null})", {}},
+        {R"( {"display":{"gui":[1,2]},"gui_light":"side","ambientocclusion":false} )", {}},
+        {R"({"parent":"block/cube"})", parent_only},
+        {R"({"elements":[]})", empty_elements},
+        {R"([null, {}, null])", {}},
+        {element(""), with_element(cube_element())},
+        {R"({"elements":[{"from":[0,0.5,1e3],"to":[40,-20,0]}]})", with_element(unlimited)},
+        {element(R"(,"shade":false)"), with_element(unshaded)},
+        {R"({"elements":[[[0,0,0],[16,16,16],null]]})", with_element(cube_element())},
+        {element(R"(,"rotation":{"axis":"y","angle":45})"),
+         with_rotation(RawRotation{.axis = "y", .angle = 45})},
+        {element(R"(,"rotation":{"x":90})"), with_rotation(RawRotation{.x = 90})},
+        {element(R"(,"rotation":{"origin":[1,2,3],"z":-22.5,"rescale":true})"),
+         with_rotation(RawRotation{.origin = {1, 2, 3}, .z = -22.5f, .rescale = true})},
+        {element(R"(,"faces":{"north":{"texture":"#side"}})"), with_face({.texture = "#side"})},
+        {element(R"(,"faces":{"north":{"texture":"side","tintindex":-1,"cullface":"up",
+                    "rotation":90,"uv":[0,1,2,3]}})"),
+         with_face({.uv = std::array<float, 4>{0, 1, 2, 3},
+                    .texture = "side",
+                    .cullface = "up",
+                    .rotation = 90,
+                    .tintindex = -1})},
+        {element(R"(,"faces":{"north":{"texture":"#n"},"North":{"texture":"#N"}})"),
+         with_element(two_faces)},
+        {R"({"textures":{"all":"block/stone","all":"block/dirt"}})",
+         with_textures({{"all", {"block/dirt"}}})},
+        {R"({"textures":{"g":{"sprite":"block/glass","force_translucent":true}}})",
+         with_textures({{"g", {"block/glass", true, true}}})},
+        {R"({"textures":{"g":{"sprite":"#g","other":[1,{"x":2}]}}})",
+         with_textures({{"g", {"#g", true, false}}})},
+    };
+    for (const auto& [text, expected] : cases) {
+        auto model = read_raw_model(text);
+        ASSERT_TRUE(model) << text << ": " << model.error().display();
+        EXPECT_EQ(*model, expected) << text;
+    }
+}
+
+TEST(BlockModelRecords, FloatsBeyondTheRangeBecomeInfinities) {
+    auto model = read_raw_model(R"({"elements":[{"from":[1e40,-1e40,1e-50],"to":[0,0,0]}]})");
+    ASSERT_TRUE(model) << model.error().display();
+    const auto& from = model->elements->front().from;
+    EXPECT_EQ(from[0], std::numeric_limits<float>::infinity());
+    EXPECT_EQ(from[1], -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(from[2], 0.0f);
+}
+
+TEST(BlockModelRecords, Refused) {
+    const std::string cube = R"("from":[0,0,0],"to":[16,16,16])";
+    const auto element = [&](std::string more) {
+        return R"({"elements":[{)" + cube + more + "}]}";
+    };
+    std::string deep;
+    for (int i = 0; i < 127; ++i) deep += "[";
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"textures":null})", "invalid type: null, expected a map at line 1 column 16"},
+        {element(R"(,"shade":null)"), "invalid type: null, expected a boolean"},
+        {element(R"(,"shade":"false")"), "invalid type: string \"false\", expected a boolean"},
+        {R"({"elements":[{"to":[16,16,16]}]})", "missing field `from`"},
+        {element(R"(,"faces":{"up":{"uv":[0,0,16,16]}})"), "missing field `texture`"},
+        {element(R"(,"faces":{"up":{"texture":"#a","tintindex":1.0}})"),
+         "invalid type: floating point `1.0`, expected i32"},
+        {element(R"(,"faces":{"up":{"texture":"#a","tintindex":2147483648}})"),
+         "invalid value: integer `2147483648`, expected i32"},
+        {element(R"(,"faces":{"up":{"texture":"#a","uv":[0,0,16]}})"),
+         "invalid length 3, expected an array of length 4"},
+        {element(R"(,"faces":{"up":{"texture":"#a","uv":[0,0,16,16,1]}})"), "trailing characters"},
+        {R"({"elements":[{"from":[0,0,0],"to":[1,1,1],"from":[0,0,0]}]})",
+         "duplicate field `from`"},
+        {R"({"elements":[[[0,0,0],[16,16,16]]]})",
+         "invalid length 2, expected struct RawElement with 5 elements"},
+        {R"([null,{}])", "invalid length 2, expected struct RawModel with 3 elements"},
+        {R"([null])", "invalid length 1, expected struct RawModel with 3 elements"},
+        {R"([null,{},null,1])", "trailing characters"},
+        {R"({"textures":{"a":{"force_translucent":true}}})", std::string(raw_texture_mismatch)},
+        {R"({"textures":{"a":5}})", std::string(raw_texture_mismatch)},
+        {R"({"textures":{"a":{"sprite":"x","sprite":"x"}}})", std::string(raw_texture_mismatch)},
+        {R"({"textures":{"a":{"sprite":"x","force_translucent":1}}})",
+         std::string(raw_texture_mismatch)},
+        {R"({"textures":{"a":["block/stone"]}})", std::string(raw_texture_mismatch)},
+        {R"({"elements":[],})", "trailing comma"},
+        {R"({"elements":[)", "EOF while parsing a list"},
+        {R"({} x)", "trailing characters"},
+        {"\xEF\xBB\xBF{}", "expected value"},
+        {"5", "invalid type: integer `5`, expected struct RawModel"},
+        {R"({"display":)" + deep + std::string(127, ']') + "}", "recursion limit exceeded"},
+        {R"({"textures":{"a":{"sprite":"x","skipped":)" + deep + std::string(127, ']') + "}}}",
+         "recursion limit exceeded"},
+    };
+    for (const auto& [text, message] : cases) {
+        auto model = read_raw_model(text);
+        ASSERT_FALSE(model) << text;
+        EXPECT_TRUE(model.error().display().starts_with(message))
+            << text << ": " << model.error().display();
+        EXPECT_TRUE(model.error().has_position()) << text;
+    }
+}
+
+TEST(BlockModelFile, ReadThroughTheLayersAndToldApartByLayer) {
+    testing::TempDir dir;
+    const std::string models = "assets/minecraft/models/block/";
+    testing::write_file(dir / "jar.zip", testing::ZipWriter()
+                                             .add(models + "stone.json", R"({"parent":"cube"})")
+                                             .add(models + "dirt.json", R"({"elements":[}")")
+                                             .finish());
+    testing::write_file(
+        dir / "pack.zip",
+        testing::ZipWriter().add(models + "dirt.json", "{\n  \"parent\": 5}").finish());
+    auto layers = build_resource_layers({dir / "jar.zip", {dir / "pack.zip"}, std::nullopt});
+    ASSERT_TRUE(layers) << layers.error().display();
+
+    auto stone = read_block_model_json(*layers, models + "stone.json");
+    ASSERT_TRUE(stone && *stone);
+    EXPECT_EQ((*stone)->parent, "cube");
+    EXPECT_FALSE(resource_from_pack(*layers, models + "stone.json"));
+
+    auto absent = read_block_model_json(*layers, models + "absent.json");
+    ASSERT_TRUE(absent);
+    EXPECT_FALSE(*absent);
+
+    // The pack's copy covers the jar's.
+    auto dirt = read_block_model_json(*layers, models + "dirt.json");
+    ASSERT_FALSE(dirt);
+    EXPECT_EQ(dirt.error().display(),
+              "Oyun dosyası assets/minecraft/models/block/dirt.json okunamadı: invalid type: "
+              "integer `5`, expected a string at line 2 column 13");
+    EXPECT_TRUE(resource_from_pack(*layers, models + "dirt.json"));
+}
+
+}  // namespace
+}  // namespace client::resources
