@@ -125,6 +125,8 @@ tl::expected<void, ClientError> draw_gui_pass(GuiState& state, const gpu_api::De
     if (state.menus != nullptr) state.menus->draw(state.rect_layers, state.rect_changed);
     if (!state.atlas.pending.empty())
         TRY(state.rects->upload_atlas_regions(queue, state.atlas.pending));
+    if (!state.icon_area.pending.empty())
+        TRY(state.rects->upload_atlas_regions(queue, state.icon_area.pending));
     if (std::any_of(state.rect_changed.begin(), state.rect_changed.end(),
                     [](bool b) { return b; })) {
         TRY(state.rects->upload(device, queue, state.rect_layers, state.rect_changed));

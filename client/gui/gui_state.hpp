@@ -47,6 +47,7 @@ public:
 
 struct GuiState {
     GuiAtlas atlas;
+    GuiAtlas icon_area = gui_atlas_icon_area();
     GuiSpriteTable sprites{};
     std::optional<GuiRectPipeline> rects;
     RectLayers rect_layers;

@@ -3,6 +3,7 @@
 
 #include "client/fonts/menu_font.hpp"
 #include "client/fonts/menu_draw.hpp"
+#include "client/fonts/tests/fixture_batch.hpp"
 #include "client/fonts/tests/fixture_files.hpp"
 #include "client/gui/tests/fixture_resources.hpp"
 
@@ -200,19 +201,7 @@ TEST(MenuFont, ReferenceCyclesReadEachFileOnce) {
     EXPECT_EQ(gui::menu_glyph(*cut.font, U'9').advance, 6);  // f9 is not read: the box
 }
 
-// Surface 2 × 2 at twice-scale 2: device x = GUI x - 1, device y = 1 - GUI y.
-struct Recorded {
-    std::vector<gui::GuiRectInstance> out;
-    gui::MenuTextBatch batch{2, 2, &out, 2, std::nullopt};
-    struct Quad {
-        float x0, y0, x1, y1, u0, v0, u1, v1;
-    };
-    Quad at(std::size_t i) const {
-        const gui::GuiRectInstance& r = out.at(i);
-        return {r.rect[0] + 1, 1 - r.rect[1], r.rect[2] + 1, 1 - r.rect[3],
-                r.uv[0],       r.uv[1],       r.uv[2],       r.uv[3]};
-    }
-};
+using Recorded = testing::RecordedBatch;
 
 TEST(MenuDraw, FillsAndStretchedSprites) {
     Recorded r;
