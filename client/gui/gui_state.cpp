@@ -160,6 +160,7 @@ tl::expected<void, ClientError> draw_gui_pass(GuiState& state, const gpu_api::De
         GuiRenderer& gui = *state.game_gui;
         const float partial = gui.frame.tick(frame.time, input.held_item_name);
         gui.frame.build_frame(state.layout, input, partial, input.cursor, frame.now_seconds);
+        if (state.uploads != nullptr) state.uploads->take(gui);
         TRY(gui.submit(device, queue, encoder, target,
                        {frame.width, frame.height, state.layout.scale, game_time}));
     }

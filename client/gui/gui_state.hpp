@@ -45,6 +45,14 @@ public:
     virtual std::uint32_t gui_scale_setting() const = 0;
 };
 
+// What the fonts and the GUI textures placed since the last frame: handed
+// to the game GUI after it is built and before it is submitted.
+class GuiUploads {
+public:
+    virtual ~GuiUploads() = default;
+    virtual void take(GuiRenderer& renderer) = 0;
+};
+
 struct GuiState {
     GuiAtlas atlas;
     GuiAtlas icon_area = gui_atlas_icon_area();
@@ -54,6 +62,7 @@ struct GuiState {
     std::array<bool, rect_layer_count> rect_changed{};
     MenuLayers* menus = nullptr;
     std::unique_ptr<GuiRenderer> game_gui;
+    GuiUploads* uploads = nullptr;
 
     bool layout_known = false;
     GuiFrameLayout layout;

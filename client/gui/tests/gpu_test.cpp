@@ -9,6 +9,7 @@
 #include "client/gui/tests/fixture_fonts.hpp"
 #include "client/gui/tests/fixture_resources.hpp"
 #include "client/gui/tests/pack_shaders.hpp"
+#include "client/gui/tests/stand_in_shaders.hpp"
 #include "platform/gpu/tests/gpu_fixture.hpp"
 
 #include "client/gui/texts.hpp"
@@ -34,51 +35,10 @@ T must(tl::expected<T, ClientError> r) {
     if constexpr (!std::is_void_v<T>) return std::move(*r);
 }
 
-// The packs' GUI shaders as the tests stand them in: textured pipelines
-// read position, texture coordinates and colour, the rest position and
-// colour; the crosshair and the inverting fill blend by inverting.
-struct StandInShaders final : GuiShaderSource {
-    std::map<std::string, GuiPipelineDefinition, std::less<>> definitions;
-
-    StandInShaders() {
-        for (std::size_t i = 0; i < gui_pipeline_count; ++i) {
-            const auto p = static_cast<GuiPipeline>(i);
-            const bool textured = !pipeline_is_colour_only(p);
-            GuiBlend blend = GuiBlend::Translucent;
-            if (p == GuiPipeline::Crosshair || p == GuiPipeline::Invert) blend = GuiBlend::Invert;
-            if (p == GuiPipeline::TexturedPremultiplied) blend = GuiBlend::Premultiplied;
-            definitions[std::string(gui_pipeline_ids[i])] = {
-                textured ? "POSITION_TEX_COLOR" : "POSITION_COLOR", blend, false, textured};
-        }
-    }
-    std::optional<GuiPipelineDefinition> definition(std::string_view id) override {
-        auto it = definitions.find(id);
-        if (it == definitions.end()) return std::nullopt;
-        return it->second;
-    }
-    tl::expected<GuiShaderStages, ClientError> compile(const gpu_api::Device& device,
-                                                       std::string_view id) override {
-        namespace s = client_gui_test_shaders;
-        const bool textured = definitions.find(id)->second.textured;
-        return GuiShaderStages{
-            must_ok(device.create_shader_module(
-                std::string(id), textured ? s::pack_textured_vert : s::pack_colour_vert)),
-            must_ok(device.create_shader_module(
-                std::string(id), textured ? s::pack_textured_frag : s::pack_colour_frag))};
-    }
-    std::optional<gpu_api::VertexBufferLayout> vertex_format(std::string_view name) override {
-        using F = gpu_api::VertexFormat;
-        if (name == "POSITION_TEX_COLOR")
-            return gpu_api::VertexBufferLayout{
-                24,
-                gpu_api::VertexStepMode::Vertex,
-                {{F::Float32x3, 0, 0}, {F::Float32x2, 12, 1}, {F::Unorm8x4, 20, 2}}};
-        if (name == "POSITION_COLOR")
-            return gpu_api::VertexBufferLayout{
-                16, gpu_api::VertexStepMode::Vertex, {{F::Float32x3, 0, 0}, {F::Unorm8x4, 12, 1}}};
-        return std::nullopt;
-    }
-};
+testing::StandInStages pack_shaders() {
+    namespace s = client_gui_test_shaders;
+    return {s::pack_textured_vert, s::pack_textured_frag, s::pack_colour_vert, s::pack_colour_frag};
+}
 
 struct GuiGpuFixture : gpu_api::testing::GpuFixture {
     static constexpr std::uint32_t width = 854, height = 480;  // GUI scale 2: 427 × 240
@@ -209,7 +169,7 @@ TEST_F(GuiGpuFixture, OnAnSrgbTargetColoursShowAsWritten) {
 }
 
 TEST_F(GuiGpuFixture, GamePipelinesNeedEveryDefinitionAndFormat) {
-    StandInShaders shaders;
+    testing::StandInShaders shaders(pack_shaders());
     shaders.definitions.erase("pipeline/crosshair");
     auto missing = GuiGpu::create(device, gpu_api::TextureFormat::Rgba8Unorm, shaders);
     ASSERT_FALSE(missing);
@@ -217,7 +177,7 @@ TEST_F(GuiGpuFixture, GamePipelinesNeedEveryDefinitionAndFormat) {
     EXPECT_EQ(texts::game_gui_fallback(missing.error()),
               "Uyarı: oyunun arayüz yolu kurulamadı, eski gösterge çizilecek (Boru hattı tanımı "
               "yok: pipeline/crosshair).");
-    StandInShaders odd;
+    testing::StandInShaders odd(pack_shaders());
     odd.definitions["pipeline/gui"].vertex_format = "NEW_FORMAT";
     EXPECT_EQ(GuiGpu::create(device, gpu_api::TextureFormat::Rgba8Unorm, odd).error().display(),
               "Köşe biçimi yok: NEW_FORMAT");
@@ -234,7 +194,7 @@ TEST_F(GuiGpuFixture, WorldTextUniformsSkipTheSecondSlot) {
 }
 
 TEST_F(GuiGpuFixture, TexturesAndBuffersGrowOnlyWhenTheyMust) {
-    StandInShaders shaders;
+    testing::StandInShaders shaders(pack_shaders());
     GuiGpu gui = must(GuiGpu::create(device, gpu_api::TextureFormat::Rgba8Unorm, shaders));
     std::vector<GuiTextureUpload> uploads{
         {std::nullopt, "skin:a", 0, 0, 2, 2, std::vector<std::uint8_t>(16, 9)}};
@@ -335,7 +295,7 @@ struct TestMenus final : MenuLayers {
 TEST_F(GuiGpuFixture, ASteadyFrameReusesEverySlotAndUploadsNothing) {
     testing::FakeResources files = jar_with_crosshair();
     GuiAtlasBuild built = must(build_gui_sprites(files, nullptr));
-    StandInShaders shaders;
+    testing::StandInShaders shaders(pack_shaders());
     const auto start = GuiClock::now();
     GuiState state;
     state.sprites = built.sprites;
