@@ -84,6 +84,10 @@ struct FontStore {
     // Fonts whose definition is being read: a reference back to one of
     // them contributes nothing, so a cycle costs one reading.
     std::unordered_set<std::string> reading;
+    // The font looked up last: text mostly asks for one font many times in
+    // a row. The view is of the map's own key, which never moves.
+    std::string_view last_font;
+    FontEntry* last_entry = nullptr;
 };
 
 // An empty store whose atlas holds the missing glyph at (0, 0) and the

@@ -141,9 +141,14 @@ const OutlineFace* load_outline_face(const FontStore& store, provider::Outline& 
 
 FontGlyph glyph_for_char(FontStore& store, const ResourceReader& reader, std::string_view font,
                          char32_t c) {
-    if (const auto it = store.fonts.find(font); it != store.fonts.end()) {
-        if (const auto g = it->second.glyphs.find(c); g != it->second.glyphs.end())
-            return g->second;
+    FontEntry* entry = store.last_entry;
+    if (entry == nullptr || font != store.last_font) {
+        const auto it = store.fonts.find(font);
+        entry = it == store.fonts.end() ? nullptr : &it->second;
+        if (entry != nullptr) store.last_font = it->first, store.last_entry = entry;
+    }
+    if (entry != nullptr) {
+        if (const auto g = entry->glyphs.find(c); g != entry->glyphs.end()) return g->second;
     }
     const std::vector<std::uint32_t> numbers = ensure_font_entry(store, reader, font).providers;
     FontGlyph result = store.missing_glyph;
