@@ -14,16 +14,6 @@ namespace {
 
 namespace json = platform::json;
 
-std::vector<char32_t> code_points_of(std::string_view text) {
-    std::vector<char32_t> out;
-    while (!text.empty()) {
-        const auto d = platform::text::decode_utf8(text);
-        out.push_back(d.code_point);
-        text.remove_prefix(d.length);
-    }
-    return out;
-}
-
 // An integer of the signed 64-bit range, cut to its low 32 bits.
 std::optional<std::int32_t> low_32_bits(const json::Value* v) {
     const json::Number* n = v ? v->if_number() : nullptr;
@@ -120,16 +110,25 @@ std::optional<provider::Outline> read_outline(const json::Object& p) {
     return out;
 }
 
-// Appends the numbers not yet in the list: a provider met again later in
-// the lookup order can never supply a character that its first place did
-// not, so the list stays as long as the table at most.
-void append_new(std::vector<std::uint32_t>& list, std::span<const std::uint32_t> more) {
-    for (std::uint32_t n : more)
-        if (std::find(list.begin(), list.end(), n) == list.end()) list.push_back(n);
-}
+// A font's provider numbers in lookup order, each once: a provider met
+// again later in the order can never supply a character that its first
+// place did not, so the list stays as long as the table at most, and
+// joining a referenced font's list costs its length.
+struct ProviderList {
+    std::vector<std::uint32_t> numbers;
+    std::unordered_set<std::uint32_t> listed;
+    std::unordered_set<std::string> joined;  // referenced fonts already in the list
+
+    void add(std::uint32_t n) {
+        if (listed.insert(n).second) numbers.push_back(n);
+    }
+};
+
+const std::vector<std::uint32_t>* definition_list(FontStore& store, const ResourceReader& reader,
+                                                  std::string_view id, std::uint32_t depth);
 
 void read_copy(FontStore& store, const ResourceReader& reader, std::string_view text,
-               std::uint32_t depth, std::vector<std::uint32_t>& list) {
+               std::uint32_t depth, ProviderList& list) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     auto parsed = json::parse(text);
     if (!parsed) return;
@@ -153,19 +152,31 @@ void read_copy(FontStore& store, const ResourceReader& reader, std::string_view 
         } else if (*type == "reference") {
             const json::Value* id = p->find("id");
             if (id == nullptr || !id->is_string()) continue;
-            if (auto referenced = parse_font_definition(
-                    store, reader, split_resource_id(*id->if_string()), depth + 1))
-                append_new(list, *referenced);
+            std::string referenced_id = split_resource_id(*id->if_string());
+            if (list.joined.count(referenced_id) != 0) continue;
+            if (const auto* referenced = definition_list(store, reader, referenced_id, depth + 1))
+                for (std::uint32_t n : *referenced) list.add(n);
+            list.joined.insert(std::move(referenced_id));
             continue;
         }
         if (!made || store.providers.size() >= std::numeric_limits<std::uint32_t>::max()) continue;
         const auto number = static_cast<std::uint32_t>(store.providers.size());
         store.providers.push_back(std::move(*made));
-        list.push_back(number);
+        list.add(number);
     }
 }
 
 }  // namespace
+
+std::vector<char32_t> code_points_of(std::string_view text) {
+    std::vector<char32_t> out;
+    while (!text.empty()) {
+        const auto d = platform::text::decode_utf8(text);
+        out.push_back(d.code_point);
+        text.remove_prefix(d.length);
+    }
+    return out;
+}
 
 std::string split_resource_id(std::string_view id) {
     if (id.find(':') != std::string_view::npos) return std::string(id);
@@ -181,26 +192,37 @@ FontStore new_font_store() {
     return store;
 }
 
-std::optional<std::vector<std::uint32_t>> parse_font_definition(FontStore& store,
-                                                                const ResourceReader& reader,
-                                                                std::string_view id,
-                                                                std::uint32_t depth) {
+namespace {
+
+// The memo's own list: a font referenced again is joined without a copy.
+const std::vector<std::uint32_t>* definition_list(FontStore& store, const ResourceReader& reader,
+                                                  std::string_view id, std::uint32_t depth) {
     if (const auto it = store.provider_lists.find(id); it != store.provider_lists.end())
-        return it->second;
-    if (depth > max_font_reference_depth) return std::nullopt;
-    const std::string key(id);
-    if (store.reading.count(key) != 0) return std::nullopt;
+        return &it->second;
+    if (depth > max_font_reference_depth) return nullptr;
+    std::string key(id);
+    if (store.reading.count(key) != 0) return nullptr;
     auto copies = reader.read_every_layer(gui::asset_path(id, "font", ".json"));
-    if (!copies || copies->empty()) return std::nullopt;
+    if (!copies || copies->empty()) return nullptr;
     store.reading.insert(key);
-    std::vector<std::uint32_t> list;
+    ProviderList list;
     for (auto copy = copies->rbegin(); copy != copies->rend(); ++copy)
         read_copy(store, reader,
                   std::string_view(reinterpret_cast<const char*>(copy->data()), copy->size()),
                   depth, list);
     store.reading.erase(key);
-    store.provider_lists.insert_or_assign(key, list);
-    return list;
+    return &store.provider_lists.insert_or_assign(std::move(key), std::move(list.numbers))
+                .first->second;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint32_t>> parse_font_definition(FontStore& store,
+                                                                const ResourceReader& reader,
+                                                                std::string_view id,
+                                                                std::uint32_t depth) {
+    if (const auto* list = definition_list(store, reader, id, depth)) return *list;
+    return std::nullopt;
 }
 
 FontEntry& ensure_font_entry(FontStore& store, const ResourceReader& reader, std::string_view id) {

@@ -94,6 +94,10 @@ struct FontStore {
 // white block at (0, 9) of page 0.
 FontStore new_font_store();
 
+// The code points of UTF-8 text; a malformed sequence counts as one
+// replacement character.
+std::vector<char32_t> code_points_of(std::string_view text);
+
 // "minecraft:" in front of an id without ':'; other ids unchanged.
 std::string split_resource_id(std::string_view id);
 

@@ -1,5 +1,6 @@
 #include "client/fonts/legacy_hud.hpp"
 
+#include "client/gui/hud_math.hpp"
 #include "platform/base/numeric.hpp"
 
 #include <fmt/format.h>
@@ -15,31 +16,7 @@ constexpr std::uint32_t white = 0xFFFFFFFF;
 
 std::uint32_t bar_colour(float remaining) {
     const float hue = remaining / 3.0f;
-    const float s = hue * 6.0f;
-    const float whole = std::floor(s);
-    const float f = s - whole;
-    const int sector = ((static_cast<int>(whole) % 6) + 6) % 6;
-    float r = 0, g = 0, b = 0;
-    switch (sector) {
-        case 0:
-            r = 1, g = f, b = 0;
-            break;
-        case 1:
-            r = 1 - f, g = 1, b = 0;
-            break;
-        case 2:
-            r = 0, g = 1, b = f;
-            break;
-        case 3:
-            r = 0, g = 1 - f, b = 1;
-            break;
-        case 4:
-            r = f, g = 0, b = 1;
-            break;
-        default:
-            r = 1, g = 0, b = 1 - f;
-            break;
-    }
+    const auto [r, g, b] = gui::hue_rgb(hue);
     auto byte = [](float c) {
         return static_cast<std::uint32_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f);
     };

@@ -1,5 +1,6 @@
 #include "client/fonts/menu_font.hpp"
 
+#include "client/fonts/font_store.hpp"
 #include "client/fonts/glyph_atlas.hpp"
 #include "client/fonts/texts.hpp"
 #include "client/gui/font_provider.hpp"
@@ -36,16 +37,6 @@ namespace client::fonts {
 namespace {
 
 namespace json = platform::json;
-
-std::vector<char32_t> code_points_of(std::string_view text) {
-    std::vector<char32_t> out;
-    while (!text.empty()) {
-        const auto d = platform::text::decode_utf8(text);
-        out.push_back(d.code_point);
-        text.remove_prefix(d.length);
-    }
-    return out;
-}
 
 bool filtered_out(const gui::FontFilter& filter) {
     for (const auto& [option, on] : filter)

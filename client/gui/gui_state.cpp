@@ -1,5 +1,6 @@
 #include "client/gui/gui_state.hpp"
 
+#include "client/gui/hud_math.hpp"
 #include "platform/base/numeric.hpp"
 
 #include <algorithm>
@@ -81,31 +82,7 @@ std::optional<SlotDecoration> hotbar_slot_decoration(std::span<const SlotView> s
         const double d = slot.damage->first, m = slot.damage->second;
         const double width = std::clamp(std::round(13 - d * 13 / m), 0.0, 13.0);
         const double h = std::max(0.0, (m - d) / m) / 3;
-        const double s = h * 6;
-        const double whole = std::trunc(s);
-        const int k = static_cast<int>(whole) % 6;
-        const double f = s - whole;
-        double r = 0, g = 0, b = 0;
-        switch (k) {
-            case 0:
-                r = 1, g = f, b = 0;
-                break;
-            case 1:
-                r = 1 - f, g = 1, b = 0;
-                break;
-            case 2:
-                r = 0, g = 1, b = f;
-                break;
-            case 3:
-                r = 0, g = 1 - f, b = 1;
-                break;
-            case 4:
-                r = f, g = 0, b = 1;
-                break;
-            default:
-                r = 1, g = 0, b = 1 - f;
-                break;
-        }
+        const auto [r, g, b] = hue_rgb(h);
         auto byte = [](double c) {
             return static_cast<std::uint32_t>(std::clamp(std::trunc(c * 255), 0.0, 255.0));
         };
