@@ -24,8 +24,9 @@ struct ItemIconEntry {
 };
 
 // Server-chosen item data must not grow the caches without end: the stack
-// keys, the icon entries (with their model-list keys) and the definitions
-// by model id each start over once they hold this many.
+// keys, the icon entries (with their model-list keys), the definitions by
+// model id and the name tables by namespace each start over once they hold
+// this many.
 inline constexpr std::size_t max_icon_cache_keys = 4096;
 
 struct ItemIconCache {

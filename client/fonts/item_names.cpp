@@ -35,6 +35,9 @@ const NameTable& name_table(ItemIconCache& cache, const std::string& ns) {
                 table.insert_or_assign(m.key, *name);
         }
     }
+    // Item ids name their namespace, so a server could ask for tables
+    // without end.
+    if (cache.name_tables.size() >= max_icon_cache_keys) cache.name_tables.clear();
     return cache.name_tables.emplace(ns, std::move(table)).first->second;
 }
 

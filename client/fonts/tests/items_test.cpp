@@ -288,6 +288,10 @@ TEST(ItemNames, CustomNameLanguagesAndTitleCase) {
     EXPECT_EQ(name("minecraft:stick", ""), "");
     EXPECT_EQ(name("minecraft:stick", "Değnek"), "Değnek");
     EXPECT_EQ(files.reads["assets/minecraft/lang/tr_tr.json"], 1);
+    // Ids of ever new namespaces: the tables start over at the limit.
+    for (std::size_t i = 0; i <= max_icon_cache_keys; ++i) name(fmt::format("ns{}:thing", i));
+    EXPECT_LE(cache.name_tables.size(), max_icon_cache_keys);
+    EXPECT_EQ(name("minecraft:bread"), "Ekmek");
 
     files.put("assets/minecraft/lang/tr_tr.json", R"({"item.minecraft.oak_planks":"Meşe"})");
     ItemIconCache fresh;
