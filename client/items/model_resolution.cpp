@@ -1,7 +1,8 @@
 #include "client/items/model_resolution.hpp"
 
+#include "client/gui/asset.hpp"
+
 #include <algorithm>
-#include <fmt/format.h>
 
 namespace client::items {
 
@@ -16,13 +17,6 @@ Float3 to_float3(const F32x3& v) {
 const RawTransform* display_entry(const RawModel& model, std::string_view name) {
     const auto found = model.display.find(name);
     return found == model.display.end() ? nullptr : &found->second;
-}
-
-std::string asset_file_path(std::string_view id, std::string_view dir, std::string_view ext) {
-    const auto colon = id.find(':');
-    const std::string_view ns = colon == std::string_view::npos ? "minecraft" : id.substr(0, colon);
-    const std::string_view path = colon == std::string_view::npos ? id : id.substr(colon + 1);
-    return fmt::format("assets/{}/{}/{}{}", ns, dir, path, ext);
 }
 
 }  // namespace
@@ -121,11 +115,11 @@ DisplaySet display_set_from_transforms(const ResolvedModel& model, bool mirrored
 }
 
 std::string model_file_path(std::string_view id) {
-    return asset_file_path(id, "models", ".json");
+    return gui::asset_path(id, "models", ".json");
 }
 
 std::string texture_file_path(std::string_view id) {
-    return asset_file_path(id, "textures", ".png");
+    return gui::asset_path(id, "textures", ".png");
 }
 
 }  // namespace client::items
