@@ -28,7 +28,8 @@ std::string disc_png(std::uint32_t size) {
     const float r = static_cast<float>(size) * 0.45f, c = static_cast<float>(size) / 2;
     for (std::uint32_t y = 0; y < size; ++y)
         for (std::uint32_t x = 0; x < size; ++x) {
-            const float dx = static_cast<float>(x) + 0.5f - c, dy = static_cast<float>(y) + 0.5f - c;
+            const float dx = static_cast<float>(x) + 0.5f - c,
+                        dy = static_cast<float>(y) + 0.5f - c;
             if (dx * dx + dy * dy > r * r) continue;
             char* p = &rgba[(std::size_t{y} * size + x) * 4];
             p[0] = static_cast<char>(x * 255 / size);
@@ -54,15 +55,19 @@ struct StackWorld {
 
     StackWorld() {
         files.model("item/generated", R"({"parent":"builtin/generated"})");
-        files.model("item/handheld", R"({"parent":"item/generated","display":{"thirdperson_righthand":)"
-                                     R"({"rotation":[0,-90,55],"translation":[0,4,0.5],"scale":[0.85,0.85,0.85]}}})");
+        files.model(
+            "item/handheld",
+            R"({"parent":"item/generated","display":{"thirdperson_righthand":)"
+            R"({"rotation":[0,-90,55],"translation":[0,4,0.5],"scale":[0.85,0.85,0.85]}}})");
         for (int i = 0; i < item_kinds; ++i) {
             const std::string n = std::to_string(i);
             for (const char* v : {"", "_gui", "_worn", "_marked"}) {
-                files.model("item/i" + n + v, R"({"parent":"item/handheld","textures":{"layer0":"item/t)" + n +
-                                                  R"("}})");
+                files.model(
+                    "item/i" + n + v,
+                    R"({"parent":"item/handheld","textures":{"layer0":"item/t)" + n + R"("}})");
             }
-            files.files["assets/minecraft/textures/item/t" + n + ".png"] = fixtures::solid_png(16, 16);
+            files.files["assets/minecraft/textures/item/t" + n + ".png"] =
+                fixtures::solid_png(16, 16);
             const std::string node =
                 R"({"type":"select","property":"display_context","cases":[{"when":["gui","fixed"],"model":)" +
                 model("item/i" + n + "_gui") +
@@ -71,11 +76,12 @@ struct StackWorld {
                 R"(}],"fallback":{"type":"condition","property":"custom_model_data","on_true":)" +
                 model("item/i" + n + "_marked",
                       R"(,"tints":[{"type":"custom_model_data","index":0,"default":16777215}])") +
-                R"(,"on_false":)" + model("item/i" + n, R"(,"tints":[{"type":"constant","value":[1,0.5,0]}])") +
-                "}}}";
+                R"(,"on_false":)" +
+                model("item/i" + n, R"(,"tints":[{"type":"constant","value":[1,0.5,0]}])") + "}}}";
             const std::string text = R"({"model":)" + node + "}";
             auto parsed = parse_item_json(text);
-            set->items["minecraft:item" + n] = {set->intern_item_model_node(parsed->model), 1.0f, true};
+            set->items["minecraft:item" + n] = {set->intern_item_model_node(parsed->model), 1.0f,
+                                                true};
         }
         set->freeze();
         for (int i = 0; i < 1000; ++i) {
@@ -93,9 +99,9 @@ struct StackWorld {
 };
 
 DisplayContext context_of(std::size_t i) {
-    constexpr DisplayContext contexts[] = {DisplayContext::ThirdPersonRightHand, DisplayContext::Ground,
-                                           DisplayContext::Fixed, DisplayContext::Gui,
-                                           DisplayContext::ThirdPersonLeftHand};
+    constexpr DisplayContext contexts[] = {
+        DisplayContext::ThirdPersonRightHand, DisplayContext::Ground, DisplayContext::Fixed,
+        DisplayContext::Gui, DisplayContext::ThirdPersonLeftHand};
     return contexts[i % std::size(contexts)];
 }
 
@@ -126,11 +132,14 @@ BENCHMARK(BM_ResolveThousandStacks);
 
 void BM_IconAt64(benchmark::State& state) {
     testing::MemorySource files;
-    files.model("block/block", R"({"gui_light":"side","display":{"gui":{"rotation":[30,225,0],"scale":[0.625,0.625,0.625]}}})");
-    files.model("block/crate", R"({"parent":"block/block","textures":{"all":"block/crate"},"elements":[)"
-                               R"({"from":[0,0,0],"to":[16,16,16],"faces":{"down":{"texture":"#all"},)"
-                               R"("up":{"texture":"#all"},"north":{"texture":"#all"},"south":{"texture":"#all"},)"
-                               R"("west":{"texture":"#all"},"east":{"texture":"#all"}}}]})");
+    files.model(
+        "block/block",
+        R"({"gui_light":"side","display":{"gui":{"rotation":[30,225,0],"scale":[0.625,0.625,0.625]}}})");
+    files.model("block/crate",
+                R"({"parent":"block/block","textures":{"all":"block/crate"},"elements":[)"
+                R"({"from":[0,0,0],"to":[16,16,16],"faces":{"down":{"texture":"#all"},)"
+                R"("up":{"texture":"#all"},"north":{"texture":"#all"},"south":{"texture":"#all"},)"
+                R"("west":{"texture":"#all"},"east":{"texture":"#all"}}}]})");
     const auto icon_model = load_gui_item_model("block/crate", files);
     IconMesh mesh;
     bake_gui_item_mesh(mesh, *icon_model, {});

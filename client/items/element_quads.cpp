@@ -63,7 +63,8 @@ std::array<ModelVertex, 4> face_quad(Float3 from, Float3 to, std::uint8_t face,
 }
 
 std::optional<Mat4> element_matrix(const RawElement& element) {
-    if (!element.rotation || !element.rotation->angle || !element.rotation->axis) return std::nullopt;
+    if (!element.rotation || !element.rotation->angle || !element.rotation->axis)
+        return std::nullopt;
     const RawRotation& r = *element.rotation;
     const std::string& axis = *r.axis;
     if (axis != "x" && axis != "y" && axis != "z") return std::nullopt;
@@ -75,8 +76,8 @@ std::optional<Mat4> element_matrix(const RawElement& element) {
     const float f = r.rescale && c > 1e-6f ? 1.0f / c - 1.0f : 0.0f;
     const Mat4 scale = Mat4::scaling(axis == "x" ? 1.0f : 1.0f + f, axis == "y" ? 1.0f : 1.0f + f,
                                      axis == "z" ? 1.0f : 1.0f + f);
-    const Float3 o = r.origin ? Float3{(*r.origin)[0] / 16, (*r.origin)[1] / 16, (*r.origin)[2] / 16}
-                              : Float3{};
+    const Float3 o =
+        r.origin ? Float3{(*r.origin)[0] / 16, (*r.origin)[1] / 16, (*r.origin)[2] / 16} : Float3{};
     return Mat4::translation(o.x, o.y, o.z) * scale * turn * Mat4::translation(-o.x, -o.y, -o.z);
 }
 
@@ -91,9 +92,10 @@ std::vector<ModelQuad> model_element_quads(const ModelTable& table, const Resolv
         for (std::uint8_t face = 0; face < 6; ++face) {
             const auto& raw = element.faces.face[face];
             if (!raw || !face_has_area(face, from, to)) continue;
-            const std::array<float, 4> uv =
-                raw->uv ? std::array<float, 4>{(*raw->uv)[0], (*raw->uv)[1], (*raw->uv)[2], (*raw->uv)[3]}
-                        : render::face_uv_rect(from, to, face);
+            const std::array<float, 4> uv = raw->uv
+                                                ? std::array<float, 4>{(*raw->uv)[0], (*raw->uv)[1],
+                                                                       (*raw->uv)[2], (*raw->uv)[3]}
+                                                : render::face_uv_rect(from, to, face);
             std::string_view name = raw->texture;
             if (name.starts_with('#')) name.remove_prefix(1);
             const auto texture = model.textures.find(name);

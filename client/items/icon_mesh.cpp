@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 
 namespace client::items {
 
@@ -71,6 +72,10 @@ void bake_gui_item_mesh(IconMesh& mesh, const IconModel& model, std::span<const 
         t = model.display.translation;
     }
     const auto& light = lights[model.gui_light == GuiLight::Front ? 1 : 0];
+    // Texture names to their index: a pack's model may have many faces.
+    std::unordered_map<std::string, std::uint64_t> named;
+    for (std::size_t i = 0; i < mesh.texture_names.size(); ++i)
+        named.try_emplace(mesh.texture_names[i], i);
 
     for (const IconElement& element : model.elements) {
         const gui::ElementRotation rotation = element.rotation.value_or(gui::ElementRotation{});
@@ -78,17 +83,17 @@ void bake_gui_item_mesh(IconMesh& mesh, const IconModel& model, std::span<const 
             const std::string* texture = resolve_texture(model, face.texture);
             if (texture == nullptr) continue;
             const auto direction = static_cast<std::uint8_t>(face.direction);
-            const auto box = render::face_corners({element.from[0], element.from[1], element.from[2]},
-                                                  {element.to[0], element.to[1], element.to[2]},
-                                                  direction);
+            const auto box =
+                render::face_corners({element.from[0], element.from[1], element.from[2]},
+                                     {element.to[0], element.to[1], element.to[2]}, direction);
             std::array<Vec3, 4> corners;
             for (std::size_t k = 0; k < 4; ++k) corners[k] = {box[k].x, box[k].y, box[k].z};
             corners = gui::element_box_transform(corners, rotation);
 
             std::uint8_t shading = direction;
             if (rotation.present) {
-                const auto n = normalised(
-                    cross(sub(corners[1], corners[0]), sub(corners[2], corners[0])));
+                const auto n =
+                    normalised(cross(sub(corners[1], corners[0]), sub(corners[2], corners[0])));
                 shading = n ? shading_direction(*n) : std::uint8_t{1};
             }
 
@@ -109,26 +114,27 @@ void bake_gui_item_mesh(IconMesh& mesh, const IconModel& model, std::span<const 
             const Vec3& axis = axes[shading];
             const auto n = normalised(apply(r, {axis[0] / s[0], axis[1] / s[1], axis[2] / s[2]}));
             if (!n) continue;
-            const float shade = std::min(
-                1.0f, 0.4f + 0.6f * (std::max(0.0f, dot(*n, light[0])) + std::max(0.0f, dot(*n, light[1]))));
+            const float shade = std::min(1.0f, 0.4f + 0.6f * (std::max(0.0f, dot(*n, light[0])) +
+                                                              std::max(0.0f, dot(*n, light[1]))));
 
             const Rgb tint = face.tint && static_cast<std::size_t>(*face.tint) < tints.size()
                                  ? tints[static_cast<std::size_t>(*face.tint)]
                                  : Rgb{255, 255, 255};
 
-            const auto named = std::find(mesh.texture_names.begin(), mesh.texture_names.end(), *texture);
-            const auto index = static_cast<std::uint64_t>(named - mesh.texture_names.begin());
-            if (named == mesh.texture_names.end()) mesh.texture_names.push_back(*texture);
+            const auto [at, added] = named.try_emplace(*texture, mesh.texture_names.size());
+            if (added) mesh.texture_names.push_back(*texture);
+            const std::uint64_t index = at->second;
 
             IconQuad quad;
-            const auto uvs = render::rotated_corner_uvs(
-                face.uv, static_cast<std::uint8_t>(face.rotation & 3));
+            const auto uvs =
+                render::rotated_corner_uvs(face.uv, static_cast<std::uint8_t>(face.rotation & 3));
             for (std::size_t k = 0; k < 4; ++k) {
                 quad.uv[k] = {uvs[k][0] / 16, uvs[k][1] / 16};
                 quad.position[k] = {q[k][0] + 0.5f, 0.5f - q[k][1], q[k][2]};
             }
             quad.texture = index;
-            for (std::size_t c = 0; c < 3; ++c) quad.colour[c] = shade * static_cast<float>(tint[c]) / 255.0f;
+            for (std::size_t c = 0; c < 3; ++c)
+                quad.colour[c] = shade * static_cast<float>(tint[c]) / 255.0f;
             mesh.quads.push_back(quad);
         }
     }

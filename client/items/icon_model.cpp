@@ -74,14 +74,15 @@ std::optional<gui::ElementRotation> read_rotation(const json::Value& element) {
                               mat3_product(axis_turn(1, angle("y")), axis_turn(0, angle("x"))));
     }
     const json::Value* rescale = rotation->find("rescale");
-    if (rescale != nullptr && rescale->if_bool() != nullptr && *rescale->if_bool() && matrix != identity) {
+    if (rescale != nullptr && rescale->if_bool() != nullptr && *rescale->if_bool() &&
+        matrix != identity) {
         // Each turned axis reaches the full block again: column j over its largest magnitude.
         const gui::Vec3 factors = gui::axis_scale_reciprocals(transposed(matrix));
         for (auto& row : matrix)
             for (std::size_t j = 0; j < 3; ++j) row[j] *= factors[j];
     }
-    return gui::ElementRotation{true, {(*origin)[0] / 16, (*origin)[1] / 16, (*origin)[2] / 16},
-                                matrix};
+    return gui::ElementRotation{
+        true, {(*origin)[0] / 16, (*origin)[1] / 16, (*origin)[2] / 16}, matrix};
 }
 
 IconDisplay read_gui_display(const json::Value& gui) {
@@ -90,7 +91,8 @@ IconDisplay read_gui_display(const json::Value& gui) {
     if (!gui.is_object()) return d;
     if (const auto r = read_vec3_member(gui, "rotation")) d.rotation = *r;
     if (const auto t = read_vec3_member(gui, "translation"))
-        for (std::size_t i = 0; i < 3; ++i) d.translation[i] = std::clamp((*t)[i] / 16, -5.0f, 5.0f);
+        for (std::size_t i = 0; i < 3; ++i)
+            d.translation[i] = std::clamp((*t)[i] / 16, -5.0f, 5.0f);
     if (const auto s = read_vec3_member(gui, "scale"))
         for (std::size_t i = 0; i < 3; ++i) d.scale[i] = std::clamp((*s)[i], -4.0f, 4.0f);
     return d;
@@ -136,7 +138,8 @@ std::optional<IconFace> read_face_json(std::string_view name, const json::Value&
     face.direction = *direction;
     const json::Array* uv = value.find("uv") ? value.find("uv")->if_array() : nullptr;
     if (uv != nullptr && uv->size() >= 4 &&
-        std::all_of(uv->begin(), uv->begin() + 4, [](const json::Value& v) { return v.is_number(); })) {
+        std::all_of(uv->begin(), uv->begin() + 4,
+                    [](const json::Value& v) { return v.is_number(); })) {
         for (std::size_t i = 0; i < 4; ++i) face.uv[i] = *number_of(&(*uv)[i]);
     } else {
         face.uv = render::face_uv_rect({from[0], from[1], from[2]}, {to[0], to[1], to[2]},
@@ -172,8 +175,9 @@ std::optional<IconElement> read_element_json(const json::Value& value) {
     element.from = *from;
     element.to = *to;
     element.faces = read_face_map(*faces->if_object(), *from, *to);
-    std::stable_sort(element.faces.begin(), element.faces.end(),
-                     [](const IconFace& a, const IconFace& b) { return a.direction < b.direction; });
+    std::stable_sort(
+        element.faces.begin(), element.faces.end(),
+        [](const IconFace& a, const IconFace& b) { return a.direction < b.direction; });
     element.rotation = read_rotation(value);
     return element;
 }
@@ -190,7 +194,8 @@ std::vector<IconElement> generated_layer_elements(
     std::vector<IconElement> out;
     std::uint32_t layer = 0;
     const auto has = [&](std::string_view name) { return textures.contains(std::string(name)); };
-    while (auto element = gui::generated_layer_element(has, layer)) out.push_back(std::move(*element));
+    while (auto element = gui::generated_layer_element(has, layer))
+        out.push_back(std::move(*element));
     return out;
 }
 
@@ -209,8 +214,8 @@ std::optional<IconModel> load_gui_item_model(std::string_view id,
         if (chain.size() == max_icon_chain) return std::nullopt;
         auto bytes = reader.read(gui::asset_path(current, "models", ".json"));
         if (!bytes || !*bytes) return std::nullopt;
-        auto value = json::parse(std::string_view(reinterpret_cast<const char*>((*bytes)->data()),
-                                                  (*bytes)->size()));
+        auto value = json::parse(
+            std::string_view(reinterpret_cast<const char*>((*bytes)->data()), (*bytes)->size()));
         if (!value) return std::nullopt;
         const json::Value* parent = value->find("parent");
         std::optional<std::string> next;
@@ -225,7 +230,8 @@ std::optional<IconModel> load_gui_item_model(std::string_view id,
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const json::Object* object = it->if_object();
         if (object == nullptr) continue;
-        if (const json::Value* textures = object->find("textures"); textures && textures->is_object())
+        if (const json::Value* textures = object->find("textures");
+            textures && textures->is_object())
             for (const json::Member& m : *textures->if_object()) {
                 if (const std::string* name = m.value.if_string()) {
                     model.textures.insert_or_assign(m.key, *name);
@@ -234,12 +240,14 @@ std::optional<IconModel> load_gui_item_model(std::string_view id,
                     model.textures.insert_or_assign(m.key, *sprite->if_string());
                 }
             }
-        if (const json::Value* elements = object->find("elements"); elements && elements->is_array()) {
+        if (const json::Value* elements = object->find("elements");
+            elements && elements->is_array()) {
             model.elements = read_element_list(*elements->if_array());
             model.generated = false;
         }
         if (const json::Value* display = object->find("display"); display && display->is_object())
-            if (const json::Value* gui = display->find("gui")) model.display = read_gui_display(*gui);
+            if (const json::Value* gui = display->find("gui"))
+                model.display = read_gui_display(*gui);
         if (const json::Value* light = object->find("gui_light"); light && light->is_string())
             model.gui_light = *light->if_string() == "front" ? GuiLight::Front : GuiLight::Side;
     }

@@ -81,7 +81,8 @@ struct Raster {
                 const std::size_t at = sy * size + sx;
                 const double z = wa * a.z + wb * b.z + wc * c.z;
                 if (!(z >= depth[at])) continue;
-                const auto t = texel(image, wa * a.u + wb * b.u + wc * c.u, wa * a.v + wb * b.v + wc * c.v);
+                const auto t =
+                    texel(image, wa * a.u + wb * b.u + wc * c.u, wa * a.v + wb * b.v + wc * c.v);
                 if (!t || (*t)[3] < 0.1f) continue;
                 const float alpha = (*t)[3];
                 Sample& s = colour[at];
@@ -102,11 +103,13 @@ resources::RgbaImage build_item_icon_image(std::span<const IconQuad> quads,
     Raster raster{samples, std::vector<Sample>(samples * samples, Sample{0, 0, 0, 0}),
                   std::vector<float>(samples * samples, -std::numeric_limits<float>::infinity())};
     for (const IconQuad& quad : quads) {
-        const bool finite = std::all_of(quad.position.begin(), quad.position.end(), [](const auto& p) {
-            return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
-        });
+        const bool finite =
+            std::all_of(quad.position.begin(), quad.position.end(), [](const auto& p) {
+                return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+            });
         if (!finite) continue;
-        const resources::RgbaImage* image = quad.texture < images.size() ? images[quad.texture] : nullptr;
+        const resources::RgbaImage* image =
+            quad.texture < images.size() ? images[quad.texture] : nullptr;
         std::array<Corner, 4> c;
         for (std::size_t k = 0; k < 4; ++k)
             c[k] = {quad.position[k][0] * static_cast<double>(samples),

@@ -1,9 +1,9 @@
 #include "client/items/icon_tree.hpp"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <fmt/format.h>
 #include <limits>
 
 namespace client::items {
@@ -72,8 +72,7 @@ IconTint compile_icon_tint(const json::Value& value) {
     const json::Object* object = value.if_object();
     if (object == nullptr) return tint;
     const json::Value* default_member = object->find("default");
-    const Rgb fallback =
-        default_member ? color_from_json(*default_member).value_or(white) : white;
+    const Rgb fallback = default_member ? color_from_json(*default_member).value_or(white) : white;
     tint.colour = fallback;
     const json::Value* type = object->find("type");
     if (type == nullptr || !type->is_string()) return tint;
@@ -107,7 +106,7 @@ IconNode compile_item_model_node(IconRawNode raw) {
         out.value = IconNode::Composite{std::move(raw.models)};
     } else if (type == "condition") {
         IconNode::Condition c;
-        c.property = !raw.property                      ? IconCondition::Other
+        c.property = !raw.property                     ? IconCondition::Other
                      : property == "custom_model_data" ? IconCondition::CustomModelData
                      : property == "damaged"           ? IconCondition::Damaged
                      : property == "broken"            ? IconCondition::Broken
@@ -120,11 +119,12 @@ IconNode compile_item_model_node(IconRawNode raw) {
         if (raw.property && property == "display_context") {
             // Icons are only ever drawn in the GUI: the select is settled here.
             for (auto& [when, node] : raw.cases)
-                if (std::find(when.begin(), when.end(), "gui") != when.end()) return std::move(node);
+                if (std::find(when.begin(), when.end(), "gui") != when.end())
+                    return std::move(node);
             return raw.fallback ? std::move(*raw.fallback) : IconNode{};
         }
         IconNode::Select s;
-        s.property = !raw.property                      ? IconSelect::Other
+        s.property = !raw.property                     ? IconSelect::Other
                      : property == "custom_model_data" ? IconSelect::CustomModelData
                      : property == "main_hand"         ? IconSelect::MainHand
                      : property == "charge_type"       ? IconSelect::ChargeType
@@ -139,7 +139,7 @@ IconNode compile_item_model_node(IconRawNode raw) {
         std::stable_sort(r.entries.begin(), r.entries.end(), [](const auto& a, const auto& b) {
             return total_order_key(a.first) < total_order_key(b.first);
         });
-        r.property = !raw.property                      ? IconRange::Other
+        r.property = !raw.property                     ? IconRange::Other
                      : property == "custom_model_data" ? IconRange::CustomModelData
                      : property == "damage"            ? IconRange::Damage
                      : property == "count"             ? IconRange::Count
@@ -221,8 +221,9 @@ struct Evaluator {
             case IconRange::Damage:
                 if (const auto d = damage()) {
                     const std::uint32_t m = std::min(d->first, d->second);
-                    v = r.normalize ? static_cast<float>(m) / static_cast<float>(std::max(d->second, 1u))
-                                    : static_cast<float>(m);
+                    v = r.normalize
+                            ? static_cast<float>(m) / static_cast<float>(std::max(d->second, 1u))
+                            : static_cast<float>(m);
                 }
                 break;
             case IconRange::Count: {
@@ -250,7 +251,8 @@ struct Evaluator {
                 use.tints.reserve(m->tints.size());
                 const auto& colours = view.custom_model_data.colors;
                 for (const IconTint& t : m->tints)
-                    use.tints.push_back(t.kind == IconTint::custom_model_data && t.index < colours.size()
+                    use.tints.push_back(t.kind == IconTint::custom_model_data &&
+                                                t.index < colours.size()
                                             ? rgb_of(static_cast<std::uint32_t>(colours[t.index]))
                                             : t.colour);
                 out.push_back(std::move(use));

@@ -22,7 +22,12 @@ namespace client::items {
 using Rgb = std::array<std::uint8_t, 3>;
 
 enum class IconCondition : std::uint8_t { CustomModelData = 0, Damaged = 1, Broken = 2, Other = 3 };
-enum class IconSelect : std::uint8_t { CustomModelData = 0, MainHand = 1, ChargeType = 2, Other = 3 };
+enum class IconSelect : std::uint8_t {
+    CustomModelData = 0,
+    MainHand = 1,
+    ChargeType = 2,
+    Other = 3
+};
 enum class IconRange : std::uint8_t { CustomModelData = 0, Damage = 1, Count = 2, Other = 3 };
 
 struct IconTint {

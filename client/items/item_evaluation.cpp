@@ -34,12 +34,18 @@ std::optional<std::uint32_t> select_target(const ItemModelSet& set, const ItemNo
             break;
     }
     if (value && run_inside(node.first, node.count, set.select_cases.size())) {
-        if (const auto id = set.select_value_id(*value)) {
-            const auto begin = set.select_cases.begin() + node.first;
-            const auto found = std::find_if(begin, begin + node.count,
-                                            [&](const SelectCase& c) { return c.value == *id; });
-            if (found != begin + node.count) return found->node;
-        }
+        const auto begin = set.select_cases.begin() + node.first;
+        const auto end = begin + node.count;
+        // A short run is searched by its texts; a long one by the value's id.
+        constexpr std::uint32_t short_run = 8;
+        const std::optional<std::uint32_t> id =
+            node.count <= short_run ? std::nullopt : set.select_value_id(*value);
+        const auto found = std::find_if(begin, end, [&](const SelectCase& c) {
+            return node.count <= short_run
+                       ? c.value < set.select_values.size() && set.select_values[c.value] == *value
+                       : id && c.value == *id;
+        });
+        if (found != end) return found->node;
     }
     if (node.fallback != no_node) return node.fallback;
     return std::nullopt;
@@ -167,15 +173,14 @@ void first_person_model_ids(const ItemModelSet& set, std::uint32_t root,
                 const bool run_ok = run_inside(n.first, n.count, set.select_cases.size());
                 if (n.select == SelectProperty::DisplayContext) {
                     int found = 0;
-                    for (const std::string_view name :
-                         std::array<std::string_view, 2>{"firstperson_righthand",
-                                                         "firstperson_lefthand"}) {
+                    for (const std::string_view name : std::array<std::string_view, 2>{
+                             "firstperson_righthand", "firstperson_lefthand"}) {
                         const auto id = set.select_value_id(name);
                         if (!id || !run_ok) continue;
                         const auto begin = set.select_cases.begin() + n.first;
-                        const auto hit = std::find_if(begin, begin + n.count, [&](const SelectCase& c) {
-                            return c.value == *id;
-                        });
+                        const auto hit =
+                            std::find_if(begin, begin + n.count,
+                                         [&](const SelectCase& c) { return c.value == *id; });
                         if (hit == begin + n.count) continue;
                         stack.push_back(hit->node);
                         ++found;

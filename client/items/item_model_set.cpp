@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <unordered_set>
 
 namespace client::items {
 
@@ -59,7 +60,8 @@ std::size_t ItemModelSet::RunHash::operator()(const std::vector<SelectCase>& run
 
 std::size_t ItemModelSet::RunHash::operator()(const std::vector<RangeEntry>& run) const {
     std::uint64_t h = run.size();
-    for (const RangeEntry& e : run) h = mix(mix(h, std::bit_cast<std::uint32_t>(e.threshold)), e.node);
+    for (const RangeEntry& e : run)
+        h = mix(mix(h, std::bit_cast<std::uint32_t>(e.threshold)), e.node);
     return static_cast<std::size_t>(h);
 }
 
@@ -183,7 +185,8 @@ std::uint32_t ItemModelSet::intern_item_model_node(const RawNode& raw) {
         children.reserve(raw.models.size());
         for (const RawNode& child : raw.models) children.push_back(intern_item_model_node(child));
         node.kind = NodeKind::Composite;
-        std::tie(node.first, node.count) = intern_run(composite_children, composite_runs_, children);
+        std::tie(node.first, node.count) =
+            intern_run(composite_children, composite_runs_, children);
     } else if (type == "condition") {
         node.kind = NodeKind::Condition;
         node.unrecognised = property != "custom_model_data";
@@ -203,13 +206,12 @@ std::uint32_t ItemModelSet::intern_item_model_node(const RawNode& raw) {
                                                         : SelectProperty::Other;
         if (node.select == SelectProperty::CustomModelData) node.index = raw.index.value_or(0);
         std::vector<SelectCase> run;
+        std::unordered_set<std::uint32_t> named;  // the first case naming a value keeps it
         for (const RawCase& c : raw.cases) {
             const std::uint32_t target = intern_item_model_node(c.model);
             for (const ItemText& text : c.when.values) {
                 const std::uint32_t value = intern_select_value(text.view());
-                const bool named = std::any_of(run.begin(), run.end(),
-                                               [&](const SelectCase& s) { return s.value == value; });
-                if (!named) run.push_back({value, target});
+                if (named.insert(value).second) run.push_back({value, target});
             }
         }
         node.fallback = compile_optional(raw.fallback);

@@ -124,7 +124,8 @@ private:
 
     std::unordered_map<std::string, std::uint32_t, TextHash, TextEqual> value_ids_;
     std::unordered_map<ItemNode, std::uint32_t, NodeHash> node_ids_;
-    std::unordered_map<std::vector<std::uint32_t>, std::uint32_t, RunHash, RunEqual> composite_runs_;
+    std::unordered_map<std::vector<std::uint32_t>, std::uint32_t, RunHash, RunEqual>
+        composite_runs_;
     std::unordered_map<std::vector<SelectCase>, std::uint32_t, RunHash, RunEqual> case_runs_;
     std::unordered_map<std::vector<RangeEntry>, std::uint32_t, RunHash, RunEqual> entry_runs_;
     std::unordered_map<std::string, std::uint32_t, TextHash, TextEqual> model_numbers_;

@@ -6,9 +6,16 @@ namespace client::items {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> context_names{
-    "none", "thirdperson_lefthand", "thirdperson_righthand", "firstperson_lefthand",
-    "firstperson_righthand", "head", "gui", "ground", "fixed", "on_shelf"};
+constexpr std::array<std::string_view, 10> context_names{"none",
+                                                         "thirdperson_lefthand",
+                                                         "thirdperson_righthand",
+                                                         "firstperson_lefthand",
+                                                         "firstperson_righthand",
+                                                         "head",
+                                                         "gui",
+                                                         "ground",
+                                                         "fixed",
+                                                         "on_shelf"};
 
 bool left_handed(DisplayContext c) {
     return c == DisplayContext::ThirdPersonLeftHand || c == DisplayContext::FirstPersonLeftHand;
@@ -44,9 +51,7 @@ void item_model_for_stack(ModelTables& tables, const ItemView& view, DisplayCont
     collect_item_models(set, entry->root, view, select, pairs);
     const auto& colours = view.custom_model_data.colors;
     for (const ModelPair& pair : pairs) {
-        const std::string_view id =
-            pair.model < set.model_ids.size() ? std::string_view(set.model_ids[pair.model]) : "";
-        auto model = tables.bake_model(id);
+        const std::shared_ptr<const BakedModel>& model = tables.bake_model_number(pair.model);
         if (!model) continue;
         const auto first = static_cast<std::uint32_t>(out.tints.size());
         if (pair.tints < set.tint_lists.size())
@@ -57,8 +62,7 @@ void item_model_for_stack(ModelTables& tables, const ItemView& view, DisplayCont
                                                       : t.second;
                 out.tints.push_back(colour & 0xFFFFFF);
             }
-        out.models.push_back(
-            {std::move(model), first, static_cast<std::uint32_t>(out.tints.size()) - first});
+        out.models.push_back({model, first, static_cast<std::uint32_t>(out.tints.size()) - first});
     }
     tables.put_pair_scratch(std::move(pairs));
 }

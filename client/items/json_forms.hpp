@@ -18,7 +18,7 @@ namespace client::items {
 struct F32 {
     float value = 0;
     constexpr F32() = default;
-    constexpr F32(float v) : value(v) {}  // NOLINT(google-explicit-constructor)
+    constexpr F32(float v) : value(v) {}                // NOLINT(google-explicit-constructor)
     constexpr operator float() const { return value; }  // NOLINT(google-explicit-constructor)
 };
 

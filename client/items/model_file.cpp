@@ -5,7 +5,7 @@
 namespace platform::json {
 
 tl::expected<void, Error> Codec<client::items::TextureName>::read(Reader& reader,
-                                                                   client::items::TextureName& out) {
+                                                                  client::items::TextureName& out) {
     switch (TRY(reader.peek())) {
         case Reader::Next::String:
             out.name = std::string(TRY(reader.read_string()));
@@ -25,7 +25,7 @@ tl::expected<void, Error> Codec<client::items::TextureName>::read(Reader& reader
 }
 
 tl::expected<void, Error> Codec<client::items::RawFaces>::read(Reader& reader,
-                                                                client::items::RawFaces& out) {
+                                                               client::items::RawFaces& out) {
     if (TRY(reader.peek()) != Reader::Next::Array)
         return json::read(reader, static_cast<client::items::RawFacesRecord&>(out));
     TRY(reader.begin_array());
@@ -45,7 +45,8 @@ tl::expected<void, Error> Codec<client::items::RawFaces>::read(Reader& reader,
 namespace client::items {
 
 tl::expected<RawModel, json::Error> parse_model_json(std::string_view text) {
-    return json::from_json<RawModel>(text, item_file_read_options).map_error(texts::with_unit_value);
+    return json::from_json<RawModel>(text, item_file_read_options)
+        .map_error(texts::with_unit_value);
 }
 
 }  // namespace client::items

@@ -53,7 +53,7 @@ struct RawFace {
 };
 
 inline constexpr std::array<std::string_view, 6> face_names{"down",  "up",   "north",
-                                                             "south", "west", "east"};
+                                                            "south", "west", "east"};
 
 struct RawFacesRecord {
     std::array<std::optional<RawFace>, 6> face;  // in the order of face_names

@@ -55,7 +55,8 @@ ResolvedModel resolve_model_chain(const ModelTable& table, std::string_view id) 
                 raw = display_entry(model, display_slot_names[slot + 1]);
             if (raw != nullptr) out.display[slot] = clamp_transform(*raw);
         }
-        for (const auto& [name, reference] : model.textures) merged.try_emplace(name, reference.name);
+        for (const auto& [name, reference] : model.textures)
+            merged.try_emplace(name, reference.name);
         if (!model.parent) break;
         current = *model.parent;
     }
@@ -73,7 +74,7 @@ ResolvedModel resolve_model_chain(const ModelTable& table, std::string_view id) 
         std::string resolved;
         if (!r.empty() && !r.starts_with('#'))
             resolved = r.find(':') != std::string_view::npos ? std::string(r)
-                                                              : "minecraft:" + std::string(r);
+                                                             : "minecraft:" + std::string(r);
         out.textures.emplace(std::string(name), std::move(resolved));
     }
     return out;

@@ -31,8 +31,15 @@ using TextureIds = std::unordered_map<std::string, std::string, TextHash, TextEq
 
 inline constexpr std::size_t display_slots = 9;
 inline constexpr std::array<std::string_view, display_slots> display_slot_names{
-    "thirdperson_lefthand", "thirdperson_righthand", "firstperson_lefthand",
-    "firstperson_righthand", "head", "gui", "ground", "fixed", "on_shelf"};
+    "thirdperson_lefthand",
+    "thirdperson_righthand",
+    "firstperson_lefthand",
+    "firstperson_righthand",
+    "head",
+    "gui",
+    "ground",
+    "fixed",
+    "on_shelf"};
 
 inline constexpr std::size_t max_chain_lookups = 32;
 

@@ -28,8 +28,9 @@ std::string joined(const SplitText& key) {
 tl::expected<TextureImage, resources::ClientError> decode_texture_png(
     std::string_view name, std::span<const std::uint8_t> bytes) {
     auto image = resources::decode_png_rgba8_described(bytes, texture_memory_limit);
-    if (!image) return tl::unexpected(resources::error_with_subject(texts::texture_subject(name),
-                                                                    image.error()));
+    if (!image)
+        return tl::unexpected(
+            resources::error_with_subject(texts::texture_subject(name), image.error()));
     if (image->pixels.size() != std::uint64_t{image->width} * image->height * 4)
         return tl::unexpected(resources::error_with_subject(texts::texture_subject(name),
                                                             texts::pixel_count_mismatch));
@@ -61,7 +62,8 @@ void ModelTables::load_model_chain(std::string_view id) {
             auto parsed = parse_model_json(text);
             if (!parsed) {
                 messages_.push_back(
-                    texts::unreadable_file(texts::model_subject(current), parsed.error()).display());
+                    texts::unreadable_file(texts::model_subject(current), parsed.error())
+                        .display());
                 failed_.insert(current);
                 return;
             }
@@ -122,7 +124,8 @@ std::vector<ModelQuad> ModelTables::generated_quads(const ResolvedModel& resolve
         const float sx = 16.0f / static_cast<float>(w), sy = 16.0f / static_cast<float>(h);
         const auto opaque = [&](std::int64_t x, std::int64_t y) {
             if (x < 0 || y < 0 || x >= w || y >= h) return false;
-            const std::size_t alpha = (static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)) * 4 + 3;
+            const std::size_t alpha =
+                (static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)) * 4 + 3;
             return alpha < image->pixels.size() && image->pixels[alpha] != 0;
         };
         for (std::int64_t y = 0; y < h; ++y)
@@ -136,9 +139,12 @@ std::vector<ModelQuad> ModelTables::generated_quads(const ResolvedModel& resolve
                 const float v0 = (static_cast<float>(y) + 0.1f) * sy;
                 const float v1 = (static_cast<float>(y) + 0.9f) * sy;
                 if (!opaque(x, y - 1)) add({x0, top, 7.5f}, {x1, top, 8.5f}, 1, {u0, v0, u1, v1});
-                if (!opaque(x, y + 1)) add({x0, bottom, 7.5f}, {x1, bottom, 8.5f}, 0, {u0, v0, u1, v1});
-                if (!opaque(x - 1, y)) add({x0, top, 7.5f}, {x0, bottom, 8.5f}, 5, {u0, v1, u1, v0});
-                if (!opaque(x + 1, y)) add({x1, top, 7.5f}, {x1, bottom, 8.5f}, 4, {u0, v1, u1, v0});
+                if (!opaque(x, y + 1))
+                    add({x0, bottom, 7.5f}, {x1, bottom, 8.5f}, 0, {u0, v0, u1, v1});
+                if (!opaque(x - 1, y))
+                    add({x0, top, 7.5f}, {x0, bottom, 8.5f}, 5, {u0, v1, u1, v0});
+                if (!opaque(x + 1, y))
+                    add({x1, top, 7.5f}, {x1, bottom, 8.5f}, 4, {u0, v1, u1, v0});
             }
     }
     return quads;
@@ -154,12 +160,14 @@ std::shared_ptr<const BakedModel> ModelTables::bake_model(std::string_view id) {
     std::shared_ptr<const BakedModel> result;
     if (resolved.elements_owner || resolved.generated) {
         auto model = std::make_shared<BakedModel>();
-        model->quads = resolved.generated ? generated_quads(resolved)
-                                          : model_element_quads(models_, resolved);
+        model->quads =
+            resolved.generated ? generated_quads(resolved) : model_element_quads(models_, resolved);
         if (!resolved.textures.empty()) {
-            if (const auto p = resolved.textures.find(std::string_view("particle")); p != resolved.textures.end())
+            if (const auto p = resolved.textures.find(std::string_view("particle"));
+                p != resolved.textures.end())
                 model->particle = p->second;
-            else if (const auto l = resolved.textures.find(std::string_view("layer0")); l != resolved.textures.end())
+            else if (const auto l = resolved.textures.find(std::string_view("layer0"));
+                     l != resolved.textures.end())
                 model->particle = l->second;
         }
         model->right = display_set_from_transforms(resolved, false);
@@ -171,12 +179,32 @@ std::shared_ptr<const BakedModel> ModelTables::bake_model(std::string_view id) {
     return result;
 }
 
+const std::shared_ptr<const BakedModel>& ModelTables::bake_model_number(std::uint32_t number) {
+    if (numbers_known_.size() != set_->model_ids.size()) {
+        numbers_known_.assign(set_->model_ids.size(), false);
+        baked_numbers_.assign(set_->model_ids.size(), nullptr);
+    }
+    if (number >= numbers_known_.size()) {
+        // A number outside the set names the empty id.
+        if (!empty_id_known_) empty_id_bake_ = bake_model("");
+        empty_id_known_ = true;
+        return empty_id_bake_;
+    }
+    if (!numbers_known_[number]) {
+        baked_numbers_[number] = bake_model(set_->model_ids[number]);
+        numbers_known_[number] = true;
+    }
+    return baked_numbers_[number];
+}
+
 const std::pair<DisplaySet, DisplaySet>& ModelTables::item_display_sets(std::string_view item_id) {
     if (const auto found = item_display_.find(item_id); found != item_display_.end())
         return found->second;
     const auto colon = item_id.find(':');
-    const std::string_view ns = colon == std::string_view::npos ? "minecraft" : item_id.substr(0, colon);
-    const std::string_view path = colon == std::string_view::npos ? item_id : item_id.substr(colon + 1);
+    const std::string_view ns =
+        colon == std::string_view::npos ? "minecraft" : item_id.substr(0, colon);
+    const std::string_view path =
+        colon == std::string_view::npos ? item_id : item_id.substr(colon + 1);
     const std::string model_id = std::string(ns) + ":item/" + std::string(path);
     load_model_chain(model_id);
     const ResolvedModel resolved = resolve_model_chain(models_, model_id);

@@ -60,6 +60,9 @@ public:
     // The model and its ancestors, as far as they can be loaded (at most 32).
     void load_model_chain(std::string_view id);
     std::shared_ptr<const BakedModel> bake_model(std::string_view id);
+    // The same for a model id number of the item model set, without
+    // hashing its id once it is known.
+    const std::shared_ptr<const BakedModel>& bake_model_number(std::uint32_t number);
     std::shared_ptr<const TextureImage> load_texture_image(std::string_view name);
 
     const ItemModelSet& item_model_set() const { return *set_; }
@@ -95,6 +98,10 @@ private:
         item_display_;
     std::unordered_map<std::string, std::shared_ptr<const TextureImage>, TextHash, TextEqual>
         textures_;
+    std::vector<std::shared_ptr<const BakedModel>> baked_numbers_;
+    std::vector<bool> numbers_known_;
+    std::shared_ptr<const BakedModel> empty_id_bake_;
+    bool empty_id_known_ = false;
     std::vector<std::string> messages_;
     std::size_t texture_reads_ = 0;
     std::size_t model_reads_ = 0;

@@ -20,7 +20,8 @@ namespace client::items {
 namespace {
 
 // A 16 x 16 texture drawn with letters, each standing for one colour.
-std::string texture(const std::vector<std::string>& rows, const std::map<char, std::array<std::uint8_t, 4>>& colours) {
+std::string texture(const std::vector<std::string>& rows,
+                    const std::map<char, std::array<std::uint8_t, 4>>& colours) {
     std::string rgba;
     for (const std::string& row : rows)
         for (char c : row) {
@@ -35,16 +36,22 @@ const std::vector<std::string> ruby_rows = {
     ".....orrrro.....", "....orrwrrro....", "...orrwrrrrro...", "..orrrrrrrrrro..",
     "..orrrrrrrrrro..", "...orrrrrrrro...", "....orrrrrro....", ".....orrrro.....",
     "......orro......", ".......oo.......", "................", "................"};
-const std::map<char, std::array<std::uint8_t, 4>> ruby_colours = {
-    {'.', {0, 0, 0, 0}}, {'o', {90, 10, 20, 255}}, {'r', {220, 30, 50, 255}}, {'w', {255, 200, 210, 255}}};
+const std::map<char, std::array<std::uint8_t, 4>> ruby_colours = {{'.', {0, 0, 0, 0}},
+                                                                  {'o', {90, 10, 20, 255}},
+                                                                  {'r', {220, 30, 50, 255}},
+                                                                  {'w', {255, 200, 210, 255}}};
 
 testing::MemorySource fixture_files() {
     testing::MemorySource files;
     files.model("item/generated", R"({"parent":"builtin/generated","gui_light":"front"})");
     files.model("item/ruby", R"({"parent":"item/generated","textures":{"layer0":"item/ruby"}})");
     files.files["assets/minecraft/textures/item/ruby.png"] = texture(ruby_rows, ruby_colours);
-    files.model("block/block", R"({"gui_light":"side","display":{"gui":{"rotation":[30,225,0],"translation":[0,0,0],"scale":[0.625,0.625,0.625]}}})");
-    files.model("block/cube_all", R"({"parent":"block/block","elements":[{"from":[0,0,0],"to":[16,16,16],"faces":{)"
+    files.model(
+        "block/block",
+        R"({"gui_light":"side","display":{"gui":{"rotation":[30,225,0],"translation":[0,0,0],"scale":[0.625,0.625,0.625]}}})");
+    files.model(
+        "block/cube_all",
+        R"({"parent":"block/block","elements":[{"from":[0,0,0],"to":[16,16,16],"faces":{)"
         R"("down":{"texture":"#all"},"up":{"texture":"#all"},"north":{"texture":"#all"},)"
         R"("south":{"texture":"#all"},"west":{"texture":"#all"},"east":{"texture":"#all"}}}]})");
     files.model("block/crate", R"({"parent":"block/cube_all","textures":{"all":"block/crate"}})");
@@ -57,7 +64,8 @@ testing::MemorySource fixture_files() {
     return files;
 }
 
-resources::RgbaImage render(const testing::MemorySource& files, const IconNode& node, std::uint32_t n) {
+resources::RgbaImage render(const testing::MemorySource& files, const IconNode& node,
+                            std::uint32_t n) {
     std::vector<ModelUse> uses;
     bool special = false;
     eval_item_model_node(node, {}, uses, special);
@@ -112,38 +120,26 @@ TEST(IconGolden, GeneratedItem) {
 // the texture's dark outline and diagonal.
 TEST(IconGolden, BlockItem) {
     const std::vector<std::string> rows = {
-        ".......AA.......",
-        ".....ABCCBA.....",
-        "...ABCCCCCCBA...",
-        ".DEFFGFGGFGFFEH.",
-        ".IJKLCCCCCCLMNO.",
-        ".PQRJKLCCLMNSTU.",
-        ".QVWXRJKMNSTYYU.",
-        ".QXQWWXZabYYYYU.",
-        ".QWVWWWcdefYYYU.",
-        ".QWWVWWcdYUeYYU.",
-        ".QWWQXWcdYYbebU.",
-        ".QWWWVWcdYYYTeg.",
-        ".hPWWijcdYYYYkl.",
-        "...hPWVcdYYkm...",
-        ".....hnodkm.....",
-        ".......pq......."};
+        ".......AA.......", ".....ABCCBA.....", "...ABCCCCCCBA...", ".DEFFGFGGFGFFEH.",
+        ".IJKLCCCCCCLMNO.", ".PQRJKLCCLMNSTU.", ".QVWXRJKMNSTYYU.", ".QXQWWXZabYYYYU.",
+        ".QWVWWWcdefYYYU.", ".QWWVWWcdYUeYYU.", ".QWWQXWcdYYbebU.", ".QWWWVWcdYYYTeg.",
+        ".hPWWijcdYYYYkl.", "...hPWVcdYYkm...", ".....hnodkm.....", ".......pq......."};
     const Palette palette = {
-    {'A', {120, 78, 42, 255}}, {'B', {163, 116, 68, 255}}, {'C', {200, 150, 90, 255}},
-    {'D', {97, 58, 29, 255}}, {'E', {138, 94, 53, 255}}, {'F', {175, 128, 75, 255}},
-    {'G', {181, 133, 79, 255}}, {'H', {94, 56, 28, 255}}, {'I', {71, 44, 23, 255}},
-    {'J', {93, 59, 31, 255}}, {'K', {148, 104, 59, 255}}, {'L', {194, 144, 86, 255}},
-    {'M', {146, 103, 59, 255}}, {'N', {79, 50, 26, 255}}, {'O', {56, 38, 21, 255}},
-    {'P', {106, 76, 44, 255}}, {'Q', {114, 83, 49, 255}}, {'R', {100, 70, 40, 255}},
-    {'S', {64, 44, 25, 255}}, {'T', {78, 58, 35, 255}}, {'U', {70, 51, 30, 255}},
-    {'V', {110, 79, 46, 255}}, {'W', {130, 98, 59, 255}}, {'X', {126, 94, 56, 255}},
-    {'Y', {80, 60, 36, 255}}, {'Z', {88, 59, 32, 255}}, {'a', {46, 29, 15, 255}},
-    {'b', {75, 56, 33, 255}}, {'c', {98, 68, 39, 255}}, {'d', {60, 42, 24, 255}},
-    {'e', {63, 44, 26, 255}}, {'f', {68, 49, 29, 255}}, {'g', {55, 38, 21, 255}},
-    {'h', {78, 51, 27, 255}}, {'i', {118, 87, 51, 255}}, {'j', {122, 90, 54, 255}},
-    {'k', {65, 47, 27, 255}}, {'l', {44, 28, 14, 255}}, {'m', {48, 31, 17, 255}},
-    {'n', {102, 72, 41, 255}}, {'o', {77, 50, 27, 255}}, {'p', {65, 39, 20, 255}},
-    {'q', {40, 24, 12, 255}},
+        {'A', {120, 78, 42, 255}},  {'B', {163, 116, 68, 255}}, {'C', {200, 150, 90, 255}},
+        {'D', {97, 58, 29, 255}},   {'E', {138, 94, 53, 255}},  {'F', {175, 128, 75, 255}},
+        {'G', {181, 133, 79, 255}}, {'H', {94, 56, 28, 255}},   {'I', {71, 44, 23, 255}},
+        {'J', {93, 59, 31, 255}},   {'K', {148, 104, 59, 255}}, {'L', {194, 144, 86, 255}},
+        {'M', {146, 103, 59, 255}}, {'N', {79, 50, 26, 255}},   {'O', {56, 38, 21, 255}},
+        {'P', {106, 76, 44, 255}},  {'Q', {114, 83, 49, 255}},  {'R', {100, 70, 40, 255}},
+        {'S', {64, 44, 25, 255}},   {'T', {78, 58, 35, 255}},   {'U', {70, 51, 30, 255}},
+        {'V', {110, 79, 46, 255}},  {'W', {130, 98, 59, 255}},  {'X', {126, 94, 56, 255}},
+        {'Y', {80, 60, 36, 255}},   {'Z', {88, 59, 32, 255}},   {'a', {46, 29, 15, 255}},
+        {'b', {75, 56, 33, 255}},   {'c', {98, 68, 39, 255}},   {'d', {60, 42, 24, 255}},
+        {'e', {63, 44, 26, 255}},   {'f', {68, 49, 29, 255}},   {'g', {55, 38, 21, 255}},
+        {'h', {78, 51, 27, 255}},   {'i', {118, 87, 51, 255}},  {'j', {122, 90, 54, 255}},
+        {'k', {65, 47, 27, 255}},   {'l', {44, 28, 14, 255}},   {'m', {48, 31, 17, 255}},
+        {'n', {102, 72, 41, 255}},  {'o', {77, 50, 27, 255}},   {'p', {65, 39, 20, 255}},
+        {'q', {40, 24, 12, 255}},
     };
     // The plain texture colour under the three shades, worked out from the rules.
     const auto shaded = [](float shade) {

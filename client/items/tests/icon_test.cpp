@@ -152,11 +152,16 @@ TEST(IconTree, CompileAndEvaluate) {
 
 TEST(IconTree, TintsAndColours) {
     const std::pair<std::string, std::optional<Rgb>> colours[] = {
-        {"-1", Rgb{255, 255, 255}},     {"16711935", Rgb{255, 0, 255}},
-        {"4294967296", Rgb{0, 0, 0}},   {"18446744073709551615", std::nullopt},
-        {"16.5", std::nullopt},         {"[1.0,0.5,0]", Rgb{255, 128, 0}},
-        {"[2,-1,0.2,9]", Rgb{255, 0, 51}}, {"[1,1]", std::nullopt},
-        {"[1,\"a\",1]", std::nullopt},  {"\"red\"", std::nullopt},
+        {"-1", Rgb{255, 255, 255}},
+        {"16711935", Rgb{255, 0, 255}},
+        {"4294967296", Rgb{0, 0, 0}},
+        {"18446744073709551615", std::nullopt},
+        {"16.5", std::nullopt},
+        {"[1.0,0.5,0]", Rgb{255, 128, 0}},
+        {"[2,-1,0.2,9]", Rgb{255, 0, 51}},
+        {"[1,1]", std::nullopt},
+        {"[1,\"a\",1]", std::nullopt},
+        {"\"red\"", std::nullopt},
     };
     for (const auto& [text, rgb] : colours) EXPECT_EQ(color_from_json(parsed(text)), rgb) << text;
 
@@ -189,15 +194,21 @@ TEST(IconTree, TintsAndColours) {
 TEST(IconModelFiles, ChainsAndMerging) {
     testing::MemorySource files;
     files.model("item/generated", R"({"parent":"builtin/generated","gui_light":"front"})");
-    files.model("item/two", R"({"parent":"minecraft:item/generated","textures":{"layer0":"a","layer1":"b","layer3":"d"}})");
+    files.model(
+        "item/two",
+        R"({"parent":"minecraft:item/generated","textures":{"layer0":"a","layer1":"b","layer3":"d"}})");
     files.model("item/none", R"({"parent":"item/two","elements":[]})");
-    files.model("item/shown", R"({"parent":"item/two","display":{"gui":{"translation":[0,100,0]}},"textures":{"layer0":{"sprite":"c"}}})");
-    files.model("item/partial", R"({"parent":"item/shown","display":{"gui":{"scale":[1,2]}},"gui_light":"FRONT"})");
+    files.model(
+        "item/shown",
+        R"({"parent":"item/two","display":{"gui":{"translation":[0,100,0]}},"textures":{"layer0":{"sprite":"c"}}})");
+    files.model("item/partial",
+                R"({"parent":"item/shown","display":{"gui":{"scale":[1,2]}},"gui_light":"FRONT"})");
     files.model("item/entity", R"({"parent":"builtin/entity","textures":{"particle":"p"}})");
     files.model("item/broken", R"({"parent":"item/two",})");
     files.model("item/orphan", R"({"parent":"item/nowhere"})");
     for (int i = 0; i < 65; ++i)
-        files.model("long/" + std::to_string(i), R"({"parent":"long/)" + std::to_string(i + 1) + R"("})");
+        files.model("long/" + std::to_string(i),
+                    R"({"parent":"long/)" + std::to_string(i + 1) + R"("})");
     files.model("long/65", "{}");
 
     const auto two = load_gui_item_model("item/two", files);
@@ -235,9 +246,9 @@ TEST(IconModelFiles, ChainsAndMerging) {
 
     EXPECT_FALSE(load_gui_item_model("item/broken", files));
     EXPECT_FALSE(load_gui_item_model("item/orphan", files));
-    EXPECT_FALSE(load_gui_item_model("long/0", files));   // 66 files
-    EXPECT_TRUE(load_gui_item_model("long/2", files));    // 64 files
-    EXPECT_FALSE(load_gui_item_model("long/1", files));   // 65 files
+    EXPECT_FALSE(load_gui_item_model("long/0", files));  // 66 files
+    EXPECT_TRUE(load_gui_item_model("long/2", files));   // 64 files
+    EXPECT_FALSE(load_gui_item_model("long/1", files));  // 65 files
 }
 
 TEST(IconModelFiles, ElementsAndFaces) {
@@ -245,8 +256,13 @@ TEST(IconModelFiles, ElementsAndFaces) {
     const auto face = [&](const std::string& members) {
         return read_face_json("north", parsed("{" + members + "}"), {2, 3, 4}, {10, 12, 14});
     };
-    for (const auto& [rotation, turns] : std::initializer_list<std::pair<std::string, int>>{
-             {"270", 3}, {"89", 0}, {"-90", 3}, {"90.0", 0}, {"450", 1}, {"18446744073709551615", 0}}) {
+    for (const auto& [rotation, turns] :
+         std::initializer_list<std::pair<std::string, int>>{{"270", 3},
+                                                            {"89", 0},
+                                                            {"-90", 3},
+                                                            {"90.0", 0},
+                                                            {"450", 1},
+                                                            {"18446744073709551615", 0}}) {
         const auto f = face(R"("texture":"#t","rotation":)" + rotation);
         ASSERT_TRUE(f) << rotation;
         EXPECT_EQ(f->rotation, turns) << rotation;
@@ -271,7 +287,8 @@ TEST(IconModelFiles, ElementsAndFaces) {
     EXPECT_EQ(plain->faces[0].direction, gui::FaceDirection::Down);  // sorted by direction
     EXPECT_FALSE(plain->rotation);
 
-    const auto turned = element(R"(,"rotation":{"origin":[8,8,8],"axis":"Y","angle":45,"rescale":true})");
+    const auto turned =
+        element(R"(,"rotation":{"origin":[8,8,8],"axis":"Y","angle":45,"rescale":true})");
     ASSERT_TRUE(turned && turned->rotation);
     EXPECT_EQ(turned->rotation->origin, (gui::Vec3{0.5f, 0.5f, 0.5f}));
     const gui::Mat3& m = turned->rotation->matrix;
@@ -292,12 +309,13 @@ TEST(IconModelFiles, ElementsAndFaces) {
 
 IconModel cube_model(const std::string& display = "", const std::string& light = "") {
     testing::MemorySource files;
-    files.model("block/cube",
-                R"({"textures":{"all":"#side","side":"block/stone","top":"#nothing"},)" + display + light +
-                    R"("elements":[{"from":[0,0,0],"to":[16,16,16],"faces":{)"
-                    R"("down":{"texture":"#all"},"up":{"texture":"#all","tintindex":0},"north":{"texture":"#all"},)"
-                    R"("south":{"texture":"#all","uv":[2,4,10,14],"rotation":90,"tintindex":1},)"
-                    R"("west":{"texture":"#top"},"east":{"texture":"#all","tintindex":5}}}]})");
+    files.model(
+        "block/cube",
+        R"({"textures":{"all":"#side","side":"block/stone","top":"#nothing"},)" + display + light +
+            R"("elements":[{"from":[0,0,0],"to":[16,16,16],"faces":{)"
+            R"("down":{"texture":"#all"},"up":{"texture":"#all","tintindex":0},"north":{"texture":"#all"},)"
+            R"("south":{"texture":"#all","uv":[2,4,10,14],"rotation":90,"tintindex":1},)"
+            R"("west":{"texture":"#top"},"east":{"texture":"#all","tintindex":5}}}]})");
     return *load_gui_item_model("block/cube", files);
 }
 
@@ -333,7 +351,8 @@ TEST(IconMesh, FacesShadesAndTextures) {
         // The block display: up, north and east show (west has no texture).
         IconMesh mesh;
         bake_gui_item_mesh(
-            mesh, cube_model(R"("display":{"gui":{"rotation":[30,225,0],"scale":[0.625,0.625,0.625]}},)"),
+            mesh,
+            cube_model(R"("display":{"gui":{"rotation":[30,225,0],"scale":[0.625,0.625,0.625]}},)"),
             tints);
         ASSERT_EQ(mesh.quads.size(), 3u);
         EXPECT_NEAR(mesh.quads[0].colour[0], 1.0f, 1e-4f);     // up
@@ -403,7 +422,8 @@ std::array<std::uint8_t, 4> pixel(const resources::RgbaImage& i, std::uint32_t x
 using Px = std::array<std::uint8_t, 4>;
 
 TEST(IconRaster, PixelCases) {
-    const auto four = image(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+    const auto four =
+        image(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
     const resources::RgbaImage* textures[] = {&four};
     {
         const auto out = build_item_icon_image(std::vector{square(0, 0, 1, 1, 0)}, textures, 4);
@@ -414,10 +434,13 @@ TEST(IconRaster, PixelCases) {
         EXPECT_EQ(pixel(out, 3, 3), (Px{255, 255, 255, 255}));
     }
     // Coverage: 8 of 16 samples draw the pixel, 4 do not.
-    EXPECT_EQ(pixel(build_item_icon_image(std::vector{square(0, 0, 0.375f, 1, 0, 0, {0, 0, 0, 0})}, textures, 1), 0, 0),
+    EXPECT_EQ(pixel(build_item_icon_image(std::vector{square(0, 0, 0.375f, 1, 0, 0, {0, 0, 0, 0})},
+                                          textures, 1),
+                    0, 0),
               (Px{255, 0, 0, 255}));
-    EXPECT_EQ(pixel(build_item_icon_image(std::vector{square(0, 0, 0.25f, 1, 0)}, textures, 1), 0, 0),
-              (Px{0, 0, 0, 0}));
+    EXPECT_EQ(
+        pixel(build_item_icon_image(std::vector{square(0, 0, 0.25f, 1, 0)}, textures, 1), 0, 0),
+        (Px{0, 0, 0, 0}));
 
     const auto faint = image(1, 1, {255, 255, 255, 20});
     const auto glass = image(1, 1, {0, 0, 255, 128});
@@ -441,8 +464,8 @@ TEST(IconRaster, PixelCases) {
     EXPECT_EQ(pixel(checker, 1, 1), (Px{248, 0, 248, 255}));
 
     // Texture coordinates beyond 1 take the last texel; a NaN corner draws nothing.
-    const auto clamped = build_item_icon_image(std::vector{square(0, 0, 1, 1, 0, 0, {1, 0, 3, 0.4f})},
-                                               textures, 1);
+    const auto clamped =
+        build_item_icon_image(std::vector{square(0, 0, 1, 1, 0, 0, {1, 0, 3, 0.4f})}, textures, 1);
     EXPECT_EQ(pixel(clamped, 0, 0), (Px{0, 255, 0, 255}));
     IconQuad nan = square(0, 0, 1, 1, 0);
     nan.position[2][2] = std::numeric_limits<float>::quiet_NaN();
@@ -457,8 +480,10 @@ TEST(IconRaster, PixelCases) {
     // Colour factors multiply the texel.
     IconQuad dim = square(0, 0, 1, 1, 0);
     dim.colour = {0.5f, 1, 0};
-    EXPECT_EQ(pixel(build_item_icon_image(std::vector{dim}, textures, 2), 1, 1), (Px{128, 255, 0, 255}));
-    EXPECT_EQ(pixel(build_item_icon_image(std::vector{dim}, textures, 2), 0, 0), (Px{128, 0, 0, 255}));
+    EXPECT_EQ(pixel(build_item_icon_image(std::vector{dim}, textures, 2), 1, 1),
+              (Px{128, 255, 0, 255}));
+    EXPECT_EQ(pixel(build_item_icon_image(std::vector{dim}, textures, 2), 0, 0),
+              (Px{128, 0, 0, 255}));
 }
 
 }  // namespace

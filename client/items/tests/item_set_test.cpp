@@ -57,8 +57,9 @@ TEST(ItemModelSet, InterningAndNormalising) {
     EXPECT_EQ(compile(set, R"({"type":"condition"})"), empty_node(set));
 
     // Equal trees share every node; compiling again appends nothing.
-    const std::string tree = R"({"type":"select","property":"display_context","cases":[{"when":"gui","model":)" +
-                             model("a") + R"(}],"fallback":)" + model("b") + "}";
+    const std::string tree =
+        R"({"type":"select","property":"display_context","cases":[{"when":"gui","model":)" +
+        model("a") + R"(}],"fallback":)" + model("b") + "}";
     const std::uint32_t first = compile(set, tree);
     const std::size_t nodes = set.nodes.size(), cases = set.select_cases.size();
     EXPECT_EQ(compile(set, tree), first);
@@ -86,8 +87,8 @@ TEST(ItemModelSet, SelectCasesAndRangeOrder) {
     EXPECT_EQ(set.model_ids.at(set.nodes[set.select_cases[s.first].node].model), "minecraft:x");
 
     const auto thresholds = [&](const std::string& entries) {
-        const std::uint32_t n =
-            compile(set, R"({"type":"range_dispatch","property":"count","entries":[)" + entries + "]}");
+        const std::uint32_t n = compile(
+            set, R"({"type":"range_dispatch","property":"count","entries":[)" + entries + "]}");
         std::vector<std::pair<float, std::string>> out;
         const ItemNode& r = set.nodes[n];
         for (std::uint32_t i = 0; i < r.count; ++i) {
@@ -102,8 +103,9 @@ TEST(ItemModelSet, SelectCasesAndRangeOrder) {
     using Entries = std::vector<std::pair<float, std::string>>;
     EXPECT_EQ(thresholds(entry("3", "c") + "," + entry("1", "a") + "," + entry("2", "b")),
               (Entries{{1, "minecraft:a"}, {2, "minecraft:b"}, {3, "minecraft:c"}}));
-    EXPECT_EQ(thresholds(entry("1", "first") + "," + entry("0.5", "half") + "," + entry("1", "second")),
-              (Entries{{0.5f, "minecraft:half"}, {1, "minecraft:first"}, {1, "minecraft:second"}}));
+    EXPECT_EQ(
+        thresholds(entry("1", "first") + "," + entry("0.5", "half") + "," + entry("1", "second")),
+        (Entries{{0.5f, "minecraft:half"}, {1, "minecraft:first"}, {1, "minecraft:second"}}));
     const auto signed_zero = thresholds(entry("0", "plus") + "," + entry("-0.0", "minus"));
     ASSERT_EQ(signed_zero.size(), 2u);
     EXPECT_EQ(signed_zero[0].second, "minecraft:minus");
@@ -142,8 +144,8 @@ TEST(ItemEvaluation, DepthLimit) {
     };
     ItemView view;
     view.custom_model_data.flags = {true};
-    for (const auto& [levels, expected] : {std::pair{64, Ids{"minecraft:deep"}}, std::pair{65, Ids{}},
-                                           std::pair{70, Ids{}}}) {
+    for (const auto& [levels, expected] :
+         {std::pair{64, Ids{"minecraft:deep"}}, std::pair{65, Ids{}}, std::pair{70, Ids{}}}) {
         ItemModelSet set;
         EXPECT_EQ(shown(set, compile(set, nested(levels)), view), expected) << levels;
     }
@@ -155,9 +157,8 @@ TEST(ItemEvaluation, DepthLimit) {
         set.nodes.push_back({.kind = NodeKind::Model});
         for (int i = 0; i < levels; ++i) {
             set.composite_children.push_back(static_cast<std::uint32_t>(i));
-            set.nodes.push_back({.kind = NodeKind::Composite,
-                                 .first = static_cast<std::uint32_t>(i),
-                                 .count = 1});
+            set.nodes.push_back(
+                {.kind = NodeKind::Composite, .first = static_cast<std::uint32_t>(i), .count = 1});
         }
         EXPECT_EQ(shown(set, static_cast<std::uint32_t>(levels), view), expected) << levels;
     }
@@ -176,7 +177,8 @@ TEST(ItemEvaluation, RangeDispatch) {
         ItemView view;
         Ids expected;
     };
-    ItemView count20, count64, no_damage, half, damage_of_zero, cmd_nan, cmd_half, cmd_low, cmd_negative;
+    ItemView count20, count64, no_damage, half, damage_of_zero, cmd_nan, cmd_half, cmd_low,
+        cmd_negative;
     count20.count = 20;
     count64.count = 64;
     half.damage = client_net::ItemDamage{30, 60};
@@ -189,10 +191,10 @@ TEST(ItemEvaluation, RangeDispatch) {
                                R"(},{"threshold":16,"model":)" + model("16") +
                                R"(},{"threshold":32,"model":)" + model("32") + "}]";
     // Thresholds 0, 0.5 and 1 on the damage or the data float, with a fallback.
-    const std::string steps = R"("entries":[{"threshold":0,"model":)" + model("0") +
-                              R"(},{"threshold":0.5,"model":)" + model("0.5") +
-                              R"(},{"threshold":1,"model":)" + model("1") + R"(},{"threshold":30,"model":)" +
-                              model("30") + R"(}],"fallback":)" + model("fallback");
+    const std::string steps =
+        R"("entries":[{"threshold":0,"model":)" + model("0") + R"(},{"threshold":0.5,"model":)" +
+        model("0.5") + R"(},{"threshold":1,"model":)" + model("1") +
+        R"(},{"threshold":30,"model":)" + model("30") + R"(}],"fallback":)" + model("fallback");
     const Row rows[] = {
         {R"("property":"count","normalize":true,)" + counts, count20, {"minecraft:16"}},
         {R"("property":"count",)" + counts, count64, {"minecraft:32"}},
@@ -207,7 +209,8 @@ TEST(ItemEvaluation, RangeDispatch) {
         {R"("property":"custom_model_data",)" + steps, cmd_nan, {"minecraft:fallback"}},
         {R"("property":"custom_model_data","index":1,)" + steps, cmd_negative, {"minecraft:0"}},
         {R"("property":"custom_model_data","entries":[{"threshold":0,"model":)" + model("0") + "}]",
-         cmd_negative, {}},
+         cmd_negative,
+         {}},
         {R"("property":"minecraft:other",)" + steps, count64, {"minecraft:0"}},
     };
     for (const Row& row : rows) {
@@ -225,17 +228,19 @@ TEST(ItemEvaluation, SelectAndContexts) {
     EXPECT_EQ(shown(set, charge, {}, {"gui", false, true}), Ids{"minecraft:arrow"});
     EXPECT_EQ(shown(set, charge, {}, {"gui", false, false}), Ids{"minecraft:none"});
 
-    const std::uint32_t hand = compile(
-        set, R"({"type":"select","property":"main_hand","cases":[{"when":"left","model":)" +
-                 model("left") + R"(}],"fallback":)" + model("right") + "}");
+    const std::uint32_t hand =
+        compile(set, R"({"type":"select","property":"main_hand","cases":[{"when":"left","model":)" +
+                         model("left") + R"(}],"fallback":)" + model("right") + "}");
     EXPECT_EQ(shown(set, hand, {}, {"firstperson_lefthand", true, false}), Ids{"minecraft:left"});
-    EXPECT_EQ(shown(set, hand, {}, {"firstperson_righthand", false, false}), Ids{"minecraft:right"});
+    EXPECT_EQ(shown(set, hand, {}, {"firstperson_righthand", false, false}),
+              Ids{"minecraft:right"});
 
     ItemView strings;
     strings.custom_model_data.strings = {"x", "red"};
     const std::uint32_t data = compile(
-        set, R"({"type":"select","property":"custom_model_data","index":1,"cases":[{"when":"red","model":)" +
-                 model("red") + "}]}");
+        set,
+        R"({"type":"select","property":"custom_model_data","index":1,"cases":[{"when":"red","model":)" +
+            model("red") + "}]}");
     EXPECT_EQ(shown(set, data, strings), Ids{"minecraft:red"});
     EXPECT_EQ(shown(set, data, {}), Ids{});
 
@@ -252,8 +257,9 @@ TEST(ItemEvaluation, FirstPerson) {
         model("right") + R"(}],"fallback":)" + model("other") + "}";
     set.items["minecraft:rifle"] = {compile(set, context_select), 0.25f, true};
     set.items["minecraft:crossbow"] = {
-        compile(set, R"({"type":"select","property":"charge_type","cases":[{"when":"arrow","model":)" +
-                         model("loaded") + R"(}],"fallback":)" + model("empty") + "}"),
+        compile(set,
+                R"({"type":"select","property":"charge_type","cases":[{"when":"arrow","model":)" +
+                    model("loaded") + R"(}],"fallback":)" + model("empty") + "}"),
         1.0f, true};
     const auto entry_for = [&](std::initializer_list<std::string> with_entry) {
         std::vector<std::optional<FirstPersonModelEntry>> entries(set.model_ids.size());
@@ -262,8 +268,8 @@ TEST(ItemEvaluation, FirstPerson) {
                 if (set.model_ids[i] == id) entries[i] = FirstPersonModelEntry{};
         return entries;
     };
-    const auto all = entry_for({"minecraft:right", "minecraft:other", "minecraft:loaded",
-                                "minecraft:empty"});
+    const auto all =
+        entry_for({"minecraft:right", "minecraft:other", "minecraft:loaded", "minecraft:empty"});
     const auto drawn = [&](const ItemView& view, bool left,
                            const std::vector<std::optional<FirstPersonModelEntry>>& entries) {
         std::vector<ModelPair> pairs{{99, 99}};

@@ -20,7 +20,8 @@ struct MemorySource final : resources::ResourceSource, resources::ResourceDirect
         std::string_view path) const override {
         ++reads[std::string(path)];
         if (unreadable.contains(std::string(path)))
-            return tl::unexpected(resources::client_error_invalid("okunamadı: " + std::string(path)));
+            return tl::unexpected(
+                resources::client_error_invalid("okunamadı: " + std::string(path)));
         const auto found = files.find(std::string(path));
         if (found == files.end()) return std::optional<resources::Bytes>{};
         return std::optional<resources::Bytes>(
@@ -33,12 +34,15 @@ struct MemorySource final : resources::ResourceSource, resources::ResourceDirect
         return out;
     }
     std::vector<std::string> namespaces() const override { return {"minecraft"}; }
-    std::vector<std::string> list_dir(std::string_view dir, std::string_view suffix) const override {
+    std::vector<std::string> list_dir(std::string_view dir,
+                                      std::string_view suffix) const override {
         std::set<std::string> out;
         for (const auto& [path, _] : files)
-            if (path.starts_with(std::string(dir) + "/") && path.ends_with(suffix)) out.insert(path);
+            if (path.starts_with(std::string(dir) + "/") && path.ends_with(suffix))
+                out.insert(path);
         for (const auto& path : unreadable)
-            if (path.starts_with(std::string(dir) + "/") && path.ends_with(suffix)) out.insert(path);
+            if (path.starts_with(std::string(dir) + "/") && path.ends_with(suffix))
+                out.insert(path);
         return {out.begin(), out.end()};
     }
 

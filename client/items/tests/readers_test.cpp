@@ -38,7 +38,8 @@ std::string face(const std::string& members) {
 // definition's model.
 std::string nested_fallbacks(int levels) {
     std::string text = R"({"model":)";
-    for (int i = 0; i < levels; ++i) text += i + 1 < levels ? R"({"type":"a","fallback":)" : R"({"type":"a")";
+    for (int i = 0; i < levels; ++i)
+        text += i + 1 < levels ? R"({"type":"a","fallback":)" : R"({"type":"a")";
     for (int i = 0; i < levels; ++i) text += "}";
     return text + "}";
 }
@@ -65,7 +66,8 @@ TEST(ModelFile, Messages) {
          "invalid length 3, expected an array of length 4 at line 1 column 88"},
         {R"({"elements":[{"from":[0,0],"to":[1,1,1]}]})",
          "invalid length 2, expected an array of length 3 at line 1 column 26"},
-        {R"({"elements":[{"from":[0,0,0,0],"to":[1,1,1]}]})", "trailing characters at line 1 column 29"},
+        {R"({"elements":[{"from":[0,0,0,0],"to":[1,1,1]}]})",
+         "trailing characters at line 1 column 29"},
         {element(R"(,"faces":null)"),
          "invalid type: unit value, expected struct RawFaces at line 1 column 57"},
         {element(R"(,"rotation":null)"), ""},
@@ -155,14 +157,17 @@ TEST(ItemDefinition, Messages) {
     const Case cases[] = {
         {R"({"model":{"type":"x"}})", ""},
         {R"({"hand_animation_on_swap":false})", "missing field `model` at line 1 column 32"},
-        {R"({"model":null})", "invalid type: unit value, expected struct RawNode at line 1 column 13"},
+        {R"({"model":null})",
+         "invalid type: unit value, expected struct RawNode at line 1 column 13"},
         {R"({"model":{"property":"a"}})", "missing field `type` at line 1 column 25"},
-        {R"({"model":{"type":5}})", "invalid type: integer `5`, expected metin at line 1 column 18"},
+        {R"({"model":{"type":5}})",
+         "invalid type: integer `5`, expected metin at line 1 column 18"},
         {node(R"(,"property":true)"),
          "invalid type: boolean `true`, expected metin at line 1 column 40"},
         {node(R"(,"model":{"type":"special","x":[1]})"), ""},
         {node(R"(,"model":null)"),
-         "invalid type: unit value, expected model adı ya da özel model nesnesi at line 1 column 37"},
+         "invalid type: unit value, expected model adı ya da özel model nesnesi at line 1 column "
+         "37"},
         {node(R"(,"model":["a"])"),
          "invalid type: sequence, expected model adı ya da özel model nesnesi at line 1 column 33"},
         {node(R"(,"index":-1)"), "invalid value: integer `-1`, expected u32 at line 1 column 35"},
@@ -171,10 +176,14 @@ TEST(ItemDefinition, Messages) {
         {node(R"(,"index":4294967296)"),
          "invalid value: integer `4294967296`, expected u32 at line 1 column 43"},
         {node(R"(,"fallback":null,"on_true":null,"on_false":null)"), ""},
-        {node(R"(,"tints":null)"), "invalid type: unit value, expected a sequence at line 1 column 37"},
-        {node(R"(,"models":null)"), "invalid type: unit value, expected a sequence at line 1 column 38"},
-        {node(R"(,"cases":null)"), "invalid type: unit value, expected a sequence at line 1 column 37"},
-        {node(R"(,"entries":null)"), "invalid type: unit value, expected a sequence at line 1 column 39"},
+        {node(R"(,"tints":null)"),
+         "invalid type: unit value, expected a sequence at line 1 column 37"},
+        {node(R"(,"models":null)"),
+         "invalid type: unit value, expected a sequence at line 1 column 38"},
+        {node(R"(,"cases":null)"),
+         "invalid type: unit value, expected a sequence at line 1 column 37"},
+        {node(R"(,"entries":null)"),
+         "invalid type: unit value, expected a sequence at line 1 column 39"},
         {node(R"(,"cases":[{"when":"a","when":"b","model":{"type":"x"}}])"),
          "duplicate field `when` at line 1 column 53"},
         {node(R"(,"cases":[{"when":null,"model":{"type":"x"}}])"),
@@ -187,12 +196,14 @@ TEST(ItemDefinition, Messages) {
         {node(R"(,"tints":[[]])"),
          "invalid length 0, expected struct RawTint with 4 elements at line 1 column 36"},
         {node(R"(,"tints":[{"type":"constant","value":"red"}])"),
-         "invalid type: string \"red\", expected renk (tam sayı ya da üç sayı) at line 1 column 66"},
+         "invalid type: string \"red\", expected renk (tam sayı ya da üç sayı) at line 1 column "
+         "66"},
         {node(R"(,"tints":[{"type":"constant","value":[1,"x"]}])"),
          "invalid type: string \"x\", expected f32 at line 1 column 67"},
         {node(R"(,"tints":[{"type":"constant","value":null,"default":null}])"), ""},
         {R"([{"type":"x"},true,1.5,0])", "trailing characters at line 1 column 24"},
-        {R"([[]])", "invalid length 0, expected struct RawNode with 13 elements at line 1 column 3"},
+        {R"([[]])",
+         "invalid length 0, expected struct RawNode with 13 elements at line 1 column 3"},
         {"[]", "invalid length 0, expected struct ParsedItem with 3 elements at line 1 column 2"},
         // 127 containers open at once read; the 128th is refused.
         {nested_fallbacks(126), ""},
@@ -242,14 +253,22 @@ TEST(ItemDefinition, Records) {
 
 TEST(ItemDefinition, Colours) {
     const std::pair<std::string, std::uint32_t> cases[] = {
-        {"16777215", 0xFFFFFF}, {"-1", 0xFFFFFF},      {"16777216", 0},
-        {"[1,0.5,0]", 0xFF7F00}, {"[1]", 0xFF0000},      {"[0,0,1,1]", 0x0000FF},
-        {"[]", 0},               {"[2,-1,0.5]", 0xFF007F}, {"255.9", 255},
-        {"-1.5", 0xFFFFFF},      {"1e30", 0xFFFFFF},   {"-1e30", 0},
+        {"16777215", 0xFFFFFF},
+        {"-1", 0xFFFFFF},
+        {"16777216", 0},
+        {"[1,0.5,0]", 0xFF7F00},
+        {"[1]", 0xFF0000},
+        {"[0,0,1,1]", 0x0000FF},
+        {"[]", 0},
+        {"[2,-1,0.5]", 0xFF007F},
+        {"255.9", 255},
+        {"-1.5", 0xFFFFFF},
+        {"1e30", 0xFFFFFF},
+        {"-1e30", 0},
     };
     for (const auto& [json, rgb] : cases) {
-        const auto item = parse_item_json(R"({"model":{"type":"model","tints":[{"type":"constant","value":)" +
-                                          json + "}]}}");
+        const auto item = parse_item_json(
+            R"({"model":{"type":"model","tints":[{"type":"constant","value":)" + json + "}]}}");
         ASSERT_TRUE(item) << json << ": " << item.error().display();
         ASSERT_TRUE(item->model.tints.at(0).value) << json;
         EXPECT_EQ(item->model.tints[0].value->rgb, rgb) << json;

@@ -61,8 +61,9 @@ TEST(ModelResolution, Chains) {
         EXPECT_FALSE(r.textures.contains(std::string_view("t32")));
     }
     {
-        const ModelTable cycle = table_of({{"a", R"({"parent":"b","textures":{"x":"item/a"}})"},
-                                           {"b", R"({"parent":"a","textures":{"x":"item/b","y":"item/c"}})"}});
+        const ModelTable cycle =
+            table_of({{"a", R"({"parent":"b","textures":{"x":"item/a"}})"},
+                      {"b", R"({"parent":"a","textures":{"x":"item/b","y":"item/c"}})"}});
         const ResolvedModel r = resolve_model_chain(cycle, "minecraft:a");
         EXPECT_EQ(r.textures.at("x"), "minecraft:item/a");
         EXPECT_EQ(r.textures.at("y"), "minecraft:item/c");
@@ -72,8 +73,10 @@ TEST(ModelResolution, Chains) {
 TEST(ModelResolution, DisplaySlots) {
     {
         const ResolvedModel r = resolve_model_chain(
-            table_of({{"child", R"({"parent":"parent","display":{"firstperson_righthand":{"rotation":[1,2,3]}}})"},
-                      {"parent", R"({"display":{"firstperson_lefthand":{"rotation":[9,9,9]}}})"}}),
+            table_of(
+                {{"child",
+                  R"({"parent":"parent","display":{"firstperson_righthand":{"rotation":[1,2,3]}}})"},
+                 {"parent", R"({"display":{"firstperson_lefthand":{"rotation":[9,9,9]}}})"}}),
             "minecraft:child");
         ASSERT_TRUE(r.display[2] && r.display[3] && r.firstperson_left && r.firstperson_right);
         EXPECT_EQ(r.display[2]->rotation, (Float3{1, 2, 3}));
@@ -92,7 +95,9 @@ TEST(ModelResolution, DisplaySlots) {
     }
     {
         const ResolvedModel r = resolve_model_chain(
-            table_of({{"m", R"({"display":{"gui":{"translation":[100,-100,8],"scale":[10,-10,0.5]}}})"}}),
+            table_of(
+                {{"m",
+                  R"({"display":{"gui":{"translation":[100,-100,8],"scale":[10,-10,0.5]}}})"}}),
             "minecraft:m");
         ASSERT_TRUE(r.display[5]);
         EXPECT_EQ(r.display[5]->translation, (Float3{5, -5, 0.5f}));
@@ -102,14 +107,20 @@ TEST(ModelResolution, DisplaySlots) {
 
 TEST(ModelResolution, TextureReferences) {
     const ResolvedModel r = resolve_model_chain(
-        table_of({{"child",
-                   R"({"parent":"parent","textures":{"layer0":"#all","all":"item/x","a":"#b","b":"#a",)"
-                   R"("lost":"#nothing","other":"other:block/y","mine":"#gone"}})"},
-                  {"parent", R"({"textures":{"mine":"item/parent","kept":"block/k"}})"}}),
+        table_of(
+            {{"child",
+              R"({"parent":"parent","textures":{"layer0":"#all","all":"item/x","a":"#b","b":"#a",)"
+              R"("lost":"#nothing","other":"other:block/y","mine":"#gone"}})"},
+             {"parent", R"({"textures":{"mine":"item/parent","kept":"block/k"}})"}}),
         "minecraft:child");
-    const std::pair<std::string, std::string> expected[] = {
-        {"layer0", "minecraft:item/x"}, {"all", "minecraft:item/x"}, {"a", ""}, {"b", ""},
-        {"lost", ""}, {"other", "other:block/y"}, {"mine", ""}, {"kept", "minecraft:block/k"}};
+    const std::pair<std::string, std::string> expected[] = {{"layer0", "minecraft:item/x"},
+                                                            {"all", "minecraft:item/x"},
+                                                            {"a", ""},
+                                                            {"b", ""},
+                                                            {"lost", ""},
+                                                            {"other", "other:block/y"},
+                                                            {"mine", ""},
+                                                            {"kept", "minecraft:block/k"}};
     for (const auto& [name, id] : expected) EXPECT_EQ(r.textures.at(name), id) << name;
     EXPECT_EQ(r.textures.size(), std::size(expected));
 }
@@ -132,14 +143,17 @@ TEST(ModelResolution, Matrices) {
     flat.translation = {0.25f, 1, -2};
     flat.scale = {0, 0, 0};
     for (const Float3 p : {Float3{0, 0, 0}, Float3{1, 1, 1}, Float3{0.3f, 7, -4}})
-        expect_near(display_transform_matrix(flat, false).transform_point(p), {0.25f, 1, -2}, "flat");
+        expect_near(display_transform_matrix(flat, false).transform_point(p), {0.25f, 1, -2},
+                    "flat");
     // Mirroring moves the other way along x.
-    expect_near(display_transform_matrix(flat, true).transform_point({}), {-0.25f, 1, -2}, "flat mirrored");
+    expect_near(display_transform_matrix(flat, true).transform_point({}), {-0.25f, 1, -2},
+                "flat mirrored");
 
     // Rotation order: z first, then y, then x.
     DisplayTransform xz;
     xz.rotation = {90, 0, 90};
-    expect_near(display_transform_matrix(xz, false).transform_vector({1, 0, 0}), {0, 0, 1}, "order");
+    expect_near(display_transform_matrix(xz, false).transform_vector({1, 0, 0}), {0, 0, 1},
+                "order");
 
     ResolvedModel model;
     model.display[5] = turn;
@@ -213,7 +227,7 @@ TEST(ElementQuads, FaceRotationTintAndTexture) {
     };
     // uv (2, 4, 10, 14): c0 (2, 4), c1 (2, 14), c2 (10, 14), c3 (10, 4).
     const Row rows[] = {
-        {0, {2, 4}, {10, 4}},  {90, {2, 14}, {2, 4}},  {450, {2, 14}, {2, 4}},
+        {0, {2, 4}, {10, 4}},     {90, {2, 14}, {2, 4}}, {450, {2, 14}, {2, 4}},
         {-90, {10, 4}, {10, 14}}, {45, {2, 4}, {10, 4}}, {270, {10, 4}, {10, 14}},
     };
     for (const Row& row : rows) {
@@ -223,8 +237,8 @@ TEST(ElementQuads, FaceRotationTintAndTexture) {
         EXPECT_FLOAT_EQ(q[3].u * 16, row.vertex3[0]) << row.rotation;
         EXPECT_FLOAT_EQ(q[3].v * 16, row.vertex3[1]) << row.rotation;
     }
-    for (const auto& [tint, byte] :
-         std::initializer_list<std::pair<int, int>>{{-1, 0xFF}, {-200, 0xFF}, {3, 3}, {127, 127}, {200, 127}})
+    for (const auto& [tint, byte] : std::initializer_list<std::pair<int, int>>{
+             {-1, 0xFF}, {-200, 0xFF}, {3, 3}, {127, 127}, {200, 127}})
         EXPECT_EQ(face_quad({}, {16, 16, 16}, 0, {0, 0, 16, 16}, 0, tint)[0].packed >> 24,
                   static_cast<std::uint32_t>(byte));
 
@@ -240,7 +254,8 @@ TEST(ElementQuads, FaceRotationTintAndTexture) {
 TEST(ElementQuads, ElementRotation) {
     const std::string south = R"({"south":{"texture":"#t"}})";
     const auto first_corner = [&](const std::string& rotation) {
-        const auto q = quads_of(cube("[0,0,16]", "[16,16,16]", south, R"(,"rotation":)" + rotation));
+        const auto q =
+            quads_of(cube("[0,0,16]", "[16,16,16]", south, R"(,"rotation":)" + rotation));
         return Float3{q.at(0).vertices[0].x, q[0].vertices[0].y, q[0].vertices[0].z};
     };
     // Not rotated: an upper-case axis, two axes, no angle, no axis.

@@ -24,9 +24,11 @@ std::string png(std::uint32_t w, std::uint32_t h, const std::string& rgba) {
 }
 
 // An image of w x h with the pixels listed opaque and every other one clear.
-std::string pixels(std::uint32_t w, std::uint32_t h, std::initializer_list<std::pair<int, int>> on) {
+std::string pixels(std::uint32_t w, std::uint32_t h,
+                   std::initializer_list<std::pair<int, int>> on) {
     std::string rgba(std::size_t{w} * h * 4, '\0');
-    for (const auto& [x, y] : on) rgba[(static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)) * 4 + 3] = '\xff';
+    for (const auto& [x, y] : on)
+        rgba[(static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)) * 4 + 3] = '\xff';
     return png(w, h, rgba);
 }
 
@@ -82,7 +84,8 @@ TEST(ModelTables, ModelsThatDoNotReadAreReported) {
     EXPECT_TRUE(tables.bake_model("item/ok"));
     const auto messages = tables.take_messages();
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0], "Model (minecraft:item/broken) okunamadı: trailing comma at line 1 column 21");
+    EXPECT_EQ(messages[0],
+              "Model (minecraft:item/broken) okunamadı: trailing comma at line 1 column 21");
     EXPECT_EQ(messages[1], "okunamadı: assets/minecraft/models/item/damaged.json");
     EXPECT_TRUE(tables.take_messages().empty());
 }
@@ -90,7 +93,8 @@ TEST(ModelTables, ModelsThatDoNotReadAreReported) {
 TEST(ModelTables, GeneratedLayers) {
     MemorySource files;
     const auto item = [&](const std::string& name, const std::string& textures) {
-        files.model("item/" + name, "{" + std::string(generated_parent) + R"(,"textures":{)" + textures + "}}");
+        files.model("item/" + name,
+                    "{" + std::string(generated_parent) + R"(,"textures":{)" + textures + "}}");
     };
     item("gap", R"("layer0":"item/one","layer2":"item/one")");
     item("full", R"("layer0":"item/full")");
@@ -118,8 +122,10 @@ TEST(ModelTables, GeneratedLayers) {
     // One opaque pixel at (3, 5): south, north, then its up, down, east, west faces.
     const auto one = tables.bake_model("item/one");
     ASSERT_EQ(one->quads.size(), 2u + 4u + 2u);  // layer 1 has no texture: its two faces only
-    const std::array<std::uint32_t, 6> order{127u << 16, 0x81u << 16, 127u << 8, 0x81u << 8, 127u, 0x81u};
-    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(one->quads[i].vertices[0].packed & 0xFFFFFF, order[i]) << i;
+    const std::array<std::uint32_t, 6> order{127u << 16, 0x81u << 16, 127u << 8,
+                                             0x81u << 8, 127u,        0x81u};
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(one->quads[i].vertices[0].packed & 0xFFFFFF, order[i]) << i;
     const ModelQuad& up = one->quads[2];
     EXPECT_EQ(up.vertices[0].x, 3 / 16.0f);
     EXPECT_EQ(up.vertices[0].y, 11 / 16.0f);
@@ -159,8 +165,9 @@ TEST(ModelTables, GeneratedLayers) {
 
 TEST(ModelTables, ParticleAndElements) {
     MemorySource files;
-    files.model("block/cube", R"({"textures":{"particle":"#side","side":"block/s"},"elements":[)"
-                              R"({"from":[0,0,0],"to":[16,16,16],"faces":{"up":{"texture":"#side"}}}]})");
+    files.model("block/cube",
+                R"({"textures":{"particle":"#side","side":"block/s"},"elements":[)"
+                R"({"from":[0,0,0],"to":[16,16,16],"faces":{"up":{"texture":"#side"}}}]})");
     files.model("block/none", R"({"textures":{"x":"y"}})");
     files.model("block/plain", R"({"elements":[]})");
     ModelTables tables(files, nullptr);
@@ -186,8 +193,10 @@ struct StackFixture {
         set->items[id] = {set->intern_item_model_node(parsed->model), 1.0f, true};
     }
     void flat_model(const std::string& id, const std::string& particle) {
-        files.model(id, "{" + std::string(generated_parent) + R"(,"textures":{"layer0":")" + particle +
-                            R"("},"display":{"gui":{"rotation":[30,0,0]},"thirdperson_righthand":{"translation":[16,0,0]}}})");
+        files.model(
+            id,
+            "{" + std::string(generated_parent) + R"(,"textures":{"layer0":")" + particle +
+                R"("},"display":{"gui":{"rotation":[30,0,0]},"thirdperson_righthand":{"translation":[16,0,0]}}})");
     }
 };
 
@@ -202,9 +211,11 @@ TEST(ItemResolution, Stacks) {
     f.flat_model("item/c", "item/tc");
     f.define("minecraft:stick", model_node("item/a"));
     f.define("minecraft:tinted",
-             model_node("item/a", R"(,"tints":[{"type":"custom_model_data","index":2,"default":255},)"
-                                  R"({"type":"custom_model_data","index":2},{"type":"custom_model_data","index":0},)"
-                                  R"({"type":"constant","value":-1}])"));
+             model_node(
+                 "item/a",
+                 R"(,"tints":[{"type":"custom_model_data","index":2,"default":255},)"
+                 R"({"type":"custom_model_data","index":2},{"type":"custom_model_data","index":0},)"
+                 R"({"type":"constant","value":-1}])"));
     f.define("minecraft:crossbow",
              R"({"type":"select","property":"charge_type","cases":[{"when":"arrow","model":)" +
                  model_node("item/b") + R"(}],"fallback":)" + model_node("item/c") + "}");
@@ -215,7 +226,8 @@ TEST(ItemResolution, Stacks) {
 
     const auto ids = [&](const ItemView& view, DisplayContext context = DisplayContext::Gui) {
         std::vector<std::string> out;
-        for (const auto& r : item_model_for_stack(tables, view, context)) out.push_back(r.model->model_id);
+        for (const auto& r : item_model_for_stack(tables, view, context))
+            out.push_back(r.model->model_id);
         return out;
     };
     using Ids = std::vector<std::string>;
@@ -277,7 +289,8 @@ TEST(ItemResolution, DisplayTransforms) {
     gui.rotation = {30, 0, 0};
     DisplayTransform hand;
     hand.translation = {1, 0, 0};
-    EXPECT_EQ(baked_display_transform(*model, DisplayContext::Gui), display_transform_matrix(gui, false));
+    EXPECT_EQ(baked_display_transform(*model, DisplayContext::Gui),
+              display_transform_matrix(gui, false));
     EXPECT_EQ(baked_display_transform(*model, DisplayContext::ThirdPersonRightHand),
               display_transform_matrix(hand, false));
     // The left hand reads the mirrored set's right-hand fallback.
@@ -288,9 +301,11 @@ TEST(ItemResolution, DisplayTransforms) {
 
     EXPECT_EQ(item_display_transform(tables, "stick", DisplayContext::Gui),
               display_transform_matrix(gui, false));
-    EXPECT_EQ(item_display_transform(tables, "minecraft:stick", DisplayContext::ThirdPersonLeftHand),
-              display_transform_matrix(hand, true));
-    EXPECT_EQ(item_display_transform(tables, "other:thing", DisplayContext::Gui), default_display_matrix());
+    EXPECT_EQ(
+        item_display_transform(tables, "minecraft:stick", DisplayContext::ThirdPersonLeftHand),
+        display_transform_matrix(hand, true));
+    EXPECT_EQ(item_display_transform(tables, "other:thing", DisplayContext::Gui),
+              default_display_matrix());
 
     for (const auto& [byte, context] :
          {std::pair{0, DisplayContext::None}, std::pair{1, DisplayContext::ThirdPersonLeftHand},
@@ -316,7 +331,8 @@ TEST(ItemSetLoader, DefinitionsAndMessages) {
     files.files["assets/minecraft/items/good.json"] =
         R"({"model":{"type":"model","model":"item/good"},"swap_animation_scale":0.5})";
     for (int i = 0; i < 20; ++i)
-        files.files["assets/minecraft/items/bad" + std::to_string(100 + i) + ".json"] = R"({"model":})";
+        files.files["assets/minecraft/items/bad" + std::to_string(100 + i) + ".json"] =
+            R"({"model":})";
     files.unreadable.insert("assets/minecraft/items/damaged.json");
     files.files["assets/minecraft/items/zz.json"] = R"({"model":{"type":"empty"}})";
     const ItemSetLoad load = load_item_model_set(files);
@@ -326,15 +342,17 @@ TEST(ItemSetLoader, DefinitionsAndMessages) {
     EXPECT_EQ(find_model_by_id(*load.set, "good")->swap_animation_scale, 0.5f);
     EXPECT_NE(find_model_by_id(*load.set, "zz"), nullptr);
     ASSERT_EQ(load.messages.size(), max_kept_messages);
-    EXPECT_EQ(load.messages[0],
-              "Eşya tanımı (assets/minecraft/items/bad100.json) okunamadı: expected value at line 1 "
-              "column 10");
+    EXPECT_EQ(
+        load.messages[0],
+        "Eşya tanımı (assets/minecraft/items/bad100.json) okunamadı: expected value at line 1 "
+        "column 10");
     EXPECT_EQ(load.more_failures, 5u);  // four more broken ones and the damaged file
     const auto lines = item_set_warning_lines(load);
     ASSERT_EQ(lines.size(), max_kept_messages + 1);
-    EXPECT_EQ(lines.front(),
-              "Uyarı: Eşya tanımı (assets/minecraft/items/bad100.json) okunamadı: expected value at "
-              "line 1 column 10; bu eşya çizilmeyecek.");
+    EXPECT_EQ(
+        lines.front(),
+        "Uyarı: Eşya tanımı (assets/minecraft/items/bad100.json) okunamadı: expected value at "
+        "line 1 column 10; bu eşya çizilmeyecek.");
     EXPECT_EQ(lines.back(), "Uyarı: 5 dosya daha okunamadı.");
 }
 
