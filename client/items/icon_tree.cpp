@@ -1,5 +1,7 @@
 #include "client/items/icon_tree.hpp"
 
+#include "client/items/total_order.hpp"
+
 #include <fmt/format.h>
 #include <algorithm>
 #include <bit>
@@ -16,11 +18,6 @@ constexpr Rgb white{255, 255, 255};
 
 std::unique_ptr<IconNode> boxed(std::optional<IconNode> node) {
     return std::make_unique<IconNode>(node ? std::move(*node) : IconNode{});
-}
-
-std::uint32_t total_order_key(float f) {
-    const auto bits = std::bit_cast<std::uint32_t>(f);
-    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
 }
 
 Rgb rgb_of(std::uint32_t colour) {
@@ -41,12 +38,6 @@ std::optional<std::uint64_t> non_negative_integer(const json::Value* value) {
 }
 
 }  // namespace
-
-std::string_view strip_minecraft_prefix(std::string_view text) {
-    constexpr std::string_view prefix = "minecraft:";
-    if (text.starts_with(prefix)) text.remove_prefix(prefix.size());
-    return text;
-}
 
 std::optional<Rgb> color_from_json(const json::Value& value) {
     if (const json::Number* n = value.if_number()) {

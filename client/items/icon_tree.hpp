@@ -5,6 +5,7 @@
 // kinds and properties yield fewer models, never an error.
 
 #include "client-net/net_types.hpp"
+#include "client/items/ids.hpp"
 #include "platform/json/value.hpp"
 
 #include <array>
@@ -101,8 +102,6 @@ std::optional<Rgb> color_from_json(const platform::json::Value& value);
 // special model is met. Neither is cleared first.
 void eval_item_model_node(const IconNode& node, const client_net::ItemView& view,
                           std::vector<ModelUse>& out, bool& special);
-// Without a leading "minecraft:" (those ten bytes exactly).
-std::string_view strip_minecraft_prefix(std::string_view text);
 // A text telling evaluated lists apart, for the icon cache's key.
 std::string model_use_key(const std::vector<ModelUse>& uses);
 

@@ -1,5 +1,8 @@
 #include "client/items/item_model_set.hpp"
 
+#include "client/items/ids.hpp"
+#include "client/items/total_order.hpp"
+
 #include <algorithm>
 #include <bit>
 #include <unordered_set>
@@ -8,24 +11,21 @@ namespace client::items {
 
 namespace {
 
-constexpr std::string_view minecraft_prefix = "minecraft:";
-
-std::string_view without_minecraft(std::string_view text) {
-    if (text.size() >= minecraft_prefix.size() && text.starts_with(minecraft_prefix))
-        text.remove_prefix(minecraft_prefix.size());
-    return text;
-}
-
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
     return h;
 }
 
-// The IEEE 754 total order of floats as an unsigned key: negative NaNs
-// first, then -inf ... -0, +0 ... +inf, then positive NaNs.
-std::uint32_t total_order_key(float f) {
-    const auto bits = std::bit_cast<std::uint32_t>(f);
-    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+// The index of the value in its table, appending it (and noting it in the
+// map) when it is new.
+template <class T, class Map, class Key>
+std::uint32_t intern_entry(std::vector<T>& table, Map& map, const Key& key) {
+    const auto found = map.find(key);
+    if (found != map.end()) return found->second;
+    const auto index = static_cast<std::uint32_t>(table.size());
+    table.emplace_back(key);
+    map.emplace(T(key), index);
+    return index;
 }
 
 }  // namespace
@@ -82,15 +82,14 @@ bool ItemModelSet::RunEqual::operator()(const std::vector<RangeEntry>& a,
 }
 
 std::string normalize_model_id(std::string_view id) {
-    if (id.find(':') != std::string_view::npos) return std::string(id);
-    std::string out(minecraft_prefix);
-    out += id;
+    const SplitText key = normalised_key(id);
+    std::string out(key.prefix);
+    out += key.rest;
     return out;
 }
 
 const ItemModelEntry* find_model_by_id(const ItemModelSet& set, std::string_view id) {
-    const SplitText key{id.find(':') == std::string_view::npos ? minecraft_prefix : "", id};
-    const auto found = set.items.find(key);
+    const auto found = set.items.find(normalised_key(id));
     return found == set.items.end() ? nullptr : &found->second;
 }
 
@@ -118,30 +117,15 @@ std::optional<std::uint32_t> ItemModelSet::select_value_id(std::string_view valu
 }
 
 std::uint32_t ItemModelSet::intern_select_value(std::string_view value) {
-    const auto found = value_ids_.find(value);
-    if (found != value_ids_.end()) return found->second;
-    const auto id = static_cast<std::uint32_t>(select_values.size());
-    select_values.emplace_back(value);
-    value_ids_.emplace(std::string(value), id);
-    return id;
+    return intern_entry(select_values, value_ids_, value);
 }
 
 std::uint32_t ItemModelSet::intern_model_id(std::string id) {
-    const auto found = model_numbers_.find(std::string_view(id));
-    if (found != model_numbers_.end()) return found->second;
-    const auto number = static_cast<std::uint32_t>(model_ids.size());
-    model_ids.push_back(id);
-    model_numbers_.emplace(std::move(id), number);
-    return number;
+    return intern_entry(model_ids, model_numbers_, id);
 }
 
 std::uint32_t ItemModelSet::intern_tint_list(std::vector<TintEntry> list) {
-    const auto found = tint_list_ids_.find(list);
-    if (found != tint_list_ids_.end()) return found->second;
-    const auto index = static_cast<std::uint32_t>(tint_lists.size());
-    tint_lists.push_back(list);
-    tint_list_ids_.emplace(std::move(list), index);
-    return index;
+    return intern_entry(tint_lists, tint_list_ids_, list);
 }
 
 template <class T, class Map>
@@ -158,18 +142,13 @@ std::pair<std::uint32_t, std::uint32_t> ItemModelSet::intern_run(std::vector<T>&
 }
 
 std::uint32_t ItemModelSet::intern_item_node(const ItemNode& node) {
-    const auto found = node_ids_.find(node);
-    if (found != node_ids_.end()) return found->second;
-    const auto index = static_cast<std::uint32_t>(nodes.size());
-    nodes.push_back(node);
-    node_ids_.emplace(node, index);
-    return index;
+    return intern_entry(nodes, node_ids_, node);
 }
 
 std::uint32_t ItemModelSet::intern_item_model_node(const RawNode& raw) {
-    const std::string_view type = without_minecraft(raw.type.view());
+    const std::string_view type = strip_minecraft_prefix(raw.type.view());
     const std::optional<std::string_view> property =
-        raw.property ? std::optional(without_minecraft(raw.property->view())) : std::nullopt;
+        raw.property ? std::optional(strip_minecraft_prefix(raw.property->view())) : std::nullopt;
     const auto compile_optional = [&](const NodeBox& box) {
         return box ? intern_item_model_node(*box.node) : no_node;
     };

@@ -6,17 +6,6 @@ namespace client::items {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> context_names{"none",
-                                                         "thirdperson_lefthand",
-                                                         "thirdperson_righthand",
-                                                         "firstperson_lefthand",
-                                                         "firstperson_righthand",
-                                                         "head",
-                                                         "gui",
-                                                         "ground",
-                                                         "fixed",
-                                                         "on_shelf"};
-
 bool left_handed(DisplayContext c) {
     return c == DisplayContext::ThirdPersonLeftHand || c == DisplayContext::FirstPersonLeftHand;
 }
@@ -32,7 +21,7 @@ Mat4 pick_transform(const DisplaySet& right, const DisplaySet& mirrored, Display
 
 std::string_view display_context_name(DisplayContext context) {
     const auto i = static_cast<std::size_t>(context);
-    return i < context_names.size() ? context_names[i] : context_names[0];
+    return i >= 1 && i <= display_slots ? display_slot_names[i - 1] : "none";
 }
 
 DisplayContext display_context_from_byte(std::uint8_t value) {

@@ -1,5 +1,6 @@
 #include "client/items/model_tables.hpp"
 
+#include "client/items/ids.hpp"
 #include "client/items/texts.hpp"
 
 #include <array>
@@ -11,17 +12,6 @@ namespace {
 constexpr std::string_view generated_model = "minecraft:builtin/generated";
 constexpr std::array<std::string_view, 5> layer_names{"layer0", "layer1", "layer2", "layer3",
                                                       "layer4"};
-
-// An id as the caches key it: "minecraft:" in front when it has no colon.
-SplitText normalised_key(std::string_view id) {
-    return {id.find(':') == std::string_view::npos ? std::string_view("minecraft:") : "", id};
-}
-
-std::string joined(const SplitText& key) {
-    std::string out(key.prefix);
-    out += key.rest;
-    return out;
-}
 
 }  // namespace
 
@@ -44,7 +34,7 @@ ModelTables::ModelTables(const resources::ResourceSource& layers,
 }
 
 void ModelTables::load_model_chain(std::string_view id) {
-    std::string current = joined(normalised_key(id));
+    std::string current = normalize_model_id(id);
     for (std::size_t step = 0; step < max_chain_lookups; ++step) {
         if (current == generated_model || failed_.contains(std::string_view(current))) return;
         auto found = models_.find(std::string_view(current));
@@ -153,7 +143,7 @@ std::vector<ModelQuad> ModelTables::generated_quads(const ResolvedModel& resolve
 std::shared_ptr<const BakedModel> ModelTables::bake_model(std::string_view id) {
     const SplitText key = normalised_key(id);
     if (const auto found = baked_.find(key); found != baked_.end()) return found->second;
-    std::string normalised = joined(key);
+    std::string normalised = normalize_model_id(id);
     load_model_chain(normalised);
     const ResolvedModel resolved = resolve_model_chain(models_, normalised);
 
