@@ -128,7 +128,7 @@ IconNode compile_item_model_node(IconRawNode raw) {
         IconNode::RangeDispatch r;
         r.entries = std::move(raw.entries);
         std::stable_sort(r.entries.begin(), r.entries.end(), [](const auto& a, const auto& b) {
-            return total_order_key(a.first) < total_order_key(b.first);
+            return total_order_key(a.threshold) < total_order_key(b.threshold);
         });
         r.property = !raw.property                     ? IconRange::Other
                      : property == "custom_model_data" ? IconRange::CustomModelData
@@ -196,8 +196,8 @@ struct Evaluator {
                 break;
         }
         if (value)
-            for (const auto& [when, node] : s.cases)
-                if (std::find(when.begin(), when.end(), *value) != when.end()) return &node;
+            for (const IconCase& c : s.cases)
+                if (std::find(c.when.begin(), c.when.end(), *value) != c.when.end()) return &c.node;
         return s.fallback.get();
     }
 
@@ -227,7 +227,7 @@ struct Evaluator {
         }
         v *= r.scale;
         for (auto it = r.entries.rbegin(); it != r.entries.rend(); ++it)
-            if (it->first <= v) return &it->second;  // never for a NaN
+            if (it->threshold <= v) return &it->node;  // never for a NaN
         return r.fallback.get();
     }
 

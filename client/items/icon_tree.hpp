@@ -40,6 +40,9 @@ struct IconTint {
     bool operator==(const IconTint&) const = default;
 };
 
+struct IconCase;
+struct IconEntry;
+
 struct IconNode {
     struct Empty {};
     struct Model {
@@ -58,11 +61,11 @@ struct IconNode {
     struct Select {
         IconSelect property = IconSelect::Other;
         std::uint64_t index = 0;
-        std::vector<std::pair<std::vector<std::string>, IconNode>> cases;
+        std::vector<IconCase> cases;
         std::unique_ptr<IconNode> fallback;
     };
     struct RangeDispatch {
-        std::vector<std::pair<float, IconNode>> entries;  // ascending thresholds
+        std::vector<IconEntry> entries;  // ascending thresholds
         IconRange property = IconRange::Other;
         bool normalize = true;
         std::uint64_t index = 0;
@@ -70,6 +73,16 @@ struct IconNode {
         float scale = 1.0f;
     };
     std::variant<Empty, Model, Special, Composite, Condition, Select, RangeDispatch> value;
+};
+
+struct IconCase {
+    std::vector<std::string> when;
+    IconNode node;
+};
+
+struct IconEntry {
+    float threshold = 0;
+    IconNode node;
 };
 
 // A node as the icon path's reader hands it over, its nested nodes already
@@ -80,8 +93,8 @@ struct IconRawNode {
     std::optional<std::string> model;
     std::vector<platform::json::Value> tints;
     std::vector<IconNode> models;
-    std::vector<std::pair<std::vector<std::string>, IconNode>> cases;
-    std::vector<std::pair<float, IconNode>> entries;
+    std::vector<IconCase> cases;
+    std::vector<IconEntry> entries;
     std::optional<IconNode> fallback, on_true, on_false;
     std::optional<float> scale;
     std::optional<bool> normalize;

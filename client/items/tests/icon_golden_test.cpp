@@ -56,8 +56,8 @@ testing::MemorySource fixture_files() {
         R"("south":{"texture":"#all"},"west":{"texture":"#all"},"east":{"texture":"#all"}}}]})");
     files.model("block/crate", R"({"parent":"block/cube_all","textures":{"all":"block/crate"}})");
     std::vector<std::string> crate(16, std::string(16, 'a'));
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
+    for (std::size_t y = 0; y < 16; ++y)
+        for (std::size_t x = 0; x < 16; ++x)
             if (x == 0 || y == 0 || x == 15 || y == 15 || x == y) crate[y][x] = 'b';
     files.files["assets/minecraft/textures/block/crate.png"] =
         texture(crate, {{'a', {200, 150, 90, 255}}, {'b', {100, 60, 30, 255}}});

@@ -50,14 +50,14 @@ TEST(IconTree, CompileAndEvaluate) {
         IconRawNode select;
         select.type = "select";
         select.property = "display_context";
-        select.cases.emplace_back(std::vector<std::string>{"none"}, model_node("none"));
-        select.cases.emplace_back(std::vector<std::string>{"fixed", "gui"}, model_node("gui"));
+        select.cases.push_back({{"none"}, model_node("none")});
+        select.cases.push_back({{"fixed", "gui"}, model_node("gui")});
         select.fallback = model_node("fallback");
         EXPECT_EQ(uses(compile_item_model_node(std::move(select)), {}), Ids{"gui"});
         IconRawNode without;
         without.type = "select";
         without.property = "display_context";
-        without.cases.emplace_back(std::vector<std::string>{"none"}, model_node("none"));
+        without.cases.push_back({{"none"}, model_node("none")});
         const IconNode empty = compile_item_model_node(std::move(without));
         EXPECT_TRUE(std::holds_alternative<IconNode::Empty>(empty.value));
     }
@@ -67,9 +67,9 @@ TEST(IconTree, CompileAndEvaluate) {
             r.type = "range_dispatch";
             r.property = "count";
             r.normalize = normalize;
-            r.entries.emplace_back(1.0f, model_node("first one"));
-            r.entries.emplace_back(0.5f, model_node("half"));
-            r.entries.emplace_back(1.0f, model_node("second one"));
+            r.entries.push_back({1.0f, model_node("first one")});
+            r.entries.push_back({0.5f, model_node("half")});
+            r.entries.push_back({1.0f, model_node("second one")});
             r.fallback = model_node("fallback");
             return compile_item_model_node(std::move(r));
         };
@@ -119,13 +119,13 @@ TEST(IconTree, CompileAndEvaluate) {
         IconRawNode hand;
         hand.type = "select";
         hand.property = "main_hand";
-        hand.cases.emplace_back(std::vector<std::string>{"left"}, model_node("left"));
-        hand.cases.emplace_back(std::vector<std::string>{"right"}, model_node("right"));
+        hand.cases.push_back({{"left"}, model_node("left")});
+        hand.cases.push_back({{"right"}, model_node("right")});
         EXPECT_EQ(uses(compile_item_model_node(std::move(hand)), {}), Ids{"right"});
         IconRawNode other;
         other.type = "select";
         other.property = "trim";
-        other.cases.emplace_back(std::vector<std::string>{""}, model_node("case"));
+        other.cases.push_back({{""}, model_node("case")});
         other.fallback = model_node("fallback");
         EXPECT_EQ(uses(compile_item_model_node(std::move(other)), {}), Ids{"fallback"});
     }

@@ -192,8 +192,10 @@ TEST(ElementQuads, CubesAndFlatElements) {
         {{0, -127, 0}, {0, 127, 0}, {0, 0, -127}, {0, 0, 127}, {-127, 0, 0}, {127, 0, 0}}};
     for (std::size_t f = 0; f < 6; ++f) {
         EXPECT_EQ(full[f].texture, "minecraft:block/t");
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(static_cast<std::int8_t>(normal_byte(full[f].vertices[0], i)), normals[f][i]);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(
+                static_cast<std::int8_t>(normal_byte(full[f].vertices[0], static_cast<int>(i))),
+                normals[f][i]);
         EXPECT_EQ(normal_byte(full[f].vertices[0], 3), 0xFF);
         for (const ModelVertex& v : full[f].vertices) {
             EXPECT_TRUE(v.u == 0 || v.u == 1) << f;
