@@ -3,7 +3,7 @@
 // GUI icon rendered at n = 64, and baking a generated layer from textures of
 // 16² and 256² pixels. Allocations are counted by a replaced operator new.
 
-#include "bench/counted_new.hpp"
+#include "bench/allocation_counter.hpp"
 #include "client/items/icon_mesh.hpp"
 #include "client/items/icon_model.hpp"
 #include "client/items/icon_raster.hpp"
@@ -116,11 +116,11 @@ void BM_ResolveThousandStacks(benchmark::State& state) {
     };
     frame();  // the caches fill on the first frame
     frame();
-    std::uint64_t allocations = 0;
+    std::int64_t allocations = 0;
     for (auto _ : state) {
-        const std::uint64_t before = bench::allocations.load(std::memory_order_relaxed);
+        const std::int64_t before = bench_allocations::calls.load(std::memory_order_relaxed);
         frame();
-        allocations += bench::allocations.load(std::memory_order_relaxed) - before;
+        allocations += bench_allocations::calls.load(std::memory_order_relaxed) - before;
         benchmark::DoNotOptimize(list.models.data());
     }
     state.counters["models"] = static_cast<double>(list.models.size());
