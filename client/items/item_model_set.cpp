@@ -89,7 +89,9 @@ std::string normalize_model_id(std::string_view id) {
 }
 
 const ItemModelEntry* find_model_by_id(const ItemModelSet& set, std::string_view id) {
-    const auto found = set.items.find(normalised_key(id));
+    const SplitText key = normalised_key(id);
+    // Ids from the server carry their namespace: looked up as they are.
+    const auto found = key.prefix.empty() ? set.items.find(id) : set.items.find(key);
     return found == set.items.end() ? nullptr : &found->second;
 }
 
@@ -218,6 +220,9 @@ std::uint32_t ItemModelSet::intern_item_model_node(const RawNode& raw) {
 }
 
 void ItemModelSet::freeze() {
+    // Short bucket chains for the lookup every drawn stack makes.
+    items.max_load_factor(0.5f);
+    items.rehash(0);
     node_ids_ = {};
     composite_runs_ = {};
     case_runs_ = {};

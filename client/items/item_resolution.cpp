@@ -51,7 +51,8 @@ void item_model_for_stack(ModelTables& tables, const ItemView& view, DisplayCont
                                                       : t.second;
                 out.tints.push_back(colour & 0xFFFFFF);
             }
-        out.models.push_back({model, first, static_cast<std::uint32_t>(out.tints.size()) - first});
+        out.models.push_back(
+            {model.get(), first, static_cast<std::uint32_t>(out.tints.size()) - first});
     }
     tables.put_pair_scratch(std::move(pairs));
 }
@@ -62,9 +63,11 @@ std::vector<ResolvedItemModel> item_model_for_stack(ModelTables& tables, const I
     item_model_for_stack(tables, view, context, list);
     std::vector<ResolvedItemModel> out;
     out.reserve(list.models.size());
-    for (auto& e : list.models) {
+    for (const auto& e : list.models) {
         const auto tints = list.tints_of(e);
-        out.push_back({std::vector<std::uint32_t>(tints.begin(), tints.end()), std::move(e.model)});
+        // The shared reference of the same bake, from the tables' cache.
+        out.push_back({std::vector<std::uint32_t>(tints.begin(), tints.end()),
+                       tables.bake_model(e.model->model_id)});
     }
     return out;
 }

@@ -41,10 +41,11 @@ struct ResolvedItemModel {
 
 // The same as a list the caller keeps between frames: the colours of every
 // model sit in one array, so a steady frame resolves its stacks without
-// allocating.
+// allocating. The models stay valid as long as the tables (which never drop
+// a baked model); no reference is counted per drawn stack.
 struct ItemModelList {
     struct Entry {
-        std::shared_ptr<const BakedModel> model;
+        const BakedModel* model = nullptr;
         std::uint32_t first_tint = 0;
         std::uint32_t tint_count = 0;
     };
