@@ -203,4 +203,11 @@ const std::pair<DisplaySet, DisplaySet>& ModelTables::item_display_sets(std::str
     return item_display_.emplace(std::string(item_id), std::move(sets)).first->second;
 }
 
+std::vector<std::string> model_warning_lines(std::span<const std::string> messages) {
+    std::vector<std::string> lines;
+    lines.reserve(messages.size());
+    for (const std::string& m : messages) lines.push_back(texts::model_left_out(m));
+    return lines;
+}
+
 }  // namespace client::items

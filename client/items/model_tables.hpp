@@ -107,4 +107,7 @@ private:
     std::size_t model_reads_ = 0;
 };
 
+// The lines to print for models that did not read ("Uyarı: ...").
+std::vector<std::string> model_warning_lines(std::span<const std::string> messages);
+
 }  // namespace client::items

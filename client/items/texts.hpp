@@ -1,7 +1,7 @@
 #pragma once
 // Every text of the item-model library that reaches the player or the log,
 // in one place: the expectations its file readers name, the subjects of
-// the files that did not read, the texture decoder's messages and the
+// the files that did not read, the texture decoder's message and the
 // warnings printed for files that were left out.
 
 #include "client/resources/client_error.hpp"
@@ -35,8 +35,7 @@ std::string texture_subject(std::string_view texture_name);
 // {} column {}".
 ClientError unreadable_file(std::string subject, const platform::json::Error& error);
 
-inline constexpr std::string_view image_too_large = "boyutu çok büyük";
-inline constexpr std::string_view palette_not_expanded = "paleti açılamadı";
+// A decoded texture whose pixels do not fill its size.
 inline constexpr std::string_view pixel_count_mismatch = "piksel sayısı boyutla uyuşmuyor";
 
 // A file that did not read, printed at start-up: "Uyarı: {}; bu eşya
