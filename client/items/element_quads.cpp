@@ -68,7 +68,7 @@ std::optional<Mat4> element_matrix(const RawElement& element) {
     const RawRotation& r = *element.rotation;
     const std::string& axis = *r.axis;
     if (axis != "x" && axis != "y" && axis != "z") return std::nullopt;
-    const float a = r.angle->value * 0.017453292f;
+    const float a = *r.angle * 0.017453292f;
     const Mat4 turn = axis == "x"   ? Mat4::rotation_x(a)
                       : axis == "y" ? Mat4::rotation_y(a)
                                     : Mat4::rotation_z(a);

@@ -79,10 +79,10 @@ tl::expected<void, Error> Codec<Colour>::read(Reader& reader, Colour& out) {
             TRY(reader.begin_array());
             std::uint32_t rgb = 0;
             for (int i = 0; TRY(reader.next_element()); ++i) {
-                F32 channel;
+                float channel = 0;
                 TRY(json::read(reader, channel));
                 if (i < 3) {
-                    const float scaled = std::clamp(channel.value, 0.0f, 1.0f) * 255.0f;
+                    const float scaled = std::clamp(channel, 0.0f, 1.0f) * 255.0f;
                     rgb |= static_cast<std::uint32_t>(scaled) << (8 * (2 - i));
                 }
             }

@@ -7,7 +7,6 @@
 // Texts without escapes stay views into the file's bytes, which the caller
 // keeps unchanged while it uses the ParsedItem; escaped texts are copies.
 
-#include "client/items/json_forms.hpp"
 #include "platform/json/error.hpp"
 #include "platform/json/record.hpp"
 
@@ -103,7 +102,7 @@ struct RawNode {
     NodeBox on_true;
     NodeBox on_false;
     std::vector<RawEntry> entries;
-    std::optional<F32> scale;
+    std::optional<float> scale;
     std::optional<bool> normalize;
 
     static constexpr std::string_view json_name = "RawNode";
@@ -138,7 +137,7 @@ struct RawCase {
 };
 
 struct RawEntry {
-    F32 threshold;
+    float threshold = 0;
     RawNode model;
 
     static constexpr std::string_view json_name = "RawEntry";
@@ -152,7 +151,7 @@ struct RawEntry {
 struct ParsedItem {
     RawNode model;
     bool hand_animation_on_swap = true;
-    F32 swap_animation_scale = 1.0f;
+    float swap_animation_scale = 1.0f;
 
     static constexpr std::string_view json_name = "ParsedItem";
     static constexpr bool json_array_form = true;

@@ -207,12 +207,12 @@ std::uint32_t ItemModelSet::intern_item_model_node(const RawNode& raw) {
         std::vector<RangeEntry> run;
         run.reserve(raw.entries.size());
         for (const RawEntry& e : raw.entries)
-            run.push_back({e.threshold.value, intern_item_model_node(e.model)});
+            run.push_back({e.threshold, intern_item_model_node(e.model)});
         std::stable_sort(run.begin(), run.end(), [](const RangeEntry& a, const RangeEntry& b) {
             return total_order_key(a.threshold) < total_order_key(b.threshold);
         });
         node.fallback = compile_optional(raw.fallback);
-        node.scale_bits = std::bit_cast<std::uint32_t>(raw.scale ? raw.scale->value : 1.0f);
+        node.scale_bits = std::bit_cast<std::uint32_t>(raw.scale ? *raw.scale : 1.0f);
         node.normalize = raw.normalize.value_or(true);
         std::tie(node.first, node.count) = intern_run(range_entries, entry_runs_, run);
     }

@@ -51,7 +51,7 @@ ItemSetLoad load_item_model_set(const resources::ResourceDirectorySource& layers
         }
         const std::uint32_t root = set->intern_item_model_node(parsed->model);
         set->items.insert_or_assign(std::move(*id),
-                                    ItemModelEntry{root, parsed->swap_animation_scale.value,
+                                    ItemModelEntry{root, parsed->swap_animation_scale,
                                                    parsed->hand_animation_on_swap});
     }
     set->freeze();

@@ -69,7 +69,7 @@ struct RawFaces : RawFacesRecord {};
 struct RawRotation {
     std::optional<F32x3> origin;
     std::optional<std::string> axis;
-    std::optional<F32> angle;
+    std::optional<float> angle;
     bool rescale = false;
 
     static constexpr std::string_view json_name = "RawRotation";
@@ -148,7 +148,7 @@ struct platform::json::Codec<client::items::TextureName> {
 template <>
 struct platform::json::Codec<client::items::RawFaces> {
     static tl::expected<void, Error> read(Reader& reader, client::items::RawFaces& out);
-    static void write(Writer& writer, const client::items::RawFaces& value) {
-        json::write(writer, static_cast<const client::items::RawFacesRecord&>(value));
+    static tl::expected<void, Error> write(Writer& writer, const client::items::RawFaces& value) {
+        return json::write(writer, static_cast<const client::items::RawFacesRecord&>(value));
     }
 };
