@@ -50,9 +50,9 @@ ItemSetLoad load_item_model_set(const resources::ResourceDirectorySource& layers
             continue;
         }
         const std::uint32_t root = set->intern_item_model_node(parsed->model);
-        set->items.insert_or_assign(std::move(*id),
-                                    ItemModelEntry{root, parsed->swap_animation_scale,
-                                                   parsed->hand_animation_on_swap});
+        set->items.insert_or_assign(
+            std::move(*id),
+            ItemModelEntry{root, parsed->swap_animation_scale, parsed->hand_animation_on_swap});
     }
     set->freeze();
     load.items_compiled = set->items.size();
