@@ -140,6 +140,7 @@ public:
     GuiScreen* screen() { return screen_.get(); }
     // Something every slot depends on changed (a skin, fonts, settings).
     void take_texture_stamp() { texture_stamp_ = change_stamp(); }
+    std::uint64_t texture_stamp() const { return texture_stamp_; }
     void take_screen_stamp() { screen_stamp_ = change_stamp(); }
 
     // Runs the GUI ticks due since the last call (at most 100) and returns
@@ -204,6 +205,10 @@ public:
 
     GuiFrameBuilder frame;
 
+    // Writes the glyph pages and textures made since the last frame; the
+    // world text calls it before the world pass, the GUI pass again.
+    [[nodiscard]] tl::expected<void, ClientError> upload_pending(
+        const platform::gpu::Device& device, platform::gpu::Queue& queue);
     // Uploads what changed and records the GUI pass over the target.
     [[nodiscard]] tl::expected<void, ClientError> submit(const platform::gpu::Device& device,
                                                          platform::gpu::Queue& queue,

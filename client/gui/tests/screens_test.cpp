@@ -23,8 +23,8 @@ struct CountingContent final : ScreenContent {
         if (s.widgets.empty()) s.widgets = {{0, false}, {9, false}};
         return true;
     }
-    void hover_flags(const OpenScreen&, std::optional<GuiPoint>, std::vector<std::uint8_t>&) override {
-    }
+    void hover_flags(const OpenScreen&, std::optional<GuiPoint>,
+                     std::vector<std::uint8_t>&) override {}
     std::optional<double> caret_edit_time(const OpenScreen&) const override { return std::nullopt; }
     void draw(const OpenScreen&, GuiDrawList&, std::span<const std::uint8_t>, double, bool,
               std::vector<std::int32_t>&) override {
@@ -33,7 +33,8 @@ struct CountingContent final : ScreenContent {
     ScreenTransition key(OpenScreen&, GuiKey, bool, bool, std::optional<std::size_t>&) override {
         return {};
     }
-    ScreenTransition click(OpenScreen&, GuiPoint, bool, bool, std::optional<std::size_t>&) override {
+    ScreenTransition click(OpenScreen&, GuiPoint, bool, bool,
+                           std::optional<std::size_t>&) override {
         return {};
     }
     ScreenTransition release(OpenScreen&, std::optional<std::size_t>&) override { return {}; }
