@@ -53,6 +53,9 @@ struct MenuTextBatch {
     std::vector<GuiRectInstance>* instances = nullptr;
     float twice_scale = 2;  // twice the GUI scale
     std::optional<ScissorRect> scissor;
+    // Solid fills sample this rectangle, collapsed onto one texel of the
+    // atlas's white patch.
+    std::array<float, 4> white_texel{1, 1, 1, 1};
 };
 
 // One rectangle in GUI pixels with its atlas rectangle; nothing for an
