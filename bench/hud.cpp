@@ -64,14 +64,14 @@ void BM_NameTagCacheHits(benchmark::State& state) {
     auto frame = [&] {
         prepare_name_tags(tags, {0, 0.38f, 0, 0.92f}, local, board.stamp, 1);
         for (std::size_t i = 0; i < names.size(); ++i)
-            cached_text_layout(tags, {text, board, nullptr},
-                               NameTagRequest{names[i],
-                                              {static_cast<float>(i % 10), 2,
-                                               static_cast<float>(i / 10)},
-                                              static_cast<float>(i),
-                                              false,
-                                              true},
-                               false);
+            cached_text_layout(
+                tags, {text, board, nullptr},
+                NameTagRequest{names[i],
+                               {static_cast<float>(i % 10), 2, static_cast<float>(i / 10)},
+                               static_cast<float>(i),
+                               false,
+                               true},
+                false);
     };
     frame();  // lays every label out once
     const std::uint64_t layouts = tags.layouts;

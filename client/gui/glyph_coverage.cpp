@@ -11,9 +11,13 @@ using Point = std::array<float, 2>;
 
 constexpr int max_curve_steps = 64;
 
-bool finite(Point p) { return std::isfinite(p[0]) && std::isfinite(p[1]); }
+bool finite(Point p) {
+    return std::isfinite(p[0]) && std::isfinite(p[1]);
+}
 
-Point lerp(Point a, Point b, float t) { return {a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t}; }
+Point lerp(Point a, Point b, float t) {
+    return {a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t};
+}
 
 float length(Point a, Point b, Point c) {
     const float x = a[0] - 2 * b[0] + c[0], y = a[1] - 2 * b[1] + c[1];
@@ -40,7 +44,8 @@ std::uint32_t pixel_extent(float v) {
 }  // namespace
 
 CoverageGrid::CoverageGrid(std::uint32_t width, std::uint32_t height)
-    : width_(width), height_(height),
+    : width_(width),
+      height_(height),
       cells_((std::size_t{width} + 1) * std::size_t{height}, 0.0f) {}
 
 void CoverageGrid::row_piece(std::uint32_t row, float x0, float x1, float d) {
@@ -77,7 +82,8 @@ void CoverageGrid::line(Point a, Point b) {
     const float bottom = std::min(b[1], static_cast<float>(height_));
     if (!(top < bottom)) return;
     const float dxdy = (b[0] - a[0]) / (b[1] - a[1]);
-    for (auto y = static_cast<std::uint32_t>(top); y < height_ && static_cast<float>(y) < bottom; ++y) {
+    for (auto y = static_cast<std::uint32_t>(top); y < height_ && static_cast<float>(y) < bottom;
+         ++y) {
         const float y0 = std::max(static_cast<float>(y), a[1]);
         const float y1 = std::min(static_cast<float>(y) + 1, b[1]);
         if (!(y0 < y1)) continue;
@@ -108,7 +114,8 @@ void CoverageGrid::cubic(Point a, Point b, Point c, Point d) {
     }
 }
 
-void rasterize_ttf_glyph(const OutlinedGlyph& g, std::uint32_t stride, std::span<std::uint8_t> image) {
+void rasterize_ttf_glyph(const OutlinedGlyph& g, std::uint32_t stride,
+                         std::span<std::uint8_t> image) {
     const std::uint32_t w = std::min(pixel_extent(g.max_x - g.min_x), stride);
     const std::uint32_t h = pixel_extent(g.max_y - g.min_y);
     if (w == 0 || h == 0) return;
@@ -134,8 +141,8 @@ void rasterize_ttf_glyph(const OutlinedGlyph& g, std::uint32_t stride, std::span
     grid.for_each([&](std::uint32_t x, std::uint32_t y, float coverage) {
         const std::uint64_t offset = (std::uint64_t{x} + std::uint64_t{y} * stride) * 4;
         if (offset + 4 > image.size()) return;
-        const auto v = static_cast<std::uint8_t>(
-            std::clamp(std::lround(coverage * 255.0f), 0L, 255L));
+        const auto v =
+            static_cast<std::uint8_t>(std::clamp(std::lround(coverage * 255.0f), 0L, 255L));
         std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(offset), 4, v);
     });
 }

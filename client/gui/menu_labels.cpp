@@ -17,7 +17,9 @@ std::int32_t clamp_i32(std::int64_t v) {
         v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
-float f(std::int64_t v) { return static_cast<float>(v); }
+float f(std::int64_t v) {
+    return static_cast<float>(v);
+}
 
 }  // namespace
 
@@ -57,7 +59,8 @@ bool draw_menu_option_rows(MenuTextBatch& batch, const MenuFont& font, double t,
         draw_menu_text(batch, font, piece.text, clamp_i32(cursor), clamp_i32(ty + 1), piece.colour,
                        true);
         if (w > 0 && piece.underline) {
-            const std::uint32_t shadow = (piece.colour & 0xFF000000u) | ((piece.colour >> 2) & 0x3F3F3Fu);
+            const std::uint32_t shadow =
+                (piece.colour & 0xFF000000u) | ((piece.colour >> 2) & 0x3F3F3Fu);
             gui_push_quad_clipped(batch, f(cursor), f(ty + 10), f(cursor + w + 1), f(ty + 11),
                                   batch.white_texel, shadow);
             gui_push_quad_clipped(batch, f(cursor - 1), f(ty + 9), f(cursor + w), f(ty + 10),
@@ -87,8 +90,8 @@ void draw_text_column(MenuTextBatch& batch, const MenuFont& font, std::int32_t g
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
         const std::int64_t w = widths[i], row = 9 * static_cast<std::int64_t>(i);
-        draw_menu_text(batch, font, lines[i], clamp_i32(left ? 2 : w_gui - 2 - w), clamp_i32(2 + row),
-                       column_text, false);
+        draw_menu_text(batch, font, lines[i], clamp_i32(left ? 2 : w_gui - 2 - w),
+                       clamp_i32(2 + row), column_text, false);
     }
 }
 

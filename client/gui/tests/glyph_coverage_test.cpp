@@ -26,8 +26,8 @@ OutlinedGlyph glyph(float w, float h) {
 
 void polygon(OutlinedGlyph& g, const std::vector<Point>& points) {
     for (std::size_t i = 0; i < points.size(); ++i)
-        g.curves.push_back(
-            {OutlineCurve::Kind::Line, {points[i], points[(i + 1) % points.size()], Point{}, Point{}}});
+        g.curves.push_back({OutlineCurve::Kind::Line,
+                            {points[i], points[(i + 1) % points.size()], Point{}, Point{}}});
 }
 
 std::uint8_t alpha(const std::vector<std::uint8_t>& image, std::uint32_t stride, std::uint32_t x,
@@ -71,12 +71,15 @@ TEST(GlyphCoverage, CurvesEncloseTheirArea) {
     const float k = 0.5523f * r;
     OutlinedGlyph quads = glyph(24, 24), cubics = glyph(24, 24);
     const std::array<Point, 4> ends{{{c + r, c}, {c, c + r}, {c - r, c}, {c, c - r}}};
-    const std::array<Point, 4> corners{{{c + r, c + r}, {c - r, c + r}, {c - r, c - r}, {c + r, c - r}}};
+    const std::array<Point, 4> corners{
+        {{c + r, c + r}, {c - r, c + r}, {c - r, c - r}, {c + r, c - r}}};
     for (std::size_t i = 0; i < 4; ++i) {
         const Point a = ends[i], b = ends[(i + 1) % 4];
         quads.curves.push_back({OutlineCurve::Kind::Quadratic, {a, corners[i], b, Point{}}});
-        const Point ta{a[0] + (corners[i][0] - a[0]) * k / r, a[1] + (corners[i][1] - a[1]) * k / r};
-        const Point tb{b[0] + (corners[i][0] - b[0]) * k / r, b[1] + (corners[i][1] - b[1]) * k / r};
+        const Point ta{a[0] + (corners[i][0] - a[0]) * k / r,
+                       a[1] + (corners[i][1] - a[1]) * k / r};
+        const Point tb{b[0] + (corners[i][0] - b[0]) * k / r,
+                       b[1] + (corners[i][1] - b[1]) * k / r};
         cubics.curves.push_back({OutlineCurve::Kind::Cubic, {a, ta, tb, b}});
     }
     auto area = [](const OutlinedGlyph& g) {

@@ -335,33 +335,54 @@ struct TestMenus final : MenuLayers {
     std::uint32_t gui_scale_setting() const override { return 0; }
 };
 
+// A GUI pass over the stand-in shaders: the jar's sprites on GUI texture
+// page 0, one white glyph page, the fixture fonts, no HUD yet.
+class GuiPass {
+public:
+    explicit GuiPass(const gpu_api::Device& device) {
+        GuiAtlasBuild built = must(build_gui_sprites(files_, nullptr));
+        parts_.state.sprites = built.sprites;
+        parts_.state.rects =
+            must(GuiRectPipeline::create(device, gpu_api::TextureFormat::Rgba8Unorm));
+        parts_.state.menus = &parts_.menus;
+        parts_.state.game_gui = must(GuiRenderer::create(device, gpu_api::TextureFormat::Rgba8Unorm,
+                                                         shaders_, parts_.start));
+        GuiRenderer& gui = *parts_.state.game_gui;
+        sprites_.table = &parts_.state.sprites;
+        gui.frame.set_fonts(&parts_.fonts);
+        gui.frame.set_sprites(&sprites_);
+        for (AtlasRegion& r : built.atlas.pending)
+            gui.pending_textures.push_back(
+                {std::uint16_t{0}, "", r.x, r.y, r.width, r.height, r.pixels});
+        gui.pending_glyphs.push_back(
+            {0, 0, 0, 256, 256, std::vector<std::uint8_t>(256 * 256 * 4, 255)});
+    }
+    struct Parts {
+        GuiClock::time_point start = GuiClock::now();
+        GuiState state;
+        TestMenus menus;
+        testing::FixtureFonts fonts;
+    };
+    Parts& parts() { return parts_; }
+
+private:
+    testing::FakeResources files_ = jar_with_crosshair();
+    StandInShaders shaders_;
+    AtlasSprites sprites_;
+    Parts parts_;
+};
+
 TEST_F(GuiGpuFixture, ASteadyFrameReusesEverySlotAndUploadsNothing) {
-    testing::FakeResources files = jar_with_crosshair();
-    GuiAtlasBuild built = must(build_gui_sprites(files, nullptr));
-    StandInShaders shaders;
-    const auto start = GuiClock::now();
-    GuiState state;
-    state.sprites = built.sprites;
-    state.rects = must(GuiRectPipeline::create(device, gpu_api::TextureFormat::Rgba8Unorm));
-    TestMenus menus;
-    state.menus = &menus;
-    state.game_gui =
-        must(GuiRenderer::create(device, gpu_api::TextureFormat::Rgba8Unorm, shaders, start));
+    GuiPass pass(device);
+    const auto start = pass.parts().start;
+    GuiState& state = pass.parts().state;
+    TestMenus& menus = pass.parts().menus;
+    testing::FixtureFonts& fonts = pass.parts().fonts;
     GuiRenderer& gui = *state.game_gui;
-    testing::FixtureFonts fonts;
     fonts.glyphs[U'Y'].page = 1;
-    AtlasSprites sprites;
-    sprites.table = &state.sprites;
-    gui.frame.set_fonts(&fonts);
-    gui.frame.set_sprites(&sprites);
     auto hud = std::make_unique<TestHud>();
     TestHud* hud_view = hud.get();
     gui.frame.set_hud(std::move(hud));
-    for (AtlasRegion& r : built.atlas.pending)
-        gui.pending_textures.push_back(
-            {std::uint16_t{0}, "", r.x, r.y, r.width, r.height, r.pixels});
-    gui.pending_glyphs.push_back(
-        {0, 0, 0, 256, 256, std::vector<std::uint8_t>(256 * 256 * 4, 255)});
 
     const gpu_api::Texture texture = target();
     auto draw = [&](GuiClock::time_point at) {
@@ -408,32 +429,14 @@ TEST_F(GuiGpuFixture, ASteadyFrameReusesEverySlotAndUploadsNothing) {
 TEST_F(GuiGpuFixture, AScriptedHudIsBuiltOnceAndThenReused) {
     namespace hud = client_net::proxy::hud;
     namespace proxy = client_net::proxy;
-    testing::FakeResources files = jar_with_crosshair();
-    GuiAtlasBuild built = must(build_gui_sprites(files, nullptr));
-    StandInShaders shaders;
-    const auto start = GuiClock::now();
-    GuiState state;
-    state.sprites = built.sprites;
-    state.rects = must(GuiRectPipeline::create(device, gpu_api::TextureFormat::Rgba8Unorm));
-    TestMenus menus;
-    state.menus = &menus;
-    state.tab_list_held = true;
-    state.game_gui =
-        must(GuiRenderer::create(device, gpu_api::TextureFormat::Rgba8Unorm, shaders, start));
+    GuiPass pass(device);
+    const auto start = pass.parts().start;
+    GuiState& state = pass.parts().state;
     GuiRenderer& gui = *state.game_gui;
-    testing::FixtureFonts fonts;
-    AtlasSprites sprites;
-    sprites.table = &state.sprites;
-    gui.frame.set_fonts(&fonts);
-    gui.frame.set_sprites(&sprites);
+    state.tab_list_held = true;
     auto owned = std::make_unique<GameHud>(gui.frame.text_state(), nullptr, start);
     GameGui game(gui.frame, *owned, nullptr);
     gui.frame.set_hud(std::move(owned));
-    for (AtlasRegion& r : built.atlas.pending)
-        gui.pending_textures.push_back(
-            {std::uint16_t{0}, "", r.x, r.y, r.width, r.height, r.pixels});
-    gui.pending_glyphs.push_back(
-        {0, 0, 0, 256, 256, std::vector<std::uint8_t>(256 * 256 * 4, 255)});
 
     std::vector<proxy::PlayerInfoEntry> players(2);
     for (std::uint64_t i = 0; i < 2; ++i) {

@@ -2,6 +2,7 @@
 // under the row's clip, and the two columns of lines on grey boxes.
 
 #include "client/gui/menu_labels.hpp"
+#include "client/gui/tests/fixture_menu_font.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +15,10 @@ namespace {
 // Every code point advances 6 by the fallback glyph, 'a' advances 4 and
 // 'i' 1; glyphs are 5 by 8 without offset.
 MenuFont label_font() {
-    MenuFont font;
-    font.fallback = {0, 0, 5, 8, 5, 8, 0, 6};
-    font.page_slots.push_back({});
-    font.page_slots[0].fill(no_menu_glyph);
-    font.pages[0] = 0;
-    auto add = [&](char32_t cp, float advance) {
-        font.page_slots[0][cp] = static_cast<std::uint16_t>(font.glyphs.size());
-        font.glyphs.push_back({0, 0, 5, 8, 5, 8, 0, advance});
-    };
-    add(U'a', 4);
-    add(U'i', 1);
-    return font;
+    testing::FixtureMenuFont fixture({0, 0, 5, 8, 5, 8, 0, 6});
+    fixture.add(U'a', {0, 0, 5, 8, 5, 8, 0, 4});
+    fixture.add(U'i', {0, 0, 5, 8, 5, 8, 0, 1});
+    return fixture.font;
 }
 
 // A GUI pixel rectangle and its colour as the batch received it.
@@ -99,9 +92,8 @@ TEST_F(LabelFixture, OptionLabelsCentreOrScroll) {
 }
 
 TEST_F(LabelFixture, UnderlinesFollowTheirPieces) {
-    const std::vector<LabelPiece> pieces{{"", 0xFF00FF00, true},
-                                         {"x", 0xFFFFFFFF},
-                                         {"aa", 0x80C08040, true}};
+    const std::vector<LabelPiece> pieces{
+        {"", 0xFF00FF00, true}, {"x", 0xFFFFFFFF}, {"aa", 0x80C08040, true}};
     EXPECT_FALSE(draw_menu_option_rows(batch, font, 0, {0, 0, 100, 20}, pieces));
     const std::vector<Quad> q = quads();
     // Two glyphs of the first piece and two of "aa", each with its shadow,
