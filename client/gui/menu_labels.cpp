@@ -62,9 +62,9 @@ bool draw_menu_option_rows(MenuTextBatch& batch, const MenuFont& font, double t,
             const std::uint32_t shadow =
                 (piece.colour & 0xFF000000u) | ((piece.colour >> 2) & 0x3F3F3Fu);
             gui_push_quad_clipped(batch, f(cursor), f(ty + 10), f(cursor + w + 1), f(ty + 11),
-                                  batch.white_texel, shadow);
+                                  batch.solid_uv, shadow);
             gui_push_quad_clipped(batch, f(cursor - 1), f(ty + 9), f(cursor + w), f(ty + 10),
-                                  batch.white_texel, piece.colour);
+                                  batch.solid_uv, piece.colour);
         }
         cursor += w;
     }
@@ -84,7 +84,7 @@ void draw_text_column(MenuTextBatch& batch, const MenuFont& font, std::int32_t g
         const std::int64_t w = widths[i], row = 9 * static_cast<std::int64_t>(i);
         const std::int64_t x0 = left ? 1 : w_gui - w - 3;
         const std::int64_t x1 = left ? w + 3 : w_gui - 1;
-        gui_push_quad_clipped(batch, f(x0), f(1 + row), f(x1), f(10 + row), batch.white_texel,
+        gui_push_quad_clipped(batch, f(x0), f(1 + row), f(x1), f(10 + row), batch.solid_uv,
                               column_box);
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
