@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace client::gui {
 
@@ -21,6 +22,16 @@ constexpr std::uint64_t blink_ticks = 20;
 
 std::int32_t trunc_i32(double v) {
     return platform::saturating_cast<std::int32_t>(std::trunc(v));
+}
+
+// The server sets each of the three times up to the 32-bit limit: their
+// sum saturates rather than wrapping into a negative count.
+std::int64_t stay_and_fade_out(const HudState& s) {
+    return std::int64_t{s.stay} + s.fade_out;
+}
+std::int32_t title_duration(const HudState& s) {
+    return static_cast<std::int32_t>(std::min<std::int64_t>(
+        std::int64_t{s.fade_in} + stay_and_fade_out(s), std::numeric_limits<std::int32_t>::max()));
 }
 
 double millis_since(MonotonicTime from, MonotonicTime now) {
@@ -110,14 +121,14 @@ void apply_hud_event(HudState& s, proxy::HudEvent event, GuiTextState& text, Mon
                 s.action_bar_ticks = action_bar_duration;
             } else if constexpr (std::is_same_v<E, hud::Title>) {
                 set_text(s.title, s.title_stamp, std::move(e.text));
-                s.title_ticks = s.fade_in + s.stay + s.fade_out;
+                s.title_ticks = title_duration(s);
             } else if constexpr (std::is_same_v<E, hud::Subtitle>) {
                 set_text(s.subtitle, s.subtitle_stamp, std::move(e.text));
             } else if constexpr (std::is_same_v<E, hud::TitleTimes>) {
                 if (e.fade_in >= 0) s.fade_in = e.fade_in;
                 if (e.stay >= 0) s.stay = e.stay;
                 if (e.fade_out >= 0) s.fade_out = e.fade_out;
-                if (s.title_ticks > 0) s.title_ticks = s.fade_in + s.stay + s.fade_out;
+                if (s.title_ticks > 0) s.title_ticks = title_duration(s);
             } else if constexpr (std::is_same_v<E, hud::ClearTitles>) {
                 clear_titles(s);
                 if (e.reset) {
@@ -231,8 +242,8 @@ std::optional<std::int32_t> title_alpha(const HudState& s, float partial) {
     if (!s.title || s.title_ticks <= 0) return std::nullopt;
     const double f = static_cast<double>(s.title_ticks) - partial;
     std::int32_t alpha = 255;
-    if (s.title_ticks > s.stay + s.fade_out)
-        alpha = trunc_i32((static_cast<double>(s.fade_in + s.stay + s.fade_out) - f) * 255.0 /
+    if (s.title_ticks > stay_and_fade_out(s))
+        alpha = trunc_i32((static_cast<double>(title_duration(s)) - f) * 255.0 /
                           static_cast<double>(s.fade_in));
     if (s.title_ticks <= s.fade_out) alpha = trunc_i32(f * 255.0 / static_cast<double>(s.fade_out));
     if (alpha <= 0) return std::nullopt;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <map>
 #include <set>
 #include <tuple>
@@ -82,6 +84,17 @@ TEST_F(HudFixture, TitleTimesAndClearing) {
     EXPECT_EQ(state.stay, 2);
     event(hud::ClearTitles{true});
     EXPECT_EQ(std::tie(state.fade_in, state.stay, state.fade_out), std::tuple(10, 70, 20));
+
+    // Times at the 32-bit limit saturate instead of wrapping negative.
+    constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    event(hud::TitleTimes{most, most, most});
+    event(hud::Title{literal_text("b")});
+    EXPECT_EQ(state.title_ticks, most);
+    ticks(1);
+    EXPECT_EQ(title_alpha(state, 0), 254);  // the fade-out alone spans all of it
+    event(hud::TitleTimes{0, most, 10});
+    EXPECT_EQ(state.title_ticks, most);
+    EXPECT_EQ(title_alpha(state, 0), 255);
 }
 
 TEST_F(HudFixture, TheActionBarFadesOverItsLastSecond) {
