@@ -309,6 +309,32 @@ TEST_F(HudDrawFixture, HeartRowsHalvesAndShaking) {
     for (std::int32_t y : shaken) EXPECT_TRUE(y == 201 || y == 202);
 }
 
+TEST_F(HudDrawFixture, HugeHealthDrawsOnlyTheRowsOnScreen) {
+    auto hearts = [&](std::int32_t health, std::int32_t gui_height) {
+        store = DrawListState();
+        sprites.ids.clear();
+        StatusSnapshot s;
+        s.health = s.display_health = health;
+        s.kind = StatusKind::Shaking;
+        s.heart_seed = 5;
+        draw_status_bars(list, text, s, 427, gui_height);
+        std::multiset<Placed> out;
+        for (const Placed& p : placed())
+            if (std::get<0>(p).starts_with("hud/heart/")) out.insert(p);
+        return out;
+    };
+    // 200 hearts in rows 3 pixels apart: on a screen 60 high the rows above
+    // its top are left out, and the rest shake as on a tall screen.
+    std::multiset<Placed> expected;
+    for (const auto& [id, x, y] : hearts(400, 240))
+        if (y - 180 >= -9) expected.insert({id, x, y - 180});
+    const auto shown = hearts(400, 60);
+    EXPECT_EQ(shown, expected);
+    EXPECT_LT(shown.size(), 2 * 200u);
+    // A server's largest health draws a screenful, not a billion hearts.
+    EXPECT_LE(hearts(std::numeric_limits<std::int32_t>::max(), 240).size(), 2 * 710u);
+}
+
 TEST_F(HudDrawFixture, BossBarsStopAtAThirdOfTheScreen) {
     for (std::uint8_t i = 0; i < 6; ++i)
         state.boss_bars.push_back({Uuid{i, i}, literal_text("Boss"), std::uint8_t(i == 1 ? 9 : i),
