@@ -129,6 +129,8 @@ tl::expected<void, ClientError> draw_gui_pass(GuiState& state, const gpu_api::De
                 input.decorations[i] = hotbar_slot_decoration(slots, 36 + i);
         }
         input.status_text = state.status_text;
+        input.status = state.hud_status;
+        input.time = frame.time;
         input.chat_open = menu_kind == 2;
         input.tab_list = state.tab_list_held && menu_kind == 0;
         input.frame_flag = state.frame_flag;

@@ -70,6 +70,7 @@ struct GuiState {
     bool cursor_known = false;
     float cursor_x = 0, cursor_y = 0;  // window pixels
     std::optional<std::string> status_text;
+    HudPlayerStatus hud_status;
     bool tab_list_held = false;
     std::int64_t world_ticks = 0;
     float partial_tick = 0;
