@@ -57,9 +57,8 @@ void release(void* p) noexcept {
     std::free(p);
 }
 
-const std::vector<client_net::BlockStateDescription>& all_states() {
-    static const auto states =
-        client_net::describe_block_states(0, client_net::block_state_id_count - 1);
+const std::vector<client::render::BlockStateDescription>& all_states() {
+    static const auto states = client::render::describe_block_states();
     return states;
 }
 
