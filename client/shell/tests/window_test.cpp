@@ -45,11 +45,12 @@ TEST(Window, LoopDrawsAndEndsWithOneQuit) {
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
-        for (int i = 0; i < 100 && quits == 0; ++i) {
-            for (auto& c : client_net::receive_game_commands(net.commands))
-                quits += std::holds_alternative<client_net::game_command::Quit>(c);
-            std::this_thread::sleep_for(20ms);
-        }
+        // Waits for the quit the closed loop sends.
+        while (quits == 0)
+            if (auto c = net.commands.recv_for(2s))
+                quits += std::holds_alternative<client_net::game_command::Quit>(*c);
+            else
+                break;
     });
     auto ran = run_event_loop(std::move(config), std::move(game));
     network.join();
