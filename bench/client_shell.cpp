@@ -3,6 +3,7 @@
 // frame while a burst of 10,000 queued network messages is drained, and
 // the allocations the debug overlay makes in a steady frame.
 
+#include "bench/allocation_counter.hpp"
 #include "client-net/messages.hpp"
 #include "client/shell/debug_overlay.hpp"
 #include "client/shell/frame.hpp"
@@ -11,34 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<std::uint64_t> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// GCC takes the replaced operator new's malloc for a mismatch with free.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace client::shell {
 namespace {
@@ -114,7 +88,7 @@ void BM_DebugOverlaySteadyFrame(benchmark::State& state) {
     std::vector<std::string> left, right;
     debug_overlay_text(info, left, right);
     std::uint64_t frames = 0;
-    const auto before = allocations.load();
+    const auto before = bench_allocations::calls.load();
     for (auto _ : state) {
         info.fps = 60.0 + static_cast<double>(frames % 7);
         info.yaw += 1.5f;
@@ -123,7 +97,7 @@ void BM_DebugOverlaySteadyFrame(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+        static_cast<double>(bench_allocations::calls.load() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_DebugOverlaySteadyFrame);
 

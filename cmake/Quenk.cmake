@@ -1,5 +1,12 @@
 # Shared build settings and the helpers every library's CMakeLists uses.
 
+# Static libraries are thin archives: they name their objects rather than
+# copying them, which halves what a build leaves on disk.
+foreach(lang C CXX)
+  set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()
+
 set(QUENK_WARNINGS -Wall -Wextra)
 
 # The stricter set, for the directories listed in QUENK_STRICT_DIRS: shadowed

@@ -32,6 +32,10 @@ state's opening (from the login packet to the last packet of the join) to
 PATH as sent, after compression and before encryption, so a benchmark can
 read exactly the bytes a client decrypted.
 
+With --sound NAME it plays that sound event once after the chat line: a sound
+packet naming the event inline (no fixed range), in the players category, at
+the spawn, at volume 1 and pitch 1 with seed 1.
+
 Player actions (start, abort and stop destroying) and uses on a block are
 answered with the block-change acknowledgement of their sequence; a stop
 turns the block into air first, as a server does when the block breaks.
@@ -90,6 +94,8 @@ CB_CONTAINER_SET_CONTENT = 18
 CB_OPEN_SCREEN = 59
 CB_REMOVE_ENTITIES = 77
 CB_SET_HELD_SLOT = 105
+CB_SOUND = 117
+SOUND_SOURCE_PLAYERS = 7
 SB_MOVE_IDS = (30, 31, 32, 33)
 SB_PLAYER_ACTION = 41
 SB_USE_ITEM_ON = 66
@@ -549,6 +555,11 @@ class Session:
         if self.args.inventory:
             self.send_inventory()
         c.send(121, text("Hoş geldin, " + self.name) + bool_(False))
+        if self.args.sound:
+            c.send(CB_SOUND, varint(0) + string(self.args.sound) + bool_(False) +
+                   varint(SOUND_SOURCE_PLAYERS) + i32(int(sx * 8)) + i32(int(sy * 8)) +
+                   i32(int(sz * 8)) + f32(1.0) + f32(1.0) + i64(1))
+            self.rec.write(state="game", event="sound_sent", sound=self.args.sound)
         for i in range(self.args.entities):
             c.send(1, varint(100 + i) + uuid.uuid4().bytes + varint(0) + f64(sx + i) + f64(sy) +
                    f64(sz + 4) + u8(0) + i8(0) + i8(0) + i8(0) + varint(0))
@@ -719,6 +730,7 @@ def main():
                    help="send the column packets of this file (VarInt length, body) verbatim")
     p.add_argument("--dump-frames",
                    help="write the play state's opening frames here, as sent before encryption")
+    p.add_argument("--sound", help="play this sound event (named inline) once after joining")
     p.add_argument("--connections", type=int, default=1)
     p.add_argument("--lifetime", type=float, default=120.0, help="the server's own time limit")
     p.add_argument("--stop-on-stdin-close", action="store_true")

@@ -265,6 +265,20 @@ class JoinTest(unittest.TestCase):
         c.sock.close()
         server.close()
 
+    def test_sound_follows_the_chat_line(self):
+        server, c = self.join("--sound", "quenk:test.tone")
+        pid, body = c.recv()
+        self.assertEqual(pid, 117)
+        # Inline event: 0, the name, no fixed range; players (7); x, y, z in
+        # eighths of a block at the spawn (8.5, 0, 8.5); volume 1, pitch 1;
+        # seed 1.
+        self.assertEqual(body.hex(), "00" + "0f" + b"quenk:test.tone".hex() + "00" + "07" +
+                         "00000044" + "00000000" + "00000044" + "3f800000" + "3f800000" +
+                         "0000000000000001")
+        c.sock.close()
+        entries = server.close()
+        self.assertTrue(any(e.get("event") == "sound_sent" for e in entries))
+
     def test_chest_opens_on_the_first_position(self):
         server, c = self.join("--container")
         c.send(30, gs.f64(8.5) + gs.f64(0.0) + gs.f64(8.5) + b"\x01")

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -32,6 +33,8 @@ struct PalettedSection {
     std::uint16_t entries = 0;
 
     std::uint16_t state(std::uint32_t index) const;
+    // Every state in index order, word by word.
+    void unpack(std::span<std::uint32_t, kSectionBlocks> out) const;
     bool operator==(const PalettedSection&) const = default;
 };
 

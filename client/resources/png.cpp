@@ -1,5 +1,6 @@
 #include "client/resources/png.hpp"
 
+#include <fmt/format.h>
 #include <png.h>
 
 #include <csetjmp>
@@ -22,7 +23,10 @@ void read_memory(png_structp png, png_bytep out, png_size_t length) {
     r->pos += length;
 }
 
-void on_error(png_structp png, png_const_charp) {
+// The decoder's text goes into the caller's string before the jump.
+void on_error(png_structp png, png_const_charp message) {
+    if (auto* out = static_cast<std::string*>(png_get_error_ptr(png)); out != nullptr)
+        *out = message != nullptr ? message : "";
     png_longjmp(png, 1);
 }
 void on_warning(png_structp, png_const_charp) {}
@@ -35,8 +39,12 @@ struct ReadState {
 
 // Everything that lives across the jump is owned by the caller, so a
 // longjmp out of libpng skips no destructor.
+// Why decode_into gave up on its own; texts are made outside the jump's reach.
+enum class Refusal : std::uint8_t { None, Filtered, TooLarge, RowLength };
+
 bool decode_into(ReadState& state, MemoryReader& reader, std::uint64_t memory_limit,
-                 PngSizeFilter accept, RgbaImage& image, std::vector<png_bytep>& rows) {
+                 PngSizeFilter accept, RgbaImage& image, std::vector<png_bytep>& rows,
+                 Refusal& refusal) {
     png_structp png = state.png;
     png_infop info = state.info;
     if (setjmp(png_jmpbuf(png))) return false;
@@ -45,8 +53,16 @@ bool decode_into(ReadState& state, MemoryReader& reader, std::uint64_t memory_li
 
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
-    if (accept != nullptr && !accept(width, height)) return false;
-    if (static_cast<std::uint64_t>(width) * height * 4 > memory_limit) return false;
+    image.width = width;
+    image.height = height;
+    if (accept != nullptr && !accept(width, height)) {
+        refusal = Refusal::Filtered;
+        return false;
+    }
+    if (static_cast<std::uint64_t>(width) * height * 4 > memory_limit) {
+        refusal = Refusal::TooLarge;
+        return false;
+    }
 
     const int colour = png_get_color_type(png, info);
     const int depth = png_get_bit_depth(png, info);
@@ -60,10 +76,11 @@ bool decode_into(ReadState& state, MemoryReader& reader, std::uint64_t memory_li
         png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * 4) return false;
+    if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * 4) {
+        refusal = Refusal::RowLength;
+        return false;
+    }
 
-    image.width = width;
-    image.height = height;
     image.pixels.resize(static_cast<std::size_t>(width) * height * 4);
     rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y)
@@ -77,18 +94,55 @@ bool decode_into(ReadState& state, MemoryReader& reader, std::uint64_t memory_li
 
 std::optional<RgbaImage> decode_png_rgba8(std::span<const std::uint8_t> bytes,
                                           std::uint64_t memory_limit, PngSizeFilter accept) {
-    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return std::nullopt;
+    auto image = decode_png_rgba8_described(bytes, memory_limit, accept);
+    if (!image) return std::nullopt;
+    return std::move(*image);
+}
+
+tl::expected<RgbaImage, std::string> decode_png_rgba8_described(std::span<const std::uint8_t> bytes,
+                                                                std::uint64_t memory_limit,
+                                                                PngSizeFilter accept) {
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
+        return tl::unexpected(std::string("PNG imzası yok"));
+    // The header chunk comes first in every valid file: its size is refused
+    // here, before the decoder makes anything.
+    if (bytes.size() >= 24 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
+        auto be32 = [&](std::size_t at) {
+            return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+                   (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
+        };
+        const std::uint32_t width = be32(16), height = be32(20);
+        if (static_cast<std::uint64_t>(width) * height * 4 > memory_limit)
+            return tl::unexpected(fmt::format("boyutu çok büyük ({} × {})", width, height));
+    }
+    std::string why;
     ReadState state;
-    state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
-    if (state.png == nullptr) return std::nullopt;
+    state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &why, on_error, on_warning);
+    if (state.png == nullptr) return tl::unexpected(std::string("PNG çözücüsü kurulamadı"));
     state.info = png_create_info_struct(state.png);
-    if (state.info == nullptr) return std::nullopt;
+    if (state.info == nullptr) return tl::unexpected(std::string("PNG çözücüsü kurulamadı"));
     // Ancillary chunks (text, profiles) are never needed; their decompression is bounded.
     png_set_chunk_malloc_max(state.png, 8 * 1024 * 1024);
     MemoryReader reader{bytes.data(), bytes.size(), 0};
     RgbaImage image;
     std::vector<png_bytep> rows;
-    if (!decode_into(state, reader, memory_limit, accept, image, rows)) return std::nullopt;
+    Refusal refusal = Refusal::None;
+    if (!decode_into(state, reader, memory_limit, accept, image, rows, refusal)) {
+        switch (refusal) {
+            case Refusal::None:
+                break;
+            case Refusal::Filtered:
+                return tl::unexpected(
+                    fmt::format("boyutu kabul edilmiyor ({} × {})", image.width, image.height));
+            case Refusal::TooLarge:
+                return tl::unexpected(
+                    fmt::format("boyutu çok büyük ({} × {})", image.width, image.height));
+            case Refusal::RowLength:
+                return tl::unexpected(std::string("satır uzunluğu beklenmedik"));
+        }
+        if (why.empty()) why = "PNG verisi bozuk";
+        return tl::unexpected(std::move(why));
+    }
     return image;
 }
 

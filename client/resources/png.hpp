@@ -1,9 +1,12 @@
 #pragma once
 // PNG decoding to 8-bit RGBA, for block textures and player skins.
 
+#include <tl/expected.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace client::resources {
@@ -28,5 +31,11 @@ using PngSizeFilter = bool (*)(std::uint32_t width, std::uint32_t height);
 std::optional<RgbaImage> decode_png_rgba8(std::span<const std::uint8_t> bytes,
                                           std::uint64_t memory_limit = png_memory_limit,
                                           PngSizeFilter accept = nullptr);
+// The same, telling why an image was refused: the decoder's own text, or
+// ours for a missing signature or a size beyond the limit. The size is read
+// from the header chunk before the decoder allocates anything.
+tl::expected<RgbaImage, std::string> decode_png_rgba8_described(
+    std::span<const std::uint8_t> bytes, std::uint64_t memory_limit = png_memory_limit,
+    PngSizeFilter accept = nullptr);
 
 }  // namespace client::resources

@@ -532,6 +532,9 @@ Result<void> Queue::write_buffer(const Buffer& buffer, std::uint64_t offset,
     auto [chunk, at] = TRY(core->stage(data.size()));
     std::memcpy(chunk->mapped + at, data.data(), data.size());
     VkCommandBuffer uploads = TRY(core->upload_commands());
+    // Writes staged for one submit land in their order: a later write to
+    // the same bytes must not race an earlier one.
+    full_barrier(uploads);
     VkBufferCopy region{at, offset, data.size()};
     vkCmdCopyBuffer(uploads, chunk->buffer, b->buffer, 1, &region);
     core->upload_keep.push_back(b);

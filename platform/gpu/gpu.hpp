@@ -298,6 +298,7 @@ public:
 
     Queue& queue();
     const Limits& limits() const;
+    const Features& features() const;
 
     [[nodiscard]] Result<Buffer> create_buffer(const BufferDescriptor& descriptor) const;
     // A buffer filled with `contents` before the next submission; its size

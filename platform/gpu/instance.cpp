@@ -553,6 +553,8 @@ Result<Device> Adapter::request_device(const DeviceDescriptor& descriptor) const
     // Reads past a buffer's end give zeros instead of touching other memory.
     features.features.robustBufferAccess = supported.robustBufferAccess;
     features.features.samplerAnisotropy = supported.samplerAnisotropy;
+    features.features.sampleRateShading = supported.sampleRateShading;
+    features.features.imageCubeArray = supported.imageCubeArray;
 
     float priority = 1.0f;
     VkDeviceQueueCreateInfo queue{VK_STRUCTURE_TYPE_DEVICE_QUEUE_CREATE_INFO};
@@ -572,6 +574,8 @@ Result<Device> Adapter::request_device(const DeviceDescriptor& descriptor) const
     device->queue_family = core->queue_family;
     device->limits = descriptor.required_limits;
     device->anisotropy = supported.samplerAnisotropy;
+    device->features.sample_rate_shading = supported.sampleRateShading == VK_TRUE;
+    device->features.cube_array_textures = supported.imageCubeArray == VK_TRUE;
     VkPhysicalDeviceProperties props;
     vkGetPhysicalDeviceProperties(core->physical, &props);
     device->max_anisotropy = props.limits.maxSamplerAnisotropy;
@@ -629,6 +633,9 @@ Queue& Device::queue() {
 }
 const Limits& Device::limits() const {
     return core->limits;
+}
+const Features& Device::features() const {
+    return core->features;
 }
 
 Result<void> Device::poll(bool wait) const {

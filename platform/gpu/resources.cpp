@@ -238,6 +238,8 @@ VkFormat vk_vertex_format(VertexFormat f) {
             return VK_FORMAT_R8G8B8A8_SNORM;
         case VertexFormat::Uint16x2:
             return VK_FORMAT_R16G16_UINT;
+        case VertexFormat::Sint16x2:
+            return VK_FORMAT_R16G16_SINT;
         case VertexFormat::Unorm16x2:
             return VK_FORMAT_R16G16_UNORM;
         case VertexFormat::Float16x2:
@@ -900,6 +902,12 @@ Result<RenderPipeline> Device::create_render_pipeline(const RenderPipelineDescri
         depth.depthTestEnable = VK_TRUE;
         depth.depthWriteEnable = d.depth_stencil->depth_write_enabled;
         depth.depthCompareOp = vk_compare(d.depth_stencil->depth_compare);
+        const DepthBiasState& bias = d.depth_stencil->bias;
+        if (bias.constant != 0 || bias.slope_scale != 0.0f) {
+            raster.depthBiasEnable = VK_TRUE;
+            raster.depthBiasConstantFactor = static_cast<float>(bias.constant);
+            raster.depthBiasSlopeFactor = bias.slope_scale;
+        }
     }
 
     std::vector<VkPipelineColorBlendAttachmentState> blends;

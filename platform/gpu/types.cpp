@@ -177,6 +177,7 @@ std::uint32_t vertex_format_size(VertexFormat format) {
         case VertexFormat::Unorm8x4:
         case VertexFormat::Snorm8x4:
         case VertexFormat::Uint16x2:
+        case VertexFormat::Sint16x2:
         case VertexFormat::Unorm16x2:
         case VertexFormat::Float16x2:
         case VertexFormat::Float32:

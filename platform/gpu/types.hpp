@@ -81,6 +81,13 @@ struct Limits {
     std::uint32_t max_color_attachments = 8;
 };
 
+// Optional shader features the device turned on because the adapter has
+// them; shaders that need one are refused on a device without it.
+struct Features {
+    bool sample_rate_shading = false;  // per-sample fragment shading
+    bool cube_array_textures = false;
+};
+
 // The first limit of `required` that `available` does not reach, as a text
 // naming it; none when all are met.
 std::optional<std::string> unmet_limit(const Limits& required, const Limits& available);
@@ -237,6 +244,7 @@ enum class VertexFormat : std::uint8_t {
     Unorm8x4,
     Snorm8x4,
     Uint16x2,
+    Sint16x2,
     Unorm16x2,
     Float16x2,
     Float16x4,
@@ -282,10 +290,16 @@ struct PrimitiveState {
     CullMode cull_mode = CullMode::None;
 };
 
+struct DepthBiasState {
+    std::int32_t constant = 0;
+    float slope_scale = 0.0f;
+};
+
 struct DepthStencilState {
     TextureFormat format = TextureFormat::Depth32Float;
     bool depth_write_enabled = true;
     CompareFunction depth_compare = CompareFunction::Always;
+    DepthBiasState bias;  // none when all zero
 };
 
 enum class BlendFactor : std::uint8_t {

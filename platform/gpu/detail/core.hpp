@@ -66,6 +66,7 @@ struct DeviceCore {
     std::uint32_t queue_family = 0;
     VkPhysicalDeviceMemoryProperties memory_properties{};
     Limits limits;
+    Features features;
     bool anisotropy = false;
     float max_anisotropy = 1.0f;
 

@@ -457,6 +457,23 @@ TEST_F(GpuFixture, AnUploadLargerThanAStagingChunkArrivesWhole) {
     EXPECT_EQ(read_pixels(again), contents);
 }
 
+TEST_F(GpuFixture, WritesToOneBufferBeforeASubmitLandInTheirOrder) {
+    Buffer buffer = must_ok(device.create_buffer(
+        {"twice", 16, BufferUsage::CopyDst | BufferUsage::CopySrc | BufferUsage::Vertex}));
+    const std::array<std::uint32_t, 4> first{1, 2, 3, 4}, second{5, 6, 7, 8};
+    must_ok(device.queue().write_buffer(buffer, 0, bytes_of(first)));
+    must_ok(device.queue().write_buffer(buffer, 8, bytes_of(second).subspan(0, 8)));
+    Buffer out =
+        must_ok(device.create_buffer({"out", 16, BufferUsage::MapRead | BufferUsage::CopyDst}));
+    CommandEncoder encoder = must_ok(device.create_command_encoder("copy"));
+    encoder.copy_buffer_to_buffer(buffer, 0, out, 0, 16);
+    must_ok(device.queue().submit({must_ok(encoder.finish())}));
+    auto bytes = must_ok(out.read(0, 16));
+    std::array<std::uint32_t, 4> got{};
+    std::memcpy(got.data(), bytes.data(), 16);
+    EXPECT_EQ(got, (std::array<std::uint32_t, 4>{1, 2, 5, 6}));
+}
+
 TEST_F(GpuFixture, AdapterAndDeviceRequestsFailWithTheReason) {
     // The software driver is the fallback adapter; asking for one finds it.
     EXPECT_EQ(adapter.info().backend, Backend::Vulkan);

@@ -1,0 +1,123 @@
+#include "client/gui/atlas.hpp"
+
+#include "client/gui/texts.hpp"
+
+#include <fmt/format.h>
+
+namespace client::gui {
+
+const std::array<GuiSpriteName, gui_sprite_count> gui_sprite_names{{
+    {"hud/crosshair", true},
+    {"inworld_menu_background", false},
+    {"widget/button", true},
+    {"widget/button_highlighted", true},
+    {"widget/button_disabled", true},
+    {"widget/slider", true},
+    {"widget/slider_handle", true},
+    {"widget/slider_handle_highlighted", true},
+    {"widget/scroller", true},
+    {"widget/scroller_background", true},
+    {"inworld_menu_list_background", false},
+    {"inworld_header_separator", false},
+    {"inworld_footer_separator", false},
+    {"hud/hotbar", true},
+    {"hud/hotbar_selection", true},
+    {"hud/hotbar_offhand_left", true},
+    {"hud/heart/container", true},
+    {"hud/heart/full", true},
+    {"hud/heart/half", true},
+    {"hud/food_empty", true},
+    {"hud/food_full", true},
+    {"hud/food_half", true},
+    {"container/inventory", false},
+    {"container/slot_highlight_back", true},
+    {"container/slot_highlight_front", true},
+    {"container/slot/helmet", true},
+    {"container/slot/chestplate", true},
+    {"container/slot/leggings", true},
+    {"container/slot/boots", true},
+    {"container/slot/shield", true},
+    {"tooltip/background", true},
+    {"tooltip/frame", true},
+}};
+
+tl::expected<AtlasRect, ClientError> atlas_insert(GuiAtlas& atlas, ImageRef image,
+                                                  std::string_view label) {
+    const std::uint32_t w = image.width, h = image.height;
+    if (w > atlas.width) return tl::unexpected(texts::does_not_fit_atlas(label, w, h));
+    std::uint32_t left = atlas.cursor_x;
+    std::uint32_t top = atlas.row_y;
+    const bool new_shelf = std::uint64_t{atlas.cursor_x} + w > atlas.width;
+    if (new_shelf) {
+        left = 0;
+        top = atlas.row_y + atlas.row_height;
+    }
+    if (std::uint64_t{top} + h > atlas.height)
+        return tl::unexpected(texts::does_not_fit_atlas(label, w, h));
+    atlas.row_y = top;
+    atlas.cursor_x = left + w;
+    atlas.row_height = new_shelf ? h : std::max(atlas.row_height, h);
+    if (w != 0 && h != 0) {
+        const std::size_t bytes = std::size_t{w} * h * 4;
+        AtlasRegion region;
+        region.pixels.assign(image.pixels.begin(),
+                             image.pixels.begin() +
+                                 static_cast<std::ptrdiff_t>(std::min(bytes, image.pixels.size())));
+        region.pixels.resize(bytes);
+        region.x = left;
+        region.y = top;
+        region.width = w;
+        region.height = h;
+        atlas.pending.push_back(std::move(region));
+    }
+    return AtlasRect{left, top, w, h};
+}
+
+tl::expected<GuiSprite, ClientError> load_gui_sprite(const GuiResources& reader, GuiAtlas& atlas,
+                                                     std::string_view dir, std::string_view name,
+                                                     std::FILE* warnings) {
+    const std::string path = fmt::format("{}/{}.png", dir, name);
+    const DecodedImage image = TRY(read_asset_image(reader, path));
+    GuiSprite sprite;
+    sprite.rect =
+        TRY(atlas_insert(atlas, {image.width, image.height, image.pixels}, texts::sprite_label));
+    // A server's pack must not stop start-up with its metadata: such a
+    // sprite is drawn stretched. The jar's own files are the client's.
+    const std::string meta_path = path + ".mcmeta";
+    std::optional<GuiFile> file = TRY(reader.read(meta_path));
+    if (!file) return sprite;
+    auto scaling = sprite_meta_from_bytes(meta_path, file->bytes);
+    if (!scaling) {
+        if (!file->from_pack) return tl::unexpected(std::move(scaling).error());
+        if (warnings != nullptr)
+            std::fprintf(warnings, "%s\n", texts::sprite_meta_ignored(scaling.error()).c_str());
+        return sprite;
+    }
+    if (file->from_pack && !scaling_is_drawable(*scaling)) {
+        if (warnings != nullptr)
+            std::fprintf(warnings, "%s\n", texts::sprite_meta_unusable(meta_path).c_str());
+        return sprite;
+    }
+    sprite.scaling = *scaling;
+    return sprite;
+}
+
+tl::expected<GuiAtlasBuild, ClientError> build_gui_sprites(const GuiResources& reader,
+                                                           std::FILE* warnings,
+                                                           AtlasStep before_sprites,
+                                                           void* step_context) {
+    GuiAtlasBuild out;
+    static constexpr std::array<std::uint8_t, 16> white{255, 255, 255, 255, 255, 255, 255, 255,
+                                                        255, 255, 255, 255, 255, 255, 255, 255};
+    TRY(atlas_insert(out.atlas, {2, 2, white}, texts::sprite_label));
+    if (before_sprites != nullptr) TRY(before_sprites(out.atlas, step_context));
+    for (std::size_t i = 0; i < gui_sprite_count; ++i) {
+        const auto& entry = gui_sprite_names[i];
+        const std::string_view dir = entry.in_sprites_dir ? "assets/minecraft/textures/gui/sprites"
+                                                          : "assets/minecraft/textures/gui";
+        out.sprites[i] = TRY(load_gui_sprite(reader, out.atlas, dir, entry.name, warnings));
+    }
+    return out;
+}
+
+}  // namespace client::gui

@@ -1,0 +1,91 @@
+#pragma once
+// The GUI atlas: the images of the menus, the chat line and the legacy HUD
+// packed on shelves into one 2048-texel-wide texture (only its top 1280 rows
+// are packed): a white patch for untextured fills, the menu font's glyphs,
+// the 32 GUI sprites and later the item icons. Images never move; their
+// pixels wait in the pending regions until the GPU texture is written.
+
+#include "client/gui/asset.hpp"
+#include "client/gui/sprite_meta.hpp"
+
+#include <tl/expected.hpp>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace client::gui {
+
+inline constexpr std::uint32_t gui_atlas_size = 2048;
+inline constexpr std::uint32_t gui_atlas_packed_height = 1280;
+
+struct AtlasRegion {
+    std::vector<std::uint8_t> pixels;  // RGBA8, rows of width * 4 bytes
+    std::uint32_t x = 0, y = 0, width = 0, height = 0;
+};
+
+struct AtlasRect {
+    std::uint32_t x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const AtlasRect&) const = default;
+};
+
+struct GuiAtlas {
+    std::uint32_t width = gui_atlas_size;
+    std::uint32_t height = gui_atlas_packed_height;
+    std::uint32_t row_y = 0;
+    std::uint32_t cursor_x = 0;
+    std::uint32_t row_height = 0;
+    std::vector<AtlasRegion> pending;  // placed but not yet written, in placement order
+};
+
+struct ImageRef {
+    std::uint32_t width = 0, height = 0;
+    std::span<const std::uint8_t> pixels;  // RGBA8, width * height * 4 bytes
+};
+
+// Places the image on the current shelf or a new one; nothing of the packer
+// changes when it does not fit ("{label} atlasa sığmıyor ({w} × {h}).").
+tl::expected<AtlasRect, ClientError> atlas_insert(GuiAtlas& atlas, ImageRef image,
+                                                  std::string_view label);
+
+struct GuiSprite {
+    AtlasRect rect;
+    SpriteScaling scaling;  // stretch when the sprite has no metadata
+};
+
+inline constexpr std::size_t gui_sprite_count = 32;
+
+struct GuiSpriteName {
+    std::string_view name;
+    bool in_sprites_dir;  // "textures/gui/sprites", else "textures/gui"
+};
+// The fixed sprite table in load order; its first entry is the crosshair.
+extern const std::array<GuiSpriteName, gui_sprite_count> gui_sprite_names;
+using GuiSpriteTable = std::array<GuiSprite, gui_sprite_count>;
+
+// Loads "<dir>/<name>.png", packs it and reads its scaling. A texture
+// pack's metadata that does not read, or whose sizes or borders cannot lay
+// the sprite out, leaves it stretched with one warning on `warnings`; the
+// client jar's own failing metadata is an error.
+tl::expected<GuiSprite, ClientError> load_gui_sprite(const GuiResources& reader, GuiAtlas& atlas,
+                                                     std::string_view dir, std::string_view name,
+                                                     std::FILE* warnings = stderr);
+
+// The CPU side of the atlas build: the white patch at (0, 0), then the
+// `before_sprites` step (the menu font puts its glyphs there), then the 32
+// sprites in table order, stopping at the first failure.
+struct GuiAtlasBuild {
+    GuiAtlas atlas;
+    GuiSpriteTable sprites;
+};
+using AtlasStep = tl::expected<void, ClientError> (*)(GuiAtlas&, void* context);
+tl::expected<GuiAtlasBuild, ClientError> build_gui_sprites(const GuiResources& reader,
+                                                           std::FILE* warnings = stderr,
+                                                           AtlasStep before_sprites = nullptr,
+                                                           void* step_context = nullptr);
+
+}  // namespace client::gui

@@ -1,0 +1,114 @@
+#include "client/gui/hud_math.hpp"
+
+#include "platform/base/numeric.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace client::gui {
+
+void visible_chat_lines(const ChatLogView& log, FunctionRef<std::uint64_t(std::size_t)> added_at,
+                        std::int32_t first_row, std::int32_t end_row,
+                        std::vector<VisibleChatLine>& out) {
+    for (std::int64_t row = std::int64_t{end_row} - 1; row >= first_row; --row) {
+        const std::int64_t index = std::int64_t{log.scroll} + row;
+        if (index < 0 || static_cast<std::uint64_t>(index) >= log.size) continue;
+        const auto i = static_cast<std::size_t>(index);
+        float opacity = 1.0f;
+        if (!log.open) {
+            const std::uint64_t added = added_at(i);
+            const double age = added > log.now ? 0.0 : static_cast<double>(log.now - added);
+            const double x = std::clamp((1.0 - age / 200.0) * 10.0, 0.0, 1.0);
+            opacity = static_cast<float>(x * x);
+            if (!(static_cast<double>(opacity) > static_cast<double>(1e-5f))) continue;
+        }
+        out.push_back({i, static_cast<std::int32_t>(row), opacity});
+    }
+}
+
+void boss_bar_fill_widths(std::span<const BossBarProgress> bars, MonotonicTime now,
+                          std::vector<std::int32_t>& out) {
+    for (const BossBarProgress& bar : bars) {
+        const auto since = now > bar.changed ? now - bar.changed : MonotonicTime::duration::zero();
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
+        const float t = std::min(static_cast<float>(elapsed) / 100.0f, 1.0f);
+        const float shown = bar.previous + (bar.target - bar.previous) * t;
+        out.push_back(platform::saturating_cast<std::int32_t>(std::floor(shown * 181.0f)) +
+                      (shown > 0 ? 1 : 0));
+    }
+}
+
+std::vector<std::uint32_t> quad_indices(std::span<const std::uint32_t> head, std::uint32_t first,
+                                        std::uint32_t end, std::span<const std::uint32_t> tail) {
+    std::vector<std::uint32_t> out(head.begin(), head.end());
+    for (std::uint32_t q = first; q < end; ++q) {
+        const std::uint32_t b = 4 * q;
+        out.insert(out.end(), {b, b + 1, b + 2, b + 2, b + 3, b});
+    }
+    out.insert(out.end(), tail.begin(), tail.end());
+    return out;
+}
+
+std::array<GuiVertex, 4> quad_vertices(std::array<float, 4> r, UvRect uv, const Affine2& transform,
+                                       std::uint32_t colour) {
+    return transform_gui_corners(
+        transform, colour,
+        {QuadCorner{r[0], r[1], uv.u0, uv.v0}, QuadCorner{r[0], r[3], uv.u0, uv.v1},
+         QuadCorner{r[2], r[3], uv.u1, uv.v1}, QuadCorner{r[2], r[1], uv.u1, uv.v0}});
+}
+
+std::vector<VertexAttributeKind> vertex_attribute_kinds(
+    std::span<const std::pair<std::string_view, std::uint32_t>> attributes) {
+    using K = VertexAttributeKind::Kind;
+    std::vector<VertexAttributeKind> out;
+    for (const auto& [name, value] : attributes) {
+        if (name == "Position")
+            out.push_back({K::Position, 0});
+        else if (name == "UV0")
+            out.push_back({K::Uv0, 0});
+        else if (name == "UV2")
+            out.push_back({K::Uv2, 0});
+        else if (name == "Color")
+            out.push_back({K::Colour, 0});
+        else
+            out.push_back({K::Other, value});
+    }
+    return out;
+}
+
+tl::expected<std::vector<std::pair<std::uint32_t, platform::gpu::Buffer>>, ClientError>
+create_world_text_uniform_buffers(const platform::gpu::Device& device,
+                                  platform::gpu::BufferUsage usage,
+                                  const std::array<std::uint64_t, 5>& sizes) {
+    std::vector<std::pair<std::uint32_t, platform::gpu::Buffer>> out;
+    for (std::uint32_t slot = 0; slot < 5; ++slot) {
+        if (slot == 1) continue;
+        out.emplace_back(slot,
+                         TRY(gpu(device.create_buffer({"dünya yazısı", sizes[slot], usage}))));
+    }
+    return out;
+}
+
+std::vector<std::uint32_t> used_sampler_slots(const std::array<bool, 8>& flags, std::uint32_t first,
+                                              std::uint32_t end) {
+    std::vector<std::uint32_t> out;
+    for (std::uint32_t i = first; i < end && i <= 7; ++i)
+        if (flags[i]) out.push_back(i);
+    return out;
+}
+
+std::vector<platform::gpu::BindGroupLayoutEntry> world_text_layout_entries(
+    std::span<const platform::gpu::BindGroupLayoutEntry> head, std::span<const std::uint32_t> slots,
+    platform::gpu::ShaderStage visibility,
+    std::span<const platform::gpu::BindGroupLayoutEntry> tail) {
+    namespace g = platform::gpu;
+    std::vector<g::BindGroupLayoutEntry> out(head.begin(), head.end());
+    for (std::uint32_t i : slots) {
+        out.push_back({2 * i, visibility, g::TextureBindingLayout{}});
+        out.push_back({2 * i + 1, visibility, g::SamplerBindingLayout{}});
+    }
+    out.insert(out.end(), tail.begin(), tail.end());
+    return out;
+}
+
+}  // namespace client::gui

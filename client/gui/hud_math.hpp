@@ -1,0 +1,92 @@
+#pragma once
+// Small computations the HUD builder and the GUI renderers share: which
+// chat rows show and how faded, how far each boss bar is filled, the index
+// pattern of quads, GUI corners through the 2D transform, the classes of a
+// core shader's vertex attributes, and the world-text renderer's uniform
+// buffers and bind group layout entries.
+
+#include "client/gui/function_ref.hpp"
+#include "client/gui/glyph_layout.hpp"
+#include "client/gui/rect_pipeline.hpp"
+#include "platform/gpu/gpu.hpp"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace client::gui {
+
+struct VisibleChatLine {
+    std::size_t index = 0;  // in the log
+    std::int32_t row = 0;
+    float opacity = 0;
+    bool operator==(const VisibleChatLine&) const = default;
+};
+
+struct ChatLogView {
+    std::size_t size = 0;     // lines in the log
+    std::int32_t scroll = 0;  // the log index of row 0
+    bool open = false;
+    std::uint64_t now = 0;  // the chat clock
+};
+
+// Rows end_row - 1 down to first_row: opaque while the chat is open, else
+// fading out between 180 and 200 clock units of age. `added_at` gives the
+// chat clock when line i was added. Rows whose line lies outside the log
+// are left out.
+void visible_chat_lines(const ChatLogView& log, FunctionRef<std::uint64_t(std::size_t)> added_at,
+                        std::int32_t first_row, std::int32_t end_row,
+                        std::vector<VisibleChatLine>& out);
+
+using MonotonicTime = std::chrono::steady_clock::time_point;
+struct BossBarProgress {
+    MonotonicTime changed;
+    float previous = 0;
+    float target = 0;
+};
+// 0 to 182 pixels per bar, sliding to a new value over 100 ms; any
+// progress above 0 shows at least one pixel.
+void boss_bar_fill_widths(std::span<const BossBarProgress> bars, MonotonicTime now,
+                          std::vector<std::int32_t>& out);
+
+// The head, six indices per quad of first..end, then the tail.
+std::vector<std::uint32_t> quad_indices(std::span<const std::uint32_t> head, std::uint32_t first,
+                                        std::uint32_t end, std::span<const std::uint32_t> tail);
+
+// The four vertices of a textured rectangle: corners top-left, bottom-left,
+// bottom-right, top-right, mapped by the transform.
+std::array<GuiVertex, 4> quad_vertices(std::array<float, 4> rect_x0y0x1y1, UvRect uv,
+                                       const Affine2& transform, std::uint32_t colour);
+
+struct VertexAttributeKind {
+    enum class Kind : std::uint8_t { Position = 0, Uv0 = 1, Uv2 = 2, Colour = 3, Other = 4 };
+    Kind kind = Kind::Other;
+    std::uint32_t value = 0;  // the entry's own value, for other attributes
+    bool operator==(const VertexAttributeKind&) const = default;
+};
+std::vector<VertexAttributeKind> vertex_attribute_kinds(
+    std::span<const std::pair<std::string_view, std::uint32_t>> attributes);
+
+// Buffers "dünya yazısı" for the uniform slots 0 to 4 except slot 1.
+[[nodiscard]] tl::expected<std::vector<std::pair<std::uint32_t, platform::gpu::Buffer>>,
+                           ClientError>
+create_world_text_uniform_buffers(const platform::gpu::Device& device,
+                                  platform::gpu::BufferUsage usage,
+                                  const std::array<std::uint64_t, 5>& sizes);
+// The slots first..end, at most 7, whose flag is set.
+std::vector<std::uint32_t> used_sampler_slots(const std::array<bool, 8>& flags, std::uint32_t first,
+                                              std::uint32_t end);
+// The head, a texture at 2i and its filtering sampler at 2i + 1 per slot,
+// then the tail.
+std::vector<platform::gpu::BindGroupLayoutEntry> world_text_layout_entries(
+    std::span<const platform::gpu::BindGroupLayoutEntry> head, std::span<const std::uint32_t> slots,
+    platform::gpu::ShaderStage visibility,
+    std::span<const platform::gpu::BindGroupLayoutEntry> tail);
+
+}  // namespace client::gui

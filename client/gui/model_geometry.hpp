@@ -1,0 +1,67 @@
+#pragma once
+// The geometry of model elements for item icons and items in the world:
+// composing element rotations, the factors of a rescaled rotation, element
+// face corners from model units into block units, quads moved by a matrix,
+// and the flat elements of a generated item model, one per layer texture.
+
+#include "client/gui/function_ref.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace client::gui {
+
+using Mat3 = std::array<std::array<float, 3>, 3>;  // rows
+using Mat4 = std::array<float, 16>;                // column-major
+using Vec3 = std::array<float, 3>;
+
+// c = a · bᵀ.
+Mat3 compose_affine3(const Mat3& a, const Mat3& b);
+// 1 / the largest magnitude of each row; NaN loses against any number.
+Vec3 axis_scale_reciprocals(const Mat3& m);
+
+struct ElementRotation {
+    bool present = false;
+    Vec3 origin{};  // in block units
+    Mat3 matrix{};
+};
+// Corners in model units (sixteenths) to block units, rotated about the
+// origin when the element has a rotation.
+std::array<Vec3, 4> element_box_transform(const std::array<Vec3, 4>& corners,
+                                          const ElementRotation& rotation);
+
+struct QuadVertex {
+    float x = 0, y = 0, z = 0, u = 0, v = 0;
+    bool operator==(const QuadVertex&) const = default;
+};
+using ModelQuad = std::array<QuadVertex, 4>;
+// Each position becomes the x, y, z of M · (x, y, z, 1); u and v stay.
+ModelQuad transform_quad_vertices(const ModelQuad& quad, const Mat4& m);
+
+enum class FaceDirection : std::uint8_t { Down, Up, North, South, West, East };
+
+struct ElementFace {
+    FaceDirection direction = FaceDirection::North;
+    std::string texture;        // "#" and the texture variable
+    std::array<float, 4> uv{};  // u0, v0, u1, v1 in model units
+    std::int32_t rotation = 0;
+    std::optional<std::int32_t> tint;
+};
+
+struct ModelElement {
+    Vec3 from{}, to{};
+    std::optional<ElementRotation> rotation;
+    std::vector<ElementFace> faces;
+};
+
+// The element of layer `counter` (which then moves on), a one-pixel-thick
+// card seen from the south and, mirrored, from the north; nothing when the
+// model has no texture "layer<n>".
+std::optional<ModelElement> generated_layer_element(FunctionRef<bool(std::string_view)> has_texture,
+                                                    std::uint32_t& counter);
+
+}  // namespace client::gui

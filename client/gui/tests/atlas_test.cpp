@@ -1,0 +1,163 @@
+// Shelf packing, sprite loading through the layers' origin, and the rule
+// that a pack's metadata cannot stop start-up while the jar's can.
+
+#include "client/gui/atlas.hpp"
+#include "client/gui/tests/fixture_resources.hpp"
+#include "client/gui/texts.hpp"
+#include "client/resources/tests/fixtures.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace client::gui {
+namespace {
+
+using resources::testing::solid_png;
+using resources::testing::to_bytes;
+using testing::all_sprites;
+using testing::FakeResources;
+
+std::vector<std::uint8_t> pixels(std::uint32_t w, std::uint32_t h) {
+    return std::vector<std::uint8_t>(std::size_t{w} * h * 4, 7);
+}
+
+TEST(GuiAtlasPacking, ShelvesFillLeftToRightAndFailWithoutChange) {
+    GuiAtlas atlas;
+    auto white = pixels(2, 2);
+    EXPECT_EQ(*atlas_insert(atlas, {2, 2, white}, "x"), (AtlasRect{0, 0, 2, 2}));
+    // Exactly to the right edge stays on the shelf.
+    auto wide = pixels(2046, 3);
+    EXPECT_EQ(*atlas_insert(atlas, {2046, 3, wide}, "x"), (AtlasRect{2, 0, 2046, 3}));
+    EXPECT_EQ(atlas.row_height, 3u);
+    // The next one opens a new shelf below the tallest of the shelf.
+    auto full = pixels(2048, 1);
+    EXPECT_EQ(*atlas_insert(atlas, {2048, 1, full}, "x"), (AtlasRect{0, 3, 2048, 1}));
+    auto next = pixels(1, 1);
+    EXPECT_EQ(*atlas_insert(atlas, {1, 1, next}, "x"), (AtlasRect{0, 4, 1, 1}));
+    // A zero-sized image takes its place but queues nothing.
+    const std::size_t queued = atlas.pending.size();
+    EXPECT_EQ(*atlas_insert(atlas, {0, 5, {}}, "x"), (AtlasRect{1, 4, 0, 5}));
+    EXPECT_EQ(atlas.pending.size(), queued);
+    EXPECT_EQ(atlas.pending[1].x, 2u);
+    EXPECT_EQ(atlas.pending[1].pixels.size(), 2046u * 3 * 4);
+
+    // A shelf ending exactly at row 1280 fits; one row more does not, and
+    // leaves the packer as it was.
+    GuiAtlas tall;
+    auto big = pixels(10, 1279);
+    ASSERT_TRUE(atlas_insert(tall, {10, 1279, big}, "x"));
+    auto row = pixels(2048, 1);
+    EXPECT_EQ(*atlas_insert(tall, {2048, 1, row}, "x"), (AtlasRect{0, 1279, 2048, 1}));
+    const GuiAtlas before = tall;
+    auto over = pixels(2048, 1);
+    auto fail = atlas_insert(tall, {2048, 1, over}, "Eşya simgesi");
+    ASSERT_FALSE(fail);
+    EXPECT_EQ(fail.error().display(), "Eşya simgesi atlasa sığmıyor (2048 × 1).");
+    EXPECT_EQ(tall.row_y, before.row_y);
+    EXPECT_EQ(tall.cursor_x, before.cursor_x);
+    EXPECT_EQ(tall.pending.size(), before.pending.size());
+    auto too_wide = pixels(2049, 1);
+    EXPECT_EQ(atlas_insert(tall, {2049, 1, too_wide}, "Arayüz dokusu").error().display(),
+              "Arayüz dokusu atlasa sığmıyor (2049 × 1).");
+}
+
+struct Captured {
+    std::FILE* file = std::tmpfile();
+    ~Captured() { std::fclose(file); }
+    std::string text() {
+        std::fflush(file);
+        std::rewind(file);
+        std::string out;
+        for (int c; (c = std::fgetc(file)) != EOF;) out += static_cast<char>(c);
+        return out;
+    }
+};
+
+TEST(GuiSprites, BuildPacksTheWhitePatchThenEverySpriteInTableOrder) {
+    FakeResources r = all_sprites();
+    r.put("assets/minecraft/textures/gui/sprites/widget/button.png", solid_png(200, 20), true);
+    r.put("assets/minecraft/textures/gui/sprites/widget/button.png.mcmeta",
+          R"({"gui":{"scaling":{"type":"nine_slice","width":200,"height":20,"border":3}}})", true);
+    Captured warnings;
+    auto built = build_gui_sprites(r, warnings.file);
+    ASSERT_TRUE(built) << built.error().display();
+    EXPECT_EQ(built->atlas.pending.front().x, 0u);
+    EXPECT_EQ(built->atlas.pending.front().width, 2u);
+    EXPECT_EQ(built->sprites[0].rect, (AtlasRect{2, 0, 4, 3}));  // the crosshair
+    EXPECT_EQ(built->sprites[2].rect.width, 200u);               // the pack's own button
+    EXPECT_EQ(built->sprites[2].scaling.kind, ScalingKind::NineSlice);
+    EXPECT_EQ(built->sprites[3].scaling.kind, ScalingKind::Stretch);
+    EXPECT_EQ(built->atlas.pending.size(), 33u);
+    EXPECT_EQ(warnings.text(), "");
+}
+
+TEST(GuiSprites, PackMetadataThatCannotBeUsedLeavesTheSpriteStretchedWithOneWarning) {
+    const std::string meta = "assets/minecraft/textures/gui/sprites/hud/hotbar.png.mcmeta";
+    for (const char* text :
+         {R"({"gui":{"scaling":{"type":"tile"}}})",
+          R"({"gui":{"scaling":{"type":"tile","width":0,"height":8}}})",
+          R"({"gui":{"scaling":{"type":"nine_slice","width":8,"height":8,"border":-1}}})"}) {
+        FakeResources r = all_sprites();
+        r.put(meta, text, true);
+        Captured warnings;
+        auto built = build_gui_sprites(r, warnings.file);
+        ASSERT_TRUE(built) << text;
+        EXPECT_EQ(built->sprites[13].scaling, SpriteScaling{}) << text;
+        const std::string out = warnings.text();
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        EXPECT_NE(out.find(meta), std::string::npos) << out;
+        EXPECT_EQ(out.rfind("Uyarı: ", 0), 0u) << out;
+    }
+}
+
+TEST(GuiSprites, TheJarsOwnFilesStopTheBuild) {
+    FakeResources r = all_sprites();
+    r.put("assets/minecraft/textures/gui/sprites/hud/hotbar.png.mcmeta",
+          R"({"gui":{"scaling":{"type":"tile","height":2}}})");
+    auto bad_meta = build_gui_sprites(r, nullptr);
+    ASSERT_FALSE(bad_meta);
+    EXPECT_EQ(bad_meta.error().display(),
+              "Oyunun dosyası (assets/minecraft/textures/gui/sprites/hud/hotbar.png.mcmeta) "
+              "okunamadı: missing field `width` at line 1 column 44");
+
+    FakeResources missing = all_sprites();
+    missing.files.erase("assets/minecraft/textures/gui/inworld_menu_background.png");
+    EXPECT_EQ(build_gui_sprites(missing, nullptr).error().display(),
+              "Oyunun dosyalarında assets/minecraft/textures/gui/inworld_menu_background.png yok.");
+
+    FakeResources jpeg = all_sprites();
+    jpeg.put("assets/minecraft/textures/gui/sprites/hud/crosshair.png", "\xFF\xD8\xFF\xE0JFIF");
+    EXPECT_EQ(build_gui_sprites(jpeg, nullptr).error().display(),
+              "Oyunun dosyası (assets/minecraft/textures/gui/sprites/hud/crosshair.png) "
+              "okunamadı: PNG imzası yok");
+}
+
+TEST(AssetImages, PathsAndDecoding) {
+    EXPECT_EQ(asset_path("minecraft:default", "font", ".json"),
+              "assets/minecraft/font/default.json");
+    EXPECT_EQ(asset_path("default", "font", ".json"), "assets/minecraft/font/default.json");
+    EXPECT_EQ(asset_path("a:item/x", "textures", ".png"), "assets/a/textures/item/x.png");
+    EXPECT_EQ(asset_path("a:b:c", "models", ".json"), "assets/a/models/b:c.json");
+    EXPECT_EQ(asset_path(":x", "font", ".json"), "assets//font/x.json");
+    EXPECT_EQ(asset_path("Q:Big/Name", "textures", ""), "assets/Q/textures/Big/Name");
+
+    const std::string grey =
+        resources::testing::write_png(2, 1, std::string("\x10\xF0", 2), PNG_COLOR_TYPE_GRAY);
+    auto image = load_asset_image("g.png", to_bytes(grey));
+    ASSERT_TRUE(image) << image.error().display();
+    EXPECT_EQ(image->pixels, (std::vector<std::uint8_t>{16, 16, 16, 255, 240, 240, 240, 255}));
+
+    // The size is refused from the header alone: the file has no pixels.
+    const std::string huge = resources::testing::png_header_only(4097, 4096);
+    auto refused = load_asset_image("big.png", to_bytes(huge));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().display(),
+              "Oyunun dosyası (big.png) okunamadı: boyutu çok büyük (4097 × 4096)");
+    EXPECT_FALSE(load_asset_image("cut.png", to_bytes(solid_png(4, 4).substr(0, 60))));
+}
+
+}  // namespace
+}  // namespace client::gui

@@ -1,0 +1,43 @@
+#pragma once
+// Every text of the GUI library that reaches the player or the log, in one
+// place: the errors of the sprite atlas, images and pipelines, and the
+// warnings printed when a part of the GUI falls back.
+
+#include "client/resources/client_error.hpp"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace client::gui::texts {
+
+using resources::ClientError;
+
+// "Oyunun dosyalarında {} yok."
+ClientError missing_game_file(std::string_view path);
+// "Oyunun dosyası ({}) okunamadı: {}"
+ClientError unreadable_game_file(std::string_view path, std::string_view message);
+// "{} atlasa sığmıyor ({} × {})."
+ClientError does_not_fit_atlas(std::string_view label, std::uint32_t width, std::uint32_t height);
+// "arayüz dokusu ({} × {}) ekran kartının sınırından ({}) büyük"
+ClientError atlas_beyond_device(std::uint32_t size, std::uint32_t limit);
+// "Boru hattı tanımı yok: {}"
+ClientError no_pipeline_definition(std::string_view id);
+// "Köşe biçimi yok: {}"
+ClientError no_vertex_format(std::string_view name);
+// A GPU object that could not be made: "Ekran kartı / pencere: {}".
+ClientError gpu_failure(std::string_view what);
+
+// "Oyunun dosyası ({})": the subject of a game file's read failure.
+std::string game_file_subject(std::string_view path);
+
+// A pack's sprite metadata that does not read: the sprite is drawn unscaled.
+std::string sprite_meta_ignored(const ClientError& error);
+// A pack's sprite metadata with sizes or borders that cannot be drawn.
+std::string sprite_meta_unusable(std::string_view path);
+// The game GUI could not be installed; the legacy HUD is drawn.
+std::string game_gui_fallback(const ClientError& error);
+
+inline constexpr std::string_view sprite_label = "Arayüz dokusu";
+
+}  // namespace client::gui::texts

@@ -1,0 +1,52 @@
+#pragma once
+// Every text of the pack-shader library: the errors a pack's core shaders
+// can end in and the warning of a pipeline that falls back to its built-in
+// shaders.
+
+#include "client/resources/client_error.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace client::shaders::texts {
+
+using resources::ClientError;
+
+// Preprocessing.
+ClientError no_shader_file(std::string_view path);
+ClientError shader_file_not_utf8(std::string_view path, std::string_view fault);
+ClientError broken_import(std::string_view path, std::string_view name);
+ClientError imports_too_deep(std::string_view path);
+ClientError source_too_large(std::string_view path, std::size_t limit);
+
+// The binding rewrite: plain messages, prefixed with the file path by the
+// stage translation.
+std::string unknown_uniform_block(std::string_view name);
+std::string unclosed_layout();
+std::string unsupported_uniform(std::string_view statement);
+std::string unknown_sampler(std::string_view name);
+std::string unknown_vertex_input(std::string_view name);
+std::string sampler_misused(std::string_view name);
+std::string brackets_too_deep(std::size_t limit);
+ClientError in_file(std::string_view path, std::string_view message);
+
+// The front end and the contract between the shaders and the pipeline.
+ClientError shader_diagnostic(std::string_view path, std::string_view detail);
+std::string unsupported_capability(std::string_view name);
+std::string no_entry_point();
+std::string resource_outside_layout(std::uint32_t group, std::uint32_t binding);
+std::string vertex_input_missing(std::uint32_t location);
+std::string vertex_input_type(std::uint32_t location);
+std::string stage_input_unwritten(std::uint32_t location);
+std::string stage_input_type(std::uint32_t location);
+std::string colour_output_type();
+ClientError no_pipeline(std::string_view id);
+ClientError no_vertex_format(std::string_view name);
+ClientError gpu_failure(std::string_view what, std::string_view detail);
+
+// "Uyarı: ..." for a pipeline drawn with the built-in shaders instead.
+std::string fallback_warning(std::string_view pipeline_id, const ClientError& why);
+
+}  // namespace client::shaders::texts
