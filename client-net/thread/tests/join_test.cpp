@@ -312,6 +312,13 @@ TEST(NetworkThreadTest, TheRelayReportsTheSessionToTheGameSide) {
             EXPECT_EQ(body, brand);
         }
     EXPECT_EQ(brands, 1u);
+    // The brand is the first packet of the configuration, before the
+    // client's information.
+    const auto first_config = std::find_if(run.sent.begin(), run.sent.end(), [](const auto& p) {
+        return std::get<0>(p) == "configuration";
+    });
+    ASSERT_NE(first_config, run.sent.end());
+    EXPECT_EQ(std::get<2>(*first_config), brand);
 }
 
 // An entity that the server spawns, moves a block at a time and removes
