@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <utility>
+#include <vector>
 
 namespace platform::rt {
 
@@ -67,6 +68,15 @@ bool Thread::join_for(std::chrono::nanoseconds limit) {
 
 void Thread::join() {
     if (thread_.joinable()) thread_.join();
+}
+
+void Thread::keep_until_exit() {
+    if (!thread_.joinable()) return;
+    // Never destroyed: the process's end takes these threads.
+    static auto* mutex = new std::mutex();
+    static auto* kept = new std::vector<std::thread>();
+    std::lock_guard lock(*mutex);
+    kept->push_back(std::move(thread_));
 }
 
 StoppableThread& StoppableThread::operator=(StoppableThread&& other) noexcept {

@@ -46,6 +46,10 @@ public:
     // Waits until the body has returned, at most `limit`; true once joined.
     bool join_for(std::chrono::nanoseconds limit);
     void join();
+    // For the program's end only, after a join_for that timed out: the
+    // thread is kept, unjoined, until the process ends, so that no
+    // destructor waits for a thread that hangs (in a driver, say).
+    void keep_until_exit();
 
 private:
     struct Done {

@@ -72,4 +72,17 @@ TEST(Thread, AThrowEndsThatThreadAloneAndAssignmentJoinsTheOldOne) {
     EXPECT_TRUE(none.join_for(0ms));
 }
 
+TEST(Thread, OneThatDoesNotEndInTimeCanBeLeftToTheProcesssEnd) {
+    std::promise<void> release;
+    auto go = release.get_future().share();
+    auto t = Thread::start("hung", [go] { go.wait(); });
+    ASSERT_TRUE(t);
+    EXPECT_FALSE(t->join_for(1ms));
+    t->keep_until_exit();
+    // Its owner no longer waits for it, not even when destroyed.
+    EXPECT_FALSE(t->joinable());
+    EXPECT_TRUE(t->join_for(0ms));
+    release.set_value();
+}
+
 }  // namespace
