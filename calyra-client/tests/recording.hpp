@@ -1,7 +1,9 @@
 #pragma once
-// Session seeds of the fuzz corpus as packet bodies: the join recording
-// (registries, login, one column, game mode, teleport, keep-alive, chat,
-// disconnect) and the others.
+// Recorded sessions as packet bodies: the join recording (registries,
+// login, one column, game mode, teleport, keep-alive, chat, disconnect) and
+// the others. They sit beside the tests rather than in the fuzz corpus,
+// whose minimising renames and drops inputs; the corpus keeps its own
+// copies as seeds.
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,12 +16,12 @@ namespace calyra_client::test_fixtures {
 
 using Packet = std::vector<std::uint8_t>;
 
-// The packets of a session seed of the fuzz corpus (after its state byte).
+// The packets of a recording (after its state byte).
 inline std::vector<Packet> session_seed(const char* name) {
     const char* src = std::getenv("QUENK_SOURCE_DIR");
-    std::ifstream in(
-        std::filesystem::path(src != nullptr ? src : "..") / "fuzz/corpus/session" / name,
-        std::ios::binary);
+    std::ifstream in(std::filesystem::path(src != nullptr ? src : "..") /
+                         "calyra-client/tests/recordings" / name,
+                     std::ios::binary);
     const Packet bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<Packet> out;
     for (std::size_t at = 1; at + 2 <= bytes.size();) {

@@ -11,10 +11,8 @@
 
 #include <fmt/format.h>
 
-#include <array>
-#include <cmath>
-
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace client_net {

@@ -110,8 +110,7 @@ struct Audio::Impl {
 void Audio::Impl::start_threads() {
     started = true;
     set_status(status_opening());
-    const auto start = [this](platform::rt::Thread& slot, const char* name,
-                              void (Impl::*body)()) {
+    const auto start = [this](platform::rt::Thread& slot, const char* name, void (Impl::*body)()) {
         auto thread = platform::rt::Thread::start(name, [this, body] { (this->*body)(); });
         if (!thread) {
             const std::string why = thread.error().code.message();

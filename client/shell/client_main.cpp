@@ -33,9 +33,9 @@ client_net::NetStartConfig network_config(NetStartConfig config) {
 tl::expected<platform::rt::Thread, ClientError> start_network_thread(NetStartConfig config,
                                                                      client_net::NetEnds ends) {
     if (auto ok = check_address(config.address); !ok)
-        return tl::unexpected(resources::client_error_invalid(ok.error()));
+        return tl::unexpected(resources::client_error_invalid(ok.error().display()));
     if (auto ok = check_username(config.username); !ok)
-        return tl::unexpected(resources::client_error_invalid(ok.error()));
+        return tl::unexpected(resources::client_error_invalid(ok.error().display()));
     auto thread = client_net::start_network_thread(
         network_config(std::move(config)), std::move(ends),
         client_net::default_network_services(client_net::calyra_session_starter()));

@@ -41,7 +41,14 @@ TEST(Window, LoopDrawsAndEndsWithOneQuit) {
     std::thread network([&, net = std::move(net)]() mutable {
         ASSERT_FALSE(
             client_net::send_to_game(net.to_game, client_net::net_event::Status{"Bağlanıyor"}));
-        std::this_thread::sleep_for(2200ms);
+        // Quits once the loop has logged its first whole second.
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::ifstream log(dir / "fps.csv");
+            const std::string text{std::istreambuf_iterator<char>(log), {}};
+            if (text.find('\n') != std::string::npos) break;
+            std::this_thread::sleep_for(20ms);
+        }
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
