@@ -299,6 +299,25 @@ class JoinTest(unittest.TestCase):
         entries = server.close()
         self.assertEqual(sum(e.get("event") == "chest_opened" for e in entries), 1)
 
+    def test_wall_stands_before_the_position_and_positions_are_recorded(self):
+        server, c = self.join_until("--wall", "2,4,16,2", until=72)
+        walls = [body for pid, body in c.seen if pid == gs.CB_BLOCK_UPDATE]
+        self.assertEqual(walls, [gs.block_pos(x, y, 16) + gs.varint(gs.STONE_STATE)
+                                 for x in (2, 3, 4) for y in (0, 1)])
+        c.send(30, gs.f64(8.5) + gs.f64(0.0) + gs.f64(9.25) + b"\x01")
+        c.send(31, gs.f64(1.5) + gs.f64(1.0) + gs.f64(17.5) + gs.f32(0) * 2 + b"\x01")
+        c.send(32, gs.f32(0) * 2 + b"\x01")
+        # The server reads all three before it sees the end of the stream;
+        # closing with its packets unread would reset the connection.
+        c.sock.shutdown(socket.SHUT_WR)
+        while c.sock.recv(65536):
+            pass
+        c.sock.close()
+        entries = server.close()
+        seen = [(e["x"], e["y"], e["z"]) for e in entries if e.get("event") == "position"]
+        self.assertEqual(seen, [(8.5, 0.0, 9.25), (1.5, 1.0, 17.5)])
+        self.assertTrue(all("t" in e for e in entries))
+
     def test_block_actions_are_acknowledged_and_a_stop_breaks_the_block(self):
         server, c = self.join()
         pos = gs.block_pos(8, -1, -3)
