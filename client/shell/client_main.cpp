@@ -1,10 +1,13 @@
 #include "client/shell/client_main.hpp"
 
+#include "client-net/blockstate/describe.hpp"
 #include "client-net/thread/calyra_session.hpp"
 #include "client-net/thread/network_thread.hpp"
 #include "client/shell/shell.hpp"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace client::shell {
 
@@ -40,6 +43,17 @@ tl::expected<std::thread, ClientError> start_network_thread(NetStartConfig confi
     return std::move(*thread);
 }
 
+tl::expected<std::shared_ptr<const render::BakedBlockModels>, ClientError> bake_client_models(
+    const ClientConfig& config, std::FILE* err) {
+    const auto states = client_net::describe_block_states(0, client_net::block_state_id_count - 1);
+    render::BakeConfig bake{{config.client_jar, config.packs, config.asset_store},
+                            std::clamp(std::thread::hardware_concurrency(), 1u, 8u)};
+    auto baked = TRY(render::bake_block_models(bake, states));
+    for (const std::string& line : bake_warning_lines(baked.warnings))
+        fmt::print(err, "{}\n", line);
+    return std::make_shared<const render::BakedBlockModels>(std::move(baked));
+}
+
 int client_main(const std::vector<std::string>& args) {
     auto parsed = parse_client_args(args);
     if (auto* exit = std::get_if<CliExit>(&parsed)) {
@@ -61,7 +75,12 @@ int client_main(const std::vector<std::string>& args) {
     }
     // The network thread is never joined; the process ends with this function.
     network->detach();
-    auto ran = run_event_loop(std::move(startup->config), std::move(game_ends));
+    auto models = bake_client_models(startup->config, stderr);
+    if (!models) {
+        fmt::print(stderr, "Hata: {}\n", models.error().display());
+        return 1;
+    }
+    auto ran = run_event_loop(std::move(startup->config), std::move(*models), std::move(game_ends));
     if (!ran) {
         fmt::print(stderr, "Hata: {}\n", ran.error().display());
         return 1;

@@ -3,8 +3,11 @@
 // and the exit code.
 
 #include "client-net/messages.hpp"
+#include "client/render/block_bake.hpp"
 #include "client/shell/startup.hpp"
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +18,11 @@ namespace client::shell {
 // starts "quenk-net" with the session core through the inspecting proxy.
 tl::expected<std::thread, ClientError> start_network_thread(NetStartConfig config,
                                                             client_net::NetEnds ends);
+
+// Every block state's models from the jar and the packs, with the bake's
+// warnings printed; fails on a jar that cannot be read.
+tl::expected<std::shared_ptr<const render::BakedBlockModels>, ClientError> bake_client_models(
+    const ClientConfig& config, std::FILE* err);
 
 // 0 after a normal end, 1 after a fatal error, 2 (or 0 for help and
 // version) from the command line.
