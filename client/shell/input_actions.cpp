@@ -167,20 +167,25 @@ void run_binding_action(GameState& g, std::size_t index, bool pressed, bool open
     }
 }
 
+// The controls screen may take a new press for a binding; that key then
+// does nothing until it is released.
+bool taken_by_capture(GameState& g, std::string_view name, bool new_press, bool pressed) {
+    if (new_press && capture_binding_key(g.gui, name)) {
+        g.captured_key = std::string(name);
+        return true;
+    }
+    if (g.captured_key.empty() || name != g.captured_key) return false;
+    if (!pressed) g.captured_key.clear();
+    return true;
+}
+
 }  // namespace
 
 void handle_key_input(GameState& g, std::string_view code, bool pressed, bool repeat,
                       std::optional<std::string_view> text, Clock::time_point now,
                       client_net::GameEnds& ends) {
     const bool new_press = pressed && !repeat;
-    if (new_press && capture_binding_key(g.gui, code)) {
-        g.captured_key = std::string(code);
-        return;
-    }
-    if (!g.captured_key.empty() && code == g.captured_key) {
-        if (!pressed) g.captured_key.clear();
-        return;
-    }
+    if (taken_by_capture(g, code, new_press, pressed)) return;
     if (set_modifier(g.modifiers, code, pressed)) {
         g.gui.shift_held = g.modifiers.shift();
         g.gui.control_held = g.modifiers.control();
@@ -255,14 +260,7 @@ void handle_key_input(GameState& g, std::string_view code, bool pressed, bool re
 void handle_bound_input(GameState& g, std::string_view name, bool pressed, bool from_scenario,
                         Clock::time_point now, client_net::GameEnds& ends) {
     if (name.empty()) return;
-    if (pressed && capture_binding_key(g.gui, name)) {
-        g.captured_key = std::string(name);
-        return;
-    }
-    if (!g.captured_key.empty() && name == g.captured_key) {
-        if (!pressed) g.captured_key.clear();
-        return;
-    }
+    if (taken_by_capture(g, name, pressed, pressed)) return;
     const bool open = g.screen_open();
     if (open) {
         std::optional<UiAction> action;

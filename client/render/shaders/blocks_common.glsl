@@ -11,13 +11,10 @@ layout(location = 0) in vec2 v_uv;
 layout(location = 1) in vec4 v_colour;
 layout(location = 0) out vec4 out_colour;
 
-// Renkler gama uzayında çarpılır; sRGB hedef onları geri kodlayacağı için
-// burada doğrusala çevrilir.
+#include "linear_for_target.glsl"
+
 vec3 target_color(vec3 c) {
-    if (kamera.options.x > 0.5) {
-        return mix(pow((c + 0.055) / 1.055, vec3(2.4)), c / 12.92, lessThanEqual(c, vec3(0.04045)));
-    }
-    return c;
+    return linear_for_target(c, kamera.options.x);
 }
 
 vec4 atlas_texel() {

@@ -16,11 +16,10 @@ layout(location = 1) in vec4 v_colour;
 layout(location = 2) flat in uint v_texture;
 layout(location = 0) out vec4 out_colour;
 
+#include "linear_for_target.glsl"
+
 vec3 target_color(vec3 c) {
-    if (u.options.x > 0.5) {
-        return mix(pow((c + 0.055) / 1.055, vec3(2.4)), c / 12.92, lessThanEqual(c, vec3(0.04045)));
-    }
-    return c;
+    return linear_for_target(c, u.options.x);
 }
 
 vec4 particle_texel() {

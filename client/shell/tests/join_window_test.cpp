@@ -162,8 +162,18 @@ TEST(ClientJoin, WalksTurnsAndShowsTheWorldOnTheTestServerThenClosesWithZero) {
     EXPECT_EQ(out.find("XDG_RUNTIME_DIR"), std::string::npos) << out;
     EXPECT_EQ(out.find("have no order"), std::string::npos) << out;
 
-    // Let the last look reach the server, then look at the window.
-    std::this_thread::sleep_for(500ms);
+    // Once the turned look has reached the server, look at the window.
+    const auto turned_look = [&] {
+        for (const Sent& s : game_packets(server.dir() / "record.jsonl")) {
+            if (s.id == 31 && std::fabs(f32_at(s.body, 24) + 30.0f) < 0.01f) return true;
+            if (s.id == 32 && std::fabs(f32_at(s.body, 0) + 30.0f) < 0.01f) return true;
+        }
+        return false;
+    };
+    const auto look_deadline = std::chrono::steady_clock::now() + 20s;
+    while (!turned_look() && std::chrono::steady_clock::now() < look_deadline)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(turned_look()) << "the server never saw the turn";
     const fs::path shot_path = server.dir() / "shot.png";
     ASSERT_EQ(std::system(fmt::format("import -window root '{}'", shot_path.string()).c_str()), 0);
     // Kept in the build tree for a look.
@@ -211,19 +221,15 @@ TEST(ClientJoin, WalksTurnsAndShowsTheWorldOnTheTestServerThenClosesWithZero) {
 
     // The server saw the player walk forward (z rises at yaw 0) and turn.
     double first_z = NAN, last_z = NAN;
-    bool turned = false;
     for (const Sent& s : game_packets(server.dir() / "record.jsonl")) {
         if (s.id == 30 || s.id == 31) {  // position, position and look
             const double z = f64_at(s.body, 16);
             if (std::isnan(first_z)) first_z = z;
             last_z = z;
         }
-        if (s.id == 31 && std::fabs(f32_at(s.body, 24) + 30.0f) < 0.01f) turned = true;
-        if (s.id == 32 && std::fabs(f32_at(s.body, 0) + 30.0f) < 0.01f) turned = true;
     }
     ASSERT_FALSE(std::isnan(first_z));
     EXPECT_GT(last_z, first_z + 0.5);
-    EXPECT_TRUE(turned);
 }
 
 }  // namespace
