@@ -697,7 +697,6 @@ TEST(Shell, UpdateTimers) {
     EXPECT_TRUE(metrics_sent().empty());
 }
 
-
 TEST(GameState, NetMessagesKeepTheMirrorInRangeAndRefuseBadValues) {
     namespace ev = client_net::net_event;
     const Clock::time_point now = Clock::time_point{} + 1000s;
@@ -742,10 +741,9 @@ TEST(GameState, NetMessagesKeepTheMirrorInRangeAndRefuseBadValues) {
 
     // A skin whose header claims a picture of the wrong size is refused
     // with a warning; nothing is decoded.
-    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
-                                     0,    0,   0,   13,  'I',  'H',  'D',  'R',
-                                     0,    0,   0x10, 0,  0,    0,    0x10, 0,
-                                     8,    6,   0,   0,   0};
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N',  'G', '\r', '\n', 0x1a, '\n', 0,    0,
+                                     0,    13,  'I',  'H', 'D',  'R',  0,    0,    0x10, 0,
+                                     0,    0,   0x10, 0,   8,    6,    0,    0,    0};
     apply_net_message(
         g, ev::PlayerSkin{"http://skins/a", std::make_shared<std::vector<std::uint8_t>>(png)}, now,
         err);
