@@ -152,21 +152,22 @@ void BM_ColdGuiIcons46AtScale3(benchmark::State& state) {
     files.put("assets/minecraft/models/block/block.json",
               R"({"gui_light":"side","display":{"gui":{"rotation":[30,225,0],)"
               R"("translation":[0,0,0],"scale":[0.625,0.625,0.625]}}})");
-    files.put("assets/minecraft/models/block/cube_all.json",
-              R"({"parent":"block/block","elements":[{"from":[0,0,0],"to":[16,16,16],"faces":{)"
-              R"("down":{"texture":"#all"},"up":{"texture":"#all"},"north":{"texture":"#all"},)"
-              R"("south":{"texture":"#all"},"west":{"texture":"#all"},"east":{"texture":"#all"}}}]})");
+    files.put(
+        "assets/minecraft/models/block/cube_all.json",
+        R"({"parent":"block/block","elements":[{"from":[0,0,0],"to":[16,16,16],"faces":{)"
+        R"("down":{"texture":"#all"},"up":{"texture":"#all"},"north":{"texture":"#all"},)"
+        R"("south":{"texture":"#all"},"west":{"texture":"#all"},"east":{"texture":"#all"}}}]})");
     constexpr int icons = 46, blocks = 6;
     for (int i = 0; i < icons; ++i) {
         const bool block = i >= icons - blocks;
         const std::string model = fmt::format("{}/thing{}", block ? "block" : "item", i);
         files.put(fmt::format("assets/minecraft/items/thing{}.json", i),
                   fmt::format(R"({{"model":{{"type":"minecraft:model","model":"{}"}}}})", model));
-        files.put(fmt::format("assets/minecraft/models/{}.json", model),
-                  block ? fmt::format(R"({{"parent":"block/cube_all","textures":{{"all":"{}"}}}})",
-                                      model)
-                        : fmt::format(R"({{"parent":"item/generated","textures":{{"layer0":"{}"}}}})",
-                                      model));
+        files.put(
+            fmt::format("assets/minecraft/models/{}.json", model),
+            block ? fmt::format(R"({{"parent":"block/cube_all","textures":{{"all":"{}"}}}})", model)
+                  : fmt::format(R"({{"parent":"item/generated","textures":{{"layer0":"{}"}}}})",
+                                model));
         // A round item on a transparent ground, a solid block face.
         files.put(fmt::format("assets/minecraft/textures/{}.png", model),
                   testing::png_of(16, 16, [&](std::uint32_t x, std::uint32_t y) -> std::uint32_t {

@@ -98,7 +98,8 @@ IconNode PackItemModels::compile(RawNode node) {
     raw.cases.reserve(node.cases.size());
     for (SelectCase& c : node.cases) raw.cases.push_back({std::move(c.when), take_tree(c.model)});
     raw.entries.reserve(node.entries.size());
-    for (const RangeEntry& e : node.entries) raw.entries.push_back({e.threshold, take_tree(e.model)});
+    for (const RangeEntry& e : node.entries)
+        raw.entries.push_back({e.threshold, take_tree(e.model)});
     raw.fallback = take_optional(node.fallback);
     raw.on_true = take_optional(node.on_true);
     raw.on_false = take_optional(node.on_false);

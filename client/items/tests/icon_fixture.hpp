@@ -72,7 +72,8 @@ inline MemorySource icon_fixture_files() {
     MemorySource files;
     files.model("item/generated", R"({"parent":"builtin/generated","gui_light":"front"})");
     files.model("item/ruby", R"({"parent":"item/generated","textures":{"layer0":"item/ruby"}})");
-    files.files["assets/minecraft/textures/item/ruby.png"] = letter_texture(ruby_rows, ruby_colours);
+    files.files["assets/minecraft/textures/item/ruby.png"] =
+        letter_texture(ruby_rows, ruby_colours);
     files.model(
         "block/block",
         R"({"gui_light":"side","display":{"gui":{"rotation":[30,225,0],"translation":[0,0,0],"scale":[0.625,0.625,0.625]}}})");

@@ -76,8 +76,8 @@ TEST(IconGolden, BlockItem) {
     EXPECT_EQ(crate_icon_palette.at('C'), shaded(1.0f));
     EXPECT_EQ(crate_icon_palette.at('W'), shaded(0.65048f));
     EXPECT_EQ(crate_icon_palette.at('Y'), shaded(0.4f));
-    expect_icon(render(testing::icon_fixture_files(), model_node("block/crate"), 16), crate_icon_rows,
-                crate_icon_palette);
+    expect_icon(render(testing::icon_fixture_files(), model_node("block/crate"), 16),
+                crate_icon_rows, crate_icon_palette);
 }
 
 }  // namespace

@@ -128,7 +128,8 @@ TEST(BlockModelRecords, FloatsMustFitAnF32) {
     const std::pair<std::string, std::string> refused[] = {
         {from("1e39"), "invalid value: floating point `1e39`, expected f32 at line 1 column 26"},
         {from("-3.4028235677973366e38"),  // halfway rounds to the even neighbour, the infinity
-         "invalid value: floating point `-3.4028235677973366e38`, expected f32 at line 1 column 44"},
+         "invalid value: floating point `-3.4028235677973366e38`, expected f32 at line 1 column "
+         "44"},
         {face + R"("texture":"#a","uv":[0,0,3e104,16]}}}]})",
          "invalid value: floating point `3e104`, expected f32 at line 1 column 90"},
         {face + R"("texture":"#a","rotation":1e39}}}]})",
