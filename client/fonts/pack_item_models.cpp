@@ -106,7 +106,6 @@ IconNode PackItemModels::compile(RawNode node) {
     raw.scale = node.scale;
     raw.normalize = node.normalize;
     raw.index = node.index;
-    node = RawNode{};  // drops the emptied children
     auto out = std::make_shared<CompiledNode>();
     out->tree = items::compile_item_model_node(std::move(raw));
     return out;
