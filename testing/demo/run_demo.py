@@ -232,11 +232,14 @@ def main(argv):
             print("demo: the client ended before it joined", file=sys.stderr)
             return 1
         print(f"demo: the client joined {game_server}")
+        pid = int(log().split("oyun açıldı (pid ", 1)[1].split(")", 1)[0])
+        # Before its window shows, the client has not taken the close signal over yet.
+        wait_for(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=env,
+                                        capture_output=True).returncode == 0, 60, "the client's window")
         # Time for the columns to be meshed and drawn.
         time.sleep(6)
         screenshot(display, os.path.join(build, "demo-game.png"))
         # A window manager's close request ends the client as a signal does.
-        pid = int(log().split("oyun açıldı (pid ", 1)[1].split(")", 1)[0])
         os.kill(pid, signal.SIGTERM)
         wait_for(lambda: "oyun kapandı" in log(), 60, "the game to end")
         if "oyun kapandı (çıkış kodu 0)" not in log():

@@ -146,7 +146,14 @@ TEST(PlayRealClient, TheLauncherStartsTheClientWhichJoinsTheGameServerAndClosesW
     ASSERT_NE(output.find("Hoş geldin, Oyuncu_1"), std::string::npos) << output;
     EXPECT_GT(game.play_packets(), 0u) << "the server saw nothing of the client in play";
 
-    // A close request (the window manager's, here a signal) ends it with 0.
+    // A close request (the window manager's, here a signal) ends it with 0
+    // once its window is up: before that, the signal is not yet its own.
+    ASSERT_EQ(std::system(fmt::format("timeout 60 xdotool search --sync --onlyvisible --pid {} "
+                                      ">/dev/null",
+                                      *pid)
+                              .c_str()),
+              0)
+        << "the client's window never showed";
     ASSERT_EQ(::kill(*pid, SIGTERM), 0);
     auto exited = app.wait_for("game-exited", 30s);
     ASSERT_TRUE(exited) << output;
