@@ -184,7 +184,10 @@ void BM_WalkingFramesAtDistance8(benchmark::State& state) {
         return (void)state.SkipWithError("frame failed");
 
     std::vector<double> times;
-    std::int64_t most_allocations = 0;
+    // The first second warms the GPU layer's pooled command lists up to
+    // their size; the frames after it are the steady ones.
+    constexpr std::size_t warm_frames = 60;
+    std::int64_t all_allocations = 0, steady_most = 0;
     double z = 8;
     float yaw = 0;
     for (auto _ : state) {
@@ -197,12 +200,14 @@ void BM_WalkingFramesAtDistance8(benchmark::State& state) {
         const double took = ms(SteadyClock::now() - t0);
         state.SetIterationTime(took / 1000.0);
         times.push_back(took);
-        most_allocations = std::max(most_allocations, allocations);
+        all_allocations += allocations;
+        if (times.size() > warm_frames) steady_most = std::max(steady_most, allocations);
     }
     state.counters["p50_ms"] = percentile(times, 0.5);
     state.counters["p99_ms"] = percentile(times, 0.99);
     state.counters["median_fps"] = 1000.0 / percentile(times, 0.5);
-    state.counters["world_pass_allocations_max"] = static_cast<double>(most_allocations);
+    state.counters["world_pass_allocations_all_frames"] = static_cast<double>(all_allocations);
+    state.counters["world_pass_allocations_steady_max"] = static_cast<double>(steady_most);
     state.counters["sections"] = scene->last.sections;
     state.counters["quads"] = static_cast<double>(scene->last.quads);
     state.counters["draw_calls"] = scene->last.draw_calls;
