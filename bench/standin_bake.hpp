@@ -2,8 +2,8 @@
 // The stand-in client jar's block states and their bake, made once per
 // benchmark binary; a benchmark without the jar is skipped with the reason.
 
-#include "client-net/blockstate/describe.hpp"
 #include "client/render/block_bake.hpp"
+#include "client/render/block_states.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +15,7 @@
 namespace bench_standin {
 
 struct Standin {
-    std::vector<client_net::BlockStateDescription> states;
+    std::vector<client::render::BlockStateDescription> states;
     std::shared_ptr<const client::render::BakedBlockModels> tables;
 };
 
@@ -23,7 +23,7 @@ inline const Standin* standin(benchmark::State& state) {
     static const std::optional<Standin> baked = []() -> std::optional<Standin> {
         const std::filesystem::path jar = QUENK_STANDIN_JAR;
         if (!std::filesystem::exists(jar)) return std::nullopt;
-        auto states = client_net::describe_block_states(0, client_net::block_state_id_count - 1);
+        auto states = client::render::describe_block_states();
         auto tables = client::render::bake_block_models({{jar, {}, std::nullopt}, 8}, states);
         if (!tables) return std::nullopt;
         return Standin{std::move(states), std::make_shared<const client::render::BakedBlockModels>(

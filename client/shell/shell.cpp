@@ -189,7 +189,7 @@ void run_frame(ClientApp& app, Clock::time_point now) {
     auto& s = *app.running;
     auto& g = s.game;
 
-    while (auto event = app.channels.events.try_recv())
+    while (auto event = app.channels.events.try_take())
         apply_net_message(g, std::move(*event), now, app.err);
     const render::FrameView view = update_frame(g, now, app.channels, app.err);
     if (g.fatal) return app.fail(std::move(*std::exchange(g.fatal, std::nullopt)));
