@@ -107,7 +107,7 @@ void apply_world_message(GameState& g, client_net::NetEvent event, Clock::time_p
             } else if constexpr (std::is_same_v<E, ev::PlayerSkin>) {
                 // Checked from its header before anything is decoded; the
                 // players renderer takes the picture once it draws players.
-                const bool decoded = e.image && resources::decode_skin_png(*e.image).has_value();
+                const bool decoded = e.image && resources::decode_skin_image(*e.image).has_value();
                 if (!decoded)
                     fmt::print(err, "Uyarı: deri okunamadı ya da boyutu yanlış: {}\n", e.url);
             } else if constexpr (std::is_same_v<E, ev::CameraDistance>) {
