@@ -2,9 +2,9 @@
 // driver (Mesa's software rasteriser here), into a 1280 x 720 target: a
 // join's columns arriving and uploading while frames go on (the worst
 // frame), steady frames of a walk at view distance 8 (median and 99th
-// percentile, allocations in the world pass) and the peak resident memory
-// once view distance 12 is meshed and on the GPU. Each frame waits for the
-// GPU, as a presented frame would.
+// percentile, allocations in the world pass), a frame of an empty world,
+// and the peak resident memory once view distance 12 is meshed and on the
+// GPU. Each frame waits for the GPU, as a presented frame would.
 #include "bench/allocation_counter.hpp"
 #include "bench/standin_bake.hpp"
 #include "client/render/block_renderer.hpp"
@@ -217,6 +217,21 @@ BENCHMARK(BM_WalkingFramesAtDistance8)
     ->Iterations(600)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The frame's fixed cost: the pass, the sky and the wait for the GPU with
+// no section to draw.
+void BM_EmptyWorldFrame(benchmark::State& state) {
+    const Standin* s = standin(state);
+    if (s == nullptr) return;
+    auto scene = Scene::make(state, *s, 8);
+    if (!scene) return;
+    for (auto _ : state) {
+        const auto t0 = SteadyClock::now();
+        if (!scene->frame(camera_at(8, 8, 0))) return (void)state.SkipWithError("frame failed");
+        state.SetIterationTime(ms(SteadyClock::now() - t0) / 1000.0);
+    }
+}
+BENCHMARK(BM_EmptyWorldFrame)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 std::int64_t peak_rss_kib() {
     std::ifstream status("/proc/self/status");
