@@ -32,7 +32,9 @@ constexpr std::uint32_t width = 1280, height = 720;
 using bench_standin::Standin;
 using bench_standin::standin;
 
-// The device, the renderer and its target, with the join's columns inserted.
+// The device, the renderer and its target, with the join's columns
+// inserted; the target has the format the client's window takes on this
+// driver.
 struct Scene {
     gpu::Instance instance;
     gpu::Adapter adapter;
@@ -49,13 +51,13 @@ struct Scene {
         if (!adapter) return fail(state, adapter.error().display());
         auto device = adapter->request_device({"bench", gpu::Limits{}});
         if (!device) return fail(state, device.error().display());
-        auto renderer = BlockRenderer::create(*device, gpu::TextureFormat::Bgra8UnormSrgb, width,
-                                              height, s.tables);
+        auto renderer =
+            BlockRenderer::create(*device, gpu::TextureFormat::Bgra8Unorm, width, height, s.tables);
         if (!renderer) return fail(state, renderer.error().display());
         auto target = device->create_texture({"hedef",
                                               {width, height, 1},
                                               1,
-                                              gpu::TextureFormat::Bgra8UnormSrgb,
+                                              gpu::TextureFormat::Bgra8Unorm,
                                               gpu::TextureUsage::RenderAttachment});
         if (!target) return fail(state, target.error().display());
         auto view = target->create_view();
