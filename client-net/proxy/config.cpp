@@ -12,33 +12,24 @@ namespace {
 
 using text::with_default_namespace;
 
-struct RegistryEntry {
-    std::string id;
-    std::optional<NbtTree> data;
-};
-
-std::optional<std::vector<RegistryEntry>> read_registry_entries(Cursor& c) {
+// Calls `entry` with each registry entry's id and data, in order; a broken
+// entry's data is none and reading goes on where the NBT reader stopped.
+// Nothing is kept here, so no claimed count reserves anything.
+template <class F>
+bool for_each_registry_entry(Cursor& c, F&& entry) {
     auto count = proxy_read_varint(c);
-    if (!count) return std::nullopt;
-    std::vector<RegistryEntry> entries;
-    entries.reserve(
-        std::min<std::size_t>(static_cast<std::size_t>(std::max(*count, 0)), c.remaining()));
+    if (!count) return false;
     for (std::int32_t i = 0; i < *count; ++i) {
         auto id = proxy_read_string(c);
-        if (!id) return std::nullopt;
+        if (!id) return false;
         auto has_data = proxy_read_u8(c);
-        if (!has_data) return std::nullopt;
-        RegistryEntry entry{std::move(*id), std::nullopt};
-        if (*has_data != 0) {
-            if (auto tag = proxy_read_u8(c); tag && *tag != 0) {
-                // A broken entry stays without data; reading goes on where
-                // the NBT reader stopped.
-                if (auto v = proxy_read_nbt(c, *tag, 0)) entry.data = std::move(*v);
-            }
-        }
-        entries.push_back(std::move(entry));
+        if (!has_data) return false;
+        std::optional<nbt::NbtValue> data;
+        if (*has_data != 0)
+            if (auto v = read_optional_nbt_value(c)) data = std::move(*v);
+        entry(std::move(*id), data ? std::optional<NbtRef>(*data) : std::nullopt);
     }
-    return entries;
+    return true;
 }
 
 std::optional<ChatDecoration> builtin_chat_decoration(std::string_view id) {
@@ -66,11 +57,11 @@ std::optional<ChatDecoration> builtin_chat_decoration(std::string_view id) {
     return std::nullopt;
 }
 
-std::vector<std::uint8_t> chat_parameters_from_nbt(const NbtList& list) {
+std::vector<std::uint8_t> chat_parameters_from_nbt(NbtListRef list) {
     std::vector<std::uint8_t> out;
-    for (const NbtTree& raw : list) {
-        const auto* s = raw.unwrapped().string();
-        if (s == nullptr) continue;
+    for (NbtRef raw : list) {
+        const auto s = raw.unwrapped().string();
+        if (!s) continue;
         if (*s == "sender")
             out.push_back(0);
         else if (*s == "target")
@@ -81,35 +72,23 @@ std::vector<std::uint8_t> chat_parameters_from_nbt(const NbtList& list) {
     return out;
 }
 
-std::optional<ChatDecoration> chat_decoration_from_nbt(const NbtTree& v) {
+std::optional<ChatDecoration> chat_decoration_from_nbt(NbtRef v) {
     if (v.compound() == nullptr) return std::nullopt;
-    const NbtTree* key = v.get("translation_key");
-    if (key == nullptr || key->string() == nullptr) return std::nullopt;
-    ChatDecoration d{*key->string(), {}, {}};
-    if (const NbtTree* p = v.get("parameters"))
-        if (const auto* list = p->list()) d.parameters = chat_parameters_from_nbt(*list);
-    if (const NbtTree* style = v.get("style")) d.style = read_span_style(*style, 0);
+    auto key = text::compound_get_string(v, "translation_key");
+    if (!key) return std::nullopt;
+    ChatDecoration d{std::move(*key), {}, {}};
+    if (auto p = v.get("parameters"))
+        if (auto list = p->list()) d.parameters = chat_parameters_from_nbt(*list);
+    if (auto style = v.get("style")) d.style = read_span_style(*style, 0);
     return d;
 }
 
-std::vector<std::optional<ChatDecoration>> chat_types_from_entries(
-    const std::vector<RegistryEntry>& entries) {
-    std::vector<std::optional<ChatDecoration>> out;
-    for (const auto& e : entries) {
-        std::optional<ChatDecoration> d;
-        if (e.data)
-            if (const NbtTree* chat = e.data->get("chat")) d = chat_decoration_from_nbt(*chat);
-        if (!d) d = builtin_chat_decoration(with_default_namespace(e.id));
-        out.push_back(std::move(d));
-    }
-    return out;
-}
-
-std::vector<std::optional<Dialog>> dialogs_from_entries(std::vector<RegistryEntry> entries) {
-    std::vector<std::optional<NbtTree>> data;
-    data.reserve(entries.size());
-    for (auto& e : entries) data.push_back(std::move(e.data));
-    return read_dialog_registry_entries(data);
+std::optional<ChatDecoration> chat_type_of_entry(std::string_view id, std::optional<NbtRef> data) {
+    std::optional<ChatDecoration> d;
+    if (data)
+        if (auto chat = data->get("chat")) d = chat_decoration_from_nbt(*chat);
+    if (!d) d = builtin_chat_decoration(with_default_namespace(id));
+    return d;
 }
 
 std::vector<const Dialog*> resolve_dialog_ids(const ProxyInspector& inspector,
@@ -220,12 +199,20 @@ void inspect_configuration_packet(ProxyInspector& inspector, std::uint32_t id,
             if (!registry) return;
             const std::string name = with_default_namespace(*registry);
             if (name != "minecraft:dialog" && name != "minecraft:chat_type") return;
-            auto entries = read_registry_entries(c);
-            if (!entries) return;
-            if (name == "minecraft:dialog")
-                inspector.dialogs = dialogs_from_entries(std::move(*entries));
+            const bool dialogs = name == "minecraft:dialog";
+            std::vector<std::optional<Dialog>> read_dialogs;
+            std::vector<std::optional<ChatDecoration>> chat_types;
+            const bool read = for_each_registry_entry(c, [&](std::string entry_id, auto data) {
+                if (dialogs)
+                    read_dialogs.push_back(data ? parse_dialog(*data, 0) : std::nullopt);
+                else
+                    chat_types.push_back(chat_type_of_entry(entry_id, data));
+            });
+            if (!read) return;
+            if (dialogs)
+                inspector.dialogs = std::move(read_dialogs);
             else
-                inspector.chat_types = chat_types_from_entries(*entries);
+                inspector.chat_types = std::move(chat_types);
             return;
         }
         case 9:

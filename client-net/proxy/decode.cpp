@@ -419,7 +419,7 @@ std::optional<PlayerInfoWalk> walk_player_info_update(std::span<const std::uint8
                 auto name = proxy_read_text(c);
                 if (!name) return std::nullopt;
                 entry.display_name = std::move(*name);
-            } else if (!proxy_read_optional_nbt(c)) {
+            } else if (!read_optional_nbt_value(c)) {
                 return std::nullopt;
             }
             if (*present != 0)

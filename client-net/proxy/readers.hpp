@@ -2,7 +2,7 @@
 // The cursor readers of the proxy's packet decoders: each moves the cursor
 // past what it read, and a read past the end leaves the cursor at the end.
 
-#include "client-net/proxy/nbt_tree.hpp"
+#include "client-net/text/nbt_ref.hpp"
 #include "client-net/uuid.hpp"
 
 #include "calyra-buf/cursor.hpp"

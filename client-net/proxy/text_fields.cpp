@@ -21,7 +21,7 @@ std::optional<std::optional<RichText>> proxy_read_optional_text(Cursor& c) {
 }
 
 std::optional<SpanStyle> proxy_read_style(Cursor& c) {
-    auto v = proxy_read_optional_nbt(c);
+    auto v = read_optional_nbt_value(c);
     if (!v) return std::nullopt;
     if (!*v) return SpanStyle{};
     return read_span_style(**v, 0);

@@ -241,17 +241,12 @@ RichText empty_text() {
     return RichText{content::Literal{}, {}, {}};
 }
 
-// Through the server's own wire form, so a display's text reaches the game
+// Through the server's own NBT form, so a display's text reaches the game
 // thread exactly as a chat text would.
 RichText text_of(const md::Text* text) {
     if (!text) return empty_text();
-    calyra_buf::WriteBuf buf;
-    if (!nbt::write_network_nbt(calyra_chat::formatted_text_to_nbt(text->value), buf))
-        return empty_text();
-    calyra_buf::Cursor c(std::span<const std::uint8_t>(buf.data(), buf.size()));
-    auto read = proxy_read_optional_nbt_text(c);
-    if (!read || !*read) return empty_text();
-    return std::move(**read);
+    const nbt::NbtCompound compound = calyra_chat::formatted_text_to_nbt(text->value);
+    return proxy_nbt_text_convert(compound, 0).value_or(empty_text());
 }
 
 el::TextDisplay text_display_look(const LookInputs& in) {

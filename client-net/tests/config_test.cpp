@@ -220,13 +220,15 @@ TEST(CustomClickAction, WrittenInConfigurationAndPlayOnly) {
 
 namespace {
 
-using client_net::NbtTree;
 using client_net::RichText;
 using client_net::testing::Writer;
 
-NbtTree read_tree(const std::vector<std::uint8_t>& b) {
-    calyra_buf::Cursor c(b);
-    return client_net::proxy::proxy_read_nbt(c, 10, 0).value();
+// A compound's body (its entries and End) as the NBT reader reads it.
+nbt::NbtValue read_tree(const std::vector<std::uint8_t>& b) {
+    std::vector<std::uint8_t> tagged{10};
+    tagged.insert(tagged.end(), b.begin(), b.end());
+    calyra_buf::Cursor c(tagged);
+    return nbt::read_network_nbt_tag(c).value();
 }
 
 TEST(ServerTexts, TextsAndDialogsAreCappedBeforeTheyAreHeld) {

@@ -6,7 +6,6 @@
 
 namespace {
 
-using client_net::proxy::nbt_error_text;
 using client_net::testing::Bytes;
 using client_net::testing::Writer;
 
@@ -27,7 +26,7 @@ TEST(NetworkTextReader, ReadsOneTaggedTextOrPassesTheReadersError) {
         calyra_buf::Cursor c(none);
         auto got = proxy_read_optional_nbt_text(c);
         ASSERT_FALSE(got);
-        EXPECT_EQ(nbt_error_text(got.error()), "NBT kesik");
+        EXPECT_EQ(got.error(), nbt::NbtReadError::unexpected_eof());
     }
     {
         const Bytes end{0, 8};
@@ -58,13 +57,14 @@ TEST(NetworkTextReader, ReadsOneTaggedTextOrPassesTheReadersError) {
         ASSERT_TRUE(got);
         EXPECT_FALSE(*got);
     }
-    for (const auto& [bytes, text] :
-         {std::pair<Bytes, std::string>{{13}, "NBT'de bilinmeyen tür"},
-          std::pair<Bytes, std::string>{{8, 0, 5, 'a'}, "NBT metni kesik"}}) {
+    for (const auto& [bytes, error] :
+         {std::pair<Bytes, nbt::NbtReadError>{{13}, nbt::NbtReadError::unknown_tag_id(13)},
+          std::pair<Bytes, nbt::NbtReadError>{{8, 0, 5, 'a'},
+                                              nbt::NbtReadError::unexpected_eof()}}) {
         calyra_buf::Cursor c(bytes);
         auto got = proxy_read_optional_nbt_text(c);
         ASSERT_FALSE(got);
-        EXPECT_EQ(nbt_error_text(got.error()), text);
+        EXPECT_EQ(got.error(), error);
     }
 }
 
