@@ -12,13 +12,18 @@ namespace {
 
 using text::with_default_namespace;
 
+// The game's dialog and chat-type registries hold a few dozen entries; each
+// kept entry costs far more than the two bytes it may arrive in, so a longer
+// registry is refused whole.
+constexpr std::int32_t kMaxRegistryEntries = 4096;
+
 // Calls `entry` with each registry entry's id and data, in order; a broken
 // entry's data is none and reading goes on where the NBT reader stopped.
-// Nothing is kept here, so no claimed count reserves anything.
+// Nothing is reserved for the claimed count.
 template <class F>
 bool for_each_registry_entry(Cursor& c, F&& entry) {
     auto count = proxy_read_varint(c);
-    if (!count) return false;
+    if (!count || *count > kMaxRegistryEntries) return false;
     for (std::int32_t i = 0; i < *count; ++i) {
         auto id = proxy_read_string(c);
         if (!id) return false;

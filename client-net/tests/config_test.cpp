@@ -1,6 +1,7 @@
 #include "client-net/proxy/click_action.hpp"
 #include "client-net/proxy/inspector.hpp"
 #include "client-net/tests/bytes.hpp"
+#include "client-net/tests/peak_memory.hpp"
 #include "client-net/text/convert.hpp"
 #include "client-net/text/tests/describe.hpp"
 
@@ -278,6 +279,37 @@ TEST(ServerTexts, TextsAndDialogsAreCappedBeforeTheyAreHeld) {
     EXPECT_EQ(d->body.size(), 300u);
     EXPECT_FALSE(client_net::parse_dialog(
         read_tree(dialog(static_cast<std::int32_t>(max_text_values / 3))), 0));
+}
+
+}  // namespace
+
+namespace {
+
+using client_net::testing::peak_heap_bytes;
+
+// Claimed counts and nested lists cost what their bytes can hold, not what
+// they claim.
+TEST(HostileInput, NestedListsAndClaimedCountsHoldLittle) {
+    // 2.5 KB of lists of lists, 500 deep, as the title of a packet: each
+    // claiming a million elements, or one each.
+    for (const std::int32_t claimed : {1000000, 1}) {
+        Writer nested;
+        nested.u8(9);
+        for (int i = 0; i < 500; ++i) nested.u8(9).i32(claimed);
+        nested.u8(0).i32(0);
+        Fixture f;
+        auto held = peak_heap_bytes([&] { decode_play_packet(f.inspector, 114, nested.b); });
+        if (!held) GTEST_SKIP() << "heap figures need the address sanitizer";
+        EXPECT_LT(*held, 256u * 1024u) << claimed << " claimed, " << nested.b.size() << " bytes";
+    }
+
+    // A registry that claims two billion entries, then 64 KiB of empty ones.
+    Fixture f;
+    Writer registry;
+    registry.str("minecraft:chat_type").varint(0x7FFFFFFF).zeros(65536);
+    auto entries = peak_heap_bytes([&] { f.config(7, registry.b); });
+    EXPECT_LT(*entries, 16u * 1024u);
+    EXPECT_TRUE(f.inspector.chat_types.empty());
 }
 
 }  // namespace
