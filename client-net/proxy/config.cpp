@@ -1,5 +1,6 @@
 #include "client-net/proxy/inspector.hpp"
 #include "client-net/proxy/readers.hpp"
+#include "client-net/proxy/texts.hpp"
 #include "client-net/text/convert.hpp"
 #include "client-net/text/dialog.hpp"
 #include "client-net/text/helpers.hpp"
@@ -187,11 +188,7 @@ std::optional<HudEvent> check_server_pack_push(ProxyInspector& inspector,
     SpanStyle yellow;
     yellow.colour = 0xFFFF55;
     return hud::ChatLine{
-        RichText{content::Literal{"Sunucunun doku paketi güncellendi; oyun açıldığı paketle "
-                                  "sürüyor. Yeni görünüm için oyunu kapatıp launcher'dan yeniden "
-                                  "aç."},
-                 std::move(yellow),
-                 {}},
+        RichText{content::Literal{std::string(texts::server_pack_updated)}, std::move(yellow), {}},
         ChatLineSource::System};
 }
 

@@ -79,7 +79,7 @@ std::optional<std::size_t> FrameTracker::split(std::span<const std::uint8_t> dat
         if (!frame) {
             // Waiting for such a frame would hold an unbounded amount of the
             // server's data, and the session core would refuse it anyway.
-            if (auto packet = disconnect_packet(state_, kOversizeFrameReason))
+            if (auto packet = disconnect_packet(state_, texts::oversize_frame))
                 append_frame(packet->first, packet->second, out);
             return std::nullopt;
         }

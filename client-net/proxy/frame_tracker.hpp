@@ -7,6 +7,7 @@
 #include "client-net/proxy/ids.hpp"
 #include "client-net/proxy/inspector.hpp"
 #include "client-net/proxy/proxy_message.hpp"
+#include "client-net/proxy/texts.hpp"
 
 #include "calyra-protocol/read/frame.hpp"
 
@@ -20,10 +21,6 @@ namespace client_net::proxy {
 // The first bytes of a packet that hold its id.
 inline constexpr std::size_t kPeekBytes = 8;
 
-// The text the session core gets when the server announces a frame larger
-// than the protocol allows.
-inline constexpr std::string_view kOversizeFrameReason =
-    "Sunucu izin verilenden büyük bir paket gönderdi; bağlantı kesildi.";
 
 class FrameTracker {
 public:

@@ -1,12 +1,10 @@
 #include "client-net/relay/looks.hpp"
 #include "client-net/relay/particles.hpp"
 
-#include "calyra-chat/to_nbt.hpp"
 #include "client-net/relay/item_view.hpp"
 #include "client-net/skin/skin_record.hpp"
 #include "client-net/text/convert.hpp"
 #include "client-net/text/rich_text.hpp"
-#include "nbt/write.hpp"
 #include "registries/generated/particle_kinds.hpp"
 
 #include <fmt/format.h>
@@ -241,12 +239,9 @@ RichText empty_text() {
     return RichText{content::Literal{}, {}, {}};
 }
 
-// Through the server's own NBT form, so a display's text reaches the game
-// thread exactly as a chat text would.
 RichText text_of(const md::Text* text) {
     if (!text) return empty_text();
-    const nbt::NbtCompound compound = calyra_chat::formatted_text_to_nbt(text->value);
-    return proxy_nbt_text_convert(compound, 0).value_or(empty_text());
+    return rich_text_from_formatted(text->value).value_or(empty_text());
 }
 
 el::TextDisplay text_display_look(const LookInputs& in) {

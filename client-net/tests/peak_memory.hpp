@@ -48,7 +48,8 @@ template <class F>
 std::optional<std::size_t> peak_heap_bytes(F&& run) {
 #ifdef QUENK_PEAK_MEMORY
     using namespace peak_detail;
-    static const bool installed = __sanitizer_install_malloc_and_free_hooks(on_malloc, on_free) != 0;
+    static const bool installed =
+        __sanitizer_install_malloc_and_free_hooks(on_malloc, on_free) != 0;
     if (!installed) return std::nullopt;
     live = 0;
     peak = 0;

@@ -216,7 +216,7 @@ TEST(FrameTracker, AnOversizedFrameEndsTheStreamWithAReason) {
                   before);
         // The play disconnect (id 32) with the reason as a string tag.
         const Bytes tail(out.begin() + static_cast<std::ptrdiff_t>(before.size()), out.end());
-        const std::string reason(kOversizeFrameReason);
+        const std::string reason(texts::oversize_frame);
         Bytes want_payload = Writer().u8(8).nbt_str(reason).b;
         EXPECT_EQ(tail, frame(32, want_payload, compressed));
     }

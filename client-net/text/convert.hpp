@@ -38,3 +38,16 @@ std::string game_float_text(float x);
 std::string game_float_text(double x);
 
 }  // namespace client_net
+
+namespace calyra_chat {
+struct FormattedText;
+}  // namespace calyra_chat
+
+namespace client_net {
+
+// A text the session core decoded, as the game thread's text: the same
+// tree the server's NBT form of that text converts to, built without it.
+std::optional<RichText> rich_text_from_formatted(const calyra_chat::FormattedText& text,
+                                                 std::uint32_t depth = 0);
+
+}  // namespace client_net
