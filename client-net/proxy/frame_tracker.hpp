@@ -21,7 +21,6 @@ namespace client_net::proxy {
 // The first bytes of a packet that hold its id.
 inline constexpr std::size_t kPeekBytes = 8;
 
-
 class FrameTracker {
 public:
     FrameTracker(std::optional<ProxyInspector> inspector,

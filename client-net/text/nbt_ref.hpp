@@ -53,10 +53,10 @@ public:
     nbt::NbtValue to_owned() const;
 
 private:
-    using Ref = std::variant<std::monostate, std::int8_t, std::int16_t, std::int32_t, std::int64_t,
-                             float, double, const nbt::ByteArray*, const nbt::Mutf8String*,
-                             const nbt::NbtList*, const nbt::NbtCompound*, const nbt::IntArray*,
-                             const nbt::LongArray*>;
+    using Ref =
+        std::variant<std::monostate, std::int8_t, std::int16_t, std::int32_t, std::int64_t, float,
+                     double, const nbt::ByteArray*, const nbt::Mutf8String*, const nbt::NbtList*,
+                     const nbt::NbtCompound*, const nbt::IntArray*, const nbt::LongArray*>;
     explicit NbtRef(Ref ref) : ref_(ref) {}
     friend class NbtListRef;
 
