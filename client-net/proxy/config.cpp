@@ -1,5 +1,9 @@
 #include "client-net/proxy/inspector.hpp"
 #include "client-net/proxy/readers.hpp"
+
+#include "calyra-buf/primitives.hpp"
+#include "calyra-buf/string.hpp"
+#include "calyra-buf/varint.hpp"
 #include "client-net/proxy/texts.hpp"
 #include "client-net/text/convert.hpp"
 #include "client-net/text/dialog.hpp"
@@ -23,12 +27,12 @@ constexpr std::int32_t kMaxRegistryEntries = 4096;
 // Nothing is reserved for the claimed count.
 template <class F>
 bool for_each_registry_entry(Cursor& c, F&& entry) {
-    auto count = proxy_read_varint(c);
+    auto count = calyra_buf::read_varint(c);
     if (!count || *count > kMaxRegistryEntries) return false;
     for (std::int32_t i = 0; i < *count; ++i) {
-        auto id = proxy_read_string(c);
+        auto id = calyra_buf::read_string(c);
         if (!id) return false;
-        auto has_data = proxy_read_u8(c);
+        auto has_data = calyra_buf::read_u8(c);
         if (!has_data) return false;
         std::optional<nbt::NbtValue> data;
         if (*has_data != 0)
@@ -132,28 +136,28 @@ Dialog pause_dialog_list(const std::vector<const Dialog*>& dialogs) {
 
 void collect_pause_dialogs(ProxyInspector& inspector, std::span<const std::uint8_t> payload) {
     Cursor c(payload);
-    auto registries = proxy_read_varint(c);
+    auto registries = calyra_buf::read_varint(c);
     if (!registries) return;
     bool dialog_registry = false;
     std::vector<std::int32_t> found;
     for (std::int32_t r = 0; r < *registries; ++r) {
-        auto registry = proxy_read_string(c);
+        auto registry = calyra_buf::read_string(c);
         if (!registry) return;
         const bool is_dialog = with_default_namespace(*registry) == "minecraft:dialog";
         if (is_dialog) {
             dialog_registry = true;
             found.clear();
         }
-        auto tags = proxy_read_varint(c);
+        auto tags = calyra_buf::read_varint(c);
         if (!tags) return;
         for (std::int32_t t = 0; t < *tags; ++t) {
-            auto name = proxy_read_string(c);
+            auto name = calyra_buf::read_string(c);
             if (!name) return;
-            auto count = proxy_read_varint(c);
+            auto count = calyra_buf::read_varint(c);
             if (!count) return;
             std::vector<std::int32_t> ids;
             for (std::int32_t i = 0; i < *count; ++i) {
-                auto id = proxy_read_varint(c);
+                auto id = calyra_buf::read_varint(c);
                 if (!id) return;
                 ids.push_back(*id);
             }
@@ -175,9 +179,9 @@ std::optional<HudEvent> check_server_pack_push(ProxyInspector& inspector,
                                                std::span<const std::uint8_t> payload) {
     if (!inspector.server_pack || !inspector.server_pack->hash) return std::nullopt;
     Cursor c(payload);
-    auto id = proxy_read_uuid(c);
-    if (!id || !proxy_read_string(c)) return std::nullopt;
-    auto hash = proxy_read_string(c);
+    auto id = read_net_uuid(c);
+    if (!id || !calyra_buf::read_string(c)) return std::nullopt;
+    auto hash = calyra_buf::read_string(c);
     if (!hash) return std::nullopt;
     for (char& ch : *hash)
         if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
@@ -197,7 +201,7 @@ void inspect_configuration_packet(ProxyInspector& inspector, std::uint32_t id,
     Cursor c(payload);
     switch (id) {
         case 7: {
-            auto registry = proxy_read_string(c);
+            auto registry = calyra_buf::read_string(c);
             if (!registry) return;
             const std::string name = with_default_namespace(*registry);
             if (name != "minecraft:dialog" && name != "minecraft:chat_type") return;
