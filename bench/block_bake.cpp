@@ -2,60 +2,18 @@
 // resources laid out as a jar at set-up) for every block state of this game
 // version: wall time and the heap's peak, on one thread and on several.
 #include "client/render/block_bake.hpp"
+#include "bench/allocation_counter.hpp"
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sys/resource.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <thread>
 
 namespace {
 
-// Live and peak heap bytes of everything allocated through operator new.
-std::atomic<std::int64_t> live_bytes{0};
-std::atomic<std::int64_t> peak_bytes{0};
-
-void count_allocation(void* p) {
-    const auto size = static_cast<std::int64_t>(malloc_usable_size(p));
-    const std::int64_t now = live_bytes.fetch_add(size, std::memory_order_relaxed) + size;
-    std::int64_t peak = peak_bytes.load(std::memory_order_relaxed);
-    while (now > peak && !peak_bytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
-    }
-}
-
-void count_release(void* p) {
-    if (p != nullptr)
-        live_bytes.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(p)),
-                             std::memory_order_relaxed);
-}
-
-void* allocate(std::size_t n) noexcept {
-    void* p = std::malloc(n == 0 ? 1 : n);
-    if (p != nullptr) count_allocation(p);
-    return p;
-}
-
-void* allocate(std::size_t n, std::align_val_t a) noexcept {
-    const auto alignment = static_cast<std::size_t>(a);
-    void* p = std::aligned_alloc(alignment, (n + alignment - 1) / alignment * alignment);
-    if (p != nullptr) count_allocation(p);
-    return p;
-}
-
-template <class... A>
-void* allocate_or_throw(std::size_t n, A... alignment) {
-    if (void* p = allocate(n, alignment...)) return p;
-    throw std::bad_alloc();
-}
-
-void release(void* p) noexcept {
-    count_release(p);
-    std::free(p);
-}
+using bench_allocations::live_bytes;
+using bench_allocations::peak_bytes;
 
 const std::vector<client_net::BlockStateDescription>& all_states() {
     static const auto states =
@@ -107,68 +65,5 @@ BENCHMARK(BM_BakeStandinJar)
     ->MeasureProcessCPUTime();
 
 }  // namespace
-
-// Every form is replaced: the allocator the benchmarks link supplies its own
-// array, aligned and nothrow forms, which would otherwise go uncounted.
-void* operator new(std::size_t n) {
-    return allocate_or_throw(n);
-}
-void* operator new[](std::size_t n) {
-    return allocate_or_throw(n);
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-    return allocate_or_throw(n, a);
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-    return allocate_or_throw(n, a);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    return allocate(n);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    return allocate(n);
-}
-void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-    return allocate(n, a);
-}
-void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-    return allocate(n, a);
-}
-void operator delete(void* p) noexcept {
-    release(p);
-}
-void operator delete[](void* p) noexcept {
-    release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    release(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    release(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    release(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    release(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    release(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    release(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    release(p);
-}
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    release(p);
-}
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    release(p);
-}
 
 BENCHMARK_MAIN();

@@ -3,7 +3,7 @@
 // frame while a burst of 10,000 queued network messages is drained, and
 // the allocations the debug overlay makes in a steady frame.
 
-#include "bench/counted_new.hpp"
+#include "bench/allocation_counter.hpp"
 #include "client-net/messages.hpp"
 #include "client/shell/debug_overlay.hpp"
 #include "client/shell/frame.hpp"
@@ -88,7 +88,7 @@ void BM_DebugOverlaySteadyFrame(benchmark::State& state) {
     std::vector<std::string> left, right;
     debug_overlay_text(info, left, right);
     std::uint64_t frames = 0;
-    const auto before = bench::allocations.load();
+    const auto before = bench_allocations::calls.load();
     for (auto _ : state) {
         info.fps = 60.0 + static_cast<double>(frames % 7);
         info.yaw += 1.5f;
@@ -97,7 +97,7 @@ void BM_DebugOverlaySteadyFrame(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::allocations.load() - before) / static_cast<double>(frames);
+        static_cast<double>(bench_allocations::calls.load() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_DebugOverlaySteadyFrame);
 

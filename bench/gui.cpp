@@ -2,7 +2,7 @@
 // a steady GUI frame in which every slot is reused (goal: under 100 µs with
 // no allocation). Allocations are counted by a replaced operator new.
 
-#include "bench/counted_new.hpp"
+#include "bench/allocation_counter.hpp"
 #include "client/gui/gui_renderer.hpp"
 #include "client/gui/gui_state.hpp"
 #include "client/gui/tests/fixture_fonts.hpp"
@@ -112,15 +112,16 @@ void BM_SteadyGuiFrame(benchmark::State& state) {
     builder.build_frame(layout, input, builder.tick(start, std::nullopt), std::nullopt, 0);
     builder.take_dirty();
     auto at = start;
-    const std::uint64_t before = bench::allocations.load();
+    const auto before = bench_allocations::calls.load();
     for (auto _ : state) {
         at += std::chrono::milliseconds(16);
         const float partial = builder.tick(at, std::nullopt);
         builder.build_frame(layout, input, partial, GuiPoint{10, 10}, 0);
         benchmark::DoNotOptimize(builder.take_dirty());
     }
-    state.counters["allocations/frame"] = static_cast<double>(bench::allocations.load() - before) /
-                                          static_cast<double>(state.iterations());
+    state.counters["allocations/frame"] =
+        static_cast<double>(bench_allocations::calls.load() - before) /
+        static_cast<double>(state.iterations());
     state.counters["batches"] = static_cast<double>(builder.geometry().batches.size());
 }
 BENCHMARK(BM_SteadyGuiFrame);

@@ -319,6 +319,29 @@ const Floor& floor_frames() {
     return f;
 }
 
+// The floors run once on each decryption engine: OpenSSL's serial CFB8 (the
+// floor as it was) and the whole-read ones; the client takes the fastest.
+void all_engines(benchmark::internal::Benchmark* b) {
+    using calyra_protocol::Aes128Cfb8;
+    b->ArgName("engine")
+        ->Arg(static_cast<std::int64_t>(Aes128Cfb8::Engine::OpenSsl))
+        ->Arg(static_cast<std::int64_t>(Aes128Cfb8::Engine::AesNi))
+        ->Arg(static_cast<std::int64_t>(Aes128Cfb8::Engine::Vaes));
+}
+
+std::optional<calyra_protocol::Aes128Cfb8::Engine> floor_engine(benchmark::State& state) {
+    using calyra_protocol::Aes128Cfb8;
+    const auto engine = static_cast<Aes128Cfb8::Engine>(state.range(0));
+    if (engine < Aes128Cfb8::best_engine()) {
+        state.SkipWithError("this processor cannot run this engine");
+        return std::nullopt;
+    }
+    state.SetLabel(engine == Aes128Cfb8::Engine::OpenSsl ? "openssl"
+                   : engine == Aes128Cfb8::Engine::AesNi ? "aes-ni"
+                                                         : "vaes");
+    return engine;
+}
+
 // Decryption of the stream in socket-sized pieces and inflation of every
 // compressed frame, with nothing else done.
 void BM_JoinFullColumnsFloorDecryptAndInflate(benchmark::State& state) {
@@ -327,12 +350,14 @@ void BM_JoinFullColumnsFloorDecryptAndInflate(benchmark::State& state) {
         state.SkipWithError(f.error.c_str());
         return;
     }
+    const auto engine = floor_engine(state);
+    if (!engine) return;
     Bytes piece(calyra_protocol::kSocketReadSize);
     Bytes out(8388608);
     libdeflate_decompressor* d = libdeflate_alloc_decompressor();
     for (auto _ : state) {
         calyra_protocol::Aes128Cfb8 dec(bench_columns::kSecret,
-                                        calyra_protocol::Aes128Cfb8::Direction::Decrypt);
+                                        calyra_protocol::Aes128Cfb8::Direction::Decrypt, *engine);
         for (std::size_t at = 0; at < f.wire.size(); at += piece.size()) {
             const std::size_t n = std::min(piece.size(), f.wire.size() - at);
             std::memcpy(piece.data(), f.wire.data() + at, n);
@@ -349,7 +374,9 @@ void BM_JoinFullColumnsFloorDecryptAndInflate(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.wire.size()));
     state.counters["frames"] = static_cast<double>(f.frames);
 }
-BENCHMARK(BM_JoinFullColumnsFloorDecryptAndInflate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoinFullColumnsFloorDecryptAndInflate)
+    ->Apply(all_engines)
+    ->Unit(benchmark::kMillisecond);
 
 // The decode floor: the client's frame reader over the stream (decryption,
 // inflation) and every packet decoded, nothing stored.
@@ -359,10 +386,12 @@ void BM_JoinFullColumnsFloorDecode(benchmark::State& state) {
         state.SkipWithError(f.error.c_str());
         return;
     }
+    const auto engine = floor_engine(state);
+    if (!engine) return;
     for (auto _ : state) {
         bench_columns::WireSource src(f.wire);
         calyra_protocol::Aes128Cfb8 dec(bench_columns::kSecret,
-                                        calyra_protocol::Aes128Cfb8::Direction::Decrypt);
+                                        calyra_protocol::Aes128Cfb8::Direction::Decrypt, *engine);
         calyra_protocol::ReadBuffer buffer;
         calyra_protocol::FrameReader scratch;
         Bytes body;
@@ -386,7 +415,7 @@ void BM_JoinFullColumnsFloorDecode(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.wire.size()));
     state.counters["frames"] = static_cast<double>(f.frames);
 }
-BENCHMARK(BM_JoinFullColumnsFloorDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JoinFullColumnsFloorDecode)->Apply(all_engines)->Unit(benchmark::kMillisecond);
 
 // What a game tick pays to send: encoding, compressing and encrypting one
 // movement packet and queuing its frame; the writer task and a draining

@@ -14,16 +14,32 @@ class Aes128Cfb8 {
 public:
     enum class Direction : std::uint8_t { Encrypt, Decrypt };
 
+    // Who decrypts, fastest first. Decryption needs no earlier plaintext,
+    // so with the processor's AES instructions a whole read is decrypted at
+    // once, many blocks in flight: `Vaes` four blocks to an instruction
+    // (VAES with AVX-512), `AesNi` one; OpenSSL's CFB8 goes one block per
+    // byte, one after the other. Encryption is serial by nature and always
+    // OpenSSL's.
+    enum class Engine : std::uint8_t { Vaes, AesNi, OpenSsl };
+
+    // The fastest engine this processor has.
+    [[nodiscard]] static Engine best_engine() noexcept;
+
     // Key and initialisation vector are both the 16-byte shared secret.
-    Aes128Cfb8(std::span<const std::uint8_t, 16> secret, Direction direction)
-        : Aes128Cfb8(secret, secret, direction) {}
+    Aes128Cfb8(std::span<const std::uint8_t, 16> secret, Direction direction,
+               Engine engine = best_engine())
+        : Aes128Cfb8(secret, secret, direction, engine) {}
+    // Asking for an engine the processor lacks gives the fastest it has.
     Aes128Cfb8(std::span<const std::uint8_t, 16> key, std::span<const std::uint8_t, 16> iv,
-               Direction direction);
+               Direction direction, Engine engine = best_engine());
     ~Aes128Cfb8();
     Aes128Cfb8(Aes128Cfb8&&) noexcept;
     Aes128Cfb8& operator=(Aes128Cfb8&&) noexcept;
 
     void apply(std::span<std::uint8_t> bytes);
+
+    // The engine this state runs on.
+    [[nodiscard]] Engine engine() const noexcept;
 
 private:
     struct Ctx;

@@ -54,6 +54,7 @@ set(QUENK_STRICT_DIRS
   calyra-physics
   calyra-entity
   calyra-client
+  calyra
   client-net
   client
   testing

@@ -32,6 +32,16 @@ state's opening (from the login packet to the last packet of the join) to
 PATH as sent, after compression and before encryption, so a benchmark can
 read exactly the bytes a client decrypted.
 
+With --wall X0,X1,Z,HEIGHT it stands a stone wall on the floor after the
+columns, one block update a block: x from X0 to X1, z = Z, HEIGHT blocks
+high. Every position the client reports is recorded as a "position" event
+with its x, y and z, and every record line carries the server's monotonic
+time "t".
+
+With --sound NAME it plays that sound event once after the chat line: a sound
+packet naming the event inline (no fixed range), in the players category, at
+the spawn, at volume 1 and pitch 1 with seed 1.
+
 Player actions (start, abort and stop destroying) and uses on a block are
 answered with the block-change acknowledgement of their sequence; a stop
 turns the block into air first, as a server does when the block breaks.
@@ -90,7 +100,11 @@ CB_CONTAINER_SET_CONTENT = 18
 CB_OPEN_SCREEN = 59
 CB_REMOVE_ENTITIES = 77
 CB_SET_HELD_SLOT = 105
+CB_SOUND = 117
+SOUND_SOURCE_PLAYERS = 7
 SB_MOVE_IDS = (30, 31, 32, 33)
+SB_MOVE_WITH_POSITION_IDS = (30, 31)
+STONE_STATE = 1
 SB_PLAYER_ACTION = 41
 SB_USE_ITEM_ON = 66
 
@@ -406,6 +420,7 @@ class Recorder:
     def write(self, **entry):
         if not self.file:
             return
+        entry.setdefault("t", round(time.monotonic(), 3))
         with self.lock:
             self.file.write(json.dumps(entry) + "\n")
             self.file.flush()
@@ -455,6 +470,9 @@ class Session:
 
     def record(self, pid, body):
         self.rec.write(state=self.state, id=pid, body=body.hex(), t=round(time.monotonic(), 3))
+        if self.state == "game" and pid in SB_MOVE_WITH_POSITION_IDS and len(body) >= 24:
+            x, y, z = struct.unpack(">ddd", body[:24])
+            self.rec.write(state="game", event="position", x=x, y=y, z=z)
 
     def run(self):
         r = self.expect(0, "the handshake")
@@ -542,6 +560,11 @@ class Session:
                     c.send(45, w.column(x, z))
                     count += 1
         c.send(11, varint(count))
+        if self.args.wall:
+            x0, x1, wz, height = self.args.wall
+            for x in range(x0, x1 + 1):
+                for y in range(height):
+                    c.send(CB_BLOCK_UPDATE, block_pos(x, y, wz) + varint(STONE_STATE))
         c.send(38, u8(13) + f32(0.0))
         sx, sy, sz = w.spawn
         c.send(72, varint(1) + f64(sx) + f64(sy) + f64(sz) + f64(0) + f64(0) + f64(0) +
@@ -549,6 +572,11 @@ class Session:
         if self.args.inventory:
             self.send_inventory()
         c.send(121, text("Hoş geldin, " + self.name) + bool_(False))
+        if self.args.sound:
+            c.send(CB_SOUND, varint(0) + string(self.args.sound) + bool_(False) +
+                   varint(SOUND_SOURCE_PLAYERS) + i32(int(sx * 8)) + i32(int(sy * 8)) +
+                   i32(int(sz * 8)) + f32(1.0) + f32(1.0) + i64(1))
+            self.rec.write(state="game", event="sound_sent", sound=self.args.sound)
         for i in range(self.args.entities):
             c.send(1, varint(100 + i) + uuid.uuid4().bytes + varint(0) + f64(sx + i) + f64(sy) +
                    f64(sz + 4) + u8(0) + i8(0) + i8(0) + i8(0) + varint(0))
@@ -719,10 +747,19 @@ def main():
                    help="send the column packets of this file (VarInt length, body) verbatim")
     p.add_argument("--dump-frames",
                    help="write the play state's opening frames here, as sent before encryption")
+    p.add_argument("--wall", help="X0,X1,Z,HEIGHT: a stone wall on the floor along x at z = Z")
+    p.add_argument("--sound", help="play this sound event (named inline) once after joining")
     p.add_argument("--connections", type=int, default=1)
     p.add_argument("--lifetime", type=float, default=120.0, help="the server's own time limit")
     p.add_argument("--stop-on-stdin-close", action="store_true")
     args = p.parse_args()
+    if args.wall:
+        try:
+            args.wall = [int(v) for v in args.wall.split(",")]
+            if len(args.wall) != 4 or args.wall[0] > args.wall[1] or args.wall[3] < 0:
+                raise ValueError(args.wall)
+        except ValueError:
+            p.error("--wall takes X0,X1,Z,HEIGHT with X0 <= X1 and HEIGHT >= 0")
     args.columns = None
     if args.columns_file:
         try:

@@ -265,6 +265,20 @@ class JoinTest(unittest.TestCase):
         c.sock.close()
         server.close()
 
+    def test_sound_follows_the_chat_line(self):
+        server, c = self.join("--sound", "quenk:test.tone")
+        pid, body = c.recv()
+        self.assertEqual(pid, 117)
+        # Inline event: 0, the name, no fixed range; players (7); x, y, z in
+        # eighths of a block at the spawn (8.5, 0, 8.5); volume 1, pitch 1;
+        # seed 1.
+        self.assertEqual(body.hex(), "00" + "0f" + b"quenk:test.tone".hex() + "00" + "07" +
+                         "00000044" + "00000000" + "00000044" + "3f800000" + "3f800000" +
+                         "0000000000000001")
+        c.sock.close()
+        entries = server.close()
+        self.assertTrue(any(e.get("event") == "sound_sent" for e in entries))
+
     def test_chest_opens_on_the_first_position(self):
         server, c = self.join("--container")
         c.send(30, gs.f64(8.5) + gs.f64(0.0) + gs.f64(8.5) + b"\x01")
@@ -284,6 +298,25 @@ class JoinTest(unittest.TestCase):
         c.sock.close()
         entries = server.close()
         self.assertEqual(sum(e.get("event") == "chest_opened" for e in entries), 1)
+
+    def test_wall_stands_before_the_position_and_positions_are_recorded(self):
+        server, c = self.join_until("--wall", "2,4,16,2", until=72)
+        walls = [body for pid, body in c.seen if pid == gs.CB_BLOCK_UPDATE]
+        self.assertEqual(walls, [gs.block_pos(x, y, 16) + gs.varint(gs.STONE_STATE)
+                                 for x in (2, 3, 4) for y in (0, 1)])
+        c.send(30, gs.f64(8.5) + gs.f64(0.0) + gs.f64(9.25) + b"\x01")
+        c.send(31, gs.f64(1.5) + gs.f64(1.0) + gs.f64(17.5) + gs.f32(0) * 2 + b"\x01")
+        c.send(32, gs.f32(0) * 2 + b"\x01")
+        # The server reads all three before it sees the end of the stream;
+        # closing with its packets unread would reset the connection.
+        c.sock.shutdown(socket.SHUT_WR)
+        while c.sock.recv(65536):
+            pass
+        c.sock.close()
+        entries = server.close()
+        seen = [(e["x"], e["y"], e["z"]) for e in entries if e.get("event") == "position"]
+        self.assertEqual(seen, [(8.5, 0.0, 9.25), (1.5, 1.0, 17.5)])
+        self.assertTrue(all("t" in e for e in entries))
 
     def test_block_actions_are_acknowledged_and_a_stop_breaks_the_block(self):
         server, c = self.join()

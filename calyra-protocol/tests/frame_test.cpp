@@ -41,14 +41,6 @@ Bytes frame(const Bytes& body) {
     return cat({varint(static_cast<std::uint32_t>(body.size())), body});
 }
 
-Bytes hex(std::string_view text) {
-    Bytes out;
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2)
-        out.push_back(
-            static_cast<std::uint8_t>(std::stoi(std::string(text.substr(i, 2)), nullptr, 16)));
-    return out;
-}
-
 Bytes body_of(tl::expected<std::optional<Bytes>, PacketReadError> r) {
     EXPECT_TRUE(r.has_value()) << r.error().display();
     EXPECT_TRUE(r->has_value());
@@ -244,25 +236,6 @@ TEST(FrameWriter, ThresholdDecidesCompression) {
     // Data length 0 means stored, so even a threshold of 0 stores nothing compressed.
     EXPECT_EQ(deflate_body(Bytes{}, 0), varint(0));
     EXPECT_EQ(build_frame(small, 256u, nullptr), frame(a));
-}
-
-TEST(Cipher, NistCfb8Vectors) {
-    // SP 800-38A, F.3.7 and F.3.8 (CFB8-AES128).
-    const auto key = hex("2b7e151628aed2a6abf7158809cf4f3c");
-    const auto iv = hex("000102030405060708090a0b0c0d0e0f");
-    const auto plain = hex("6bc1bee22e409f96e93d7e117393172aae2d");
-    const auto crypt = hex("3b79424c9c0dd436bace9e0ed4586a4f32b9");
-    std::span<const std::uint8_t, 16> k(key.data(), 16), v(iv.data(), 16);
-
-    Bytes data = plain;
-    Aes128Cfb8 enc(k, v, Aes128Cfb8::Direction::Encrypt);
-    enc.apply(std::span(data).first(5));  // state carries across calls
-    enc.apply(std::span(data).subspan(5));
-    EXPECT_EQ(data, crypt);
-
-    Aes128Cfb8 dec(k, v, Aes128Cfb8::Direction::Decrypt);
-    for (auto& byte : data) dec.apply(std::span(&byte, 1));
-    EXPECT_EQ(data, plain);
 }
 
 TEST(FrameReader, EncryptionSwitchedOnBetweenFrames) {

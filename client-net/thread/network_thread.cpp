@@ -10,6 +10,10 @@
 
 #include "client-net/thread/print.hpp"
 
+#include "calyra/auto_reconnect/auto_reconnect.hpp"
+#include "calyra/auto_respawn/auto_respawn.hpp"
+#include "calyra/bot/bot.hpp"
+
 #include <fmt/format.h>
 
 #include <atomic>
@@ -94,7 +98,13 @@ void network_main(std::unique_ptr<platform::rt::Runtime> runtime, NetStartConfig
     auto relay_closed = std::make_shared<std::atomic<bool>>(false);
     JoinRequest join{resolved->name, proxy->local, config.player_name, config.view_distance, {}};
     join.add_plugins = [&plugin, relay_closed](platform::ecs::App& app) {
-        app.add_plugins(brand::QuenkBrandPlugin{}, std::move(plugin));
+        // The player decides when to respawn (the relay asks for it), and
+        // a lost connection ends the session rather than rejoining.
+        app.add_plugins(calyra::bot::DefaultBotPlugins{}
+                            .build()
+                            .disable<calyra::auto_respawn::AutoRespawnPlugin>(),
+                        brand::QuenkBrandPlugin{}, std::move(plugin));
+        (void)app.world().remove_resource<calyra::auto_reconnect::AutoReconnectDelay>();
         auto note = [relay_closed](platform::ecs::Res<relay::Relay> r) {
             if (r->closed) relay_closed->store(true);
         };

@@ -25,9 +25,6 @@ using resources::ModelRef;
 using resources::ModelSelection;
 
 constexpr std::string_view water_sprite = "minecraft:block/water_still";
-// The generator's bounded draw takes a signed 32-bit bound: a larger total
-// would never be drawn below. Options past the cap are never chosen.
-constexpr std::uint64_t max_total_weight = 0x7FFFFFFF;
 constexpr std::string_view lava_sprite = "minecraft:block/lava_still";
 
 // One block: its namespaced name, its states in id order and what its
@@ -76,6 +73,22 @@ const ModelRef* first_ref(const ModelSelection& s) {
     if (!s.fixed.empty()) return s.fixed.front();
     if (!s.weighted.empty()) return &s.weighted.front();
     return nullptr;
+}
+
+// The see-through blocks whose faces between two of the same block are
+// hidden, as the game hides them; leaves are not among them.
+bool culls_own_faces(std::string_view name) {
+    constexpr std::string_view prefix = "minecraft:";
+    if (!name.starts_with(prefix)) return false;
+    name.remove_prefix(prefix.size());
+    constexpr std::array<std::string_view, 10> names{
+        "glass",       "tinted_glass", "glass_pane",  "iron_bars",   "ice",
+        "frosted_ice", "slime_block",  "honey_block", "powder_snow", "copper_grate"};
+    constexpr std::array<std::string_view, 3> suffixes{"_stained_glass", "_stained_glass_pane",
+                                                       "_copper_grate"};
+    return std::find(names.begin(), names.end(), name) != names.end() ||
+           std::any_of(suffixes.begin(), suffixes.end(),
+                       [&](std::string_view s) { return name.ends_with(s); });
 }
 
 std::string shulker_texture(const BlockEntityModelRef& ref) {
@@ -180,6 +193,7 @@ public:
                     std::optional<BlockEntityModelRef>& entity_ref) {
         info = {};
         info.block_index = block_index_;
+        info.cull_same_group = culls_own_faces(state.name) ? 1 : 0;
         const resources::BlockStateDescription described{state.name, state.properties};
         const resources::TintColours tint = resources::block_tint_color(described);
         const std::uint64_t tint_bits = tint_word(tint.index0, tint.index1);
@@ -198,7 +212,7 @@ public:
                 for (const ModelRef& option : selection.weighted) {
                     const ModelRef* one[] = {&option};
                     const ListResult r = bake_list(one, tint_bits);
-                    total = std::min(total + option.weight, max_total_weight);
+                    total = std::min(total + option.weight, max_variant_weight);
                     variants.push_back({r.first, r.count, static_cast<std::uint32_t>(total)});
                     full &= r.full_faces;
                     translucent = translucent || r.translucent;
@@ -559,50 +573,6 @@ tl::expected<BakedBlockModels, ClientError> bake_block_models(
                                         out.block_entity_atlas.failed_names.end());
     out.block_entity_models = bake_block_entity_models();
     return out;
-}
-
-std::int64_t variant_seed(std::int32_t x, std::int32_t y, std::int32_t z) {
-    const auto a = static_cast<std::int32_t>(static_cast<std::uint32_t>(x) * 3129871u);
-    const std::uint64_t l = static_cast<std::uint64_t>(std::int64_t{a}) ^
-                            static_cast<std::uint64_t>(std::int64_t{z}) * 116129781u ^
-                            static_cast<std::uint64_t>(std::int64_t{y});
-    const std::uint64_t mixed = l * l * 42317861u + l * 11u;
-    return static_cast<std::int64_t>(mixed) >> 16;
-}
-
-std::uint32_t draw_below(std::int64_t seed, std::uint32_t total) {
-    constexpr std::uint64_t multiplier = 0x5DEECE66Dull, mask = (std::uint64_t{1} << 48) - 1;
-    std::uint64_t state = (static_cast<std::uint64_t>(seed) ^ multiplier) & mask;
-    const auto next31 = [&] {
-        state = (state * multiplier + 11) & mask;
-        return static_cast<std::int64_t>(state >> 17);
-    };
-    const auto bound = static_cast<std::int64_t>(std::min<std::uint64_t>(total, max_total_weight));
-    if ((bound & (bound - 1)) == 0) return static_cast<std::uint32_t>((bound * next31()) >> 31);
-    std::int64_t bits = 0, r = 0;
-    do {
-        bits = next31();
-        r = bits % bound;
-    } while (bits - r + (bound - 1) > std::numeric_limits<std::int32_t>::max());
-    return static_cast<std::uint32_t>(r);
-}
-
-std::span<const BakedQuad> state_quads(const BakedBlockModels& tables, const BlockRenderInfo& info,
-                                       std::int32_t x, std::int32_t y, std::int32_t z) {
-    const auto range = [&](std::uint32_t first, std::uint32_t count) -> std::span<const BakedQuad> {
-        if (std::uint64_t{first} + count > tables.quads.size()) return {};
-        return {tables.quads.data() + first, count};
-    };
-    if (info.variant_count > 0 &&
-        std::uint64_t{info.first_variant} + info.variant_count <= tables.variants.size()) {
-        const std::span<const VariantEntry> options(tables.variants.data() + info.first_variant,
-                                                    info.variant_count);
-        const std::uint32_t total = options.back().cumulative_weight;
-        const std::uint32_t r = total >= 2 ? draw_below(variant_seed(x, y, z), total) : 0;
-        for (const VariantEntry& option : options)
-            if (option.cumulative_weight > r) return range(option.first_quad, option.quad_count);
-    }
-    return range(info.first_quad, info.quad_count);
 }
 
 }  // namespace client::render

@@ -18,9 +18,11 @@
 
 #include <tl/expected.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <set>
 #include <span>
@@ -54,6 +56,9 @@ struct BlockRenderInfo {
     std::uint8_t fluid = static_cast<std::uint8_t>(FluidKind::None);
     std::uint8_t has_translucent = 0;
     std::uint8_t entity_model = 0;  // quads of a block-entity model: not meshed in sections
+    // Faces towards another block of the same block index are hidden (glass
+    // beside glass).
+    std::uint8_t cull_same_group = 0;
 
     bool operator==(const BlockRenderInfo&) const = default;
 };
@@ -113,16 +118,61 @@ struct BakeConfig {
 tl::expected<BakedBlockModels, resources::ClientError> bake_block_models(
     const BakeConfig& config, std::span<const client_net::BlockStateDescription> states);
 
-// The per-position seed of weighted variants.
-std::int64_t variant_seed(std::int32_t x, std::int32_t y, std::int32_t z);
+// The generator's bounded draw takes a signed 32-bit bound: a larger total
+// would never be drawn below. Options past the cap are never chosen.
+inline constexpr std::uint64_t max_variant_weight = 0x7FFFFFFF;
+
+// The per-position seed of weighted variants. (Inline, as the mesh workers
+// draw one for most blocks.)
+inline std::int64_t variant_seed(std::int32_t x, std::int32_t y, std::int32_t z) {
+    const auto a = static_cast<std::int32_t>(static_cast<std::uint32_t>(x) * 3129871u);
+    const std::uint64_t l = static_cast<std::uint64_t>(std::int64_t{a}) ^
+                            static_cast<std::uint64_t>(std::int64_t{z}) * 116129781u ^
+                            static_cast<std::uint64_t>(std::int64_t{y});
+    const std::uint64_t mixed = l * l * 42317861u + l * 11u;
+    return static_cast<std::int64_t>(mixed) >> 16;
+}
+
 // A number below `total` (at least 2, at most 2^31 - 1: larger totals count
 // as that) drawn from the seed as the game's 48-bit generator draws its
 // first bounded integer.
-std::uint32_t draw_below(std::int64_t seed, std::uint32_t total);
+inline std::uint32_t draw_below(std::int64_t seed, std::uint32_t total) {
+    constexpr std::uint64_t multiplier = 0x5DEECE66Dull, mask = (std::uint64_t{1} << 48) - 1;
+    std::uint64_t state = (static_cast<std::uint64_t>(seed) ^ multiplier) & mask;
+    const auto next31 = [&] {
+        state = (state * multiplier + 11) & mask;
+        return static_cast<std::int64_t>(state >> 17);
+    };
+    const auto bound =
+        static_cast<std::int64_t>(std::min<std::uint64_t>(total, max_variant_weight));
+    if ((bound & (bound - 1)) == 0) return static_cast<std::uint32_t>((bound * next31()) >> 31);
+    std::int64_t bits = 0, r = 0;
+    do {
+        bits = next31();
+        r = bits % bound;
+    } while (bits - r + (bound - 1) > std::numeric_limits<std::int32_t>::max());
+    return static_cast<std::uint32_t>(r);
+}
 
 // The quads a state draws at a block position, choosing among weighted
 // options as the mesh workers do.
-std::span<const BakedQuad> state_quads(const BakedBlockModels& tables, const BlockRenderInfo& info,
-                                       std::int32_t x, std::int32_t y, std::int32_t z);
+inline std::span<const BakedQuad> state_quads(const BakedBlockModels& tables,
+                                              const BlockRenderInfo& info, std::int32_t x,
+                                              std::int32_t y, std::int32_t z) {
+    const auto range = [&](std::uint32_t first, std::uint32_t count) -> std::span<const BakedQuad> {
+        if (std::uint64_t{first} + count > tables.quads.size()) return {};
+        return {tables.quads.data() + first, count};
+    };
+    if (info.variant_count > 0 &&
+        std::uint64_t{info.first_variant} + info.variant_count <= tables.variants.size()) {
+        const std::span<const VariantEntry> options(tables.variants.data() + info.first_variant,
+                                                    info.variant_count);
+        const std::uint32_t total = options.back().cumulative_weight;
+        const std::uint32_t r = total >= 2 ? draw_below(variant_seed(x, y, z), total) : 0;
+        for (const VariantEntry& option : options)
+            if (option.cumulative_weight > r) return range(option.first_quad, option.quad_count);
+    }
+    return range(info.first_quad, info.quad_count);
+}
 
 }  // namespace client::render

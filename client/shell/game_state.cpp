@@ -82,8 +82,20 @@ void apply_net_message(GameState& g, client_net::NetEvent event, Clock::time_poi
                 const GameState::TickPosition tick{now, Vec3d{e.x, e.y, e.z}};
                 g.previous_tick = e.snap || !g.current_tick ? tick : *g.current_tick;
                 g.current_tick = tick;
+                g.eye_height = e.eye_height;
             } else if constexpr (std::is_same_v<E, ev::SelectedSlot>) {
                 if (e.slot <= 8) g.selected_slot = e.slot;
+            } else if constexpr (std::is_same_v<E, ev::Sound>) {
+                if (g.audio)
+                    audio::play_sound_event(*g.audio, e.sound, e.source, e.volume, e.pitch,
+                                            static_cast<std::uint64_t>(e.seed),
+                                            calyra_core::Vec3{e.x, e.y, e.z});
+            } else if constexpr (std::is_same_v<E, ev::StopSound>) {
+                if (g.audio)
+                    audio::stop_sounds(
+                        *g.audio,
+                        e.sound ? std::optional<std::string_view>(*e.sound) : std::nullopt,
+                        e.source);
             }
         },
         event);
@@ -101,7 +113,12 @@ std::optional<Vec3d> interpolated_tick_position(const GameState& g, Clock::time_
 void apply_settings(GameState& g, Settings edited, Clock::time_point now) {
     edited = sanitize_settings(std::move(edited));
     if (edited == g.settings) return;
+    const bool volumes_changed = edited.volumes != g.settings.volumes;
     g.settings = std::move(edited);
+    if (volumes_changed && g.audio) {
+        g.audio_parameters.volumes = g.settings.volumes.gains;
+        audio::set_audio_parameters(*g.audio, g.audio_parameters);
+    }
     g.look_factor = look_factor(g.settings.mouse_sensitivity);
     g.unsaved_change = now;
 }
@@ -161,6 +178,18 @@ void update_frame(GameState& g, Clock::time_point now, client_net::GameEnds& end
     }
 
     if (g.unsaved_change && now - *g.unsaved_change >= 1s) save_now(g, err);
+
+    // The listener is the eye of the local player, once there is one.
+    if (g.audio) {
+        if (const auto feet = interpolated_tick_position(g, now)) {
+            g.audio_parameters.x = feet->x;
+            g.audio_parameters.y = feet->y + g.eye_height;
+            g.audio_parameters.z = feet->z;
+        }
+        g.audio_parameters.yaw = g.yaw;
+        g.audio_parameters.pitch = g.pitch;
+        audio::set_audio_parameters(*g.audio, g.audio_parameters);
+    }
 }
 
 void handle_bound_input(GameState& g, std::string_view name, bool pressed, bool repeat,

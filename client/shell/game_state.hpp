@@ -4,6 +4,7 @@
 // the frame figures. The world, the menus and the drawing join it later.
 
 #include "client-net/messages.hpp"
+#include "client/audio/audio.hpp"
 #include "client/shell/frame.hpp"
 #include "client/shell/scenario.hpp"
 #include "client/shell/settings.hpp"
@@ -66,6 +67,12 @@ struct GameState {
     std::optional<std::uint8_t> sent_render_distance;
     std::optional<Clock::time_point> render_distance_changed;
     std::uint8_t render_distance_seen = 0;
+
+    // Absent when no sound could be set up; the listener and the volumes
+    // are kept here and copied to the mixer whole.
+    std::optional<::client::audio::Audio> audio;
+    ::client::audio::AudioParameters audio_parameters;
+    float eye_height = 0;
 };
 
 void apply_net_message(GameState& game, client_net::NetEvent event, Clock::time_point now);

@@ -154,6 +154,20 @@ tl::expected<WindowSession, ClientError> create_session(const ClientConfig& conf
     return session;
 }
 
+// The sounds are read through a layer stack of their own; without one the
+// game runs silent.
+void start_game_audio(GameState& game, const ClientConfig& config, std::FILE* err) {
+    auto layers =
+        resources::build_resource_layers({config.client_jar, config.packs, config.asset_store});
+    if (!layers) {
+        fmt::print(err, "Uyarı: ses dosyaları okunamadı, oyun sessiz sürüyor ({}).\n",
+                   layers.error().display());
+        return;
+    }
+    game.audio_parameters.volumes = game.settings.volumes.gains;
+    game.audio = audio::start_audio(std::move(*layers), game.settings.volumes.gains);
+}
+
 }  // namespace
 
 tl::expected<void, ClientError> run_event_loop(ClientConfig config, client_net::GameEnds channels) {
@@ -173,9 +187,10 @@ tl::expected<void, ClientError> run_event_loop(ClientConfig config, client_net::
                 } else if constexpr (std::is_same_v<E, win::Resumed>) {
                     if (!app.window_pending) return;
                     app.window_pending = false;
-                    if (auto session = create_session(app.config, active))
+                    if (auto session = create_session(app.config, active)) {
                         app.running.emplace(std::move(*session));
-                    else
+                        start_game_audio(app.running->game, app.config, app.err);
+                    } else
                         app.fail(std::move(session).error());
                 } else if constexpr (std::is_same_v<E, win::AboutToWait>) {
                     if (app.running) app.running->window->request_redraw();

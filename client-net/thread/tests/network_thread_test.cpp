@@ -2,6 +2,7 @@
 
 #include "calyra-client/plugins/plugins.hpp"
 #include "calyra-world/world.hpp"
+#include "calyra/auto_reconnect/auto_reconnect.hpp"
 #include "client-net/relay/relay.hpp"
 #include "client-net/relay/world_entry.hpp"
 #include "client-net/thread/proxy_link.hpp"
@@ -9,6 +10,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 
@@ -30,6 +32,16 @@ void quit_on_command(platform::ecs::ResMut<relay::Relay> relay) {
         if (std::holds_alternative<game_command::Quit>(command)) relay->closed = true;
 }
 
+// The store as the network thread's session core builds it: the session
+// core's plugins without their brand, then the network side's.
+void build_store(platform::ecs::App& app, const JoinRequest& join) {
+    app.init_resource<calyra_world::Worlds>();
+    app.add_plugins(calyra_client::plugins::DefaultPlugins{}
+                        .build()
+                        .disable<calyra_client::plugins::brand::BrandPlugin>());
+    join.add_plugins(app);
+}
+
 // A session core with the network side's plugins whose local player walks
 // through the stages one pass each, enters the world (as the world relay
 // does on the login packet), and is kicked when told to.
@@ -37,11 +49,7 @@ class ScriptedCore final : public SessionCore {
 public:
     ScriptedCore(const JoinRequest& join, std::shared_ptr<std::atomic<int>> end_after)
         : end_after_(std::move(end_after)) {
-        app_.init_resource<calyra_world::Worlds>();
-        app_.add_plugins(calyra_client::plugins::DefaultPlugins{}
-                             .build()
-                             .disable<calyra_client::plugins::brand::BrandPlugin>());
-        join.add_plugins(app_);
+        build_store(app_, join);
         app_.add_systems(platform::ecs::Update, platform::ecs::sys<&quit_on_command>);
     }
     void run_pass() override {
@@ -172,11 +180,7 @@ TEST(NetworkThreadTest, ASessionThatCannotStartIsReportedOnce) {
     reported.start_session =
         [](const JoinRequest& join) -> tl::expected<std::unique_ptr<SessionCore>, std::string> {
         platform::ecs::App app;
-        app.init_resource<calyra_world::Worlds>();
-        app.add_plugins(calyra_client::plugins::DefaultPlugins{}
-                            .build()
-                            .disable<calyra_client::plugins::brand::BrandPlugin>());
-        join.add_plugins(app);
+        build_store(app, join);
         app.world().write_message(calyra_client::plugins::join::ConnectionFailedEvent{
             platform::ecs::placeholder_entity,
             std::make_shared<const calyra_client::ConnectionError>(
@@ -196,6 +200,46 @@ TEST(NetworkThreadTest, ASessionThatCannotStartIsReportedOnce) {
     EXPECT_EQ(
         run(config("h:1"), std::move(silent)),
         (std::vector<std::string>{"S Bağlanıyor: h:1", "D Sunucuya bağlanılamadı: zaman aşımı"}));
+}
+
+TEST(NetworkThreadTest, TheStoreHasTheBotPluginsWithoutRespawnOrReconnectDelay) {
+    // What the store held once the network side's plugins were added.
+    struct Built {
+        std::vector<std::string> plugins;
+        bool reconnect_delay = true;
+    };
+    auto built = std::make_shared<Built>();
+    NetworkServices s = fake_services(std::make_shared<std::atomic<int>>(-1));
+    s.start_session =
+        [built](
+            const JoinRequest& join) -> tl::expected<std::unique_ptr<SessionCore>, std::string> {
+        platform::ecs::App app;
+        build_store(app, join);
+        built->plugins = app.plugin_names();
+        built->reconnect_delay =
+            app.world().contains_resource<calyra::auto_reconnect::AutoReconnectDelay>();
+        return tl::unexpected(std::string("yok"));
+    };
+    (void)run(config("h:1"), std::move(s));
+    const auto& names = built->plugins;
+    auto at = [&](std::string_view name) {
+        return std::find(names.begin(), names.end(), name) - names.begin();
+    };
+    const auto end = static_cast<std::ptrdiff_t>(names.size());
+    EXPECT_EQ(at("calyra::auto_respawn::AutoRespawnPlugin"), end);
+    EXPECT_FALSE(built->reconnect_delay);
+    // The bot plugins come after the session core's and before the brand
+    // and the relay.
+    for (std::string_view bot :
+         {"calyra::bot::BotPlugin", "calyra::pathfinder::PathfinderPlugin",
+          "calyra::container::ContainerPlugin",
+          "calyra::accept_resource_packs::AcceptResourcePacksPlugin",
+          "calyra::auto_reconnect::AutoReconnectPlugin",
+          "calyra::tick_broadcast::TickBroadcastPlugin", "calyra::events::EventsPlugin"}) {
+        EXPECT_LT(at(bot), end) << bot;
+        EXPECT_GT(at(bot), at("calyra_client::plugins::join::JoinPlugin")) << bot;
+        EXPECT_LT(at(bot), at("quenk_client_net::brand::QuenkBrandPlugin")) << bot;
+    }
 }
 
 TEST(NetworkThreadTest, CrashGuardReportsOnceAfterTheBodyHasLetGo) {

@@ -1,0 +1,71 @@
+#pragma once
+// A client's life as one stream of events for a listener: the login, the
+// spawn, chat, ticks, keep-alives, death, the end of the connection and a
+// failed connect. The listener is a function on the client's entity; it
+// runs on the store's thread, inside the system that saw the event.
+
+#include "platform/ecs/ecs.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+
+namespace calyra_client {
+struct ConnectionError;
+}  // namespace calyra_client
+namespace calyra_client::plugins::client_chat {
+struct ChatReceivedEvent;
+}  // namespace calyra_client::plugins::client_chat
+namespace calyra_client::plugins::packet::game::events {
+struct DeathEvent;
+}  // namespace calyra_client::plugins::packet::game::events
+namespace calyra_client::plugins::disconnect {
+struct DisconnectEvent;
+}  // namespace calyra_client::plugins::disconnect
+
+namespace calyra::events {
+
+namespace event {
+// The listener was attached to the client.
+struct Init {};
+// The client entered the play state.
+struct Login {};
+// The client is placed in its world and may move.
+struct Spawn {};
+struct Chat {
+    std::shared_ptr<const calyra_client::plugins::client_chat::ChatReceivedEvent> chat;
+};
+// A game tick ran while the client was in the play state.
+struct Tick {};
+struct KeepAlive {
+    std::int64_t id = 0;
+};
+struct Death {
+    std::shared_ptr<const calyra_client::plugins::packet::game::events::DeathEvent> death;
+};
+struct Disconnect {
+    std::shared_ptr<const calyra_client::plugins::disconnect::DisconnectEvent> disconnect;
+};
+struct ConnectionFailed {
+    std::shared_ptr<const calyra_client::ConnectionError> error;
+};
+}  // namespace event
+
+using Event =
+    std::variant<event::Init, event::Login, event::Spawn, event::Chat, event::Tick,
+                 event::KeepAlive, event::Death, event::Disconnect, event::ConnectionFailed>;
+
+// The listener of a client entity.
+struct LocalPlayerEvents {
+    std::function<void(const Event&)> listener;
+};
+
+class EventsPlugin final : public platform::ecs::Plugin {
+public:
+    void build(platform::ecs::App& app) override;
+    std::string name() const override { return "calyra::events::EventsPlugin"; }
+};
+
+}  // namespace calyra::events

@@ -1,0 +1,114 @@
+#include "client/audio/audio_error.hpp"
+
+#include <fmt/format.h>
+#include <vorbis/codec.h>
+
+namespace client::audio {
+
+namespace {
+
+std::string_view vorbis_reason(int code) {
+    switch (code) {
+        case OV_ENOTVORBIS:
+            return "Vorbis verisi değil";
+        case OV_EBADHEADER:
+            return "başlığı bozuk";
+        case OV_EVERSION:
+            return "desteklenmeyen Vorbis sürümü";
+        case OV_EREAD:
+            return "okunamadı";
+        case OV_EIMPL:
+            return "desteklenmeyen bir özellik kullanıyor";
+        case OV_EBADLINK:
+            return "akışın bir bağlantısı bozuk";
+        case OV_ENOSEEK:
+            return "içinde konumlanılamıyor";
+        default:
+            return "veri bozuk";
+    }
+}
+
+}  // namespace
+
+std::string AudioError::display() const {
+    return std::visit(
+        [](const auto& e) -> std::string {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, Missing>)
+                return fmt::format("{} hiçbir kaynak katmanında yok", e.path);
+            else if constexpr (std::is_same_v<E, Unreadable>)
+                return e.error.display();
+            else if constexpr (std::is_same_v<E, TooLarge>)
+                return fmt::format("{} çok büyük ({} bayt, en çok {} bayt okunur)", e.path, e.size,
+                                   e.limit);
+            else if constexpr (std::is_same_v<E, Undecodable>)
+                return fmt::format("{} Ogg Vorbis olarak çözülemedi ({})", e.path,
+                                   vorbis_reason(e.code));
+            else if constexpr (std::is_same_v<E, Channels>)
+                return fmt::format("{}: {} kanallı ses desteklenmiyor (1 ya da 2 olmalı)", e.path,
+                                   e.channels);
+            else
+                return fmt::format("{}: {} Hz örnekleme hızı desteklenmiyor", e.path, e.rate);
+        },
+        value);
+}
+
+std::string warning_unknown_event(std::string_view event) {
+    return fmt::format("Uyarı: {} ses olayı hiçbir sounds.json dosyasında yok; çalınmıyor.\n",
+                       event);
+}
+
+std::string warning_sound_skipped(std::string_view event, const AudioError& error) {
+    return fmt::format("Uyarı: {} sesi çalınamadı: {}.\n", event, error.display());
+}
+
+std::string warning_sound_definitions(std::string_view layer, std::string_view path,
+                                      std::string_view reason) {
+    return fmt::format("Uyarı: {} içindeki {} okunamadı, tanımladığı sesler yok ({}).\n", layer,
+                       path, reason);
+}
+
+std::string warning_stream_broken(const AudioError& error) {
+    return fmt::format("Uyarı: akışla çalan bir ses yarıda kesildi: {}.\n", error.display());
+}
+
+std::string warning_device_failed(std::string_view reason) {
+    return fmt::format("Uyarı: ses aygıtı açılamadı, oyun sessiz sürüyor ({}).\n", reason);
+}
+
+std::string warning_device_lost() {
+    return "Uyarı: ses aygıtının bağlantısı koptu, oyun sessiz sürüyor.\n";
+}
+
+std::string warning_not_started(std::string_view reason) {
+    return fmt::format("Uyarı: ses başlatılamadı, oyun sessiz sürüyor ({}).\n", reason);
+}
+
+std::string warning_thread_hung(std::string_view thread) {
+    return fmt::format("Uyarı: {} iş parçacığı zamanında durmadı.\n", thread);
+}
+
+std::string definitions_too_large(std::uint64_t size, std::uint64_t limit) {
+    return fmt::format("{} bayt, en çok {} bayt okunur", size, limit);
+}
+
+std::string status_muted() {
+    return "ses kapalı (ana ses seviyesi 0)";
+}
+std::string status_opening() {
+    return "ses aygıtı açılıyor";
+}
+std::string status_failed(std::string_view reason) {
+    return fmt::format("ses aygıtı açılamadı, oyun sessiz ({})", reason);
+}
+std::string status_lost() {
+    return "ses aygıtının bağlantısı koptu, oyun sessiz";
+}
+std::string status_not_started(std::string_view reason) {
+    return fmt::format("ses başlatılamadı ({})", reason);
+}
+std::string default_device_name(std::string_view driver) {
+    return fmt::format("varsayılan çıkış ({})", driver);
+}
+
+}  // namespace client::audio

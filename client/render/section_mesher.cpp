@@ -1,0 +1,239 @@
+#include "client/render/section_mesher.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace client::render {
+
+namespace {
+
+constexpr std::size_t side = SectionMesher::grid_side;
+constexpr std::size_t layer_stride = side * side;
+// The grid offset of the neighbour in each direction.
+constexpr std::array<std::ptrdiff_t, 6> neighbour_offset{-static_cast<std::ptrdiff_t>(layer_stride),
+                                                         static_cast<std::ptrdiff_t>(layer_stride),
+                                                         -static_cast<std::ptrdiff_t>(side),
+                                                         static_cast<std::ptrdiff_t>(side),
+                                                         -1,
+                                                         1};
+
+constexpr std::size_t cell(std::size_t x, std::size_t y, std::size_t z) {
+    return y * layer_stride + z * side + x;
+}
+
+constexpr auto water = static_cast<std::uint8_t>(FluidKind::Water);
+constexpr auto no_fluid = static_cast<std::uint8_t>(FluidKind::None);
+
+// The faces of the fluid box (0, 0, 0) to (1, h, 1); a corner's y is 0 or
+// 1 for h.
+struct FluidCorner {
+    std::uint8_t x, top, z;
+};
+constexpr std::array<std::array<FluidCorner, 4>, 6> fluid_faces{{
+    {{{0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {1, 0, 1}}},
+    {{{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}}},
+    {{{1, 1, 0}, {1, 0, 0}, {0, 0, 0}, {0, 1, 0}}},
+    {{{0, 1, 1}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}}},
+    {{{0, 1, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 1}}},
+    {{{1, 1, 1}, {1, 0, 1}, {1, 0, 0}, {1, 1, 0}}},
+}};
+
+std::uint32_t shaded(const std::array<std::uint8_t, 3>& tint, float shade) {
+    std::uint32_t word = 0xFF000000u;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const float v = std::round(shade * static_cast<float>(tint[i]));
+        word |= static_cast<std::uint32_t>(std::clamp(v, 0.0f, 255.0f)) << (8 * i);
+    }
+    return word;
+}
+
+std::size_t layer_of(std::uint8_t layer) {
+    return std::min<std::size_t>(layer, layer_count - 1);
+}
+
+// Every quad the state may draw, in every option, is culled by the
+// neighbour on its side.
+bool all_quads_cullable(const BakedBlockModels& tables, const BlockRenderInfo& info) {
+    const auto culled = [&](std::uint32_t first, std::uint32_t count) {
+        if (std::uint64_t{first} + count > tables.quads.size()) return true;
+        for (std::uint32_t i = first; i < first + count; ++i)
+            if (tables.quads[i].cull >= 6) return false;
+        return true;
+    };
+    if (info.variant_count > 0 &&
+        std::uint64_t{info.first_variant} + info.variant_count <= tables.variants.size()) {
+        for (std::uint32_t v = info.first_variant; v < info.first_variant + info.variant_count; ++v)
+            if (!culled(tables.variants[v].first_quad, tables.variants[v].quad_count)) return false;
+    }
+    return culled(info.first_quad, info.quad_count);
+}
+
+}  // namespace
+
+bool draws_nothing(const BlockRenderInfo& info) {
+    return info.entity_model != 0 ||
+           (info.quad_count == 0 && info.variant_count == 0 && info.fluid == no_fluid);
+}
+
+SectionMesher::SectionMesher() : grid_(grid_size, unset), full_faces_(grid_size, 0) {}
+
+void SectionMesher::fill_grid(const BakedBlockModels& tables, const MeshJob& job) {
+    std::fill(grid_.begin(), grid_.end(), unset);
+    const SectionBlocks& centre = *job.blocks;
+    if (centre.is_uniform()) {
+        const std::uint32_t s = centre.uniform_state();
+        for (unsigned y = 0; y < 16; ++y)
+            for (unsigned z = 0; z < 16; ++z)
+                std::fill_n(grid_.begin() + static_cast<std::ptrdiff_t>(cell(1, y + 1, z + 1)), 16,
+                            s);
+    } else {
+        for (unsigned y = 0; y < 16; ++y)
+            for (unsigned z = 0; z < 16; ++z)
+                centre.read_row(y, z, grid_.data() + cell(1, y + 1, z + 1));
+    }
+
+    // Only the 16 x 16 inner part of each border face: edges and corners
+    // are never read.
+    const auto& n = job.neighbours;
+    for (unsigned a = 0; a < 16; ++a) {
+        if (n[0]) n[0]->read_row(15, a, grid_.data() + cell(1, 0, a + 1));
+        if (n[1]) n[1]->read_row(0, a, grid_.data() + cell(1, 17, a + 1));
+        if (n[2]) n[2]->read_row(a, 15, grid_.data() + cell(1, a + 1, 0));
+        if (n[3]) n[3]->read_row(a, 0, grid_.data() + cell(1, a + 1, 17));
+        for (unsigned b = 0; b < 16; ++b) {
+            if (n[4]) grid_[cell(0, a + 1, b + 1)] = n[4]->at(15, a, b);
+            if (n[5]) grid_[cell(17, a + 1, b + 1)] = n[5]->at(0, a, b);
+        }
+    }
+    // Runs of one state are common: its record is looked up once a run.
+    std::uint32_t last = unset;
+    std::uint8_t mask = 0;
+    for (std::size_t i = 0; i < grid_size; ++i) {
+        if (grid_[i] != last) {
+            last = grid_[i];
+            mask = tables.info(last).full_faces;
+        }
+        full_faces_[i] = mask;
+    }
+}
+
+void SectionMesher::emit_fluid(const BakedBlockModels& tables, const BlockRenderInfo& info,
+                               std::size_t at, float x, float y, float z) {
+    const std::uint8_t kind = info.fluid;
+    const FluidSprite& sprite = kind == water ? tables.water : tables.lava;
+    std::vector<SectionVertex>& out = layers_[layer_of(sprite.layer)];
+    float h = info.fluid_height;
+    if (tables.info(grid_[at + layer_stride]).fluid == kind) h = 1.0f;
+    const SpriteRect& r = sprite.rect;
+    // Sides of a lower surface show the top of the texture, cropped.
+    const float v_top = r.v0 + (1 - h) * (r.v1 - r.v0);
+
+    for (std::uint8_t d = 0; d < 6; ++d) {
+        const BlockRenderInfo& next = tables.info(
+            grid_[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(at) + neighbour_offset[d])]);
+        float shade = face_shades[d];
+        float v = d < 2 ? r.v0 : v_top;
+        if ((next.full_faces >> (d ^ 1) & 1) != 0 || (info.full_faces >> d & 1) != 0) {
+            // A surface below the top of its cell still shows under a
+            // covering block.
+            if (d != 1 || h >= 1.0f || next.fluid == kind) continue;
+            shade = 1.0f;
+            v = r.v0;
+        } else if (next.fluid == kind) {
+            continue;
+        }
+        const std::uint32_t colour = shaded(sprite.tint, shade);
+        const std::array<std::array<float, 2>, 4> uv{
+            {{r.u0, v}, {r.u0, r.v1}, {r.u1, r.v1}, {r.u1, v}}};
+        const std::size_t first = out.size();
+        for (std::size_t i = 0; i < 4; ++i) {
+            const FluidCorner c = fluid_faces[d][i];
+            out.push_back({{x + c.x, y + (c.top != 0 ? h : 0.0f), z + c.z}, uv[i], colour});
+        }
+        // Water's surface is seen from below as well.
+        if (kind == water && d == 1)
+            for (std::size_t i = 4; i-- > 0;) out.push_back(out[first + i]);
+    }
+}
+
+MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& job) {
+    for (auto& list : layers_) list.clear();
+    fill_grid(tables, job);
+
+    // Runs of one state are common: its record, its quads without weighted
+    // options, and whether every quad of every option can be culled are
+    // found once a run.
+    const std::uint32_t* grid = grid_.data();
+    const std::uint8_t* covered = full_faces_.data();
+    std::uint32_t last = unset;
+    const BlockRenderInfo* info = &tables.info(unset);
+    std::span<const BakedQuad> fixed_quads;
+    bool all_cullable = false;
+    for (unsigned y = 0; y < 16; ++y)
+        for (unsigned z = 0; z < 16; ++z)
+            for (unsigned x = 0; x < 16; ++x) {
+                const std::size_t at = cell(x + 1, y + 1, z + 1);
+                if (grid[at] != last) {
+                    last = grid[at];
+                    info = &tables.info(last);
+                    fixed_quads = info->variant_count == 0 ? state_quads(tables, *info, 0, 0, 0)
+                                                           : std::span<const BakedQuad>{};
+                    all_cullable = all_quads_cullable(tables, *info);
+                }
+                if (draws_nothing(*info)) continue;
+                // Bit d: the neighbour in direction d covers the face towards this block.
+                const std::uint8_t* c = covered + at;
+                const unsigned hidden = (c[-324] >> 1 & 1u) | (c[324] & 1u) << 1 |
+                                        (c[-18] >> 3 & 1u) << 2 | (c[18] >> 2 & 1u) << 3 |
+                                        (c[-1] >> 5 & 1u) << 4 | (c[1] >> 4 & 1u) << 5;
+                const auto fx = static_cast<float>(x), fy = static_cast<float>(y),
+                           fz = static_cast<float>(z);
+                // A buried block draws nothing, whichever option it shows.
+                if (hidden != 0x3F || !all_cullable) {
+                    // World coordinates of the variant seed wrap as the game's do.
+                    const auto world = [&](std::size_t axis, unsigned local) {
+                        return static_cast<std::int32_t>(
+                            static_cast<std::uint32_t>(job.origin[axis]) + local);
+                    };
+                    const std::span<const BakedQuad> quads =
+                        info->variant_count == 0
+                            ? fixed_quads
+                            : state_quads(tables, *info, world(0, x), world(1, y), world(2, z));
+                    for (const BakedQuad& q : quads) {
+                        if (q.cull < 6) {
+                            if ((hidden >> q.cull & 1) != 0) continue;
+                            if (info->cull_same_group != 0 &&
+                                tables.info(grid[static_cast<std::size_t>(
+                                                static_cast<std::ptrdiff_t>(at) +
+                                                neighbour_offset[q.cull])])
+                                        .block_index == info->block_index)
+                                continue;
+                        }
+                        std::vector<SectionVertex>& out = layers_[layer_of(q.layer)];
+                        for (std::size_t i = 0; i < 4; ++i)
+                            out.push_back(
+                                {{q.corners[i].x + fx, q.corners[i].y + fy, q.corners[i].z + fz},
+                                 q.uv[i],
+                                 q.colour});
+                    }
+                }
+                if (info->fluid != no_fluid) emit_fluid(tables, *info, at, fx, fy, fz);
+            }
+
+    MeshResult result;
+    std::size_t total = 0;
+    for (std::size_t l = 0; l < layer_count; ++l) {
+        result.quad_counts[l] = static_cast<std::uint32_t>(layers_[l].size() / 4);
+        total += layers_[l].size();
+    }
+    if (total > 0) {
+        result.vertices.reserve(total);
+        for (const auto& list : layers_)
+            result.vertices.insert(result.vertices.end(), list.begin(), list.end());
+    }
+    result.version = job.version;
+    result.position = job.position;
+    return result;
+}
+
+}  // namespace client::render

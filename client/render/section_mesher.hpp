@@ -1,0 +1,83 @@
+#pragma once
+// The section mesher: one chunk section with the faces of its six
+// neighbours becomes the vertices of its culled quads, one run per render
+// layer, from the baked block models and the two fluid surfaces. There is
+// no lighting: a vertex's colour is its quad's baked colour, or for fluids
+// the fluid's tint times the face's shade.
+
+#include "client/render/block_bake.hpp"
+#include "client/render/section_blocks.hpp"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace client::render {
+
+struct SectionPos {
+    std::int32_t x = 0, y = 0, z = 0;
+    bool operator==(const SectionPos&) const = default;
+};
+
+// The GPU vertex of section meshes: 24 bytes.
+struct SectionVertex {
+    std::array<float, 3> position;  // blocks, from the section's minimum corner
+    std::array<float, 2> uv;        // block atlas
+    std::uint32_t colour = 0;       // RGBA, red in the lowest byte
+    bool operator==(const SectionVertex&) const = default;
+};
+static_assert(sizeof(SectionVertex) == 24);
+
+inline constexpr std::size_t layer_count = 3;  // opaque, cutout, translucent
+
+// Neighbours and face lists are in direction order: down, up, north,
+// south, west, east; the opposite of d is d ^ 1.
+struct MeshJob {
+    SharedSection blocks;
+    std::array<SharedSection, 6> neighbours;  // empty where not loaded
+    std::array<std::int32_t, 3> origin{};     // minimum corner in blocks, for the variant seed
+    std::uint64_t version = 0;
+    SectionPos position;
+};
+
+struct MeshResult {
+    // Opaque quads first, then cutout, then translucent; four vertices a quad.
+    std::vector<SectionVertex> vertices;
+    std::array<std::uint32_t, layer_count> quad_counts{};
+    std::uint64_t version = 0;
+    SectionPos position;
+};
+
+// What a state draws in a section: nothing for states drawn elsewhere (by
+// a block-entity model) or with neither quads nor fluid.
+bool draws_nothing(const BlockRenderInfo& info);
+
+// One worker's scratch: the padded block grid and the three layer lists,
+// made once and reused by every job, so that a job allocates only its
+// result.
+class SectionMesher {
+public:
+    // 18 x 18 x 18, index y * 324 + z * 18 + x; the section's block (x, y, z)
+    // sits at (x + 1, y + 1, z + 1), its neighbours' faces around it.
+    static constexpr std::size_t grid_side = 18, grid_size = grid_side * grid_side * grid_side;
+    static constexpr std::uint32_t unset = 0xFFFFFFFF;
+
+    SectionMesher();
+    MeshResult mesh(const BakedBlockModels& tables, const MeshJob& job);
+
+    // The grid of the last job (for tests).
+    const std::vector<std::uint32_t>& grid() const { return grid_; }
+
+private:
+    void fill_grid(const BakedBlockModels& tables, const MeshJob& job);
+    void emit_fluid(const BakedBlockModels& tables, const BlockRenderInfo& info, std::size_t cell,
+                    float x, float y, float z);
+
+    std::vector<std::uint32_t> grid_;
+    // The full-face mask of every grid cell's state: the test that culls
+    // most quads reads one byte.
+    std::vector<std::uint8_t> full_faces_;
+    std::array<std::vector<SectionVertex>, layer_count> layers_;
+};
+
+}  // namespace client::render

@@ -1,0 +1,293 @@
+#include "client/render/section_mesher.hpp"
+
+#include "client/render/tests/mesh_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace client::render {
+namespace {
+
+using namespace testing;
+
+MeshJob job_of(SharedSection centre, std::array<SharedSection, 6> neighbours = {},
+               std::array<std::int32_t, 3> origin = {0, 0, 0}) {
+    return {std::move(centre), std::move(neighbours), origin, 7, {1, 2, 3}};
+}
+
+using Counts = std::array<std::uint32_t, 3>;
+
+struct Neighbourhood {
+    const char* what;
+    std::vector<Placed> blocks;
+    Counts quads;  // opaque, cutout, translucent
+};
+
+class MeshNeighbourhoods : public ::testing::TestWithParam<Neighbourhood> {};
+
+TEST_P(MeshNeighbourhoods, CullsFacesByMasksAndGroups) {
+    const auto tables = mesh_tables();
+    SectionBlocks blocks(state::air);
+    for (const Placed& b : GetParam().blocks) blocks.set(b.y * 256 + b.z * 16 + b.x, b.state);
+    SectionMesher mesher;
+    const MeshResult r = mesher.mesh(tables, job_of(share(blocks)));
+    EXPECT_EQ(r.quad_counts, GetParam().quads);
+    EXPECT_EQ(r.vertices.size(), 4u * (r.quad_counts[0] + r.quad_counts[1] + r.quad_counts[2]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MeshNeighbourhoods,
+    ::testing::Values(
+        Neighbourhood{"air", {}, {0, 0, 0}},
+        Neighbourhood{"one cube", {{8, 8, 8, state::stone}}, {6, 0, 0}},
+        Neighbourhood{"two cubes", {{8, 8, 8, state::stone}, {9, 8, 8, state::stone}}, {10, 0, 0}},
+        Neighbourhood{"cube enclosed",
+                      {{8, 8, 8, state::stone},
+                       {7, 8, 8, state::stone},
+                       {9, 8, 8, state::stone},
+                       {8, 7, 8, state::stone},
+                       {8, 9, 8, state::stone},
+                       {8, 8, 7, state::stone},
+                       {8, 8, 9, state::stone}},
+                      {30, 0, 0}},
+        Neighbourhood{
+            "glass beside glass", {{8, 8, 8, state::glass}, {9, 8, 8, state::glass}}, {0, 10, 0}},
+        Neighbourhood{"glass beside other glass",
+                      {{8, 8, 8, state::glass}, {9, 8, 8, state::red_glass}},
+                      {0, 6, 6}},
+        Neighbourhood{"leaves beside leaves",
+                      {{8, 8, 8, state::leaves}, {8, 9, 8, state::leaves}},
+                      {0, 12, 0}},
+        Neighbourhood{
+            "glass beside stone", {{8, 8, 8, state::glass}, {9, 8, 8, state::stone}}, {6, 5, 0}},
+        Neighbourhood{
+            "slab on stone", {{8, 8, 8, state::stone}, {8, 9, 8, state::slab}}, {10, 0, 0}},
+        Neighbourhood{
+            "stone on slab", {{8, 8, 8, state::slab}, {8, 9, 8, state::stone}}, {12, 0, 0}},
+        Neighbourhood{
+            "slabs side by side", {{8, 8, 8, state::slab}, {9, 8, 8, state::slab}}, {12, 0, 0}},
+        // The stairs' full back hides the stone's face and both its own
+        // back quads; the stone hides neither of the stairs' other faces.
+        Neighbourhood{"stairs backed by stone",
+                      {{8, 8, 8, state::stairs}, {8, 8, 9, state::stone}},
+                      {15, 0, 0}},
+        Neighbourhood{
+            "stairs facing stone", {{8, 8, 9, state::stairs}, {8, 8, 8, state::stone}}, {17, 0, 0}},
+        Neighbourhood{"block-entity model", {{8, 8, 8, state::shulker}}, {0, 0, 0}},
+        Neighbourhood{"unknown state", {{8, 8, 8, 0xFFFF0}}, {0, 0, 0}}),
+    [](const auto& test) {
+        std::string name = test.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
+
+TEST(SectionMesher, EmitsQuadsAtTheirBlockInLayerOrder) {
+    const auto tables = mesh_tables();
+    SectionMesher mesher;
+    const MeshResult r = mesher.mesh(
+        tables,
+        job_of(share(section_with({{3, 4, 5, state::red_glass}, {1, 0, 0, state::stone}}))));
+    ASSERT_EQ(r.quad_counts, (Counts{6, 0, 6}));
+    EXPECT_EQ(r.version, 7u);
+    EXPECT_EQ(r.position, (SectionPos{1, 2, 3}));
+    // Opaque first; every vertex lies on its block's cell.
+    for (std::size_t i = 0; i < 24; ++i) {
+        EXPECT_EQ(r.vertices[i].colour, quad_colour(state::stone));
+        EXPECT_GE(r.vertices[i].position[0], 1.0f);
+        EXPECT_LE(r.vertices[i].position[0], 2.0f);
+    }
+    for (std::size_t i = 24; i < 48; ++i) {
+        EXPECT_EQ(r.vertices[i].colour, quad_colour(state::red_glass));
+        EXPECT_GE(r.vertices[i].position[1], 4.0f);
+        EXPECT_LE(r.vertices[i].position[2], 6.0f);
+    }
+    // A uniform section of air costs no storage.
+    const MeshResult empty = mesher.mesh(tables, job_of(share(SectionBlocks(state::air))));
+    EXPECT_EQ(empty.vertices.capacity(), 0u);
+    EXPECT_EQ(empty.quad_counts, (Counts{0, 0, 0}));
+}
+
+// The padded grid: the section inside, each neighbour's touching face in
+// the border, edges and corners never written; missing neighbours (the
+// world's top and bottom, unloaded columns) leave their face unset.
+TEST(SectionMesher, PadsTheSectionWithItsNeighboursFaces) {
+    const auto tables = mesh_tables();
+    // Neighbour d holds state 100 + d everywhere except one marked block
+    // (200 + d) on the face that touches the centre.
+    std::array<SharedSection, 6> n;
+    const std::array<Placed, 6> marked{{{3, 15, 5, 200},
+                                        {3, 0, 5, 201},
+                                        {3, 5, 15, 202},
+                                        {3, 5, 0, 203},
+                                        {15, 5, 3, 204},
+                                        {0, 5, 3, 205}}};
+    for (std::uint32_t d = 0; d < 6; ++d) {
+        SectionBlocks s(100 + d);
+        s.set(marked[d].y * 256 + marked[d].z * 16 + marked[d].x, marked[d].state);
+        n[d] = share(std::move(s));
+    }
+    SectionMesher mesher;
+    (void)mesher.mesh(tables, job_of(share(SectionBlocks(state::stone)), n));
+    const auto& g = mesher.grid();
+    const auto at = [&](std::size_t x, std::size_t y, std::size_t z) {
+        return g[y * 324 + z * 18 + x];
+    };
+    EXPECT_EQ(at(4, 0, 6), 200u);
+    EXPECT_EQ(at(4, 17, 6), 201u);
+    EXPECT_EQ(at(4, 6, 0), 202u);
+    EXPECT_EQ(at(4, 6, 17), 203u);
+    EXPECT_EQ(at(0, 6, 4), 204u);
+    EXPECT_EQ(at(17, 6, 4), 205u);
+    EXPECT_EQ(at(5, 0, 6), 100u);
+    EXPECT_EQ(at(17, 16, 16), 105u);
+    EXPECT_EQ(at(1, 1, 1), state::stone);
+    EXPECT_EQ(at(16, 16, 16), state::stone);
+    for (const auto& [x, y, z] : std::vector<std::array<std::size_t, 3>>{
+             {0, 0, 0}, {17, 17, 17}, {0, 5, 0}, {5, 0, 0}, {0, 0, 5}, {17, 5, 17}, {5, 17, 17}})
+        EXPECT_EQ(at(x, y, z), SectionMesher::unset) << x << " " << y << " " << z;
+
+    // Only the sides towards missing neighbours of a stone section show.
+    std::array<SharedSection, 6> some{share(SectionBlocks(state::stone)),
+                                      {},
+                                      share(SectionBlocks(state::air)),
+                                      share(SectionBlocks(state::stone))};
+    const MeshResult r = mesher.mesh(tables, job_of(share(SectionBlocks(state::stone)), some));
+    EXPECT_EQ(r.quad_counts, (Counts{4 * 256, 0, 0}));
+    EXPECT_EQ(mesher.grid()[4 * 324 + 6 * 18 + 0], SectionMesher::unset);
+}
+
+// The option a weighted state draws follows its world position, the same
+// way on every call.
+TEST(SectionMesher, PicksVariantsByTheWorldPosition) {
+    const auto tables = mesh_tables();
+    SectionMesher mesher;
+    for (const std::uint32_t s : {state::dirt, state::gravel}) {
+        std::array<int, 2> seen{};
+        for (const std::array<std::int32_t, 3> origin : {std::array<std::int32_t, 3>{0, 0, 0},
+                                                         {160, -64, -32},
+                                                         {-2147483632, 2147483632, 48}}) {
+            SectionBlocks blocks(state::air);
+            for (unsigned x = 0; x < 16; x += 2) blocks.set(x, s);
+            const MeshResult r = mesher.mesh(tables, job_of(share(blocks), {}, origin));
+            ASSERT_EQ(r.quad_counts[0], 8u * 6);
+            for (unsigned x = 0; x < 16; x += 2) {
+                const std::span<const BakedQuad> expected =
+                    state_quads(tables, tables.info(s), static_cast<std::int32_t>(origin[0] + x),
+                                origin[1], origin[2]);
+                const std::uint32_t colour = r.vertices[x / 2 * 24].colour;
+                EXPECT_EQ(colour, expected.front().colour) << s << " at x " << origin[0] + x;
+                ++seen[colour & 1];
+            }
+        }
+        // Both options turn up over 24 positions.
+        EXPECT_GT(seen[0], 0);
+        EXPECT_GT(seen[1], 0);
+    }
+}
+
+struct FluidQuad {
+    std::array<std::array<float, 3>, 4> corners;
+    std::array<float, 4> v;
+    std::uint32_t colour;
+};
+
+std::vector<FluidQuad> quads_in(const MeshResult& r, std::size_t layer) {
+    std::size_t first = 0;
+    for (std::size_t l = 0; l < layer; ++l) first += r.quad_counts[l];
+    std::vector<FluidQuad> out;
+    for (std::size_t q = first; q < first + r.quad_counts[layer]; ++q) {
+        FluidQuad f{};
+        for (std::size_t i = 0; i < 4; ++i) {
+            f.corners[i] = r.vertices[q * 4 + i].position;
+            f.v[i] = r.vertices[q * 4 + i].uv[1];
+        }
+        f.colour = r.vertices[q * 4].colour;
+        out.push_back(f);
+    }
+    return out;
+}
+
+constexpr std::uint32_t water_colour(float shade) {
+    const auto c = [&](float v) { return static_cast<std::uint32_t>(v * shade + 0.5f); };
+    return 0xFF000000u | c(63) | c(118) << 8 | c(228) << 16;
+}
+
+TEST(SectionMesher, WaterSurfaceAndSides) {
+    const auto tables = mesh_tables();
+    SectionMesher mesher;
+    const float h = 8.0f / 9;
+    const float v_top = water_rect.v0 + (1 - h) * (water_rect.v1 - water_rect.v0);
+
+    // A lone source under air: five sides and its top, the top also seen
+    // from below.
+    auto quads =
+        quads_in(mesher.mesh(tables, job_of(share(section_with({{2, 3, 4, state::water}})))), 2);
+    ASSERT_EQ(quads.size(), 7u);
+    EXPECT_EQ(quads[0].colour, water_colour(0.5f));  // down
+    const FluidQuad& top = quads[1];
+    EXPECT_EQ(top.colour, water_colour(1.0f));
+    EXPECT_FLOAT_EQ(top.corners[0][1], 3 + h);
+    EXPECT_EQ(top.corners[0], (std::array<float, 3>{2, 3 + h, 4}));
+    EXPECT_EQ(top.v,
+              (std::array<float, 4>{water_rect.v0, water_rect.v1, water_rect.v1, water_rect.v0}));
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(quads[2].corners[i], top.corners[3 - i]);
+    EXPECT_EQ(quads[3].colour, water_colour(0.8f));  // north
+    EXPECT_FLOAT_EQ(quads[3].v[0], v_top);
+    EXPECT_FLOAT_EQ(quads[3].v[1], water_rect.v1);
+    EXPECT_EQ(quads[5].colour, water_colour(0.6f));  // west
+
+    // Water beside and above water: no face between them, and the lower
+    // block's surface rises to the top of its cell, hidden.
+    quads = quads_in(mesher.mesh(tables, job_of(share(section_with({{2, 3, 4, state::water},
+                                                                    {3, 3, 4, state::low_water},
+                                                                    {2, 4, 4, state::water}})))),
+                     2);
+    // Lower source: down, north, south, west; lower neighbour: down, top
+    // twice, north, south, east; upper source: top twice and four sides.
+    EXPECT_EQ(quads.size(), 4u + 6u + 6u);
+    for (const FluidQuad& q : quads)
+        for (const auto& c : q.corners) EXPECT_LE(c[1], 4 + h + 1e-5f);
+    const auto has_side_up_to = [&](float y) {
+        return std::any_of(quads.begin(), quads.end(), [&](const FluidQuad& q) {
+            return q.colour == water_colour(0.8f) && std::abs(q.corners[0][1] - y) < 1e-5f &&
+                   q.corners[1][1] == 3;
+        });
+    };
+    EXPECT_TRUE(has_side_up_to(4.0f));
+    EXPECT_TRUE(has_side_up_to(3 + 4.0f / 9));
+
+    // Under a full block a lower surface still shows, lit as a top face.
+    quads = quads_in(mesher.mesh(tables, job_of(share(section_with(
+                                             {{2, 3, 4, state::water}, {2, 4, 4, state::stone}})))),
+                     2);
+    ASSERT_EQ(quads.size(), 7u);
+    EXPECT_EQ(quads[1].colour, water_colour(1.0f));
+    EXPECT_EQ(quads[1].v[0], water_rect.v0);
+}
+
+TEST(SectionMesher, LavaHasNoUnderside) {
+    const auto tables = mesh_tables();
+    SectionMesher mesher;
+    const MeshResult r = mesher.mesh(tables, job_of(share(section_with({{2, 3, 4, state::lava}}))));
+    EXPECT_EQ(r.quad_counts, (Counts{6, 0, 0}));
+    EXPECT_EQ(r.vertices[4].colour, 0xFFFFFFFFu);  // the top at full shade
+    EXPECT_EQ(r.vertices[0].colour, 0xFF808080u);  // the bottom at half
+}
+
+// A waterlogged block draws its model and the water around it, except
+// where its own faces are full.
+TEST(SectionMesher, WaterloggedBlockSkipsItsFullFaces) {
+    const auto tables = mesh_tables();
+    SectionMesher mesher;
+    const MeshResult r =
+        mesher.mesh(tables, job_of(share(section_with({{2, 3, 4, state::wet_stairs}}))));
+    EXPECT_EQ(r.quad_counts[0], 12u);
+    // Down and south are the stairs' full faces; the top shows from both
+    // sides.
+    EXPECT_EQ(r.quad_counts[2], 3u + 2u);
+}
+
+}  // namespace
+}  // namespace client::render
