@@ -182,8 +182,9 @@ std::string_view code_point_escape(char32_t cp, char (&buf)[12]) {
     return {buf, static_cast<std::size_t>(o - buf)};
 }
 
-// The escape of one code point inside quotes of the given kind, or an empty
-// view where it is written as itself.
+// The escape of one code point inside quotes of the given kind (0: a bare
+// text, where the backslash stands for itself), or an empty view where it is
+// written as itself.
 std::string_view escape_for(char32_t cp, char quote, char (&buf)[12]) {
     switch (cp) {
         case U'\0':
@@ -195,7 +196,7 @@ std::string_view escape_for(char32_t cp, char quote, char (&buf)[12]) {
         case U'\r':
             return "\\r";
         case U'\\':
-            return "\\\\";
+            return quote != 0 ? std::string_view("\\\\") : std::string_view();
         case U'"':
             return quote == '"' ? std::string_view("\\\"") : std::string_view();
         case U'\'':
@@ -208,15 +209,17 @@ std::string_view escape_for(char32_t cp, char quote, char (&buf)[12]) {
     return code_point_escape(cp, buf);
 }
 
-SinkResult quoted(Formatter& f, std::string_view text, char quote) {
+// The text with its escapes, inside the quote (0: none).
+SinkResult escaped(Formatter& f, std::string_view text, char quote) {
     const char q[1] = {quote};
-    if (auto r = f.write(std::string_view(q, 1)); !r) return r;
+    if (quote != 0)
+        if (auto r = f.write(std::string_view(q, 1)); !r) return r;
     char buf[12];
     platform::text::EscapeBuffer byte_buf;
     std::size_t run = 0, i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead >= 0x20 && lead < 0x7F && lead != '\\' &&
+        if (lead >= 0x20 && lead < 0x7F && (lead != '\\' || quote == 0) &&
             lead != static_cast<unsigned char>(quote)) {
             ++i;
             continue;
@@ -237,13 +240,18 @@ SinkResult quoted(Formatter& f, std::string_view text, char quote) {
     }
     if (i > run)
         if (auto r = f.write(text.substr(run, i - run)); !r) return r;
+    if (quote == 0) return {};
     return f.write(std::string_view(q, 1));
 }
 
 }  // namespace
 
 SinkResult describe_text(Formatter& f, std::string_view text) {
-    return quoted(f, text, '"');
+    return escaped(f, text, '"');
+}
+
+SinkResult describe_bare_text(Formatter& f, std::string_view text) {
+    return escaped(f, text, 0);
 }
 
 namespace {

@@ -346,6 +346,10 @@ std::string float_text(double v, FloatLayout layout);
 
 // A text string: quoted, with \\ \" \0 \t \r \n and \u{..} escapes.
 SinkResult describe_text(Formatter& f, std::string_view text);
+// A text shown without quotes (an identifier): as itself, but for the
+// characters that are not printable, which take the escapes of a text string
+// (\0 \t \r \n and \u{..}), so a hostile name cannot break a log line.
+SinkResult describe_bare_text(Formatter& f, std::string_view text);
 
 // The single-field registry references (CatVariant { id: 7 }).
 SinkResult describe_registry_reference(Formatter& f, std::string_view name, std::uint32_t id);
@@ -402,7 +406,7 @@ struct Describe<registries::Identifier> {
             if (auto r = f.write(registries::default_namespace); !r) return r;
             if (auto r = f.write(":"); !r) return r;
         }
-        return f.write(id.text());
+        return describe_bare_text(f, id.text());
     }
 };
 // Registry kinds are described by their value name, unquoted.

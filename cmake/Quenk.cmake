@@ -105,6 +105,12 @@ set(QUENK_FP_FLAGS -ffp-contract=off)
 add_library(quenk_options INTERFACE)
 target_compile_options(quenk_options INTERFACE ${QUENK_WARNINGS} ${QUENK_FP_FLAGS})
 target_include_directories(quenk_options INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+# Debian's libfmt is built by GCC, and clang mangles some of its exported
+# templates differently (fmt::detail::vformat_to), so clang builds compile
+# {fmt} into each program instead of linking those symbols from the library.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  target_compile_definitions(quenk_options INTERFACE FMT_HEADER_ONLY)
+endif()
 
 if(QUENK_SANITIZE OR QUENK_FUZZ)
   set(QUENK_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
@@ -193,18 +199,24 @@ function(quenk_bench name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endfunction()
 
-# quenk_fuzz(<name> SOURCES ... DEPS ...)
+# quenk_fuzz(<name> SOURCES ... DEPS ... [CORPUS <dir>])
 # A libFuzzer entry point. The fuzz build links it with libFuzzer
-# (build/fuzz/fuzz/<name>); every other build links it with the replay driver
-# and runs it over its committed corpus fuzz/corpus/<name> as a test.
+# (build/fuzz/fuzz/fuzz_<name>, with the path of its corpus beside it in
+# fuzz_<name>.corpus for scripts/fuzz); every other build links it with the
+# replay driver and runs it over its committed corpus as a test. The corpus
+# is fuzz/corpus/<name> unless CORPUS names another directory.
 function(quenk_fuzz name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPS" ${ARGN})
   set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+  if(ARG_CORPUS)
+    set(corpus ${ARG_CORPUS})
+  endif()
   if(QUENK_FUZZ)
     add_executable(fuzz_${name} ${ARG_SOURCES})
     target_link_libraries(fuzz_${name} PRIVATE quenk_options ${ARG_DEPS})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
+    file(WRITE ${PROJECT_BINARY_DIR}/fuzz/fuzz_${name}.corpus "${corpus}\n")
   elseif(QUENK_BUILD_TESTS)
     add_executable(fuzz_${name}_replay ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
     target_link_libraries(fuzz_${name}_replay PRIVATE quenk_options ${ARG_DEPS})

@@ -1,5 +1,7 @@
 // Reads arbitrary bytes as JSON: into a value tree, into a typed record and
-// by skipping. Whatever reads must write and read back to the same tree.
+// by skipping. Whatever reads must write and read back to the same tree or
+// record: a number that does not fit its field is refused on reading, never
+// carried into a record that cannot be written.
 #include "platform/json/json.hpp"
 
 #include <cstddef>
@@ -31,6 +33,7 @@ struct Face {
         v("texture", texture);
         v("tint", tint);
     }
+    bool operator==(const Face&) const = default;
 };
 
 struct Model {
@@ -49,6 +52,7 @@ struct Model {
         v("extra", extra);
         v("weight", weight, json::defaulted);
     }
+    bool operator==(const Model&) const = default;
 };
 
 void check(bool ok) {
@@ -84,8 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     auto model = json::from_json<Model>(text);
     if (model) {
-        auto back = json::from_json<Model>(json::to_json(*model));
-        check(back.has_value());
+        for (auto style : {json::Style::Compact, json::Style::Pretty}) {
+            auto written = json::to_json(*model, style);
+            check(written.has_value());
+            auto back = json::from_json<Model>(*written);
+            check(back.has_value() && *back == *model);
+        }
     } else {
         (void)model.error().display();
     }

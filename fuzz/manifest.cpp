@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view text(reinterpret_cast<const char*>(data), size);
     auto manifest = quenk_core::parse_manifest(text);
     if (manifest) {
-        auto again = quenk_core::parse_manifest(platform::json::to_json(*manifest));
+        auto again = quenk_core::parse_manifest(platform::must(platform::json::to_json(*manifest)));
         if (!again || !(*again == *manifest)) std::abort();
     }
     return 0;

@@ -35,7 +35,7 @@ struct platform::json::Codec<quenk_core::Nullable<T>> {
     static tl::expected<void, Error> read(Reader& reader, quenk_core::Nullable<T>& out) {
         return Codec<std::optional<T>>::read(reader, out.value);
     }
-    static void write(Writer& writer, const quenk_core::Nullable<T>& v) {
-        Codec<std::optional<T>>::write(writer, v.value);
+    static tl::expected<void, Error> write(Writer& writer, const quenk_core::Nullable<T>& v) {
+        return json::write(writer, v.value);
     }
 };

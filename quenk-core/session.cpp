@@ -18,7 +18,8 @@ std::optional<std::string> read_launcher_username(const fs::path& root) {
 tl::expected<void, quenk_common::LauncherError> save_launcher_username(const fs::path& root,
                                                                        std::string_view name) {
     Settings settings{std::string(name)};
-    return write_file_atomic(root / "launcher.json", json::to_json(settings, json::Style::Pretty));
+    return write_file_atomic(root / "launcher.json",
+                             platform::must(json::to_json(settings, json::Style::Pretty)));
 }
 
 bool token_chars_valid(std::string_view token) {

@@ -202,7 +202,7 @@ CardOutcome store_card(const fs::path& path, tl::expected<Cached<CardData>, Stat
                        const std::optional<Cached<CardData>>& stored) {
     if (!fresh) return failed_card(std::move(fresh).error(), stored);
     // A failed write only costs the copy; the fresh card is shown all the same.
-    (void)write_file_atomic(path, json::to_json(*fresh));
+    (void)write_file_atomic(path, platform::must(json::to_json(*fresh)));
     CardOutcome out;
     out.fetched = fresh->fetched;
     out.card = std::move(fresh->body);
@@ -271,7 +271,7 @@ rt::awaitable<BoardsOutcome> load_boards(const StatsClient& client, std::string 
         }
         Cached<Boards> copy = *stored;
         copy.fetched = now;
-        (void)write_file_atomic(path, json::to_json(copy));
+        (void)write_file_atomic(path, platform::must(json::to_json(copy)));
         out.boards = std::move(copy.body);
         out.fetched = now;
         co_return out;
@@ -282,7 +282,7 @@ rt::awaitable<BoardsOutcome> load_boards(const StatsClient& client, std::string 
         co_return out;
     }
     Cached<Boards> copy{now, reply->etag, *boards};
-    (void)write_file_atomic(path, json::to_json(copy));
+    (void)write_file_atomic(path, platform::must(json::to_json(copy)));
     out.boards = std::move(*boards);
     out.fetched = now;
     co_return out;

@@ -77,12 +77,12 @@ tl::expected<void, Error> Codec<ArgValue>::read(Reader& reader, ArgValue& out) {
         reader.error_here("data did not match any variant of untagged enum ArgValue"));
 }
 
-void Codec<ArgValue>::write(Writer& writer, const ArgValue& value) {
+tl::expected<void, Error> Codec<ArgValue>::write(Writer& writer, const ArgValue& value) {
     if (auto* s = std::get_if<std::string>(&value.value)) {
         writer.string(*s);
-    } else {
-        json::write(writer, std::get<std::vector<std::string>>(value.value));
+        return {};
     }
+    return json::write(writer, std::get<std::vector<std::string>>(value.value));
 }
 
 tl::expected<void, Error> Codec<ArgEntry>::read(Reader& reader, ArgEntry& out) {
@@ -101,12 +101,12 @@ tl::expected<void, Error> Codec<ArgEntry>::read(Reader& reader, ArgEntry& out) {
         reader.error_here("data did not match any variant of untagged enum ArgEntry"));
 }
 
-void Codec<ArgEntry>::write(Writer& writer, const ArgEntry& value) {
+tl::expected<void, Error> Codec<ArgEntry>::write(Writer& writer, const ArgEntry& value) {
     if (auto* s = std::get_if<std::string>(&value.value)) {
         writer.string(*s);
-    } else {
-        json::write(writer, std::get<RuledArg>(value.value));
+        return {};
     }
+    return json::write(writer, std::get<RuledArg>(value.value));
 }
 
 }  // namespace platform::json

@@ -286,13 +286,15 @@ namespace platform::json {
 template <>
 struct Codec<quenk_install::mojang::ArgValue> {
     static tl::expected<void, Error> read(Reader& reader, quenk_install::mojang::ArgValue& out);
-    static void write(Writer& writer, const quenk_install::mojang::ArgValue& value);
+    static tl::expected<void, Error> write(Writer& writer,
+                                           const quenk_install::mojang::ArgValue& value);
 };
 
 template <>
 struct Codec<quenk_install::mojang::ArgEntry> {
     static tl::expected<void, Error> read(Reader& reader, quenk_install::mojang::ArgEntry& out);
-    static void write(Writer& writer, const quenk_install::mojang::ArgEntry& value);
+    static tl::expected<void, Error> write(Writer& writer,
+                                           const quenk_install::mojang::ArgEntry& value);
 };
 
 }  // namespace platform::json

@@ -88,7 +88,8 @@ std::string overview_json(const AppState& state) {
 rt::awaitable<std::string> stats_command(AppState& state, std::optional<std::string> username) {
     auto url = quenk_core::saved_stats_url(state.root, state.config.content_list.key_text,
                                            state.embedded_content_list);
-    if (!state.stats_connection) co_return json::to_json(quenk_core::off_stats_view(username));
+    if (!state.stats_connection)
+        co_return platform::must(json::to_json(quenk_core::off_stats_view(username)));
 
     auto result = co_await quenk_core::load_stats_view(*state.stats_connection, std::move(url),
                                                        std::move(username), state.root,
@@ -106,7 +107,7 @@ rt::awaitable<std::string> stats_command(AppState& state, std::optional<std::str
             state.last_stats_log = std::move(text);
         }
     }
-    co_return json::to_json(result.view);
+    co_return platform::must(json::to_json(result.view));
 }
 
 bool Dispatcher::invoke(std::string_view command, std::string_view args_json, Done done) {

@@ -31,6 +31,10 @@ TEST(Describe, CompactForms) {
     EXPECT_EQ(description(std::pair<std::string, bool>{"id", true}), "(\"id\", true)");
     EXPECT_EQ(description(std::string("a\"b\\c\nd\te\0f", 11)), R"("a\"b\\c\nd\te\0f")");
     EXPECT_EQ(description(std::string("it's")), "\"it's\"");
+    // Any text is an identifier; what is not printable in one is escaped as in
+    // a text string, so a name from the server cannot start a new log line.
+    EXPECT_EQ(description(registries::Identifier(std::string("x:a\nb\0c\x7f\\d \"\xcc\x81", 14))),
+              R"(x:a\nb\0c\u{7f}\d "\u{301})");
     EXPECT_EQ(
         description(calyra_buf::Uuid::from_halves(0x0123456789abcdefull, 0xfedcba9876543210ull)),
         "01234567-89ab-cdef-fedc-ba9876543210");

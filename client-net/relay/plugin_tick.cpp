@@ -52,6 +52,11 @@ void add_relay_tick_systems(platform::ecs::App& app) {
                     sys<&hold_position>
                         .after(physics)
                         .after(sys<&settle_flight>)
+                        // Both touch the movement state: the input packet reads
+                        // its keys, this resets its position count. The packet
+                        // goes first; the other way round would tie it, and the
+                        // pose chained after it, to the physics step.
+                        .after(sys<&core::movement::send_player_input_packet>)
                         .before(sys<&core::movement::send_position>)
                         .ambiguous_with(sys<&core::attack::handle_attack_queued>)
                         .ambiguous_with(sys<&calyra_entity::plugin::update_bounding_box>)

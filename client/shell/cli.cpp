@@ -100,7 +100,11 @@ tl::expected<void, std::string> check_address(std::string_view address) {
 
 std::variant<ClientArgs, CliExit> parse_client_args(const std::vector<std::string>& args) {
     CLI::App app{"QUENK C++ istemcisi (deneme)", "quenk-client"};
-    app.set_version_flag("-V,--version", fmt::format("quenk-client {}", client_version));
+    // The parser's own texts: the group heading comes from the options'
+    // defaults, so it is set before the first option (the help flag) is made.
+    app.option_defaults()->group("Seçenekler");
+    app.set_version_flag("-V,--version", fmt::format("quenk-client {}", client_version),
+                         "Sürüm bilgisini göster ve çık");
     app.set_help_flag("-h,--help", "Bu yardımı göster");
     auto fmt_ = app.get_formatter();
     fmt_->label("OPTIONS", "SEÇENEKLER");

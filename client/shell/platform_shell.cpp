@@ -111,14 +111,15 @@ tl::expected<WindowSession, ClientError> create_session(const ClientConfig& conf
     auto window = loop.create_window(attributes);
     if (!window) return tl::unexpected(graphics("pencere açılamadı ({})", window.error().text));
 
-    auto instance = gpu::Instance::create(
-        gpu::with_env_overrides({}, [](const char* n) { return std::getenv(n); }));
-    if (!instance)
-        return tl::unexpected(
-            graphics("uygun ekran kartı bulunamadı ({})", instance.error().display()));
     auto native = (*window)->native_window();
     if (!native)
         return tl::unexpected(graphics("pencere yüzeyi kurulamadı ({})", native.error().text));
+    auto instance = gpu::Instance::create(
+        gpu::with_env_overrides({.window_systems = gpu::window_system_of(*native)},
+                                [](const char* n) { return std::getenv(n); }));
+    if (!instance)
+        return tl::unexpected(
+            graphics("uygun ekran kartı bulunamadı ({})", instance.error().display()));
     auto surface = instance->create_surface(*native, *window);
     if (!surface)
         return tl::unexpected(

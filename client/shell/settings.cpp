@@ -33,7 +33,7 @@ struct VolumesOnDisk {
     static constexpr bool json_array_form = true;
     void fields(auto& v) {
         for (std::size_t i = 0; i < Volumes::count; ++i)
-            v(Volumes::names[i], vol.gains[i], json::defaulted);
+            v(Volumes::names[i], vol.gains[i], json::defaulted, json::overflow_to_infinity);
     }
 };
 
@@ -66,22 +66,24 @@ struct platform::json::Codec<client::shell::Volumes> {
 namespace client::shell {
 namespace {
 
+// A float beyond the f32 range reads as an infinity, which
+// sanitize_settings then replaces with the field's fallback.
 struct SettingsOnDisk {
     Settings s;
     static constexpr std::string_view json_name = "Settings";
     static constexpr bool json_array_form = true;
     void fields(auto& v) {
-        v("fov", s.fov, json::defaulted);
-        v("fov_effects", s.fov_effects, json::defaulted);
+        v("fov", s.fov, json::defaulted, json::overflow_to_infinity);
+        v("fov_effects", s.fov_effects, json::defaulted, json::overflow_to_infinity);
         v("render_distance", s.render_distance, json::defaulted);
-        v("mouse_sensitivity", s.mouse_sensitivity, json::defaulted);
+        v("mouse_sensitivity", s.mouse_sensitivity, json::defaulted, json::overflow_to_infinity);
         v("invert_mouse", s.invert_mouse, json::defaulted);
         v("gui_scale", s.gui_scale, json::defaulted);
         v("fullscreen", s.fullscreen, json::defaulted);
         v("vsync", s.vsync, json::defaulted);
         v("max_fps", s.max_fps, json::defaulted);
         v("view_bobbing", s.view_bobbing, json::defaulted);
-        v("chat_opacity", s.chat_opacity, json::defaulted);
+        v("chat_opacity", s.chat_opacity, json::defaulted, json::overflow_to_infinity);
         v("volumes", s.volumes, json::defaulted);
         v("bindings", s.bindings, json::defaulted);
     }

@@ -347,8 +347,10 @@ Result<Instance> Instance::create(const InstanceDescriptor& descriptor) {
         return ok;
     };
     want(VK_KHR_SURFACE_EXTENSION_NAME);
-    core->xlib = want(VK_KHR_XLIB_SURFACE_EXTENSION_NAME);
-    core->wayland = want(VK_KHR_WAYLAND_SURFACE_EXTENSION_NAME);
+    if (has(descriptor.window_systems, WindowSystems::Xlib))
+        core->xlib = want(VK_KHR_XLIB_SURFACE_EXTENSION_NAME);
+    if (has(descriptor.window_systems, WindowSystems::Wayland))
+        core->wayland = want(VK_KHR_WAYLAND_SURFACE_EXTENSION_NAME);
     if (descriptor.flags.debug || descriptor.flags.validation)
         core->debug_utils = want(VK_EXT_DEBUG_UTILS_EXTENSION_NAME);
 

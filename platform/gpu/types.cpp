@@ -231,4 +231,9 @@ std::string_view acquire_status_name(AcquireStatus status) {
     return "?";
 }
 
+WindowSystems window_system_of(const NativeWindow& window) {
+    return std::holds_alternative<XlibWindow>(window) ? WindowSystems::Xlib
+                                                      : WindowSystems::Wayland;
+}
+
 }  // namespace platform::gpu

@@ -31,9 +31,18 @@ struct InstanceFlags {
     bool validation = false;  // the validation layer, where installed
 };
 
+// The window systems an instance can make surfaces for.
+enum class WindowSystems : std::uint32_t { None = 0, Xlib = 1 << 0, Wayland = 1 << 1, All = 3 };
+PLATFORM_GPU_FLAGS(WindowSystems)
+
 struct InstanceDescriptor {
     bool vulkan = true;  // the back-end set; Vulkan is the only back end here
     InstanceFlags flags;
+    // A program with a window asks for its window system alone: with Wayland
+    // surfaces enabled, Mesa's device selection connects to a Wayland display
+    // while it lists the adapters, and libwayland complains on standard error
+    // when there is none (under X11, for example).
+    WindowSystems window_systems = WindowSystems::All;
 };
 
 // The layer's own environment overrides: QUENK_GPU_BACKEND (a comma list of
@@ -404,6 +413,7 @@ struct WaylandWindow {
     void* surface = nullptr;
 };
 using NativeWindow = std::variant<XlibWindow, WaylandWindow>;
+WindowSystems window_system_of(const NativeWindow& window);
 
 #undef PLATFORM_GPU_FLAGS
 

@@ -361,7 +361,9 @@ tl::expected<Number, Error> Reader::scan_number(bool keep) {
     } else if (res.ec != std::errc() || res.ptr != token.data() + token.size()) {
         return tl::unexpected(error_here("invalid number"));
     }
-    return Number(value);
+    const auto number = Number::from_double(value);
+    if (!number) return tl::unexpected(error_here("number out of range"));
+    return *number;
 }
 
 tl::expected<void, Error> Reader::enter() {

@@ -45,9 +45,19 @@
 // the later value) and Value (any JSON value). A type whose JSON form is
 // irregular gets its own specialisation of Codec with
 //     static tl::expected<void, Error> read(Reader&, T& out);  // out is default-constructed
-//     static void write(Writer&, const T&);
-// and can read an untagged alternative by taking a Value first
-// (Reader::read_value) and trying from_value<Alternative> on it.
+//     static tl::expected<void, Error> write(Writer&, const T&);
+// (a `write` that cannot fail may return void) and can read an untagged
+// alternative by taking a Value first (Reader::read_value) and trying
+// from_value<Alternative> on it.
+//
+// Numbers must fit their field: an integer out of its type's range, and a
+// number whose nearest f32 is an infinity, are refused ("invalid value:
+// floating point `1e39`, expected f32"); a float field marked
+// `json::overflow_to_infinity` takes such a number as the infinity instead,
+// for records whose own rules replace non-finite values afterwards. Numbers
+// too small for the type round to zero, keeping their sign. Writing refuses
+// what has no JSON form (a NaN or infinite float, an enum value outside its
+// table), so everything written reads back.
 
 #include "platform/base/try.hpp"
 #include "platform/json/error.hpp"
@@ -81,6 +91,11 @@ struct Codec;
 // Marks a field whose absence leaves the member's initial value.
 struct Defaulted {};
 inline constexpr Defaulted defaulted{};
+
+// Marks a float field that reads a number beyond its range as the infinity
+// of its sign rather than refusing it.
+struct OverflowToInfinity {};
+inline constexpr OverflowToInfinity overflow_to_infinity{};
 
 template <class E>
 struct Variant {
@@ -139,9 +154,16 @@ tl::expected<void, Error> read(Reader& reader, T& out) {
     return {};
 }
 
+// Writes one value; fails, leaving the writer's text unfinished, when the
+// value has no JSON form.
 template <class T>
-void write(Writer& writer, const T& value) {
-    Codec<T>::write(writer, value);
+[[nodiscard]] tl::expected<void, Error> write(Writer& writer, const T& value) {
+    if constexpr (std::is_void_v<decltype(Codec<T>::write(writer, value))>) {
+        Codec<T>::write(writer, value);
+        return {};
+    } else {
+        return Codec<T>::write(writer, value);
+    }
 }
 
 // Reads the whole text as one T; only whitespace may follow.
@@ -170,9 +192,9 @@ tl::expected<T, Error> from_value(const Value& value, const ReadOptions& options
 }
 
 template <class T>
-std::string to_json(const T& value, Style style = Style::Compact) {
+tl::expected<std::string, Error> to_json(const T& value, Style style = Style::Compact) {
     Writer writer(style);
-    write(writer, value);
+    TRY(write(writer, value));
     return writer.take();
 }
 
@@ -226,6 +248,21 @@ constexpr bool is_required() {
     return !is_optional<M>::value && !(std::same_as<Kind, Defaulted> || ...);
 }
 
+template <std::floating_point F>
+tl::expected<void, Error> read_float(Reader& reader, F& out, bool overflow_to_infinity);
+
+template <class... Kind, class M>
+tl::expected<void, Error> read_field(Reader& reader, M& member) {
+    if constexpr ((std::same_as<Kind, OverflowToInfinity> || ...)) {
+        static_assert(std::floating_point<M>, "overflow_to_infinity marks float fields only");
+        auto result = read_float(reader, member, true);
+        if (!result) return tl::unexpected(reader.fix(std::move(result).error()));
+        return {};
+    } else {
+        return json::read(reader, member);
+    }
+}
+
 // Reads the value of one key into the field of that key, if there is one.
 struct ObjectFieldReader {
     ObjectFieldReader(Reader& r, std::string_view k, Seen& s) : reader(r), key(k), seen(s) {}
@@ -246,7 +283,7 @@ struct ObjectFieldReader {
             return;
         }
         seen[i] = true;
-        if (auto r = json::read(reader, member); !r) error = std::move(r).error();
+        if (auto r = read_field<Kind...>(reader, member); !r) error = std::move(r).error();
     }
 };
 
@@ -288,7 +325,7 @@ struct ArrayFieldReader {
             if (is_required<M, Kind...>()) short_of_required = true;
             return;
         }
-        if (auto r = json::read(reader, member); !r) {
+        if (auto r = read_field<Kind...>(reader, member); !r) {
             error = std::move(r).error();
             return;
         }
@@ -298,14 +335,16 @@ struct ArrayFieldReader {
 
 struct FieldWriter {
     Writer& writer;
+    std::optional<Error> error;
 
     template <class M, class... Kind>
     void operator()(std::string_view name, M& member, Kind...) {
+        if (error) return;
         if constexpr (is_optional<M>::value) {
             if (!member) return;
         }
         writer.key(name);
-        json::write(writer, member);
+        if (auto r = json::write(writer, member); !r) error = std::move(r).error();
     }
 };
 
@@ -325,12 +364,14 @@ struct Codec<T> {
         return tl::unexpected(reader.invalid_type(detail::struct_expectation<T>()));
     }
 
-    static void write(Writer& writer, const T& value) {
+    static tl::expected<void, Error> write(Writer& writer, const T& value) {
         writer.begin_object();
-        detail::FieldWriter fw{writer};
+        detail::FieldWriter fw{writer, std::nullopt};
         // The writer only reads the members the field list hands it.
         const_cast<T&>(value).fields(fw);
+        if (fw.error) return tl::unexpected(std::move(*fw.error));
         writer.end_object();
+        return {};
     }
 
 private:
@@ -419,14 +460,15 @@ struct Codec<E> {
         return tl::unexpected(reader.peek_error("expected value"));
     }
 
-    static void write(Writer& writer, E value) {
+    static tl::expected<void, Error> write(Writer& writer, E value) {
         for (const auto& v : json_enum(E{})) {
             if (v.value == value) {
                 writer.string(v.name);
-                return;
+                return {};
             }
         }
-        writer.null();  // a value outside the table has no JSON form
+        return tl::unexpected(Error::invalid_value(
+            Unexpected::of_signed(static_cast<std::int64_t>(value)), one_of(names())));
     }
 };
 
@@ -509,21 +551,48 @@ inline float narrow_to_float(double d) {
     return static_cast<float>(d);
 }
 
+namespace detail {
+
+template <std::floating_point F>
+constexpr std::string_view float_name() {
+    return sizeof(F) == 4 ? "f32" : "f64";
+}
+
+// The reader has refused numbers beyond the f64 range already, so only f32
+// can overflow here.
+template <std::floating_point F>
+tl::expected<void, Error> read_float(Reader& reader, F& out, bool overflow_to_infinity) {
+    constexpr std::string_view name = float_name<F>();
+    const Reader::Next next = TRY(reader.peek());
+    if (next != Reader::Next::Number) return tl::unexpected(reader.invalid_type(name));
+    const Number n = TRY(reader.read_number());
+    const double d = n.as_double();
+    if constexpr (sizeof(F) == 4) {
+        const float f = narrow_to_float(d);
+        if (std::isinf(f) && !overflow_to_infinity)
+            return tl::unexpected(reader.fix(Error::invalid_value(Unexpected::of_float(d), name)));
+        out = f;
+    } else {
+        out = static_cast<F>(d);
+    }
+    return {};
+}
+
+}  // namespace detail
+
 template <std::floating_point F>
 struct Codec<F> {
     static tl::expected<void, Error> read(Reader& reader, F& out) {
-        constexpr std::string_view name = sizeof(F) == 4 ? "f32" : "f64";
-        const Reader::Next next = TRY(reader.peek());
-        if (next != Reader::Next::Number) return tl::unexpected(reader.invalid_type(name));
-        const Number n = TRY(reader.read_number());
-        if constexpr (sizeof(F) == 4)
-            out = narrow_to_float(n.as_double());
-        else
-            out = static_cast<F>(n.as_double());
-        return {};
+        return detail::read_float(reader, out, false);
     }
-    static void write(Writer& writer, F value) {
-        writer.number(Number(static_cast<double>(value)));
+    static tl::expected<void, Error> write(Writer& writer, F value) {
+        const auto n = Number::from_double(static_cast<double>(value));
+        if (!n)
+            return tl::unexpected(
+                Error::invalid_value(Unexpected::of_float(static_cast<double>(value)),
+                                     fmt::format("a finite {}", detail::float_name<F>())));
+        writer.number(*n);
+        return {};
     }
 };
 
@@ -561,11 +630,10 @@ struct Codec<std::optional<T>> {
         out.emplace();
         return json::read(reader, *out);
     }
-    static void write(Writer& writer, const std::optional<T>& value) {
-        if (value)
-            json::write(writer, *value);
-        else
-            writer.null();
+    static tl::expected<void, Error> write(Writer& writer, const std::optional<T>& value) {
+        if (value) return json::write(writer, *value);
+        writer.null();
+        return {};
     }
 };
 
@@ -582,10 +650,11 @@ struct Codec<std::vector<T, A>> {
         }
         return reader.end_array();
     }
-    static void write(Writer& writer, const std::vector<T, A>& value) {
+    static tl::expected<void, Error> write(Writer& writer, const std::vector<T, A>& value) {
         writer.begin_array();
-        for (const T& e : value) json::write(writer, e);
+        for (const T& e : value) TRY(json::write(writer, e));
         writer.end_array();
+        return {};
     }
 };
 
@@ -606,10 +675,11 @@ struct Codec<std::array<T, N>> {
         }
         return reader.end_array();
     }
-    static void write(Writer& writer, const std::array<T, N>& value) {
+    static tl::expected<void, Error> write(Writer& writer, const std::array<T, N>& value) {
         writer.begin_array();
-        for (const T& e : value) json::write(writer, e);
+        for (const T& e : value) TRY(json::write(writer, e));
         writer.end_array();
+        return {};
     }
 };
 
@@ -627,13 +697,15 @@ struct Codec<std::map<std::string, T, C, A>> {
         }
         return reader.end_object();
     }
-    static void write(Writer& writer, const std::map<std::string, T, C, A>& value) {
+    static tl::expected<void, Error> write(Writer& writer,
+                                           const std::map<std::string, T, C, A>& value) {
         writer.begin_object();
         for (const auto& [k, v] : value) {
             writer.key(k);
-            json::write(writer, v);
+            TRY(json::write(writer, v));
         }
         writer.end_object();
+        return {};
     }
 };
 

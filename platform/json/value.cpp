@@ -1,9 +1,19 @@
 #include "platform/json/value.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace platform::json {
+
+std::optional<Number> Number::from_double(double v) {
+    if (!std::isfinite(v)) return std::nullopt;
+    return Number(Finite{}, v);
+}
+
+double Number::non_finite_float_literal(double v) {
+    return v;
+}
 
 std::optional<std::int64_t> Number::as_i64() const {
     switch (kind_) {

@@ -2,11 +2,13 @@
 // The JSON value tree. Numbers keep how they were written: an integer token
 // stays an integer (non-negative ones as u64, negative ones as i64), anything
 // with a fraction or exponent, or beyond the 64-bit ranges, is a double.
-// Objects keep their members in document order.
+// A number is always finite: JSON has no NaN or infinity, so a tree that held
+// one could not be written back. Objects keep their members in document order.
 
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,8 +36,11 @@ public:
     template <std::unsigned_integral U>
     requires(!std::same_as<U, bool>) constexpr Number(U v)
         : kind_(Kind::Unsigned), u_(v) {}  // NOLINT(google-explicit-constructor)
-    constexpr Number(double v)
-        : kind_(Kind::Float), d_(v) {}  // NOLINT(google-explicit-constructor)
+    // A float written in the code, checked for finiteness by the compiler.
+    consteval Number(double v)
+        : kind_(Kind::Float), d_(checked_literal(v)) {}  // NOLINT(google-explicit-constructor)
+    // A float known only at run time; nullopt for NaN and the infinities.
+    static std::optional<Number> from_double(double v);
 
     constexpr Kind kind() const { return kind_; }
     constexpr bool is_integer() const { return kind_ != Kind::Float; }
@@ -56,6 +61,15 @@ public:
     bool operator==(const Number& other) const;
 
 private:
+    struct Finite {};
+    constexpr Number(Finite, double v) : kind_(Kind::Float), d_(v) {}
+    // Not constexpr: reaching it makes a non-finite literal a compile error.
+    static double non_finite_float_literal(double v);
+    static constexpr double checked_literal(double v) {
+        constexpr double max = std::numeric_limits<double>::max();
+        return v >= -max && v <= max ? v : non_finite_float_literal(v);
+    }
+
     Kind kind_ = Kind::Unsigned;
     std::uint64_t u_ = 0;
     std::int64_t i_ = 0;
@@ -126,8 +140,12 @@ public:
     Value(std::nullptr_t) {}     // NOLINT(google-explicit-constructor)
     Value(bool b) : data_(b) {}  // NOLINT(google-explicit-constructor)
     template <class N>
-    requires((std::integral<N> && !std::same_as<N, bool>) || std::floating_point<N>) Value(N n)
-        : data_(Number(n)) {}                             // NOLINT(google-explicit-constructor)
+    requires(std::integral<N> && !std::same_as<N, bool>) Value(N n)
+        : data_(Number(n)) {}  // NOLINT(google-explicit-constructor)
+    // A float goes through Number (a literal, or Number::from_double), never
+    // through the conversion to bool.
+    template <std::floating_point F>
+    Value(F) = delete;
     Value(Number n) : data_(n) {}                         // NOLINT(google-explicit-constructor)
     Value(std::string s) : data_(std::move(s)) {}         // NOLINT(google-explicit-constructor)
     Value(std::string_view s) : data_(std::string(s)) {}  // NOLINT(google-explicit-constructor)

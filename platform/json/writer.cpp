@@ -49,10 +49,7 @@ void Writer::number(const Number& n) {
             out_ += fmt::format_int(n.signed_value()).str();
             break;
         case Number::Kind::Float:
-            if (std::isfinite(n.float_value()))
-                out_ += format_float(n.float_value());
-            else
-                out_ += "null";
+            out_ += format_float(n.float_value());
             break;
     }
 }

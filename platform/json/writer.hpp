@@ -4,7 +4,7 @@
 // JSON requires (quote, backslash and control characters) and otherwise
 // written as UTF-8; a byte sequence that is not UTF-8 is written as U+FFFD so
 // the output always reads back. Floats are written in their shortest form
-// that reads back to the same double; non-finite floats are written as null.
+// that reads back to the same double (a Number is always finite).
 
 #include "platform/json/value.hpp"
 

@@ -11,7 +11,7 @@ TEST(StatsRecords, DefaultsFillMissingKeysAndAllKeysAreWrittenBack) {
     EXPECT_EQ(card->stats.rank, -1);
     EXPECT_FALSE(card->places.kd || card->places.rating);
     EXPECT_EQ(
-        json::to_json(*card),
+        json::to_json(*card).value(),
         R"({"name":"","mmr":0,"placed":false,"rank":-1,"played":0,"matches":0,"wins":0,"losses":0,)"
         R"("draws":0,"kills":0,"deaths":0,"assists":0,"headshots":0,"mvps":0,"places":{"kd":null,"rating":null}})");
 
@@ -52,32 +52,32 @@ TEST(StatsRecords, DrcStatesAndCachedTags) {
     auto odd = json::from_json<Drc>(R"({"state":"frozen"})");
     ASSERT_TRUE(odd);
     EXPECT_EQ(odd->state, DrcState::Unknown);
-    EXPECT_EQ(json::to_json(*odd), R"({"state":"unknown","balance":null,"status":null})");
+    EXPECT_EQ(json::to_json(*odd).value(), R"({"state":"unknown","balance":null,"status":null})");
     EXPECT_EQ(json::from_json<Drc>(R"({"state":"no_token"})")->state, DrcState::NoToken);
 
     Cached<CardData> copy{7, std::nullopt, CardData{std::nullopt, Drc{DrcState::NoToken, {}, {}}}};
     EXPECT_EQ(
-        json::to_json(copy),
+        json::to_json(copy).value(),
         R"({"fetched":7,"body":{"player":null,"drc":{"state":"no_token","balance":null,"status":null}}})");
     auto with_null_tag = json::from_json<Cached<CardData>>(
         R"({"fetched":7,"etag":null,"body":{"drc":{"state":"ok"}}})");
     ASSERT_TRUE(with_null_tag);
     EXPECT_FALSE(with_null_tag->etag);
     copy.etag = "W/\"1\"";
-    EXPECT_EQ(json::from_json<Cached<CardData>>(json::to_json(copy)).value(), copy);
+    EXPECT_EQ(json::from_json<Cached<CardData>>(json::to_json(copy).value()).value(), copy);
 }
 
 TEST(StatsRecords, ViewWritesEveryKeyInOrder) {
     StatsView view;
     view.detail = "not written";
     EXPECT_EQ(
-        json::to_json(view),
+        json::to_json(view).value(),
         R"({"state":"off","problem":null,"fetched":null,"retryAfter":null,"boards":null,)"
         R"("card":{"state":"none","player":null},"drc":{"state":"unknown","balance":null,"status":null}})");
     view.state = StatsState::Stale;
     view.problem = StatsProblem::RateLimited;
     view.retry_after = 60;
-    EXPECT_NE(
-        json::to_json(view).find(R"("problem":"rate_limited","fetched":null,"retryAfter":60)"),
-        std::string::npos);
+    EXPECT_NE(json::to_json(view).value().find(
+                  R"("problem":"rate_limited","fetched":null,"retryAfter":60)"),
+              std::string::npos);
 }

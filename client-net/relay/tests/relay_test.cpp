@@ -103,8 +103,11 @@ TEST(Relay, TheGameTickPlacesTheRelayAroundTheSessionCoresMovement) {
     if (!app.is_plugin_added<calyra_physics::PhysicsPlugin>())
         app.add_plugins(calyra_physics::PhysicsPlugin{});
     app.add_plugins(f.plugin());
+    app.schedule(calyra_entity::GameTick).settings().ambiguity_detection =
+        platform::ecs::ScheduleBuildSettings::Report::Warn;
     auto built = app.initialize_schedules({calyra_entity::GameTick, platform::ecs::Last});
     ASSERT_TRUE(built) << built.error().display();
+    EXPECT_EQ(app.schedule(calyra_entity::GameTick).ambiguities(), std::vector<std::string>{});
     const auto tick = app.schedule(calyra_entity::GameTick).system_names();
     const auto at = [&](std::string_view name) {
         const auto found = positions(tick, name);
@@ -122,6 +125,8 @@ TEST(Relay, TheGameTickPlacesTheRelayAroundTheSessionCoresMovement) {
     const std::size_t send_position = at("calyra_client::plugins::movement::send_position");
     EXPECT_LT(hands, at("calyra_physics::ai_step"));
     EXPECT_LT(at("client_net::relay::settle_flight"), at("client_net::relay::hold_position"));
+    EXPECT_LT(at("calyra_client::plugins::movement::send_player_input_packet"),
+              at("client_net::relay::hold_position"));
     EXPECT_LT(at("client_net::relay::hold_position"), send_position);
     std::size_t previous = send_position;
     for (std::string_view report :

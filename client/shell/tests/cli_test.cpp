@@ -112,6 +112,12 @@ TEST(CommandLine, HelpAndVersionExitWithZero) {
     EXPECT_NE(help.out.find("QUENK C++ istemcisi (deneme)"), std::string::npos);
     EXPECT_NE(help.out.find("--arka-plan"), std::string::npos);
     EXPECT_NE(help.out.find("1280x720"), std::string::npos);
+    EXPECT_NE(help.out.find("Seçenekler:"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("Sürüm bilgisini göster ve çık"), std::string::npos) << help.out;
+    // None of the parser's English headings and texts is left.
+    for (const char* english : {"Options", "OPTIONS", "Usage", "REQUIRED", "Excludes",
+                                "Display program", "Print this help"})
+        EXPECT_EQ(help.out.find(english), std::string::npos) << english << "\n" << help.out;
     EXPECT_EQ(refused({"--adres", "x", "-h"}).code, 0);
 }
 

@@ -91,6 +91,7 @@ TEST(ClientJoin, WalksAndTurnsOnTheTestServerThenClosesWithZero) {
                 "--paket-yok", "--ayarlar-yok",
                 "--senaryo",   "bekle:0.5;ileri:0.5;don:90"};
     cmd.env_set = {{"QUENK_HOME", home.string()}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+    cmd.env_remove = {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"};
     cmd.output_file = server.dir() / "client.txt";
     auto client = platform::os::Process::spawn(cmd);
     ASSERT_TRUE(client) << client.error().display();
@@ -116,6 +117,10 @@ TEST(ClientJoin, WalksAndTurnsOnTheTestServerThenClosesWithZero) {
     EXPECT_LT(walk_at, turn_at);
     EXPECT_LT(turn_at, out.find("Senaryo bitti."));
     EXPECT_NE(out.find("bakış 90.0 0.0", turn_at), std::string::npos) << out;
+    // The console holds the client's own lines: no library chatter (there is
+    // no Wayland session here) and no warning of the store's schedule.
+    EXPECT_EQ(out.find("XDG_RUNTIME_DIR"), std::string::npos) << out;
+    EXPECT_EQ(out.find("have no order"), std::string::npos) << out;
 
     // Let the last look reach the server, then look at the window.
     std::this_thread::sleep_for(500ms);

@@ -101,6 +101,17 @@ TEST(Settings, ReadValuesAreClamped) {
              EXPECT_EQ(s, d);
          }},
         {R"({"fov": 1e39})", [](const Settings& s) { EXPECT_EQ(s.fov, 70.0f); }},
+        // Every float field takes a number beyond the f32 range as an
+        // infinity and falls back; the fallbacks are the defaults.
+        {R"({"fov_effects": -1e39, "mouse_sensitivity": 3e104, "chat_opacity": 1e300,
+             "volumes": {"master": 1e39, "ui": -1e39}})",
+         [](const Settings& s) { EXPECT_EQ(s, default_settings()); }},
+        {R"([1e39, 1e39, 12, 1e39, false, 0, false, false, 0, true, 1e39, [1e39, 0.5]])",
+         [](const Settings& s) {
+             Settings d = default_settings();
+             d.volumes.gains[1] = 0.5f;
+             EXPECT_EQ(s, d);
+         }},
         {R"({"max_fps": 5})", [](const Settings& s) { EXPECT_EQ(s.max_fps, 10u); }},
         {R"({"max_fps": 0})", [](const Settings& s) { EXPECT_EQ(s.max_fps, 0u); }},
         {R"({"max_fps": 5000})", [](const Settings& s) { EXPECT_EQ(s.max_fps, 1000u); }},

@@ -494,6 +494,27 @@ TEST_F(GpuFixture, AdapterAndDeviceRequestsFailWithTheReason) {
     EXPECT_NE(refused.error().text.find("max_texture_dimension_2d"), std::string::npos);
 }
 
+// Without a Wayland session, an instance that enables Wayland surfaces makes
+// Mesa's device selection try to connect to one, and libwayland prints its
+// complaint twice on standard error; one made for an X11 window says nothing.
+TEST(GpuInstance, AnInstanceForOneWindowSystemLeavesTheOthersAlone) {
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::testing::internal::CaptureStderr();
+    {
+        Instance x11 = must_ok(Instance::create({.window_systems = WindowSystems::Xlib}));
+        EXPECT_FALSE(x11.enumerate_adapters().empty());
+        // It cannot make what it did not ask for.
+        int fake = 0;
+        auto wayland = x11.create_surface(WaylandWindow{&fake, &fake}, nullptr);
+        ASSERT_FALSE(wayland);
+        EXPECT_NE(wayland.error().display().find("creating the window surface"), std::string::npos);
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(window_system_of(XlibWindow{}), WindowSystems::Xlib);
+    EXPECT_EQ(window_system_of(WaylandWindow{}), WindowSystems::Wayland);
+}
+
 TEST_F(GpuFixture, NewBuffersAndTexturesStartZeroed) {
     // Driver memory is reused; what a new object shows must not be old data.
     for (int round = 0; round < 2; ++round) {

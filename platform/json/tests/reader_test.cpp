@@ -1,7 +1,12 @@
 #include "platform/json/reader.hpp"
 
+#include "platform/json/writer.hpp"
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <string>
 
 namespace json = platform::json;
@@ -135,6 +140,50 @@ TEST(JsonReader, NumbersKeepWhetherTheyWereIntegers) {
     EXPECT_EQ(n(12), json::Number(2500.0));
     EXPECT_FALSE(n(7).as_i64().has_value());
     EXPECT_FALSE(n(2).as_u64().has_value());
+}
+
+// The tree keeps any number within the f64 range as written (no narrowing
+// to a field's type), refuses what lies beyond it and rounds what is too
+// small to a zero of its sign; so every tree writes back and reads equal.
+TEST(JsonReader, HugeAndTinyNumbersInTheTree) {
+    struct Case {
+        const char* text;
+        std::optional<double> value;  // nullopt: "number out of range"
+    };
+    const Case cases[] = {
+        {"1e39", 1e39},
+        {"-3e104", -3e104},
+        {"1.7976931348623157e308", 1.7976931348623157e308},
+        {"1.7976931348623158e308", 1.7976931348623157e308},  // rounds down to the largest
+        {"1.7976931348623159e308", std::nullopt},            // rounds to infinity
+        {"1e309", std::nullopt},
+        {"-1e309", std::nullopt},
+        {"123456789012345678901234567890e300", std::nullopt},
+        {"1e99999999999999999999", std::nullopt},
+        {"5e-324", 5e-324},
+        {"2.2250738585072014e-308", 2.2250738585072014e-308},
+        {"1e-400", 0.0},
+        {"-1e-400", -0.0},
+        {"0.00000000001e-99999999999999999999", 0.0},
+        {"0e99999999999999999999", 0.0},
+        {"-0.0", -0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto v = json::parse(std::string("[") + c.text + "]");
+        if (!c.value) {
+            ASSERT_FALSE(v.has_value());
+            EXPECT_EQ(v.error().display(), fmt::format("number out of range at line 1 column {}",
+                                                       1 + std::string_view(c.text).size()));
+            continue;
+        }
+        ASSERT_TRUE(v.has_value()) << v.error().display();
+        const json::Number n = *(*v->if_array())[0].if_number();
+        ASSERT_TRUE(n.is_float());
+        EXPECT_EQ(n.float_value(), *c.value);
+        EXPECT_EQ(std::signbit(n.float_value()), std::signbit(*c.value));
+        EXPECT_EQ(json::parse(json::write(*v)), *v);
+    }
 }
 
 TEST(JsonReader, ObjectsKeepDocumentOrderAndChooseHowToTreatRepeatedKeys) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cfloat>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -234,7 +237,7 @@ TEST(JsonRecord, EnumsFromStringsAndSingleKeyObjects) {
     auto r = json::from_json<Rule>(R"({"action": {"disallow": null}})");
     ASSERT_TRUE(r.has_value()) << r.error().display();
     EXPECT_EQ(r->action, Action::Disallow);
-    EXPECT_EQ(json::to_json(*r), R"({"action":"disallow","features":{}})");
+    EXPECT_EQ(json::to_json(*r).value(), R"({"action":"disallow","features":{}})");
 }
 
 TEST(JsonRecord, UnknownFieldsAreSkippedUnlessTheRecordRefusesThem) {
@@ -256,9 +259,123 @@ TEST(JsonRecord, IntegerRangesPerType) {
     EXPECT_EQ(json::from_json<Pair>(R"({"x": 0, "z": 3})")->z, 3.0);
     EXPECT_EQ(json::from_json<Pair>(R"({"x": 0, "z": "3"})").error().message,
               "invalid type: string \"3\", expected f64");
-    EXPECT_EQ(json::from_json<float>("1e300"), std::numeric_limits<float>::infinity());
-    EXPECT_EQ(json::from_json<float>("-1e39"), -std::numeric_limits<float>::infinity());
-    EXPECT_EQ(json::from_json<float>("3.4028235e38"), FLT_MAX);
+}
+
+// A float field and a double field side by side; `loose` takes overflow as
+// infinity, as the settings file's fields do.
+struct Floats {
+    float f = 0;
+    double d = 0;
+    float loose = 0;
+    static constexpr std::string_view json_name = "Floats";
+    static constexpr bool json_array_form = true;
+    void fields(auto& v) {
+        v("f", f, json::defaulted);
+        v("d", d, json::defaulted);
+        v("loose", loose, json::defaulted, json::overflow_to_infinity);
+    }
+};
+
+TEST(JsonRecord, FloatsMustFitTheirType) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float denorm_min = std::numeric_limits<float>::denorm_min();
+    struct Case {
+        const char* number;
+        std::optional<float> f;  // nullopt: refused
+        std::optional<double> d;
+        float loose;
+    };
+    const Case cases[] = {
+        {"3.4028234663852886e38", FLT_MAX, 3.4028234663852886e38, FLT_MAX},
+        // Above FLT_MAX but nearer to it than to the next power of two.
+        {"3.4028235e38", FLT_MAX, 3.4028235e38, FLT_MAX},
+        {"3.4028235677973362e38", FLT_MAX, 3.4028235677973362e38, FLT_MAX},
+        // From halfway on, the nearest float is the infinity.
+        {"3.4028235677973366e38", std::nullopt, 3.4028235677973366e38, inf},
+        {"1e39", std::nullopt, 1e39, inf},
+        {"-1e39", std::nullopt, -1e39, -inf},
+        {"3e104", std::nullopt, 3e104, inf},
+        {"1.7976931348623157e308", std::nullopt, 1.7976931348623157e308, inf},
+        {"340282366920938463463374607431768211456", std::nullopt, 0x1p128, inf},  // 2^128
+        {"18446744073709551616", 0x1p64f, 0x1p64, 0x1p64f},
+        {"1.1754943508222875e-38", FLT_MIN, 1.1754943508222875e-38, FLT_MIN},
+        {"1e-45", denorm_min, 1e-45, denorm_min},
+        {"1e-46", 0.0f, 1e-46, 0.0f},
+        {"5e-324", 0.0f, 5e-324, 0.0f},
+        {"1e-400", 0.0f, 0.0, 0.0f},
+        {"1e-99999999999999999999", 0.0f, 0.0, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const std::string n = c.number;
+        auto f = json::from_json<Floats>("{\"f\": " + n + "}");
+        if (c.f) {
+            ASSERT_TRUE(f.has_value()) << f.error().display();
+            EXPECT_EQ(f->f, *c.f);
+        } else {
+            ASSERT_FALSE(f.has_value());
+            EXPECT_EQ(f.error().display(),
+                      fmt::format("invalid value: floating point `{}`, expected f32 at line 1 "
+                                  "column {}",
+                                  json::format_float(*c.d), 6 + n.size()));
+        }
+        auto d = json::from_json<Floats>("{\"d\": " + n + "}");
+        ASSERT_TRUE(d.has_value()) << d.error().display();
+        EXPECT_EQ(d->d, *c.d);
+        // The marked field, and the array form, take the infinity.
+        auto loose = json::from_json<Floats>("[0, 0, " + n + "]");
+        ASSERT_TRUE(loose.has_value()) << loose.error().display();
+        EXPECT_EQ(loose->loose, c.loose);
+    }
+
+    // The sign of zero survives underflow in every type.
+    for (const char* negative_zero : {"-0", "-0.0", "-1e-46", "-1e-400"}) {
+        SCOPED_TRACE(negative_zero);
+        auto r = json::from_json<Floats>(fmt::format("[{0}, {0}, {0}]", negative_zero));
+        ASSERT_TRUE(r.has_value());
+        EXPECT_TRUE(std::signbit(r->f) && std::signbit(r->d) && std::signbit(r->loose));
+        EXPECT_EQ(r->f, 0.0f);
+    }
+
+    // Beyond f64 the reader itself refuses, whatever the field.
+    for (const char* text : {R"({"f": 1e309})", R"({"d": -1e309})", R"({"loose": 1e309})"}) {
+        EXPECT_EQ(json::from_json<Floats>(text).error().message, "number out of range") << text;
+    }
+    // The refusal stops the whole record, in an array as in a field.
+    EXPECT_EQ(json::from_json<std::vector<float>>("[1, 2,\n 1e39]").error().display(),
+              "invalid value: floating point `1e39`, expected f32 at line 2 column 5");
+}
+
+TEST(JsonRecord, WritingRefusesWhatHasNoJsonForm) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    Floats f;
+    f.f = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(json::to_json(f).error().display(),
+              "invalid value: floating point `inf`, expected a finite f32");
+    f.f = 0;
+    f.d = -inf;
+    EXPECT_EQ(json::to_json(f).error().display(),
+              "invalid value: floating point `-inf`, expected a finite f64");
+    f.d = 0;
+    f.loose = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(json::to_json(f).error().display(),
+              "invalid value: floating point `NaN`, expected a finite f32");
+    // Deep inside containers the error still reaches the caller.
+    const std::map<std::string, std::vector<std::optional<double>>> nested = {
+        {"a", {1.0, std::nullopt, inf}}};
+    EXPECT_FALSE(json::to_json(nested).has_value());
+    EXPECT_EQ(json::to_json(static_cast<Policy>(7)).error().display(),
+              "invalid value: integer `7`, expected one of `strict`, `open`, `loose`");
+    // The extremes that fit are written so that they read back exactly.
+    for (float edge :
+         {FLT_MAX, -FLT_MAX, FLT_MIN, std::numeric_limits<float>::denorm_min(), -0.0f}) {
+        const auto text = json::to_json(edge);
+        ASSERT_TRUE(text.has_value());
+        const auto back = json::from_json<float>(*text);
+        ASSERT_TRUE(back.has_value()) << *text;
+        EXPECT_EQ(*back, edge) << *text;
+        EXPECT_EQ(std::signbit(*back), std::signbit(edge)) << *text;
+    }
 }
 
 TEST(JsonRecord, NestingLimitAppliesToReadValuesOnly) {
@@ -300,11 +417,10 @@ struct platform::json::Codec<Arg> {
         }
         return tl::unexpected(Error::custom("data did not match any variant of untagged enum Arg"));
     }
-    static void write(Writer& writer, const Arg& arg) {
-        if (arg.ruled)
-            json::write(writer, *arg.ruled);
-        else
-            writer.string(arg.plain);
+    static tl::expected<void, Error> write(Writer& writer, const Arg& arg) {
+        if (arg.ruled) return json::write(writer, *arg.ruled);
+        writer.string(arg.plain);
+        return {};
     }
 };
 
@@ -336,12 +452,12 @@ TEST(JsonRecord, WriteThenReadGivesTheSameRecord) {
     v.scale = {0.1f, -0.0f, 1e-30f};
     v.args = {"ç", ""};
     for (auto style : {json::Style::Compact, json::Style::Pretty}) {
-        const std::string text = json::to_json(v, style);
+        const std::string text = json::to_json(v, style).value();
         auto back = json::from_json<Version>(text);
         ASSERT_TRUE(back.has_value()) << back.error().display() << "\n" << text;
         EXPECT_EQ(*back, v) << text;
     }
-    EXPECT_EQ(json::to_json(Artifact{"u", std::nullopt, 5}), R"({"url":"u","size":5})");
+    EXPECT_EQ(json::to_json(Artifact{"u", std::nullopt, 5}).value(), R"({"url":"u","size":5})");
 }
 
 }  // namespace

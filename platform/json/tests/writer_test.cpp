@@ -13,7 +13,7 @@ namespace {
 
 json::Value sample() {
     return json::Value(json::Object{
-        {"a", json::Value(json::Array{1, -2, 1.5, true, nullptr})},
+        {"a", json::Value(json::Array{1, -2, json::Number(1.5), true, nullptr})},
         {"b", json::Value(json::Object{})},
         {"c", json::Value(json::Array{})},
         {"d", json::Value(json::Object{{"e", "f"}})},
@@ -74,8 +74,11 @@ TEST(JsonWriter, FloatsInShortestForm) {
         ASSERT_TRUE(back.has_value()) << text;
         EXPECT_EQ(back->if_number()->float_value(), v) << text;
     }
-    EXPECT_EQ(json::write(json::Value(std::numeric_limits<double>::infinity())), "null");
-    EXPECT_EQ(json::write(json::Value(std::nan(""))), "null");
+    // A tree cannot hold what JSON cannot write.
+    for (double v : {std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity(), std::nan("")})
+        EXPECT_FALSE(json::Number::from_double(v).has_value()) << v;
+    EXPECT_EQ(json::Number::from_double(-0.0), json::Number(-0.0));
     EXPECT_EQ(json::write(json::Value(json::Array{INT64_MIN, UINT64_MAX})),
               "[-9223372036854775808,18446744073709551615]");
 }
