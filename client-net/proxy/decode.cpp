@@ -41,9 +41,13 @@ calyra_buf::BufReadError refused(std::string_view what) {
     return calyra_buf::custom_error(std::string(what));
 }
 
+calyra_buf::BufReadError unknown_case(std::int32_t id) {
+    return calyra_buf::buf_error::UnexpectedEnumVariant{id};
+}
+
 BufResult<std::uint8_t> read_small_varint(Cursor& c) {
     const std::int32_t v = TRY(read_varint(c));
-    if (v < 0 || v >= 256) return tl::unexpected(refused("bar colour or overlay out of range"));
+    if (v < 0 || v >= 256) return tl::unexpected(unknown_case(v));
     return static_cast<std::uint8_t>(v);
 }
 
@@ -119,7 +123,8 @@ BufResult<std::optional<HudEvent>> read_player_chat(const ProxyInspector& inspec
 
 BufResult<HudEvent> read_boss_event(Cursor& c) {
     const Uuid id = TRY(read_net_uuid(c));
-    switch (TRY(read_varint(c))) {
+    const std::int32_t operation = TRY(read_varint(c));
+    switch (operation) {
         case 0: {
             RichText name = TRY(read_text_field(c));
             const float progress = TRY(calyra_buf::read_f32_be(c));
@@ -143,7 +148,7 @@ BufResult<HudEvent> read_boss_event(Cursor& c) {
         case 5:
             return hud::BossBar{id, boss_bar::Flags{TRY(read_u8(c))}};
         default:
-            return tl::unexpected(refused("unknown boss bar operation"));
+            return tl::unexpected(unknown_case(operation));
     }
 }
 
@@ -157,7 +162,7 @@ BufResult<std::vector<std::string>> read_players(Cursor& c) {
 BufResult<HudEvent> read_team(Cursor& c) {
     std::string name = TRY(read_string(c));
     const std::uint8_t method = TRY(read_u8(c));
-    if (method > 4) return tl::unexpected(refused("unknown team method"));
+    if (method > 4) return tl::unexpected(unknown_case(method));
     std::unique_ptr<TeamParameters> params;
     if (method == 0 || method == 2) {
         RichText display = TRY(read_text_field(c));

@@ -308,6 +308,7 @@ TEST(HostileInput, NestedListsAndClaimedCountsHoldLittle) {
     Writer registry;
     registry.str("minecraft:chat_type").varint(0x7FFFFFFF).zeros(65536);
     auto entries = peak_heap_bytes([&] { f.config(7, registry.b); });
+    ASSERT_TRUE(entries);
     EXPECT_LT(*entries, 16u * 1024u);
     EXPECT_TRUE(f.inspector.chat_types.empty());
 }
