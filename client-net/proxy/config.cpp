@@ -232,9 +232,9 @@ void inspect_configuration_packet(ProxyInspector& inspector, std::uint32_t id,
             post_hud_event(inspector, hud::ClearDialog{});
             return;
         case 18:
-            if (auto dialog = read_dialog_nbt(c))
+            if (auto dialog = read_dialog_nbt(c); dialog && *dialog)
                 post_hud_event(inspector,
-                               hud::ShowDialog{std::make_unique<Dialog>(std::move(*dialog))});
+                               hud::ShowDialog{std::make_unique<Dialog>(std::move(**dialog))});
             return;
         default:
             return;

@@ -229,7 +229,7 @@ BufResult<HudEvent> read_display_objective(Cursor& c) {
 }
 
 BufResult<std::optional<HudEvent>> read_show_dialog(Cursor& c) {
-    auto dialog = read_dialog_holder(c);
+    auto dialog = TRY(read_dialog_holder(c));
     if (!dialog) return std::optional<HudEvent>();
     return std::optional<HudEvent>(hud::ShowDialog{std::make_unique<Dialog>(std::move(*dialog))});
 }

@@ -3,6 +3,7 @@
 #include "calyra-buf/varint.hpp"
 #include "client-net/text/convert.hpp"
 #include "client-net/text/helpers.hpp"
+#include "platform/base/try.hpp"
 
 namespace client_net {
 
@@ -277,16 +278,17 @@ std::optional<Dialog> parse_dialog(NbtRef value, std::uint32_t depth) {
     return d;
 }
 
-std::optional<Dialog> read_dialog_nbt(calyra_buf::Cursor& c) {
-    auto value = read_optional_nbt_value(c);
-    if (!value || !*value) return std::nullopt;
-    return parse_dialog(**value, 0);
+nbt::NbtResult<std::optional<Dialog>> read_dialog_nbt(calyra_buf::Cursor& c) {
+    const auto value = TRY(read_optional_nbt_value(c));
+    if (!value) return std::optional<Dialog>();
+    return parse_dialog(*value, 0);
 }
 
-std::optional<Dialog> read_dialog_holder(calyra_buf::Cursor& c) {
-    auto reference = calyra_buf::read_varint(c);
-    if (!reference || *reference != 0) return std::nullopt;
-    return read_dialog_nbt(c);
+calyra_buf::BufResult<std::optional<Dialog>> read_dialog_holder(calyra_buf::Cursor& c) {
+    if (TRY(calyra_buf::read_varint(c)) != 0) return std::optional<Dialog>();
+    auto dialog = read_dialog_nbt(c);
+    if (!dialog) return tl::unexpected(calyra_buf::BufReadError(dialog.error()));
+    return std::move(*dialog);
 }
 
 }  // namespace client_net

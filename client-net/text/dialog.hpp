@@ -6,6 +6,7 @@
 // are carried as data; the game thread decides what the player confirms.
 
 #include "calyra-buf/cursor.hpp"
+#include "calyra-buf/error.hpp"
 #include "client-net/net_types.hpp"
 #include "client-net/text/nbt_ref.hpp"
 #include "client-net/text/rich_text.hpp"
@@ -162,10 +163,11 @@ std::optional<DialogOption> parse_dialog_option(NbtRef value, std::uint32_t dept
 std::optional<DialogButton> parse_exit_action(NbtRef compound, std::uint32_t depth);
 DialogButton default_notice_button();
 // An inline dialog from a packet body: a tag byte and its value; nothing
-// for tag 0, a read failure or a value that is not a dialog.
-std::optional<Dialog> read_dialog_nbt(calyra_buf::Cursor& c);
+// for tag 0 or a value that is not a dialog. An error is the reader's, the
+// cursor left where it stopped.
+nbt::NbtResult<std::optional<Dialog>> read_dialog_nbt(calyra_buf::Cursor& c);
 // A dialog holder: 0 and an inline dialog, or a registry reference, which
 // gives nothing.
-std::optional<Dialog> read_dialog_holder(calyra_buf::Cursor& c);
+calyra_buf::BufResult<std::optional<Dialog>> read_dialog_holder(calyra_buf::Cursor& c);
 
 }  // namespace client_net
