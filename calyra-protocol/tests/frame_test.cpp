@@ -253,8 +253,8 @@ TEST(Inflate, PrefixStopsAtTheLimit) {
     ASSERT_TRUE(whole.has_value());
     EXPECT_EQ(Bytes(whole->begin(), whole->end()), (Bytes{9, 8, 7}));
 
-    for (const Bytes& bad : {Bytes{}, cat({varint(8388609), zlib(packet)}),
-                             cat({varint(100000), Bytes{1, 2, 3, 4}})})
+    for (const Bytes& bad :
+         {Bytes{}, cat({varint(8388609), zlib(packet)}), cat({varint(100000), Bytes{1, 2, 3, 4}})})
         EXPECT_FALSE(inflate_body_prefix(bad, 5, scratch).has_value()) << bad.size();
 }
 

@@ -1,8 +1,8 @@
 #include "client-net/proxy/text_fields.hpp"
 
 #include "calyra-buf/primitives.hpp"
-#include "platform/base/try.hpp"
 #include "client-net/text/convert.hpp"
+#include "platform/base/try.hpp"
 
 namespace client_net::proxy {
 
