@@ -4,6 +4,8 @@
 #include "calyra-buf/primitives.hpp"
 #include "calyra-buf/string.hpp"
 #include "calyra-buf/varint.hpp"
+#include "calyra-buf/wire.hpp"
+#include "calyra-protocol/packets/common/records.hpp"
 #include "client-net/proxy/texts.hpp"
 #include "client-net/text/convert.hpp"
 #include "client-net/text/dialog.hpp"
@@ -179,16 +181,18 @@ std::optional<HudEvent> check_server_pack_push(ProxyInspector& inspector,
                                                std::span<const std::uint8_t> payload) {
     if (!inspector.server_pack || !inspector.server_pack->hash) return std::nullopt;
     Cursor c(payload);
-    auto id = read_net_uuid(c);
-    if (!id || !calyra_buf::read_string(c)) return std::nullopt;
-    auto hash = calyra_buf::read_string(c);
-    if (!hash) return std::nullopt;
-    for (char& ch : *hash)
+    auto push =
+        calyra_buf::wire::Record<calyra_protocol::packets::common::ClientboundResourcePackPush>::read(
+            c);
+    if (!push) return std::nullopt;
+    std::string& hash = push->hash;
+    for (char& ch : hash)
         if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    if (*id != inspector.server_pack->id || *hash == *inspector.server_pack->hash)
+    const Uuid id{push->id.most_significant(), push->id.least_significant()};
+    if (id != inspector.server_pack->id || hash == *inspector.server_pack->hash)
         return std::nullopt;
-    if (inspector.last_pack_notice == *hash) return std::nullopt;
-    inspector.last_pack_notice = *hash;
+    if (inspector.last_pack_notice == hash) return std::nullopt;
+    inspector.last_pack_notice = std::move(hash);
     SpanStyle yellow;
     yellow.colour = 0xFFFF55;
     return hud::ChatLine{

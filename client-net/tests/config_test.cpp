@@ -166,7 +166,7 @@ TEST(ConfigurationInspection, AnUpdatedServerPackIsAnnouncedOncePerHash) {
     const Uuid pack{0x1111, 0x2222};
     f.inspector.server_pack = ServerPack{pack, std::string("abcdef")};
     auto push = [](Uuid id, std::string_view hash) {
-        return Writer().be(id.high, 8).be(id.low, 8).str("http://paket").str(hash).u8(1).b;
+        return Writer().be(id.high, 8).be(id.low, 8).str("http://paket").str(hash).u8(1).u8(0).b;
     };
     f.config(9, push(pack, "ABCDEF"));
     f.config(9, push(Uuid{1, 2}, "999"));
