@@ -181,9 +181,8 @@ std::optional<HudEvent> check_server_pack_push(ProxyInspector& inspector,
                                                std::span<const std::uint8_t> payload) {
     if (!inspector.server_pack || !inspector.server_pack->hash) return std::nullopt;
     Cursor c(payload);
-    auto push =
-        calyra_buf::wire::Record<calyra_protocol::packets::common::ClientboundResourcePackPush>::read(
-            c);
+    auto push = calyra_buf::wire::Record<
+        calyra_protocol::packets::common::ClientboundResourcePackPush>::read(c);
     if (!push) return std::nullopt;
     std::string& hash = push->hash;
     for (char& ch : hash)
