@@ -45,7 +45,7 @@ std::optional<std::pair<std::uint32_t, std::vector<std::uint8_t>>> disconnect_pa
 }  // namespace
 
 FrameTracker::FrameTracker(std::optional<ProxyInspector> inspector,
-                           std::optional<Sender<ProxyMessage>> messages)
+                           std::optional<platform::rt::Sender<ProxyMessage>> messages)
     : ids_(proxy_packet_ids()), inspector_(std::move(inspector)), messages_(std::move(messages)) {}
 
 bool FrameTracker::feed(std::span<const std::uint8_t> block, std::vector<std::uint8_t>& out) {
