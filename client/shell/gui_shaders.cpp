@@ -41,7 +41,8 @@ tl::expected<gui::GuiShaderStages, ClientError> PackGuiShaders::compile(
     const shaders::BuiltinStages builtin =
         textured ? shaders::BuiltinStages{code::gui_textured_vert, code::gui_textured_frag}
                  : shaders::BuiltinStages{code::gui_colour_vert, code::gui_colour_frag};
-    auto chosen = TRY(shaders::pipeline_shaders_or_builtin(device, id, reader_, builtin, warnings_));
+    auto chosen =
+        TRY(shaders::pipeline_shaders_or_builtin(device, id, reader_, builtin, warnings_));
     return gui::GuiShaderStages{std::move(chosen.modules.vertex_module),
                                 std::move(chosen.modules.fragment_module)};
 }

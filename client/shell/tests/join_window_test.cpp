@@ -247,8 +247,11 @@ struct RunningClient {
         fs::create_directories(home);
         platform::os::Command cmd;
         cmd.program = QUENK_CLIENT_BINARY;
-        cmd.args = {"--adres", fmt::format("127.0.0.1:{}", server.port()), "--ad", "Oyuncu",
-                    "--jar",   QUENK_STANDIN_JAR, "--ayarlar-yok", "--senaryo", "bekle:60"};
+        cmd.args = {"--adres",       fmt::format("127.0.0.1:{}", server.port()),
+                    "--ad",          "Oyuncu",
+                    "--jar",         QUENK_STANDIN_JAR,
+                    "--ayarlar-yok", "--senaryo",
+                    "bekle:60"};
         cmd.args.insert(cmd.args.end(), extra.begin(), extra.end());
         cmd.env_set = {{"QUENK_HOME", home.string()}, {"ASAN_OPTIONS", "detect_leaks=0"}};
         cmd.env_remove = {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"};
@@ -301,7 +304,8 @@ int count_pixels(const Shot& shot, std::uint32_t x0, std::uint32_t y0, std::uint
                  std::uint32_t y1, Test test) {
     int n = 0;
     for (std::uint32_t y = shot.top + y0; y < std::min(shot.top + y1, shot.bottom); ++y)
-        for (std::uint32_t x = x0; x < std::min(x1, shot.image.width); ++x) n += test(shot.at(x, y));
+        for (std::uint32_t x = x0; x < std::min(x1, shot.image.width); ++x)
+            n += test(shot.at(x, y));
     return n;
 }
 
@@ -336,11 +340,9 @@ TEST(ClientJoin, ShowsTheServersChatTitleBossBarAndPlayerList) {
             return p.r >= 200 && std::abs(p.r - p.g) < 16 && std::abs(p.g - p.b) < 16;
         });
     };
-    const auto plain = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/hud-chat-title.png",
-                                         [&](const Shot& s) {
-                                             return boss_bar(s) > 2000 && title(s) > 3000 &&
-                                                    chat(s) > 300;
-                                         });
+    const auto plain = client.shot_until(
+        server.dir(), QUENK_PICTURE_DIR "/hud-chat-title.png",
+        [&](const Shot& s) { return boss_bar(s) > 2000 && title(s) > 3000 && chat(s) > 300; });
     ASSERT_TRUE(plain) << "no window";
     EXPECT_GT(boss_bar(*plain), 2000) << "no boss bar";
     EXPECT_GT(title(*plain), 3000) << "no title";
@@ -410,7 +412,8 @@ TEST(ClientJoin, DrawsTheGuiWithAPacksTintingShaderAndFallsBackForABrokenOne) {
             ++n;
         return n;
     };
-    for (const char* broken : {"pipeline/gui", "pipeline/gui_invert", "pipeline/gui_text_highlight"})
+    for (const char* broken :
+         {"pipeline/gui", "pipeline/gui_invert", "pipeline/gui_text_highlight"})
         EXPECT_EQ(warnings(broken), 1) << broken << "\n" << out;
     for (const char* served : {"pipeline/gui_textured", "pipeline/crosshair", "pipeline/gui_text"})
         EXPECT_EQ(warnings(served), 0) << served << "\n" << out;
