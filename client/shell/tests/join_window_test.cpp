@@ -116,6 +116,58 @@ std::optional<Shot> load_shot(const fs::path& path) {
     return shot;
 }
 
+// The client of one test: started against the server, its console kept in
+// the server's folder, asked to close (and waited for) at the end.
+struct RunningClient {
+    std::optional<platform::os::Process> process;
+    fs::path console;
+
+    RunningClient(const quenk_testing::ScriptServer& server, std::vector<std::string> extra) {
+        const fs::path home = server.dir() / "home";
+        fs::create_directories(home);
+        platform::os::Command cmd;
+        cmd.program = QUENK_CLIENT_BINARY;
+        cmd.args = {"--adres",      fmt::format("127.0.0.1:{}", server.port()),
+                    "--ad",         "Oyuncu",
+                    "--jar",        QUENK_STANDIN_JAR,
+                    "--ayarlar-yok"};
+        cmd.args.insert(cmd.args.end(), extra.begin(), extra.end());
+        cmd.env_set = {{"QUENK_HOME", home.string()}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+        cmd.env_remove = {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"};
+        console = server.dir() / "client.txt";
+        cmd.output_file = console;
+        auto spawned = platform::os::Process::spawn(cmd);
+        if (spawned) process.emplace(std::move(*spawned));
+    }
+    bool running() {
+        auto ended = process->try_wait();
+        return ended && !*ended;
+    }
+    // Screenshots until `good` holds for one (kept at `keep`), or none did
+    // within the time; the last one either way.
+    template <class Check>
+    std::optional<Shot> shot_until(const fs::path& dir, const fs::path& keep, Check good) {
+        std::optional<Shot> shot;
+        const auto deadline = std::chrono::steady_clock::now() + 15s;
+        while (std::chrono::steady_clock::now() < deadline && running()) {
+            const fs::path path = dir / "shot.png";
+            if (std::system(fmt::format("import -window root '{}'", path.string()).c_str()) != 0)
+                return std::nullopt;
+            shot = load_shot(path);
+            if (shot) {
+                fs::copy_file(path, keep, fs::copy_options::overwrite_existing);
+                if (good(*shot)) break;
+            }
+        }
+        return shot;
+    }
+    int close() {
+        ::kill(process->pid(), SIGTERM);
+        auto status = process->wait_for(20s);
+        return status && *status && (*status)->code ? *(*status)->code : -1;
+    }
+};
+
 TEST(ClientJoin, WalksTurnsAndShowsTheWorldOnTheTestServerThenClosesWithZero) {
     if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
@@ -124,29 +176,16 @@ TEST(ClientJoin, WalksTurnsAndShowsTheWorldOnTheTestServerThenClosesWithZero) {
         {"--port", "0", "--record", "{dir}/record.jsonl", "--play-seconds", "90", "--lifetime",
          "120", "--keep-alive", "0.5", "--terrain", "mixed", "--radius", "3"});
     ASSERT_NE(server.port(), 0);
-    const fs::path home = server.dir() / "home";
-    fs::create_directories(home);
-
-    platform::os::Command cmd;
-    cmd.program = QUENK_CLIENT_BINARY;
-    cmd.args = {"--adres",     fmt::format("127.0.0.1:{}", server.port()),
-                "--ad",        "Oyuncu",
-                "--jar",       QUENK_STANDIN_JAR,
-                "--paket-yok", "--ayarlar-yok",
-                "--senaryo",   "bekle:2;ileri:0.5;don:-30;tus:f3;bekle:1"};
-    cmd.env_set = {{"QUENK_HOME", home.string()}, {"ASAN_OPTIONS", "detect_leaks=0"}};
-    cmd.env_remove = {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"};
-    cmd.output_file = server.dir() / "client.txt";
-    auto client = platform::os::Process::spawn(cmd);
-    ASSERT_TRUE(client) << client.error().display();
+    RunningClient client(server,
+                         {"--paket-yok", "--senaryo", "bekle:2;ileri:0.5;don:-30;tus:f3;bekle:1"});
+    ASSERT_TRUE(client.process);
 
     std::string out;
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < deadline) {
         out = read_all(server.dir() / "client.txt");
         if (out.find("Senaryo bitti.") != std::string::npos) break;
-        auto ended = client->try_wait();
-        ASSERT_TRUE(ended && !*ended) << "the client ended early:\n" << out;
+        ASSERT_TRUE(client.running()) << "the client ended early:\n" << out;
         std::this_thread::sleep_for(100ms);
     }
     ASSERT_NE(out.find("Senaryo bitti."), std::string::npos) << out;
@@ -217,11 +256,7 @@ TEST(ClientJoin, WalksTurnsAndShowsTheWorldOnTheTestServerThenClosesWithZero) {
     EXPECT_GT(light, 300) << "no overlay text";
 
     // A close request (the window manager's, here a signal) ends it with 0.
-    ASSERT_EQ(::kill(client->pid(), SIGTERM), 0);
-    auto status = client->wait_for(20s);
-    ASSERT_TRUE(status && *status) << "the client did not close";
-    EXPECT_EQ((*status)->code, 0) << (*status)->display() << "\n"
-                                  << read_all(cmd.output_file.value());
+    EXPECT_EQ(client.close(), 0) << read_all(client.console);
 
     // The server saw the player walk forward (z rises at yaw 0) and turn.
     double first_z = NAN, last_z = NAN;
@@ -235,59 +270,6 @@ TEST(ClientJoin, WalksTurnsAndShowsTheWorldOnTheTestServerThenClosesWithZero) {
     ASSERT_FALSE(std::isnan(first_z));
     EXPECT_GT(last_z, first_z + 0.5);
 }
-
-// The client of one test: started against the server, its console kept in
-// the server's folder, asked to close (and waited for) at the end.
-struct RunningClient {
-    std::optional<platform::os::Process> process;
-    fs::path console;
-
-    RunningClient(const quenk_testing::ScriptServer& server, std::vector<std::string> extra) {
-        const fs::path home = server.dir() / "home";
-        fs::create_directories(home);
-        platform::os::Command cmd;
-        cmd.program = QUENK_CLIENT_BINARY;
-        cmd.args = {"--adres",       fmt::format("127.0.0.1:{}", server.port()),
-                    "--ad",          "Oyuncu",
-                    "--jar",         QUENK_STANDIN_JAR,
-                    "--ayarlar-yok", "--senaryo",
-                    "bekle:60"};
-        cmd.args.insert(cmd.args.end(), extra.begin(), extra.end());
-        cmd.env_set = {{"QUENK_HOME", home.string()}, {"ASAN_OPTIONS", "detect_leaks=0"}};
-        cmd.env_remove = {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"};
-        console = server.dir() / "client.txt";
-        cmd.output_file = console;
-        auto spawned = platform::os::Process::spawn(cmd);
-        if (spawned) process.emplace(std::move(*spawned));
-    }
-    bool running() {
-        auto ended = process->try_wait();
-        return ended && !*ended;
-    }
-    // Screenshots until `good` holds for one (kept at `keep`), or none did
-    // within the time; the last one either way.
-    template <class Check>
-    std::optional<Shot> shot_until(const fs::path& dir, const fs::path& keep, Check good) {
-        std::optional<Shot> shot;
-        const auto deadline = std::chrono::steady_clock::now() + 15s;
-        while (std::chrono::steady_clock::now() < deadline && running()) {
-            const fs::path path = dir / "shot.png";
-            if (std::system(fmt::format("import -window root '{}'", path.string()).c_str()) != 0)
-                return std::nullopt;
-            shot = load_shot(path);
-            if (shot) {
-                fs::copy_file(path, keep, fs::copy_options::overwrite_existing);
-                if (good(*shot)) break;
-            }
-        }
-        return shot;
-    }
-    int close() {
-        ::kill(process->pid(), SIGTERM);
-        auto status = process->wait_for(20s);
-        return status && *status && (*status)->code ? *(*status)->code : -1;
-    }
-};
 
 bool wait_for_console(RunningClient& client, std::string_view text) {
     const auto deadline = std::chrono::steady_clock::now() + 60s;
@@ -322,7 +304,7 @@ TEST(ClientJoin, ShowsTheServersChatTitleBossBarAndPlayerList) {
         {"--plain", "--port", "0", "--play-seconds", "90", "--lifetime", "120", "--keep-alive",
          "0.5", "--terrain", "mixed", "--radius", "3", "--chat", std::string(turkish)});
     ASSERT_NE(server.port(), 0);
-    RunningClient client(server, {"--paket-yok"});
+    RunningClient client(server, {"--paket-yok", "--senaryo", "bekle:60"});
     ASSERT_TRUE(client.process);
     // The console echoes the chat line once it has arrived.
     ASSERT_TRUE(wait_for_console(client, turkish)) << read_all(client.console);
@@ -389,7 +371,7 @@ TEST(ClientJoin, DrawsTheGuiWithAPacksTintingShaderAndFallsBackForABrokenOne) {
     }
     const fs::path pack = server.dir() / "tint.zip";
     resources::testing::write_file(pack, zip.finish());
-    RunningClient client(server, {"--paket", pack.string()});
+    RunningClient client(server, {"--paket", pack.string(), "--senaryo", "bekle:60"});
     ASSERT_TRUE(client.process);
     ASSERT_TRUE(wait_for_console(client, "Hoş geldin")) << read_all(client.console);
 
