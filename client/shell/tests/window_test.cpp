@@ -3,6 +3,7 @@
 // with one quit command; the program's start-up failures give their texts
 // and exit codes.
 
+#include "client/resources/tests/fixtures.hpp"
 #include "client/shell/client_main.hpp"
 #include "client/shell/shell.hpp"
 
@@ -28,8 +29,16 @@ fs::path temp_dir(std::string_view name) {
     return p;
 }
 
+// A client jar without any of the game's files: the blocks fall back to
+// flat colours and the GUI is left out.
+void write_empty_jar(const fs::path& path) {
+    std::ofstream(path, std::ios::binary)
+        << resources::testing::ZipWriter().add("version.json", "{}").finish();
+}
+
 TEST(Window, LoopDrawsAndEndsWithOneQuit) {
     const auto dir = temp_dir("loop");
+    write_empty_jar(dir / "c.jar");
     ClientConfig config(dir / "c.jar");
     config.window_size = {320, 200};
     config.fps_log = dir / "fps.csv";
@@ -41,17 +50,27 @@ TEST(Window, LoopDrawsAndEndsWithOneQuit) {
     std::thread network([&, net = std::move(net)]() mutable {
         ASSERT_FALSE(
             client_net::send_to_game(net.to_game, client_net::net_event::Status{"Bağlanıyor"}));
-        std::this_thread::sleep_for(2200ms);
+        // Quits once the loop has logged its first whole second.
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::ifstream log(dir / "fps.csv");
+            const std::string text{std::istreambuf_iterator<char>(log), {}};
+            if (text.find('\n') != std::string::npos) break;
+            std::this_thread::sleep_for(20ms);
+        }
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
-        for (int i = 0; i < 100 && quits == 0; ++i) {
-            for (auto& c : client_net::receive_game_commands(net.commands))
-                quits += std::holds_alternative<client_net::game_command::Quit>(c);
-            std::this_thread::sleep_for(20ms);
-        }
+        // Waits for the quit the closed loop sends.
+        while (quits == 0)
+            if (auto c = net.commands.recv_for(2s))
+                quits += std::holds_alternative<client_net::game_command::Quit>(*c);
+            else
+                break;
     });
-    auto ran = run_event_loop(std::move(config), std::move(game));
+    auto models = bake_client_models(config, stderr);
+    ASSERT_TRUE(models) << models.error().display();
+    auto ran = run_event_loop(std::move(config), std::move(*models), std::move(game));
     network.join();
     ASSERT_TRUE(ran) << ran.error().display();
     EXPECT_EQ(quits, 1);
@@ -92,7 +111,7 @@ ClientRun run_client(const std::vector<std::string>& args, const std::vector<std
 
 TEST(Window, StartupFailuresGiveTheirTextsAndCodes) {
     const auto dir = temp_dir("fail");
-    std::ofstream(dir / "c.jar") << "x";
+    write_empty_jar(dir / "c.jar");
     std::ofstream(dir / "bad.json") << "{";
     const std::string jar = (dir / "c.jar").string();
 

@@ -1,4 +1,4 @@
-#include "client-net/blockstate/describe.hpp"
+#include "client/render/block_states.hpp"
 
 #include "blocks/block_state.hpp"
 
@@ -6,25 +6,22 @@
 
 #include <algorithm>
 
+namespace client::render {
 namespace {
 
-using namespace client_net;
-
-TEST(BlockStateDescriptionTest, AirAndTheIdsBeyondTheLast) {
-    static_assert(blocks::BLOCK_STATE_COUNT == block_state_id_count);
+TEST(BlockStateDescriptions, AirAndTheIdsBeyondTheCatalogue) {
     const BlockStateDescription air{"minecraft:air", {}, true};
     EXPECT_EQ(describe_block_state(0), air);
-    EXPECT_EQ(describe_block_state(32366), air);
+    EXPECT_EQ(describe_block_state(blocks::BLOCK_STATE_COUNT), air);
     EXPECT_EQ(describe_block_state(65535), air);
     EXPECT_EQ(describe_block_state(1).name, "minecraft:stone");
     EXPECT_FALSE(describe_block_state(1).is_air);
 }
 
-TEST(BlockStateDescriptionTest, WholeTableInIdOrderWithSortedProperties) {
-    const auto all = describe_block_states(0, 32365);
-    ASSERT_EQ(all.size(), 32366u);
-    EXPECT_TRUE(describe_block_states(5, 4).empty());
-    EXPECT_EQ(describe_block_states(7, 7), (std::vector{describe_block_state(7)}));
+TEST(BlockStateDescriptions, EveryStateInIdOrderWithSortedProperties) {
+    const auto all = describe_block_states();
+    ASSERT_EQ(all.size(), blocks::BLOCK_STATE_COUNT);
+    EXPECT_EQ(all[7], describe_block_state(7));
     std::size_t airs = 0;
     const BlockStateDescription* stairs = nullptr;
     for (const auto& d : all) {
@@ -40,3 +37,4 @@ TEST(BlockStateDescriptionTest, WholeTableInIdOrderWithSortedProperties) {
 }
 
 }  // namespace
+}  // namespace client::render
