@@ -43,6 +43,10 @@ std::array<float, 4> colour_of(std::uint32_t rgb) {
 
 }  // namespace
 
+bool is_crossbow(std::string_view item_id) {
+    return item_id == "minecraft:crossbow";
+}
+
 float viewmodel_day_fraction(std::int64_t ticks, float partial_tick) {
     std::int64_t t = ticks % 24000;
     if (t < 0) t += 24000;
@@ -244,7 +248,7 @@ tl::expected<void, ClientError> ViewModelRenderer::draw(gpu_api::Device& device,
                                                         const client_net::ItemView* held,
                                                         const ViewModelFrameInputs& in) {
     last_parts_ = 0;
-    last_draws_ = 0;
+    last_draws_ = {};
     if (!gpu_) return {};
     Gpu& g = *gpu_;
     static const client_net::ItemView empty_hand;
@@ -261,7 +265,7 @@ tl::expected<void, ClientError> ViewModelRenderer::draw(gpu_api::Device& device,
         items::draw_viewmodel_item(set, data_.entries, shown, in.hand == 1, draw_list_);
     if (!model) return {};
 
-    const bool crossbow = shown.item == "minecraft:crossbow";
+    const bool crossbow = is_crossbow(shown.item);
     const items::ViewModelPose pose{
         in.swing, items::equip_offset(animation_, model->swap_animation_scale, in.partial_tick),
         in.hand == 1, crossbow, crossbow};
@@ -336,7 +340,7 @@ tl::expected<void, ClientError> ViewModelRenderer::draw(gpu_api::Device& device,
                 pass.set_bind_group(1, g.textures[rec.texture]);
                 pass.draw_indexed(end - first, 1, first,
                                   static_cast<std::int32_t>(mesh.first_vertex), 0);
-                ++last_draws_;
+                ++last_draws_[p];
             }
         }
     }

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace client::render {
@@ -58,6 +59,8 @@ ViewModelFrame viewmodel_frame(const ViewModelFrameInputs& in, const Mat4& hand,
 // The part's record from the frame and its display matrix; the normal
 // matrix is the identity for a pose that cannot be inverted.
 ViewModelRecord viewmodel_record(const ViewModelFrame& frame, const Mat4& display);
+// Exactly "minecraft:crossbow": the crossbow's own hold.
+bool is_crossbow(std::string_view item_id);
 // ((ticks mod 24000, non-negative) + partial) / 24000.
 float viewmodel_day_fraction(std::int64_t ticks, float partial_tick);
 
@@ -93,9 +96,11 @@ public:
     const items::WeaponData& weapon_data() const { return data_; }
     const items::ViewModelAnimation& animation() const { return animation_; }
     const ViewModelCounters& counters() const { return counters_; }
-    // Parts placed and draws issued by the last draw.
+    // Parts placed and draws issued by the last draw, in both passes or in
+    // one (0 cutout, 1 translucent).
     std::uint32_t last_parts() const { return last_parts_; }
-    std::uint32_t last_draws() const { return last_draws_; }
+    std::uint32_t last_draws() const { return last_draws_[0] + last_draws_[1]; }
+    std::uint32_t last_draws(int pass) const { return last_draws_[pass & 1]; }
 
 private:
     struct DrawRecord {
@@ -129,7 +134,8 @@ private:
     std::optional<Gpu> gpu_;
     ViewModelCounters counters_;
     std::array<std::array<float, 4>, 4> tints_{};
-    std::uint32_t last_parts_ = 0, last_draws_ = 0;
+    std::uint32_t last_parts_ = 0;
+    std::array<std::uint32_t, 2> last_draws_{};
 };
 
 }  // namespace client::render

@@ -402,6 +402,80 @@ TEST_F(ViewModelGpu, NothingForEmptyHandsUnknownItemsOrAMinimisedTarget) {
     EXPECT_EQ(r.last_draws(), 0u);
 }
 
+TEST_F(ViewModelGpu, PartLimitPassesAndResizes) {
+    GenBlock block = base_block();
+    block.faces = {square_face(0.5), square_face(0.3)};
+    block.faces[1].translucent = true;
+    auto pack = pack_of(block, {{0, 1}, {1}});
+    // A composite of 65 copies of the first model.
+    std::string copies;
+    for (int i = 0; i < 65; ++i)
+        copies += std::string(i ? "," : "") + R"({"type":"model","model":"weapons:item/gun_0"})";
+    pack.files["assets/weapons/items/gun_9.json"] =
+        R"({"model":{"type":"composite","models":[)" + copies + "]}}";
+    ViewModelRenderer r = renderer(pack);
+
+    draw(r, 0, 0x019000, inputs(100, 0));
+    EXPECT_EQ(r.last_parts(), 1u);
+    EXPECT_EQ(r.last_draws(0), 1u);
+    EXPECT_EQ(r.last_draws(1), 1u);
+    // Only translucent faces: nothing in the cutout pass.
+    draw(r, 1, 0x019000, inputs(120, 0));
+    EXPECT_EQ(r.last_draws(0), 0u);
+    EXPECT_EQ(r.last_draws(1), 1u);
+    draw(r, 9, 0x019000, inputs(140, 0));
+    EXPECT_EQ(r.last_parts(), max_viewmodel_parts);
+
+    // A resized window: the depth target follows on the next frame.
+    target = must_ok(device.create_texture(
+        {"narrow",
+         {128, size, 1},
+         1,
+         gpu_api::TextureFormat::Rgba8Unorm,
+         gpu_api::TextureUsage::RenderAttachment | gpu_api::TextureUsage::CopySrc}));
+    ViewModelFrameInputs in = inputs(141, 0);
+    in.width = 128;
+    draw(r, 9, 0x019000, in);
+    EXPECT_EQ(r.counters().depth_bytes, 128u * 256 * 4);
+}
+
+TEST(ViewModelFrameMath, CameraTiltProjectionAndNormals) {
+    ViewModelFrameInputs in;
+    in.width = 200;
+    in.height = 100;
+    in.yaw = 180;
+    const Mat4 hand = Mat4::translation(0.56f, -0.52f, -0.72f);
+    const ViewModelFrame f = viewmodel_frame(in, hand, true);
+    // Yaw 180 and pitch 0 turn nothing; no hurt, bob or sway leaves H alone.
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_NEAR(f.model_view.m[i], Mat4{}.m[i], 1e-6) << i;
+        EXPECT_NEAR(f.placement.m[i], hand.m[i], 1e-6) << i;
+    }
+    const float focal = 1 / std::tan(35 * 3.14159265f / 180);
+    EXPECT_NEAR(f.proj.m[0], focal / 2, 1e-5);
+    EXPECT_NEAR(f.proj.m[5], focal, 1e-5);
+    EXPECT_FLOAT_EQ(f.proj.m[11], -1);
+    EXPECT_FLOAT_EQ(f.params[1], 1);
+
+    // A quarter turn of yaw turns the camera's forward onto the x axis.
+    in.yaw = 90;
+    const ViewModelFrame turned = viewmodel_frame(in, hand, false);
+    const Float3 forward = turned.model_view.transform_vector({0, 0, -1});
+    EXPECT_NEAR(std::abs(forward.x), 1, 1e-5);
+
+    // A pose that cannot be inverted keeps the identity normal matrix.
+    const ViewModelRecord flat = viewmodel_record(f, Mat4::scaling(1, 0, 1));
+    EXPECT_FLOAT_EQ(flat.normal[0][0], 1);
+    EXPECT_FLOAT_EQ(flat.normal[1][1], 1);
+    const ViewModelRecord scaled = viewmodel_record(f, Mat4::scaling(2, 2, 2));
+    EXPECT_FLOAT_EQ(scaled.normal[0][0], 0.5f);
+
+    EXPECT_FLOAT_EQ(viewmodel_day_fraction(-1, 0), 23999.0f / 24000);
+    EXPECT_FLOAT_EQ(viewmodel_day_fraction(24000 * 3 + 6000, 0.5f), 6000.5f / 24000);
+    EXPECT_TRUE(is_crossbow("minecraft:crossbow"));
+    EXPECT_FALSE(is_crossbow("minecraft:crossbow_extra"));
+}
+
 TEST_F(ViewModelGpu, WeaponDataWithoutMeshesHasNoGpuState) {
     items::testing::MemorySource pack;
     pack.files["assets/minecraft/items/stick.json"] =
