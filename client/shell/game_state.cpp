@@ -78,6 +78,8 @@ tl::expected<void, ClientError> init_game_state(
     }
     g.renderer = TRY(render::BlockRenderer::create(gpu.device, gpu.format, gpu.width, gpu.height,
                                                    std::move(models)));
+    g.viewmodel = std::make_unique<render::ViewModelRenderer>(
+        TRY(render::ViewModelRenderer::create(gpu.device, gpu.format, layers)));
     g.device = std::move(gpu.device);
     g.surface_width = std::max(gpu.width, 1u);
     g.surface_height = std::max(gpu.height, 1u);

@@ -221,28 +221,44 @@ BlockLayout write_viewmodel_block(BlockImage& image, const GenBlock& block) {
     return layout;
 }
 
-BlockImage demo_weapon_texture(std::uint32_t faces, std::uint32_t size) {
-    GenBlock block;
-    block.width = 136;
-    block.clips = {{.id = 0, .start = 0, .fps = 20, .count = 1},
-                   {.id = 4, .start = 1, .fps = 20, .count = 2, .kind = 1, .release = 1}};
-    block.frames = {{GenBone{}}, {GenBone{}}, {GenBone{{0, 0, 0, 1}, {0, 0.1f, 0.2f}}}};
-    // A row of unit squares facing the camera, painted from one skin cell.
-    for (std::uint32_t f = 0; f < faces; ++f) {
+DemoWeapon demo_rifle() {
+    DemoWeapon demo;
+    GenBlock& block = demo.block;
+    block.a = {0.25, 0, 0, 0, 0.25, 0, 0, 0, 0.25};
+    block.b = {0.32, -0.22, -1.0};
+    block.clips = {{.id = 0, .start = 0, .fps = 20, .count = 1}};
+    block.frames = {{GenBone{}}};
+    struct Panel {
+        float x0, y0, x1, y1;
+        std::array<std::uint8_t, 3> colour;
+    };
+    const Panel panels[] = {{-1.0f, -0.2f, 0.6f, 0.3f, demo.body_colour},
+                            {-2.2f, 0.05f, -1.0f, 0.2f, {40, 40, 40}},
+                            {0.1f, -0.9f, 0.4f, -0.2f, {110, 70, 40}},
+                            {-0.6f, -0.8f, -0.3f, -0.2f, {90, 90, 95}},
+                            {0.6f, -0.3f, 1.6f, 0.2f, {130, 85, 45}}};
+    block.pmin = {-3, -3, -1};
+    block.prng = {6, 6, 2};
+    for (std::uint32_t i = 0; i < 5; ++i) {
+        const Panel& p = panels[i];
         GenFace face;
         face.low16 = pack_normal({0, 0, 1});
-        const float x = -0.5f + float(f % 4) * 0.25f, y = -0.5f + float(f / 4 % 4) * 0.25f;
-        face.positions = {Float3{x, y, 0}, Float3{x + 0.2f, y, 0}, Float3{x, y + 0.2f, 0},
-                          Float3{x + 0.2f, y + 0.2f, 0}};
-        face.uv = {{{2, 2}, {30, 2}, {2, 30}, {30, 30}}};
+        // Codes 0, 2, 3, 1 go round counter-clockwise, as carrier quads list them.
+        face.positions = {Float3{p.x0, p.y1, 0}, Float3{p.x1, p.y1, 0}, Float3{p.x0, p.y0, 0},
+                          Float3{p.x1, p.y0, 0}};
+        for (std::uint32_t c = 0; c < 4; ++c)
+            face.uv[c] = {(8 * i + ((c & 1) ? 7u : 1u)) * 4, ((c & 2) ? 7u : 1u) * 4};
         block.faces.push_back(face);
     }
     block.skin_y = block_height(block);
-    BlockImage image(size, size);
-    write_viewmodel_block(image, block);
-    for (std::uint32_t y = block.skin_y; y < block.skin_y + 8 && y < size; ++y)
-        for (std::uint32_t x = 0; x < 8; ++x) image.set(x, y, 0xC08040);
-    return image;
+    write_viewmodel_block(demo.image, block);
+    for (std::uint32_t i = 0; i < 5; ++i) {
+        const auto& c = panels[i].colour;
+        const std::uint32_t word = (std::uint32_t{c[0]} << 16) | (std::uint32_t{c[1]} << 8) | c[2];
+        for (std::uint32_t y = 0; y < 8; ++y)
+            for (std::uint32_t x = 0; x < 8; ++x) demo.image.set(8 * i + x, block.skin_y + y, word);
+    }
+    return demo;
 }
 
 }  // namespace client::render::testing

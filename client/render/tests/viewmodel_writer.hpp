@@ -99,9 +99,14 @@ std::array<std::uint32_t, 2> carrier_pixel(const GenBlock& block, std::uint32_t 
 std::uint32_t fix_word(double value, double scale);
 std::uint32_t pack_normal(Float3 n);
 
-// A ready pack texture: an RGBA image 256 wide holding a block of `faces`
-// faces on one bone and two clips (idle and a fire clip), with a painted
-// skin below it.
-BlockImage demo_weapon_texture(std::uint32_t faces, std::uint32_t size = 256);
+// A weapon for a pack: five camera-facing panels (body, barrel, grip,
+// magazine, stock) on one bone with an idle clip, each painted from its own
+// 8 × 8 cell of the skin below the block, in a 256 × 256 texture.
+struct DemoWeapon {
+    GenBlock block;
+    BlockImage image{256, 256};
+    std::array<std::uint8_t, 3> body_colour{220, 90, 20};
+};
+DemoWeapon demo_rifle();
 
 }  // namespace client::render::testing

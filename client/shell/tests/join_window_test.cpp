@@ -5,7 +5,9 @@
 // the overlay's lines over it, and ends with exit code 0 when its window is
 // asked to close.
 
+#include "client/render/tests/viewmodel_writer.hpp"
 #include "client/resources/png.hpp"
+#include "client/resources/tests/fixtures.hpp"
 #include "platform/os/process.hpp"
 #include "testing/script_server.hpp"
 
@@ -230,6 +232,98 @@ TEST(ClientJoin, WalksTurnsAndShowsTheWorldOnTheTestServerThenClosesWithZero) {
     }
     ASSERT_FALSE(std::isnan(first_z));
     EXPECT_GT(last_z, first_z + 0.5);
+}
+
+// A server pack whose diamond sword is a weapon with a view-model block:
+// once the player selects the sword, the weapon is drawn in first person
+// at the place its block gives it, over the world.
+TEST(ClientJoin, DrawsTheHeldWeaponInFirstPerson) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    quenk_testing::ScriptServer server("game_server.py",
+                                       {"--port", "0", "--play-seconds", "90", "--lifetime", "120",
+                                        "--keep-alive", "0.5", "--radius", "2", "--inventory"});
+    ASSERT_NE(server.port(), 0);
+    const fs::path home = server.dir() / "home";
+    fs::create_directories(home);
+
+    const auto demo = render::testing::demo_rifle();
+    std::string elements;
+    for (std::uint32_t f = 0; f < demo.block.faces.size(); ++f) {
+        const auto at = render::testing::carrier_pixel(demo.block, f);
+        elements += fmt::format(
+            R"({}{{"from":[8,8,8],"to":[8.01,8.01,8.01],"faces":{{"north":{{"uv":[{},{},{},{}],"texture":"#skin"}}}}}})",
+            f ? "," : "", (at[0] + 0.25) / 16, (at[1] + 0.25) / 16, (at[0] + 0.75) / 16,
+            (at[1] + 0.75) / 16);
+    }
+    resources::testing::ZipWriter zip;
+    zip.add("pack.mcmeta", R"({"pack":{"pack_format":80,"description":"silah"}})");
+    zip.add("assets/minecraft/items/diamond_sword.json",
+            R"({"model":{"type":"model","model":"item/demo_rifle"}})");
+    zip.add("assets/minecraft/models/item/demo_rifle.json",
+            R"({"textures":{"skin":"item/demo_rifle"},"elements":[)" + elements + "]}");
+    zip.add("assets/minecraft/textures/item/demo_rifle.png",
+            resources::testing::write_png(
+                demo.image.width, demo.image.height,
+                std::string(demo.image.pixels.begin(), demo.image.pixels.end())),
+            true);
+    const fs::path pack = server.dir() / "silah.zip";
+    resources::testing::write_file(pack, zip.finish());
+
+    platform::os::Command cmd;
+    cmd.program = QUENK_CLIENT_BINARY;
+    cmd.args = {"--adres",
+                fmt::format("127.0.0.1:{}", server.port()),
+                "--ad",
+                "Oyuncu",
+                "--jar",
+                QUENK_STANDIN_JAR,
+                "--paket",
+                pack.string(),
+                "--ayarlar-yok",
+                "--senaryo",
+                "bekle:2;tus:1;bekle:2"};
+    cmd.env_set = {{"QUENK_HOME", home.string()}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+    cmd.env_remove = {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"};
+    cmd.output_file = server.dir() / "client.txt";
+    auto client = platform::os::Process::spawn(cmd);
+    ASSERT_TRUE(client) << client.error().display();
+    std::string out;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        out = read_all(server.dir() / "client.txt");
+        if (out.find("Senaryo bitti.") != std::string::npos) break;
+        auto ended = client->try_wait();
+        ASSERT_TRUE(ended && !*ended) << "the client ended early:\n" << out;
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_NE(out.find("Senaryo bitti."), std::string::npos) << out;
+
+    const fs::path shot_path = server.dir() / "weapon.png";
+    ASSERT_EQ(std::system(fmt::format("import -window root '{}'", shot_path.string()).c_str()), 0);
+    fs::copy_file(shot_path, QUENK_WEAPON_SCREENSHOT, fs::copy_options::overwrite_existing);
+    const auto shot = load_shot(shot_path);
+    ASSERT_TRUE(shot) << "no window in " << shot_path;
+    ASSERT_EQ(::kill(client->pid(), SIGTERM), 0);
+    auto status = client->wait_for(20s);
+    ASSERT_TRUE(status && *status) << "the client did not close";
+
+    // The body panel's centre, raised and at rest: A · (−0.2, 0.05, 0) + B
+    // in camera space, through the hand projection of 70°.
+    const double w = shot->image.width, h = shot->bottom - shot->top;
+    const double f = 1 / std::tan(35 * 3.14159265358979 / 180);
+    const double cx = 0.32 - 0.05, cy = -0.22 + 0.0125;
+    const double px = (f * h / w * cx + 1) / 2 * w;
+    const double py = shot->top + (1 - f * cy) / 2 * h;
+    int body = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -6; dx <= 6; ++dx) {
+            const Pixel p =
+                shot->at(static_cast<std::uint32_t>(px + dx), static_cast<std::uint32_t>(py + dy));
+            body += p.r > p.g + 50 && p.g > p.b + 20;
+        }
+    EXPECT_GT(body, 70) << "no weapon body at " << px << ", " << py << " in " << shot_path << "\n"
+                        << out;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "client/items/tests/weapon_fixture.hpp"
 #include "client/render/tests/viewmodel_reference.hpp"
 #include "client/render/tests/viewmodel_writer.hpp"
-#include "client/render/viewmodel_renderer.hpp"
+#include "client/render/viewmodel/renderer.hpp"
 #include "client/resources/tests/fixtures.hpp"
 #include "platform/gpu/tests/gpu_fixture.hpp"
 

@@ -1,7 +1,7 @@
-#include "client/render/viewmodel_renderer.hpp"
+#include "client/render/viewmodel/renderer.hpp"
 
 #include "client/gui/rect_pipeline.hpp"
-#include "client/render/viewmodel_shaders.hpp"
+#include "client/render/viewmodel/shaders.hpp"
 
 #include <algorithm>
 #include <chrono>
