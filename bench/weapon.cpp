@@ -39,7 +39,7 @@ const MemorySource& big_pack() {
         std::string elements;
         for (std::uint32_t f = 0; f < 24; f += 2)
             elements += (elements.empty() ? "" : ",") +
-                        client::items::testing::carrier_element(f % 136, 1 + f / 136);
+                        client::items::testing::carrier_element(f % 136, 1 + f / 136, "#skin", 512);
         p.model("item/handheld", R"({"parent":"item/generated"})");
         for (int m = 0; m < 3000; ++m) {
             if (m < 200) {

@@ -8,11 +8,11 @@ namespace client::items::testing {
 
 namespace {
 
-std::string face_uv(std::uint32_t x, std::uint32_t y) {
-    // A 256-wide texture has 16 pixels to a model unit: the quarter points
-    // of the pixel.
-    return fmt::format("[{},{},{},{}]", (x + 0.25) / 16, (y + 0.25) / 16, (x + 0.75) / 16,
-                       (y + 0.75) / 16);
+// The quarter points of the pixel, in the model's sixteenths of the texture.
+std::string face_uv(std::uint32_t x, std::uint32_t y, std::uint32_t size) {
+    const double unit = size / 16.0;
+    return fmt::format("[{},{},{},{}]", (x + 0.25) / unit, (y + 0.25) / unit, (x + 0.75) / unit,
+                       (y + 0.75) / unit);
 }
 
 std::string item(const std::string& model) {
@@ -21,10 +21,11 @@ std::string item(const std::string& model) {
 
 }  // namespace
 
-std::string carrier_element(std::uint32_t x, std::uint32_t y, const std::string& texture) {
+std::string carrier_element(std::uint32_t x, std::uint32_t y, const std::string& texture,
+                            std::uint32_t texture_size) {
     return fmt::format(
         R"({{"from":[0,0,0],"to":[16,16,1],"faces":{{"north":{{"uv":{},"texture":"{}"}},"south":{{"uv":{},"texture":"{}"}}}}}})",
-        face_uv(x, y), texture, face_uv(x + 1, y), texture);
+        face_uv(x, y, texture_size), texture, face_uv(x + 1, y, texture_size), texture);
 }
 
 std::string weapon_png() {

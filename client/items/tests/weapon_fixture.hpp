@@ -11,8 +11,9 @@
 namespace client::items::testing {
 
 // The element of a model whose two faces (north and south) sit on the
-// carrier pixels (x, y) and (x + 1, y) of a 256-wide texture.
-std::string carrier_element(std::uint32_t x, std::uint32_t y, const std::string& texture = "#skin");
+// carrier pixels (x, y) and (x + 1, y) of a square texture of that size.
+std::string carrier_element(std::uint32_t x, std::uint32_t y, const std::string& texture = "#skin",
+                            std::uint32_t texture_size = 256);
 
 // The weapon texture: a block with two faces (the second translucent) at
 // the origin of a 256 × 256 image, as a PNG.
