@@ -114,6 +114,36 @@ std::optional<Shot> load_shot(const fs::path& path) {
     return shot;
 }
 
+// The client joining the server as "Oyuncu" with the stand-in jar, its
+// home under the server's directory and its console in client.txt there.
+platform::os::Command client_command(const quenk_testing::ScriptServer& server,
+                                     std::vector<std::string> args) {
+    const fs::path home = server.dir() / "home";
+    fs::create_directories(home);
+    platform::os::Command cmd;
+    cmd.program = QUENK_CLIENT_BINARY;
+    cmd.args = {"--adres", fmt::format("127.0.0.1:{}", server.port()),
+                "--ad",    "Oyuncu",
+                "--jar",   QUENK_STANDIN_JAR};
+    cmd.args.insert(cmd.args.end(), args.begin(), args.end());
+    cmd.env_set = {{"QUENK_HOME", home.string()}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+    cmd.env_remove = {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"};
+    cmd.output_file = server.dir() / "client.txt";
+    return cmd;
+}
+
+// The console once the scenario has ended (or after a minute).
+void wait_for_scenario(platform::os::Process& client, const fs::path& console, std::string& out) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        out = read_all(console);
+        if (out.find("Senaryo bitti.") != std::string::npos) return;
+        auto ended = client.try_wait();
+        ASSERT_TRUE(ended && !*ended) << "the client ended early:\n" << out;
+        std::this_thread::sleep_for(100ms);
+    }
+}
+
 TEST(ClientJoin, WalksTurnsAndShowsTheWorldOnTheTestServerThenClosesWithZero) {
     if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
@@ -122,31 +152,13 @@ TEST(ClientJoin, WalksTurnsAndShowsTheWorldOnTheTestServerThenClosesWithZero) {
         {"--port", "0", "--record", "{dir}/record.jsonl", "--play-seconds", "90", "--lifetime",
          "120", "--keep-alive", "0.5", "--terrain", "mixed", "--radius", "3"});
     ASSERT_NE(server.port(), 0);
-    const fs::path home = server.dir() / "home";
-    fs::create_directories(home);
-
-    platform::os::Command cmd;
-    cmd.program = QUENK_CLIENT_BINARY;
-    cmd.args = {"--adres",     fmt::format("127.0.0.1:{}", server.port()),
-                "--ad",        "Oyuncu",
-                "--jar",       QUENK_STANDIN_JAR,
-                "--paket-yok", "--ayarlar-yok",
-                "--senaryo",   "bekle:2;ileri:0.5;don:-30;tus:f3;bekle:1"};
-    cmd.env_set = {{"QUENK_HOME", home.string()}, {"ASAN_OPTIONS", "detect_leaks=0"}};
-    cmd.env_remove = {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"};
-    cmd.output_file = server.dir() / "client.txt";
+    const platform::os::Command cmd = client_command(
+        server,
+        {"--paket-yok", "--ayarlar-yok", "--senaryo", "bekle:2;ileri:0.5;don:-30;tus:f3;bekle:1"});
     auto client = platform::os::Process::spawn(cmd);
     ASSERT_TRUE(client) << client.error().display();
-
     std::string out;
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        out = read_all(server.dir() / "client.txt");
-        if (out.find("Senaryo bitti.") != std::string::npos) break;
-        auto ended = client->try_wait();
-        ASSERT_TRUE(ended && !*ended) << "the client ended early:\n" << out;
-        std::this_thread::sleep_for(100ms);
-    }
+    wait_for_scenario(*client, *cmd.output_file, out);
     ASSERT_NE(out.find("Senaryo bitti."), std::string::npos) << out;
     // One report line per step, in order, then the end.
     const auto wait_at = out.find("Senaryo: bekle:2 | konum ");
@@ -244,8 +256,6 @@ TEST(ClientJoin, DrawsTheHeldWeaponInFirstPerson) {
                                        {"--port", "0", "--play-seconds", "90", "--lifetime", "120",
                                         "--keep-alive", "0.5", "--radius", "2", "--inventory"});
     ASSERT_NE(server.port(), 0);
-    const fs::path home = server.dir() / "home";
-    fs::create_directories(home);
 
     const auto demo = render::testing::demo_rifle();
     std::string elements;
@@ -270,33 +280,12 @@ TEST(ClientJoin, DrawsTheHeldWeaponInFirstPerson) {
     const fs::path pack = server.dir() / "silah.zip";
     resources::testing::write_file(pack, zip.finish());
 
-    platform::os::Command cmd;
-    cmd.program = QUENK_CLIENT_BINARY;
-    cmd.args = {"--adres",
-                fmt::format("127.0.0.1:{}", server.port()),
-                "--ad",
-                "Oyuncu",
-                "--jar",
-                QUENK_STANDIN_JAR,
-                "--paket",
-                pack.string(),
-                "--ayarlar-yok",
-                "--senaryo",
-                "bekle:2;tus:1;bekle:2"};
-    cmd.env_set = {{"QUENK_HOME", home.string()}, {"ASAN_OPTIONS", "detect_leaks=0"}};
-    cmd.env_remove = {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"};
-    cmd.output_file = server.dir() / "client.txt";
+    const platform::os::Command cmd = client_command(
+        server, {"--paket", pack.string(), "--ayarlar-yok", "--senaryo", "bekle:2;tus:1;bekle:2"});
     auto client = platform::os::Process::spawn(cmd);
     ASSERT_TRUE(client) << client.error().display();
     std::string out;
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        out = read_all(server.dir() / "client.txt");
-        if (out.find("Senaryo bitti.") != std::string::npos) break;
-        auto ended = client->try_wait();
-        ASSERT_TRUE(ended && !*ended) << "the client ended early:\n" << out;
-        std::this_thread::sleep_for(100ms);
-    }
+    wait_for_scenario(*client, *cmd.output_file, out);
     ASSERT_NE(out.find("Senaryo bitti."), std::string::npos) << out;
 
     const fs::path shot_path = server.dir() / "weapon.png";
