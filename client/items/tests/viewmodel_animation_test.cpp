@@ -43,7 +43,7 @@ TEST(ViewModelAnimation, EquipHeightSequences) {
         EXPECT_EQ(s.shown, rifle);
         // Switching lowers, swaps below 0.1 and raises again.
         std::vector<float> got;
-        for (int i = 0; i < 6; ++i) {
+        for (std::uint64_t i = 0; i < 6; ++i) {
             step_viewmodel_animation(s, 105 + i, pistol, 1, true);
             got.push_back(s.height);
             if (i == 1) {
@@ -103,7 +103,7 @@ TEST(ViewModelAnimation, EquipOffsetInterpolates) {
 
 TEST(ViewModelPose, RestSwingAndCrossbow) {
     const auto expect_matrix = [](const render::Mat4& got, const render::Mat4& want) {
-        for (int i = 0; i < 16; ++i) EXPECT_NEAR(got.m[i], want.m[i], 1e-5) << i;
+        for (std::size_t i = 0; i < 16; ++i) EXPECT_NEAR(got.m[i], want.m[i], 1e-5) << i;
     };
     using render::Mat4;
     const float deg = 0.017453292f;

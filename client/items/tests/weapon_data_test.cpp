@@ -174,7 +174,7 @@ TEST(ParallelParse, ChunkPlans) {
 
 TEST(ParallelParse, OrderFailuresAndAbnormalEnds) {
     std::vector<int> batch(9);
-    for (int i = 0; i < 9; ++i) batch[i] = i;
+    for (std::size_t i = 0; i < 9; ++i) batch[i] = static_cast<int>(i);
     const ParseWorkers workers{16, {}};
     const auto results = parallel_parse_scope(
         std::span<const int>(batch),
@@ -185,7 +185,7 @@ TEST(ParallelParse, OrderFailuresAndAbnormalEnds) {
         workers);
     ASSERT_TRUE(results);
     ASSERT_EQ(results->size(), 9u);
-    for (int i = 0; i < 9; ++i) EXPECT_EQ((*results)[i].has_value(), i % 4 != 3) << i;
+    for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ((*results)[i].has_value(), i % 4 != 3) << i;
     EXPECT_EQ(*(*results)[8], 80);
 
     const auto stopped = parallel_parse_scope(

@@ -125,8 +125,8 @@ RefPose RefBlock::sample(const RefClip& c, std::uint32_t release, double tau,
     if (weight <= 0) return p0;
     const RefPose p1 = bone(base + f1, bone_index);
     double dot = 0, len = 0;
-    for (int i = 0; i < 4; ++i) dot += p0.q[i] * p1.q[i];
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < 4; ++i) dot += p0.q[i] * p1.q[i];
+    for (std::size_t i = 0; i < 4; ++i) {
         p0.q[i] = p0.q[i] + ((dot < 0 ? -p1.q[i] : p1.q[i]) - p0.q[i]) * weight;
         len += p0.q[i] * p0.q[i];
     }

@@ -90,16 +90,19 @@ ViewModelRecord viewmodel_record(const ViewModelFrame& frame, const Mat4& displa
     r.model_view = frame.model_view;
     r.pose = frame.placement * display;
     // Inverse transpose of the upper 3 × 3 by cofactors.
-    const auto a = [&](int row, int col) { return r.pose.at(row, col); };
+    const auto a = [&](std::size_t row, std::size_t col) {
+        return r.pose.at(static_cast<int>(row), static_cast<int>(col));
+    };
     std::array<std::array<float, 3>, 3> cof{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            const int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j) {
+            const std::size_t i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3,
+                              j2 = (j + 2) % 3;
             cof[i][j] = a(i1, j1) * a(i2, j2) - a(i1, j2) * a(i2, j1);
         }
     const float det = a(0, 0) * cof[0][0] + a(0, 1) * cof[0][1] + a(0, 2) * cof[0][2];
-    for (int c = 0; c < 3; ++c)
-        for (int row = 0; row < 3; ++row)
+    for (std::size_t c = 0; c < 3; ++c)
+        for (std::size_t row = 0; row < 3; ++row)
             r.normal[c][row] =
                 std::abs(det) < 1e-12f ? (row == c ? 1.0f : 0.0f) : cof[row][c] / det;
     r.light0 = {0.16169041f, 0.80845207f, -0.56591642f, 0};

@@ -447,7 +447,7 @@ TEST(ViewModelFrameMath, CameraTiltProjectionAndNormals) {
     const Mat4 hand = Mat4::translation(0.56f, -0.52f, -0.72f);
     const ViewModelFrame f = viewmodel_frame(in, hand, true);
     // Yaw 180 and pitch 0 turn nothing; no hurt, bob or sway leaves H alone.
-    for (int i = 0; i < 16; ++i) {
+    for (std::size_t i = 0; i < 16; ++i) {
         EXPECT_NEAR(f.model_view.m[i], Mat4{}.m[i], 1e-6) << i;
         EXPECT_NEAR(f.placement.m[i], hand.m[i], 1e-6) << i;
     }
