@@ -147,6 +147,15 @@ resources::SkinChoice skin_choice(const resources::SkinLayerMap* skins,
     return resources::player_skin_layer(skins != nullptr ? *skins : empty, player, force);
 }
 
+float banner_wave(std::int64_t tick, std::int32_t x, std::int32_t y, std::int32_t z,
+                  float partial) {
+    // Each term is reduced first, so a tick counter near its limit cannot overflow.
+    const std::int64_t sum = tick % 100 + (7 * std::int64_t{x}) % 100 + (9 * std::int64_t{y}) % 100 +
+                             (13 * std::int64_t{z}) % 100;
+    const std::int64_t k = ((sum % 100) + 100) % 100;
+    return (0.01f * std::cos(2 * pi * (static_cast<float>(k) + partial) / 100) - 0.0125f) * pi;
+}
+
 void draw_block_entity(const RenderObjects& world, const BlockEntityModelRef& ref,
                        const client_net::BlockEntityRecord& be, const Mat4& m, float t,
                        std::int64_t tick, float partial, const resources::SkinLayerMap* skins,
@@ -213,11 +222,7 @@ void draw_block_entity(const RenderObjects& world, const BlockEntityModelRef& re
         const std::uint8_t v = ref.on_wall ? 0 : 1;
         const Mat4 b = m * Mat4::translation(0.5f, 0, 0.5f) * half_turn_y(h) *
                        Mat4::scaling(0.6666667f, -0.6666667f, -0.6666667f);
-        const std::int64_t sum = tick + 7 * std::int64_t{be.x} + 9 * std::int64_t{be.y} +
-                                 13 * std::int64_t{be.z};
-        const std::int64_t k = ((sum % 100) + 100) % 100;
-        const float wave =
-            (0.01f * std::cos(2 * pi * (static_cast<float>(k) + partial) / 100) - 0.0125f) * pi;
+        const float wave = banner_wave(tick, be.x, be.y, be.z, partial);
         draw_sprite_model(world, 2, v, b, "entity/banner/banner_base", scratch, list);
         draw_banner_flag(world, v, b, "entity/banner/banner_base", 0xFFFFFFFF, 0, wave, scratch,
                          list);

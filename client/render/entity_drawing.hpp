@@ -52,6 +52,9 @@ void draw_entity_items(const RenderObjects& world, const RenderEntity& entity,
                        const ObjectDrawInputs& in, float partial, DrawScratch& scratch,
                        EntityDrawList& list);
 
+// The banner flag's swing angle at a block position.
+float banner_wave(std::int64_t tick, std::int32_t x, std::int32_t y, std::int32_t z, float partial);
+
 // The model matrix of a display entity at `relative` to the camera.
 Mat4 display_transform(const RenderObjects& world, const RenderEntity& entity, Float3 relative,
                        const client_net::entity_look::DisplayTransform& display, float partial,
