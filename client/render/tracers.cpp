@@ -69,23 +69,37 @@ std::optional<TracerStyle> read_tracer_style(std::uint32_t width, std::uint32_t 
     return s;
 }
 
-void build_tracer_geometry(const TracerStyle& style, std::uint32_t shot, const Mat4& m, float now,
-                           Float3 camera, std::vector<TracerVertex>& out) {
+std::optional<TracerSpans> tracer_spans(const TracerStyle& style, std::uint32_t shot, float now) {
     const auto stamp = static_cast<float>((shot >> 14) & 0x3FF);
     float age = std::fmod(now - stamp + 1000.0f, 1000.0f);
     if (age < 0) age += 1000;
-    if (age > 900) return;
-    const float line = static_cast<float>(shot & 0x3FFF) / 64.0f;
-    if (line <= 0 || age >= style.lifetime) return;
+    if (age > 900) return std::nullopt;
+    TracerSpans spans;
+    spans.length = static_cast<float>(shot & 0x3FFF) / 64.0f;
+    if (spans.length <= 0 || age >= style.lifetime) return std::nullopt;
 
     const float v = style.speed / 20.0f, k = style.drag;
     const float n = std::floor(age), f = age - n;
     const auto distance = [&](float ticks) {
         return k > 0 ? v * (1 - std::pow(1 - k, ticks)) / k : v * ticks;
     };
-    const float head = f * distance(n + 1) + (1 - f) * distance(n);
-    if (age < 5 && head <= 2) return;
+    spans.head = f * distance(n + 1) + (1 - f) * distance(n);
+    if (age < 5 && spans.head <= 2) return std::nullopt;
+    spans.tail = std::min(0.85f * v * std::pow(1 - k, n), 0.8f * spans.head);
+    float sum = 0;
+    for (std::size_t s = 0; s < 3; ++s) {
+        const float far = std::min(spans.length, spans.head - spans.tail * sum);
+        sum += style.lengths[s];
+        spans.sections[s] = {std::min(spans.length, spans.head - spans.tail * sum), far};
+    }
+    return spans;
+}
 
+void build_tracer_geometry(const TracerStyle& style, std::uint32_t shot, const Mat4& m, float now,
+                           Float3 camera, std::vector<TracerVertex>& out) {
+    const auto spans = tracer_spans(style, shot, now);
+    if (!spans) return;
+    const float line = spans->length;
     const Float3 c0{m.m[0], m.m[1], m.m[2]}, c1{m.m[4], m.m[5], m.m[6]}, c2{m.m[8], m.m[9], m.m[10]},
         c3{m.m[12], m.m[13], m.m[14]};
     const float c2_length = length(c2);
@@ -95,15 +109,11 @@ void build_tracer_geometry(const TracerStyle& style, std::uint32_t shot, const M
     Float3 side = cross(d, reference);
     side = scale(side, 1 / length(side));
     const Float3 up = cross(side, d);
-    const float tail = std::min(0.85f * v * std::pow(1 - k, n), 0.8f * head);
     const Float3 start_point = add(c3, add(scale(c0, 0.5f), scale(c1, 0.5f)));
     const std::uint32_t pieces = std::clamp<std::uint32_t>(style.sections, 1, max_tracer_sections);
 
-    float sum = 0;
     for (std::size_t s = 0; s < 3; ++s) {
-        const float far = std::min(line, head - tail * sum);
-        sum += style.lengths[s];
-        const float near = std::min(line, head - tail * sum);
+        const auto [near, far] = spans->sections[s];
         for (std::uint32_t j = 0; j < pieces; ++j) {
             const float start = line * static_cast<float>(j) / static_cast<float>(pieces);
             const float end = line * static_cast<float>(j + 1) / static_cast<float>(pieces);

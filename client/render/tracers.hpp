@@ -35,6 +35,15 @@ struct TracerVertex {
 };
 static_assert(sizeof(TracerVertex) == 28);
 
+// Where the three sections lie along the line at a moment, in blocks from
+// the start (near end, far end), cut at the line's length; none outside
+// the tracer's time window.
+struct TracerSpans {
+    float length = 0, head = 0, tail = 0;
+    std::array<std::array<float, 2>, 3> sections{};
+};
+std::optional<TracerSpans> tracer_spans(const TracerStyle& style, std::uint32_t shot, float now);
+
 std::optional<TracerStyle> read_tracer_style(std::uint32_t width, std::uint32_t height,
                                              std::span<const std::uint8_t> pixels);
 
