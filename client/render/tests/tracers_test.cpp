@@ -147,7 +147,7 @@ std::vector<std::uint8_t> style_image(std::uint32_t width, std::uint32_t height,
     set(7, 128, 77, 51);
     set(11, 0x14, 0x00, 0x00);  // speed 320 / 4 = 80
     set(12, 20, 0, 0);
-    set(width + 1, 255, 255, 255);
+    if (height > 1) set(width + 1, 255, 255, 255);
     return px;
 }
 
