@@ -15,9 +15,8 @@ namespace {
 using bench_allocations::live_bytes;
 using bench_allocations::peak_bytes;
 
-const std::vector<client_net::BlockStateDescription>& all_states() {
-    static const auto states =
-        client_net::describe_block_states(0, client_net::block_state_id_count - 1);
+const std::vector<client::render::BlockStateDescription>& all_states() {
+    static const auto states = client::render::describe_block_states();
     return states;
 }
 

@@ -68,7 +68,7 @@ void BM_DrainNetEvents(benchmark::State& state) {
         state.ResumeTiming();
         const auto start = Clock::now();
         const auto now = start;
-        while (auto event = ends.events.try_recv()) apply_net_message(game, std::move(*event), now);
+        while (auto event = ends.events.try_take()) apply_net_message(game, std::move(*event), now);
         update_frame(game, now, ends);
         worst_ms = std::max(
             worst_ms, std::chrono::duration<double, std::milli>(Clock::now() - start).count());

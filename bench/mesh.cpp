@@ -20,7 +20,7 @@ using namespace client::render;
 using client::render::testing::GameBlocks;
 
 struct Standin {
-    std::vector<client_net::BlockStateDescription> states;
+    std::vector<BlockStateDescription> states;
     std::shared_ptr<const BakedBlockModels> tables;
 };
 
@@ -28,7 +28,7 @@ const Standin* standin(benchmark::State& state) {
     static const std::optional<Standin> baked = []() -> std::optional<Standin> {
         const std::filesystem::path jar = QUENK_STANDIN_JAR;
         if (!std::filesystem::exists(jar)) return std::nullopt;
-        auto states = client_net::describe_block_states(0, client_net::block_state_id_count - 1);
+        auto states = describe_block_states();
         auto tables = bake_block_models({{jar, {}, std::nullopt}, 8}, states);
         if (!tables) return std::nullopt;
         return Standin{std::move(states),

@@ -92,7 +92,7 @@ void BM_ProxyChunkStream(benchmark::State& state) {
     auto started =
         start_server_proxy(platform::rt::loopback(server_port), std::move(inspector), options);
     if (!started) {
-        state.SkipWithError(started.error().c_str());
+        state.SkipWithError(started.error().display().c_str());
         return;
     }
     const int origin = accept_within(listener, 1000);

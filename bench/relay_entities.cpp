@@ -74,7 +74,7 @@ void BM_ReportEntitiesStill(benchmark::State& state) {
                           calyra_entity::EntityUuid{}, calyra_entity::Position{{1.0 * i, 64, 0}},
                           calyra_entity::LookDirection{});
     app.world().run_schedule(Reports);
-    while (game.events.try_recv()) {
+    while (game.events.try_take()) {
     }
     for (auto _ : state) app.world().run_schedule(Reports);
 }

@@ -1,6 +1,7 @@
 #include "calyra-client/connection.hpp"
 
 #include "calyra-client/handshake.hpp"
+#include "calyra-protocol/read/tcp_source.hpp"
 #include "calyra-protocol/write/frame.hpp"
 #include "platform/log/log.hpp"
 #include "platform/rt/polled.hpp"
@@ -26,34 +27,6 @@ constexpr std::chrono::milliseconds kFullSocketRetry{1};
 // Set once the missing-network message has been logged, for the whole
 // process: a client that lost its server would otherwise log it per packet.
 std::atomic<bool> g_reported_missing_network{false};
-
-struct Source final : proto::ByteSource {
-    Source(rt::TcpStream& s, std::uint64_t& counter) : stream(s), bytes_read(counter) {}
-    proto::ReadOutcome try_read(std::span<std::uint8_t> into) override {
-        rt::TryRead r = stream.try_read({reinterpret_cast<std::byte*>(into.data()), into.size()});
-        proto::ReadOutcome out;
-        switch (r.kind) {
-            case rt::TryRead::Kind::Data:
-                out.kind = proto::ReadOutcome::Kind::Data;
-                out.bytes = r.bytes;
-                bytes_read += r.bytes;
-                break;
-            case rt::TryRead::Kind::WouldBlock:
-                out.kind = proto::ReadOutcome::Kind::WouldBlock;
-                break;
-            case rt::TryRead::Kind::Closed:
-                out.kind = proto::ReadOutcome::Kind::Closed;
-                break;
-            case rt::TryRead::Kind::Error:
-                out.kind = proto::ReadOutcome::Kind::Error;
-                out.error = proto::IoError::from_code(r.error);
-                break;
-        }
-        return out;
-    }
-    rt::TcpStream& stream;
-    std::uint64_t& bytes_read;
-};
 
 // The errors of writing whole buffers: the operating system's, or a socket
 // that accepted nothing.
@@ -210,7 +183,7 @@ tl::expected<bool, proto::PacketReadError> RawConnection::next_packet(
     std::vector<std::uint8_t>& body) {
     if (!network_) return false;
     NetworkConnection& n = *network_;
-    Source source(n.read_half_, bytes_read_);
+    proto::TcpSource source(n.read_half_, &bytes_read_);
     return proto::read_packet_body_into(source, n.buffer_, n.threshold_, n.decrypt_.get(), body,
                                         n.scratch_);
 }

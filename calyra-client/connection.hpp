@@ -4,6 +4,7 @@
 // two cipher directions, and the protocol state received packets are
 // decoded in.
 
+#include "calyra-client/connection_error.hpp"
 #include "calyra-protocol/cipher.hpp"
 #include "calyra-protocol/read/frame.hpp"
 #include "calyra-protocol/write/errors.hpp"
@@ -49,11 +50,6 @@ struct ConnectOpts {
     std::uint16_t server_port = 0;
     // Where the TCP connection goes.
     platform::rt::Endpoint address;
-};
-
-struct ConnectionError {
-    std::string message;
-    std::string display() const { return message; }
 };
 
 // A fresh TCP connection after the handshake, before it becomes a client's.

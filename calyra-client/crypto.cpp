@@ -37,34 +37,53 @@ struct CtxFree {
     void operator()(EVP_PKEY_CTX* c) const { EVP_PKEY_CTX_free(c); }
 };
 
-tl::expected<std::vector<std::uint8_t>, std::string> rsa_encrypt(EVP_PKEY* key,
-                                                                 std::span<const std::uint8_t> in) {
+using Step = KeyExchangeError::Step;
+
+tl::unexpected<KeyExchangeError> failed(Step step) {
+    return tl::unexpected(KeyExchangeError{step});
+}
+
+tl::expected<std::vector<std::uint8_t>, KeyExchangeError> rsa_encrypt(
+    EVP_PKEY* key, std::span<const std::uint8_t> in) {
     std::unique_ptr<EVP_PKEY_CTX, CtxFree> ctx(EVP_PKEY_CTX_new(key, nullptr));
     if (!ctx || EVP_PKEY_encrypt_init(ctx.get()) <= 0 ||
         EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) <= 0)
-        return tl::unexpected(std::string("sunucunun anahtarıyla şifreleme başlatılamadı"));
+        return failed(Step::EncryptSetup);
     std::size_t out_len = 0;
     if (EVP_PKEY_encrypt(ctx.get(), nullptr, &out_len, in.data(), in.size()) <= 0)
-        return tl::unexpected(std::string("sunucunun anahtarıyla şifrelenemedi"));
+        return failed(Step::Encrypt);
     std::vector<std::uint8_t> out(out_len);
     if (EVP_PKEY_encrypt(ctx.get(), out.data(), &out_len, in.data(), in.size()) <= 0)
-        return tl::unexpected(std::string("sunucunun anahtarıyla şifrelenemedi"));
+        return failed(Step::Encrypt);
     out.resize(out_len);
     return out;
 }
 
 }  // namespace
 
-tl::expected<KeyExchange, std::string> make_key_exchange(std::span<const std::uint8_t> public_key,
-                                                         std::span<const std::uint8_t> challenge) {
+std::string KeyExchangeError::display() const {
+    switch (step) {
+        case Step::ReadKey:
+            return "sunucunun açık anahtarı okunamadı";
+        case Step::Random:
+            return "rastgele anahtar üretilemedi";
+        case Step::EncryptSetup:
+            return "sunucunun anahtarıyla şifreleme başlatılamadı";
+        case Step::Encrypt:
+            break;
+    }
+    return "sunucunun anahtarıyla şifrelenemedi";
+}
+
+tl::expected<KeyExchange, KeyExchangeError> make_key_exchange(
+    std::span<const std::uint8_t> public_key, std::span<const std::uint8_t> challenge) {
     const unsigned char* p = public_key.data();
     std::unique_ptr<EVP_PKEY, PkeyFree> key(
         d2i_PUBKEY(nullptr, &p, static_cast<long>(public_key.size())));
-    if (!key || EVP_PKEY_base_id(key.get()) != EVP_PKEY_RSA)
-        return tl::unexpected(std::string("sunucunun açık anahtarı okunamadı"));
+    if (!key || EVP_PKEY_base_id(key.get()) != EVP_PKEY_RSA) return failed(Step::ReadKey);
     KeyExchange k;
     if (RAND_bytes(k.secret.data(), static_cast<int>(k.secret.size())) != 1)
-        return tl::unexpected(std::string("rastgele anahtar üretilemedi"));
+        return failed(Step::Random);
     auto secret = rsa_encrypt(key.get(), k.secret);
     if (!secret) return tl::unexpected(secret.error());
     auto answer = rsa_encrypt(key.get(), challenge);

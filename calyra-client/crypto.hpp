@@ -25,9 +25,16 @@ struct KeyExchange {
     std::vector<std::uint8_t> encrypted_challenge;
 };
 
+// The step of the key exchange that failed.
+struct KeyExchangeError {
+    enum class Step { ReadKey, Random, EncryptSetup, Encrypt };
+    Step step = Step::ReadKey;
+    std::string display() const;
+};
+
 // A fresh secret from the system's random source, and it and the server's
 // challenge encrypted with the server's DER public key (RSA, PKCS#1 v1.5).
-tl::expected<KeyExchange, std::string> make_key_exchange(std::span<const std::uint8_t> public_key,
-                                                         std::span<const std::uint8_t> challenge);
+tl::expected<KeyExchange, KeyExchangeError> make_key_exchange(
+    std::span<const std::uint8_t> public_key, std::span<const std::uint8_t> challenge);
 
 }  // namespace calyra_client::crypto

@@ -144,7 +144,7 @@ constexpr std::array<Row, 141> kGame{{
     {Route::Dropped, Level::Debug, ""},  // 128 TickingStep
     {Route::Dropped, Level::Debug, ""},  // 129 Transfer
     {Route::Logged, Level::Debug, "Got update advancements packet {}"},  // 130 UpdateAdvancements
-    {Route::Dropped, Level::Debug, ""},                                  // 131 UpdateAttributes
+    {Route::Handled, Level::Debug, "Got update attributes packet {}"},   // 131 UpdateAttributes
     {Route::Handled, Level::Debug, "Got update mob effect packet {}"},   // 132 UpdateMobEffect
     {Route::Logged, Level::Debug, "Got update recipes packet"},          // 133 UpdateRecipes
     {Route::Logged, Level::Debug, "Got update tags packet"},             // 134 UpdateTags

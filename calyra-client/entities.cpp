@@ -18,19 +18,21 @@ const calyra_entity::plugin::indexing::EntityIdIndex* index_of(const platform::e
 
 }  // namespace
 
-tl::expected<std::vector<calyra_entity::data::EntityDataItem>, std::string> entity_data_items(
-    std::span<const calyra_protocol::packets::game::EntityDataItem> items) {
+std::string EntityDataCarryError::display() const {
+    return fmt::format("Entity data could not be carried over: {}",
+                       std::visit([](const auto& e) { return e.display(); }, cause));
+}
+
+tl::expected<std::vector<calyra_entity::data::EntityDataItem>, EntityDataCarryError>
+entity_data_items(std::span<const calyra_protocol::packets::game::EntityDataItem> items) {
     calyra_buf::WriteBuf bytes;
     const std::vector<calyra_protocol::packets::game::EntityDataItem> list(items.begin(),
                                                                            items.end());
     if (auto written = calyra_protocol::packets::game::EntityDataList::write(list, bytes); !written)
-        return tl::unexpected(
-            fmt::format("Entity data could not be carried over: {}", written.error().display()));
+        return tl::unexpected(EntityDataCarryError{written.error()});
     calyra_buf::Cursor cursor(bytes);
     auto read = calyra_entity::data::read_entity_metadata(cursor);
-    if (!read)
-        return tl::unexpected(
-            fmt::format("Entity data could not be carried over: {}", read.error().display()));
+    if (!read) return tl::unexpected(EntityDataCarryError{read.error()});
     return std::move(*read);
 }
 

@@ -13,15 +13,23 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <tl/expected.hpp>
 
 namespace calyra_client::entities {
 
+// Why a packet's entity data could not be carried over: the write of its
+// wire form, or the read back.
+struct EntityDataCarryError {
+    std::variant<calyra_buf::WriteError, calyra_buf::BufReadError> cause;
+    std::string display() const;
+};
+
 // The entity data of a packet in the form the entity model applies; both
 // follow the same wire form, so the items are carried over through it.
-tl::expected<std::vector<calyra_entity::data::EntityDataItem>, std::string> entity_data_items(
-    std::span<const calyra_protocol::packets::game::EntityDataItem> items);
+tl::expected<std::vector<calyra_entity::data::EntityDataItem>, EntityDataCarryError>
+entity_data_items(std::span<const calyra_protocol::packets::game::EntityDataItem> items);
 
 }  // namespace calyra_client::entities

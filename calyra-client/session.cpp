@@ -72,18 +72,13 @@ ecs::Entity spawn_client(ecs::World& world, const SessionOptions& opts, RawConne
     return e;
 }
 
-Session::Session() : app_(std::make_unique<ecs::App>()) {
-    add_headless_client_plugins(*app_);
-}
-
 Session::Session(const std::function<void(ecs::App&)>& add_plugins)
     : app_(std::make_unique<ecs::App>()) {
-    app_->init_resource<calyra_world::Worlds>();
-    app_->add_plugins(plugins::DefaultPlugins{}.build().disable<plugins::brand::BrandPlugin>());
-    add_plugins(*app_);
+    add_headless_client_plugins(*app_);
+    if (add_plugins) add_plugins(*app_);
 }
 
-Session::Session(const SessionOptions& opts, RawConnection conn) : Session() {
+Session::Session(const SessionOptions& opts, RawConnection conn) : Session(opts.add_plugins) {
     client_ = spawn_client(app_->world(), opts, std::move(conn));
     reader_ = std::make_unique<Reader>(app_->world());
     // Systems start watching when they first run; one pass before any packet
@@ -95,7 +90,7 @@ Session& Session::operator=(Session&&) noexcept = default;
 Session::~Session() = default;
 
 tl::expected<Session, ConnectionError> Session::join(rt::Runtime&, SessionOptions opts) {
-    Session s = opts.add_plugins ? Session(opts.add_plugins) : Session();
+    Session s(opts.add_plugins);
     Account account{opts.name, crypto::offline_uuid(opts.name)};
     auto& world = s.app_->world();
     auto [reply, replies] = rt::channel<ecs::Entity>();

@@ -40,9 +40,8 @@ struct SessionOptions {
     std::chrono::milliseconds read_timeout{30'000};
     // A connect that has not finished by then is given up on.
     std::chrono::milliseconds connect_timeout{30'000};
-    // Further plugins, added by join after the default ones and before the
-    // connect; a caller that gives them brings its own brand, so the default
-    // group's brand plugin is left out.
+    // Further plugins, added after the default ones (which announce the
+    // brand "quenk") and, by join, before the connect.
     std::function<void(platform::ecs::App&)> add_plugins;
 };
 
@@ -108,7 +107,6 @@ public:
     platform::ecs::Entity client() const { return client_; }
 
 private:
-    Session();
     explicit Session(const std::function<void(platform::ecs::App&)>& add_plugins);
     Session(const SessionOptions& opts, RawConnection conn);
     void pass();

@@ -16,15 +16,16 @@ void SharedInput::write(const InputState& state) {
 }
 
 std::pair<NetEnds, GameEnds> make_net_game_channels() {
-    auto [event_tx, event_rx] = make_channel<NetEvent>();
-    auto [command_tx, command_rx] = make_channel<GameCommand>();
+    auto [event_tx, event_rx] = platform::rt::channel<NetEvent>();
+    auto [command_tx, command_rx] = platform::rt::channel<GameCommand>();
     SharedInput input;
     return {NetEnds{std::move(event_tx), std::move(command_rx), input},
             GameEnds{std::move(event_rx), std::move(command_tx), input}};
 }
 
 std::optional<NetEvent> send_to_game(const Sender<NetEvent>& sender, NetEvent event) {
-    return sender.send(std::move(event));
+    if (auto sent = sender.send(std::move(event)); !sent) return std::move(sent.error().value);
+    return std::nullopt;
 }
 
 void send_game_command(const Sender<GameCommand>& sender, GameCommand command) {

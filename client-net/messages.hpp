@@ -3,13 +3,13 @@
 // messages towards the game thread, GameCommand messages back, and the
 // SharedInput record of continuous input (look and held keys).
 
-#include "client-net/channel.hpp"
 #include "client-net/net_types.hpp"
 #include "client-net/proxy/hud_event.hpp"
 #include "client-net/relay/entity_look.hpp"
 #include "client-net/relay/particle_spawn.hpp"
 #include "client-net/relay/world_records.hpp"
 #include "client-net/uuid.hpp"
+#include "platform/rt/channel.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -21,6 +21,9 @@
 #include <vector>
 
 namespace client_net {
+
+using platform::rt::Receiver;
+using platform::rt::Sender;
 
 // A HUD or screen change the proxy read from the server's stream.
 using ScreenAction = proxy::HudEvent;

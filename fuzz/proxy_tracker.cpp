@@ -18,7 +18,7 @@ struct Run {
 
 Run run(const std::uint8_t* data, std::size_t size, std::size_t step, bool inspect) {
     Run r;
-    auto [tx, rx] = client_net::make_channel<ProxyMessage>();
+    auto [tx, rx] = platform::rt::channel<ProxyMessage>();
     std::optional<ProxyInspector> inspector;
     if (inspect) {
         inspector.emplace();

@@ -25,12 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     {static_cast<std::uint8_t>(i & 15), static_cast<std::uint8_t>(i >> 8),
                      static_cast<std::uint8_t>((i >> 4) & 15)})
                     .id();
-            std::uint32_t got = 0;
-            if (const auto* u = std::get_if<client_net::SectionRecord::Uniform>(&r.states))
-                got = u->state;
-            else
-                got = std::get<client_net::SectionRecord::Full>(r.states).states[i];
-            if (got != expected) std::abort();
+            if (r.state_at(i) != expected) std::abort();
         }
     }
     return 0;

@@ -3,10 +3,11 @@
 client jar, for the benchmarks and end-to-end tests that need real game
 resources (the real client jar cannot be fetched here).
 
-  make_standin_jar.py DATA_DIR OUT_JAR
+  make_standin_jar.py DATA_DIR OUT_JAR [OUTLINE_FONT]
 
 DATA_DIR is the package's data/26.1 folder; OUT_JAR is written whole
-(through a temporary file). The jar holds:
+(through a temporary file); OUTLINE_FONT, a TrueType file, covers the
+characters beyond the ASCII page (Turkish letters among them). The jar holds:
   version.json                                 the game version and pack format
   assets/minecraft/blockstates/<name>.json     from blocks_states.json
   assets/minecraft/models/block/<name>.json    from blocks_models.json
@@ -14,6 +15,8 @@ DATA_DIR is the package's data/26.1 folder; OUT_JAR is written whole
   assets/minecraft/textures/item/...           from items/
   assets/minecraft/textures/<dir>/...          every other image folder
   assets/minecraft/font/default.json           written here: the package has none
+  assets/minecraft/font/include/outline.json    with OUTLINE_FONT: its outline provider,
+  assets/minecraft/font/outline.ttf             which default.json references
 
 Entries are sorted and carry a fixed time stamp, so the same input gives the
 same jar byte for byte.
@@ -38,10 +41,12 @@ VERSION = {
 }
 
 
-def default_font():
+def default_font(outline):
     """The default font: a space provider and the ASCII glyph page, whose
     printable characters stand at their own code in rows 2 to 7 of the 16 x 16
-    grid. Cells whose glyph is not known here are "\\u0000" (no glyph)."""
+    grid, then with an outline font a reference to the font that draws every
+    other character from it. Cells whose glyph is not known here are
+    "\\u0000" (no glyph)."""
     rows = []
     for row in range(16):
         cells = []
@@ -49,10 +54,22 @@ def default_font():
             code = row * 16 + column
             cells.append(chr(code) if 0x20 <= code < 0x7F else "\u0000")
         rows.append("".join(cells))
+    providers = [
+        {"type": "space", "advances": {" ": 4, "\u200c": 0}},
+        {"type": "bitmap", "file": "minecraft:font/ascii.png", "ascent": 7, "chars": rows},
+    ]
+    if outline:
+        providers.append({"type": "reference", "id": "minecraft:include/outline"})
+    return {"providers": providers}
+
+
+def outline_font():
+    """The outline provider: about the ASCII page's cap height of 7 pixels,
+    drawn at twice the resolution."""
     return {
         "providers": [
-            {"type": "space", "advances": {" ": 4, "\u200c": 0}},
-            {"type": "bitmap", "file": "minecraft:font/ascii.png", "ascent": 7, "chars": rows},
+            {"type": "ttf", "file": "minecraft:outline.ttf", "size": 10, "oversample": 2,
+             "shift": [0, 0]},
         ]
     }
 
@@ -61,10 +78,14 @@ def json_bytes(value):
     return (json.dumps(value, indent=2, ensure_ascii=False) + "\n").encode("utf-8")
 
 
-def entries(data_dir):
+def entries(data_dir, outline):
     """(name in the jar, bytes) of every file, in no particular order."""
     yield "version.json", json_bytes(VERSION)
-    yield "assets/minecraft/font/default.json", json_bytes(default_font())
+    yield "assets/minecraft/font/default.json", json_bytes(default_font(outline))
+    if outline:
+        yield "assets/minecraft/font/include/outline.json", json_bytes(outline_font())
+        with open(outline, "rb") as f:
+            yield "assets/minecraft/font/outline.ttf", f.read()
     with open(os.path.join(data_dir, "blocks_states.json"), encoding="utf-8") as f:
         for name, definition in json.load(f).items():
             yield f"assets/minecraft/blockstates/{name}.json", json_bytes(definition)
@@ -87,11 +108,12 @@ def entries(data_dir):
 
 
 def main(argv):
-    if len(argv) != 3:
+    if len(argv) not in (3, 4):
         raise SystemExit(__doc__)
     data_dir, out = argv[1], argv[2]
+    outline = argv[3] if len(argv) == 4 else None
     files = {}
-    for name, data in entries(data_dir):
+    for name, data in entries(data_dir, outline):
         if name in files:
             raise SystemExit(f"make_standin_jar: {name} is written twice")
         files[name] = data

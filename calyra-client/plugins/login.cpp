@@ -45,7 +45,7 @@ void poll_auth_task(Query<Entity, platform::ecs::Mut<AuthTask>> tasks, Commands 
         if (!done) continue;
         commands.entity(entity).remove<AuthTask>();
         if (!*done || !**done) {
-            const std::string why = !*done ? done->error().display() : (*done)->error();
+            const std::string why = !*done ? done->error().display() : (*done)->error().display();
             QLOG_ERROR(kTarget, "Error during authentication: Encryption({})", why);
             commands.queue([entity, why](World& w) {
                 end_session(w, entity, fmt::format("Şifreleme kurulamadı: {}", why));

@@ -12,7 +12,7 @@
 namespace calyra_client::plugins::login {
 // The key exchange running for a client's encryption request.
 struct AuthTask {
-    platform::rt::Task<tl::expected<crypto::KeyExchange, std::string>> task;
+    platform::rt::Task<tl::expected<crypto::KeyExchange, crypto::KeyExchangeError>> task;
 };
 // Answers the encryption request.
 class LoginPlugin final : public platform::ecs::Plugin {

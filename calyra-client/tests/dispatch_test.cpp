@@ -28,9 +28,9 @@ TEST(Dispatch, PlayRowsByKind) {
             EXPECT_FALSE(r.line.empty());
         }
     }
-    EXPECT_EQ(handled, 45);
+    EXPECT_EQ(handled, 46);
     EXPECT_EQ(logged, 28);
-    EXPECT_EQ(dropped, 68);
+    EXPECT_EQ(dropped, 67);
 
     namespace game = calyra_protocol::packets::game;
     struct Case {
@@ -50,6 +50,7 @@ TEST(Dispatch, PlayRowsByKind) {
         {"UpdateTags", Route::Logged, Level::Debug, "Got update tags packet"},
         {"ShowDialog", Route::Logged, Level::Debug, "Got show dialog packet {}"},
         {"BundleDelimiter", Route::Dropped, Level::Debug, ""},
+        {"UpdateAttributes", Route::Handled, Level::Debug, "Got update attributes packet {}"},
     };
     for (const Case& c : cases) {
         const auto* at = std::find(game::kCaseNames.begin(), game::kCaseNames.end(), c.kind);

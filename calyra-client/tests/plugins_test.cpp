@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 namespace {
@@ -50,7 +51,12 @@ TEST(TaskPools, LocalQueuesAdvanceAHundredStepsAPass) {
     });
     poster.join();
     asio::post(compute, count(compute_runs));
-    std::this_thread::sleep_for(5ms);
+    // The pool's own threads have run work posted after ours, and ours is
+    // still waiting for a pass.
+    std::promise<void> workers_ran;
+    asio::post(world.resource<platform::rt::IoTaskPool>()->executor(),
+               [&workers_ran] { workers_ran.set_value(); });
+    workers_ran.get_future().wait();
     EXPECT_EQ(io_runs, 0);
     app.update();
     EXPECT_EQ(io_runs, 100);

@@ -78,7 +78,9 @@ TEST(SentPackets, GoldenBodies) {
 
 TEST(KeyExchange, RefusesAKeyThatIsNotRsaDer) {
     const Bytes junk{0x30, 0x03, 0x02, 0x01, 0x00};
-    EXPECT_FALSE(crypto::make_key_exchange(junk, Bytes{1, 2, 3, 4}));
+    const auto refused = crypto::make_key_exchange(junk, Bytes{1, 2, 3, 4});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().display(), "sunucunun açık anahtarı okunamadı");
 }
 
 TEST(WorldHolder, ViewRadiusFromViewDistance) {

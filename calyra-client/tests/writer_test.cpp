@@ -90,7 +90,6 @@ TEST(WriterTask, AServerThatDoesNotReadHoldsTheFramesBackAndLosesNone) {
         const Bytes f = calyra_protocol::build_frame(p, std::nullopt, nullptr);
         expected.insert(expected.end(), f.begin(), f.end());
     }
-    std::this_thread::sleep_for(200ms);
     EXPECT_FALSE(conn.writer_finished());
     EXPECT_EQ(pair.receive(expected.size()), expected);
     EXPECT_FALSE(conn.writer_finished());

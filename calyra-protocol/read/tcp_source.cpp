@@ -7,6 +7,7 @@ ReadOutcome TcpSource::try_read(std::span<std::uint8_t> into) {
     using K = platform::rt::TryRead::Kind;
     switch (r.kind) {
         case K::Data:
+            if (bytes_read_ != nullptr) *bytes_read_ += r.bytes;
             return {ReadOutcome::Kind::Data, r.bytes, {}};
         case K::WouldBlock:
             return {ReadOutcome::Kind::WouldBlock, 0, {}};

@@ -11,7 +11,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Frames written by a peer on 127.0.0.1 arrive through the non-waiting read.
+// Frames written by a peer on 127.0.0.1 arrive through the non-waiting read,
+// every byte counted.
 TEST(TcpSource, ReadsFramesFromARealSocket) {
     asio::io_context io;
     asio::ip::tcp::acceptor acceptor(io, platform::rt::loopback());
@@ -19,7 +20,8 @@ TEST(TcpSource, ReadsFramesFromARealSocket) {
     client.connect(acceptor.local_endpoint());
     asio::ip::tcp::socket server = acceptor.accept();
     platform::rt::TcpStream stream(std::move(client));
-    TcpSource source(stream);
+    std::uint64_t counted = 0;
+    TcpSource source(stream, &counted);
 
     ReadBuffer buffer;
     auto none = read_packet_body(source, buffer, std::nullopt, nullptr);
@@ -45,6 +47,7 @@ TEST(TcpSource, ReadsFramesFromARealSocket) {
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0], a);
     EXPECT_EQ(got[1], b);
+    EXPECT_EQ(counted, wire.size());
 
     server.close();
     for (int i = 0; i < 5000; ++i) {

@@ -1,7 +1,6 @@
 // The bot plugins in a headless client against the scripted server: a walk
 // to a goal behind a wall, and a rejoin after a kick.
 
-#include "calyra-client/plugins/brand.hpp"
 #include "calyra-client/session.hpp"
 #include "calyra-client/tests/game_server.hpp"
 #include "calyra-entity/components.hpp"
@@ -33,8 +32,7 @@ std::optional<Session> join(platform::rt::Runtime& rt, const GameServer& server)
     o.connect.server_port = server.port();
     o.connect.address = platform::rt::loopback(server.port());
     o.add_plugins = [](platform::ecs::App& app) {
-        app.add_plugins(calyra_client::plugins::brand::BrandPlugin{"quenk"},
-                        calyra::bot::DefaultBotPlugins{});
+        app.add_plugins(calyra::bot::DefaultBotPlugins{});
     };
     auto s = Session::join(rt, o);
     if (!s) {

@@ -1,10 +1,9 @@
 #include "client-net/console/console.hpp"
 
 #include "client-net/text/helpers.hpp"
-#include "client-net/thread/spawn.hpp"
 #include "platform/base/text.hpp"
 
-#include <cerrno>
+#include <unistd.h>
 
 namespace client_net {
 
@@ -15,59 +14,71 @@ void console_out_loop(platform::rt::Receiver<std::string> lines, std::FILE* out)
     }
 }
 
-void console_in_loop(platform::rt::Sender<std::string> lines, std::FILE* in) {
-    std::string buffer;
-    flockfile(in);
-    for (;;) {
-        buffer.clear();
-        bool got_any = false;
-        bool failed = false;
-        for (;;) {
-            const int c = getc_unlocked(in);
-            if (c == EOF) {
-                if (ferror(in) && errno == EINTR) {
-                    clearerr(in);
-                    continue;
-                }
-                failed = true;
-                break;
-            }
-            got_any = true;
-            buffer.push_back(static_cast<char>(c));
-            if (c == '\n') break;
-        }
-        if (!got_any) break;
-        const std::string decoded = platform::text::utf8_lossy(buffer);
-        const std::string_view line = text::trim_unicode_white_space(decoded);
-        if (!line.empty() && !lines.send(std::string(line))) break;
-        if (failed) break;
-    }
-    funlockfile(in);
+namespace {
+
+// A typed line as the relay takes it; false once the relay is gone.
+bool hand_on(const platform::rt::Sender<std::string>& lines, std::string_view raw) {
+    const std::string decoded = platform::text::utf8_lossy(raw);
+    const std::string_view line = text::trim_unicode_white_space(decoded);
+    return line.empty() || lines.send(std::string(line)).has_value();
 }
 
-ConsoleChannels start_console_threads() {
+}  // namespace
+
+void console_in_loop(platform::rt::Sender<std::string> lines, platform::os::WakeableInput in) {
+    std::string pending;
+    char buffer[4096];
+    for (;;) {
+        auto n = in.read_some(buffer);
+        if (!n || *n == 0) break;
+        pending.append(buffer, *n);
+        std::size_t start = 0;
+        for (std::size_t nl; (nl = pending.find('\n', start)) != std::string::npos; start = nl + 1)
+            if (!hand_on(lines, std::string_view(pending).substr(start, nl - start + 1))) return;
+        pending.erase(0, start);
+    }
+    // A last line without its newline still counts.
+    if (!pending.empty()) (void)hand_on(lines, pending);
+}
+
+ConsoleChannels unattached_console() {
+    auto [out, printer] = platform::rt::channel<std::string>();
+    auto [typist, in] = platform::rt::channel<std::string>();
+    return {std::move(out), std::make_shared<std::mutex>(),
+            std::make_shared<platform::rt::Receiver<std::string>>(std::move(in))};
+}
+
+Console start_console_threads() {
     auto [out_tx, out_rx] = platform::rt::channel<std::string>();
     auto [in_tx, in_rx] = platform::rt::channel<std::string>();
-    (void)spawn_detached(
-        "quenk-console-out",
-        [rx = std::make_shared<platform::rt::Receiver<std::string>>(std::move(out_rx))]() mutable {
-            console_out_loop(std::move(*rx), stdout);
-        });
-    (void)spawn_detached("quenk-console-in", [tx = std::move(in_tx)]() mutable {
-        console_in_loop(std::move(tx), stdin);
-    });
-    return {std::move(out_tx), std::make_shared<std::mutex>(),
-            std::make_shared<platform::rt::Receiver<std::string>>(std::move(in_rx))};
+    platform::rt::Thread out_thread;
+    platform::rt::StoppableThread in_thread;
+    // Without a thread behind an end, its sends fail and its reads find
+    // nothing: the console is simply not part of the chat then.
+    if (auto out = platform::rt::Thread::start(
+            "quenk-console-out",
+            [rx = std::make_shared<platform::rt::Receiver<std::string>>(std::move(out_rx))] {
+                console_out_loop(std::move(*rx), stdout);
+            }))
+        out_thread = std::move(*out);
+    if (auto input = platform::os::WakeableInput::open(STDIN_FILENO)) {
+        const platform::os::WakeableInput::Waker waker = input->waker();
+        if (auto in = platform::rt::Thread::start(
+                "quenk-console-in", [tx = std::move(in_tx), input = std::move(*input)]() mutable {
+                    console_in_loop(std::move(tx), std::move(input));
+                }))
+            in_thread = platform::rt::StoppableThread(std::move(*in), [waker] { waker.wake(); });
+    }
+    return Console{
+        std::move(out_thread), std::move(in_thread),
+        ConsoleChannels{std::move(out_tx), std::make_shared<std::mutex>(),
+                        std::make_shared<platform::rt::Receiver<std::string>>(std::move(in_rx))}};
 }
 
 std::vector<std::string> take_console_lines(const ConsoleChannels& channels) {
     std::vector<std::string> out;
     std::lock_guard lock(*channels.in_lock);
-    for (;;) {
-        auto [status, value] = channels.in->try_recv();
-        if (status != platform::rt::RecvStatus::Value) break;
-        out.push_back(std::move(*value));
-    }
+    channels.in->drain_into(out);
     return out;
 }
 

@@ -3,10 +3,10 @@
 // protocol state, the compression switch and the packets the proxy
 // watches; every complete frame leaves unchanged or as its replacement.
 
-#include "client-net/channel.hpp"
 #include "client-net/proxy/ids.hpp"
 #include "client-net/proxy/inspector.hpp"
 #include "client-net/proxy/proxy_message.hpp"
+#include "platform/rt/channel.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -38,7 +38,7 @@ inline constexpr std::string_view kOversizeFrameReason =
 class FrameTracker {
 public:
     FrameTracker(std::optional<ProxyInspector> inspector,
-                 std::optional<Sender<ProxyMessage>> messages);
+                 std::optional<platform::rt::Sender<ProxyMessage>> messages);
 
     // Appends every complete frame of the stream so far to `out`, keeps an
     // incomplete one for the next block. False when the stream must end: the
@@ -71,7 +71,7 @@ private:
     bool compressed_ = false;
     const ProxyPacketIds& ids_;
     std::optional<ProxyInspector> inspector_;
-    std::optional<Sender<ProxyMessage>> messages_;
+    std::optional<platform::rt::Sender<ProxyMessage>> messages_;
 };
 
 // The payload without the exact and partial matchers of every block

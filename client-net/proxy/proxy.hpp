@@ -3,9 +3,10 @@
 // loopback connection accepted, the server's stream followed and rewritten
 // on its way down, the session core's stream copied up as it is.
 
-#include "client-net/channel.hpp"
 #include "client-net/proxy/frame_tracker.hpp"
+#include "platform/rt/channel.hpp"
 #include "platform/rt/tcp.hpp"
+#include "platform/rt/thread.hpp"
 
 #include <tl/expected.hpp>
 
@@ -43,15 +44,19 @@ struct ProxyOptions {
 };
 
 struct ProxyStart {
-    Receiver<ProxyMessage> messages;
+    platform::rt::Receiver<ProxyMessage> messages;
     platform::rt::Endpoint local;
+    // "quenk-net-proxy", which starts and joins "quenk-net-proxy-up".
+    // Stopping it stops listening and closes both connections; dropping it
+    // stops and joins it.
+    platform::rt::StoppableThread thread;
 };
 
 // Connects to the server, listens on 127.0.0.1 and starts the proxy thread,
-// which serves one connection of the session core. A failure is the socket
-// error's text; nothing is left running then.
-tl::expected<ProxyStart, std::string> start_server_proxy(const platform::rt::Endpoint& server,
-                                                         std::optional<ProxyInspector> inspector,
-                                                         ProxyOptions options = {});
+// which serves one connection of the session core. A failure is the socket's
+// error; nothing is left running then.
+tl::expected<ProxyStart, platform::rt::IoError> start_server_proxy(
+    const platform::rt::Endpoint& server, std::optional<ProxyInspector> inspector,
+    ProxyOptions options = {});
 
 }  // namespace client_net::proxy

@@ -20,52 +20,32 @@ bool in_view(ColumnPos pos, calyra_world::ChunkPos center, std::uint32_t radius)
     return std::llabs(dx) <= radius && std::llabs(dz) <= radius;
 }
 
-// Walks the packed words once, word by word: far cheaper than a division per
-// entry for the hundreds of thousands of sections of a join.
-template <class Map>
-void unpack(const calyra_world::BitStorage& storage, std::vector<std::uint32_t>& out, Map map) {
-    const std::uint32_t n = std::min<std::uint32_t>(storage.size, kSectionBlocks);
-    if (storage.data.empty() || storage.bits == 0 || storage.values_per_word == 0) {
-        std::fill(out.begin(), out.begin() + n, map(0));
-        return;
-    }
-    std::uint32_t i = 0;
-    for (const std::uint64_t word : storage.data) {
-        std::uint64_t w = word;
-        for (std::uint32_t k = 0; k < storage.values_per_word && i < n; ++k, ++i) {
-            out[i] = map(w & storage.mask);
-            w = storage.bits < 64 ? w >> storage.bits : 0;
-        }
-        if (i >= n) break;
-    }
-}
-
 }  // namespace
 
 SectionRecord flatten_section(const PalettedContainer& states) {
-    if (states.palette.kind == PaletteKind::SingleValue) {
-        const std::uint32_t v = states.palette.single;
-        return SectionRecord{SectionRecord::Uniform{
-            static_cast<std::uint16_t>(v < blocks::BLOCK_STATE_COUNT ? v : 0)}};
-    }
-    SectionRecord::Full full{std::vector<std::uint32_t>(kSectionBlocks, 0)};
+    constexpr auto state_count = blocks::BLOCK_STATE_COUNT;
+    const auto state_or_air = [](std::uint32_t v) {
+        return static_cast<std::uint16_t>(v < state_count ? v : 0);
+    };
+    if (states.palette.kind == PaletteKind::SingleValue)
+        return SectionRecord{SectionRecord::Uniform{state_or_air(states.palette.single)}};
+    auto section = std::make_shared<PalettedSection>();
     const auto& storage = states.storage;
+    section->words = storage.data;
+    section->bits = storage.bits;
+    section->per_word =
+        static_cast<std::uint8_t>(std::min<std::uint32_t>(storage.values_per_word, 64));
+    section->entries =
+        static_cast<std::uint16_t>(std::min<std::uint32_t>(storage.size, kSectionBlocks));
     if (states.palette.kind == PaletteKind::Global) {
-        unpack(storage, full.states, [](std::uint64_t raw) {
-            return raw < blocks::BLOCK_STATE_COUNT ? static_cast<std::uint32_t>(raw) : 0u;
-        });
-    } else if (storage.bits <= 16) {
-        // Every stored value the width allows, those past the palette as 0.
-        std::vector<std::uint32_t> table(std::size_t{1} << storage.bits, 0);
-        std::copy_n(states.palette.list.begin(), std::min(table.size(), states.palette.list.size()),
-                    table.begin());
-        unpack(storage, full.states, [&](std::uint64_t raw) { return table[raw]; });
+        section->global = true;
+        section->global_states = static_cast<std::uint16_t>(state_count);
     } else {
-        const auto& list = states.palette.list;
-        unpack(storage, full.states,
-               [&](std::uint64_t raw) { return raw < list.size() ? list[raw] : 0u; });
+        section->palette.reserve(states.palette.list.size());
+        for (const std::uint32_t v : states.palette.list)
+            section->palette.push_back(state_or_air(v));
     }
-    return SectionRecord{std::move(full)};
+    return SectionRecord{SectionRecord::Paletted{std::move(section)}};
 }
 
 void forget_column(Relay& relay, ColumnPos pos) {

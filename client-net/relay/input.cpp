@@ -44,6 +44,10 @@ MoveDirection walk_direction(bool forward, bool backward, bool left, bool right)
     }
 }
 
+bool jump_allowed(const calyra_physics::quenk::ExtraAttributes* extra) {
+    return extra == nullptr || extra->jump_strength.value() > 1e-5;
+}
+
 void apply_input(platform::ecs::ResMut<Relay> relay_res, PlayerInputQuery players) {
     Relay& relay = *relay_res;
     if (relay.closed || !relay.placed) return;
@@ -55,9 +59,8 @@ void apply_input(platform::ecs::ResMut<Relay> relay_res, PlayerInputQuery player
         const InputState look_only{input.yaw, input.pitch, input.rotation_ack};
         input = look_only;
     }
-    const bool jump = input.jump && !relay.jump_disabled;
-
-    for (auto [look, state, jumping, sprinting] : players) {
+    for (auto [look, state, jumping, sprinting, extra] : players) {
+        const bool jump = input.jump && jump_allowed(extra);
         if (auto r = sum_timed_rotations(relay.look_changes, input)) {
             const float yaw = wrap_yaw(r->first);
             const float pitch = clamp_pitch(r->second);

@@ -3,6 +3,7 @@
 // local player each game tick.
 
 #include "calyra-client/plugins/movement.hpp"
+#include "calyra-physics/quenk.hpp"
 #include "client-net/relay/relay.hpp"
 
 #include <deque>
@@ -16,7 +17,11 @@ using PlayerInputQuery =
                          platform::ecs::Mut<calyra_client::plugins::movement::ClientMovementState>,
                          platform::ecs::Mut<calyra_entity::Jumping>,
                          const calyra_entity::metadata::Sprinting&,
+                         platform::ecs::Opt<const calyra_physics::quenk::ExtraAttributes&>,
                          platform::ecs::With<calyra_entity::LocalEntity>>;
+
+// The server takes jumping away by setting the jump strength to nothing.
+bool jump_allowed(const calyra_physics::quenk::ExtraAttributes* extra);
 
 void apply_input(platform::ecs::ResMut<Relay> relay, PlayerInputQuery players);
 

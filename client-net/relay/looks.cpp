@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace client_net {
@@ -130,9 +131,21 @@ bool content_equal(const RichTextContent& a, const RichTextContent& b) {
     });
 }
 
+// A server's number that is not finite stands for the default: a look with
+// NaN in it would never equal the one reported before and went out again on
+// every tick.
+float finite_or(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
+
 el::Rotations rotations_or(const auto* component, el::Rotations fallback) {
     if (!component) return fallback;
-    return {component->value.x, component->value.y, component->value.z};
+    return {finite_or(component->value.x, fallback.x), finite_or(component->value.y, fallback.y),
+            finite_or(component->value.z, fallback.z)};
+}
+
+std::array<float, 3> finite_vector(const auto& v, std::array<float, 3> fallback) {
+    return {finite_or(v.x, fallback[0]), finite_or(v.y, fallback[1]), finite_or(v.z, fallback[2])};
 }
 
 template <class C, class D>
@@ -142,22 +155,16 @@ auto value_or(const C* component, D fallback) {
 
 el::DisplayTransform display_of(const LookInputs& in) {
     el::DisplayTransform d;
-    if (in.left_rotation) {
-        const auto& q = in.left_rotation->value;
-        d.left_rotation = {q.x, q.y, q.z, q.w};
-    }
-    if (in.right_rotation) {
-        const auto& q = in.right_rotation->value;
-        d.right_rotation = {q.x, q.y, q.z, q.w};
-    }
-    if (in.translation) {
-        const auto& v = in.translation->value;
-        d.translation = {v.x, v.y, v.z};
-    }
-    if (in.scale) {
-        const auto& v = in.scale->value;
-        d.scale = {v.x, v.y, v.z};
-    }
+    const auto quaternion = [](const auto& q, auto fallback) {
+        const bool finite =
+            std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+        return finite ? decltype(fallback){q.x, q.y, q.z, q.w} : fallback;
+    };
+    if (in.left_rotation) d.left_rotation = quaternion(in.left_rotation->value, d.left_rotation);
+    if (in.right_rotation)
+        d.right_rotation = quaternion(in.right_rotation->value, d.right_rotation);
+    if (in.translation) d.translation = finite_vector(in.translation->value, d.translation);
+    if (in.scale) d.scale = finite_vector(in.scale->value, d.scale);
     d.transformation_interpolation_duration = value_or(in.transformation_duration, 0);
     d.transformation_interpolation_start_delta_ticks = value_or(in.transformation_start, 0);
     d.pos_rot_interpolation_duration = value_or(in.pos_rot_duration, 0);

@@ -84,7 +84,6 @@ struct Relay {
     std::optional<std::int32_t> camera_target;
     std::map<std::string, std::uint64_t, std::less<>> named_values;
     std::uint64_t named_values_clock = 0;
-    bool jump_disabled = false;
     bool death_screen = true;
     std::uint8_t sent_game_mode = kNoGameMode;
     bool dialog_notice_shown = false;

@@ -6,11 +6,12 @@
 #include "calyra-client/plugins/packet/receive_events.hpp"
 #include "calyra-protocol/serverbound/records.hpp"
 #include "client-net/relay/relay.hpp"
+#include "client-net/texts.hpp"
 
 namespace client_net::relay {
 
-inline constexpr std::string_view login_stage_text = "Sunucuya ulaşıldı, giriş yapılıyor";
-inline constexpr std::string_view config_stage_text = "Giriş yapıldı, sunucu ayarları alınıyor";
+inline constexpr std::string_view login_stage_text = texts::login_stage;
+inline constexpr std::string_view config_stage_text = texts::config_stage;
 
 using StageClients = platform::ecs::Query<
     platform::ecs::Entity,

@@ -2,6 +2,7 @@
 
 #include "calyra-chat/display.hpp"
 #include "client-net/text/helpers.hpp"
+#include "client-net/texts.hpp"
 
 #include <fmt/format.h>
 
@@ -42,7 +43,7 @@ void relay_end(
     platform::ecs::MessageReader<calyra_client::plugins::disconnect::DisconnectEvent> disconnects) {
     std::optional<std::string> text;
     for (const auto& failure : failures.read())
-        text = fmt::format("Sunucuya bağlanılamadı: {}",
+        text = fmt::format(texts::connect_failed,
                            failure.error ? failure.error->display() : std::string());
     for (const auto& disconnect : disconnects.read()) {
         std::string reason;
@@ -52,7 +53,7 @@ void relay_end(
         if (!reason.empty())
             text = std::move(reason);
         else if (!text)
-            text = "Sunucu bağlantıyı kapattı.";
+            text = std::string(texts::server_closed);
     }
     if (!text) return;
     send_or_close(*relay, net_event::Disconnected{std::move(*text)});

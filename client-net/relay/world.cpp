@@ -5,6 +5,7 @@
 #include "client-net/relay/particles.hpp"
 #include "client-net/relay/world_run.hpp"
 #include "client-net/skin/skin_record.hpp"
+#include "client-net/texts.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -54,11 +55,8 @@ void relay_world(platform::ecs::ResMut<Relay> relay_res, platform::ecs::Commands
         config_packets.mark_all_read();
         return;
     }
-    auto [player, look, position, dimensions, index, own_id, account, inventory, attributes, extra,
-          holder, game_mode] = *local;
-    if (!extra)
-        commands.entity(player).insert(calyra_physics::quenk::ExtraAttributes{},
-                                       calyra_physics::quenk::LivingSpeed{0.1f});
+    auto [player, look, position, dimensions, index, own_id, account, inventory, holder,
+          game_mode] = *local;
 
     WorldRun run{relay,
                  commands,
@@ -69,8 +67,6 @@ void relay_world(platform::ecs::ResMut<Relay> relay_res, platform::ecs::Commands
                  index,
                  own_id ? std::optional<std::int32_t>(own_id->id) : std::nullopt,
                  std::move(inventory),
-                 std::move(attributes),
-                 std::move(extra),
                  holder,
                  positions,
                  {},
@@ -91,7 +87,7 @@ void relay_world(platform::ecs::ResMut<Relay> relay_res, platform::ecs::Commands
         if (received.packet->is<pk::ClientboundResourcePackPush>()) pack_pushed = true;
         game_packets.push_back(received.packet.get());
     }
-    if (pack_pushed) send_chat_notice(relay, "Kaynak paketi isteği onaylandı (indirilmedi)");
+    if (pack_pushed) send_chat_notice(relay, std::string(texts::pack_accepted));
 
     for (const pk::GameClientboundPacket* packet : game_packets) {
         run.handle(*packet);

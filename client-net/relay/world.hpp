@@ -28,8 +28,6 @@ using WorldLocalQuery = platform::ecs::Query<
     platform::ecs::Opt<const calyra_core::MinecraftEntityId&>,
     platform::ecs::Opt<platform::ecs::Ref<calyra_client::Account>>,
     platform::ecs::Opt<platform::ecs::Mut<calyra_entity::inventory::Inventory>>,
-    platform::ecs::Opt<platform::ecs::Mut<calyra_entity::Attributes>>,
-    platform::ecs::Opt<platform::ecs::Mut<calyra_physics::quenk::ExtraAttributes>>,
     const calyra_client::WorldHolder&, platform::ecs::Opt<const calyra_client::client::GameMode&>,
     platform::ecs::With<calyra_entity::LocalEntity>>;
 using WorldLookQuery = platform::ecs::Query<platform::ecs::Mut<calyra_entity::LookDirection>,

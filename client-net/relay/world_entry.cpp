@@ -3,6 +3,7 @@
 #include "calyra-world/shared_world.hpp"
 #include "client-net/relay/actors.hpp"
 #include "client-net/relay/entities.hpp"
+#include "client-net/texts.hpp"
 
 namespace client_net::relay {
 
@@ -45,10 +46,9 @@ void enter_world(Relay& relay, WorldInfo info, bool first_entry) {
     if (first_entry) {
         relay.death_screen = true;
         relay.sent_game_mode = kNoGameMode;
-        send_or_close(relay, net_event::Status{"Dünyaya girildi"});
+        send_or_close(relay, net_event::Status{std::string(texts::world_entered)});
         relay.own_skin.reset();
         relay.stats_countdown = 0;
-        relay.jump_disabled = false;
         relay.action_channel_open = false;
     } else {
         send_or_close(relay, net_event::Respawned{});

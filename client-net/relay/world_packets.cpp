@@ -1,4 +1,5 @@
 #include "calyra-chat/display.hpp"
+#include "calyra-client/plugins/packet/game/attributes.hpp"
 #include "client-net/relay/block_entities.hpp"
 #include "client-net/relay/chat.hpp"
 #include "client-net/relay/item_view.hpp"
@@ -7,11 +8,11 @@
 #include "client-net/relay/world_entry.hpp"
 #include "client-net/relay/world_run.hpp"
 #include "client-net/text/helpers.hpp"
+#include "client-net/texts.hpp"
 
 #include <algorithm>
 #include <limits>
 #include <string_view>
-#include <unordered_map>
 
 namespace client_net::relay {
 
@@ -60,23 +61,6 @@ bool registers(std::span<const std::uint8_t> data, std::string_view name) {
     return false;
 }
 
-// Later modifiers of an id replace earlier ones in their place; built with
-// an index so that a packet of many modifiers costs no quadratic search.
-calyra_entity::AttributeRecord attribute_record_of(const pk::AttributeSnapshot& snapshot) {
-    calyra_entity::AttributeRecord record(snapshot.base);
-    std::unordered_map<std::string, std::size_t> at;
-    for (const pk::AttributeModifier& m : snapshot.modifiers) {
-        calyra_entity::AttributeModifier modifier{
-            m.id, m.amount, static_cast<calyra_entity::ModifierOperation>(m.operation)};
-        auto [it, fresh] = at.try_emplace(m.id.to_string(), record.modifiers.size());
-        if (fresh)
-            record.modifiers.push_back(std::move(modifier));
-        else
-            record.modifiers[it->second] = std::move(modifier);
-    }
-    return record;
-}
-
 }  // namespace
 
 void WorldRun::queue_payload(std::string_view channel, std::vector<std::uint8_t> data) {
@@ -102,48 +86,13 @@ void WorldRun::custom_payload(const pk::ClientboundCustomPayload& p) {
 }
 
 void WorldRun::update_attributes(const pk::ClientboundUpdateAttributes& p) {
-    using registries::Attribute;
     if (!is_own(p.entity_id)) return;
-    if (attributes) attributes->set_changed();
-    if (extra) extra->set_changed();
-    for (const pk::AttributeSnapshot& snapshot : p.values) {
-        const calyra_entity::AttributeRecord record = attribute_record_of(snapshot);
-        switch (snapshot.attribute) {
-            case Attribute::JumpStrength:
-                relay.jump_disabled = record.value() <= 1e-5;
-                break;
-            case Attribute::CameraDistance:
-                send_or_close(relay, net_event::CameraDistance{static_cast<float>(record.value())});
-                break;
-            default:
-                break;
-        }
-        if (extra) {
-            auto& e = extra->bypass_change_detection();
-            calyra_entity::AttributeRecord* target = nullptr;
-            switch (snapshot.attribute) {
-                case Attribute::Gravity:
-                    target = &e.gravity;
-                    break;
-                case Attribute::JumpStrength:
-                    target = &e.jump_strength;
-                    break;
-                case Attribute::FrictionModifier:
-                    target = &e.friction_modifier;
-                    break;
-                case Attribute::AirDragModifier:
-                    target = &e.air_drag_modifier;
-                    break;
-                default:
-                    break;
-            }
-            if (target != nullptr) *target = record;
-        }
-        if (attributes)
-            if (calyra_entity::AttributeRecord* target =
-                    attributes->bypass_change_detection().record(snapshot.attribute))
-                *target = record;
-    }
+    for (const pk::AttributeSnapshot& snapshot : p.values)
+        if (snapshot.attribute == registries::Attribute::CameraDistance)
+            send_or_close(
+                relay,
+                net_event::CameraDistance{static_cast<float>(
+                    calyra_client::plugins::packet::game::attribute_record_of(snapshot).value())});
 }
 
 void WorldRun::look_at(const pk::ClientboundPlayerLookAt& p) {
@@ -252,9 +201,7 @@ void WorldRun::handle(const pk::GameClientboundPacket& packet) {
     }
     if (const auto* p = packet.get_if<pk::ClientboundOpenScreen>()) {
         open_container(mirror, p->container_id, p->menu_type);
-        send_chat_notice(relay, fmt::format("Sunucu bir menü açtı: {} (bu istemci sunucu "
-                                            "menülerini henüz göstermiyor)",
-                                            plain_text(p->title)));
+        send_chat_notice(relay, fmt::format(texts::server_menu_opened, plain_text(p->title)));
     }
     if (const auto* p = packet.get_if<pk::ClientboundPlayerCombatKill>()) {
         if (!is_own(p->player_id)) return;
@@ -289,7 +236,6 @@ void WorldRun::handle(const pk::GameClientboundPacket& packet) {
     if (const auto* p = packet.get_if<pk::ClientboundRespawn>()) {
         if (auto id = open_container_id(inventory ? &inventory->get() : nullptr))
             queue_container_close(commands, player, *id);
-        if ((p->data_to_keep & 1) == 0) relay.jump_disabled = false;
         enter_world(relay, world_info_of(p->common.dimension.to_string(), holder), false);
     }
     if (const auto* p = packet.get_if<pk::ClientboundRotateHead>()) {
@@ -367,9 +313,7 @@ void WorldRun::handle(const pk::GameClientboundPacket& packet) {
     } else if (packet.is<pk::ClientboundShowDialog>()) {
         if (relay.proxy_queue || relay.dialog_notice_shown) return;
         relay.dialog_notice_shown = true;
-        send_chat_notice(relay,
-                         "Sunucu bir pencere açtı (bu istemci sunucu pencerelerini henüz "
-                         "göstermiyor)");
+        send_chat_notice(relay, std::string(texts::server_dialog_opened));
     }
 }
 

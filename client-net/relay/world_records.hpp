@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -16,19 +17,48 @@ namespace client_net {
 
 inline constexpr std::size_t kSectionBlocks = 4096;
 
+// The block states of a section as the session core keeps them: a palette
+// and the indices into it, `bits` wide, `per_word` of them in each 64-bit
+// word, never spanning two. The global palette has no list: its stored
+// values are the state ids themselves, those from `global_states` on read
+// as air. Index y * 256 + z * 16 + x, local coordinates 0 to 15.
+struct PalettedSection {
+    std::vector<std::uint16_t> palette;
+    bool global = false;
+    std::uint16_t global_states = 0;
+    std::vector<std::uint64_t> words;
+    std::uint8_t bits = 0;
+    std::uint8_t per_word = 0;
+    // Entries at and past this index read as air.
+    std::uint16_t entries = 0;
+
+    std::uint16_t state(std::uint32_t index) const;
+    // Every state in index order, word by word.
+    void unpack(std::span<std::uint32_t, kSectionBlocks> out) const;
+    bool operator==(const PalettedSection&) const = default;
+};
+
 // The block states of one section, bottom section first in a column. A
-// section of one state travels without an array.
+// section of one state travels without a container; any other shares its
+// packed container, which nobody changes once the relay has made it.
 struct SectionRecord {
     struct Uniform {
         std::uint16_t state = 0;
         bool operator==(const Uniform&) const = default;
     };
-    // Index y * 256 + z * 16 + x, local coordinates 0 to 15.
-    struct Full {
-        std::vector<std::uint32_t> states;
-        bool operator==(const Full&) const = default;
+    struct Paletted {
+        std::shared_ptr<const PalettedSection> section;
+        bool operator==(const Paletted& o) const {
+            return section == o.section || (section && o.section && *section == *o.section);
+        }
     };
-    std::variant<Uniform, Full> states;
+    std::variant<Uniform, Paletted> states;
+
+    // The state at local coordinates 0 to 15 (others read as air).
+    std::uint16_t state_at(std::uint32_t x, std::uint32_t y, std::uint32_t z) const;
+    std::uint16_t state_at(std::uint32_t index) const;
+    // The bytes the record keeps beside itself.
+    std::size_t heap_bytes() const;
     bool operator==(const SectionRecord&) const = default;
 };
 

@@ -41,8 +41,6 @@ struct WorldRun {
     const calyra_entity::plugin::indexing::EntityIdIndex* index;
     std::optional<std::int32_t> own_id;
     std::optional<platform::ecs::Mut<calyra_entity::inventory::Inventory>> inventory;
-    std::optional<platform::ecs::Mut<calyra_entity::Attributes>> attributes;
-    std::optional<platform::ecs::Mut<calyra_physics::quenk::ExtraAttributes>> extra;
     const calyra_client::WorldHolder& holder;
     const WorldPositionQuery& positions;
 
@@ -62,6 +60,8 @@ struct WorldRun {
 
     void handle(const calyra_protocol::packets::game::GameClientboundPacket& packet);
     void custom_payload(const calyra_protocol::packets::game::ClientboundCustomPayload& p);
+    // The session core applies the attributes; the camera distance is only
+    // shown.
     void update_attributes(const calyra_protocol::packets::game::ClientboundUpdateAttributes& p);
     void look_at(const calyra_protocol::packets::game::ClientboundPlayerLookAt& p);
     void sound_from_entity(const calyra_protocol::packets::game::ClientboundSoundEntity& p);

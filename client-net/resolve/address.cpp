@@ -1,5 +1,7 @@
 #include "client-net/resolve/address.hpp"
 
+#include "client-net/texts.hpp"
+
 #include <asio/ip/address.hpp>
 
 #include <chrono>
@@ -48,13 +50,13 @@ std::optional<asio::ip::address> ip_literal(const std::string& host) {
 std::string ResolutionError::display() const {
     switch (kind) {
         case Kind::port_not_default:
-            return "Port must be 25565 to do a SRV lookup";
+            return std::string(texts::srv_needs_default_port);
         case Kind::no_srv_record:
-            return "No SRV record found";
+            return std::string(texts::no_srv_record);
         case Kind::not_srv:
-            return "Record returned from SRV lookup wasn't SRV";
+            return std::string(texts::not_srv);
         case Kind::no_address:
-            return "No A/AAAA record found";
+            return std::string(texts::no_address);
         case Kind::dns:
             break;
     }
@@ -73,8 +75,8 @@ tl::expected<ServerTarget, ResolutionError> lookup_srv_target(const std::string&
     auto shared = resolver();
     if (!shared) return tl::unexpected(ResolutionError{ResolutionError::Kind::dns, shared.error()});
     if (!valid_dns_name(name))
-        return tl::unexpected(ResolutionError{ResolutionError::Kind::dns,
-                                              ResolveError{0, "Misformatted domain name"}});
+        return tl::unexpected(ResolutionError{
+            ResolutionError::Kind::dns, ResolveError{0, std::string(texts::misformatted_name)}});
     auto records = (*shared)->lookup_srv(name, kLookupTimeout);
     if (!records)
         return tl::unexpected(ResolutionError{ResolutionError::Kind::dns, records.error()});

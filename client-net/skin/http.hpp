@@ -1,10 +1,12 @@
 #pragma once
 // A small blocking HTTP(S) client for the skin threads: GET only, http and
-// https only (redirects too), a total time-out per request, and a body cap
-// enforced while the body streams in, whether or not a length was stated.
+// https only (redirects too), a total time-out per request, a body cap
+// enforced while the body streams in, whether or not a length was stated,
+// and a stop flag that ends a transfer in progress.
 
 #include <tl/expected.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -18,14 +20,27 @@ struct HttpResponse {
     std::vector<std::uint8_t> body;
 };
 
+// The failures of the skin service's requests.
 struct HttpError {
-    enum class Kind { Transport, TooLarge } kind = Kind::Transport;
-    std::string message;
+    enum class Kind {
+        Setup,      // no client could be made; detail says why
+        Transport,  // the request failed on its way; detail is the library's text
+        TooLarge,   // the body passed its cap
+        Status,     // a reply outside 200..299
+        Body,       // the reply is not what was asked for; detail is the reader's text
+        Stopped,    // the network side is stopping
+    };
+    Kind kind = Kind::Transport;
+    std::string detail;
+    long status = 0;
+    std::string display() const;
 };
 
 class HttpClient {
 public:
-    static tl::expected<HttpClient, std::string> build(std::chrono::milliseconds timeout);
+    // A set `stop` ends any transfer at once, with Stopped.
+    static tl::expected<HttpClient, HttpError> build(
+        std::chrono::milliseconds timeout, std::shared_ptr<const std::atomic<bool>> stop = {});
     HttpClient(HttpClient&&) noexcept;
     HttpClient& operator=(HttpClient&&) noexcept;
     ~HttpClient();

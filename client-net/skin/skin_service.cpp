@@ -2,9 +2,10 @@
 
 #include "client-net/skin/base64.hpp"
 #include "client-net/text/helpers.hpp"
-#include "client-net/thread/spawn.hpp"
+#include "client-net/texts.hpp"
 #include "platform/base/text.hpp"
 #include "platform/json/reader.hpp"
+#include "platform/os/files.hpp"
 
 #include "client-net/thread/print.hpp"
 
@@ -15,7 +16,6 @@
 
 #include <sys/stat.h>
 
-#include <cstring>
 #include <fstream>
 
 namespace client_net {
@@ -25,6 +25,12 @@ void KeySet::complete_with(std::vector<std::shared_ptr<const PublicKey>> keys) {
     if (complete_.load(std::memory_order_relaxed)) return;
     keys_ = std::move(keys);
     complete_.store(true, std::memory_order_release);
+    completed_.notify_all();
+}
+
+bool KeySet::wait_for(std::chrono::nanoseconds limit) const {
+    std::unique_lock lock(write_);
+    return completed_.wait_for(lock, limit, [&] { return complete(); });
 }
 
 const std::vector<std::shared_ptr<const PublicKey>>& KeySet::keys() const {
@@ -76,15 +82,16 @@ std::vector<std::shared_ptr<const PublicKey>> parse_profile_keys(std::string_vie
     return out;
 }
 
-tl::expected<std::vector<std::shared_ptr<const PublicKey>>, std::string> fetch_profile_keys(
+tl::expected<std::vector<std::shared_ptr<const PublicKey>>, HttpError> fetch_profile_keys(
     HttpClient& http, const SkinServiceSettings& settings) {
     auto reply = http.get(settings.key_service + "/publickeys", max_key_list_bytes);
-    if (!reply) return tl::unexpected(reply.error().message);
+    if (!reply) return tl::unexpected(std::move(reply.error()));
     if (reply->status < 200 || reply->status > 299)
-        return tl::unexpected(fmt::format("HTTP {}", reply->status));
+        return tl::unexpected(HttpError{HttpError::Kind::Status, {}, reply->status});
     const std::string_view body(reinterpret_cast<const char*>(reply->body.data()),
                                 reply->body.size());
-    if (auto doc = platform::json::parse(body); !doc) return tl::unexpected(doc.error().display());
+    if (auto doc = platform::json::parse(body); !doc)
+        return tl::unexpected(HttpError{HttpError::Kind::Body, doc.error().display(), 0});
     return parse_profile_keys(body);
 }
 
@@ -102,6 +109,7 @@ SignatureState check_property_signature(const SkinFetcher& fetcher, std::string_
 }
 
 void request_skin_download(const SkinFetcher& fetcher, const std::string& url) {
+    if (url.empty()) return;
     {
         std::lock_guard lock(*fetcher.requested_lock);
         if (!fetcher.requested->insert(url).second) return;
@@ -155,36 +163,26 @@ bool looks_like_png(const std::vector<std::uint8_t>& b) {
     return b.size() >= 8 && std::equal(sig, sig + 8, b.begin());
 }
 
-std::optional<std::string> write_cached(const std::filesystem::path& p,
-                                        const std::vector<std::uint8_t>& bytes) {
-    std::error_code ec;
-    std::filesystem::create_directories(p.parent_path(), ec);
-    const std::filesystem::path tmp = p.string() + ".part";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::filesystem::remove(tmp, ec);
-            return std::string(std::strerror(errno));
-        }
-    }
-    std::filesystem::rename(tmp, p, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        return ec.message();
-    }
-    return std::nullopt;
+tl::expected<void, platform::os::Error> write_cached(const std::filesystem::path& p,
+                                                     const std::vector<std::uint8_t>& bytes) {
+    platform::os::WriteOptions options;
+    options.create_directories = true;
+    // A lost cache file is fetched again.
+    options.sync = false;
+    return platform::os::write_file_atomic(
+        p, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), options);
 }
 
 }  // namespace
 
 void skin_download_worker(platform::rt::Receiver<std::string> requests,
                           std::optional<std::filesystem::path> skin_dir, Sender<NetEvent> to_game,
-                          tl::expected<HttpClient, std::string> http, std::FILE* err) {
+                          tl::expected<HttpClient, HttpError> http, std::FILE* err) {
     while (auto url = requests.recv()) {
-        auto fail = [&](std::string_view why) {
-            print_line(err, "Uyarı: deri indirilemedi ({}): {}\n", *url, why);
+        if (url->empty()) return;
+        auto fail = [&](const HttpError& why) {
+            if (why.kind != HttpError::Kind::Stopped)
+                print_line(err, texts::skin_failed, *url, why.display());
         };
         if (!http) {
             fail(http.error());
@@ -201,54 +199,65 @@ void skin_download_worker(platform::rt::Receiver<std::string> requests,
         if (!image) {
             auto reply = http->get(*url, max_skin_bytes);
             if (!reply) {
-                fail(reply.error().message);
+                fail(reply.error());
+                if (reply.error().kind == HttpError::Kind::Stopped) return;
                 continue;
             }
             if (reply->status < 200 || reply->status > 299) {
-                fail(fmt::format("HTTP {}", reply->status));
+                fail(HttpError{HttpError::Kind::Status, {}, reply->status});
                 continue;
             }
             image = std::move(reply->body);
             if (cache)
-                if (auto e = write_cached(*cache, *image)) {
-                    print_line(err, "Uyarı: deri önbelleğe yazılamadı ({}): {}\n", cache->string(),
-                               *e);
-                }
+                if (auto written = write_cached(*cache, *image); !written)
+                    print_line(err, texts::skin_cache_failed, cache->string(),
+                               written.error().code.message());
         }
         auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(*image));
         if (send_to_game(to_game, net_event::PlayerSkin{*url, std::move(shared)})) return;
     }
 }
 
-SkinFetcher start_skin_service(std::optional<std::filesystem::path> skin_dir,
+SkinService start_skin_service(std::optional<std::filesystem::path> skin_dir,
                                Sender<NetEvent> to_game, SkinServiceSettings settings) {
     auto [tx, rx] = platform::rt::channel<std::string>();
-    SkinFetcher fetcher{std::move(tx), std::make_shared<KeySet>(), std::make_shared<std::mutex>(),
-                        std::make_shared<std::set<std::string>>()};
-    auto failed = spawn_detached("quenk-net-keys", [keys = fetcher.keys, settings] {
-        auto http = HttpClient::build(settings.timeout);
-        auto fetched =
-            http ? fetch_profile_keys(*http, settings)
-                 : tl::expected<std::vector<std::shared_ptr<const PublicKey>>, std::string>(
-                       tl::unexpected(http.error()));
-        if (!fetched) {
-            print_line(stderr,
-                       "Uyarı: Mojang'ın imza anahtarları alınamadı ({}); başka oyuncuların "
-                       "derileri gösterilmeyecek.\n",
-                       fetched.error());
-            keys->complete_with({});
-            return;
-        }
-        keys->complete_with(std::move(*fetched));
-    });
-    if (failed) fetcher.keys->complete_with({});
+    SkinService service{{},
+                        {},
+                        SkinFetcher{tx, std::make_shared<KeySet>(), std::make_shared<std::mutex>(),
+                                    std::make_shared<std::set<std::string>>()}};
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    auto keys = platform::rt::Thread::start(
+        "quenk-net-keys", [keys = service.fetcher.keys, settings, stop] {
+            auto http = HttpClient::build(settings.timeout, stop);
+            auto fetched =
+                http ? fetch_profile_keys(*http, settings)
+                     : tl::expected<std::vector<std::shared_ptr<const PublicKey>>, HttpError>(
+                           tl::unexpected(http.error()));
+            if (!fetched && fetched.error().kind != HttpError::Kind::Stopped)
+                print_line(stderr, texts::keys_failed, fetched.error().display());
+            keys->complete_with(fetched ? std::move(*fetched)
+                                        : std::vector<std::shared_ptr<const PublicKey>>{});
+        });
+    if (keys)
+        service.keys_thread =
+            platform::rt::StoppableThread(std::move(*keys), [stop] { *stop = true; });
+    else
+        service.fetcher.keys->complete_with({});
     auto receiver = std::make_shared<platform::rt::Receiver<std::string>>(std::move(rx));
-    (void)spawn_detached("quenk-net-skins", [receiver, skin_dir = std::move(skin_dir),
-                                             to_game = std::move(to_game), settings]() mutable {
-        skin_download_worker(std::move(*receiver), std::move(skin_dir), std::move(to_game),
-                             HttpClient::build(settings.timeout), stderr);
-    });
-    return fetcher;
+    auto downloads = platform::rt::Thread::start(
+        "quenk-net-skins", [receiver, skin_dir = std::move(skin_dir), to_game = std::move(to_game),
+                            settings, stop]() mutable {
+            skin_download_worker(std::move(*receiver), std::move(skin_dir), std::move(to_game),
+                                 HttpClient::build(settings.timeout, stop), stderr);
+        });
+    // A request that cannot be served is dropped unanswered.
+    if (downloads)
+        service.download_thread =
+            platform::rt::StoppableThread(std::move(*downloads), [stop, tx = std::move(tx)] {
+                *stop = true;
+                (void)tx.send(std::string());
+            });
+    return service;
 }
 
 }  // namespace client_net

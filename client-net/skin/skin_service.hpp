@@ -9,11 +9,13 @@
 #include "client-net/skin/http.hpp"
 
 #include "platform/rt/channel.hpp"
+#include "platform/rt/thread.hpp"
 
 #include <tl/expected.hpp>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -39,7 +41,8 @@ inline constexpr std::size_t max_key_list_bytes = 1'048'576;
 
 class PublicKey;
 
-// Written once by the key thread; readers never wait for it.
+// Written once by the key thread; readers never wait for it, except the
+// network thread's start, which may wait a little.
 class KeySet {
 public:
     bool complete() const { return complete_.load(std::memory_order_acquire); }
@@ -47,9 +50,12 @@ public:
     void complete_with(std::vector<std::shared_ptr<const PublicKey>> keys);
     // The keys once complete; empty before.
     const std::vector<std::shared_ptr<const PublicKey>>& keys() const;
+    // Waits until complete, at most `limit`; whether it is.
+    bool wait_for(std::chrono::nanoseconds limit) const;
 
 private:
-    std::mutex write_;
+    mutable std::mutex write_;
+    mutable std::condition_variable completed_;
     std::vector<std::shared_ptr<const PublicKey>> keys_;
     std::atomic<bool> complete_{false};
 };
@@ -80,10 +86,19 @@ struct SkinFetcher {
     std::shared_ptr<std::set<std::string>> requested;
 };
 
-SkinFetcher start_skin_service(std::optional<std::filesystem::path> skin_dir,
+// The running service: its fetcher and its two threads. Dropping it stops a
+// transfer in progress and joins both; the download thread ends once every
+// other fetcher is gone too, so everything holding one goes first.
+struct SkinService {
+    platform::rt::StoppableThread keys_thread;
+    platform::rt::StoppableThread download_thread;
+    SkinFetcher fetcher;
+};
+
+SkinService start_skin_service(std::optional<std::filesystem::path> skin_dir,
                                Sender<NetEvent> to_game, SkinServiceSettings settings = {});
 
-tl::expected<std::vector<std::shared_ptr<const PublicKey>>, std::string> fetch_profile_keys(
+tl::expected<std::vector<std::shared_ptr<const PublicKey>>, HttpError> fetch_profile_keys(
     HttpClient& http, const SkinServiceSettings& settings);
 // Keys out of a "/publickeys" reply; elements that do not decode are skipped.
 std::vector<std::shared_ptr<const PublicKey>> parse_profile_keys(std::string_view body);
@@ -97,15 +112,18 @@ inline bool verify_property_signature(const SkinFetcher& fetcher, std::string_vi
     return check_property_signature(fetcher, value, signature) == SignatureState::Valid;
 }
 
+// An empty URL is never asked for.
 void request_skin_download(const SkinFetcher& fetcher, const std::string& url);
 
 // Where the image of this URL is cached: <dir>/<hh>/<sha1 of the last path
 // segment in UTF-16LE>.
 std::filesystem::path skin_cache_path(const std::filesystem::path& dir, std::string_view url);
 
-// The body of "quenk-net-skins"; `err` takes the warnings.
+// The body of "quenk-net-skins"; `err` takes the warnings. It ends when the
+// requests end, when the game thread is gone, or at an empty request (the
+// service's stop).
 void skin_download_worker(platform::rt::Receiver<std::string> requests,
                           std::optional<std::filesystem::path> skin_dir, Sender<NetEvent> to_game,
-                          tl::expected<HttpClient, std::string> http, std::FILE* err);
+                          tl::expected<HttpClient, HttpError> http, std::FILE* err);
 
 }  // namespace client_net

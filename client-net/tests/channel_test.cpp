@@ -15,11 +15,11 @@ TEST(Channels, QueuedEventsSurviveTheLastSenderInOrder) {
     });
     network.join();
     for (int i = 0; i < 1000; ++i) {
-        auto event = game.events.try_recv();
+        auto event = game.events.try_take();
         ASSERT_TRUE(event);
         EXPECT_EQ(std::get<net_event::ChatLine>(*event).text, std::to_string(i));
     }
-    EXPECT_FALSE(game.events.try_recv());
+    EXPECT_FALSE(game.events.try_take());
     EXPECT_TRUE(game.events.senders_gone());
 }
 

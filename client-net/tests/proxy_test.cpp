@@ -26,15 +26,6 @@ ProxyInspector recording_inspector(std::vector<HudEvent>& events, std::mutex& mu
     return inspector;
 }
 
-bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return done();
-}
-
 struct DummyServer {
     DummyServer() { listener = listen_loopback(port); }
     ~DummyServer() {
@@ -54,7 +45,7 @@ struct DummyServer {
 TEST(ServerProxy, AnotherProcessIsTurnedAwayAndTheCoreStillGetsIn) {
     DummyServer server;
     auto started = start_server_proxy(server.endpoint(), std::nullopt);
-    ASSERT_TRUE(started) << started.error();
+    ASSERT_TRUE(started) << started.error().display();
     ASSERT_GE(server.accept(), 0);
     EXPECT_EQ(started->local.address().to_string(), "127.0.0.1");
     const std::uint16_t port = started->local.port();
@@ -122,7 +113,7 @@ TEST(ServerProxy, AServerThatDoesNotAnswerInTimeIsAnError) {
     const auto start = std::chrono::steady_clock::now();
     auto started = start_server_proxy(platform::rt::loopback(port), std::nullopt, options);
     ASSERT_FALSE(started);
-    EXPECT_EQ(started.error(), "Connection timed out");
+    EXPECT_EQ(started.error().display(), "Connection timed out");
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
     for (int fd : queued) ::close(fd);
     ::close(listener);
@@ -137,7 +128,8 @@ TEST(ServerProxy, WithoutTheCoreInTimeItClosesAndRefusesLaterConnections) {
     ASSERT_TRUE(started);
     ASSERT_GE(server.accept(), 0);
     EXPECT_TRUE(read_all(server.conn, 3000).empty());
-    ASSERT_TRUE(wait_for([&] { return options.stats->ended.load(); }));
+    ASSERT_TRUE(started->thread.join_for(5s));
+    EXPECT_TRUE(options.stats->ended.load());
     EXPECT_EQ(connect_loopback(started->local.port()), -1);
     EXPECT_TRUE(started->messages.senders_gone());
 }
@@ -163,9 +155,34 @@ TEST(ServerProxy, EitherSideClosingEndsBothAndFlushesWhatCameFirst) {
             ::shutdown(core, SHUT_RDWR);
             EXPECT_TRUE(read_all(server.conn, 3000).empty());
         }
-        EXPECT_TRUE(wait_for([&] { return options.stats->ended.load(); })) << server_closes;
+        EXPECT_TRUE(started->thread.join_for(5s)) << server_closes;
+        EXPECT_TRUE(options.stats->ended.load());
         EXPECT_EQ(connect_loopback(started->local.port()), -1);
         ::close(core);
+    }
+}
+
+TEST(ServerProxy, StoppingEndsItWhileItWaitsForTheCoreAndWhileItCopies) {
+    for (bool connected : {false, true}) {
+        DummyServer server;
+        auto started = start_server_proxy(server.endpoint(), std::nullopt);
+        ASSERT_TRUE(started);
+        ASSERT_GE(server.accept(), 0);
+        int core = -1;
+        if (connected) {
+            core = connect_loopback(started->local.port());
+            ASSERT_GE(core, 0);
+            ASSERT_TRUE(send_all(core, Bytes{1, 2}));
+            EXPECT_EQ(read_all(server.conn, 500), (Bytes{1, 2}));
+        }
+        // Long before the 30 s the proxy would wait for the core.
+        started->thread.stop();
+        EXPECT_TRUE(started->thread.join_for(5s)) << connected;
+        EXPECT_TRUE(read_all(server.conn, 3000).empty()) << connected;
+        if (core >= 0) {
+            EXPECT_TRUE(read_all(core, 3000).empty());
+            ::close(core);
+        }
     }
 }
 
@@ -174,7 +191,7 @@ TEST(ServerProxy, AServerNobodyListensOnIsAnError) {
     ::close(listen_loopback(port));
     auto started = start_server_proxy(platform::rt::loopback(port), std::nullopt);
     ASSERT_FALSE(started);
-    EXPECT_EQ(started.error(), "Connection refused");
+    EXPECT_EQ(started.error().display(), "Connection refused");
 }
 
 // The frames of a recorded stream from the server: (id, payload) with the
@@ -247,7 +264,8 @@ JoinRun join_through_proxy(bool encrypted) {
     s->run_for(200ms);
     run.ended = s->ended();
     run.disconnects = s->disconnect_events();
-    EXPECT_TRUE(wait_for([&] { return started->messages.senders_gone(); }));
+    EXPECT_TRUE(started->thread.join_for(5s));
+    EXPECT_TRUE(started->messages.senders_gone());
     run.from_server = upstream.down();
     run.to_core = downstream.down();
     run.from_core = downstream.up();

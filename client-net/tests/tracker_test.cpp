@@ -15,7 +15,7 @@ using client_net::testing::Writer;
 
 struct Harness {
     explicit Harness(bool with_inspector = true) {
-        auto [tx, rx] = client_net::make_channel<ProxyMessage>();
+        auto [tx, rx] = platform::rt::channel<ProxyMessage>();
         messages.emplace(std::move(rx));
         std::optional<ProxyInspector> inspector;
         if (with_inspector) {
@@ -224,7 +224,7 @@ TEST(FrameTracker, AnOversizedFrameEndsTheStreamWithAReason) {
 TEST(FrameTracker, PluginChannelPayloadsReachTheHookUnchanged) {
     using Seen = std::tuple<ProxyStreamState, std::string, Bytes>;
     std::vector<Seen> seen;
-    auto [tx, rx] = client_net::make_channel<ProxyMessage>();
+    auto [tx, rx] = platform::rt::channel<ProxyMessage>();
     ProxyInspector inspector;
     inspector.custom_payload = [&seen](ProxyStreamState state, std::string_view channel,
                                        std::span<const std::uint8_t> data) {

@@ -14,9 +14,7 @@ std::string ServerAddress::display() const {
 namespace {
 
 NetStartError bad_address(std::string_view trimmed) {
-    return {fmt::format(
-        "Sunucu adresi geçersiz: `{}`. `ana-makine` ya da `ana-makine:port` biçiminde olmalı.",
-        trimmed)};
+    return {NetStartError::BadAddress{std::string(trimmed)}};
 }
 
 bool has_white_space(std::string_view s) {
@@ -59,9 +57,7 @@ tl::expected<void, NetStartError> check_player_name(std::string_view name) {
         ok = ok && b >= 33 && b <= 126;
     }
     if (ok) return {};
-    return tl::unexpected(NetStartError{
-        fmt::format("Oyuncu adı geçersiz: `{}`. 1–{} karakter, boşluksuz ve Türkçe harfsiz olmalı.",
-                    name, max_player_name_bytes)});
+    return tl::unexpected(NetStartError{NetStartError::BadPlayerName{std::string(name)}});
 }
 
 }  // namespace client_net

@@ -26,7 +26,8 @@ private:
 }  // namespace
 
 SessionStarter calyra_session_starter() {
-    return [](const JoinRequest& req) -> tl::expected<std::unique_ptr<SessionCore>, std::string> {
+    return [](const JoinRequest& req)
+               -> tl::expected<std::unique_ptr<SessionCore>, calyra_client::ConnectionError> {
         auto rt = std::make_unique<platform::rt::Runtime>();
         calyra_client::SessionOptions o;
         o.name = req.player_name;
@@ -36,7 +37,7 @@ SessionStarter calyra_session_starter() {
         o.connect.address = req.connect_to;
         o.add_plugins = req.add_plugins;
         auto s = calyra_client::Session::join(*rt, std::move(o));
-        if (!s) return tl::unexpected(s.error().display());
+        if (!s) return tl::unexpected(std::move(s.error()));
         return std::make_unique<CalyraSession>(std::move(rt), std::move(*s));
     };
 }

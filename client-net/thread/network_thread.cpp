@@ -1,11 +1,10 @@
 #include "client-net/thread/network_thread.hpp"
 
-#include "client-net/brand/brand.hpp"
 #include "client-net/console/console.hpp"
 #include "client-net/relay/relay.hpp"
 #include "client-net/relay/stats.hpp"
+#include "client-net/texts.hpp"
 #include "client-net/thread/proxy_link.hpp"
-#include "client-net/thread/spawn.hpp"
 #include "client-net/token/session_token.hpp"
 
 #include "client-net/thread/print.hpp"
@@ -29,33 +28,33 @@ void send_ignoring_failure(const Sender<NetEvent>& to_game, NetEvent event) {
     (void)send_to_game(to_game, std::move(event));
 }
 
-// Console ends with no threads behind them: lines printed go nowhere and
-// none are ever typed.
-ConsoleChannels unattached_console() {
-    auto [out, printer] = platform::rt::channel<std::string>();
-    auto [typist, in] = platform::rt::channel<std::string>();
-    return {std::move(out), std::make_shared<std::mutex>(),
-            std::make_shared<platform::rt::Receiver<std::string>>(std::move(in))};
-}
+// An unreachable key service costs the join at most this long.
+constexpr auto key_wait = std::chrono::seconds(3);
 
-// The body proper; every early return drops what it holds.
+// The body proper; every early return drops what it holds. The owners of
+// the helper threads come first, so that they go last: each helper ends
+// once what feeds it (the store and its relay, the proxy) is gone, and is
+// joined then.
 void network_main(std::unique_ptr<platform::rt::Runtime> runtime, NetStartConfig config,
                   ServerAddress address, NetEnds ends, NetworkServices services) {
     if (send_to_game(ends.to_game,
-                     net_event::Status{fmt::format("Bağlanıyor: {}", address.display())}))
+                     net_event::Status{fmt::format(texts::connecting, address.display())}))
         return;
 
     auto resolved = services.resolve(*runtime, address);
     if (!resolved) {
-        send_ignoring_failure(ends.to_game, net_event::Disconnected{
-                                                fmt::format("Sunucu adresi çözülemedi ({}): {}",
-                                                            address.display(), resolved.error())});
+        send_ignoring_failure(ends.to_game, net_event::Disconnected{fmt::format(
+                                                texts::resolve_failed, address.display(),
+                                                resolved.error().display())});
         return;
     }
     runtime.reset();
 
+    std::optional<SkinService> skin_service;
+    if (services.start_skins)
+        skin_service.emplace(services.start_skins(config.skin_cache_dir, ends.to_game));
     std::optional<SkinFetcher> skins;
-    if (services.start_skins) skins = services.start_skins(config.skin_cache_dir, ends.to_game);
+    if (skin_service) skins = skin_service->fetcher;
 
     std::optional<SessionPayloadReceiver> tokens;
     std::optional<SessionPayloadSender> token_sender;
@@ -69,27 +68,24 @@ void network_main(std::unique_ptr<platform::rt::Runtime> runtime, NetStartConfig
         resolved->socket, ProxySettings{ends.to_game, skins, config.texture_pack, std::nullopt});
     if (!proxy) {
         send_ignoring_failure(ends.to_game, net_event::Disconnected{fmt::format(
-                                                "Sunucuya bağlanılamadı: {}", proxy.error())});
+                                                texts::connect_failed, proxy.error().display())});
         return;
     }
 
-    if (skins) {
-        // An unreachable key service costs at most this long.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (!skins->keys->complete() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    if (skins) (void)skins->keys->wait_for(key_wait);
 
-    ConsoleChannels console =
-        services.start_console ? services.start_console() : unattached_console();
+    std::optional<Console> console;
+    if (services.start_console) console.emplace(services.start_console());
+    platform::rt::Thread saver;
     // Kept for a session that cannot start: the relay that would have
     // reported it may never have run.
     const Sender<NetEvent> to_game = ends.to_game;
-    relay::RelayPlugin plugin = relay::make_relay(std::move(ends), config.view_distance,
-                                                  std::move(console), std::move(proxy->messages));
+    relay::RelayPlugin plugin = relay::make_relay(
+        std::move(ends), config.view_distance,
+        console ? std::move(console->channels) : unattached_console(), std::move(proxy->messages));
     if (skins) plugin = relay::hand_over_put(std::move(plugin), std::move(*skins));
     if (tokens) {
-        start_session_saver(config.player_name, *config.session_file, std::move(*tokens));
+        saver = start_session_saver(config.player_name, *config.session_file, std::move(*tokens));
         plugin = relay::hand_over_relay(std::move(plugin), std::move(*token_sender));
     }
 
@@ -103,7 +99,7 @@ void network_main(std::unique_ptr<platform::rt::Runtime> runtime, NetStartConfig
         app.add_plugins(calyra::bot::DefaultBotPlugins{}
                             .build()
                             .disable<calyra::auto_respawn::AutoRespawnPlugin>(),
-                        brand::QuenkBrandPlugin{}, std::move(plugin));
+                        std::move(plugin));
         (void)app.world().remove_resource<calyra::auto_reconnect::AutoReconnectDelay>();
         auto note = [relay_closed](platform::ecs::Res<relay::Relay> r) {
             if (r->closed) relay_closed->store(true);
@@ -117,7 +113,7 @@ void network_main(std::unique_ptr<platform::rt::Runtime> runtime, NetStartConfig
     if (!core) {
         if (!relay_closed->load())
             send_ignoring_failure(to_game, net_event::Disconnected{fmt::format(
-                                               "Sunucuya bağlanılamadı: {}", core.error())});
+                                               texts::connect_failed, core.error().display())});
         return;
     }
 
@@ -153,16 +149,17 @@ void run_network_thread(std::unique_ptr<platform::rt::Runtime> runtime, NetStart
         network_main(std::move(runtime), std::move(config), std::move(address), std::move(ends),
                      std::move(services));
     } catch (const std::exception& e) {
-        print_line(stderr, "quenk-net: {}\n", e.what());
-        send_ignoring_failure(guard, net_event::Disconnected{std::string(crash_text)});
+        print_line(stderr, texts::crash_detail, e.what());
+        send_ignoring_failure(guard, net_event::Disconnected{std::string(texts::crashed)});
     } catch (...) {
-        print_line(stderr, "quenk-net: bilinmeyen bir hata\n");
-        send_ignoring_failure(guard, net_event::Disconnected{std::string(crash_text)});
+        print_line(stderr, texts::crash_unknown);
+        send_ignoring_failure(guard, net_event::Disconnected{std::string(texts::crashed)});
     }
 }
 
-tl::expected<std::thread, NetStartError> start_network_thread(NetStartConfig config, NetEnds ends,
-                                                              NetworkServices services) {
+tl::expected<platform::rt::Thread, NetStartError> start_network_thread(NetStartConfig config,
+                                                                       NetEnds ends,
+                                                                       NetworkServices services) {
     auto address = parse_server_address(config.address);
     if (!address) return tl::unexpected(address.error());
     if (auto name = check_player_name(config.player_name); !name)
@@ -171,8 +168,7 @@ tl::expected<std::thread, NetStartError> start_network_thread(NetStartConfig con
     try {
         runtime = std::make_unique<platform::rt::Runtime>();
     } catch (const std::exception& e) {
-        return tl::unexpected(
-            NetStartError{fmt::format("ağ iş parçacığı hazırlanamadı: {}", e.what())});
+        return tl::unexpected(NetStartError{NetStartError::Runtime{e.what()}});
     }
     struct Start {
         std::unique_ptr<platform::rt::Runtime> runtime;
@@ -184,16 +180,13 @@ tl::expected<std::thread, NetStartError> start_network_thread(NetStartConfig con
     auto start =
         std::make_shared<Start>(Start{std::move(runtime), std::move(config), std::move(*address),
                                       std::move(ends), std::move(services)});
-    try {
-        return spawn_named("quenk-net", [start] {
-            run_network_thread(std::move(start->runtime), std::move(start->config),
-                               std::move(start->address), std::move(start->ends),
-                               std::move(start->services));
-        });
-    } catch (const std::system_error& e) {
-        return tl::unexpected(
-            NetStartError{fmt::format("ağ iş parçacığı başlatılamadı: {}", e.what())});
-    }
+    auto thread = platform::rt::Thread::start("quenk-net", [start] {
+        run_network_thread(std::move(start->runtime), std::move(start->config),
+                           std::move(start->address), std::move(start->ends),
+                           std::move(start->services));
+    });
+    if (!thread) return tl::unexpected(NetStartError{NetStartError::Thread{thread.error()}});
+    return std::move(*thread);
 }
 
 }  // namespace client_net

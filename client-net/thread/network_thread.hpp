@@ -8,6 +8,7 @@
 #include "client-net/console/console.hpp"
 #include "client-net/messages.hpp"
 #include "client-net/proxy/proxy_message.hpp"
+#include "client-net/resolve/address.hpp"
 #include "client-net/skin/skin_service.hpp"
 #include "client-net/thread/address.hpp"
 #include "client-net/thread/fixed_rate.hpp"
@@ -16,6 +17,7 @@
 
 #include "platform/rt/runtime.hpp"
 #include "platform/rt/tcp.hpp"
+#include "platform/rt/thread.hpp"
 
 #include <tl/expected.hpp>
 
@@ -25,7 +27,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace client_net {
 
@@ -62,25 +63,27 @@ struct ProxyStart {
     platform::rt::Endpoint local;
     // What the proxy reads for the network side beside the HUD events.
     std::optional<Receiver<proxy::ProxyMessage>> messages;
+    // The proxy's threads, stopped and joined when this goes.
+    platform::rt::StoppableThread threads;
 };
 
 // The pieces the network thread drives, replaceable for tests and for the
 // cores that come.
 struct NetworkServices {
-    std::function<tl::expected<ResolvedServer, std::string>(platform::rt::Runtime&,
-                                                            const ServerAddress&)>
+    std::function<tl::expected<ResolvedServer, resolve::ResolutionError>(platform::rt::Runtime&,
+                                                                         const ServerAddress&)>
         resolve;
-    std::function<tl::expected<ProxyStart, std::string>(const platform::rt::Endpoint& server,
-                                                        ProxySettings settings)>
+    std::function<tl::expected<ProxyStart, platform::rt::IoError>(
+        const platform::rt::Endpoint& server, ProxySettings settings)>
         start_proxy;
     SessionStarter start_session;
     // Starts the key and skin threads; none in tests that need no skins.
-    std::function<SkinFetcher(std::optional<std::filesystem::path> skin_dir, Sender<NetEvent>)>
+    std::function<SkinService(std::optional<std::filesystem::path> skin_dir, Sender<NetEvent>)>
         start_skins;
     std::function<std::unique_ptr<LoopClock>()> make_clock;
     // The console bridge; when empty the relay's lines go nowhere and none
     // are typed (tests that must not take the process's standard input).
-    std::function<ConsoleChannels()> start_console = start_console_threads;
+    std::function<Console()> start_console = start_console_threads;
 };
 
 // The server's service record followed, the inspecting proxy in between,
@@ -88,16 +91,15 @@ struct NetworkServices {
 // session core.
 NetworkServices default_network_services(SessionStarter start_session);
 
-// The checks, then "quenk-net". The caller keeps or releases the handle;
-// it never has to join it.
-tl::expected<std::thread, NetStartError> start_network_thread(NetStartConfig config, NetEnds ends,
-                                                              NetworkServices services);
+// The checks, then "quenk-net". The caller owns the thread: it ends after
+// a quit command or once the game side's ends are gone, having joined every
+// thread it started.
+tl::expected<platform::rt::Thread, NetStartError> start_network_thread(NetStartConfig config,
+                                                                       NetEnds ends,
+                                                                       NetworkServices services);
 
 // The thread body with its crash guard.
 void run_network_thread(std::unique_ptr<platform::rt::Runtime> runtime, NetStartConfig config,
                         ServerAddress address, NetEnds ends, NetworkServices services);
-
-inline constexpr std::string_view crash_text =
-    "Ağ tarafı beklenmedik bir hatayla durdu; ayrıntı konsolda.";
 
 }  // namespace client_net

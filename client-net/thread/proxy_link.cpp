@@ -60,18 +60,18 @@ proxy::ProxyInspector make_proxy_inspector(ProxySettings settings) {
     return inspector;
 }
 
-tl::expected<ResolvedServer, std::string> resolve_with_service_record(
+tl::expected<ResolvedServer, resolve::ResolutionError> resolve_with_service_record(
     platform::rt::Runtime&, const ServerAddress& address) {
     auto socket = resolve::resolve_server_address(address.host, address.port);
-    if (!socket) return tl::unexpected(socket.error().display());
+    if (!socket) return tl::unexpected(std::move(socket.error()));
     return ResolvedServer{address, *socket};
 }
 
-tl::expected<ProxyStart, std::string> start_inspecting_proxy(const platform::rt::Endpoint& server,
-                                                             ProxySettings settings) {
+tl::expected<ProxyStart, platform::rt::IoError> start_inspecting_proxy(
+    const platform::rt::Endpoint& server, ProxySettings settings) {
     auto started = proxy::start_server_proxy(server, make_proxy_inspector(std::move(settings)));
-    if (!started) return tl::unexpected(std::move(started.error()));
-    return ProxyStart{started->local, std::move(started->messages)};
+    if (!started) return tl::unexpected(started.error());
+    return ProxyStart{started->local, std::move(started->messages), std::move(started->thread)};
 }
 
 }  // namespace client_net

@@ -19,10 +19,10 @@ proxy::ProxyInspector make_proxy_inspector(ProxySettings settings);
 
 // The server's address with its service record followed; the handshake
 // keeps the name the player gave.
-tl::expected<ResolvedServer, std::string> resolve_with_service_record(platform::rt::Runtime&,
-                                                                      const ServerAddress& address);
+tl::expected<ResolvedServer, resolve::ResolutionError> resolve_with_service_record(
+    platform::rt::Runtime&, const ServerAddress& address);
 
-tl::expected<ProxyStart, std::string> start_inspecting_proxy(const platform::rt::Endpoint& server,
-                                                             ProxySettings settings);
+tl::expected<ProxyStart, platform::rt::IoError> start_inspecting_proxy(
+    const platform::rt::Endpoint& server, ProxySettings settings);
 
 }  // namespace client_net

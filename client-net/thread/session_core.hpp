@@ -4,6 +4,7 @@
 // game tick, and reach the store's world (where the relay says when the
 // loop is over).
 
+#include "calyra-client/connection_error.hpp"
 #include "client-net/thread/address.hpp"
 
 #include "platform/ecs/ecs.hpp"
@@ -42,6 +43,7 @@ struct JoinRequest {
 };
 
 using SessionStarter =
-    std::function<tl::expected<std::unique_ptr<SessionCore>, std::string>(const JoinRequest&)>;
+    std::function<tl::expected<std::unique_ptr<SessionCore>, calyra_client::ConnectionError>(
+        const JoinRequest&)>;
 
 }  // namespace client_net

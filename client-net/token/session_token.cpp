@@ -1,6 +1,6 @@
 #include "client-net/token/session_token.hpp"
 
-#include "client-net/thread/spawn.hpp"
+#include "client-net/texts.hpp"
 #include "platform/json/reader.hpp"
 #include "platform/os/files.hpp"
 
@@ -30,25 +30,43 @@ bool ascii_equal_ignoring_case(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::optional<std::string_view> validate_session_token(std::span<const std::uint8_t> body,
-                                                       std::string_view player_name) {
+std::string_view display(TokenRejection why) {
+    switch (why) {
+        case TokenRejection::TooLarge:
+            return texts::token_too_large;
+        case TokenRejection::NotJson:
+            return texts::token_not_json;
+        case TokenRejection::NoName:
+            return texts::token_no_name;
+        case TokenRejection::OtherPlayer:
+            return texts::token_other_player;
+        case TokenRejection::NoToken:
+            return texts::token_missing;
+        case TokenRejection::NoExpiry:
+            break;
+    }
+    return texts::token_no_expiry;
+}
+
+std::optional<TokenRejection> validate_session_token(std::span<const std::uint8_t> body,
+                                                     std::string_view player_name) {
     namespace json = platform::json;
-    if (body.size() > max_session_payload) return "gövde çok büyük";
+    using R = TokenRejection;
+    if (body.size() > max_session_payload) return R::TooLarge;
     const std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
     auto doc = json::parse(text);
-    if (!doc) return "gövde JSON değil";
+    if (!doc) return R::NotJson;
     const json::Object* obj = doc->if_object();
     const json::Value* name = obj != nullptr ? obj->find("name") : nullptr;
     if (obj == nullptr || obj->empty() || name == nullptr || name->if_string() == nullptr)
-        return "ad yok";
-    if (!ascii_equal_ignoring_case(*name->if_string(), player_name))
-        return "başka bir oyuncunun jetonu";
+        return R::NoName;
+    if (!ascii_equal_ignoring_case(*name->if_string(), player_name)) return R::OtherPlayer;
     const json::Value* token = obj->find("token");
     if (token == nullptr || token->if_string() == nullptr || token->if_string()->empty())
-        return "jeton yok";
+        return R::NoToken;
     const json::Value* expires = obj->find("expires");
     const json::Number* n = expires != nullptr ? expires->if_number() : nullptr;
-    if (n == nullptr || n->kind() != json::Number::Kind::Unsigned) return "geçerlilik süresi yok";
+    if (n == nullptr || n->kind() != json::Number::Kind::Unsigned) return R::NoExpiry;
     return std::nullopt;
 }
 
@@ -66,29 +84,30 @@ void session_saver_loop(platform::rt::Receiver<std::vector<std::uint8_t>> payloa
                         std::FILE* out, std::FILE* err) {
     while (auto body = payloads.recv()) {
         if (auto reason = validate_session_token(*body, player_name)) {
-            print_line(err, "Uyarı: oturum jetonu yok sayıldı: {}.\n", *reason);
+            print_line(err, texts::token_ignored, display(*reason));
             continue;
         }
         if (auto written = write_session_file(path, *body); !written) {
-            print_line(err, "Uyarı: oturum jetonu yazılamadı ({}): {}\n", path.string(),
-                       written.error().display());
+            print_line(err, texts::token_write_failed, path.string(), written.error().display());
             continue;
         }
-        print_line(out, "Oturum jetonu alındı: launcher DRC bakiyesini gösterebilir.\n");
+        print_line(out, texts::token_received);
     }
 }
 
-void start_session_saver(std::string player_name, std::filesystem::path path,
-                         SessionPayloadReceiver payloads) {
+platform::rt::Thread start_session_saver(std::string player_name, std::filesystem::path path,
+                                         SessionPayloadReceiver payloads) {
     auto receiver = std::make_shared<SessionPayloadReceiver>(std::move(payloads));
-    auto failed = spawn_detached("quenk-oturum", [receiver, player_name = std::move(player_name),
-                                                  path = std::move(path)]() mutable {
-        session_saver_loop(std::move(*receiver), player_name, path, stdout, stderr);
-    });
-    if (failed)
-        print_line(stderr,
-                   "Uyarı: oturum jetonu kaydedilemeyecek (iş parçacığı başlatılamadı: {}).\n",
-                   *failed);
+    auto started = platform::rt::Thread::start(
+        "quenk-oturum",
+        [receiver, player_name = std::move(player_name), path = std::move(path)]() mutable {
+            session_saver_loop(std::move(*receiver), player_name, path, stdout, stderr);
+        });
+    if (!started) {
+        print_line(stderr, texts::token_saver_failed, started.error().code.message());
+        return {};
+    }
+    return std::move(*started);
 }
 
 }  // namespace client_net

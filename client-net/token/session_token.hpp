@@ -7,6 +7,7 @@
 
 #include "platform/os/error.hpp"
 #include "platform/rt/channel.hpp"
+#include "platform/rt/thread.hpp"
 
 #include <tl/expected.hpp>
 
@@ -31,9 +32,20 @@ using SessionPayloadReceiver = platform::rt::Receiver<std::vector<std::uint8_t>>
 // saver that is gone, is dropped.
 void send_bounded_payload(const SessionPayloadSender& sender, std::span<const std::uint8_t> body);
 
+// Why a token body is not kept.
+enum class TokenRejection : std::uint8_t {
+    TooLarge,
+    NotJson,
+    NoName,
+    OtherPlayer,
+    NoToken,
+    NoExpiry
+};
+std::string_view display(TokenRejection why);
+
 // Nothing when the body is acceptable for this player, else the reason.
-std::optional<std::string_view> validate_session_token(std::span<const std::uint8_t> body,
-                                                       std::string_view player_name);
+std::optional<TokenRejection> validate_session_token(std::span<const std::uint8_t> body,
+                                                     std::string_view player_name);
 
 // Replaces the file whole through a temporary beside it (missing folders
 // are made); the old file stays on any failure.
@@ -46,9 +58,10 @@ void session_saver_loop(platform::rt::Receiver<std::vector<std::uint8_t>> payloa
                         const std::string& player_name, const std::filesystem::path& path,
                         std::FILE* out, std::FILE* err);
 
-// Starts "quenk-oturum" on the receiving end of a token channel; when it
-// cannot start, a warning, and the payloads are dropped.
-void start_session_saver(std::string player_name, std::filesystem::path path,
-                         SessionPayloadReceiver payloads);
+// Starts "quenk-oturum" on the receiving end of a token channel; it ends
+// when the channel closes. When it cannot start: a warning, no thread, and
+// the payloads are dropped.
+platform::rt::Thread start_session_saver(std::string player_name, std::filesystem::path path,
+                                         SessionPayloadReceiver payloads);
 
 }  // namespace client_net

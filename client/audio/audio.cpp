@@ -1,8 +1,8 @@
 #include "client/audio/audio.hpp"
 
 #include "client/audio/audio_error.hpp"
-#include "client/audio/owned_thread.hpp"
 #include "client/audio/sound_library.hpp"
+#include "platform/rt/thread.hpp"
 
 #include <SDL.h>
 
@@ -75,8 +75,8 @@ struct Audio::Impl {
     std::atomic<bool> silent{false};
     std::atomic<std::uint64_t> not_found{0};
 
-    OwnedThread loader;
-    OwnedThread device;
+    platform::rt::Thread loader;
+    platform::rt::Thread device;
 
     void warn(const std::string& text) const {
         std::fputs(text.c_str(), options.warnings);
@@ -110,12 +110,13 @@ struct Audio::Impl {
 void Audio::Impl::start_threads() {
     started = true;
     set_status(status_opening());
-    const auto start = [this](OwnedThread& slot, const char* name, void (Impl::*body)()) {
-        auto thread = OwnedThread::start(name, [this, body] { (this->*body)(); });
+    const auto start = [this](platform::rt::Thread& slot, const char* name, void (Impl::*body)()) {
+        auto thread = platform::rt::Thread::start(name, [this, body] { (this->*body)(); });
         if (!thread) {
+            const std::string why = thread.error().code.message();
             silent = true;
-            set_status(status_not_started(thread.error()));
-            warn(warning_not_started(thread.error()));
+            set_status(status_not_started(why));
+            warn(warning_not_started(why));
             return false;
         }
         slot = std::move(*thread);
@@ -261,15 +262,16 @@ void Audio::Impl::run_device() {
 }
 
 bool Audio::Impl::stop() {
-    const auto stop_one = [this](OwnedThread& thread, std::mutex& m, bool& flag,
+    const auto stop_one = [this](platform::rt::Thread& thread, std::mutex& m, bool& flag,
                                  std::condition_variable& cv, std::string_view name) {
-        if (!thread.running()) return true;
+        if (!thread.joinable()) return true;
         {
             std::lock_guard lock(m);
             flag = true;
         }
         cv.notify_all();
-        if (thread.join_within(options.join_limit)) return true;
+        if (thread.join_for(options.join_limit)) return true;
+        thread.keep_until_exit();
         warn(warning_thread_hung(name));
         return false;
     };

@@ -42,6 +42,15 @@ struct GuiAtlas {
     std::vector<AtlasRegion> pending;  // placed but not yet written, in placement order
 };
 
+// The atlas's rows from gui_atlas_packed_height down are the item icons',
+// packed as an area of their own that starts over when the icons do.
+inline GuiAtlas gui_atlas_icon_area() {
+    GuiAtlas area;
+    area.height = gui_atlas_size;
+    area.row_y = gui_atlas_packed_height;
+    return area;
+}
+
 struct ImageRef {
     std::uint32_t width = 0, height = 0;
     std::span<const std::uint8_t> pixels;  // RGBA8, width * height * 4 bytes

@@ -291,6 +291,14 @@ void GuiDrawList::scale(float factor) {
     transform_.m3 *= factor;
 }
 
+void GuiDrawList::new_batch() {
+    store_.layers.emplace_back();
+    const std::size_t index = store_.layers.size() - 1;
+    store_.roots.push_back(index);
+    store_.current = index;
+    if (!store_.split) store_.split = store_.roots.size() - 1;
+}
+
 void GuiDrawList::text(std::span<const StyledChar> chars, std::int32_t x, std::int32_t y,
                        std::uint32_t colour, bool shadow) {
     if (colour < 0x01000000u || fonts_.fonts == nullptr) return;

@@ -59,6 +59,11 @@ public:
                        std::int32_t y, std::int32_t width, std::int32_t height,
                        std::uint32_t colour);
 
+    // Starts a new batch: what follows lies above everything drawn before
+    // and never merges into its batches; the first start in a drawing is
+    // where its split lies.
+    void new_batch();
+
     void push_clip_rect(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
     void pop_clip_rect();
     void push_transform();

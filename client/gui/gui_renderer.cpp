@@ -43,6 +43,11 @@ void GuiFrameBuilder::close_screen() {
     take_screen_stamp();
 }
 
+std::unique_ptr<GuiScreen> GuiFrameBuilder::take_screen() {
+    screen_cache_.reset();
+    return std::move(screen_);
+}
+
 float GuiFrameBuilder::tick(GuiClock::time_point now, const std::optional<std::string>& held) {
     const auto since = now > start_ ? now - start_ : GuiClock::duration::zero();
     const auto elapsed = static_cast<std::uint64_t>(
@@ -137,6 +142,14 @@ tl::expected<void, ClientError> GuiRenderer::submit(const platform::gpu::Device&
                                                     platform::gpu::CommandEncoder& encoder,
                                                     const platform::gpu::TextureView& target,
                                                     GuiFrameInfo info) {
+    TRY(upload_pending(device, queue));
+    if (frame.take_dirty())
+        TRY(gpu_.upload_geometry(device, queue, frame.geometry(), frame.generation()));
+    return gpu_.draw(queue, encoder, target, info);
+}
+
+tl::expected<void, ClientError> GuiRenderer::upload_pending(const platform::gpu::Device& device,
+                                                            platform::gpu::Queue& queue) {
     if (!pending_glyphs.empty()) {
         TRY(gpu_.upload_glyph_pages(device, queue, pending_glyphs));
         pending_glyphs.clear();
@@ -146,9 +159,7 @@ tl::expected<void, ClientError> GuiRenderer::submit(const platform::gpu::Device&
         TRY(gpu_.register_texture(device, *pending_item_icons));
         pending_item_icons.reset();
     }
-    if (frame.take_dirty())
-        TRY(gpu_.upload_geometry(device, queue, frame.geometry(), frame.generation()));
-    return gpu_.draw(queue, encoder, target, info);
+    return {};
 }
 
 GuiRendererCounters GuiRenderer::counters() const {

@@ -50,6 +50,18 @@ struct SlotDecoration {
     }
 };
 
+// What the HUD shows of the local player, kept current by the client.
+struct HudPlayerStatus {
+    float health = 20;
+    std::int32_t food = 20;
+    bool held_name_custom = false;  // the held item's name is a custom name
+    std::optional<std::string> local_player;
+    bool hide_hud = false;
+    bool show_crosshair = true;
+    bool hide_chat = false;
+    float chat_opacity = 1;
+};
+
 // The HUD's inputs of one frame, as the GUI pass gathers them.
 struct HudInput {
     std::optional<std::string> held_item_name;
@@ -60,6 +72,8 @@ struct HudInput {
     bool tab_list = false;
     bool frame_flag = true;
     std::optional<GuiPoint> cursor;
+    HudPlayerStatus status;
+    GuiClock::time_point time{};  // the frame's instant
 };
 
 // The HUD's content: its state's tick and the elements drawn into slots
@@ -120,10 +134,13 @@ public:
 
     void open_screen(std::unique_ptr<GuiScreen> screen);
     void close_screen();
+    // The open screen out of its slot, which is left empty.
+    std::unique_ptr<GuiScreen> take_screen();
     bool screen_open() const { return screen_ != nullptr; }
     GuiScreen* screen() { return screen_.get(); }
     // Something every slot depends on changed (a skin, fonts, settings).
     void take_texture_stamp() { texture_stamp_ = change_stamp(); }
+    std::uint64_t texture_stamp() const { return texture_stamp_; }
     void take_screen_stamp() { screen_stamp_ = change_stamp(); }
 
     // Runs the GUI ticks due since the last call (at most 100) and returns
@@ -188,6 +205,10 @@ public:
 
     GuiFrameBuilder frame;
 
+    // Writes the glyph pages and textures made since the last frame; the
+    // world text calls it before the world pass, the GUI pass again.
+    [[nodiscard]] tl::expected<void, ClientError> upload_pending(
+        const platform::gpu::Device& device, platform::gpu::Queue& queue);
     // Uploads what changed and records the GUI pass over the target.
     [[nodiscard]] tl::expected<void, ClientError> submit(const platform::gpu::Device& device,
                                                          platform::gpu::Queue& queue,

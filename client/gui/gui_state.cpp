@@ -1,5 +1,6 @@
 #include "client/gui/gui_state.hpp"
 
+#include "client/gui/hud_math.hpp"
 #include "platform/base/numeric.hpp"
 
 #include <algorithm>
@@ -81,31 +82,7 @@ std::optional<SlotDecoration> hotbar_slot_decoration(std::span<const SlotView> s
         const double d = slot.damage->first, m = slot.damage->second;
         const double width = std::clamp(std::round(13 - d * 13 / m), 0.0, 13.0);
         const double h = std::max(0.0, (m - d) / m) / 3;
-        const double s = h * 6;
-        const double whole = std::trunc(s);
-        const int k = static_cast<int>(whole) % 6;
-        const double f = s - whole;
-        double r = 0, g = 0, b = 0;
-        switch (k) {
-            case 0:
-                r = 1, g = f, b = 0;
-                break;
-            case 1:
-                r = 1 - f, g = 1, b = 0;
-                break;
-            case 2:
-                r = 0, g = 1, b = f;
-                break;
-            case 3:
-                r = 0, g = 1 - f, b = 1;
-                break;
-            case 4:
-                r = f, g = 0, b = 1;
-                break;
-            default:
-                r = 1, g = 0, b = 1 - f;
-                break;
-        }
+        const auto [r, g, b] = hue_rgb(h);
         auto byte = [](double c) {
             return static_cast<std::uint32_t>(std::clamp(std::trunc(c * 255), 0.0, 255.0));
         };
@@ -125,6 +102,8 @@ tl::expected<void, ClientError> draw_gui_pass(GuiState& state, const gpu_api::De
     if (state.menus != nullptr) state.menus->draw(state.rect_layers, state.rect_changed);
     if (!state.atlas.pending.empty())
         TRY(state.rects->upload_atlas_regions(queue, state.atlas.pending));
+    if (!state.icon_area.pending.empty())
+        TRY(state.rects->upload_atlas_regions(queue, state.icon_area.pending));
     if (std::any_of(state.rect_changed.begin(), state.rect_changed.end(),
                     [](bool b) { return b; })) {
         TRY(state.rects->upload(device, queue, state.rect_layers, state.rect_changed));
@@ -150,6 +129,8 @@ tl::expected<void, ClientError> draw_gui_pass(GuiState& state, const gpu_api::De
                 input.decorations[i] = hotbar_slot_decoration(slots, 36 + i);
         }
         input.status_text = state.status_text;
+        input.status = state.hud_status;
+        input.time = frame.time;
         input.chat_open = menu_kind == 2;
         input.tab_list = state.tab_list_held && menu_kind == 0;
         input.frame_flag = state.frame_flag;
@@ -158,6 +139,7 @@ tl::expected<void, ClientError> draw_gui_pass(GuiState& state, const gpu_api::De
         GuiRenderer& gui = *state.game_gui;
         const float partial = gui.frame.tick(frame.time, input.held_item_name);
         gui.frame.build_frame(state.layout, input, partial, input.cursor, frame.now_seconds);
+        if (state.uploads != nullptr) state.uploads->take(gui);
         TRY(gui.submit(device, queue, encoder, target,
                        {frame.width, frame.height, state.layout.scale, game_time}));
     }

@@ -45,14 +45,24 @@ public:
     virtual std::uint32_t gui_scale_setting() const = 0;
 };
 
+// What the fonts and the GUI textures placed since the last frame: handed
+// to the game GUI after it is built and before it is submitted.
+class GuiUploads {
+public:
+    virtual ~GuiUploads() = default;
+    virtual void take(GuiRenderer& renderer) = 0;
+};
+
 struct GuiState {
     GuiAtlas atlas;
+    GuiAtlas icon_area = gui_atlas_icon_area();
     GuiSpriteTable sprites{};
     std::optional<GuiRectPipeline> rects;
     RectLayers rect_layers;
     std::array<bool, rect_layer_count> rect_changed{};
     MenuLayers* menus = nullptr;
     std::unique_ptr<GuiRenderer> game_gui;
+    GuiUploads* uploads = nullptr;
 
     bool layout_known = false;
     GuiFrameLayout layout;
@@ -60,6 +70,7 @@ struct GuiState {
     bool cursor_known = false;
     float cursor_x = 0, cursor_y = 0;  // window pixels
     std::optional<std::string> status_text;
+    HudPlayerStatus hud_status;
     bool tab_list_held = false;
     std::int64_t world_ticks = 0;
     float partial_tick = 0;

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -21,6 +22,30 @@
 #include <vector>
 
 namespace client::gui {
+
+// Red, green and blue (each 0..1) of a fully saturated hue at full value:
+// 0 red, 1/3 green, 2/3 blue. Durability bars go from red to green; each
+// caller keeps its own precision.
+template <class F>
+std::array<F, 3> hue_rgb(F hue) {
+    const F s = hue * F(6);
+    const F whole = std::floor(s);
+    const F f = s - whole;
+    switch (((static_cast<int>(whole) % 6) + 6) % 6) {
+        case 0:
+            return {1, f, 0};
+        case 1:
+            return {1 - f, 1, 0};
+        case 2:
+            return {0, 1, f};
+        case 3:
+            return {0, 1 - f, 1};
+        case 4:
+            return {f, 0, 1};
+        default:
+            return {1, 0, 1 - f};
+    }
+}
 
 struct VisibleChatLine {
     std::size_t index = 0;  // in the log

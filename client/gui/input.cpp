@@ -249,7 +249,7 @@ void gui_scroll(GuiInput& in, float steps) {
     in.menu.scroll(steps);
 }
 
-void handle_screen_action(GuiInput& in, const hud::HudEvent& event, GuiClock::time_point) {
+void handle_screen_action(GuiInput& in, hud::HudEvent event, GuiClock::time_point now) {
     const std::size_t kind = event.index();
     if (kind == 12) {
         const auto& dialogs = std::get<hud::hud::PauseDialogs>(event);
@@ -264,12 +264,13 @@ void handle_screen_action(GuiInput& in, const hud::HudEvent& event, GuiClock::ti
         return;
     }
     if (kind == 13 || kind == 14) {
-        if (in.game != nullptr) in.game->apply_event(event, in.menu.menu_kind() == 2);
+        if (in.game != nullptr)
+            in.game->apply_event(std::move(event), in.menu.menu_kind() == 2, now);
         if (in.menu.menu_kind() != 2) leave_menu(in);
         return;
     }
     if (in.game == nullptr) return;
-    if (in.game->apply_event(event, in.menu.menu_kind() == 2)) {
+    if (in.game->apply_event(std::move(event), in.menu.menu_kind() == 2, now)) {
         in.state.held_keys = 0;
         leave_menu(in);
     }

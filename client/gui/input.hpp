@@ -115,7 +115,8 @@ public:
     // first when stale).
     virtual const SpanStyle* chat_style_at(GuiPoint at) = 0;
     // True when the event opened a screen.
-    virtual bool apply_event(const client_net::proxy::HudEvent& event, bool chat_open) = 0;
+    virtual bool apply_event(client_net::proxy::HudEvent event, bool chat_open,
+                             GuiClock::time_point now) = 0;
     virtual void show_text(std::string_view text) = 0;
     virtual std::span<const KeybindName> key_names() const = 0;
 };
@@ -158,7 +159,7 @@ std::optional<ClientAction> gui_mouse_button(GuiInput& input, bool pressed,
 void gui_text_input(GuiInput& input, std::string_view text, GuiClock::time_point now);
 void chat_text_input(GuiInput& input, std::string_view text, GuiClock::time_point now);
 void gui_scroll(GuiInput& input, float steps);
-void handle_screen_action(GuiInput& input, const client_net::proxy::HudEvent& event,
+void handle_screen_action(GuiInput& input, client_net::proxy::HudEvent event,
                           GuiClock::time_point now);
 void screen_text_from_server(GuiInput& input, std::string_view text);
 // Applies the answers in order, then hands out the oldest queued action.

@@ -53,6 +53,9 @@ struct MenuTextBatch {
     std::vector<GuiRectInstance>* instances = nullptr;
     float twice_scale = 2;  // twice the GUI scale
     std::optional<ScissorRect> scissor;
+    // A zero-size texel rectangle (u0, v0, u1, v1) inside the atlas's white
+    // patch, which solid fills sample.
+    std::array<float, 4> solid_uv{1, 1, 1, 1};
 };
 
 // One rectangle in GUI pixels with its atlas rectangle; nothing for an

@@ -1,12 +1,12 @@
 #pragma once
-// What the player list and the scoreboard sidebar show and in which order:
-// the listed players, how two of them compare, the scores of the sidebar's
-// objective, and the sidebar rows with the widths of their scores.
+// The player list (shown while its key is held) and the scoreboard sidebar
+// at the right edge: which players and scores they show, in which order,
+// and their drawing from the HUD's scoreboard.
 
-#include "client-net/proxy/hud_event.hpp"
-#include "client/gui/function_ref.hpp"
-#include "client/gui/glyph_layout.hpp"
+#include "client/gui/draw_list.hpp"
+#include "client/gui/scoreboard.hpp"
 #include "client/gui/text_measure.hpp"
+#include "client/gui/text_textures.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -17,37 +17,25 @@
 
 namespace client::gui {
 
-struct TabPlayerInfo {
-    std::optional<std::string> profile_name;
-    std::int32_t game_mode = 0;  // 3 is spectator
-    std::int32_t list_order = 0;
-    bool listed = true;
-};
-
-struct TabTeam {
-    std::string name;
-    std::vector<std::string> members;
-};
-
-std::vector<const TabPlayerInfo*> listed_tab_entries(std::span<const TabPlayerInfo> players);
+// The listed players in table order.
+std::vector<const TabPlayer*> listed_tab_entries(const HudScoreboard& board);
 // True when a is shown before b: the higher list order, spectators last,
 // then by team name (players without one first), then by the lower-cased
 // profile name.
-bool compare_tab_entries(std::span<const TabTeam> teams, const TabPlayerInfo& a,
-                         const TabPlayerInfo& b);
+bool compare_tab_entries(const HudScoreboard& board, const TabPlayer& a, const TabPlayer& b);
+// The listed players in list order, at most 80.
+std::vector<const TabPlayer*> sorted_tab_entries(const HudScoreboard& board);
 
-struct ScoreEntry {
-    std::string holder;
-    std::string objective;
-    std::optional<client_net::RichText> display;
-    std::optional<client_net::proxy::NumberFormat> number_format;
-    std::int32_t score = 0;
+struct SidebarPair {
+    const std::string* holder = nullptr;
+    const HudScore* score = nullptr;
 };
-
-// The scores of one objective in table order, without the hidden holders
-// whose names begin with "#".
-std::vector<const ScoreEntry*> scores_of_holder(std::span<const ScoreEntry> scores,
-                                                std::string_view objective);
+// The scores of one objective, without the hidden holders whose names
+// begin with "#".
+std::vector<SidebarPair> scores_of_objective(const HudScoreboard& board,
+                                             std::string_view objective);
+// The higher score first, then the lower-cased holder name.
+bool sidebar_score_order(const SidebarPair& a, const SidebarPair& b);
 
 struct SidebarRow {
     std::vector<StyledChar> name;
@@ -55,17 +43,22 @@ struct SidebarRow {
     std::int32_t score_width = 0;
 };
 
-using TeamStyledName =
-    FunctionRef<client_net::RichText(std::string_view holder, client_net::RichText name)>;
-using FormatScore = FunctionRef<client_net::RichText(
-    const std::optional<client_net::proxy::NumberFormat>& format, std::int32_t score)>;
-
-// One row per score: its display name (else the holder's name) in the
+// One row per pair: its display name (else the holder's name) in the
 // holder's team style, and its score in its own number format, else the
-// objective's.
-std::size_t build_tab_rows(std::vector<SidebarRow>& rows, std::span<const ScoreEntry* const> scores,
-                           GuiTextState& text, TeamStyledName team_styled_name,
-                           FormatScore format_score,
-                           const std::optional<client_net::proxy::NumberFormat>& objective_format);
+// default one.
+std::size_t build_tab_rows(std::vector<SidebarRow>& rows, std::span<const SidebarPair> pairs,
+                           GuiTextState& text, const HudScoreboard& board,
+                           const NumberFormat& default_format);
+
+void draw_scoreboard_sidebar(const HudScoreboard& board, GuiDrawList& list, GuiTextState& text,
+                             const std::optional<std::string>& viewer, std::int32_t gui_width,
+                             std::int32_t gui_height);
+
+// The ping icon's sprite for a latency in milliseconds.
+std::string_view ping_sprite(std::int32_t latency);
+// Fills the board's header and footer lines when they are stale or were
+// broken for another width.
+void draw_tab_list(HudScoreboard& board, GuiDrawList& list, GuiTextState& text,
+                   TextureRegistry* registry, std::int32_t gui_width);
 
 }  // namespace client::gui

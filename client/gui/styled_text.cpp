@@ -217,6 +217,31 @@ std::optional<std::uint32_t> section_colour(char32_t code) {
     return std::nullopt;
 }
 
+std::optional<SpanStyle> section_code_style(const SpanStyle& current, char32_t code) {
+    if (code >= U'A' && code <= U'Z') code += U'a' - U'A';
+    const auto colour = section_colour(code);
+    const bool format =
+        code == U'k' || code == U'l' || code == U'm' || code == U'n' || code == U'o';
+    if (!colour && !format) return std::nullopt;
+    TextStyle changed = *current;
+    client_net::SpanStyle& s = changed.span;
+    if (colour) {
+        s.colour = *colour;
+        s.bold = s.italic = s.underlined = s.strikethrough = s.obfuscated = false;
+    } else if (code == U'k') {
+        s.obfuscated = true;
+    } else if (code == U'l') {
+        s.bold = true;
+    } else if (code == U'm') {
+        s.strikethrough = true;
+    } else if (code == U'n') {
+        s.underlined = true;
+    } else {
+        s.italic = true;
+    }
+    return SpanStyle(std::move(changed));
+}
+
 std::vector<StyledChar> apply_section_codes(std::span<const StyledSpan> spans) {
     std::vector<StyledChar> out;
     for (const StyledSpan& span : spans) {
@@ -230,35 +255,14 @@ std::vector<StyledChar> apply_section_codes(std::span<const StyledSpan> spans) {
                 continue;
             }
             if (rest.empty()) break;
-            const auto code_decoded = platform::text::decode_utf8(rest);
-            rest.remove_prefix(code_decoded.length);
-            char32_t code = code_decoded.code_point;
-            if (code >= U'A' && code <= U'Z') code += U'a' - U'A';
-            if (code == U'r') {
+            const auto code = platform::text::decode_utf8(rest);
+            rest.remove_prefix(code.length);
+            if (code.code_point == U'r' || code.code_point == U'R') {
                 current = span.style;
                 continue;
             }
-            const auto colour = section_colour(code);
-            const bool format =
-                code == U'k' || code == U'l' || code == U'm' || code == U'n' || code == U'o';
-            if (!colour && !format) continue;
-            TextStyle changed = *current;
-            client_net::SpanStyle& s = changed.span;
-            if (colour) {
-                s.colour = *colour;
-                s.bold = s.italic = s.underlined = s.strikethrough = s.obfuscated = false;
-            } else if (code == U'k') {
-                s.obfuscated = true;
-            } else if (code == U'l') {
-                s.bold = true;
-            } else if (code == U'm') {
-                s.strikethrough = true;
-            } else if (code == U'n') {
-                s.underlined = true;
-            } else {
-                s.italic = true;
-            }
-            current = SpanStyle(std::move(changed));
+            if (auto changed = section_code_style(current, code.code_point))
+                current = std::move(*changed);
         }
     }
     return out;

@@ -77,6 +77,10 @@ std::vector<StyledChar> spans_from_chars(std::span<const char32_t> chars);
 // to the span's own style; any other character after the sign is dropped
 // with it. Codes never reach across spans.
 std::vector<StyledChar> apply_section_codes(std::span<const StyledSpan> spans);
+// The style after a section-sign code other than r (either case): a
+// format switched on, or a colour with the five formats off; nothing for a
+// code that changes nothing.
+std::optional<SpanStyle> section_code_style(const SpanStyle& current, char32_t code);
 // The RGB colour of a section-sign colour code ('0'-'9', 'a'-'f').
 std::optional<std::uint32_t> section_colour(char32_t code);
 

@@ -34,6 +34,10 @@ ClientError no_vertex_format(std::string_view name) {
     return resources::client_error_invalid(fmt::format("Köşe biçimi yok: {}", name));
 }
 
+ClientError no_dynamic_transforms() {
+    return resources::client_error_invalid("DynamicTransforms tamponu yok");
+}
+
 ClientError gpu_failure(std::string_view what) {
     return resources::client_error_message(std::string(what));
 }
@@ -47,6 +51,12 @@ std::string sprite_meta_unusable(std::string_view path) {
         "Uyarı: paketteki {} boyutları veya kenarları geçersiz, arayüz parçası ölçeklenmeden "
         "çizilecek.",
         path);
+}
+
+std::string world_text_fallback(const ClientError& error) {
+    return fmt::format(
+        "Uyarı: dünyadaki yazının boru hatları kurulamadı, yazı görüntüleri çizilmeyecek ({}).",
+        error.display());
 }
 
 std::string game_gui_fallback(const ClientError& error) {

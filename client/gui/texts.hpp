@@ -23,6 +23,8 @@ ClientError does_not_fit_atlas(std::string_view label, std::uint32_t width, std:
 ClientError atlas_beyond_device(std::uint32_t size, std::uint32_t limit);
 // "Boru hattı tanımı yok: {}"
 ClientError no_pipeline_definition(std::string_view id);
+// "DynamicTransforms tamponu yok"
+ClientError no_dynamic_transforms();
 // "Köşe biçimi yok: {}"
 ClientError no_vertex_format(std::string_view name);
 // A GPU object that could not be made: "Ekran kartı / pencere: {}".
@@ -37,6 +39,8 @@ std::string sprite_meta_ignored(const ClientError& error);
 std::string sprite_meta_unusable(std::string_view path);
 // The game GUI could not be installed; the legacy HUD is drawn.
 std::string game_gui_fallback(const ClientError& error);
+// The world text's pipelines could not be made; no text is drawn in the world.
+std::string world_text_fallback(const ClientError& error);
 
 inline constexpr std::string_view sprite_label = "Arayüz dokusu";
 

@@ -188,7 +188,7 @@ public:
     std::vector<BakedQuad> quads;
     std::vector<VariantEntry> variants;
 
-    void bake_state(const client_net::BlockStateDescription& state, const ModelSelection& selection,
+    void bake_state(const BlockStateDescription& state, const ModelSelection& selection,
                     BlockRenderInfo& info, BlockParticleInfo& particle,
                     std::optional<BlockEntityModelRef>& entity_ref) {
         info = {};
@@ -373,7 +373,7 @@ private:
 }  // namespace
 
 tl::expected<BakedBlockModels, ClientError> bake_block_models(
-    const BakeConfig& config, std::span<const client_net::BlockStateDescription> states) {
+    const BakeConfig& config, std::span<const BlockStateDescription> states) {
     BakeWorkers workers = TRY(BakeWorkers::start(config.layers, config.threads));
     BakedBlockModels out;
     BakeWarnings& warnings = out.warnings;

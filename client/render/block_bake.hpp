@@ -6,10 +6,10 @@
 // fluid sprites, the block-entity references and the block-entity atlas.
 // The tables never change afterwards and are shared read-only.
 
-#include "client-net/blockstate/describe.hpp"
 #include "client/render/bake_warnings.hpp"
 #include "client/render/block_entity_atlas.hpp"
 #include "client/render/block_entity_ref.hpp"
+#include "client/render/block_states.hpp"
 #include "client/render/entity_models.hpp"
 #include "client/render/face_bake.hpp"
 #include "client/resources/atlas.hpp"
@@ -116,7 +116,7 @@ struct BakeConfig {
 // parsed (the error names the file); everything else falls back and is
 // reported in the warnings.
 tl::expected<BakedBlockModels, resources::ClientError> bake_block_models(
-    const BakeConfig& config, std::span<const client_net::BlockStateDescription> states);
+    const BakeConfig& config, std::span<const BlockStateDescription> states);
 
 // The generator's bounded draw takes a signed 32-bit bound: a larger total
 // would never be drawn below. Options past the cap are never chosen.

@@ -10,7 +10,7 @@ struct ChunkColumnAdded;
 
 namespace client::render {
 
-// A section whose array is not 4096 states long arrives as air.
+// A section's blocks past its stored entries arrive as air.
 ColumnSections column_from_message(const client_net::net_event::ChunkColumnAdded& message);
 
 }  // namespace client::render

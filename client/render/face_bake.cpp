@@ -129,16 +129,22 @@ std::array<Float3, 4> face_corners(Float3 f, Float3 t, std::uint8_t direction) {
     }
 }
 
-namespace {
-std::array<Uv, 4> corner_uvs(std::array<float, 4> rect) {
-    return {{{rect[0], rect[1]}, {rect[0], rect[3]}, {rect[2], rect[3]}, {rect[2], rect[1]}}};
+std::array<Uv, 4> rotated_corner_uvs(const std::array<float, 4>& rect, std::uint8_t quarter_turns) {
+    const std::array<Uv, 4> listed{
+        {{rect[0], rect[1]}, {rect[0], rect[3]}, {rect[2], rect[3]}, {rect[2], rect[1]}}};
+    std::array<Uv, 4> out;
+    for (std::size_t i = 0; i < 4; ++i) out[i] = listed[(i + quarter_turns) % 4];
+    return out;
 }
-}  // namespace
 
-std::array<Uv, 4> face_uvs(Float3 from, Float3 to, std::uint8_t direction) {
+std::array<float, 4> face_uv_rect(Float3 from, Float3 to, std::uint8_t direction) {
     const auto corners = face_corners(from, to, direction);
     const Uv a = project(direction, corners[0]), b = project(direction, corners[2]);
-    return corner_uvs({a[0], a[1], b[0], b[1]});
+    return {a[0], a[1], b[0], b[1]};
+}
+
+std::array<Uv, 4> face_uvs(Float3 from, Float3 to, std::uint8_t direction) {
+    return rotated_corner_uvs(face_uv_rect(from, to, direction), 0);
 }
 
 BakedQuad bake_face(const ResolvedElement& element, const ResolvedFace& face, VariantTurn turn,
@@ -146,10 +152,8 @@ BakedQuad bake_face(const ResolvedElement& element, const ResolvedFace& face, Va
     const std::uint8_t d = face.direction < 6 ? face.direction : 0;
     std::array<Float3, 4> corners = face_corners(element.from, element.to, d);
 
-    const std::array<Uv, 4> listed =
-        face.uv ? corner_uvs(*face.uv) : face_uvs(element.from, element.to, d);
-    std::array<Uv, 4> uvs;
-    for (std::size_t i = 0; i < 4; ++i) uvs[i] = listed[(i + face.rotation) % 4];
+    std::array<Uv, 4> uvs = rotated_corner_uvs(
+        face.uv ? *face.uv : face_uv_rect(element.from, element.to, d), face.rotation);
 
     if (turn.uvlock && (turn.x != 0 || turn.y != 0)) {
         const std::uint8_t target = nearest_direction(turn_vector(normals[d], turn));

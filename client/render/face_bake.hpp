@@ -52,6 +52,12 @@ inline constexpr std::array<float, 6> face_shades{0.5f, 1.0f, 0.8f, 0.8f, 0.6f, 
 std::array<Float3, 4> face_corners(Float3 from, Float3 to, std::uint8_t direction);
 // Their default texture coordinates (sixteenths), projected from the face.
 std::array<Uv, 4> face_uvs(Float3 from, Float3 to, std::uint8_t direction);
+// The same as a rectangle: u and v of corner 0, then of corner 2.
+std::array<float, 4> face_uv_rect(Float3 from, Float3 to, std::uint8_t direction);
+// The corners of a texture rectangle (u0, v0, u1, v1) in face-corner order,
+// (u0, v0), (u0, v1), (u1, v1), (u1, v0), turned: corner k takes entry
+// (k + quarter_turns) mod 4.
+std::array<Uv, 4> rotated_corner_uvs(const std::array<float, 4>& rect, std::uint8_t quarter_turns);
 
 BakedQuad bake_face(const ResolvedElement& element, const ResolvedFace& face, VariantTurn turn,
                     const resources::AtlasSprite& sprite, std::uint64_t tint);

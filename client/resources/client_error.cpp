@@ -23,7 +23,7 @@ std::string ClientError::display() const {
             },
             [](const Parse& e) { return fmt::format("{} okunamadı: {}", e.what, e.detail); },
             [](const Invalid& e) { return e.text; },
-            [](const Net& e) { return fmt::format("Sunucu bağlantısı: {}", e.text); },
+            [](const Net& e) { return fmt::format("Sunucu bağlantısı: {}", e.error.display()); },
             [](const Graphics& e) { return fmt::format("Ekran kartı / pencere: {}", e.text); },
         },
         value);
@@ -40,7 +40,7 @@ std::string ClientError::debug() const {
                                                  e.detail);
                           },
                           [](const Invalid& e) { return fmt::format("Invalid({:?})", e.text); },
-                          [](const Net& e) { return fmt::format("Net({:?})", e.text); },
+                          [](const Net& e) { return fmt::format("Net({:?})", e.error.display()); },
                           [](const Graphics& e) { return fmt::format("Graphics({:?})", e.text); },
                       },
                       value);
@@ -67,8 +67,8 @@ ClientError client_error_invalid(std::string text) {
     return ClientError{ClientError::Invalid{std::move(text)}};
 }
 
-ClientError client_error_net(std::string text) {
-    return ClientError{ClientError::Net{std::move(text)}};
+ClientError client_error_net(client_net::NetStartError error) {
+    return ClientError{ClientError::Net{std::move(error)}};
 }
 
 ClientError client_error_message(std::string text) {

@@ -3,6 +3,7 @@
 // resource loading and network start. Its display text is what the player
 // sees; the debug form names the case and its fields for diagnostics.
 
+#include "client-net/thread/address.hpp"
 #include "platform/base/try.hpp"
 #include "platform/json/error.hpp"
 
@@ -29,8 +30,9 @@ struct ClientError {
     struct Invalid {
         std::string text;
     };
+    // The network side did not start.
     struct Net {
-        std::string text;
+        client_net::NetStartError error;
     };
     struct Graphics {
         std::string text;
@@ -54,7 +56,7 @@ ClientError error_with_subject(std::string what, std::string_view detail);
 // the reader knows where it stopped.
 ClientError client_error_json(std::string what, const platform::json::Error& error);
 ClientError client_error_invalid(std::string text);
-ClientError client_error_net(std::string text);
+ClientError client_error_net(client_net::NetStartError error);
 ClientError client_error_message(std::string text);
 
 // A path as the player sees it: bytes that are not UTF-8 become U+FFFD.

@@ -94,7 +94,7 @@ std::vector<std::uint8_t> placeholder_texture_array() {
     return out;
 }
 
-std::optional<std::vector<std::uint8_t>> decode_skin_png(std::span<const std::uint8_t> bytes) {
+std::optional<RgbaImage> decode_skin_image(std::span<const std::uint8_t> bytes) {
     auto image = decode_png_rgba8(bytes, png_memory_limit, skin_size_accepted);
     if (!image || !skin_size_accepted(image->width, image->height)) return std::nullopt;
     std::vector<std::uint8_t> out(skin_layer_bytes, 0);
@@ -120,7 +120,7 @@ std::optional<std::vector<std::uint8_t>> decode_skin_png(std::span<const std::ui
     }
     set_alpha(out, 0, 16, 63, 31, 255);
     set_alpha(out, 16, 48, 47, 63, 255);
-    return out;
+    return RgbaImage{skin_size, skin_size, std::move(out)};
 }
 
 std::optional<std::uint32_t> allocate_skin_layer(SkinLayerMap& map, std::string_view key) {
@@ -136,6 +136,10 @@ std::uint32_t default_skin_layer(std::uint64_t uuid_most, std::uint64_t uuid_lea
     const auto h = static_cast<std::int32_t>(static_cast<std::uint32_t>((x >> 32) ^ x));
     const std::int32_t m = h % 18;
     return static_cast<std::uint32_t>(m < 0 ? m + 18 : m);
+}
+
+std::uint32_t default_skin_index(std::optional<std::pair<std::uint64_t, std::uint64_t>> uuid) {
+    return uuid ? default_skin_layer(uuid->first, uuid->second) : 6;
 }
 
 SkinChoice player_skin_layer(const SkinLayerMap& map, const PlayerSkin& player, bool force) {

@@ -1,8 +1,11 @@
 #pragma once
-// Player skin layers: the 18 default skins (layers 0-17) and downloaded
-// skins (layers 18-81), each 64 x 64 RGBA8.
+// Player skins: a downloaded skin decoded into the 64 x 64 layout (the old
+// 64 x 32 layout converted), the 18 default skins and the one a UUID picks,
+// and the world renderer's skin layers: the default skins (layers 0-17) and
+// downloaded skins (layers 18-81), each 64 x 64 RGBA8.
 
 #include "client/resources/layers.hpp"
+#include "client/resources/png.hpp"
 
 #include <array>
 #include <cstdint>
@@ -36,7 +39,7 @@ std::vector<std::uint8_t> placeholder_texture_array();
 // A downloaded skin in the 64 x 64 layout, or nothing for anything but a
 // 64 x 64 or 64 x 32 PNG. The size is checked from the header, before any
 // pixel is decoded.
-std::optional<std::vector<std::uint8_t>> decode_skin_png(std::span<const std::uint8_t> bytes);
+std::optional<RgbaImage> decode_skin_image(std::span<const std::uint8_t> bytes);
 
 using SkinLayerMap = std::unordered_map<std::string, std::uint32_t>;
 
@@ -51,7 +54,11 @@ struct PlayerSkin {
     bool show_skin = false;
 };
 
+// The default skin of a UUID: its halves XORed, folded to 32 bits, floor
+// modulo 18.
 std::uint32_t default_skin_layer(std::uint64_t uuid_most, std::uint64_t uuid_least);
+// The same; a player without UUID gets slim Steve (6).
+std::uint32_t default_skin_index(std::optional<std::pair<std::uint64_t, std::uint64_t>> uuid);
 
 struct SkinChoice {
     std::uint32_t layer = 0;

@@ -54,9 +54,13 @@ std::optional<float> parse_fov(std::string_view text) {
 
 }  // namespace
 
-tl::expected<WindowSize, std::string> parse_window_size(std::string_view value) {
+std::string BadWindowSize::display() const {
+    return fmt::format("Boyut `1280x720` biçiminde olmalı: {}", value);
+}
+
+tl::expected<WindowSize, BadWindowSize> parse_window_size(std::string_view value) {
     const auto fail = [&] {
-        return tl::unexpected(fmt::format("Boyut `1280x720` biçiminde olmalı: {}", value));
+        return tl::unexpected(BadWindowSize{platform::text::utf8_lossy(value)});
     };
     if (!platform::text::is_valid_utf8(value)) return fail();
     const auto x = value.find_first_of("xX");
@@ -67,18 +71,16 @@ tl::expected<WindowSize, std::string> parse_window_size(std::string_view value) 
     return WindowSize{*w, *h};
 }
 
-tl::expected<void, std::string> check_username(std::string_view name) {
-    constexpr std::size_t max_name = 16;
-    bool ok = !name.empty() && name.size() <= max_name;
+tl::expected<void, client_net::NetStartError> check_username(std::string_view name) {
+    bool ok = !name.empty() && name.size() <= client_net::max_player_name_bytes;
     for (char c : name) ok = ok && c >= 33 && c <= 126;
     if (!ok)
-        return tl::unexpected(fmt::format(
-            "Oyuncu adı geçersiz: `{}`. 1–{} karakter, boşluksuz ve Türkçe harfsiz olmalı.",
-            platform::text::utf8_lossy(name), max_name));
+        return tl::unexpected(client_net::NetStartError{
+            client_net::NetStartError::BadPlayerName{platform::text::utf8_lossy(name)}});
     return {};
 }
 
-tl::expected<void, std::string> check_address(std::string_view address) {
+tl::expected<void, client_net::NetStartError> check_address(std::string_view address) {
     // The handshake carries the host as a string of at most 255 characters.
     constexpr std::size_t max_host = 255;
     const auto trimmed = trim_white_space(address);
@@ -92,9 +94,8 @@ tl::expected<void, std::string> check_address(std::string_view address) {
         ok = port && !trimmed.substr(colon + 1).starts_with('+') && *port >= 1 && *port <= 65535;
     }
     if (!ok)
-        return tl::unexpected(fmt::format(
-            "Sunucu adresi geçersiz: `{}`. `ana-makine` ya da `ana-makine:port` biçiminde olmalı.",
-            platform::text::utf8_lossy(address)));
+        return tl::unexpected(client_net::NetStartError{
+            client_net::NetStartError::BadAddress{platform::text::utf8_lossy(address)}});
     return {};
 }
 
@@ -203,8 +204,8 @@ std::variant<ClientArgs, CliExit> parse_client_args(const std::vector<std::strin
     if (!platform::text::is_valid_utf8(username[0]))
         return usage_error(invalid_value("--ad", platform::text::utf8_lossy(username[0]),
                                          "geçerli Unicode değil"));
-    if (auto ok = check_address(address[0]); !ok) return usage_error(ok.error());
-    if (auto ok = check_username(username[0]); !ok) return usage_error(ok.error());
+    if (auto ok = check_address(address[0]); !ok) return usage_error(ok.error().display());
+    if (auto ok = check_username(username[0]); !ok) return usage_error(ok.error().display());
     out.address = address[0];
     out.username = username[0];
     auto path = [](const std::vector<std::string>& v) -> std::optional<std::filesystem::path> {
@@ -220,7 +221,7 @@ std::variant<ClientArgs, CliExit> parse_client_args(const std::vector<std::strin
     out.session_file = path(session);
     if (!size.empty()) {
         auto s = parse_window_size(size[0]);
-        if (!s) return usage_error(invalid_value("--boyut", size[0], s.error()));
+        if (!s) return usage_error(invalid_value("--boyut", size[0], s.error().display()));
         out.size = *s;
     }
     out.vsync = vsync->count() > 0;

@@ -2,7 +2,10 @@
 // The client's command line: the launcher starts the client with these
 // options, and a user or a test can give the same ones by hand.
 
+#include "client-net/thread/address.hpp"
 #include "client/shell/scenario.hpp"
+
+#include <tl/expected.hpp>
 
 #include <cstdint>
 #include <filesystem>
@@ -53,11 +56,17 @@ inline constexpr std::string_view client_version = "0.1.0";
 // `args` excludes the program name.
 std::variant<ClientArgs, CliExit> parse_client_args(const std::vector<std::string>& args);
 
-// The error text of a bad --boyut value.
-tl::expected<WindowSize, std::string> parse_window_size(std::string_view value);
+// A --boyut value that is not `WIDTHxHEIGHT` with both at least 1.
+struct BadWindowSize {
+    std::string value;
+    std::string display() const;
+};
+tl::expected<WindowSize, BadWindowSize> parse_window_size(std::string_view value);
 
-// The checks the wire forms need of the player name and the server address.
-tl::expected<void, std::string> check_username(std::string_view name);
-tl::expected<void, std::string> check_address(std::string_view address);
+// The checks the wire forms need of the player name and the server address,
+// stricter than the network side's own: the command line refuses a port of
+// 0, a signed port and a host longer than the handshake carries.
+tl::expected<void, client_net::NetStartError> check_username(std::string_view name);
+tl::expected<void, client_net::NetStartError> check_address(std::string_view address);
 
 }  // namespace client::shell

@@ -1,10 +1,13 @@
 #include "client/shell/client_main.hpp"
 
+#include "client-net/texts.hpp"
 #include "client-net/thread/calyra_session.hpp"
 #include "client-net/thread/network_thread.hpp"
 #include "client/shell/shell.hpp"
 
 #include <fmt/format.h>
+
+#include <cstdlib>
 
 namespace client::shell {
 
@@ -27,17 +30,28 @@ client_net::NetStartConfig network_config(NetStartConfig config) {
     return net;
 }
 
-tl::expected<std::thread, ClientError> start_network_thread(NetStartConfig config,
-                                                            client_net::NetEnds ends) {
+tl::expected<platform::rt::Thread, ClientError> start_network_thread(NetStartConfig config,
+                                                                     client_net::NetEnds ends) {
     if (auto ok = check_address(config.address); !ok)
-        return tl::unexpected(resources::client_error_invalid(ok.error()));
+        return tl::unexpected(resources::client_error_invalid(ok.error().display()));
     if (auto ok = check_username(config.username); !ok)
-        return tl::unexpected(resources::client_error_invalid(ok.error()));
+        return tl::unexpected(resources::client_error_invalid(ok.error().display()));
     auto thread = client_net::start_network_thread(
         network_config(std::move(config)), std::move(ends),
         client_net::default_network_services(client_net::calyra_session_starter()));
-    if (!thread) return tl::unexpected(resources::client_error_net(thread.error().message));
+    if (!thread) return tl::unexpected(resources::client_error_net(std::move(thread.error())));
     return std::move(*thread);
+}
+
+void finish_network_thread(platform::rt::Thread& network, int code, std::FILE* err,
+                           std::chrono::nanoseconds limit) {
+    if (network.join_for(limit)) return;
+    fmt::print(err, client_net::texts::net_stop_late,
+               std::chrono::duration_cast<std::chrono::seconds>(limit).count());
+    std::fflush(stdout);
+    std::fflush(err);
+    // Static objects the network thread may still use are not destroyed.
+    std::_Exit(code);
 }
 
 int client_main(const std::vector<std::string>& args) {
@@ -59,14 +73,13 @@ int client_main(const std::vector<std::string>& args) {
         fmt::print(stderr, "Hata: {}\n", network.error().display());
         return 1;
     }
-    // The network thread is never joined; the process ends with this function.
-    network->detach();
+    // The loop ends with the quit command sent, or with the game side's
+    // ends dropped: either way the network thread is on its way out.
     auto ran = run_event_loop(std::move(startup->config), std::move(game_ends));
-    if (!ran) {
-        fmt::print(stderr, "Hata: {}\n", ran.error().display());
-        return 1;
-    }
-    return 0;
+    const int code = ran ? 0 : 1;
+    if (!ran) fmt::print(stderr, "Hata: {}\n", ran.error().display());
+    finish_network_thread(*network, code, stderr);
+    return code;
 }
 
 }  // namespace client::shell

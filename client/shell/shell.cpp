@@ -177,7 +177,7 @@ void run_frame(ClientApp& app, Clock::time_point now) {
     auto& s = *app.running;
     auto& g = s.game;
 
-    while (auto event = app.channels.events.try_recv())
+    while (auto event = app.channels.events.try_take())
         apply_net_message(g, std::move(*event), now);
     update_frame(g, now, app.channels, app.err);
 

@@ -137,6 +137,18 @@ public:
         }
         return {s_->closed() ? RecvStatus::Closed : RecvStatus::Empty, std::nullopt};
     }
+    // Without waiting: the next value, or nothing when none waits.
+    std::optional<T> try_take() { return try_recv().second; }
+    // Every waiting value, in arrival order, appended to `out`, without
+    // waiting; the number taken.
+    template <class Out>
+    std::size_t drain_into(Out& out) {
+        std::lock_guard lock(s_->mutex);
+        const std::size_t n = s_->queue.size();
+        for (T& v : s_->queue) out.push_back(std::move(v));
+        s_->queue.clear();
+        return n;
+    }
     // Blocks the thread until a value arrives; nothing once closed.
     std::optional<T> recv() {
         std::unique_lock lock(s_->mutex);
@@ -191,6 +203,11 @@ public:
                 }
             },
             asio::use_awaitable);
+    }
+    // Every sender is gone; values sent before may still wait.
+    bool senders_gone() const {
+        std::lock_guard lock(s_->mutex);
+        return s_->closed();
     }
     bool is_closed() const {
         std::lock_guard lock(s_->mutex);

@@ -92,6 +92,11 @@ tl::expected<void, IoError> TcpStream::shutdown_send() {
     return {};
 }
 
+void TcpStream::shutdown_both() {
+    std::error_code ec;
+    socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
+}
+
 asio::any_io_executor polled_executor() {
     // Never run, and never destroyed: a stream on it may be closed during
     // the program's exit, after function-local objects are gone.
@@ -165,6 +170,11 @@ tl::expected<Endpoint, IoError> TcpListener::local_endpoint() const {
     auto e = acceptor_.local_endpoint(ec);
     if (ec) return fail(ec);
     return e;
+}
+
+void TcpListener::close() {
+    std::error_code ec;
+    acceptor_.close(ec);
 }
 
 }  // namespace platform::rt

@@ -56,6 +56,9 @@ public:
 
     tl::expected<void, IoError> set_nodelay(bool on);
     tl::expected<void, IoError> shutdown_send();
+    // Ends both directions of the connection, for every handle of it: a
+    // thread blocked reading any clone wakes at once.
+    void shutdown_both();
     // A second stream on the same connection (a duplicated handle), on the
     // given executor (this stream's when none is given).
     tl::expected<TcpStream, IoError> try_clone(
@@ -80,6 +83,9 @@ public:
     // As accept(), failing with timed_out after d.
     awaitable<tl::expected<TcpStream, IoError>> accept_timeout(std::chrono::nanoseconds d);
     tl::expected<Endpoint, IoError> local_endpoint() const;
+    // Stops listening; a pending accept ends with operation_aborted. Call it
+    // on the listener's executor.
+    void close();
 
 private:
     explicit TcpListener(asio::ip::tcp::acceptor a) : acceptor_(std::move(a)) {}

@@ -204,7 +204,7 @@ HandlerResult handle_set_entity_data(World& world, Entity client,
                        eid(p.id), p.packed_items.size(), registries::entity_kind_identifier(k));
             auto items = entities::entity_data_items(p.packed_items);
             if (!items) {
-                QLOG_WARN(kTarget, "{}", items.error());
+                QLOG_WARN(kTarget, "{}", items.error().display());
                 return {};
             }
             relative_updates::queue_relative_entity_update(

@@ -7,6 +7,7 @@
 #include "calyra-client/plugins/packet/game_send_event.hpp"
 #include "calyra-client/plugins/packet/handler_table.hpp"
 #include "calyra-entity/plugin.hpp"
+#include "calyra-physics/quenk.hpp"
 #include "calyra-protocol/packets/game/player.hpp"
 #include "calyra-protocol/packets/game/unit.hpp"
 #include "calyra-protocol/packets/game/world.hpp"
@@ -42,9 +43,10 @@ void send(Commands& commands, Entity client, Record record) {
 
 // Puts the client into the world a login or respawn names, with a fresh
 // view of it; a world it cannot resolve ends the session rather than
-// leaving it half switched.
+// leaving it half switched. The movement attributes start over at a login
+// and at a respawn that does not keep the attributes.
 HandlerResult enter_world(World& world, Entity client, const gp::CommonPlayerSpawnInfo& info,
-                          std::optional<std::int32_t> player_id) {
+                          std::optional<std::int32_t> player_id, bool fresh_attributes) {
     using Clients = Query<Mut<WorldHolder>, const Account&, const sb::ClientInformation&,
                           Opt<Mut<calyra_world::WorldName>>, Opt<Mut<client::RelativeUpdateCounts>>,
                           With<calyra_entity::LocalEntity>>;
@@ -94,7 +96,9 @@ HandlerResult enter_world(World& world, Entity client, const gp::CommonPlayerSpa
                 info.game_type,
                 calyra_entity::new_entity_physics(account.uuid, {}, registries::EntityKind::Player,
                                                   name));
+            if (fresh_attributes) entity.insert(calyra_physics::quenk::ExtraAttributes{});
             if (player_id) {
+                entity.insert(calyra_physics::quenk::LivingSpeed{});
                 entity.insert(calyra_core::MinecraftEntityId{*player_id},
                               tick_counter::TicksConnected{0});
                 const calyra_core::MinecraftEntityId id{*player_id};
@@ -120,11 +124,12 @@ HandlerResult enter_world(World& world, Entity client, const gp::CommonPlayerSpa
 }  // namespace
 
 HandlerResult handle_login(World& world, Entity client, const gp::ClientboundLogin& p) {
-    return enter_world(world, client, p.common, p.player_id);
+    return enter_world(world, client, p.common, p.player_id, true);
 }
 
 HandlerResult handle_respawn(World& world, Entity client, const gp::ClientboundRespawn& p) {
-    return enter_world(world, client, p.common, std::nullopt);
+    // Bit 0 of the data to keep: the attributes.
+    return enter_world(world, client, p.common, std::nullopt, (p.data_to_keep & 1) == 0);
 }
 
 HandlerResult handle_level_chunk_with_light(World& world, Entity client,

@@ -19,10 +19,11 @@ std::vector<std::string> typed(const std::string& input) {
     EXPECT_EQ(::pipe(fds), 0);
     EXPECT_EQ(::write(fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
     ::close(fds[1]);
-    std::FILE* in = ::fdopen(fds[0], "r");
+    auto in = platform::os::WakeableInput::open(fds[0]);
+    EXPECT_TRUE(in);
     auto [tx, rx] = platform::rt::channel<std::string>();
-    console_in_loop(std::move(tx), in);
-    std::fclose(in);
+    if (in) console_in_loop(std::move(tx), std::move(*in));
+    ::close(fds[0]);
     std::vector<std::string> out;
     while (auto line = rx.recv()) out.push_back(std::move(*line));
     return out;
@@ -44,13 +45,14 @@ TEST(ConsoleTest, InputStopsWhenTheRelayIsGone) {
     ASSERT_EQ(::pipe(fds), 0);
     const std::string input = "bir\niki\n";
     ASSERT_EQ(::write(fds[1], input.data(), input.size()), 8);
-    std::FILE* in = ::fdopen(fds[0], "r");
+    auto in = platform::os::WakeableInput::open(fds[0]);
+    ASSERT_TRUE(in);
     auto [tx, rx] = platform::rt::channel<std::string>();
     { auto gone = std::move(rx); }
     // Returns after the first failed send although input is still open.
-    console_in_loop(std::move(tx), in);
+    console_in_loop(std::move(tx), std::move(*in));
     ::close(fds[1]);
-    std::fclose(in);
+    ::close(fds[0]);
 }
 
 TEST(ConsoleTest, OutputPrintsEveryQueuedLineThenEnds) {

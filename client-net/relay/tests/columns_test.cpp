@@ -52,12 +52,14 @@ TEST(FlattenSection, EachPaletteKindGivesTheStatesItStandsFor) {
             EXPECT_EQ(u->state, *c.uniform);
             continue;
         }
-        const auto* full = std::get_if<SectionRecord::Full>(&r.states);
-        ASSERT_NE(full, nullptr);
-        ASSERT_EQ(full->states.size(), 4096u);
-        EXPECT_EQ(full->states[0], c.first);
-        EXPECT_EQ(full->states[4095], c.first);
-        EXPECT_EQ(full->states[5], c.fifth);
+        ASSERT_TRUE(std::holds_alternative<SectionRecord::Paletted>(r.states));
+        EXPECT_EQ(r.state_at(0), c.first);
+        EXPECT_EQ(r.state_at(15, 15, 15), c.first);
+        EXPECT_EQ(r.state_at(5, 0, 0), c.fifth);
+        EXPECT_EQ(r.state_at(16, 0, 0), 0);  // outside the section
+        // Kept packed: the words and the palette, never a state per block.
+        EXPECT_LE(r.heap_bytes(), sizeof(PalettedSection) + c.states.storage.data.size() * 8 +
+                                      c.states.palette.list.size() * 2);
     }
 }
 
@@ -72,9 +74,8 @@ TEST(FlattenSection, KeepsTheStorageOrderOfAGrownSection) {
             blocks::BlockState::from_id_or_air(i + 1));
     ASSERT_EQ(c.palette.kind, PaletteKind::Global);
     const SectionRecord r = flatten_section(c);
-    const auto& full = std::get<SectionRecord::Full>(r.states);
-    for (std::uint32_t i = 0; i < 300; ++i) ASSERT_EQ(full.states[i], i + 1) << i;
-    EXPECT_EQ(full.states[300], 0u);
+    for (std::uint32_t i = 0; i < 300; ++i) ASSERT_EQ(r.state_at(i), i + 1) << i;
+    EXPECT_EQ(r.state_at(300), 0u);
 }
 
 TEST(Columns, RepeatedAndUnusableColumnsAreSentOnceOrNotAtAll) {

@@ -162,7 +162,7 @@ struct Fixture {
     std::vector<NetEvent> run() {
         app.world().run_schedule(Reports);
         std::vector<NetEvent> out;
-        while (auto e = ends.second.events.try_recv()) out.push_back(std::move(*e));
+        while (auto e = ends.second.events.try_take()) out.push_back(std::move(*e));
         return out;
     }
 
@@ -277,6 +277,22 @@ TEST(EntityReports, ALookChangeSendsTheWholeNewLook) {
     const auto& look = std::get<el::ArmorStand>(std::get<net_event::EntityUpdated>(events[0]).look);
     EXPECT_TRUE(look.small);
     EXPECT_TRUE(look.show_base_plate);
+}
+
+TEST(EntityReports, AServerNumberThatIsNotFiniteIsReportedOnceAsTheDefault) {
+    Fixture f;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    f.entity(6, EntityKind::ArmorStand, md::HeadPose{{nan, 5, 0}});
+    f.entity(7, EntityKind::BlockDisplay, md::Scale{{2, nan, 2}});
+    auto events = f.run();
+    ASSERT_EQ(tags(events), "A6 A7");
+    const auto& stand = std::get<el::ArmorStand>(std::get<net_event::EntityAdded>(events[0]).look);
+    EXPECT_EQ(stand.head, (el::Rotations{0, 5, 0}));
+    const auto& display =
+        std::get<el::BlockDisplay>(std::get<net_event::EntityAdded>(events[1]).look);
+    EXPECT_EQ(display.display.scale, (std::array<float, 3>{2, 1, 2}));
+    // Nothing changed, so nothing more is sent.
+    EXPECT_EQ(tags(f.run()), "");
 }
 
 TEST(ActorReports, TicksInOrderAcrossJoinsTurnsAndInvisibility) {

@@ -60,7 +60,7 @@ struct RelayFixture : calyra_client::gameplay::testing::GameplayFixture {
 
     std::vector<NetEvent> events() {
         std::vector<NetEvent> out;
-        while (auto e = game.events.try_recv()) out.push_back(std::move(*e));
+        while (auto e = game.events.try_take()) out.push_back(std::move(*e));
         return out;
     }
 };

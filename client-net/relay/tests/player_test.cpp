@@ -264,7 +264,11 @@ TEST(Input, NothingBeforePlacementOrAfterCloseAndNoJumpWhenDisabled) {
         EXPECT_EQ(f.controls().direction, MoveDirection::None);
     }
     PlayerFixture f;
-    f.relay().jump_disabled = true;
+    // The session core's jump strength, taken away by the server.
+    calyra_physics::quenk::ExtraAttributes extra;
+    extra.jump_strength.insert(
+        {registries::Identifier("a"), -1.0, calyra_entity::ModifierOperation::AddMultipliedTotal});
+    f.app.world().insert(f.player, extra);
     f.ends.input(held);
     f.game_tick();
     EXPECT_EQ(f.controls().direction, MoveDirection::Forward);

@@ -51,7 +51,7 @@ void WorldFixture::receive_config(
 std::vector<NetEvent> WorldFixture::run() {
     app.update();
     std::vector<NetEvent> out;
-    while (auto e = ends.second.events.try_recv()) out.push_back(std::move(*e));
+    while (auto e = ends.second.events.try_take()) out.push_back(std::move(*e));
     return out;
 }
 

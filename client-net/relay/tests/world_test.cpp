@@ -25,13 +25,10 @@ TEST(WorldRelay, WithoutExactlyOneLocalPlayerItOnlyConsumes) {
     Entity second = f.app.world().spawn(calyra_entity::LocalEntity{}, calyra_client::WorldHolder{});
     f.receive(pk::ClientboundSetHealth{3.0f, 4, 0.0f});
     EXPECT_TRUE(f.run().empty());
-    EXPECT_FALSE(f.app.world().has<calyra_physics::quenk::ExtraAttributes>(f.player));
     f.app.world().despawn(second);
     // Messages of the consumed run are not seen again.
     const auto events = f.run();
     EXPECT_TRUE(events.empty());
-    EXPECT_TRUE(f.app.world().has<calyra_physics::quenk::ExtraAttributes>(f.player));
-    EXPECT_EQ(f.app.world().get<calyra_physics::quenk::LivingSpeed>(f.player)->value, 0.1f);
 }
 
 TEST(WorldRelay, TheActionChannelOpensOnAnExactRegistration) {
@@ -180,43 +177,23 @@ TEST(WorldRelay, PlainPacketRules) {
     EXPECT_EQ(died[0].message, "Öldün");
 }
 
-TEST(WorldRelay, OwnAttributesReplaceTheRecordsAndGateTheJump) {
+TEST(WorldRelay, OnlyTheOwnCameraDistanceIsShown) {
     WorldFixture f;
-    f.run();  // the physics bundle is inserted
     pk::ClientboundUpdateAttributes p;
     p.entity_id = 7;
-    pk::AttributeSnapshot jump;
-    jump.attribute = registries::Attribute::JumpStrength;
-    jump.base = 0.42;
-    jump.modifiers.push_back(
-        {registries::Identifier("a"), -1.0, pk::AttributeOperation::AddMultipliedTotal});
-    jump.modifiers.push_back({registries::Identifier("b"), 5.0, pk::AttributeOperation::AddValue});
-    // A later modifier of the same id replaces the first in its place.
-    jump.modifiers.push_back(
-        {registries::Identifier("minecraft:b"), 1.0, pk::AttributeOperation::AddValue});
-    p.values.push_back(jump);
     pk::AttributeSnapshot camera;
     camera.attribute = registries::Attribute::CameraDistance;
     camera.base = 4.0;
+    camera.modifiers.push_back(
+        {registries::Identifier("a"), 1.0, pk::AttributeOperation::AddMultipliedTotal});
     p.values.push_back(camera);
     f.receive(p);
     const auto distances = events_of<net_event::CameraDistance>(f.run());
-    // The total multiplier comes last whatever the modifiers' order.
-    EXPECT_TRUE(f.relay().jump_disabled);
     ASSERT_EQ(distances.size(), 1u);
-    EXPECT_EQ(distances[0].value, 4.0f);
-    const auto* extra = f.app.world().get<calyra_physics::quenk::ExtraAttributes>(f.player);
-    EXPECT_EQ(extra->jump_strength.base, 0.42);
-    ASSERT_EQ(extra->jump_strength.modifiers.size(), 2u);
-    EXPECT_EQ(extra->jump_strength.modifiers[1].amount, 1.0);
-
+    EXPECT_EQ(distances[0].value, 8.0f);
     p.entity_id = 8;  // another entity's attributes are not ours
-    p.values.resize(1);
-    p.values[0].modifiers.clear();
-    f.relay().jump_disabled = false;
     f.receive(p);
-    f.run();
-    EXPECT_FALSE(f.relay().jump_disabled);
+    EXPECT_TRUE(events_of<net_event::CameraDistance>(f.run()).empty());
 }
 
 TEST(WorldRelay, SoundsCarryTheirIdentifierAndPlace) {
@@ -265,17 +242,16 @@ TEST(WorldRelay, NoticesTellThePlayerWhatTheClientCannotShow) {
     const auto lines = events_of<net_event::ChatLine>(f.run());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text, "Kaynak paketi isteği onaylandı (indirilmedi)");
-    EXPECT_EQ(lines[1].text,
-              "Sunucu bir menü açtı: Mağaza (bu istemci sunucu menülerini henüz göstermiyor)");
+    EXPECT_EQ(lines[1].text, "Sunucu bir menü açtı: Mağaza");
 }
 
 TEST(WorldRelay, ProxyCooldownsBecomeNamedValues) {
-    auto [tx, rx] = make_channel<proxy::ProxyMessage>();
+    auto [tx, rx] = platform::rt::channel<proxy::ProxyMessage>();
     WorldFixture f(std::move(rx));
     f.relay().named_values_clock = 10;
-    tx.send(proxy::proxy_message::Cooldown{"ender_pearl", 20});
-    tx.send(proxy::proxy_message::Cooldown{"gun", 5});
-    tx.send(proxy::proxy_message::Cooldown{"gun", 0});
+    (void)tx.send(proxy::proxy_message::Cooldown{"ender_pearl", 20});
+    (void)tx.send(proxy::proxy_message::Cooldown{"gun", 5});
+    (void)tx.send(proxy::proxy_message::Cooldown{"gun", 0});
     f.run();
     EXPECT_EQ(f.relay().named_values,
               (std::map<std::string, std::uint64_t, std::less<>>{{"ender_pearl", 30}}));

@@ -108,11 +108,11 @@ TEST(ProfileKeysTest, SignaturesCheckedAgainstTheFetchedKeys) {
     SkinServiceSettings settings;
     settings.key_service = server.url("");
     auto keys = fetch_profile_keys(*http, settings);
-    ASSERT_TRUE(keys) << keys.error();
+    ASSERT_TRUE(keys) << keys.error().display();
     EXPECT_EQ(keys->size(), 2u);  // the malformed elements are skipped
 
     settings.key_service = server.url("/bad");
-    EXPECT_EQ(fetch_profile_keys(*http, settings).error(), "HTTP 500");
+    EXPECT_EQ(fetch_profile_keys(*http, settings).error().display(), "HTTP 500");
     settings.key_service = server.url("/none");
     EXPECT_TRUE(fetch_profile_keys(*http, settings)->empty());
     settings.key_service = server.url("/junk");
@@ -228,7 +228,7 @@ WorkerRun run_worker(const std::vector<std::string>& urls, std::optional<fs::pat
     std::fclose(err);
     WorkerRun out{{}, std::string(buf, len)};
     std::free(buf);
-    while (auto e = game.events.try_recv())
+    while (auto e = game.events.try_take())
         if (auto* s = std::get_if<net_event::PlayerSkin>(&*e))
             out.skins.emplace_back(s->url, s->image->size());
     return out;
@@ -312,20 +312,37 @@ TEST(SkinServiceTest, ThreadsAnswerRequestsAndAFailedKeyFetchLeavesNoKeys) {
     auto [net, game] = make_net_game_channels();
     SkinServiceSettings settings;
     settings.key_service = "http://127.0.0.1:" + std::to_string(quenk_testing::closed_port());
-    SkinFetcher f = start_skin_service(dir / "skins", net.to_game, settings);
+    std::optional<SkinService> service(start_skin_service(dir / "skins", net.to_game, settings));
+    const SkinFetcher& f = service->fetcher;
     request_skin_download(f, server.url("/texture/t"));
     request_skin_download(f, server.url("/texture/t"));
-    std::vector<net_event::PlayerSkin> skins;
-    for (int i = 0; i < 500 && (skins.empty() || !f.keys->complete()); ++i) {
-        while (auto e = game.events.try_recv())
-            if (auto* s = std::get_if<net_event::PlayerSkin>(&*e)) skins.push_back(std::move(*s));
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_EQ(skins.size(), 1u);
-    EXPECT_EQ(*skins[0].image, image);
-    EXPECT_TRUE(f.keys->complete());
+    auto skin = game.events.recv_for(std::chrono::seconds(10));
+    ASSERT_TRUE(skin);
+    ASSERT_TRUE(std::holds_alternative<net_event::PlayerSkin>(*skin));
+    EXPECT_EQ(*std::get<net_event::PlayerSkin>(*skin).image, image);
+    EXPECT_TRUE(f.keys->wait_for(std::chrono::seconds(10)));
     EXPECT_TRUE(f.keys->keys().empty());
+    // Dropping the service joins both threads; the second request was never sent.
+    service.reset();
+    EXPECT_FALSE(game.events.try_take());
     EXPECT_EQ(server.count("/texture/t"), 1);
+}
+
+TEST(SkinServiceTest, DroppingTheServiceEndsADownloadInProgress) {
+    quenk_testing::clear_proxy_environment();
+    TempDir dir;
+    ScriptServer server(script({route("/texture/slow", R"({"stall":60,"body":"x"})")}));
+    auto [net, game] = make_net_game_channels();
+    SkinServiceSettings settings;
+    settings.key_service = "http://127.0.0.1:" + std::to_string(quenk_testing::closed_port());
+    settings.timeout = std::chrono::seconds(60);
+    std::optional<SkinService> service(start_skin_service(dir / "skins", net.to_game, settings));
+    request_skin_download(service->fetcher, server.url("/texture/slow"));
+    const auto start = std::chrono::steady_clock::now();
+    service.reset();
+    // Far sooner than the server's stall or the request's time-out.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_FALSE(game.events.try_take());
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST(ServerAddressTest, RejectedFormsNameTheTrimmedText) {
         auto a = parse_server_address(text);
         EXPECT_FALSE(a) << text;
     }
-    EXPECT_EQ(parse_server_address(" h: ").error().message,
+    EXPECT_EQ(parse_server_address(" h: ").error().display(),
               "Sunucu adresi geçersiz: `h:`. `ana-makine` ya da `ana-makine:port` biçiminde "
               "olmalı.");
 }
@@ -44,7 +44,7 @@ TEST(PlayerNameTest, LengthAndCharacters) {
                             "ahin",
                             " Ali", "Ali\x7F", "Ali\t"})
         EXPECT_FALSE(check_player_name(bad)) << bad;
-    EXPECT_EQ(check_player_name("a b").error().message,
+    EXPECT_EQ(check_player_name("a b").error().display(),
               "Oyuncu adı geçersiz: `a b`. 1–16 karakter, boşluksuz ve Türkçe harfsiz olmalı.");
 }
 

@@ -66,12 +66,14 @@ struct JoinRun {
 // Console ends whose printed lines the test reads.
 struct TestConsole {
     std::shared_ptr<platform::rt::Receiver<std::string>> printed;
-    ConsoleChannels make() {
+    Console make() {
         auto [out, lines] = platform::rt::channel<std::string>();
         auto [typist, typed] = platform::rt::channel<std::string>();
         printed = std::make_shared<platform::rt::Receiver<std::string>>(std::move(lines));
-        return {std::move(out), std::make_shared<std::mutex>(),
-                std::make_shared<platform::rt::Receiver<std::string>>(std::move(typed))};
+        return Console{{},
+                       {},
+                       {std::move(out), std::make_shared<std::mutex>(),
+                        std::make_shared<platform::rt::Receiver<std::string>>(std::move(typed))}};
     }
 };
 
@@ -137,12 +139,14 @@ JoinRun run_game_side(const std::string& script, std::vector<std::string> args, 
     c.address = fmt::format("127.0.0.1:{}", server.port());
     c.player_name = "Deneme";
     auto t = start_network_thread(std::move(c), std::move(net), std::move(s));
-    EXPECT_TRUE(t) << t.error().message;
+    EXPECT_TRUE(t) << t.error().display();
     if (!t) return run;
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     bool ended = false, quit = false;
     while (!ended && !game.events.senders_gone() && std::chrono::steady_clock::now() < give_up) {
-        while (auto e = game.events.try_recv()) {
+        // Waits for the next event, a little at most: the drive also looks
+        // at the server's record between events.
+        if (auto e = game.events.recv_for(std::chrono::milliseconds(2))) {
             ended = ended || std::holds_alternative<net_event::Disconnected>(*e);
             run.seen.push_back({std::move(*e), std::chrono::steady_clock::now()});
         }
@@ -150,17 +154,14 @@ JoinRun run_game_side(const std::string& script, std::vector<std::string> args, 
             send_game_command(game.to_net, game_command::Quit{});
             quit = true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (drive) {
         EXPECT_TRUE(quit) << "the game side never saw what it waited for";
     }
     t->join();
-    // The proxy's threads may still be handing over their last events.
-    for (int i = 0; i < 200 && !network_threads().empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Every thread of the network side was joined before its own end.
     EXPECT_EQ(network_threads(), std::vector<std::string>{});
-    while (auto e = game.events.try_recv())
+    while (auto e = game.events.try_take())
         run.seen.push_back({std::move(*e), std::chrono::steady_clock::now()});
     for (const Seen& seen : run.seen) {
         if (const auto* st = std::get_if<net_event::Status>(&seen.event))
@@ -311,6 +312,13 @@ TEST(NetworkThreadTest, TheRelayReportsTheSessionToTheGameSide) {
             EXPECT_EQ(body, brand);
         }
     EXPECT_EQ(brands, 1u);
+    // The brand is the first packet of the configuration, before the
+    // client's information.
+    const auto first_config = std::find_if(run.sent.begin(), run.sent.end(), [](const auto& p) {
+        return std::get<0>(p) == "configuration";
+    });
+    ASSERT_NE(first_config, run.sent.end());
+    EXPECT_EQ(std::get<2>(*first_config), brand);
 }
 
 // An entity that the server spawns, moves a block at a time and removes
@@ -618,24 +626,19 @@ TEST(NetworkThreadTest, AQuitInGameEndsTheLoop) {
             return std::holds_alternative<net_event::Stats>(e);
         });
     };
-    for (int i = 0; i < 1500 && !in_game(); ++i) {
-        game.events.drain_into(events);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!in_game() && std::chrono::steady_clock::now() < give_up)
+        if (auto e = game.events.recv_for(std::chrono::milliseconds(100)))
+            events.push_back(std::move(*e));
     ASSERT_TRUE(in_game());
     send_game_command(game.to_net, game_command::Quit{});
-    const auto quit_at = std::chrono::steady_clock::now();
-    while (!game.events.senders_gone() &&
-           std::chrono::steady_clock::now() - quit_at < std::chrono::seconds(5))
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The thread ends with every thread it started joined.
+    ASSERT_TRUE(t->join_for(std::chrono::seconds(5)));
+    EXPECT_EQ(network_threads(), std::vector<std::string>{});
     EXPECT_TRUE(game.events.senders_gone());
-    t->join();
     game.events.drain_into(events);
     for (const NetEvent& e : events)
         EXPECT_FALSE(std::holds_alternative<net_event::Disconnected>(e));
-    for (int i = 0; i < 200 && !network_threads().empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(network_threads(), std::vector<std::string>{});
 }
 
 // The token reaches the launcher's file (oturum/<name>.json under its root)

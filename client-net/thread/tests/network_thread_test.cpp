@@ -5,6 +5,7 @@
 #include "calyra/auto_reconnect/auto_reconnect.hpp"
 #include "client-net/relay/relay.hpp"
 #include "client-net/relay/world_entry.hpp"
+#include "client-net/texts.hpp"
 #include "client-net/thread/proxy_link.hpp"
 
 #include <fmt/format.h>
@@ -18,6 +19,7 @@ namespace {
 
 using namespace client_net;
 using namespace std::chrono_literals;
+using StartResult = tl::expected<std::unique_ptr<SessionCore>, calyra_client::ConnectionError>;
 
 NetStartConfig config(std::string address, std::string name = "Deneme") {
     NetStartConfig c;
@@ -33,12 +35,11 @@ void quit_on_command(platform::ecs::ResMut<relay::Relay> relay) {
 }
 
 // The store as the network thread's session core builds it: the session
-// core's plugins without their brand, then the network side's.
+// core's plugins with the client's brand, then the network side's.
 void build_store(platform::ecs::App& app, const JoinRequest& join) {
     app.init_resource<calyra_world::Worlds>();
-    app.add_plugins(calyra_client::plugins::DefaultPlugins{}
-                        .build()
-                        .disable<calyra_client::plugins::brand::BrandPlugin>());
+    app.add_plugins(calyra_client::plugins::DefaultPlugins{}.build().set(
+        calyra_client::plugins::brand::BrandPlugin{"quenk"}));
     join.add_plugins(app);
 }
 
@@ -99,17 +100,16 @@ private:
 
 NetworkServices fake_services(std::shared_ptr<std::atomic<int>> end_after) {
     NetworkServices s;
-    s.resolve = [](platform::rt::Runtime&,
-                   const ServerAddress& a) -> tl::expected<ResolvedServer, std::string> {
+    s.resolve =
+        [](platform::rt::Runtime&,
+           const ServerAddress& a) -> tl::expected<ResolvedServer, resolve::ResolutionError> {
         return ResolvedServer{a, platform::rt::loopback(1)};
     };
     s.start_proxy = [](const platform::rt::Endpoint& e,
-                       ProxySettings) -> tl::expected<ProxyStart, std::string> {
-        return ProxyStart{e, {}};
+                       ProxySettings) -> tl::expected<ProxyStart, platform::rt::IoError> {
+        return ProxyStart{e, std::nullopt, {}};
     };
-    s.start_session =
-        [end_after](
-            const JoinRequest& join) -> tl::expected<std::unique_ptr<SessionCore>, std::string> {
+    s.start_session = [end_after](const JoinRequest& join) -> StartResult {
         return std::make_unique<ScriptedCore>(join, end_after);
     };
     s.start_console = nullptr;
@@ -118,11 +118,11 @@ NetworkServices fake_services(std::shared_ptr<std::atomic<int>> end_after) {
 
 std::vector<NetEvent> drain(GameEnds& game) {
     std::vector<NetEvent> out;
-    while (auto e = game.events.try_recv()) out.push_back(std::move(*e));
+    while (auto e = game.events.try_take()) out.push_back(std::move(*e));
     return out;
 }
 
-std::vector<std::string> texts(const std::vector<NetEvent>& events) {
+std::vector<std::string> shown(const std::vector<NetEvent>& events) {
     std::vector<std::string> out;
     for (const auto& e : events) {
         if (const auto* s = std::get_if<net_event::Status>(&e)) out.push_back("S " + s->text);
@@ -140,7 +140,7 @@ std::vector<std::string> run(NetStartConfig c, NetworkServices s) {
     EXPECT_TRUE(t);
     if (!t) return {};
     t->join();
-    return texts(drain(game));
+    return shown(drain(game));
 }
 
 TEST(NetworkThreadTest, StagesThenOneDisconnectedAndTheLoopEnds) {
@@ -155,9 +155,11 @@ TEST(NetworkThreadTest, StagesThenOneDisconnectedAndTheLoopEnds) {
 TEST(NetworkThreadTest, FailuresBeforeTheLoopAreShownOnce) {
     auto end_after = std::make_shared<std::atomic<int>>(1);
     NetworkServices no_name = fake_services(end_after);
-    no_name.resolve = [](platform::rt::Runtime&,
-                         const ServerAddress&) -> tl::expected<ResolvedServer, std::string> {
-        return tl::unexpected(std::string("No SRV record found"));
+    no_name.resolve =
+        [](platform::rt::Runtime&,
+           const ServerAddress&) -> tl::expected<ResolvedServer, resolve::ResolutionError> {
+        return tl::unexpected(
+            resolve::ResolutionError{resolve::ResolutionError::Kind::no_srv_record, {}});
     };
     EXPECT_EQ(
         run(config("h"), std::move(no_name)),
@@ -166,8 +168,8 @@ TEST(NetworkThreadTest, FailuresBeforeTheLoopAreShownOnce) {
 
     NetworkServices no_proxy = fake_services(end_after);
     no_proxy.start_proxy = [](const platform::rt::Endpoint&,
-                              ProxySettings) -> tl::expected<ProxyStart, std::string> {
-        return tl::unexpected(std::string("Connection refused"));
+                              ProxySettings) -> tl::expected<ProxyStart, platform::rt::IoError> {
+        return tl::unexpected(platform::rt::IoError{asio::error::connection_refused});
     };
     EXPECT_EQ(run(config("h:1"), std::move(no_proxy)),
               (std::vector<std::string>{"S Bağlanıyor: h:1",
@@ -177,8 +179,7 @@ TEST(NetworkThreadTest, FailuresBeforeTheLoopAreShownOnce) {
 TEST(NetworkThreadTest, ASessionThatCannotStartIsReportedOnce) {
     // The relay in the session's store saw the failed connect and reported it.
     NetworkServices reported = fake_services(std::make_shared<std::atomic<int>>(-1));
-    reported.start_session =
-        [](const JoinRequest& join) -> tl::expected<std::unique_ptr<SessionCore>, std::string> {
+    reported.start_session = [](const JoinRequest& join) -> StartResult {
         platform::ecs::App app;
         build_store(app, join);
         app.world().write_message(calyra_client::plugins::join::ConnectionFailedEvent{
@@ -186,13 +187,12 @@ TEST(NetworkThreadTest, ASessionThatCannotStartIsReportedOnce) {
             std::make_shared<const calyra_client::ConnectionError>(
                 calyra_client::ConnectionError{"Connection reset"})});
         app.update();
-        return tl::unexpected(std::string("Connection reset"));
+        return tl::unexpected(calyra_client::ConnectionError{"Connection reset"});
     };
     // No store ever ran.
     NetworkServices silent = fake_services(std::make_shared<std::atomic<int>>(-1));
-    silent.start_session =
-        [](const JoinRequest&) -> tl::expected<std::unique_ptr<SessionCore>, std::string> {
-        return tl::unexpected(std::string("zaman aşımı"));
+    silent.start_session = [](const JoinRequest&) -> StartResult {
+        return tl::unexpected(calyra_client::ConnectionError{"zaman aşımı"});
     };
     EXPECT_EQ(run(config("h:1"), std::move(reported)),
               (std::vector<std::string>{"S Bağlanıyor: h:1",
@@ -210,15 +210,13 @@ TEST(NetworkThreadTest, TheStoreHasTheBotPluginsWithoutRespawnOrReconnectDelay) 
     };
     auto built = std::make_shared<Built>();
     NetworkServices s = fake_services(std::make_shared<std::atomic<int>>(-1));
-    s.start_session =
-        [built](
-            const JoinRequest& join) -> tl::expected<std::unique_ptr<SessionCore>, std::string> {
+    s.start_session = [built](const JoinRequest& join) -> StartResult {
         platform::ecs::App app;
         build_store(app, join);
         built->plugins = app.plugin_names();
         built->reconnect_delay =
             app.world().contains_resource<calyra::auto_reconnect::AutoReconnectDelay>();
-        return tl::unexpected(std::string("yok"));
+        return tl::unexpected(calyra_client::ConnectionError{"yok"});
     };
     (void)run(config("h:1"), std::move(s));
     const auto& names = built->plugins;
@@ -228,8 +226,8 @@ TEST(NetworkThreadTest, TheStoreHasTheBotPluginsWithoutRespawnOrReconnectDelay) 
     const auto end = static_cast<std::ptrdiff_t>(names.size());
     EXPECT_EQ(at("calyra::auto_respawn::AutoRespawnPlugin"), end);
     EXPECT_FALSE(built->reconnect_delay);
-    // The bot plugins come after the session core's and before the brand
-    // and the relay.
+    // The bot plugins come after the session core's (the brand among them)
+    // and before the relay.
     for (std::string_view bot :
          {"calyra::bot::BotPlugin", "calyra::pathfinder::PathfinderPlugin",
           "calyra::container::ContainerPlugin",
@@ -238,19 +236,19 @@ TEST(NetworkThreadTest, TheStoreHasTheBotPluginsWithoutRespawnOrReconnectDelay) 
           "calyra::tick_broadcast::TickBroadcastPlugin", "calyra::events::EventsPlugin"}) {
         EXPECT_LT(at(bot), end) << bot;
         EXPECT_GT(at(bot), at("calyra_client::plugins::join::JoinPlugin")) << bot;
-        EXPECT_LT(at(bot), at("quenk_client_net::brand::QuenkBrandPlugin")) << bot;
+        EXPECT_GT(at(bot), at("calyra_client::plugins::brand::BrandPlugin")) << bot;
+        EXPECT_LT(at(bot), at("quenk_client_net::relay::RelayPlugin")) << bot;
     }
 }
 
 TEST(NetworkThreadTest, CrashGuardReportsOnceAfterTheBodyHasLetGo) {
     auto end_after = std::make_shared<std::atomic<int>>(-1);
     NetworkServices s = fake_services(end_after);
-    s.start_session =
-        [](const JoinRequest&) -> tl::expected<std::unique_ptr<SessionCore>, std::string> {
+    s.start_session = [](const JoinRequest&) -> StartResult {
         throw std::runtime_error("deneme çöküşü");
     };
     EXPECT_EQ(run(config("h:1"), std::move(s)),
-              (std::vector<std::string>{"S Bağlanıyor: h:1", "D " + std::string(crash_text)}));
+              (std::vector<std::string>{"S Bağlanıyor: h:1", "D " + std::string(texts::crashed)}));
 }
 
 TEST(NetworkThreadTest, GoneGameThreadEndsItSilently) {
@@ -258,8 +256,9 @@ TEST(NetworkThreadTest, GoneGameThreadEndsItSilently) {
     { GameEnds gone = std::move(game); }
     bool resolved = false;
     NetworkServices s = fake_services(std::make_shared<std::atomic<int>>(1));
-    s.resolve = [&](platform::rt::Runtime&,
-                    const ServerAddress& a) -> tl::expected<ResolvedServer, std::string> {
+    s.resolve =
+        [&](platform::rt::Runtime&,
+            const ServerAddress& a) -> tl::expected<ResolvedServer, resolve::ResolutionError> {
         resolved = true;
         return ResolvedServer{a, platform::rt::loopback(1)};
     };
@@ -276,7 +275,7 @@ TEST(NetworkThreadTest, QuitCommandStopsTheLoop) {
     ASSERT_TRUE(t);
     send_game_command(game.to_net, game_command::Quit{});
     t->join();
-    for (const auto& line : texts(drain(game))) EXPECT_NE(line[0], 'D') << line;
+    for (const auto& line : shown(drain(game))) EXPECT_NE(line[0], 'D') << line;
 }
 
 TEST(NetworkThreadTest, StartChecksComeBeforeTheThread) {
@@ -284,12 +283,12 @@ TEST(NetworkThreadTest, StartChecksComeBeforeTheThread) {
     auto t = start_network_thread(config("h:70000"), std::move(net),
                                   fake_services(std::make_shared<std::atomic<int>>(1)));
     ASSERT_FALSE(t);
-    EXPECT_NE(t.error().message.find("Sunucu adresi geçersiz"), std::string::npos);
+    EXPECT_NE(t.error().display().find("Sunucu adresi geçersiz"), std::string::npos);
     auto [net2, game2] = make_net_game_channels();
     auto u = start_network_thread(config("h", "a b"), std::move(net2),
                                   fake_services(std::make_shared<std::atomic<int>>(1)));
     ASSERT_FALSE(u);
-    EXPECT_NE(u.error().message.find("Oyuncu adı geçersiz"), std::string::npos);
+    EXPECT_NE(u.error().display().find("Oyuncu adı geçersiz"), std::string::npos);
 }
 
 TEST(NetworkThreadTest, KeysThatNeverArriveDelayTheJoinOnlyBoundedly) {
@@ -297,9 +296,11 @@ TEST(NetworkThreadTest, KeysThatNeverArriveDelayTheJoinOnlyBoundedly) {
     NetworkServices s = fake_services(end_after);
     auto keys = std::make_shared<KeySet>();  // never completed
     s.start_skins = [keys](std::optional<std::filesystem::path>, Sender<NetEvent>) {
-        return SkinFetcher{platform::rt::channel<std::string>().first, keys,
-                           std::make_shared<std::mutex>(),
-                           std::make_shared<std::set<std::string>>()};
+        return SkinService{
+            {},
+            {},
+            SkinFetcher{platform::rt::channel<std::string>().first, keys,
+                        std::make_shared<std::mutex>(), std::make_shared<std::set<std::string>>()}};
     };
     // The session still starts and ends; the thread does not hang on the keys.
     const auto events = run(config("h:1"), std::move(s));
@@ -338,7 +339,7 @@ TEST(ProxyLinkTest, HudEventsReachTheGameAsScreenActionsUntilItIsGone) {
     auto [net, game] = make_net_game_channels();
     proxy::HudSink sink = screen_action_sink(net.to_game);
     sink(std::make_unique<proxy::HudEvent>(proxy::hud::ClearTitles{true}));
-    auto e = game.events.try_recv();
+    auto e = game.events.try_take();
     ASSERT_TRUE(e);
     auto* screen = std::get_if<net_event::ScreenActionEvent>(&*e);
     ASSERT_TRUE(screen && screen->action);

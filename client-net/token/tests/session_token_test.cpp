@@ -23,7 +23,7 @@ std::span<const std::uint8_t> bytes(std::string_view s) {
 
 std::optional<std::string> check(std::string_view body, std::string_view name = "Ali") {
     auto r = validate_session_token(bytes(body), name);
-    return r ? std::optional<std::string>(*r) : std::nullopt;
+    return r ? std::optional<std::string>(display(*r)) : std::nullopt;
 }
 
 TEST(SessionTokenTest, ChecksInOrder) {

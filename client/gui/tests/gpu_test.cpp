@@ -4,11 +4,15 @@
 // the packs' shaders, and whole GUI frames drawn over a cleared target,
 // the second of which reuses every slot and uploads nothing.
 
+#include "client/gui/game_gui.hpp"
 #include "client/gui/gui_state.hpp"
 #include "client/gui/hud_math.hpp"
 #include "client/gui/tests/fixture_fonts.hpp"
 #include "client/gui/tests/fixture_resources.hpp"
 #include "client/gui/tests/pack_shaders.hpp"
+#include "client/gui/tests/stand_in_shaders.hpp"
+#include "client/gui/world_text_renderer.hpp"
+#include "client/shaders/tests/fixture_pack.hpp"
 #include "platform/gpu/tests/gpu_fixture.hpp"
 
 #include "client/gui/texts.hpp"
@@ -34,51 +38,10 @@ T must(tl::expected<T, ClientError> r) {
     if constexpr (!std::is_void_v<T>) return std::move(*r);
 }
 
-// The packs' GUI shaders as the tests stand them in: textured pipelines
-// read position, texture coordinates and colour, the rest position and
-// colour; the crosshair and the inverting fill blend by inverting.
-struct StandInShaders final : GuiShaderSource {
-    std::map<std::string, GuiPipelineDefinition, std::less<>> definitions;
-
-    StandInShaders() {
-        for (std::size_t i = 0; i < gui_pipeline_count; ++i) {
-            const auto p = static_cast<GuiPipeline>(i);
-            const bool textured = !pipeline_is_colour_only(p);
-            GuiBlend blend = GuiBlend::Translucent;
-            if (p == GuiPipeline::Crosshair || p == GuiPipeline::Invert) blend = GuiBlend::Invert;
-            if (p == GuiPipeline::TexturedPremultiplied) blend = GuiBlend::Premultiplied;
-            definitions[std::string(gui_pipeline_ids[i])] = {
-                textured ? "POSITION_TEX_COLOR" : "POSITION_COLOR", blend, false, textured};
-        }
-    }
-    std::optional<GuiPipelineDefinition> definition(std::string_view id) override {
-        auto it = definitions.find(id);
-        if (it == definitions.end()) return std::nullopt;
-        return it->second;
-    }
-    tl::expected<GuiShaderStages, ClientError> compile(const gpu_api::Device& device,
-                                                       std::string_view id) override {
-        namespace s = client_gui_test_shaders;
-        const bool textured = definitions.find(id)->second.textured;
-        return GuiShaderStages{
-            must_ok(device.create_shader_module(
-                std::string(id), textured ? s::pack_textured_vert : s::pack_colour_vert)),
-            must_ok(device.create_shader_module(
-                std::string(id), textured ? s::pack_textured_frag : s::pack_colour_frag))};
-    }
-    std::optional<gpu_api::VertexBufferLayout> vertex_format(std::string_view name) override {
-        using F = gpu_api::VertexFormat;
-        if (name == "POSITION_TEX_COLOR")
-            return gpu_api::VertexBufferLayout{
-                24,
-                gpu_api::VertexStepMode::Vertex,
-                {{F::Float32x3, 0, 0}, {F::Float32x2, 12, 1}, {F::Unorm8x4, 20, 2}}};
-        if (name == "POSITION_COLOR")
-            return gpu_api::VertexBufferLayout{
-                16, gpu_api::VertexStepMode::Vertex, {{F::Float32x3, 0, 0}, {F::Unorm8x4, 12, 1}}};
-        return std::nullopt;
-    }
-};
+testing::StandInStages pack_shaders() {
+    namespace s = client_gui_test_shaders;
+    return {s::pack_textured_vert, s::pack_textured_frag, s::pack_colour_vert, s::pack_colour_frag};
+}
 
 struct GuiGpuFixture : gpu_api::testing::GpuFixture {
     static constexpr std::uint32_t width = 854, height = 480;  // GUI scale 2: 427 × 240
@@ -209,7 +172,7 @@ TEST_F(GuiGpuFixture, OnAnSrgbTargetColoursShowAsWritten) {
 }
 
 TEST_F(GuiGpuFixture, GamePipelinesNeedEveryDefinitionAndFormat) {
-    StandInShaders shaders;
+    testing::StandInShaders shaders(pack_shaders());
     shaders.definitions.erase("pipeline/crosshair");
     auto missing = GuiGpu::create(device, gpu_api::TextureFormat::Rgba8Unorm, shaders);
     ASSERT_FALSE(missing);
@@ -217,7 +180,7 @@ TEST_F(GuiGpuFixture, GamePipelinesNeedEveryDefinitionAndFormat) {
     EXPECT_EQ(texts::game_gui_fallback(missing.error()),
               "Uyarı: oyunun arayüz yolu kurulamadı, eski gösterge çizilecek (Boru hattı tanımı "
               "yok: pipeline/crosshair).");
-    StandInShaders odd;
+    testing::StandInShaders odd(pack_shaders());
     odd.definitions["pipeline/gui"].vertex_format = "NEW_FORMAT";
     EXPECT_EQ(GuiGpu::create(device, gpu_api::TextureFormat::Rgba8Unorm, odd).error().display(),
               "Köşe biçimi yok: NEW_FORMAT");
@@ -234,7 +197,7 @@ TEST_F(GuiGpuFixture, WorldTextUniformsSkipTheSecondSlot) {
 }
 
 TEST_F(GuiGpuFixture, TexturesAndBuffersGrowOnlyWhenTheyMust) {
-    StandInShaders shaders;
+    testing::StandInShaders shaders(pack_shaders());
     GuiGpu gui = must(GuiGpu::create(device, gpu_api::TextureFormat::Rgba8Unorm, shaders));
     std::vector<GuiTextureUpload> uploads{
         {std::nullopt, "skin:a", 0, 0, 2, 2, std::vector<std::uint8_t>(16, 9)}};
@@ -332,33 +295,54 @@ struct TestMenus final : MenuLayers {
     std::uint32_t gui_scale_setting() const override { return 0; }
 };
 
+// A GUI pass over the stand-in shaders: the jar's sprites on GUI texture
+// page 0, one white glyph page, the fixture fonts, no HUD yet.
+class GuiPass {
+public:
+    explicit GuiPass(const gpu_api::Device& device) {
+        GuiAtlasBuild built = must(build_gui_sprites(files_, nullptr));
+        parts_.state.sprites = built.sprites;
+        parts_.state.rects =
+            must(GuiRectPipeline::create(device, gpu_api::TextureFormat::Rgba8Unorm));
+        parts_.state.menus = &parts_.menus;
+        parts_.state.game_gui = must(GuiRenderer::create(device, gpu_api::TextureFormat::Rgba8Unorm,
+                                                         shaders_, parts_.start));
+        GuiRenderer& gui = *parts_.state.game_gui;
+        sprites_.table = &parts_.state.sprites;
+        gui.frame.set_fonts(&parts_.fonts);
+        gui.frame.set_sprites(&sprites_);
+        for (AtlasRegion& r : built.atlas.pending)
+            gui.pending_textures.push_back(
+                {std::uint16_t{0}, "", r.x, r.y, r.width, r.height, r.pixels});
+        gui.pending_glyphs.push_back(
+            {0, 0, 0, 256, 256, std::vector<std::uint8_t>(256 * 256 * 4, 255)});
+    }
+    struct Parts {
+        GuiClock::time_point start = GuiClock::now();
+        GuiState state;
+        TestMenus menus;
+        testing::FixtureFonts fonts;
+    };
+    Parts& parts() { return parts_; }
+
+private:
+    testing::FakeResources files_ = jar_with_crosshair();
+    testing::StandInShaders shaders_{pack_shaders()};
+    AtlasSprites sprites_;
+    Parts parts_;
+};
+
 TEST_F(GuiGpuFixture, ASteadyFrameReusesEverySlotAndUploadsNothing) {
-    testing::FakeResources files = jar_with_crosshair();
-    GuiAtlasBuild built = must(build_gui_sprites(files, nullptr));
-    StandInShaders shaders;
-    const auto start = GuiClock::now();
-    GuiState state;
-    state.sprites = built.sprites;
-    state.rects = must(GuiRectPipeline::create(device, gpu_api::TextureFormat::Rgba8Unorm));
-    TestMenus menus;
-    state.menus = &menus;
-    state.game_gui =
-        must(GuiRenderer::create(device, gpu_api::TextureFormat::Rgba8Unorm, shaders, start));
+    GuiPass pass(device);
+    const auto start = pass.parts().start;
+    GuiState& state = pass.parts().state;
+    TestMenus& menus = pass.parts().menus;
+    testing::FixtureFonts& fonts = pass.parts().fonts;
     GuiRenderer& gui = *state.game_gui;
-    testing::FixtureFonts fonts;
     fonts.glyphs[U'Y'].page = 1;
-    AtlasSprites sprites;
-    sprites.table = &state.sprites;
-    gui.frame.set_fonts(&fonts);
-    gui.frame.set_sprites(&sprites);
     auto hud = std::make_unique<TestHud>();
     TestHud* hud_view = hud.get();
     gui.frame.set_hud(std::move(hud));
-    for (AtlasRegion& r : built.atlas.pending)
-        gui.pending_textures.push_back(
-            {std::uint16_t{0}, "", r.x, r.y, r.width, r.height, r.pixels});
-    gui.pending_glyphs.push_back(
-        {0, 0, 0, 256, 256, std::vector<std::uint8_t>(256 * 256 * 4, 255)});
 
     const gpu_api::Texture texture = target();
     auto draw = [&](GuiClock::time_point at) {
@@ -400,6 +384,155 @@ TEST_F(GuiGpuFixture, ASteadyFrameReusesEverySlotAndUploadsNothing) {
     EXPECT_EQ(changed.build.slot_builds, steady.build.slot_builds + 1);
     EXPECT_EQ(changed.gpu.geometry_uploads, steady.gpu.geometry_uploads + 1);
     EXPECT_EQ(changed.gpu.uniform_writes, steady.gpu.uniform_writes);
+}
+
+TEST_F(GuiGpuFixture, AScriptedHudIsBuiltOnceAndThenReused) {
+    namespace hud = client_net::proxy::hud;
+    namespace proxy = client_net::proxy;
+    GuiPass pass(device);
+    const auto start = pass.parts().start;
+    GuiState& state = pass.parts().state;
+    GuiRenderer& gui = *state.game_gui;
+    state.tab_list_held = true;
+    auto owned = std::make_unique<GameHud>(gui.frame.text_state(), nullptr, start);
+    GameGui game(gui.frame, *owned, nullptr);
+    gui.frame.set_hud(std::move(owned));
+
+    std::vector<proxy::PlayerInfoEntry> players(2);
+    for (std::uint64_t i = 0; i < 2; ++i) {
+        players[i].id = client_net::Uuid{0, i + 1};
+        players[i].profile = proxy::PlayerProfile{players[i].id, i == 0 ? "ayse" : "mert", {}};
+        players[i].listed = true;
+        players[i].latency = 40;
+    }
+    game.apply_event(hud::PlayerInfoUpdate{std::move(players)}, false, start);
+    game.apply_event(hud::TeamUpdate{"kırmızı", proxy::team::AddPlayers{{"ayse"}}}, false, start);
+    game.apply_event(
+        hud::Scoreboard{proxy::scoreboard::Objective{"kills", literal_text("Leş"), false, {}}},
+        false, start);
+    game.apply_event(hud::Scoreboard{proxy::scoreboard::DisplaySlot{1, "kills"}}, false, start);
+    game.apply_event(hud::Scoreboard{proxy::scoreboard::SetScore{"ayse", "kills", 3, {}, {}}},
+                     false, start);
+    game.apply_event(hud::ChatLine{literal_text("Merhaba"), {}}, false, start);
+    game.apply_event(hud::ChatLine{literal_text("Raunt başladı"), {}}, false, start);
+    game.apply_event(hud::Title{literal_text("Raunt 1")}, false, start);
+    game.apply_event(hud::BossBar{client_net::Uuid{9, 9},
+                                  proxy::boss_bar::Add{literal_text("Bomba"), 0.5f, 2, 0, 0}},
+                     false, start);
+
+    const gpu_api::Texture texture = target();
+    auto draw = [&](GuiClock::time_point at) {
+        return frame(texture, [&](gpu_api::CommandEncoder& e, const gpu_api::TextureView& v) {
+            must(draw_gui_pass(state, device, device.queue(), e, v, {at, width, height, 1, 0}));
+        });
+    };
+    // Past the title's fade-in and the boss bar's slide.
+    auto pixels = draw(start + std::chrono::milliseconds(600));
+    EXPECT_THAT(pixel(pixels, width, 300, 470), NearRgba(Rgba{10, 200, 30, 255}));  // the hotbar
+    const GuiRendererCounters first = gui.counters();
+    // Crosshair, status bars, boss bar, sidebar, title, chat, tab list.
+    EXPECT_EQ(first.build.slot_builds, 7u);
+    EXPECT_EQ(first.gpu.geometry_uploads, 1u);
+    for (std::size_t slot : {0, 1, 2, 3, 5, 6, 7})
+        EXPECT_TRUE(gui.frame.layers().slots[slot].present) << slot;
+
+    // The same frame again (the same GUI tick): every slot reused.
+    pixels = draw(start + std::chrono::milliseconds(620));
+    const GuiRendererCounters second = gui.counters();
+    EXPECT_EQ(second.build.slot_builds, first.build.slot_builds);
+    EXPECT_EQ(second.build.text_layouts, first.build.text_layouts);
+    EXPECT_EQ(second.build.geometry_joins, first.build.geometry_joins);
+    EXPECT_EQ(second.gpu.geometry_uploads, first.gpu.geometry_uploads);
+    EXPECT_EQ(second.gpu.passes, first.gpu.passes + 1);
+    EXPECT_THAT(pixel(pixels, width, 300, 470), NearRgba(Rgba{10, 200, 30, 255}));
+}
+
+// Collects what a call prints.
+struct Printed {
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* file = open_memstream(&text, &size);
+    ~Printed() {
+        if (file) std::fclose(file);
+        std::free(text);
+    }
+    std::string read() {
+        std::fflush(file);
+        return std::string(text, size);
+    }
+};
+
+TEST_F(GuiGpuFixture, NameTagsAreDrawnWithThePacksTextShaders) {
+    const auto colour = gpu_api::TextureFormat::Rgba8Unorm;
+    const auto depth = gpu_api::TextureFormat::Depth32Float;
+    auto broken = client::shaders::testing::core_shader_pack();
+    broken.files.erase("assets/minecraft/shaders/core/text_background.fsh");
+    Printed printed;
+    EXPECT_FALSE(create_world_text_renderer(device, device.queue(), colour, depth, broken.reader(),
+                                            printed.file));
+    EXPECT_TRUE(printed.read().starts_with(
+        "Uyarı: dünyadaki yazının boru hatları kurulamadı, yazı görüntüleri çizilmeyecek ("));
+
+    auto pack = client::shaders::testing::core_shader_pack();
+    WorldTextState world;
+    world.renderer =
+        must(WorldTextRenderer::create(device, device.queue(), colour, depth, pack.reader()));
+    testing::FixtureFonts fonts;
+    GuiTextState text;
+    text.fonts = &fonts;
+    HudScoreboard board;
+    apply_team_update(board, "red", client_net::proxy::team::AddPlayers{{"ayse"}});
+    GuiFrameBuilder builder(GuiClock::now());
+    prepare_gui_frame(world, builder, board, {0, 0, 0, 1}, std::nullopt);
+    cached_text_layout(world.name_tags, {text, board, nullptr},
+                       NameTagRequest{"ayse", {-0.3f, 0.1f, 0.5f}, 1, false, true}, false);
+    // A text display without background draws no background quad.
+    TextDisplayRequest display;
+    display.text = literal_text("tabela");
+    display.transform = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -0.5f, 0.5f, 1};
+    const Mat4 camera{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    must(prepare_world_text(*world.renderer, device, device.queue(), world.name_tags,
+                            world.displays, text, nullptr, std::span(&display, 1), camera,
+                            nullptr));
+    EXPECT_TRUE(world.name_tags.instances.empty());
+    // The tag's see-through background and glyphs, its depth-tested glyphs,
+    // the display's glyphs.
+    const auto draws = world.renderer->draws();
+    ASSERT_EQ(draws.size(), 4u);
+    EXPECT_EQ(draws[0].pipeline, 1);
+    EXPECT_EQ(draws[2].pipeline, 4);
+    EXPECT_EQ(draws[3].pipeline, 0);
+    for (const WorldTextDraw& d : draws) EXPECT_NE(d.pipeline, 2);
+
+    const gpu_api::Texture texture = target(colour, 64, 64);
+    const gpu_api::Texture depth_texture = must_ok(device.create_texture(
+        {"depth", {64, 64, 1}, 1, depth, gpu_api::TextureUsage::RenderAttachment}));
+    const gpu_api::TextureView depth_view = must_ok(depth_texture.create_view());
+    std::uint32_t recorded = 0;
+    auto pixels = frame(texture, [&](gpu_api::CommandEncoder& e, const gpu_api::TextureView& v) {
+        gpu_api::RenderPassDescriptor d{"dünya", {{&v, gpu_api::LoadOp::Load, {}}}, {}};
+        d.depth_stencil_attachment = gpu_api::RenderPassDepthAttachment{&depth_view};
+        gpu_api::RenderPass pass = e.begin_render_pass(d);
+        recorded = record_gui_batch_draws(world, pass);
+        pass.end();
+    });
+    EXPECT_EQ(recorded, 4u);
+    int lit = 0;
+    for (std::uint32_t y = 0; y < 64; ++y)
+        for (std::uint32_t x = 0; x < 64; ++x) lit += pixel(pixels, 64, x, y)[0] > 200;
+    EXPECT_GT(lit, 20);
+    EXPECT_THAT(pixel(pixels, 64, 1, 1), NearRgba(Rgba{64, 64, 64, 255}));
+
+    WorldTextState without;
+    gpu_api::CommandEncoder encoder = must_ok(device.create_command_encoder("none"));
+    {
+        const gpu_api::TextureView v = must_ok(texture.create_view());
+        gpu_api::RenderPass pass =
+            encoder.begin_render_pass({"dünya", {{&v, gpu_api::LoadOp::Load, {}}}, std::nullopt});
+        EXPECT_EQ(record_gui_batch_draws(without, pass), 0u);
+        pass.end();
+    }
+    must_ok(device.queue().submit({must_ok(encoder.finish())}));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include "client/gui/hud_math.hpp"
 #include "client/gui/model_geometry.hpp"
-#include "client/gui/player_list.hpp"
 #include "client/gui/pointer.hpp"
 #include "client/gui/tests/fixture_fonts.hpp"
 #include "client/gui/world_text.hpp"
@@ -113,57 +112,6 @@ TEST(Pointer, HitBoxesFollowTheDrawnGlyphs) {
     EXPECT_EQ(style_under_pointer(plain, 21, 4, true),
               nullptr);  // the bounds' right edge is outside
     EXPECT_EQ(style_under_pointer(TextLayout{}, 0, 0, true), nullptr);
-}
-
-TEST(PlayerList, OrderRulesAndSidebarRows) {
-    const std::vector<TabTeam> teams{{"red", {"Alice", "amy", "Zed"}}};
-    auto player = [](std::string name, std::int32_t order = 0, std::int32_t mode = 0) {
-        return TabPlayerInfo{std::move(name), mode, order, true};
-    };
-    EXPECT_TRUE(compare_tab_entries(teams, player("x", 5, 3), player("a", 2)));
-    EXPECT_TRUE(compare_tab_entries(teams, player("zz"), player("aa", 0, 3)));
-    EXPECT_TRUE(compare_tab_entries(teams, player("bob"), player("Alice")));
-    EXPECT_TRUE(compare_tab_entries(teams, player("amy"), player("Zed")));
-    EXPECT_FALSE(compare_tab_entries(teams, player("Zed"), player("amy")));
-    EXPECT_FALSE(compare_tab_entries(teams, player("İz"), player("İz")));
-    EXPECT_TRUE(compare_tab_entries({}, TabPlayerInfo{}, player("a")));  // no name sorts first
-
-    std::vector<TabPlayerInfo> players{player("a"), player("b")};
-    players[1].listed = false;
-    EXPECT_EQ(listed_tab_entries(players).size(), 1u);
-
-    std::vector<ScoreEntry> scores{{"#hidden", "kills", {}, {}, 1},
-                                   {"bob", "kills", {}, {}, 12},
-                                   {"amy", "deaths", {}, {}, 3},
-                                   {"amy",
-                                    "kills",
-                                    {},
-                                    cn::proxy::NumberFormat{cn::proxy::number_format::Fixed{
-                                        cn::RichText{cn::content::Literal{"MVP"}, {}, {}}}},
-                                    7}};
-    const auto kills = scores_of_holder(scores, "kills");
-    ASSERT_EQ(kills.size(), 2u);
-    EXPECT_EQ(kills[0]->holder, "bob");
-
-    FixtureFonts fonts;
-    GuiTextState text;
-    text.fonts = &fonts;
-    std::vector<SidebarRow> rows;
-    auto team_name = [](std::string_view, cn::RichText name) { return name; };
-    auto format = [](const std::optional<cn::proxy::NumberFormat>& f, std::int32_t score) {
-        if (f) {
-            if (const auto* fixed = std::get_if<cn::proxy::number_format::Fixed>(&*f))
-                return fixed->text;
-        }
-        return cn::RichText{cn::content::Literal{std::to_string(score)}, {}, {}};
-    };
-    EXPECT_EQ(build_tab_rows(rows, kills, text, team_name, format, std::nullopt), 2u);
-    EXPECT_EQ(rows[0].score.size(), 2u);
-    EXPECT_EQ(rows[0].score_width, 12);
-    EXPECT_EQ(rows[1].score.size(), 3u);  // the score's own fixed text
-    EXPECT_EQ(rows[1].name.size(), 3u);
-    rows.clear();
-    EXPECT_EQ(build_tab_rows(rows, {}, text, team_name, format, std::nullopt), 0u);
 }
 
 TEST(ModelGeometry, RotationsBoxesAndGeneratedLayers) {

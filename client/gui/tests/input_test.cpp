@@ -42,7 +42,7 @@ struct FakeGame final : GameGuiInput {
     const SpanStyle* chat_style_at(GuiPoint) override {
         return chat_style ? &*chat_style : nullptr;
     }
-    bool apply_event(const cn::proxy::HudEvent& e, bool) override {
+    bool apply_event(cn::proxy::HudEvent e, bool, GuiClock::time_point) override {
         events.push_back(e.index());
         return opens_screen;
     }

@@ -2,6 +2,7 @@
 // widths, and line breaking at byte offsets.
 
 #include "client/gui/menu_text.hpp"
+#include "client/gui/tests/fixture_menu_font.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +15,12 @@ namespace {
 // Letters advance 6, the space 4 and draws nothing; "h" advances 2.5; a
 // glyph of advance 0.2 at U+0001; U+1F600 through the high map.
 MenuFont fixture_font() {
-    MenuFont font;
-    font.fallback = {0, 0, 5, 8, 5, 8, 0, 6};
-    font.page_slots.push_back({});
-    font.page_slots[0].fill(no_menu_glyph);
-    font.pages[0] = 0;
-    auto add = [&](char32_t cp, MenuGlyph g) {
-        font.page_slots[0][cp] = static_cast<std::uint16_t>(font.glyphs.size());
-        font.glyphs.push_back(g);
-    };
-    for (char32_t c = U'a'; c <= U'z'; ++c) add(c, {8, 0, 13, 8, 5, 8, 1, 6});
-    add(U' ', {0, 0, 0, 0, 0, 0, 0, 4});
+    testing::FixtureMenuFont fixture({0, 0, 5, 8, 5, 8, 0, 6});
+    MenuFont& font = fixture.font;
+    for (char32_t c = U'a'; c <= U'z'; ++c) fixture.add(c, {8, 0, 13, 8, 5, 8, 1, 6});
+    fixture.add(U' ', {0, 0, 0, 0, 0, 0, 0, 4});
     font.glyphs[font.page_slots[0][U'h']].advance = 2.5f;
-    add(1, {0, 0, 1, 1, 1, 1, 0, 0.2f});
+    fixture.add(1, {0, 0, 1, 1, 1, 1, 0, 0.2f});
     font.high_glyphs[0x1F600] = font.page_slots[0][U'a'];
     return font;
 }

@@ -7,7 +7,6 @@
 namespace client::render {
 namespace {
 
-using client_net::BlockStateDescription;
 using resources::testing::solid_png;
 using testing::Files;
 using testing::LayersFixture;

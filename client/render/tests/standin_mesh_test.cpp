@@ -17,7 +17,7 @@ TEST(StandinMesh, GameBlocksCullAsTheGameDoes) {
     if (!std::filesystem::exists(jar))
         GTEST_SKIP() << "The stand-in client jar " << jar
                      << " is missing: run scripts/setup (it needs the network) and build again.";
-    const auto states = client_net::describe_block_states(0, client_net::block_state_id_count - 1);
+    const auto states = describe_block_states();
     auto baked = bake_block_models({{jar, {}, std::nullopt}, 4}, states);
     ASSERT_TRUE(baked) << baked.error().display();
     const BakedBlockModels& t = *baked;

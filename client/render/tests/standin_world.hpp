@@ -3,7 +3,7 @@
 // over the stand-in client jar: a mixed surface section (stone, grass,
 // leaves, water, stairs, glass) and a join's worth of columns around it.
 
-#include "client-net/blockstate/describe.hpp"
+#include "client/render/block_states.hpp"
 #include "client/render/section_blocks.hpp"
 #include "client/render/section_store.hpp"
 
@@ -19,7 +19,7 @@ namespace client::render::testing {
 // The first state of the block that has all of these property values;
 // 0 (air) when there is none.
 inline std::uint32_t find_state(
-    const std::vector<client_net::BlockStateDescription>& states, std::string_view name,
+    const std::vector<BlockStateDescription>& states, std::string_view name,
     std::initializer_list<std::pair<std::string_view, std::string_view>> properties = {}) {
     for (std::uint32_t id = 0; id < states.size(); ++id) {
         if (states[id].name != name) continue;
@@ -38,7 +38,7 @@ inline std::uint32_t find_state(
 struct GameBlocks {
     std::uint32_t stone, dirt, grass, oak_log, oak_leaves, water, oak_stairs, glass, coal_ore, sand;
 
-    explicit GameBlocks(const std::vector<client_net::BlockStateDescription>& s)
+    explicit GameBlocks(const std::vector<BlockStateDescription>& s)
         : stone(find_state(s, "minecraft:stone")),
           dirt(find_state(s, "minecraft:dirt")),
           grass(find_state(s, "minecraft:grass_block", {{"snowy", "false"}})),

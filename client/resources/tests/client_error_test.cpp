@@ -21,8 +21,9 @@ TEST(ClientError, DisplayTextsAndCauses) {
     const std::vector<Case> cases = {
         {error_with_subject("Varlık dizini (x)", "kötü"), "Varlık dizini (x) okunamadı: kötü"},
         {client_error_invalid("Senaryo boş."), "Senaryo boş."},
-        {client_error_net("ağ iş parçacığı başlatılamadı: yok"),
-         "Sunucu bağlantısı: ağ iş parçacığı başlatılamadı: yok"},
+        {client_error_net({client_net::NetStartError::Thread{
+             {"quenk-net", std::make_error_code(std::errc::resource_unavailable_try_again)}}}),
+         "Sunucu bağlantısı: ağ iş parçacığı başlatılamadı: Resource temporarily unavailable"},
         {client_error_message("yüzey yok"), "Ekran kartı / pencere: yüzey yok"},
     };
     for (const Case& c : cases) {

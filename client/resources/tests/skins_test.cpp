@@ -34,7 +34,11 @@ std::string patterned(std::uint32_t w, std::uint32_t h, std::uint8_t alpha) {
 }
 
 std::optional<std::vector<std::uint8_t>> decode(const std::string& png) {
-    return decode_skin_png(testing::to_bytes(png));
+    auto image = decode_skin_image(testing::to_bytes(png));
+    if (!image) return std::nullopt;
+    EXPECT_EQ(image->width, 64u);
+    EXPECT_EQ(image->height, 64u);
+    return std::move(image->pixels);
 }
 
 TEST(Skins, LegacyLayoutGetsMirroredLeftLimbs) {
@@ -68,8 +72,12 @@ TEST(Skins, LegacyLayoutGetsMirroredLeftLimbs) {
     EXPECT_EQ(at(*skin, 63, 15)[3], 0);
     EXPECT_EQ(at(*skin, 63, 16)[3], 255);  // body row, forced opaque afterwards
     EXPECT_EQ(at(*skin, 31, 15)[3], 255);
-    // Outside the copies and forced regions the lower half stays clear.
+    // Outside the copies and forced regions the lower half stays clear; the
+    // corners of the left limbs that no copy reaches are opaque black.
     EXPECT_EQ(at(*skin, 0, 50), (Pixel{0, 0, 0, 0}));
+    EXPECT_EQ(at(*skin, 20, 40), (Pixel{0, 0, 0, 0}));
+    EXPECT_EQ(at(*skin, 16, 48), (Pixel{0, 0, 0, 255}));
+    EXPECT_EQ(at(*skin, 47, 51), (Pixel{0, 0, 0, 255}));
 }
 
 TEST(Skins, LegacyHatWithAnyTranslucentPixelStays) {
@@ -112,7 +120,10 @@ TEST(Skins, DefaultSkinOfAUuid) {
                                            {0xFFFFFFFFull, 0, 17},           // h = -1
                                            {5ull << 32, 5, 0},               // the halves cancel
                                            {0, 0x8000000000000000ull, 16}})  // h = -2^31
-        EXPECT_EQ(default_skin_layer(c.most, c.least), c.layer) << c.most << " " << c.least;
+        EXPECT_EQ(default_skin_index(std::pair{c.most, c.least}), c.layer)
+            << c.most << " " << c.least;
+    EXPECT_EQ(default_skin_index(std::nullopt), 6u);
+    EXPECT_EQ(default_skins[6].texture_id, "entity/player/slim/steve");
     EXPECT_EQ(default_skins[17].texture_id, "entity/player/wide/zuri");
     EXPECT_FALSE(default_skins[17].slim);
 }

@@ -60,10 +60,10 @@ TEST(CommandLine, WindowSizes) {
         SCOPED_TRACE(bad);
         const auto e = parse_window_size(bad);
         ASSERT_FALSE(e);
-        EXPECT_EQ(e.error(), std::string("Boyut `1280x720` biçiminde olmalı: ") + bad);
+        EXPECT_EQ(e.error().display(), std::string("Boyut `1280x720` biçiminde olmalı: ") + bad);
         const CliExit exit = refused(with_required({"--boyut", bad}));
         EXPECT_EQ(exit.code, 2);
-        EXPECT_NE(exit.err.find(e.error()), std::string::npos) << exit.err;
+        EXPECT_NE(exit.err.find(e.error().display()), std::string::npos) << exit.err;
     }
 }
 

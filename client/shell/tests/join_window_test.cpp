@@ -122,8 +122,27 @@ TEST(ClientJoin, WalksAndTurnsOnTheTestServerThenClosesWithZero) {
     EXPECT_EQ(out.find("XDG_RUNTIME_DIR"), std::string::npos) << out;
     EXPECT_EQ(out.find("have no order"), std::string::npos) << out;
 
-    // Let the last look reach the server, then look at the window.
-    std::this_thread::sleep_for(500ms);
+    // The server saw the player walk forward (z rises at yaw 0) and turn.
+    double first_z = NAN, last_z = NAN;
+    bool turned = false;
+    const auto read_record = [&] {
+        first_z = last_z = NAN;
+        turned = false;
+        for (const Sent& s : game_packets(server.dir() / "record.jsonl")) {
+            if (s.id == 30 || s.id == 31) {  // position, position and look
+                const double z = f64_at(s.body, 16);
+                if (std::isnan(first_z)) first_z = z;
+                last_z = z;
+            }
+            if (s.id == 31 && std::fabs(f32_at(s.body, 24) - 90.0f) < 0.01f) turned = true;
+            if (s.id == 32 && std::fabs(f32_at(s.body, 0) - 90.0f) < 0.01f) turned = true;
+        }
+        return turned;
+    };
+    // Once the last look has reached the server, look at the window.
+    const auto look_deadline = std::chrono::steady_clock::now() + 20s;
+    while (!read_record() && std::chrono::steady_clock::now() < look_deadline)
+        std::this_thread::sleep_for(50ms);
     const fs::path shot = server.dir() / "shot.png";
     ASSERT_EQ(std::system(fmt::format("import -window root '{}'", shot.string()).c_str()), 0);
     const std::string spread = [&] {
@@ -142,18 +161,7 @@ TEST(ClientJoin, WalksAndTurnsOnTheTestServerThenClosesWithZero) {
     EXPECT_EQ((*status)->code, 0) << (*status)->display() << "\n"
                                   << read_all(cmd.output_file.value());
 
-    // The server saw the player walk forward (z rises at yaw 0) and turn.
-    double first_z = NAN, last_z = NAN;
-    bool turned = false;
-    for (const Sent& s : game_packets(server.dir() / "record.jsonl")) {
-        if (s.id == 30 || s.id == 31) {  // position, position and look
-            const double z = f64_at(s.body, 16);
-            if (std::isnan(first_z)) first_z = z;
-            last_z = z;
-        }
-        if (s.id == 31 && std::fabs(f32_at(s.body, 24) - 90.0f) < 0.01f) turned = true;
-        if (s.id == 32 && std::fabs(f32_at(s.body, 0) - 90.0f) < 0.01f) turned = true;
-    }
+    (void)read_record();
     ASSERT_FALSE(std::isnan(first_z));
     EXPECT_GT(last_z, first_z + 0.5);
     EXPECT_TRUE(turned);

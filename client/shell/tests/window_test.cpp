@@ -41,15 +41,23 @@ TEST(Window, LoopDrawsAndEndsWithOneQuit) {
     std::thread network([&, net = std::move(net)]() mutable {
         ASSERT_FALSE(
             client_net::send_to_game(net.to_game, client_net::net_event::Status{"Bağlanıyor"}));
-        std::this_thread::sleep_for(2200ms);
+        // Quits once the loop has logged its first whole second.
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::ifstream log(dir / "fps.csv");
+            const std::string text{std::istreambuf_iterator<char>(log), {}};
+            if (text.find('\n') != std::string::npos) break;
+            std::this_thread::sleep_for(20ms);
+        }
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
-        for (int i = 0; i < 100 && quits == 0; ++i) {
-            for (auto& c : client_net::receive_game_commands(net.commands))
-                quits += std::holds_alternative<client_net::game_command::Quit>(c);
-            std::this_thread::sleep_for(20ms);
-        }
+        // Waits for the quit the closed loop sends.
+        while (quits == 0)
+            if (auto c = net.commands.recv_for(2s))
+                quits += std::holds_alternative<client_net::game_command::Quit>(*c);
+            else
+                break;
     });
     auto ran = run_event_loop(std::move(config), std::move(game));
     network.join();

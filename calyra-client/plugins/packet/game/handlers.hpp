@@ -6,6 +6,7 @@
 // add_player_state_messages (local_player.hpp) registers what they write.
 
 #include "calyra-client/local_player.hpp"
+#include "calyra-client/plugins/packet/game/attributes.hpp"
 #include "calyra-client/plugins/packet/game/chat.hpp"
 #include "calyra-client/plugins/packet/game/effects.hpp"
 #include "calyra-client/plugins/packet/game/forwarded.hpp"

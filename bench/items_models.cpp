@@ -1,0 +1,179 @@
+// Item models on the processor: resolving 1,000 drawn stacks per frame
+// against warm caches (goal: under 100 µs and no allocation per stack), one
+// GUI icon rendered at n = 64, and baking a generated layer from textures of
+// 16² and 256² pixels. Allocations are counted by a replaced operator new.
+
+#include "bench/allocation_counter.hpp"
+#include "client/items/icon_mesh.hpp"
+#include "client/items/icon_model.hpp"
+#include "client/items/icon_raster.hpp"
+#include "client/items/item_resolution.hpp"
+#include "client/items/tests/memory_source.hpp"
+#include "client/resources/tests/fixtures.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+
+namespace client::items {
+namespace {
+
+using client_net::ItemView;
+namespace fixtures = resources::testing;
+
+// An RGBA image of a disc on a clear background, as item textures are shaped.
+std::string disc_png(std::uint32_t size) {
+    std::string rgba(std::size_t{size} * size * 4, '\0');
+    const float r = static_cast<float>(size) * 0.45f, c = static_cast<float>(size) / 2;
+    for (std::uint32_t y = 0; y < size; ++y)
+        for (std::uint32_t x = 0; x < size; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - c,
+                        dy = static_cast<float>(y) + 0.5f - c;
+            if (dx * dx + dy * dy > r * r) continue;
+            char* p = &rgba[(std::size_t{y} * size + x) * 4];
+            p[0] = static_cast<char>(x * 255 / size);
+            p[1] = static_cast<char>(y * 255 / size);
+            p[2] = 90;
+            p[3] = static_cast<char>(255);
+        }
+    return fixtures::write_png(size, size, rgba);
+}
+
+std::string model(const std::string& id, const std::string& more = "") {
+    return R"({"type":"model","model":")" + id + "\"" + more + "}";
+}
+
+constexpr int item_kinds = 200;
+
+// Item definitions shaped like a game's: a select on the display context,
+// a damage range, a custom-model-data condition and tints.
+struct StackWorld {
+    testing::MemorySource files;
+    std::shared_ptr<ItemModelSet> set = std::make_shared<ItemModelSet>();
+    std::vector<ItemView> stacks;
+
+    StackWorld() {
+        files.model("item/generated", R"({"parent":"builtin/generated"})");
+        files.model(
+            "item/handheld",
+            R"({"parent":"item/generated","display":{"thirdperson_righthand":)"
+            R"({"rotation":[0,-90,55],"translation":[0,4,0.5],"scale":[0.85,0.85,0.85]}}})");
+        for (int i = 0; i < item_kinds; ++i) {
+            const std::string n = std::to_string(i);
+            for (const char* v : {"", "_gui", "_worn", "_marked"}) {
+                files.model(
+                    "item/i" + n + v,
+                    R"({"parent":"item/handheld","textures":{"layer0":"item/t)" + n + R"("}})");
+            }
+            files.files["assets/minecraft/textures/item/t" + n + ".png"] =
+                fixtures::solid_png(16, 16);
+            const std::string node =
+                R"({"type":"select","property":"display_context","cases":[{"when":["gui","fixed"],"model":)" +
+                model("item/i" + n + "_gui") +
+                R"(}],"fallback":{"type":"range_dispatch","property":"damage","entries":[{"threshold":0.5,"model":)" +
+                model("item/i" + n + "_worn") +
+                R"(}],"fallback":{"type":"condition","property":"custom_model_data","on_true":)" +
+                model("item/i" + n + "_marked",
+                      R"(,"tints":[{"type":"custom_model_data","index":0,"default":16777215}])") +
+                R"(,"on_false":)" +
+                model("item/i" + n, R"(,"tints":[{"type":"constant","value":[1,0.5,0]}])") + "}}}";
+            const std::string text = R"({"model":)" + node + "}";
+            auto parsed = parse_item_json(text);
+            set->items["minecraft:item" + n] = {set->intern_item_model_node(parsed->model), 1.0f,
+                                                true};
+        }
+        set->freeze();
+        for (int i = 0; i < 1000; ++i) {
+            ItemView v;
+            v.item = "minecraft:item" + std::to_string((i * 37) % item_kinds);
+            v.count = 1 + i % 64;
+            if (i % 3 == 0) v.damage = client_net::ItemDamage{i % 100, 100};
+            if (i % 5 == 0) {
+                v.custom_model_data.flags = {true};
+                v.custom_model_data.colors = {0x336699};
+            }
+            stacks.push_back(std::move(v));
+        }
+    }
+};
+
+DisplayContext context_of(std::size_t i) {
+    constexpr DisplayContext contexts[] = {
+        DisplayContext::ThirdPersonRightHand, DisplayContext::Ground, DisplayContext::Fixed,
+        DisplayContext::Gui, DisplayContext::ThirdPersonLeftHand};
+    return contexts[i % std::size(contexts)];
+}
+
+void BM_ResolveThousandStacks(benchmark::State& state) {
+    StackWorld world;
+    ModelTables tables(world.files, world.set);
+    ItemModelList list;
+    const auto frame = [&] {
+        list.clear();
+        for (std::size_t i = 0; i < world.stacks.size(); ++i)
+            item_model_for_stack(tables, world.stacks[i], context_of(i), list);
+    };
+    frame();  // the caches fill on the first frame
+    frame();
+    std::int64_t allocations = 0;
+    for (auto _ : state) {
+        const std::int64_t before = bench_allocations::calls.load(std::memory_order_relaxed);
+        frame();
+        allocations += bench_allocations::calls.load(std::memory_order_relaxed) - before;
+        benchmark::DoNotOptimize(list.models.data());
+    }
+    state.counters["models"] = static_cast<double>(list.models.size());
+    state.counters["allocations_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(world.stacks.size()));
+}
+BENCHMARK(BM_ResolveThousandStacks);
+
+void BM_IconAt64(benchmark::State& state) {
+    testing::MemorySource files;
+    files.model(
+        "block/block",
+        R"({"gui_light":"side","display":{"gui":{"rotation":[30,225,0],"scale":[0.625,0.625,0.625]}}})");
+    files.model("block/crate",
+                R"({"parent":"block/block","textures":{"all":"block/crate"},"elements":[)"
+                R"({"from":[0,0,0],"to":[16,16,16],"faces":{"down":{"texture":"#all"},)"
+                R"("up":{"texture":"#all"},"north":{"texture":"#all"},"south":{"texture":"#all"},)"
+                R"("west":{"texture":"#all"},"east":{"texture":"#all"}}}]})");
+    const auto icon_model = load_gui_item_model("block/crate", files);
+    IconMesh mesh;
+    bake_gui_item_mesh(mesh, *icon_model, {});
+    const std::string png = disc_png(16);
+    const auto image = decode_texture_png("block/crate", resources::Bytes(png.begin(), png.end()));
+    const resources::RgbaImage* images[] = {&*image};
+    for (auto _ : state) {
+        auto icon = build_item_icon_image(mesh.quads, images, 64);
+        benchmark::DoNotOptimize(icon.pixels.data());
+    }
+}
+BENCHMARK(BM_IconAt64)->Unit(benchmark::kMicrosecond);
+
+void BM_BakeGeneratedLayer(benchmark::State& state) {
+    const auto size = static_cast<std::uint32_t>(state.range(0));
+    testing::MemorySource files;
+    files.model("item/disc", R"({"parent":"builtin/generated","textures":{"layer0":"item/disc"}})");
+    files.files["assets/minecraft/textures/item/disc.png"] = disc_png(size);
+    std::size_t quads = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tables = std::make_unique<ModelTables>(files, nullptr);
+        tables->load_texture_image("minecraft:item/disc");  // decoding is not the bake
+        state.ResumeTiming();
+        quads = tables->bake_model("item/disc")->quads.size();
+        state.PauseTiming();
+        tables.reset();
+        state.ResumeTiming();
+    }
+    state.counters["quads"] = static_cast<double>(quads);
+}
+BENCHMARK(BM_BakeGeneratedLayer)->Arg(16)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace client::items
+
+BENCHMARK_MAIN();

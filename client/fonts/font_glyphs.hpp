@@ -1,0 +1,37 @@
+#pragma once
+// The font store as the GUI's glyph source: styled text looks its glyphs
+// up here, and the GUI renderer takes the new glyph images once a frame.
+
+#include "client/fonts/font_store.hpp"
+#include "client/gui/glyph_layout.hpp"
+#include "client/gui/gui_gpu.hpp"
+
+#include <vector>
+
+namespace client::fonts {
+
+gui::GlyphInfo glyph_info(const FontGlyph& glyph);
+
+class FontGlyphs final : public gui::GlyphSource {
+public:
+    // The reader must outlive the source.
+    explicit FontGlyphs(const ResourceReader& reader) : reader_(&reader) {}
+
+    gui::GlyphInfo glyph(std::string_view font, char32_t code_point) override;
+    gui::GlyphInfo glyph_with_advance(std::string_view font, std::int32_t width,
+                                      std::uint32_t random) override;
+    gui::WhiteTexel white_texel() const override;
+    std::uint64_t glyphs_added() const override { return store_.atlas.glyphs_placed; }
+
+    // Moves the glyph images placed since the last call to the end of `out`.
+    void take_uploads(std::vector<gui::GlyphPageWrite>& out);
+
+    FontStore& store() { return store_; }
+    const ResourceReader& reader() const { return *reader_; }
+
+private:
+    FontStore store_ = new_font_store();
+    const ResourceReader* reader_;
+};
+
+}  // namespace client::fonts

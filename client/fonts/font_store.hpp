@@ -1,0 +1,116 @@
+#pragma once
+// The fonts of styled text: every resource layer's copy of a font
+// definition read into one table of providers (bitmap pages, fixed
+// advances, outline faces), each font's list of providers in lookup order,
+// and per font the glyphs already looked up. Nothing here reports an error:
+// what cannot be read contributes nothing.
+
+#include "client/fonts/glyph_atlas.hpp"
+#include "client/fonts/outline_face.hpp"
+#include "client/resources/layers.hpp"
+#include "client/resources/png.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+#include <vector>
+
+namespace client::fonts {
+
+// How the GUI reads resource files: the topmost copy of a path, or every
+// layer group's copy, bottom first.
+using ResourceReader = resources::ResourceSource;
+using RgbaImage = resources::RgbaImage;
+
+// A page image or an outline face, loaded the first time a character needs
+// it; a load that failed is not tried again.
+template <class T>
+struct LoadSlot {
+    bool tried = false;
+    T value{};  // empty (null, or nullopt) when unavailable
+};
+
+namespace provider {
+struct Bitmap {
+    std::string file;  // resource id of the page image
+    LoadSlot<std::optional<RgbaImage>> image;
+    std::unordered_map<char32_t, std::pair<std::uint64_t, std::uint64_t>> chars;  // (row, column)
+    std::uint64_t columns = 0, rows = 0;
+    std::int32_t height = 8, ascent = 0;
+};
+struct Space {
+    std::unordered_map<char32_t, float> advances;
+};
+struct Outline {
+    std::string file;  // resource id of the font file
+    LoadSlot<std::unique_ptr<OutlineFace>> face;
+    std::unordered_set<char32_t> skip;
+    float shift_x = 0, shift_y = 0;
+    float size = 11, oversample = 1;
+};
+}  // namespace provider
+using FontProvider = std::variant<provider::Bitmap, provider::Space, provider::Outline>;
+
+struct FontEntry {
+    std::vector<std::uint32_t> providers;  // lookup order
+    std::unordered_map<char32_t, FontGlyph> glyphs;
+    // Code points by the width key of their glyph's advance, for
+    // obfuscated text; built the first time such text needs them.
+    std::optional<std::unordered_map<std::int32_t, std::vector<char32_t>>> width_buckets;
+};
+
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <class T>
+using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
+
+struct FontStore {
+    // First, so that it outlives the faces of the providers.
+    std::unique_ptr<OutlineLibrary> outlines = std::make_unique<OutlineLibrary>();
+    std::vector<FontProvider> providers;
+    GlyphAtlas atlas;
+    TextMap<FontEntry> fonts;
+    TextMap<std::vector<std::uint32_t>> provider_lists;
+    FontGlyph missing_glyph;
+    FontGlyph white_glyph;  // the solid block behind and under text (advance 0)
+    // Fonts whose definition is being read: a reference back to one of
+    // them contributes nothing, so a cycle costs one reading.
+    std::unordered_set<std::string> reading;
+    // The font looked up last: text mostly asks for one font many times in
+    // a row. The view is of the map's own key, which never moves.
+    std::string_view last_font;
+    FontEntry* last_entry = nullptr;
+};
+
+// An empty store whose atlas holds the missing glyph at (0, 0) and the
+// white block at (0, 9) of page 0.
+FontStore new_font_store();
+
+// The code points of UTF-8 text; a malformed sequence counts as one
+// replacement character.
+std::vector<char32_t> code_points_of(std::string_view text);
+
+// "minecraft:" in front of an id without ':'; other ids unchanged.
+std::string split_resource_id(std::string_view id);
+
+// A reference chain deeper than this contributes nothing.
+inline constexpr std::uint32_t max_font_reference_depth = 16;
+
+// Reads every layer's copy of the font's definition (the topmost first),
+// appends its providers to the table and returns their numbers in lookup
+// order; nothing when no copy exists. Memoised per id.
+std::optional<std::vector<std::uint32_t>> parse_font_definition(FontStore& store,
+                                                                const ResourceReader& reader,
+                                                                std::string_view id,
+                                                                std::uint32_t depth);
+FontEntry& ensure_font_entry(FontStore& store, const ResourceReader& reader, std::string_view id);
+
+}  // namespace client::fonts

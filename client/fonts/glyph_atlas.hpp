@@ -1,0 +1,80 @@
+#pragma once
+// The glyph atlas of styled text: 256 × 256 RGBA pages packed first-fit by
+// a binary tree per page, leaving a one-texel gap between neighbours, and
+// the queue of pixel writes that the GUI renderer copies into its page
+// textures once a frame.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace client::fonts {
+
+inline constexpr std::uint32_t glyph_page_size = 256;
+inline constexpr std::uint32_t max_glyph_page = 0xFFFF;
+
+// A rectangle in GUI pixels (relative to the pen and the line's top) or in
+// texture coordinates; always left, right, top, bottom.
+struct GlyphRect {
+    float left = 0, right = 0, top = 0, bottom = 0;
+    bool operator==(const GlyphRect&) const = default;
+};
+
+struct FontGlyph {
+    enum class Kind : std::uint32_t { Empty = 0, Image = 1 };
+    Kind kind = Kind::Empty;
+    GlyphRect uv;    // in the page, 0..1
+    GlyphRect quad;  // the baseline lies at y = 7
+    std::uint16_t page = 0;
+    float advance = 0;
+
+    // The same glyph: same kind and advance, and for an image the same
+    // place and quad.
+    bool same_as(const FontGlyph& other) const {
+        if (kind != other.kind || advance != other.advance) return false;
+        return kind == Kind::Empty || (uv == other.uv && quad == other.quad && page == other.page);
+    }
+};
+
+struct PackNode {
+    std::unique_ptr<std::array<PackNode, 2>> children;
+    std::uint32_t x = 0, y = 0, w = 0, h = 0;
+    bool filled = false;
+    // The widest and the tallest free leaf below (not necessarily the same
+    // leaf): a request larger in either cannot fit, so the walk skips it.
+    std::uint32_t free_w = 0, free_h = 0;
+
+    static PackNode root();
+};
+
+struct PackPosition {
+    std::uint32_t x = 0, y = 0;
+    bool operator==(const PackPosition&) const = default;
+};
+
+struct GlyphUpload {
+    std::vector<std::uint8_t> pixels;  // RGBA8, rows top first
+    std::uint32_t x = 0, y = 0, w = 0, h = 0;
+    std::uint16_t page = 0;
+};
+
+struct GlyphAtlas {
+    std::vector<PackNode> pages;
+    std::vector<GlyphUpload> uploads;  // oldest first
+    std::uint64_t glyphs_placed = 0;
+};
+
+std::optional<PackPosition> packer_insert(PackNode& node, std::uint32_t w, std::uint32_t h);
+
+// The Image part of a glyph (uv, the given quad, page; advance 0), or
+// nothing when no page up to number 65535 takes the image. The pixels are
+// consumed either way.
+std::optional<FontGlyph> alloc_glyph_slot(GlyphAtlas& atlas, std::vector<std::uint8_t> pixels,
+                                          std::uint32_t w, std::uint32_t h, GlyphRect quad);
+
+// The 5 × 8 box of the missing glyph (hollow) or the white block.
+std::vector<std::uint8_t> missing_glyph_image(bool hollow);
+
+}  // namespace client::fonts

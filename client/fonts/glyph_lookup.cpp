@@ -1,0 +1,208 @@
+#include "client/fonts/glyph_lookup.hpp"
+
+#include "client/gui/asset.hpp"
+#include "platform/base/numeric.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace client::fonts {
+
+namespace {
+
+// trunc(x + 0.5) through a saturating signed 32-bit integer, NaN 0.
+std::int32_t round_half_up_trunc(float product) {
+    return platform::saturating_cast<std::int32_t>(std::trunc(double{product} + 0.5));
+}
+
+// The glyph's image placed in the atlas, or the missing glyph's image when
+// there is no room; the advance is the glyph's own either way.
+FontGlyph placed(FontStore& store, std::vector<std::uint8_t> pixels, std::uint32_t w,
+                 std::uint32_t h, GlyphRect quad, float advance) {
+    FontGlyph out = store.missing_glyph;
+    if (auto slot = alloc_glyph_slot(store.atlas, std::move(pixels), w, h, quad)) out = *slot;
+    out.advance = advance;
+    return out;
+}
+
+const RgbaImage* page_image(provider::Bitmap& b, const ResourceReader& reader) {
+    if (!b.image.tried) {
+        b.image.tried = true;
+        const std::string path = gui::asset_path(b.file, "textures", "");
+        auto bytes = reader.read(path);
+        if (bytes && *bytes) {
+            if (auto image = gui::load_asset_image(path, **bytes);
+                image && image->width >= b.columns && image->height >= b.rows)
+                b.image.value = std::move(*image);
+        }
+    }
+    return b.image.value ? &*b.image.value : nullptr;
+}
+
+std::optional<FontGlyph> bitmap_glyph(FontStore& store, provider::Bitmap& b,
+                                      const ResourceReader& reader, char32_t c) {
+    const auto cell = b.chars.find(c);
+    if (cell == b.chars.end()) return std::nullopt;
+    const RgbaImage* image = page_image(b, reader);
+    if (image == nullptr) return std::nullopt;
+    const auto [row, column] = cell->second;
+    const auto cell_w = static_cast<std::uint32_t>(image->width / b.columns);
+    const auto cell_h = static_cast<std::uint32_t>(image->height / b.rows);
+    const std::uint64_t x0 = column * cell_w, y0 = row * cell_h;
+    auto alpha = [&](std::uint64_t x, std::uint64_t y) {
+        return image->pixels[(y * image->width + x) * 4 + 3];
+    };
+    std::uint32_t width = 0;
+    for (std::uint32_t n = cell_w; n >= 1 && width == 0; --n) {
+        const std::uint64_t x = x0 + n - 1;
+        if (x >= image->width) continue;
+        for (std::uint32_t j = 0; j < cell_h; ++j)
+            if (alpha(x, y0 + j) != 0) {
+                width = n;
+                break;
+            }
+    }
+    const float scale = static_cast<float>(b.height) / static_cast<float>(cell_h);
+    const auto advance =
+        static_cast<float>(round_half_up_trunc(static_cast<float>(width) * scale) + 1);
+    const float top = 7.0f - static_cast<float>(b.ascent);
+    const GlyphRect quad{0, static_cast<float>(cell_w) * scale, top,
+                         static_cast<float>(cell_h) * scale + top};
+    // A cell larger than a page gets no slot; its pixels are not copied.
+    if (cell_w > glyph_page_size || cell_h > glyph_page_size)
+        return placed(store, {}, cell_w, cell_h, quad, advance);
+    std::vector<std::uint8_t> pixels(std::size_t{cell_w} * cell_h * 4, 0);
+    for (std::uint32_t j = 0; j < cell_h; ++j)
+        for (std::uint32_t i = 0; i < cell_w; ++i) {
+            const std::uint64_t x = x0 + i, y = y0 + j;
+            if (x >= image->width || y >= image->height) continue;
+            std::copy_n(&image->pixels[(y * image->width + x) * 4], 4,
+                        &pixels[(std::size_t{j} * cell_w + i) * 4]);
+        }
+    return placed(store, std::move(pixels), cell_w, cell_h, quad, advance);
+}
+
+std::optional<FontGlyph> outline_glyph(FontStore& store, provider::Outline& o,
+                                       const ResourceReader& reader, char32_t c) {
+    const OutlineFace* face = load_outline_face(store, o, reader);
+    if (face == nullptr) return std::nullopt;
+    const std::uint32_t g = face->glyph_index(c);
+    if (g == 0) return std::nullopt;
+    const float oversample = o.oversample;
+    const float pixels = std::round(o.size * oversample);
+    const float span = static_cast<float>(face->ascender()) - static_cast<float>(face->descender());
+    const float pixel_scale = pixels * span / static_cast<float>(face->units_per_em());
+    const float f = pixel_scale / span;
+    std::int64_t units = face->advance(g).value_or(0);
+    if (units < 0 || units > 65535) units = 0;
+    const float advance = std::round(f * static_cast<float>(units)) / oversample;
+    FontGlyph empty;
+    empty.advance = advance;
+    auto image = face->draw(g, f, double{o.shift_x * oversample}, double{o.shift_y * oversample});
+    if (!image || image->width == 0 || image->height == 0) return empty;
+    const float left = static_cast<float>(image->left), top = static_cast<float>(image->top);
+    const float w = static_cast<float>(image->width), h = static_cast<float>(image->height);
+    const GlyphRect quad{left / oversample, (left + w) / oversample, 7 + top / oversample,
+                         7 + top / oversample + h / oversample};
+    return placed(store, std::move(image->pixels), image->width, image->height, quad, advance);
+}
+
+std::vector<char32_t> provider_code_points(const FontStore& store, FontProvider& p,
+                                           const ResourceReader& reader) {
+    std::vector<char32_t> out;
+    if (const auto* b = std::get_if<provider::Bitmap>(&p)) {
+        for (const auto& [c, cell] : b->chars) out.push_back(c);
+    } else if (const auto* s = std::get_if<provider::Space>(&p)) {
+        for (const auto& [c, advance] : s->advances) out.push_back(c);
+    } else {
+        auto& o = std::get<provider::Outline>(p);
+        if (const OutlineFace* face = load_outline_face(store, o, reader))
+            for (char32_t c : face->code_points())
+                if (o.skip.count(c) == 0) out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::int32_t width_key_of(float advance) {
+    return platform::saturating_cast<std::int32_t>(std::ceil(advance));
+}
+
+const OutlineFace* load_outline_face(const FontStore& store, provider::Outline& o,
+                                     const ResourceReader& reader) {
+    if (!o.face.tried) {
+        o.face.tried = true;
+        auto bytes = reader.read(gui::asset_path(o.file, "font", ""));
+        if (bytes && *bytes) o.face.value = OutlineFace::load(*store.outlines, std::move(**bytes));
+    }
+    return o.face.value.get();
+}
+
+FontGlyph glyph_for_char(FontStore& store, const ResourceReader& reader, std::string_view font,
+                         char32_t c) {
+    FontEntry* entry = store.last_entry;
+    if (entry == nullptr || font != store.last_font) {
+        const auto it = store.fonts.find(font);
+        entry = it == store.fonts.end() ? nullptr : &it->second;
+        if (entry != nullptr) store.last_font = it->first, store.last_entry = entry;
+    }
+    if (entry != nullptr) {
+        if (const auto g = entry->glyphs.find(c); g != entry->glyphs.end()) return g->second;
+    }
+    const std::vector<std::uint32_t> numbers = ensure_font_entry(store, reader, font).providers;
+    FontGlyph result = store.missing_glyph;
+    for (std::uint32_t n : numbers) {
+        if (n >= store.providers.size()) continue;
+        FontProvider& p = store.providers[n];
+        std::optional<FontGlyph> found;
+        if (auto* s = std::get_if<provider::Space>(&p)) {
+            if (const auto a = s->advances.find(c); a != s->advances.end()) {
+                found.emplace();
+                found->advance = a->second;
+            }
+        } else if (auto* o = std::get_if<provider::Outline>(&p)) {
+            if (o->skip.count(c) == 0) found = outline_glyph(store, *o, reader, c);
+        } else {
+            found = bitmap_glyph(store, std::get<provider::Bitmap>(p), reader, c);
+        }
+        if (found) {
+            result = *found;
+            break;
+        }
+    }
+    // Looking up may have added fonts, so the entry is found again.
+    store.fonts.find(font)->second.glyphs.emplace(c, result);
+    return result;
+}
+
+FontGlyph random_glyph_same_width(FontStore& store, const ResourceReader& reader,
+                                  std::string_view font, std::int32_t key, std::uint32_t random) {
+    FontEntry* entry = &ensure_font_entry(store, reader, font);
+    if (!entry->width_buckets) {
+        std::vector<char32_t> candidates;
+        std::unordered_set<char32_t> seen;
+        for (std::uint32_t n : std::vector<std::uint32_t>(entry->providers)) {
+            if (n >= store.providers.size()) continue;
+            for (char32_t c : provider_code_points(store, store.providers[n], reader))
+                if (seen.insert(c).second) candidates.push_back(c);
+        }
+        std::sort(candidates.begin(), candidates.end());
+        std::unordered_map<std::int32_t, std::vector<char32_t>> buckets;
+        for (char32_t c : candidates) {
+            const FontGlyph g = glyph_for_char(store, reader, font, c);
+            if (g.same_as(store.missing_glyph)) continue;
+            buckets[width_key_of(g.advance)].push_back(c);
+        }
+        entry = &store.fonts.find(font)->second;
+        entry->width_buckets = std::move(buckets);
+    }
+    const auto bucket = entry->width_buckets->find(key);
+    if (bucket == entry->width_buckets->end() || bucket->second.empty()) return store.missing_glyph;
+    const std::vector<char32_t>& codes = bucket->second;
+    const auto size = static_cast<std::uint32_t>(std::min<std::size_t>(codes.size(), 0xFFFFFFFF));
+    const char32_t pick = codes[random < size ? random : random % size];
+    return glyph_for_char(store, reader, font, pick);
+}
+
+}  // namespace client::fonts

@@ -1,0 +1,25 @@
+#include "client/fonts/gui_fonts.hpp"
+
+namespace client::fonts {
+
+void GuiFonts::attach(gui::GuiState& state) {
+    state.uploads = this;
+    if (!state.game_gui) return;
+    gui::GuiFrameBuilder& frame = state.game_gui->frame;
+    frame.set_fonts(&glyphs_);
+    frame.set_sprites(&textures_);
+    frame.set_registry(&textures_);
+}
+
+void GuiFonts::take(gui::GuiRenderer& renderer) {
+    glyphs_.take_uploads(renderer.pending_glyphs);
+    textures_.take_uploads(renderer.pending_textures);
+}
+
+void GuiFonts::set_player_skin(gui::GuiState& state, std::string_view key,
+                               std::span<const std::uint8_t> png) {
+    if (textures_.set_player_skin(key, png) && state.game_gui)
+        state.game_gui->frame.take_texture_stamp();
+}
+
+}  // namespace client::fonts

@@ -1,0 +1,39 @@
+#pragma once
+// The fonts and GUI textures of one set of resource layers joined to the
+// GUI: the game GUI looks its glyphs, sprites and text textures up here,
+// and each frame takes what they placed since the last one.
+
+#include "client/fonts/font_glyphs.hpp"
+#include "client/fonts/gui_textures.hpp"
+#include "client/gui/gui_state.hpp"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace client::fonts {
+
+class GuiFonts final : public gui::GuiUploads {
+public:
+    // The reader must outlive the fonts.
+    explicit GuiFonts(const ResourceReader& reader) : glyphs_(reader), textures_(reader) {}
+    GuiFonts(const GuiFonts&) = delete;
+    GuiFonts& operator=(const GuiFonts&) = delete;
+
+    // Makes the state's game GUI (when it has one) draw with these and hand
+    // their uploads over each frame.
+    void attach(gui::GuiState& state);
+    void take(gui::GuiRenderer& renderer) override;
+    // A downloaded skin: registered when it decodes, and the GUI drawn again.
+    void set_player_skin(gui::GuiState& state, std::string_view key,
+                         std::span<const std::uint8_t> png);
+
+    FontGlyphs& glyphs() { return glyphs_; }
+    GuiTextures& textures() { return textures_; }
+
+private:
+    FontGlyphs glyphs_;
+    GuiTextures textures_;
+};
+
+}  // namespace client::fonts

@@ -1,0 +1,41 @@
+#pragma once
+// The GUI texture registry as the GUI's sprite source and texture
+// registry: the draw list's sprites and the textures of text objects come
+// from here, and the GUI renderer takes the queued pixels once a frame.
+
+#include "client/fonts/player_skins.hpp"
+#include "client/fonts/texture_registry.hpp"
+#include "client/gui/draw_list.hpp"
+#include "client/gui/gui_gpu.hpp"
+#include "client/gui/text_textures.hpp"
+
+#include <vector>
+
+namespace client::fonts {
+
+class GuiTextures final : public gui::SpriteSource, public gui::TextureRegistry {
+public:
+    // The reader must outlive the registry.
+    explicit GuiTextures(const ResourceReader& reader) : reader_(&reader) {}
+
+    gui::DrawSprite sprite(std::string_view id) override;
+    std::string player_skin_texture(const client_net::TextPlayerProfile& profile) override;
+    std::string texture_id_for_sprite(std::string_view atlas, std::string_view sprite) override;
+    void register_texture(std::string_view id) override;
+    void register_player_skin(const client_net::TextPlayerProfile& profile) override;
+
+    // A downloaded skin's arrival; true when it was registered (the GUI's
+    // texture stamp must then change).
+    bool set_player_skin(std::string_view key, std::span<const std::uint8_t> png);
+
+    // Moves the queued sprite and texture pixels to the end of `out`.
+    void take_uploads(std::vector<gui::GuiTextureUpload>& out);
+
+    GuiTextureRegistry& registry() { return registry_; }
+
+private:
+    GuiTextureRegistry registry_;
+    const ResourceReader* reader_;
+};
+
+}  // namespace client::fonts

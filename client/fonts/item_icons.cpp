@@ -1,0 +1,228 @@
+#include "client/fonts/item_icons.hpp"
+
+#include "client/fonts/item_nodes.hpp"
+#include "client/fonts/texts.hpp"
+#include "client/gui/asset.hpp"
+#include "platform/json/reader.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <bit>
+
+namespace client::fonts {
+
+namespace {
+
+namespace json = platform::json;
+
+// Length-prefixed, so that no text can pass for another part of a key.
+void put_text(std::string& out, std::string_view text) {
+    fmt::format_to(std::back_inserter(out), "{}:{}", text.size(), text);
+}
+
+std::optional<std::string> read_text(const ItemIconCache& cache, const std::string& path) {
+    if (cache.reader == nullptr) return std::nullopt;
+    auto bytes = cache.reader->read(path);
+    if (!bytes || !*bytes) return std::nullopt;
+    return std::string((*bytes)->begin(), (*bytes)->end());
+}
+
+std::optional<IconNode> load_definition(ItemIconCache& cache, const std::string& model_id) {
+    if (const auto it = cache.definitions.find(model_id); it != cache.definitions.end())
+        return it->second;
+    if (cache.definitions.size() >= max_icon_cache_keys) cache.definitions.clear();
+    std::optional<IconNode> out;
+    if (auto text = read_text(cache, gui::asset_path(model_id, "items", ".json")))
+        if (auto node = read_items_file(*text, *cache.item_models)) out = std::move(*node);
+    cache.definitions.emplace(model_id, out);
+    return out;
+}
+
+std::shared_ptr<const GuiItemModel> load_model(ItemIconCache& cache, const std::string& name) {
+    if (const auto it = cache.models.find(name); it != cache.models.end()) return it->second;
+    auto model = cache.item_models->load_model(name, *cache.reader);
+    cache.models.emplace(name, model);
+    return model;
+}
+
+// "width" or "height" of the animation object: absent unless a
+// non-negative integer; 0 or 2^32 and above stand for `other`.
+std::uint32_t frame_side(const json::Value& animation, std::string_view key, std::uint32_t d,
+                         std::uint32_t other) {
+    const json::Value* v = animation.find(key);
+    const json::Number* n = v ? v->if_number() : nullptr;
+    if (n == nullptr || n->kind() != json::Number::Kind::Unsigned) return d;
+    const std::uint64_t t = n->unsigned_value();
+    return t == 0 || t > 0xFFFFFFFFull ? other : static_cast<std::uint32_t>(t);
+}
+
+}  // namespace
+
+std::string stack_key(const ItemSlotView& slot) {
+    std::string out;
+    put_text(out, slot.item_model ? *slot.item_model : slot.item_id.value_or(""));
+    out += '|';
+    const auto& cmd = slot.custom_model_data;
+    out += 'F';
+    for (float f : cmd.floats)
+        fmt::format_to(std::back_inserter(out), ",{:08x}", std::bit_cast<std::uint32_t>(f));
+    out += 'B';
+    for (bool b : cmd.flags) out += b ? '1' : '0';
+    out += 'S';
+    for (const std::string& s : cmd.strings) put_text(out, s);
+    out += 'C';
+    for (std::int32_t c : cmd.colors) fmt::format_to(std::back_inserter(out), ",{}", c);
+    out += '|';
+    if (slot.damage)
+        fmt::format_to(std::back_inserter(out), "{}/{}", slot.damage->first, slot.damage->second);
+    else
+        out += '-';
+    fmt::format_to(std::back_inserter(out), "|{}", slot.count);
+    return out;
+}
+
+std::string model_list_key(std::span<const ModelReference> references) {
+    std::string out;
+    for (const ModelReference& r : references) {
+        put_text(out, r.model);
+        for (const Rgb& t : r.tints)
+            fmt::format_to(std::back_inserter(out), "#{:02x}{:02x}{:02x}", t[0], t[1], t[2]);
+        out += ';';
+    }
+    return out;
+}
+
+std::shared_ptr<const RgbaImage> load_item_texture(ItemIconCache& cache, std::string_view name) {
+    if (const auto it = cache.textures.find(name); it != cache.textures.end()) return it->second;
+    std::shared_ptr<const RgbaImage> out;
+    const std::string path = gui::asset_path(name, "textures", ".png");
+    std::optional<resources::Bytes> bytes;
+    if (cache.reader != nullptr)
+        if (auto read = cache.reader->read(path); read && *read) bytes = std::move(**read);
+    if (bytes) {
+        if (auto image = gui::load_asset_image(path, *bytes)) {
+            if (auto meta = read_text(cache, path + ".mcmeta")) {
+                auto parsed = json::parse(*meta);
+                const json::Value* animation =
+                    parsed && parsed->is_object() ? parsed->find("animation") : nullptr;
+                if (animation != nullptr) {
+                    const std::uint32_t w = image->width, h = image->height, d = std::min(w, h);
+                    const json::Value none;
+                    const json::Value& a = animation->is_object() ? *animation : none;
+                    const std::uint32_t fw = std::min(frame_side(a, "width", d, h), w);
+                    const std::uint32_t fh = std::min(frame_side(a, "height", d, w), h);
+                    if (fw != w || fh != h) {
+                        RgbaImage frame{fw, fh,
+                                        std::vector<std::uint8_t>(std::size_t{fw} * fh * 4)};
+                        for (std::uint32_t y = 0; y < fh; ++y)
+                            std::copy_n(&image->pixels[std::size_t{y} * w * 4], std::size_t{fw} * 4,
+                                        &frame.pixels[std::size_t{y} * fw * 4]);
+                        *image = std::move(frame);
+                    }
+                }
+            }
+            out = std::make_shared<const RgbaImage>(std::move(*image));
+        }
+    }
+    cache.textures.emplace(std::string(name), out);
+    return out;
+}
+
+void restart_icon_area(gui::GuiAtlas& area) {
+    area.row_y = gui::gui_atlas_packed_height;
+    area.cursor_x = 0;
+    area.row_height = 0;
+    std::erase_if(area.pending,
+                  [](const gui::AtlasRegion& r) { return r.y >= gui::gui_atlas_packed_height; });
+}
+
+void set_icon_scale(ItemIconCache& cache, gui::GuiAtlas& icon_area, std::uint32_t scale) {
+    cache.icon_scale = scale;
+    for (ItemIconEntry& e : cache.entries) e.rendered.reset();
+    restart_icon_area(icon_area);
+    ++cache.icon_generation;
+}
+
+void replace_icon_reader(ItemIconCache& cache, const ResourceReader* reader,
+                         gui::GuiAtlas& icon_area) {
+    ItemIconCache fresh;
+    fresh.reader = reader;
+    fresh.item_models = cache.item_models;
+    fresh.icon_scale = cache.icon_scale;
+    fresh.icon_generation = cache.icon_generation + 1;
+    cache = std::move(fresh);
+    restart_icon_area(icon_area);
+}
+
+ItemIconResult gui_item_icon(ItemIconCache& cache, const ItemSlotView& slot,
+                             gui::GuiAtlas& icon_area) {
+    const std::string key = stack_key(slot);
+    std::uint32_t state = 1;
+    std::size_t index = 0;
+    if (const auto it = cache.stack_keys.find(key); it != cache.stack_keys.end()) {
+        std::tie(state, index) = it->second;
+    } else {
+        [&] {
+            if (cache.reader == nullptr || cache.item_models == nullptr) return;
+            const std::string model_id = slot.item_model ? *slot.item_model : *slot.item_id;
+            const std::optional<IconNode> definition = load_definition(cache, model_id);
+            if (!definition || !*definition) return;
+            std::vector<ModelReference> references;
+            bool special = false;
+            cache.item_models->evaluate(**definition, slot, references, special);
+            if (references.empty()) {
+                state = special ? 1 : 0;
+                return;
+            }
+            const std::string list_key = model_list_key(references);
+            if (const auto shared = cache.model_list_keys.find(list_key);
+                shared != cache.model_list_keys.end()) {
+                state = 2, index = shared->second;
+                return;
+            }
+            std::unique_ptr<IconMesh> mesh = cache.item_models->new_mesh();
+            bool failed = false;
+            for (const ModelReference& r : references) {
+                const auto model = load_model(cache, r.model);
+                if (!model) {
+                    failed = true;
+                    continue;
+                }
+                cache.item_models->bake(*mesh, *model, r.tints);
+            }
+            if (mesh->vertex_count() == 0) {
+                state = special || failed ? 1 : 0;
+                return;
+            }
+            ItemIconEntry entry;
+            for (const std::string& name : mesh->texture_names())
+                entry.textures.push_back(load_item_texture(cache, name));
+            entry.mesh = std::move(mesh);
+            if (cache.entries.size() >= max_icon_cache_keys) {
+                cache.entries.clear();
+                cache.model_list_keys.clear();
+                cache.stack_keys.clear();
+                restart_icon_area(icon_area);
+                ++cache.icon_generation;
+            }
+            cache.entries.push_back(std::move(entry));
+            index = cache.entries.size() - 1;
+            cache.model_list_keys.emplace(list_key, index);
+            state = 2;
+        }();
+        if (cache.stack_keys.size() >= max_icon_cache_keys) cache.stack_keys.clear();
+        cache.stack_keys.emplace(key, std::pair{state, index});
+    }
+    if (state != 2 || index >= cache.entries.size()) return {state == 0 ? 0u : 1u, {}};
+    ItemIconEntry& entry = cache.entries[index];
+    if (entry.rendered) return *entry.rendered;
+    const std::uint32_t n = 16 * cache.icon_scale;
+    const RgbaImage image = cache.item_models->render(*entry.mesh, entry.textures, n);
+    auto placed =
+        gui::atlas_insert(icon_area, {image.width, image.height, image.pixels}, texts::icon_label);
+    entry.rendered = placed ? ItemIconResult{2, *placed} : ItemIconResult{1, {}};
+    return *entry.rendered;
+}
+
+}  // namespace client::fonts

@@ -1,0 +1,65 @@
+#pragma once
+// GUI item icons: a slot's item definition evaluated for its stack, the
+// models it picks baked and rendered on the CPU into a square image, and
+// that image placed in the item-icon rows of the GUI atlas. Every stage is
+// cached, failures included, so each distinct stack costs the work once.
+
+#include "client/fonts/item_models.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace client::fonts {
+
+// Item and block names of one namespace, from its language files.
+using NameTable = TextMap<std::string>;
+
+struct ItemIconEntry {
+    std::unique_ptr<IconMesh> mesh;
+    std::vector<std::shared_ptr<const RgbaImage>> textures;  // in the mesh's order
+    std::optional<ItemIconResult> rendered;
+};
+
+// Server-chosen item data must not grow the caches without end: the stack
+// keys, the icon entries (with their model-list keys), the definitions by
+// model id and the name tables by namespace each start over once they hold
+// this many.
+inline constexpr std::size_t max_icon_cache_keys = 4096;
+
+struct ItemIconCache {
+    std::vector<ItemIconEntry> entries;
+    TextMap<std::optional<IconNode>> definitions;               // an empty value: it cannot be read
+    TextMap<std::shared_ptr<const GuiItemModel>> models;        // null: it cannot be read
+    TextMap<std::shared_ptr<const RgbaImage>> textures;         // null: it cannot be read
+    TextMap<std::pair<std::uint32_t, std::size_t>> stack_keys;  // (state, entry)
+    TextMap<std::size_t> model_list_keys;
+    TextMap<NameTable> name_tables;
+    const ResourceReader* reader = nullptr;
+    GuiItemModels* item_models = nullptr;
+    std::uint32_t icon_scale = 1;
+    // Counts the restarts of the icon area: rectangles handed out before
+    // the last one are stale.
+    std::uint64_t icon_generation = 0;
+};
+
+std::string stack_key(const ItemSlotView& slot);
+std::string model_list_key(std::span<const ModelReference> references);
+
+// The icon of a slot that holds an item.
+ItemIconResult gui_item_icon(ItemIconCache& cache, const ItemSlotView& slot,
+                             gui::GuiAtlas& icon_area);
+std::shared_ptr<const RgbaImage> load_item_texture(ItemIconCache& cache, std::string_view name);
+
+// Icons are rendered 16 × scale pixels square; every entry is drawn again
+// on its next request.
+void set_icon_scale(ItemIconCache& cache, gui::GuiAtlas& icon_area, std::uint32_t scale);
+// Packs icons from the area's first row again and drops its queued images.
+void restart_icon_area(gui::GuiAtlas& icon_area);
+// An empty cache over a new reader, keeping the icon scale.
+void replace_icon_reader(ItemIconCache& cache, const ResourceReader* reader,
+                         gui::GuiAtlas& icon_area);
+
+}  // namespace client::fonts

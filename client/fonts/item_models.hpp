@@ -1,0 +1,113 @@
+#pragma once
+// What GUI item icons need of the item models: the node record that the
+// icon path's reader fills from an item definition, the compiled tree and
+// its evaluation for one slot, GUI models with their baking into icon
+// geometry, and the CPU rendering of that geometry. The item models
+// library implements GuiItemModels; the icon cache only drives it.
+
+#include "client-net/net_types.hpp"
+#include "client/fonts/font_store.hpp"
+#include "client/gui/atlas.hpp"
+#include "platform/json/value.hpp"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace client::fonts {
+
+// A compiled node tree, opaque here.
+class IconModelNode {
+public:
+    virtual ~IconModelNode() = default;
+};
+using IconNode = std::shared_ptr<const IconModelNode>;
+
+struct SelectCase {
+    std::vector<std::string> when;
+    IconNode model;
+};
+struct RangeEntry {
+    float threshold = 0;
+    IconNode model;
+};
+
+// One node as read from its JSON object; children are compiled already.
+struct RawNode {
+    std::optional<std::string> type;      // "minecraft:" removed
+    std::optional<std::string> property;  // "minecraft:" removed
+    std::uint64_t index = 0;
+    std::optional<float> scale;
+    std::optional<bool> normalize;
+    std::optional<std::string> model;
+    std::vector<platform::json::Value> tints;
+    std::vector<SelectCase> cases;
+    std::vector<IconNode> models;
+    std::vector<RangeEntry> entries;
+    IconNode on_true, on_false, fallback;
+};
+
+// A cached icon: 0 nothing to draw, 1 no icon (something failed), 2 ready
+// at `rect` in the GUI atlas.
+struct ItemIconResult {
+    std::uint32_t state = 0;
+    gui::AtlasRect rect;
+    bool operator==(const ItemIconResult&) const = default;
+};
+
+struct ItemSlotView {
+    std::optional<std::string> item_id;  // empty slot when absent
+    client_net::CustomModelData custom_model_data;
+    std::optional<std::string> item_model;  // replaces the item id for the definition
+    std::optional<std::string> custom_name;
+    std::optional<std::pair<std::int32_t, std::uint32_t>> damage;  // (damage, max damage)
+    std::uint32_t count = 1;
+    ItemIconResult icon;
+};
+
+using Rgb = std::array<std::uint8_t, 3>;
+struct ModelReference {
+    std::string model;
+    std::vector<Rgb> tints;
+};
+
+class GuiItemModel {
+public:
+    virtual ~GuiItemModel() = default;
+};
+
+// Baked GUI geometry: vertices that refer to textures by their place in
+// the list of texture names.
+class IconMesh {
+public:
+    virtual ~IconMesh() = default;
+    virtual std::size_t vertex_count() const = 0;
+    virtual std::span<const std::string> texture_names() const = 0;
+};
+
+class GuiItemModels {
+public:
+    virtual ~GuiItemModels() = default;
+    virtual IconNode compile(RawNode node) = 0;
+    // Appends the models the tree picks for the slot; sets `special` when
+    // it reached a node of type "special".
+    virtual void evaluate(const IconModelNode& tree, const ItemSlotView& slot,
+                          std::vector<ModelReference>& out, bool& special) = 0;
+    // "assets/<ns>/models/<path>.json" with its parents; null on failure.
+    virtual std::shared_ptr<const GuiItemModel> load_model(std::string_view name,
+                                                           const ResourceReader& reader) = 0;
+    virtual std::unique_ptr<IconMesh> new_mesh() = 0;
+    virtual void bake(IconMesh& mesh, const GuiItemModel& model, std::span<const Rgb> tints) = 0;
+    // An n × n image; textures[i] is the image of texture_names()[i], or null.
+    virtual RgbaImage render(const IconMesh& mesh,
+                             std::span<const std::shared_ptr<const RgbaImage>> textures,
+                             std::uint32_t n) = 0;
+};
+
+}  // namespace client::fonts

@@ -1,0 +1,74 @@
+#pragma once
+// Outline (TrueType and OpenType) faces through FreeType: a face parsed
+// from a font file's bytes, its character map, its metrics in font units,
+// and the coverage image of one glyph drawn at a scale and position.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace client::fonts {
+
+// The FreeType library instance that the faces of one font store share.
+class OutlineLibrary {
+public:
+    OutlineLibrary();
+    ~OutlineLibrary();
+    OutlineLibrary(const OutlineLibrary&) = delete;
+    OutlineLibrary& operator=(const OutlineLibrary&) = delete;
+
+    void* handle() const { return library_; }  // FT_Library, or null when it failed
+
+private:
+    void* library_ = nullptr;
+};
+
+// What drawing one glyph gives: the pixel bounds of its outline at the
+// scale, moved by the position (left and top already whole), and its
+// coverage as RGBA with four equal bytes per texel.
+struct OutlineImage {
+    std::int32_t left = 0, top = 0;
+    std::uint32_t width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+class OutlineFace {
+public:
+    // Face 0 of the font file (or collection); nothing when FreeType cannot
+    // read it or its metrics cannot scale (no units per em, or ascender and
+    // descender equal).
+    static std::unique_ptr<OutlineFace> load(const OutlineLibrary& library,
+                                             std::vector<std::uint8_t> bytes);
+    ~OutlineFace();
+    OutlineFace(const OutlineFace&) = delete;
+    OutlineFace& operator=(const OutlineFace&) = delete;
+
+    // 0 when the face has no glyph for the code point.
+    std::uint32_t glyph_index(char32_t code_point) const;
+    std::int16_t ascender() const { return ascender_; }
+    std::int16_t descender() const { return descender_; }
+    std::uint16_t units_per_em() const { return units_per_em_; }
+    // The horizontal advance in font units; nothing when the face has none.
+    std::optional<std::int64_t> advance(std::uint32_t glyph) const;
+    // Every code point the face's character map covers, ascending.
+    std::vector<char32_t> code_points() const;
+
+    // The glyph's outline at `unit_scale` pixels per font unit, placed at
+    // (x, y) pixels (y down), with the fractional part of the position
+    // kept inside the image and the whole part moving its bounds. Nothing
+    // for a glyph without outline (a blank); an image of width or height 0
+    // for an outline that covers no pixel.
+    std::optional<OutlineImage> draw(std::uint32_t glyph, double unit_scale, double x,
+                                     double y) const;
+
+private:
+    OutlineFace() = default;
+    std::vector<std::uint8_t> bytes_;  // FreeType reads the face from these
+    void* face_ = nullptr;             // FT_Face
+    std::int16_t ascender_ = 0, descender_ = 0;
+    std::uint16_t units_per_em_ = 0;
+};
+
+}  // namespace client::fonts

@@ -1,0 +1,199 @@
+// Glyph lookup over space, bitmap and outline providers, the cache, and the
+// random glyphs of obfuscated text.
+
+#include "client/fonts/glyph_lookup.hpp"
+#include "client/fonts/tests/fixture_files.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+namespace client::fonts {
+namespace {
+
+using testing::FakeLayers;
+
+const std::string font_path = "assets/minecraft/font/default.json";
+const std::string page_path = "assets/minecraft/textures/font/page.png";
+
+std::string providers(std::string_view list) {
+    return fmt::format(R"({{"providers":[{}]}})", list);
+}
+
+// A page of 2 × 2 cells of `cell` texels: "a" is opaque in the first five
+// columns of its cell, "b" is empty, "c" is opaque all over.
+std::string page_png(std::uint32_t cell) {
+    return testing::png_of(cell * 2, cell * 2, [&](std::uint32_t x, std::uint32_t y) {
+        const std::uint32_t cx = x / cell, cy = y / cell, ix = x % cell;
+        if (cx == 0 && cy == 0) return ix < 5 * cell / 8 ? 0xFF0000FFu : 0u;
+        if (cx == 0 && cy == 1) return 0x00FF00FFu;
+        return 0u;
+    });
+}
+
+std::string bitmap_provider(int height, int ascent, std::string_view file = "font/page.png") {
+    return fmt::format(R"({{"type":"bitmap","file":"{}","height":{},"ascent":{},
+                            "chars":["ab","c\u0000"]}})",
+                       file, height, ascent);
+}
+
+TEST(GlyphLookup, SpaceAdvancesAndBitmapCellsMeasuredFromAlpha) {
+    FakeLayers files;
+    files.put(font_path,
+              providers(R"({"type":"space","advances":{" ":4,"b":2.5}},)" + bitmap_provider(8, 7) +
+                        "," + R"({"type":"space","advances":{"a":9}})"));
+    files.put(page_path, page_png(8));
+    FontStore store = new_font_store();
+    const std::size_t uploads_before = store.atlas.uploads.size();
+
+    const FontGlyph space = glyph_for_char(store, files, "minecraft:default", U' ');
+    EXPECT_EQ(space.kind, FontGlyph::Kind::Empty);
+    EXPECT_EQ(space.advance, 4.0f);
+    EXPECT_EQ(glyph_for_char(store, files, "minecraft:default", U'b').advance, 2.5f);
+
+    const FontGlyph a = glyph_for_char(store, files, "minecraft:default", U'a');
+    EXPECT_EQ(a.kind, FontGlyph::Kind::Image);
+    EXPECT_EQ(a.advance, 6.0f);  // five texels wide at scale 1, plus one
+    EXPECT_EQ(a.quad, (GlyphRect{0, 8, 0, 8}));
+    ASSERT_EQ(store.atlas.uploads.size(), uploads_before + 1);
+    const GlyphUpload& cell = store.atlas.uploads.back();
+    EXPECT_EQ(cell.w, 8u);
+    EXPECT_EQ(cell.pixels[3], 0xFF);                // (0, 0) opaque
+    EXPECT_EQ(cell.pixels[5 * 4 + 3], 0x00);        // (5, 0) clear
+    EXPECT_EQ(cell.pixels[(7 * 8 + 4) * 4], 0xFF);  // (4, 7) red
+
+    const FontGlyph c = glyph_for_char(store, files, "minecraft:default", U'c');
+    EXPECT_EQ(c.advance, 9.0f);
+
+    // Nothing supplies "z": the missing glyph, cached like any other.
+    const FontGlyph z = glyph_for_char(store, files, "minecraft:default", U'z');
+    EXPECT_TRUE(z.same_as(store.missing_glyph));
+    EXPECT_EQ(store.fonts.at("minecraft:default").glyphs.count(U'z'), 1u);
+    glyph_for_char(store, files, "minecraft:default", U'a');
+    EXPECT_EQ(files.reads[page_path], 1);
+    EXPECT_EQ(files.reads[font_path], 1);
+}
+
+TEST(GlyphLookup, BitmapScaleAscentAndPageSize) {
+    struct Case {
+        std::string provider;
+        std::string page;
+        float advance;   // of "a"
+        GlyphRect quad;  // of "a"
+    };
+    const std::vector<Case> cases = {
+        {bitmap_provider(16, 14), page_png(8), 11, {0, 16, -7, 9}},
+        {bitmap_provider(8, 7), page_png(16), 6, {0, 8, 0, 8}},
+        {bitmap_provider(16, 14), page_png(16), 11, {0, 16, -7, 9}},
+        {bitmap_provider(8, 7, "font/missing.png"), page_png(8), 9, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.provider);
+        FakeLayers files;
+        files.put(font_path, providers(c.provider + R"(,{"type":"space","advances":{"a":9}})"));
+        files.put(page_path, c.page);
+        FontStore store = new_font_store();
+        const FontGlyph a = glyph_for_char(store, files, "minecraft:default", U'a');
+        EXPECT_EQ(a.advance, c.advance);
+        if (a.kind == FontGlyph::Kind::Image) {
+            EXPECT_EQ(a.quad, c.quad);
+            // The empty cell is drawn (nothing) one pixel wide.
+            EXPECT_EQ(glyph_for_char(store, files, "minecraft:default", U'b').advance, 1.0f);
+        }
+    }
+}
+
+// 16 columns over a page 127 texels wide give cells of 7 texels; a page
+// narrower than its grid supplies nothing, and the next provider answers.
+TEST(GlyphLookup, PageNarrowerThanItsGridIsUnavailable) {
+    for (const std::uint32_t width : {127u, 15u}) {
+        FakeLayers files;
+        files.put(font_path, providers(R"({"type":"bitmap","file":"font/page.png","ascent":7,
+                                          "chars":["abcdefghijklmnop"]},
+                                         {"type":"space","advances":{"p":3}})"));
+        files.put(page_path, testing::png_of(width, 8, [](std::uint32_t x, std::uint32_t) {
+                      return x == 111 || x == 126 ? 0xFFFFFFFFu : 0u;
+                  }));
+        FontStore store = new_font_store();
+        const FontGlyph p = glyph_for_char(store, files, "minecraft:default", U'p');
+        if (width == 127) {
+            EXPECT_EQ(p.advance, 8.0f) << "texel 111 is the last column of the cell";
+            EXPECT_EQ(p.quad.right, 7.0f);
+        } else {
+            EXPECT_EQ(p.kind, FontGlyph::Kind::Empty);
+            EXPECT_EQ(p.advance, 3.0f);
+        }
+    }
+}
+
+TEST(GlyphLookup, OutlineGlyphsAtTheProvidersSize) {
+    FakeLayers files;
+    files.put("assets/minecraft/font/sans.ttf", testing::test_ttf());
+    files.put(font_path, providers(R"({"type":"ttf","file":"sans.ttf","skip":"B"},
+                                     {"type":"ttf","file":"sans.ttf","size":11,"oversample":2,
+                                      "shift":[0.5,1]},
+                                     {"type":"ttf","file":"missing.ttf"})"));
+    FontStore store = new_font_store();
+    const FontGlyph a = glyph_for_char(store, files, "minecraft:default", U'A');
+    const auto& first = std::get<provider::Outline>(store.providers[0]);
+    ASSERT_NE(first.face.value, nullptr);
+    const OutlineFace& face = *first.face.value;
+    ASSERT_EQ(face.units_per_em(), 2048);  // DejaVu Sans
+    ASSERT_EQ(face.advance(face.glyph_index(U'A')), 1401);
+    EXPECT_EQ(a.kind, FontGlyph::Kind::Image);
+    EXPECT_EQ(a.advance, 8.0f);      // round(1401 × 11 / 2048)
+    EXPECT_GT(a.quad.bottom, 6.5f);  // sits on the baseline at y = 7
+    EXPECT_LT(a.quad.top, 0.0f);
+    const GlyphUpload& image = store.atlas.uploads.back();
+    EXPECT_EQ(image.w, static_cast<std::uint32_t>(a.quad.right - a.quad.left));
+    const auto lit = std::count_if(image.pixels.begin(), image.pixels.end(),
+                                   [](std::uint8_t v) { return v > 128; });
+    EXPECT_GT(lit, 40);
+
+    // The space has no outline: only its advance, round(651 × 11 / 2048).
+    const FontGlyph space = glyph_for_char(store, files, "minecraft:default", U' ');
+    EXPECT_EQ(space.kind, FontGlyph::Kind::Empty);
+    EXPECT_EQ(space.advance, 3.0f);
+
+    // "B" is skipped by the first provider: the second draws it at 22 px,
+    // its image twice the size of its quad, shifted by (1, 2) texels.
+    const FontGlyph b = glyph_for_char(store, files, "minecraft:default", U'B');
+    const GlyphUpload& big = store.atlas.uploads.back();
+    EXPECT_EQ(b.advance, 7.5f);  // round(1405 × 22 / 2048) / 2
+    EXPECT_FLOAT_EQ(b.quad.right - b.quad.left, static_cast<float>(big.w) / 2);
+    EXPECT_FLOAT_EQ(b.quad.bottom - b.quad.top, static_cast<float>(big.h) / 2);
+    EXPECT_GE(big.h, 16u);
+
+    // A code point the face lacks goes on to the next provider, whose file
+    // is missing: the missing glyph.
+    EXPECT_TRUE(
+        glyph_for_char(store, files, "minecraft:default", U'\uE000').same_as(store.missing_glyph));
+    EXPECT_EQ(files.reads["assets/minecraft/font/missing.ttf"], 1);
+    glyph_for_char(store, files, "minecraft:default", U'\uE001');
+    EXPECT_EQ(files.reads["assets/minecraft/font/missing.ttf"], 1);
+    EXPECT_EQ(files.reads["assets/minecraft/font/sans.ttf"], 2);  // once per provider
+}
+
+TEST(GlyphLookup, ObfuscatedTextPicksFromTheBucketOfTheSameWidth) {
+    FakeLayers files;
+    files.put(font_path, providers(R"({"type":"space","advances":{"c":2.75,"a":2.5,"b":3,"d":5}},
+                                     {"type":"bitmap","file":"font/missing.png","ascent":7,
+                                      "chars":["xy"]},
+                                     {"type":"space","advances":{"a":7}})"));
+    FontStore store = new_font_store();
+    auto pick = [&](std::int32_t key, std::uint32_t random) {
+        return random_glyph_same_width(store, files, "minecraft:default", key, random);
+    };
+    // Width key 3 holds a (2.5), b (3) and c (2.75), in code point order;
+    // the later provider's "a" is shadowed.
+    EXPECT_EQ(pick(3, 7).advance, 3.0f);  // 7 mod 3 = 1: b
+    EXPECT_EQ(pick(3, 0).advance, 2.5f);
+    EXPECT_EQ(pick(3, 2).advance, 2.75f);
+    EXPECT_EQ(pick(5, 123).advance, 5.0f);  // d alone
+    // x and y have no page image: left out; no bucket for 8.
+    EXPECT_TRUE(pick(8, 0).same_as(store.missing_glyph));
+    EXPECT_EQ(store.fonts.at("minecraft:default").width_buckets->size(), 2u);
+}
+
+}  // namespace
+}  // namespace client::fonts

@@ -1,0 +1,296 @@
+// The menu font: its glyph table, the strict reading of its definition
+// files with the exact errors, and the draw primitives over the GUI atlas.
+
+#include "client/fonts/menu_font.hpp"
+#include "client/fonts/menu_draw.hpp"
+#include "client/fonts/tests/fixture_batch.hpp"
+#include "client/fonts/tests/fixture_files.hpp"
+#include "client/gui/tests/fixture_resources.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+namespace client::fonts {
+namespace {
+
+using gui::testing::FakeResources;
+
+const std::string font_path = "assets/minecraft/font/default.json";
+
+std::string providers(std::string_view list) {
+    return fmt::format(R"({{"providers":[{}]}})", list);
+}
+
+// A 16 × 16 page of 2 × 2 cells: "a" shows 3 columns, "b" nothing, "c" all 8.
+std::string page16() {
+    return testing::png_of(16, 16, [](std::uint32_t x, std::uint32_t y) {
+        const std::uint32_t cell = (y / 8) * 2 + x / 8, ix = x % 8;
+        if (cell == 0) return ix < 3 ? 0xFFFFFFFFu : 0u;
+        if (cell == 2) return 0xFFFFFFFFu;
+        return 0u;
+    });
+}
+
+std::string bitmap(int height, int ascent, std::string_view rows = R"("ab","cd")",
+                   std::string_view extra = "") {
+    return fmt::format(R"({{"type":"bitmap","file":"font/p.png","height":{},"ascent":{},
+                            "chars":[{}]{}}})",
+                       height, ascent, rows, extra);
+}
+
+struct Built {
+    tl::expected<gui::MenuFont, ClientError> font;
+    gui::GuiAtlas atlas;
+};
+
+Built build(const FakeResources& files) {
+    Built out{tl::unexpected(ClientError{}), {}};
+    out.font = create_menu_font(files, out.atlas);
+    return out;
+}
+
+FakeResources files_with(std::string_view definition) {
+    FakeResources files;
+    files.put(font_path, definition);
+    files.put("assets/minecraft/textures/font/p.png", page16());
+    return files;
+}
+
+TEST(MenuFont, GlyphTableKeepsTheFirstGlyphAndItsLimit) {
+    gui::MenuFont font;
+    add_menu_glyph(font, U'a', {0, 0, 1, 1, 1, 1, 0, 3});
+    add_menu_glyph(font, U'a', {0, 0, 1, 1, 1, 1, 0, 9});
+    add_menu_glyph(font, 0x1F600, {0, 0, 1, 1, 1, 1, 0, 5});
+    EXPECT_EQ(gui::menu_glyph(font, U'a').advance, 3);
+    EXPECT_EQ(gui::glyph_index(font, 0x1F600), 1);
+    EXPECT_EQ(gui::glyph_index(font, 0x1F601), gui::no_menu_glyph);
+    EXPECT_EQ(font.page_slots.size(), 1u);
+    for (char32_t c = 0x100; font.glyphs.size() < 0xFFFF; ++c) add_menu_glyph(font, c, {});
+    add_menu_glyph(font, U'b', {});
+    EXPECT_EQ(font.glyphs.size(), 0xFFFFu);
+    EXPECT_EQ(gui::glyph_index(font, U'b'), gui::no_menu_glyph);
+}
+
+TEST(MenuFont, BitmapPagesAndSpacesBecomeGlyphs) {
+    struct Case {
+        std::string definition;
+        std::vector<std::pair<char32_t, gui::MenuGlyph>> glyphs;
+    };
+    const gui::MenuGlyph a8{0, 0, 3, 8, 3, 8, 0, 4};
+    const std::vector<Case> cases = {
+        {providers(bitmap(8, 7)),
+         {{U'a', a8}, {U'b', {8, 0, 8, 8, 0, 8, 0, 1}}, {U'c', {0, 8, 8, 16, 8, 8, 0, 9}}}},
+        {providers(bitmap(16, 14)), {{U'a', {0, 0, 3, 8, 6, 16, -7, 7}}}},
+        {providers(bitmap(16, 16)), {{U'a', {0, 0, 3, 8, 6, 16, -9, 7}}}},
+        {providers(R"({"type":"space","advances":{"a":4.5,"xy":2,"":7}},)" + bitmap(8, 7)),
+         {{U'a', {0, 0, 0, 0, 0, 0, 0, 4.5f}},
+          {U'x', {0, 0, 0, 0, 0, 0, 0, 2}},
+          {U'c', {0, 8, 8, 16, 8, 8, 0, 9}}}},
+        {providers(bitmap(8, 7, R"("a\u0000","ca")") + "," + bitmap(8, 7)),
+         {{U'a', a8}, {U'b', {24, 0, 24, 8, 0, 8, 0, 1}}}},  // b from the second page
+        {providers(bitmap(8, 7, R"("xx","xx")", R"(,"filter":{"uniform":true})") + "," +
+                   bitmap(8, 7, R"("ab","cd")", R"(,"filter":{"uniform":false})") +
+                   R"(,{"type":"ttf","file":"x.ttf"},{"type":"legacy_unicode"})"),
+         {{U'a', a8}}},
+        {providers(R"({"type":"bitmap","file":"font/absent.png","ascent":7,"chars":["q"]},)" +
+                   bitmap(8, 7)),
+         {{U'a', a8}}},
+        {R"([[)" + bitmap(8, 7) + "]]", {{U'a', a8}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.definition);
+        Built built = build(files_with(c.definition));
+        ASSERT_TRUE(built.font) << built.font.error().display();
+        // The box is placed after the white patch that the atlas starts with
+        // elsewhere; here it is the atlas's first image, the page the next.
+        for (const auto& [cp, expected] : c.glyphs) {
+            gui::MenuGlyph g = gui::menu_glyph(*built.font, cp);
+            g.u0 -= 5, g.u1 -= 5;  // the page lies right of the 5-texel box
+            if (expected.width == 0 && expected.height == 0) g.u0 = g.u1 = 0;
+            EXPECT_EQ(g.u0, expected.u0) << char(cp);
+            EXPECT_EQ(g.v0, expected.v0) << char(cp);
+            EXPECT_EQ(g.u1, expected.u1) << char(cp);
+            EXPECT_EQ(g.v1, expected.v1) << char(cp);
+            EXPECT_EQ(g.width, expected.width) << char(cp);
+            EXPECT_EQ(g.height, expected.height) << char(cp);
+            EXPECT_EQ(g.y_offset, expected.y_offset) << char(cp);
+            EXPECT_EQ(g.advance, expected.advance) << char(cp);
+        }
+        EXPECT_EQ(gui::menu_glyph(*built.font, U'Z').advance, 6);  // the box
+        EXPECT_EQ(built.font->fallback.u0, 0);
+    }
+}
+
+TEST(MenuFont, FaultsStopTheBuildWithTheirMessage) {
+    const std::string p = font_path;
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {providers(bitmap(8, 7, R"("ab","c")")),
+         p + ": font/p.png sayfasının karakter satırları eşit uzunlukta değil."},
+        {providers(bitmap(8, 7, "")),
+         p + ": font/p.png sayfasının karakter satırları eşit uzunlukta değil."},
+        {providers(bitmap(8, 7, R"("","")")),
+         p + ": font/p.png sayfasının karakter satırları eşit uzunlukta değil."},
+        {providers(bitmap(8, 9)), p + ": font/p.png sayfasında ascent (9) height'tan büyük."},
+        {providers(R"({"type":"bitmap","file":"font/p.png","ascent":7,
+                      "chars":["abcdefghijklmnopq"]})"),
+         "assets/minecraft/textures/font/p.png: resim karakter sayfası için çok küçük."},
+        {providers(R"({"type":"space","advances":{" ":4}})"),
+         "Oyunun yazı tipi okunamadı: " + p + " hiçbir karakter sayfası vermedi."},
+        {providers(bitmap(8, 7, R"("\u0000b","\u0000d")")),
+         "Oyunun yazı tipi okunamadı: " + p + " hiçbir karakter sayfası vermedi."},
+        {providers(bitmap(8, 7, R"("ab","cd")", R"(,"filter":{"uniform":1})")),
+         "Oyunun dosyası (" + p +
+             ") okunamadı: invalid type: integer `1`, expected a boolean at line 2 column 71"},
+        {providers(R"({"file":"x"})"),
+         "Oyunun dosyası (" + p + ") okunamadı: missing field `type` at line 1 column 26"},
+        {providers(bitmap(8, 7)) + " x",
+         "Oyunun dosyası (" + p + ") okunamadı: trailing characters at line 2 column 52"},
+        {"\xEF\xBB\xBF" + providers(bitmap(8, 7)),
+         "Oyunun dosyası (" + p + ") okunamadı: expected value at line 1 column 1"},
+    };
+    for (const auto& [definition, message] : cases) {
+        SCOPED_TRACE(definition);
+        Built built = build(files_with(definition));
+        ASSERT_FALSE(built.font);
+        EXPECT_EQ(built.font.error().display(), message);
+    }
+    FakeResources empty;
+    EXPECT_EQ(build(empty).font.error().display(),
+              "Oyunun dosyalarında assets/minecraft/font/default.json yok.");
+    FakeResources undecodable = files_with(providers(bitmap(8, 7)));
+    undecodable.put("assets/minecraft/textures/font/p.png", "not a png");
+    EXPECT_EQ(build(undecodable)
+                  .font.error()
+                  .display()
+                  .rfind("Oyunun dosyası (assets/minecraft/textures/font/p.png) okunamadı: ", 0),
+              0u);
+    // The missing box itself does not fit.
+    gui::GuiAtlas full;
+    full.row_y = full.height;
+    EXPECT_EQ(create_menu_font(files_with(providers(bitmap(8, 7))), full).error().display(),
+              "Arayüz dokusu atlasa sığmıyor (5 × 8).");
+}
+
+// A font that references itself, or two that reference each other, are read
+// once each: the page goes into the atlas once.
+TEST(MenuFont, ReferenceCyclesReadEachFileOnce) {
+    FakeResources files =
+        files_with(providers(R"({"type":"reference","id":"minecraft:default"},)" + bitmap(8, 7) +
+                             R"(,{"type":"reference","id":"other"},
+                                                   {"type":"reference","id":"missing"})"));
+    files.put("assets/minecraft/font/other.json",
+              providers(R"({"type":"reference","id":"default"},{"type":"space","advances":{"z":3}},
+                           {"type":"reference","id":"other"})"));
+    Built built = build(files);
+    ASSERT_TRUE(built.font) << built.font.error().display();
+    EXPECT_EQ(built.atlas.pending.size(), 2u);  // the box and the page
+    EXPECT_EQ(gui::menu_glyph(*built.font, U'z').advance, 3);
+
+    // A chain of distinct files is cut at depth 8.
+    FakeResources chain =
+        files_with(providers(bitmap(8, 7) + R"(,{"type":"reference","id":"f1"})"));
+    for (int i = 1; i <= 10; ++i)
+        chain.put(fmt::format("assets/minecraft/font/f{}.json", i),
+                  providers(fmt::format(R"({{"type":"space","advances":{{"{}":{}}}}},
+                                          {{"type":"reference","id":"f{}"}})",
+                                        char('0' + i % 10), i, i + 1)));
+    Built cut = build(chain);
+    ASSERT_TRUE(cut.font);
+    EXPECT_EQ(gui::menu_glyph(*cut.font, U'8').advance, 8);  // f8, depth 8
+    EXPECT_EQ(gui::menu_glyph(*cut.font, U'9').advance, 6);  // f9 is not read: the box
+}
+
+using Recorded = testing::RecordedBatch;
+
+TEST(MenuDraw, FillsAndStretchedSprites) {
+    Recorded r;
+    r.batch.solid_uv = {1, 1, 1, 1};
+    fill_menu_rect(r.batch, 10, 8, 2, 4, 0xFF123456);
+    fill_menu_rect(r.batch, 0, 0, 5, 5, 0x00FFFFFF);
+    fill_menu_rect(r.batch, 3, 0, 3, 5, 0xFFFFFFFF);
+    ASSERT_EQ(r.out.size(), 1u);
+    const auto q = r.at(0);
+    EXPECT_EQ(q.x0, 2);
+    EXPECT_EQ(q.y1, 8);
+    EXPECT_EQ(q.u0, 1);
+    EXPECT_EQ((std::array<int, 4>{r.out[0].colour[0], r.out[0].colour[1], r.out[0].colour[2],
+                                  r.out[0].colour[3]}),
+              (std::array<int, 4>{0x12, 0x34, 0x56, 0xFF}));
+
+    GuiAtlasSprite icon = GuiAtlasSprite::stretched({100, 1280, 48, 48});
+    gui_blit_sprite(r.batch, icon, 4, 4, 16, 16, 0xFFFFFFFF);
+    const auto s = r.at(1);
+    EXPECT_EQ((std::array<float, 4>{s.u0, s.v0, s.u1, s.v1}),
+              (std::array<float, 4>{100, 1280, 148, 1328}));
+    EXPECT_EQ(s.x1, 20);
+}
+
+TEST(MenuDraw, NineSliceAndTilePieces) {
+    GuiAtlasSprite button;
+    button.kind = gui::ScalingKind::NineSlice;
+    button.width = 200, button.height = 20;
+    button.border_left = button.border_top = button.border_right = button.border_bottom = 3;
+    button.atlas_x = 10, button.atlas_y = 50, button.atlas_width = 200, button.atlas_height = 20;
+
+    struct Case {
+        std::int32_t w, h;
+        std::vector<Recorded::Quad> quads;
+    };
+    const std::vector<Case> cases = {
+        {200, 20, {{0, 0, 200, 20, 10, 50, 210, 70}}},
+        {100,
+         20,
+         {{0, 0, 3, 20, 10, 50, 13, 70},
+          {3, 0, 97, 20, 13, 50, 107, 70},
+          {97, 0, 100, 20, 207, 50, 210, 70}}},
+        {4, 20, {{0, 0, 2, 20, 10, 50, 12, 70}, {2, 0, 4, 20, 208, 50, 210, 70}}},
+        {200,
+         30,
+         {{0, 0, 200, 3, 10, 50, 210, 53},
+          {0, 3, 200, 17, 10, 53, 210, 67},
+          {0, 17, 200, 27, 10, 53, 210, 63},
+          {0, 27, 200, 30, 10, 67, 210, 70}}},
+        {0, 20, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} x {}", c.w, c.h));
+        Recorded r;
+        gui_blit_sprite(r.batch, button, 0, 0, c.w, c.h, 0xFFFFFFFF);
+        ASSERT_EQ(r.out.size(), c.quads.size());
+        for (std::size_t i = 0; i < c.quads.size(); ++i) {
+            const auto got = r.at(i), want = c.quads[i];
+            EXPECT_EQ((std::array<float, 8>{got.x0, got.y0, got.x1, got.y1, got.u0, got.v0, got.u1,
+                                            got.v1}),
+                      (std::array<float, 8>{want.x0, want.y0, want.x1, want.y1, want.u0, want.v0,
+                                            want.u1, want.v1}))
+                << i;
+        }
+    }
+
+    // Stretching the inner part: one inner piece over the whole inner source.
+    button.stretch_inner = true;
+    Recorded stretched;
+    gui_blit_sprite(stretched.batch, button, 0, 0, 100, 20, 0xFFFFFFFF);
+    ASSERT_EQ(stretched.out.size(), 3u);
+    EXPECT_EQ(stretched.at(1).u1, 207);
+
+    // A 16 × 16 tile over 40 × 20: columns of 16, 16, 8, rows of 16 and 4.
+    GuiAtlasSprite tile;
+    tile.kind = gui::ScalingKind::Tile;
+    tile.width = tile.height = 16;
+    tile.atlas_x = 0, tile.atlas_y = 0, tile.atlas_width = 32, tile.atlas_height = 32;
+    Recorded tiled;
+    gui_blit_sprite(tiled.batch, tile, 0, 0, 40, 20, 0xFFFFFFFF);
+    ASSERT_EQ(tiled.out.size(), 6u);
+    const auto last = tiled.at(5);
+    EXPECT_EQ((std::array<float, 4>{last.x0, last.y0, last.x1, last.y1}),
+              (std::array<float, 4>{32, 16, 40, 20}));
+    EXPECT_EQ((std::array<float, 2>{last.u1, last.v1}), (std::array<float, 2>{16, 8}));
+    EXPECT_EQ(tiled.at(1).y0, 16);  // column by column
+    gui_blit_tiled(tiled.batch, tile, 0, 0, 40, 20, 0, 16, 0xFFFFFFFF);
+    EXPECT_EQ(tiled.out.size(), 6u);
+}
+
+}  // namespace
+}  // namespace client::fonts

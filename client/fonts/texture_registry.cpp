@@ -1,0 +1,166 @@
+#include "client/fonts/texture_registry.hpp"
+
+#include "client/gui/asset.hpp"
+#include "platform/json/reader.hpp"
+
+#include <fmt/format.h>
+#include <algorithm>
+
+namespace client::fonts {
+
+namespace {
+
+namespace json = platform::json;
+
+std::pair<std::string_view, std::string_view> split_id(std::string_view id) {
+    const std::size_t colon = id.find(':');
+    if (colon == std::string_view::npos) return {"minecraft", id};
+    return {id.substr(0, colon), id.substr(colon + 1)};
+}
+
+std::optional<RgbaImage> read_image(const ResourceReader& reader, const std::string& path) {
+    auto bytes = reader.read(path);
+    if (!bytes || !*bytes) return std::nullopt;
+    auto image = gui::load_asset_image(path, **bytes);
+    if (!image) return std::nullopt;
+    return std::move(*image);
+}
+
+RgbaImage crop(const RgbaImage& image, std::uint32_t w, std::uint32_t h) {
+    RgbaImage out{w, h, std::vector<std::uint8_t>(std::size_t{w} * h * 4)};
+    for (std::uint32_t y = 0; y < h; ++y)
+        std::copy_n(&image.pixels[std::size_t{y} * image.width * 4], std::size_t{w} * 4,
+                    &out.pixels[std::size_t{y} * w * 4]);
+    return out;
+}
+
+// "width" or "height" of an object "animation": a non-negative integer,
+// taken modulo 2^32.
+std::optional<std::uint32_t> frame_size(const json::Value* animation, std::string_view key) {
+    const json::Object* object = animation ? animation->if_object() : nullptr;
+    const json::Value* v = object ? object->find(key) : nullptr;
+    const json::Number* n = v ? v->if_number() : nullptr;
+    if (n == nullptr || n->kind() != json::Number::Kind::Unsigned) return std::nullopt;
+    return static_cast<std::uint32_t>(n->unsigned_value());
+}
+
+std::uint32_t slot_side(std::uint32_t v) {
+    return std::clamp<std::uint32_t>(v, 1, sprite_page_size);
+}
+
+struct Placement {
+    std::uint16_t page;
+    std::uint32_t x, y;
+};
+
+Placement place(GuiTextureRegistry& registry, std::uint32_t w, std::uint32_t h) {
+    for (std::size_t i = 0; i < registry.pages.size(); ++i) {
+        SpritePage& p = registry.pages[i];
+        const bool same_row = p.cursor + w <= sprite_page_size;
+        const std::uint32_t x = same_row ? p.cursor : 0;
+        const std::uint32_t y = same_row ? p.row_top : p.row_top + p.row_height;
+        if (std::uint64_t{y} + h > sprite_page_size) continue;
+        p.row_height = same_row ? std::max(p.row_height, h) : h;
+        p.row_top = y;
+        p.cursor = x + w;
+        return {static_cast<std::uint16_t>(std::min<std::size_t>(i, 0xFFFF)), x, y};
+    }
+    registry.pages.push_back({0, w, h});
+    return {static_cast<std::uint16_t>(std::min<std::size_t>(registry.pages.size() - 1, 0xFFFF)), 0,
+            0};
+}
+
+}  // namespace
+
+RgbaImage missing_texture_image() {
+    RgbaImage out{16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 0)};
+    for (std::uint32_t y = 0; y < 16; ++y)
+        for (std::uint32_t x = 0; x < 16; ++x) {
+            std::uint8_t* p = &out.pixels[(y * 16 + x) * 4];
+            if ((x < 8) == (y < 8)) p[0] = p[2] = 248;
+            p[3] = 255;
+        }
+    return out;
+}
+
+TextureSize insert_texture_entry(GuiTextureRegistry& registry,
+                                 std::shared_ptr<const std::string> id, RgbaImage image) {
+    const TextureSize size{image.width, image.height};
+    registry.textures.insert_or_assign(*id, size);
+    PendingUpload upload;
+    upload.kind = PendingUpload::Kind::Texture;
+    upload.id = std::move(id);
+    upload.image = std::move(image);
+    registry.pending.push_back(std::move(upload));
+    return size;
+}
+
+TextureSize register_texture(GuiTextureRegistry& registry, const ResourceReader& reader,
+                             std::string_view id) {
+    if (const auto it = registry.textures.find(id); it != registry.textures.end())
+        return it->second;
+    const auto [ns, path] = split_id(id);
+    std::optional<RgbaImage> image = read_image(reader, fmt::format("assets/{}/{}", ns, path));
+    return insert_texture_entry(registry, std::make_shared<const std::string>(id),
+                                image ? std::move(*image) : missing_texture_image());
+}
+
+const GuiSpriteInfo& load_gui_sprite(GuiTextureRegistry& registry, const ResourceReader& reader,
+                                     std::string_view sprite_id) {
+    const std::string id = split_resource_id(sprite_id);
+    if (const auto it = registry.sprites.find(id); it != registry.sprites.end()) return it->second;
+    const auto [ns, path] = split_id(id);
+    const std::string png = fmt::format("assets/{}/textures/gui/sprites/{}.png", ns, path);
+    std::optional<RgbaImage> image = read_image(reader, png);
+    GuiSpriteInfo info;
+    if (!image) {
+        image = missing_texture_image();
+    } else {
+        const std::string meta_path = png + ".mcmeta";
+        std::optional<resources::Bytes> meta;
+        if (auto bytes = reader.read(meta_path); bytes && *bytes) meta = std::move(**bytes);
+        if (meta) {
+            const std::string_view text(reinterpret_cast<const char*>(meta->data()), meta->size());
+            auto parsed = json::parse(text);
+            const json::Object* top = parsed ? parsed->if_object() : nullptr;
+            if (const json::Value* animation = top ? top->find("animation") : nullptr) {
+                const std::uint32_t w = image->width, h = image->height, d = std::min(w, h);
+                const std::uint32_t fw = std::clamp<std::uint32_t>(
+                    frame_size(animation, "width").value_or(d), 1, std::max(w, 1u));
+                const std::uint32_t fh = std::clamp<std::uint32_t>(
+                    frame_size(animation, "height").value_or(d), 1, std::max(h, 1u));
+                if ((fw != w || fh != h) && w > 0 && h > 0) image = crop(*image, fw, fh);
+            }
+            if (auto scaling = gui::sprite_meta_from_bytes(meta_path, *meta))
+                info.scaling = *scaling;
+        }
+    }
+    const std::uint32_t w = slot_side(image->width), h = slot_side(image->height);
+    const Placement at = place(registry, w, h);
+    const float s = static_cast<float>(sprite_page_size);
+    info.left = static_cast<float>(at.x) / s;
+    info.right = static_cast<float>(at.x + w) / s;
+    info.top = static_cast<float>(at.y) / s;
+    info.bottom = static_cast<float>(at.y + h) / s;
+    info.page = at.page;
+    // The page is written only inside the slot: a larger image is cut to it.
+    if (image->width > w || image->height > h)
+        image = crop(*image, std::min(w, image->width), std::min(h, image->height));
+    PendingUpload upload;
+    upload.kind = PendingUpload::Kind::Sprite;
+    upload.page = at.page;
+    upload.x = at.x;
+    upload.y = at.y;
+    upload.image = std::move(*image);
+    registry.pending.push_back(std::move(upload));
+    return registry.sprites.emplace(id, info).first->second;
+}
+
+std::string texture_id_for_sprite(std::string_view atlas, std::string_view sprite) {
+    const auto [ns, path] = split_id(sprite);
+    const bool gui_atlas =
+        atlas == "gui" || (atlas.size() >= 4 && atlas.substr(atlas.size() - 4) == ":gui");
+    return fmt::format("{}:textures/{}{}.png", ns, gui_atlas ? "gui/sprites/" : "", path);
+}
+
+}  // namespace client::fonts

@@ -1,0 +1,64 @@
+#pragma once
+// The GUI's textures by id: GUI sprites packed on shelves into 2048 × 2048
+// pages, whole textures (menu backgrounds, skins) by their own id, and the
+// queue of pixels the GUI renderer writes into its textures once a frame.
+// An image that cannot be had is the 16 × 16 missing-texture checkerboard;
+// nothing here reports an error.
+
+#include "client/fonts/font_store.hpp"
+#include "client/gui/sprite_meta.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace client::fonts {
+
+inline constexpr std::uint32_t sprite_page_size = 2048;
+
+struct SpritePage {
+    std::uint32_t row_top = 0, cursor = 0, row_height = 0;
+};
+
+struct GuiSpriteInfo {
+    gui::SpriteScaling scaling;
+    float left = 0, right = 0, top = 0, bottom = 0;  // fractions of the page
+    std::uint16_t page = 0;
+};
+
+struct PendingUpload {
+    enum class Kind : std::uint16_t { Sprite = 0, Texture = 1 };
+    Kind kind = Kind::Sprite;
+    std::uint16_t page = 0;  // sprites
+    std::uint32_t x = 0, y = 0;
+    std::shared_ptr<const std::string> id;  // textures
+    RgbaImage image;
+};
+
+using TextureSize = std::pair<std::uint32_t, std::uint32_t>;
+
+struct GuiTextureRegistry {
+    std::vector<SpritePage> pages;
+    std::vector<PendingUpload> pending;
+    TextMap<GuiSpriteInfo> sprites;
+    TextMap<TextureSize> textures;
+};
+
+// Magenta where x < 8 and y < 8 agree, black elsewhere.
+RgbaImage missing_texture_image();
+
+TextureSize register_texture(GuiTextureRegistry& registry, const ResourceReader& reader,
+                             std::string_view id);
+// Stores the size under the id (replacing one) and queues the image.
+TextureSize insert_texture_entry(GuiTextureRegistry& registry,
+                                 std::shared_ptr<const std::string> id, RgbaImage image);
+const GuiSpriteInfo& load_gui_sprite(GuiTextureRegistry& registry, const ResourceReader& reader,
+                                     std::string_view id);
+// "{ns}:textures/gui/sprites/{path}.png" for the "gui" atlas (or one ending
+// in ":gui"), "{ns}:textures/{path}.png" otherwise.
+std::string texture_id_for_sprite(std::string_view atlas, std::string_view sprite);
+
+}  // namespace client::fonts

@@ -1,0 +1,201 @@
+#include "client/gui/hud_draw.hpp"
+
+#include <fmt/format.h>
+#include <array>
+#include <cmath>
+
+namespace client::gui {
+
+namespace {
+
+constexpr std::uint32_t white = 0xFFFFFFFFu;
+constexpr auto sprite_kind = GuiPipeline::Textured;
+
+void sprite(GuiDrawList& list, std::string_view id, std::int32_t x, std::int32_t y, std::int32_t w,
+            std::int32_t h) {
+    list.sprite(sprite_kind, id, x, y, w, h, white);
+}
+
+// A text drawn with its centre at x.
+void centred_text(GuiDrawList& list, GuiTextState& text, const HudText& component, std::int32_t x,
+                  std::int32_t y, std::uint32_t colour) {
+    const std::vector<StyledChar> chars = text_runs(text, component);
+    const std::int32_t width = styled_width(text.font_context(), chars);
+    list.text(chars, x - width / 2, y, colour, true);
+}
+
+void draw_hotbar(GuiDrawList& list, const StatusSnapshot& s, std::int32_t cx, std::int32_t h) {
+    sprite(list, "hud/hotbar", cx - 91, h - 22, 182, 22);
+    const std::int32_t selected = std::min<std::int32_t>(s.selected_slot, 8);
+    sprite(list, "hud/hotbar_selection", cx - 92 + 20 * selected, h - 23, 24, 23);
+    const auto& offhand = s.items[9];
+    if (offhand) sprite(list, "hud/hotbar_offhand_left", cx - 120, h - 23, 29, 24);
+    auto item = [&](const SlotDecoration& d, std::int32_t x, std::int32_t y) {
+        if (d.icon) list.item(*d.icon, x, y);
+        list.item_decorations(d.count, d.bar, x, y);
+    };
+    for (std::int32_t k = 0; k < 9; ++k)
+        if (const auto& d = s.items[static_cast<std::size_t>(k)])
+            item(*d, cx - 88 + 20 * k, h - 19);
+    if (offhand) item(*offhand, cx - 117, h - 19);
+}
+
+// The shake's generator run `steps` times at once (the affine step
+// composed by squaring).
+std::uint64_t advance_shake(std::uint64_t state, std::uint64_t steps) {
+    std::uint64_t mul = 1, add = 0, step_mul = 0x5DEECE66Dull, step_add = 11;
+    for (; steps > 0; steps >>= 1) {
+        if (steps & 1) {
+            mul *= step_mul;
+            add = add * step_mul + step_add;
+        }
+        step_add *= step_mul + 1;
+        step_mul *= step_mul;
+    }
+    return state * mul + add;
+}
+
+void draw_hearts(GuiDrawList& list, const StatusSnapshot& s, std::int32_t cx, std::int32_t h) {
+    const float most = static_cast<float>(std::max({s.health, s.display_health, 20}));
+    const float hearts = most * 0.5f;
+    const std::int32_t rows = std::max(1, static_cast<std::int32_t>(std::ceil(hearts / 10.0f)));
+    const std::int32_t step = std::max(12 - rows, 3);
+    const auto all = static_cast<std::int32_t>(std::ceil(hearts));
+    // The health comes from the server and may be huge: rows wholly above
+    // the screen are skipped, the shake's random state stepped past them so
+    // that the rows on screen shake as they would otherwise.
+    const std::int32_t rows_on_screen = std::max((h - 30) / step + 1, 1);
+    const std::int32_t n =
+        static_cast<std::int32_t>(std::min<std::int64_t>(all, std::int64_t{rows_on_screen} * 10));
+    const bool shaking = s.kind == StatusKind::Shaking;
+    std::uint64_t random = (s.heart_seed * 312871u) ^ 0x5DEECE66Dull;
+    if (shaking) random = advance_shake(random, static_cast<std::uint64_t>(all - n));
+    for (std::int32_t i = n - 1; i >= 0; --i) {
+        const std::int32_t x = cx - 91 + (i % 10) * 8;
+        std::int32_t y = h - 39 - (i / 10) * step;
+        if (shaking) {
+            random = random * 0x5DEECE66Dull + 11;
+            y += static_cast<std::int32_t>((random >> 47) & 1);
+        }
+        const std::int64_t twice = 2 * std::int64_t{i};
+        sprite(list, s.blinking ? "hud/heart/container_blinking" : "hud/heart/container", x, y, 9,
+               9);
+        if (s.blinking && twice < s.display_health)
+            sprite(list,
+                   twice + 1 == s.display_health ? "hud/heart/half_blinking"
+                                                 : "hud/heart/full_blinking",
+                   x, y, 9, 9);
+        if (twice < s.health)
+            sprite(list, twice + 1 == s.health ? "hud/heart/half" : "hud/heart/full", x, y, 9, 9);
+    }
+}
+
+void draw_food(GuiDrawList& list, const StatusSnapshot& s, std::int32_t cx, std::int32_t h) {
+    for (std::int32_t k = 0; k < 10; ++k) {
+        const std::int32_t x = cx + 82 - 8 * k, y = h - 39;
+        sprite(list, "hud/food_empty", x, y, 9, 9);
+        const std::int32_t j = 2 * k + 1;
+        if (j < s.food)
+            sprite(list, "hud/food_full", x, y, 9, 9);
+        else if (j == s.food)
+            sprite(list, "hud/food_half", x, y, 9, 9);
+    }
+}
+
+}  // namespace
+
+void draw_status_bars(GuiDrawList& list, GuiTextState& text, const StatusSnapshot& s,
+                      std::int32_t w, std::int32_t h) {
+    const std::int32_t cx = w / 2;
+    if (s.show_hotbar) draw_hotbar(list, s, cx, h);
+    if (s.kind != StatusKind::Hidden) {
+        draw_hearts(list, s, cx, h);
+        draw_food(list, s, cx, h);
+        sprite(list, "hud/experience_bar_background", (w - 182) / 2, h - 29, 182, 5);
+    }
+    if (s.held_name) {
+        HudText name = literal_text(*s.held_name);
+        if (s.custom_name) name.style.italic = true;
+        const std::vector<StyledChar> chars = text_runs(text, name);
+        const std::int32_t width = styled_width(text.font_context(), chars);
+        const std::int32_t y = s.kind == StatusKind::Hidden ? h - 45 : h - 59;
+        const auto alpha = static_cast<std::uint32_t>(std::clamp(s.name_alpha, 0, 255));
+        list.text(chars, (w - width) / 2, y, (alpha << 24) | 0xFFFFFFu, true);
+    }
+}
+
+std::string_view boss_bar_colour_name(std::uint8_t colour) {
+    static constexpr std::array<std::string_view, 7> names{"pink",   "blue",   "red",  "green",
+                                                           "yellow", "purple", "white"};
+    return colour < names.size() ? names[colour] : names.back();
+}
+
+std::optional<std::string_view> boss_bar_overlay_name(std::uint8_t overlay) {
+    static constexpr std::array<std::string_view, 4> names{"notched_6", "notched_10", "notched_12",
+                                                           "notched_20"};
+    if (overlay == 0 || overlay > names.size()) return std::nullopt;
+    return names[overlay - 1];
+}
+
+void draw_boss_bar_sprites(GuiDrawList& list, std::int32_t x, std::int32_t y, std::int32_t width,
+                           std::string_view colour, std::string_view kind,
+                           std::optional<std::string_view> overlay) {
+    list.sprite_region(sprite_kind, fmt::format("boss_bar/{}_{}", colour, kind), 182, 5, 0, 0, x, y,
+                       width, 5, white);
+    if (overlay)
+        list.sprite_region(sprite_kind, fmt::format("boss_bar/{}_{}", *overlay, kind), 182, 5, 0, 0,
+                           x, y, width, 5, white);
+}
+
+void draw_boss_bar_list(const HudState& state, GuiDrawList& list, GuiTextState& text,
+                        std::span<const std::int32_t> widths, std::int32_t w, std::int32_t h) {
+    list.new_batch();
+    const std::int32_t cx = w / 2;
+    const std::int32_t x = cx - 91;
+    std::int32_t y = 12;
+    const std::size_t n = std::min(state.boss_bars.size(), widths.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const HudBossBar& bar = state.boss_bars[i];
+        const std::string_view colour = boss_bar_colour_name(bar.colour);
+        const auto overlay = boss_bar_overlay_name(bar.overlay);
+        draw_boss_bar_sprites(list, x, y, 182, colour, "background", overlay);
+        if (widths[i] > 0)
+            draw_boss_bar_sprites(list, x, y, widths[i], colour, "progress", overlay);
+        centred_text(list, text, bar.name, cx, y - 9, white);
+        y += 19;
+        if (y >= h / 3) break;
+    }
+}
+
+void draw_action_bar(const HudState& state, GuiDrawList& list, GuiTextState& text,
+                     std::int32_t alpha, std::int32_t w, std::int32_t h) {
+    if (!state.action_bar) return;
+    list.new_batch();
+    list.push_transform();
+    list.translate(static_cast<float>(w / 2), static_cast<float>(h - 68));
+    centred_text(list, text, *state.action_bar, 0, -4,
+                 (static_cast<std::uint32_t>(alpha) << 24) | 0xFFFFFFu);
+    list.pop_transform();
+}
+
+void draw_title(const HudState& state, GuiDrawList& list, GuiTextState& text, std::int32_t alpha,
+                std::int32_t w, std::int32_t h) {
+    if (!state.title) return;
+    const std::uint32_t colour = (static_cast<std::uint32_t>(alpha) << 24) | 0xFFFFFFu;
+    list.new_batch();
+    list.push_transform();
+    list.translate(static_cast<float>(w / 2), static_cast<float>(h / 2));
+    list.push_transform();
+    list.scale(4);
+    centred_text(list, text, *state.title, 0, -10, colour);
+    list.pop_transform();
+    if (state.subtitle) {
+        list.push_transform();
+        list.scale(2);
+        centred_text(list, text, *state.subtitle, 0, 5, colour);
+        list.pop_transform();
+    }
+    list.pop_transform();
+}
+
+}  // namespace client::gui

@@ -1,0 +1,49 @@
+#pragma once
+// The elements of a resolved model as textured quads: element rotation
+// (with its rescale), zero-area faces dropped, default and rotated texture
+// rectangles, the face normal and tint index packed into each vertex, and
+// each face's texture looked up. Face corners and rectangles are the block
+// bake's (render/face_bake.hpp); the element rotation here turns about an
+// origin that defaults to the corner, not the centre, and rescales only
+// where the cosine is above 1e-6.
+
+#include "client/items/model_resolution.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace client::items {
+
+struct ModelVertex {
+    float x = 0, y = 0, z = 0;  // blocks
+    float u = 0, v = 0;         // sprite units
+    // Bytes 0-2 the face normal (signed bytes x, y, z), byte 3 the tint
+    // index (0 to 127, 0xFF for none).
+    std::uint32_t packed = 0;
+    bool operator==(const ModelVertex&) const = default;
+};
+
+struct ModelQuad {
+    std::string texture;  // resolved texture id, empty for none
+    std::array<ModelVertex, 4> vertices;
+};
+
+// Face indices: 0 down, 1 up, 2 north, 3 south, 4 west, 5 east.
+std::vector<ModelQuad> model_element_quads(const ModelTable& table, const ResolvedModel& model);
+
+// One face of the box from..to (sixteenths) with a texture rectangle in
+// sixteenths, a face rotation in degrees and a tint index; `matrix` moves
+// the positions after they are turned into blocks.
+std::array<ModelVertex, 4> face_quad(Float3 from, Float3 to, std::uint8_t face,
+                                     const std::array<float, 4>& uv, std::int32_t rotation,
+                                     std::int32_t tint_index,
+                                     const std::optional<Mat4>& matrix = std::nullopt);
+
+// The element's matrix when its rotation applies (an axis "x", "y" or "z"
+// and an angle): T(o) S R T(-o).
+std::optional<Mat4> element_matrix(const RawElement& element);
+
+}  // namespace client::items

@@ -1,0 +1,73 @@
+#pragma once
+// The models of GUI icons, read from JSON values directly and leniently (a
+// value of the wrong kind is dropped or takes its default): the parent
+// chain merged into textures, elements, the GUI display transform and the
+// GUI light, with flat layer elements for a chain that ends in the built-in
+// generated model.
+//
+// Elements are the GUI's model elements (gui/model_geometry.hpp); here a
+// face's rotation counts quarter turns (0 to 3), and a tint index beyond
+// the 32-bit range is held at its largest value (no stack has that many
+// tint colours either way).
+
+#include "client/gui/model_geometry.hpp"
+#include "client/resources/layers.hpp"
+#include "platform/json/value.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace client::items {
+
+using IconElement = gui::ModelElement;
+using IconFace = gui::ElementFace;
+
+struct IconDisplay {
+    bool present = false;
+    gui::Vec3 rotation{0, 0, 0};     // degrees about x, y, z
+    gui::Vec3 translation{0, 0, 0};  // blocks
+    gui::Vec3 scale{1, 1, 1};
+};
+
+enum class GuiLight : std::uint8_t { Side = 0, Front = 1, NotGiven = 2 };
+
+struct IconModel {
+    std::vector<IconElement> elements;
+    IconDisplay display;
+    std::unordered_map<std::string, std::string> textures;  // variable to id or "#variable"
+    bool generated = false;
+    GuiLight gui_light = GuiLight::NotGiven;
+};
+
+// The single-axis turn about x (0), y (1) or z (2) by degrees, rows; and a · b.
+gui::Mat3 axis_turn(int axis, float degrees);
+gui::Mat3 mat3_product(const gui::Mat3& a, const gui::Mat3& b);
+
+// A chain of more than this many files fails.
+inline constexpr std::size_t max_icon_chain = 64;
+
+// Nothing when a file of the chain is missing, unreadable or not JSON. Read
+// errors count as missing: the icon path reports nothing.
+std::optional<IconModel> load_gui_item_model(std::string_view id,
+                                             const resources::ResourceSource& reader);
+
+std::optional<IconElement> read_element_json(const platform::json::Value& value);
+std::optional<IconFace> read_face_json(std::string_view name, const platform::json::Value& value,
+                                       const gui::Vec3& from, const gui::Vec3& to);
+// Three numbers under the member name of an object value.
+std::optional<gui::Vec3> read_vec3_member(const platform::json::Value& value,
+                                          std::string_view name);
+std::vector<IconElement> read_element_list(const platform::json::Array& elements);
+std::vector<IconFace> read_face_map(const platform::json::Object& faces, const gui::Vec3& from,
+                                    const gui::Vec3& to);
+// One flat layer element per texture "layer0", "layer1", ... up to the
+// first missing number.
+std::vector<IconElement> generated_layer_elements(
+    const std::unordered_map<std::string, std::string>& textures);
+
+}  // namespace client::items

@@ -1,0 +1,25 @@
+#pragma once
+// Ids of models and items: "minecraft:" is the namespace of an id that
+// names none.
+
+#include "client/items/text_hash.hpp"
+
+#include <string_view>
+
+namespace client::items {
+
+inline constexpr std::string_view minecraft_prefix = "minecraft:";
+
+// Without a leading "minecraft:" (those ten bytes exactly).
+constexpr std::string_view strip_minecraft_prefix(std::string_view text) {
+    if (text.starts_with(minecraft_prefix)) text.remove_prefix(minecraft_prefix.size());
+    return text;
+}
+
+// The id as the tables key it, "minecraft:" in front when it has no colon,
+// without building a string.
+constexpr SplitText normalised_key(std::string_view id) {
+    return {id.find(':') == std::string_view::npos ? minecraft_prefix : std::string_view(), id};
+}
+
+}  // namespace client::items

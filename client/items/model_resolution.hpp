@@ -1,0 +1,84 @@
+#pragma once
+// A model merged with its parent chain: which model supplies the elements,
+// the display transform of each context (clamped), every texture variable
+// with its '#' references followed, and whether the chain ends in the
+// built-in generated item model. Pure functions of the model table.
+//
+// This differs from the block models' resolver (render/model_resolver.hpp):
+// the chain is cut after 32 lookups rather than at the first repeated name,
+// an unresolved texture is the empty id rather than the missing sprite, and
+// display transforms and the generated model take part.
+
+#include "client/items/model_file.hpp"
+#include "client/items/text_hash.hpp"
+#include "client/render/math.hpp"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace client::items {
+
+using render::Float3;
+using render::Mat4;
+
+// Model id (normalised) to the model as read, its parent normalised.
+using ModelTable = std::unordered_map<std::string, RawModel, TextHash, TextEqual>;
+using TextureIds = std::unordered_map<std::string, std::string, TextHash, TextEqual>;
+
+inline constexpr std::size_t display_slots = 9;
+inline constexpr std::array<std::string_view, display_slots> display_slot_names{
+    "thirdperson_lefthand",
+    "thirdperson_righthand",
+    "firstperson_lefthand",
+    "firstperson_righthand",
+    "head",
+    "gui",
+    "ground",
+    "fixed",
+    "on_shelf"};
+
+inline constexpr std::size_t max_chain_lookups = 32;
+
+struct DisplayTransform {
+    Float3 rotation;     // degrees about x, y, z
+    Float3 translation;  // blocks
+    Float3 scale{1, 1, 1};
+    bool operator==(const DisplayTransform&) const = default;
+};
+
+struct ResolvedModel {
+    std::optional<std::string> elements_owner;
+    std::optional<DisplayTransform> firstperson_right;
+    std::optional<DisplayTransform> firstperson_left;
+    std::array<std::optional<DisplayTransform>, display_slots> display;
+    TextureIds textures;  // variable name to texture id; empty when unresolved
+    bool generated = false;
+};
+
+struct DisplayEntry {
+    bool present = false;
+    Mat4 matrix;
+    bool operator==(const DisplayEntry&) const = default;
+};
+using DisplaySet = std::array<DisplayEntry, display_slots>;
+
+ResolvedModel resolve_model_chain(const ModelTable& table, std::string_view id);
+// Translation in sixteenths to blocks, held to -5..5; scale held to -4..4.
+DisplayTransform clamp_transform(const RawTransform& raw);
+// T(t) R S T(-0.5): the unit box centred, scaled, turned (about z, then y,
+// then x) and moved. Mirrored for the left hand: y and z turns and the x
+// translation negated.
+Mat4 display_transform_matrix(const DisplayTransform& transform, bool mirrored);
+DisplaySet display_set_from_transforms(const ResolvedModel& model, bool mirrored);
+// The matrix used where a model has no transform: the move by -0.5 on each axis.
+Mat4 default_display_matrix();
+
+// "assets/{namespace}/models/{path}.json", "assets/{namespace}/textures/{path}.png".
+std::string model_file_path(std::string_view id);
+std::string texture_file_path(std::string_view id);
+
+}  // namespace client::items

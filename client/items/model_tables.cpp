@@ -1,0 +1,213 @@
+#include "client/items/model_tables.hpp"
+
+#include "client/items/ids.hpp"
+#include "client/items/texts.hpp"
+
+#include <array>
+
+namespace client::items {
+
+namespace {
+
+constexpr std::string_view generated_model = "minecraft:builtin/generated";
+constexpr std::array<std::string_view, 5> layer_names{"layer0", "layer1", "layer2", "layer3",
+                                                      "layer4"};
+
+}  // namespace
+
+tl::expected<TextureImage, resources::ClientError> decode_texture_png(
+    std::string_view name, std::span<const std::uint8_t> bytes) {
+    auto image = resources::decode_png_rgba8_described(bytes, texture_memory_limit);
+    if (!image)
+        return tl::unexpected(
+            resources::error_with_subject(texts::texture_subject(name), image.error()));
+    if (image->pixels.size() != std::uint64_t{image->width} * image->height * 4)
+        return tl::unexpected(resources::error_with_subject(texts::texture_subject(name),
+                                                            texts::pixel_count_mismatch));
+    return std::move(*image);
+}
+
+ModelTables::ModelTables(const resources::ResourceSource& layers,
+                         std::shared_ptr<const ItemModelSet> set)
+    : layers_(&layers), set_(std::move(set)) {
+    if (!set_) set_ = std::make_shared<const ItemModelSet>();
+}
+
+void ModelTables::load_model_chain(std::string_view id) {
+    std::string current = normalize_model_id(id);
+    for (std::size_t step = 0; step < max_chain_lookups; ++step) {
+        if (current == generated_model || failed_.contains(std::string_view(current))) return;
+        auto found = models_.find(std::string_view(current));
+        if (found == models_.end()) {
+            ++model_reads_;
+            auto bytes = layers_->read(model_file_path(current));
+            if (!bytes || !*bytes) {
+                // A file that no layer has is not a fault (built-in models have none).
+                if (!bytes) messages_.push_back(bytes.error().display());
+                failed_.insert(current);
+                return;
+            }
+            const std::string_view text(reinterpret_cast<const char*>((*bytes)->data()),
+                                        (*bytes)->size());
+            auto parsed = parse_model_json(text);
+            if (!parsed) {
+                messages_.push_back(
+                    texts::unreadable_file(texts::model_subject(current), parsed.error())
+                        .display());
+                failed_.insert(current);
+                return;
+            }
+            if (parsed->parent) parsed->parent = normalize_model_id(*parsed->parent);
+            found = models_.emplace(current, std::move(*parsed)).first;
+        }
+        if (!found->second.parent) return;
+        current = *found->second.parent;
+    }
+}
+
+std::vector<std::string> ModelTables::take_messages() {
+    return std::exchange(messages_, {});
+}
+
+std::shared_ptr<const TextureImage> ModelTables::load_texture_image(std::string_view name) {
+    if (const auto found = textures_.find(name); found != textures_.end()) return found->second;
+    ++texture_reads_;
+    std::shared_ptr<const TextureImage> result;
+    auto bytes = layers_->read(texture_file_path(name));
+    if (bytes && *bytes) {
+        if (auto image = decode_texture_png(name, **bytes)) {
+            // An animation strip shows its first square frame.
+            if (image->height > image->width && image->width != 0 &&
+                image->height % image->width == 0) {
+                image->height = image->width;
+                const std::size_t frame = std::size_t{image->width} * image->width * 4;
+                if (image->pixels.size() >= frame)
+                    image->pixels.resize(frame);
+                else
+                    image->pixels.clear();
+            }
+            result = std::make_shared<const TextureImage>(std::move(*image));
+        }
+    }
+    textures_.emplace(std::string(name), result);
+    return result;
+}
+
+std::vector<ModelQuad> ModelTables::generated_quads(const ResolvedModel& resolved) {
+    std::vector<ModelQuad> quads;
+    for (std::size_t layer = 0; layer < layer_names.size(); ++layer) {
+        const auto found = resolved.textures.find(layer_names[layer]);
+        if (found == resolved.textures.end() || found->second.empty()) break;
+        const std::string& texture = found->second;
+        const auto tint = static_cast<std::int32_t>(layer);
+        const auto add = [&](Float3 from, Float3 to, std::uint8_t face, std::array<float, 4> uv) {
+            quads.push_back({texture, face_quad(from, to, face, uv, 0, tint)});
+        };
+        add({0, 0, 7.5f}, {16, 16, 8.5f}, 3, {0, 0, 16, 16});
+        add({0, 0, 7.5f}, {16, 16, 8.5f}, 2, {16, 0, 0, 16});
+
+        const auto image = load_texture_image(texture);
+        if (!image) continue;
+        const std::uint32_t w = image->width == 0 ? 1 : image->width;
+        const std::uint32_t h = image->height == 0 ? 1 : image->height;
+        if (w > generated_edge_limit || h > generated_edge_limit) continue;
+        const float sx = 16.0f / static_cast<float>(w), sy = 16.0f / static_cast<float>(h);
+        const auto opaque = [&](std::int64_t x, std::int64_t y) {
+            if (x < 0 || y < 0 || x >= w || y >= h) return false;
+            const std::size_t alpha =
+                (static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)) * 4 + 3;
+            return alpha < image->pixels.size() && image->pixels[alpha] != 0;
+        };
+        for (std::int64_t y = 0; y < h; ++y)
+            for (std::int64_t x = 0; x < w; ++x) {
+                if (!opaque(x, y)) continue;
+                const float x0 = static_cast<float>(x) * sx, x1 = static_cast<float>(x + 1) * sx;
+                const float top = 16 - static_cast<float>(y) * sy;
+                const float bottom = 16 - static_cast<float>(y + 1) * sy;
+                const float u0 = (static_cast<float>(x) + 0.1f) * sx;
+                const float u1 = (static_cast<float>(x) + 0.9f) * sx;
+                const float v0 = (static_cast<float>(y) + 0.1f) * sy;
+                const float v1 = (static_cast<float>(y) + 0.9f) * sy;
+                if (!opaque(x, y - 1)) add({x0, top, 7.5f}, {x1, top, 8.5f}, 1, {u0, v0, u1, v1});
+                if (!opaque(x, y + 1))
+                    add({x0, bottom, 7.5f}, {x1, bottom, 8.5f}, 0, {u0, v0, u1, v1});
+                if (!opaque(x - 1, y))
+                    add({x0, top, 7.5f}, {x0, bottom, 8.5f}, 5, {u0, v1, u1, v0});
+                if (!opaque(x + 1, y))
+                    add({x1, top, 7.5f}, {x1, bottom, 8.5f}, 4, {u0, v1, u1, v0});
+            }
+    }
+    return quads;
+}
+
+std::shared_ptr<const BakedModel> ModelTables::bake_model(std::string_view id) {
+    const SplitText key = normalised_key(id);
+    if (const auto found = baked_.find(key); found != baked_.end()) return found->second;
+    std::string normalised = normalize_model_id(id);
+    load_model_chain(normalised);
+    const ResolvedModel resolved = resolve_model_chain(models_, normalised);
+
+    std::shared_ptr<const BakedModel> result;
+    if (resolved.elements_owner || resolved.generated) {
+        auto model = std::make_shared<BakedModel>();
+        model->quads =
+            resolved.generated ? generated_quads(resolved) : model_element_quads(models_, resolved);
+        if (!resolved.textures.empty()) {
+            if (const auto p = resolved.textures.find(std::string_view("particle"));
+                p != resolved.textures.end())
+                model->particle = p->second;
+            else if (const auto l = resolved.textures.find(std::string_view("layer0"));
+                     l != resolved.textures.end())
+                model->particle = l->second;
+        }
+        model->right = display_set_from_transforms(resolved, false);
+        model->mirrored = display_set_from_transforms(resolved, true);
+        model->model_id = normalised;
+        result = std::move(model);
+    }
+    baked_.emplace(std::move(normalised), result);
+    return result;
+}
+
+const std::shared_ptr<const BakedModel>& ModelTables::bake_model_number(std::uint32_t number) {
+    if (numbers_known_.size() != set_->model_ids.size()) {
+        numbers_known_.assign(set_->model_ids.size(), false);
+        baked_numbers_.assign(set_->model_ids.size(), nullptr);
+    }
+    if (number >= numbers_known_.size()) {
+        // A number outside the set names the empty id.
+        if (!empty_id_known_) empty_id_bake_ = bake_model("");
+        empty_id_known_ = true;
+        return empty_id_bake_;
+    }
+    if (!numbers_known_[number]) {
+        baked_numbers_[number] = bake_model(set_->model_ids[number]);
+        numbers_known_[number] = true;
+    }
+    return baked_numbers_[number];
+}
+
+const std::pair<DisplaySet, DisplaySet>& ModelTables::item_display_sets(std::string_view item_id) {
+    if (const auto found = item_display_.find(item_id); found != item_display_.end())
+        return found->second;
+    const auto colon = item_id.find(':');
+    const std::string_view ns =
+        colon == std::string_view::npos ? "minecraft" : item_id.substr(0, colon);
+    const std::string_view path =
+        colon == std::string_view::npos ? item_id : item_id.substr(colon + 1);
+    const std::string model_id = std::string(ns) + ":item/" + std::string(path);
+    load_model_chain(model_id);
+    const ResolvedModel resolved = resolve_model_chain(models_, model_id);
+    auto sets = std::pair{display_set_from_transforms(resolved, false),
+                          display_set_from_transforms(resolved, true)};
+    return item_display_.emplace(std::string(item_id), std::move(sets)).first->second;
+}
+
+std::vector<std::string> model_warning_lines(std::span<const std::string> messages) {
+    std::vector<std::string> lines;
+    lines.reserve(messages.size());
+    for (const std::string& m : messages) lines.push_back(texts::model_left_out(m));
+    return lines;
+}
+
+}  // namespace client::items

@@ -1,0 +1,113 @@
+#pragma once
+// The renderer's model caches: model files with their parent chains read
+// from the resource layers, models baked into shared quads with their
+// display sets (generated item layers included), and texture images by
+// name. Every result, failures too, is kept for the life of the tables, so
+// each file is read and parsed at most once. Main thread only.
+
+#include "client/items/element_quads.hpp"
+#include "client/items/item_evaluation.hpp"
+#include "client/items/item_model_set.hpp"
+#include "client/items/model_resolution.hpp"
+#include "client/resources/client_error.hpp"
+#include "client/resources/layers.hpp"
+#include "client/resources/png.hpp"
+
+#include <tl/expected.hpp>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace client::items {
+
+using TextureImage = resources::RgbaImage;
+
+// One texture file's bytes as RGBA8, or an error "Doku ({name})" with the
+// decoder's message. Images beyond 64 MiB of pixels are refused from their
+// header. No state: any thread.
+tl::expected<TextureImage, resources::ClientError> decode_texture_png(
+    std::string_view name, std::span<const std::uint8_t> bytes);
+
+inline constexpr std::uint64_t texture_memory_limit = 64ull << 20;
+
+// A generated layer takes its pixel-edge faces only from a texture of at
+// most this many pixels on each side; a larger one keeps its two flat faces.
+// An edge face per exposed pixel edge would otherwise reach millions of
+// faces for one large pack texture.
+inline constexpr std::uint32_t generated_edge_limit = 256;
+
+struct BakedModel {
+    DisplaySet right;
+    DisplaySet mirrored;  // for the left-hand contexts
+    std::string model_id;
+    std::vector<ModelQuad> quads;
+    std::optional<std::string> particle;
+};
+
+class ModelTables {
+public:
+    // The layers must outlive the tables.
+    ModelTables(const resources::ResourceSource& layers, std::shared_ptr<const ItemModelSet> set);
+
+    // The model and its ancestors, as far as they can be loaded (at most 32).
+    void load_model_chain(std::string_view id);
+    std::shared_ptr<const BakedModel> bake_model(std::string_view id);
+    // The same for a model id number of the item model set, without
+    // hashing its id once it is known.
+    const std::shared_ptr<const BakedModel>& bake_model_number(std::uint32_t number);
+    std::shared_ptr<const TextureImage> load_texture_image(std::string_view name);
+
+    const ItemModelSet& item_model_set() const { return *set_; }
+    const ModelTable& models() const { return models_; }
+
+    // The pair buffer the stack resolution evaluates into; taken and put back
+    // by each call so the evaluation does not allocate.
+    std::vector<ModelPair> take_pair_scratch() { return std::move(pairs_); }
+    void put_pair_scratch(std::vector<ModelPair> pairs) { pairs_ = std::move(pairs); }
+
+    // The display sets of an item's own model file, by item id as passed.
+    const std::pair<DisplaySet, DisplaySet>& item_display_sets(std::string_view item_id);
+
+    // The model files that were found but did not read, "Model ({}) okunamadı:
+    // ...", each once, since the last call. The caller prints them; the models
+    // draw nothing and everything else goes on.
+    std::vector<std::string> take_messages();
+
+    // Texture reads so far (hits of the cache not counted), for tests.
+    std::size_t texture_reads() const { return texture_reads_; }
+    std::size_t model_reads() const { return model_reads_; }
+
+private:
+    std::vector<ModelQuad> generated_quads(const ResolvedModel& resolved);
+
+    const resources::ResourceSource* layers_;
+    std::vector<ModelPair> pairs_;
+    std::shared_ptr<const ItemModelSet> set_;
+    ModelTable models_;
+    std::unordered_set<std::string, TextHash, TextEqual> failed_;
+    std::unordered_map<std::string, std::shared_ptr<const BakedModel>, TextHash, TextEqual> baked_;
+    std::unordered_map<std::string, std::pair<DisplaySet, DisplaySet>, TextHash, TextEqual>
+        item_display_;
+    std::unordered_map<std::string, std::shared_ptr<const TextureImage>, TextHash, TextEqual>
+        textures_;
+    std::vector<std::shared_ptr<const BakedModel>> baked_numbers_;
+    std::vector<bool> numbers_known_;
+    std::shared_ptr<const BakedModel> empty_id_bake_;
+    bool empty_id_known_ = false;
+    std::vector<std::string> messages_;
+    std::size_t texture_reads_ = 0;
+    std::size_t model_reads_ = 0;
+};
+
+// The lines to print for models that did not read ("Uyarı: ...").
+std::vector<std::string> model_warning_lines(std::span<const std::string> messages);
+
+}  // namespace client::items

@@ -1,0 +1,490 @@
+// The GUI icon path: its node tree and evaluation, icon model files, icon
+// geometry and the rasteriser.
+#include "client/items/icon_mesh.hpp"
+#include "client/items/icon_model.hpp"
+#include "client/items/icon_raster.hpp"
+#include "client/items/icon_tree.hpp"
+#include "client/items/tests/memory_source.hpp"
+#include "platform/json/reader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace client::items {
+namespace {
+
+namespace json = platform::json;
+using client_net::ItemView;
+
+json::Value parsed(const std::string& text) {
+    auto v = json::parse(text);
+    EXPECT_TRUE(v) << text;
+    return v ? std::move(*v) : json::Value{};
+}
+
+IconNode model_node(const std::string& id, std::vector<json::Value> tints = {}) {
+    IconRawNode raw;
+    raw.type = "model";
+    raw.model = id;
+    raw.tints = std::move(tints);
+    return compile_item_model_node(std::move(raw));
+}
+
+std::vector<std::string> uses(const IconNode& node, const ItemView& view, bool* special = nullptr) {
+    std::vector<ModelUse> out;
+    bool flag = false;
+    eval_item_model_node(node, view, out, flag);
+    if (special != nullptr) *special = flag;
+    std::vector<std::string> ids;
+    for (const ModelUse& u : out) ids.push_back(u.model_id);
+    return ids;
+}
+
+using Ids = std::vector<std::string>;
+
+TEST(IconTree, CompileAndEvaluate) {
+    {
+        IconRawNode select;
+        select.type = "select";
+        select.property = "display_context";
+        select.cases.push_back({{"none"}, model_node("none")});
+        select.cases.push_back({{"fixed", "gui"}, model_node("gui")});
+        select.fallback = model_node("fallback");
+        EXPECT_EQ(uses(compile_item_model_node(std::move(select)), {}), Ids{"gui"});
+        IconRawNode without;
+        without.type = "select";
+        without.property = "display_context";
+        without.cases.push_back({{"none"}, model_node("none")});
+        const IconNode empty = compile_item_model_node(std::move(without));
+        EXPECT_TRUE(std::holds_alternative<IconNode::Empty>(empty.value));
+    }
+    {
+        const auto range = [](std::optional<bool> normalize) {
+            IconRawNode r;
+            r.type = "range_dispatch";
+            r.property = "count";
+            r.normalize = normalize;
+            r.entries.push_back({1.0f, model_node("first one")});
+            r.entries.push_back({0.5f, model_node("half")});
+            r.entries.push_back({1.0f, model_node("second one")});
+            r.fallback = model_node("fallback");
+            return compile_item_model_node(std::move(r));
+        };
+        const IconNode normalised = range(std::nullopt);
+        for (const auto& [count, id] : std::initializer_list<std::pair<int, std::string>>{
+                 {32, "half"}, {64, "second one"}, {100, "second one"}, {16, "fallback"}}) {
+            ItemView view;
+            view.count = count;
+            EXPECT_EQ(uses(normalised, view), Ids{id}) << count;
+        }
+        ItemView one;
+        one.count = 1;
+        EXPECT_EQ(uses(range(false), one), Ids{"second one"});
+    }
+    {
+        const auto condition = [](const std::string& property) {
+            IconRawNode c;
+            c.type = "condition";
+            c.property = property;
+            c.on_true = model_node("yes");
+            return compile_item_model_node(std::move(c));
+        };
+        const IconNode broken = condition("broken"), damaged = condition("damaged");
+        const auto with_damage = [](int damage, int maximum) {
+            ItemView v;
+            v.damage = client_net::ItemDamage{damage, maximum};
+            return v;
+        };
+        EXPECT_EQ(uses(broken, with_damage(99, 100)), Ids{"yes"});
+        EXPECT_EQ(uses(broken, with_damage(98, 100)), Ids{});
+        EXPECT_EQ(uses(broken, with_damage(-1, -1)), Ids{"yes"});  // damage + 1 held at the top
+        EXPECT_EQ(uses(broken, {}), Ids{});
+        EXPECT_EQ(uses(damaged, with_damage(1, 100)), Ids{"yes"});
+        EXPECT_EQ(uses(damaged, with_damage(0, 100)), Ids{});
+        EXPECT_EQ(uses(damaged, {}), Ids{});
+        ItemView flagged;
+        flagged.custom_model_data.flags = {false, true};
+        IconRawNode c;
+        c.type = "condition";
+        c.property = "custom_model_data";
+        c.index = 1;
+        c.on_true = model_node("flag");
+        EXPECT_EQ(uses(compile_item_model_node(std::move(c)), flagged), Ids{"flag"});
+    }
+    {
+        // Main hand is always right; an unknown property always takes the fallback.
+        IconRawNode hand;
+        hand.type = "select";
+        hand.property = "main_hand";
+        hand.cases.push_back({{"left"}, model_node("left")});
+        hand.cases.push_back({{"right"}, model_node("right")});
+        EXPECT_EQ(uses(compile_item_model_node(std::move(hand)), {}), Ids{"right"});
+        IconRawNode other;
+        other.type = "select";
+        other.property = "trim";
+        other.cases.push_back({{""}, model_node("case")});
+        other.fallback = model_node("fallback");
+        EXPECT_EQ(uses(compile_item_model_node(std::move(other)), {}), Ids{"fallback"});
+    }
+    {
+        IconRawNode composite;
+        composite.type = "composite";
+        composite.models.push_back(model_node("a"));
+        IconRawNode special;
+        special.type = "special";
+        composite.models.push_back(compile_item_model_node(std::move(special)));
+        composite.models.push_back(model_node("b"));
+        bool flag = false;
+        EXPECT_EQ(uses(compile_item_model_node(std::move(composite)), {}, &flag), (Ids{"a", "b"}));
+        EXPECT_TRUE(flag);
+        IconRawNode unknown;
+        unknown.type = "Model";
+        unknown.model = "x";
+        EXPECT_EQ(uses(compile_item_model_node(std::move(unknown)), {}), Ids{});
+    }
+    EXPECT_EQ(strip_minecraft_prefix("minecraft:"), "");
+    EXPECT_EQ(strip_minecraft_prefix("minecraft:model"), "model");
+    EXPECT_EQ(strip_minecraft_prefix("minecraftmodel"), "minecraftmodel");
+}
+
+TEST(IconTree, TintsAndColours) {
+    const std::pair<std::string, std::optional<Rgb>> colours[] = {
+        {"-1", Rgb{255, 255, 255}},
+        {"16711935", Rgb{255, 0, 255}},
+        {"4294967296", Rgb{0, 0, 0}},
+        {"18446744073709551615", std::nullopt},
+        {"16.5", std::nullopt},
+        {"[1.0,0.5,0]", Rgb{255, 128, 0}},
+        {"[2,-1,0.2,9]", Rgb{255, 0, 51}},
+        {"[1,1]", std::nullopt},
+        {"[1,\"a\",1]", std::nullopt},
+        {"\"red\"", std::nullopt},
+    };
+    for (const auto& [text, rgb] : colours) EXPECT_EQ(color_from_json(parsed(text)), rgb) << text;
+
+    const std::pair<std::string, IconTint> tints[] = {
+        {R"({"type":"minecraft:constant","value":[1.0,0.5,0]})", {0, {255, 128, 0}, 0}},
+        {R"({"type":"constant","value":16.5,"default":255})", {0, {255, 255, 255}, 0}},
+        {R"({"type":"custom_model_data","index":2,"default":255})", {1, {0, 0, 255}, 2}},
+        {R"({"type":"custom_model_data","index":-2})", {1, {255, 255, 255}, 0}},
+        {R"({"type":"grass","default":0})", {0, {124, 189, 107}, 0}},
+        {R"({"type":"dye","default":65280})", {0, {0, 255, 0}, 0}},
+        {R"({"default":65280})", {0, {0, 255, 0}, 0}},
+        {"[1,2,3]", {0, {255, 255, 255}, 0}},
+    };
+    for (const auto& [text, tint] : tints) EXPECT_EQ(compile_icon_tint(parsed(text)), tint) << text;
+
+    ItemView two;
+    two.custom_model_data.colors = {0x112233, static_cast<std::int32_t>(0xFF445566)};
+    std::vector<ModelUse> out;
+    bool special = false;
+    eval_item_model_node(
+        model_node("m", {parsed(R"({"type":"custom_model_data","index":2,"default":255})"),
+                         parsed(R"({"type":"custom_model_data","index":1})")}),
+        two, out, special);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].tints, (std::vector<Rgb>{{0, 0, 255}, {0x44, 0x55, 0x66}}));
+    EXPECT_NE(model_use_key(out), model_use_key({{"m", {}}}));
+    EXPECT_NE(model_use_key({{"a", {}}, {"b", {}}}), model_use_key({{"a;1:b", {}}}));
+}
+
+TEST(IconModelFiles, ChainsAndMerging) {
+    testing::MemorySource files;
+    files.model("item/generated", R"({"parent":"builtin/generated","gui_light":"front"})");
+    files.model(
+        "item/two",
+        R"({"parent":"minecraft:item/generated","textures":{"layer0":"a","layer1":"b","layer3":"d"}})");
+    files.model("item/none", R"({"parent":"item/two","elements":[]})");
+    files.model(
+        "item/shown",
+        R"({"parent":"item/two","display":{"gui":{"translation":[0,100,0]}},"textures":{"layer0":{"sprite":"c"}}})");
+    files.model("item/partial",
+                R"({"parent":"item/shown","display":{"gui":{"scale":[1,2]}},"gui_light":"FRONT"})");
+    files.model("item/entity", R"({"parent":"builtin/entity","textures":{"particle":"p"}})");
+    files.model("item/broken", R"({"parent":"item/two",})");
+    files.model("item/orphan", R"({"parent":"item/nowhere"})");
+    for (int i = 0; i < 65; ++i)
+        files.model("long/" + std::to_string(i),
+                    R"({"parent":"long/)" + std::to_string(i + 1) + R"("})");
+    files.model("long/65", "{}");
+
+    const auto two = load_gui_item_model("item/two", files);
+    ASSERT_TRUE(two);
+    EXPECT_TRUE(two->generated);
+    EXPECT_EQ(two->gui_light, GuiLight::Front);
+    ASSERT_EQ(two->elements.size(), 2u);  // layer2 is missing: layer3 is not reached
+    EXPECT_EQ(two->elements[1].faces.at(0).texture, "#layer1");
+    EXPECT_EQ(two->elements[1].faces.at(0).tint, 1);
+    EXPECT_EQ(two->elements[0].faces.at(1).direction, gui::FaceDirection::North);
+    EXPECT_FALSE(two->display.present);
+
+    const auto none = load_gui_item_model("minecraft:item/none", files);
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->generated);
+    EXPECT_TRUE(none->elements.empty());
+
+    const auto shown = load_gui_item_model("item/shown", files);
+    ASSERT_TRUE(shown && shown->display.present);
+    EXPECT_EQ(shown->display.translation, (gui::Vec3{0, 5, 0}));
+    EXPECT_EQ(shown->display.scale, (gui::Vec3{1, 1, 1}));
+    EXPECT_EQ(shown->textures.at("layer0"), "c");
+    EXPECT_EQ(shown->textures.at("layer1"), "b");
+
+    const auto partial = load_gui_item_model("item/partial", files);
+    ASSERT_TRUE(partial);
+    EXPECT_EQ(partial->display.translation, (gui::Vec3{0, 0, 0}));  // replaced whole
+    EXPECT_EQ(partial->display.scale, (gui::Vec3{1, 1, 1}));
+    EXPECT_EQ(partial->gui_light, GuiLight::Side);
+
+    const auto entity = load_gui_item_model("item/entity", files);
+    ASSERT_TRUE(entity);
+    EXPECT_FALSE(entity->generated);
+    EXPECT_TRUE(entity->elements.empty());
+
+    EXPECT_FALSE(load_gui_item_model("item/broken", files));
+    EXPECT_FALSE(load_gui_item_model("item/orphan", files));
+    EXPECT_FALSE(load_gui_item_model("long/0", files));  // 66 files
+    EXPECT_TRUE(load_gui_item_model("long/2", files));   // 64 files
+    EXPECT_FALSE(load_gui_item_model("long/1", files));  // 65 files
+}
+
+TEST(IconModelFiles, ElementsAndFaces) {
+    const gui::Vec3 from{0, 0, 0}, to{16, 16, 16};
+    const auto face = [&](const std::string& members) {
+        return read_face_json("north", parsed("{" + members + "}"), {2, 3, 4}, {10, 12, 14});
+    };
+    for (const auto& [rotation, turns] :
+         std::initializer_list<std::pair<std::string, int>>{{"270", 3},
+                                                            {"89", 0},
+                                                            {"-90", 3},
+                                                            {"90.0", 0},
+                                                            {"450", 1},
+                                                            {"18446744073709551615", 0}}) {
+        const auto f = face(R"("texture":"#t","rotation":)" + rotation);
+        ASSERT_TRUE(f) << rotation;
+        EXPECT_EQ(f->rotation, turns) << rotation;
+    }
+    EXPECT_EQ(face(R"("texture":"#t")")->uv, (std::array<float, 4>{6, 4, 14, 13}));
+    EXPECT_EQ(face(R"("texture":"#t","uv":[1,2,3,4,5])")->uv, (std::array<float, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(face(R"("texture":"#t","uv":[1,2,"3",4])")->uv, (std::array<float, 4>{6, 4, 14, 13}));
+    EXPECT_EQ(face(R"("texture":"#t","tintindex":4)")->tint, 4);
+    EXPECT_FALSE(face(R"("texture":"#t","tintindex":-1)")->tint);
+    EXPECT_FALSE(face(R"("texture":"#t","tintindex":1.5)")->tint);
+    EXPECT_FALSE(face(R"("uv":[0,0,1,1])"));
+    EXPECT_FALSE(read_face_json("side", parsed(R"({"texture":"#t"})"), from, to));
+
+    const auto element = [](const std::string& rotation) {
+        return read_element_json(parsed(
+            R"({"from":[0,0,0],"to":[16,16,16],"faces":{"south":{"texture":"#s"},"side":{"texture":"#x"},"down":{"texture":"#d"},"up":{}})" +
+            rotation + "}"));
+    };
+    const auto plain = element("");
+    ASSERT_TRUE(plain);
+    ASSERT_EQ(plain->faces.size(), 2u);
+    EXPECT_EQ(plain->faces[0].direction, gui::FaceDirection::Down);  // sorted by direction
+    EXPECT_FALSE(plain->rotation);
+
+    const auto turned =
+        element(R"(,"rotation":{"origin":[8,8,8],"axis":"Y","angle":45,"rescale":true})");
+    ASSERT_TRUE(turned && turned->rotation);
+    EXPECT_EQ(turned->rotation->origin, (gui::Vec3{0.5f, 0.5f, 0.5f}));
+    const gui::Mat3& m = turned->rotation->matrix;
+    EXPECT_NEAR(m[0][0], 1.0f, 1e-6f);  // cos 45 times the square root of 2
+    EXPECT_NEAR(m[0][2], 1.0f, 1e-6f);
+    EXPECT_NEAR(m[2][0], -1.0f, 1e-6f);
+    EXPECT_EQ(m[1][1], 1.0f);
+    EXPECT_FALSE(element(R"(,"rotation":{"origin":[8,8,8],"axis":"w","angle":45})")->rotation);
+    EXPECT_FALSE(element(R"(,"rotation":{"axis":"y","angle":45})")->rotation);  // no origin
+    // Without an axis: x, y and z angles, x turned first.
+    const auto three = element(R"(,"rotation":{"origin":[0,0,0],"x":90,"z":90})");
+    ASSERT_TRUE(three && three->rotation);
+    const gui::Mat3& r = three->rotation->matrix;  // (0, 1, 0) -> x: (0, 0, 1) -> z: (0, 0, 1)
+    EXPECT_NEAR(r[2][1], 1.0f, 1e-6f);
+    EXPECT_FALSE(read_element_json(parsed(R"({"from":[0,0,0],"to":[1,1],"faces":{}})")));
+    EXPECT_FALSE(read_element_json(parsed(R"({"from":[0,0,0],"to":[1,1,1]})")));
+}
+
+IconModel cube_model(const std::string& display = "", const std::string& light = "") {
+    testing::MemorySource files;
+    files.model(
+        "block/cube",
+        R"({"textures":{"all":"#side","side":"block/stone","top":"#nothing"},)" + display + light +
+            R"("elements":[{"from":[0,0,0],"to":[16,16,16],"faces":{)"
+            R"("down":{"texture":"#all"},"up":{"texture":"#all","tintindex":0},"north":{"texture":"#all"},)"
+            R"("south":{"texture":"#all","uv":[2,4,10,14],"rotation":90,"tintindex":1},)"
+            R"("west":{"texture":"#top"},"east":{"texture":"#all","tintindex":5}}}]})");
+    return *load_gui_item_model("block/cube", files);
+}
+
+constexpr Rgb tints[] = {{255, 255, 255}, {200, 100, 50}};
+
+TEST(IconMesh, FacesShadesAndTextures) {
+    {
+        IconMesh mesh;
+        bake_gui_item_mesh(mesh, cube_model(), tints);
+        ASSERT_EQ(mesh.quads.size(), 1u);  // the south face alone faces the viewer
+        const IconQuad& q = mesh.quads[0];
+        EXPECT_EQ(q.position[0], (std::array<float, 3>{0, 0, 0.5f}));
+        EXPECT_EQ(q.position[1], (std::array<float, 3>{0, 1, 0.5f}));
+        EXPECT_EQ(q.position[2], (std::array<float, 3>{1, 1, 0.5f}));
+        EXPECT_EQ(q.position[3], (std::array<float, 3>{1, 0, 0.5f}));
+        // uv (2, 4, 10, 14) turned once.
+        EXPECT_EQ(q.uv[0], (std::array<float, 2>{0.125f, 0.875f}));
+        EXPECT_EQ(q.uv[1], (std::array<float, 2>{0.625f, 0.875f}));
+        EXPECT_EQ(q.uv[2], (std::array<float, 2>{0.625f, 0.25f}));
+        EXPECT_EQ(q.uv[3], (std::array<float, 2>{0.125f, 0.25f}));
+        EXPECT_NEAR(q.colour[0], 0.4024f, 1e-4f);
+        EXPECT_NEAR(q.colour[1], 0.2012f, 1e-4f);
+        EXPECT_NEAR(q.colour[2], 0.1006f, 1e-4f);
+        EXPECT_EQ(mesh.texture_names, std::vector<std::string>{"block/stone"});
+    }
+    {
+        IconMesh mesh;
+        bake_gui_item_mesh(mesh, cube_model("", R"("gui_light":"front",)"), tints);
+        ASSERT_EQ(mesh.quads.size(), 1u);
+        EXPECT_NEAR(mesh.quads[0].colour[0], 200 / 255.0f, 1e-6f);  // shade 1
+    }
+    {
+        // The block display: up, north and east show (west has no texture).
+        IconMesh mesh;
+        bake_gui_item_mesh(
+            mesh,
+            cube_model(R"("display":{"gui":{"rotation":[30,225,0],"scale":[0.625,0.625,0.625]}},)"),
+            tints);
+        ASSERT_EQ(mesh.quads.size(), 3u);
+        EXPECT_NEAR(mesh.quads[0].colour[0], 1.0f, 1e-4f);     // up
+        EXPECT_NEAR(mesh.quads[1].colour[0], 0.4f, 1e-4f);     // north
+        EXPECT_NEAR(mesh.quads[2].colour[0], 0.6505f, 1e-4f);  // east: tint 5 of two is white
+        EXPECT_EQ(mesh.texture_names, std::vector<std::string>{"block/stone"});
+        EXPECT_EQ(mesh.quads[2].texture, 0u);
+    }
+    {
+        IconMesh flat, mirrored;
+        bake_gui_item_mesh(flat, cube_model(R"("display":{"gui":{"scale":[1,0,1]}},)"), tints);
+        EXPECT_TRUE(flat.quads.empty());
+        bake_gui_item_mesh(mirrored, cube_model(R"("display":{"gui":{"scale":[-1,1,1]}},)"), tints);
+        ASSERT_EQ(mirrored.quads.size(), 1u);
+        EXPECT_EQ(mirrored.quads[0].position[0][2], -0.5f);  // the north face, at the back
+    }
+}
+
+TEST(IconMesh, RotatedElementsAreShadedByTheirTurnedNormal) {
+    const auto shade_of_south = [](float angle) {
+        testing::MemorySource files;
+        files.model("m", R"({"textures":{"t":"x"},"elements":[{"from":[0,0,0],"to":[16,16,16],)"
+                         R"("rotation":{"origin":[8,8,8],"axis":"y","angle":)" +
+                             std::to_string(angle) + R"(},"faces":{"south":{"texture":"#t"}}}]})");
+        IconMesh mesh;
+        bake_gui_item_mesh(mesh, *load_gui_item_model("m", files), {});
+        return mesh.quads.at(0).colour[0];
+    };
+    const auto side_shade = [](std::size_t direction) {
+        constexpr std::array<std::array<float, 3>, 2> light{
+            {{-0.10357136f, 0.97660685f, 0.18844642f}, {-0.93343925f, 0.26269472f, -0.24430017f}}};
+        const std::array<std::array<float, 3>, 6> axes{
+            {{0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}}};
+        float sum = 0;
+        for (const auto& l : light) {
+            const auto& a = axes[direction];
+            sum += std::max(0.0f, a[0] * l[0] + a[1] * l[1] + a[2] * l[2]);
+        }
+        return std::min(1.0f, 0.4f + 0.6f * sum);
+    };
+    EXPECT_FLOAT_EQ(shade_of_south(30), side_shade(3));
+    EXPECT_FLOAT_EQ(shade_of_south(46), side_shade(5));
+}
+
+resources::RgbaImage image(std::uint32_t w, std::uint32_t h, std::vector<std::uint8_t> rgba) {
+    resources::RgbaImage i;
+    i.width = w;
+    i.height = h;
+    i.pixels = std::move(rgba);
+    return i;
+}
+
+IconQuad square(float x0, float y0, float x1, float y1, float z, std::uint64_t texture = 0,
+                std::array<float, 4> uv = {0, 0, 1, 1}) {
+    IconQuad q;
+    q.position = {{{x0, y0, z}, {x0, y1, z}, {x1, y1, z}, {x1, y0, z}}};
+    q.uv = {{{uv[0], uv[1]}, {uv[0], uv[3]}, {uv[2], uv[3]}, {uv[2], uv[1]}}};
+    q.texture = texture;
+    return q;
+}
+
+std::array<std::uint8_t, 4> pixel(const resources::RgbaImage& i, std::uint32_t x, std::uint32_t y) {
+    const std::size_t at = (std::size_t{y} * i.width + x) * 4;
+    return {i.pixels[at], i.pixels[at + 1], i.pixels[at + 2], i.pixels[at + 3]};
+}
+
+using Px = std::array<std::uint8_t, 4>;
+
+TEST(IconRaster, PixelCases) {
+    const auto four =
+        image(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+    const resources::RgbaImage* textures[] = {&four};
+    {
+        const auto out = build_item_icon_image(std::vector{square(0, 0, 1, 1, 0)}, textures, 4);
+        ASSERT_EQ(out.pixels.size(), 64u);
+        EXPECT_EQ(pixel(out, 1, 1), (Px{255, 0, 0, 255}));
+        EXPECT_EQ(pixel(out, 2, 0), (Px{0, 255, 0, 255}));
+        EXPECT_EQ(pixel(out, 0, 3), (Px{0, 0, 255, 255}));
+        EXPECT_EQ(pixel(out, 3, 3), (Px{255, 255, 255, 255}));
+    }
+    // Coverage: 8 of 16 samples draw the pixel, 4 do not.
+    EXPECT_EQ(pixel(build_item_icon_image(std::vector{square(0, 0, 0.375f, 1, 0, 0, {0, 0, 0, 0})},
+                                          textures, 1),
+                    0, 0),
+              (Px{255, 0, 0, 255}));
+    EXPECT_EQ(
+        pixel(build_item_icon_image(std::vector{square(0, 0, 0.25f, 1, 0)}, textures, 1), 0, 0),
+        (Px{0, 0, 0, 0}));
+
+    const auto faint = image(1, 1, {255, 255, 255, 20});
+    const auto glass = image(1, 1, {0, 0, 255, 128});
+    const auto red = image(1, 1, {255, 0, 0, 255});
+    const resources::RgbaImage* layered[] = {&faint, &glass, &red};
+    const auto one = [&](std::vector<IconQuad> quads) {
+        return pixel(build_item_icon_image(quads, layered, 1), 0, 0);
+    };
+    EXPECT_EQ(one({square(0, 0, 1, 1, 0, 0)}), (Px{0, 0, 0, 0}));
+    EXPECT_EQ(one({square(0, 0, 1, 1, 0, 1)}), (Px{0, 0, 255, 128}));
+    EXPECT_EQ(one({square(0, 0, 1, 1, -1, 2), square(0, 0, 1, 1, 0, 1)}), (Px{127, 0, 128, 255}));
+    EXPECT_EQ(one({square(0, 0, 1, 1, 0, 1), square(0, 0, 1, 1, -1, 2)}), (Px{0, 0, 255, 128}));
+    // Equal depth: the later wins; behind: not drawn.
+    EXPECT_EQ(one({square(0, 0, 1, 1, 0, 1), square(0, 0, 1, 1, 0, 2)}), (Px{255, 0, 0, 255}));
+    EXPECT_EQ(one({square(0, 0, 1, 1, 1, 2), square(0, 0, 1, 1, 0, 1)}), (Px{255, 0, 0, 255}));
+
+    // No image: the checkerboard, its top-left square magenta.
+    const auto checker = build_item_icon_image(std::vector{square(0, 0, 1, 1, 0, 7)}, textures, 2);
+    EXPECT_EQ(pixel(checker, 0, 0), (Px{248, 0, 248, 255}));
+    EXPECT_EQ(pixel(checker, 1, 0), (Px{0, 0, 0, 255}));
+    EXPECT_EQ(pixel(checker, 1, 1), (Px{248, 0, 248, 255}));
+
+    // Texture coordinates beyond 1 take the last texel; a NaN corner draws nothing.
+    const auto clamped =
+        build_item_icon_image(std::vector{square(0, 0, 1, 1, 0, 0, {1, 0, 3, 0.4f})}, textures, 1);
+    EXPECT_EQ(pixel(clamped, 0, 0), (Px{0, 255, 0, 255}));
+    IconQuad nan = square(0, 0, 1, 1, 0);
+    nan.position[2][2] = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(pixel(build_item_icon_image(std::vector{nan}, textures, 1), 0, 0), (Px{0, 0, 0, 0}));
+
+    // Three texels across eight pixels: a border pixel mixes its neighbours.
+    const auto rgb = image(3, 1, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255});
+    const resources::RgbaImage* strip[] = {&rgb};
+    const auto mixed = build_item_icon_image(std::vector{square(0, 0, 1, 1, 0)}, strip, 8);
+    EXPECT_EQ(pixel(mixed, 2, 0), (Px{191, 64, 0, 255}));
+    EXPECT_EQ(pixel(mixed, 1, 0), (Px{255, 0, 0, 255}));
+    // Colour factors multiply the texel.
+    IconQuad dim = square(0, 0, 1, 1, 0);
+    dim.colour = {0.5f, 1, 0};
+    EXPECT_EQ(pixel(build_item_icon_image(std::vector{dim}, textures, 2), 1, 1),
+              (Px{128, 255, 0, 255}));
+    EXPECT_EQ(pixel(build_item_icon_image(std::vector{dim}, textures, 2), 0, 0),
+              (Px{128, 0, 0, 255}));
+}
+
+}  // namespace
+}  // namespace client::items

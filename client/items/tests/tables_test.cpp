@@ -1,0 +1,363 @@
+// Model loading and baking through the caches, generated layers, and item
+// stacks resolved to baked models with their tints and display transforms;
+// the item set loader.
+#include "client/items/item_resolution.hpp"
+#include "client/items/item_set_loader.hpp"
+#include "client/items/model_tables.hpp"
+#include "client/items/tests/memory_source.hpp"
+#include "client/resources/tests/fixtures.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace client::items {
+namespace {
+
+using testing::MemorySource;
+namespace fixtures = resources::testing;
+
+constexpr std::string_view generated_parent = R"("parent":"builtin/generated")";
+
+std::string png(std::uint32_t w, std::uint32_t h, const std::string& rgba) {
+    return fixtures::write_png(w, h, rgba);
+}
+
+// An image of w x h with the pixels listed opaque and every other one clear.
+std::string pixels(std::uint32_t w, std::uint32_t h,
+                   std::initializer_list<std::pair<int, int>> on) {
+    std::string rgba(std::size_t{w} * h * 4, '\0');
+    for (const auto& [x, y] : on)
+        rgba[(static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)) * 4 + 3] = '\xff';
+    return png(w, h, rgba);
+}
+
+std::size_t count_face(const BakedModel& m, std::uint32_t normal) {
+    std::size_t n = 0;
+    for (const ModelQuad& q : m.quads) n += (q.vertices[0].packed & 0xFFFFFF) == normal;
+    return n;
+}
+
+TEST(ModelTables, ChainsAreReadOnce) {
+    MemorySource files;
+    for (int i = 0; i < 40; ++i)
+        files.model("m" + std::to_string(i), R"({"parent":"m)" + std::to_string(i + 1) + R"("})");
+    files.model("a", R"({"parent":"minecraft:b","elements":[]})");
+    files.model("b", R"({"parent":"a"})");
+    files.model("item/g", R"({"parent":"builtin/generated"})");
+    ModelTables tables(files, nullptr);
+
+    tables.load_model_chain("m0");
+    EXPECT_EQ(tables.models().size(), 32u);
+    EXPECT_EQ(files.model_reads("m31"), 1);
+    EXPECT_EQ(files.model_reads("m32"), 0);
+
+    const auto a = tables.bake_model("a");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(files.model_reads("a"), 1);
+    EXPECT_EQ(files.model_reads("b"), 1);
+    EXPECT_EQ(a->model_id, "minecraft:a");
+    // The same shared model under both forms of the id, read from nothing.
+    EXPECT_EQ(tables.bake_model("minecraft:a"), a);
+    EXPECT_EQ(files.model_reads("a"), 1);
+
+    ASSERT_TRUE(tables.bake_model("item/g"));
+    EXPECT_EQ(files.model_reads("builtin/generated"), 0);
+
+    // A failure is remembered: no second read.
+    EXPECT_FALSE(tables.bake_model("missing"));
+    EXPECT_FALSE(tables.bake_model("minecraft:missing"));
+    EXPECT_EQ(files.model_reads("missing"), 1);
+    EXPECT_TRUE(tables.take_messages().empty());  // a missing file is no fault
+}
+
+TEST(ModelTables, ModelsThatDoNotReadAreReported) {
+    MemorySource files;
+    files.model("item/broken", R"({"parent":"item/ok",})");
+    files.model("item/child", R"({"parent":"item/broken"})");
+    files.model("item/ok", R"({"parent":"builtin/generated","textures":{"layer0":"item/ok"}})");
+    files.unreadable.insert("assets/minecraft/models/item/damaged.json");
+    ModelTables tables(files, nullptr);
+    EXPECT_FALSE(tables.bake_model("item/broken"));
+    EXPECT_FALSE(tables.bake_model("item/child"));  // its chain ends at the broken file
+    EXPECT_FALSE(tables.bake_model("item/damaged"));
+    EXPECT_TRUE(tables.bake_model("item/ok"));
+    const auto messages = tables.take_messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0],
+              "Model (minecraft:item/broken) okunamadı: trailing comma at line 1 column 21");
+    EXPECT_EQ(messages[1], "okunamadı: assets/minecraft/models/item/damaged.json");
+    EXPECT_EQ(model_warning_lines(messages).at(0),
+              "Uyarı: Model (minecraft:item/broken) okunamadı: trailing comma at line 1 column 21; "
+              "bu model çizilmeyecek.");
+    EXPECT_TRUE(tables.take_messages().empty());
+}
+
+TEST(ModelTables, GeneratedLayers) {
+    MemorySource files;
+    const auto item = [&](const std::string& name, const std::string& textures) {
+        files.model("item/" + name,
+                    "{" + std::string(generated_parent) + R"(,"textures":{)" + textures + "}}");
+    };
+    item("gap", R"("layer0":"item/one","layer2":"item/one")");
+    item("full", R"("layer0":"item/full")");
+    item("one", R"("layer0":"item/one","layer1":"item/absent")");
+    item("big", R"("layer0":"item/big")");
+    item("limit", R"("layer0":"item/limit")");
+    item("wide", R"("layer0":"item/wide")");
+    item("strip", R"("layer0":"item/strip","particle":"item/p")");
+    item("tall", R"("layer0":"item/tall")");
+    files.files["assets/minecraft/textures/item/full.png"] = fixtures::solid_png(16, 16);
+    files.files["assets/minecraft/textures/item/one.png"] = pixels(16, 16, {{3, 5}});
+    files.files["assets/minecraft/textures/item/big.png"] = fixtures::solid_png(257, 16);
+    files.files["assets/minecraft/textures/item/limit.png"] = fixtures::solid_png(256, 256);
+    files.files["assets/minecraft/textures/item/wide.png"] = pixels(2, 1, {{0, 0}, {1, 0}});
+    files.files["assets/minecraft/textures/item/strip.png"] = fixtures::solid_png(16, 64);
+    files.files["assets/minecraft/textures/item/tall.png"] = fixtures::solid_png(16, 40);
+    ModelTables tables(files, nullptr);
+
+    EXPECT_EQ(tables.bake_model("item/gap")->quads.size(), 2u + 4u);  // layer 2 is not reached
+    const auto full = tables.bake_model("item/full");
+    EXPECT_EQ(full->quads.size(), 2u + 64u);
+    EXPECT_EQ(count_face(*full, 127u << 8), 16u);  // up faces along the top row
+    EXPECT_EQ(full->particle, "minecraft:item/full");
+
+    // One opaque pixel at (3, 5): south, north, then its up, down, east, west faces.
+    const auto one = tables.bake_model("item/one");
+    ASSERT_EQ(one->quads.size(), 2u + 4u + 2u);  // layer 1 has no texture: its two faces only
+    const std::array<std::uint32_t, 6> order{127u << 16, 0x81u << 16, 127u << 8,
+                                             0x81u << 8, 127u,        0x81u};
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(one->quads[i].vertices[0].packed & 0xFFFFFF, order[i]) << i;
+    const ModelQuad& up = one->quads[2];
+    EXPECT_EQ(up.vertices[0].x, 3 / 16.0f);
+    EXPECT_EQ(up.vertices[0].y, 11 / 16.0f);
+    EXPECT_EQ(up.vertices[0].z, 7.5f / 16);
+    EXPECT_FLOAT_EQ(up.vertices[0].u, 3.1f / 16);
+    EXPECT_FLOAT_EQ(up.vertices[0].v, 5.1f / 16);
+    EXPECT_FLOAT_EQ(up.vertices[2].x, 4 / 16.0f);
+    EXPECT_FLOAT_EQ(up.vertices[2].u, 3.9f / 16);
+    EXPECT_FLOAT_EQ(up.vertices[2].v, 5.9f / 16);
+    EXPECT_EQ(up.vertices[0].packed >> 24, 0u);
+    EXPECT_EQ(one->quads[6].vertices[0].packed >> 24, 1u);
+    EXPECT_EQ(one->quads[6].texture, "minecraft:item/absent");
+
+    // Beyond 256 pixels on a side the edges are left out; up to it they are kept.
+    EXPECT_EQ(tables.bake_model("item/big")->quads.size(), 2u);
+    EXPECT_EQ(tables.bake_model("item/limit")->quads.size(), 2u + 4u * 256u);
+
+    // A non-square texture: each pixel is 8 units wide, 16 high.
+    const auto wide = tables.bake_model("item/wide");
+    ASSERT_EQ(wide->quads.size(), 2u + 6u);
+    EXPECT_FLOAT_EQ(wide->quads[2].vertices[2].x, 0.5f);
+
+    // Animation strips keep their first square frame.
+    EXPECT_EQ(tables.load_texture_image("item/strip")->height, 16u);
+    EXPECT_EQ(tables.load_texture_image("item/strip")->pixels.size(), 16u * 16u * 4u);
+    EXPECT_EQ(tables.load_texture_image("item/tall")->height, 40u);
+    EXPECT_EQ(tables.bake_model("item/strip")->particle, "minecraft:item/p");
+
+    // Texture names are cached as passed.
+    const std::size_t reads = tables.texture_reads();
+    tables.load_texture_image("item/full");
+    EXPECT_EQ(tables.texture_reads(), reads + 1);  // "minecraft:item/full" was the baked name
+    tables.load_texture_image("item/full");
+    EXPECT_EQ(tables.texture_reads(), reads + 1);
+    EXPECT_FALSE(tables.load_texture_image("item/nothing"));
+}
+
+TEST(ModelTables, ParticleAndElements) {
+    MemorySource files;
+    files.model("block/cube",
+                R"({"textures":{"particle":"#side","side":"block/s"},"elements":[)"
+                R"({"from":[0,0,0],"to":[16,16,16],"faces":{"up":{"texture":"#side"}}}]})");
+    files.model("block/none", R"({"textures":{"x":"y"}})");
+    files.model("block/plain", R"({"elements":[]})");
+    ModelTables tables(files, nullptr);
+    const auto cube = tables.bake_model("block/cube");
+    ASSERT_TRUE(cube);
+    EXPECT_EQ(cube->particle, "minecraft:block/s");
+    ASSERT_EQ(cube->quads.size(), 1u);
+    EXPECT_EQ(cube->quads[0].texture, "minecraft:block/s");
+    EXPECT_FALSE(tables.bake_model("block/none"));  // no elements, not generated
+    const auto plain = tables.bake_model("block/plain");
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->particle);
+}
+
+struct StackFixture {
+    MemorySource files;
+    std::shared_ptr<ItemModelSet> set = std::make_shared<ItemModelSet>();
+
+    void define(const std::string& id, const std::string& node) {
+        const std::string text = R"({"model":)" + node + "}";
+        auto parsed = parse_item_json(text);
+        ASSERT_TRUE(parsed) << parsed.error().display();
+        set->items[id] = {set->intern_item_model_node(parsed->model), 1.0f, true};
+    }
+    void flat_model(const std::string& id, const std::string& particle) {
+        files.model(
+            id,
+            "{" + std::string(generated_parent) + R"(,"textures":{"layer0":")" + particle +
+                R"("},"display":{"gui":{"rotation":[30,0,0]},"thirdperson_righthand":{"translation":[16,0,0]}}})");
+    }
+};
+
+std::string model_node(const std::string& id, const std::string& more = "") {
+    return R"({"type":"model","model":")" + id + "\"" + more + "}";
+}
+
+TEST(ItemResolution, Stacks) {
+    StackFixture f;
+    f.flat_model("item/a", "item/ta");
+    f.flat_model("item/b", "item/tb");
+    f.flat_model("item/c", "item/tc");
+    f.define("minecraft:stick", model_node("item/a"));
+    f.define("minecraft:tinted",
+             model_node(
+                 "item/a",
+                 R"(,"tints":[{"type":"custom_model_data","index":2,"default":255},)"
+                 R"({"type":"custom_model_data","index":2},{"type":"custom_model_data","index":0},)"
+                 R"({"type":"constant","value":-1}])"));
+    f.define("minecraft:crossbow",
+             R"({"type":"select","property":"charge_type","cases":[{"when":"arrow","model":)" +
+                 model_node("item/b") + R"(}],"fallback":)" + model_node("item/c") + "}");
+    f.define("minecraft:three", R"({"type":"composite","models":[)" + model_node("item/a") + "," +
+                                    model_node("item/missing") + "," + model_node("item/b") + "," +
+                                    model_node("item/c") + "]}");
+    ModelTables tables(f.files, f.set);
+
+    const auto ids = [&](const ItemView& view, DisplayContext context = DisplayContext::Gui) {
+        std::vector<std::string> out;
+        for (const auto& r : item_model_for_stack(tables, view, context))
+            out.push_back(r.model->model_id);
+        return out;
+    };
+    using Ids = std::vector<std::string>;
+    ItemView stick;
+    stick.item = "minecraft:stick";
+    EXPECT_EQ(ids(stick), Ids{"minecraft:item/a"});
+    ItemView overridden = stick;
+    overridden.model = "minecraft:nothing";
+    EXPECT_EQ(ids(overridden), Ids{});
+
+    ItemView crossbow;
+    crossbow.item = "minecraft:crossbow";
+    EXPECT_EQ(ids(crossbow), Ids{"minecraft:item/b"});
+    crossbow.model = "crossbow";
+    EXPECT_EQ(ids(crossbow), Ids{"minecraft:item/b"});
+    ItemView as_crossbow = stick;
+    as_crossbow.model = "crossbow";
+    EXPECT_EQ(ids(as_crossbow), Ids{"minecraft:item/c"});
+
+    ItemView tinted;
+    tinted.item = "minecraft:tinted";
+    tinted.custom_model_data.colors = {0x7F123456, 0x00ABCDEF};
+    const auto resolved = item_model_for_stack(tables, tinted, DisplayContext::Ground);
+    ASSERT_EQ(resolved.size(), 1u);
+    EXPECT_EQ(resolved[0].tints, (std::vector<std::uint32_t>{255, 0xFFFFFF, 0x123456, 0xFFFFFF}));
+
+    // A missing model is left out; the particle of a ground model by index.
+    ItemView three;
+    three.item = "minecraft:three";
+    EXPECT_EQ(ids(three), (Ids{"minecraft:item/a", "minecraft:item/b", "minecraft:item/c"}));
+    EXPECT_EQ(pick_model_variant(tables, three, 5), "minecraft:item/tc");
+    EXPECT_EQ(pick_model_variant(tables, three, 0), "minecraft:item/ta");
+    ItemView nothing;
+    nothing.item = "minecraft:unknown";
+    EXPECT_FALSE(pick_model_variant(tables, nothing, 1));
+
+    // The list kept between frames is refilled without growing.
+    ItemModelList list;
+    for (int frame = 0; frame < 3; ++frame) {
+        list.clear();
+        item_model_for_stack(tables, three, DisplayContext::Gui, list);
+        item_model_for_stack(tables, tinted, DisplayContext::Gui, list);
+        ASSERT_EQ(list.models.size(), 4u);
+        EXPECT_EQ(list.tints_of(list.models[3]).size(), 4u);
+        EXPECT_EQ(list.tints_of(list.models[0]).size(), 0u);
+    }
+}
+
+TEST(ItemResolution, DisplayTransforms) {
+    StackFixture f;
+    f.flat_model("item/stick", "item/stick");
+    f.define("minecraft:stick", model_node("item/stick"));
+    ModelTables tables(f.files, f.set);
+    ItemView stick;
+    stick.item = "minecraft:stick";
+    const auto model = item_model_for_stack(tables, stick, DisplayContext::Gui).at(0).model;
+
+    DisplayTransform gui;
+    gui.rotation = {30, 0, 0};
+    DisplayTransform hand;
+    hand.translation = {1, 0, 0};
+    EXPECT_EQ(baked_display_transform(*model, DisplayContext::Gui),
+              display_transform_matrix(gui, false));
+    EXPECT_EQ(baked_display_transform(*model, DisplayContext::ThirdPersonRightHand),
+              display_transform_matrix(hand, false));
+    // The left hand reads the mirrored set's right-hand fallback.
+    EXPECT_EQ(baked_display_transform(*model, DisplayContext::ThirdPersonLeftHand),
+              display_transform_matrix(hand, true));
+    EXPECT_EQ(baked_display_transform(*model, DisplayContext::None), default_display_matrix());
+    EXPECT_EQ(baked_display_transform(*model, DisplayContext::Head), default_display_matrix());
+
+    EXPECT_EQ(item_display_transform(tables, "stick", DisplayContext::Gui),
+              display_transform_matrix(gui, false));
+    EXPECT_EQ(
+        item_display_transform(tables, "minecraft:stick", DisplayContext::ThirdPersonLeftHand),
+        display_transform_matrix(hand, true));
+    EXPECT_EQ(item_display_transform(tables, "other:thing", DisplayContext::Gui),
+              default_display_matrix());
+
+    for (const auto& [byte, context] :
+         {std::pair{0, DisplayContext::None}, std::pair{1, DisplayContext::ThirdPersonLeftHand},
+          std::pair{9, DisplayContext::OnShelf}, std::pair{10, DisplayContext::None},
+          std::pair{255, DisplayContext::None}})
+        EXPECT_EQ(display_context_from_byte(static_cast<std::uint8_t>(byte)), context);
+    EXPECT_EQ(display_context_name(DisplayContext::OnShelf), "on_shelf");
+}
+
+TEST(ItemSetLoader, DefinitionsAndMessages) {
+    const std::pair<std::string, std::optional<std::string>> paths[] = {
+        {"assets/weapons/items/rifle.json", "weapons:rifle"},
+        {"assets/minecraft/items/tools/axe.json", "minecraft:tools/axe"},
+        {"assets/minecraft/items/.json", "minecraft:"},
+        {"assets/minecraft/models/item/x.json", std::nullopt},
+        {"assets/x.json", std::nullopt},
+        {"assets/minecraft/items/a.png", std::nullopt},
+        {"assets/minecraft/itemsx/a.json", std::nullopt},
+    };
+    for (const auto& [path, id] : paths) EXPECT_EQ(item_id_from_path(path), id) << path;
+
+    MemorySource files;
+    files.files["assets/minecraft/items/good.json"] =
+        R"({"model":{"type":"model","model":"item/good"},"swap_animation_scale":0.5})";
+    for (int i = 0; i < 20; ++i)
+        files.files["assets/minecraft/items/bad" + std::to_string(100 + i) + ".json"] =
+            R"({"model":})";
+    files.unreadable.insert("assets/minecraft/items/damaged.json");
+    files.files["assets/minecraft/items/zz.json"] = R"({"model":{"type":"empty"}})";
+    const ItemSetLoad load = load_item_model_set(files);
+    ASSERT_TRUE(load.set);
+    EXPECT_EQ(load.items_compiled, 2u);
+    ASSERT_NE(find_model_by_id(*load.set, "good"), nullptr);
+    EXPECT_EQ(find_model_by_id(*load.set, "good")->swap_animation_scale, 0.5f);
+    EXPECT_NE(find_model_by_id(*load.set, "zz"), nullptr);
+    ASSERT_EQ(load.messages.size(), max_kept_messages);
+    EXPECT_EQ(
+        load.messages[0],
+        "Eşya tanımı (assets/minecraft/items/bad100.json) okunamadı: expected value at line 1 "
+        "column 10");
+    EXPECT_EQ(load.more_failures, 5u);  // four more broken ones and the damaged file
+    const auto lines = item_set_warning_lines(load);
+    ASSERT_EQ(lines.size(), max_kept_messages + 1);
+    EXPECT_EQ(
+        lines.front(),
+        "Uyarı: Eşya tanımı (assets/minecraft/items/bad100.json) okunamadı: expected value at "
+        "line 1 column 10; bu eşya çizilmeyecek.");
+    EXPECT_EQ(lines.back(), "Uyarı: 5 dosya daha okunamadı.");
+}
+
+}  // namespace
+}  // namespace client::items

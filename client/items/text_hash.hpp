@@ -1,0 +1,50 @@
+#pragma once
+// One hash for the item-model tables' text keys, able to hash an id that
+// lacks its namespace as if "minecraft:" stood in front, so that lookups on
+// the drawing path build no strings on the heap.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace client::items {
+
+// An id looked up as `prefix` followed by `rest`.
+struct SplitText {
+    std::string_view prefix;
+    std::string_view rest;
+    std::size_t size() const { return prefix.size() + rest.size(); }
+};
+
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    std::size_t operator()(const std::string& s) const { return (*this)(std::string_view(s)); }
+    // The hash of the joined text; ids that lack their namespace are short,
+    // so they are joined on the stack.
+    std::size_t operator()(const SplitText& s) const {
+        if (s.prefix.empty()) return (*this)(s.rest);
+        std::array<char, 256> buffer;
+        if (s.size() > buffer.size()) return (*this)(std::string(s.prefix) + std::string(s.rest));
+        std::copy(s.prefix.begin(), s.prefix.end(), buffer.begin());
+        std::copy(s.rest.begin(), s.rest.end(),
+                  buffer.begin() + static_cast<std::ptrdiff_t>(s.prefix.size()));
+        return (*this)(std::string_view(buffer.data(), s.size()));
+    }
+};
+
+struct TextEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+    bool operator()(const SplitText& a, std::string_view b) const {
+        return a.size() == b.size() && b.starts_with(a.prefix) &&
+               b.substr(a.prefix.size()) == a.rest;
+    }
+    bool operator()(std::string_view a, const SplitText& b) const { return (*this)(b, a); }
+};
+
+}  // namespace client::items

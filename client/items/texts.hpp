@@ -1,0 +1,49 @@
+#pragma once
+// Every text of the item-model library that reaches the player or the log,
+// in one place: the expectations its file readers name, the subjects of
+// the files that did not read, the texture decoder's message and the
+// warnings printed for files that were left out.
+
+#include "client/resources/client_error.hpp"
+#include "platform/json/error.hpp"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace client::items::texts {
+
+using resources::ClientError;
+
+// Expectations of the values whose JSON form has alternatives.
+inline constexpr std::string_view texture_reference = "doku adı ya da doku nesnesi";
+inline constexpr std::string_view text_value = "metin";
+inline constexpr std::string_view model_reference = "model adı ya da özel model nesnesi";
+inline constexpr std::string_view value_list = "değer ya da değer listesi";
+inline constexpr std::string_view colour_value = "renk (tam sayı ya da üç sayı)";
+
+// The model and item-definition files name what they found for null "unit
+// value"; the JSON layer's own wording is "null".
+platform::json::Error with_unit_value(platform::json::Error error);
+
+// "Model ({})", "Eşya tanımı ({})", "Doku ({})".
+std::string model_subject(std::string_view model_id);
+std::string item_definition_subject(std::string_view path);
+std::string texture_subject(std::string_view texture_name);
+
+// The display form of a JSON fault of one file: "{} okunamadı: {} at line
+// {} column {}".
+ClientError unreadable_file(std::string subject, const platform::json::Error& error);
+
+// A decoded texture whose pixels do not fill its size.
+inline constexpr std::string_view pixel_count_mismatch = "piksel sayısı boyutla uyuşmuyor";
+
+// A file that did not read, printed at start-up: "Uyarı: {}; bu eşya
+// çizilmeyecek." for an item definition, "Uyarı: {}; bu model çizilmeyecek."
+// for a model.
+std::string item_definition_left_out(std::string_view message);
+std::string model_left_out(std::string_view message);
+// "Uyarı: {} dosya daha okunamadı." for the failures beyond the kept ones.
+std::string more_files_left_out(std::size_t count);
+
+}  // namespace client::items::texts

@@ -1,0 +1,87 @@
+// Font definitions and item definitions come from the client jar and from
+// the server's texture pack: any bytes must read leniently (the fonts of
+// styled text, the icon path's model trees) or fail with an error (the
+// menu font), and whatever reads must look its glyphs up without faults.
+#include "client/fonts/glyph_lookup.hpp"
+#include "client/fonts/item_nodes.hpp"
+#include "client/fonts/menu_font.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+using namespace client;
+
+namespace {
+
+// The fuzzed bytes as the definition of every font id, and as the topmost
+// of two layers' copies.
+struct OneFile final : fonts::ResourceReader {
+    resources::Bytes bytes;
+    tl::expected<std::optional<resources::Bytes>, resources::ClientError> read(
+        std::string_view path) const override {
+        if (path.ends_with(".json")) return std::optional<resources::Bytes>(bytes);
+        return std::optional<resources::Bytes>();
+    }
+    tl::expected<std::vector<resources::Bytes>, resources::ClientError> read_every_layer(
+        std::string_view path) const override {
+        if (path.ends_with(".json")) return std::vector<resources::Bytes>{bytes, bytes};
+        return std::vector<resources::Bytes>{};
+    }
+    std::vector<std::string> namespaces() const override { return {"minecraft"}; }
+    tl::expected<std::optional<gui::GuiFile>, resources::ClientError> read_gui(
+        std::string_view path) const {
+        return read(path).map([](std::optional<resources::Bytes> b) {
+            return b ? std::optional<gui::GuiFile>(gui::GuiFile{std::move(*b), true})
+                     : std::optional<gui::GuiFile>();
+        });
+    }
+};
+
+struct GuiView final : gui::GuiResources {
+    const OneFile* file;
+    tl::expected<std::optional<gui::GuiFile>, resources::ClientError> read(
+        std::string_view path) const override {
+        return file->read_gui(path);
+    }
+};
+
+struct PlainModels final : fonts::GuiItemModels {
+    struct Node final : fonts::IconModelNode {};
+    fonts::IconNode compile(fonts::RawNode) override { return std::make_shared<Node>(); }
+    void evaluate(const fonts::IconModelNode&, const fonts::ItemSlotView&,
+                  std::vector<fonts::ModelReference>&, bool&) override {}
+    std::shared_ptr<const fonts::GuiItemModel> load_model(std::string_view,
+                                                          const fonts::ResourceReader&) override {
+        return nullptr;
+    }
+    std::unique_ptr<fonts::IconMesh> new_mesh() override { return nullptr; }
+    void bake(fonts::IconMesh&, const fonts::GuiItemModel&, std::span<const fonts::Rgb>) override {}
+    fonts::RgbaImage render(const fonts::IconMesh&,
+                            std::span<const std::shared_ptr<const fonts::RgbaImage>>,
+                            std::uint32_t) override {
+        return {};
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    OneFile file;
+    file.bytes.assign(data, data + size);
+
+    fonts::FontStore store = fonts::new_font_store();
+    for (char32_t c : {U'a', U' ', U'\u00e7', U'\U0001F600'})
+        (void)fonts::glyph_for_char(store, file, "minecraft:default", c);
+    (void)fonts::random_glyph_same_width(store, file, "minecraft:default", 6, 7);
+
+    GuiView view;
+    view.file = &file;
+    gui::GuiAtlas atlas;
+    (void)fonts::create_menu_font(view, atlas);
+
+    PlainModels models;
+    (void)fonts::read_items_file(std::string_view(reinterpret_cast<const char*>(data), size),
+                                 models);
+    return 0;
+}

@@ -1,0 +1,88 @@
+#include "platform/rt/thread.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::rt::Thread;
+using namespace std::chrono_literals;
+
+std::vector<std::string> thread_names() {
+    std::vector<std::string> out;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        out.push_back(name);
+    }
+    return out;
+}
+
+TEST(Thread, RunsUnderItsNameAndJoinsWithinALimitOnceItsBodyReturns) {
+    std::promise<void> started, release;
+    auto go = release.get_future().share();
+    auto held = std::make_shared<int>(1);
+    auto t = Thread::start("quenk-a-very-long-name", [&started, go, held] {
+        started.set_value();
+        go.wait();
+    });
+    ASSERT_TRUE(t) << t.error().display();
+    started.get_future().wait();
+    const auto names = thread_names();
+    // The system keeps the first 15 bytes.
+    EXPECT_NE(std::find(names.begin(), names.end(), "quenk-a-very-lo"), names.end());
+
+    EXPECT_FALSE(t->join_for(1ms));
+    EXPECT_FALSE(t->finished());
+    EXPECT_TRUE(t->joinable());
+    release.set_value();
+    EXPECT_TRUE(t->join_for(30s));
+    EXPECT_FALSE(t->joinable());
+    EXPECT_TRUE(t->finished());
+    // What the body held went with it.
+    EXPECT_EQ(held.use_count(), 1);
+    EXPECT_TRUE(t->join_for(0ms));
+}
+
+TEST(Thread, AThrowEndsThatThreadAloneAndAssignmentJoinsTheOldOne) {
+    auto thrower = Thread::start("thrower", [] { throw std::runtime_error("boom"); });
+    ASSERT_TRUE(thrower);
+    EXPECT_TRUE(thrower->join_for(30s));
+
+    bool first_done = false;
+    auto first = Thread::start("first", [&first_done] { first_done = true; });
+    ASSERT_TRUE(first);
+    auto second = Thread::start("second", [] {});
+    ASSERT_TRUE(second);
+    *first = std::move(*second);  // joins "first" before taking "second"
+    EXPECT_TRUE(first_done);
+    EXPECT_TRUE(first->join_for(30s));
+
+    Thread none;
+    EXPECT_FALSE(none.joinable());
+    EXPECT_TRUE(none.join_for(0ms));
+}
+
+TEST(Thread, OneThatDoesNotEndInTimeCanBeLeftToTheProcesssEnd) {
+    std::promise<void> release;
+    auto go = release.get_future().share();
+    auto t = Thread::start("hung", [go] { go.wait(); });
+    ASSERT_TRUE(t);
+    EXPECT_FALSE(t->join_for(1ms));
+    t->keep_until_exit();
+    // Its owner no longer waits for it, not even when destroyed.
+    EXPECT_FALSE(t->joinable());
+    EXPECT_TRUE(t->join_for(0ms));
+    release.set_value();
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include "platform/rt/thread.hpp"
+
+#include "platform/log/log.hpp"
+
+#include <fmt/format.h>
+
+#include <pthread.h>
+
+#include <exception>
+#include <utility>
+#include <vector>
+
+namespace platform::rt {
+
+std::string ThreadError::display() const {
+    return fmt::format("{}: {}", name, code.message());
+}
+
+tl::expected<Thread, ThreadError> Thread::start(std::string name, std::function<void()> body) {
+    Thread t;
+    t.done_ = std::make_shared<Done>();
+    try {
+        t.thread_ = std::thread([name, body = std::move(body), done = t.done_]() mutable {
+            pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
+            try {
+                body();
+            } catch (const std::exception& e) {
+                QLOG_ERROR("platform::rt::thread", "{}: {}", name, e.what());
+            } catch (...) {
+                QLOG_ERROR("platform::rt::thread", "{}: unknown failure", name);
+            }
+            // What the body held is released before the owner hears it ended.
+            body = nullptr;
+            std::lock_guard lock(done->mutex);
+            done->done = true;
+            done->cv.notify_all();
+        });
+    } catch (const std::system_error& e) {
+        return tl::unexpected(ThreadError{std::move(name), e.code()});
+    }
+    return t;
+}
+
+Thread& Thread::operator=(Thread&& other) noexcept {
+    if (this != &other) {
+        join();
+        thread_ = std::move(other.thread_);
+        done_ = std::move(other.done_);
+    }
+    return *this;
+}
+
+bool Thread::finished() const {
+    if (!done_) return true;
+    std::lock_guard lock(done_->mutex);
+    return done_->done;
+}
+
+bool Thread::join_for(std::chrono::nanoseconds limit) {
+    if (!thread_.joinable()) return true;
+    {
+        std::unique_lock lock(done_->mutex);
+        if (!done_->cv.wait_for(lock, limit, [&] { return done_->done; })) return false;
+    }
+    thread_.join();
+    return true;
+}
+
+void Thread::join() {
+    if (thread_.joinable()) thread_.join();
+}
+
+void Thread::keep_until_exit() {
+    if (!thread_.joinable()) return;
+    // Never destroyed: the process's end takes these threads.
+    static auto* mutex = new std::mutex();
+    static auto* kept = new std::vector<std::thread>();
+    std::lock_guard lock(*mutex);
+    kept->push_back(std::move(thread_));
+}
+
+StoppableThread& StoppableThread::operator=(StoppableThread&& other) noexcept {
+    if (this != &other) {
+        stop();
+        thread_ = std::move(other.thread_);
+        stop_ = std::move(other.stop_);
+    }
+    return *this;
+}
+
+void StoppableThread::stop() {
+    if (auto stop = std::exchange(stop_, nullptr)) stop();
+}
+
+}  // namespace platform::rt

@@ -1,0 +1,86 @@
+#pragma once
+// Named threads with an owner. A Thread runs its body once; whoever holds
+// it joins it, outright or within a time limit (join_for), and destroying it
+// joins what was not joined. Nothing is detached: a thread that does not end
+// in time keeps its owner waiting, and the owner decides what that means
+// (the client's main thread ends the process).
+
+#include <tl/expected.hpp>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
+
+namespace platform::rt {
+
+struct ThreadError {
+    std::string name;
+    std::error_code code;
+    // "quenk-net: Resource temporarily unavailable"
+    std::string display() const;
+};
+
+class Thread {
+public:
+    // Starts `body` on a thread with this name (the system keeps 15 bytes of
+    // it). A throw that escapes the body is logged and ends that thread alone.
+    static tl::expected<Thread, ThreadError> start(std::string name, std::function<void()> body);
+
+    Thread() = default;
+    Thread(Thread&&) noexcept = default;
+    // Joins the thread this one held before taking the other's.
+    Thread& operator=(Thread&& other) noexcept;
+    Thread(const Thread&) = delete;
+    Thread& operator=(const Thread&) = delete;
+    ~Thread() { join(); }
+
+    bool joinable() const { return thread_.joinable(); }
+    // The body has returned (the thread may still be winding down).
+    bool finished() const;
+    // Waits until the body has returned, at most `limit`; true once joined.
+    bool join_for(std::chrono::nanoseconds limit);
+    void join();
+    // For the program's end only, after a join_for that timed out: the
+    // thread is kept, unjoined, until the process ends, so that no
+    // destructor waits for a thread that hangs (in a driver, say).
+    void keep_until_exit();
+
+private:
+    struct Done {
+        mutable std::mutex mutex;
+        std::condition_variable cv;
+        bool done = false;
+    };
+    std::thread thread_;
+    std::shared_ptr<Done> done_;
+};
+
+// A thread with the means to ask it to end: a body that waits on something
+// that may never come (a socket, a terminal, a slow download) is woken by
+// `stop`. Dropping it asks, then joins.
+class StoppableThread {
+public:
+    StoppableThread() = default;
+    StoppableThread(Thread thread, std::function<void()> stop)
+        : thread_(std::move(thread)), stop_(std::move(stop)) {}
+    StoppableThread(StoppableThread&&) noexcept = default;
+    StoppableThread& operator=(StoppableThread&& other) noexcept;
+    ~StoppableThread() { stop(); }
+
+    // Asks once; later calls do nothing.
+    void stop();
+    bool join_for(std::chrono::nanoseconds limit) { return thread_.join_for(limit); }
+    bool finished() const { return thread_.finished(); }
+
+private:
+    Thread thread_;
+    std::function<void()> stop_;
+};
+
+}  // namespace platform::rt
