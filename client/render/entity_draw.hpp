@@ -44,9 +44,15 @@ struct EntityDrawRecord {
 // reused from frame to frame, so a steady scene appends without allocating.
 class EntityDrawList {
 public:
+    static constexpr std::size_t max_model_parts = 16;
+
     // A cleared record at the end of the list.
     EntityDrawRecord& append() {
-        if (size_ == records_.size()) records_.emplace_back();
+        if (size_ == records_.size()) {
+            // Sorting moves the matrix lists between records, so each gets
+            // room for the largest model once and none grows again.
+            records_.emplace_back().part_matrices.reserve(max_model_parts);
+        }
         EntityDrawRecord& r = records_[size_++];
         r.part_matrices.clear();
         r.source = EntityDrawRecord::BlockEntityModel;

@@ -137,14 +137,12 @@ std::size_t facing_index(std::uint8_t facing) {
 
 resources::SkinChoice skin_choice(const resources::SkinLayerMap* skins,
                                   const client_net::SkinRecord& skin, bool force) {
-    resources::PlayerSkin player;
-    player.uuid_most = skin.uuid.high;
-    player.uuid_least = skin.uuid.low;
-    player.skin_key = skin.skin_url;
-    player.slim = skin.slim;
-    player.show_skin = true;
-    static const resources::SkinLayerMap empty;
-    return resources::player_skin_layer(skins != nullptr ? *skins : empty, player, force);
+    // The same choice as the skin store's, without copying the profile each frame.
+    if (skins != nullptr && skin.skin_url && force)
+        if (const auto it = skins->find(*skin.skin_url); it != skins->end())
+            return {it->second, skin.slim != 0};
+    const std::uint32_t layer = resources::default_skin_layer(skin.uuid.high, skin.uuid.low);
+    return {layer, resources::default_skins[layer].slim};
 }
 
 float banner_wave(std::int64_t tick, std::int32_t x, std::int32_t y, std::int32_t z,

@@ -96,8 +96,8 @@ struct ParticleSource {
 std::optional<ParticleSource> particle_source_of_entity(const RenderEntity& entity,
                                                         Clock::time_point now);
 
-// The skin layer of a profile; heads take the profile's own skin when the
-// store has it.
+// The skin layer of a profile: its own skin when asked for and the store
+// has it, else the default skin its UUID picks.
 resources::SkinChoice skin_choice(const resources::SkinLayerMap* skins,
                                   const client_net::SkinRecord& skin, bool force);
 

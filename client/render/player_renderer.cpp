@@ -286,7 +286,7 @@ void collect_players(const RenderObjects& world, const PlayerFrameInputs& in,
         const Float3 relative{static_cast<float>(at[0] - in.origin[0]),
                               static_cast<float>(at[1] - in.origin[1]),
                               static_cast<float>(at[2] - in.origin[2])};
-        const resources::SkinChoice skin = skin_choice(in.skins, player.skin, false);
+        const resources::SkinChoice skin = skin_choice(in.skins, player.skin, true);
         PlayerInstance instance;
         instance.bones = pose_player_model(pose, relative);
         instance.skin[0] = skin.layer;
