@@ -1,0 +1,134 @@
+"""The entity scene of the scripted game server: two other players, a
+zombie, an armor stand holding a sword and a torch, a chest on the floor that
+a block event opens, a dropped item and a burst of flame particles, all a few
+blocks in front of the spawn (the player looks along +z).
+
+The packets are written here from the protocol's layouts with encoders of
+this module's own, so the scene needs nothing of the server beyond a
+connection with send(packet id, body).
+"""
+
+import struct
+import uuid
+
+# Clientbound play packet ids of this protocol version.
+ADD_ENTITY = 1
+BLOCK_ENTITY_DATA = 6
+BLOCK_EVENT = 7
+BLOCK_UPDATE = 8
+LEVEL_PARTICLES = 47
+PLAYER_INFO_UPDATE = 70
+SET_ENTITY_DATA = 99
+SET_EQUIPMENT = 102
+
+# Registry ids.
+ENTITY_ARMOR_STAND = 5
+ENTITY_ITEM = 71
+ENTITY_ZOMBIE = 151
+ENTITY_PLAYER = 156
+BLOCK_CHEST = 201
+BLOCK_ENTITY_CHEST = 1
+STATE_CHEST = 3988  # facing=north, type=single
+ITEM_TORCH = 350
+ITEM_IRON_SWORD = 959
+ITEM_DIAMOND = 926
+PARTICLE_FLAME = 39
+
+# Entity data: serializer ids and the indexes the scene sets.
+DATA_BYTE = 0
+DATA_ITEM_STACK = 7
+ARMOR_STAND_FLAGS = 15
+ARMOR_STAND_SHOW_ARMS = 0x04
+ITEM_ENTITY_ITEM = 8
+
+FIRST_ID = 500  # beside the server's own entities from 100
+
+
+def varint(v):
+    v &= 0xFFFFFFFF
+    out = bytearray()
+    while True:
+        b = v & 0x7F
+        v >>= 7
+        if v:
+            out.append(b | 0x80)
+        else:
+            out.append(b)
+            return bytes(out)
+
+
+def string(s):
+    data = s.encode("utf-8")
+    return varint(len(data)) + data
+
+
+def block_pos(x, y, z):
+    return struct.pack(">Q", ((x & 0x3FFFFFF) << 38) | ((z & 0x3FFFFFF) << 12) | (y & 0xFFF))
+
+
+def angle(degrees):
+    return struct.pack(">B", int(degrees * 256 / 360) & 0xFF)
+
+
+def item_stack(item, count=1):
+    # Count, item, no added and no removed components.
+    return varint(count) + varint(item) + varint(0) + varint(0)
+
+
+def add_entity(conn, eid, kind, x, y, z, yaw=0.0, entity_uuid=None):
+    body = (varint(eid) + (entity_uuid or uuid.uuid4().bytes) + varint(kind) +
+            struct.pack(">ddd", x, y, z) + b"\x00" + angle(0) + angle(yaw) + angle(yaw) +
+            varint(0))
+    conn.send(ADD_ENTITY, body)
+
+
+def add_player(conn, eid, name, x, y, z, yaw):
+    """A listed player without skin properties, then its entity."""
+    player_uuid = uuid.uuid3(uuid.NAMESPACE_DNS, name).bytes
+    # Actions: add player (0x01) and update listed (0x08).
+    conn.send(PLAYER_INFO_UPDATE, b"\x09" + varint(1) + player_uuid + string(name) + varint(0) +
+              b"\x01")
+    add_entity(conn, eid, ENTITY_PLAYER, x, y, z, yaw, player_uuid)
+
+
+def set_equipment(conn, eid, slots):
+    """slots: (slot byte, item id) pairs; 0 main hand, 1 off hand."""
+    body = varint(eid)
+    for i, (slot, item) in enumerate(slots):
+        more = 0x80 if i + 1 < len(slots) else 0
+        body += struct.pack(">B", slot | more) + item_stack(item)
+    conn.send(SET_EQUIPMENT, body)
+
+
+def send_entity_scene(conn, spawn):
+    """Sends the whole scene once, right after the join."""
+    sx, sy, sz = spawn
+    bx, by, bz = int(sx // 1), int(sy // 1), int(sz // 1)
+    eid = FIRST_ID
+
+    add_player(conn, eid, "Oyuncu1", sx - 2.0, sy, sz + 5.0, 180.0)
+    set_equipment(conn, eid, [(0, ITEM_IRON_SWORD)])
+    add_player(conn, eid + 1, "Oyuncu2", sx + 2.0, sy, sz + 6.0, 200.0)
+    add_entity(conn, eid + 2, ENTITY_ZOMBIE, sx + 4.0, sy, sz + 7.0, 160.0)
+
+    add_entity(conn, eid + 3, ENTITY_ARMOR_STAND, sx, sy, sz + 4.0, 180.0)
+    conn.send(SET_ENTITY_DATA, varint(eid + 3) + struct.pack(">BB", ARMOR_STAND_FLAGS, DATA_BYTE) +
+              struct.pack(">B", ARMOR_STAND_SHOW_ARMS) + b"\xff")
+    set_equipment(conn, eid + 3, [(0, ITEM_IRON_SWORD), (1, ITEM_TORCH)])
+
+    # A chest on the floor, its block entity, and the event that opens its lid.
+    cx, cy, cz = bx - 3, by, bz + 3
+    conn.send(BLOCK_UPDATE, block_pos(cx, cy, cz) + varint(STATE_CHEST))
+    conn.send(BLOCK_ENTITY_DATA, block_pos(cx, cy, cz) + varint(BLOCK_ENTITY_CHEST) + b"\x0a\x00")
+    conn.send(BLOCK_EVENT, block_pos(cx, cy, cz) + b"\x01\x01" + varint(BLOCK_CHEST))
+
+    add_entity(conn, eid + 4, ENTITY_ITEM, sx + 1.0, sy, sz + 3.0)
+    conn.send(SET_ENTITY_DATA, varint(eid + 4) + struct.pack(">BB", ITEM_ENTITY_ITEM,
+                                                             DATA_ITEM_STACK) +
+              item_stack(ITEM_DIAMOND, 3) + b"\xff")
+
+    # Flames above the chest, shown whatever the client's particle setting.
+    conn.send(LEVEL_PARTICLES, b"\x00\x01" + struct.pack(">ddd", cx + 0.5, cy + 1.5, cz + 0.5) +
+              struct.pack(">ffff", 0.3, 0.3, 0.3, 0.02) + struct.pack(">I", 200) +
+              varint(PARTICLE_FLAME))
+    return eid + 5
