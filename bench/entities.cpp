@@ -24,9 +24,9 @@ using namespace std::chrono_literals;
 const Clock::time_point t0 = Clock::time_point{} + 1000s;
 
 void count_allocations(benchmark::State& state, std::int64_t before) {
-    state.counters["allocations/frame"] = benchmark::Counter(
-        static_cast<double>(bench_allocations::thread_calls - before) /
-        static_cast<double>(state.iterations()));
+    state.counters["allocations/frame"] =
+        benchmark::Counter(static_cast<double>(bench_allocations::thread_calls - before) /
+                           static_cast<double>(state.iterations()));
 }
 
 // Block entities in a row of chunks and entities of the drawn kinds around them.
@@ -101,10 +101,10 @@ void BM_PrepareEntityInstances(benchmark::State& state) {
     }
     const int entities = static_cast<int>(state.range(0));
     Scene scene(0, entities);
-    auto renderer = EntityRenderer::create(
-        *shared.device, {gpu::TextureFormat::Rgba8Unorm, nullptr,
-                         &scene.world.baked->block_entity_models, scene.world.baked, nullptr,
-                         nullptr, nullptr});
+    auto renderer =
+        EntityRenderer::create(*shared.device, {gpu::TextureFormat::Rgba8Unorm, nullptr,
+                                                &scene.world.baked->block_entity_models,
+                                                scene.world.baked, nullptr, nullptr, nullptr});
     if (!renderer) {
         state.SkipWithError(renderer.error().display().c_str());
         return;
@@ -112,20 +112,20 @@ void BM_PrepareEntityInstances(benchmark::State& state) {
     Mat4 vp;
     scene.draw();
     renderer->prepare(vp, nullptr, scene.list);
-    const std::int64_t before = bench_allocations::thread_calls;
-    std::uint32_t frames = 0;
+    std::int64_t frame_allocations = 0;
     for (auto _ : state) {
+        const std::int64_t before = bench_allocations::thread_calls;
         scene.draw();
         benchmark::DoNotOptimize(renderer->prepare(vp, nullptr, scene.list));
-        // Staged writes go out with a submission, as every frame's do.
+        frame_allocations += bench_allocations::thread_calls - before;
+        // The staged writes go out with the frame's submission, as in the client.
         state.PauseTiming();
-        if (++frames % 64 == 0) {
-            (void)shared.device->queue().submit({});
-            (void)shared.device->poll(true);
-        }
+        (void)shared.device->queue().submit({});
+        (void)shared.device->poll(true);
         state.ResumeTiming();
     }
-    count_allocations(state, before);
+    state.counters["allocations/frame"] = benchmark::Counter(
+        static_cast<double>(frame_allocations) / static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * entities);
 }
 BENCHMARK(BM_PrepareEntityInstances)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
@@ -143,21 +143,32 @@ void BM_ParticleTick(benchmark::State& state) {
     Ground ground;
     // Smoke-like particles drifting over the ground, some resting on it.
     for (std::size_t i = 0; i < max_live_particles; ++i) {
-        const double x = static_cast<double>(i % 128) * 0.25, z = static_cast<double>(i / 128) * 0.25;
-        Particle p = init_particle_moving(system, {x, 64.0 + static_cast<double>(i % 7) * 0.3, z}, {0, -0.05, 0}, {});
+        const double x = static_cast<double>(i % 128) * 0.25,
+                     z = static_cast<double>(i / 128) * 0.25;
+        Particle p = init_particle_moving(system, {x, 64.0 + static_cast<double>(i % 7) * 0.3, z},
+                                          {0, -0.05, 0}, {});
         p.lifetime = 1 << 30;
         p.gravity = 0.5f;
         system.live.push_back(p);
     }
     ParticleClock::time_point now = ParticleClock::time_point{} + 1000s;
     system.last_tick = now;
-    const std::int64_t before = bench_allocations::thread_calls;
+    // Every tick starts from the same falling particles, so each one tests
+    // its cells instead of resting stopped on the ground.
+    const std::vector<Particle> start = system.live;
+    std::int64_t tick_allocations = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        system.live = start;
+        state.ResumeTiming();
+        const std::int64_t before = bench_allocations::thread_calls;
         now += 50ms;
         tick_particles(system, now, &ground, {}, {});
+        tick_allocations += bench_allocations::thread_calls - before;
         benchmark::DoNotOptimize(system.live.data());
     }
-    count_allocations(state, before);
+    state.counters["allocations/frame"] = benchmark::Counter(
+        static_cast<double>(tick_allocations) / static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(system.live.size()));
 }
 BENCHMARK(BM_ParticleTick)->Unit(benchmark::kMicrosecond);

@@ -18,8 +18,8 @@ Quat normalised(Quat q) {
 }
 
 Quat blend_rotation(const Quat& start, Quat target, float f) {
-    float d = target[0] * start[0] + target[1] * start[1] + target[2] * start[2] +
-              target[3] * start[3];
+    float d =
+        target[0] * start[0] + target[1] * start[1] + target[2] * start[2] + target[3] * start[3];
     if (d < 0) {
         for (float& c : target) c = -c;
         d = -d;
@@ -45,9 +45,9 @@ std::int32_t blended_step(std::int32_t start, std::int32_t target, float f) {
 
 float display_blend_factor(const DisplayInterpolation& in, std::int64_t tick, float p) {
     if (in.duration < 1) return 1;
-    return std::clamp((static_cast<float>(tick - in.start_tick) + p) /
-                          static_cast<float>(in.duration),
-                      0.0f, 1.0f);
+    return std::clamp(
+        (static_cast<float>(tick - in.start_tick) + p) / static_cast<float>(in.duration), 0.0f,
+        1.0f);
 }
 
 DisplayTransform interpolate_display_transform(const DisplayInterpolation& in,
@@ -71,7 +71,8 @@ std::pair<std::int32_t, std::uint32_t> interpolate_text_display_colours(
     const DisplayInterpolation& in, const DisplayTargets& target, std::int64_t tick, float p) {
     if (!in.active) return {target.opacity, target.background};
     const float f = display_blend_factor(in, tick, p);
-    const std::int32_t opacity = in.start_opacity + blended_step(in.start_opacity, target.opacity, f);
+    const std::int32_t opacity =
+        in.start_opacity + blended_step(in.start_opacity, target.opacity, f);
     std::uint32_t background = 0;
     for (unsigned shift : {0u, 8u, 16u}) {
         const auto s = static_cast<std::int32_t>((in.start_background >> shift) & 0xFF);

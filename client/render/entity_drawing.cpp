@@ -19,8 +19,8 @@ constexpr float pi = std::numbers::pi_v<float>;
 constexpr float degrees = pi / 180.0f;
 
 constexpr std::array<std::string_view, 16> dye_names{
-    "white", "orange", "magenta", "light_blue", "yellow", "lime",  "pink",  "gray",
-    "light_gray", "cyan", "purple", "blue",   "brown",  "green", "red", "black"};
+    "white",      "orange", "magenta", "light_blue", "yellow", "lime",  "pink", "gray",
+    "light_gray", "cyan",   "purple",  "blue",       "brown",  "green", "red",  "black"};
 
 // A texture name assembled without allocating.
 class NameBuffer {
@@ -50,7 +50,8 @@ Mat4 quaternion_matrix(const std::array<float, 4>& q) {
 }
 
 Float3 relative(const Vec3d& position, const Vec3d& camera) {
-    return {static_cast<float>(position[0] - camera[0]), static_cast<float>(position[1] - camera[1]),
+    return {static_cast<float>(position[0] - camera[0]),
+            static_cast<float>(position[1] - camera[1]),
             static_cast<float>(position[2] - camera[2])};
 }
 
@@ -116,7 +117,7 @@ void draw_banner_flag(const RenderObjects& world, std::uint8_t variant, const Ma
 // Facing tables, by direction 0 down .. 5 east.
 constexpr std::array<float, 6> facing_angle{0, 0, 180, 0, 90, 270};
 constexpr std::array<float, 6> chest_half_angle{-0.0f, -0.0f, -pi / 2, -0.0f, -pi / 4, -3 * pi / 4};
-constexpr std::array<float, 6> wall_head_half_angle{-0.0f,  -0.0f,       -0.0f,
+constexpr std::array<float, 6> wall_head_half_angle{-0.0f,   -0.0f,       -0.0f,
                                                     -pi / 2, -3 * pi / 4, -pi / 4};
 constexpr std::array<float, 6> wall_head_x{0.5f, 0.5f, 0.5f, 0.5f, 0.75f, 0.25f};
 constexpr std::array<float, 6> wall_head_z{0.5f, 0.5f, 0.75f, 0.25f, 0.5f, 0.5f};
@@ -148,8 +149,8 @@ resources::SkinChoice skin_choice(const resources::SkinLayerMap* skins,
 float banner_wave(std::int64_t tick, std::int32_t x, std::int32_t y, std::int32_t z,
                   float partial) {
     // Each term is reduced first, so a tick counter near its limit cannot overflow.
-    const std::int64_t sum = tick % 100 + (7 * std::int64_t{x}) % 100 + (9 * std::int64_t{y}) % 100 +
-                             (13 * std::int64_t{z}) % 100;
+    const std::int64_t sum = tick % 100 + (7 * std::int64_t{x}) % 100 +
+                             (9 * std::int64_t{y}) % 100 + (13 * std::int64_t{z}) % 100;
     const std::int64_t k = ((sum % 100) + 100) % 100;
     return (0.01f * std::cos(2 * pi * (static_cast<float>(k) + partial) / 100) - 0.0125f) * pi;
 }
@@ -162,127 +163,138 @@ void draw_block_entity(const RenderObjects& world, const BlockEntityModelRef& re
     NameBuffer name;
     const std::size_t facing = facing_index(ref.facing);
     switch (ref.tag) {
-    case Tag::ShulkerBox: {
-        const Mat4 transform = m * Mat4::translation(0.5f, 0.5f, 0.5f) *
-                               Mat4::scaling(0.9995f, 0.9995f, 0.9995f) *
-                               quaternion_matrix(shulker_rotation[facing]) *
-                               Mat4::translation(0, 1, 0) * Mat4::scaling(1, -1, -1);
-        const std::string_view sprite =
-            ref.has_colour && ref.colour < 16
-                ? name.format("entity/shulker/shulker_{}", dye_names[ref.colour])
-                : std::string_view("entity/shulker/shulker");
-        EntityDrawRecord* r =
-            draw_model(world, 0, 0, transform, scratch, list,
-                       [&](const BakedPartModel& model, std::vector<PartPose>& poses) {
-                           if (PartPose* lid = pose_named(model, poses, "lid")) {
-                               lid->x = 0;
-                               lid->y = 24 - 8 * t;
-                               lid->z = 0;
-                               lid->y_rotation = t * 270 * pi / 180;
-                           }
-                       });
-        if (r != nullptr) r->texture_rect = sprite_rect(world, sprite);
-        return;
-    }
-    case Tag::Chest:
-    case Tag::TrappedChest:
-    case Tag::EnderChest:
-    case Tag::CopperChest: {
-        const Mat4 transform = m * Mat4::translation(0.5f, 0, 0.5f) *
-                               half_turn_y(chest_half_angle[facing]) *
-                               Mat4::translation(-0.5f, 0, -0.5f);
-        std::uint8_t type = ref.chest_type <= 2 ? ref.chest_type : 0;
-        if (ref.tag == Tag::EnderChest) type = 0;
-        const std::string_view suffix = type == 1 ? "_left" : type == 2 ? "_right" : "";
-        std::string_view sprite;
-        switch (ref.tag) {
-        case Tag::Chest: sprite = name.format("entity/chest/normal{}", suffix); break;
-        case Tag::TrappedChest: sprite = name.format("entity/chest/trapped{}", suffix); break;
-        case Tag::EnderChest: sprite = "entity/chest/ender"; break;
-        default: sprite = name.format("entity/chest/{}{}", ref.texture_name, suffix); break;
+        case Tag::ShulkerBox: {
+            const Mat4 transform = m * Mat4::translation(0.5f, 0.5f, 0.5f) *
+                                   Mat4::scaling(0.9995f, 0.9995f, 0.9995f) *
+                                   quaternion_matrix(shulker_rotation[facing]) *
+                                   Mat4::translation(0, 1, 0) * Mat4::scaling(1, -1, -1);
+            const std::string_view sprite =
+                ref.has_colour && ref.colour < 16
+                    ? name.format("entity/shulker/shulker_{}", dye_names[ref.colour])
+                    : std::string_view("entity/shulker/shulker");
+            EntityDrawRecord* r =
+                draw_model(world, 0, 0, transform, scratch, list,
+                           [&](const BakedPartModel& model, std::vector<PartPose>& poses) {
+                               if (PartPose* lid = pose_named(model, poses, "lid")) {
+                                   lid->x = 0;
+                                   lid->y = 24 - 8 * t;
+                                   lid->z = 0;
+                                   lid->y_rotation = t * 270 * pi / 180;
+                               }
+                           });
+            if (r != nullptr) r->texture_rect = sprite_rect(world, sprite);
+            return;
         }
-        const float e = 1 - (1 - t) * (1 - t) * (1 - t);
-        const float angle = -e * pi / 2;
-        EntityDrawRecord* r =
-            draw_model(world, 1, type, transform, scratch, list,
-                       [&](const BakedPartModel& model, std::vector<PartPose>& poses) {
-                           if (PartPose* lid = pose_named(model, poses, "lid"))
-                               lid->x_rotation = angle;
-                           if (PartPose* lock = pose_named(model, poses, "lock"))
-                               lock->x_rotation = angle;
-                       });
-        if (r != nullptr) r->texture_rect = sprite_rect(world, sprite);
-        return;
-    }
-    case Tag::Banner: {
-        const float h = ref.on_wall ? chest_half_angle[facing]
-                                    : static_cast<float>(ref.rotation) * 22.5f * (-pi / 180) * 0.5f;
-        const std::uint8_t v = ref.on_wall ? 0 : 1;
-        const Mat4 b = m * Mat4::translation(0.5f, 0, 0.5f) * half_turn_y(h) *
-                       Mat4::scaling(0.6666667f, -0.6666667f, -0.6666667f);
-        const float wave = banner_wave(tick, be.x, be.y, be.z, partial);
-        draw_sprite_model(world, 2, v, b, "entity/banner/banner_base", scratch, list);
-        draw_banner_flag(world, v, b, "entity/banner/banner_base", 0xFFFFFFFF, 0, wave, scratch,
-                         list);
-        const auto layer = [&](std::string_view pattern, std::string_view colour) {
-            NameBuffer sprite;
-            const std::uint32_t tint = 0xFF000000u | (dye_colour(colour) & 0xFFFFFF);
-            draw_banner_flag(world, v, b, sprite.format("entity/banner/{}", pattern), tint, 1, wave,
-                             scratch, list);
-        };
-        layer("base", ref.colour < 16 ? dye_names[ref.colour] : std::string_view("white"));
-        if (const auto* banner = std::get_if<client_net::block_entity_look::Banner>(&be.look)) {
-            std::size_t drawn = 0;
-            for (const auto& entry : banner->layers) {
-                if (drawn++ == 16) break;
-                const std::string_view id = entry.pattern;
-                const auto colon = id.rfind(':');
-                layer(colon == std::string_view::npos ? id : id.substr(colon + 1), entry.colour);
+        case Tag::Chest:
+        case Tag::TrappedChest:
+        case Tag::EnderChest:
+        case Tag::CopperChest: {
+            const Mat4 transform = m * Mat4::translation(0.5f, 0, 0.5f) *
+                                   half_turn_y(chest_half_angle[facing]) *
+                                   Mat4::translation(-0.5f, 0, -0.5f);
+            std::uint8_t type = ref.chest_type <= 2 ? ref.chest_type : 0;
+            if (ref.tag == Tag::EnderChest) type = 0;
+            const std::string_view suffix = type == 1 ? "_left" : type == 2 ? "_right" : "";
+            std::string_view sprite;
+            switch (ref.tag) {
+                case Tag::Chest:
+                    sprite = name.format("entity/chest/normal{}", suffix);
+                    break;
+                case Tag::TrappedChest:
+                    sprite = name.format("entity/chest/trapped{}", suffix);
+                    break;
+                case Tag::EnderChest:
+                    sprite = "entity/chest/ender";
+                    break;
+                default:
+                    sprite = name.format("entity/chest/{}{}", ref.texture_name, suffix);
+                    break;
             }
+            const float e = 1 - (1 - t) * (1 - t) * (1 - t);
+            const float angle = -e * pi / 2;
+            EntityDrawRecord* r =
+                draw_model(world, 1, type, transform, scratch, list,
+                           [&](const BakedPartModel& model, std::vector<PartPose>& poses) {
+                               if (PartPose* lid = pose_named(model, poses, "lid"))
+                                   lid->x_rotation = angle;
+                               if (PartPose* lock = pose_named(model, poses, "lock"))
+                                   lock->x_rotation = angle;
+                           });
+            if (r != nullptr) r->texture_rect = sprite_rect(world, sprite);
+            return;
         }
-        return;
-    }
-    case Tag::PlayerHead: {
-        float h = 0;
-        Float3 offset{0.5f, 0, 0.5f};
-        if (ref.on_wall) {
-            h = wall_head_half_angle[facing];
-            offset = {wall_head_x[facing], 0.25f, wall_head_z[facing]};
-        } else {
-            h = static_cast<float>(ref.rotation) * (-22.5f) * (pi / 180) * 0.5f;
+        case Tag::Banner: {
+            const float h = ref.on_wall
+                                ? chest_half_angle[facing]
+                                : static_cast<float>(ref.rotation) * 22.5f * (-pi / 180) * 0.5f;
+            const std::uint8_t v = ref.on_wall ? 0 : 1;
+            const Mat4 b = m * Mat4::translation(0.5f, 0, 0.5f) * half_turn_y(h) *
+                           Mat4::scaling(0.6666667f, -0.6666667f, -0.6666667f);
+            const float wave = banner_wave(tick, be.x, be.y, be.z, partial);
+            draw_sprite_model(world, 2, v, b, "entity/banner/banner_base", scratch, list);
+            draw_banner_flag(world, v, b, "entity/banner/banner_base", 0xFFFFFFFF, 0, wave, scratch,
+                             list);
+            const auto layer = [&](std::string_view pattern, std::string_view colour) {
+                NameBuffer sprite;
+                const std::uint32_t tint = 0xFF000000u | (dye_colour(colour) & 0xFFFFFF);
+                draw_banner_flag(world, v, b, sprite.format("entity/banner/{}", pattern), tint, 1,
+                                 wave, scratch, list);
+            };
+            layer("base", ref.colour < 16 ? dye_names[ref.colour] : std::string_view("white"));
+            if (const auto* banner = std::get_if<client_net::block_entity_look::Banner>(&be.look)) {
+                std::size_t drawn = 0;
+                for (const auto& entry : banner->layers) {
+                    if (drawn++ == 16) break;
+                    const std::string_view id = entry.pattern;
+                    const auto colon = id.rfind(':');
+                    layer(colon == std::string_view::npos ? id : id.substr(colon + 1),
+                          entry.colour);
+                }
+            }
+            return;
         }
-        const Mat4 transform = m * Mat4::translation(offset.x, offset.y, offset.z) * half_turn_y(h) *
-                               Mat4::scaling(-1, -1, 1);
-        std::uint32_t layer = 6;
-        if (const auto* skull = std::get_if<client_net::block_entity_look::Skull>(&be.look))
-            if (skull->skin) layer = skin_choice(skins, *skull->skin, true).layer;
-        EntityDrawRecord* r = draw_model(world, 4, 0, transform, scratch, list, no_change);
-        if (r != nullptr) {
-            r->texture_kind = EntityDrawRecord::SkinLayer;
-            r->texture_layer = layer;
-            r->flag = 1;
+        case Tag::PlayerHead: {
+            float h = 0;
+            Float3 offset{0.5f, 0, 0.5f};
+            if (ref.on_wall) {
+                h = wall_head_half_angle[facing];
+                offset = {wall_head_x[facing], 0.25f, wall_head_z[facing]};
+            } else {
+                h = static_cast<float>(ref.rotation) * (-22.5f) * (pi / 180) * 0.5f;
+            }
+            const Mat4 transform = m * Mat4::translation(offset.x, offset.y, offset.z) *
+                                   half_turn_y(h) * Mat4::scaling(-1, -1, 1);
+            std::uint32_t layer = 6;
+            if (const auto* skull = std::get_if<client_net::block_entity_look::Skull>(&be.look))
+                if (skull->skin) layer = skin_choice(skins, *skull->skin, true).layer;
+            EntityDrawRecord* r = draw_model(world, 4, 0, transform, scratch, list, no_change);
+            if (r != nullptr) {
+                r->texture_kind = EntityDrawRecord::SkinLayer;
+                r->texture_layer = layer;
+                r->flag = 1;
+            }
+            return;
         }
-        return;
-    }
-    case Tag::DecoratedPot: {
-        const Mat4 transform = m * Mat4::translation(0.5f, 0.5f, 0.5f) *
-                               Mat4::rotation_y((180 - facing_angle[facing]) * degrees) *
-                               Mat4::translation(-0.5f, -0.5f, -0.5f);
-        draw_sprite_model(world, 5, 0, transform, "entity/decorated_pot/decorated_pot_base",
-                          scratch, list);
-        const auto* pot = std::get_if<client_net::block_entity_look::DecoratedPot>(&be.look);
-        for (std::uint8_t side = 0; side < 4; ++side) {
-            const std::string_view id = pot != nullptr ? std::string_view(pot->sherds[side]) : "";
-            constexpr std::string_view prefix = "minecraft:", suffix = "_pottery_sherd";
-            std::string_view sprite = "entity/decorated_pot/decorated_pot_side";
-            if (id.size() >= 24 && id.starts_with(prefix) && id.ends_with(suffix))
-                sprite = name.format(
-                    "entity/decorated_pot/{}_pottery_pattern",
-                    id.substr(prefix.size(), id.size() - prefix.size() - suffix.size()));
-            draw_sprite_model(world, 6, side, transform, sprite, scratch, list);
+        case Tag::DecoratedPot: {
+            const Mat4 transform = m * Mat4::translation(0.5f, 0.5f, 0.5f) *
+                                   Mat4::rotation_y((180 - facing_angle[facing]) * degrees) *
+                                   Mat4::translation(-0.5f, -0.5f, -0.5f);
+            draw_sprite_model(world, 5, 0, transform, "entity/decorated_pot/decorated_pot_base",
+                              scratch, list);
+            const auto* pot = std::get_if<client_net::block_entity_look::DecoratedPot>(&be.look);
+            for (std::uint8_t side = 0; side < 4; ++side) {
+                const std::string_view id =
+                    pot != nullptr ? std::string_view(pot->sherds[side]) : "";
+                constexpr std::string_view prefix = "minecraft:", suffix = "_pottery_sherd";
+                std::string_view sprite = "entity/decorated_pot/decorated_pot_side";
+                if (id.size() >= 24 && id.starts_with(prefix) && id.ends_with(suffix))
+                    sprite = name.format(
+                        "entity/decorated_pot/{}_pottery_pattern",
+                        id.substr(prefix.size(), id.size() - prefix.size() - suffix.size()));
+                draw_sprite_model(world, 6, side, transform, sprite, scratch, list);
+            }
+            return;
         }
-        return;
-    }
     }
 }
 
@@ -291,19 +303,25 @@ Mat4 display_transform(const RenderObjects& world, const RenderEntity& e, Float3
                        float camera_pitch) {
     float yaw = e.target_yaw, pitch = e.target_pitch;
     switch (display.billboard) {
-    case 1: yaw = camera_yaw - 180; break;
-    case 2: pitch = -camera_pitch; break;
-    case 3:
-        yaw = camera_yaw - 180;
-        pitch = -camera_pitch;
-        break;
-    default: break;
+        case 1:
+            yaw = camera_yaw - 180;
+            break;
+        case 2:
+            pitch = -camera_pitch;
+            break;
+        case 3:
+            yaw = camera_yaw - 180;
+            pitch = -camera_pitch;
+            break;
+        default:
+            break;
     }
     const Quaternion q = axis_turn_y(-yaw * degrees) * axis_turn_x(pitch * degrees);
-    const DisplayTransform now = interpolate_display_transform(
-        e.display, DisplayTransform{display.left_rotation, display.translation, display.scale,
-                                    display.right_rotation},
-        static_cast<std::int64_t>(world.tick_counter), partial);
+    const DisplayTransform now =
+        interpolate_display_transform(e.display,
+                                      DisplayTransform{display.left_rotation, display.translation,
+                                                       display.scale, display.right_rotation},
+                                      static_cast<std::int64_t>(world.tick_counter), partial);
     return Mat4::translation(rel.x, rel.y, rel.z) * Mat4::rotation(q.x, q.y, q.z, q.w) *
            Mat4::translation(now.translation[0], now.translation[1], now.translation[2]) *
            quaternion_matrix(now.left_rotation) *
@@ -363,14 +381,14 @@ void draw_entity(const RenderObjects& world, const RenderEntity& e, const Object
         const float yaw = e.drawn_yaw(in.now);
         const float s = stand->small ? 0.5f : 1.0f;
         const Mat4 root = Mat4::translation(rel.x, rel.y, rel.z) *
-                          Mat4::rotation_y((180 - yaw) * degrees) * Mat4::translation(0, 1.501f, 0) *
-                          Mat4::scaling(-s, -s, s);
-        EntityDrawRecord* r = draw_model(
-            world, 7, 0, root, scratch, list,
-            [&](const BakedPartModel& model, std::vector<PartPose>& poses) {
-                apply_armor_stand_pose(model, poses, *stand, yaw, stand->show_arms,
-                                       stand->show_base_plate);
-            });
+                          Mat4::rotation_y((180 - yaw) * degrees) *
+                          Mat4::translation(0, 1.501f, 0) * Mat4::scaling(-s, -s, s);
+        EntityDrawRecord* r =
+            draw_model(world, 7, 0, root, scratch, list,
+                       [&](const BakedPartModel& model, std::vector<PartPose>& poses) {
+                           apply_armor_stand_pose(model, poses, *stand, yaw, stand->show_arms,
+                                                  stand->show_base_plate);
+                       });
         if (r != nullptr) r->texture_rect = sprite_rect(world, "entity/armorstand/armorstand");
         return;
     }
@@ -394,21 +412,23 @@ void draw_entity(const RenderObjects& world, const RenderEntity& e, const Object
         const float wing = (std::sin(flap) + 1) * flap_speed;
         const std::uint8_t kind = chicken->baby ? 9 : 8;
         const std::uint8_t variant = chicken->cold ? 1 : 0;
-        EntityDrawRecord* r = draw_model(
-            world, kind, variant, root, scratch, list,
-            [&](const BakedPartModel& model, std::vector<PartPose>& poses) {
-                if (PartPose* leg = pose_named(model, poses, "right_leg"))
-                    leg->x_rotation = std::cos(0.6662f * position) * 1.4f * speed;
-                if (PartPose* leg = pose_named(model, poses, "left_leg"))
-                    leg->x_rotation = std::cos(0.6662f * position + pi) * 1.4f * speed;
-                if (PartPose* w = pose_named(model, poses, "right_wing")) w->z_rotation = wing;
-                if (PartPose* w = pose_named(model, poses, "left_wing")) w->z_rotation = -wing;
-                if (kind == 8)
-                    if (PartPose* h = pose_named(model, poses, "head")) {
-                        h->x_rotation = head_pitch * degrees;
-                        h->y_rotation = relative_head * degrees;
-                    }
-            });
+        EntityDrawRecord* r =
+            draw_model(world, kind, variant, root, scratch, list,
+                       [&](const BakedPartModel& model, std::vector<PartPose>& poses) {
+                           if (PartPose* leg = pose_named(model, poses, "right_leg"))
+                               leg->x_rotation = std::cos(0.6662f * position) * 1.4f * speed;
+                           if (PartPose* leg = pose_named(model, poses, "left_leg"))
+                               leg->x_rotation = std::cos(0.6662f * position + pi) * 1.4f * speed;
+                           if (PartPose* w = pose_named(model, poses, "right_wing"))
+                               w->z_rotation = wing;
+                           if (PartPose* w = pose_named(model, poses, "left_wing"))
+                               w->z_rotation = -wing;
+                           if (kind == 8)
+                               if (PartPose* h = pose_named(model, poses, "head")) {
+                                   h->x_rotation = head_pitch * degrees;
+                                   h->y_rotation = relative_head * degrees;
+                               }
+                       });
         if (r != nullptr) r->texture_rect = sprite_rect(world, chicken->texture);
     }
 }
@@ -438,7 +458,9 @@ void draw_held_item(const ItemModelSource& items, const client_net::ItemView& st
     scratch.models.clear();
     items.models_for_stack(stack, context, scratch.models);
     for (const auto& model : scratch.models)
-        if (model) push_item_model_draw(model, parent * display_transform_for_context(*model, context), list);
+        if (model)
+            push_item_model_draw(model, parent * display_transform_for_context(*model, context),
+                                 list);
 }
 
 namespace {
@@ -487,7 +509,8 @@ void draw_entity_items(const RenderObjects& world, const RenderEntity& e,
 
     if (const auto* stand = std::get_if<look::ArmorStand>(&e.look)) {
         if (equipment == nullptr || (!(*equipment)[0] && !(*equipment)[1]) || !world.baked) return;
-        const BakedPartModel* model = find_block_entity_model(world.baked->block_entity_models, 7, 0);
+        const BakedPartModel* model =
+            find_block_entity_model(world.baked->block_entity_models, 7, 0);
         if (model == nullptr) return;
         const float yaw = e.drawn_yaw(in.now);
         const float s = stand->small ? 0.5f : 1.0f;
@@ -526,15 +549,16 @@ void draw_entity_items(const RenderObjects& world, const RenderEntity& e,
     if (const auto* frame = std::get_if<look::ItemFrame>(&e.look)) {
         const FrameFacing& f = frame_facings[facing_index(frame->facing)];
         const Mat4 fm = t0 * Mat4::translation(f.offset.x, f.offset.y, f.offset.z) *
-                        Mat4::rotation_x(f.x_angle * degrees) * Mat4::rotation_y(f.y_angle * degrees);
+                        Mat4::rotation_x(f.x_angle * degrees) *
+                        Mat4::rotation_y(f.y_angle * degrees);
         const bool map = frame->item && frame->item->item == "minecraft:filled_map";
         if (!frame->invisible) {
-            const std::string_view name =
-                frame->glow ? (map ? "minecraft:block/glow_item_frame_map"
-                                   : "minecraft:block/glow_item_frame")
-                            : (map ? "minecraft:block/item_frame_map" : "minecraft:block/item_frame");
-            push_item_model_draw(items.block_model(name), fm * Mat4::translation(-0.5f, -0.5f, -0.5f),
-                                 list);
+            const std::string_view name = frame->glow ? (map ? "minecraft:block/glow_item_frame_map"
+                                                             : "minecraft:block/glow_item_frame")
+                                                      : (map ? "minecraft:block/item_frame_map"
+                                                             : "minecraft:block/item_frame");
+            push_item_model_draw(items.block_model(name),
+                                 fm * Mat4::translation(-0.5f, -0.5f, -0.5f), list);
         }
         if (frame->item && !map) {
             const float z = frame->invisible ? 0.5f : 0.4375f;
@@ -610,7 +634,8 @@ void draw_entity_items(const RenderObjects& world, const RenderEntity& e,
         if (!display->item) return;
         const Mat4 x = display_transform(world, e, r, display->display, p, in.yaw, in.pitch) *
                        Mat4::rotation_y(pi);
-        const std::uint8_t c = display->context >= 1 && display->context <= 9 ? display->context : 0;
+        const std::uint8_t c =
+            display->context >= 1 && display->context <= 9 ? display->context : 0;
         const std::size_t before = list.size();
         draw_stack_models(items, *display->item, c, x, scratch, list);
         if (list.size() != before) return;
@@ -645,7 +670,8 @@ void draw_render_world_objects(const RenderObjects& world, const ObjectDrawInput
                                                  static_cast<float>(be.z - in.camera[2]));
                 float openness = 0;
                 if (const auto lid = world.lids.find({be.x, be.y, be.z}); lid != world.lids.end())
-                    openness = lid->second.previous + (lid->second.current - lid->second.previous) * p;
+                    openness =
+                        lid->second.previous + (lid->second.current - lid->second.previous) * p;
                 draw_block_entity(world, *refs[state], be, m, openness, in.tick, p, in.skins,
                                   scratch, list);
             }
@@ -654,8 +680,8 @@ void draw_render_world_objects(const RenderObjects& world, const ObjectDrawInput
         draw_entity(world, entity, in, p, scratch, list);
         if (in.items != nullptr) {
             const auto eq = world.equipment.find(id);
-            draw_entity_items(world, entity, eq == world.equipment.end() ? nullptr : &eq->second, in,
-                              p, scratch, list);
+            draw_entity_items(world, entity, eq == world.equipment.end() ? nullptr : &eq->second,
+                              in, p, scratch, list);
         }
     }
 }
@@ -680,8 +706,8 @@ std::optional<TextDisplayItem> text_display_item(const RenderObjects& world, con
     const float p = world.partial_tick(in.now);
     TextDisplayItem item;
     item.position = e.drawn_position(in.now);
-    item.transform =
-        display_transform(world, e, relative(item.position, in.camera), text->display, p, in.yaw, in.pitch);
+    item.transform = display_transform(world, e, relative(item.position, in.camera), text->display,
+                                       p, in.yaw, in.pitch);
     item.text = text;
     const auto [opacity, background] = interpolate_text_display_colours(
         e.display, display_targets(e.look), static_cast<std::int64_t>(world.tick_counter), p);

@@ -26,8 +26,8 @@ struct DrawScratch {
 
 struct ObjectDrawInputs {
     Clock::time_point now{};
-    Vec3d camera{};                  // the draw origin
-    std::int64_t tick = 0;           // the local player's tick counter
+    Vec3d camera{};         // the draw origin
+    std::int64_t tick = 0;  // the local player's tick counter
     const resources::SkinLayerMap* skins = nullptr;
     const BlockStates* blocks = nullptr;
     const ItemModelSource* items = nullptr;  // none: no carried items

@@ -49,37 +49,43 @@ constexpr std::array<float, 4> light1{-0.16169041f, 0.80845207f, 0.56591642f, 0}
 bool ModelKey::operator==(const ModelKey& o) const {
     if (tag != o.tag) return false;
     switch (tag) {
-    case 0: return kind == o.kind && (!kind_uses_variant(kind) || variant == o.variant);
-    case 1: return state == o.state;
-    default: return hash == o.hash && name == o.name;
+        case 0:
+            return kind == o.kind && (!kind_uses_variant(kind) || variant == o.variant);
+        case 1:
+            return state == o.state;
+        default:
+            return hash == o.hash && name == o.name;
     }
 }
 
 std::size_t ModelKeyHash::operator()(const ModelKey& k) const noexcept {
     switch (k.tag) {
-    case 0: return (std::size_t{k.kind} << 8 | (kind_uses_variant(k.kind) ? k.variant : 0)) * 3;
-    case 1: return std::size_t{k.state} * 3 + 1;
-    default: return static_cast<std::size_t>(k.hash) * 3 + 2;
+        case 0:
+            return (std::size_t{k.kind} << 8 | (kind_uses_variant(k.kind) ? k.variant : 0)) * 3;
+        case 1:
+            return std::size_t{k.state} * 3 + 1;
+        default:
+            return static_cast<std::size_t>(k.hash) * 3 + 2;
     }
 }
 
 ModelKey model_key_of(const EntityDrawRecord& r) {
     ModelKey k;
     switch (r.source) {
-    case EntityDrawRecord::BlockEntityModel:
-        k.tag = 0;
-        k.kind = r.model_key.kind;
-        k.variant = r.model_key.variant;
-        break;
-    case EntityDrawRecord::PreparedModel:
-        k.tag = 1;
-        k.state = r.prepared_model;
-        break;
-    default:
-        k.tag = 2;
-        k.hash = r.item_model_hash;
-        if (r.item_model) k.name = r.item_model->name;
-        break;
+        case EntityDrawRecord::BlockEntityModel:
+            k.tag = 0;
+            k.kind = r.model_key.kind;
+            k.variant = r.model_key.variant;
+            break;
+        case EntityDrawRecord::PreparedModel:
+            k.tag = 1;
+            k.state = r.prepared_model;
+            break;
+        default:
+            k.tag = 2;
+            k.hash = r.item_model_hash;
+            if (r.item_model) k.name = r.item_model->name;
+            break;
     }
     return k;
 }
@@ -92,14 +98,15 @@ tl::expected<EntityRenderer, resources::ClientError> EntityRenderer::create(
     r.block_models_ = in.block_models;
     const gpu::Limits& limits = device.limits();
     r.buffer_limit_ = limits.max_buffer_size;
-    r.bone_limit_ = std::min(limits.max_storage_buffer_binding_size, limits.max_buffer_size) /
-                    sizeof(Mat4);
+    r.bone_limit_ =
+        std::min(limits.max_storage_buffer_binding_size, limits.max_buffer_size) / sizeof(Mat4);
 
-    r.vertex_ = TRY(checked(device.create_shader_module("varlıklar", client_entity_shaders::entities_vert)));
+    r.vertex_ = TRY(
+        checked(device.create_shader_module("varlıklar", client_entity_shaders::entities_vert)));
     r.cutout_ = TRY(checked(
         device.create_shader_module("varlıklar", client_entity_shaders::entities_cutout_frag)));
-    r.translucent_ = TRY(checked(
-        device.create_shader_module("varlıklar", client_entity_shaders::entities_translucent_frag)));
+    r.translucent_ = TRY(checked(device.create_shader_module(
+        "varlıklar", client_entity_shaders::entities_translucent_frag)));
 
     // The entity atlas, or one white texel when there is none.
     const gpu::TextureUsage sampled = gpu::TextureUsage::TextureBinding;
@@ -176,9 +183,8 @@ tl::expected<EntityRenderer, resources::ClientError> EntityRenderer::create(
         d.primitive.topology = gpu::PrimitiveTopology::TriangleList;
         d.primitive.front_face = gpu::FrontFace::Ccw;
         d.primitive.cull_mode = gpu::CullMode::None;
-        d.depth_stencil =
-            gpu::DepthStencilState{gpu::TextureFormat::Depth32Float, pass == 0,
-                                   gpu::CompareFunction::GreaterEqual, {}};
+        d.depth_stencil = gpu::DepthStencilState{
+            gpu::TextureFormat::Depth32Float, pass == 0, gpu::CompareFunction::GreaterEqual, {}};
         std::optional<gpu::BlendState> blend;
         if (pass == 1) blend = gpu::BlendState::alpha_blending();
         d.fragment = gpu::FragmentState{pass == 0 ? &r.cutout_ : &r.translucent_,
@@ -208,8 +214,8 @@ tl::expected<EntityRenderer, resources::ClientError> EntityRenderer::create(
     r.index_capacity_ = std::max<std::uint64_t>(64, r.index_data_.size() * 4);
     const gpu::BufferUsage vertex_usage = gpu::BufferUsage::Vertex | gpu::BufferUsage::CopyDst;
     const gpu::BufferUsage index_usage = gpu::BufferUsage::Index | gpu::BufferUsage::CopyDst;
-    r.vertices_ = TRY(checked(
-        device.create_buffer({"varlık modelleri", r.vertex_capacity_, vertex_usage})));
+    r.vertices_ =
+        TRY(checked(device.create_buffer({"varlık modelleri", r.vertex_capacity_, vertex_usage})));
     r.indices_ = TRY(checked(
         device.create_buffer({"varlık modelleri dizinleri", r.index_capacity_, index_usage})));
     gpu::Queue& queue = device.queue();
@@ -218,37 +224,35 @@ tl::expected<EntityRenderer, resources::ClientError> EntityRenderer::create(
     if (!r.index_data_.empty())
         TRY(checked(queue.write_buffer(r.indices_, 0, std::as_bytes(std::span(r.index_data_)))));
 
-    r.items_ = TRY(checked(device.create_texture(
-        {"eşya dokuları",
-         {item_atlas_size, item_atlas_size, 1},
-         1,
-         gpu::TextureFormat::Rgba8Unorm,
-         sampled | gpu::TextureUsage::CopyDst})));
+    r.items_ = TRY(checked(device.create_texture({"eşya dokuları",
+                                                  {item_atlas_size, item_atlas_size, 1},
+                                                  1,
+                                                  gpu::TextureFormat::Rgba8Unorm,
+                                                  sampled | gpu::TextureUsage::CopyDst})));
     r.items_view_ = TRY(checked(r.items_.create_view()));
     r.bone_capacity_ = initial_bones * sizeof(Mat4);
-    r.bones_ = TRY(checked(device.create_buffer(
-        {"varlık parçaları", r.bone_capacity_,
-         gpu::BufferUsage::Storage | gpu::BufferUsage::CopyDst})));
+    r.bones_ =
+        TRY(checked(device.create_buffer({"varlık parçaları", r.bone_capacity_,
+                                          gpu::BufferUsage::Storage | gpu::BufferUsage::CopyDst})));
     r.instance_capacity_ = initial_instances * sizeof(EntityGpuInstance);
-    r.instances_ = TRY(checked(
-        device.create_buffer({"varlık örnekleri", r.instance_capacity_, vertex_usage})));
+    r.instances_ = TRY(
+        checked(device.create_buffer({"varlık örnekleri", r.instance_capacity_, vertex_usage})));
     if (!r.rebuild_group())
         return tl::unexpected(gpu_error(gpu::Error{gpu::ErrorKind::Validation, *r.last_error_}));
     return r;
 }
 
 bool EntityRenderer::rebuild_group() {
-    auto group = device_.create_bind_group(
-        {"varlıklar",
-         &layout_,
-         {{0, gpu::BufferBinding{&uniforms_}},
-          {1, &atlas_view_},
-          {2, &nearest_},
-          {3, &skins_view_},
-          {4, &block_view_},
-          {5, &block_sampler_},
-          {6, gpu::BufferBinding{&bones_}},
-          {7, &items_view_}}});
+    auto group = device_.create_bind_group({"varlıklar",
+                                            &layout_,
+                                            {{0, gpu::BufferBinding{&uniforms_}},
+                                             {1, &atlas_view_},
+                                             {2, &nearest_},
+                                             {3, &skins_view_},
+                                             {4, &block_view_},
+                                             {5, &block_sampler_},
+                                             {6, gpu::BufferBinding{&bones_}},
+                                             {7, &items_view_}}});
     if (!group) {
         fail(group.error());
         return false;
@@ -265,7 +269,8 @@ void EntityRenderer::fail(const gpu::Error& error) {
 bool EntityRenderer::grow(gpu::Buffer& buffer, std::uint64_t& capacity, std::uint64_t bytes,
                           const char* label, gpu::BufferUsage usage, std::uint64_t limit) {
     if (bytes <= capacity) return true;
-    const std::uint64_t grown = std::min(std::max<std::uint64_t>(64, next_power_of_two(bytes)), limit);
+    const std::uint64_t grown =
+        std::min(std::max<std::uint64_t>(64, next_power_of_two(bytes)), limit);
     if (grown < bytes) return false;
     auto made = device_.create_buffer({label, grown, usage});
     if (!made) {
@@ -296,9 +301,9 @@ bool EntityRenderer::place_item_texture(const std::string& id, const ItemModelSo
     const std::uint32_t x0 = new_row ? 0 : item_cursor_x_;
     const std::uint32_t y0 = new_row ? item_row_top_ + item_row_height_ : item_row_top_;
     if (std::uint64_t{y0} + h > item_atlas_size) return false;  // tried again by later models
-    const auto written = device_.queue().write_texture(
-        items_, 0, {x0, y0, 0}, std::as_bytes(std::span(image->pixels)),
-        {0, image->width * 4, h}, {w, h, 1});
+    const auto written = device_.queue().write_texture(items_, 0, {x0, y0, 0},
+                                                       std::as_bytes(std::span(image->pixels)),
+                                                       {0, image->width * 4, h}, {w, h, 1});
     if (!written) {
         fail(written.error());
         return false;
@@ -333,7 +338,8 @@ bool EntityRenderer::bake_model(const EntityDrawRecord& record, const ItemModelS
             if (!place_item_texture(quad.texture, *items, place)) continue;
             std::array<std::array<float, 2>, 4> uvs{};
             for (std::size_t i = 0; i < 4; ++i)
-                uvs[i] = {quad.uvs[i][0] * place[2] + place[0], quad.uvs[i][1] * place[3] + place[1]};
+                uvs[i] = {quad.uvs[i][0] * place[2] + place[0],
+                          quad.uvs[i][1] * place[3] + place[1]};
             push_quad(quad.positions, uvs, quad.normal, 0xFFFFFFFF);
         }
         model_names_.push_back(std::make_unique<std::string>(key.name));

@@ -50,7 +50,8 @@ public:
     // The transform of an item drawn by a prepared block-entity model.
     virtual Mat4 special_display_transform(std::string_view item, std::uint8_t context) const = 0;
     // The RGBA image of an item texture ("drovstrike:item/f5_lock"), or none.
-    virtual std::shared_ptr<const resources::RgbaImage> texture_image(std::string_view id) const = 0;
+    virtual std::shared_ptr<const resources::RgbaImage> texture_image(
+        std::string_view id) const = 0;
 };
 
 // The model's transform for the context: a left-hand context falls back to

@@ -35,19 +35,18 @@ float random_scaled_channel(ParticleSystem& s, std::uint32_t colour, unsigned sh
 }
 
 float random_colour_channel(ParticleSystem& s, std::uint32_t colour, unsigned shift) {
-    return std::floor(std::min(static_cast<float>((colour >> shift) & 0xFF) *
-                                   (s.next_float() * 0.25f + 0.875f),
-                               255.0f)) /
+    return std::floor(std::min(
+               static_cast<float>((colour >> shift) & 0xFF) * (s.next_float() * 0.25f + 0.875f),
+               255.0f)) /
            255.0f;
 }
 
 void texture_by_age(Particle& p) {
     if (!p.sprite_set || p.sprite_set->empty()) return;
     const auto n = static_cast<std::int32_t>(p.sprite_set->size());
-    const std::int32_t i =
-        std::clamp(static_cast<std::int32_t>(static_cast<std::int64_t>(p.age) * (n - 1) /
-                                             std::max(p.lifetime, 1)),
-                   0, n - 1);
+    const std::int32_t i = std::clamp(static_cast<std::int32_t>(static_cast<std::int64_t>(p.age) *
+                                                                (n - 1) / std::max(p.lifetime, 1)),
+                                      0, n - 1);
     p.sprite = {};
     p.sprite.index = (*p.sprite_set)[static_cast<std::size_t>(i)];
 }
@@ -213,9 +212,9 @@ void move_particle(Particle& p, Double3 d, const ParticleWorld* world) {
             for (std::int64_t x = from[0]; x <= to[0]; ++x)
                 for (std::int64_t y = from[1]; y <= to[1]; ++y)
                     for (std::int64_t z = from[2]; z <= to[2]; ++z) {
-                        const std::uint32_t state =
-                            world->state_at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
-                                            static_cast<std::int32_t>(z));
+                        const std::uint32_t state = world->state_at(static_cast<std::int32_t>(x),
+                                                                    static_cast<std::int32_t>(y),
+                                                                    static_cast<std::int32_t>(z));
                         if (state == 0xFFFFFFFF || !world->is_full_cube(state)) continue;
                         if (solid_count < solid.size()) solid[solid_count++] = {x, y, z};
                     }
@@ -345,62 +344,62 @@ void tick_particles(ParticleSystem& s, ParticleClock::time_point now, const Part
         s.explosions.clear();
         for (Particle& p : s.live) {
             switch (p.behaviour) {
-            case particle_stationary:
-                if (!age_step(p)) texture_by_age(p);
-                break;
-            case particle_emitter:
-                for (int i = 0; i < 6; ++i) {
-                    const double x = p.position[0] + (s.next_double() - s.next_double()) * 4;
-                    const double y = p.position[1] + (s.next_double() - s.next_double()) * 4;
-                    const double z = p.position[2] + (s.next_double() - s.next_double()) * 4;
-                    const float ratio =
-                        static_cast<float>(p.age) / static_cast<float>(std::max(p.lifetime, 1));
-                    s.explosions.push_back({x, y, z, ratio});
-                }
-                p.age += 1;
-                if (p.age == p.lifetime) p.removed = true;
-                break;
-            case particle_trail:
-                if (!age_step(p)) {
-                    const std::int32_t r = p.lifetime - p.age;
-                    const double t = r >= 1 ? 1.0 / r : 1.0;
-                    for (std::size_t a = 0; a < 3; ++a)
-                        p.position[a] = p.target[a] * t + p.position[a] * (1 - t);
-                }
-                break;
-            case particle_falling_dust:
-                if (age_step(p)) break;
-                texture_by_age(p);
-                p.previous_roll = p.roll;
-                p.roll += p.spin * pi * 2;
-                if (p.on_ground) p.roll = p.previous_roll = 0;
-                move_particle(p, p.velocity, world);
-                p.velocity[1] = std::max(p.velocity[1] - 0.003, -0.14);
-                break;
-            default:
-                standard_step(p, world);
-                if (p.behaviour == particle_crit) crit_fade(p);
-                if (p.removed) break;
-                if (p.behaviour == particle_animated || p.behaviour == particle_player_cloud)
-                    texture_by_age(p);
-                if (p.behaviour == particle_player_cloud && !players.empty()) {
-                    const Double3* nearest = nullptr;
-                    double best = 4;
-                    for (const Double3& player : players) {
-                        double d2 = 0;
+                case particle_stationary:
+                    if (!age_step(p)) texture_by_age(p);
+                    break;
+                case particle_emitter:
+                    for (int i = 0; i < 6; ++i) {
+                        const double x = p.position[0] + (s.next_double() - s.next_double()) * 4;
+                        const double y = p.position[1] + (s.next_double() - s.next_double()) * 4;
+                        const double z = p.position[2] + (s.next_double() - s.next_double()) * 4;
+                        const float ratio =
+                            static_cast<float>(p.age) / static_cast<float>(std::max(p.lifetime, 1));
+                        s.explosions.push_back({x, y, z, ratio});
+                    }
+                    p.age += 1;
+                    if (p.age == p.lifetime) p.removed = true;
+                    break;
+                case particle_trail:
+                    if (!age_step(p)) {
+                        const std::int32_t r = p.lifetime - p.age;
+                        const double t = r >= 1 ? 1.0 / r : 1.0;
                         for (std::size_t a = 0; a < 3; ++a)
-                            d2 += (player[a] - p.position[a]) * (player[a] - p.position[a]);
-                        if (d2 <= best && (nearest == nullptr || d2 < best)) {
-                            best = d2;
-                            nearest = &player;
+                            p.position[a] = p.target[a] * t + p.position[a] * (1 - t);
+                    }
+                    break;
+                case particle_falling_dust:
+                    if (age_step(p)) break;
+                    texture_by_age(p);
+                    p.previous_roll = p.roll;
+                    p.roll += p.spin * pi * 2;
+                    if (p.on_ground) p.roll = p.previous_roll = 0;
+                    move_particle(p, p.velocity, world);
+                    p.velocity[1] = std::max(p.velocity[1] - 0.003, -0.14);
+                    break;
+                default:
+                    standard_step(p, world);
+                    if (p.behaviour == particle_crit) crit_fade(p);
+                    if (p.removed) break;
+                    if (p.behaviour == particle_animated || p.behaviour == particle_player_cloud)
+                        texture_by_age(p);
+                    if (p.behaviour == particle_player_cloud && !players.empty()) {
+                        const Double3* nearest = nullptr;
+                        double best = 4;
+                        for (const Double3& player : players) {
+                            double d2 = 0;
+                            for (std::size_t a = 0; a < 3; ++a)
+                                d2 += (player[a] - p.position[a]) * (player[a] - p.position[a]);
+                            if (d2 <= best && (nearest == nullptr || d2 < best)) {
+                                best = d2;
+                                nearest = &player;
+                            }
+                        }
+                        if (nearest != nullptr && p.position[1] > (*nearest)[1]) {
+                            p.position[1] += ((*nearest)[1] - p.position[1]) * 0.2;
+                            p.velocity[1] += (0 - p.velocity[1]) * 0.2;
                         }
                     }
-                    if (nearest != nullptr && p.position[1] > (*nearest)[1]) {
-                        p.position[1] += ((*nearest)[1] - p.position[1]) * 0.2;
-                        p.velocity[1] += (0 - p.velocity[1]) * 0.2;
-                    }
-                }
-                break;
+                    break;
             }
         }
         std::erase_if(s.live, [](const Particle& p) { return p.removed; });
@@ -408,9 +407,8 @@ void tick_particles(ParticleSystem& s, ParticleClock::time_point now, const Part
             const auto it = s.sprite_sets.find(std::string_view("minecraft:explosion"));
             if (it != s.sprite_sets.end() && it->second && !it->second->empty())
                 for (const auto& e : s.explosions)
-                    push_pending(s, explosion_particle(s, {e[0], e[1], e[2]},
-                                                           (*it->second)[0],
-                                                           static_cast<float>(e[3]), it->second));
+                    push_pending(s, explosion_particle(s, {e[0], e[1], e[2]}, (*it->second)[0],
+                                                       static_cast<float>(e[3]), it->second));
         }
         // The population limit: full at 16384, thinned from 12288.
         for (Particle& p : s.pending) {
@@ -457,17 +455,31 @@ void spawn_particle(ParticleSystem& s, const client_net::ParticleView& view, boo
     }
     std::string_view path = view.name;
     if (path.size() > 9 && path.starts_with("minecraft:")) path.remove_prefix(10);
-    static constexpr std::array<std::string_view, 17> types{
-        "dust",        "crit",  "poof",         "item",           "explosion",
-        "sweep_attack", "large_smoke", "smoke", "small_flame",    "flame",
-        "falling_dust", "electric_spark", "explosion_emitter", "block", "cloud", "flash", "trail"};
+    static constexpr std::array<std::string_view, 17> types{"dust",
+                                                            "crit",
+                                                            "poof",
+                                                            "item",
+                                                            "explosion",
+                                                            "sweep_attack",
+                                                            "large_smoke",
+                                                            "smoke",
+                                                            "small_flame",
+                                                            "flame",
+                                                            "falling_dust",
+                                                            "electric_spark",
+                                                            "explosion_emitter",
+                                                            "block",
+                                                            "cloud",
+                                                            "flash",
+                                                            "trail"};
     if (std::find(types.begin(), types.end(), path) == types.end()) return;
 
     std::shared_ptr<const std::vector<std::uint32_t>> set;
     if (path != "block" && path != "item") {
-        set = particle_sprite_set(s, res, path == "explosion_emitter"
-                                              ? std::string_view("minecraft:explosion")
-                                              : std::string_view(view.name));
+        set = particle_sprite_set(s, res,
+                                  path == "explosion_emitter"
+                                      ? std::string_view("minecraft:explosion")
+                                      : std::string_view(view.name));
         if (!set || set->empty()) return;
     }
     const auto attach = [&](Particle& p) {
@@ -595,9 +607,9 @@ void spawn_particle(ParticleSystem& s, const client_net::ParticleView& view, boo
         p = init_particle_still(s, position, {});
         p.colour = {0.6f, 0.6f, 0.6f, 1};
         p.size *= 0.675f;
-        p.lifetime = std::max(1, to_int(static_cast<double>(
-                                     static_cast<float>(to_int(32 / (s.next_float() * 0.8f + 0.2f))) *
-                                     0.9f)));
+        p.lifetime = std::max(
+            1, to_int(static_cast<double>(
+                   static_cast<float>(to_int(32 / (s.next_float() * 0.8f + 0.2f))) * 0.9f)));
         p.spin = (s.next_float() - 0.5f) * 0.1f;
         p.roll = p.previous_roll = s.next_float() * pi * 2;
         p.size_curve = 1;
@@ -682,8 +694,9 @@ void spawn_particle(ParticleSystem& s, const client_net::ParticleView& view, boo
     push_pending(s, std::move(p));
 }
 
-std::shared_ptr<const std::vector<std::uint32_t>> particle_sprite_set(
-    ParticleSystem& s, const ParticleResources& res, std::string_view type_name) {
+std::shared_ptr<const std::vector<std::uint32_t>> particle_sprite_set(ParticleSystem& s,
+                                                                      const ParticleResources& res,
+                                                                      std::string_view type_name) {
     if (const auto it = s.sprite_sets.find(type_name); it != s.sprite_sets.end()) return it->second;
     const auto [ns, path] = split_name(type_name);
     std::shared_ptr<const std::vector<std::uint32_t>> result;
@@ -730,18 +743,24 @@ void build_particle_instances(const ParticleSystem& s, ParticleClock::time_point
         i.sprite = q.sprite;
         const float life = static_cast<float>(std::max(q.lifetime, 1));
         switch (q.size_curve) {
-        case 1: i.size = q.size * std::clamp(t / life * 32, 0.0f, 1.0f); break;
-        case 2: {
-            const float u = t / life;
-            i.size = q.size * (1 - u * u * 0.5f);
-            break;
-        }
-        case 3: i.size = std::sin((t - 1) * 0.25f * pi) * 7.1f; break;
-        default: i.size = q.size; break;
+            case 1:
+                i.size = q.size * std::clamp(t / life * 32, 0.0f, 1.0f);
+                break;
+            case 2: {
+                const float u = t / life;
+                i.size = q.size * (1 - u * u * 0.5f);
+                break;
+            }
+            case 3:
+                i.size = std::sin((t - 1) * 0.25f * pi) * 7.1f;
+                break;
+            default:
+                i.size = q.size;
+                break;
         }
         for (std::size_t a = 0; a < 3; ++a)
-            i.position[a] = static_cast<float>(q.position[a] * p + q.previous_position[a] * (1 - p) -
-                                               origin[a]);
+            i.position[a] = static_cast<float>(q.position[a] * p +
+                                               q.previous_position[a] * (1 - p) - origin[a]);
         i.roll = q.previous_roll + (q.roll - q.previous_roll) * p;
         i.colour = q.colour;
         if (q.behaviour == particle_flash) i.colour[3] = 0.6f - (t - 1) * 0.25f * 0.5f;
@@ -798,7 +817,8 @@ std::pair<std::uint32_t, std::uint32_t> particle_gpu_instances(
                 if (i.sprite.index >= atlas.entries.size() || !atlas.entries[i.sprite.index].placed)
                     continue;
                 g.rect = atlas.entries[i.sprite.index].rect;
-                if (i.sprite.quarter == 1) g.rect = quarter(g.rect, i.sprite.u_offset, i.sprite.v_offset);
+                if (i.sprite.quarter == 1)
+                    g.rect = quarter(g.rect, i.sprite.u_offset, i.sprite.v_offset);
                 g.texture_select = 0;
             }
             g.position = i.position;

@@ -63,9 +63,9 @@ enum ParticleBehaviour : std::uint32_t {
 };
 
 struct ParticleSprite {
-    std::uint32_t kind = 0;           // 0 atlas entry, 1 block rectangle
+    std::uint32_t kind = 0;            // 0 atlas entry, 1 block rectangle
     std::uint32_t index = 0xFFFFFFFF;  // kind 0
-    std::uint32_t quarter = 0;        // kind 0: a quarter-size square
+    std::uint32_t quarter = 0;         // kind 0: a quarter-size square
     float u_offset = 0, v_offset = 0;
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // kind 1
 };
@@ -103,7 +103,8 @@ struct ParticleSystem {
     std::unordered_map<std::string, std::shared_ptr<const std::vector<std::uint32_t>>,
                        resources::PathHash, std::equal_to<>>
         sprite_sets;
-    std::unordered_map<std::string, std::uint32_t, resources::PathHash, std::equal_to<>> sprite_index;
+    std::unordered_map<std::string, std::uint32_t, resources::PathHash, std::equal_to<>>
+        sprite_index;
     std::uint64_t rng = 0;
 
     // Scratch of the tick, kept between frames.

@@ -90,8 +90,10 @@ PlayerParts posed_player_parts(const PlayerPoseInput& in) {
         return is_left ? arm_crossbow : arm_item;
     };
     const bool main_left = in.left_handed;
-    const std::uint8_t main_pose = pose_of(main_left ? in.left_arm_pose : in.right_arm_pose, main_left);
-    const std::uint8_t off_pose = pose_of(main_left ? in.right_arm_pose : in.left_arm_pose, !main_left);
+    const std::uint8_t main_pose =
+        pose_of(main_left ? in.left_arm_pose : in.right_arm_pose, main_left);
+    const std::uint8_t off_pose =
+        pose_of(main_left ? in.right_arm_pose : in.left_arm_pose, !main_left);
     const auto crossbow = [&](bool holding_left) {
         if (!holding_left) {
             right.x_rotation = head.x_rotation - pi / 2 + 0.1f;
@@ -159,10 +161,10 @@ PlayerParts posed_player_parts(const PlayerPoseInput& in) {
 
 PlayerBones pose_player_model(const PlayerPoseInput& in, Float3 position) {
     const PlayerParts parts = posed_player_parts(in);
-    const Mat4 root = Mat4::translation(position.x, position.y - (in.crouching ? 0.125f : 0.0f),
-                                        position.z) *
-                      Mat4::rotation_y((180 - in.body_yaw) * degrees) *
-                      Mat4::scaling(-0.9375f, -0.9375f, 0.9375f) * Mat4::translation(0, -1.501f, 0);
+    const Mat4 root =
+        Mat4::translation(position.x, position.y - (in.crouching ? 0.125f : 0.0f), position.z) *
+        Mat4::rotation_y((180 - in.body_yaw) * degrees) *
+        Mat4::scaling(-0.9375f, -0.9375f, 0.9375f) * Mat4::translation(0, -1.501f, 0);
     PlayerBones bones;
     for (std::size_t i = 0; i < 6; ++i) {
         const PlayerPart& p = parts[i];

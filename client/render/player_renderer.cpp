@@ -55,22 +55,27 @@ tl::expected<PlayerRenderer, resources::ClientError> PlayerRenderer::create(
                     sizeof(PlayerInstance);
     std::vector<std::uint8_t> pixels(skin_bytes, 0);
     std::copy_n(skins.begin(), std::min(skins.size(), skin_bytes), pixels.begin());
-    r.vertex_ = TRY(checked(device.create_shader_module("oyuncular", client_entity_shaders::players_vert)));
-    r.fragment_ = TRY(checked(device.create_shader_module("oyuncular", client_entity_shaders::players_frag)));
+    r.vertex_ =
+        TRY(checked(device.create_shader_module("oyuncular", client_entity_shaders::players_vert)));
+    r.fragment_ =
+        TRY(checked(device.create_shader_module("oyuncular", client_entity_shaders::players_frag)));
     r.skins_ = TRY(checked(device.create_texture_with_data(
-        {"deriler", {64, 64, 82}, 1, gpu::TextureFormat::Rgba8Unorm,
+        {"deriler",
+         {64, 64, 82},
+         1,
+         gpu::TextureFormat::Rgba8Unorm,
          gpu::TextureUsage::TextureBinding | gpu::TextureUsage::CopyDst},
         std::as_bytes(std::span(pixels)))));
-    r.skins_view_ = TRY(checked(r.skins_.create_view(
-        {"deriler", std::nullopt, gpu::TextureViewDimension::D2Array})));
+    r.skins_view_ = TRY(checked(
+        r.skins_.create_view({"deriler", std::nullopt, gpu::TextureViewDimension::D2Array})));
     r.sampler_ = TRY(checked(device.create_sampler({"deriler"})));
     using gpu::ShaderStage;
     r.layout_ = TRY(checked(device.create_bind_group_layout(
         {"oyuncular",
          {{0, ShaderStage::Vertex | ShaderStage::Fragment, gpu::BufferBindingLayout{}},
           {1, ShaderStage::Fragment,
-           gpu::TextureBindingLayout{gpu::TextureSampleType::Float, gpu::TextureViewDimension::D2Array,
-                                     false}},
+           gpu::TextureBindingLayout{gpu::TextureSampleType::Float,
+                                     gpu::TextureViewDimension::D2Array, false}},
           {2, ShaderStage::Fragment, gpu::SamplerBindingLayout{}},
           {3, ShaderStage::Vertex,
            gpu::BufferBindingLayout{gpu::BufferBindingType::ReadOnlyStorage}}}})));
@@ -83,10 +88,12 @@ tl::expected<PlayerRenderer, resources::ClientError> PlayerRenderer::create(
                 "main",
                 {{36,
                   gpu::VertexStepMode::Vertex,
-                  {{F::Float32x3, 0, 0}, {F::Float32x3, 12, 1}, {F::Float32x2, 24, 2},
+                  {{F::Float32x3, 0, 0},
+                   {F::Float32x3, 12, 1},
+                   {F::Float32x2, 24, 2},
                    {F::Uint32, 32, 3}}}}};
-    d.depth_stencil = gpu::DepthStencilState{gpu::TextureFormat::Depth32Float, true,
-                                             gpu::CompareFunction::GreaterEqual, {}};
+    d.depth_stencil = gpu::DepthStencilState{
+        gpu::TextureFormat::Depth32Float, true, gpu::CompareFunction::GreaterEqual, {}};
     d.fragment = gpu::FragmentState{
         &r.fragment_, "main", {{format, gpu::BlendState::alpha_blending(), gpu::ColorWrites::All}}};
     r.pipeline_ = TRY(checked(device.create_render_pipeline(d)));
@@ -105,9 +112,9 @@ tl::expected<PlayerRenderer, resources::ClientError> PlayerRenderer::create(
         "oyuncu modeli", gpu::BufferUsage::Vertex, std::as_bytes(std::span(vertices)))));
     r.mesh_indices_ = TRY(checked(device.create_buffer_init(
         "oyuncu modeli dizinleri", gpu::BufferUsage::Index, std::as_bytes(std::span(indices)))));
-    r.poses_ = TRY(checked(device.create_buffer(
-        {"oyuncu duruşları", r.pose_capacity_ * sizeof(PlayerInstance),
-         gpu::BufferUsage::Storage | gpu::BufferUsage::CopyDst})));
+    r.poses_ = TRY(
+        checked(device.create_buffer({"oyuncu duruşları", r.pose_capacity_ * sizeof(PlayerInstance),
+                                      gpu::BufferUsage::Storage | gpu::BufferUsage::CopyDst})));
     const gpu::BufferUsage uniform = gpu::BufferUsage::Uniform | gpu::BufferUsage::CopyDst;
     r.world_uniforms_ = TRY(checked(device.create_buffer({"oyuncular (dünya)", 112, uniform})));
     r.arm_uniforms_ = TRY(checked(device.create_buffer({"oyuncular (kol)", 112, uniform})));
@@ -161,9 +168,12 @@ void PlayerRenderer::prepare(const Mat4& view_projection, const PlayerArm& arm) 
         a.skin[0] = arm.skin_layer;
         arm_index_ = static_cast<std::uint32_t>(staging_.size());
         staging_.push_back(a);
-        const Globals g{arm.projection, rotated(arm.view_rotation, light0),
-                        rotated(arm.view_rotation, light1), {srgb, 0, 0, 0}};
-        if (const auto w = queue.write_buffer(arm_uniforms_, 0, std::as_bytes(std::span(&g, 1))); !w)
+        const Globals g{arm.projection,
+                        rotated(arm.view_rotation, light0),
+                        rotated(arm.view_rotation, light1),
+                        {srgb, 0, 0, 0}};
+        if (const auto w = queue.write_buffer(arm_uniforms_, 0, std::as_bytes(std::span(&g, 1)));
+            !w)
             device_.report(w.error());
     }
     if (staging_.empty()) return;
@@ -172,8 +182,10 @@ void PlayerRenderer::prepare(const Mat4& view_projection, const PlayerArm& arm) 
     if (staging_.size() > pose_limit_) {
         dropped_ = static_cast<std::uint32_t>(staging_.size() - pose_limit_);
         staging_.resize(pose_limit_);
-        slim_count_ = std::min<std::uint32_t>(slim_count_, static_cast<std::uint32_t>(pose_limit_) -
-                                                               std::min<std::uint32_t>(wide_count_, static_cast<std::uint32_t>(pose_limit_)));
+        slim_count_ = std::min<std::uint32_t>(
+            slim_count_,
+            static_cast<std::uint32_t>(pose_limit_) -
+                std::min<std::uint32_t>(wide_count_, static_cast<std::uint32_t>(pose_limit_)));
         wide_count_ = std::min<std::uint32_t>(wide_count_, static_cast<std::uint32_t>(pose_limit_));
         if (arm_index_ >= pose_limit_) arm_kind_ = PlayerArm::none;
     }
@@ -215,12 +227,13 @@ std::uint32_t PlayerRenderer::draw_players(gpu::RenderPass& pass) const {
     bind(pass, world_group_);
     std::uint32_t draws = 0;
     if (wide_count_ > 0) {
-        pass.draw_indexed(ranges_[0][1] - ranges_[0][0], wide_count_, ranges_[0][0], base_vertex_[0], 0);
+        pass.draw_indexed(ranges_[0][1] - ranges_[0][0], wide_count_, ranges_[0][0],
+                          base_vertex_[0], 0);
         ++draws;
     }
     if (slim_count_ > 0) {
-        pass.draw_indexed(ranges_[1][1] - ranges_[1][0], slim_count_, ranges_[1][0], base_vertex_[1],
-                          wide_count_);
+        pass.draw_indexed(ranges_[1][1] - ranges_[1][0], slim_count_, ranges_[1][0],
+                          base_vertex_[1], wide_count_);
         ++draws;
     }
     return draws;
@@ -270,9 +283,9 @@ void collect_players(const RenderObjects& world, const PlayerFrameInputs& in,
             if (eq->second[0]) main_hand = &*eq->second[0];
             if (eq->second[1]) off_hand = &*eq->second[1];
         }
-        const auto poses = hand_arm_poses(main_hand ? std::string_view(main_hand->item) : "",
-                                          off_hand ? std::string_view(off_hand->item) : "",
-                                          player.pose.swinging);
+        const auto poses =
+            hand_arm_poses(main_hand ? std::string_view(main_hand->item) : "",
+                           off_hand ? std::string_view(off_hand->item) : "", player.pose.swinging);
         PlayerPoseInput pose = player_pose_input(world, player, in.now);
         const client_net::ItemView* right = main_hand;
         const client_net::ItemView* left = off_hand;
@@ -298,18 +311,21 @@ void collect_players(const RenderObjects& world, const PlayerFrameInputs& in,
                            instance.bones[2] * turn * Mat4::translation(1.0f / 16, 0.125f, -0.625f),
                            scratch, list);
         if (left)
-            draw_held_item(*in.items, *left, 1,
-                           instance.bones[3] * turn * Mat4::translation(-1.0f / 16, 0.125f, -0.625f),
-                           scratch, list);
+            draw_held_item(
+                *in.items, *left, 1,
+                instance.bones[3] * turn * Mat4::translation(-1.0f / 16, 0.125f, -0.625f), scratch,
+                list);
     }
 }
 
 void place_name_tags(const RenderObjects& world, const PlayerFrameInputs& in, const ViewCone& view,
                      std::vector<NameTagRequest>& out) {
     const float yaw = view.yaw * 0.017453292f, pitch = view.pitch * 0.017453292f;
-    const Float3 f{-std::sin(yaw) * std::cos(pitch), -std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
+    const Float3 f{-std::sin(yaw) * std::cos(pitch), -std::sin(pitch),
+                   std::cos(yaw) * std::cos(pitch)};
     const Float3 r{-std::cos(yaw), 0, -std::sin(yaw)};
-    const Float3 u{-std::sin(yaw) * std::sin(pitch), std::cos(pitch), std::cos(yaw) * std::sin(pitch)};
+    const Float3 u{-std::sin(yaw) * std::sin(pitch), std::cos(pitch),
+                   std::cos(yaw) * std::sin(pitch)};
     const float tv =
         std::tan(std::min(std::clamp(view.fov, 1.0f, 179.0f) * 0.017453292f * 0.5f + 0.03f, 1.55f));
     const float th = std::max(view.aspect, 0.001f) * tv;
@@ -321,7 +337,8 @@ void place_name_tags(const RenderObjects& world, const PlayerFrameInputs& in, co
     for (const auto& [id, player] : world.players) {
         if (in.first_person && in.followed && *in.followed == id) continue;
         const Vec3d feet = *player_position_at(world, id, in.now);
-        const double dx = feet[0] - view.eye[0], dy = feet[1] - view.eye[1], dz = feet[2] - view.eye[2];
+        const double dx = feet[0] - view.eye[0], dy = feet[1] - view.eye[1],
+                     dz = feet[2] - view.eye[2];
         const double d2 = dx * dx + dy * dy + dz * dz;
         if (d2 >= (player.crouching ? 1024.0 : 4096.0)) continue;
         const float top = player.crouching ? 2.0f : 2.3f;
@@ -345,10 +362,12 @@ void place_name_tags(const RenderObjects& world, const PlayerFrameInputs& in, co
         request.anchor = {static_cast<float>(anchor[0] - in.origin[0]),
                           static_cast<float>(anchor[1] - in.origin[1]),
                           static_cast<float>(anchor[2] - in.origin[2])};
-        const double ax = anchor[0] - view.eye[0], ay = anchor[1] - view.eye[1], az = anchor[2] - view.eye[2];
+        const double ax = anchor[0] - view.eye[0], ay = anchor[1] - view.eye[1],
+                     az = anchor[2] - view.eye[2];
         request.distance_squared = static_cast<float>(ax * ax + ay * ay + az * az);
         request.crouching = player.crouching;
-        request.see_through = !(in.followed && *in.followed == id) && !world.name_tag_exceptions.contains(id);
+        request.see_through =
+            !(in.followed && *in.followed == id) && !world.name_tag_exceptions.contains(id);
         out.push_back(request);
     }
 }

@@ -27,16 +27,16 @@ std::uint32_t display_steps(const client_net::EntityLook& look) {
 
 std::uint32_t configured_steps_of(const client_net::EntityLook& look) {
     switch (look_kind(look)) {
-    case LookKind::Chicken:
-    case LookKind::ArmorStand:
-    case LookKind::Mannequin:
-        return 3;
-    case LookKind::BlockDisplay:
-    case LookKind::ItemDisplay:
-    case LookKind::TextDisplay:
-        return display_steps(look);
-    default:
-        return 1;
+        case LookKind::Chicken:
+        case LookKind::ArmorStand:
+        case LookKind::Mannequin:
+            return 3;
+        case LookKind::BlockDisplay:
+        case LookKind::ItemDisplay:
+        case LookKind::TextDisplay:
+            return display_steps(look);
+        default:
+            return 1;
     }
 }
 
@@ -75,10 +75,14 @@ bool is_display(LookKind kind) {
            kind == LookKind::TextDisplay;
 }
 
-const client_net::entity_look::DisplayTransform* display_record(const client_net::EntityLook& look) {
-    if (const auto* b = std::get_if<client_net::entity_look::BlockDisplay>(&look)) return &b->display;
-    if (const auto* i = std::get_if<client_net::entity_look::ItemDisplay>(&look)) return &i->display;
-    if (const auto* t = std::get_if<client_net::entity_look::TextDisplay>(&look)) return &t->display;
+const client_net::entity_look::DisplayTransform* display_record(
+    const client_net::EntityLook& look) {
+    if (const auto* b = std::get_if<client_net::entity_look::BlockDisplay>(&look))
+        return &b->display;
+    if (const auto* i = std::get_if<client_net::entity_look::ItemDisplay>(&look))
+        return &i->display;
+    if (const auto* t = std::get_if<client_net::entity_look::TextDisplay>(&look))
+        return &t->display;
     return nullptr;
 }
 
@@ -148,7 +152,8 @@ RenderObjects init_render_objects(std::shared_ptr<const BakedBlockModels> baked)
     return world;
 }
 
-void add_entity(RenderObjects& world, const client_net::net_event::EntityAdded& m, Clock::time_point at) {
+void add_entity(RenderObjects& world, const client_net::net_event::EntityAdded& m,
+                Clock::time_point at) {
     RenderEntity e;
     e.id = m.id;
     e.look = m.look;
@@ -167,7 +172,8 @@ void add_entity(RenderObjects& world, const client_net::net_event::EntityAdded& 
     world.entities.insert_or_assign(m.id, std::move(e));
 }
 
-void move_entity(RenderObjects& world, const client_net::net_event::EntityMoved& m, Clock::time_point at) {
+void move_entity(RenderObjects& world, const client_net::net_event::EntityMoved& m,
+                 Clock::time_point at) {
     const auto it = world.entities.find(m.id);
     if (it == world.entities.end()) return;
     RenderEntity& e = it->second;
@@ -428,7 +434,8 @@ void update_rider_anchors(RenderObjects& world, Clock::time_point now,
         if (world.entities.contains(rider))
             world.anchor_scratch.emplace_back(
                 rider, vehicle_anchor_position(world, rider, now, anchor_of));
-    for (const auto& [rider, anchor] : world.anchor_scratch) world.entities.at(rider).anchor = anchor;
+    for (const auto& [rider, anchor] : world.anchor_scratch)
+        world.entities.at(rider).anchor = anchor;
 }
 
 std::optional<Vec3d> EntityAnchor::operator()(std::int32_t id) const {

@@ -131,11 +131,14 @@ struct RenderObjects {
 
 RenderObjects init_render_objects(std::shared_ptr<const BakedBlockModels> baked);
 
-void add_entity(RenderObjects& world, const client_net::net_event::EntityAdded& message, Clock::time_point at);
-void move_entity(RenderObjects& world, const client_net::net_event::EntityMoved& message, Clock::time_point at);
+void add_entity(RenderObjects& world, const client_net::net_event::EntityAdded& message,
+                Clock::time_point at);
+void move_entity(RenderObjects& world, const client_net::net_event::EntityMoved& message,
+                 Clock::time_point at);
 void set_entity_data(RenderObjects& world, std::int32_t id, client_net::EntityLook look);
 void remove_entity(RenderObjects& world, std::int32_t id);
-void set_passengers(RenderObjects& world, std::int32_t vehicle, const std::vector<std::int32_t>& riders);
+void set_passengers(RenderObjects& world, std::int32_t vehicle,
+                    const std::vector<std::int32_t>& riders);
 void dismount_riders(RenderObjects& world, std::int32_t vehicle);
 void put_block_entity(RenderObjects& world, client_net::BlockEntityRecord record);
 void replace_chunk_block_entities(RenderObjects& world, std::int32_t x, std::int32_t z,

@@ -28,16 +28,20 @@ tl::expected<TracerRenderer, resources::ClientError> TracerRenderer::create(
     TracerRenderer t;
     t.device_ = device;
     t.srgb_ = gpu::is_srgb(format);
-    t.vertex_ = TRY(checked(device.create_shader_module("iz mermileri", client_entity_shaders::tracers_vert)));
-    t.fragment_ = TRY(checked(device.create_shader_module("iz mermileri", client_entity_shaders::tracers_frag)));
+    t.vertex_ = TRY(
+        checked(device.create_shader_module("iz mermileri", client_entity_shaders::tracers_vert)));
+    t.fragment_ = TRY(
+        checked(device.create_shader_module("iz mermileri", client_entity_shaders::tracers_frag)));
     t.uniforms_ = TRY(checked(device.create_buffer(
         {"iz mermileri", 80, gpu::BufferUsage::Uniform | gpu::BufferUsage::CopyDst})));
-    t.layout_ = TRY(checked(device.create_bind_group_layout(
-        {"iz mermileri",
-         {{0, gpu::ShaderStage::Vertex | gpu::ShaderStage::Fragment, gpu::BufferBindingLayout{}}}})));
+    t.layout_ = TRY(checked(
+        device.create_bind_group_layout({"iz mermileri",
+                                         {{0, gpu::ShaderStage::Vertex | gpu::ShaderStage::Fragment,
+                                           gpu::BufferBindingLayout{}}}})));
     t.group_ = TRY(checked(device.create_bind_group(
         {"iz mermileri", &t.layout_, {{0, gpu::BufferBinding{&t.uniforms_}}}})));
-    t.pipeline_layout_ = TRY(checked(device.create_pipeline_layout({"iz mermileri", {&t.layout_}})));
+    t.pipeline_layout_ =
+        TRY(checked(device.create_pipeline_layout({"iz mermileri", {&t.layout_}})));
     gpu::RenderPipelineDescriptor d;
     d.label = "iz mermileri";
     d.layout = &t.pipeline_layout_;
@@ -47,8 +51,8 @@ tl::expected<TracerRenderer, resources::ClientError> TracerRenderer::create(
                   gpu::VertexStepMode::Vertex,
                   {{gpu::VertexFormat::Float32x3, 0, 0}, {gpu::VertexFormat::Float32x4, 12, 1}}}}};
     d.primitive.cull_mode = gpu::CullMode::Back;
-    d.depth_stencil = gpu::DepthStencilState{gpu::TextureFormat::Depth32Float, true,
-                                             gpu::CompareFunction::GreaterEqual, {}};
+    d.depth_stencil = gpu::DepthStencilState{
+        gpu::TextureFormat::Depth32Float, true, gpu::CompareFunction::GreaterEqual, {}};
     d.fragment = gpu::FragmentState{
         &t.fragment_, "main", {{format, gpu::BlendState::alpha_blending(), gpu::ColorWrites::All}}};
     t.pipeline_ = TRY(checked(device.create_render_pipeline(d)));
@@ -61,7 +65,8 @@ std::uint32_t TracerRenderer::upload(const Mat4& view_projection,
                                      std::span<const TracerVertex> vertices) {
     // Whole triangles within the device's largest buffer.
     const std::uint64_t limit = device_.limits().max_buffer_size / sizeof(TracerVertex) / 3 * 3;
-    const std::uint64_t count = std::min<std::uint64_t>(vertices.size(), std::min<std::uint64_t>(limit, 0xFFFFFFFFu / 3 * 3));
+    const std::uint64_t count = std::min<std::uint64_t>(
+        vertices.size(), std::min<std::uint64_t>(limit, 0xFFFFFFFFu / 3 * 3));
     count_ = static_cast<std::uint32_t>(count);
     if (count_ == 0) return 0;
     gpu::Queue& queue = device_.queue();

@@ -100,8 +100,8 @@ void build_tracer_geometry(const TracerStyle& style, std::uint32_t shot, const M
     const auto spans = tracer_spans(style, shot, now);
     if (!spans) return;
     const float line = spans->length;
-    const Float3 c0{m.m[0], m.m[1], m.m[2]}, c1{m.m[4], m.m[5], m.m[6]}, c2{m.m[8], m.m[9], m.m[10]},
-        c3{m.m[12], m.m[13], m.m[14]};
+    const Float3 c0{m.m[0], m.m[1], m.m[2]}, c1{m.m[4], m.m[5], m.m[6]},
+        c2{m.m[8], m.m[9], m.m[10]}, c3{m.m[12], m.m[13], m.m[14]};
     const float c2_length = length(c2);
     if (!(c2_length > 0) || !std::isfinite(c2_length)) return;
     const Float3 d = scale(c2, 1 / c2_length);

@@ -39,8 +39,9 @@ TEST(DisplayInterpolation, TransformBlendsWhileActive) {
         EXPECT_NEAR(r.translation[0], c.x, 1e-5) << c.tick;
         EXPECT_NEAR(r.scale[1], c.scale, 1e-5) << c.tick;
         EXPECT_NEAR(r.left_rotation[1], c.rotation_y, 1e-5) << c.tick;
-        EXPECT_NEAR(r.left_rotation[3] * r.left_rotation[3] + r.left_rotation[1] * r.left_rotation[1],
-                    1, 1e-5);
+        EXPECT_NEAR(
+            r.left_rotation[3] * r.left_rotation[3] + r.left_rotation[1] * r.left_rotation[1], 1,
+            1e-5);
     }
 }
 

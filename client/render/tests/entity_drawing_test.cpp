@@ -211,8 +211,8 @@ TEST(EntityDrawing, ArmorStandsChickensAndDisplays) {
             EXPECT_EQ(r.texture_kind, EntityDrawRecord::BlockAtlas);
             continue;
         }
-        const BakedPartModel* model = find_block_entity_model(s.world.baked->block_entity_models,
-                                                              r.model_key.kind, 0);
+        const BakedPartModel* model =
+            find_block_entity_model(s.world.baked->block_entity_models, r.model_key.kind, 0);
         const auto part = [&](std::string_view name) {
             for (std::size_t i = 0; i < model->poses.size(); ++i)
                 if (model->poses[i].name == name) return r.part_matrices[i];

@@ -40,13 +40,18 @@ Mat4 projection() {
 }
 
 struct EntityGpu : gpu::testing::GpuFixture {
-    gpu::Texture target = must_ok(device.create_texture(
-        {"kare", {size, size, 1}, 1, gpu::TextureFormat::Rgba8Unorm,
-         gpu::TextureUsage::RenderAttachment | gpu::TextureUsage::CopySrc}));
+    gpu::Texture target = must_ok(
+        device.create_texture({"kare",
+                               {size, size, 1},
+                               1,
+                               gpu::TextureFormat::Rgba8Unorm,
+                               gpu::TextureUsage::RenderAttachment | gpu::TextureUsage::CopySrc}));
     gpu::TextureView target_view = must_ok(target.create_view());
-    gpu::Texture depth = must_ok(device.create_texture(
-        {"derinlik", {size, size, 1}, 1, gpu::TextureFormat::Depth32Float,
-         gpu::TextureUsage::RenderAttachment}));
+    gpu::Texture depth = must_ok(device.create_texture({"derinlik",
+                                                        {size, size, 1},
+                                                        1,
+                                                        gpu::TextureFormat::Depth32Float,
+                                                        gpu::TextureUsage::RenderAttachment}));
     gpu::TextureView depth_view = must_ok(depth.create_view());
 
     // Runs `record` inside one pass over a sky-blue clear; returns the pixels.
@@ -94,7 +99,8 @@ TEST_F(EntityGpu, BlockEntitiesStandsPlayersAndTracersShowOverTheSky) {
         device, {gpu::TextureFormat::Rgba8Unorm, &baked->block_entity_atlas,
                  &baked->block_entity_models, baked, nullptr, nullptr, nullptr}));
     std::vector<std::uint8_t> skins(82u * 64 * 64 * 4, 200);
-    PlayerRenderer players = must(PlayerRenderer::create(device, gpu::TextureFormat::Rgba8Unorm, skins));
+    PlayerRenderer players =
+        must(PlayerRenderer::create(device, gpu::TextureFormat::Rgba8Unorm, skins));
     TracerRenderer tracers = must(TracerRenderer::create(device, gpu::TextureFormat::Rgba8Unorm));
 
     client_net::net_event::ActorAdded player;
@@ -147,9 +153,9 @@ TEST_F(EntityGpu, BlockEntitiesStandsPlayersAndTracersShowOverTheSky) {
         draws += tracers.draw(pass);
     });
     EXPECT_EQ(draws, 3u);
-    EXPECT_GT(non_sky(px, 0, size / 3), 50u);          // the chest, left
-    EXPECT_GT(non_sky(px, size / 3, size / 2), 50u);   // the player, in the middle
-    EXPECT_GT(non_sky(px, 2 * size / 3, size), 10u);   // the tracer, right
+    EXPECT_GT(non_sky(px, 0, size / 3), 50u);         // the chest, left
+    EXPECT_GT(non_sky(px, size / 3, size / 2), 50u);  // the player, in the middle
+    EXPECT_GT(non_sky(px, 2 * size / 3, size), 10u);  // the tracer, right
 
     // The next frame finds every model and binds the same buffers.
     list.clear();
@@ -176,7 +182,8 @@ TEST_F(EntityGpu, EqualModelsBatchAndItemModelsKeepTheirNames) {
     for (int i = 0; i < 3; ++i) {
         EntityDrawRecord& r = list.append();
         r.model_key = {7, static_cast<std::uint8_t>(i)};  // one model whatever the variant
-        r.part_matrices.resize(find_block_entity_model(baked->block_entity_models, 7, 0)->poses.size());
+        r.part_matrices.resize(
+            find_block_entity_model(baked->block_entity_models, 7, 0)->poses.size());
     }
     // Two item models whose hashes are equal: two models, not one.
     test::FakeItems items;
@@ -222,7 +229,8 @@ TEST_F(EntityGpu, BuffersGrowByPowersOfTwoWithinTheDeviceLimits) {
     EXPECT_EQ(limited_errors->take(), std::nullopt);
 
     // The 65th player grows the pose buffer to 128 instances.
-    PlayerRenderer players = must(PlayerRenderer::create(device, gpu::TextureFormat::Rgba8Unorm, {}));
+    PlayerRenderer players =
+        must(PlayerRenderer::create(device, gpu::TextureFormat::Rgba8Unorm, {}));
     players.wide.resize(64);
     players.prepare(projection(), {});
     EXPECT_EQ(players.pose_capacity(), 64u);
@@ -233,9 +241,11 @@ TEST_F(EntityGpu, BuffersGrowByPowersOfTwoWithinTheDeviceLimits) {
     players.slim.clear();
     players.prepare(projection(), {});  // nothing to draw: nothing written
     std::uint32_t draws = 1;
-    frame([&](gpu::RenderPass& pass) { draws = players.draw_players(pass) + players.draw_arm(pass); });
+    frame([&](gpu::RenderPass& pass) {
+        draws = players.draw_players(pass) + players.draw_arm(pass);
+    });
     EXPECT_EQ(draws, 0u);
-    players.upload_skin_layer(3, std::vector<std::uint8_t>(16383));  // ignored
+    players.upload_skin_layer(3, std::vector<std::uint8_t>(16383));   // ignored
     players.upload_skin_layer(82, std::vector<std::uint8_t>(16384));  // ignored
 
     // 4096 tracer vertices fit the first buffer; 4097 grow it to 131072 bytes.

@@ -91,13 +91,15 @@ TEST(Particles, TheSeventeenTypes) {
         {"smoke", options::Bare{}, particle_animated, false, true, true, 1, 8, 40},
         {"small_flame", options::Bare{}, particle_flame, false, true, false, 2, 12, 44},
         {"flame", options::Bare{}, particle_flame, false, true, false, 2, 12, 44},
-        {"falling_dust", options::FromBlock{1}, particle_falling_dust, false, true, true, 1, 1, 144},
+        {"falling_dust", options::FromBlock{1}, particle_falling_dust, false, true, true, 1, 1,
+         144},
         {"electric_spark", options::Bare{}, particle_animated, false, false, true, 0, 2, 3},
         {"explosion_emitter", options::Bare{}, particle_emitter, false, true, false, 0, 8, 8},
         {"block", options::FromBlock{1}, particle_plain, false, true, false, 0, 4, 40},
         {"cloud", options::Bare{}, particle_player_cloud, true, false, true, 1, 17, 60},
         {"flash", options::Bare{}, particle_flash, true, true, false, 3, 4, 4},
-        {"trail", options::Trail{1, 2, 3, 0x00FF00, 7}, particle_trail, false, true, false, 0, 7, 7},
+        {"trail", options::Trail{1, 2, 3, 0x00FF00, 7}, particle_trail, false, true, false, 0, 7,
+         7},
     };
     for (const Case& c : cases) {
         for (const char* prefix : {"", "minecraft:"}) {
@@ -126,7 +128,7 @@ TEST(Particles, NamesOptionsAndDistance) {
     Fixture f;
     f.spawn("other:flame");
     f.spawn("minecraft:flames");
-    f.spawn("dust");  // without dust options
+    f.spawn("dust");                          // without dust options
     f.spawn("block", options::FromBlock{7});  // beyond the table
     f.spawn("block", options::FromBlock{0});  // no particle texture
     f.spawn("missing_type");
@@ -205,7 +207,7 @@ TEST(Particles, LifetimeOneStepsOnceAndEmittersRelease48) {
     p.has_physics = false;
     f.system.pending.push_back(p);
     tick_particles(f.system, t0, nullptr, {}, f.context());
-    tick_particles(f.system, t0 + 50ms, nullptr, {}, f.context());  // joins
+    tick_particles(f.system, t0 + 50ms, nullptr, {}, f.context());   // joins
     tick_particles(f.system, t0 + 100ms, nullptr, {}, f.context());  // age 0 -> 1
     ASSERT_EQ(f.system.live.size(), 1u);
     EXPECT_EQ(f.system.live[0].age, 1);
@@ -220,7 +222,8 @@ TEST(Particles, LifetimeOneStepsOnceAndEmittersRelease48) {
     for (int i = 1; i <= 10; ++i) {
         tick_particles(e.system, t0 + i * 50ms, nullptr, {}, e.context());
         explosions += e.system.pending.size();
-        for (const auto& q : e.system.live) explosions += q.behaviour == particle_stationary && q.age == 0;
+        for (const auto& q : e.system.live)
+            explosions += q.behaviour == particle_stationary && q.age == 0;
     }
     EXPECT_EQ(explosions, 48u);
 }
@@ -300,8 +303,10 @@ TEST(ParticleAtlas, RowsAndQuarters) {
         i->pixels.resize(std::size_t{w} * h * 4);
         return i;
     };
-    std::vector<ParticleSpriteEntry> sprites{{"a", image(512, 512)}, {"b", image(512, 512)},
-                                             {"c", image(512, 512)}, {"d", nullptr},
+    std::vector<ParticleSpriteEntry> sprites{{"a", image(512, 512)},
+                                             {"b", image(512, 512)},
+                                             {"c", image(512, 512)},
+                                             {"d", nullptr},
                                              {"e", image(16, 16)}};
     ParticleAtlas atlas;
     std::vector<AtlasWrite> writes;
@@ -319,8 +324,8 @@ TEST(ParticleAtlas, RowsAndQuarters) {
     EXPECT_FALSE(full.entries[1].placed);
 
     ParticleAtlas rows;
-    std::vector<ParticleSpriteEntry> small{{"a", image(16, 16)}, {"b", image(16, 8)},
-                                           {"c", image(1000, 4)}};
+    std::vector<ParticleSpriteEntry> small{
+        {"a", image(16, 16)}, {"b", image(16, 8)}, {"c", image(1000, 4)}};
     writes.clear();
     place_particle_textures(rows, small, writes);
     EXPECT_EQ(writes[2].y, 16u);

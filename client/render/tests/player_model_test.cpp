@@ -77,11 +77,27 @@ TEST(PlayerPose, PartRotationsOfWalkSwingCrouchAndArms) {
     const PoseCase cases[] = {
         {"standing", {}, 0, 0, 0, 0, 0, 0, sway, {-5, 2, 0}},
         {"walking", walking, 0, 0, -1, 1, 1.4f, 0, sway, {-5, 2, 0}},
-        {"swinging", swinging, 0, 0, -(g * 1.2f - h * (0 - 0.7f) * 0.75f), 0, 0, 0, sway - h * 0.4f,
+        {"swinging",
+         swinging,
+         0,
+         0,
+         -(g * 1.2f - h * (0 - 0.7f) * 0.75f),
+         0,
+         0,
+         0,
+         sway - h * 0.4f,
          {-5, 2, 0}},
         {"crouching", crouching, 0, 0.5f, 0.4f, 0.4f, 0, 0, sway, {-5, 5.2f, 0}},
         {"item", item, 0, 0, -pi / 10, 0, 0, 0, sway, {-5, 2, 0}},
-        {"crossbow", crossbow, head10, 0, head10 - pi / 2 + 0.1f, head10 - 1.5f, 0, -0.3f, sway,
+        {"crossbow",
+         crossbow,
+         head10,
+         0,
+         head10 - pi / 2 + 0.1f,
+         head10 - 1.5f,
+         0,
+         -0.3f,
+         sway,
          {-5, 2, 0}},
     };
     for (const PoseCase& c : cases) {
@@ -133,8 +149,8 @@ TEST(PlayerPose, BoneMatricesPlaceThePartsAroundTheFeet) {
     PlayerPoseInput crouch;
     crouch.crouching = true;
     const PlayerBones low = pose_player_model(crouch, {0, 0, 0});
-    EXPECT_NEAR(low[0].transform_point({0, 0, 0}).y, 1.501f * 0.9375f - 0.125f - 4.2f / 16 * 0.9375f,
-                1e-5);
+    EXPECT_NEAR(low[0].transform_point({0, 0, 0}).y,
+                1.501f * 0.9375f - 0.125f - 4.2f / 16 * 0.9375f, 1e-5);
 }
 
 TEST(PlayerPose, ArmPosesFromTheHands) {

@@ -63,13 +63,13 @@ TEST(Tracers, SpansOfTheThreeSections) {
 
 TEST(Tracers, TimeWindow) {
     const TracerStyle s = style(80, 0);
-    EXPECT_FALSE(tracer_spans(s, shot(40, 11), 10));    // a tick in the future: age 999
-    EXPECT_FALSE(tracer_spans(s, shot(40, 0), 950));    // stale
-    EXPECT_FALSE(tracer_spans(s, shot(40, 0), 40));     // the lifetime is over
-    EXPECT_FALSE(tracer_spans(s, shot(0, 0), 3));       // no length
+    EXPECT_FALSE(tracer_spans(s, shot(40, 11), 10));              // a tick in the future: age 999
+    EXPECT_FALSE(tracer_spans(s, shot(40, 0), 950));              // stale
+    EXPECT_FALSE(tracer_spans(s, shot(40, 0), 40));               // the lifetime is over
+    EXPECT_FALSE(tracer_spans(s, shot(0, 0), 3));                 // no length
     EXPECT_FALSE(tracer_spans(style(20, 0), shot(40, 0), 1.5f));  // 1.5 blocks out, too early
     EXPECT_TRUE(tracer_spans(style(20, 0), shot(40, 0), 5));
-    EXPECT_TRUE(tracer_spans(s, shot(40, 998), 2));     // across the wrap of the tick counter
+    EXPECT_TRUE(tracer_spans(s, shot(40, 998), 2));  // across the wrap of the tick counter
 }
 
 TEST(Tracers, BoxesWindOutwardsAndCutAtPieces) {
@@ -90,7 +90,8 @@ TEST(Tracers, BoxesWindOutwardsAndCutAtPieces) {
                          c = out[box * 36 + t * 3 + 2].position;
             const Float3 u{b.x - a.x, b.y - a.y, b.z - a.z}, v{c.x - a.x, c.y - a.y, c.z - a.z};
             const Float3 n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
-            const float outwards = n.x * (a.x - centre.x) + n.y * (a.y - centre.y) + n.z * (a.z - centre.z);
+            const float outwards =
+                n.x * (a.x - centre.x) + n.y * (a.y - centre.y) + n.z * (a.z - centre.z);
             EXPECT_GT(outwards, 0) << box << " " << t;
         }
     }
