@@ -3,9 +3,8 @@ zombie, an armor stand holding a sword and a torch, a chest on the floor that
 a block event opens, a dropped item and a burst of flame particles, all a few
 blocks in front of the spawn (the player looks along +z).
 
-The packets are written here from the protocol's layouts with encoders of
-this module's own, so the scene needs nothing of the server beyond a
-connection with send(packet id, body).
+The packets are written here from the protocol's layouts with the server's
+own encoders.
 """
 
 import struct
@@ -44,26 +43,11 @@ ITEM_ENTITY_ITEM = 8
 FIRST_ID = 500  # beside the server's own entities from 100
 
 
-def varint(v):
-    v &= 0xFFFFFFFF
-    out = bytearray()
-    while True:
-        b = v & 0x7F
-        v >>= 7
-        if v:
-            out.append(b | 0x80)
-        else:
-            out.append(b)
-            return bytes(out)
-
-
-def string(s):
-    data = s.encode("utf-8")
-    return varint(len(data)) + data
-
-
-def block_pos(x, y, z):
-    return struct.pack(">Q", ((x & 0x3FFFFFF) << 38) | ((z & 0x3FFFFFF) << 12) | (y & 0xFFF))
+def encoders():
+    """The server's own encoders; taken when the scene is sent, since the
+    server imports this module while it starts."""
+    import game_server
+    return game_server
 
 
 def angle(degrees):
@@ -71,11 +55,11 @@ def angle(degrees):
 
 
 def item_stack(item, count=1):
-    # Count, item, no added and no removed components.
-    return varint(count) + varint(item) + varint(0) + varint(0)
+    return encoders().item_stack(item, count)
 
 
 def add_entity(conn, eid, kind, x, y, z, yaw=0.0, entity_uuid=None):
+    varint = encoders().varint
     body = (varint(eid) + (entity_uuid or uuid.uuid4().bytes) + varint(kind) +
             struct.pack(">ddd", x, y, z) + b"\x00" + angle(0) + angle(yaw) + angle(yaw) +
             varint(0))
@@ -84,6 +68,8 @@ def add_entity(conn, eid, kind, x, y, z, yaw=0.0, entity_uuid=None):
 
 def add_player(conn, eid, name, x, y, z, yaw):
     """A listed player without skin properties, then its entity."""
+    gs = encoders()
+    varint, string = gs.varint, gs.string
     player_uuid = uuid.uuid3(uuid.NAMESPACE_DNS, name).bytes
     # Actions: add player (0x01) and update listed (0x08).
     conn.send(PLAYER_INFO_UPDATE, b"\x09" + varint(1) + player_uuid + string(name) + varint(0) +
@@ -93,7 +79,7 @@ def add_player(conn, eid, name, x, y, z, yaw):
 
 def set_equipment(conn, eid, slots):
     """slots: (slot byte, item id) pairs; 0 main hand, 1 off hand."""
-    body = varint(eid)
+    body = encoders().varint(eid)
     for i, (slot, item) in enumerate(slots):
         more = 0x80 if i + 1 < len(slots) else 0
         body += struct.pack(">B", slot | more) + item_stack(item)
@@ -102,6 +88,8 @@ def set_equipment(conn, eid, slots):
 
 def send_entity_scene(conn, spawn):
     """Sends the whole scene once, right after the join."""
+    gs = encoders()
+    varint, block_pos = gs.varint, gs.block_pos
     sx, sy, sz = spawn
     bx, by, bz = int(sx // 1), int(sy // 1), int(sz // 1)
     eid = FIRST_ID

@@ -11,22 +11,13 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import entity_scene as scene  # noqa: E402
 import game_server as gs  # noqa: E402
-from game_server_check import Client, Server  # noqa: E402
+import game_server_check as check  # noqa: E402
 
 
 class EntitySceneTest(unittest.TestCase):
     def test_scene_follows_the_join(self):
-        server = Server("--entity-scene")
-        c = Client(server.port)
-        c.login()
-        c.conn.threshold = 256
-        c.recv()
-        c.send(3)
-        while c.recv()[0] != 3:
-            pass
-        c.send(3)
-        while c.recv()[0] != 121:  # the chat line ends the join
-            pass
+        # Up to the chat line, which ends the join.
+        server, c = check.JoinTest.join_until(self, "--entity-scene", until=121)
         got = [c.recv() for _ in range(15)]
         ids = [pid for pid, _ in got]
         self.assertEqual(ids, [

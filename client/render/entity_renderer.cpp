@@ -3,6 +3,7 @@
 #include "client/render/entity_drawing.hpp"
 #include "client/render/entity_shaders.hpp"
 #include "client/render/entity_texts.hpp"
+#include "client/render/gpu_result.hpp"
 
 #include <fmt/format.h>
 
@@ -19,21 +20,6 @@ namespace {
 constexpr std::uint32_t item_atlas_size = 2048;
 constexpr std::uint64_t initial_bones = 1024;
 constexpr std::uint64_t initial_instances = 256;
-
-resources::ClientError gpu_error(const gpu::Error& e) {
-    return resources::client_error_message(
-        fmt::format(fmt::runtime(entity_gpu_failed_text), e.display()));
-}
-
-template <class T>
-tl::expected<T, resources::ClientError> checked(gpu::Result<T> r) {
-    if (!r) return tl::unexpected(gpu_error(r.error()));
-    if constexpr (std::is_void_v<T>) {
-        return {};
-    } else {
-        return std::move(*r);
-    }
-}
 
 std::uint64_t next_power_of_two(std::uint64_t n) {
     std::uint64_t p = 1;
@@ -238,7 +224,8 @@ tl::expected<EntityRenderer, resources::ClientError> EntityRenderer::create(
     r.instances_ = TRY(
         checked(device.create_buffer({"varlık örnekleri", r.instance_capacity_, vertex_usage})));
     if (!r.rebuild_group())
-        return tl::unexpected(gpu_error(gpu::Error{gpu::ErrorKind::Validation, *r.last_error_}));
+        return tl::unexpected(
+            entity_gpu_error(gpu::Error{gpu::ErrorKind::Validation, *r.last_error_}));
     return r;
 }
 

@@ -63,15 +63,8 @@ bool age_step(Particle& p) {
     return false;
 }
 
-void standard_step(Particle& p, const ParticleWorld* world) {
-    if (age_step(p)) return;
-    p.velocity[1] += p.gravity * -0.04;
-    const double y_before = p.position[1];
-    if (p.behaviour == particle_flame) {
-        for (std::size_t i = 0; i < 3; ++i) p.position[i] += p.velocity[i];
-    } else {
-        move_particle(p, p.velocity, world);
-    }
+// The standard step's end: a blocked particle speeds up, then friction.
+void finish_step(Particle& p, double y_before) {
     if (p.speed_up_when_blocked && p.position[1] == y_before) {
         p.velocity[0] *= 1.1;
         p.velocity[2] *= 1.1;
@@ -81,6 +74,18 @@ void standard_step(Particle& p, const ParticleWorld* world) {
         p.velocity[0] *= 0.7;
         p.velocity[2] *= 0.7;
     }
+}
+
+void standard_step(Particle& p, const ParticleWorld* world) {
+    if (age_step(p)) return;
+    p.velocity[1] += p.gravity * -0.04;
+    const double y_before = p.position[1];
+    if (p.behaviour == particle_flame) {
+        for (std::size_t i = 0; i < 3; ++i) p.position[i] += p.velocity[i];
+    } else {
+        move_particle(p, p.velocity, world);
+    }
+    finish_step(p, y_before);
 }
 
 void crit_fade(Particle& p) {
@@ -270,15 +275,7 @@ void step_particle_alone(Particle& p) {
         }
         p.on_ground = false;
     }
-    if (p.speed_up_when_blocked && p.position[1] == y_before) {
-        p.velocity[0] *= 1.1;
-        p.velocity[2] *= 1.1;
-    }
-    for (double& v : p.velocity) v *= p.friction;
-    if (p.on_ground) {
-        p.velocity[0] *= 0.7;
-        p.velocity[2] *= 0.7;
-    }
+    finish_step(p, y_before);
 }
 
 void push_pending(ParticleSystem& s, Particle p) {

@@ -3,6 +3,7 @@
 #include "client/render/display_interpolation.hpp"
 #include "client/render/entity_shaders.hpp"
 #include "client/render/entity_texts.hpp"
+#include "client/render/gpu_result.hpp"
 
 #include <fmt/format.h>
 
@@ -26,17 +27,6 @@ struct Globals {
     std::array<float, 4> light0, light1, options;
 };
 static_assert(sizeof(Globals) == 112);
-
-resources::ClientError failure(const gpu::Error& e) {
-    return resources::client_error_message(
-        fmt::format(fmt::runtime(entity_gpu_failed_text), e.display()));
-}
-
-template <class T>
-tl::expected<T, resources::ClientError> checked(gpu::Result<T> r) {
-    if (!r) return tl::unexpected(failure(r.error()));
-    return std::move(*r);
-}
 
 std::array<float, 4> rotated(const Mat4& r, const std::array<float, 4>& v) {
     const Float3 out = r.transform_vector({v[0], v[1], v[2]});
@@ -119,7 +109,7 @@ tl::expected<PlayerRenderer, resources::ClientError> PlayerRenderer::create(
     r.world_uniforms_ = TRY(checked(device.create_buffer({"oyuncular (dünya)", 112, uniform})));
     r.arm_uniforms_ = TRY(checked(device.create_buffer({"oyuncular (kol)", 112, uniform})));
     if (!r.make_groups())
-        return tl::unexpected(failure(gpu::Error{gpu::ErrorKind::Internal, "bind group"}));
+        return tl::unexpected(entity_gpu_error(gpu::Error{gpu::ErrorKind::Internal, "bind group"}));
     return r;
 }
 

@@ -2,6 +2,7 @@
 
 #include "client/render/entity_shaders.hpp"
 #include "client/render/entity_texts.hpp"
+#include "client/render/gpu_result.hpp"
 
 #include <fmt/format.h>
 
@@ -10,18 +11,6 @@
 namespace client::render {
 
 namespace gpu = platform::gpu;
-
-namespace {
-
-template <class T>
-tl::expected<T, resources::ClientError> checked(gpu::Result<T> r) {
-    if (!r)
-        return tl::unexpected(resources::client_error_message(
-            fmt::format(fmt::runtime(entity_gpu_failed_text), r.error().display())));
-    return std::move(*r);
-}
-
-}  // namespace
 
 tl::expected<TracerRenderer, resources::ClientError> TracerRenderer::create(
     gpu::Device device, gpu::TextureFormat format) {
