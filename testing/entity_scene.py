@@ -1,7 +1,8 @@
 """The entity scene of the scripted game server: two other players, a
 zombie, an armor stand holding a sword and a torch, a chest on the floor that
-a block event opens, a dropped item and a burst of flame particles, all a few
-blocks in front of the spawn (the player looks along +z).
+a block event opens, a dropped item, a burst of flame particles and a small
+cloud that keeps giving off flames, all a few blocks in front of the spawn
+(the player looks along +z).
 
 The packets are written here from the protocol's layouts with the server's
 own encoders.
@@ -21,6 +22,7 @@ SET_ENTITY_DATA = 99
 SET_EQUIPMENT = 102
 
 # Registry ids.
+ENTITY_AREA_EFFECT_CLOUD = 3
 ENTITY_ARMOR_STAND = 5
 ENTITY_ITEM = 71
 ENTITY_ZOMBIE = 151
@@ -35,7 +37,11 @@ PARTICLE_FLAME = 39
 
 # Entity data: serializer ids and the indexes the scene sets.
 DATA_BYTE = 0
+DATA_FLOAT = 3
 DATA_ITEM_STACK = 7
+DATA_PARTICLE = 16
+CLOUD_RADIUS = 8
+CLOUD_PARTICLE = 10
 ARMOR_STAND_FLAGS = 15
 ARMOR_STAND_SHOW_ARMS = 0x04
 ITEM_ENTITY_ITEM = 8
@@ -115,8 +121,13 @@ def send_entity_scene(conn, spawn):
                                                              DATA_ITEM_STACK) +
               item_stack(ITEM_DIAMOND, 3) + b"\xff")
 
-    # Flames above the chest, shown whatever the client's particle setting.
+    # A small cloud on the chest that keeps giving off flames, and a
+    # burst of them above the chest, shown whatever the particle setting.
+    add_entity(conn, eid + 5, ENTITY_AREA_EFFECT_CLOUD, cx + 0.5, cy + 1.0, cz + 0.5)
+    conn.send(SET_ENTITY_DATA, varint(eid + 5) + struct.pack(">BB", CLOUD_RADIUS, DATA_FLOAT) +
+              struct.pack(">f", 0.6) + struct.pack(">BB", CLOUD_PARTICLE, DATA_PARTICLE) +
+              varint(PARTICLE_FLAME) + b"\xff")
     conn.send(LEVEL_PARTICLES, b"\x00\x01" + struct.pack(">ddd", cx + 0.5, cy + 1.5, cz + 0.5) +
               struct.pack(">ffff", 0.3, 0.3, 0.3, 0.02) + struct.pack(">I", 200) +
               varint(PARTICLE_FLAME))
-    return eid + 5
+    return eid + 6

@@ -18,14 +18,15 @@ class EntitySceneTest(unittest.TestCase):
     def test_scene_follows_the_join(self):
         # Up to the chat line, which ends the join.
         server, c = check.JoinTest.join_until(self, "--entity-scene", until=121)
-        got = [c.recv() for _ in range(15)]
+        got = [c.recv() for _ in range(17)]
         ids = [pid for pid, _ in got]
         self.assertEqual(ids, [
             scene.PLAYER_INFO_UPDATE, scene.ADD_ENTITY, scene.SET_EQUIPMENT,
             scene.PLAYER_INFO_UPDATE, scene.ADD_ENTITY, scene.ADD_ENTITY,
             scene.ADD_ENTITY, scene.SET_ENTITY_DATA, scene.SET_EQUIPMENT,
             scene.BLOCK_UPDATE, scene.BLOCK_ENTITY_DATA, scene.BLOCK_EVENT,
-            scene.ADD_ENTITY, scene.SET_ENTITY_DATA, scene.LEVEL_PARTICLES,
+            scene.ADD_ENTITY, scene.SET_ENTITY_DATA, scene.ADD_ENTITY, scene.SET_ENTITY_DATA,
+            scene.LEVEL_PARTICLES,
         ])
         # The armor stand's flags show its arms; its hands hold a sword and a torch.
         self.assertEqual(got[7][1], gs.varint(503) + bytes([15, 0, 0x04, 0xFF]))
@@ -34,7 +35,7 @@ class EntitySceneTest(unittest.TestCase):
         # The block event opens the chest at (5, 0, 11).
         self.assertEqual(got[11][1], gs.block_pos(5, 0, 11) + b"\x01\x01" + gs.varint(201))
         # 200 flames, always shown.
-        particles = got[14][1]
+        particles = got[16][1]
         self.assertEqual(particles[:2], b"\x00\x01")
         self.assertEqual(struct.unpack(">I", particles[42:46])[0], 200)
         c.sock.close()

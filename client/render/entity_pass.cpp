@@ -15,6 +15,32 @@ bool SectionStoreBlocks::is_full_cube(std::uint32_t state) const {
            store_->tables->states[state].full_faces == 0x3F;
 }
 
+std::optional<std::vector<std::uint8_t>> LayerParticleResources::read(std::string_view path) const {
+    auto bytes = layers_.read_resource(path);
+    if (!bytes || !*bytes) return std::nullopt;
+    return std::move(**bytes);
+}
+
+std::shared_ptr<const resources::RgbaImage> LayerParticleResources::texture(
+    std::string_view name) const {
+    const auto colon = name.find(':');
+    const std::string_view ns =
+        colon == std::string_view::npos ? "minecraft" : name.substr(0, colon);
+    const std::string_view path = colon == std::string_view::npos ? name : name.substr(colon + 1);
+    std::string file = "assets/";
+    file.append(ns).append("/textures/").append(path).append(".png");
+    const auto bytes = read(file);
+    if (!bytes) return nullptr;
+    auto image = resources::decode_png_rgba8(*bytes);
+    if (!image) return nullptr;
+    // An animated texture shows its first frame, the square at the top.
+    if (image->width > 0 && image->height > image->width && image->height % image->width == 0) {
+        image->height = image->width;
+        image->pixels.resize(std::size_t{image->width} * image->width * 4);
+    }
+    return std::make_shared<const resources::RgbaImage>(std::move(*image));
+}
+
 EntityPass::EntityPass(RenderObjects world, EntityRenderer entities, PlayerRenderer players,
                        TracerRenderer tracers)
     : world_(std::move(world)),
@@ -37,8 +63,9 @@ tl::expected<std::unique_ptr<EntityPass>, resources::ClientError> EntityPass::cr
     e.block_sampler = in.block_sampler;
     EntityRenderer entities = TRY(EntityRenderer::create(device, e));
     TracerRenderer tracers = TRY(TracerRenderer::create(device, in.surface_format));
-    auto pass = std::unique_ptr<EntityPass>(new EntityPass(
-        init_render_objects(in.baked), std::move(entities), std::move(players), std::move(tracers)));
+    auto pass = std::unique_ptr<EntityPass>(new EntityPass(init_render_objects(in.baked),
+                                                           std::move(entities), std::move(players),
+                                                           std::move(tracers)));
     if (in.baked) pass->block_sprites_ = block_particle_sprites(*in.baked);
     return pass;
 }
@@ -169,7 +196,7 @@ void EntityPass::prepare(const EntityFrameInputs& in) {
     place_name_tags(world_, pin, {in.eye, in.yaw, in.pitch, in.fov, in.aspect}, name_tags_);
 }
 
-std::uint32_t EntityPass::record_objects(platform::gpu::RenderPass& pass) const {
+std::uint32_t EntityPass::record_objects(platform::gpu::RenderPass& pass) {
     return players_.draw_players(pass) + entities_.draw(pass, 0) + entities_.draw(pass, 1) +
            tracers_.draw(pass);
 }

@@ -6,6 +6,7 @@
 // the pass asks, and hands the particle instances to the particle pipeline.
 
 #include "client-net/messages.hpp"
+#include "client/render/block_renderer.hpp"
 #include "client/render/entity_renderer.hpp"
 #include "client/render/particles.hpp"
 #include "client/render/player_renderer.hpp"
@@ -27,6 +28,23 @@ public:
 
 private:
     const SectionStore* store_;
+};
+
+// Particle definitions and textures from the resource layers; items show no
+// particles until the item models are at hand.
+class LayerParticleResources final : public ParticleResources {
+public:
+    explicit LayerParticleResources(resources::ResourceLayers layers)
+        : layers_(std::move(layers)) {}
+    std::optional<std::vector<std::uint8_t>> read(std::string_view path) const override;
+    std::shared_ptr<const resources::RgbaImage> texture(std::string_view name) const override;
+    std::optional<std::string> item_texture(const client_net::ItemView&,
+                                            std::uint32_t) const override {
+        return std::nullopt;
+    }
+
+private:
+    resources::ResourceLayers layers_;
 };
 
 struct EntityPassCreate {
@@ -52,7 +70,7 @@ struct EntityFrameInputs {
     PlayerArm arm;
 };
 
-class EntityPass {
+class EntityPass final : public WorldPassOverlay {
 public:
     [[nodiscard]] static tl::expected<std::unique_ptr<EntityPass>, resources::ClientError> create(
         platform::gpu::Device device, const EntityPassCreate& in);
@@ -67,7 +85,9 @@ public:
     void prepare(const EntityFrameInputs& in);
     // Players, entities in both passes and tracers, after the opaque and
     // cutout blocks; returns the draw calls.
-    std::uint32_t record_objects(platform::gpu::RenderPass& pass) const;
+    std::uint32_t record_objects(platform::gpu::RenderPass& pass) override;
+    // Name tags are the HUD's world text.
+    std::uint32_t record_in_world(platform::gpu::RenderPass&) override { return 0; }
     std::uint32_t record_arm(platform::gpu::RenderPass& pass) const;
 
     // The particles of this frame, alpha-tested first, and the texture
