@@ -86,6 +86,7 @@ public:
                           std::span<const ParticleGpuInstance> instances, std::uint32_t opaque,
                           std::uint32_t translucent);
     const platform::gpu::TextureView& atlas_view() const { return atlas_view_; }
+    std::uint64_t particle_capacity() const { return particle_capacity_; }
     const platform::gpu::Sampler& atlas_sampler() const { return atlas_sampler_; }
 
     // False, recording nothing, for a count of 0.
