@@ -393,7 +393,7 @@ void draw_entity(const RenderObjects& world, const RenderEntity& e, const Object
         return;
     }
     if (const auto* chicken = std::get_if<look::Chicken>(&e.look)) {
-        const DrawingPose& pose = e.pose;
+        const EntityPose& pose = e.pose;
         const float p = partial;
         const float body =
             pose.previous_body_yaw + wrap_degrees(pose.body_yaw - pose.previous_body_yaw) * p;

@@ -189,16 +189,16 @@ std::array<std::uint8_t, 2> hand_arm_poses(std::string_view main_item, std::stri
     return {main, off};
 }
 
-void interpolate_entity_pose(DrawingPose& pose, const double position[3], float head_yaw,
+void interpolate_entity_pose(EntityPose& pose, const calyra_core::Vec3& position, float head_yaw,
                              float pitch, std::uint8_t flags, bool reset) {
     if (reset) {
-        for (int i = 0; i < 3; ++i) pose.previous_position[i] = pose.position[i] = position[i];
+        pose.previous_position = pose.position = position;
         pose.previous_body_yaw = pose.body_yaw = head_yaw;
         pose.previous_head_yaw = pose.head_yaw = head_yaw;
         pose.pitch = pitch;
         pose.previous_walk_speed = pose.walk_speed = pose.walk_position = 0;
     }
-    for (int i = 0; i < 3; ++i) pose.previous_position[i] = pose.position[i];
+    pose.previous_position = pose.position;
     pose.previous_body_yaw = pose.body_yaw;
     pose.previous_head_yaw = pose.head_yaw;
     pose.previous_pitch = pose.pitch;
@@ -209,15 +209,15 @@ void interpolate_entity_pose(DrawingPose& pose, const double position[3], float 
         pose.swing_time += 1;
         if (pose.swing_time >= 6) {
             pose.swing_time = 0;
-            pose.swinging = false;
+            pose.swinging = 0;
         }
     } else {
         pose.swing_time = 0;
     }
     pose.attack = static_cast<float>(pose.swing_time) / 6.0f;
 
-    const auto dx = static_cast<float>(position[0] - pose.position[0]);
-    const auto dz = static_cast<float>(position[2] - pose.position[2]);
+    const auto dx = static_cast<float>(position.x - pose.position.x);
+    const auto dz = static_cast<float>(position.z - pose.position.z);
     const float d2 = dx * dx + dz * dz;
     float target = pose.body_yaw;
     if (d2 > 0.0025f) {
@@ -235,7 +235,7 @@ void interpolate_entity_pose(DrawingPose& pose, const double position[3], float 
     pose.previous_walk_speed = pose.walk_speed;
     pose.walk_speed += (s - pose.walk_speed) * 0.4f;
     pose.walk_position += pose.walk_speed;
-    for (int i = 0; i < 3; ++i) pose.position[i] = position[i];
+    pose.position = position;
 }
 
 }  // namespace client::render

@@ -2,9 +2,10 @@
 // The six-bone player model: its two meshes (wide and slim arms) with an
 // inner box for the skin's base layer and an inflated one for its overlay,
 // the bone matrices of one player in one frame (walk, attack swing,
-// crouching, what the arms hold, idle sway), and the drawing pose that
-// players and entities keep between 50 ms ticks.
+// crouching, what the arms hold, idle sway), and the per-tick step of the
+// drawing pose that players and entities keep between 50 ms ticks.
 
+#include "client/render/frame_view.hpp"
 #include "client/render/math.hpp"
 
 #include <array>
@@ -67,22 +68,8 @@ PlayerBones pose_player_model(const PlayerPoseInput& input, Float3 position);
 std::array<std::uint8_t, 2> hand_arm_poses(std::string_view main_item, std::string_view off_item,
                                            bool swinging);
 
-// The drawing pose of a player or entity, previous and current tick.
-struct DrawingPose {
-    double previous_position[3]{}, position[3]{};
-    float previous_body_yaw = 0, body_yaw = 0;
-    float previous_head_yaw = 0, head_yaw = 0;
-    float previous_pitch = 0, pitch = 0;
-    float previous_walk_speed = 0, walk_speed = 0, walk_position = 0;
-    std::int32_t swing_time = 0;
-    float previous_attack = 0, attack = 0;
-    std::uint32_t age = 0;
-    bool swinging = false;
-    std::uint8_t flags = 0;
-};
-
 // One 50 ms tick of a moving player or entity.
-void interpolate_entity_pose(DrawingPose& pose, const double position[3], float head_yaw,
+void interpolate_entity_pose(EntityPose& pose, const calyra_core::Vec3& position, float head_yaw,
                              float pitch, std::uint8_t flags, bool reset);
 
 }  // namespace client::render

@@ -240,7 +240,7 @@ std::uint32_t PlayerRenderer::draw_arm(gpu::RenderPass& pass) const {
 PlayerPoseInput player_pose_input(const RenderObjects& world, const RenderPlayer& player,
                                   Clock::time_point now) {
     const float p = players_partial_tick(world, now);
-    const DrawingPose& pose = player.pose;
+    const EntityPose& pose = player.pose;
     PlayerPoseInput in;
     in.body_yaw = pose.previous_body_yaw + wrap_degrees(pose.body_yaw - pose.previous_body_yaw) * p;
     const float head =

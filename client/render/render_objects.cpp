@@ -164,8 +164,7 @@ void add_entity(RenderObjects& world, const client_net::net_event::EntityAdded& 
     e.pose.previous_body_yaw = e.pose.body_yaw = m.head_yaw;
     e.pose.previous_head_yaw = e.pose.head_yaw = m.head_yaw;
     e.pose.previous_pitch = e.pose.pitch = m.pitch;
-    for (std::size_t i = 0; i < 3; ++i)
-        e.pose.previous_position[i] = e.pose.position[i] = e.target_position[i];
+    e.pose.previous_position = e.pose.position = {m.x, m.y, m.z};
     e.random_phase = entity_random_phase(m.id);
     e.update_instant = at;
     e.on_ground = m.on_ground;
@@ -317,8 +316,7 @@ void add_player(RenderObjects& world, const client_net::net_event::ActorAdded& m
     p.latest_pitch = m.pitch;
     p.crouching = m.crouching != 0;
     p.left_handed = m.left_handed != 0;
-    const double position[3] = {m.x, m.y, m.z};
-    interpolate_entity_pose(p.pose, position, m.yaw, m.pitch, m.crouching, true);
+    interpolate_entity_pose(p.pose, {m.x, m.y, m.z}, m.yaw, m.pitch, m.crouching, true);
     p.reset = false;
     world.players.insert_or_assign(m.id, std::move(p));
 }
@@ -337,7 +335,7 @@ void update_player(RenderObjects& world, const client_net::net_event::ActorUpdat
 void swing_player(RenderObjects& world, std::int32_t id) {
     const auto it = world.players.find(id);
     if (it == world.players.end()) return;
-    it->second.pose.swinging = true;
+    it->second.pose.swinging = 1;
     it->second.pose.swing_time = 0;
 }
 
@@ -356,11 +354,10 @@ std::optional<Vec3d> player_position_at(const RenderObjects& world, std::int32_t
     const auto it = world.players.find(id);
     if (it == world.players.end()) return std::nullopt;
     const double p = players_partial_tick(world, now);
-    const DrawingPose& pose = it->second.pose;
-    Vec3d r;
-    for (std::size_t i = 0; i < 3; ++i)
-        r[i] = pose.previous_position[i] + (pose.position[i] - pose.previous_position[i]) * p;
-    return r;
+    const EntityPose& pose = it->second.pose;
+    const auto& a = pose.previous_position;
+    const auto& b = pose.position;
+    return Vec3d{a.x + (b.x - a.x) * p, a.y + (b.y - a.y) * p, a.z + (b.z - a.z) * p};
 }
 
 std::optional<Vec3d> player_anchor_position(const RenderObjects& world, std::int32_t id,
@@ -378,9 +375,8 @@ void tick_render_world(RenderObjects& world, Clock::time_point now) {
         for (auto& [id, e] : world.entities) {
             e.age += 1;
             const Vec3d at = e.drawn_position(instant);
-            const double position[3] = {at[0], at[1], at[2]};
-            interpolate_entity_pose(e.pose, position, e.drawn_yaw(instant), e.drawn_pitch(instant),
-                                    0, false);
+            interpolate_entity_pose(e.pose, {at[0], at[1], at[2]}, e.drawn_yaw(instant),
+                                    e.drawn_pitch(instant), 0, false);
             e.previous_flap = e.flap;
             e.previous_flap_speed = e.flap_speed;
             e.flap_speed = std::clamp(e.flap_speed + (e.on_ground ? -0.3f : 1.2f), 0.0f, 1.0f);
@@ -390,9 +386,8 @@ void tick_render_world(RenderObjects& world, Clock::time_point now) {
     });
     run_ticks(world.players_tick, now, [&](Clock::time_point) {
         for (auto& [id, p] : world.players) {
-            const double position[3] = {p.latest_position[0], p.latest_position[1],
-                                        p.latest_position[2]};
-            interpolate_entity_pose(p.pose, position, p.latest_yaw, p.latest_pitch,
+            const Vec3d& at = p.latest_position;
+            interpolate_entity_pose(p.pose, {at[0], at[1], at[2]}, p.latest_yaw, p.latest_pitch,
                                     p.crouching ? 1 : 0, p.reset);
             p.reset = false;
         }

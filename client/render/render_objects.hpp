@@ -59,7 +59,7 @@ struct RenderEntity {
     Clock::time_point update_instant{};
     Vec3d previous_position{}, target_position{};
     float previous_yaw = 0, previous_pitch = 0, target_yaw = 0, target_pitch = 0;
-    DrawingPose pose;
+    EntityPose pose;
     float flap = 0, previous_flap = 0, flap_speed = 0, previous_flap_speed = 0, flapping = 1;
     std::int32_t age = 0;
     float random_phase = 0;  // [0, 2 pi), also the dropped item's bob offset
@@ -79,7 +79,7 @@ struct RenderEntity {
 struct RenderPlayer {
     std::int32_t id = 0;
     client_net::SkinRecord skin;
-    DrawingPose pose;
+    EntityPose pose;
     Vec3d latest_position{};
     float latest_yaw = 0, latest_pitch = 0;
     bool crouching = false, left_handed = false;

@@ -163,38 +163,38 @@ TEST(PlayerPose, ArmPosesFromTheHands) {
 }
 
 TEST(EntityPose, BodyFollowsWalkingUnlessBackwards) {
-    DrawingPose pose;
-    const double origin[3] = {0, 0, 0};
+    EntityPose pose;
+    const calyra_core::Vec3 origin{0, 0, 0};
     interpolate_entity_pose(pose, origin, 0, 0, 0, true);
     // Below d^2 = 0.0025 the target stays, at 0.0026 it turns towards the walk.
-    const double still[3] = {std::sqrt(0.0024), 0, 0};
-    DrawingPose a = pose;
+    const calyra_core::Vec3 still{std::sqrt(0.0024), 0, 0};
+    EntityPose a = pose;
     interpolate_entity_pose(a, still, 0, 0, 0, false);
     EXPECT_FLOAT_EQ(a.body_yaw, 0);
-    const double moved[3] = {std::sqrt(0.0026), 0, 0};
-    DrawingPose b = pose;
+    const calyra_core::Vec3 moved{std::sqrt(0.0026), 0, 0};
+    EntityPose b = pose;
     interpolate_entity_pose(b, moved, -90, 0, 0, false);
     // Walking towards +x is yaw -90: 30 % of the way (-27), then within 50 of the head.
     EXPECT_NEAR(b.body_yaw, -40, 1e-3);
     EXPECT_GT(b.walk_speed, 0);
 
     // Walking towards +x while looking at +90 (backwards): the body keeps the head's side.
-    DrawingPose c = pose;
+    EntityPose c = pose;
     c.body_yaw = 90;
     c.head_yaw = 90;
-    const double back[3] = {0.5, 0, 0};
+    const calyra_core::Vec3 back{0.5, 0, 0};
     interpolate_entity_pose(c, back, 90, 0, 0, false);
     EXPECT_NEAR(c.body_yaw, 90, 1e-3);
     EXPECT_EQ(c.age, 2u);
-    EXPECT_DOUBLE_EQ(c.previous_position[0], 0);
-    EXPECT_DOUBLE_EQ(c.position[0], 0.5);
+    EXPECT_DOUBLE_EQ(c.previous_position.x, 0);
+    EXPECT_DOUBLE_EQ(c.position.x, 0.5);
 }
 
 TEST(EntityPose, SwingRunsSixTicksAndBodyStaysNearTheHead) {
-    DrawingPose pose;
-    const double at[3] = {0, 0, 0};
+    EntityPose pose;
+    const calyra_core::Vec3 at{0, 0, 0};
     interpolate_entity_pose(pose, at, 0, 0, 0, true);
-    pose.swinging = true;
+    pose.swinging = 1;
     for (int i = 1; i <= 5; ++i) {
         interpolate_entity_pose(pose, at, 0, 0, 0, false);
         EXPECT_FLOAT_EQ(pose.attack, static_cast<float>(i) / 6);
