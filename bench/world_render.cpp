@@ -2,9 +2,9 @@
 // driver (Mesa's software rasteriser here), into a 1280 x 720 target: a
 // join's columns arriving and uploading while frames go on (the worst
 // frame), steady frames of a walk at view distance 8 (median and 99th
-// percentile, allocations in the world pass) and the peak resident memory
-// once view distance 12 is meshed and on the GPU. Each frame waits for the
-// GPU, as a presented frame would.
+// percentile, allocations in the world pass), a frame of an empty world,
+// and the peak resident memory once view distance 12 is meshed and on the
+// GPU. Each frame waits for the GPU, as a presented frame would.
 #include "bench/allocation_counter.hpp"
 #include "bench/standin_bake.hpp"
 #include "client/render/block_renderer.hpp"
@@ -32,7 +32,9 @@ constexpr std::uint32_t width = 1280, height = 720;
 using bench_standin::Standin;
 using bench_standin::standin;
 
-// The device, the renderer and its target, with the join's columns inserted.
+// The device, the renderer and its target, with the join's columns
+// inserted; the target has the format the client's window takes on this
+// driver.
 struct Scene {
     gpu::Instance instance;
     gpu::Adapter adapter;
@@ -49,13 +51,13 @@ struct Scene {
         if (!adapter) return fail(state, adapter.error().display());
         auto device = adapter->request_device({"bench", gpu::Limits{}});
         if (!device) return fail(state, device.error().display());
-        auto renderer = BlockRenderer::create(*device, gpu::TextureFormat::Bgra8UnormSrgb, width,
-                                              height, s.tables);
+        auto renderer =
+            BlockRenderer::create(*device, gpu::TextureFormat::Bgra8Unorm, width, height, s.tables);
         if (!renderer) return fail(state, renderer.error().display());
         auto target = device->create_texture({"hedef",
                                               {width, height, 1},
                                               1,
-                                              gpu::TextureFormat::Bgra8UnormSrgb,
+                                              gpu::TextureFormat::Bgra8Unorm,
                                               gpu::TextureUsage::RenderAttachment});
         if (!target) return fail(state, target.error().display());
         auto view = target->create_view();
@@ -184,7 +186,10 @@ void BM_WalkingFramesAtDistance8(benchmark::State& state) {
         return (void)state.SkipWithError("frame failed");
 
     std::vector<double> times;
-    std::int64_t most_allocations = 0;
+    // The first second warms the GPU layer's pooled command lists up to
+    // their size; the frames after it are the steady ones.
+    constexpr std::size_t warm_frames = 60;
+    std::int64_t all_allocations = 0, steady_most = 0;
     double z = 8;
     float yaw = 0;
     for (auto _ : state) {
@@ -197,12 +202,14 @@ void BM_WalkingFramesAtDistance8(benchmark::State& state) {
         const double took = ms(SteadyClock::now() - t0);
         state.SetIterationTime(took / 1000.0);
         times.push_back(took);
-        most_allocations = std::max(most_allocations, allocations);
+        all_allocations += allocations;
+        if (times.size() > warm_frames) steady_most = std::max(steady_most, allocations);
     }
     state.counters["p50_ms"] = percentile(times, 0.5);
     state.counters["p99_ms"] = percentile(times, 0.99);
     state.counters["median_fps"] = 1000.0 / percentile(times, 0.5);
-    state.counters["world_pass_allocations_max"] = static_cast<double>(most_allocations);
+    state.counters["world_pass_allocations_all_frames"] = static_cast<double>(all_allocations);
+    state.counters["world_pass_allocations_steady_max"] = static_cast<double>(steady_most);
     state.counters["sections"] = scene->last.sections;
     state.counters["quads"] = static_cast<double>(scene->last.quads);
     state.counters["draw_calls"] = scene->last.draw_calls;
@@ -212,6 +219,21 @@ BENCHMARK(BM_WalkingFramesAtDistance8)
     ->Iterations(600)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The frame's fixed cost: the pass, the sky and the wait for the GPU with
+// no section to draw.
+void BM_EmptyWorldFrame(benchmark::State& state) {
+    const Standin* s = standin(state);
+    if (s == nullptr) return;
+    auto scene = Scene::make(state, *s, 8);
+    if (!scene) return;
+    for (auto _ : state) {
+        const auto t0 = SteadyClock::now();
+        if (!scene->frame(camera_at(8, 8, 0))) return (void)state.SkipWithError("frame failed");
+        state.SetIterationTime(ms(SteadyClock::now() - t0) / 1000.0);
+    }
+}
+BENCHMARK(BM_EmptyWorldFrame)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 std::int64_t peak_rss_kib() {
     std::ifstream status("/proc/self/status");

@@ -29,9 +29,12 @@ void order_sections(SectionOrder& o, SectionMeshes& meshes, SectionPos camera) {
     const auto& entries = meshes.entries();
     o.order.resize(entries.size());
     std::iota(o.order.begin(), o.order.end(), 0u);
-    std::stable_sort(o.order.begin(), o.order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return squared_distance(entries[a].position, camera) <
-               squared_distance(entries[b].position, camera);
+    // Ties keep the entries' order; an in-place sort, as a stable one would
+    // take a buffer from the heap on every section the camera enters.
+    std::sort(o.order.begin(), o.order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const std::int64_t da = squared_distance(entries[a].position, camera),
+                           db = squared_distance(entries[b].position, camera);
+        return da != db ? da < db : a < b;
     });
     o.sorted_for = camera;
     meshes.order_valid = true;
