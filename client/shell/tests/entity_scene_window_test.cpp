@@ -5,6 +5,7 @@
 
 #include "client/resources/png.hpp"
 #include "client/resources/tests/fixtures.hpp"
+#include "client/shell/tests/client_process.hpp"
 #include "platform/os/process.hpp"
 #include "testing/script_server.hpp"
 
@@ -24,13 +25,6 @@ namespace {
 using namespace client;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string read_text(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
     if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
@@ -67,15 +61,8 @@ TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
     ASSERT_TRUE(client) << client.error().display();
 
     std::string out;
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        out = read_text(server.dir() / "client.txt");
-        if (out.find("Senaryo bitti.") != std::string::npos) break;
-        auto ended = client->try_wait();
-        ASSERT_TRUE(ended && !*ended) << "the client ended early:\n" << out;
-        std::this_thread::sleep_for(100ms);
-    }
-    ASSERT_NE(out.find("Senaryo bitti."), std::string::npos) << out;
+    ASSERT_NO_FATAL_FAILURE(
+        client_tests::wait_for_scenario_end(*client, server.dir() / "client.txt", out));
 
     const fs::path shot_path = server.dir() / "shot.png";
     ASSERT_EQ(std::system(fmt::format("import -window root '{}'", shot_path.string()).c_str()), 0);
@@ -98,7 +85,7 @@ TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
     ASSERT_EQ(::kill(client->pid(), SIGTERM), 0);
     auto status = client->wait_for(20s);
     ASSERT_TRUE(status && *status) << "the client did not close";
-    EXPECT_EQ((*status)->code, 0) << read_text(server.dir() / "client.txt");
+    EXPECT_EQ((*status)->code, 0) << client_tests::read_all(server.dir() / "client.txt");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // asked to close.
 
 #include "client/resources/png.hpp"
+#include "client/shell/tests/client_process.hpp"
 #include "platform/os/process.hpp"
 #include "testing/script_server.hpp"
 
@@ -32,12 +33,7 @@ using namespace client;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string read_all(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using client_tests::read_all;
 
 struct Sent {
     int id = -1;
@@ -137,15 +133,8 @@ TEST(ClientJoin, WalksTurnsAndShowsTheWorldOnTheTestServerThenClosesWithZero) {
     ASSERT_TRUE(client) << client.error().display();
 
     std::string out;
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        out = read_all(server.dir() / "client.txt");
-        if (out.find("Senaryo bitti.") != std::string::npos) break;
-        auto ended = client->try_wait();
-        ASSERT_TRUE(ended && !*ended) << "the client ended early:\n" << out;
-        std::this_thread::sleep_for(100ms);
-    }
-    ASSERT_NE(out.find("Senaryo bitti."), std::string::npos) << out;
+    ASSERT_NO_FATAL_FAILURE(
+        client_tests::wait_for_scenario_end(*client, server.dir() / "client.txt", out));
     // One report line per step, in order, then the end.
     const auto wait_at = out.find("Senaryo: bekle:2 | konum ");
     const auto walk_at = out.find("Senaryo: ileri:0.5 | konum ");
