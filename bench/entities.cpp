@@ -69,12 +69,13 @@ struct Scene {
 void BM_WalkAndSortObjects(benchmark::State& state) {
     Scene scene(500, 200);
     scene.draw();
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
+    sort_draw_order(scene.list.records(), order);
     const std::int64_t before = bench_allocations::thread_calls;
     for (auto _ : state) {
         scene.draw();
-        auto records = scene.list.records();
-        std::sort(records.begin(), records.end(), draw_item_less);
-        benchmark::DoNotOptimize(records.data());
+        sort_draw_order(scene.list.records(), order);
+        benchmark::DoNotOptimize(order.data());
     }
     count_allocations(state, before);
     state.counters["records"] = static_cast<double>(scene.list.size());

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string_view>
@@ -697,6 +698,18 @@ bool draw_item_less(const EntityDrawRecord& a, const EntityDrawRecord& b) {
     if (a.flag != b.flag) return a.flag < b.flag;
     if (a.source != b.source) return a.source < b.source;
     return draw_rank(a) < draw_rank(b);
+}
+
+void sort_draw_order(std::span<const EntityDrawRecord> records,
+                     std::vector<std::pair<std::uint64_t, std::uint32_t>>& order) {
+    order.clear();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const EntityDrawRecord& r = records[i];
+        const std::uint64_t key =
+            std::uint64_t{r.flag} << 40 | std::uint64_t{r.source} << 32 | draw_rank(r);
+        order.emplace_back(key, static_cast<std::uint32_t>(i));
+    }
+    std::sort(order.begin(), order.end());
 }
 
 std::optional<TextDisplayItem> text_display_item(const RenderObjects& world, const RenderEntity& e,

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,10 @@ std::uint64_t item_model_name_hash(std::string_view name);
 // Less-than of the draw order: flag, then source, then rank.
 std::uint32_t draw_rank(const EntityDrawRecord& record);
 bool draw_item_less(const EntityDrawRecord& a, const EntityDrawRecord& b);
+// The records' indexes in draw order, each with its sort key (flag, source,
+// rank); the records themselves stay where they are.
+void sort_draw_order(std::span<const EntityDrawRecord> records,
+                     std::vector<std::pair<std::uint64_t, std::uint32_t>>& order);
 
 struct TextDisplayItem {
     Vec3d position;

@@ -387,9 +387,10 @@ std::uint32_t EntityRenderer::prepare(const Mat4& view_projection, const ItemMod
         if (!w2) fail(w2.error());
     }
 
-    std::sort(records.begin(), records.end(), draw_item_less);
+    sort_draw_order(records, order_);
     const std::uint64_t instance_limit = buffer_limit_ / sizeof(EntityGpuInstance);
-    for (const EntityDrawRecord& r : records) {
+    for (const auto& [sort_key, record_index] : order_) {
+        const EntityDrawRecord& r = records[record_index];
         const auto it = models_.find(model_key_of(r));
         if (it == models_.end() || r.part_matrices.empty()) continue;
         if (frame_bones_.size() + r.part_matrices.size() > bone_limit_ ||

@@ -148,6 +148,7 @@ private:
     std::vector<Mat4> frame_bones_;
     std::vector<DrawBatch> batches_;
     std::vector<ModelKey> added_;  // models baked by this frame
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> order_;
     std::uint32_t dropped_ = 0;
     bool warned_ = false;
     std::optional<std::string> last_error_;

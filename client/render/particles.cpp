@@ -211,7 +211,7 @@ void move_particle(Particle& p, Double3 d, const ParticleWorld* world) {
         // outside input gone wrong; such a particle moves freely.
         const std::int64_t cells =
             (to[0] - from[0] + 1) * (to[1] - from[1] + 1) * (to[2] - from[2] + 1);
-        std::array<std::array<std::int64_t, 3>, 64> solid{};
+        std::array<std::array<std::int64_t, 3>, 64> solid;  // the first solid_count are set
         std::size_t solid_count = 0;
         if (cells > 0 && cells <= 4096) {
             for (std::int64_t x = from[0]; x <= to[0]; ++x)
