@@ -341,12 +341,13 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
         frame.gui_scale_setting = g.settings.gui_scale;
         frame.selected_slot = g.inventory.selected;
         frame.menu_kind = g.gui.menu_kind;
-        frame.hud_hidden = g.gui.hud_hidden;
         frame.overlay_shown = g.gui.overlay_shown;
         frame.overlay_left = &g.overlay_left;
         frame.overlay_right = &g.overlay_right;
         frame.chat_draft = &g.gui.chat_draft;
         g.hud->set_frame(frame);
+        g.gui_state->hud_status.hide_hud = g.gui.hud_hidden;
+        g.gui_state->tab_list_held = g.gui.tab_held;
         g.gui_state->cursor_known = g.gui.cursor_known;
         g.gui_state->cursor_x = g.gui.cursor_x;
         g.gui_state->cursor_y = g.gui.cursor_y;

@@ -59,9 +59,10 @@ tl::expected<void, ClientError> init_game_state(
     const resources::LayerInputs& inputs, bool with_audio, std::FILE* err) {
     auto layers = TRY(resources::build_resource_layers(inputs));
     // Until the menus own it, a jar without the GUI's images runs without a GUI.
-    if (auto gui = build_shell_gui(gpu.device, gpu.format, layers, err)) {
+    if (auto gui = build_shell_gui(gpu.device, gpu.format, std::move(layers), err)) {
         g.hud = std::move(gui->hud);
         g.gui_state = std::move(gui->state);
+        g.game_gui = std::move(gui->game);
     } else {
         fmt::print(err, "Uyarı: arayüz kurulamadı, oyun arayüzsüz sürüyor ({}).\n",
                    gui.error().display());
@@ -105,6 +106,7 @@ void apply_net_message(GameState& g, client_net::NetEvent event, Clock::time_poi
             using E = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<E, ev::OwnSkin>) {
                 g.gui.local_name = e.skin.name;
+                if (g.gui_state) g.gui_state->hud_status.local_player = e.skin.name;
                 return false;  // the world side keeps the profile
             } else if constexpr (std::is_same_v<E, ev::InventoryContent>) {
                 for (std::size_t i = 0; i < inventory_slots; ++i)
@@ -136,6 +138,10 @@ void apply_net_message(GameState& g, client_net::NetEvent event, Clock::time_poi
                 if (std::ceil(shown) != std::ceil(before) || e.food != inv.food) ++g.gui.changes;
                 inv.health = e.health;
                 inv.food = e.food;
+                if (g.gui_state) {
+                    g.gui_state->hud_status.health = shown;
+                    g.gui_state->hud_status.food = e.food;
+                }
                 return true;
             } else if constexpr (std::is_same_v<E, ev::Sound>) {
                 if (g.audio)
@@ -150,11 +156,13 @@ void apply_net_message(GameState& g, client_net::NetEvent event, Clock::time_poi
                         e.sound ? std::optional<std::string_view>(*e.sound) : std::nullopt,
                         e.source);
                 return true;
-            } else if constexpr (std::is_same_v<E, ev::ChatLine> || std::is_same_v<E, ev::Died> ||
-                                 std::is_same_v<E, ev::Respawned> ||
+            } else if constexpr (std::is_same_v<E, ev::ChatLine>) {
+                // The relay's plain copy for the console; the HUD's chat takes
+                // the styled line from the HUD events.
+                return true;
+            } else if constexpr (std::is_same_v<E, ev::Died> || std::is_same_v<E, ev::Respawned> ||
                                  std::is_same_v<E, ev::ScreenActionEvent>) {
-                // The chat log, the death screen and the game GUI's screens
-                // come with the menus.
+                apply_hud_message(g, e, now);
                 return true;
             } else {
                 return false;

@@ -77,6 +77,7 @@ struct Modifiers {
 };
 
 class ShellHud;
+struct GameGuiParts;
 
 struct GameStateData {
     GameStateData();
@@ -149,6 +150,9 @@ struct GameStateData {
     std::unique_ptr<ShellHud> hud;  // drawn by the GUI state below
     std::unique_ptr<::client::gui::GuiState>
         gui_state;  // the GUI on the GPU, when it could be made
+    // The game GUI's fonts and HUD routing, when it could be made; they
+    // point into the GUI state, so they go first.
+    std::unique_ptr<GameGuiParts> game_gui;
 
     Modifiers modifiers;
     HeldInput held;
@@ -192,6 +196,13 @@ void apply_net_message(GameState& game, client_net::NetEvent event, Clock::time_
 // the look, the camera, entities' equipment and skins.
 void apply_world_message(GameState& game, client_net::NetEvent event, Clock::time_point now,
                          std::FILE* err = stderr);
+
+// The HUD's messages: its events from the network side, death and respawn.
+void apply_hud_message(GameState& game, client_net::net_event::ScreenActionEvent& event,
+                       Clock::time_point now);
+void apply_hud_message(GameState& game, client_net::net_event::Died& event, Clock::time_point now);
+void apply_hud_message(GameState& game, client_net::net_event::Respawned& event,
+                       Clock::time_point now);
 
 // Everything a frame changes without drawing; the frame's view.
 render::FrameView update_frame(GameState& game, Clock::time_point now, client_net::GameEnds& ends,
