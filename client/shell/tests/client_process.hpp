@@ -1,6 +1,6 @@
 #pragma once
-// What the tests that run the whole client share: its console output read
-// whole, and the wait for its scenario to end while it still runs.
+// For tests that run the whole client: its console output read whole, and
+// the wait for its scenario to end while it still runs.
 
 #include "platform/os/process.hpp"
 
