@@ -80,8 +80,19 @@ tl::expected<void, ClientError> init_game_state(
                        sound_layers.error().display());
         }
     }
+    const std::shared_ptr<const render::BakedBlockModels> baked = models;
     g.renderer = TRY(render::BlockRenderer::create(gpu.device, gpu.format, gpu.width, gpu.height,
                                                    std::move(models)));
+    if (auto entities = render::EntityPass::create(
+            gpu.device,
+            {gpu.format, baked, &g.renderer->atlas_view(), &g.renderer->atlas_sampler()})) {
+        g.entities = std::move(*entities);
+    } else {
+        fmt::print(err, "Uyarı: varlıklar çizilemeyecek ({}).\n", entities.error().display());
+    }
+    if (auto particle_layers = resources::build_resource_layers(inputs))
+        g.particle_resources =
+            std::make_unique<render::LayerParticleResources>(std::move(*particle_layers));
     g.device = std::move(gpu.device);
     g.surface_width = std::max(gpu.width, 1u);
     g.surface_height = std::max(gpu.height, 1u);

@@ -9,6 +9,7 @@
 #include "client-net/messages.hpp"
 #include "client/audio/audio.hpp"
 #include "client/render/block_renderer.hpp"
+#include "client/render/entity_pass.hpp"
 #include "client/render/frame_view.hpp"
 #include "client/render/viewmodel/renderer.hpp"
 #include "client/shell/frame.hpp"
@@ -93,6 +94,10 @@ struct GameStateData {
     // The render side.
     std::optional<platform::gpu::Device> device;
     std::unique_ptr<render::BlockRenderer> renderer;
+    // Players, entities, block entities and particles; none when their
+    // renderers could not be made.
+    std::unique_ptr<render::EntityPass> entities;
+    std::unique_ptr<render::LayerParticleResources> particle_resources;
     render::LocalPlayerView local;
     std::uint32_t surface_width = 1, surface_height = 1;
     float yaw = 0;
