@@ -102,8 +102,7 @@ void prepare_held_items(GameState& g) {
     const std::uint8_t selected = g.inventory.selected;
     const std::optional<client_net::ItemView> none;
     const auto& main = selected <= 8 ? g.inventory.slots[36 + selected] : none;
-    // No weapon view model draws the held item yet.
-    g.held_model = false;
+    g.held_model = g.viewmodel && g.viewmodel->has_gpu_state() && main.has_value();
     g.hands_made_for = g.inventory.changes;
     render::set_held_items(g.hands, main, g.inventory.slots[45]);
 }
@@ -296,6 +295,23 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
     auto encoder = device.create_command_encoder("kare");
     if (!encoder) return tl::unexpected(resources::client_error_message(encoder.error().display()));
     g.draw_stats = g.renderer->world_pass(*encoder, target, view);
+
+    if (g.viewmodel && g.camera_mode == render::CameraMode::first_person && !g.spectator) {
+        render::ViewModelFrameInputs in;
+        in.width = g.surface_width;
+        in.height = g.surface_height;
+        in.game_time = static_cast<std::int64_t>(hand.tick);
+        in.partial_tick = hand.partial_tick;
+        in.sway_pitch = hand.sway_pitch;
+        in.sway_yaw = hand.sway_yaw;
+        in.bob_phase = hand.walk_bob_phase;
+        in.bob_amount = hand.bob;
+        in.swing = hand.swing_progress;
+        in.yaw = g.yaw;
+        in.pitch = g.pitch;
+        const auto& held = g.hands.main_hand;
+        TRY(g.viewmodel->draw(device, *encoder, target, held ? &*held : nullptr, in));
+    }
 
     if (g.gui_state && g.hud) {
         g.gui_state->world_ticks = static_cast<std::int64_t>(hand.tick);

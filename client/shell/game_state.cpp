@@ -58,6 +58,9 @@ tl::expected<void, ClientError> init_game_state(
     GameState& g, GameGpu gpu, std::shared_ptr<const render::BakedBlockModels> models,
     const resources::LayerInputs& inputs, bool with_audio, std::FILE* err) {
     auto layers = TRY(resources::build_resource_layers(inputs));
+    // The weapon data is read before the GUI takes the layers over.
+    g.viewmodel = std::make_unique<render::ViewModelRenderer>(
+        TRY(render::ViewModelRenderer::create(gpu.device, gpu.format, layers)));
     // Until the menus own it, a jar without the GUI's images runs without a GUI.
     if (auto gui = build_shell_gui(gpu.device, gpu.format, std::move(layers), err)) {
         g.hud = std::move(gui->hud);

@@ -10,6 +10,7 @@
 #include "client/audio/audio.hpp"
 #include "client/render/block_renderer.hpp"
 #include "client/render/frame_view.hpp"
+#include "client/render/viewmodel/renderer.hpp"
 #include "client/shell/frame.hpp"
 #include "client/shell/scenario.hpp"
 #include "client/shell/settings.hpp"
@@ -111,6 +112,9 @@ struct GameStateData {
     std::optional<render::FrameDrawStats> draw_stats;  // of the last frame
     // A fault of the render side that ends the client at the end of the frame.
     std::optional<ClientError> fatal;
+
+    // The first-person weapon, drawn after the world.
+    std::unique_ptr<render::ViewModelRenderer> viewmodel;
 
     // The held items and the inventory state their models were made for.
     render::HandState hands;
