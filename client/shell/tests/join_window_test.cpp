@@ -347,6 +347,11 @@ TEST(ClientJoin, ShowsTheServersChatTitleBossBarAndPlayerList) {
     EXPECT_LT(dark_sky(*plain), 200);
     EXPECT_GT(dark_sky(*list), 1000) << "no player list";
     EXPECT_GT(count_pixels(*list, 610, 55, 668, 88, white), 30) << "no text in the list";
+    // The server's player, "Ayşe*", in the one row under the header: its
+    // name starts at the row's left edge, left of the centred header and
+    // footer, and the row pushes the footer down below it.
+    EXPECT_GT(count_pixels(*list, 570, 58, 615, 87, white), 150) << "no player in the list";
+    EXPECT_GT(count_pixels(*list, 610, 88, 668, 115, white), 150) << "no row above the footer";
 
     EXPECT_EQ(client.close(), 0) << read_all(client.console);
 }
