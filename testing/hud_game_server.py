@@ -7,7 +7,7 @@ unencrypted whatever --misbehave says (so a kick can be read by the proxy),
 packets, and --chat TEXT (repeatable), system chat lines sent after the HUD
 packets. Right after the welcome chat line of the play state it sends, in
 this order: a boss bar (add), the tab list's header and footer, a title, a
-player-list entry with a display name, an action bar text, and the token.
+listed player-list entry with a display name, an action bar text, and the token.
 """
 
 import os
@@ -27,8 +27,10 @@ def hud_packets():
          gs.u8(1)),
         (122, gs.text("Üst") + gs.text("Alt")),
         (114, gs.text("Başlık")),
-        (70, gs.u8(0x21) + gs.varint(1) + PLAYER + gs.string("Ayse") + gs.varint(0) +
-         gs.u8(1) + gs.text("Ayşe*")),
+        # Added, listed (a player the server leaves unlisted is hidden from
+        # the tab list) and given a display name.
+        (70, gs.u8(0x29) + gs.varint(1) + PLAYER + gs.string("Ayse") + gs.varint(0) +
+         gs.bool_(True) + gs.u8(1) + gs.text("Ayşe*")),
         (87, gs.text("Çubuk")),
     ]
 

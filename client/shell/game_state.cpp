@@ -58,6 +58,9 @@ tl::expected<void, ClientError> init_game_state(
     GameState& g, GameGpu gpu, std::shared_ptr<const render::BakedBlockModels> models,
     const resources::LayerInputs& inputs, bool with_audio, std::FILE* err) {
     auto layers = TRY(resources::build_resource_layers(inputs));
+    // The weapon data is read before the GUI takes the layers over.
+    g.viewmodel = std::make_unique<render::ViewModelRenderer>(
+        TRY(render::ViewModelRenderer::create(gpu.device, gpu.format, layers)));
     // Until the menus own it, a jar without the GUI's images runs without a GUI.
     if (auto gui = build_shell_gui(gpu.device, gpu.format, std::move(layers), err)) {
         g.hud = std::move(gui->hud);
@@ -77,8 +80,19 @@ tl::expected<void, ClientError> init_game_state(
                        sound_layers.error().display());
         }
     }
+    const std::shared_ptr<const render::BakedBlockModels> baked = models;
     g.renderer = TRY(render::BlockRenderer::create(gpu.device, gpu.format, gpu.width, gpu.height,
                                                    std::move(models)));
+    if (auto entities = render::EntityPass::create(
+            gpu.device,
+            {gpu.format, baked, &g.renderer->atlas_view(), &g.renderer->atlas_sampler()})) {
+        g.entities = std::move(*entities);
+    } else {
+        fmt::print(err, "Uyarı: varlıklar çizilemeyecek ({}).\n", entities.error().display());
+    }
+    if (auto particle_layers = resources::build_resource_layers(inputs))
+        g.particle_resources =
+            std::make_unique<render::LayerParticleResources>(std::move(*particle_layers));
     g.device = std::move(gpu.device);
     g.surface_width = std::max(gpu.width, 1u);
     g.surface_height = std::max(gpu.height, 1u);

@@ -9,7 +9,9 @@
 #include "client-net/messages.hpp"
 #include "client/audio/audio.hpp"
 #include "client/render/block_renderer.hpp"
+#include "client/render/entity_pass.hpp"
 #include "client/render/frame_view.hpp"
+#include "client/render/viewmodel/renderer.hpp"
 #include "client/shell/frame.hpp"
 #include "client/shell/scenario.hpp"
 #include "client/shell/settings.hpp"
@@ -92,6 +94,10 @@ struct GameStateData {
     // The render side.
     std::optional<platform::gpu::Device> device;
     std::unique_ptr<render::BlockRenderer> renderer;
+    // Players, entities, block entities and particles; none when their
+    // renderers could not be made.
+    std::unique_ptr<render::EntityPass> entities;
+    std::unique_ptr<render::LayerParticleResources> particle_resources;
     render::LocalPlayerView local;
     std::uint32_t surface_width = 1, surface_height = 1;
     float yaw = 0;
@@ -111,6 +117,9 @@ struct GameStateData {
     std::optional<render::FrameDrawStats> draw_stats;  // of the last frame
     // A fault of the render side that ends the client at the end of the frame.
     std::optional<ClientError> fatal;
+
+    // The first-person weapon, drawn after the world.
+    std::unique_ptr<render::ViewModelRenderer> viewmodel;
 
     // The held items and the inventory state their models were made for.
     render::HandState hands;

@@ -35,6 +35,7 @@ float clamp_pitch(float p) {
 
 void reset_world(GameState& g) {
     if (g.renderer) g.renderer->reset_world();
+    if (g.entities) g.entities->reset_world();
     auto profile = std::move(g.local.profile);
     g.local = {};
     g.local.profile = std::move(profile);
@@ -46,6 +47,10 @@ void reset_world(GameState& g) {
 
 void apply_world_message(GameState& g, client_net::NetEvent event, Clock::time_point now,
                          std::FILE* err) {
+    if (g.entities) {
+        const calyra_core::Vec3& c = g.fallback_camera;
+        if (g.entities->apply(event, now, {c.x, c.y, c.z}, g.particle_resources.get())) return;
+    }
     std::visit(
         [&](auto& e) {
             using E = std::decay_t<decltype(e)>;
@@ -118,8 +123,6 @@ void apply_world_message(GameState& g, client_net::NetEvent event, Clock::time_p
             } else if constexpr (std::is_same_v<E, ev::CameraDistance>) {
                 if (std::isfinite(e.value) && e.value >= 0) g.third_person_distance = e.value;
             }
-            // Players, entities, block entities, passengers, particles and
-            // block events are kept and drawn by the renderers of entities.
         },
         event);
 }

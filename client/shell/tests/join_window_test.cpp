@@ -5,8 +5,10 @@
 // the overlay's lines over it, and ends with exit code 0 when its window is
 // asked to close. Against the HUD test server it shows the server's chat
 // in Turkish, a title, a boss bar and, while Tab is held, the player list;
-// with a pack whose GUI shader tints, the GUI is drawn tinted.
+// with a pack whose GUI shader tints, the GUI is drawn tinted; with a pack
+// whose held item is a weapon, the weapon is drawn in first person.
 
+#include "client/render/tests/viewmodel_writer.hpp"
 #include "client/resources/png.hpp"
 #include "client/resources/tests/fixtures.hpp"
 #include "client/shaders/tests/fixture_pack.hpp"
@@ -345,6 +347,11 @@ TEST(ClientJoin, ShowsTheServersChatTitleBossBarAndPlayerList) {
     EXPECT_LT(dark_sky(*plain), 200);
     EXPECT_GT(dark_sky(*list), 1000) << "no player list";
     EXPECT_GT(count_pixels(*list, 610, 55, 668, 88, white), 30) << "no text in the list";
+    // The server's player, "Ayşe*", in the one row under the header: its
+    // name starts at the row's left edge, left of the centred header and
+    // footer, and the row pushes the footer down below it.
+    EXPECT_GT(count_pixels(*list, 570, 58, 615, 87, white), 150) << "no player in the list";
+    EXPECT_GT(count_pixels(*list, 610, 88, 668, 115, white), 150) << "no row above the footer";
 
     EXPECT_EQ(client.close(), 0) << read_all(client.console);
 }
@@ -399,6 +406,62 @@ TEST(ClientJoin, DrawsTheGuiWithAPacksTintingShaderAndFallsBackForABrokenOne) {
         EXPECT_EQ(warnings(broken), 1) << broken << "\n" << out;
     for (const char* served : {"pipeline/gui_textured", "pipeline/crosshair", "pipeline/gui_text"})
         EXPECT_EQ(warnings(served), 0) << served << "\n" << out;
+    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+}
+
+// A server pack whose diamond sword is a weapon with a view-model block:
+// once the player selects the sword, the weapon is drawn in first person
+// at the place its block gives it, over the world.
+TEST(ClientJoin, DrawsTheHeldWeaponInFirstPerson) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    quenk_testing::ScriptServer server("game_server.py",
+                                       {"--port", "0", "--play-seconds", "90", "--lifetime", "120",
+                                        "--keep-alive", "0.5", "--radius", "2", "--inventory"});
+    ASSERT_NE(server.port(), 0);
+
+    const auto demo = render::testing::demo_rifle();
+    std::string elements;
+    for (std::uint32_t f = 0; f < demo.block.faces.size(); ++f) {
+        const auto at = render::testing::carrier_pixel(demo.block, f);
+        elements += fmt::format(
+            R"({}{{"from":[8,8,8],"to":[8.01,8.01,8.01],"faces":{{"north":{{"uv":[{},{},{},{}],"texture":"#skin"}}}}}})",
+            f ? "," : "", (at[0] + 0.25) / 16, (at[1] + 0.25) / 16, (at[0] + 0.75) / 16,
+            (at[1] + 0.75) / 16);
+    }
+    resources::testing::ZipWriter zip;
+    zip.add("pack.mcmeta", R"({"pack":{"pack_format":80,"description":"silah"}})");
+    zip.add("assets/minecraft/items/diamond_sword.json",
+            R"({"model":{"type":"model","model":"item/demo_rifle"}})");
+    zip.add("assets/minecraft/models/item/demo_rifle.json",
+            R"({"textures":{"skin":"item/demo_rifle"},"elements":[)" + elements + "]}");
+    zip.add("assets/minecraft/textures/item/demo_rifle.png",
+            resources::testing::write_png(
+                demo.image.width, demo.image.height,
+                std::string(demo.image.pixels.begin(), demo.image.pixels.end())),
+            true);
+    const fs::path pack = server.dir() / "silah.zip";
+    resources::testing::write_file(pack, zip.finish());
+
+    RunningClient client(server, {"--paket", pack.string(), "--senaryo", "bekle:2;tus:1;bekle:2"});
+    ASSERT_TRUE(client.process);
+    ASSERT_TRUE(wait_for_console(client, "Senaryo bitti.")) << read_all(client.console);
+
+    // The body panel's centre, raised and at rest: A · (−0.2, 0.05, 0) + B
+    // in camera space, through the hand projection of 70°.
+    const auto body = [](const Shot& s) {
+        const double w = s.image.width, h = s.bottom - s.top;
+        const double f = 1 / std::tan(35 * 3.14159265358979 / 180);
+        const double cx = 0.32 - 0.05, cy = -0.22 + 0.0125;
+        const auto px = static_cast<std::uint32_t>((f * h / w * cx + 1) / 2 * w);
+        const auto py = static_cast<std::uint32_t>((1 - f * cy) / 2 * h);
+        return count_pixels(s, px - 6, py - 3, px + 7, py + 4,
+                            [](const Pixel& p) { return p.r > p.g + 50 && p.g > p.b + 20; });
+    };
+    const auto shot = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/weapon-first-person.png",
+                                        [&](const Shot& s) { return body(s) > 70; });
+    ASSERT_TRUE(shot);
+    EXPECT_GT(body(*shot), 70) << "no weapon body\n" << read_all(client.console);
     EXPECT_EQ(client.close(), 0) << read_all(client.console);
 }
 
