@@ -11,7 +11,7 @@ host over https on the port of the build's download host setting, with the
 demo's server certificate (keys in BUILD_DIR/demo-keys, testing/demo/keys.py):
 the content list signed by the demo's key and the update feed
 (testing/demo/download_host.py), which names the scripted game server
-(testing/game_server.py, its mixed scene where it has one) on port PORT + 2
+(testing/game_server.py, with its mixed terrain and entity scene where it has them) on port PORT + 2
 as the server to join. The launcher was built with these addresses,
 the demo's list key and the demo's certificate authority as its build
 settings and keeps its files in BUILD_DIR/home (QUENK_HOME). With a display
@@ -100,13 +100,17 @@ def answers(url, context=None):
 
 
 def game_server_args(port, record):
-    args = ["--port", str(port), "--record", record, "--play-seconds", "900", "--lifetime", "1200",
-            "--entities", "3", "--entity-step", "0.5"]
-    # The mixed scene of terrain, where this tree's game server has it.
+    args = ["--port", str(port), "--record", record, "--play-seconds", "900", "--lifetime", "1200"]
+    # The mixed terrain and the entity scene in front of the spawn, where this
+    # tree's game server has them; plain moving entities otherwise.
     usage = subprocess.run([sys.executable, os.path.join(ROOT, "testing", "game_server.py"), "--help"],
                            capture_output=True, text=True).stdout
     if "--terrain" in usage and "mixed" in usage:
         args += ["--terrain", "mixed"]
+    if "--entity-scene" in usage:
+        args += ["--entity-scene"]
+    else:
+        args += ["--entities", "3", "--entity-step", "0.5"]
     return args
 
 
