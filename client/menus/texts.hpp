@@ -61,6 +61,11 @@ inline constexpr std::array<std::string_view, 19> binding_labels = {"İleri Yür
                                                                     "Komut Yaz",
                                                                     "Bakış Açısını Değiştir"};
 
+inline constexpr std::string_view pause_title = "Oyun Menüsü";
+// The pause list's own entries: back to the game, settings, disconnect.
+inline constexpr std::array<std::string_view, 3> pause_entries = {"Oyuna Dön", "Ayarlar...",
+                                                                  "Bağlantıyı Kes"};
+
 // The bracketed names of objects in a text's plain form.
 inline constexpr std::string_view named_head = "[{} head]";
 inline constexpr std::string_view unknown_head = "[unknown player head]";
