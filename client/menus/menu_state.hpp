@@ -79,7 +79,7 @@ struct CloseContainer {
 };
 struct DialogCustomAction {
     std::string id;
-    std::optional<client_net::NbtTree> payload;
+    std::vector<std::uint8_t> payload;  // the tag id and the NBT payload, or one 0 byte
     bool operator==(const DialogCustomAction&) const = default;
 };
 struct Respawn {
