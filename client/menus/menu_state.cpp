@@ -1,5 +1,7 @@
 #include "client/menus/menu_state.hpp"
 
+#include "client/menus/settings_screen.hpp"
+
 #include "platform/base/numeric.hpp"
 
 #include <algorithm>
@@ -172,6 +174,9 @@ void set_window_metrics(MenuState& s, WindowMetrics metrics) {
     s.metrics = metrics;
     mark_all_dirty(s);
     fit_chat_line(s);
+    SettingsScreenState& st = s.settings_screen;
+    st.scroll = std::min(st.scroll,
+                         static_cast<float>(settings_list(st.page, metrics.gui.height).max_scroll));
     menu_hit_test(s);
 }
 
@@ -232,6 +237,8 @@ std::optional<MenuAction> run_pause_menu_entry(MenuState& s, std::uint64_t posit
             return std::nullopt;
         case 2:
             s.mode = MenuMode::Settings;
+            reset_settings_page(s.settings_screen);
+            s.settings_screen.page = SettingsPage::Main;
             mark_dirty(s, MenuLayer::Menu);
             menu_hit_test(s);
             return std::nullopt;
@@ -293,6 +300,9 @@ std::optional<MenuAction> menu_key_input(MenuState& s, GuiKey key, bool pressed,
             case MenuMode::Chat:
                 produced = chat_key(s, key, repeat);
                 break;
+            case MenuMode::Settings:
+                settings_key_input(s, key, repeat);
+                break;
             case MenuMode::Inventory:
                 if (key == GuiKey::Escape && !repeat) {
                     close_menu(s);
@@ -324,6 +334,10 @@ PauseLayout pause_layout(std::int32_t w, std::int32_t h, std::size_t entries) {
 }
 
 void menu_hit_test(MenuState& s) {
+    if (s.mode == MenuMode::Settings) {
+        settings_hit_test(s);
+        return;
+    }
     if (s.mode != MenuMode::Pause) return;
     const std::optional<GuiPoint> cursor = menu_cursor(s);
     const std::optional<std::uint64_t> was = s.pause_hovered;
@@ -347,7 +361,9 @@ void menu_hit_test(MenuState& s) {
 
 std::optional<MenuAction> menu_click(MenuState& s, bool pressed) {
     std::optional<MenuAction> produced;
-    if (pressed && s.mode == MenuMode::Pause) {
+    if (s.mode == MenuMode::Settings) {
+        settings_click(s, pressed);
+    } else if (pressed && s.mode == MenuMode::Pause) {
         menu_hit_test(s);
         if (s.pause_hovered) produced = run_pause_menu_entry(s, *s.pause_hovered);
     }
@@ -355,7 +371,12 @@ std::optional<MenuAction> menu_click(MenuState& s, bool pressed) {
 }
 
 void menu_scroll(MenuState& s, float steps) {
-    if (!std::isfinite(steps) || s.mode != MenuMode::Chat) return;
+    if (!std::isfinite(steps)) return;
+    if (s.mode == MenuMode::Settings) {
+        settings_scroll(s, steps);
+        return;
+    }
+    if (s.mode != MenuMode::Chat) return;
     ChatLog& log = s.chat_log;
     const float f = s.chat_wheel_fraction;
     const bool same_sign = f == 0 || (steps > 0) == (f > 0);

@@ -8,6 +8,7 @@
 #include "client/menus/chat_line.hpp"
 #include "client/menus/chat_log.hpp"
 #include "client/menus/gui_scale.hpp"
+#include "client/menus/settings_fields.hpp"
 
 #include "client-net/text/dialog.hpp"
 
@@ -137,6 +138,10 @@ struct MenuState {
     ChatLineEditor chat_line;
     std::deque<MenuAction> pending_actions;
     std::array<GuiLayer, menu_layer_count> layers;
+
+    SettingsScreenState settings_screen;
+    // The edited copy of the settings, owned by the client's start-up code.
+    SettingsFields settings;
 
     std::optional<PauseDialog> pause_dialog;
     // A dialog the pause list's entry asks for, for the GUI to open.

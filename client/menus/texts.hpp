@@ -66,6 +66,18 @@ inline constexpr std::string_view pause_title = "Oyun Menüsü";
 inline constexpr std::array<std::string_view, 3> pause_entries = {"Oyuna Dön", "Ayarlar...",
                                                                   "Bağlantıyı Kes"};
 
+inline constexpr std::array<std::string_view, 5> settings_titles = {
+    "Ayarlar", "Görüntü Ayarları", "Kontroller", "Tuş Atamaları", "Müzik ve Ses Seçenekleri"};
+// Page buttons by their target page; the last one for any other page.
+inline constexpr std::array<std::string_view, 6> page_buttons = {
+    "Ayarlar...",       "Görüntü Ayarları...", "Kontroller...",
+    "Tuş Atamaları...", "Müzik ve Sesler...",  "Ayarlar..."};
+inline constexpr std::string_view done = "Bitti";
+inline constexpr std::string_view reset_binding = "Sıfırla";
+inline constexpr std::string_view reset_all_bindings = "Tuşları Sıfırla";
+inline constexpr std::array<std::string_view, 5> binding_headers = {
+    "Hareket", "Oynanış", "Envanter", "Çok Oyunculu", "Çeşitli"};
+
 // The bracketed names of objects in a text's plain form.
 inline constexpr std::string_view named_head = "[{} head]";
 inline constexpr std::string_view unknown_head = "[unknown player head]";
