@@ -1,9 +1,12 @@
-// The menus' text work on the paths a frame can meet: the tab list with
+// The menus' work on the paths a frame can meet: the tab list with
 // the 80 players it shows at most, with scores and header and footer, and
-// flattening a server text nested as deep as the walk goes (64 levels).
+// flattening a server text nested as deep as the walk goes (64 levels), and
+// redrawing the longest settings page.
 
 #include "client/gui/player_list.hpp"
 #include "client/gui/tests/fixture_fonts.hpp"
+#include "client/gui/tests/fixture_menu_font.hpp"
+#include "client/menus/menu_layers.hpp"
 #include "client/menus/plain_text.hpp"
 
 #include <benchmark/benchmark.h>
@@ -107,6 +110,58 @@ void BM_PlainTextSixtyFourDeep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainTextSixtyFourDeep)->Unit(benchmark::kMicrosecond);
+
+// The key-binding page (the longest: 24 rows, headers, labels, conflict
+// bars, the scrollbar) drawn again, as a change of one setting makes it.
+struct Options {
+    float fov = 70, fov_effects = 1, mouse_sensitivity = 0.5f, chat_opacity = 1;
+    std::uint8_t render_distance = 12, gui_scale = 0;
+    std::uint32_t max_fps = 0;
+    bool invert_mouse = false, fullscreen = false, vsync = false, view_bobbing = true;
+    struct {
+        std::array<float, 11> gains{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    } volumes;
+    struct {
+        std::uint8_t layout = 1;
+        std::array<std::string, 19> keys;
+    } bindings;
+};
+
+void BM_SettingsPageRedraw(benchmark::State& state) {
+    gui::testing::FixtureMenuFont font{gui::MenuGlyph{0, 0, 0, 0, 5, 8, 0, 6}};
+    for (char32_t c = 0x20; c < 0x180; ++c)
+        font.add(c, gui::MenuGlyph{0.1f, 0.1f, 0.2f, 0.2f, 5, 8, 0, 6});
+    static constexpr std::array<std::string_view, 19> defaults = {
+        "KeyW",      "KeyS",       "KeyA", "KeyD",  "Space", "ControlLeft", "ShiftLeft",
+        "MouseLeft", "MouseRight", "KeyR", "KeyE",  "KeyG",  "KeyF",        "KeyB",
+        "KeyQ",      "KeyI",       "KeyT", "Slash", "F5"};
+    Options options;
+    for (std::size_t i = 0; i < 19; ++i) options.bindings.keys[i] = std::string(defaults[i]);
+    options.bindings.keys[3] = "KeyW";  // a conflict to mark
+    MenuState menu = new_menu_state(&font.font, {});
+    menu.settings = settings_fields(options, defaults, 1);
+    fonts::GuiAtlasSprite sprite;
+    sprite.atlas_width = sprite.atlas_height = 16;
+    MenuSprites sprites;
+    sprites.menu_background = sprites.list_background = &sprite;
+    sprites.header_separator = sprites.footer_separator = &sprite;
+    sprites.settings = {&sprite, &sprite, &sprite, &sprite, &sprite, &sprite, &sprite, &sprite};
+    MenuLayerCache cache;
+    const MenuFrame frame{{}, 1280, 720, true, {}, {}};
+    draw_menu_screen(menu, cache, font.font, sprites, {1, 1, 1, 1}, frame);
+    open_pause_menu(menu);
+    run_pause_menu_entry(menu, 1);
+    menu.settings_screen.page = SettingsPage::KeyBindings;
+    std::size_t quads = 0;
+    for (auto _ : state) {
+        mark_dirty(menu, MenuLayer::Menu);
+        draw_menu_screen(menu, cache, font.font, sprites, {1, 1, 1, 1}, frame);
+        quads = menu.layers[static_cast<std::size_t>(MenuLayer::Menu)].quads.size();
+        benchmark::DoNotOptimize(quads);
+    }
+    state.counters["quads"] = static_cast<double>(quads);
+}
+BENCHMARK(BM_SettingsPageRedraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace client::menus
