@@ -579,6 +579,66 @@ void drag_focused_widget(WidgetScreen& s, gui::GuiTextState& text, std::int32_t 
     }
 }
 
+namespace {
+
+std::optional<cn::Box<WidgetScreen>> parent_of(const WidgetScreen& s) {
+    if (const auto* d = std::get_if<screen_source::Dialog>(&s.source)) return d->parent;
+    if (const auto* w = std::get_if<screen_source::WaitingForResponse>(&s.source)) return w->parent;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void apply_screen_response(std::optional<WidgetScreen>& open, const ScreenResponse& r) {
+    if (!open || r.code == ScreenCode::Stay) return;
+    const bool death = std::holds_alternative<screen_source::DeathScreen>(open->source) ||
+                       std::holds_alternative<screen_source::QuitConfirmation>(open->source);
+    std::optional<cn::Box<WidgetScreen>> parent = parent_of(*open);
+    switch (r.code) {
+        case ScreenCode::Back:
+            if (parent && !death) {
+                WidgetScreen back = **parent;
+                open = std::move(back);
+            } else {
+                open.reset();
+            }
+            break;
+        case ScreenCode::Close:
+            open.reset();
+            break;
+        case ScreenCode::WaitForResponse:
+            open = new_widget_screen(screen_source::WaitingForResponse{0, std::move(parent)});
+            break;
+        case ScreenCode::QuitConfirm:
+            open = new_widget_screen(screen_source::QuitConfirmation{});
+            break;
+        case ScreenCode::ShowDialog:
+            if (r.dialog)
+                open = new_widget_screen(screen_source::Dialog{r.dialog, std::move(parent)});
+            break;
+        case ScreenCode::Stay:
+            break;
+    }
+}
+
+void screen_gui_tick(WidgetScreen& s) {
+    if (std::holds_alternative<screen_source::DeathScreen>(s.source)) {
+        if (s.tick_counter == INT32_MAX) return;
+        if (++s.tick_counter == 20)
+            for (Widget& w : s.widgets) w.active = true;
+    } else if (std::holds_alternative<screen_source::QuitConfirmation>(s.source)) {
+        if (s.tick_counter == INT32_MIN) return;
+        if (--s.tick_counter == 0)
+            for (Widget& w : s.widgets)
+                if (std::holds_alternative<widget::Button>(w.payload)) w.active = true;
+    } else if (auto* wait = std::get_if<screen_source::WaitingForResponse>(&s.source)) {
+        if (wait->wait_ticks >= 100) return;
+        const std::uint32_t before = wait->wait_ticks / 20;
+        ++wait->wait_ticks;
+        if (wait->wait_ticks / 20 != before) s.laid_out_width = 0;
+    }
+}
+
 void queue_screen_requests(MenuState& state, const std::vector<ScreenRequest>& requests,
                            MenuClock::time_point now) {
     for (const ScreenRequest& request : requests) {

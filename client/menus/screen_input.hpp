@@ -106,6 +106,15 @@ bool screen_text_input(WidgetScreen& screen, gui::GuiTextState& text, std::strin
                        bool pasted);
 void drag_focused_widget(WidgetScreen& screen, gui::GuiTextState& text, std::int32_t x);
 
+// What becomes of the open screen: back to its parent (a death screen and
+// its confirmation close instead), closed, or replaced by the next screen,
+// which keeps the current screen's parent.
+void apply_screen_response(std::optional<WidgetScreen>& open, const ScreenResponse& response);
+// One 50 ms tick of the open screen: the death screen's buttons wake after
+// 20 ticks, the quit confirmation's count down, the waiting screen's label
+// changes once a second.
+void screen_gui_tick(WidgetScreen& screen);
+
 // What the GUI does with a response's requests: menu actions for the frame
 // loop, click sounds counted, a suggested command opening the chat line.
 void queue_screen_requests(MenuState& state, const std::vector<ScreenRequest>& requests,

@@ -1,4 +1,5 @@
 #include "client/menus/screen_input.hpp"
+#include "client/menus/widget_draw.hpp"
 
 #include "client/gui/tests/fixture_fonts.hpp"
 
@@ -254,6 +255,49 @@ TEST_F(Screens, EventsBecomeRequests) {
     EXPECT_EQ(respawn->requests.size(), 2u);
     EXPECT_FALSE(death.widgets[0].active);  // a second respawn cannot be sent
     EXPECT_EQ(activate_widget(death, text, 1, std::nullopt, false)->code, ScreenCode::QuitConfirm);
+}
+
+TEST_F(Screens, ResponsesReplaceScreensAndTicksWakeButtons) {
+    auto d = std::make_shared<cn::Dialog>();
+    WidgetScreen death = new_widget_screen(screen_source::DeathScreen{literal("x")});
+    std::optional<WidgetScreen> open =
+        new_widget_screen(screen_source::Dialog{d, cn::Box<WidgetScreen>(death)});
+    apply_screen_response(open, {ScreenCode::WaitForResponse, nullptr, {}});
+    ASSERT_TRUE(open);
+    const auto& wait = std::get<screen_source::WaitingForResponse>(open->source);
+    ASSERT_TRUE(wait.parent);  // the dialog's parent, not the dialog
+    EXPECT_TRUE(std::holds_alternative<screen_source::DeathScreen>((*wait.parent)->source));
+    build_screen_layout(*open, text, 854, 480);
+    for (int i = 0; i < 20; ++i) screen_gui_tick(*open);
+    EXPECT_EQ(open->laid_out_width, 0);  // a new label to lay out
+    apply_screen_response(open, {ScreenCode::Back, nullptr, {}});
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(std::holds_alternative<screen_source::DeathScreen>(open->source));
+    build_screen_layout(*open, text, 854, 480);
+    for (int i = 0; i < 19; ++i) screen_gui_tick(*open);
+    EXPECT_FALSE(open->widgets[0].active);
+    screen_gui_tick(*open);
+    EXPECT_TRUE(open->widgets[0].active);
+    apply_screen_response(open, {ScreenCode::Back, nullptr, {}});  // a death screen closes
+    EXPECT_FALSE(open);
+}
+
+TEST_F(Screens, LabelsCentreGlideAndDim) {
+    gui::DrawListState store;
+    std::uint32_t random = 0;
+    gui::GuiDrawList list(store, {&fonts, &random}, nullptr, 854, 480);
+    std::vector<std::int32_t> scrolling;
+    const auto drawn_x = [&] { return store.layers[store.current].texts.back().bounds->x; };
+    draw_scrolling_label(list, text, literal(std::string(25, 'x')), 100, 10, 200, 20, 0, scrolling);
+    EXPECT_EQ(drawn_x(), 125);  // 150 pixels centred in 200
+    EXPECT_TRUE(scrolling.empty());
+    draw_scrolling_label(list, text, literal(std::string(45, 'x')), 100, 10, 200, 20, 0, scrolling);
+    ASSERT_EQ(scrolling.size(), 1u);
+    EXPECT_EQ(scrolling[0], 270 - 196);  // 45 glyphs of 6 in a 196-pixel gap
+    cn::RichText red = literal("r");
+    red.style.colour = 0xFF0000;
+    EXPECT_EQ(dimmed_text(literal("g")).style.colour, 0xA0A0A0u);
+    EXPECT_EQ(dimmed_text(red).style.colour, 0xFF0000u);
 }
 
 }  // namespace
