@@ -2,10 +2,9 @@
 // no allocation) and a lookup no font answers, the width of a 100-character
 // styled line and breaking a line of the menu font, the first obfuscated
 // lookup in an outline font (every glyph of the face drawn and bucketed),
-// and 46 item icons made from nothing at GUI scale 3. The fonts are the
-// stand-in client jar's (ASCII page, DejaVu Sans for the rest); the item
-// models are a stand-in that draws each icon from its texture, until the
-// item models library joins the icon cache.
+// and 46 item icons made from nothing at GUI scale 3 through the item
+// models. The fonts are the stand-in client jar's (ASCII page, DejaVu Sans
+// for the rest).
 
 #include "bench/allocation_counter.hpp"
 #include "client/fonts/font_glyphs.hpp"
@@ -13,7 +12,6 @@
 #include "client/fonts/item_icons.hpp"
 #include "client/fonts/menu_font.hpp"
 #include "client/fonts/tests/fixture_files.hpp"
-#include "client/fonts/tests/fixture_models.hpp"
 #include "client/gui/text_measure.hpp"
 #include "client/resources/tests/fixtures.hpp"
 #include "platform/base/text.hpp"
@@ -144,62 +142,55 @@ void BM_FirstObfuscatedLookupOutline(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstObfuscatedLookupOutline)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The stand-in renderer: the icon is its first texture scaled to n × n.
-struct SampledModels final : GuiItemModels {
-    testing::FakeModels fake;
-    IconNode compile(RawNode node) override { return fake.compile(std::move(node)); }
-    void evaluate(const IconModelNode& tree, const ItemSlotView& slot,
-                  std::vector<ModelReference>& out, bool& special) override {
-        fake.evaluate(tree, slot, out, special);
-    }
-    std::shared_ptr<const GuiItemModel> load_model(std::string_view name,
-                                                   const ResourceReader& reader) override {
-        return fake.load_model(name, reader);
-    }
-    std::unique_ptr<IconMesh> new_mesh() override { return fake.new_mesh(); }
-    void bake(IconMesh& mesh, const GuiItemModel& model, std::span<const Rgb> tints) override {
-        fake.bake(mesh, model, tints);
-    }
-    RgbaImage render(const IconMesh&, std::span<const std::shared_ptr<const RgbaImage>> textures,
-                     std::uint32_t n) override {
-        RgbaImage out{n, n, std::vector<std::uint8_t>(std::size_t{n} * n * 4)};
-        const RgbaImage* t = textures.empty() ? nullptr : textures.front().get();
-        if (t == nullptr || t->width == 0 || t->height == 0) return out;
-        for (std::uint32_t y = 0; y < n; ++y)
-            for (std::uint32_t x = 0; x < n; ++x)
-                std::copy_n(
-                    &t->pixels[(std::size_t{y * t->height / n} * t->width + x * t->width / n) * 4],
-                    4, &out.pixels[(std::size_t{y} * n + x) * 4]);
-        return out;
-    }
-};
-
+// 46 item icons at GUI scale 3 (48² pixels), from an empty cache: 40 flat
+// items of one generated layer each and 6 cube blocks under the block
+// display, as a hotbar and an inventory show them.
 void BM_ColdGuiIcons46AtScale3(benchmark::State& state) {
     testing::FakeLayers files;
-    for (int i = 0; i < 46; ++i) {
-        files.put(fmt::format("assets/minecraft/items/item{}.json", i),
-                  fmt::format(R"({{"model":{{"type":"minecraft:model","model":"item/item{}",
-                                  "tints":[]}}}})",
-                              i));
-        files.put(fmt::format("assets/minecraft/models/item/item{}.json", i),
-                  fmt::format(R"({{"textures":["item/item{}"]}})", i));
-        files.put(fmt::format("assets/minecraft/textures/item/item{}.png", i),
-                  resources::testing::solid_png(16, 16, static_cast<std::uint8_t>(i * 5), 40, 90));
+    files.put("assets/minecraft/models/item/generated.json",
+              R"({"parent":"builtin/generated","gui_light":"front"})");
+    files.put("assets/minecraft/models/block/block.json",
+              R"({"gui_light":"side","display":{"gui":{"rotation":[30,225,0],)"
+              R"("translation":[0,0,0],"scale":[0.625,0.625,0.625]}}})");
+    files.put(
+        "assets/minecraft/models/block/cube_all.json",
+        R"({"parent":"block/block","elements":[{"from":[0,0,0],"to":[16,16,16],"faces":{)"
+        R"("down":{"texture":"#all"},"up":{"texture":"#all"},"north":{"texture":"#all"},)"
+        R"("south":{"texture":"#all"},"west":{"texture":"#all"},"east":{"texture":"#all"}}}]})");
+    constexpr int icons = 46, blocks = 6;
+    for (int i = 0; i < icons; ++i) {
+        const bool block = i >= icons - blocks;
+        const std::string model = fmt::format("{}/thing{}", block ? "block" : "item", i);
+        files.put(fmt::format("assets/minecraft/items/thing{}.json", i),
+                  fmt::format(R"({{"model":{{"type":"minecraft:model","model":"{}"}}}})", model));
+        files.put(
+            fmt::format("assets/minecraft/models/{}.json", model),
+            block ? fmt::format(R"({{"parent":"block/cube_all","textures":{{"all":"{}"}}}})", model)
+                  : fmt::format(R"({{"parent":"item/generated","textures":{{"layer0":"{}"}}}})",
+                                model));
+        // A round item on a transparent ground, a solid block face.
+        files.put(fmt::format("assets/minecraft/textures/{}.png", model),
+                  testing::png_of(16, 16, [&](std::uint32_t x, std::uint32_t y) -> std::uint32_t {
+                      const int dx = static_cast<int>(x) - 8, dy = static_cast<int>(y) - 8;
+                      if (!block && dx * dx + dy * dy > 36) return 0;
+                      return (static_cast<std::uint32_t>(i * 5) << 24) | 0x00'80'40'FFu;
+                  }));
     }
-    SampledModels models;
     for (auto _ : state) {
         state.PauseTiming();
         ItemIconCache cache;
         cache.reader = &files;
-        cache.item_models = &models;
         gui::GuiAtlas area = gui::gui_atlas_icon_area();
         set_icon_scale(cache, area, 3);
         state.ResumeTiming();
-        for (int i = 0; i < 46; ++i) {
+        for (int i = 0; i < icons; ++i) {
             ItemSlotView slot;
-            slot.item_id = fmt::format("minecraft:item{}", i);
+            slot.item_id = fmt::format("minecraft:thing{}", i);
             benchmark::DoNotOptimize(gui_item_icon(cache, slot, area));
         }
+        state.PauseTiming();
+        if (area.pending.size() != icons) state.SkipWithError("an icon was not drawn");
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_ColdGuiIcons46AtScale3)->Unit(benchmark::kMicrosecond);

@@ -4,6 +4,7 @@
 // pending, and a join of 441 columns meshed on 4 workers from the first
 // column to the last mesh; with the allocations per job.
 #include "bench/allocation_counter.hpp"
+#include "bench/standin_bake.hpp"
 #include "client/render/section_store.hpp"
 #include "client/render/tests/standin_world.hpp"
 
@@ -19,24 +20,8 @@ namespace {
 using namespace client::render;
 using client::render::testing::GameBlocks;
 
-struct Standin {
-    std::vector<BlockStateDescription> states;
-    std::shared_ptr<const BakedBlockModels> tables;
-};
-
-const Standin* standin(benchmark::State& state) {
-    static const std::optional<Standin> baked = []() -> std::optional<Standin> {
-        const std::filesystem::path jar = QUENK_STANDIN_JAR;
-        if (!std::filesystem::exists(jar)) return std::nullopt;
-        auto states = describe_block_states();
-        auto tables = bake_block_models({{jar, {}, std::nullopt}, 8}, states);
-        if (!tables) return std::nullopt;
-        return Standin{std::move(states),
-                       std::make_shared<const BakedBlockModels>(std::move(*tables))};
-    }();
-    if (!baked) state.SkipWithError("the stand-in client jar is missing or does not bake");
-    return baked ? &*baked : nullptr;
-}
+using bench_standin::Standin;
+using bench_standin::standin;
 
 SharedSection share(SectionBlocks s) {
     return std::make_shared<const SectionBlocks>(std::move(s));

@@ -13,17 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     calyra_buf::Cursor c(data, size);
     auto read = nbt::read_network_nbt(c);
     if (!read) return 0;
-    const auto tree = client_net::relay::encode_optional_nbt_compound(*read);
-    // A compound the proxy's reader refuses (bad text, depth) gives none.
-    if (!read->has_value() && tree) std::abort();
+    const auto tree = client_net::relay::block_entity_data(*read);
     static const std::array<std::string, 8> kinds{
         "minecraft:sign",     "minecraft:hanging_sign",  "minecraft:skull",
         "minecraft:banner",   "minecraft:decorated_pot", "minecraft:shelf",
         "minecraft:campfire", "minecraft:chest"};
     namespace look = client_net::block_entity_look;
     for (const std::string& kind : kinds) {
-        const auto record = client_net::relay::make_block_entity_record(
-            0, 0, 0, kind, tree ? &*tree : nullptr, std::nullopt);
+        const auto record =
+            client_net::relay::make_block_entity_record(0, 0, 0, kind, tree, std::nullopt);
         if (record.kind != kind) std::abort();
         if (const auto* sign = std::get_if<look::Sign>(&record.look);
             sign && (!sign->front || !sign->back))

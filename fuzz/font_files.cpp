@@ -5,6 +5,7 @@
 #include "client/fonts/glyph_lookup.hpp"
 #include "client/fonts/item_nodes.hpp"
 #include "client/fonts/menu_font.hpp"
+#include "client/fonts/pack_item_models.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -46,24 +47,6 @@ struct GuiView final : gui::GuiResources {
     }
 };
 
-struct PlainModels final : fonts::GuiItemModels {
-    struct Node final : fonts::IconModelNode {};
-    fonts::IconNode compile(fonts::RawNode) override { return std::make_shared<Node>(); }
-    void evaluate(const fonts::IconModelNode&, const fonts::ItemSlotView&,
-                  std::vector<fonts::ModelReference>&, bool&) override {}
-    std::shared_ptr<const fonts::GuiItemModel> load_model(std::string_view,
-                                                          const fonts::ResourceReader&) override {
-        return nullptr;
-    }
-    std::unique_ptr<fonts::IconMesh> new_mesh() override { return nullptr; }
-    void bake(fonts::IconMesh&, const fonts::GuiItemModel&, std::span<const fonts::Rgb>) override {}
-    fonts::RgbaImage render(const fonts::IconMesh&,
-                            std::span<const std::shared_ptr<const fonts::RgbaImage>>,
-                            std::uint32_t) override {
-        return {};
-    }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -80,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gui::GuiAtlas atlas;
     (void)fonts::create_menu_font(view, atlas);
 
-    PlainModels models;
+    // Through the packs' item models, so the trees it reads are compiled too.
     (void)fonts::read_items_file(std::string_view(reinterpret_cast<const char*>(data), size),
-                                 models);
+                                 fonts::pack_item_models());
     return 0;
 }

@@ -1,4 +1,4 @@
-// Builds an NBT value tree from arbitrary bytes (one byte picks each kind,
+// Builds an NBT value from arbitrary bytes (one byte picks each kind,
 // keys and strings come from a small alphabet so the readers' keys turn up)
 // and runs every reader of server texts, styles, dialogs, signs and items
 // over it; the same bytes also go to the session-token check and the
@@ -16,46 +16,48 @@
 
 namespace {
 
-using client_net::NbtTree;
+using nbt::NbtValue;
 
 class Builder {
 public:
     explicit Builder(std::span<const std::uint8_t> b) : b_(b) {}
 
-    NbtTree value(int depth) {
+    NbtValue value(int depth) {
         const std::uint8_t k = next();
-        if (depth > 40) return NbtTree{word()};
+        if (depth > 40) return nbt::to_mutf8_owned(word());
         switch (k % 12) {
             case 0:
-                return NbtTree{static_cast<std::int8_t>(next())};
+                return NbtValue{static_cast<std::int8_t>(next())};
             case 1:
-                return NbtTree{static_cast<std::int16_t>(next() - 128)};
+                return NbtValue{static_cast<std::int16_t>(next() - 128)};
             case 2:
-                return NbtTree{static_cast<std::int32_t>(next() * 65793 - 1000000)};
+                return NbtValue{static_cast<std::int32_t>(next() * 65793 - 1000000)};
             case 3:
-                return NbtTree{static_cast<std::int64_t>(next()) << (next() % 40)};
+                return NbtValue{static_cast<std::int64_t>(next()) << (next() % 40)};
             case 4:
-                return NbtTree{static_cast<float>(next()) / 7.0f - 10.0f};
+                return NbtValue{static_cast<float>(next()) / 7.0f - 10.0f};
             case 5:
-                return NbtTree{next() == 255 ? 1e300 : next() / 3.0};
+                return NbtValue{next() == 255 ? 1e300 : next() / 3.0};
             case 6:
-                return NbtTree{std::vector<std::int8_t>(next() % 4, 1)};
+                return NbtValue{nbt::ByteArray(next() % 4, 1)};
             case 7:
-                return NbtTree{word()};
+                return nbt::to_mutf8_owned(word());
             case 8: {
-                client_net::NbtList l;
+                std::vector<NbtValue> l;
                 for (int n = next() % 5; n > 0 && more(); --n) l.push_back(value(depth + 1));
-                return NbtTree{std::move(l)};
+                return NbtValue{nbt::nbt_list_from_tags(std::move(l))};
             }
             case 10:
-                return NbtTree{std::vector<std::int32_t>(next() % 6, 7)};
+                return NbtValue{std::vector<std::int32_t>(next() % 6, 7)};
             case 11:
-                return NbtTree{std::vector<std::int64_t>(next() % 3, 9)};
+                return NbtValue{std::vector<std::int64_t>(next() % 3, 9)};
             default: {
-                client_net::NbtCompound c;
-                for (int n = next() % 6; n > 0 && more(); --n)
-                    c.push_back({word(), value(depth + 1)});
-                return NbtTree{std::move(c)};
+                nbt::NbtCompound c;
+                for (int n = next() % 6; n > 0 && more(); --n) {
+                    const std::string key = word();
+                    c.append(key, value(depth + 1));
+                }
+                return NbtValue{std::move(c)};
             }
         }
     }
@@ -88,11 +90,11 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     Builder builder(bytes);
-    const NbtTree v = builder.value(0);
+    const NbtValue v = builder.value(0);
     (void)client_net::proxy_nbt_text_convert(v, 0);
     (void)client_net::read_span_style(v, 0);
     (void)client_net::parse_dialog(v, 0);
-    (void)client_net::read_sign_side(&v);
+    (void)client_net::read_sign_side(client_net::NbtRef(v));
     (void)client_net::read_item_view_nbt(v);
     (void)client_net::read_text_player_profile(v);
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -84,14 +84,17 @@ struct Reader {
         return true;
     }
 
-    // A u32 count and count * element-size bytes, converted to host order.
+    // A u32 count and count * element-size bytes, converted to host order;
+    // a count the bytes cannot hold fails just after it.
     template <class T>
     bool numbers(std::vector<T>& out) {
         if (left() < 4) [[unlikely]]
             return eof();
         const std::uint64_t count = load_be<std::uint32_t>(p);
-        if (count * sizeof(T) > left() - 4) [[unlikely]]
+        if (count * sizeof(T) > left() - 4) [[unlikely]] {
+            p += 4;
             return eof();
+        }
         out = from_be_block<T>(p + 4, static_cast<std::size_t>(count));
         p += 4 + count * sizeof(T);
         return true;
@@ -109,6 +112,10 @@ struct Reader {
     bool elements(std::vector<T>& out, std::size_t min_size, F&& read_one) {
         std::uint32_t n;
         if (!count(n)) return false;
+        // A count the remaining bytes cannot hold fails just after it, as an
+        // array's does, rather than element by element at the end of the input.
+        if (n > left() / min_size) [[unlikely]]
+            return eof();
         out.reserve(reserve_for(n, left(), min_size));
         for (std::uint32_t i = 0; i < n; ++i)
             if (!read_one(out.emplace_back())) return false;

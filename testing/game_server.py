@@ -38,6 +38,13 @@ high. Every position the client reports is recorded as a "position" event
 with its x, y and z, and every record line carries the server's monotonic
 time "t".
 
+With --terrain mixed the columns hold a landscape of the game's own blocks
+in place of the flat floor: stone under dirt under grass, a pond of water in
+a ring of sand, an oak tree with its leaves, a glass wall, a row of slabs, a
+row of stairs, a chest and a patch of cobblestone, all around the spawn, so
+that a client shows face culling, tints and its cutout and translucent
+layers. The surface is at y = 0, as the flat floor's.
+
 With --sound NAME it plays that sound event once after the chat line: a sound
 packet naming the event inline (no fixed range), in the players category, at
 the spawn, at volume 1 and pitch 1 with seed 1.
@@ -92,6 +99,22 @@ COMPONENT_DAMAGE = 3
 MENU_GENERIC_9X3 = 2
 CHEST_WINDOW = 1
 CHEST_STATE_ID = 7
+
+# Block-state ids of this protocol version that the mixed terrain uses.
+STATE_STONE = 1
+STATE_GRASS = 9  # snowy=false
+STATE_DIRT = 10
+STATE_COBBLESTONE = 14
+STATE_WATER = 86  # a source
+STATE_SAND = 118
+STATE_OAK_LOG = 137  # axis=y
+STATE_OAK_LEAVES = 253  # distance=1, persistent=true
+STATE_GLASS = 562
+STATE_OAK_STAIRS = 3918  # facing=north, half=bottom, shape=straight
+STATE_CHEST = 3988  # facing=north, type=single
+STATE_STONE_SLAB = 13405  # smooth stone, type=bottom
+STATE_SHORT_GRASS = 2248
+STATE_POPPY = 2324
 
 # Game-state packet ids, both directions.
 CB_BLOCK_CHANGED_ACK = 4
@@ -383,6 +406,92 @@ class Connection:
 
 # ----------------------------------------------------------------------- world
 
+def paletted_section(states):
+    """A section of 4096 states (index y * 256 + z * 16 + x) in the wire's
+    paletted form: a single value, or a list palette of 4 to 8 bits, or the
+    global palette of 15 bits; then the biomes, all plains."""
+    non_air = sum(1 for v in states if v)
+    fluids = sum(1 for v in states if v == STATE_WATER)
+    palette = sorted(set(states))
+    head = i16(non_air) + i16(fluids)
+    biomes = u8(0) + varint(0)
+    if len(palette) == 1:
+        return head + u8(0) + varint(palette[0]) + biomes
+    bits = max(4, (len(palette) - 1).bit_length())
+    if bits <= 8:
+        index = {v: i for i, v in enumerate(palette)}
+        values = [index[v] for v in states]
+        head += u8(bits) + varint(len(palette)) + b"".join(varint(v) for v in palette)
+    else:
+        bits = 15
+        values = states
+        head += u8(bits)
+    per_word = 64 // bits
+    words = bytearray()
+    for start in range(0, 4096, per_word):
+        word = 0
+        for k, v in enumerate(values[start:start + per_word]):
+            word |= v << (k * bits)
+        words += u64(word)
+    return head + bytes(words) + biomes
+
+
+class MixedTerrain:
+    """The landscape of --terrain mixed, as a block state per position."""
+
+    POND = (8, 12, 16, 20)  # x from, x to, z from, z to (inclusive)
+
+    def __init__(self):
+        self.blocks = {}
+        put = self.blocks.__setitem__
+        x0, x1, z0, z1 = self.POND
+        for x in range(x0 - 1, x1 + 2):
+            for z in range(z0 - 1, z1 + 2):
+                inside = x0 <= x <= x1 and z0 <= z <= z1
+                put((x, -1, z), STATE_WATER if inside else STATE_SAND)
+                put((x, -2, z), STATE_SAND)
+        for x in range(0, 4):
+            for z in range(9, 12):
+                put((x, -1, z), STATE_COBBLESTONE)
+        for x in range(5, 9):
+            put((x, 0, 11), STATE_STONE_SLAB)
+            put((x, 0, 13), STATE_OAK_STAIRS)
+        for x in range(10, 14):
+            for y in range(0, 3):
+                put((x, y, 13), STATE_GLASS)
+        put((9, 0, 12), STATE_CHEST)
+        tree_x, tree_z = 3, 16
+        for y in range(0, 5):
+            put((tree_x, y, tree_z), STATE_OAK_LOG)
+        for y in range(3, 7):
+            r = 2 if y < 5 else 1
+            for dx in range(-r, r + 1):
+                for dz in range(-r, r + 1):
+                    if (dx, dz) != (0, 0) or y >= 5:
+                        put((tree_x + dx, y, tree_z + dz), STATE_OAK_LEAVES)
+        put((6, 0, 9), STATE_POPPY)
+        put((2, 0, 13), STATE_SHORT_GRASS)
+        put((12, 0, 10), STATE_SHORT_GRASS)
+
+    @staticmethod
+    def ground(y):
+        if y == -1:
+            return STATE_GRASS
+        if -4 <= y <= -2:
+            return STATE_DIRT
+        return STATE_STONE if y < -4 else 0
+
+    def section(self, cx, cz, index, min_y):
+        base_y = min_y + index * 16
+        states = []
+        for y in range(base_y, base_y + 16):
+            states += [self.ground(y)] * 256
+        for (x, y, z), state in self.blocks.items():
+            if x >> 4 == cx and z >> 4 == cz and base_y <= y < base_y + 16:
+                states[(y - base_y) * 256 + (z & 15) * 16 + (x & 15)] = state
+        return paletted_section(states)
+
+
 class World:
     def __init__(self, args):
         self.height = 384
@@ -391,6 +500,7 @@ class World:
         self.floor_state = args.floor_state
         self.floor_sections = args.floor_sections
         self.spawn = (args.spawn_x, args.spawn_y, args.spawn_z)
+        self.mixed = MixedTerrain() if args.terrain == "mixed" else None
 
     def section(self, index):
         solid = index < self.floor_sections
@@ -402,7 +512,11 @@ class World:
                 u8(0) + varint(0))
 
     def column(self, x, z):
-        sections = b"".join(self.section(i) for i in range(self.height // 16))
+        if self.mixed:
+            sections = b"".join(self.mixed.section(x, z, i, self.min_y)
+                                for i in range(self.height // 16))
+        else:
+            sections = b"".join(self.section(i) for i in range(self.height // 16))
         heightmaps = varint(0)
         chunk_data = heightmaps + byte_array(sections) + varint(0)
         empty = varint(0)
@@ -726,6 +840,8 @@ def main():
     p.add_argument("--floor-state", type=int, default=1, help="block state of the floor")
     p.add_argument("--floor-sections", type=int, default=4,
                    help="solid sections from the bottom (4 puts the surface at y = 0)")
+    p.add_argument("--terrain", choices=("flat", "mixed"), default="flat",
+                   help="the flat floor, or a landscape of mixed blocks")
     p.add_argument("--spawn-x", type=float, default=8.5)
     p.add_argument("--spawn-y", type=float, default=0.0)
     p.add_argument("--spawn-z", type=float, default=8.5)

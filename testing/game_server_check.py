@@ -389,6 +389,58 @@ class JoinTest(unittest.TestCase):
         c.sock.close()
         server.close()
 
+    def test_mixed_terrain_columns_hold_the_landscape(self):
+        server, c = self.join_until("--terrain", "mixed", "--radius", "1", until=11)
+        columns = {}
+        for pid, body in c.seen:
+            if pid == 45:
+                r = gs.Reader(body)
+                x, z = struct.unpack(">ii", r.take(8))
+                self.assertEqual(r.varint(), 0)  # no heightmaps
+                columns[(x, z)] = r.byte_array()
+        c.sock.close()
+        server.close()
+        self.assertEqual(len(columns), 9)
+
+        def block(x, y, z):
+            # Walks the sections of the column from y = -64 to the one that
+            # holds y, reading each one's layout as the protocol gives it.
+            r = gs.Reader(columns[(x >> 4, z >> 4)])
+            for index in range((y + 64) // 16 + 1):
+                counts = r.take(4)
+                bits = r.take(1)[0]
+                if bits == 0:
+                    palette = [r.varint()]
+                elif bits <= 8:
+                    palette = [r.varint() for _ in range(r.varint())]
+                else:
+                    palette = None
+                words = [] if bits == 0 else [
+                    struct.unpack(">Q", r.take(8))[0] for _ in range(-(-4096 // (64 // bits)))]
+                self.assertEqual(r.take(2), b"\x00\x00")  # biomes: one value, plains
+            i = (y & 15) * 256 + (z & 15) * 16 + (x & 15)
+            if bits == 0:
+                return palette[0], counts
+            per = 64 // bits
+            value = (words[i // per] >> ((i % per) * bits)) & ((1 << bits) - 1)
+            return (palette[value] if palette else value), counts
+
+        self.assertEqual(block(0, -1, 0)[0], gs.STATE_GRASS)
+        self.assertEqual(block(0, -3, 0)[0], gs.STATE_DIRT)
+        self.assertEqual(block(0, -30, 0), (gs.STATE_STONE, b"\x10\x00\x00\x00"))
+        self.assertEqual(block(10, -1, 17)[0], gs.STATE_WATER)
+        self.assertEqual(block(7, -1, 15)[0], gs.STATE_SAND)
+        self.assertEqual(block(3, 2, 16)[0], gs.STATE_OAK_LOG)
+        self.assertEqual(block(3, 6, 16)[0], gs.STATE_OAK_LEAVES)
+        self.assertEqual(block(9, 0, 12)[0], gs.STATE_CHEST)
+        self.assertEqual(block(5, 0, 13)[0], gs.STATE_OAK_STAIRS)
+        self.assertEqual(block(5, 0, 11)[0], gs.STATE_STONE_SLAB)
+        self.assertEqual(block(11, 1, 13)[0], gs.STATE_GLASS)
+        self.assertEqual(block(0, 5, 0)[0], 0)
+        # The surface section counts its blocks and the water among them.
+        _, counts = block(10, -1, 17)
+        self.assertEqual(struct.unpack(">hh", counts), (4096, 25))
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -104,20 +104,24 @@ std::uint64_t max_frame_length(std::optional<std::uint32_t> threshold) {
     return 5 + compressBound(kMaxPacketSize);
 }
 
-tl::expected<bool, PacketFrameError> take_frame_into(ReadBuffer& buffer,
-                                                     std::optional<std::uint32_t> threshold,
-                                                     std::vector<std::uint8_t>& body) {
-    const auto unread = buffer.unread();
-    if (unread.empty()) return false;
-    const auto prefix = decode_prefix(unread);
-    if (!prefix) return false;
+tl::expected<std::optional<FrameAt>, PacketFrameError> frame_at(
+    std::span<const std::uint8_t> bytes, std::optional<std::uint32_t> threshold) {
+    const auto prefix = decode_prefix(bytes);
+    if (!prefix) return std::nullopt;
     const std::uint64_t max = max_frame_length(threshold);
     if (prefix->value > max) [[unlikely]]
         return tl::unexpected(PacketFrameError{frame_error::BadLength{max, prefix->value}});
-    if (unread.size() - prefix->length < prefix->value) return false;
-    const auto* start = unread.data() + prefix->length;
-    body.assign(start, start + prefix->value);
-    buffer.consume(prefix->length + prefix->value);
+    if (bytes.size() - prefix->length < prefix->value) return std::nullopt;
+    return FrameAt{prefix->length + prefix->value, bytes.subspan(prefix->length, prefix->value)};
+}
+
+tl::expected<bool, PacketFrameError> take_frame_into(ReadBuffer& buffer,
+                                                     std::optional<std::uint32_t> threshold,
+                                                     std::vector<std::uint8_t>& body) {
+    const auto frame = TRY(frame_at(buffer.unread(), threshold));
+    if (!frame) return false;
+    body.assign(frame->body.begin(), frame->body.end());
+    buffer.consume(frame->size);
     return true;
 }
 
@@ -167,6 +171,35 @@ tl::expected<std::vector<std::uint8_t>, DecompressionError> inflate_body(
     std::vector<std::uint8_t> body;
     TRY(inflate_body_into(frame_body, threshold, body));
     return body;
+}
+
+tl::expected<std::span<const std::uint8_t>, DecompressionError> inflate_body_prefix(
+    std::span<const std::uint8_t> frame_body, std::size_t limit,
+    std::vector<std::uint8_t>& scratch) {
+    const auto prefix = decode_prefix(frame_body);
+    if (!prefix) [[unlikely]]
+        return tl::unexpected(
+            DecompressionError{decompress_error::LengthReadError{calyra_buf::io_eof()}});
+    const auto rest = frame_body.subspan(prefix->length);
+    if (prefix->value == 0) return rest.first(std::min(rest.size(), limit));
+    if (prefix->value > kMaxPacketSize) [[unlikely]]
+        return tl::unexpected(DecompressionError{
+            decompress_error::AboveCompressionThreshold{prefix->value, kMaxPacketSize}});
+    scratch.resize(std::min<std::size_t>(prefix->value, limit));
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) [[unlikely]]
+        return tl::unexpected(inflate_failure("inflater could not start"));
+    z.next_in = const_cast<Bytef*>(rest.data());
+    z.avail_in = static_cast<uInt>(rest.size());
+    z.next_out = scratch.data();
+    z.avail_out = static_cast<uInt>(scratch.size());
+    int rc = Z_OK;
+    while (z.avail_out != 0 && rc == Z_OK) rc = inflate(&z, Z_NO_FLUSH);
+    const std::size_t produced = scratch.size() - z.avail_out;
+    inflateEnd(&z);
+    if (z.avail_out != 0 && rc != Z_STREAM_END) [[unlikely]]
+        return tl::unexpected(inflate_failure("corrupt deflate stream"));
+    return std::span<const std::uint8_t>(scratch.data(), produced);
 }
 
 tl::expected<std::uint32_t, PacketReadError> read_packet_id(calyra_buf::Cursor& c) {

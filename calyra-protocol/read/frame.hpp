@@ -68,6 +68,16 @@ inline constexpr std::size_t kSocketReadSize = 8192;
 // packet; with it, that packet's worst-case zlib form behind its data length.
 std::uint64_t max_frame_length(std::optional<std::uint32_t> threshold);
 
+// The complete frame at the front of `bytes`: its whole size (length prefix
+// and body) and its body, which points into `bytes`; none while the bytes end
+// before the frame does. A length above the maximum is refused at once.
+struct FrameAt {
+    std::size_t size = 0;
+    std::span<const std::uint8_t> body;
+};
+tl::expected<std::optional<FrameAt>, PacketFrameError> frame_at(
+    std::span<const std::uint8_t> bytes, std::optional<std::uint32_t> threshold);
+
 // The next complete frame's body, removed from the buffer into `body`;
 // false when the buffer holds no complete frame yet (nothing consumed). A
 // length above the maximum is refused before any of its bytes are awaited.
@@ -84,6 +94,13 @@ tl::expected<void, DecompressionError> inflate_body_into(std::span<const std::ui
                                                          std::vector<std::uint8_t>& body);
 tl::expected<std::vector<std::uint8_t>, DecompressionError> inflate_body(
     std::span<const std::uint8_t> frame_body, std::uint32_t threshold);
+// At most the first `limit` bytes of a compressed frame body's packet, for a
+// reader that only looks at its id: a stored packet's bytes are given in
+// place, an inflated one's in `scratch`. Only the declared length is checked;
+// the stream is inflated no further than `limit`.
+tl::expected<std::span<const std::uint8_t>, DecompressionError> inflate_body_prefix(
+    std::span<const std::uint8_t> frame_body, std::size_t limit,
+    std::vector<std::uint8_t>& scratch);
 
 // The next packet body (it begins with the packet id), or none when no whole
 // frame is buffered and the socket has nothing now. Never waits. The body

@@ -210,6 +210,54 @@ TEST(Inflate, ExactlyTheDeclaredSize) {
     EXPECT_EQ(truncated.error().display(), "Io error");
 }
 
+TEST(FrameAt, FindsAFrameInPlaceOrWaits) {
+    const Bytes two = cat({frame({1, 2, 3}), frame({4})});
+    auto first = frame_at(two, std::nullopt);
+    ASSERT_TRUE(first.has_value() && first->has_value());
+    EXPECT_EQ((*first)->size, 4u);
+    EXPECT_EQ((*first)->body.data(), two.data() + 1);
+    EXPECT_EQ(Bytes((*first)->body.begin(), (*first)->body.end()), (Bytes{1, 2, 3}));
+
+    // A cut prefix or a cut body is not a frame yet.
+    for (const Bytes& cut : {Bytes{}, Bytes{0x80}, Bytes{3, 1, 2}}) {
+        auto r = frame_at(cut, std::nullopt);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_FALSE(r->has_value()) << cut.size();
+    }
+
+    // An announced length above the maximum fails before its bytes arrive.
+    const auto over = frame_at(varint(static_cast<std::uint32_t>(max_frame_length(256)) + 1), 256);
+    ASSERT_FALSE(over.has_value());
+    EXPECT_TRUE(std::holds_alternative<frame_error::BadLength>(over.error().value));
+}
+
+TEST(Inflate, PrefixStopsAtTheLimit) {
+    Bytes packet(100000);
+    for (std::size_t i = 0; i < packet.size(); ++i) packet[i] = static_cast<std::uint8_t>(i * 7);
+    const Bytes want(packet.begin(), packet.begin() + 5);
+    std::vector<std::uint8_t> scratch;
+
+    const Bytes stored = cat({varint(0), packet});
+    auto in_place = inflate_body_prefix(stored, 5, scratch);
+    ASSERT_TRUE(in_place.has_value());
+    EXPECT_EQ(in_place->data(), stored.data() + 1);
+    EXPECT_EQ(Bytes(in_place->begin(), in_place->end()), want);
+
+    auto inflated = inflate_body_prefix(cat({varint(100000), zlib(packet)}), 5, scratch);
+    ASSERT_TRUE(inflated.has_value());
+    EXPECT_EQ(Bytes(inflated->begin(), inflated->end()), want);
+    EXPECT_EQ(scratch.size(), 5u);
+
+    // A packet shorter than the limit comes whole.
+    auto whole = inflate_body_prefix(cat({varint(3), zlib({9, 8, 7})}), 5, scratch);
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_EQ(Bytes(whole->begin(), whole->end()), (Bytes{9, 8, 7}));
+
+    for (const Bytes& bad :
+         {Bytes{}, cat({varint(8388609), zlib(packet)}), cat({varint(100000), Bytes{1, 2, 3, 4}})})
+        EXPECT_FALSE(inflate_body_prefix(bad, 5, scratch).has_value()) << bad.size();
+}
+
 TEST(FrameReader, DecompressErrorConsumesOnlyItsFrame) {
     ScriptedSource src;
     const Bytes good{0x21, 5};

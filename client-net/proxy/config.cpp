@@ -1,5 +1,12 @@
 #include "client-net/proxy/inspector.hpp"
 #include "client-net/proxy/readers.hpp"
+
+#include "calyra-buf/primitives.hpp"
+#include "calyra-buf/string.hpp"
+#include "calyra-buf/varint.hpp"
+#include "calyra-buf/wire.hpp"
+#include "calyra-protocol/packets/common/records.hpp"
+#include "client-net/proxy/texts.hpp"
 #include "client-net/text/convert.hpp"
 #include "client-net/text/dialog.hpp"
 #include "client-net/text/helpers.hpp"
@@ -12,33 +19,29 @@ namespace {
 
 using text::with_default_namespace;
 
-struct RegistryEntry {
-    std::string id;
-    std::optional<NbtTree> data;
-};
+// The game's dialog and chat-type registries hold a few dozen entries; each
+// kept entry costs far more than the two bytes it may arrive in, so a longer
+// registry is refused whole.
+constexpr std::int32_t kMaxRegistryEntries = 4096;
 
-std::optional<std::vector<RegistryEntry>> read_registry_entries(Cursor& c) {
-    auto count = proxy_read_varint(c);
-    if (!count) return std::nullopt;
-    std::vector<RegistryEntry> entries;
-    entries.reserve(
-        std::min<std::size_t>(static_cast<std::size_t>(std::max(*count, 0)), c.remaining()));
+// Calls `entry` with each registry entry's id and data, in order; a broken
+// entry's data is none and reading goes on where the NBT reader stopped.
+// Nothing is reserved for the claimed count.
+template <class F>
+bool for_each_registry_entry(Cursor& c, F&& entry) {
+    auto count = calyra_buf::read_varint(c);
+    if (!count || *count > kMaxRegistryEntries) return false;
     for (std::int32_t i = 0; i < *count; ++i) {
-        auto id = proxy_read_string(c);
-        if (!id) return std::nullopt;
-        auto has_data = proxy_read_u8(c);
-        if (!has_data) return std::nullopt;
-        RegistryEntry entry{std::move(*id), std::nullopt};
-        if (*has_data != 0) {
-            if (auto tag = proxy_read_u8(c); tag && *tag != 0) {
-                // A broken entry stays without data; reading goes on where
-                // the NBT reader stopped.
-                if (auto v = proxy_read_nbt(c, *tag, 0)) entry.data = std::move(*v);
-            }
-        }
-        entries.push_back(std::move(entry));
+        auto id = calyra_buf::read_string(c);
+        if (!id) return false;
+        auto has_data = calyra_buf::read_u8(c);
+        if (!has_data) return false;
+        std::optional<nbt::NbtValue> data;
+        if (*has_data != 0)
+            if (auto v = read_optional_nbt_value(c)) data = std::move(*v);
+        entry(std::move(*id), data ? std::optional<NbtRef>(*data) : std::nullopt);
     }
-    return entries;
+    return true;
 }
 
 std::optional<ChatDecoration> builtin_chat_decoration(std::string_view id) {
@@ -66,11 +69,11 @@ std::optional<ChatDecoration> builtin_chat_decoration(std::string_view id) {
     return std::nullopt;
 }
 
-std::vector<std::uint8_t> chat_parameters_from_nbt(const NbtList& list) {
+std::vector<std::uint8_t> chat_parameters_from_nbt(NbtListRef list) {
     std::vector<std::uint8_t> out;
-    for (const NbtTree& raw : list) {
-        const auto* s = raw.unwrapped().string();
-        if (s == nullptr) continue;
+    for (NbtRef raw : list) {
+        const auto s = raw.unwrapped().string();
+        if (!s) continue;
         if (*s == "sender")
             out.push_back(0);
         else if (*s == "target")
@@ -81,35 +84,23 @@ std::vector<std::uint8_t> chat_parameters_from_nbt(const NbtList& list) {
     return out;
 }
 
-std::optional<ChatDecoration> chat_decoration_from_nbt(const NbtTree& v) {
+std::optional<ChatDecoration> chat_decoration_from_nbt(NbtRef v) {
     if (v.compound() == nullptr) return std::nullopt;
-    const NbtTree* key = v.get("translation_key");
-    if (key == nullptr || key->string() == nullptr) return std::nullopt;
-    ChatDecoration d{*key->string(), {}, {}};
-    if (const NbtTree* p = v.get("parameters"))
-        if (const auto* list = p->list()) d.parameters = chat_parameters_from_nbt(*list);
-    if (const NbtTree* style = v.get("style")) d.style = read_span_style(*style, 0);
+    auto key = text::compound_get_string(v, "translation_key");
+    if (!key) return std::nullopt;
+    ChatDecoration d{std::move(*key), {}, {}};
+    if (auto p = v.get("parameters"))
+        if (auto list = p->list()) d.parameters = chat_parameters_from_nbt(*list);
+    if (auto style = v.get("style")) d.style = read_span_style(*style, 0);
     return d;
 }
 
-std::vector<std::optional<ChatDecoration>> chat_types_from_entries(
-    const std::vector<RegistryEntry>& entries) {
-    std::vector<std::optional<ChatDecoration>> out;
-    for (const auto& e : entries) {
-        std::optional<ChatDecoration> d;
-        if (e.data)
-            if (const NbtTree* chat = e.data->get("chat")) d = chat_decoration_from_nbt(*chat);
-        if (!d) d = builtin_chat_decoration(with_default_namespace(e.id));
-        out.push_back(std::move(d));
-    }
-    return out;
-}
-
-std::vector<std::optional<Dialog>> dialogs_from_entries(std::vector<RegistryEntry> entries) {
-    std::vector<std::optional<NbtTree>> data;
-    data.reserve(entries.size());
-    for (auto& e : entries) data.push_back(std::move(e.data));
-    return read_dialog_registry_entries(data);
+std::optional<ChatDecoration> chat_type_of_entry(std::string_view id, std::optional<NbtRef> data) {
+    std::optional<ChatDecoration> d;
+    if (data)
+        if (auto chat = data->get("chat")) d = chat_decoration_from_nbt(*chat);
+    if (!d) d = builtin_chat_decoration(with_default_namespace(id));
+    return d;
 }
 
 std::vector<const Dialog*> resolve_dialog_ids(const ProxyInspector& inspector,
@@ -147,28 +138,28 @@ Dialog pause_dialog_list(const std::vector<const Dialog*>& dialogs) {
 
 void collect_pause_dialogs(ProxyInspector& inspector, std::span<const std::uint8_t> payload) {
     Cursor c(payload);
-    auto registries = proxy_read_varint(c);
+    auto registries = calyra_buf::read_varint(c);
     if (!registries) return;
     bool dialog_registry = false;
     std::vector<std::int32_t> found;
     for (std::int32_t r = 0; r < *registries; ++r) {
-        auto registry = proxy_read_string(c);
+        auto registry = calyra_buf::read_string(c);
         if (!registry) return;
         const bool is_dialog = with_default_namespace(*registry) == "minecraft:dialog";
         if (is_dialog) {
             dialog_registry = true;
             found.clear();
         }
-        auto tags = proxy_read_varint(c);
+        auto tags = calyra_buf::read_varint(c);
         if (!tags) return;
         for (std::int32_t t = 0; t < *tags; ++t) {
-            auto name = proxy_read_string(c);
+            auto name = calyra_buf::read_string(c);
             if (!name) return;
-            auto count = proxy_read_varint(c);
+            auto count = calyra_buf::read_varint(c);
             if (!count) return;
             std::vector<std::int32_t> ids;
             for (std::int32_t i = 0; i < *count; ++i) {
-                auto id = proxy_read_varint(c);
+                auto id = calyra_buf::read_varint(c);
                 if (!id) return;
                 ids.push_back(*id);
             }
@@ -190,24 +181,21 @@ std::optional<HudEvent> check_server_pack_push(ProxyInspector& inspector,
                                                std::span<const std::uint8_t> payload) {
     if (!inspector.server_pack || !inspector.server_pack->hash) return std::nullopt;
     Cursor c(payload);
-    auto id = proxy_read_uuid(c);
-    if (!id || !proxy_read_string(c)) return std::nullopt;
-    auto hash = proxy_read_string(c);
-    if (!hash) return std::nullopt;
-    for (char& ch : *hash)
+    auto push = calyra_buf::wire::Record<
+        calyra_protocol::packets::common::ClientboundResourcePackPush>::read(c);
+    if (!push) return std::nullopt;
+    std::string& hash = push->hash;
+    for (char& ch : hash)
         if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    if (*id != inspector.server_pack->id || *hash == *inspector.server_pack->hash)
+    const Uuid id{push->id.most_significant(), push->id.least_significant()};
+    if (id != inspector.server_pack->id || hash == *inspector.server_pack->hash)
         return std::nullopt;
-    if (inspector.last_pack_notice == *hash) return std::nullopt;
-    inspector.last_pack_notice = *hash;
+    if (inspector.last_pack_notice == hash) return std::nullopt;
+    inspector.last_pack_notice = std::move(hash);
     SpanStyle yellow;
     yellow.colour = 0xFFFF55;
     return hud::ChatLine{
-        RichText{content::Literal{"Sunucunun doku paketi güncellendi; oyun açıldığı paketle "
-                                  "sürüyor. Yeni görünüm için oyunu kapatıp launcher'dan yeniden "
-                                  "aç."},
-                 std::move(yellow),
-                 {}},
+        RichText{content::Literal{std::string(texts::server_pack_updated)}, std::move(yellow), {}},
         ChatLineSource::System};
 }
 
@@ -216,16 +204,24 @@ void inspect_configuration_packet(ProxyInspector& inspector, std::uint32_t id,
     Cursor c(payload);
     switch (id) {
         case 7: {
-            auto registry = proxy_read_string(c);
+            auto registry = calyra_buf::read_string(c);
             if (!registry) return;
             const std::string name = with_default_namespace(*registry);
             if (name != "minecraft:dialog" && name != "minecraft:chat_type") return;
-            auto entries = read_registry_entries(c);
-            if (!entries) return;
-            if (name == "minecraft:dialog")
-                inspector.dialogs = dialogs_from_entries(std::move(*entries));
+            const bool dialogs = name == "minecraft:dialog";
+            std::vector<std::optional<Dialog>> read_dialogs;
+            std::vector<std::optional<ChatDecoration>> chat_types;
+            const bool read = for_each_registry_entry(c, [&](std::string entry_id, auto data) {
+                if (dialogs)
+                    read_dialogs.push_back(data ? parse_dialog(*data, 0) : std::nullopt);
+                else
+                    chat_types.push_back(chat_type_of_entry(entry_id, data));
+            });
+            if (!read) return;
+            if (dialogs)
+                inspector.dialogs = std::move(read_dialogs);
             else
-                inspector.chat_types = chat_types_from_entries(*entries);
+                inspector.chat_types = std::move(chat_types);
             return;
         }
         case 9:
@@ -239,9 +235,9 @@ void inspect_configuration_packet(ProxyInspector& inspector, std::uint32_t id,
             post_hud_event(inspector, hud::ClearDialog{});
             return;
         case 18:
-            if (auto dialog = read_dialog_nbt(c))
+            if (auto dialog = read_dialog_nbt(c); dialog && *dialog)
                 post_hud_event(inspector,
-                               hud::ShowDialog{std::make_unique<Dialog>(std::move(*dialog))});
+                               hud::ShowDialog{std::make_unique<Dialog>(std::move(**dialog))});
             return;
         default:
             return;

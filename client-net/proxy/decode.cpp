@@ -1,8 +1,15 @@
+#include "calyra-buf/primitives.hpp"
+#include "calyra-buf/string.hpp"
+#include "calyra-buf/varint.hpp"
+#include "calyra-buf/wire.hpp"
+#include "calyra-protocol/packets/game/chat.hpp"
 #include "calyra-protocol/packets/game/player.hpp"
 #include "client-net/proxy/inspector.hpp"
 #include "client-net/proxy/readers.hpp"
 #include "client-net/proxy/text_fields.hpp"
 #include "client-net/text/dialog.hpp"
+#include "platform/base/try.hpp"
+#include "platform/log/log.hpp"
 
 #include "calyra-chat/style.hpp"
 
@@ -12,79 +19,74 @@ namespace client_net::proxy {
 
 namespace {
 
+namespace game = calyra_protocol::packets::game;
+using calyra_buf::read_string;
+using calyra_buf::read_u8;
+using calyra_buf::read_varint;
+
+constexpr std::string_view kLogTarget = "client_net::proxy";
+
+template <class R>
+BufResult<R> read_record(Cursor& c) {
+    return calyra_buf::wire::Record<R>::read(c);
+}
+
 // The RGB of team colour index 0 to 15; above 15 is black.
 std::uint32_t chat_colour_rgb(std::size_t index) {
     if (index > 15) return 0;
     return calyra_chat::formatting_color(static_cast<calyra_chat::FormattingCode>(index)).value;
 }
 
-std::optional<std::pair<std::uint8_t, std::uint8_t>> read_two_small_varints(Cursor& c) {
-    auto a = proxy_read_varint(c);
-    if (!a || *a < 0 || *a >= 256) return std::nullopt;
-    auto b = proxy_read_varint(c);
-    if (!b || *b < 0 || *b >= 256) return std::nullopt;
-    return std::pair{static_cast<std::uint8_t>(*a), static_cast<std::uint8_t>(*b)};
+calyra_buf::BufReadError refused(std::string_view what) {
+    return calyra_buf::custom_error(std::string(what));
 }
 
-std::optional<std::optional<NumberFormat>> proxy_read_number_format(Cursor& c) {
-    auto present = proxy_read_u8(c);
-    if (!present) return std::nullopt;
-    if (*present == 0) return std::optional<NumberFormat>();
-    auto kind = proxy_read_varint(c);
-    if (!kind) return std::nullopt;
-    if (*kind == 0) return std::optional<NumberFormat>(number_format::Blank{});
-    if (*kind == 1) {
-        auto style = proxy_read_style(c);
-        if (!style) return std::nullopt;
-        return std::optional<NumberFormat>(number_format::Styled{std::move(*style)});
-    }
-    auto text = proxy_read_text(c);
-    if (!text) return std::nullopt;
-    return std::optional<NumberFormat>(number_format::Fixed{std::move(*text)});
+calyra_buf::BufReadError unknown_case(std::int32_t id) {
+    return calyra_buf::buf_error::UnexpectedEnumVariant{id};
 }
 
-std::optional<ChatDecoration> read_chat_decoration(Cursor& c) {
-    auto key = proxy_read_string(c);
-    if (!key) return std::nullopt;
-    auto count = proxy_read_varint(c);
-    if (!count) return std::nullopt;
-    ChatDecoration d{std::move(*key), {}, {}};
-    for (std::int32_t i = 0; i < *count; ++i) {
-        auto p = proxy_read_varint(c);
-        if (!p) return std::nullopt;
-        d.parameters.push_back(static_cast<std::uint8_t>(std::clamp(*p, 0, 2)));
-    }
-    auto style = proxy_read_style(c);
-    if (!style) return std::nullopt;
-    d.style = std::move(*style);
+BufResult<std::uint8_t> read_small_varint(Cursor& c) {
+    const std::int32_t v = TRY(read_varint(c));
+    if (v < 0 || v >= 256) return tl::unexpected(unknown_case(v));
+    return static_cast<std::uint8_t>(v);
+}
+
+BufResult<std::optional<NumberFormat>> read_number_format(Cursor& c) {
+    if (TRY(read_u8(c)) == 0) return std::optional<NumberFormat>();
+    const std::int32_t kind = TRY(read_varint(c));
+    if (kind == 0) return std::optional<NumberFormat>(number_format::Blank{});
+    if (kind == 1)
+        return std::optional<NumberFormat>(number_format::Styled{TRY(read_style_field(c))});
+    return std::optional<NumberFormat>(number_format::Fixed{TRY(read_text_field(c))});
+}
+
+BufResult<ChatDecoration> read_chat_decoration(Cursor& c) {
+    ChatDecoration d{TRY(read_string(c)), {}, {}};
+    const std::int32_t count = TRY(read_varint(c));
+    for (std::int32_t i = 0; i < count; ++i)
+        d.parameters.push_back(static_cast<std::uint8_t>(std::clamp(TRY(read_varint(c)), 0, 2)));
+    d.style = TRY(read_style_field(c));
     return d;
 }
 
-std::optional<RichText> decorate_chat_message(const ProxyInspector& inspector, Cursor& c,
-                                              RichText message) {
-    auto holder = proxy_read_varint(c);
-    if (!holder || *holder < 0) return std::nullopt;
+BufResult<RichText> decorate_chat_message(const ProxyInspector& inspector, Cursor& c,
+                                          RichText message) {
+    const std::int32_t holder = TRY(read_varint(c));
+    if (holder < 0) return tl::unexpected(refused("negative chat type"));
     std::optional<ChatDecoration> decoration;
-    if (*holder == 0) {
-        decoration = read_chat_decoration(c);
-        if (!decoration || !read_chat_decoration(c)) return std::nullopt;
-    } else if (static_cast<std::size_t>(*holder - 1) < inspector.chat_types.size()) {
-        decoration = inspector.chat_types[static_cast<std::size_t>(*holder - 1)];
+    if (holder == 0) {
+        decoration = TRY(read_chat_decoration(c));
+        TRY(read_chat_decoration(c));
+    } else if (static_cast<std::size_t>(holder - 1) < inspector.chat_types.size()) {
+        decoration = inspector.chat_types[static_cast<std::size_t>(holder - 1)];
     }
-    auto sender = proxy_read_text(c);
-    if (!sender) return std::nullopt;
-    auto has_target = proxy_read_u8(c);
-    if (!has_target) return std::nullopt;
-    std::optional<RichText> target;
-    if (*has_target != 0) {
-        target = proxy_read_text(c);
-        if (!target) return std::nullopt;
-    }
+    const RichText sender = TRY(read_text_field(c));
+    const std::optional<RichText> target = TRY(read_optional_text_field(c));
     if (!decoration) return message;
     content::Translatable line{decoration->translation_key, std::nullopt, {}};
     for (std::uint8_t p : decoration->parameters) {
         if (p == 0)
-            line.args.emplace_back(Box<RichText>(*sender));
+            line.args.emplace_back(Box<RichText>(sender));
         else if (p == 1)
             line.args.emplace_back(Box<RichText>(target ? *target : RichText{}));
         else
@@ -93,200 +95,174 @@ std::optional<RichText> decorate_chat_message(const ProxyInspector& inspector, C
     return RichText{std::move(line), decoration->style, {}};
 }
 
-bool skip_varint(Cursor& c) {
-    return proxy_read_varint(c).has_value();
-}
-
-std::optional<HudEvent> read_player_chat(const ProxyInspector& inspector, Cursor& c) {
-    if (!skip_varint(c) || !proxy_skip(c, 16) || !skip_varint(c)) return std::nullopt;
-    auto has_signature = proxy_read_u8(c);
-    if (!has_signature || (*has_signature != 0 && !proxy_skip(c, 256))) return std::nullopt;
-    auto signed_content = proxy_read_string(c);
-    if (!signed_content || !proxy_skip(c, 16)) return std::nullopt;
-    auto previous = proxy_read_varint(c);
-    if (!previous) return std::nullopt;
-    for (std::int32_t i = 0; i < *previous; ++i) {
-        auto id = proxy_read_varint(c);
-        if (!id || (*id == 0 && !proxy_skip(c, 256))) return std::nullopt;
+BufResult<std::optional<HudEvent>> read_player_chat(const ProxyInspector& inspector, Cursor& c) {
+    TRY(read_varint(c));
+    TRY(skip_bytes(c, 16));
+    TRY(read_varint(c));
+    if (TRY(read_u8(c)) != 0) TRY(skip_bytes(c, 256));
+    std::string signed_content = TRY(read_string(c));
+    TRY(skip_bytes(c, 16));
+    const std::int32_t previous = TRY(read_varint(c));
+    for (std::int32_t i = 0; i < previous; ++i)
+        if (TRY(read_varint(c)) == 0) TRY(skip_bytes(c, 256));
+    std::optional<RichText> unsigned_content = TRY(read_optional_text_field(c));
+    const std::int32_t filter = TRY(read_varint(c));
+    if (filter == 2) {
+        const std::int32_t words = TRY(read_varint(c));
+        if (words < 0) return tl::unexpected(refused("negative filter mask length"));
+        TRY(skip_bytes(c, static_cast<std::size_t>(words) * 8));
     }
-    auto unsigned_content = proxy_read_optional_text(c);
-    if (!unsigned_content) return std::nullopt;
-    auto filter = proxy_read_varint(c);
-    if (!filter) return std::nullopt;
-    if (*filter == 2) {
-        auto words = proxy_read_varint(c);
-        if (!words || *words < 0 || !proxy_skip(c, static_cast<std::size_t>(*words) * 8))
-            return std::nullopt;
-    }
-    auto line = decorate_chat_message(
+    RichText line = TRY(decorate_chat_message(
         inspector, c,
-        *unsigned_content ? std::move(**unsigned_content)
-                          : RichText{content::Literal{std::move(*signed_content)}, {}, {}});
-    if (!line || *filter == 1) return std::nullopt;
-    return hud::ChatLine{std::move(*line), ChatLineSource::Player};
+        unsigned_content ? std::move(*unsigned_content)
+                         : RichText{content::Literal{std::move(signed_content)}, {}, {}}));
+    // A fully filtered message is not shown.
+    if (filter == 1) return std::optional<HudEvent>();
+    return std::optional<HudEvent>(hud::ChatLine{std::move(line), ChatLineSource::Player});
 }
 
-std::optional<HudEvent> read_boss_event(Cursor& c) {
-    auto id = proxy_read_uuid(c);
-    if (!id) return std::nullopt;
-    auto op = proxy_read_varint(c);
-    if (!op) return std::nullopt;
-    switch (*op) {
+BufResult<HudEvent> read_boss_event(Cursor& c) {
+    const Uuid id = TRY(read_net_uuid(c));
+    const std::int32_t operation = TRY(read_varint(c));
+    switch (operation) {
         case 0: {
-            auto name = proxy_read_text(c);
-            if (!name) return std::nullopt;
-            auto progress = proxy_read_f32(c);
-            if (!progress) return std::nullopt;
-            auto style = read_two_small_varints(c);
-            if (!style) return std::nullopt;
-            auto flags = proxy_read_u8(c);
-            if (!flags) return std::nullopt;
-            return hud::BossBar{*id, boss_bar::Add{std::move(*name), *progress, style->first,
-                                                   style->second, *flags}};
+            RichText name = TRY(read_text_field(c));
+            const float progress = TRY(calyra_buf::read_f32_be(c));
+            const std::uint8_t colour = TRY(read_small_varint(c));
+            const std::uint8_t overlay = TRY(read_small_varint(c));
+            const std::uint8_t flags = TRY(read_u8(c));
+            return hud::BossBar{id,
+                                boss_bar::Add{std::move(name), progress, colour, overlay, flags}};
         }
         case 1:
-            return hud::BossBar{*id, boss_bar::Remove{}};
-        case 2: {
-            auto progress = proxy_read_f32(c);
-            if (!progress) return std::nullopt;
-            return hud::BossBar{*id, boss_bar::Progress{*progress}};
-        }
-        case 3: {
-            auto name = proxy_read_text(c);
-            if (!name) return std::nullopt;
-            return hud::BossBar{*id, boss_bar::Name{std::move(*name)}};
-        }
+            return hud::BossBar{id, boss_bar::Remove{}};
+        case 2:
+            return hud::BossBar{id, boss_bar::Progress{TRY(calyra_buf::read_f32_be(c))}};
+        case 3:
+            return hud::BossBar{id, boss_bar::Name{TRY(read_text_field(c))}};
         case 4: {
-            auto style = read_two_small_varints(c);
-            if (!style) return std::nullopt;
-            return hud::BossBar{*id, boss_bar::Style{style->first, style->second}};
+            const std::uint8_t colour = TRY(read_small_varint(c));
+            const std::uint8_t overlay = TRY(read_small_varint(c));
+            return hud::BossBar{id, boss_bar::Style{colour, overlay}};
         }
-        case 5: {
-            auto flags = proxy_read_u8(c);
-            if (!flags) return std::nullopt;
-            return hud::BossBar{*id, boss_bar::Flags{*flags}};
-        }
+        case 5:
+            return hud::BossBar{id, boss_bar::Flags{TRY(read_u8(c))}};
         default:
-            return std::nullopt;
+            return tl::unexpected(unknown_case(operation));
     }
 }
 
-std::optional<std::vector<std::string>> read_players(Cursor& c) {
-    auto count = proxy_read_varint(c);
-    if (!count) return std::nullopt;
+BufResult<std::vector<std::string>> read_players(Cursor& c) {
+    const std::int32_t count = TRY(read_varint(c));
     std::vector<std::string> players;
-    for (std::int32_t i = 0; i < *count; ++i) {
-        auto p = proxy_read_string(c);
-        if (!p) return std::nullopt;
-        players.push_back(std::move(*p));
-    }
+    for (std::int32_t i = 0; i < count; ++i) players.push_back(TRY(read_string(c)));
     return players;
 }
 
-std::optional<HudEvent> read_team(Cursor& c) {
-    auto name = proxy_read_string(c);
-    if (!name) return std::nullopt;
-    auto method = proxy_read_u8(c);
-    if (!method) return std::nullopt;
-    if (*method > 4) return std::nullopt;
+BufResult<HudEvent> read_team(Cursor& c) {
+    std::string name = TRY(read_string(c));
+    const std::uint8_t method = TRY(read_u8(c));
+    if (method > 4) return tl::unexpected(unknown_case(method));
     std::unique_ptr<TeamParameters> params;
-    if (*method == 0 || *method == 2) {
-        auto display = proxy_read_text(c);
-        if (!display) return std::nullopt;
-        auto prefix = proxy_read_text(c);
-        if (!prefix) return std::nullopt;
-        auto suffix = proxy_read_text(c);
-        if (!suffix) return std::nullopt;
-        auto visibility = proxy_read_varint(c);
-        if (!visibility || !skip_varint(c)) return std::nullopt;
-        auto has_colour = proxy_read_u8(c);
-        if (!has_colour) return std::nullopt;
+    if (method == 0 || method == 2) {
+        RichText display = TRY(read_text_field(c));
+        RichText prefix = TRY(read_text_field(c));
+        RichText suffix = TRY(read_text_field(c));
+        const std::int32_t visibility = TRY(read_varint(c));
+        TRY(read_varint(c));  // collision rule
         std::optional<std::uint32_t> colour;
-        if (*has_colour != 0) {
-            auto index = proxy_read_varint(c);
-            if (!index) return std::nullopt;
-            colour = chat_colour_rgb(static_cast<std::size_t>(std::max(*index, 0)));
-        }
-        if (!proxy_read_u8(c)) return std::nullopt;
+        if (TRY(read_u8(c)) != 0)
+            colour = chat_colour_rgb(static_cast<std::size_t>(std::max(TRY(read_varint(c)), 0)));
+        TRY(read_u8(c));  // options
         params = std::make_unique<TeamParameters>(TeamParameters{
-            std::move(*display), std::move(*prefix), std::move(*suffix),
-            static_cast<std::uint8_t>(*visibility >= 0 && *visibility <= 3 ? *visibility : 0),
+            std::move(display), std::move(prefix), std::move(suffix),
+            static_cast<std::uint8_t>(visibility >= 0 && visibility <= 3 ? visibility : 0),
             colour});
     }
     std::optional<std::vector<std::string>> players;
-    if (*method == 0 || *method == 3 || *method == 4) {
-        players = read_players(c);
-        if (!players) return std::nullopt;
-    }
-    switch (*method) {
+    if (method == 0 || method == 3 || method == 4) players = TRY(read_players(c));
+    switch (method) {
         case 0:
         case 2:
-            return hud::TeamUpdate{std::move(*name),
+            return hud::TeamUpdate{std::move(name),
                                    team::Set{std::move(params), std::move(players)}};
         case 1:
-            return hud::TeamUpdate{std::move(*name), team::Remove{}};
+            return hud::TeamUpdate{std::move(name), team::Remove{}};
         case 3:
-            return hud::TeamUpdate{std::move(*name), team::AddPlayers{std::move(*players)}};
+            return hud::TeamUpdate{std::move(name), team::AddPlayers{std::move(*players)}};
         default:
-            return hud::TeamUpdate{std::move(*name), team::RemovePlayers{std::move(*players)}};
+            return hud::TeamUpdate{std::move(name), team::RemovePlayers{std::move(*players)}};
     }
 }
 
-std::optional<HudEvent> read_objective(Cursor& c) {
-    auto name = proxy_read_string(c);
-    if (!name) return std::nullopt;
-    auto method = proxy_read_u8(c);
-    if (!method) return std::nullopt;
-    if (*method == 1) return hud::Scoreboard{scoreboard::RemoveObjective{std::move(*name)}};
-    auto display = proxy_read_text(c);
-    if (!display) return std::nullopt;
-    auto render = proxy_read_varint(c);
-    if (!render) return std::nullopt;
-    auto format = proxy_read_number_format(c);
-    if (!format) return std::nullopt;
-    return hud::Scoreboard{scoreboard::Objective{std::move(*name), std::move(*display),
-                                                 *render == 1, std::move(*format)}};
+BufResult<HudEvent> read_objective(Cursor& c) {
+    std::string name = TRY(read_string(c));
+    const std::uint8_t method = TRY(read_u8(c));
+    if (method == 1) return hud::Scoreboard{scoreboard::RemoveObjective{std::move(name)}};
+    RichText display = TRY(read_text_field(c));
+    const std::int32_t render = TRY(read_varint(c));
+    auto format = TRY(read_number_format(c));
+    return hud::Scoreboard{
+        scoreboard::Objective{std::move(name), std::move(display), render == 1, std::move(format)}};
 }
 
-std::optional<HudEvent> read_set_score(Cursor& c) {
-    auto owner = proxy_read_string(c);
-    if (!owner) return std::nullopt;
-    auto objective = proxy_read_string(c);
-    if (!objective) return std::nullopt;
-    auto value = proxy_read_varint(c);
-    if (!value) return std::nullopt;
-    auto display = proxy_read_optional_text(c);
-    if (!display) return std::nullopt;
-    auto format = proxy_read_number_format(c);
-    if (!format) return std::nullopt;
-    return hud::Scoreboard{scoreboard::SetScore{std::move(*owner), std::move(*objective), *value,
-                                                std::move(*display), std::move(*format)}};
+BufResult<HudEvent> read_set_score(Cursor& c) {
+    std::string owner = TRY(read_string(c));
+    std::string objective = TRY(read_string(c));
+    const std::int32_t value = TRY(read_varint(c));
+    auto display = TRY(read_optional_text_field(c));
+    auto format = TRY(read_number_format(c));
+    return hud::Scoreboard{scoreboard::SetScore{std::move(owner), std::move(objective), value,
+                                                std::move(display), std::move(format)}};
 }
 
-std::optional<HudEvent> read_reset_score(Cursor& c) {
-    auto owner = proxy_read_string(c);
-    if (!owner) return std::nullopt;
-    auto has_objective = proxy_read_u8(c);
-    if (!has_objective) return std::nullopt;
-    std::optional<std::string> objective;
-    if (*has_objective != 0) {
-        objective = proxy_read_string(c);
-        if (!objective) return std::nullopt;
-    }
-    return hud::Scoreboard{scoreboard::ResetScore{std::move(*owner), std::move(objective)}};
+BufResult<HudEvent> read_reset_score(Cursor& c) {
+    auto record = TRY(read_record<game::ClientboundResetScore>(c));
+    return hud::Scoreboard{
+        scoreboard::ResetScore{std::move(record.owner), std::move(record.objective_name)}};
 }
 
-std::optional<HudEvent> read_show_dialog(Cursor& c) {
-    auto dialog = read_dialog_holder(c);
-    if (!dialog) return std::nullopt;
-    return hud::ShowDialog{std::make_unique<Dialog>(std::move(*dialog))};
+BufResult<HudEvent> read_display_objective(Cursor& c) {
+    // The slot travels as it came: the HUD knows which ones it shows.
+    const std::int32_t slot = TRY(read_varint(c));
+    return hud::Scoreboard{scoreboard::DisplaySlot{slot, TRY(read_string(c))}};
+}
+
+BufResult<std::optional<HudEvent>> read_show_dialog(Cursor& c) {
+    auto dialog = TRY(read_dialog_holder(c));
+    if (!dialog) return std::optional<HudEvent>();
+    return std::optional<HudEvent>(hud::ShowDialog{std::make_unique<Dialog>(std::move(*dialog))});
 }
 
 template <class Event>
-std::optional<HudEvent> text_event(Cursor& c) {
-    auto text = proxy_read_text(c);
-    if (!text) return std::nullopt;
-    return Event{std::move(*text)};
+BufResult<HudEvent> text_event(Cursor& c) {
+    return Event{TRY(read_text_field(c))};
+}
+
+BufResult<HudEvent> read_player_info_remove(Cursor& c) {
+    const auto record = TRY(read_record<game::ClientboundPlayerInfoRemove>(c));
+    std::vector<Uuid> ids;
+    ids.reserve(record.profile_ids.size());
+    for (const auto& u : record.profile_ids)
+        ids.push_back(Uuid{u.most_significant(), u.least_significant()});
+    return hud::PlayerInfoRemove{std::move(ids)};
+}
+
+BufResult<HudEvent> read_system_chat(Cursor& c) {
+    RichText text = TRY(read_text_field(c));
+    if (TRY(read_u8(c)) != 0) return hud::ActionBar{std::move(text)};
+    return hud::ChatLine{std::move(text), ChatLineSource::System};
+}
+
+BufResult<HudEvent> read_tab_list(Cursor& c) {
+    RichText header = TRY(read_text_field(c));
+    return hud::TabListText{std::move(header), TRY(read_text_field(c))};
+}
+
+template <class T>
+BufResult<std::optional<HudEvent>> some(BufResult<T> event) {
+    if (!event) return tl::unexpected(std::move(event).error());
+    return std::optional<HudEvent>(std::move(*event));
 }
 
 // Player heads that name a skin texture; translation arguments and siblings
@@ -343,98 +319,63 @@ void request_event_skins(SkinService& skins, const HudEvent& event) {
 
 }  // namespace
 
-std::optional<PlayerInfoWalk> walk_player_info_update(std::span<const std::uint8_t> payload,
-                                                      ProxyInspector* inspector) {
+BufResult<PlayerInfoWalk> walk_player_info_update(std::span<const std::uint8_t> payload,
+                                                  ProxyInspector* inspector) {
     Cursor c(payload);
-    auto actions = proxy_read_u8(c);
-    if (!actions) return std::nullopt;
-    auto count = proxy_read_varint(c);
-    if (!count) return std::nullopt;
+    const std::uint8_t actions = TRY(read_u8(c));
+    const std::int32_t count = TRY(read_varint(c));
     PlayerInfoWalk walk;
     walk.entries.reserve(
-        std::min<std::size_t>(static_cast<std::size_t>(std::max(*count, 0)), c.remaining() / 16));
-    for (std::int32_t i = 0; i < *count; ++i) {
-        auto id = proxy_read_uuid(c);
-        if (!id) return std::nullopt;
-        PlayerInfoEntry entry{*id, {}, {}, {}, {}, {}, {}, {}};
-        if (*actions & 0x01) {
-            auto name = proxy_read_string(c);
-            if (!name) return std::nullopt;
-            PlayerProfile profile{*id, std::move(*name), std::nullopt};
-            auto properties = proxy_read_varint(c);
-            if (!properties) return std::nullopt;
-            for (std::int32_t p = 0; p < *properties; ++p) {
-                auto key = proxy_read_string(c);
-                if (!key) return std::nullopt;
-                auto value = proxy_read_string(c);
-                if (!value) return std::nullopt;
-                auto has_signature = proxy_read_u8(c);
-                if (!has_signature) return std::nullopt;
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), c.remaining() / 16));
+    for (std::int32_t i = 0; i < count; ++i) {
+        const Uuid id = TRY(read_net_uuid(c));
+        PlayerInfoEntry entry{id, {}, {}, {}, {}, {}, {}, {}};
+        if (actions & 0x01) {
+            PlayerProfile profile{id, TRY(read_string(c)), std::nullopt};
+            const std::int32_t properties = TRY(read_varint(c));
+            for (std::int32_t p = 0; p < properties; ++p) {
+                const std::string key = TRY(read_string(c));
+                const std::string value = TRY(read_string(c));
                 std::optional<std::string> signature;
-                if (*has_signature != 0) {
-                    signature = proxy_read_string(c);
-                    if (!signature) return std::nullopt;
-                }
-                if (inspector == nullptr || *key != "textures" || !inspector->skins) continue;
+                if (TRY(read_u8(c)) != 0) signature = TRY(read_string(c));
+                if (inspector == nullptr || key != "textures" || !inspector->skins) continue;
                 const bool trusted =
-                    inspector->local_player == *id ||
-                    (signature && inspector->skins->verify_skin_signature(*value, signature));
+                    inspector->local_player == id ||
+                    (signature && inspector->skins->verify_skin_signature(value, signature));
                 if (!trusted) continue;
-                if (auto skin = inspector->skins->decode_skin_textures(*value))
-                    profile.skin = *skin;
+                if (auto skin = inspector->skins->decode_skin_textures(value)) profile.skin = *skin;
             }
             entry.profile = std::move(profile);
         }
-        if (*actions & 0x02) {
-            auto present = proxy_read_u8(c);
-            if (!present) return std::nullopt;
-            if (*present != 0) {
-                if (!proxy_skip(c, 24)) return std::nullopt;
+        if (actions & 0x02) {
+            if (TRY(read_u8(c)) != 0) {
+                TRY(skip_bytes(c, 24));
                 for (int k = 0; k < 2; ++k) {
-                    auto n = proxy_read_length(c);
-                    if (!n || !proxy_skip(c, *n)) return std::nullopt;
+                    const std::int32_t n = TRY(read_varint(c));
+                    if (n < 0) return tl::unexpected(refused("negative chat session key length"));
+                    TRY(skip_bytes(c, static_cast<std::size_t>(n)));
                 }
             }
         }
-        if (*actions & 0x04) {
-            entry.game_mode = proxy_read_varint(c);
-            if (!entry.game_mode) return std::nullopt;
-        }
-        if (*actions & 0x08) {
-            auto b = proxy_read_u8(c);
-            if (!b) return std::nullopt;
-            entry.listed = *b != 0;
-        }
-        if (*actions & 0x10) {
-            entry.latency = proxy_read_varint(c);
-            if (!entry.latency) return std::nullopt;
-        }
-        if (*actions & 0x20) {
+        if (actions & 0x04) entry.game_mode = TRY(read_varint(c));
+        if (actions & 0x08) entry.listed = TRY(read_u8(c)) != 0;
+        if (actions & 0x10) entry.latency = TRY(read_varint(c));
+        if (actions & 0x20) {
             const std::size_t start = static_cast<std::size_t>(c.position());
-            auto present = proxy_read_u8(c);
-            if (!present) return std::nullopt;
-            if (*present == 0) {
+            const std::uint8_t present = TRY(read_u8(c));
+            if (present == 0) {
                 entry.display_name = DisplayNameCleared{};
             } else if (inspector != nullptr) {
-                auto name = proxy_read_text(c);
-                if (!name) return std::nullopt;
-                entry.display_name = std::move(*name);
-            } else if (!proxy_read_optional_nbt(c)) {
-                return std::nullopt;
+                entry.display_name = TRY(read_text_field(c));
+            } else if (auto skipped = read_optional_nbt_value(c); !skipped) {
+                return tl::unexpected(calyra_buf::BufReadError(skipped.error()));
             }
-            if (*present != 0)
+            if (present != 0)
                 walk.named_display_names.emplace_back(start,
                                                       static_cast<std::size_t>(c.position()));
         }
-        if (*actions & 0x40) {
-            entry.list_order = proxy_read_varint(c);
-            if (!entry.list_order) return std::nullopt;
-        }
-        if (*actions & 0x80) {
-            auto b = proxy_read_u8(c);
-            if (!b) return std::nullopt;
-            entry.show_hat = *b != 0;
-        }
+        if (actions & 0x40) entry.list_order = TRY(read_varint(c));
+        if (actions & 0x80) entry.show_hat = TRY(read_u8(c)) != 0;
         walk.entries.push_back(std::move(entry));
     }
     return walk;
@@ -448,112 +389,96 @@ void post_hud_event(ProxyInspector& inspector, HudEvent event) {
 void decode_play_packet(ProxyInspector& inspector, std::uint32_t id,
                         std::span<const std::uint8_t> payload) {
     Cursor c(payload);
-    std::optional<HudEvent> event;
+    BufResult<std::optional<HudEvent>> event = std::optional<HudEvent>();
     switch (id) {
         case 9:
-            event = read_boss_event(c);
+            event = some(read_boss_event(c));
             break;
         case 14:
-            if (auto b = proxy_read_u8(c)) event = hud::ClearTitles{*b != 0};
+            event = some(read_record<game::ClientboundClearTitles>(c).map(
+                [](const auto& r) -> HudEvent { return hud::ClearTitles{r.reset_times}; }));
             break;
         case 33: {
-            auto message = proxy_read_text(c);
-            if (!message) break;
-            if (auto line = decorate_chat_message(inspector, c, std::move(*message)))
-                event = hud::ChatLine{std::move(*line), ChatLineSource::Disguised};
+            auto message = read_text_field(c);
+            if (!message) {
+                event = tl::unexpected(std::move(message).error());
+                break;
+            }
+            event = some(decorate_chat_message(inspector, c, std::move(*message))
+                             .map([](RichText line) -> HudEvent {
+                                 return hud::ChatLine{std::move(line), ChatLineSource::Disguised};
+                             }));
             break;
         }
         case 49: {
             auto login = calyra_protocol::packets::game::read_clientbound_login(c);
-            if (!login) break;
+            if (!login) {
+                event = tl::unexpected(std::move(login).error());
+                break;
+            }
             post_hud_event(inspector, hud::LevelEntered{});
-            event = hud::ServerOnlineMode{login->online_mode};
+            event = std::optional<HudEvent>(hud::ServerOnlineMode{login->online_mode});
             break;
         }
         case 65:
             event = read_player_chat(inspector, c);
             break;
-        case 69: {
-            auto count = proxy_read_varint(c);
-            if (!count) break;
-            std::vector<Uuid> ids;
-            bool ok = true;
-            for (std::int32_t i = 0; i < *count && ok; ++i) {
-                auto u = proxy_read_uuid(c);
-                ok = u.has_value();
-                if (ok) ids.push_back(*u);
-            }
-            if (ok) event = hud::PlayerInfoRemove{std::move(ids)};
+        case 69:
+            event = some(read_player_info_remove(c));
             break;
-        }
         case 70:
-            if (auto walk = walk_player_info_update(payload, &inspector))
-                event = hud::PlayerInfoUpdate{std::move(walk->entries)};
+            event = some(
+                walk_player_info_update(payload, &inspector).map([](PlayerInfoWalk w) -> HudEvent {
+                    return hud::PlayerInfoUpdate{std::move(w.entries)};
+                }));
             break;
         case 79:
-            event = read_reset_score(c);
+            event = some(read_reset_score(c));
             break;
         case 81:
             event = check_server_pack_push(inspector, payload);
             break;
         case 82:
-            event = hud::LevelEntered{};
+            event = std::optional<HudEvent>(hud::LevelEntered{});
             break;
         case 87:
-            event = text_event<hud::ActionBar>(c);
+            event = some(text_event<hud::ActionBar>(c));
             break;
-        case 98: {
-            auto slot = proxy_read_varint(c);
-            if (!slot) break;
-            if (auto objective = proxy_read_string(c))
-                event = hud::Scoreboard{scoreboard::DisplaySlot{*slot, std::move(*objective)}};
+        case 98:
+            event = some(read_display_objective(c));
             break;
-        }
         case 106:
-            event = read_objective(c);
+            event = some(read_objective(c));
             break;
         case 109:
-            event = read_team(c);
+            event = some(read_team(c));
             break;
         case 110:
-            event = read_set_score(c);
+            event = some(read_set_score(c));
             break;
         case 112:
-            event = text_event<hud::Subtitle>(c);
+            event = some(text_event<hud::Subtitle>(c));
             break;
         case 114:
-            event = text_event<hud::Title>(c);
+            event = some(text_event<hud::Title>(c));
             break;
-        case 115: {
-            auto in = proxy_read_i32(c);
-            auto stay = proxy_read_i32(c);
-            auto out = proxy_read_i32(c);
-            if (in && stay && out) event = hud::TitleTimes{*in, *stay, *out};
+        case 115:
+            event = some(read_record<game::ClientboundSetTitlesAnimation>(c).map(
+                [](const auto& r) -> HudEvent {
+                    return hud::TitleTimes{r.fade_in, r.stay, r.fade_out};
+                }));
             break;
-        }
-        case 121: {
-            auto text = proxy_read_text(c);
-            if (!text) break;
-            auto overlay = proxy_read_u8(c);
-            if (!overlay) break;
-            if (*overlay != 0)
-                event = hud::ActionBar{std::move(*text)};
-            else
-                event = hud::ChatLine{std::move(*text), ChatLineSource::System};
+        case 121:
+            event = some(read_system_chat(c));
             break;
-        }
-        case 122: {
-            auto header = proxy_read_text(c);
-            if (!header) break;
-            if (auto footer = proxy_read_text(c))
-                event = hud::TabListText{std::move(*header), std::move(*footer)};
+        case 122:
+            event = some(read_tab_list(c));
             break;
-        }
         case 134:
             collect_pause_dialogs(inspector, payload);
             break;
         case 139:
-            event = hud::ClearDialog{};
+            event = std::optional<HudEvent>(hud::ClearDialog{});
             break;
         case 140:
             event = read_show_dialog(c);
@@ -561,7 +486,14 @@ void decode_play_packet(ProxyInspector& inspector, std::uint32_t id,
         default:
             break;
     }
-    if (event) post_hud_event(inspector, std::move(*event));
+    if (!event) {
+        // The session core reads the same packet and reports what it makes
+        // of it; here only the HUD's view of it is lost.
+        QLOG_DEBUG(kLogTarget, "play packet {} gives no HUD event: {}", id,
+                   event.error().display());
+        return;
+    }
+    if (*event) post_hud_event(inspector, std::move(**event));
 }
 
 }  // namespace client_net::proxy

@@ -3,9 +3,6 @@
 #include "calyra-buf/string.hpp"
 #include "calyra-buf/varint.hpp"
 #include "calyra-protocol/packets/game/packet.hpp"
-#include "calyra-protocol/read/frame.hpp"
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <limits>
@@ -16,18 +13,6 @@ namespace {
 
 using calyra_buf::Cursor;
 
-// A VarInt of at most five bytes at the front of `data`: its value and
-// length, or none when it does not end within them.
-std::optional<std::pair<std::uint32_t, std::size_t>> prefix_varint(
-    std::span<const std::uint8_t> data) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < std::min<std::size_t>(data.size(), 5); ++i) {
-        value |= static_cast<std::uint32_t>(data[i] & 0x7F) << (7 * i);
-        if ((data[i] & 0x80) == 0) return std::pair{value, i + 1};
-    }
-    return std::nullopt;
-}
-
 void append_varint(std::uint32_t v, std::vector<std::uint8_t>& out) {
     calyra_buf::write_varint_u32(v, out);
 }
@@ -35,48 +20,6 @@ void append_varint(std::uint32_t v, std::vector<std::uint8_t>& out) {
 std::uint32_t capped_length(std::size_t n) {
     return static_cast<std::uint32_t>(
         std::min<std::size_t>(n, std::numeric_limits<std::uint32_t>::max()));
-}
-
-// The id at the front of the packet bytes and the payload after it.
-std::optional<std::pair<std::uint32_t, std::span<const std::uint8_t>>> split_id(
-    std::span<const std::uint8_t> packet) {
-    if (packet.empty()) return std::nullopt;
-    auto id = prefix_varint(packet);
-    if (!id) return std::nullopt;
-    return std::pair{id->first, packet.subspan(id->second)};
-}
-
-std::optional<std::vector<std::uint8_t>> inflate_prefix(std::span<const std::uint8_t> data,
-                                                        std::size_t size) {
-    std::vector<std::uint8_t> out(size);
-    z_stream z{};
-    if (inflateInit2(&z, 15) != Z_OK) return std::nullopt;
-    z.next_in = const_cast<Bytef*>(data.data());
-    z.avail_in = static_cast<uInt>(data.size());
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    bool ok = false;
-    while (true) {
-        if (z.avail_out == 0) {
-            ok = true;
-            break;
-        }
-        const uInt in_before = z.avail_in, out_before = z.avail_out;
-        const int rc = inflate(&z, Z_NO_FLUSH);
-        if (rc == Z_STREAM_END) {
-            ok = true;
-            break;
-        }
-        if (rc != Z_OK && rc != Z_BUF_ERROR) break;
-        if (z.avail_in == in_before && z.avail_out == out_before) break;
-    }
-    // Only ever shrinks: erase rather than resize, whose growing branch GCC
-    // cannot rule out and warns about.
-    const std::size_t produced = out.size() - std::min<std::size_t>(z.avail_out, out.size());
-    out.erase(out.begin() + static_cast<std::ptrdiff_t>(produced), out.end());
-    inflateEnd(&z);
-    if (!ok) return std::nullopt;
-    return out;
 }
 
 // A disconnect in the stream's state, carrying `reason`.
@@ -101,40 +44,24 @@ std::optional<std::pair<std::uint32_t, std::vector<std::uint8_t>>> disconnect_pa
 
 }  // namespace
 
-std::optional<PacketBytes> read_frame_body(bool compressed, std::span<const std::uint8_t> body,
-                                           std::size_t limit) {
-    if (!compressed) return PacketBytes{{}, body};
-    if (body.empty()) return std::nullopt;
-    auto data_length = prefix_varint(body);
-    if (!data_length) return std::nullopt;
-    const auto rest = body.subspan(data_length->second);
-    if (data_length->first == 0) return PacketBytes{{}, rest};
-    if (data_length->first > kMaxPacketBytes) return std::nullopt;
-    auto inflated = inflate_prefix(rest, std::min<std::size_t>(data_length->first, limit));
-    if (!inflated) return std::nullopt;
-    PacketBytes out{std::move(*inflated), {}};
-    out.view = out.owned;
-    return out;
-}
-
 FrameTracker::FrameTracker(std::optional<ProxyInspector> inspector,
-                           std::optional<Sender<ProxyMessage>> messages)
+                           std::optional<platform::rt::Sender<ProxyMessage>> messages)
     : ids_(proxy_packet_ids()), inspector_(std::move(inspector)), messages_(std::move(messages)) {}
 
 bool FrameTracker::feed(std::span<const std::uint8_t> block, std::vector<std::uint8_t>& out) {
     if (pending_.empty()) {
         auto used = split(block, out);
         if (!used) return false;
-        pending_.assign(block.begin() + static_cast<std::ptrdiff_t>(*used), block.end());
+        pending_.append(block.subspan(*used));
         return true;
     }
-    pending_.insert(pending_.end(), block.begin(), block.end());
-    auto used = split(pending_, out);
+    pending_.append(block);
+    auto used = split(pending_.unread(), out);
     if (!used) {
-        pending_.clear();
+        pending_.consume(pending_.unread().size());
         return false;
     }
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(*used));
+    pending_.consume(*used);
     return true;
 }
 
@@ -147,29 +74,40 @@ std::optional<std::size_t> FrameTracker::split(std::span<const std::uint8_t> dat
             out.insert(out.end(), rest.begin(), rest.end());
             return data.size();
         }
-        auto prefix = prefix_varint(rest);
-        if (!prefix) {
-            if (rest.size() > 4) {
-                state_ = ProxyStreamState::Passthrough;
-                continue;
-            }
-            return at;
-        }
-        const auto [length, prefix_size] = *prefix;
-        if (length > calyra_protocol::max_frame_length(compressed_ ? std::optional<std::uint32_t>(0)
-                                                                   : std::nullopt)) {
+        auto frame = calyra_protocol::frame_at(
+            rest, compressed_ ? std::optional<std::uint32_t>(0) : std::nullopt);
+        if (!frame) {
             // Waiting for such a frame would hold an unbounded amount of the
             // server's data, and the session core would refuse it anyway.
-            if (auto packet = disconnect_packet(state_, kOversizeFrameReason))
+            if (auto packet = disconnect_packet(state_, texts::oversize_frame))
                 append_frame(packet->first, packet->second, out);
             return std::nullopt;
         }
-        const std::size_t frame_size = prefix_size + length;
-        if (rest.size() < frame_size) return at;
-        handle(rest.first(frame_size), rest.subspan(prefix_size, length), out);
-        at += frame_size;
+        if (!*frame) return at;
+        handle(rest.first((*frame)->size), (*frame)->body, out);
+        at += (*frame)->size;
     }
     return at;
+}
+
+std::optional<std::pair<std::uint32_t, std::span<const std::uint8_t>>> FrameTracker::packet(
+    std::span<const std::uint8_t> body, bool whole) {
+    std::span<const std::uint8_t> bytes = body;
+    if (compressed_) {
+        if (whole) {
+            // The session core enforces the threshold; the proxy only reads.
+            if (!calyra_protocol::inflate_body_into(body, 0, inflated_)) return std::nullopt;
+            bytes = inflated_;
+        } else {
+            auto peeked = calyra_protocol::inflate_body_prefix(body, kPeekBytes, peeked_);
+            if (!peeked) return std::nullopt;
+            bytes = *peeked;
+        }
+    }
+    Cursor c(bytes);
+    auto id = calyra_buf::read_varint_u32(c);
+    if (!id) return std::nullopt;
+    return std::pair{*id, c.rest()};
 }
 
 void FrameTracker::append_frame(std::uint32_t id, std::span<const std::uint8_t> payload,
@@ -191,37 +129,27 @@ void FrameTracker::handle(std::span<const std::uint8_t> frame, std::span<const s
     std::uint32_t id = 0;
     switch (state_) {
         case ProxyStreamState::Login: {
-            auto packet = read_frame_body(compressed_, body, kMaxPacketBytes);
-            if (!packet) break;
-            auto split = split_id(packet->bytes());
-            if (!split) break;
-            (void)handle_login(split->first, split->second);
+            if (auto split = packet(body, true)) (void)handle_login(split->first, split->second);
             break;
         }
         case ProxyStreamState::Configuration: {
-            auto peek = read_frame_body(compressed_, body, kPeekBytes);
+            auto peek = packet(body, false);
             if (!peek) break;
-            auto split = split_id(peek->bytes());
-            if (!split) break;
-            id = split->first;
+            id = peek->first;
             if (id == ids_.finish_configuration) {
                 state_ = ProxyStreamState::Play;
             } else if (id == ids_.custom_payload_configuration) {
                 hand_custom_payload(body);
             } else if (inspector_ && is_inspected_configuration_id(id)) {
-                auto packet = read_frame_body(compressed_, body, kMaxPacketBytes);
-                if (!packet) break;
-                auto full = split_id(packet->bytes());
-                if (full) inspect_configuration_packet(*inspector_, full->first, full->second);
+                if (auto full = packet(body, true))
+                    inspect_configuration_packet(*inspector_, full->first, full->second);
             }
             break;
         }
         case ProxyStreamState::Play: {
-            auto peek = read_frame_body(compressed_, body, kPeekBytes);
+            auto peek = packet(body, false);
             if (!peek) break;
-            auto split = split_id(peek->bytes());
-            if (!split) break;
-            id = split->first;
+            id = peek->first;
             replacement = handle_play(id, body);
             break;
         }
@@ -236,9 +164,7 @@ void FrameTracker::handle(std::span<const std::uint8_t> frame, std::span<const s
 
 void FrameTracker::hand_custom_payload(std::span<const std::uint8_t> body) {
     if (!inspector_ || !inspector_->custom_payload) return;
-    auto packet = read_frame_body(compressed_, body, kMaxPacketBytes);
-    if (!packet) return;
-    auto split = split_id(packet->bytes());
+    auto split = packet(body, true);
     if (!split) return;
     Cursor c(split->second);
     auto channel = calyra_buf::read_string(c);
@@ -280,9 +206,7 @@ std::optional<std::vector<std::uint8_t>> FrameTracker::handle_play(
     const auto item_kind = item_packet_index(id);
     if (!decoded && !item_kind && id != ids_.cooldown && id != ids_.level_particles)
         return std::nullopt;
-    auto packet = read_frame_body(compressed_, body, kMaxPacketBytes);
-    if (!packet) return std::nullopt;
-    auto split = split_id(packet->bytes());
+    auto split = packet(body, true);
     if (!split) return std::nullopt;
     const auto payload = split->second;
     if (decoded) {

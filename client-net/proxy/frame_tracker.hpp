@@ -6,7 +6,10 @@
 #include "client-net/proxy/ids.hpp"
 #include "client-net/proxy/inspector.hpp"
 #include "client-net/proxy/proxy_message.hpp"
+#include "client-net/proxy/texts.hpp"
 #include "platform/rt/channel.hpp"
+
+#include "calyra-protocol/read/frame.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -15,25 +18,8 @@
 
 namespace client_net::proxy {
 
-inline constexpr std::uint32_t kMaxPacketBytes = 8388608;
+// The first bytes of a packet that hold its id.
 inline constexpr std::size_t kPeekBytes = 8;
-
-// A frame body's packet bytes: in place when stored, else inflated.
-struct PacketBytes {
-    std::vector<std::uint8_t> owned;
-    std::span<const std::uint8_t> view;
-    std::span<const std::uint8_t> bytes() const { return view; }
-};
-
-// The packet bytes (id and payload) of a frame body, at most `limit` of
-// them when they have to be inflated; none when the body cannot be read.
-std::optional<PacketBytes> read_frame_body(bool compressed, std::span<const std::uint8_t> body,
-                                           std::size_t limit);
-
-// The text the session core gets when the server announces a frame larger
-// than the protocol allows.
-inline constexpr std::string_view kOversizeFrameReason =
-    "Sunucu izin verilenden büyük bir paket gönderdi; bağlantı kesildi.";
 
 class FrameTracker {
 public:
@@ -48,7 +34,7 @@ public:
     ProxyStreamState state() const { return state_; }
     bool compressed() const { return compressed_; }
     const std::optional<ProxyInspector>& inspector() const { return inspector_; }
-    std::size_t pending_bytes() const { return pending_.size(); }
+    std::size_t pending_bytes() const { return pending_.unread().size(); }
 
 private:
     // Consumes the complete frames at the front of `data`; returns how many
@@ -57,6 +43,10 @@ private:
                                      std::vector<std::uint8_t>& out);
     void handle(std::span<const std::uint8_t> frame, std::span<const std::uint8_t> body,
                 std::vector<std::uint8_t>& out);
+    // The id and payload of a frame body's packet, whole or only its first
+    // kPeekBytes; none when the body cannot be read.
+    std::optional<std::pair<std::uint32_t, std::span<const std::uint8_t>>> packet(
+        std::span<const std::uint8_t> body, bool whole);
     std::optional<std::vector<std::uint8_t>> handle_login(std::uint32_t id,
                                                           std::span<const std::uint8_t> payload);
     std::optional<std::vector<std::uint8_t>> handle_play(std::uint32_t id,
@@ -66,7 +56,8 @@ private:
                       std::vector<std::uint8_t>& out) const;
     void send(ProxyMessage message);
 
-    std::vector<std::uint8_t> pending_;
+    calyra_protocol::ReadBuffer pending_;
+    std::vector<std::uint8_t> peeked_, inflated_;
     ProxyStreamState state_ = ProxyStreamState::Login;
     bool compressed_ = false;
     const ProxyPacketIds& ids_;

@@ -5,6 +5,8 @@
 #include "client-net/messages.hpp"
 #include "client-net/proxy/hud_event.hpp"
 
+#include "calyra-buf/error.hpp"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -89,7 +91,7 @@ struct PlayerInfoWalk {
 };
 // With an inspector the texts are converted and skins checked; without
 // one the display names are only stepped over as NBT.
-std::optional<PlayerInfoWalk> walk_player_info_update(std::span<const std::uint8_t> payload,
-                                                      ProxyInspector* inspector);
+calyra_buf::BufResult<PlayerInfoWalk> walk_player_info_update(std::span<const std::uint8_t> payload,
+                                                              ProxyInspector* inspector);
 
 }  // namespace client_net::proxy

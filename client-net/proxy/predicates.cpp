@@ -2,6 +2,10 @@
 #include "calyra-inventory/component_value.hpp"
 #include "client-net/proxy/frame_tracker.hpp"
 #include "client-net/proxy/readers.hpp"
+
+#include "calyra-buf/primitives.hpp"
+#include "calyra-buf/string.hpp"
+#include "calyra-buf/varint.hpp"
 #include "registries/generated/items.hpp"
 
 #include <mutex>
@@ -24,7 +28,7 @@ std::optional<std::uint32_t> item_stack_serializer_id() {
 // Up to five bytes; the fifth ends the VarInt whatever its top bit.
 bool skip_varint(Cursor& c) {
     for (int i = 0; i < 5; ++i) {
-        auto b = proxy_read_u8(c);
+        auto b = calyra_buf::read_u8(c);
         if (!b) return false;
         if ((*b & 0x80) == 0 || i == 4) return true;
     }
@@ -32,18 +36,18 @@ bool skip_varint(Cursor& c) {
 }
 
 bool scan_block_predicates(Cursor& c, std::vector<Cut>& cuts) {
-    auto count = proxy_read_varint(c);
+    auto count = calyra_buf::read_varint(c);
     if (!count) return false;
     for (std::int32_t i = 0; i < *count; ++i) {
         if (!calyra_buf::wire::Record<calyra_inventory::BlockPredicate>::read(c)) return false;
         const std::size_t start = static_cast<std::size_t>(c.position());
-        auto exact = proxy_read_varint(c);
+        auto exact = calyra_buf::read_varint(c);
         if (!exact) return false;
         for (std::int32_t m = 0; m < *exact; ++m) {
             auto kind = calyra_inventory::read_component_kind(c);
             if (!kind || !calyra_inventory::read_data_component_value(*kind, c)) return false;
         }
-        auto partial = proxy_read_varint(c);
+        auto partial = calyra_buf::read_varint(c);
         if (!partial || *partial != 0) return false;
         cuts.emplace_back(start, static_cast<std::size_t>(c.position()));
     }
@@ -51,13 +55,13 @@ bool scan_block_predicates(Cursor& c, std::vector<Cut>& cuts) {
 }
 
 bool scan_item_stack(Cursor& c, std::vector<Cut>& cuts) {
-    auto count = proxy_read_varint(c);
+    auto count = calyra_buf::read_varint(c);
     if (!count) return false;
     if (*count < 1) return true;
     if (!registries::read_item_id(c)) return false;
-    auto added = proxy_read_varint(c);
+    auto added = calyra_buf::read_varint(c);
     if (!added) return false;
-    auto removed = proxy_read_varint(c);
+    auto removed = calyra_buf::read_varint(c);
     if (!removed) return false;
     for (std::int32_t i = 0; i < std::max(*added, 0); ++i) {
         const auto mark = c.position();
@@ -80,14 +84,15 @@ bool scan(ItemPacketKind kind, Cursor& c, std::vector<Cut>& cuts) {
     switch (kind) {
         case ItemPacketKind::container_set_content: {
             if (!skip_varint(c) || !skip_varint(c)) return false;
-            auto count = proxy_read_varint(c);
+            auto count = calyra_buf::read_varint(c);
             if (!count) return false;
             for (std::int32_t i = 0; i < *count; ++i)
                 if (!scan_item_stack(c, cuts)) return false;
             return scan_item_stack(c, cuts);
         }
         case ItemPacketKind::container_set_slot:
-            return skip_varint(c) && skip_varint(c) && proxy_skip(c, 2) && scan_item_stack(c, cuts);
+            return skip_varint(c) && skip_varint(c) && skip_bytes(c, 2).has_value() &&
+                   scan_item_stack(c, cuts);
         case ItemPacketKind::set_cursor_item:
             return scan_item_stack(c, cuts);
         case ItemPacketKind::set_player_inventory:
@@ -95,7 +100,7 @@ bool scan(ItemPacketKind kind, Cursor& c, std::vector<Cut>& cuts) {
         case ItemPacketKind::set_equipment: {
             if (!skip_varint(c)) return false;
             for (;;) {
-                auto slot = proxy_read_u8(c);
+                auto slot = calyra_buf::read_u8(c);
                 if (!slot || !scan_item_stack(c, cuts)) return false;
                 if ((*slot & 0x80) == 0) return true;
             }
@@ -104,11 +109,11 @@ bool scan(ItemPacketKind kind, Cursor& c, std::vector<Cut>& cuts) {
             if (!skip_varint(c)) return false;
             const auto item_id = item_stack_serializer_id();
             for (;;) {
-                auto index = proxy_read_u8(c);
+                auto index = calyra_buf::read_u8(c);
                 if (!index) return false;
                 if (*index == 255) return true;
                 const auto mark = c.position();
-                auto serializer = proxy_read_varint(c);
+                auto serializer = calyra_buf::read_varint(c);
                 if (!serializer) return false;
                 if (item_id && static_cast<std::uint32_t>(*serializer) == *item_id) {
                     if (!scan_item_stack(c, cuts)) return false;

@@ -1,28 +1,21 @@
 #pragma once
-// The cursor readers of the proxy's packet decoders: each moves the cursor
-// past what it read, and a read past the end leaves the cursor at the end.
+// What the proxy's packet decoders read beyond the wire library's readers:
+// a UUID in the network side's form, and bytes stepped over. A failure is
+// the wire library's error, so the cause travels with it.
 
-#include "client-net/proxy/nbt_tree.hpp"
 #include "client-net/uuid.hpp"
 
 #include "calyra-buf/cursor.hpp"
+#include "calyra-buf/error.hpp"
 
-#include <cstdint>
-#include <optional>
-#include <string>
+#include <cstddef>
 
 namespace client_net::proxy {
 
+using calyra_buf::BufResult;
 using calyra_buf::Cursor;
 
-std::optional<std::uint8_t> proxy_read_u8(Cursor& c);
-std::optional<std::int32_t> proxy_read_varint(Cursor& c);
-// A VarInt length that is not negative and fits in the bytes that remain.
-std::optional<std::size_t> proxy_read_length(Cursor& c);
-std::optional<std::string> proxy_read_string(Cursor& c);
-std::optional<Uuid> proxy_read_uuid(Cursor& c);
-std::optional<std::int32_t> proxy_read_i32(Cursor& c);
-std::optional<float> proxy_read_f32(Cursor& c);
-bool proxy_skip(Cursor& c, std::size_t n);
+BufResult<Uuid> read_net_uuid(Cursor& c);
+BufResult<void> skip_bytes(Cursor& c, std::size_t n);
 
 }  // namespace client_net::proxy

@@ -1,5 +1,8 @@
 #include "client-net/proxy/inspector.hpp"
 
+#include "calyra-buf/wire.hpp"
+#include "calyra-protocol/packets/game/chat.hpp"
+
 namespace client_net::proxy {
 
 std::optional<std::vector<std::uint8_t>> rewrite_play_packet(
@@ -8,10 +11,16 @@ std::optional<std::vector<std::uint8_t>> rewrite_play_packet(
         case 9: {
             // The removal of the bar with UUID 0: the session core keeps no
             // bars, the HUD has them from the proxy.
-            std::vector<std::uint8_t> out(16, 0);
-            out.push_back(1);
+            namespace game = calyra_protocol::packets::game;
+            const game::ClientboundBossEvent removal{
+                {}, game::BossEventOperation{game::BossEventOperation::Remove{}}};
+            std::vector<std::uint8_t> out;
+            if (!calyra_buf::wire::Record<game::ClientboundBossEvent>::write(removal, out))
+                return std::nullopt;
             return out;
         }
+        // The tab list's header and footer as two empty string tags, the
+        // shortest text there is (the text writer writes compounds).
         case 122:
             return std::vector<std::uint8_t>{0x08, 0x00, 0x00, 0x08, 0x00, 0x00};
         case 70: {

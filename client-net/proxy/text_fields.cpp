@@ -1,28 +1,25 @@
 #include "client-net/proxy/text_fields.hpp"
 
+#include "calyra-buf/primitives.hpp"
 #include "client-net/text/convert.hpp"
+#include "platform/base/try.hpp"
 
 namespace client_net::proxy {
 
-std::optional<RichText> proxy_read_text(Cursor& c) {
+BufResult<RichText> read_text_field(Cursor& c) {
     auto t = proxy_read_optional_nbt_text(c);
-    if (!t) return std::nullopt;
-    if (!*t) return RichText{};
-    return std::move(**t);
+    if (!t) return tl::unexpected(calyra_buf::BufReadError(t.error()));
+    return t->value_or(RichText{});
 }
 
-std::optional<std::optional<RichText>> proxy_read_optional_text(Cursor& c) {
-    auto present = proxy_read_u8(c);
-    if (!present) return std::nullopt;
-    if (*present == 0) return std::optional<RichText>();
-    auto t = proxy_read_text(c);
-    if (!t) return std::nullopt;
-    return std::optional<RichText>(std::move(*t));
+BufResult<std::optional<RichText>> read_optional_text_field(Cursor& c) {
+    if (TRY(calyra_buf::read_u8(c)) == 0) return std::optional<RichText>();
+    return std::optional<RichText>(TRY(read_text_field(c)));
 }
 
-std::optional<SpanStyle> proxy_read_style(Cursor& c) {
-    auto v = proxy_read_optional_nbt(c);
-    if (!v) return std::nullopt;
+BufResult<SpanStyle> read_style_field(Cursor& c) {
+    auto v = read_optional_nbt_value(c);
+    if (!v) return tl::unexpected(calyra_buf::BufReadError(v.error()));
     if (!*v) return SpanStyle{};
     return read_span_style(**v, 0);
 }

@@ -10,11 +10,11 @@
 namespace client_net::proxy {
 
 // A required text: absent, or a value that is not a text, gives the
-// default text; unreadable NBT gives none.
-std::optional<RichText> proxy_read_text(Cursor& c);
+// default text; unreadable NBT is an error.
+BufResult<RichText> read_text_field(Cursor& c);
 // A presence byte, then a text.
-std::optional<std::optional<RichText>> proxy_read_optional_text(Cursor& c);
-// A bare style: tag 0 gives the default style; unreadable NBT gives none.
-std::optional<SpanStyle> proxy_read_style(Cursor& c);
+BufResult<std::optional<RichText>> read_optional_text_field(Cursor& c);
+// A bare style: tag 0 gives the default style.
+BufResult<SpanStyle> read_style_field(Cursor& c);
 
 }  // namespace client_net::proxy

@@ -4,8 +4,8 @@
 // (texts as rich text, identifiers with their namespace, items as item
 // views, a player head's skin looked up and its download queued).
 
-#include "client-net/proxy/nbt_tree.hpp"
 #include "client-net/relay/relay.hpp"
+#include "client-net/text/nbt_ref.hpp"
 #include "nbt/value.hpp"
 
 #include <cstdint>
@@ -14,13 +14,15 @@
 
 namespace client_net::relay {
 
-// The packet's compound as the proxy's NBT reader reads it; none for no
-// compound or one that does not survive the round trip.
-std::optional<NbtTree> encode_optional_nbt_compound(const std::optional<nbt::BaseNbt>& data);
+// The compound of a packet's optional block-entity data, read in place.
+inline std::optional<NbtRef> block_entity_data(const std::optional<nbt::BaseNbt>& data) {
+    if (!data) return std::nullopt;
+    return NbtRef(data->tag);
+}
 
 // Never fails: data of an unexpected shape gives the look's defaults.
 BlockEntityRecord make_block_entity_record(std::int32_t x, std::int32_t y, std::int32_t z,
-                                           std::string kind, const NbtTree* data,
+                                           std::string kind, std::optional<NbtRef> data,
                                            const std::optional<SkinFetcher>& skins);
 
 // The world position of a chunk packet's block entity: the packed byte

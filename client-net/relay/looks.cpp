@@ -1,12 +1,10 @@
 #include "client-net/relay/looks.hpp"
 #include "client-net/relay/particles.hpp"
 
-#include "calyra-chat/to_nbt.hpp"
 #include "client-net/relay/item_view.hpp"
 #include "client-net/skin/skin_record.hpp"
 #include "client-net/text/convert.hpp"
 #include "client-net/text/rich_text.hpp"
-#include "nbt/write.hpp"
 #include "registries/generated/particle_kinds.hpp"
 
 #include <fmt/format.h>
@@ -248,17 +246,9 @@ RichText empty_text() {
     return RichText{content::Literal{}, {}, {}};
 }
 
-// Through the server's own wire form, so a display's text reaches the game
-// thread exactly as a chat text would.
 RichText text_of(const md::Text* text) {
     if (!text) return empty_text();
-    calyra_buf::WriteBuf buf;
-    if (!nbt::write_network_nbt(calyra_chat::formatted_text_to_nbt(text->value), buf))
-        return empty_text();
-    calyra_buf::Cursor c(std::span<const std::uint8_t>(buf.data(), buf.size()));
-    auto read = proxy_read_optional_nbt_text(c);
-    if (!read || !*read) return empty_text();
-    return std::move(**read);
+    return rich_text_from_formatted(text->value).value_or(empty_text());
 }
 
 el::TextDisplay text_display_look(const LookInputs& in) {

@@ -49,7 +49,7 @@ void drop_held_item(Relay& relay, platform::ecs::Commands& commands, platform::e
         trigger_send(commands, player, sb::game::ServerboundSwing{sb::Hand::MainHand});
 }
 
-std::optional<SkinRecord> skin_record_from_text_profile(const NbtTree& value,
+std::optional<SkinRecord> skin_record_from_text_profile(NbtRef value,
                                                         const std::optional<SkinFetcher>& skins) {
     auto profile = read_text_player_profile(value);
     if (!profile) return std::nullopt;

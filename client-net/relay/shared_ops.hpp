@@ -2,8 +2,8 @@
 // Operations several relay systems share.
 
 #include "calyra-protocol/serverbound/records.hpp"
-#include "client-net/proxy/nbt_tree.hpp"
 #include "client-net/relay/relay.hpp"
+#include "client-net/text/nbt_ref.hpp"
 #include "registries/identifier.hpp"
 
 #include <cstdint>
@@ -26,7 +26,7 @@ calyra_protocol::serverbound::ServerboundCustomPayload screen_metrics_payload(
     std::uint16_t gui_width, std::uint16_t gui_height, std::uint8_t gui_scale);
 void drop_held_item(Relay& relay, platform::ecs::Commands& commands, platform::ecs::Entity player,
                     PendingEvents& pending);
-std::optional<SkinRecord> skin_record_from_text_profile(const NbtTree& profile,
+std::optional<SkinRecord> skin_record_from_text_profile(NbtRef profile,
                                                         const std::optional<SkinFetcher>& skins);
 
 }  // namespace client_net::relay

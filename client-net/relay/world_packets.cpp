@@ -136,11 +136,10 @@ void WorldRun::handle(const pk::GameClientboundPacket& packet) {
             send_or_close(relay, net_event::ActorSwing{p->id});
     }
     if (const auto* p = packet.get_if<pk::ClientboundBlockEntityData>()) {
-        const auto data = encode_optional_nbt_compound(p->tag);
         pending.push_back(net_event::BlockEntityData{
             make_block_entity_record(p->pos.x, p->pos.y, p->pos.z,
                                      std::string(registries::registry_text(p->block_entity_type)),
-                                     data ? &*data : nullptr, relay.skin_fetcher)});
+                                     block_entity_data(p->tag), relay.skin_fetcher)});
     }
     if (const auto* p = packet.get_if<pk::ClientboundBlockEvent>()) {
         pending.push_back(
@@ -187,10 +186,9 @@ void WorldRun::handle(const pk::GameClientboundPacket& packet) {
         records.reserve(p->chunk_data.block_entities.size());
         for (const pk::BlockEntity& be : p->chunk_data.block_entities) {
             const BlockEntityPos at = chunk_block_entity_pos(p->x, p->z, be.packed_xz, be.y);
-            const auto data = encode_optional_nbt_compound(be.data);
             records.push_back(make_block_entity_record(
                 at.x, at.y, at.z, std::string(registries::registry_text(be.kind)),
-                data ? &*data : nullptr, relay.skin_fetcher));
+                block_entity_data(be.data), relay.skin_fetcher));
         }
         columns.block_entities.emplace_back(ColumnPos{p->x, p->z}, std::move(records));
     }

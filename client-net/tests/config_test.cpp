@@ -1,6 +1,7 @@
 #include "client-net/proxy/click_action.hpp"
 #include "client-net/proxy/inspector.hpp"
 #include "client-net/tests/bytes.hpp"
+#include "client-net/tests/peak_memory.hpp"
 #include "client-net/text/convert.hpp"
 #include "client-net/text/tests/describe.hpp"
 
@@ -165,7 +166,7 @@ TEST(ConfigurationInspection, AnUpdatedServerPackIsAnnouncedOncePerHash) {
     const Uuid pack{0x1111, 0x2222};
     f.inspector.server_pack = ServerPack{pack, std::string("abcdef")};
     auto push = [](Uuid id, std::string_view hash) {
-        return Writer().be(id.high, 8).be(id.low, 8).str("http://paket").str(hash).u8(1).b;
+        return Writer().be(id.high, 8).be(id.low, 8).str("http://paket").str(hash).u8(1).u8(0).b;
     };
     f.config(9, push(pack, "ABCDEF"));
     f.config(9, push(Uuid{1, 2}, "999"));
@@ -220,13 +221,15 @@ TEST(CustomClickAction, WrittenInConfigurationAndPlayOnly) {
 
 namespace {
 
-using client_net::NbtTree;
 using client_net::RichText;
 using client_net::testing::Writer;
 
-NbtTree read_tree(const std::vector<std::uint8_t>& b) {
-    calyra_buf::Cursor c(b);
-    return client_net::proxy::proxy_read_nbt(c, 10, 0).value();
+// A compound's body (its entries and End) as the NBT reader reads it.
+nbt::NbtValue read_tree(const std::vector<std::uint8_t>& b) {
+    std::vector<std::uint8_t> tagged{10};
+    tagged.insert(tagged.end(), b.begin(), b.end());
+    calyra_buf::Cursor c(tagged);
+    return nbt::read_network_nbt_tag(c).value();
 }
 
 TEST(ServerTexts, TextsAndDialogsAreCappedBeforeTheyAreHeld) {
@@ -276,6 +279,38 @@ TEST(ServerTexts, TextsAndDialogsAreCappedBeforeTheyAreHeld) {
     EXPECT_EQ(d->body.size(), 300u);
     EXPECT_FALSE(client_net::parse_dialog(
         read_tree(dialog(static_cast<std::int32_t>(max_text_values / 3))), 0));
+}
+
+}  // namespace
+
+namespace {
+
+using client_net::testing::peak_heap_bytes;
+
+// Claimed counts and nested lists cost what their bytes can hold, not what
+// they claim.
+TEST(HostileInput, NestedListsAndClaimedCountsHoldLittle) {
+    // 2.5 KB of lists of lists, 500 deep, as the title of a packet: each
+    // claiming a million elements, or one each.
+    for (const std::int32_t claimed : {1000000, 1}) {
+        Writer nested;
+        nested.u8(9);
+        for (int i = 0; i < 500; ++i) nested.u8(9).i32(claimed);
+        nested.u8(0).i32(0);
+        Fixture f;
+        auto held = peak_heap_bytes([&] { decode_play_packet(f.inspector, 114, nested.b); });
+        if (!held) GTEST_SKIP() << "heap figures need the address sanitizer";
+        EXPECT_LT(*held, 256u * 1024u) << claimed << " claimed, " << nested.b.size() << " bytes";
+    }
+
+    // A registry that claims two billion entries, then 64 KiB of empty ones.
+    Fixture f;
+    Writer registry;
+    registry.str("minecraft:chat_type").varint(0x7FFFFFFF).zeros(65536);
+    auto entries = peak_heap_bytes([&] { f.config(7, registry.b); });
+    ASSERT_TRUE(entries);
+    EXPECT_LT(*entries, 16u * 1024u);
+    EXPECT_TRUE(f.inspector.chat_types.empty());
 }
 
 }  // namespace

@@ -207,9 +207,13 @@ std::vector<std::pair<std::uint32_t, Bytes>> frames_of(const Bytes& stream) {
         const auto body = std::span<const std::uint8_t>(stream).subspan(
             at + c.position(), static_cast<std::size_t>(*length));
         at += c.position() + static_cast<std::size_t>(*length);
-        auto packet = read_frame_body(compressed, body, kMaxPacketBytes);
-        if (!packet) break;
-        calyra_buf::Cursor p(packet->bytes());
+        Bytes packet(body.begin(), body.end());
+        if (compressed) {
+            auto inflated = calyra_protocol::inflate_body(body, 0);
+            if (!inflated) break;
+            packet = std::move(*inflated);
+        }
+        calyra_buf::Cursor p(packet);
         auto id = calyra_buf::read_varint(p);
         if (!id) break;
         out.emplace_back(static_cast<std::uint32_t>(*id), Bytes(p.rest().begin(), p.rest().end()));

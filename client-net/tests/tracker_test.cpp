@@ -78,8 +78,9 @@ TEST(FrameTracker, FollowsTheProtocolStates) {
          concat({login_finished(), frame(ids.finish_configuration, {}),
                  frame(ids.start_configuration, {}), frame(ids.finish_configuration, {})}),
          ProxyStreamState::Play, false},
-        {"five continuation bytes", Bytes{0x80, 0x80, 0x80, 0x80, 0x80, 1, 2},
-         ProxyStreamState::Passthrough, false},
+        // The fifth byte ends a length, as the session core reads it.
+        {"five continuation bytes", Bytes{0x80, 0x80, 0x80, 0x80, 0x80, 5, 2},
+         ProxyStreamState::Login, false},
         {"four continuation bytes wait", Bytes{0x80, 0x80, 0x80, 0x80}, ProxyStreamState::Login,
          false},
         {"an empty body changes nothing", Bytes{0}, ProxyStreamState::Login, false},
@@ -215,7 +216,7 @@ TEST(FrameTracker, AnOversizedFrameEndsTheStreamWithAReason) {
                   before);
         // The play disconnect (id 32) with the reason as a string tag.
         const Bytes tail(out.begin() + static_cast<std::ptrdiff_t>(before.size()), out.end());
-        const std::string reason(kOversizeFrameReason);
+        const std::string reason(texts::oversize_frame);
         Bytes want_payload = Writer().u8(8).nbt_str(reason).b;
         EXPECT_EQ(tail, frame(32, want_payload, compressed));
     }

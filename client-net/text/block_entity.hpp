@@ -4,7 +4,7 @@
 // or ill-typed data gives the defaults.
 
 #include "client-net/net_types.hpp"
-#include "client-net/proxy/nbt_tree.hpp"
+#include "client-net/text/nbt_ref.hpp"
 #include "client-net/text/rich_text.hpp"
 
 #include <array>
@@ -20,8 +20,8 @@ struct SignSide {
 };
 
 // `side` is the value of "front_text" or "back_text", absent when missing.
-SignSide read_sign_side(const NbtTree* side);
+SignSide read_sign_side(std::optional<NbtRef> side);
 // Nothing for an empty slot.
-std::optional<ItemView> read_item_view_nbt(const NbtTree& item);
+std::optional<ItemView> read_item_view_nbt(NbtRef item);
 
 }  // namespace client_net

@@ -18,10 +18,10 @@ using text::with_default_namespace;
 
 namespace {
 
-std::optional<RichText> convert_compound(const NbtTree& v, std::uint32_t depth) {
+std::optional<RichText> convert_compound(NbtRef v, std::uint32_t depth) {
     enum class Rule { Literal, Translatable, Keybind, Score, Selector, Nbt, Object, Other };
     std::optional<Rule> rule;
-    if (const std::string* type = text::compound_get_string(v, "type")) {
+    if (std::optional<std::string> type = text::compound_get_string(v, "type")) {
         if (*type == "text")
             rule = Rule::Literal;
         else if (*type == "translatable")
@@ -57,7 +57,7 @@ std::optional<RichText> convert_compound(const NbtTree& v, std::uint32_t depth) 
     }
 
     RichText node;
-    const std::string* text_value = text::compound_get_string(v, "text");
+    std::optional<std::string> text_value = text::compound_get_string(v, "text");
     switch (*rule) {
         case Rule::Literal:
             node.content = content::Literal{text_value ? *text_value : std::string()};
@@ -67,27 +67,31 @@ std::optional<RichText> convert_compound(const NbtTree& v, std::uint32_t depth) 
             node.content = content::Literal{*text_value};
             break;
         case Rule::Translatable: {
-            const std::string* key = text::compound_get_string(v, "translate");
+            std::optional<std::string> key = text::compound_get_string(v, "translate");
             if (!key) return std::nullopt;
             content::Translatable t{*key, std::nullopt, {}};
-            if (const std::string* f = text::compound_get_string(v, "fallback")) t.fallback = *f;
-            if (const NbtTree* with = v.get("with"); with && with->list())
-                for (const auto& arg : *with->list())
-                    if (auto a = read_translation_arg(arg, depth)) t.args.push_back(std::move(*a));
+            if (std::optional<std::string> f = text::compound_get_string(v, "fallback"))
+                t.fallback = *f;
+            if (auto with = v.get("with"))
+                if (auto list = with->list())
+                    for (NbtRef arg : *list)
+                        if (auto a = read_translation_arg(arg, depth))
+                            t.args.push_back(std::move(*a));
             node.content = std::move(t);
             break;
         }
         case Rule::Keybind: {
-            const std::string* k = text::compound_get_string(v, "keybind");
+            std::optional<std::string> k = text::compound_get_string(v, "keybind");
             if (!k) return std::nullopt;
             node.content = content::Keybind{*k};
             break;
         }
         case Rule::Score: {
-            const NbtTree* score = v.get("score");
-            if (!score || !score->compound() || score->compound()->empty()) return std::nullopt;
-            const NbtTree* name = score->get("name");
-            const std::string* objective = text::compound_get_string(*score, "objective");
+            std::optional<NbtRef> score = v.get("score");
+            if (!score || !score->compound() || score->compound()->values.empty())
+                return std::nullopt;
+            std::optional<NbtRef> name = score->get("name");
+            std::optional<std::string> objective = text::compound_get_string(*score, "objective");
             if (!name || !objective) return std::nullopt;
             node.content =
                 content::Score{name->string() ? *name->string() : std::string(), *objective};
@@ -95,16 +99,16 @@ std::optional<RichText> convert_compound(const NbtTree& v, std::uint32_t depth) 
         }
         case Rule::Selector: {
             content::Selector s;
-            if (const NbtTree* sep = v.get("separator"))
+            if (auto sep = v.get("separator"))
                 if (auto t = proxy_nbt_text_convert(*sep, depth + 1)) s.separator = std::move(*t);
-            const std::string* pattern = text::compound_get_string(v, "selector");
+            std::optional<std::string> pattern = text::compound_get_string(v, "selector");
             if (!pattern) return std::nullopt;
             s.pattern = *pattern;
             node.content = std::move(s);
             break;
         }
         case Rule::Nbt: {
-            const std::string* path = text::compound_get_string(v, "nbt");
+            std::optional<std::string> path = text::compound_get_string(v, "nbt");
             if (!path) return std::nullopt;
             node.content = content::Nbt{*path};
             break;
@@ -113,16 +117,17 @@ std::optional<RichText> convert_compound(const NbtTree& v, std::uint32_t depth) 
             auto object = read_text_object(v);
             if (!object) return std::nullopt;
             content::Object o{std::move(*object), std::nullopt};
-            if (const NbtTree* fb = v.get("fallback"))
+            if (auto fb = v.get("fallback"))
                 if (auto t = proxy_nbt_text_convert(*fb, depth + 1)) o.fallback = std::move(*t);
             node.content = std::move(o);
             break;
         }
     }
-    if (const NbtTree* extra = v.get("extra"); extra && extra->list())
-        for (const auto& e : *extra->list())
-            if (auto t = proxy_nbt_text_convert(e, depth + 1))
-                node.siblings.push_back(std::move(*t));
+    if (auto extra = v.get("extra"))
+        if (auto list = extra->list())
+            for (NbtRef e : *list)
+                if (auto t = proxy_nbt_text_convert(e, depth + 1))
+                    node.siblings.push_back(std::move(*t));
     node.style = read_span_style(v, depth);
     return node;
 }
@@ -175,14 +180,14 @@ std::optional<std::uint32_t> named_colour(std::string_view s) {
     return calyra_chat::named_color_value(s);
 }
 
-std::optional<std::uint32_t> shadow_colour(const NbtTree& v) {
-    if (const auto* i = v.as<std::int32_t>()) return static_cast<std::uint32_t>(*i);
+std::optional<std::uint32_t> shadow_colour(NbtRef v) {
+    if (const auto i = v.as<std::int32_t>()) return static_cast<std::uint32_t>(*i);
     if (auto n = v.number()) {
         const std::int64_t wide =
             v.as<std::int64_t>() ? *v.as<std::int64_t>() : text::saturating_i64(*n);
         return static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide));
     }
-    const NbtList* list = v.list();
+    std::optional<NbtListRef> list = v.list();
     if (!list || list->size() != 4) return std::nullopt;
     std::array<std::uint32_t, 4> ch{};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -225,12 +230,12 @@ std::string game_float_text(double x) {
     return float_text(x);
 }
 
-std::optional<RichText> proxy_nbt_text_convert(const NbtTree& value, std::uint32_t depth) {
+std::optional<RichText> proxy_nbt_text_convert(NbtRef value, std::uint32_t depth) {
     if (depth > max_text_depth) return std::nullopt;
     if (depth == 0 && value.count_values(max_text_values) > max_text_values) return std::nullopt;
-    const NbtTree& v = value.unwrapped();
-    if (const std::string* s = v.string()) return RichText{content::Literal{*s}, {}, {}};
-    if (const NbtList* list = v.list()) {
+    NbtRef v = value.unwrapped();
+    if (std::optional<std::string> s = v.string()) return RichText{content::Literal{*s}, {}, {}};
+    if (std::optional<NbtListRef> list = v.list()) {
         if (list->empty()) return std::nullopt;
         auto first = proxy_nbt_text_convert(list->front(), depth + 1);
         if (!first) return std::nullopt;
@@ -245,30 +250,29 @@ std::optional<RichText> proxy_nbt_text_convert(const NbtTree& value, std::uint32
     return std::nullopt;
 }
 
-tl::expected<std::optional<RichText>, proxy::NbtError> proxy_read_optional_nbt_text(
-    calyra_buf::Cursor& c) {
-    auto value = proxy::proxy_read_optional_nbt(c);
+nbt::NbtResult<std::optional<RichText>> proxy_read_optional_nbt_text(calyra_buf::Cursor& c) {
+    auto value = read_optional_nbt_value(c);
     if (!value) return tl::unexpected(value.error());
     if (!*value) return std::optional<RichText>();
     return proxy_nbt_text_convert(**value, 0);
 }
 
-std::optional<TranslationArg> read_translation_arg(const NbtTree& value, std::uint32_t depth) {
-    const NbtTree& v = value.unwrapped();
-    if (const auto* b = v.as<std::int8_t>()) return std::to_string(*b);
-    if (const auto* s = v.as<std::int16_t>()) return std::to_string(*s);
-    if (const auto* i = v.as<std::int32_t>()) return std::to_string(*i);
-    if (const auto* l = v.as<std::int64_t>()) return std::to_string(*l);
-    if (const auto* f = v.as<float>()) return game_float_text(*f);
-    if (const auto* d = v.as<double>()) return game_float_text(*d);
-    if (const auto* s = v.string()) return *s;
+std::optional<TranslationArg> read_translation_arg(NbtRef value, std::uint32_t depth) {
+    NbtRef v = value.unwrapped();
+    if (const auto b = v.as<std::int8_t>()) return std::to_string(*b);
+    if (const auto s = v.as<std::int16_t>()) return std::to_string(*s);
+    if (const auto i = v.as<std::int32_t>()) return std::to_string(*i);
+    if (const auto l = v.as<std::int64_t>()) return std::to_string(*l);
+    if (const auto f = v.as<float>()) return game_float_text(*f);
+    if (const auto d = v.as<double>()) return game_float_text(*d);
+    if (const auto s = v.string()) return *s;
     if (auto t = proxy_nbt_text_convert(v, depth + 1)) return Box<RichText>(std::move(*t));
     return std::nullopt;
 }
 
-std::optional<TextObject> read_text_object(const NbtTree& c) {
+std::optional<TextObject> read_text_object(NbtRef c) {
     bool atlas;
-    if (const std::string* object = text::compound_get_string(c, "object")) {
+    if (std::optional<std::string> object = text::compound_get_string(c, "object")) {
         if (*object == "atlas")
             atlas = true;
         else if (*object == "player")
@@ -283,56 +287,56 @@ std::optional<TextObject> read_text_object(const NbtTree& c) {
         return std::nullopt;
     }
     if (atlas) {
-        const std::string* sprite = text::compound_get_string(c, "sprite");
+        std::optional<std::string> sprite = text::compound_get_string(c, "sprite");
         if (!sprite) return std::nullopt;
-        const std::string* a = text::compound_get_string(c, "atlas");
+        std::optional<std::string> a = text::compound_get_string(c, "atlas");
         return text_object::AtlasSprite{a ? with_default_namespace(*a) : "minecraft:blocks",
                                         with_default_namespace(*sprite)};
     }
-    const NbtTree* player = c.get("player");
+    std::optional<NbtRef> player = c.get("player");
     if (!player) return std::nullopt;
     auto profile = read_text_player_profile(*player);
     if (!profile) return std::nullopt;
     bool hat = true;
-    if (const NbtTree* h = c.get("hat"))
+    if (auto h = c.get("hat"))
         if (auto n = h->number()) hat = *n != 0;
     return text_object::Player{std::move(*profile), hat};
 }
 
-std::optional<TextPlayerProfile> read_text_player_profile(const NbtTree& v) {
+std::optional<TextPlayerProfile> read_text_player_profile(NbtRef v) {
     TextPlayerProfile p;
-    if (const std::string* s = v.string()) {
+    if (std::optional<std::string> s = v.string()) {
         p.name = *s;
         return p;
     }
     if (!v.compound()) return std::nullopt;
-    if (const std::string* name = text::compound_get_string(v, "name")) p.name = *name;
-    if (const NbtTree* id = v.get("id")) {
-        if (const auto* ints = id->as<std::vector<std::int32_t>>(); ints && ints->size() == 4) {
+    if (std::optional<std::string> name = text::compound_get_string(v, "name")) p.name = *name;
+    if (auto id = v.get("id")) {
+        if (const nbt::IntArray* ints = id->int_array(); ints && ints->size() == 4) {
             auto u = [&](std::size_t i) { return static_cast<std::uint32_t>((*ints)[i]); };
             p.id = Uuid{std::uint64_t{u(0)} << 32 | u(1), std::uint64_t{u(2)} << 32 | u(3)};
-        } else if (const std::string* s = id->string()) {
+        } else if (std::optional<std::string> s = id->string()) {
             p.id = uuid_from_text(*s);
         }
     }
-    if (const std::string* t = text::compound_get_string(v, "texture"))
+    if (std::optional<std::string> t = text::compound_get_string(v, "texture"))
         p.texture = with_default_namespace(*t);
-    const std::string* skin = nullptr;
-    if (const NbtTree* props = v.get("properties")) {
-        if (const NbtList* list = props->list()) {
+    std::optional<std::string> skin;
+    if (auto props = v.get("properties")) {
+        if (std::optional<NbtListRef> list = props->list()) {
             for (const auto& e : *list) {
-                const NbtTree& u = e.unwrapped();
-                const std::string* name = text::compound_get_string(u, "name");
-                const std::string* value = text::compound_get_string(u, "value");
+                NbtRef u = e.unwrapped();
+                std::optional<std::string> name = text::compound_get_string(u, "name");
+                std::optional<std::string> value = text::compound_get_string(u, "value");
                 if (u.compound() && name && *name == "textures" && value) {
                     skin = value;
                     break;
                 }
             }
-        } else if (const NbtTree* textures = props->get("textures")) {
+        } else if (auto textures = props->get("textures")) {
             if (textures->string()) {
                 skin = textures->string();
-            } else if (const NbtList* l = textures->list()) {
+            } else if (std::optional<NbtListRef> l = textures->list()) {
                 for (const auto& e : *l)
                     if ((skin = e.unwrapped().string())) break;
             }
@@ -343,17 +347,18 @@ std::optional<TextPlayerProfile> read_text_player_profile(const NbtTree& v) {
             p.skin_url = std::move(decoded->url);
             p.slim = decoded->slim;
         }
-    if (const std::string* model = text::compound_get_string(v, "model")) p.slim = *model == "slim";
+    if (std::optional<std::string> model = text::compound_get_string(v, "model"))
+        p.slim = *model == "slim";
     return p;
 }
 
-SpanStyle read_span_style(const NbtTree& v, std::uint32_t depth) {
+SpanStyle read_span_style(NbtRef v, std::uint32_t depth) {
     SpanStyle style;
     if (!v.compound()) return style;
-    if (const std::string* c = text::compound_get_string(v, "color"); c && !c->empty())
+    if (std::optional<std::string> c = text::compound_get_string(v, "color"); c && !c->empty())
         style.colour =
             c->front() == '#' ? hex_colour(std::string_view(*c).substr(1)) : named_colour(*c);
-    if (const NbtTree* s = v.get("shadow_color")) style.shadow_colour = shadow_colour(*s);
+    if (auto s = v.get("shadow_color")) style.shadow_colour = shadow_colour(*s);
     const std::pair<const char*, std::optional<bool>*> flags[] = {
         {"bold", &style.bold},
         {"italic", &style.italic},
@@ -361,48 +366,49 @@ SpanStyle read_span_style(const NbtTree& v, std::uint32_t depth) {
         {"strikethrough", &style.strikethrough},
         {"obfuscated", &style.obfuscated}};
     for (const auto& [key, field] : flags)
-        if (const NbtTree* f = v.get(key))
+        if (auto f = v.get(key))
             if (auto n = f->number()) *field = *n != 0;  // NaN counts as true
-    if (const NbtTree* click = v.get("click_event")) style.click = read_click_event(*click, depth);
-    if (const NbtTree* h = v.get("hover_event"); h && h->compound() && !h->compound()->empty())
-        if (const std::string* action = text::compound_get_string(*h, "action")) {
+    if (auto click = v.get("click_event")) style.click = read_click_event(*click, depth);
+    if (auto h = v.get("hover_event"); h && h->compound() && !h->compound()->values.empty())
+        if (std::optional<std::string> action = text::compound_get_string(*h, "action")) {
             if (*action == "show_text") {
-                if (const NbtTree* value = h->get("value"))
+                if (auto value = h->get("value"))
                     if (auto t = proxy_nbt_text_convert(*value, depth + 1))
                         style.hover = hover::ShowText{std::move(*t)};
             } else {
                 style.hover = hover::Other{};
             }
         }
-    if (const std::string* ins = text::compound_get_string(v, "insertion")) style.insertion = *ins;
-    if (const std::string* font = text::compound_get_string(v, "font"))
+    if (std::optional<std::string> ins = text::compound_get_string(v, "insertion"))
+        style.insertion = *ins;
+    if (std::optional<std::string> font = text::compound_get_string(v, "font"))
         style.font = with_default_namespace(*font);
     return style;
 }
 
-std::optional<SpanClickEvent> read_click_event(const NbtTree& v, std::uint32_t depth) {
-    if (!v.compound() || v.compound()->empty()) return std::nullopt;
-    const std::string* action = text::compound_get_string(v, "action");
+std::optional<SpanClickEvent> read_click_event(NbtRef v, std::uint32_t depth) {
+    if (!v.compound() || v.compound()->values.empty()) return std::nullopt;
+    std::optional<std::string> action = text::compound_get_string(v, "action");
     if (!action) return std::nullopt;
     auto str = [&](const char* key) { return text::compound_get_string(v, key); };
     if (*action == "open_url") {
-        if (auto* u = str("url")) return click::OpenUrl{*u};
+        if (auto u = str("url")) return click::OpenUrl{*u};
     } else if (*action == "run_command") {
-        if (auto* c = str("command")) return click::RunCommand{*c};
+        if (auto c = str("command")) return click::RunCommand{*c};
     } else if (*action == "suggest_command") {
-        if (auto* c = str("command")) return click::SuggestCommand{*c};
+        if (auto c = str("command")) return click::SuggestCommand{*c};
     } else if (*action == "copy_to_clipboard") {
-        if (auto* c = str("value")) return click::CopyToClipboard{*c};
+        if (auto c = str("value")) return click::CopyToClipboard{*c};
     } else if (*action == "change_page") {
         if (auto p = text::compound_get_int(v, "page")) return click::ChangePage{*p};
     } else if (*action == "show_dialog") {
-        if (const NbtTree* d = v.get("dialog"); d && d->compound())
+        if (auto d = v.get("dialog"); d && d->compound())
             if (auto dialog = parse_dialog(*d, depth + 1))
                 return click::ShowDialog{std::make_shared<const Dialog>(std::move(*dialog))};
     } else if (*action == "custom") {
-        if (auto* id = str("id")) {
+        if (auto id = str("id")) {
             click::Custom c{with_default_namespace(*id), std::nullopt};
-            if (const NbtTree* payload = v.get("payload")) c.payload = *payload;
+            if (auto payload = v.get("payload")) c.payload = payload->to_owned();
             return c;
         }
     }

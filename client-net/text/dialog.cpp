@@ -1,8 +1,9 @@
 #include "client-net/text/dialog.hpp"
 
-#include "client-net/proxy/readers.hpp"
+#include "calyra-buf/varint.hpp"
 #include "client-net/text/convert.hpp"
 #include "client-net/text/helpers.hpp"
+#include "platform/base/try.hpp"
 
 namespace client_net {
 
@@ -13,88 +14,87 @@ using text::with_default_namespace;
 
 namespace {
 
-std::optional<RichText> text_at(const NbtTree& c, const char* key, std::uint32_t depth) {
-    const NbtTree* v = c.get(key);
+std::optional<RichText> text_at(NbtRef c, const char* key, std::uint32_t depth) {
+    std::optional<NbtRef> v = c.get(key);
     if (!v) return std::nullopt;
     return proxy_nbt_text_convert(*v, depth);
 }
 
-bool flag(const NbtTree& c, const char* key, bool fallback) {
+bool flag(NbtRef c, const char* key, bool fallback) {
     // Numbers read as compound_get_int reads them, so a long outside the
     // 32-bit range counts as missing.
     if (auto n = compound_get_int(c, key)) return *n != 0;
     return fallback;
 }
 
-std::int32_t int_or(const NbtTree& c, const char* key, std::int32_t fallback) {
+std::int32_t int_or(NbtRef c, const char* key, std::int32_t fallback) {
     return compound_get_int(c, key).value_or(fallback);
 }
 
-std::string string_or(const NbtTree& c, const char* key, std::string fallback) {
-    const std::string* s = compound_get_string(c, key);
+std::string string_or(NbtRef c, const char* key, std::string fallback) {
+    std::optional<std::string> s = compound_get_string(c, key);
     return s ? *s : std::move(fallback);
 }
 
-std::int32_t columns(const NbtTree& c) {
+std::int32_t columns(NbtRef c) {
     const auto n = compound_get_int(c, "columns");
     return n && *n > 0 ? *n : 2;
 }
 
 template <class T, class Parse>
-std::vector<T> parse_list(const NbtTree* v, Parse parse) {
+std::vector<T> parse_list(std::optional<NbtRef> v, Parse parse) {
     std::vector<T> out;
-    if (v && v->list())
-        for (const auto& e : *v->list())
+    if (auto list = v ? v->list() : std::nullopt)
+        for (NbtRef e : *list)
             if (auto p = parse(e.unwrapped())) out.push_back(std::move(*p));
     return out;
 }
 
-std::optional<DialogAction> parse_action(const NbtTree& a, std::uint32_t depth) {
-    const std::string* raw_type = compound_get_string(a, "type");
+std::optional<DialogAction> parse_action(NbtRef a, std::uint32_t depth) {
+    std::optional<std::string> raw_type = compound_get_string(a, "type");
     if (!raw_type) return std::nullopt;
     const std::string type = with_default_namespace(*raw_type);
     constexpr std::string_view ns = "minecraft:";
     if (!type.starts_with(ns) || type.size() <= ns.size()) return std::nullopt;
     if (type == "minecraft:dynamic/run_command") {
-        const std::string* t = compound_get_string(a, "template");
+        std::optional<std::string> t = compound_get_string(a, "template");
         if (!t) return std::nullopt;
         return dialog_action::RunCommandTemplate{*t};
     }
     if (type == "minecraft:dynamic/custom") {
-        const std::string* id = compound_get_string(a, "id");
+        std::optional<std::string> id = compound_get_string(a, "id");
         if (!id) return std::nullopt;
         dialog_action::DynamicCustom c{with_default_namespace(*id), std::nullopt};
-        if (const NbtTree* add = a.get("additions"); add && add->compound()) c.additions = *add;
+        if (auto add = a.get("additions"); add && add->compound()) c.additions = add->to_owned();
         return c;
     }
-    NbtTree copy = a;
-    std::get<NbtCompound>(copy.data).push_back(
-        {"action", NbtTree{std::string(type.substr(ns.size()))}});
+    nbt::NbtCompound copy = *a.compound();
+    copy.append("action", nbt::to_mutf8_owned(type.substr(ns.size())));
     auto click = read_click_event(copy, depth);
     if (!click) return std::nullopt;
     return dialog_action::Static{std::move(*click)};
 }
 
-std::optional<ItemView> dialog_item(const NbtTree* v) {
+std::optional<ItemView> dialog_item(std::optional<NbtRef> v) {
     if (!v) return std::nullopt;
     ItemView view;
-    if (const std::string* s = v->string()) {
+    if (std::optional<std::string> s = v->string()) {
         view.item = with_default_namespace(*s);
         return view;
     }
-    const std::string* id = compound_get_string(*v, "id");
+    std::optional<std::string> id = compound_get_string(*v, "id");
     if (!id) return std::nullopt;
     view.item = with_default_namespace(*id);
-    if (const NbtTree* comps = v->get("components"))
-        if (const std::string* model = compound_get_string(*comps, "minecraft:item_model"))
+    if (auto comps = v->get("components"))
+        if (std::optional<std::string> model = compound_get_string(*comps, "minecraft:item_model"))
             view.model = with_default_namespace(*model);
     const auto count = compound_get_int(*v, "count");
     view.count = count && *count >= 0 ? *count : 1;
     return view;
 }
 
-std::optional<dialog_input::Multiline> multiline(const NbtTree& c) {
-    const NbtTree* m = c.get("multiline");
+std::optional<dialog_input::Multiline> multiline(NbtRef c) {
+    std::optional<NbtRef> m = c.get("multiline");
     if (!m) return std::nullopt;
     dialog_input::Multiline out;
     if (m->compound()) {
@@ -111,24 +111,24 @@ DialogButton default_notice_button() {
                         std::nullopt, 150, std::nullopt};
 }
 
-std::optional<DialogButton> parse_dialog_button(const NbtTree& v, std::uint32_t depth) {
+std::optional<DialogButton> parse_dialog_button(NbtRef v, std::uint32_t depth) {
     if (!v.compound()) return std::nullopt;
     auto label = text_at(v, "label", depth + 1);
     if (!label) return std::nullopt;
     DialogButton b{std::move(*label), text_at(v, "tooltip", depth + 1), int_or(v, "width", 150),
                    std::nullopt};
-    if (const NbtTree* a = v.get("action"); a && a->compound()) b.action = parse_action(*a, depth);
+    if (auto a = v.get("action"); a && a->compound()) b.action = parse_action(*a, depth);
     return b;
 }
 
-std::optional<DialogButton> parse_exit_action(const NbtTree& c, std::uint32_t depth) {
-    const NbtTree* e = c.get("exit_action");
+std::optional<DialogButton> parse_exit_action(NbtRef c, std::uint32_t depth) {
+    std::optional<NbtRef> e = c.get("exit_action");
     return e ? parse_dialog_button(*e, depth) : std::nullopt;
 }
 
-std::optional<DialogBody> parse_dialog_body(const NbtTree& value, std::uint32_t depth) {
-    const NbtTree& v = value.unwrapped();
-    const std::string* raw = compound_get_string(v, "type");
+std::optional<DialogBody> parse_dialog_body(NbtRef value, std::uint32_t depth) {
+    NbtRef v = value.unwrapped();
+    std::optional<std::string> raw = compound_get_string(v, "type");
     if (!raw) return std::nullopt;
     const std::string type = with_default_namespace(*raw);
     if (type == "minecraft:plain_message") {
@@ -139,7 +139,7 @@ std::optional<DialogBody> parse_dialog_body(const NbtTree& value, std::uint32_t 
     if (type == "minecraft:item") {
         dialog_body::Item item;
         item.item = dialog_item(v.get("item"));
-        if (const NbtTree* d = v.get("description")) {
+        if (auto d = v.get("description")) {
             if (d->compound()) {
                 if (auto c = text_at(*d, "contents", depth + 1))
                     item.description = DialogDescription{std::move(*c), int_or(*d, "width", 200)};
@@ -156,18 +156,18 @@ std::optional<DialogBody> parse_dialog_body(const NbtTree& value, std::uint32_t 
     return std::nullopt;
 }
 
-std::optional<DialogOption> parse_dialog_option(const NbtTree& value, std::uint32_t depth) {
-    const NbtTree& v = value.unwrapped();
-    if (const std::string* s = v.string()) return DialogOption{*s, std::nullopt, false};
-    const std::string* id = compound_get_string(v, "id");
+std::optional<DialogOption> parse_dialog_option(NbtRef value, std::uint32_t depth) {
+    NbtRef v = value.unwrapped();
+    if (std::optional<std::string> s = v.string()) return DialogOption{*s, std::nullopt, false};
+    std::optional<std::string> id = compound_get_string(v, "id");
     if (!id) return std::nullopt;
     return DialogOption{*id, text_at(v, "display", depth + 1), flag(v, "initial", false)};
 }
 
-std::optional<DialogInput> parse_dialog_input(const NbtTree& value, std::uint32_t depth) {
-    const NbtTree& v = value.unwrapped();
-    const std::string* key = compound_get_string(v, "key");
-    const std::string* raw = compound_get_string(v, "type");
+std::optional<DialogInput> parse_dialog_input(NbtRef value, std::uint32_t depth) {
+    NbtRef v = value.unwrapped();
+    std::optional<std::string> key = compound_get_string(v, "key");
+    std::optional<std::string> raw = compound_get_string(v, "type");
     if (!key || !raw) return std::nullopt;
     auto label = text_at(v, "label", depth + 1);
     if (!label) return std::nullopt;
@@ -182,7 +182,7 @@ std::optional<DialogInput> parse_dialog_input(const NbtTree& value, std::uint32_
                                   string_or(v, "on_false", "false")};
     } else if (type == "minecraft:single_option") {
         auto options = parse_list<DialogOption>(
-            v.get("options"), [&](const NbtTree& e) { return parse_dialog_option(e, depth); });
+            v.get("options"), [&](NbtRef e) { return parse_dialog_option(e, depth); });
         if (options.empty()) return std::nullopt;
         in.control = dialog_input::SingleOption{std::move(options), flag(v, "label_visible", true)};
     } else if (type == "minecraft:number_range") {
@@ -198,11 +198,11 @@ std::optional<DialogInput> parse_dialog_input(const NbtTree& value, std::uint32_
     return in;
 }
 
-std::optional<Dialog> parse_dialog(const NbtTree& value, std::uint32_t depth) {
+std::optional<Dialog> parse_dialog(NbtRef value, std::uint32_t depth) {
     if (depth > max_dialog_depth) return std::nullopt;
     if (depth == 0 && value.count_values(max_text_values) > max_text_values) return std::nullopt;
-    const NbtTree& v = value;
-    const std::string* raw_type = compound_get_string(v, "type");
+    NbtRef v = value;
+    std::optional<std::string> raw_type = compound_get_string(v, "type");
     if (!raw_type) return std::nullopt;
 
     Dialog d{RichText{},
@@ -213,22 +213,22 @@ std::optional<Dialog> parse_dialog(const NbtTree& value, std::uint32_t depth) {
              true,
              AfterAction::Close,
              dialog_kind::Notice{default_notice_button()}};
-    if (const std::string* after = compound_get_string(v, "after_action")) {
+    if (std::optional<std::string> after = compound_get_string(v, "after_action")) {
         if (*after == "none")
             d.after_action = AfterAction::None;
         else if (*after == "wait_for_response")
             d.after_action = AfterAction::WaitForResponse;
     }
-    if (const NbtTree* body = v.get("body")) {
+    if (auto body = v.get("body")) {
         if (body->list()) {
-            d.body = parse_list<DialogBody>(
-                body, [&](const NbtTree& e) { return parse_dialog_body(e, depth); });
+            d.body =
+                parse_list<DialogBody>(body, [&](NbtRef e) { return parse_dialog_body(e, depth); });
         } else if (body->compound()) {
             if (auto b = parse_dialog_body(*body, depth)) d.body.push_back(std::move(*b));
         }
     }
-    d.inputs = parse_list<DialogInput>(
-        v.get("inputs"), [&](const NbtTree& e) { return parse_dialog_input(e, depth); });
+    d.inputs = parse_list<DialogInput>(v.get("inputs"),
+                                       [&](NbtRef e) { return parse_dialog_input(e, depth); });
     auto title = text_at(v, "title", depth + 1);
     if (!title) return std::nullopt;
     d.title = std::move(*title);
@@ -238,7 +238,7 @@ std::optional<Dialog> parse_dialog(const NbtTree& value, std::uint32_t depth) {
 
     const std::string type = with_default_namespace(*raw_type);
     auto button = [&](const char* key) -> std::optional<DialogButton> {
-        const NbtTree* b = v.get(key);
+        std::optional<NbtRef> b = v.get(key);
         return b ? parse_dialog_button(*b, depth) : std::nullopt;
     };
     if (type == "minecraft:notice") {
@@ -249,10 +249,10 @@ std::optional<Dialog> parse_dialog(const NbtTree& value, std::uint32_t depth) {
         if (!yes || !no) return std::nullopt;
         d.kind = dialog_kind::Confirmation{std::move(*yes), std::move(*no)};
     } else if (type == "minecraft:multi_action") {
-        const NbtTree* actions = v.get("actions");
+        std::optional<NbtRef> actions = v.get("actions");
         if (!actions || !actions->list()) return std::nullopt;
         auto buttons = parse_list<DialogButton>(
-            actions, [&](const NbtTree& e) { return parse_dialog_button(e, depth); });
+            actions, [&](NbtRef e) { return parse_dialog_button(e, depth); });
         if (buttons.empty()) return std::nullopt;
         d.kind =
             dialog_kind::MultiAction{std::move(buttons), parse_exit_action(v, depth), columns(v)};
@@ -262,10 +262,10 @@ std::optional<Dialog> parse_dialog(const NbtTree& value, std::uint32_t depth) {
     } else if (type == "minecraft:dialog_list") {
         dialog_kind::DialogList list{
             {}, parse_exit_action(v, depth), columns(v), int_or(v, "button_width", 150)};
-        auto nested = [&](const NbtTree& e) -> std::optional<Dialog> {
+        auto nested = [&](NbtRef e) -> std::optional<Dialog> {
             return e.compound() ? parse_dialog(e, depth + 1) : std::nullopt;
         };
-        if (const NbtTree* dialogs = v.get("dialogs")) {
+        if (auto dialogs = v.get("dialogs")) {
             if (dialogs->list())
                 list.dialogs = parse_list<Dialog>(dialogs, nested);
             else if (auto one = nested(*dialogs))
@@ -278,24 +278,17 @@ std::optional<Dialog> parse_dialog(const NbtTree& value, std::uint32_t depth) {
     return d;
 }
 
-std::vector<std::optional<Dialog>> read_dialog_registry_entries(
-    const std::vector<std::optional<NbtTree>>& entries) {
-    std::vector<std::optional<Dialog>> out;
-    out.reserve(entries.size());
-    for (const auto& e : entries) out.push_back(e ? parse_dialog(*e, 0) : std::nullopt);
-    return out;
+nbt::NbtResult<std::optional<Dialog>> read_dialog_nbt(calyra_buf::Cursor& c) {
+    const auto value = TRY(read_optional_nbt_value(c));
+    if (!value) return std::optional<Dialog>();
+    return parse_dialog(*value, 0);
 }
 
-std::optional<Dialog> read_dialog_nbt(calyra_buf::Cursor& c) {
-    auto value = proxy::proxy_read_optional_nbt(c);
-    if (!value || !*value) return std::nullopt;
-    return parse_dialog(**value, 0);
-}
-
-std::optional<Dialog> read_dialog_holder(calyra_buf::Cursor& c) {
-    auto reference = proxy::proxy_read_varint(c);
-    if (!reference || *reference != 0) return std::nullopt;
-    return read_dialog_nbt(c);
+calyra_buf::BufResult<std::optional<Dialog>> read_dialog_holder(calyra_buf::Cursor& c) {
+    if (TRY(calyra_buf::read_varint(c)) != 0) return std::optional<Dialog>();
+    auto dialog = read_dialog_nbt(c);
+    if (!dialog) return tl::unexpected(calyra_buf::BufReadError(dialog.error()));
+    return std::move(*dialog);
 }
 
 }  // namespace client_net

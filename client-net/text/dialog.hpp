@@ -6,8 +6,9 @@
 // are carried as data; the game thread decides what the player confirms.
 
 #include "calyra-buf/cursor.hpp"
+#include "calyra-buf/error.hpp"
 #include "client-net/net_types.hpp"
-#include "client-net/proxy/nbt_tree.hpp"
+#include "client-net/text/nbt_ref.hpp"
 #include "client-net/text/rich_text.hpp"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ struct RunCommandTemplate {
 };
 struct DynamicCustom {
     std::string id;
-    std::optional<NbtTree> additions;
+    std::optional<nbt::NbtValue> additions;
 };
 struct Static {
     SpanClickEvent click;
@@ -154,22 +155,19 @@ struct Dialog {
     DialogKind kind;
 };
 
-std::optional<Dialog> parse_dialog(const NbtTree& value, std::uint32_t depth);
-std::optional<DialogButton> parse_dialog_button(const NbtTree& value, std::uint32_t depth);
-std::optional<DialogBody> parse_dialog_body(const NbtTree& value, std::uint32_t depth);
-std::optional<DialogInput> parse_dialog_input(const NbtTree& value, std::uint32_t depth);
-std::optional<DialogOption> parse_dialog_option(const NbtTree& value, std::uint32_t depth);
-std::optional<DialogButton> parse_exit_action(const NbtTree& compound, std::uint32_t depth);
+std::optional<Dialog> parse_dialog(NbtRef value, std::uint32_t depth);
+std::optional<DialogButton> parse_dialog_button(NbtRef value, std::uint32_t depth);
+std::optional<DialogBody> parse_dialog_body(NbtRef value, std::uint32_t depth);
+std::optional<DialogInput> parse_dialog_input(NbtRef value, std::uint32_t depth);
+std::optional<DialogOption> parse_dialog_option(NbtRef value, std::uint32_t depth);
+std::optional<DialogButton> parse_exit_action(NbtRef compound, std::uint32_t depth);
 DialogButton default_notice_button();
 // An inline dialog from a packet body: a tag byte and its value; nothing
-// for tag 0, a read failure or a value that is not a dialog.
-std::optional<Dialog> read_dialog_nbt(calyra_buf::Cursor& c);
+// for tag 0 or a value that is not a dialog. An error is the reader's, the
+// cursor left where it stopped.
+nbt::NbtResult<std::optional<Dialog>> read_dialog_nbt(calyra_buf::Cursor& c);
 // A dialog holder: 0 and an inline dialog, or a registry reference, which
 // gives nothing.
-std::optional<Dialog> read_dialog_holder(calyra_buf::Cursor& c);
-// The dialog registry's entries, one to one; an entry without data or with
-// a dialog that does not parse maps to nothing.
-std::vector<std::optional<Dialog>> read_dialog_registry_entries(
-    const std::vector<std::optional<NbtTree>>& entries);
+calyra_buf::BufResult<std::optional<Dialog>> read_dialog_holder(calyra_buf::Cursor& c);
 
 }  // namespace client_net

@@ -90,43 +90,44 @@ std::int64_t saturating_i64(double v) {
     return static_cast<std::int64_t>(v);
 }
 
-std::optional<std::int32_t> compound_get_int(const NbtTree& value, std::string_view key) {
-    const NbtTree* v = value.get(key);
-    if (v == nullptr) return std::nullopt;
-    switch (v->data.index()) {
-        case 0:
+std::optional<std::int32_t> compound_get_int(NbtRef value, std::string_view key) {
+    auto v = value.get(key);
+    if (!v) return std::nullopt;
+    switch (v->kind()) {
+        case nbt::TagKind::Byte:
             return *v->as<std::int8_t>();
-        case 1:
+        case nbt::TagKind::Short:
             return *v->as<std::int16_t>();
-        case 2:
+        case nbt::TagKind::Int:
             return *v->as<std::int32_t>();
-        case 3: {
+        case nbt::TagKind::Long: {
             const std::int64_t l = *v->as<std::int64_t>();
             if (l < std::numeric_limits<std::int32_t>::min() ||
                 l > std::numeric_limits<std::int32_t>::max())
                 return std::nullopt;
             return static_cast<std::int32_t>(l);
         }
-        case 4:
+        case nbt::TagKind::Float:
             return saturating_i32(*v->as<float>());
-        case 5:
+        case nbt::TagKind::Double:
             return saturating_i32(*v->as<double>());
         default:
             return std::nullopt;
     }
 }
 
-std::optional<float> compound_get_float(const NbtTree& value, std::string_view key) {
-    const NbtTree* v = value.get(key);
-    if (v == nullptr) return std::nullopt;
-    if (const auto* f = v->as<float>()) return *f;
+std::optional<float> compound_get_float(NbtRef value, std::string_view key) {
+    auto v = value.get(key);
+    if (!v) return std::nullopt;
+    if (const auto f = v->as<float>()) return *f;
     if (const auto n = v->number()) return static_cast<float>(*n);
     return std::nullopt;
 }
 
-const std::string* compound_get_string(const NbtTree& value, std::string_view key) {
-    const NbtTree* v = value.get(key);
-    return v == nullptr ? nullptr : v->string();
+std::optional<std::string> compound_get_string(NbtRef value, std::string_view key) {
+    auto v = value.get(key);
+    if (!v) return std::nullopt;
+    return v->string();
 }
 
 }  // namespace client_net::text

@@ -2,7 +2,7 @@
 // Small helpers over server strings and NBT values shared by the text,
 // dialog, block-entity and relay code.
 
-#include "client-net/proxy/nbt_tree.hpp"
+#include "client-net/text/nbt_ref.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -24,11 +24,11 @@ std::string with_default_namespace(std::string_view text);
 
 // A number under `key` as i32: longs only when they fit, floats cut toward
 // zero and clamped (NaN 0); other kinds give nothing.
-std::optional<std::int32_t> compound_get_int(const NbtTree& value, std::string_view key);
+std::optional<std::int32_t> compound_get_int(NbtRef value, std::string_view key);
 // Any numeric kind under `key` as the nearest f32.
-std::optional<float> compound_get_float(const NbtTree& value, std::string_view key);
+std::optional<float> compound_get_float(NbtRef value, std::string_view key);
 // A string under `key`.
-const std::string* compound_get_string(const NbtTree& value, std::string_view key);
+std::optional<std::string> compound_get_string(NbtRef value, std::string_view key);
 
 // Float to integer with clamping and NaN as 0 (the conversion server data gets).
 std::int32_t saturating_i32(double v);

@@ -8,7 +8,7 @@
 // local files is refused outright: no such click is ever produced.
 
 #include "client-net/net_types.hpp"
-#include "client-net/proxy/nbt_tree.hpp"
+#include "nbt/value.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -62,7 +62,7 @@ struct ShowDialog {
 };
 struct Custom {
     std::string id;
-    std::optional<NbtTree> payload;
+    std::optional<nbt::NbtValue> payload;
 };
 }  // namespace click
 using SpanClickEvent =

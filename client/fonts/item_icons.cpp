@@ -82,17 +82,6 @@ std::string stack_key(const ItemSlotView& slot) {
     return out;
 }
 
-std::string model_list_key(std::span<const ModelReference> references) {
-    std::string out;
-    for (const ModelReference& r : references) {
-        put_text(out, r.model);
-        for (const Rgb& t : r.tints)
-            fmt::format_to(std::back_inserter(out), "#{:02x}{:02x}{:02x}", t[0], t[1], t[2]);
-        out += ';';
-    }
-    return out;
-}
-
 std::shared_ptr<const RgbaImage> load_item_texture(ItemIconCache& cache, std::string_view name) {
     if (const auto it = cache.textures.find(name); it != cache.textures.end()) return it->second;
     std::shared_ptr<const RgbaImage> out;
@@ -175,7 +164,7 @@ ItemIconResult gui_item_icon(ItemIconCache& cache, const ItemSlotView& slot,
                 state = special ? 1 : 0;
                 return;
             }
-            const std::string list_key = model_list_key(references);
+            const std::string list_key = items::model_use_key(references);
             if (const auto shared = cache.model_list_keys.find(list_key);
                 shared != cache.model_list_keys.end()) {
                 state = 2, index = shared->second;
@@ -184,7 +173,7 @@ ItemIconResult gui_item_icon(ItemIconCache& cache, const ItemSlotView& slot,
             std::unique_ptr<IconMesh> mesh = cache.item_models->new_mesh();
             bool failed = false;
             for (const ModelReference& r : references) {
-                const auto model = load_model(cache, r.model);
+                const auto model = load_model(cache, r.model_id);
                 if (!model) {
                     failed = true;
                     continue;

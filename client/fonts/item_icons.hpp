@@ -5,6 +5,7 @@
 // cached, failures included, so each distinct stack costs the work once.
 
 #include "client/fonts/item_models.hpp"
+#include "client/fonts/pack_item_models.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -38,7 +39,7 @@ struct ItemIconCache {
     TextMap<std::size_t> model_list_keys;
     TextMap<NameTable> name_tables;
     const ResourceReader* reader = nullptr;
-    GuiItemModels* item_models = nullptr;
+    GuiItemModels* item_models = &pack_item_models();
     std::uint32_t icon_scale = 1;
     // Counts the restarts of the icon area: rectangles handed out before
     // the last one are stale.
@@ -46,7 +47,6 @@ struct ItemIconCache {
 };
 
 std::string stack_key(const ItemSlotView& slot);
-std::string model_list_key(std::span<const ModelReference> references);
 
 // The icon of a slot that holds an item.
 ItemIconResult gui_item_icon(ItemIconCache& cache, const ItemSlotView& slot,

@@ -2,12 +2,15 @@
 // What GUI item icons need of the item models: the node record that the
 // icon path's reader fills from an item definition, the compiled tree and
 // its evaluation for one slot, GUI models with their baking into icon
-// geometry, and the CPU rendering of that geometry. The item models
-// library implements GuiItemModels; the icon cache only drives it.
+// geometry, and the CPU rendering of that geometry. The icon cache only
+// drives GuiItemModels: PackItemModels (pack_item_models.hpp) does the work
+// with the item models library, and the tests put a stand-in in its place
+// that records what the cache asks.
 
 #include "client-net/net_types.hpp"
 #include "client/fonts/font_store.hpp"
 #include "client/gui/atlas.hpp"
+#include "client/items/icon_tree.hpp"
 #include "platform/json/value.hpp"
 
 #include <array>
@@ -71,11 +74,9 @@ struct ItemSlotView {
     ItemIconResult icon;
 };
 
-using Rgb = std::array<std::uint8_t, 3>;
-struct ModelReference {
-    std::string model;
-    std::vector<Rgb> tints;
-};
+using Rgb = items::Rgb;
+// One model the tree picked, with one colour per tint of its node.
+using ModelReference = items::ModelUse;
 
 class GuiItemModel {
 public:

@@ -1,12 +1,14 @@
 #include "client/fonts/outline_face.hpp"
 
+#include "client/gui/glyph_coverage.hpp"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_ADVANCES_H
-#include FT_BITMAP_H
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -30,6 +32,66 @@ Split split(double v) {
 std::int32_t to_i32(double v) {
     if (std::isnan(v)) return 0;
     return static_cast<std::int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+
+// An outline's contours as the lines and curves of the coverage rasteriser,
+// in font units; FreeType closes every contour.
+struct CurveSink {
+    std::vector<gui::OutlineCurve>* curves;
+    std::array<float, 2> at{};
+};
+
+std::array<float, 2> point_of(const FT_Vector* v) {
+    return {static_cast<float>(v->x), static_cast<float>(v->y)};
+}
+
+int move_to(const FT_Vector* to, void* user) {
+    static_cast<CurveSink*>(user)->at = point_of(to);
+    return 0;
+}
+
+int line_to(const FT_Vector* to, void* user) {
+    auto& sink = *static_cast<CurveSink*>(user);
+    gui::OutlineCurve c;
+    c.kind = gui::OutlineCurve::Kind::Line;
+    c.points[0] = sink.at;
+    c.points[1] = sink.at = point_of(to);
+    sink.curves->push_back(c);
+    return 0;
+}
+
+int conic_to(const FT_Vector* control, const FT_Vector* to, void* user) {
+    auto& sink = *static_cast<CurveSink*>(user);
+    gui::OutlineCurve c;
+    c.kind = gui::OutlineCurve::Kind::Quadratic;
+    c.points[0] = sink.at;
+    c.points[1] = point_of(control);
+    c.points[2] = sink.at = point_of(to);
+    sink.curves->push_back(c);
+    return 0;
+}
+
+int cubic_to(const FT_Vector* control1, const FT_Vector* control2, const FT_Vector* to,
+             void* user) {
+    auto& sink = *static_cast<CurveSink*>(user);
+    gui::OutlineCurve c;
+    c.kind = gui::OutlineCurve::Kind::Cubic;
+    c.points[0] = sink.at;
+    c.points[1] = point_of(control1);
+    c.points[2] = point_of(control2);
+    c.points[3] = sink.at = point_of(to);
+    sink.curves->push_back(c);
+    return 0;
+}
+
+bool outline_curves(FT_Outline& outline, std::vector<gui::OutlineCurve>& curves) {
+    FT_Outline_Funcs funcs{};
+    funcs.move_to = move_to;
+    funcs.line_to = line_to;
+    funcs.conic_to = conic_to;
+    funcs.cubic_to = cubic_to;
+    CurveSink sink{&curves};
+    return FT_Outline_Decompose(&outline, &funcs, &sink) == 0;
 }
 
 }  // namespace
@@ -120,27 +182,17 @@ std::optional<OutlineImage> OutlineFace::draw(std::uint32_t glyph, double f, dou
     out.width = static_cast<std::uint32_t>(w);
     out.height = static_cast<std::uint32_t>(h);
 
-    // Into the bitmap's frame: x from its left edge, y up from its bottom
-    // edge, in 26.6 fixed point.
-    for (short i = 0; i < outline.n_points; ++i) {
-        FT_Vector& p = outline.points[i];
-        const double gx = static_cast<double>(p.x) * f + px.fraction - left;
-        const double gy = static_cast<double>(p.y) * f - py.fraction + bottom;
-        p.x = static_cast<FT_Pos>(std::lround(gx * 64));
-        p.y = static_cast<FT_Pos>(std::lround(gy * 64));
-    }
-    std::vector<std::uint8_t> grey(std::size_t{out.width} * out.height, 0);
-    FT_Bitmap bitmap;
-    FT_Bitmap_Init(&bitmap);
-    bitmap.rows = out.height;
-    bitmap.width = out.width;
-    bitmap.pitch = static_cast<int>(out.width);
-    bitmap.buffer = grey.data();
-    bitmap.num_grays = 256;
-    bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
-    FT_Outline_Get_Bitmap(static_cast<FT_Library>(face->glyph->library), &outline, &bitmap);
-    out.pixels.resize(grey.size() * 4);
-    for (std::size_t i = 0; i < grey.size(); ++i) std::fill_n(&out.pixels[i * 4], 4, grey[i]);
+    gui::OutlinedGlyph outlined;
+    outlined.scale_x = outlined.scale_y = static_cast<float>(f);
+    outlined.position_x = static_cast<float>(px.fraction);
+    outlined.position_y = static_cast<float>(py.fraction);
+    outlined.min_x = static_cast<float>(left);
+    outlined.max_x = static_cast<float>(right);
+    outlined.min_y = static_cast<float>(top);
+    outlined.max_y = static_cast<float>(bottom);
+    if (!outline_curves(outline, outlined.curves)) return std::nullopt;
+    out.pixels.assign(std::size_t{out.width} * out.height * 4, 0);
+    gui::rasterize_ttf_glyph(outlined, out.width, out.pixels);
     return out;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Outline (TrueType and OpenType) faces through FreeType: a face parsed
-// from a font file's bytes, its character map, its metrics in font units,
-// and the coverage image of one glyph drawn at a scale and position.
+// Outline (TrueType and OpenType) faces: FreeType parses a font file's
+// bytes and gives the character map, the metrics in font units and each
+// glyph's outline; the GUI's coverage rasteriser draws the outline at a
+// scale and position.
 
 #include <cstdint>
 #include <memory>

@@ -24,9 +24,13 @@ float length(Point a, Point b, Point c) {
     return std::sqrt(x * x + y * y);
 }
 
+// Segments for a curve whose second difference is `deviation` pixels long:
+// a chord over a parameter step h strays deviation * h^2 / 4 from the
+// curve, so this keeps each within 1/64 pixel, finer than coverage bytes
+// resolve on a glyph's round edges.
 int steps_for(float deviation) {
     if (!std::isfinite(deviation)) return 1;
-    return std::clamp(1 + static_cast<int>(std::sqrt(deviation * 2)), 1, max_curve_steps);
+    return std::clamp(1 + static_cast<int>(std::sqrt(deviation * 16)), 1, max_curve_steps);
 }
 
 // The area of [0, u] under the unit ramp clamp(s, 0, 1).

@@ -54,7 +54,7 @@ struct ClientAction {
     };
     Kind kind = Kind::Quit;
     std::string text;
-    std::optional<client_net::NbtTree> payload;
+    std::optional<nbt::NbtValue> payload;
     bool operator==(const ClientAction&) const = default;
 };
 

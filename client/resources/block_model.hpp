@@ -2,7 +2,8 @@
 // Block model files ("assets/<namespace>/models/<path>.json") as read: the
 // records hold what the file says, unresolved (parents, texture variables,
 // face and cull directions are worked out by the model resolver). Numbers
-// are stored as read, with no range checks.
+// are stored as read, with no range checks, except that a float beyond the
+// f32 range is refused rather than read as an infinity.
 
 #include "client/resources/client_error.hpp"
 #include "client/resources/layers.hpp"

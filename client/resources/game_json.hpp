@@ -9,11 +9,20 @@
 //  - a record may also be an array of its field values in declaration order;
 //    only trailing defaulted fields may be left out there (optional ones are
 //    written, null when empty), and more values than fields is an error;
-//  - a float field takes any number as its nearest 32-bit float, numbers
-//    beyond the float range becoming infinities;
+//  - a float field takes any number as its nearest 32-bit float, and refuses
+//    one beyond the float range ("invalid value: floating point `1e39`,
+//    expected f32") rather than letting an infinity into geometry; that
+//    rule and its message are platform/json's own, which reads every scalar
+//    here;
 //  - a map keeps the later of two values given under one key;
 //  - only whitespace may follow the top-level record, and containers nested
 //    128 deep are refused.
+//
+// Two of these rules are not platform/json's records', and the block
+// models' reading needs them: there the array form is a record's own choice
+// and may leave out trailing optional fields, and skipped values do not
+// count towards the nesting limit. So the game files keep this reader, and
+// everything else (scalars, strings, the error texts) is platform/json's.
 //
 // A record names its fields once, as for platform/json's records:
 //
@@ -35,10 +44,8 @@
 
 #include <array>
 #include <bitset>
-#include <cmath>
 #include <concepts>
 #include <cstddef>
-#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -98,20 +105,6 @@ template <class T>
 concept CustomValue = requires(json::Reader& reader, T& out) {
     { T::read_game_json(reader, out) } -> std::same_as<tl::expected<void, json::Error>>;
 };
-
-// The nearest float to a double; magnitudes beyond the float range become
-// infinities (a plain conversion is undefined there).
-inline float nearest_float(double d) {
-    constexpr double limit = 0x1.ffffffp127;  // halfway between FLT_MAX and 2^128
-    if (std::isnan(d)) return std::numeric_limits<float>::quiet_NaN();
-    if (d >= limit) return std::numeric_limits<float>::infinity();
-    if (d <= -limit) return -std::numeric_limits<float>::infinity();
-    if (d > static_cast<double>(std::numeric_limits<float>::max()))
-        return std::numeric_limits<float>::max();
-    if (d < -static_cast<double>(std::numeric_limits<float>::max()))
-        return -std::numeric_limits<float>::max();
-    return static_cast<float>(d);
-}
 
 template <class T>
 tl::expected<void, json::Error> read_value(json::Reader& reader, T& out);
@@ -262,12 +255,6 @@ tl::expected<void, json::Error> read_value(json::Reader& reader, T& out) {
     } else if constexpr (GameRecord<T>) {
         static_assert(std::is_default_constructible_v<T>);
         return detail::read_record(reader, out);
-    } else if constexpr (std::same_as<T, float>) {
-        const json::Reader::Next next = TRY(reader.peek());
-        if (next != json::Reader::Next::Number) return tl::unexpected(reader.invalid_type("f32"));
-        const json::Number n = TRY(reader.read_number());
-        out = nearest_float(n.as_double());
-        return {};
     } else if constexpr (detail::is_optional<T>::value) {
         const auto c = reader.peek_byte();
         if (c && *c == 'n') {

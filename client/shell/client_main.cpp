@@ -3,11 +3,14 @@
 #include "client-net/texts.hpp"
 #include "client-net/thread/calyra_session.hpp"
 #include "client-net/thread/network_thread.hpp"
+#include "client/render/block_states.hpp"
 #include "client/shell/shell.hpp"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <thread>
 
 namespace client::shell {
 
@@ -54,6 +57,17 @@ void finish_network_thread(platform::rt::Thread& network, int code, std::FILE* e
     std::_Exit(code);
 }
 
+tl::expected<std::shared_ptr<const render::BakedBlockModels>, ClientError> bake_client_models(
+    const ClientConfig& config, std::FILE* err) {
+    const auto states = render::describe_block_states();
+    render::BakeConfig bake{{config.client_jar, config.packs, config.asset_store},
+                            std::clamp(std::thread::hardware_concurrency(), 1u, 8u)};
+    auto baked = TRY(render::bake_block_models(bake, states));
+    for (const std::string& line : bake_warning_lines(baked.warnings))
+        fmt::print(err, "{}\n", line);
+    return std::make_shared<const render::BakedBlockModels>(std::move(baked));
+}
+
 int client_main(const std::vector<std::string>& args) {
     auto parsed = parse_client_args(args);
     if (auto* exit = std::get_if<CliExit>(&parsed)) {
@@ -73,9 +87,17 @@ int client_main(const std::vector<std::string>& args) {
         fmt::print(stderr, "Hata: {}\n", network.error().display());
         return 1;
     }
+    auto models = bake_client_models(startup->config, stderr);
+    if (!models) {
+        fmt::print(stderr, "Hata: {}\n", models.error().display());
+        // Letting go of the game side's ends tells the network thread to stop.
+        { auto dropped = std::move(game_ends); }
+        finish_network_thread(*network, 1, stderr);
+        return 1;
+    }
     // The loop ends with the quit command sent, or with the game side's
     // ends dropped: either way the network thread is on its way out.
-    auto ran = run_event_loop(std::move(startup->config), std::move(game_ends));
+    auto ran = run_event_loop(std::move(startup->config), std::move(*models), std::move(game_ends));
     const int code = ran ? 0 : 1;
     if (!ran) fmt::print(stderr, "Hata: {}\n", ran.error().display());
     finish_network_thread(*network, code, stderr);

@@ -3,11 +3,13 @@
 // and the exit code.
 
 #include "client-net/messages.hpp"
+#include "client/render/block_bake.hpp"
 #include "client/shell/startup.hpp"
 #include "platform/rt/thread.hpp"
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,11 @@ inline constexpr std::chrono::seconds network_stop_limit{5};
 // that nothing it still uses is torn down under it.
 void finish_network_thread(platform::rt::Thread& network, int code, std::FILE* err,
                            std::chrono::nanoseconds limit = network_stop_limit);
+
+// Every block state's models from the jar and the packs, with the bake's
+// warnings printed; fails on a jar that cannot be read.
+tl::expected<std::shared_ptr<const render::BakedBlockModels>, ClientError> bake_client_models(
+    const ClientConfig& config, std::FILE* err);
 
 // 0 after a normal end, 1 after a fatal error, 2 (or 0 for help and
 // version) from the command line.

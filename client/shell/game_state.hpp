@@ -1,19 +1,34 @@
 #pragma once
-// The main thread's game state as far as the window shell needs it: the
-// live settings, the status line, the look, held input, the scenario and
-// the frame figures. The world, the menus and the drawing join it later.
+// The main thread's game state: the live settings, the render side (the
+// block renderer with its chunk store once the GPU exists, the local
+// player's smoothed state, the look and the camera), the inventory mirror,
+// the audio, the input latches and what the frame reports to the network
+// side, and the GUI. The window shell creates it at the first resume,
+// hands it to every redraw and input event, and ends it with the quit.
 
 #include "client-net/messages.hpp"
 #include "client/audio/audio.hpp"
+#include "client/render/block_renderer.hpp"
+#include "client/render/frame_view.hpp"
 #include "client/shell/frame.hpp"
 #include "client/shell/scenario.hpp"
 #include "client/shell/settings.hpp"
+#include "client/shell/shell_gui.hpp"
 
 #include <array>
 #include <chrono>
+#include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace client::gui {
+struct GuiState;
+}
 
 namespace client::shell {
 
@@ -23,76 +38,183 @@ struct GameOptions {
     std::optional<std::vector<ScenarioStep>> scenario;
 };
 
-struct GameState {
-    explicit GameState(GameOptions options, Clock::time_point now);
+inline constexpr std::size_t inventory_slots = 46;
+inline constexpr std::size_t hold_bindings = 9;
+
+struct InventoryMirror {
+    std::array<std::optional<client_net::ItemView>, inventory_slots> slots;
+    std::uint64_t changes = 0;
+    float health = 20;
+    std::int32_t food = 20;
+    std::uint8_t selected = 0;
+    std::optional<client_net::ItemView> carried;
+};
+
+// The report of the GUI's size last sent, and one waiting to settle.
+struct WindowReport {
+    std::optional<client_net::game_command::ScreenMetrics> sent;
+    std::optional<client_net::game_command::ScreenMetrics> pending;
+    Clock::time_point pending_since{};
+};
+
+// A short press of attack or use stays reported until its deadline.
+struct PulseStretch {
+    std::optional<Clock::time_point> deadline;
+    bool before = false;  // the flag the previous frame had
+};
+
+struct HeldInput {
+    std::array<bool, hold_bindings> key{}, button{}, first_pulse{}, second_pulse{};
+};
+
+struct Modifiers {
+    bool shift_left = false, shift_right = false, control_left = false, control_right = false;
+    bool alt_left = false, alt_right = false, super_left = false, super_right = false;
+    bool shift() const { return shift_left || shift_right; }
+    bool control() const { return control_left || control_right; }
+    bool alt() const { return alt_left || alt_right; }
+};
+
+class ShellHud;
+
+struct GameStateData {
+    GameStateData();
+    GameStateData(GameStateData&&) noexcept;
+    ~GameStateData();
 
     Settings settings;
     std::optional<std::filesystem::path> settings_path;
     std::optional<Clock::time_point> unsaved_change;
+    std::optional<Clock::time_point> render_distance_changed;
+    std::optional<std::uint8_t> reported_render_distance;
 
-    std::string status_text;
-    FrameCounter frames;
-    std::optional<FrameStats> last_stats;
-    bool quit_requested = false;
-
+    // The render side.
+    std::optional<platform::gpu::Device> device;
+    std::unique_ptr<render::BlockRenderer> renderer;
+    render::LocalPlayerView local;
+    std::uint32_t surface_width = 1, surface_height = 1;
     float yaw = 0;
     float pitch = 0;
     std::uint32_t rotation_ack = 0;
-    double look_factor = 1.0;
-    bool pointer_captured = false;
+    render::CameraMode camera_mode = render::CameraMode::first_person;
+    float base_fov = 70, fov_effects = 1;
+    bool view_bobbing = true;
+    std::uint8_t render_distance = 12;
+    float third_person_distance = 4;
+    render::CameraEntity camera_entity;
+    calyra_core::Vec3 fallback_camera;
+    bool spectator = false;
+    std::optional<std::int32_t> local_entity_id;
+    // Eight slots of what each entity wears and holds.
+    std::unordered_map<std::int32_t, std::array<std::optional<client_net::ItemView>, 8>> equipment;
+    std::optional<render::FrameDrawStats> draw_stats;  // of the last frame
+    // A fault of the render side that ends the client at the end of the frame.
+    std::optional<ClientError> fatal;
 
-    // 0 = no menu, 1 = the pause menu.
-    std::uint8_t menu_kind = 0;
-    bool screen_open = false;
-    bool game_view_active() const { return menu_kind == 0 && !screen_open; }
-
-    // The nine held bindings, and when attack and use were last pressed.
-    std::array<bool, 9> held{};
-    std::optional<Clock::time_point> attack_pressed_at;
-    std::optional<Clock::time_point> use_pressed_at;
-    bool interact_held = false;
-    std::uint8_t selected_slot = 0;
+    // The held items and the inventory state their models were made for.
+    render::HandState hands;
+    std::optional<std::uint64_t> hands_made_for;
+    bool held_model = false;
 
     std::optional<ScenarioRunner> scenario;
-    std::optional<client_net::InputState> written_input;
-
-    // The local player's two latest tick positions, newest last.
-    struct TickPosition {
-        Clock::time_point at;
-        Vec3d position;
-    };
-    std::optional<TickPosition> previous_tick;
-    std::optional<TickPosition> current_tick;
-
-    std::optional<std::uint8_t> sent_render_distance;
-    std::optional<Clock::time_point> render_distance_changed;
-    std::uint8_t render_distance_seen = 0;
+    InventoryMirror inventory;
 
     // Absent when no sound could be set up; the listener and the volumes
     // are kept here and copied to the mixer whole.
     std::optional<::client::audio::Audio> audio;
     ::client::audio::AudioParameters audio_parameters;
-    float eye_height = 0;
+    std::uint64_t random_state = 0x5EED;
+
+    double look_factor = 1.0;
+    double wheel_remainder = 0;
+
+    std::optional<client_net::InputState> written_input;
+    WindowReport window_report;
+    PulseStretch attack_pulse, use_pulse;
+
+    FrameCounter frames{Clock::time_point{}};
+    std::optional<FrameStats> last_stats;
+    std::string status_text;
+    std::optional<client_net::net_event::Stats> stats;
+    std::string captured_key;
+    std::string gpu_description;
+    std::vector<std::string> overlay_left, overlay_right;
+
+    ShellGui gui;
+    std::unique_ptr<ShellHud> hud;  // drawn by the GUI state below
+    std::unique_ptr<::client::gui::GuiState>
+        gui_state;  // the GUI on the GPU, when it could be made
+
+    Modifiers modifiers;
+    HeldInput held;
+    bool interact_latch = false;
+    bool interact_reported = false;
+    bool screen_latch = false;
+    bool pointer_captured = false;
+    std::optional<std::uint8_t> previous_slot;
+    bool quit_requested = false;
+
+    // A screen is open: a menu, the chat line or the inventory.
+    bool screen_open() const { return gui.menu_kind != 0; }
+    bool game_view_active() const { return !screen_open(); }
 };
 
-void apply_net_message(GameState& game, client_net::NetEvent event, Clock::time_point now);
-// The frame's own update: scenario, input record, settings save.
-void update_frame(GameState& game, Clock::time_point now, client_net::GameEnds& ends,
-                  std::FILE* err = stderr);
+struct GameState : GameStateData {
+    GameState(GameOptions options, Clock::time_point now);
+    // A change not saved yet is written now.
+    ~GameState();
+    GameState(GameState&& other) noexcept;
+    GameState& operator=(GameState&&) = delete;
+};
+
+struct GameGpu {
+    platform::gpu::Device device;
+    std::string description;  // the adapter's name and its back end
+    platform::gpu::TextureFormat format = platform::gpu::TextureFormat::Bgra8Unorm;
+    std::uint32_t width = 1, height = 1;
+};
+
+// The GPU side of the game state, once the window's device exists: the
+// resource layers, the GUI, the audio and the block renderer with its
+// mesh workers. Fails with the errors of the layers and the renderer.
+tl::expected<void, ClientError> init_game_state(
+    GameState& game, GameGpu gpu, std::shared_ptr<const render::BakedBlockModels> models,
+    const resources::LayerInputs& resources, bool with_audio, std::FILE* err = stderr);
+
+void apply_net_message(GameState& game, client_net::NetEvent event, Clock::time_point now,
+                       std::FILE* err = stderr);
+// The messages about the world: columns, blocks, the local player's ticks,
+// the look, the camera, entities' equipment and skins.
+void apply_world_message(GameState& game, client_net::NetEvent event, Clock::time_point now,
+                         std::FILE* err = stderr);
+
+// Everything a frame changes without drawing; the frame's view.
+render::FrameView update_frame(GameState& game, Clock::time_point now, client_net::GameEnds& ends,
+                               std::FILE* err = stderr);
+// Draws the frame into the target: the world, then the GUI.
+tl::expected<void, ClientError> render_frame(GameState& game,
+                                             const platform::gpu::TextureView& target,
+                                             const render::FrameView& view);
+
 // Replaces the live settings with a sanitised copy when it differs.
 void apply_settings(GameState& game, Settings edited, Clock::time_point now);
-
-void handle_key_input(GameState& game, std::string_view code, bool pressed, bool repeat,
-                      Clock::time_point now, client_net::GameEnds& ends);
-void handle_bound_input(GameState& game, std::string_view name, bool pressed, bool repeat,
-                        Clock::time_point now, client_net::GameEnds& ends);
-void handle_mouse_wheel(GameState& game, float amount, client_net::GameEnds& ends);
-void release_held_input(GameState& game);
-
-// The window's close or the menu's quit: the quit command, then an unsaved
-// settings change is written at once.
+// The quit command, then an unsaved settings change is written at once.
 void quit_client(GameState& game, client_net::GameEnds& ends, std::FILE* err = stderr);
 void flush_pending_settings(GameState& game, std::FILE* err = stderr);
+
+// Input from the window (and the scenario), on the main thread.
+void handle_key_input(GameState& game, std::string_view code, bool pressed, bool repeat,
+                      std::optional<std::string_view> text, Clock::time_point now,
+                      client_net::GameEnds& ends);
+void handle_bound_input(GameState& game, std::string_view name, bool pressed, bool from_scenario,
+                        Clock::time_point now, client_net::GameEnds& ends);
+void handle_mouse_wheel(GameState& game, float steps, client_net::GameEnds& ends);
+void menu_cursor_moved(GameState& game, float x, float y);
+void run_ui_action(GameState& game, UiAction action, Clock::time_point now,
+                   client_net::GameEnds& ends);
+void cycle_utility_slot(GameState& game, client_net::GameEnds& ends);
+// Held keys and buttons let go: on focus loss and when a screen opens.
+void release_held_input(GameState& game);
 
 std::optional<Vec3d> interpolated_tick_position(const GameState& game, Clock::time_point now);
 

@@ -35,6 +35,10 @@ public:
         return window_->set_cursor_position(x, y).has_value();
     }
     void request_redraw() override { window_->request_redraw(); }
+    std::optional<std::string> text() override { return window_->clipboard_text(); }
+    bool set_text(const std::string& text) override {
+        return window_->set_clipboard_text(text).has_value();
+    }
 
 private:
     std::shared_ptr<win::Window> window_;
@@ -57,13 +61,19 @@ public:
         return frame_->suboptimal() ? gpu::AcquireStatus::Suboptimal : gpu::AcquireStatus::Success;
     }
 
-    void draw_and_present(GameState&) override {
-        if (!frame_) return;
-        // The world and the GUI draw here once the renderer lands; until
-        // then the frame is cleared to the sky colour.
-        if (auto drawn = clear(frame_->texture()); !drawn) device_.report(drawn.error());
+    tl::expected<void, ClientError> draw_and_present(GameState& game,
+                                                     const render::FrameView& view) override {
+        if (!frame_) return {};
+        auto target = frame_->texture().create_view();
+        if (!target) {
+            device_.report(target.error());
+            frame_.reset();
+            return {};
+        }
+        auto drawn = render_frame(game, *target, view);
         frame_->present();
         frame_.reset();
+        return drawn;
     }
 
     void configure(const gpu::SurfaceConfiguration& configuration) override {
@@ -74,33 +84,29 @@ public:
     std::optional<std::string> take_render_error() override { return slot_->take(); }
 
 private:
-    gpu::Result<void> clear(const gpu::Texture& texture) {
-        const gpu::TextureView view = TRY(texture.create_view());
-        gpu::CommandEncoder encoder = TRY(device_.create_command_encoder("kare"));
-        {
-            gpu::RenderPass pass = encoder.begin_render_pass(
-                {"kare",
-                 {{&view, gpu::LoadOp::Clear, gpu::Color{0.47, 0.65, 1.0, 1.0}}},
-                 std::nullopt});
-        }
-        gpu::CommandBuffer commands = TRY(encoder.finish());
-        return device_.queue().submit({std::move(commands)});
-    }
-
     gpu::Instance instance_;
     gpu::Adapter adapter_;
     gpu::Device device_;
     gpu::Surface surface_;
     std::shared_ptr<gpu::ErrorSlot> slot_;
     std::optional<gpu::SurfaceTexture> frame_;
+
+public:
+    const gpu::Device& device() const { return device_; }
+    const gpu::Adapter& adapter() const { return adapter_; }
 };
 
 ClientError graphics(std::string_view what, std::string_view detail) {
     return resources::client_error_message(fmt::format(fmt::runtime(what), detail));
 }
 
-tl::expected<WindowSession, ClientError> create_session(const ClientConfig& config,
-                                                        win::ActiveEventLoop& loop) {
+std::string gpu_description(const gpu::Adapter& adapter) {
+    return fmt::format("{} ({})", adapter.info().name, gpu::backend_name(adapter.info().backend));
+}
+
+tl::expected<WindowSession, ClientError> create_session(
+    const ClientConfig& config, std::shared_ptr<const render::BakedBlockModels> models,
+    win::ActiveEventLoop& loop, std::FILE* err) {
     const Settings settings = sanitize_settings(config.settings);
     win::WindowAttributes attributes;
     attributes.title = std::string(window_title_text);
@@ -144,39 +150,32 @@ tl::expected<WindowSession, ClientError> create_session(const ClientConfig& conf
     configuration.present_mode = choose_present_mode(settings.vsync, caps.present_modes);
     if (auto done = surface->configure(*device, configuration); !done) device->report(done.error());
 
+    GameGpu game_gpu{*device, gpu_description(*adapter), configuration.format, configuration.width,
+                     configuration.height};
     auto platform_surface = std::make_unique<PlatformSurface>(
         std::move(*instance), std::move(*adapter), std::move(*device), std::move(*surface), slot);
     WindowSession session = make_window_session(config, std::make_unique<PlatformWindow>(*window),
                                                 std::move(platform_surface), configuration,
                                                 caps.present_modes, Clock::now());
+    TRY(init_game_state(session.game, std::move(game_gpu), std::move(models),
+                        {config.client_jar, config.packs, config.asset_store}, true, err));
     if (config.fps_log) session.fps_log = TRY(open_fps_log(*config.fps_log));
     if (auto text = slot->take())
         return tl::unexpected(resources::client_error_message(std::move(*text)));
     return session;
 }
 
-// The sounds are read through a layer stack of their own; without one the
-// game runs silent.
-void start_game_audio(GameState& game, const ClientConfig& config, std::FILE* err) {
-    auto layers =
-        resources::build_resource_layers({config.client_jar, config.packs, config.asset_store});
-    if (!layers) {
-        fmt::print(err, "Uyarı: ses dosyaları okunamadı, oyun sessiz sürüyor ({}).\n",
-                   layers.error().display());
-        return;
-    }
-    game.audio_parameters.volumes = game.settings.volumes.gains;
-    game.audio = audio::start_audio(std::move(*layers), game.settings.volumes.gains);
-}
-
 }  // namespace
 
-tl::expected<void, ClientError> run_event_loop(ClientConfig config, client_net::GameEnds channels) {
+tl::expected<void, ClientError> run_event_loop(
+    ClientConfig config, std::shared_ptr<const render::BakedBlockModels> models,
+    client_net::GameEnds channels) {
     auto loop = win::EventLoop::create();
     if (!loop)
         return tl::unexpected(graphics("pencere sistemi başlatılamadı ({})", loop.error().text));
     loop->set_control_flow(win::ControlFlow::Poll);
     ClientApp app(std::move(config), std::move(channels));
+    app.pending_models = std::move(models);
     auto ran = loop->run([&](win::ActiveEventLoop& active, win::AppEvent&& event) {
         std::visit(
             [&](auto& e) {
@@ -188,9 +187,9 @@ tl::expected<void, ClientError> run_event_loop(ClientConfig config, client_net::
                 } else if constexpr (std::is_same_v<E, win::Resumed>) {
                     if (!app.window_pending) return;
                     app.window_pending = false;
-                    if (auto session = create_session(app.config, active)) {
+                    if (auto session = create_session(app.config, std::move(app.pending_models),
+                                                      active, app.err)) {
                         app.running.emplace(std::move(*session));
-                        start_game_audio(app.running->game, app.config, app.err);
                     } else
                         app.fail(std::move(session).error());
                 } else if constexpr (std::is_same_v<E, win::AboutToWait>) {

@@ -32,6 +32,9 @@ WindowSession make_window_session(const ClientConfig& config, std::unique_ptr<Sh
                     GameState(std::move(options), now)};
     s.background = config.background;
     s.fullscreen_now = s.game.settings.fullscreen && !config.background;
+    s.game.gui.clipboard = s.window.get();
+    s.game.surface_width = std::max<std::uint32_t>(s.configuration.width, 1);
+    s.game.surface_height = std::max<std::uint32_t>(s.configuration.height, 1);
     return s;
 }
 
@@ -75,8 +78,8 @@ void apply_capture_rule(WindowSession& s, bool focused) {
         } else if (!active) {
             set_cursor_grab(s, false);
             const auto [w, h] = s.window->inner_size();
-            // The menus learn of the centre once the pointer tracking lands with them.
-            (void)s.window->set_cursor_position(centre_coordinate(w), centre_coordinate(h));
+            if (s.window->set_cursor_position(centre_coordinate(w), centre_coordinate(h)))
+                menu_cursor_moved(s.game, static_cast<float>(w * 0.5), static_cast<float>(h * 0.5));
         }
         return;
     }
@@ -85,7 +88,10 @@ void apply_capture_rule(WindowSession& s, bool focused) {
 
 void focus_lost(WindowSession& s) {
     release_held_input(s.game);
-    if (!s.background && s.game.game_view_active()) s.game.menu_kind = 1;
+    if (!s.background && s.game.game_view_active()) {
+        s.game.gui.menu_kind = 1;
+        ++s.game.gui.changes;
+    }
     set_cursor_grab(s, false);
 }
 
@@ -104,6 +110,18 @@ void handle_loop_exiting(ClientApp& app) {
     }
 }
 
+namespace {
+void reconfigure_to(WindowSession& s, std::uint32_t w, std::uint32_t h) {
+    s.configuration.width = w;
+    s.configuration.height = h;
+    s.surface->configure(s.configuration);
+    s.surface->resize_render_targets(w, h);
+    s.game.surface_width = w;
+    s.game.surface_height = h;
+    if (s.game.renderer) s.game.renderer->resize_render_targets(w, h);
+}
+}  // namespace
+
 void handle_window_event(ClientApp& app, win::WindowEventKind& event, Clock::time_point now) {
     if (!app.running) return;
     auto& s = *app.running;
@@ -112,10 +130,7 @@ void handle_window_event(ClientApp& app, win::WindowEventKind& event, Clock::tim
             using E = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<E, win::Resized>) {
                 if (e.width == 0 || e.height == 0) return;
-                s.configuration.width = e.width;
-                s.configuration.height = e.height;
-                s.surface->configure(s.configuration);
-                s.surface->resize_render_targets(e.width, e.height);
+                reconfigure_to(s, e.width, e.height);
             } else if constexpr (std::is_same_v<E, win::CloseRequested>) {
                 quit_client(s.game, app.channels, app.err);
                 app.quit_sent = true;
@@ -124,7 +139,11 @@ void handle_window_event(ClientApp& app, win::WindowEventKind& event, Clock::tim
                 if (!e.focused) focus_lost(s);
             } else if constexpr (std::is_same_v<E, win::KeyboardInput>) {
                 if (!e.code) return;
-                handle_key_input(s.game, *e.code, e.pressed, e.repeat, now, app.channels);
+                std::optional<std::string_view> text;
+                if (e.text) text = *e.text;
+                handle_key_input(s.game, *e.code, e.pressed, e.repeat, text, now, app.channels);
+            } else if constexpr (std::is_same_v<E, win::CursorMoved>) {
+                menu_cursor_moved(s.game, static_cast<float>(e.x), static_cast<float>(e.y));
             } else if constexpr (std::is_same_v<E, win::MouseWheel>) {
                 const float amount = std::visit(
                     [](const auto& d) -> float {
@@ -150,13 +169,6 @@ void handle_window_event(ClientApp& app, win::WindowEventKind& event, Clock::tim
 
 namespace {
 
-void reconfigure_to(WindowSession& s, std::uint32_t w, std::uint32_t h) {
-    s.configuration.width = w;
-    s.configuration.height = h;
-    s.surface->configure(s.configuration);
-    s.surface->resize_render_targets(w, h);
-}
-
 void write_fps_line(ClientApp& app, const FrameStats& stats) {
     auto& s = *app.running;
     if (!s.fps_log) return;
@@ -178,8 +190,9 @@ void run_frame(ClientApp& app, Clock::time_point now) {
     auto& g = s.game;
 
     while (auto event = app.channels.events.try_take())
-        apply_net_message(g, std::move(*event), now);
-    update_frame(g, now, app.channels, app.err);
+        apply_net_message(g, std::move(*event), now, app.err);
+    const render::FrameView view = update_frame(g, now, app.channels, app.err);
+    if (g.fatal) return app.fail(std::move(*std::exchange(g.fatal, std::nullopt)));
 
     const bool wanted_fullscreen = g.settings.fullscreen && !s.background;
     if (wanted_fullscreen != s.fullscreen_now) {
@@ -229,7 +242,8 @@ void run_frame(ClientApp& app, Clock::time_point now) {
                 text ? std::move(*text) : std::string("pencere yüzeyinden kare alınamadı")));
         }
     }
-    s.surface->draw_and_present(g);
+    if (auto drawn = s.surface->draw_and_present(g, view); !drawn)
+        return app.fail(std::move(drawn).error());
     if (status == AcquireStatus::Suboptimal) reconfigure_to(s, w, h);
     if (auto text = s.surface->take_render_error())
         return app.fail(resources::client_error_message(std::move(*text)));

@@ -21,9 +21,8 @@ namespace client::shell {
 
 enum class GrabMode : std::uint8_t { None, Locked, Confined };
 
-class ShellWindow {
+class ShellWindow : public Clipboard {
 public:
-    virtual ~ShellWindow() = default;
     virtual std::pair<std::uint32_t, std::uint32_t> inner_size() const = 0;
     virtual bool has_focus() const = 0;
     virtual void set_title(const std::string& title) = 0;
@@ -40,7 +39,9 @@ public:
     virtual ~ShellSurface() = default;
     // Success and Suboptimal hold a texture until draw_and_present.
     virtual platform::gpu::AcquireStatus acquire() = 0;
-    virtual void draw_and_present(GameState& game) = 0;
+    // Draws the frame into the held texture and presents it.
+    virtual tl::expected<void, ClientError> draw_and_present(GameState& game,
+                                                             const render::FrameView& view) = 0;
     virtual void configure(const platform::gpu::SurfaceConfiguration& configuration) = 0;
     virtual void resize_render_targets(std::uint32_t width, std::uint32_t height) = 0;
     // The first GPU error the device recorded since the last call.
@@ -69,6 +70,7 @@ struct ClientApp {
         : config(std::move(cfg)), channels(std::move(ends)) {}
 
     ClientConfig config;
+    std::shared_ptr<const render::BakedBlockModels> pending_models;
     client_net::GameEnds channels;
     std::optional<WindowSession> running;
     std::optional<ClientError> fatal_error;
@@ -103,8 +105,11 @@ WindowSession make_window_session(const ClientConfig& config, std::unique_ptr<Sh
                                   Clock::time_point now);
 
 // Creates the event loop and runs it until the window closes or a fatal
-// error ends it; that error is the result.
-tl::expected<void, ClientError> run_event_loop(ClientConfig config, client_net::GameEnds channels);
+// error ends it; that error is the result. The baked block models go to
+// the game state when the window is made.
+tl::expected<void, ClientError> run_event_loop(
+    ClientConfig config, std::shared_ptr<const render::BakedBlockModels> models,
+    client_net::GameEnds channels);
 
 // Opens the FPS log for appending, creating it when missing.
 tl::expected<std::unique_ptr<std::FILE, FileCloser>, ClientError> open_fps_log(

@@ -155,12 +155,14 @@ TEST(NbtRead, MalformedEntries) {
         huge.u8(kind).u32(0xFFFFFFFF).repeat(0, 10);
         Cursor h(huge.b);
         EXPECT_EQ(read_network_nbt_tag(h).error(), NbtReadError::unexpected_eof());
+        EXPECT_EQ(h.position(), 5u) << int(kind);  // just after the count
     }
     for (std::uint8_t elem = 1; elem <= 12; ++elem) {
         Bytes list;
         list.u8(9).u8(elem).u32(0xFFFFFFFF).repeat(0, 10);
         Cursor l(list.b);
         EXPECT_EQ(read_network_nbt_tag(l).error(), NbtReadError::unexpected_eof()) << int(elem);
+        EXPECT_EQ(l.position(), 6u) << int(elem);
     }
 
     Bytes dup;

@@ -12,6 +12,17 @@ namespace platform::gpu::detail {
 
 EncoderState::~EncoderState() {
     if (commands) vkFreeCommandBuffers(device->device, device->pool, 1, &commands);
+    // A few sets cover the encoders of the frames in flight.
+    if (!device || device->spare_lists.size() >= 4) return;
+    keep.clear();
+    pass_views.clear();
+    pass_colors.clear();
+    pass_attachments.clear();
+    surface_images.clear();
+    groups.clear();
+    device->spare_lists.push_back({std::move(keep), std::move(pass_views), std::move(pass_colors),
+                                   std::move(pass_attachments), std::move(surface_images),
+                                   std::move(groups)});
 }
 
 namespace {
@@ -129,6 +140,16 @@ using namespace detail;
 Result<CommandEncoder> Device::create_command_encoder(const std::string& label) const {
     auto state = std::make_shared<EncoderState>();
     state->device = core;
+    if (!core->spare_lists.empty()) {
+        EncoderLists& lists = core->spare_lists.back();
+        state->keep = std::move(lists.keep);
+        state->pass_views = std::move(lists.pass_views);
+        state->pass_colors = std::move(lists.pass_colors);
+        state->pass_attachments = std::move(lists.pass_attachments);
+        state->surface_images = std::move(lists.surface_images);
+        state->groups = std::move(lists.groups);
+        core->spare_lists.pop_back();
+    }
     state->commands = TRY(core->begin_commands());
     core->name(VK_OBJECT_TYPE_COMMAND_BUFFER, reinterpret_cast<std::uint64_t>(state->commands),
                label);
@@ -192,7 +213,8 @@ RenderPass CommandEncoder::begin_render_pass(const RenderPassDescriptor& d) {
         s.pass_views.push_back(view);
         s.keep.push_back(view);
     };
-    std::vector<VkRenderingAttachmentInfo> colors;
+    std::vector<VkRenderingAttachmentInfo>& colors = s.pass_attachments;
+    colors.clear();
     s.pass_colors.clear();
     for (const auto& a : d.color_attachments) {
         prepare(a.view->core, a.load, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL);
@@ -575,11 +597,15 @@ Result<void> Queue::submit(const std::vector<CommandBuffer>& buffers) {
     std::uint64_t serial = core->submitted + 1;
     InFlight flight;
     flight.serial = serial;
+    if (!core->spare_keeps.empty()) {
+        flight.keep = std::move(core->spare_keeps.back());
+        core->spare_keeps.pop_back();
+    }
     if (core->uploads) {
         full_barrier(core->uploads);
         VkCommandBuffer uploads = std::exchange(core->uploads, VK_NULL_HANDLE);
         flight.command_buffers.push_back(uploads);
-        flight.keep = std::move(core->upload_keep);
+        for (auto& k : core->upload_keep) flight.keep.push_back(std::move(k));
         core->upload_keep.clear();
         if (VkResult r = vkEndCommandBuffer(uploads); r != VK_SUCCESS) {
             vkFreeCommandBuffers(core->device, core->pool, 1, &uploads);

@@ -119,7 +119,11 @@ void DeviceCore::collect() {
             vkFreeCommandBuffers(device, pool, static_cast<std::uint32_t>(f.command_buffers.size()),
                                  f.command_buffers.data());
     }
-    finished.clear();  // may retire handles the work kept alive
+    for (auto& f : finished) {
+        f.keep.clear();  // may retire handles the work kept alive
+        if (spare_keeps.size() < 4) spare_keeps.push_back(std::move(f.keep));
+    }
+    finished.clear();
     // A chunk made for one large upload (an atlas) is not kept for later.
     std::erase_if(staging, [&](StagingChunk& chunk) {
         if (chunk.size <= staging_chunk_size || chunk.serial > done) return false;

@@ -211,4 +211,18 @@ void Window::request_redraw() {
         loop_->redraws.push_back(id_);
 }
 
+std::optional<std::string> Window::clipboard_text() const {
+    if (SDL_HasClipboardText() != SDL_TRUE) return std::nullopt;
+    char* text = SDL_GetClipboardText();
+    if (text == nullptr) return std::nullopt;
+    std::string out(text);
+    SDL_free(text);
+    return out;
+}
+
+Result<void> Window::set_clipboard_text(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) return tl::unexpected(sdl_error("the clipboard"));
+    return {};
+}
+
 }  // namespace platform::window

@@ -75,6 +75,9 @@ public:
     void request_redraw();
     // What a GPU surface for the window is made from.
     [[nodiscard]] Result<gpu::NativeWindow> native_window() const;
+    // The system clipboard: its text, none when it holds no text.
+    std::optional<std::string> clipboard_text() const;
+    [[nodiscard]] Result<void> set_clipboard_text(const std::string& text);
 
 private:
     friend class ActiveEventLoop;

@@ -8,29 +8,32 @@ namespace {
 
 namespace look = block_entity_look;
 
-NbtTree str(std::string s) {
-    return NbtTree{std::move(s)};
+using Value = nbt::NbtValue;
+
+Value str(std::string_view s) {
+    return nbt::to_mutf8_owned(s);
 }
-NbtTree list(std::vector<NbtTree> items) {
-    return NbtTree{NbtList(std::move(items))};
+Value list(std::vector<Value> items) {
+    return nbt::nbt_list_from_tags(std::move(items));
 }
-NbtTree compound(std::vector<NbtEntry> entries) {
-    return NbtTree{NbtCompound(std::move(entries))};
+Value compound(std::vector<std::pair<std::string_view, Value>> entries) {
+    nbt::NbtCompound c;
+    for (auto& [name, value] : entries) c.append(name, std::move(value));
+    return c;
 }
-NbtTree item(NbtTree slot, std::string id) {
-    return compound({{"Slot", std::move(slot)},
-                     {"id", str(std::move(id))},
-                     {"count", NbtTree{std::int32_t{1}}}});
+Value item(Value slot, std::string id) {
+    return compound(
+        {{"Slot", std::move(slot)}, {"id", str(std::move(id))}, {"count", Value{std::int32_t{1}}}});
 }
 
-BlockEntityRecord record(std::string kind, const std::optional<NbtTree>& data) {
-    return make_block_entity_record(1, 2, 3, std::move(kind), data ? &*data : nullptr,
-                                    std::nullopt);
+BlockEntityRecord record(std::string kind, const std::optional<Value>& data) {
+    return make_block_entity_record(
+        1, 2, 3, std::move(kind), data ? std::optional<NbtRef>(*data) : std::nullopt, std::nullopt);
 }
 
 TEST(BlockEntityRecord, OnlyKindsWithDataOfTheirOwnGetALook) {
-    const auto chest = record(
-        "minecraft:chest", compound({{"Items", list({item(NbtTree{std::int8_t{0}}, "stone")})}}));
+    const auto chest = record("minecraft:chest",
+                              compound({{"Items", list({item(Value{std::int8_t{0}}, "stone")})}}));
     EXPECT_TRUE(std::holds_alternative<look::Plain>(chest.look));
     EXPECT_EQ(chest.kind, "minecraft:chest");
     EXPECT_EQ(chest.x, 1);
@@ -63,7 +66,7 @@ TEST(BlockEntityRecord, BannerLayersSkipWhatIsNoLayer) {
 
 TEST(BlockEntityRecord, PotSherdsFallBackToBrick) {
     struct Case {
-        NbtTree data;
+        Value data;
         std::array<std::string, 4> sherds;
     };
     const std::string brick = "minecraft:brick";
@@ -71,7 +74,8 @@ TEST(BlockEntityRecord, PotSherdsFallBackToBrick) {
         {compound({{"sherds", list({str("arms_up_pottery_sherd")})}}),
          {"minecraft:arms_up_pottery_sherd", brick, brick, brick}},
         {compound({{"sherds", list({compound({{"", str("skull_pottery_sherd")}}),
-                                    NbtTree{std::int8_t{1}}, str("a:b")})}}),
+                                    compound({{"", Value{std::int8_t{1}}}}),
+                                    compound({{"", str("a:b")}})})}}),
          {"minecraft:skull_pottery_sherd", brick, "a:b", brick}},
         {compound({{"sherds", str("x")}}), {brick, brick, brick, brick}},
     };
@@ -82,7 +86,7 @@ TEST(BlockEntityRecord, PotSherdsFallBackToBrick) {
 }
 
 TEST(BlockEntityRecord, ItemHoldersFillTheSlotsTheirItemsName) {
-    auto slots = [](std::string kind, NbtTree data) {
+    auto slots = [](std::string kind, Value data) {
         std::vector<std::string> out;
         const BlockEntityRecord r = record(std::move(kind), data);
         for (const auto& s : std::get<look::ItemHolder>(r.look).slots)
@@ -90,36 +94,21 @@ TEST(BlockEntityRecord, ItemHoldersFillTheSlotsTheirItemsName) {
         return out;
     };
     EXPECT_EQ(slots("minecraft:campfire",
-                    compound({{"Items", list({item(NbtTree{std::int8_t{3}}, "beef"),
-                                              item(NbtTree{std::int8_t{4}}, "cod"),
-                                              item(NbtTree{std::int8_t{-1}}, "salmon")})}})),
+                    compound({{"Items", list({item(Value{std::int8_t{3}}, "beef"),
+                                              item(Value{std::int8_t{4}}, "cod"),
+                                              item(Value{std::int8_t{-1}}, "salmon")})}})),
               (std::vector<std::string>{"-", "-", "-", "minecraft:beef"}));
     EXPECT_EQ(slots("minecraft:campfire",
-                    compound({{"Items", list({item(NbtTree{2.9}, "beef"),
-                                              item(NbtTree{std::int64_t{5000000000}}, "cod"),
-                                              item(NbtTree{std::int16_t{0}}, "salmon"),
-                                              item(NbtTree{std::int32_t{0}}, "apple")})}})),
+                    compound({{"Items", list({item(Value{2.9}, "beef"),
+                                              item(Value{std::int64_t{5000000000}}, "cod"),
+                                              item(Value{std::int16_t{0}}, "salmon"),
+                                              item(Value{std::int32_t{0}}, "apple")})}})),
               (std::vector<std::string>{"minecraft:apple", "-", "minecraft:beef", "-"}));
     // Only the first "Items" entry counts.
     EXPECT_EQ(slots("minecraft:shelf",
                     compound({{"Items", compound({})},
-                              {"Items", list({item(NbtTree{std::int8_t{0}}, "beef")})}})),
+                              {"Items", list({item(Value{std::int8_t{0}}, "beef")})}})),
               (std::vector<std::string>{"-", "-", "-"}));
-}
-
-TEST(BlockEntityRecord, PacketDataSurvivesTheRoundTrip) {
-    EXPECT_FALSE(encode_optional_nbt_compound(std::nullopt));
-    nbt::BaseNbt base;
-    base.tag.append("Items", nbt::NbtValue{nbt::NbtList::of<nbt::TagKind::Int>({4, 5})});
-    base.tag.append("id", nbt::to_mutf8_owned("beef"));
-    const auto tree = encode_optional_nbt_compound(base);
-    ASSERT_TRUE(tree);
-    const NbtTree* items = tree->get("Items");
-    ASSERT_NE(items, nullptr);
-    ASSERT_NE(items->list(), nullptr);
-    EXPECT_EQ(items->list()->size(), 2u);
-    ASSERT_NE(tree->get("id"), nullptr);
-    EXPECT_EQ(*tree->get("id")->string(), "beef");
 }
 
 TEST(BlockEntityRecord, ChunkBlockEntitiesSitByTheirPackedByte) {

@@ -77,7 +77,8 @@ TEST(SharedOps, AHeadProfileWithOnlyANameIsAnUnsignedRecordAndFetchesNothing) {
     std::optional<SkinFetcher> skins(SkinFetcher{std::move(requests), std::make_shared<KeySet>(),
                                                  std::make_shared<std::mutex>(),
                                                  std::make_shared<std::set<std::string>>()});
-    NbtTree profile{NbtCompound{{"name", NbtTree{std::string("Steve")}}}};
+    nbt::NbtCompound profile;
+    profile.append("name", nbt::to_mutf8_owned("Steve"));
     auto record = skin_record_from_text_profile(profile, skins);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->uuid, Uuid{});
@@ -87,7 +88,7 @@ TEST(SharedOps, AHeadProfileWithOnlyANameIsAnUnsignedRecordAndFetchesNothing) {
     EXPECT_EQ(record->signed_, 0);
     EXPECT_EQ(asked.try_recv().first, platform::rt::RecvStatus::Empty);
 
-    EXPECT_FALSE(skin_record_from_text_profile(NbtTree{std::int32_t{3}}, skins));
+    EXPECT_FALSE(skin_record_from_text_profile(nbt::NbtValue{std::int32_t{3}}, skins));
 }
 
 }  // namespace

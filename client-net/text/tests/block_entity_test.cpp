@@ -12,8 +12,8 @@ using client_net::testing::describe;
 using client_net::testing::snbt;
 
 std::string side(std::string_view s) {
-    const NbtTree v = snbt(s);
-    const SignSide r = read_sign_side(&v);
+    const nbt::NbtValue v = snbt(s);
+    const SignSide r = read_sign_side(client_net::NbtRef(v));
     std::string out;
     for (const auto& line : r.lines) out += describe(line) + "|";
     return out + r.colour + (r.glowing ? "|glow" : "");
@@ -29,7 +29,7 @@ TEST(SignSideTest, LinesColourAndGlow) {
     EXPECT_EQ(side("{has_glowing_text:2.5d}"), "''|''|''|''|black|glow");
     EXPECT_EQ(side("{has_glowing_text:'1'}"), "''|''|''|''|black");
     EXPECT_EQ(side("{has_glowing_text:5000000000L}"), "''|''|''|''|black");
-    const SignSide missing = read_sign_side(nullptr);
+    const SignSide missing = read_sign_side(std::nullopt);
     EXPECT_EQ(describe(missing.lines[3]), "''");
     EXPECT_EQ(missing.colour, "black");
     EXPECT_FALSE(missing.glowing);

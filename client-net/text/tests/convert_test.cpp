@@ -1,4 +1,5 @@
 #include "client-net/text/convert.hpp"
+#include "calyra-chat/to_nbt.hpp"
 
 #include "client-net/text/tests/describe.hpp"
 #include "client-net/text/tests/snbt.hpp"
@@ -128,6 +129,83 @@ TEST(TextConvertTest, GameFloatText) {
          {D{1.0, "1.0"}, D{0.1, "0.1"}, D{123456789.0, "1.23456789E8"}, D{1.0e7, "1.0E7"},
           D{0.000999, "9.99E-4"}, D{-2.5e-300, "-2.5E-300"}, D{1e300, "1.0E300"}})
         EXPECT_EQ(game_float_text(c.x), c.text) << c.text;
+}
+
+}  // namespace
+
+namespace {
+
+namespace chat = calyra_chat;
+
+chat::FormattedText plain(std::string s) {
+    return chat::FormattedText(chat::new_text_component(std::move(s)));
+}
+chat::FormattedText with_click(chat::ClickEvent::Variant click) {
+    chat::FormattedText t = plain("c");
+    t.style().click_event = chat::ClickEvent{std::move(click)};
+    return t;
+}
+
+// The session core's texts reach the game thread as the same tree their NBT
+// form converts to.
+TEST(FormattedTextConversion, GivesWhatTheNbtFormConvertsTo) {
+    std::vector<chat::FormattedText> cases{plain("düz"), plain("\xC2\xA7"
+                                                               "ckırmızı \xC2\xA7lkalın")};
+    {
+        chat::FormattedText t = plain("styled");
+        auto& s = t.style();
+        s.color = chat::TextColor{0x123456, std::nullopt};
+        s.shadow_color = 0x80FF0000u;
+        s.bold = true;
+        s.italic = false;
+        s.obfuscated = false;
+        s.hover_event = chat::HoverEvent{chat::hover::ShowText{plain("ipucu")}};
+        s.insertion = "ek";
+        s.font = "uniform";
+        chat::append_sibling(t, plain("child"));
+        cases.push_back(std::move(t));
+    }
+    {
+        chat::FormattedText t = plain("named, wide");
+        t.style().color = chat::TextColor{0xFF5555, std::string("red")};
+        chat::FormattedText wide = plain("wide");
+        wide.style().color = chat::TextColor{0x1000000, std::nullopt};
+        wide.style().hover_event = chat::HoverEvent{chat::hover::ShowItem{}};
+        chat::append_sibling(t, std::move(wide));
+        cases.push_back(std::move(t));
+    }
+    cases.push_back(
+        chat::new_translatable_component("k", "yedek",
+                                         {true, std::int16_t{-3}, 7, std::int64_t{1} << 40, 1.5f,
+                                          0.25, std::string("s"), plain("c")}));
+    cases.push_back(chat::new_translatable_component("k", std::nullopt, {}));
+    nbt::BaseNbt payload;
+    payload.tag.append("x", nbt::NbtValue{std::int32_t{1}});
+    for (chat::ClickEvent::Variant click :
+         {chat::ClickEvent::Variant{chat::click::OpenUrl{"https://a.b"}},
+          chat::ClickEvent::Variant{chat::click::OpenFile{"/etc/passwd"}},
+          chat::ClickEvent::Variant{chat::click::RunCommand{"/spawn"}},
+          chat::ClickEvent::Variant{chat::click::SuggestCommand{"/msg "}},
+          chat::ClickEvent::Variant{chat::click::ShowDialog{}},
+          chat::ClickEvent::Variant{chat::click::ChangePage{3}},
+          chat::ClickEvent::Variant{chat::click::CopyToClipboard{"kopya"}},
+          chat::ClickEvent::Variant{chat::click::Custom{"menu", payload}},
+          chat::ClickEvent::Variant{chat::click::Custom{"a:b", std::nullopt}}})
+        cases.push_back(with_click(std::move(click)));
+
+    for (const chat::FormattedText& c : cases) {
+        const nbt::NbtCompound written = chat::formatted_text_to_nbt(c);
+        const auto direct = rich_text_from_formatted(c);
+        const auto through_nbt = proxy_nbt_text_convert(written, 0);
+        EXPECT_EQ(describe(direct), describe(through_nbt));
+        ASSERT_TRUE(direct && through_nbt);
+        if (const auto* custom =
+                direct->style.click ? std::get_if<click::Custom>(&*direct->style.click) : nullptr) {
+            const auto& other = std::get<click::Custom>(*through_nbt->style.click);
+            EXPECT_EQ(custom->id, other.id);
+            EXPECT_EQ(custom->payload, other.payload);
+        }
+    }
 }
 
 }  // namespace

@@ -174,14 +174,6 @@ TEST(DialogTest, NestingIsBoundedAndRegistryEntriesMapOneToOne) {
     auto d18 = dialog(nested(18));
     ASSERT_TRUE(d18);
     EXPECT_EQ(depth_of(*d18), 17);  // the innermost level is dropped
-
-    std::vector<std::optional<NbtTree>> entries{snbt("{type:'notice', title:'a'}"), std::nullopt,
-                                                snbt("{type:'x'}")};
-    auto mapped = read_dialog_registry_entries(entries);
-    ASSERT_EQ(mapped.size(), 3u);
-    EXPECT_TRUE(mapped[0]);
-    EXPECT_FALSE(mapped[1]);
-    EXPECT_FALSE(mapped[2]);
 }
 
 }  // namespace

@@ -75,8 +75,8 @@ TEST(TextHelpersTest, NumbersOfAnyKind) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(compound_get_int(snbt(c.snbt), "page"), c.value) << c.snbt;
-    client_net::NbtTree nan{client_net::NbtCompound{
-        {"page", client_net::NbtTree{std::numeric_limits<double>::quiet_NaN()}}}};
+    nbt::NbtCompound nan;
+    nan.append("page", nbt::NbtValue{std::numeric_limits<double>::quiet_NaN()});
     EXPECT_EQ(compound_get_int(nan, "page"), 0);
 
     EXPECT_EQ(compound_get_float(snbt("{w:1}"), "w"), 1.0f);

@@ -6,7 +6,6 @@
 
 namespace {
 
-using client_net::proxy::nbt_error_text;
 using client_net::testing::Bytes;
 using client_net::testing::Writer;
 
@@ -27,7 +26,7 @@ TEST(NetworkTextReader, ReadsOneTaggedTextOrPassesTheReadersError) {
         calyra_buf::Cursor c(none);
         auto got = proxy_read_optional_nbt_text(c);
         ASSERT_FALSE(got);
-        EXPECT_EQ(nbt_error_text(got.error()), "NBT kesik");
+        EXPECT_EQ(got.error(), nbt::NbtReadError::unexpected_eof());
     }
     {
         const Bytes end{0, 8};
@@ -58,13 +57,14 @@ TEST(NetworkTextReader, ReadsOneTaggedTextOrPassesTheReadersError) {
         ASSERT_TRUE(got);
         EXPECT_FALSE(*got);
     }
-    for (const auto& [bytes, text] :
-         {std::pair<Bytes, std::string>{{13}, "NBT'de bilinmeyen tür"},
-          std::pair<Bytes, std::string>{{8, 0, 5, 'a'}, "NBT metni kesik"}}) {
+    for (const auto& [bytes, error] :
+         {std::pair<Bytes, nbt::NbtReadError>{{13}, nbt::NbtReadError::unknown_tag_id(13)},
+          std::pair<Bytes, nbt::NbtReadError>{{8, 0, 5, 'a'},
+                                              nbt::NbtReadError::unexpected_eof()}}) {
         calyra_buf::Cursor c(bytes);
         auto got = proxy_read_optional_nbt_text(c);
         ASSERT_FALSE(got);
-        EXPECT_EQ(nbt_error_text(got.error()), text);
+        EXPECT_EQ(got.error(), error);
     }
 }
 
@@ -79,12 +79,13 @@ TEST(NetworkDialogReader, InlineDialogsOnlyAndNothingForTheRest) {
     inline_holder.varint(0).bytes(notice.b);
     calyra_buf::Cursor c(inline_holder.b);
     auto dialog = client_net::read_dialog_holder(c);
-    ASSERT_TRUE(dialog);
-    EXPECT_EQ(literal(dialog->title), "Başlık");
-    EXPECT_TRUE(std::holds_alternative<client_net::dialog_kind::Notice>(dialog->kind));
+    ASSERT_TRUE(dialog && *dialog);
+    EXPECT_EQ(literal((*dialog)->title), "Başlık");
+    EXPECT_TRUE(std::holds_alternative<client_net::dialog_kind::Notice>((*dialog)->kind));
 
     calyra_buf::Cursor plain(notice.b);
-    EXPECT_TRUE(client_net::read_dialog_nbt(plain));
+    auto bare = client_net::read_dialog_nbt(plain);
+    EXPECT_TRUE(bare && *bare);
 
     Writer reference;
     reference.varint(3).bytes(notice.b);
@@ -92,7 +93,15 @@ TEST(NetworkDialogReader, InlineDialogsOnlyAndNothingForTheRest) {
     untitled.varint(0).u8(10);
     entry(untitled, 8, "type").nbt_str("minecraft:notice");
     untitled.u8(0);
-    for (const Bytes& b : {reference.b, Bytes{0, 0}, Bytes{0, 10, 8}, Bytes{0x80}, untitled.b}) {
+    // A reference, no dialog or one without a title give nothing; bytes
+    // that are cut give the reader's error.
+    for (const Bytes& b : {reference.b, Bytes{0, 0}, untitled.b}) {
+        calyra_buf::Cursor h(b);
+        auto none = client_net::read_dialog_holder(h);
+        ASSERT_TRUE(none) << none.error().display();
+        EXPECT_FALSE(*none);
+    }
+    for (const Bytes& b : {Bytes{0, 10, 8}, Bytes{0x80}}) {
         calyra_buf::Cursor h(b);
         EXPECT_FALSE(client_net::read_dialog_holder(h));
     }

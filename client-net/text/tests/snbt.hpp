@@ -2,10 +2,12 @@
 // A small reader of the game's stringified NBT, for building test values:
 // unquoted or quoted keys, strings in single or double quotes, 5 an int,
 // 5b 5s 5L, 2.5f 2.5d (2.5 alone a double), [I;..] [B;..] [L;..] arrays.
-// The text is the value as the reader delivers it: a list may mix kinds, and
-// the wrapping of mixed-list elements is written out where a test wants it.
+// A list that mixes kinds is built as the wire carries it, a list of
+// compounds: each element that is not a compound is wrapped in one under the
+// empty name.
 
-#include "client-net/proxy/nbt_tree.hpp"
+#include "client-net/text/nbt_ref.hpp"
+#include "nbt/value.hpp"
 
 #include <cctype>
 #include <stdexcept>
@@ -18,11 +20,11 @@ class SnbtReader {
 public:
     explicit SnbtReader(std::string_view s) : s_(s) {}
 
-    NbtTree value() {
+    nbt::NbtValue value() {
         skip();
         if (peek() == '{') return compound();
         if (peek() == '[') return list();
-        if (peek() == '\'' || peek() == '"') return NbtTree{quoted()};
+        if (peek() == '\'' || peek() == '"') return nbt::to_mutf8_owned(quoted());
         return scalar();
     }
     void finish() {
@@ -57,36 +59,36 @@ private:
             out.push_back(s_[i_++]);
         return out;
     }
-    NbtTree compound() {
+    nbt::NbtValue compound() {
         expect('{');
-        NbtCompound c;
+        nbt::NbtCompound c;
         skip();
         if (peek() == '}') {
             ++i_;
-            return NbtTree{std::move(c)};
+            return nbt::NbtValue{std::move(c)};
         }
         for (;;) {
             skip();
             std::string key = (peek() == '\'' || peek() == '"') ? quoted() : bare();
             expect(':');
-            c.push_back({std::move(key), value()});
+            c.append(key, value());
             skip();
             if (peek() == ',') {
                 ++i_;
                 continue;
             }
             expect('}');
-            return NbtTree{std::move(c)};
+            return nbt::NbtValue{std::move(c)};
         }
     }
     template <class T>
-    NbtTree array() {
+    nbt::NbtValue array() {
         std::vector<T> out;
         for (;;) {
             skip();
             if (peek() == ']') {
                 ++i_;
-                return NbtTree{std::move(out)};
+                return nbt::NbtValue{std::move(out)};
             }
             std::string n = bare();
             while (!n.empty() && std::isalpha(static_cast<unsigned char>(n.back()))) n.pop_back();
@@ -95,20 +97,20 @@ private:
             if (peek() == ',') ++i_;
         }
     }
-    NbtTree list() {
+    nbt::NbtValue list() {
         expect('[');
         if (i_ + 1 < s_.size() && s_[i_ + 1] == ';') {
             const char k = s_[i_];
             i_ += 2;
             if (k == 'I') return array<std::int32_t>();
-            if (k == 'B') return array<std::int8_t>();
+            if (k == 'B') return array<std::uint8_t>();
             return array<std::int64_t>();
         }
-        NbtList l;
+        std::vector<nbt::NbtValue> l;
         skip();
         if (peek() == ']') {
             ++i_;
-            return NbtTree{std::move(l)};
+            return mixed_or_plain(std::move(l));
         }
         for (;;) {
             l.push_back(value());
@@ -120,31 +122,48 @@ private:
             expect(']');
             break;
         }
-        return NbtTree{std::move(l)};
+        return mixed_or_plain(std::move(l));
     }
-    NbtTree scalar() {
+    nbt::NbtValue scalar() {
         std::string t = bare();
         if (t.empty()) throw std::runtime_error("SNBT: empty value");
         const char last = static_cast<char>(std::tolower(static_cast<unsigned char>(t.back())));
         const std::string num = t.substr(0, t.size() - 1);
-        if (t == "true") return NbtTree{std::int8_t{1}};
-        if (t == "false") return NbtTree{std::int8_t{0}};
-        if (last == 'b') return NbtTree{static_cast<std::int8_t>(std::stoi(num))};
-        if (last == 's') return NbtTree{static_cast<std::int16_t>(std::stoi(num))};
-        if (last == 'l') return NbtTree{static_cast<std::int64_t>(std::stoll(num))};
-        if (last == 'f') return NbtTree{std::stof(num)};
-        if (last == 'd') return NbtTree{std::stod(num)};
-        if (t.find_first_of(".eE") != std::string::npos) return NbtTree{std::stod(t)};
-        return NbtTree{static_cast<std::int32_t>(std::stol(t))};
+        if (t == "true") return nbt::NbtValue{std::int8_t{1}};
+        if (t == "false") return nbt::NbtValue{std::int8_t{0}};
+        if (last == 'b') return nbt::NbtValue{static_cast<std::int8_t>(std::stoi(num))};
+        if (last == 's') return nbt::NbtValue{static_cast<std::int16_t>(std::stoi(num))};
+        if (last == 'l') return nbt::NbtValue{static_cast<std::int64_t>(std::stoll(num))};
+        if (last == 'f') return nbt::NbtValue{std::stof(num)};
+        if (last == 'd') return nbt::NbtValue{std::stod(num)};
+        if (t.find_first_of(".eE") != std::string::npos) return nbt::NbtValue{std::stod(t)};
+        return nbt::NbtValue{static_cast<std::int32_t>(std::stol(t))};
+    }
+
+    static nbt::NbtValue mixed_or_plain(std::vector<nbt::NbtValue> l) {
+        bool mixed = false;
+        for (const auto& v : l) mixed = mixed || v.kind() != l.front().kind();
+        if (!mixed) return nbt::NbtValue{nbt::nbt_list_from_tags(std::move(l))};
+        std::vector<nbt::NbtCompound> wrapped;
+        for (auto& v : l) {
+            if (auto* c = v.get_if<nbt::TagKind::Compound>()) {
+                wrapped.push_back(std::move(*c));
+            } else {
+                nbt::NbtCompound one;
+                one.append("", std::move(v));
+                wrapped.push_back(std::move(one));
+            }
+        }
+        return nbt::NbtValue{nbt::NbtList::of<nbt::TagKind::Compound>(std::move(wrapped))};
     }
 
     std::string_view s_;
     std::size_t i_ = 0;
 };
 
-inline NbtTree snbt(std::string_view s) {
+inline nbt::NbtValue snbt(std::string_view s) {
     SnbtReader r(s);
-    NbtTree v = r.value();
+    nbt::NbtValue v = r.value();
     r.finish();
     return v;
 }

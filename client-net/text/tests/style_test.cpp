@@ -102,8 +102,10 @@ TEST(TextStyleTest, ClickEventsAreDataAndLocalFilesAreRefused) {
     auto with_payload = click("{action:'custom', id:'a:b', payload:{x:1}}");
     ASSERT_TRUE(with_payload);
     const auto& payload = std::get<click::Custom>(*with_payload).payload;
-    ASSERT_TRUE(payload && payload->get("x"));
-    EXPECT_EQ(*payload->get("x")->as<std::int32_t>(), 1);
+    ASSERT_TRUE(payload);
+    const auto x = client_net::NbtRef(*payload).get("x");
+    ASSERT_TRUE(x);
+    EXPECT_EQ(x->as<std::int32_t>(), 1);
 }
 
 TEST(TextStyleTest, ShowDialogNeedsAnInlineDialogWithinTheDepth) {

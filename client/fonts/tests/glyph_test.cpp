@@ -2,11 +2,20 @@
 // random glyphs of obfuscated text.
 
 #include "client/fonts/glyph_lookup.hpp"
+#include "client/fonts/outline_face.hpp"
 #include "client/fonts/tests/fixture_files.hpp"
 
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_BITMAP_H
+
+#include <algorithm>
+#include <cmath>
 
 namespace client::fonts {
 namespace {
@@ -172,6 +181,83 @@ TEST(GlyphLookup, OutlineGlyphsAtTheProvidersSize) {
     glyph_for_char(store, files, "minecraft:default", U'\uE001');
     EXPECT_EQ(files.reads["assets/minecraft/font/missing.ttf"], 1);
     EXPECT_EQ(files.reads["assets/minecraft/font/sans.ttf"], 2);  // once per provider
+}
+
+// FreeType's own bitmap of an outline placed as OutlineFace::draw places
+// it, for comparison with the coverage rasteriser.
+std::vector<std::uint8_t> freetype_bitmap(const std::string& ttf, char32_t c, double f, double x,
+                                          double y, std::uint32_t w, std::uint32_t h) {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    EXPECT_EQ(FT_Init_FreeType(&library), 0);
+    EXPECT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(ttf.data()),
+                                 static_cast<FT_Long>(ttf.size()), 0, &face),
+              0);
+    EXPECT_EQ(FT_Load_Glyph(face, FT_Get_Char_Index(face, c),
+                            FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP),
+              0);
+    FT_Outline& outline = face->glyph->outline;
+    FT_BBox box;
+    FT_Outline_Get_CBox(&outline, &box);
+    const double fx = x - std::trunc(x), fy = y - std::trunc(y);
+    const double left = std::floor(static_cast<double>(box.xMin) * f + fx);
+    const double bottom = std::ceil(-static_cast<double>(box.yMin) * f + fy);
+    // Into the bitmap's frame (y up from its bottom edge), in 26.6 fixed point.
+    for (short i = 0; i < outline.n_points; ++i) {
+        FT_Vector& p = outline.points[i];
+        p.x = std::lround((static_cast<double>(p.x) * f + fx - left) * 64);
+        p.y = std::lround((static_cast<double>(p.y) * f - fy + bottom) * 64);
+    }
+    std::vector<std::uint8_t> grey(std::size_t{w} * h, 0);
+    FT_Bitmap bitmap;
+    FT_Bitmap_Init(&bitmap);
+    bitmap.rows = h;
+    bitmap.width = w;
+    bitmap.pitch = static_cast<int>(w);
+    bitmap.buffer = grey.data();
+    bitmap.num_grays = 256;
+    bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+    EXPECT_EQ(FT_Outline_Get_Bitmap(library, &outline, &bitmap), 0);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return grey;
+}
+
+// Outline glyphs are drawn by the coverage rasteriser from FreeType's
+// outline: their coverage is FreeType's own, up to the two rasterisers'
+// flattening of the curves (FreeType's is the coarser), for straight and
+// curved glyphs, holes and a fractional position.
+TEST(GlyphLookup, OutlineCoverageMatchesFreeType) {
+    const std::string ttf = testing::test_ttf();
+    OutlineLibrary library;
+    const auto face = OutlineFace::load(library, std::vector<std::uint8_t>(ttf.begin(), ttf.end()));
+    ASSERT_NE(face, nullptr);
+    for (const char32_t c : {U'A', U'g', U'\u015F', U'@', U'8'}) {
+        for (const double px : {12.0, 40.0}) {
+            const double f = px / face->units_per_em();
+            const auto image = face->draw(face->glyph_index(c), f, 0.25, 0.5);
+            ASSERT_TRUE(image);
+            ASSERT_GT(image->width, 0u);
+            const auto reference =
+                freetype_bitmap(ttf, c, f, 0.25, 0.5, image->width, image->height);
+            ASSERT_EQ(image->pixels.size(), reference.size() * 4);
+            int worst = 0;
+            double total = 0, sum = 0;
+            for (std::size_t i = 0; i < reference.size(); ++i) {
+                const std::uint8_t* texel = &image->pixels[i * 4];
+                EXPECT_TRUE(texel[0] == texel[1] && texel[1] == texel[2] && texel[2] == texel[3]);
+                const int d = std::abs(int{texel[3]} - int{reference[i]});
+                worst = std::max(worst, d);
+                total += d;
+                sum += reference[i];
+            }
+            const auto code = static_cast<std::uint32_t>(c);
+            EXPECT_GT(sum, 0) << code;
+            EXPECT_LE(worst, 24) << code << " at " << px << " px";
+            EXPECT_LE(total / static_cast<double>(reference.size()), 4.0)
+                << code << " at " << px << " px";
+        }
+    }
 }
 
 TEST(GlyphLookup, ObfuscatedTextPicksFromTheBucketOfTheSameWidth) {

@@ -6,6 +6,7 @@
 #include "client/fonts/item_nodes.hpp"
 #include "client/fonts/tests/fixture_files.hpp"
 #include "client/fonts/tests/fixture_models.hpp"
+#include "client/items/tests/icon_fixture.hpp"
 #include "client/resources/tests/fixtures.hpp"
 
 #include <gtest/gtest.h>
@@ -258,6 +259,43 @@ TEST_F(IconFixture, ItemTexturesCutToTheirFirstFrame) {
     put_item("half", R"({"type":"model","model":"item/half"})");
     EXPECT_EQ(icon("half").state, 2u);
     EXPECT_EQ(models.rendered_present.back(), 1u);
+}
+
+// With the packs' item models (a cache's own unless it is given others),
+// the fixture items come out as the item models library draws them; the
+// trees reach their models through nested nodes and the stack's damage.
+TEST(PackItemIcons, MatchTheGoldenIcons) {
+    items::testing::MemorySource files = items::testing::icon_fixture_files();
+    files.files["assets/minecraft/items/ruby.json"] =
+        R"({"model":{"type":"minecraft:condition","property":"damaged",
+                     "on_true":{"type":"model","model":"item/missing"},
+                     "on_false":{"type":"model","model":"item/ruby"}}})";
+    files.files["assets/minecraft/items/crate.json"] =
+        R"({"model":{"type":"select","property":"display_context","cases":[
+              {"when":"ground","model":{"type":"model","model":"item/ruby"}},
+              {"when":["gui","fixed"],"model":{"type":"composite","models":[
+                  {"type":"model","model":"block/crate"}]}}]}})";
+    ItemIconCache cache;
+    cache.reader = &files;
+    gui::GuiAtlas area = gui::gui_atlas_icon_area();
+    const struct {
+        std::string id;
+        const std::vector<std::string>& rows;
+        const items::testing::Palette& palette;
+    } cases[] = {
+        {"minecraft:ruby", items::testing::ruby_rows, items::testing::ruby_colours},
+        {"minecraft:crate", items::testing::crate_icon_rows, items::testing::crate_icon_palette},
+    };
+    for (const auto& c : cases) {
+        ItemSlotView slot;
+        slot.item_id = c.id;
+        slot.damage = std::pair{0, 250u};
+        ASSERT_EQ(gui_item_icon(cache, slot, area).state, 2u) << c.id;
+        ASSERT_FALSE(area.pending.empty());
+        const gui::AtlasRegion& placed = area.pending.back();
+        items::testing::expect_icon_pixels(placed.width, placed.pixels, c.rows, c.palette);
+    }
+    EXPECT_EQ(files.model_reads("item/missing"), 0);
 }
 
 TEST(ItemNames, CustomNameLanguagesAndTitleCase) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <limits>
 
@@ -99,13 +101,49 @@ TEST(BlockModelRecords, Accepted) {
     }
 }
 
-TEST(BlockModelRecords, FloatsBeyondTheRangeBecomeInfinities) {
-    auto model = read_raw_model(R"({"elements":[{"from":[1e40,-1e40,1e-50],"to":[0,0,0]}]})");
-    ASSERT_TRUE(model) << model.error().display();
-    const auto& from = model->elements->front().from;
-    EXPECT_EQ(from[0], std::numeric_limits<float>::infinity());
-    EXPECT_EQ(from[1], -std::numeric_limits<float>::infinity());
-    EXPECT_EQ(from[2], 0.0f);
+// A float field takes the nearest f32 down to the smallest subnormal, and
+// refuses a number whose nearest f32 is infinite, wherever the field is,
+// naming the number's last character.
+TEST(BlockModelRecords, FloatsMustFitAnF32) {
+    const auto from = [](std::string_view x) {
+        return fmt::format(R"({{"elements":[{{"from":[{},0,0],"to":[0,0,0]}}]}})", x);
+    };
+    const std::pair<std::string_view, float> fit[] = {
+        {"3.4028235e38", std::numeric_limits<float>::max()},
+        {"-3.40282356e38", -std::numeric_limits<float>::max()},  // just short of halfway to 2^128
+        {"1.5e-45", std::numeric_limits<float>::denorm_min()},
+        {"1e-50", 0.0f},
+        {"16", 16.0f},
+    };
+    for (const auto& [text, value] : fit) {
+        auto model = read_raw_model(from(text));
+        ASSERT_TRUE(model) << text << ": " << model.error().display();
+        EXPECT_EQ(model->elements->front().from[0], value) << text;
+    }
+    auto negative_zero = read_raw_model(from("-0.0"));
+    ASSERT_TRUE(negative_zero);
+    EXPECT_TRUE(std::signbit(negative_zero->elements->front().from[0]));
+
+    const std::string face = R"({"elements":[{"from":[0,0,0],"to":[16,16,16],"faces":{"up":{)";
+    const std::pair<std::string, std::string> refused[] = {
+        {from("1e39"), "invalid value: floating point `1e39`, expected f32 at line 1 column 26"},
+        {from("-3.4028235677973366e38"),  // halfway rounds to the even neighbour, the infinity
+         "invalid value: floating point `-3.4028235677973366e38`, expected f32 at line 1 column "
+         "44"},
+        {face + R"("texture":"#a","uv":[0,0,3e104,16]}}}]})",
+         "invalid value: floating point `3e104`, expected f32 at line 1 column 90"},
+        {face + R"("texture":"#a","rotation":1e39}}}]})",
+         "invalid value: floating point `1e39`, expected f32 at line 1 column 90"},
+        {R"({"elements":[{"from":[0,0,0],"to":[0,0,0],"rotation":{"angle":-1e39}}]})",
+         "invalid value: floating point `-1e39`, expected f32 at line 1 column 67"},
+        {R"({"elements":[[[0,0,0],[0,0,1e39],null]]})",
+         "invalid value: floating point `1e39`, expected f32 at line 1 column 31"},
+    };
+    for (const auto& [text, message] : refused) {
+        auto model = read_raw_model(text);
+        ASSERT_FALSE(model) << text;
+        EXPECT_EQ(model.error().display(), message) << text;
+    }
 }
 
 TEST(BlockModelRecords, Refused) {

@@ -1,5 +1,7 @@
 #include "client/shell/shell.hpp"
 
+#include "client/gui/gui_state.hpp"
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -24,6 +26,8 @@ struct WindowLog {
     std::vector<GrabMode> grabs;
     std::vector<std::pair<double, double>> cursor_moves;
     bool cursor_visible = true;
+    std::optional<std::string> clipboard;
+    bool refuse_clipboard = false;
 };
 
 class FakeWindow final : public ShellWindow {
@@ -46,6 +50,12 @@ public:
         return true;
     }
     void request_redraw() override {}
+    std::optional<std::string> text() override { return log_.clipboard; }
+    bool set_text(const std::string& t) override {
+        if (log_.refuse_clipboard) return false;
+        log_.clipboard = t;
+        return true;
+    }
 
 private:
     WindowLog& log_;
@@ -68,7 +78,11 @@ public:
         log_.outcomes.pop_front();
         return s;
     }
-    void draw_and_present(GameState&) override { ++log_.presented; }
+    tl::expected<void, ClientError> draw_and_present(GameState&,
+                                                     const render::FrameView&) override {
+        ++log_.presented;
+        return {};
+    }
     void configure(const gpu::SurfaceConfiguration& c) override { log_.configured.push_back(c); }
     void resize_render_targets(std::uint32_t w, std::uint32_t h) override {
         log_.resized.emplace_back(w, h);
@@ -338,11 +352,12 @@ TEST(Shell, InputAndPointer) {
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(std::get<cmd::ActionKey>(sent[0]).action, 0);
     EXPECT_EQ(std::get<cmd::ActionKey>(sent[1]).action, 2);
-    EXPECT_EQ(std::get<cmd::SelectHotbarSlot>(sent[2]).slot, 3);
+    // However far the wheel turns, the hotbar moves one slot.
+    EXPECT_EQ(std::get<cmd::SelectHotbarSlot>(sent[2]).slot, 1);
 
     // Focus loss: held input released, pause menu, pointer freed.
     h.event(win::Focused{false});
-    EXPECT_EQ(h.game().menu_kind, 1);
+    EXPECT_EQ(h.game().gui.menu_kind, 1);
     EXPECT_FALSE(h.session().pointer_captured);
     EXPECT_TRUE(h.window.cursor_visible);
     h.frame();
@@ -409,7 +424,7 @@ TEST(Shell, BackgroundNeverCapturesAndStaysWindowed) {
     EXPECT_FALSE(h.session().pointer_captured);
     EXPECT_TRUE(h.window.fullscreen.empty());
     h.event(win::Focused{false});
-    EXPECT_EQ(h.game().menu_kind, 0);
+    EXPECT_EQ(h.game().gui.menu_kind, 0);
 
     Harness confined;
     confined.window.refuse_locked = true;
@@ -453,6 +468,289 @@ TEST(Shell, FpsLogAppendsAndStopsAfterAWriteError) {
     std::free(buffer);
     EXPECT_FALSE(full.session().fps_log);
     EXPECT_EQ(full.window.titles.size(), 2u);
+}
+
+// Key and wheel sequences against the hotbar, the chat line and the input
+// word: what each sequence leaves selected, sent and typed.
+struct Sequence {
+    const char* name;
+    std::uint8_t selected_before;
+    std::vector<std::uint8_t> utility_slots;  // hotbar indexes holding a utility item
+    std::function<void(Harness&)> run;
+    std::vector<int> slots_sent;
+    std::uint8_t selected_after;
+};
+
+void key(Harness& h, std::string_view code, bool pressed, bool repeat = false,
+         std::optional<std::string> text = std::nullopt) {
+    h.event(win::KeyboardInput{code, pressed, repeat, std::move(text)});
+}
+void tap(Harness& h, std::string_view code) {
+    key(h, code, true);
+    key(h, code, false);
+}
+void wheel(Harness& h, float lines) {
+    h.event(win::MouseWheel{win::LineDelta{0, lines}});
+}
+
+TEST(Shell, KeySequencesMoveTheHotbar) {
+    const std::vector<Sequence> cases = {
+        {"wheel remainder: three 0.4 lines move once",
+         2,
+         {},
+         [](Harness& h) {
+             for (int i = 0; i < 3; ++i) wheel(h, -0.4f);
+         },
+         {3},
+         3},
+        {"a wheel turn of 3 lines moves one slot",
+         2,
+         {},
+         [](Harness& h) { wheel(h, 3.0f); },
+         {1},
+         1},
+        {"up from slot 0 wraps to slot 8", 0, {}, [](Harness& h) { wheel(h, 1.0f); }, {8}, 8},
+        {"a turn back drops the remainder",
+         2,
+         {},
+         [](Harness& h) {
+             wheel(h, -0.6f);
+             wheel(h, 0.6f);
+             wheel(h, -0.6f);
+         },
+         {},
+         2},
+        {"digit keys select, digit 4 does not",
+         0,
+         {},
+         [](Harness& h) {
+             tap(h, "Digit3");
+             tap(h, "Digit4");
+             tap(h, "Digit9");
+         },
+         {2, 8},
+         8},
+        {"Digit4 alone on the only utility slot does nothing",
+         5,
+         {5},
+         [](Harness& h) { tap(h, "Digit4"); },
+         {},
+         5},
+        {"Digit4 cycles utilities, Q goes back to the slot before",
+         0,
+         {4, 6},
+         [](Harness& h) {
+             tap(h, "Digit4");
+             tap(h, "Digit4");
+             tap(h, "KeyQ");
+         },
+         {4, 6, 0},
+         0},
+        {"Q with no remembered slot does nothing",
+         3,
+         {},
+         [](Harness& h) { tap(h, "KeyQ"); },
+         {},
+         3},
+        {"Q to a slot that is now empty does nothing",
+         0,
+         {},
+         [](Harness& h) {
+             tap(h, "Digit2");
+             h.game().inventory.slots[36].reset();
+             tap(h, "KeyQ");
+         },
+         {1},
+         1},
+        {"hotbar keys do nothing while the chat is open",
+         0,
+         {},
+         [](Harness& h) {
+             tap(h, "KeyT");
+             tap(h, "Digit5");
+             wheel(h, 1.0f);
+         },
+         {},
+         0},
+    };
+    for (const Sequence& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.frame();  // captures the pointer
+        for (std::size_t i = 0; i < 9; ++i)
+            h.game().inventory.slots[36 + i] = client_net::ItemView{"minecraft:stone"};
+        for (std::uint8_t slot : c.utility_slots)
+            h.game().inventory.slots[36 + slot] = client_net::ItemView{
+                "minecraft:fire_charge", 1, std::nullopt, "drovstrike:molotov"};
+        h.game().inventory.selected = c.selected_before;
+        h.commands();
+        c.run(h);
+        std::vector<int> sent;
+        for (auto& command : h.commands())
+            if (auto* s = std::get_if<cmd::SelectHotbarSlot>(&command)) sent.push_back(s->slot);
+        EXPECT_EQ(sent, c.slots_sent);
+        EXPECT_EQ(h.game().inventory.selected, c.selected_after);
+    }
+}
+
+TEST(Shell, ChatLineTakesTypedAndPastedTextWithoutControlCharacters) {
+    Harness h;
+    h.frame();
+    key(h, "KeyW", true);
+    tap(h, "KeyT");  // opens the chat; the key does not type into it
+    EXPECT_EQ(h.game().gui.menu_kind, 2);
+    key(h, "KeyA", true, false, "a\x07");
+    key(h, "KeyA", false);
+    // AltGr reaches the client as control with right alt: still typed.
+    key(h, "ControlLeft", true);
+    key(h, "AltRight", true);
+    key(h, "KeyQ", true, false, "@");
+    key(h, "AltRight", false);
+    h.window.clipboard = "b\r\nc\td\x1b";
+    key(h, "KeyV", true, false, "v");  // Ctrl+V pastes, the typed v is not inserted
+    key(h, "KeyV", false);
+    key(h, "ControlLeft", false);
+    EXPECT_EQ(h.game().gui.chat_draft, "a@bcd");
+
+    // A held Backspace deletes on each repeat; a held Escape closes once.
+    key(h, "Backspace", true);
+    key(h, "Backspace", true, true);
+    EXPECT_EQ(h.game().gui.chat_draft, "a@b");
+    key(h, "Escape", true);
+    key(h, "Escape", true, true);
+    EXPECT_EQ(h.game().gui.menu_kind, 0);
+
+    // W was held through the chat and counts again once it closes.
+    h.frame();
+    EXPECT_TRUE(h.net->input.read().forward);
+
+    // A clipboard without text pastes nothing.
+    tap(h, "KeyT");
+    h.window.clipboard.reset();
+    key(h, "ControlLeft", true);
+    tap(h, "KeyV");
+    key(h, "ControlLeft", false);
+    EXPECT_EQ(h.game().gui.chat_draft, "");
+}
+
+TEST(Shell, UpdateTimers) {
+    Harness h;
+    const auto path =
+        std::filesystem::temp_directory_path() / fmt::format("quenk-settings-{}.json", ::getpid());
+    std::filesystem::remove(path);
+    h.game().settings_path = path;
+    h.frame();
+
+    // A click within one frame is reported for 60 ms of frames.
+    h.event(win::MouseInput{win::MouseButton::Left, 0, true});
+    h.event(win::MouseInput{win::MouseButton::Left, 0, false});
+    for (auto step : {0ms, 30ms, 29ms}) {
+        h.now += step;
+        h.frame();
+        EXPECT_TRUE(h.net->input.read().attack) << step.count();
+    }
+    h.now += 1ms;
+    h.frame();
+    EXPECT_FALSE(h.net->input.read().attack);
+
+    // Settings are written one second after the last change, not on each.
+    Settings edited = h.game().settings;
+    for (int fov : {80, 90}) {
+        edited.fov = static_cast<float>(fov);
+        apply_settings(h.game(), edited, h.now);
+        h.now += 600ms;
+        h.frame();
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    h.now += 400ms;
+    h.frame();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(load_settings(path).value().fov, 90.0f);
+    std::filesystem::remove(path);
+
+    // The GUI size is reported once it has stood for 300 ms, with the last values.
+    h.game().gui_state = std::make_unique<gui::GuiState>();
+    auto& gui = *h.game().gui_state;
+    gui.layout_known = true;
+    h.commands();
+    const auto metrics_sent = [&] {
+        std::vector<cmd::ScreenMetrics> out;
+        for (auto& command : h.commands())
+            if (auto* m = std::get_if<cmd::ScreenMetrics>(&command)) out.push_back(*m);
+        return out;
+    };
+    for (std::uint32_t scale : {2u, 3u}) {
+        gui.layout = {1280, 720, scale, 1280 / scale, 720 / scale};
+        h.frame();
+        h.now += 200ms;
+        h.frame();
+    }
+    EXPECT_TRUE(metrics_sent().empty());
+    h.now += 100ms;
+    h.frame();
+    const auto sent = metrics_sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].gui_scale, 3);
+    EXPECT_EQ(sent[0].gui_width, 426);
+    h.now += 1s;
+    h.frame();
+    EXPECT_TRUE(metrics_sent().empty());
+}
+
+TEST(GameState, NetMessagesKeepTheMirrorInRangeAndRefuseBadValues) {
+    namespace ev = client_net::net_event;
+    const Clock::time_point now = Clock::time_point{} + 1000s;
+    GameState g(GameOptions{}, now);
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* err = open_memstream(&buffer, &size);
+    const client_net::ItemView stone{"minecraft:stone"};
+
+    apply_net_message(g, ev::InventoryContent{{50, stone}}, now, err);
+    EXPECT_TRUE(g.inventory.slots[45].has_value());
+    apply_net_message(g, ev::InventoryContent{{10, stone}}, now, err);
+    EXPECT_TRUE(g.inventory.slots[9].has_value());
+    EXPECT_FALSE(g.inventory.slots[10].has_value());
+    EXPECT_FALSE(g.inventory.slots[45].has_value());
+    const auto changes = g.inventory.changes;
+    apply_net_message(g, ev::InventorySlot{stone, 45}, now, err);  // the off hand
+    apply_net_message(g, ev::InventorySlot{stone, 46}, now, err);  // no such slot
+    EXPECT_TRUE(g.inventory.slots[45].has_value());
+    EXPECT_EQ(g.inventory.changes, changes + 1);
+
+    // A selection equal to the current one keeps the remembered slot.
+    apply_net_message(g, ev::SelectedSlot{3}, now, err);
+    apply_net_message(g, ev::SelectedSlot{3}, now, err);
+    apply_net_message(g, ev::SelectedSlot{9}, now, err);
+    EXPECT_EQ(g.inventory.selected, 3);
+    EXPECT_EQ(g.previous_slot, std::optional<std::uint8_t>(0));
+
+    // A position that is not a number never reaches the camera; a look is
+    // kept within the pitch range.
+    ev::PlayerState bad;
+    bad.x = std::numeric_limits<double>::quiet_NaN();
+    apply_net_message(g, bad, now, err);
+    EXPECT_EQ(interpolated_tick_position(g, now), std::nullopt);
+    g.yaw = 350;
+    apply_net_message(g, ev::LookSet{1, 20, 0, -400, 5}, now, err);
+    EXPECT_FLOAT_EQ(g.yaw, 370);
+    EXPECT_FLOAT_EQ(g.pitch, -90);
+    apply_net_message(g, ev::LookSet{0, 0, 0, std::numeric_limits<float>::quiet_NaN(), 6}, now,
+                      err);
+    EXPECT_FLOAT_EQ(g.pitch, 0);
+
+    // A skin whose header claims a picture of the wrong size is refused
+    // with a warning; nothing is decoded.
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N',  'G', '\r', '\n', 0x1a, '\n', 0,    0,
+                                     0,    13,  'I',  'H', 'D',  'R',  0,    0,    0x10, 0,
+                                     0,    0,   0x10, 0,   8,    6,    0,    0,    0};
+    apply_net_message(
+        g, ev::PlayerSkin{"http://skins/a", std::make_shared<std::vector<std::uint8_t>>(png)}, now,
+        err);
+    std::fclose(err);
+    EXPECT_EQ(std::string(buffer, size),
+              "Uyarı: deri okunamadı ya da boyutu yanlış: http://skins/a\n");
+    std::free(buffer);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // with one quit command; the program's start-up failures give their texts
 // and exit codes.
 
+#include "client/resources/tests/fixtures.hpp"
 #include "client/shell/client_main.hpp"
 #include "client/shell/shell.hpp"
 
@@ -28,8 +29,16 @@ fs::path temp_dir(std::string_view name) {
     return p;
 }
 
+// A client jar without any of the game's files: the blocks fall back to
+// flat colours and the GUI is left out.
+void write_empty_jar(const fs::path& path) {
+    std::ofstream(path, std::ios::binary)
+        << resources::testing::ZipWriter().add("version.json", "{}").finish();
+}
+
 TEST(Window, LoopDrawsAndEndsWithOneQuit) {
     const auto dir = temp_dir("loop");
+    write_empty_jar(dir / "c.jar");
     ClientConfig config(dir / "c.jar");
     config.window_size = {320, 200};
     config.fps_log = dir / "fps.csv";
@@ -59,7 +68,9 @@ TEST(Window, LoopDrawsAndEndsWithOneQuit) {
             else
                 break;
     });
-    auto ran = run_event_loop(std::move(config), std::move(game));
+    auto models = bake_client_models(config, stderr);
+    ASSERT_TRUE(models) << models.error().display();
+    auto ran = run_event_loop(std::move(config), std::move(*models), std::move(game));
     network.join();
     ASSERT_TRUE(ran) << ran.error().display();
     EXPECT_EQ(quits, 1);
@@ -100,7 +111,7 @@ ClientRun run_client(const std::vector<std::string>& args, const std::vector<std
 
 TEST(Window, StartupFailuresGiveTheirTextsAndCodes) {
     const auto dir = temp_dir("fail");
-    std::ofstream(dir / "c.jar") << "x";
+    write_empty_jar(dir / "c.jar");
     std::ofstream(dir / "bad.json") << "{";
     const std::string jar = (dir / "c.jar").string();
 

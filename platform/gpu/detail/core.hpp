@@ -58,6 +58,28 @@ struct InFlight {
     std::vector<std::shared_ptr<const void>> keep;
 };
 
+struct BindGroupCore;
+struct TextureCore;
+struct TextureViewCore;
+
+struct PendingGroup {
+    std::shared_ptr<BindGroupCore> group;
+    std::vector<std::uint32_t> offsets;
+    bool dirty = false;
+};
+
+// An encoder's bookkeeping, empty but with the room it grew to: a finished
+// encoder leaves its lists to the next, so recording a steady frame's
+// commands allocates nothing once the lists are large enough.
+struct EncoderLists {
+    std::vector<std::shared_ptr<const void>> keep;
+    std::vector<std::shared_ptr<TextureViewCore>> pass_views;
+    std::vector<TextureFormat> pass_colors;
+    std::vector<VkRenderingAttachmentInfo> pass_attachments;
+    std::vector<std::shared_ptr<TextureCore>> surface_images;
+    std::vector<PendingGroup> groups;
+};
+
 struct DeviceCore {
     std::shared_ptr<InstanceCore> instance;
     std::shared_ptr<AdapterCore> adapter;
@@ -86,6 +108,10 @@ struct DeviceCore {
     // Staged uploads recorded for the next submission, and what they use.
     VkCommandBuffer uploads = VK_NULL_HANDLE;
     std::vector<std::shared_ptr<const void>> upload_keep;
+
+    // Lists of finished encoders and submissions, for the next encoders.
+    std::vector<EncoderLists> spare_lists;
+    std::vector<std::vector<std::shared_ptr<const void>>> spare_keeps;
 
     ~DeviceCore();
 
@@ -209,16 +235,13 @@ struct EncoderState {
     bool in_pass = false;
     std::vector<std::shared_ptr<TextureViewCore>> pass_views;
     std::vector<TextureFormat> pass_colors;
+    std::vector<VkRenderingAttachmentInfo> pass_attachments;  // room for the next pass's
     std::optional<TextureFormat> pass_depth;
     // Surface images this encoder touches: the submission waits until
     // the window system has handed them over.
     std::vector<std::shared_ptr<TextureCore>> surface_images;
     std::shared_ptr<RenderPipelineCore> pipeline;
-    struct PendingGroup {
-        std::shared_ptr<BindGroupCore> group;
-        std::vector<std::uint32_t> offsets;
-        bool dirty = false;
-    };
+    using PendingGroup = detail::PendingGroup;
     std::vector<PendingGroup> groups;
     std::shared_ptr<BufferCore> index_buffer;
     IndexFormat index_format = IndexFormat::Uint32;

@@ -1,0 +1,39 @@
+#pragma once
+// Which uploaded sections a frame draws, and in what order: the entries
+// sorted nearest the camera's section first (again only when the camera
+// crosses into another section or the entries changed), then culled by
+// the view distance and four planes through the eye; each drawn section
+// gets its origin relative to the draw origin.
+
+#include "client/render/camera.hpp"
+#include "client/render/section_meshes.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace client::render {
+
+struct VisibleSection {
+    std::uint64_t slab = 0;
+    std::uint32_t start = 0;
+    std::array<std::uint32_t, layer_count> quads{};
+    std::uint32_t instance = 0;  // its origin's index
+};
+
+struct SectionOrder {
+    std::vector<std::uint32_t> order;  // indices into the entries, nearest first
+    std::optional<SectionPos> sorted_for;
+    std::vector<VisibleSection> visible;
+    std::vector<std::array<float, 3>> origins;
+};
+
+// Sorts again when the meshes changed or the camera is in another section.
+void order_sections(SectionOrder& order, SectionMeshes& meshes, SectionPos camera);
+// Fills the visible list and the origins, in draw order.
+void cull_sections(SectionOrder& order, std::span<const SectionMeshEntry> entries,
+                   const FrameCamera& camera, std::uint32_t view_distance);
+
+}  // namespace client::render

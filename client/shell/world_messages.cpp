@@ -1,0 +1,122 @@
+// The world messages of the network thread applied on the main thread:
+// the render side's chunk columns and blocks, the local player's ticks, the
+// look set by the server, the camera, equipment and skins.
+
+#include "client/render/column_message.hpp"
+#include "client/resources/skins.hpp"
+#include "client/shell/game_state.hpp"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace client::shell {
+namespace ev = client_net::net_event;
+
+namespace {
+
+// The network thread's instant on this thread's clock; the arrival for one
+// that was not stamped or lies beyond the clock.
+Clock::time_point instant_of(const client_net::EventTime& t, Clock::time_point arrival) {
+    constexpr std::uint64_t most_seconds = 9'000'000'000;  // well inside the clock's range
+    if (t == client_net::EventTime{} || t.seconds > most_seconds || t.nanos >= 1'000'000'000)
+        return arrival;
+    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(
+        std::chrono::seconds(t.seconds) + std::chrono::nanoseconds(t.nanos)));
+}
+
+float clamp_pitch(float p) {
+    if (std::isnan(p)) return 0.0f;
+    p = std::clamp(p, -90.0f, 90.0f);
+    return std::clamp(std::fmod(p, 360.0f), -90.0f, 90.0f);
+}
+
+void reset_world(GameState& g) {
+    if (g.renderer) g.renderer->reset_world();
+    auto profile = std::move(g.local.profile);
+    g.local = {};
+    g.local.profile = std::move(profile);
+    g.equipment.clear();
+    g.camera_entity = {};
+}
+
+}  // namespace
+
+void apply_world_message(GameState& g, client_net::NetEvent event, Clock::time_point now,
+                         std::FILE* err) {
+    std::visit(
+        [&](auto& e) {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, ev::Status>) {
+                g.status_text = std::move(e.text);
+            } else if constexpr (std::is_same_v<E, ev::Disconnected>) {
+                g.status_text = fmt::format("Bağlantı kesildi: {}", e.text);
+            } else if constexpr (std::is_same_v<E, ev::WorldReset>) {
+                reset_world(g);
+            } else if constexpr (std::is_same_v<E, ev::ChunkColumnAdded>) {
+                if (g.renderer)
+                    render::insert_column(g.renderer->world(), render::column_from_message(e));
+            } else if constexpr (std::is_same_v<E, ev::ChunkColumnRemoved>) {
+                if (g.renderer) render::remove_column(g.renderer->world(), e.x, e.z);
+            } else if constexpr (std::is_same_v<E, ev::BlockChanged>) {
+                if (g.renderer) render::set_block(g.renderer->world(), e.x, e.y, e.z, e.state);
+            } else if constexpr (std::is_same_v<E, ev::PlayerState>) {
+                // A position that is not a number would take the camera with it.
+                if (!std::isfinite(e.x) || !std::isfinite(e.y) || !std::isfinite(e.z)) return;
+                render::LocalTickState s;
+                s.instant = instant_of(e.time, now);
+                s.position = {e.x, e.y, e.z};
+                s.tick = static_cast<std::uint64_t>(e.game_time);
+                s.eye_height = std::isfinite(e.eye_height) ? e.eye_height : 1.62f;
+                s.on_ground = e.on_ground != 0;
+                s.hidden = e.invisible != 0;
+                s.crouching = e.crouching != 0;
+                s.sprinting = e.sprinting != 0;
+                s.reset = e.snap != 0;
+                render::advance_local_tick(g.local, s, g.yaw, g.pitch);
+                if (g.renderer)
+                    render::continue_held_attack(g.local, g.renderer->world(), g.yaw, g.pitch, now);
+            } else if constexpr (std::is_same_v<E, ev::LookSet>) {
+                const float yaw = e.yaw_relative ? g.yaw + e.yaw : e.yaw;
+                g.yaw = std::isfinite(yaw) ? yaw : 0.0f;
+                g.pitch = clamp_pitch(e.pitch_relative ? g.pitch + e.pitch : e.pitch);
+                g.rotation_ack = e.sequence;
+            } else if constexpr (std::is_same_v<E, ev::OwnSkin>) {
+                g.local.profile = std::move(e.skin);
+            } else if constexpr (std::is_same_v<E, ev::OwnEntityId>) {
+                g.local_entity_id = e.id;
+            } else if constexpr (std::is_same_v<E, ev::ActorRemoved>) {
+                g.equipment.erase(e.id);
+            } else if constexpr (std::is_same_v<E, ev::EntityRemoved>) {
+                g.equipment.erase(e.id);
+            } else if constexpr (std::is_same_v<E, ev::Stats>) {
+                g.stats = std::move(e);
+            } else if constexpr (std::is_same_v<E, ev::GameModeChanged>) {
+                g.spectator = e.mode == 3;
+            } else if constexpr (std::is_same_v<E, ev::Equipment>) {
+                auto& slots = g.equipment[e.entity];
+                for (auto& s : e.slots)
+                    if (s.slot < slots.size()) slots[s.slot] = std::move(s.item);
+            } else if constexpr (std::is_same_v<E, ev::Camera>) {
+                const bool active = e.following != 0;
+                auto& c = g.camera_entity;
+                if (active != c.active || (active && e.entity != c.id)) c.cached = false;
+                c.active = active;
+                c.id = e.entity;
+                c.eye_height = std::isfinite(e.eye_height) ? e.eye_height : 0.0f;
+            } else if constexpr (std::is_same_v<E, ev::PlayerSkin>) {
+                // Checked from its header before anything is decoded; the
+                // players renderer takes the picture once it draws players.
+                const bool decoded = e.image && resources::decode_skin_image(*e.image).has_value();
+                if (!decoded)
+                    fmt::print(err, "Uyarı: deri okunamadı ya da boyutu yanlış: {}\n", e.url);
+            } else if constexpr (std::is_same_v<E, ev::CameraDistance>) {
+                if (std::isfinite(e.value) && e.value >= 0) g.third_person_distance = e.value;
+            }
+            // Players, entities, block entities, passengers, particles and
+            // block events are kept and drawn by the renderers of entities.
+        },
+        event);
+}
+
+}  // namespace client::shell
