@@ -2,7 +2,7 @@
 
 #include "client/menus/dialog_values.hpp"
 
-#include "nbt/mutf8.hpp"
+#include "nbt/write.hpp"
 #include "platform/base/text.hpp"
 
 #include <algorithm>
@@ -15,36 +15,7 @@ namespace cn = client_net;
 
 namespace {
 
-using Tree = cn::NbtTree;
-
-template <class T>
-void put_be(std::vector<std::uint8_t>& out, T value) {
-    using U = std::make_unsigned_t<T>;
-    const auto u = static_cast<U>(value);
-    for (int shift = static_cast<int>(sizeof(T) * 8) - 8; shift >= 0; shift -= 8)
-        out.push_back(static_cast<std::uint8_t>(u >> shift));
-}
-
-bool put_string(std::vector<std::uint8_t>& out, std::string_view text) {
-    const nbt::Mutf8String m = nbt::to_mutf8(text);
-    if (m.size() > 65535) return false;
-    put_be(out, static_cast<std::uint16_t>(m.size()));
-    const std::string_view bytes = m.bytes();
-    out.insert(out.end(), bytes.begin(), bytes.end());
-    return true;
-}
-
-template <class T>
-bool put_array(std::vector<std::uint8_t>& out, const std::vector<T>& values) {
-    if (values.size() > 0x7FFFFFFF) return false;
-    put_be(out, static_cast<std::int32_t>(values.size()));
-    for (T v : values) put_be(out, v);
-    return true;
-}
-
-std::uint8_t tag_id(const Tree& value) {
-    return static_cast<std::uint8_t>(value.data.index() + 1);
-}
+using Tree = nbt::NbtValue;
 
 const cn::Dialog* dialog_of(const WidgetScreen& s) {
     const auto* d = std::get_if<screen_source::Dialog>(&s.source);
@@ -183,7 +154,7 @@ std::vector<InputValue> collect_dialog_input_values(const WidgetScreen& s) {
             (void)t;
             if (const auto* st = std::get_if<input_state::Text>(&state)) {
                 const std::string raw = text_field_utf8(st->field);
-                v.emplace(escape_dialog_text(raw), Tree{raw});
+                v.emplace(escape_dialog_text(raw), Tree{nbt::Mutf8String::from_text(raw)});
             }
         } else if (const auto* b = std::get_if<cn::dialog_input::Boolean>(&input.control)) {
             if (const auto* st = std::get_if<input_state::Boolean>(&state))
@@ -193,7 +164,7 @@ std::vector<InputValue> collect_dialog_input_values(const WidgetScreen& s) {
             if (const auto* st = std::get_if<input_state::SingleOption>(&state)) {
                 const std::string id =
                     st->selected < o->options.size() ? o->options[st->selected].id : "";
-                v.emplace(id, Tree{id});
+                v.emplace(id, Tree{nbt::Mutf8String::from_text(id)});
             }
         } else {
             const auto& r = std::get<cn::dialog_input::NumberRange>(input.control);
@@ -244,68 +215,28 @@ std::optional<cn::SpanClickEvent> expand_button_action(const WidgetScreen& s,
         return cn::click::RunCommand{
             expand_command_template(rc->template_text, collect_dialog_input_values(s))};
     if (const auto* ct = std::get_if<button_action::CustomTemplate>(&action)) {
-        cn::NbtCompound compound;
+        nbt::NbtCompound compound;
         if (ct->additions)
-            if (const cn::NbtCompound* extra = ct->additions->compound()) compound = *extra;
+            if (const nbt::NbtCompound* extra = ct->additions->get_if<nbt::TagKind::Compound>())
+                compound = *extra;
         for (InputValue& v : collect_dialog_input_values(s)) {
-            auto same = std::find_if(compound.begin(), compound.end(),
-                                     [&](const cn::NbtEntry& e) { return e.name == v.key; });
-            if (same != compound.end())
-                same->value = std::move(v.value);
+            const nbt::Mutf8String name = nbt::Mutf8String::from_text(v.key);
+            auto same = std::find_if(compound.values.begin(), compound.values.end(),
+                                     [&](const auto& e) { return e.first == name; });
+            if (same != compound.values.end())
+                same->second = std::move(v.value);
             else
-                compound.push_back({v.key, std::move(v.value)});
+                compound.append(v.key, std::move(v.value));
         }
         return cn::click::Custom{ct->id, Tree{std::move(compound)}};
     }
     return std::nullopt;
 }
 
-bool write_tree_nbt_payload(const Tree& value, std::vector<std::uint8_t>& out) {
-    return std::visit(
-        [&](const auto& v) -> bool {
-            using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, std::int8_t>) {
-                out.push_back(static_cast<std::uint8_t>(v));
-                return true;
-            } else if constexpr (std::is_same_v<V, float>) {
-                put_be(out, std::bit_cast<std::uint32_t>(v));
-                return true;
-            } else if constexpr (std::is_same_v<V, double>) {
-                put_be(out, std::bit_cast<std::uint64_t>(v));
-                return true;
-            } else if constexpr (std::is_integral_v<V>) {
-                put_be(out, v);
-                return true;
-            } else if constexpr (std::is_same_v<V, std::string>) {
-                return put_string(out, v);
-            } else if constexpr (std::is_same_v<V, std::vector<std::int8_t>> ||
-                                 std::is_same_v<V, std::vector<std::int32_t>> ||
-                                 std::is_same_v<V, std::vector<std::int64_t>>) {
-                return put_array(out, v);
-            } else if constexpr (std::is_same_v<V, cn::NbtList>) {
-                if (v.size() > 0x7FFFFFFF) return false;
-                out.push_back(v.empty() ? 0 : tag_id(v.front()));
-                put_be(out, static_cast<std::int32_t>(v.size()));
-                for (const Tree& e : v)
-                    if (!write_tree_nbt_payload(e, out)) return false;
-                return true;
-            } else {
-                for (const cn::NbtEntry& e : v) {
-                    out.push_back(tag_id(e.value));
-                    if (!put_string(out, e.name) || !write_tree_nbt_payload(e.value, out))
-                        return false;
-                }
-                out.push_back(0);
-                return true;
-            }
-        },
-        value.data);
-}
-
 std::optional<std::vector<std::uint8_t>> custom_payload_bytes(const std::optional<Tree>& payload) {
     if (!payload) return std::vector<std::uint8_t>{0};
-    std::vector<std::uint8_t> out{tag_id(*payload)};
-    if (!write_tree_nbt_payload(*payload, out)) return std::nullopt;
+    calyra_buf::WriteBuf out;
+    if (!nbt::write_nbt_tag(*payload, out)) return std::nullopt;
     return out;
 }
 

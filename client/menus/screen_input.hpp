@@ -70,8 +70,8 @@ struct ScreenResponse {
 
 struct InputValue {
     std::string key;
-    std::string text;           // as a command template writes it
-    client_net::NbtTree value;  // as a custom action's payload carries it
+    std::string text;     // as a command template writes it
+    nbt::NbtValue value;  // as a custom action's payload carries it
 };
 std::vector<InputValue> collect_dialog_input_values(const WidgetScreen& screen);
 
@@ -80,13 +80,11 @@ std::string expand_command_template(std::string_view template_text,
                                     const std::vector<InputValue>& values);
 std::optional<client_net::SpanClickEvent> expand_button_action(const WidgetScreen& screen,
                                                                const ButtonAction& action);
-// A value as an NBT payload: no tag id, no name. False when it has no wire
-// form (a string past 65535 bytes, a list past 2^31 - 1 entries).
-bool write_tree_nbt_payload(const client_net::NbtTree& value, std::vector<std::uint8_t>& out);
 // A custom action's payload bytes: 0 without a payload, else the tag id
-// and the payload. None when the payload cannot be written.
+// and the payload. None when the payload has no wire form (a string past
+// 65535 bytes).
 std::optional<std::vector<std::uint8_t>> custom_payload_bytes(
-    const std::optional<client_net::NbtTree>& payload);
+    const std::optional<nbt::NbtValue>& payload);
 
 // ---- input ------------------------------------------------------------------
 

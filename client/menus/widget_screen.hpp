@@ -32,7 +32,7 @@ struct RunCommandTemplate {
 };
 struct CustomTemplate {
     std::string id;
-    std::optional<client_net::NbtTree> additions;
+    std::optional<nbt::NbtValue> additions;
 };
 struct Respawn {};
 struct TitleScreen {};

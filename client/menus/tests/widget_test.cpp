@@ -218,12 +218,11 @@ TEST_F(Screens, EventsBecomeRequests) {
         EXPECT_EQ(std::get<screen_request::RunCommand>(r.requests[0]).command, c.sent);
     }
     EXPECT_EQ(custom_payload_bytes(std::nullopt), std::vector<std::uint8_t>{0});
-    EXPECT_EQ(custom_payload_bytes(cn::NbtTree{std::string("a")}),
+    EXPECT_EQ(custom_payload_bytes(nbt::NbtValue{nbt::Mutf8String::from_text("a")}),
               (std::vector<std::uint8_t>{8, 0, 1, 'a'}));
-    EXPECT_EQ(custom_payload_bytes(cn::NbtTree{std::string(70000, 'a')}), std::nullopt);
-    cn::NbtList list{cn::NbtTree{std::int32_t{-2}}};
-    EXPECT_EQ(custom_payload_bytes(cn::NbtTree{list}),
-              (std::vector<std::uint8_t>{9, 3, 0, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0xFE}));
+    EXPECT_EQ(
+        custom_payload_bytes(nbt::NbtValue{nbt::Mutf8String::from_text(std::string(70000, 'a'))}),
+        std::nullopt);
 
     d->after_action = cn::AfterAction::WaitForResponse;
     EXPECT_EQ(run_dialog_event(s, std::nullopt, 255).code, ScreenCode::WaitForResponse);
