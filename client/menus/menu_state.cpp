@@ -274,9 +274,9 @@ std::optional<MenuAction> menu_key_input(MenuState& s, GuiKey key, bool pressed,
     s.held_keys |= key_bit(key);
     s.opening_key_time.reset();
     std::optional<MenuAction> produced;
-    if (key == GuiKey::ToggleHud || key == GuiKey::ToggleDebug) {
+    if (key == GuiKey::F1 || key == GuiKey::F3) {
         if (!repeat) {
-            bool& flag = key == GuiKey::ToggleHud ? s.hud_visible : s.debug_visible;
+            bool& flag = key == GuiKey::F1 ? s.hud_visible : s.debug_visible;
             flag = !flag;
         }
     } else if (key == GuiKey::Escape && !repeat && s.mode == MenuMode::Playing) {

@@ -4,6 +4,7 @@
 // and log, the actions handed back to the frame loop, the cached menu
 // layers and the window metrics; and the input that drives them.
 
+#include "client/gui/input.hpp"
 #include "client/gui/rect_pipeline.hpp"
 #include "client/menus/chat_line.hpp"
 #include "client/menus/chat_log.hpp"
@@ -31,29 +32,7 @@ enum class MenuMode : std::uint8_t {
     Inventory = 4
 };
 
-enum class GuiKey : std::uint8_t {
-    Escape = 0,
-    Enter = 1,
-    Backspace = 2,
-    Delete = 3,
-    Tab = 4,
-    Left = 5,
-    Right = 6,
-    Up = 7,
-    Down = 8,
-    Home = 9,
-    End = 10,
-    PageUp = 11,
-    PageDown = 12,
-    ToggleHud = 13,
-    ToggleDebug = 14,
-    OpenChat = 15,
-    OpenCommand = 16,
-    Space = 17,
-    SelectAll = 18,
-    Copy = 19,
-    Cut = 20,
-};
+using gui::GuiKey;
 
 namespace menu_action {
 struct Quit {

@@ -44,8 +44,8 @@ TEST_F(LayerFixture, OnlyChangedLayersAreRebuilt) {
     EXPECT_EQ(s.metrics.gui.scale, 4u);
 
     // Turning the HUD off clears the crosshair and chat layers.
-    menu_key_input(s, GuiKey::ToggleHud, true, t0);
-    menu_key_input(s, GuiKey::ToggleHud, false, t0);
+    menu_key_input(s, GuiKey::F1, true, t0);
+    menu_key_input(s, GuiKey::F1, false, t0);
     frame(t0 + 48ms, 1920, 1080);
     EXPECT_FALSE(layer(MenuLayer::Crosshair).valid);
     EXPECT_FALSE(layer(MenuLayer::Chat).valid);
