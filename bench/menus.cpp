@@ -8,6 +8,7 @@
 #include "client/gui/tests/fixture_menu_font.hpp"
 #include "client/menus/menu_layers.hpp"
 #include "client/menus/plain_text.hpp"
+#include "client/menus/tests/fixture_options.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -113,33 +114,14 @@ BENCHMARK(BM_PlainTextSixtyFourDeep)->Unit(benchmark::kMicrosecond);
 
 // The key-binding page (the longest: 24 rows, headers, labels, conflict
 // bars, the scrollbar) drawn again, as a change of one setting makes it.
-struct Options {
-    float fov = 70, fov_effects = 1, mouse_sensitivity = 0.5f, chat_opacity = 1;
-    std::uint8_t render_distance = 12, gui_scale = 0;
-    std::uint32_t max_fps = 0;
-    bool invert_mouse = false, fullscreen = false, vsync = false, view_bobbing = true;
-    struct {
-        std::array<float, 11> gains{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    } volumes;
-    struct {
-        std::uint8_t layout = 1;
-        std::array<std::string, 19> keys;
-    } bindings;
-};
-
 void BM_SettingsPageRedraw(benchmark::State& state) {
     gui::testing::FixtureMenuFont font{gui::MenuGlyph{0, 0, 0, 0, 5, 8, 0, 6}};
     for (char32_t c = 0x20; c < 0x180; ++c)
         font.add(c, gui::MenuGlyph{0.1f, 0.1f, 0.2f, 0.2f, 5, 8, 0, 6});
-    static constexpr std::array<std::string_view, 19> defaults = {
-        "KeyW",      "KeyS",       "KeyA", "KeyD",  "Space", "ControlLeft", "ShiftLeft",
-        "MouseLeft", "MouseRight", "KeyR", "KeyE",  "KeyG",  "KeyF",        "KeyB",
-        "KeyQ",      "KeyI",       "KeyT", "Slash", "F5"};
-    Options options;
-    for (std::size_t i = 0; i < 19; ++i) options.bindings.keys[i] = std::string(defaults[i]);
+    testing::Options options;
     options.bindings.keys[3] = "KeyW";  // a conflict to mark
     MenuState menu = new_menu_state(&font.font, {});
-    menu.settings = settings_fields(options, defaults, 1);
+    menu.settings = settings_fields(options, testing::default_keys, 1);
     fonts::GuiAtlasSprite sprite;
     sprite.atlas_width = sprite.atlas_height = 16;
     MenuSprites sprites;

@@ -1,8 +1,8 @@
 #include "client/menus/chat_line.hpp"
 
+#include "client-net/text/helpers.hpp"
+#include "client/fonts/font_store.hpp"
 #include "platform/base/text.hpp"
-
-#include <unicode/uchar.h>
 
 #include <algorithm>
 
@@ -18,16 +18,6 @@ std::size_t utf16_length(const std::vector<char32_t>& text) {
     std::size_t n = 0;
     for (char32_t cp : text) n += utf16_units(cp);
     return n;
-}
-
-std::vector<char32_t> code_points(std::string_view text) {
-    std::vector<char32_t> out;
-    for (std::size_t at = 0; at < text.size();) {
-        const auto d = platform::text::decode_utf8(text.substr(at));
-        at += d.length;
-        out.push_back(d.code_point);
-    }
-    return out;
 }
 
 float advance(const gui::MenuFont& font, char32_t cp) {
@@ -47,7 +37,7 @@ bool chat_line_insert(ChatLineEditor& e, std::string_view text) {
     std::size_t budget = used > chat_line_limit ? 0 : chat_line_limit - used;
     e.cursor = std::min<std::uint64_t>(e.cursor, e.text.size());
     bool inserted = false;
-    for (char32_t cp : code_points(text)) {
+    for (char32_t cp : fonts::code_points_of(text)) {
         if (cp < 32 || cp == 127 || cp == 0xA7) continue;
         if (budget == 0 || (cp > 0xFFFF && budget < 2)) break;
         e.text.insert(e.text.begin() + static_cast<std::ptrdiff_t>(e.cursor), cp);
@@ -108,7 +98,7 @@ std::optional<std::string> chat_line_submit(ChatLineEditor& e) {
     bool in_word = false, full = false;
     for (std::size_t i = 0; i < e.text.size() && !full; ++i) {
         const char32_t cp = e.text[i];
-        if (u_isUWhiteSpace(static_cast<UChar32>(cp))) {
+        if (client_net::text::is_unicode_white_space(cp)) {
             in_word = false;
             continue;
         }

@@ -1,11 +1,11 @@
 #include "client/menus/pause_menu.hpp"
 
+#include "client/fonts/font_store.hpp"
 #include "client/menus/texts.hpp"
 
-#include "platform/base/numeric.hpp"
-#include "platform/base/text.hpp"
+#include "client-net/text/helpers.hpp"
 
-#include <unicode/uchar.h>
+#include "platform/base/numeric.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -14,19 +14,7 @@ namespace client::menus {
 
 namespace {
 
-std::vector<char32_t> code_points(std::string_view text) {
-    std::vector<char32_t> out;
-    for (std::size_t at = 0; at < text.size();) {
-        const auto d = platform::text::decode_utf8(text.substr(at));
-        at += d.length;
-        out.push_back(d.code_point);
-    }
-    return out;
-}
-
-bool white(char32_t cp) {
-    return u_isUWhiteSpace(static_cast<UChar32>(cp)) != 0;
-}
+bool white(char32_t cp) { return client_net::text::is_unicode_white_space(cp); }
 
 std::int32_t run_width(const gui::MenuFont& font, std::span<const char32_t> chars) {
     float sum = -0.0f;
@@ -41,7 +29,7 @@ std::vector<MenuRun> menu_runs_from_parts(const gui::MenuFont& font,
     std::vector<MenuRun> runs;
     for (const MenuTextPart& part : parts) {
         MenuRun run{{}, part.argb};
-        for (char32_t cp : code_points(part.text))
+        for (char32_t cp : fonts::code_points_of(part.text))
             if (gui::glyph_index(font, cp) != gui::no_menu_glyph) run.chars.push_back(cp);
         if (!run.chars.empty()) runs.push_back(std::move(run));
     }
@@ -105,7 +93,8 @@ void draw_pause_menu(const MenuState& s, gui::MenuTextBatch& batch, const gui::M
         } else {
             const std::size_t fixed = s.pause_has_dialog_entry && i > 1 ? i - 1 : i;
             runs.push_back(
-                {code_points(texts::pause_entries[std::min<std::size_t>(fixed, 2)]), 0xFFFFFFFFu});
+                {fonts::code_points_of(texts::pause_entries[std::min<std::size_t>(fixed, 2)]),
+                 0xFFFFFFFFu});
         }
         float sum = -0.0f;
         for (const MenuRun& run : runs)

@@ -89,20 +89,6 @@ std::optional<cn::DialogAction> exit_action(const cn::Dialog& d) {
         d.kind);
 }
 
-ButtonAction as_button_action(const cn::DialogAction& a) {
-    return std::visit(
-        [](const auto& x) -> ButtonAction {
-            using A = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<A, cn::dialog_action::Static>)
-                return button_action::Static{x.click};
-            else if constexpr (std::is_same_v<A, cn::dialog_action::RunCommandTemplate>)
-                return button_action::RunCommandTemplate{x.template_text};
-            else
-                return button_action::CustomTemplate{x.id, x.additions};
-        },
-        a);
-}
-
 double slider_position(const Widget& w, std::int32_t x) {
     const double p = (static_cast<double>(x) - w.x - 4) / (static_cast<double>(w.width) - 8);
     return std::isnan(p) ? 0.0 : std::clamp(p, 0.0, 1.0);
@@ -352,7 +338,7 @@ ScreenResponse screen_key_action(WidgetScreen& s, gui::GuiTextState& text, GuiKe
         const cn::Dialog* d = dialog_of(s);
         if (d == nullptr || !d->can_close_with_escape) return stay();
         std::optional<cn::SpanClickEvent> event;
-        if (auto a = exit_action(*d)) event = expand_button_action(s, as_button_action(*a));
+        if (auto a = exit_action(*d)) event = expand_button_action(s, dialog_button_action(*a));
         return run_dialog_event(s, std::move(event), 0);
     }
 

@@ -1,5 +1,6 @@
 #include "client/menus/text_field.hpp"
 
+#include "client/fonts/font_store.hpp"
 #include "client/gui/text_measure.hpp"
 
 #include "platform/base/text.hpp"
@@ -16,16 +17,6 @@ std::size_t units(char32_t cp) {
 
 bool filtered(char32_t cp) {
     return cp <= 0x1F || cp == 0x7F || cp == 0xA7;
-}
-
-std::vector<char32_t> decode(std::string_view text) {
-    std::vector<char32_t> out;
-    for (std::size_t at = 0; at < text.size();) {
-        const auto d = platform::text::decode_utf8(text.substr(at));
-        at += d.length;
-        out.push_back(d.code_point);
-    }
-    return out;
 }
 
 // The leading code points that fit the budget; stops at the first that
@@ -107,7 +98,7 @@ std::string text_field_utf8(const TextField& field) {
 }
 
 void text_field_set_text(TextField& f, FontContext font, std::string_view text) {
-    f.chars = within(decode(text), f.max_len);
+    f.chars = within(fonts::code_points_of(text), f.max_len);
     text_field_move_caret(f, font, f.chars.size(), false);
     f.anchor = std::min(f.caret, f.chars.size());
     scroll_to(f, font, f.anchor);
@@ -132,7 +123,7 @@ void text_field_insert(TextField& f, FontContext font, std::string_view text) {
     const std::size_t total = utf16_length(f.chars);
     if (total >= f.max_len + selected) return;
     const std::size_t budget = f.max_len + selected - total;
-    std::vector<char32_t> typed = decode(text);
+    std::vector<char32_t> typed = fonts::code_points_of(text);
     std::erase_if(typed, filtered);
     const std::vector<char32_t> taken = within(typed, budget);
     f.chars.erase(f.chars.begin() + static_cast<std::ptrdiff_t>(start),
@@ -147,7 +138,7 @@ void text_field_insert(TextField& f, FontContext font, std::string_view text) {
 
 bool text_field_type_chars(TextField& f, FontContext font, std::string_view text) {
     bool handed = false;
-    for (char32_t cp : decode(text)) {
+    for (char32_t cp : fonts::code_points_of(text)) {
         if (filtered(cp)) continue;
         std::string one;
         platform::text::append_utf8(one, cp);

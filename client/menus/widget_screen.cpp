@@ -92,21 +92,6 @@ std::int32_t half_round(std::int32_t outer, std::int32_t inner) {
     return floor32(static_cast<float>(std::max(outer, inner) - inner) * 0.5f + 0.5f);
 }
 
-ButtonAction dialog_button_action(const std::optional<cn::DialogAction>& action) {
-    if (!action) return button_action::None{};
-    return std::visit(
-        [](const auto& a) -> ButtonAction {
-            using A = std::decay_t<decltype(a)>;
-            if constexpr (std::is_same_v<A, cn::dialog_action::Static>)
-                return button_action::Static{a.click};
-            else if constexpr (std::is_same_v<A, cn::dialog_action::RunCommandTemplate>)
-                return button_action::RunCommandTemplate{a.template_text};
-            else
-                return button_action::CustomTemplate{a.id, a.additions};
-        },
-        *action);
-}
-
 std::uint64_t add_dialog_button(WidgetScreen& s, const cn::DialogButton& b) {
     return add_button(s, b.label, b.width, dialog_button_action(b.action));
 }
@@ -372,6 +357,21 @@ void layout_dialog(WidgetScreen& s, gui::GuiTextState& text, std::int32_t w, std
 }
 
 }  // namespace
+
+ButtonAction dialog_button_action(const std::optional<cn::DialogAction>& action) {
+    if (!action) return button_action::None{};
+    return std::visit(
+        [](const auto& a) -> ButtonAction {
+            using A = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<A, cn::dialog_action::Static>)
+                return button_action::Static{a.click};
+            else if constexpr (std::is_same_v<A, cn::dialog_action::RunCommandTemplate>)
+                return button_action::RunCommandTemplate{a.template_text};
+            else
+                return button_action::CustomTemplate{a.id, a.additions};
+        },
+        *action);
+}
 
 LayoutCell& GridLayout::add(LayoutItem item, float ax, float ay) {
     LayoutCell cell{std::move(item)};

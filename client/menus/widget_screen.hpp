@@ -82,6 +82,9 @@ using WidgetKind =
                  widget::WarningButton, widget::ItemBox, widget::ScrollPanel, widget::TextInput,
                  widget::Checkbox, widget::OptionButton, widget::Slider>;
 
+// A dialog button's action as the button runs it; none without an action.
+ButtonAction dialog_button_action(const std::optional<client_net::DialogAction>& action);
+
 struct Widget {
     WidgetKind payload;
     std::int32_t x = 0, y = 0, width = 0, height = 0;

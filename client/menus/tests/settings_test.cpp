@@ -1,6 +1,7 @@
 #include "client/menus/settings_screen.hpp"
 
 #include "client/gui/tests/fixture_menu_font.hpp"
+#include "client/menus/tests/fixture_options.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,29 +11,8 @@
 namespace client::menus {
 namespace {
 
-constexpr std::array<std::string_view, 19> defaults = {
-    "KeyW",      "KeyS",       "KeyA", "KeyD",  "Space", "ControlLeft", "ShiftLeft",
-    "MouseLeft", "MouseRight", "KeyR", "KeyE",  "KeyG",  "KeyF",        "KeyB",
-    "KeyQ",      "KeyI",       "KeyT", "Slash", "F5"};
-
-// The client's settings record, as far as the screen edits it.
-struct Options {
-    float fov = 70, fov_effects = 1, mouse_sensitivity = 0.5f, chat_opacity = 1;
-    std::uint8_t render_distance = 12, gui_scale = 0;
-    std::uint32_t max_fps = 0;
-    bool invert_mouse = false, fullscreen = false, vsync = false, view_bobbing = true;
-    struct {
-        std::array<float, 11> gains{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    } volumes;
-    struct {
-        std::uint8_t layout = 1;
-        std::array<std::string, 19> keys = [] {
-            std::array<std::string, 19> k;
-            for (std::size_t i = 0; i < 19; ++i) k[i] = std::string(defaults[i]);
-            return k;
-        }();
-    } bindings;
-};
+using testing::Options;
+constexpr auto& defaults = testing::default_keys;
 
 struct SettingsFixture : ::testing::Test {
     gui::testing::FixtureMenuFont font{gui::MenuGlyph{0, 0, 0, 0, 5, 8, 0, 6}};

@@ -2,6 +2,7 @@
 #include "client/menus/gui_scale.hpp"
 #include "client/menus/key_names.hpp"
 #include "client/menus/settings_options.hpp"
+#include "client/menus/tests/fixture_options.hpp"
 
 #include <gtest/gtest.h>
 
@@ -136,15 +137,7 @@ TEST(DialogValues, EscapedTextAndNumberRanges) {
               "0.25");
 }
 
-// The option fields of the client's settings record.
-struct Options {
-    float fov = 70, fov_effects = 1, mouse_sensitivity = 0.5f, chat_opacity = 1;
-    std::uint8_t render_distance = 12;
-    std::uint32_t max_fps = 0;
-    struct {
-        std::array<float, 11> gains{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    } volumes;
-};
+using testing::Options;
 
 TEST(SettingsOptions, SliderLabelsAndFractions) {
     struct Case {
