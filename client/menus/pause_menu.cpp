@@ -14,7 +14,9 @@ namespace client::menus {
 
 namespace {
 
-bool white(char32_t cp) { return client_net::text::is_unicode_white_space(cp); }
+bool white(char32_t cp) {
+    return client_net::text::is_unicode_white_space(cp);
+}
 
 std::int32_t run_width(const gui::MenuFont& font, std::span<const char32_t> chars) {
     float sum = -0.0f;
