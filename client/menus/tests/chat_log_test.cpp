@@ -47,7 +47,8 @@ struct ChatFixture : ::testing::Test {
                            static_cast<std::int32_t>(std::lround(1 - r.rect[1])),
                            static_cast<std::int32_t>(std::lround(r.rect[2] + 1)),
                            static_cast<std::int32_t>(std::lround(1 - r.rect[3])), r.colour[3],
-                           (std::uint32_t{r.colour[0]} << 16) | (r.colour[1] << 8) | r.colour[2]});
+                           (std::uint32_t{r.colour[0]} << 16) | (std::uint32_t{r.colour[1]} << 8) |
+                               std::uint32_t{r.colour[2]}});
         return out;
     }
 };
