@@ -1,5 +1,6 @@
 #include "client/menus/menu_layers.hpp"
 
+#include "client/fonts/item_names.hpp"
 #include "client/gui/menu_labels.hpp"
 #include "client/menus/key_names.hpp"
 #include "client/menus/texts.hpp"

@@ -3,6 +3,8 @@
 // changed: the crosshair, the closed chat log, the menu of the current mode
 // (pause list, chat line, settings) and the debug columns.
 
+#include "client/fonts/item_icons.hpp"
+#include "client/menus/inventory.hpp"
 #include "client/menus/pause_menu.hpp"
 #include "client/menus/settings_screen.hpp"
 
@@ -21,6 +23,7 @@ struct MenuSprites {
     const fonts::GuiAtlasSprite* footer_separator = nullptr;
     PauseSprites pause;
     SettingsSprites settings;
+    InventorySprites inventory;
 };
 
 struct MenuFrame {
@@ -28,6 +31,8 @@ struct MenuFrame {
     std::uint32_t window_width = 0, window_height = 0;
     bool crosshair_wanted = true;
     std::span<const std::string> debug_left, debug_right;
+    // Names the hovered item in the inventory; no tooltip without it.
+    fonts::ItemIconCache* icons = nullptr;
 };
 
 // What the frame changed, one bit per layer (bit = MenuLayer value).

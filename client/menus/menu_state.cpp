@@ -1,5 +1,6 @@
 #include "client/menus/menu_state.hpp"
 
+#include "client/menus/inventory.hpp"
 #include "client/menus/settings_screen.hpp"
 
 #include "platform/base/numeric.hpp"
@@ -306,6 +307,7 @@ std::optional<MenuAction> menu_key_input(MenuState& s, GuiKey key, bool pressed,
             case MenuMode::Inventory:
                 if (key == GuiKey::Escape && !repeat) {
                     close_menu(s);
+                    s.inventory_hovered.reset();
                     produced = menu_action::CloseContainer{};
                 }
                 break;
@@ -333,9 +335,30 @@ PauseLayout pause_layout(std::int32_t w, std::int32_t h, std::size_t entries) {
     return p;
 }
 
+namespace {
+
+// The cursor relative to the centred inventory window.
+std::optional<GuiPoint> inventory_point(const MenuState& s) {
+    const std::optional<GuiPoint> cursor = menu_cursor(s);
+    if (!cursor) return std::nullopt;
+    const GuiMetrics m = menu_gui_metrics(s);
+    return GuiPoint{cursor->x - (m.width - inventory_width) / 2,
+                    cursor->y - (m.height - inventory_height) / 2};
+}
+
+}  // namespace
+
 void menu_hit_test(MenuState& s) {
     if (s.mode == MenuMode::Settings) {
         settings_hit_test(s);
+        return;
+    }
+    if (s.mode == MenuMode::Inventory) {
+        const std::optional<GuiPoint> p = inventory_point(s);
+        s.inventory_hovered.reset();
+        if (p)
+            if (auto slot = inventory_slot_at(p->x, p->y)) s.inventory_hovered = *slot;
+        mark_dirty(s, MenuLayer::Menu);
         return;
     }
     if (s.mode != MenuMode::Pause) return;
@@ -363,6 +386,13 @@ std::optional<MenuAction> menu_click(MenuState& s, bool pressed) {
     std::optional<MenuAction> produced;
     if (s.mode == MenuMode::Settings) {
         settings_click(s, pressed);
+    } else if (pressed && s.mode == MenuMode::Inventory) {
+        if (const std::optional<GuiPoint> p = inventory_point(s)) {
+            if (p->x < 0 || p->y < 0 || p->x >= inventory_width || p->y >= inventory_height)
+                produced = menu_action::InventoryClick{false, 0, 0, s.shift_held};
+            else if (auto slot = inventory_slot_at(p->x, p->y))
+                produced = menu_action::InventoryClick{true, *slot, 0, s.shift_held};
+        }
     } else if (pressed && s.mode == MenuMode::Pause) {
         menu_hit_test(s);
         if (s.pause_hovered) produced = run_pause_menu_entry(s, *s.pause_hovered);

@@ -4,6 +4,7 @@
 // and log, the actions handed back to the frame loop, the cached menu
 // layers and the window metrics; and the input that drives them.
 
+#include "client/fonts/item_models.hpp"
 #include "client/gui/input.hpp"
 #include "client/gui/rect_pipeline.hpp"
 #include "client/menus/chat_line.hpp"
@@ -107,6 +108,12 @@ struct WindowMetrics {
     GuiMetrics gui;
 };
 
+inline fonts::ItemSlotView empty_slot() {
+    fonts::ItemSlotView slot;
+    slot.count = 0;
+    return slot;
+}
+
 struct MenuState {
     MenuMode mode = MenuMode::Playing;
     std::optional<std::uint64_t> pause_selected, pause_hovered;
@@ -117,6 +124,11 @@ struct MenuState {
     ChatLineEditor chat_line;
     std::deque<MenuAction> pending_actions;
     std::array<GuiLayer, menu_layer_count> layers;
+
+    std::optional<std::uint64_t> inventory_hovered;
+    std::vector<fonts::ItemSlotView> slots = std::vector<fonts::ItemSlotView>(46, empty_slot());
+    std::optional<fonts::ItemSlotView> carried;
+    bool inventory_icons_dirty = false;
 
     SettingsScreenState settings_screen;
     // The edited copy of the settings, owned by the client's start-up code.

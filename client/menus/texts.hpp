@@ -78,6 +78,8 @@ inline constexpr std::string_view reset_all_bindings = "Tuşları Sıfırla";
 inline constexpr std::array<std::string_view, 5> binding_headers = {
     "Hareket", "Oynanış", "Envanter", "Çok Oyunculu", "Çeşitli"};
 
+inline constexpr std::string_view crafting = "Üretim";
+
 // The bracketed names of objects in a text's plain form.
 inline constexpr std::string_view named_head = "[{} head]";
 inline constexpr std::string_view unknown_head = "[unknown player head]";
