@@ -79,6 +79,7 @@ import time
 import uuid
 import zlib
 
+import entity_scene
 from cryptography.hazmat.primitives import serialization
 from cryptography.hazmat.primitives.asymmetric import padding, rsa
 from cryptography.hazmat.primitives.ciphers import Cipher, algorithms
@@ -694,6 +695,8 @@ class Session:
         for i in range(self.args.entities):
             c.send(1, varint(100 + i) + uuid.uuid4().bytes + varint(0) + f64(sx + i) + f64(sy) +
                    f64(sz + 4) + u8(0) + i8(0) + i8(0) + i8(0) + varint(0))
+        if self.args.entity_scene:
+            entity_scene.send_entity_scene(c, w.spawn)
         if c.dump:
             c.dump.close()
             c.dump = None
@@ -855,6 +858,8 @@ def main():
                    help="seconds between the entities' moves")
     p.add_argument("--entity-remove-after", type=float, default=-1.0,
                    help="seconds after joining until the entities are removed; negative: never")
+    p.add_argument("--entity-scene", action="store_true",
+                   help="after joining, show the scene of testing/entity_scene.py")
     p.add_argument("--inventory", action="store_true",
                    help="fill the player's inventory and select hotbar slot 2")
     p.add_argument("--container", action="store_true",

@@ -3,10 +3,11 @@
 
 Takes the same options, and two of its own: --plain, which leaves the stream
 unencrypted whatever --misbehave says (so a kick can be read by the proxy),
-and --session-token BODY, the "quenk:session" payload sent after the HUD
+--session-token BODY, the "quenk:session" payload sent after the HUD
+packets, and --chat TEXT (repeatable), system chat lines sent after the HUD
 packets. Right after the welcome chat line of the play state it sends, in
 this order: a boss bar (add), the tab list's header and footer, a title, a
-player-list entry with a display name, an action bar text, and the token.
+listed player-list entry with a display name, an action bar text, and the token.
 """
 
 import os
@@ -26,8 +27,10 @@ def hud_packets():
          gs.u8(1)),
         (122, gs.text("Üst") + gs.text("Alt")),
         (114, gs.text("Başlık")),
-        (70, gs.u8(0x21) + gs.varint(1) + PLAYER + gs.string("Ayse") + gs.varint(0) +
-         gs.u8(1) + gs.text("Ayşe*")),
+        # Added, listed (a player the server leaves unlisted is hidden from
+        # the tab list) and given a display name.
+        (70, gs.u8(0x29) + gs.varint(1) + PLAYER + gs.string("Ayse") + gs.varint(0) +
+         gs.bool_(True) + gs.u8(1) + gs.text("Ayşe*")),
         (87, gs.text("Çubuk")),
     ]
 
@@ -40,7 +43,13 @@ if "--session-token" in sys.argv:
     at = sys.argv.index("--session-token")
     SESSION_TOKEN = sys.argv[at + 1].encode()
     del sys.argv[at:at + 2]
+CHAT_LINES = []
+while "--chat" in sys.argv:
+    at = sys.argv.index("--chat")
+    CHAT_LINES.append(sys.argv[at + 1])
+    del sys.argv[at:at + 2]
 CUSTOM_PAYLOAD = 24
+SYSTEM_CHAT = 121
 
 
 class HudSession(gs.Session):
@@ -53,9 +62,12 @@ class HudSession(gs.Session):
 
         def send(packet_id, body=b""):
             plain_send(packet_id, body)
-            if self.state == "game" and packet_id == 121:
+            if self.state == "game" and packet_id == SYSTEM_CHAT:
                 for pid, payload in hud_packets():
                     plain_send(pid, payload)
+                for line in CHAT_LINES:
+                    plain_send(SYSTEM_CHAT, gs.text(line) + gs.bool_(False))
+                CHAT_LINES.clear()
                 if SESSION_TOKEN is not None:
                     plain_send(CUSTOM_PAYLOAD, gs.string("quenk:session") + SESSION_TOKEN)
 

@@ -310,6 +310,7 @@ TEST(ServerProxy, EndToEndTheCoreSeesRewritesAndTheHudGetsEventsInOrder) {
     const auto& info = as<hud::PlayerInfoUpdate>(run.events[6]);
     ASSERT_EQ(info.entries.size(), 1u);
     EXPECT_EQ(info.entries[0].profile->name, "Ayse");
+    EXPECT_EQ(info.entries[0].listed, std::optional<bool>(true));
     EXPECT_EQ(literal(std::get<client_net::RichText>(info.entries[0].display_name)), "Ayşe*");
     EXPECT_FALSE(as<hud::ServerOnlineMode>(run.events[1]).online_mode);
 

@@ -34,6 +34,7 @@ struct ModelPair {
 struct FirstPersonModelEntry {
     render::Mat4 right;
     render::Mat4 left;
+    std::uint32_t mesh = 0;  // index into the weapon meshes
 };
 
 // No node more than this many steps below the starting node is evaluated.

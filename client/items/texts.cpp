@@ -33,6 +33,10 @@ std::string item_definition_left_out(std::string_view message) {
     return fmt::format("Uyarı: {}; bu eşya çizilmeyecek.", message);
 }
 
+std::string weapon_file_left_out(std::string_view message) {
+    return fmt::format("Uyarı: {}; silah verisine alınmadı.", message);
+}
+
 std::string model_left_out(std::string_view message) {
     return fmt::format("Uyarı: {}; bu model çizilmeyecek.", message);
 }

@@ -239,9 +239,9 @@ gpu::Result<void> BlockRenderer::build_particles(gpu::TextureFormat format) {
         p.fragment = gpu::FragmentState{&particle_fragments_[i], "main", {{format, blend}}};
         particle_pipelines_[i] = TRY(d.create_render_pipeline(p));
     }
+    particle_capacity_ = particle_instances_at_start * particle_instance_bytes;
     particle_instances_ = TRY(d.create_buffer(
-        {"parçacık örnekleri", particle_instances_at_start * particle_instance_bytes,
-         BufferUsage::Vertex | BufferUsage::CopyDst}));
+        {"parçacık örnekleri", particle_capacity_, BufferUsage::Vertex | BufferUsage::CopyDst}));
     return {};
 }
 
@@ -390,6 +390,58 @@ void BlockRenderer::draw_section_layer(gpu::RenderPass& pass, std::size_t layer,
         std::for_each(order_.visible.begin(), order_.visible.end(), draw);
 }
 
+void BlockRenderer::upload_particles(const FrameCamera& camera,
+                                     std::span<const AtlasWrite> atlas_writes,
+                                     std::span<const ParticleGpuInstance> instances,
+                                     std::uint32_t opaque, std::uint32_t translucent) {
+    gpu::Queue& queue = device_.queue();
+    for (const AtlasWrite& w : atlas_writes)
+        if (auto r = queue.write_texture(particle_texture_, 0, {w.x, w.y, 0},
+                                         std::as_bytes(std::span(w.image->pixels)),
+                                         {0, w.width * 4, w.height}, {w.width, w.height, 1});
+            !r)
+            device_.report(r.error());
+    opaque_particles_ = translucent_particles_ = 0;
+    const std::uint64_t bytes = instances.size() * particle_instance_bytes;
+    if (bytes > particle_capacity_) {
+        // The buffer grows by powers of two, never beyond the device's largest.
+        std::uint64_t capacity = 64;
+        while (capacity < bytes) capacity <<= 1;
+        if (capacity > device_.limits().max_buffer_size) return;
+        auto grown = device_.create_buffer(
+            {"parçacık örnekleri", capacity, BufferUsage::Vertex | BufferUsage::CopyDst});
+        if (!grown) {
+            device_.report(grown.error());
+            return;
+        }
+        particle_instances_ = std::move(*grown);
+        particle_capacity_ = capacity;
+    }
+    // The camera's right and up turn the particles' squares to face it.
+    const float a = 3.1415927f - camera.yaw * 3.1415927f / 180.0f;
+    const float b = -camera.pitch * 3.1415927f / 180.0f;
+    const Quaternion q = axis_turn_y(a) * axis_turn_x(b);
+    const Mat4 turn = Mat4::rotation(q.x, q.y, q.z, q.w);
+    const Float3 right = turn.transform_vector({1, 0, 0}), up = turn.transform_vector({0, 1, 0});
+    struct ParticleGlobals {
+        Mat4 view_projection;
+        std::array<float, 4> right, up, options;
+    } g{frame_view_projection(camera),
+        {right.x, right.y, right.z, 0},
+        {up.x, up.y, up.z, 0},
+        {srgb_ ? 1.0f : 0.0f, 0, 0, 0}};
+    static_assert(sizeof(ParticleGlobals) == particle_uniform_bytes);
+    if (auto w = queue.write_buffer(particle_uniforms_, 0, std::as_bytes(std::span(&g, 1))); !w)
+        device_.report(w.error());
+    if (!instances.empty())
+        if (auto w = queue.write_buffer(particle_instances_, 0, std::as_bytes(instances)); !w) {
+            device_.report(w.error());
+            return;
+        }
+    opaque_particles_ = opaque;
+    translucent_particles_ = translucent;
+}
+
 bool BlockRenderer::draw_particles(gpu::RenderPass& pass, bool translucent, std::uint32_t first,
                                    std::uint32_t count) {
     if (count == 0) return false;
@@ -444,10 +496,11 @@ FrameDrawStats BlockRenderer::world_pass(gpu::CommandEncoder& encoder,
             draw_section_layer(pass, 0, false, stats);
             draw_section_layer(pass, 1, false, stats);
         }
+        if (overlay != nullptr) stats.draw_calls += overlay->record_objects(pass);
         if (bind_section_state(pass)) draw_section_layer(pass, 2, true, stats);
-        // No particle system feeds the instances yet: both groups are empty.
-        stats.draw_calls += draw_particles(pass, false, 0, 0) ? 1 : 0;
-        stats.draw_calls += draw_particles(pass, true, 0, 0) ? 1 : 0;
+        stats.draw_calls += draw_particles(pass, false, 0, opaque_particles_) ? 1 : 0;
+        stats.draw_calls +=
+            draw_particles(pass, true, opaque_particles_, translucent_particles_) ? 1 : 0;
         if (overlay != nullptr) stats.draw_calls += overlay->record_in_world(pass);
     }
     if (view.f5_lock) {

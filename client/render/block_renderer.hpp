@@ -9,6 +9,7 @@
 
 #include "client/render/block_bake.hpp"
 #include "client/render/frame_view.hpp"
+#include "client/render/particles.hpp"
 #include "client/render/section_culling.hpp"
 #include "client/render/section_meshes.hpp"
 #include "client/render/section_store.hpp"
@@ -39,6 +40,9 @@ class WorldPassOverlay {
 public:
     virtual ~WorldPassOverlay() = default;
     virtual std::uint32_t record_in_world(platform::gpu::RenderPass& pass) = 0;
+    // Players, entities and tracers: after the opaque and cutout blocks,
+    // before the translucent ones.
+    virtual std::uint32_t record_objects(platform::gpu::RenderPass&) { return 0; }
 };
 
 inline constexpr std::uint32_t initial_quad_indices = 16384;
@@ -75,6 +79,15 @@ public:
     FrameDrawStats world_pass(platform::gpu::CommandEncoder& encoder,
                               const platform::gpu::TextureView& target, const FrameView& view,
                               WorldPassOverlay* overlay = nullptr);
+
+    // The frame's particles for the particle pipelines: new textures for
+    // the particle atlas, then the alpha-tested instances and the blended ones.
+    void upload_particles(const FrameCamera& camera, std::span<const AtlasWrite> atlas_writes,
+                          std::span<const ParticleGpuInstance> instances, std::uint32_t opaque,
+                          std::uint32_t translucent);
+    const platform::gpu::TextureView& atlas_view() const { return atlas_view_; }
+    std::uint64_t particle_capacity() const { return particle_capacity_; }
+    const platform::gpu::Sampler& atlas_sampler() const { return atlas_sampler_; }
 
     // False, recording nothing, for a count of 0.
     bool draw_particles(platform::gpu::RenderPass& pass, bool translucent, std::uint32_t first,
@@ -148,6 +161,8 @@ private:
     platform::gpu::PipelineLayout particle_pipeline_layout_;
     std::array<platform::gpu::RenderPipeline, 2> particle_pipelines_;
     platform::gpu::Buffer particle_instances_;
+    std::uint64_t particle_capacity_ = 0;  // bytes
+    std::uint32_t opaque_particles_ = 0, translucent_particles_ = 0;
 
     platform::gpu::ShaderModule lock_vertex_, lock_fragment_;
     platform::gpu::BindGroupLayout lock_layout_;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace client::render {
@@ -37,6 +38,49 @@ struct EntityDrawRecord {
     std::uint32_t texture_layer = 0;      // SkinLayer
     std::uint32_t tint = 0xFFFFFFFF;      // 0xAARRGGBB; all ones draws untinted
     std::uint8_t flag = 0;                // 1 for banner pattern layers and player heads
+};
+
+// The frame's entity draw list. Its records and their matrix lists are
+// reused from frame to frame, so a steady scene appends without allocating.
+class EntityDrawList {
+public:
+    static constexpr std::size_t max_model_parts = 16;
+
+    // A cleared record at the end of the list.
+    EntityDrawRecord& append() {
+        if (size_ == records_.size()) {
+            // Sorting moves the matrix lists between records, so each gets
+            // room for the largest model once and none grows again.
+            records_.emplace_back().part_matrices.reserve(max_model_parts);
+        }
+        EntityDrawRecord& r = records_[size_++];
+        r.part_matrices.clear();
+        r.source = EntityDrawRecord::BlockEntityModel;
+        r.model_key = {};
+        r.prepared_model = 0;
+        r.item_model_hash = 0;
+        r.item_model.reset();
+        r.texture_kind = EntityDrawRecord::EntitySprite;
+        r.texture_rect = {};
+        r.texture_layer = 0;
+        r.tint = 0xFFFFFFFF;
+        r.flag = 0;
+        return r;
+    }
+    // Drops the last record (one that found nothing to draw).
+    void pop_back() { --size_; }
+    void clear() {
+        for (std::size_t i = 0; i < size_; ++i) records_[i].item_model.reset();
+        size_ = 0;
+    }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::span<EntityDrawRecord> records() { return {records_.data(), size_}; }
+    std::span<const EntityDrawRecord> records() const { return {records_.data(), size_}; }
+
+private:
+    std::vector<EntityDrawRecord> records_;
+    std::size_t size_ = 0;
 };
 
 struct LidState {

@@ -102,8 +102,7 @@ void prepare_held_items(GameState& g) {
     const std::uint8_t selected = g.inventory.selected;
     const std::optional<client_net::ItemView> none;
     const auto& main = selected <= 8 ? g.inventory.slots[36 + selected] : none;
-    // No weapon view model draws the held item yet.
-    g.held_model = false;
+    g.held_model = g.viewmodel && g.viewmodel->has_gpu_state() && main.has_value();
     g.hands_made_for = g.inventory.changes;
     render::set_held_items(g.hands, main, g.inventory.slots[45]);
 }
@@ -284,6 +283,39 @@ render::FrameView update_frame(GameState& g, Clock::time_point now, client_net::
     return view;
 }
 
+namespace {
+
+// The entities' frame: the players, entities and particles as the camera
+// sees them now, uploaded before the world's pass records them.
+void prepare_entities(GameState& g, const render::FrameView& view,
+                      const render::HandAnimation& hand) {
+    const render::FrameCamera& camera = view.camera;
+    const calyra_core::Vec3 origin = render::draw_origin(camera.position);
+    render::EntityFrameInputs in;
+    in.now = view.now;
+    in.eye = {camera.position.x, camera.position.y, camera.position.z};
+    in.origin = {origin.x, origin.y, origin.z};
+    in.yaw = camera.yaw;
+    in.pitch = camera.pitch;
+    in.fov = camera.fov;
+    in.aspect = camera.aspect;
+    in.view_projection = render::frame_view_projection(camera);
+    in.first_person = view.first_person;
+    if (g.camera_entity.active) in.followed = g.camera_entity.id;
+    if (g.local_entity_id)
+        if (const auto eye = render::interpolated_eye_position(g.local, view.now))
+            in.local = std::pair{*g.local_entity_id, render::Vec3d{eye->x, eye->y, eye->z}};
+    in.tick = static_cast<std::int64_t>(hand.tick);
+    in.particle_resources = g.particle_resources.get();
+    in.world = &g.renderer->world();
+    g.entities->prepare(in);
+    g.renderer->upload_particles(camera, g.entities->particle_atlas_writes(),
+                                 g.entities->particle_instances(), g.entities->opaque_particles(),
+                                 g.entities->translucent_particles());
+}
+
+}  // namespace
+
 tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::TextureView& target,
                                              const render::FrameView& view) {
     prepare_held_items(g);
@@ -295,7 +327,26 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
     platform::gpu::Device& device = *g.device;
     auto encoder = device.create_command_encoder("kare");
     if (!encoder) return tl::unexpected(resources::client_error_message(encoder.error().display()));
-    g.draw_stats = g.renderer->world_pass(*encoder, target, view);
+    if (g.entities) prepare_entities(g, view, hand);
+    g.draw_stats = g.renderer->world_pass(*encoder, target, view, g.entities.get());
+    if (g.entities) g.draw_stats->objects += g.entities->objects();
+
+    if (g.viewmodel && g.camera_mode == render::CameraMode::first_person && !g.spectator) {
+        render::ViewModelFrameInputs in;
+        in.width = g.surface_width;
+        in.height = g.surface_height;
+        in.game_time = static_cast<std::int64_t>(hand.tick);
+        in.partial_tick = hand.partial_tick;
+        in.sway_pitch = hand.sway_pitch;
+        in.sway_yaw = hand.sway_yaw;
+        in.bob_phase = hand.walk_bob_phase;
+        in.bob_amount = hand.bob;
+        in.swing = hand.swing_progress;
+        in.yaw = g.yaw;
+        in.pitch = g.pitch;
+        const auto& held = g.hands.main_hand;
+        TRY(g.viewmodel->draw(device, *encoder, target, held ? &*held : nullptr, in));
+    }
 
     if (g.gui_state && g.hud) {
         g.gui_state->world_ticks = static_cast<std::int64_t>(hand.tick);
@@ -306,12 +357,13 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
         frame.gui_scale_setting = g.settings.gui_scale;
         frame.selected_slot = g.inventory.selected;
         frame.menu_kind = g.gui.menu_kind;
-        frame.hud_hidden = g.gui.hud_hidden;
         frame.overlay_shown = g.gui.overlay_shown;
         frame.overlay_left = &g.overlay_left;
         frame.overlay_right = &g.overlay_right;
         frame.chat_draft = &g.gui.chat_draft;
         g.hud->set_frame(frame);
+        g.gui_state->hud_status.hide_hud = g.gui.hud_hidden;
+        g.gui_state->tab_list_held = g.gui.tab_held;
         g.gui_state->cursor_known = g.gui.cursor_known;
         g.gui_state->cursor_x = g.gui.cursor_x;
         g.gui_state->cursor_y = g.gui.cursor_y;

@@ -58,10 +58,14 @@ tl::expected<void, ClientError> init_game_state(
     GameState& g, GameGpu gpu, std::shared_ptr<const render::BakedBlockModels> models,
     const resources::LayerInputs& inputs, bool with_audio, std::FILE* err) {
     auto layers = TRY(resources::build_resource_layers(inputs));
+    // The weapon data is read before the GUI takes the layers over.
+    g.viewmodel = std::make_unique<render::ViewModelRenderer>(
+        TRY(render::ViewModelRenderer::create(gpu.device, gpu.format, layers)));
     // Until the menus own it, a jar without the GUI's images runs without a GUI.
-    if (auto gui = build_shell_gui(gpu.device, gpu.format, layers, err)) {
+    if (auto gui = build_shell_gui(gpu.device, gpu.format, std::move(layers), err)) {
         g.hud = std::move(gui->hud);
         g.gui_state = std::move(gui->state);
+        g.game_gui = std::move(gui->game);
     } else {
         fmt::print(err, "Uyarı: arayüz kurulamadı, oyun arayüzsüz sürüyor ({}).\n",
                    gui.error().display());
@@ -76,8 +80,19 @@ tl::expected<void, ClientError> init_game_state(
                        sound_layers.error().display());
         }
     }
+    const std::shared_ptr<const render::BakedBlockModels> baked = models;
     g.renderer = TRY(render::BlockRenderer::create(gpu.device, gpu.format, gpu.width, gpu.height,
                                                    std::move(models)));
+    if (auto entities = render::EntityPass::create(
+            gpu.device,
+            {gpu.format, baked, &g.renderer->atlas_view(), &g.renderer->atlas_sampler()})) {
+        g.entities = std::move(*entities);
+    } else {
+        fmt::print(err, "Uyarı: varlıklar çizilemeyecek ({}).\n", entities.error().display());
+    }
+    if (auto particle_layers = resources::build_resource_layers(inputs))
+        g.particle_resources =
+            std::make_unique<render::LayerParticleResources>(std::move(*particle_layers));
     g.device = std::move(gpu.device);
     g.surface_width = std::max(gpu.width, 1u);
     g.surface_height = std::max(gpu.height, 1u);
@@ -94,6 +109,7 @@ void apply_net_message(GameState& g, client_net::NetEvent event, Clock::time_poi
             using E = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<E, ev::OwnSkin>) {
                 g.gui.local_name = e.skin.name;
+                if (g.gui_state) g.gui_state->hud_status.local_player = e.skin.name;
                 return false;  // the world side keeps the profile
             } else if constexpr (std::is_same_v<E, ev::InventoryContent>) {
                 for (std::size_t i = 0; i < inventory_slots; ++i)
@@ -125,6 +141,10 @@ void apply_net_message(GameState& g, client_net::NetEvent event, Clock::time_poi
                 if (std::ceil(shown) != std::ceil(before) || e.food != inv.food) ++g.gui.changes;
                 inv.health = e.health;
                 inv.food = e.food;
+                if (g.gui_state) {
+                    g.gui_state->hud_status.health = shown;
+                    g.gui_state->hud_status.food = e.food;
+                }
                 return true;
             } else if constexpr (std::is_same_v<E, ev::Sound>) {
                 if (g.audio)
@@ -139,11 +159,13 @@ void apply_net_message(GameState& g, client_net::NetEvent event, Clock::time_poi
                         e.sound ? std::optional<std::string_view>(*e.sound) : std::nullopt,
                         e.source);
                 return true;
-            } else if constexpr (std::is_same_v<E, ev::ChatLine> || std::is_same_v<E, ev::Died> ||
-                                 std::is_same_v<E, ev::Respawned> ||
+            } else if constexpr (std::is_same_v<E, ev::ChatLine>) {
+                // The relay's plain copy for the console; the HUD's chat takes
+                // the styled line from the HUD events.
+                return true;
+            } else if constexpr (std::is_same_v<E, ev::Died> || std::is_same_v<E, ev::Respawned> ||
                                  std::is_same_v<E, ev::ScreenActionEvent>) {
-                // The chat log, the death screen and the game GUI's screens
-                // come with the menus.
+                apply_hud_message(g, e, now);
                 return true;
             } else {
                 return false;

@@ -9,7 +9,9 @@
 #include "client-net/messages.hpp"
 #include "client/audio/audio.hpp"
 #include "client/render/block_renderer.hpp"
+#include "client/render/entity_pass.hpp"
 #include "client/render/frame_view.hpp"
+#include "client/render/viewmodel/renderer.hpp"
 #include "client/shell/frame.hpp"
 #include "client/shell/scenario.hpp"
 #include "client/shell/settings.hpp"
@@ -76,6 +78,7 @@ struct Modifiers {
 };
 
 class ShellHud;
+struct GameGuiParts;
 
 struct GameStateData {
     GameStateData();
@@ -91,6 +94,10 @@ struct GameStateData {
     // The render side.
     std::optional<platform::gpu::Device> device;
     std::unique_ptr<render::BlockRenderer> renderer;
+    // Players, entities, block entities and particles; none when their
+    // renderers could not be made.
+    std::unique_ptr<render::EntityPass> entities;
+    std::unique_ptr<render::LayerParticleResources> particle_resources;
     render::LocalPlayerView local;
     std::uint32_t surface_width = 1, surface_height = 1;
     float yaw = 0;
@@ -110,6 +117,9 @@ struct GameStateData {
     std::optional<render::FrameDrawStats> draw_stats;  // of the last frame
     // A fault of the render side that ends the client at the end of the frame.
     std::optional<ClientError> fatal;
+
+    // The first-person weapon, drawn after the world.
+    std::unique_ptr<render::ViewModelRenderer> viewmodel;
 
     // The held items and the inventory state their models were made for.
     render::HandState hands;
@@ -144,6 +154,9 @@ struct GameStateData {
     std::unique_ptr<ShellHud> hud;  // drawn by the GUI state below
     std::unique_ptr<::client::gui::GuiState>
         gui_state;  // the GUI on the GPU, when it could be made
+    // The game GUI's fonts and HUD routing, when it could be made; they
+    // point into the GUI state, so they go first.
+    std::unique_ptr<GameGuiParts> game_gui;
 
     Modifiers modifiers;
     HeldInput held;
@@ -187,6 +200,13 @@ void apply_net_message(GameState& game, client_net::NetEvent event, Clock::time_
 // the look, the camera, entities' equipment and skins.
 void apply_world_message(GameState& game, client_net::NetEvent event, Clock::time_point now,
                          std::FILE* err = stderr);
+
+// The HUD's messages: its events from the network side, death and respawn.
+void apply_hud_message(GameState& game, client_net::net_event::ScreenActionEvent& event,
+                       Clock::time_point now);
+void apply_hud_message(GameState& game, client_net::net_event::Died& event, Clock::time_point now);
+void apply_hud_message(GameState& game, client_net::net_event::Respawned& event,
+                       Clock::time_point now);
 
 // Everything a frame changes without drawing; the frame's view.
 render::FrameView update_frame(GameState& game, Clock::time_point now, client_net::GameEnds& ends,

@@ -27,6 +27,11 @@ void append_within_limit(std::string& draft, std::string_view text) {
 }  // namespace
 
 std::optional<UiAction> gui_key_input(ShellGui& gui, GuiKey key, bool pressed) {
+    if (key == GuiKey::tab) {
+        gui.tab_held = pressed && gui.menu_kind == 0;
+        ++gui.changes;
+        return std::nullopt;
+    }
     if (!pressed) return std::nullopt;
     ++gui.changes;
     switch (key) {

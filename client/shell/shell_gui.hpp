@@ -85,6 +85,7 @@ struct ShellGui {
     std::uint8_t menu_kind = 0;
     bool overlay_shown = false;  // F3
     bool hud_hidden = false;     // F1
+    bool tab_held = false;       // the player list shows while Tab is held
     std::string chat_draft;
     bool shift_held = false, control_held = false;
     bool cursor_known = false;

@@ -1,9 +1,13 @@
 #pragma once
-// The client's own HUD in the GUI's rectangle layers, until the menus and
-// the game GUI draw theirs: the crosshair (inverting what lies under it),
-// the hotbar with its selection, the chat line, the pause menu's curtain
-// and the debug overlay's lines, in a font cut from the ASCII glyph page.
+// The client's GUI as it is set up over the resource layers: the GUI atlas
+// with the packs' menu font, the game GUI (HUD, chat, titles, boss bars,
+// tab list and the game's screens) drawn with the packs' fonts and GUI
+// shaders, and the client's own rectangle layers for what the menus will
+// draw until they exist: the pause menu's curtain, the chat line being
+// typed and the debug overlay's lines.
 
+#include "client/fonts/gui_fonts.hpp"
+#include "client/gui/game_gui.hpp"
 #include "client/gui/gui_state.hpp"
 #include "client/gui/menu_text.hpp"
 #include "client/resources/layers.hpp"
@@ -20,28 +24,26 @@ namespace client::shell {
 
 using resources::ClientError;
 
-// What one frame of the HUD shows.
+// What one frame of the client's own layers shows.
 struct HudFrame {
     std::uint32_t width = 1, height = 1;  // window pixels
     std::uint32_t gui_scale_setting = 0;
     std::uint8_t selected_slot = 0;
     std::uint8_t menu_kind = 0;
-    bool hud_hidden = false;
     bool overlay_shown = false;
     const std::vector<std::string>* overlay_left = nullptr;
     const std::vector<std::string>* overlay_right = nullptr;
     const std::string* chat_draft = nullptr;
 };
 
-// The ASCII glyph page (16 x 16 cells) as a menu font, with the Turkish
-// letters and a few signs drawn as their nearest ASCII glyph. Empty cells
-// draw nothing; the space advances 4 pixels.
-gui::MenuFont menu_font_from_page(std::uint32_t page_x, std::uint32_t page_y,
-                                  const resources::RgbaImage& page);
+// Letters a menu font lacks that have a plain Latin look-alike in it are
+// drawn as that letter (a pack whose font has only the ASCII page still
+// reads "Bolum" for "Bölüm" rather than gaps).
+void add_folded_letters(gui::MenuFont& font);
 
 class ShellHud final : public gui::MenuLayers {
 public:
-    ShellHud(gui::MenuFont font, const gui::GuiSpriteTable& sprites);
+    explicit ShellHud(gui::MenuFont font) : font_(std::move(font)) {}
 
     void set_frame(const HudFrame& frame) { frame_ = frame; }
     void draw(gui::RectLayers& layers, std::array<bool, gui::rect_layer_count>& changed) override;
@@ -54,21 +56,30 @@ public:
 
 private:
     gui::MenuFont font_;
-    gui::AtlasRect crosshair_, hotbar_, selection_;
     HudFrame frame_;
-    std::optional<HudFrame> drawn_;  // the last frame whose fixed layers were drawn
+};
+
+// The game GUI's parts that the GUI state points into: the layers the
+// fonts and shaders read, the fonts, and the routing of HUD events and
+// input to the HUD and its screens.
+struct GameGuiParts {
+    std::unique_ptr<resources::ResourceLayers> layers;
+    std::unique_ptr<fonts::GuiFonts> fonts;
+    std::unique_ptr<gui::GameGui> game;  // its HUD is owned by the frame builder
 };
 
 struct ShellGuiGpu {
     std::unique_ptr<ShellHud> hud;
     std::unique_ptr<gui::GuiState> state;
+    std::unique_ptr<GameGuiParts> game;  // absent when the game GUI could not be made
 };
 
-// The GUI atlas with the font page and the sprites, its pipeline and the
-// HUD that draws with them.
+// The GUI atlas with the menu font and the sprites, its pipeline, the game
+// GUI over the same layers and the HUD that draws with them. A game GUI
+// that cannot be made leaves the rectangle layers alone, with a warning.
 tl::expected<ShellGuiGpu, ClientError> build_shell_gui(const platform::gpu::Device& device,
                                                        platform::gpu::TextureFormat format,
-                                                       const resources::ResourceLayers& layers,
+                                                       resources::ResourceLayers layers,
                                                        std::FILE* warnings);
 
 }  // namespace client::shell

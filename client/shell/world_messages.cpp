@@ -2,9 +2,11 @@
 // the render side's chunk columns and blocks, the local player's ticks, the
 // look set by the server, the camera, equipment and skins.
 
+#include "client/gui/gui_state.hpp"
 #include "client/render/column_message.hpp"
 #include "client/resources/skins.hpp"
 #include "client/shell/game_state.hpp"
+#include "client/shell/shell_hud.hpp"
 
 #include <fmt/format.h>
 
@@ -33,6 +35,7 @@ float clamp_pitch(float p) {
 
 void reset_world(GameState& g) {
     if (g.renderer) g.renderer->reset_world();
+    if (g.entities) g.entities->reset_world();
     auto profile = std::move(g.local.profile);
     g.local = {};
     g.local.profile = std::move(profile);
@@ -44,6 +47,10 @@ void reset_world(GameState& g) {
 
 void apply_world_message(GameState& g, client_net::NetEvent event, Clock::time_point now,
                          std::FILE* err) {
+    if (g.entities) {
+        const calyra_core::Vec3& c = g.fallback_camera;
+        if (g.entities->apply(event, now, {c.x, c.y, c.z}, g.particle_resources.get())) return;
+    }
     std::visit(
         [&](auto& e) {
             using E = std::decay_t<decltype(e)>;
@@ -93,6 +100,7 @@ void apply_world_message(GameState& g, client_net::NetEvent event, Clock::time_p
                 g.stats = std::move(e);
             } else if constexpr (std::is_same_v<E, ev::GameModeChanged>) {
                 g.spectator = e.mode == 3;
+                if (g.game_gui) g.game_gui->game->hud().state().game_mode = e.mode;
             } else if constexpr (std::is_same_v<E, ev::Equipment>) {
                 auto& slots = g.equipment[e.entity];
                 for (auto& s : e.slots)
@@ -110,13 +118,27 @@ void apply_world_message(GameState& g, client_net::NetEvent event, Clock::time_p
                 const bool decoded = e.image && resources::decode_skin_image(*e.image).has_value();
                 if (!decoded)
                     fmt::print(err, "Uyarı: deri okunamadı ya da boyutu yanlış: {}\n", e.url);
+                else if (g.game_gui && g.gui_state)
+                    g.game_gui->fonts->set_player_skin(*g.gui_state, e.url, *e.image);
             } else if constexpr (std::is_same_v<E, ev::CameraDistance>) {
                 if (std::isfinite(e.value) && e.value >= 0) g.third_person_distance = e.value;
             }
-            // Players, entities, block entities, passengers, particles and
-            // block events are kept and drawn by the renderers of entities.
         },
         event);
+}
+
+void apply_hud_message(GameState& g, ev::ScreenActionEvent& e, Clock::time_point now) {
+    if (!g.game_gui || !e.action) return;
+    const bool chat_open = g.gui.menu_kind == 2;
+    g.game_gui->game->apply_event(std::move(*e.action), chat_open, now);
+}
+
+void apply_hud_message(GameState& g, ev::Died& e, Clock::time_point) {
+    if (g.game_gui) g.game_gui->game->show_text(e.message);
+}
+
+void apply_hud_message(GameState& g, ev::Respawned&, Clock::time_point) {
+    if (g.game_gui) g.game_gui->game->screens().drop_death_screens();
 }
 
 }  // namespace client::shell

@@ -212,6 +212,42 @@ TEST_F(WorldPass, OriginsGrowByPowersOfTwoAndStay) {
     EXPECT_EQ(r->origin_capacity(), 2048u);
 }
 
+TEST_F(WorldPass, ParticlesDrawOverTheSkyAndTheirBufferGrowsOnce) {
+    auto r = renderer();
+    FrameView view;  // at the origin, looking along +z
+    auto white = std::make_shared<resources::RgbaImage>();
+    white->width = white->height = 8;
+    white->pixels.assign(8 * 8 * 4, 255);
+    const std::vector<ParticleSpriteEntry> sprites{{"minecraft:particle/flame", white}};
+    ParticleAtlas atlas;
+    std::vector<AtlasWrite> writes;
+    place_particle_textures(atlas, sprites, writes);
+    ParticleInstance red;
+    red.sprite.index = 0;
+    red.position = {0, 0, 3};
+    red.size = 0.5f;
+    red.colour = {1, 0, 0, 1};
+    std::vector<ParticleGpuInstance> instances;
+    const auto [opaque, translucent] =
+        particle_gpu_instances(atlas, std::vector<ParticleInstance>{red}, instances);
+    r->upload_particles(view.camera, writes, instances, opaque, translucent);
+    const gpu::Texture texture = target(gpu::TextureFormat::Rgba8Unorm);
+    const FrameDrawStats stats = draw(*r, texture, view);
+    EXPECT_EQ(stats.draw_calls, 1u);
+    expect_near(pixel(read_pixels(texture), size / 2, size / 2), {255, 0, 0, 255}, 2, "particle");
+
+    // 1024 instances fit the buffer made at creation; 1025 grow it once.
+    instances.assign(1024, instances[0]);
+    r->upload_particles(view.camera, {}, instances, 1024, 0);
+    EXPECT_EQ(r->particle_capacity(), 57344u);
+    instances.push_back(instances[0]);
+    r->upload_particles(view.camera, {}, instances, 1025, 0);
+    EXPECT_EQ(r->particle_capacity(), 65536u);
+    instances.resize(3);
+    r->upload_particles(view.camera, {}, instances, 3, 0);
+    EXPECT_EQ(r->particle_capacity(), 65536u);
+}
+
 TEST_F(WorldPass, ASlabThatCannotBeMadeIsReportedAndNeverDrawn) {
     auto r = renderer();
     // Beyond the device's largest buffer: the error slot keeps the fault and

@@ -3,9 +3,15 @@
 // the network thread, plays a scenario that waits, walks, turns and shows
 // the debug overlay, reports each step, draws the world under the sky with
 // the overlay's lines over it, and ends with exit code 0 when its window is
-// asked to close.
+// asked to close. Against the HUD test server it shows the server's chat
+// in Turkish, a title, a boss bar and, while Tab is held, the player list;
+// with a pack whose GUI shader tints, the GUI is drawn tinted; with a pack
+// whose held item is a weapon, the weapon is drawn in first person.
 
+#include "client/render/tests/viewmodel_writer.hpp"
 #include "client/resources/png.hpp"
+#include "client/resources/tests/fixtures.hpp"
+#include "client/shaders/tests/fixture_pack.hpp"
 #include "platform/os/process.hpp"
 #include "testing/script_server.hpp"
 
@@ -112,6 +118,58 @@ std::optional<Shot> load_shot(const fs::path& path) {
     return shot;
 }
 
+// The client of one test: started against the server, its console kept in
+// the server's folder, asked to close (and waited for) at the end.
+struct RunningClient {
+    std::optional<platform::os::Process> process;
+    fs::path console;
+
+    RunningClient(const quenk_testing::ScriptServer& server, std::vector<std::string> extra) {
+        const fs::path home = server.dir() / "home";
+        fs::create_directories(home);
+        platform::os::Command cmd;
+        cmd.program = QUENK_CLIENT_BINARY;
+        cmd.args = {"--adres",      fmt::format("127.0.0.1:{}", server.port()),
+                    "--ad",         "Oyuncu",
+                    "--jar",        QUENK_STANDIN_JAR,
+                    "--ayarlar-yok"};
+        cmd.args.insert(cmd.args.end(), extra.begin(), extra.end());
+        cmd.env_set = {{"QUENK_HOME", home.string()}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+        cmd.env_remove = {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"};
+        console = server.dir() / "client.txt";
+        cmd.output_file = console;
+        auto spawned = platform::os::Process::spawn(cmd);
+        if (spawned) process.emplace(std::move(*spawned));
+    }
+    bool running() {
+        auto ended = process->try_wait();
+        return ended && !*ended;
+    }
+    // Screenshots until `good` holds for one (kept at `keep`), or none did
+    // within the time; the last one either way.
+    template <class Check>
+    std::optional<Shot> shot_until(const fs::path& dir, const fs::path& keep, Check good) {
+        std::optional<Shot> shot;
+        const auto deadline = std::chrono::steady_clock::now() + 15s;
+        while (std::chrono::steady_clock::now() < deadline && running()) {
+            const fs::path path = dir / "shot.png";
+            if (std::system(fmt::format("import -window root '{}'", path.string()).c_str()) != 0)
+                return std::nullopt;
+            shot = load_shot(path);
+            if (shot) {
+                fs::copy_file(path, keep, fs::copy_options::overwrite_existing);
+                if (good(*shot)) break;
+            }
+        }
+        return shot;
+    }
+    int close() {
+        ::kill(process->pid(), SIGTERM);
+        auto status = process->wait_for(20s);
+        return status && *status && (*status)->code ? *(*status)->code : -1;
+    }
+};
+
 TEST(ClientJoin, WalksTurnsAndShowsTheWorldOnTheTestServerThenClosesWithZero) {
     if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
@@ -120,29 +178,16 @@ TEST(ClientJoin, WalksTurnsAndShowsTheWorldOnTheTestServerThenClosesWithZero) {
         {"--port", "0", "--record", "{dir}/record.jsonl", "--play-seconds", "90", "--lifetime",
          "120", "--keep-alive", "0.5", "--terrain", "mixed", "--radius", "3"});
     ASSERT_NE(server.port(), 0);
-    const fs::path home = server.dir() / "home";
-    fs::create_directories(home);
-
-    platform::os::Command cmd;
-    cmd.program = QUENK_CLIENT_BINARY;
-    cmd.args = {"--adres",     fmt::format("127.0.0.1:{}", server.port()),
-                "--ad",        "Oyuncu",
-                "--jar",       QUENK_STANDIN_JAR,
-                "--paket-yok", "--ayarlar-yok",
-                "--senaryo",   "bekle:2;ileri:0.5;don:-30;tus:f3;bekle:1"};
-    cmd.env_set = {{"QUENK_HOME", home.string()}, {"ASAN_OPTIONS", "detect_leaks=0"}};
-    cmd.env_remove = {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"};
-    cmd.output_file = server.dir() / "client.txt";
-    auto client = platform::os::Process::spawn(cmd);
-    ASSERT_TRUE(client) << client.error().display();
+    RunningClient client(server,
+                         {"--paket-yok", "--senaryo", "bekle:2;ileri:0.5;don:-30;tus:f3;bekle:1"});
+    ASSERT_TRUE(client.process);
 
     std::string out;
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < deadline) {
         out = read_all(server.dir() / "client.txt");
         if (out.find("Senaryo bitti.") != std::string::npos) break;
-        auto ended = client->try_wait();
-        ASSERT_TRUE(ended && !*ended) << "the client ended early:\n" << out;
+        ASSERT_TRUE(client.running()) << "the client ended early:\n" << out;
         std::this_thread::sleep_for(100ms);
     }
     ASSERT_NE(out.find("Senaryo bitti."), std::string::npos) << out;
@@ -213,11 +258,7 @@ TEST(ClientJoin, WalksTurnsAndShowsTheWorldOnTheTestServerThenClosesWithZero) {
     EXPECT_GT(light, 300) << "no overlay text";
 
     // A close request (the window manager's, here a signal) ends it with 0.
-    ASSERT_EQ(::kill(client->pid(), SIGTERM), 0);
-    auto status = client->wait_for(20s);
-    ASSERT_TRUE(status && *status) << "the client did not close";
-    EXPECT_EQ((*status)->code, 0) << (*status)->display() << "\n"
-                                  << read_all(cmd.output_file.value());
+    EXPECT_EQ(client.close(), 0) << read_all(client.console);
 
     // The server saw the player walk forward (z rises at yaw 0) and turn.
     double first_z = NAN, last_z = NAN;
@@ -230,6 +271,198 @@ TEST(ClientJoin, WalksTurnsAndShowsTheWorldOnTheTestServerThenClosesWithZero) {
     }
     ASSERT_FALSE(std::isnan(first_z));
     EXPECT_GT(last_z, first_z + 0.5);
+}
+
+bool wait_for_console(RunningClient& client, std::string_view text) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < deadline && client.running()) {
+        if (read_all(client.console).find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return read_all(client.console).find(text) != std::string::npos;
+}
+
+// Pixels in the window's rectangle (window pixels from the window's top).
+template <class Test>
+int count_pixels(const Shot& shot, std::uint32_t x0, std::uint32_t y0, std::uint32_t x1,
+                 std::uint32_t y1, Test test) {
+    int n = 0;
+    for (std::uint32_t y = shot.top + y0; y < std::min(shot.top + y1, shot.bottom); ++y)
+        for (std::uint32_t x = x0; x < std::min(x1, shot.image.width); ++x)
+            n += test(shot.at(x, y));
+    return n;
+}
+
+bool white(const Pixel& p) {
+    return p.r >= 235 && p.g >= 235 && p.b >= 235;
+}
+
+TEST(ClientJoin, ShowsTheServersChatTitleBossBarAndPlayerList) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    constexpr std::string_view turkish = "Çağrı: İğne, şöyle ölçü ve Ilık su";
+    quenk_testing::ScriptServer server(
+        "hud_game_server.py",
+        {"--plain", "--port", "0", "--play-seconds", "90", "--lifetime", "120", "--keep-alive",
+         "0.5", "--terrain", "mixed", "--radius", "3", "--chat", std::string(turkish)});
+    ASSERT_NE(server.port(), 0);
+    RunningClient client(server, {"--paket-yok", "--senaryo", "bekle:60"});
+    ASSERT_TRUE(client.process);
+    // The console echoes the chat line once it has arrived.
+    ASSERT_TRUE(wait_for_console(client, turkish)) << read_all(client.console);
+
+    // The window is 1280 × 720 at GUI scale 3: the boss bar's blue fill at
+    // the top, the title's large white letters in the middle, the chat's
+    // lines over their dark backing above the hotbar.
+    const auto boss_bar = [](const Shot& s) {
+        return count_pixels(s, 367, 20, 913, 60,
+                            [](const Pixel& p) { return p.b > p.r + 60 && p.g > p.r + 40; });
+    };
+    const auto title = [](const Shot& s) { return count_pixels(s, 300, 200, 980, 360, white); };
+    const auto chat = [](const Shot& s) {
+        return count_pixels(s, 0, 575, 520, 600, [](const Pixel& p) {
+            return p.r >= 200 && std::abs(p.r - p.g) < 16 && std::abs(p.g - p.b) < 16;
+        });
+    };
+    const auto plain = client.shot_until(
+        server.dir(), QUENK_PICTURE_DIR "/hud-chat-title.png",
+        [&](const Shot& s) { return boss_bar(s) > 2000 && title(s) > 3000 && chat(s) > 300; });
+    ASSERT_TRUE(plain) << "no window";
+    EXPECT_GT(boss_bar(*plain), 2000) << "no boss bar";
+    EXPECT_GT(title(*plain), 3000) << "no title";
+    // The Turkish line under the welcome, its letters from the jar's fonts.
+    EXPECT_GT(chat(*plain), 300) << "no chat";
+
+    // Held Tab shows the player list with its header and footer at the top:
+    // its backing darkens the sky there and its texts are drawn over it.
+    ASSERT_EQ(std::system("xdotool mousemove 640 400 keydown Tab"), 0);
+    const auto dark_sky = [](const Shot& s) {
+        return count_pixels(s, 610, 55, 668, 88,
+                            [](const Pixel& p) { return p.b < 200 && p.b > p.r + 20; });
+    };
+    const auto list = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/hud-player-list.png",
+                                        [&](const Shot& s) { return dark_sky(s) > 1000; });
+    ASSERT_EQ(std::system("xdotool keyup Tab"), 0);
+    ASSERT_TRUE(list);
+    EXPECT_LT(dark_sky(*plain), 200);
+    EXPECT_GT(dark_sky(*list), 1000) << "no player list";
+    EXPECT_GT(count_pixels(*list, 610, 55, 668, 88, white), 30) << "no text in the list";
+    // The server's player, "Ayşe*", in the one row under the header: its
+    // name starts at the row's left edge, left of the centred header and
+    // footer, and the row pushes the footer down below it.
+    EXPECT_GT(count_pixels(*list, 570, 58, 615, 87, white), 150) << "no player in the list";
+    EXPECT_GT(count_pixels(*list, 610, 88, 668, 115, white), 150) << "no row above the footer";
+
+    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+}
+
+TEST(ClientJoin, DrawsTheGuiWithAPacksTintingShaderAndFallsBackForABrokenOne) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    quenk_testing::ScriptServer server(
+        "game_server.py", {"--port", "0", "--play-seconds", "90", "--lifetime", "120",
+                           "--keep-alive", "0.5", "--terrain", "mixed", "--radius", "3"});
+    ASSERT_NE(server.port(), 0);
+    // The textured GUI shader keeps only red; the colour one does not compile.
+    resources::testing::ZipWriter zip;
+    for (const auto& [path, text] : client::shaders::testing::core_shader_pack().files) {
+        std::string body = text;
+        if (path.ends_with("core/position_tex_color.fsh")) {
+            const std::string_view from = "fragColor = color * ColorModulator;";
+            const auto at = body.find(from);
+            ASSERT_NE(at, std::string::npos);
+            body.replace(at, from.size(), "fragColor = vec4(color.r, 0.0, 0.0, color.a);");
+        }
+        if (path.ends_with("core/gui.fsh")) body += "\nthis is not GLSL\n";
+        zip.add(path, body);
+    }
+    const fs::path pack = server.dir() / "tint.zip";
+    resources::testing::write_file(pack, zip.finish());
+    RunningClient client(server, {"--paket", pack.string(), "--senaryo", "bekle:60"});
+    ASSERT_TRUE(client.process);
+    ASSERT_TRUE(wait_for_console(client, "Hoş geldin")) << read_all(client.console);
+
+    // The hotbar's frame (grey in the jar's sprite) is drawn red.
+    const auto red_hotbar = [](const Shot& s) {
+        return count_pixels(s, 367, 655, 913, 720,
+                            [](const Pixel& p) { return p.r > 50 && p.g < 8 && p.b < 8; });
+    };
+    const auto shot = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/gui-pack-tint.png",
+                                        [&](const Shot& s) { return red_hotbar(s) > 3000; });
+    ASSERT_TRUE(shot);
+    EXPECT_GT(red_hotbar(*shot), 3000) << "the hotbar is not tinted";
+    EXPECT_TRUE(client.running());
+    const std::string out = read_all(client.console);
+    // One warning for each pipeline of the broken shader, none for the others.
+    const auto warnings = [&](std::string_view pipeline) {
+        int n = 0;
+        const std::string needle = fmt::format("paketin {} shader", pipeline);
+        for (auto at = out.find(needle); at != std::string::npos; at = out.find(needle, at + 1))
+            ++n;
+        return n;
+    };
+    for (const char* broken :
+         {"pipeline/gui", "pipeline/gui_invert", "pipeline/gui_text_highlight"})
+        EXPECT_EQ(warnings(broken), 1) << broken << "\n" << out;
+    for (const char* served : {"pipeline/gui_textured", "pipeline/crosshair", "pipeline/gui_text"})
+        EXPECT_EQ(warnings(served), 0) << served << "\n" << out;
+    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+}
+
+// A server pack whose diamond sword is a weapon with a view-model block:
+// once the player selects the sword, the weapon is drawn in first person
+// at the place its block gives it, over the world.
+TEST(ClientJoin, DrawsTheHeldWeaponInFirstPerson) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    quenk_testing::ScriptServer server("game_server.py",
+                                       {"--port", "0", "--play-seconds", "90", "--lifetime", "120",
+                                        "--keep-alive", "0.5", "--radius", "2", "--inventory"});
+    ASSERT_NE(server.port(), 0);
+
+    const auto demo = render::testing::demo_rifle();
+    std::string elements;
+    for (std::uint32_t f = 0; f < demo.block.faces.size(); ++f) {
+        const auto at = render::testing::carrier_pixel(demo.block, f);
+        elements += fmt::format(
+            R"({}{{"from":[8,8,8],"to":[8.01,8.01,8.01],"faces":{{"north":{{"uv":[{},{},{},{}],"texture":"#skin"}}}}}})",
+            f ? "," : "", (at[0] + 0.25) / 16, (at[1] + 0.25) / 16, (at[0] + 0.75) / 16,
+            (at[1] + 0.75) / 16);
+    }
+    resources::testing::ZipWriter zip;
+    zip.add("pack.mcmeta", R"({"pack":{"pack_format":80,"description":"silah"}})");
+    zip.add("assets/minecraft/items/diamond_sword.json",
+            R"({"model":{"type":"model","model":"item/demo_rifle"}})");
+    zip.add("assets/minecraft/models/item/demo_rifle.json",
+            R"({"textures":{"skin":"item/demo_rifle"},"elements":[)" + elements + "]}");
+    zip.add("assets/minecraft/textures/item/demo_rifle.png",
+            resources::testing::write_png(
+                demo.image.width, demo.image.height,
+                std::string(demo.image.pixels.begin(), demo.image.pixels.end())),
+            true);
+    const fs::path pack = server.dir() / "silah.zip";
+    resources::testing::write_file(pack, zip.finish());
+
+    RunningClient client(server, {"--paket", pack.string(), "--senaryo", "bekle:2;tus:1;bekle:2"});
+    ASSERT_TRUE(client.process);
+    ASSERT_TRUE(wait_for_console(client, "Senaryo bitti.")) << read_all(client.console);
+
+    // The body panel's centre, raised and at rest: A · (−0.2, 0.05, 0) + B
+    // in camera space, through the hand projection of 70°.
+    const auto body = [](const Shot& s) {
+        const double w = s.image.width, h = s.bottom - s.top;
+        const double f = 1 / std::tan(35 * 3.14159265358979 / 180);
+        const double cx = 0.32 - 0.05, cy = -0.22 + 0.0125;
+        const auto px = static_cast<std::uint32_t>((f * h / w * cx + 1) / 2 * w);
+        const auto py = static_cast<std::uint32_t>((1 - f * cy) / 2 * h);
+        return count_pixels(s, px - 6, py - 3, px + 7, py + 4,
+                            [](const Pixel& p) { return p.r > p.g + 50 && p.g > p.b + 20; });
+    };
+    const auto shot = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/weapon-first-person.png",
+                                        [&](const Shot& s) { return body(s) > 70; });
+    ASSERT_TRUE(shot);
+    EXPECT_GT(body(*shot), 70) << "no weapon body\n" << read_all(client.console);
+    EXPECT_EQ(client.close(), 0) << read_all(client.console);
 }
 
 }  // namespace

@@ -1,0 +1,202 @@
+// The weapon data load over a small pack: what is compiled, read, decoded
+// and meshed, the messages of the files left out, the cut of batches among
+// workers, and workers that fail or cannot be started.
+
+#include "client/items/weapon_data.hpp"
+#include "client/items/tests/weapon_fixture.hpp"
+#include "client/items/texts.hpp"
+#include "client/resources/tests/fixtures.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fmt/core.h>
+
+#include <stdexcept>
+
+namespace client::items {
+namespace {
+
+using testing::weapon_pack;
+
+struct Captured {
+    std::vector<std::string> lines;
+    WeaponLoadOptions options(unsigned processors = 1) {
+        WeaponLoadOptions o;
+        o.workers.processors = processors;
+        o.print = [this](std::string_view line) { lines.emplace_back(line); };
+        return o;
+    }
+};
+
+std::uint32_t model_number(const WeaponData& data, std::string_view id) {
+    const auto& ids = data.set->model_ids;
+    return static_cast<std::uint32_t>(std::find(ids.begin(), ids.end(), id) - ids.begin());
+}
+
+TEST(WeaponData, FixturePack) {
+    auto pack = weapon_pack();
+    Captured out;
+    const auto data = load_weapon_data(pack, out.options());
+    ASSERT_TRUE(data) << data.error().display();
+
+    EXPECT_EQ(data->items_compiled, 18u);
+    EXPECT_EQ(data->first_person_models, 18u);
+    // 18 first-person models, the rifles' shared base, item/handheld and
+    // nothing for the missing item/generated.
+    EXPECT_EQ(data->model_files, 20u);
+    EXPECT_EQ(pack.model_reads("item/handheld"), 1);
+    EXPECT_EQ(pack.model_reads("item/generated"), 1);
+
+    ASSERT_EQ(data->messages.size(), 2u);
+    EXPECT_TRUE(data->messages[0].starts_with(
+        "Eşya tanımı (assets/minecraft/items/broken_a.json) okunamadı: "))
+        << data->messages[0];
+    EXPECT_TRUE(data->messages[1].starts_with(
+        "Eşya tanımı (assets/minecraft/items/broken_b.json) okunamadı: "));
+    ASSERT_EQ(out.lines.size(), 2u);
+    EXPECT_EQ(out.lines[0], texts::weapon_file_left_out(data->messages[0]));
+
+    // One mesh shared by both rifles: the cutout face, then the translucent.
+    ASSERT_EQ(data->meshes.size(), 1u);
+    EXPECT_EQ(data->meshes[0].groups, (std::vector<WeaponMeshGroup>{{0, 0, 1, 1}}));
+    EXPECT_EQ(data->meshes[0].vertices.size(), 8u);
+    EXPECT_EQ(data->quads, 2u);
+    ASSERT_EQ(data->textures.size(), 1u);
+    EXPECT_EQ(data->textures[0].name, "weapons:item/rifle");
+    EXPECT_EQ(data->textures[0].width, 256u);
+
+    EXPECT_EQ(data->entries.size(), data->set->model_ids.size());
+    EXPECT_EQ(data->entries_present, 2u);
+    const auto& red = data->entries[model_number(*data, "weapons:item/rifle_red")];
+    const auto& blue = data->entries[model_number(*data, "weapons:item/rifle_blue")];
+    ASSERT_TRUE(red && blue);
+    EXPECT_EQ(red->mesh, 0u);
+    EXPECT_EQ(blue->mesh, 0u);
+    EXPECT_NE(red->right, blue->right);
+    EXPECT_FALSE(data->entries[model_number(*data, "weapons:item/pistol")]);
+    EXPECT_FALSE(data->entries[model_number(*data, "minecraft:item/small_box")]);
+}
+
+TEST(WeaponData, WorkersGiveTheSameResult) {
+    auto pack = weapon_pack();
+    Captured one, eight;
+    const auto a = load_weapon_data(pack, one.options(1));
+    const auto b = load_weapon_data(pack, eight.options(8));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->messages, b->messages);
+    ASSERT_EQ(a->meshes.size(), b->meshes.size());
+    EXPECT_EQ(a->meshes[0].vertices, b->meshes[0].vertices);
+    EXPECT_EQ(a->entries_present, b->entries_present);
+}
+
+TEST(WeaponData, SixteenMessagesKeptEveryFailurePrinted) {
+    testing::MemorySource pack;
+    for (int i = 0; i < 20; ++i)
+        pack.files[fmt::format("assets/minecraft/items/bad_{:02}.json", i)] = "{";
+    // Kept in path order with the others.
+    // A file that cannot be read leaves out its item only.
+    pack.unreadable.insert("assets/minecraft/items/bad_03x.json");
+    Captured out;
+    const auto data = load_weapon_data(pack, out.options(4));
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->messages.size(), 16u);
+    EXPECT_NE(data->messages[4].find("bad_03x.json"), std::string::npos);
+    EXPECT_NE(data->messages[15].find("bad_14.json"), std::string::npos);
+    EXPECT_EQ(data->more_failures, 5u);
+    ASSERT_EQ(out.lines.size(), 22u);
+    EXPECT_EQ(out.lines.back(), texts::more_files_left_out(5));
+}
+
+TEST(WeaponData, ItemBatchesFollowTheByteBudget) {
+    auto pack = weapon_pack();
+    Captured out;
+    auto options = out.options(8);
+    options.item_batch = 1;  // every file a batch of its own
+    const auto data = load_weapon_data(pack, options);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->items_compiled, 18u);
+    EXPECT_EQ(data->meshes.size(), 1u);
+}
+
+TEST(WeaponData, DecodesAreHeldToTheBudget) {
+    auto pack = weapon_pack();
+    for (int i = 0; i < 6; ++i) {
+        pack.model(fmt::format("weapons:item/gun_{}", i),
+                   fmt::format(R"({{"textures":{{"skin":"weapons:item/gun_{}"}},"elements":[{}]}})",
+                               i, testing::carrier_element(0, 1)));
+        pack.files[fmt::format("assets/weapons/items/gun_{}.json", i)] =
+            fmt::format(R"({{"model":{{"type":"model","model":"weapons:item/gun_{}"}}}})", i);
+        pack.files[fmt::format("assets/weapons/textures/item/gun_{}.png", i)] =
+            testing::weapon_png();
+    }
+    Captured out;
+    auto options = out.options(8);
+    const std::uint64_t one = 256 * 256 * 4 + testing::weapon_png().size();
+    options.decode_budget = 2 * one;
+    const auto data = load_weapon_data(pack, options);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->textures.size(), 7u);
+    EXPECT_EQ(data->meshes.size(), 7u);
+    EXPECT_LE(data->peak_decode_bytes, 2 * one);
+    EXPECT_GE(data->peak_decode_bytes, one);
+}
+
+TEST(WeaponData, WorkerThatCannotStartFailsTheLoad) {
+    auto pack = weapon_pack();
+    Captured out;
+    auto options = out.options(4);
+    options.workers.make_pool = [](std::size_t) -> platform::rt::TaskPool {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    };
+    const auto data = load_weapon_data(pack, options);
+    ASSERT_FALSE(data);
+    EXPECT_EQ(data.error().display(), texts::weapon_worker_failed);
+}
+
+TEST(ParallelParse, ChunkPlans) {
+    struct Case {
+        std::size_t n;
+        unsigned processors;
+        std::optional<std::pair<std::size_t, std::size_t>> plan;  // workers, chunk
+    };
+    const Case cases[] = {
+        {1, 16, std::nullopt},      {5, 1, std::nullopt},         {0, 8, std::nullopt},
+        {9, 16, std::pair{5u, 2u}}, {100, 4, std::pair{4u, 25u}}, {1000, 64, std::pair{8u, 125u}},
+    };
+    for (const Case& c : cases) {
+        const auto plan = plan_chunks(c.n, c.processors);
+        ASSERT_EQ(plan.has_value(), c.plan.has_value()) << c.n << " on " << c.processors;
+        if (plan) {
+            EXPECT_EQ(std::pair(plan->workers, plan->chunk), *c.plan) << c.n;
+        }
+    }
+}
+
+TEST(ParallelParse, OrderFailuresAndAbnormalEnds) {
+    std::vector<int> batch(9);
+    for (std::size_t i = 0; i < 9; ++i) batch[i] = static_cast<int>(i);
+    const ParseWorkers workers{16, {}};
+    const auto results = parallel_parse_scope(
+        std::span<const int>(batch),
+        [](const int& i) -> tl::expected<int, std::string> {
+            if (i % 4 == 3) return tl::unexpected(std::string("kötü"));
+            return i * 10;
+        },
+        workers);
+    ASSERT_TRUE(results);
+    ASSERT_EQ(results->size(), 9u);
+    for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ((*results)[i].has_value(), i % 4 != 3) << i;
+    EXPECT_EQ(*(*results)[8], 80);
+
+    const auto stopped = parallel_parse_scope(
+        std::span<const int>(batch),
+        [](const int& i) {
+            if (i == 4) throw std::runtime_error("stopped");
+            return i;
+        },
+        workers);
+    EXPECT_FALSE(stopped);
+}
+
+}  // namespace
+}  // namespace client::items

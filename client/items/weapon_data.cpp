@@ -1,0 +1,421 @@
+#include "client/items/weapon_data.hpp"
+
+#include "client/items/item_set_loader.hpp"
+#include "client/items/model_tables.hpp"
+#include "client/items/texts.hpp"
+#include "client/render/viewmodel_data.hpp"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <unordered_set>
+
+namespace client::items {
+
+namespace {
+
+using resources::Bytes;
+using resources::ClientError;
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::string_view text_of(const Bytes& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+std::int64_t saturate(float v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 9.2233720e18f) return std::numeric_limits<std::int64_t>::max();
+    if (v <= -9.2233720e18f) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(v);
+}
+
+// Ends the load with a worker failure.
+#define TRY_OR_FAIL(expr)                                                                   \
+    do {                                                                                    \
+        if (!(expr))                                                                        \
+            return tl::unexpected(                                                          \
+                resources::client_error_invalid(std::string(texts::weapon_worker_failed))); \
+    } while (false)
+
+class Loader {
+public:
+    Loader(const resources::ResourceDirectorySource& source, const WeaponLoadOptions& options)
+        : source_(source), options_(options) {}
+
+    tl::expected<WeaponData, ClientError> run() {
+        const auto start = Clock::now();
+        TRY_OR_FAIL(load_items());
+        data_.item_ms = ms_since(start);
+
+        const auto models_start = Clock::now();
+        TRY_OR_FAIL(load_models());
+        data_.model_ms = ms_since(models_start);
+
+        const auto textures_start = Clock::now();
+        TRY_OR_FAIL(load_textures());
+        data_.texture_ms = ms_since(textures_start);
+
+        const auto meshes_start = Clock::now();
+        data_.entries.assign(data_.set->model_ids.size(), std::nullopt);
+        data_.meshes =
+            build_weapon_meshes(models_, resolved_, slots_, data_.textures, data_.entries);
+        data_.model_ms += ms_since(meshes_start);
+
+        for (const auto& entry : data_.entries) data_.entries_present += entry.has_value();
+        data_.mesh_count = data_.meshes.size();
+        for (const WeaponMesh& mesh : data_.meshes) data_.quads += mesh.vertices.size() / 4;
+        data_.texture_count = data_.textures.size();
+        if (data_.more_failures != 0) print(texts::more_files_left_out(data_.more_failures));
+        return std::move(data_);
+    }
+
+private:
+    void print(std::string_view line) const {
+        if (options_.print)
+            options_.print(line);
+        else
+            fmt::print(stderr, "{}\n", line);
+    }
+
+    // A file that did not read or parse: printed, and kept while there is room.
+    void fail(const ClientError& error) {
+        const std::string message = error.display();
+        print(texts::weapon_file_left_out(message));
+        if (data_.messages.size() < max_kept_messages)
+            data_.messages.push_back(message);
+        else
+            ++data_.more_failures;
+    }
+
+    // A file's bytes; nothing for a path no layer has or one that did not
+    // read, which leaves out only what that file defines.
+    std::optional<Bytes> read(const std::string& path) {
+        auto bytes = source_.read(path);
+        if (!bytes) {
+            fail(bytes.error());
+            return std::nullopt;
+        }
+        return std::move(*bytes);
+    }
+
+    template <class Item, class F>
+    auto parse(const std::vector<Item>& batch, F&& f) {
+        return parallel_parse_scope(std::span<const Item>(batch), f, options_.workers);
+    }
+
+    struct ItemWork {
+        std::string id, path;
+        Bytes bytes;
+        // A file that did not read keeps its place, so messages stay in path order.
+        std::optional<ClientError> read_error;
+    };
+
+    bool load_items() {
+        auto set = std::make_shared<ItemModelSet>();
+        std::vector<ItemWork> batch;
+        std::uint64_t batch_bytes = 0;
+        const auto process = [&] {
+            const auto parsed =
+                parse(batch, [](const ItemWork& work) -> tl::expected<ParsedItem, ClientError> {
+                    if (work.read_error) return tl::unexpected(*work.read_error);
+                    return parse_item_json(text_of(work.bytes)).map_error([&](const auto& e) {
+                        return texts::unreadable_file(texts::item_definition_subject(work.path), e);
+                    });
+                });
+            if (!parsed) return false;
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                const auto& item = (*parsed)[i];
+                if (!item) {
+                    fail(item.error());
+                    continue;
+                }
+                const std::uint32_t root = set->intern_item_model_node(item->model);
+                set->items.insert_or_assign(
+                    std::move(batch[i].id),
+                    ItemModelEntry{root, item->swap_animation_scale, item->hand_animation_on_swap});
+            }
+            batch.clear();
+            batch_bytes = 0;
+            return true;
+        };
+        for (const std::string& path : source_.list_dir("assets", ".json")) {
+            auto id = item_id_from_path(path);
+            if (!id) continue;
+            auto file = source_.read(path);
+            if (!file) {
+                batch.push_back({std::move(*id), path, {}, std::move(file.error())});
+                continue;
+            }
+            auto& bytes = *file;
+            if (!bytes) continue;
+            data_.item_definition_bytes += bytes->size();
+            batch_bytes += bytes->size();
+            batch.push_back({std::move(*id), path, std::move(*bytes)});
+            if (batch_bytes >= options_.item_batch && !process()) return false;
+        }
+        if (!batch.empty() && !process()) return false;
+        set->freeze();
+        data_.items_compiled = set->items.size();
+        data_.item_nodes = set->nodes.size();
+        data_.set = std::move(set);
+        return true;
+    }
+
+    struct ModelWork {
+        std::string id;
+        Bytes bytes;
+    };
+
+    bool load_models() {
+        const ItemModelSet& set = *data_.set;
+        std::vector<std::uint32_t> ids;
+        for (const auto& [item, entry] : set.items) first_person_model_ids(set, entry.root, ids);
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        data_.first_person_models = ids.size();
+
+        std::unordered_set<std::string, TextHash, TextEqual> seen;
+        std::vector<std::string> work;
+        for (const std::uint32_t id : ids) {
+            std::string text = id < set.model_ids.size() ? set.model_ids[id] : std::string();
+            if (seen.insert(text).second) work.push_back(std::move(text));
+        }
+        while (!work.empty()) {
+            std::vector<ModelWork> batch;
+            for (std::string& id : std::exchange(work, {}))
+                if (auto bytes = read(model_file_path(id)))
+                    batch.push_back({std::move(id), std::move(*bytes)});
+            const auto parsed = parse(batch, [](const ModelWork& w) {
+                return parse_model_json(text_of(w.bytes)).map_error([&](const auto& e) {
+                    return texts::unreadable_file(texts::model_subject(w.id), e);
+                });
+            });
+            if (!parsed) return false;
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                auto model = std::move((*parsed)[i]);
+                if (!model) {
+                    fail(model.error());
+                    continue;
+                }
+                if (model->parent) {
+                    model->parent = normalize_model_id(*model->parent);
+                    if (seen.insert(*model->parent).second) work.push_back(*model->parent);
+                }
+                models_.insert_or_assign(std::move(batch[i].id), std::move(*model));
+            }
+        }
+        data_.model_files = models_.size();
+        for (const std::uint32_t id : ids)
+            resolved_.emplace_back(
+                id, resolve_model_chain(models_, id < set.model_ids.size()
+                                                     ? std::string_view(set.model_ids[id])
+                                                     : std::string_view()));
+        return true;
+    }
+
+    struct TextureWork {
+        std::string id;
+        Bytes bytes;
+    };
+
+    // The decoded size a candidate's header claims, or none when the file
+    // cannot be a weapon texture.
+    static std::optional<std::uint64_t> candidate_pixels(const Bytes& b) {
+        static constexpr std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        if (b.size() < 24 || !std::equal(signature, signature + 8, b.begin())) return std::nullopt;
+        if (b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R') return std::nullopt;
+        const auto be32 = [&](std::size_t at) {
+            return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
+                   (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
+        };
+        const std::uint32_t width = be32(16), height = be32(20);
+        if (width < min_weapon_texture_width) return std::nullopt;
+        // The decoder refuses more than its limit before it allocates.
+        return std::min<std::uint64_t>(std::uint64_t{width} * height * 4, texture_memory_limit);
+    }
+
+    bool load_textures() {
+        std::vector<std::string> ids;
+        {
+            std::unordered_set<std::string_view> distinct;
+            for (const auto& [id, model] : resolved_)
+                if (model.elements_owner)
+                    for (const auto& [name, texture] : model.textures)
+                        if (distinct.insert(texture).second) ids.push_back(texture);
+        }
+        std::sort(ids.begin(), ids.end());
+
+        std::vector<TextureWork> batch;
+        std::uint64_t batch_bytes = 0;
+        const auto process = [&] {
+            data_.peak_decode_bytes = std::max(data_.peak_decode_bytes, batch_bytes);
+            const auto decoded = parse(
+                batch, [](const TextureWork& w) { return decode_texture_png(w.id, w.bytes); });
+            if (!decoded) return false;
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                auto image = std::move((*decoded)[i]);
+                if (!image) {
+                    fail(image.error());
+                    continue;
+                }
+                slots_[batch[i].id] = {true, static_cast<std::uint32_t>(data_.textures.size())};
+                data_.textures.push_back({std::move(batch[i].id), std::move(image->pixels),
+                                          image->width, image->height});
+            }
+            batch.clear();
+            batch_bytes = 0;
+            return true;
+        };
+        for (std::string& id : ids) {
+            slots_[id] = {};
+            auto bytes = read(texture_file_path(id));
+            if (!bytes) continue;
+            const auto pixels = candidate_pixels(*bytes);
+            if (!pixels) continue;
+            const std::uint64_t cost = bytes->size() + *pixels;
+            if (!batch.empty() && batch_bytes + cost > options_.decode_budget && !process())
+                return false;
+            batch_bytes += cost;
+            batch.push_back({std::move(id), std::move(*bytes)});
+        }
+        return batch.empty() || process();
+    }
+#undef TRY_OR_FAIL
+
+    const resources::ResourceDirectorySource& source_;
+    const WeaponLoadOptions& options_;
+    WeaponData data_;
+    ModelTable models_;
+    std::vector<std::pair<std::uint32_t, ResolvedModel>> resolved_;
+    WeaponTextureTable slots_;
+};
+
+}  // namespace
+
+tl::expected<WeaponData, ClientError> load_weapon_data(
+    const resources::ResourceDirectorySource& source, const WeaponLoadOptions& options) {
+    return Loader(source, options).run();
+}
+
+std::vector<std::uint32_t> quad_index_list(std::uint32_t quads) {
+    std::vector<std::uint32_t> out;
+    out.reserve(std::size_t{quads} * 6);
+    for (std::uint32_t q = 0; q < quads; ++q)
+        for (const std::uint32_t k : {0u, 1u, 2u, 2u, 3u, 0u}) out.push_back(4 * q + k);
+    return out;
+}
+
+std::vector<WeaponMesh> build_weapon_meshes(
+    const ModelTable& table, std::span<const std::pair<std::uint32_t, ResolvedModel>> models,
+    const WeaponTextureTable& slots, std::vector<WeaponTexture>& textures,
+    std::vector<std::optional<FirstPersonModelEntry>>& entries) {
+    std::vector<WeaponMesh> meshes;
+    std::unordered_map<std::string, std::optional<std::uint32_t>> cache;
+    const auto weapon_slot = [&](const std::string& texture) -> const WeaponTextureSlot* {
+        const auto found = slots.find(texture);
+        return found != slots.end() && found->second.weapon ? &found->second : nullptr;
+    };
+    for (const auto& [model_id, model] : models) {
+        if (!model.elements_owner) continue;
+        if (std::none_of(model.textures.begin(), model.textures.end(),
+                         [&](const auto& t) { return weapon_slot(t.second) != nullptr; }))
+            continue;
+        // Same elements owner and same textures: the same mesh.
+        std::vector<std::pair<std::string_view, std::string_view>> pairs(model.textures.begin(),
+                                                                         model.textures.end());
+        std::sort(pairs.begin(), pairs.end());
+        std::string key = *model.elements_owner;
+        for (const auto& [name, id] : pairs)
+            fmt::format_to(std::back_inserter(key), "\n{}\n{}", name, id);
+
+        std::optional<std::uint32_t> mesh_index;
+        if (const auto hit = cache.find(key); hit != cache.end()) {
+            mesh_index = hit->second;
+        } else {
+            struct Group {
+                std::uint32_t texture;
+                std::vector<const ModelQuad*> opaque, translucent;
+            };
+            std::vector<Group> groups;
+            bool carries_data = false, usable = true;
+            const std::vector<ModelQuad> quads = model_element_quads(table, model);
+            for (const ModelQuad& quad : quads) {
+                const WeaponTextureSlot* slot = weapon_slot(quad.texture);
+                if (!slot || slot->index >= textures.size()) {
+                    usable = false;
+                    break;
+                }
+                const WeaponTexture& texture = textures[slot->index];
+                const render::ImageView image{texture.pixels, texture.width, texture.height};
+                const float w = float(texture.width), h = float(texture.height);
+                const ModelVertex& a = quad.vertices[0];
+                const ModelVertex& c = quad.vertices[2];
+                bool translucent;
+                if (const auto carrier = render::read_pixel_data_block(
+                        image, saturate(std::floor(a.u * w)), saturate(std::floor(a.v * h)))) {
+                    translucent = carrier->translucent;
+                    carries_data = true;
+                } else {
+                    translucent = render::rect_has_translucent_pixel(image, a.u * w, a.v * h,
+                                                                     c.u * w, c.v * h);
+                }
+                auto group = std::find_if(groups.begin(), groups.end(),
+                                          [&](const Group& g) { return g.texture == slot->index; });
+                if (group == groups.end())
+                    group = groups.insert(groups.end(), Group{slot->index, {}, {}});
+                (translucent ? group->translucent : group->opaque).push_back(&quad);
+            }
+            if (usable && carries_data && !quads.empty()) {
+                WeaponMesh mesh;
+                mesh.vertices.reserve(quads.size() * 4);
+                for (const Group& g : groups) {
+                    mesh.groups.push_back({g.texture,
+                                           static_cast<std::uint32_t>(mesh.vertices.size() / 4),
+                                           static_cast<std::uint32_t>(g.opaque.size()),
+                                           static_cast<std::uint32_t>(g.translucent.size())});
+                    for (const auto* run : {&g.opaque, &g.translucent})
+                        for (const ModelQuad* q : *run)
+                            mesh.vertices.insert(mesh.vertices.end(), q->vertices.begin(),
+                                                 q->vertices.end());
+                }
+                mesh_index = static_cast<std::uint32_t>(meshes.size());
+                meshes.push_back(std::move(mesh));
+            }
+            cache.emplace(std::move(key), mesh_index);
+        }
+        if (mesh_index && model_id < entries.size())
+            entries[model_id] = FirstPersonModelEntry{
+                model.firstperson_right ? display_transform_matrix(*model.firstperson_right, false)
+                                        : default_display_matrix(),
+                model.firstperson_left ? display_transform_matrix(*model.firstperson_left, true)
+                                       : default_display_matrix(),
+                *mesh_index};
+    }
+
+    // Textures that no mesh uses are never uploaded.
+    std::vector<std::uint32_t> renumbered(textures.size(), 0xFFFFFFFF);
+    for (const WeaponMesh& mesh : meshes)
+        for (const WeaponMeshGroup& g : mesh.groups)
+            if (g.texture < renumbered.size()) renumbered[g.texture] = 0;
+    std::vector<WeaponTexture> kept;
+    for (std::size_t i = 0; i < textures.size(); ++i)
+        if (renumbered[i] == 0) {
+            renumbered[i] = static_cast<std::uint32_t>(kept.size());
+            kept.push_back(std::move(textures[i]));
+        }
+    textures = std::move(kept);
+    for (WeaponMesh& mesh : meshes)
+        for (WeaponMeshGroup& g : mesh.groups)
+            g.texture = g.texture < renumbered.size() ? renumbered[g.texture] : 0xFFFFFFFF;
+    return meshes;
+}
+
+}  // namespace client::items

@@ -1,0 +1,111 @@
+#pragma once
+// The weapon data of the first-person view, loaded once at start: every
+// item definition compiled into the shared item model set, the models its
+// first-person contexts reach with their parent chains, the wide textures
+// that can carry view-model blocks decoded, and the weapon meshes grouped
+// by texture with their cutout quads before their translucent ones.
+// Parsing and decoding run on short-lived workers; everything else on the
+// calling thread.
+//
+// A file that does not read or parse leaves out only what it defines (an
+// item, the rest of a chain, a texture); its message is printed and the
+// first sixteen are kept. Decodes in flight are held to a byte budget, so
+// the load's peak stays near the decoded weapon textures plus that budget.
+
+#include "client/items/element_quads.hpp"
+#include "client/items/item_evaluation.hpp"
+#include "client/items/item_model_set.hpp"
+#include "client/items/model_resolution.hpp"
+#include "client/items/parallel_parse.hpp"
+#include "client/resources/client_error.hpp"
+#include "client/resources/layers.hpp"
+
+#include <tl/expected.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace client::items {
+
+struct WeaponMeshGroup {
+    std::uint32_t texture = 0;
+    std::uint32_t first_quad = 0;
+    std::uint32_t opaque = 0;
+    std::uint32_t translucent = 0;
+    bool operator==(const WeaponMeshGroup&) const = default;
+};
+
+// Four vertices a quad, 24 bytes each: the view model's vertex layout.
+struct WeaponMesh {
+    std::vector<ModelVertex> vertices;
+    std::vector<WeaponMeshGroup> groups;
+};
+
+struct WeaponTexture {
+    std::string name;
+    std::vector<std::uint8_t> pixels;  // RGBA8, rows from the top
+    std::uint32_t width = 0, height = 0;
+};
+
+struct WeaponData {
+    // One per model id of the set, present for the models with a mesh.
+    std::vector<std::optional<FirstPersonModelEntry>> entries;
+    std::vector<WeaponMesh> meshes;
+    std::vector<WeaponTexture> textures;  // only those a mesh uses, by texture id
+    std::vector<std::string> messages;    // the first 16 per-file failures
+    std::uint64_t more_failures = 0;      // beyond those
+    std::uint64_t items_compiled = 0, item_definition_bytes = 0, item_nodes = 0;
+    std::uint64_t first_person_models = 0, model_files = 0, entries_present = 0;
+    std::uint64_t mesh_count = 0, quads = 0, texture_count = 0;
+    double item_ms = 0, model_ms = 0, texture_ms = 0;
+    // The most bytes of texture files and decoded pixels in flight at once.
+    std::uint64_t peak_decode_bytes = 0;
+    std::shared_ptr<const ItemModelSet> set;
+};
+
+inline constexpr std::uint64_t item_batch_bytes = 25165824;  // 24 MiB of files
+inline constexpr std::uint64_t default_decode_budget = 128ull << 20;
+// A texture narrower than this cannot hold a block's header row.
+inline constexpr std::uint32_t min_weapon_texture_width = 104;
+
+struct WeaponLoadOptions {
+    ParseWorkers workers;
+    std::uint64_t item_batch = item_batch_bytes;
+    // Texture files and their decoded pixels of one decode batch; a single
+    // larger texture still goes alone.
+    std::uint64_t decode_budget = default_decode_budget;
+    // Each per-file failure's warning line, as it happens; stderr when unset.
+    std::function<void(std::string_view)> print;
+};
+
+tl::expected<WeaponData, resources::ClientError> load_weapon_data(
+    const resources::ResourceDirectorySource& source, const WeaponLoadOptions& options = {});
+
+// Quad q uses 4q, 4q+1, 4q+2, 4q+2, 4q+3, 4q.
+std::vector<std::uint32_t> quad_index_list(std::uint32_t quads);
+
+// Texture id to whether it decoded as a weapon texture, and its index.
+struct WeaponTextureSlot {
+    bool weapon = false;
+    std::uint32_t index = 0;
+};
+using WeaponTextureTable = std::unordered_map<std::string, WeaponTextureSlot, TextHash, TextEqual>;
+
+// The meshes of the resolved first-person models (ascending model id):
+// fills the entries of models whose quads all lie on weapon textures and
+// that reach a view-model block, shares one mesh among models with the same
+// elements owner and textures, and drops the textures no mesh uses.
+std::vector<WeaponMesh> build_weapon_meshes(
+    const ModelTable& table, std::span<const std::pair<std::uint32_t, ResolvedModel>> models,
+    const WeaponTextureTable& slots, std::vector<WeaponTexture>& textures,
+    std::vector<std::optional<FirstPersonModelEntry>>& entries);
+
+}  // namespace client::items

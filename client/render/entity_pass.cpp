@@ -1,0 +1,208 @@
+#include "client/render/entity_pass.hpp"
+
+#include "client/render/world_queries.hpp"
+
+namespace client::render {
+
+namespace ev = client_net::net_event;
+
+std::uint32_t SectionStoreBlocks::state_at(std::int32_t x, std::int32_t y, std::int32_t z) const {
+    return store_ == nullptr ? 0xFFFFFFFF : block_state_at(*store_, x, y, z);
+}
+
+bool SectionStoreBlocks::is_full_cube(std::uint32_t state) const {
+    return store_ != nullptr && store_->tables && state < store_->tables->states.size() &&
+           store_->tables->states[state].full_faces == 0x3F;
+}
+
+std::optional<std::vector<std::uint8_t>> LayerParticleResources::read(std::string_view path) const {
+    auto bytes = layers_.read_resource(path);
+    if (!bytes || !*bytes) return std::nullopt;
+    return std::move(**bytes);
+}
+
+std::shared_ptr<const resources::RgbaImage> LayerParticleResources::texture(
+    std::string_view name) const {
+    const auto colon = name.find(':');
+    const std::string_view ns =
+        colon == std::string_view::npos ? "minecraft" : name.substr(0, colon);
+    const std::string_view path = colon == std::string_view::npos ? name : name.substr(colon + 1);
+    std::string file = "assets/";
+    file.append(ns).append("/textures/").append(path).append(".png");
+    const auto bytes = read(file);
+    if (!bytes) return nullptr;
+    auto image = resources::decode_png_rgba8(*bytes);
+    if (!image) return nullptr;
+    // An animated texture shows its first frame, the square at the top.
+    if (image->width > 0 && image->height > image->width && image->height % image->width == 0) {
+        image->height = image->width;
+        image->pixels.resize(std::size_t{image->width} * image->width * 4);
+    }
+    return std::make_shared<const resources::RgbaImage>(std::move(*image));
+}
+
+EntityPass::EntityPass(RenderObjects world, EntityRenderer entities, PlayerRenderer players,
+                       TracerRenderer tracers)
+    : world_(std::move(world)),
+      entities_(std::move(entities)),
+      players_(std::move(players)),
+      tracers_(std::move(tracers)) {}
+
+tl::expected<std::unique_ptr<EntityPass>, resources::ClientError> EntityPass::create(
+    platform::gpu::Device device, const EntityPassCreate& in) {
+    const std::vector<std::uint8_t> no_skins;
+    const std::vector<std::uint8_t>& fixed = in.baked ? in.baked->fixed_textures : no_skins;
+    PlayerRenderer players = TRY(PlayerRenderer::create(device, in.surface_format, fixed));
+    EntityRendererInputs e;
+    e.surface_format = in.surface_format;
+    e.entity_atlas = in.baked ? &in.baked->block_entity_atlas : nullptr;
+    e.block_entity_models = in.baked ? &in.baked->block_entity_models : nullptr;
+    e.block_models = in.baked;
+    e.skins = &players.skins_view();
+    e.block_atlas = in.block_atlas;
+    e.block_sampler = in.block_sampler;
+    EntityRenderer entities = TRY(EntityRenderer::create(device, e));
+    TracerRenderer tracers = TRY(TracerRenderer::create(device, in.surface_format));
+    auto pass = std::unique_ptr<EntityPass>(new EntityPass(init_render_objects(in.baked),
+                                                           std::move(entities), std::move(players),
+                                                           std::move(tracers)));
+    if (in.baked) pass->block_sprites_ = block_particle_sprites(*in.baked);
+    return pass;
+}
+
+bool EntityPass::apply(client_net::NetEvent& event, Clock::time_point at, const Vec3d& camera,
+                       const ParticleResources* particle_resources) {
+    return std::visit(
+        [&](auto& e) -> bool {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, ev::EntityAdded>) {
+                add_entity(world_, e, at);
+            } else if constexpr (std::is_same_v<E, ev::EntityMoved>) {
+                move_entity(world_, e, at);
+            } else if constexpr (std::is_same_v<E, ev::EntityUpdated>) {
+                set_entity_data(world_, e.id, std::move(e.look));
+            } else if constexpr (std::is_same_v<E, ev::EntityRemoved>) {
+                remove_entity(world_, e.id);
+                world_.equipment.erase(e.id);
+                return false;
+            } else if constexpr (std::is_same_v<E, ev::ActorAdded>) {
+                add_player(world_, e);
+            } else if constexpr (std::is_same_v<E, ev::ActorUpdated>) {
+                update_player(world_, e);
+            } else if constexpr (std::is_same_v<E, ev::ActorSwing>) {
+                swing_player(world_, e.id);
+            } else if constexpr (std::is_same_v<E, ev::ActorRemoved>) {
+                remove_player(world_, e.id);
+                return false;
+            } else if constexpr (std::is_same_v<E, ev::Equipment>) {
+                set_equipment(world_, e);
+                return false;
+            } else if constexpr (std::is_same_v<E, ev::Passengers>) {
+                set_passengers(world_, e.vehicle, e.passengers);
+            } else if constexpr (std::is_same_v<E, ev::ColumnBlockEntities>) {
+                replace_chunk_block_entities(world_, e.x, e.z, std::move(e.records));
+            } else if constexpr (std::is_same_v<E, ev::BlockEntityData>) {
+                put_block_entity(world_, std::move(e.record));
+            } else if constexpr (std::is_same_v<E, ev::BlockEvent>) {
+                set_container_open(world_, {e.x, e.y, e.z}, e.action, e.parameter);
+            } else if constexpr (std::is_same_v<E, ev::ChunkColumnRemoved>) {
+                // The column's blocks go elsewhere; its block entities go here.
+                remove_chunk_block_entities(world_, e.x, e.z);
+                return false;
+            } else if constexpr (std::is_same_v<E, ev::Particles>) {
+                ParticleContext context;
+                context.resources = particle_resources;
+                context.camera = camera;
+                context.block_sprites = block_sprites_;
+                spawn_level_particles(particles_, e.spawn, context);
+            } else if constexpr (std::is_same_v<E, ev::PlayerSkin>) {
+                if (e.image)
+                    if (const auto decoded = resources::decode_skin_image(*e.image))
+                        if (const auto layer = resources::allocate_skin_layer(skins_, e.url))
+                            players_.upload_skin_layer(*layer, decoded->pixels);
+                return false;  // the shell warns about a skin that does not decode
+            } else {
+                return false;
+            }
+            return true;
+        },
+        event);
+}
+
+void EntityPass::reset_world() {
+    auto baked = world_.baked;
+    world_ = init_render_objects(std::move(baked));
+    clear_particles(particles_);
+}
+
+void EntityPass::prepare(const EntityFrameInputs& in) {
+    const SectionStoreBlocks blocks(in.world);
+    tick_render_world(world_, in.now);
+    EntityAnchor anchor{&world_, in.local, in.now};
+    update_rider_anchors(world_, in.now, anchor);
+
+    // Particles: the players pull clouds, the area-effect clouds emit.
+    player_positions_.clear();
+    for (const auto& [id, player] : world_.players)
+        if (auto at = player_position_at(world_, id, in.now)) player_positions_.push_back(*at);
+    if (in.local) player_positions_.push_back(in.local->second);
+    clouds_.clear();
+    for (const auto& [id, entity] : world_.entities)
+        if (auto source = particle_source_of_entity(entity, in.now))
+            clouds_.push_back({&source->cloud->particle, source->position, source->cloud->radius,
+                               source->cloud->waiting});
+    ParticleContext context;
+    context.resources = in.particle_resources;
+    context.clouds = clouds_;
+    context.camera = in.eye;
+    context.block_sprites = block_sprites_;
+    tick_particles(particles_, in.now, &blocks, player_positions_, context);
+    particle_items_.clear();
+    build_particle_instances(particles_, in.now, in.origin, particle_items_);
+    atlas_writes_.clear();
+    place_particle_textures(atlas_, particles_.sprites, atlas_writes_);
+    particle_gpu_.clear();
+    std::tie(opaque_particles_, translucent_particles_) =
+        particle_gpu_instances(atlas_, particle_items_, particle_gpu_);
+
+    // Players, block entities and entities.
+    list_.clear();
+    PlayerFrameInputs pin;
+    pin.now = in.now;
+    pin.origin = in.origin;
+    pin.first_person = in.first_person;
+    pin.followed = in.followed;
+    pin.skins = &skins_;
+    pin.items = in.items;
+    collect_players(world_, pin, players_, scratch_, list_);
+    players_.prepare(in.view_projection, in.arm);
+    ObjectDrawInputs objects;
+    objects.now = in.now;
+    objects.camera = in.origin;
+    objects.tick = in.tick;
+    objects.skins = &skins_;
+    objects.blocks = &blocks;
+    objects.items = in.items;
+    objects.yaw = in.yaw;
+    objects.pitch = in.pitch;
+    draw_render_world_objects(world_, objects, scratch_, list_);
+    objects_ = entities_.prepare(in.view_projection, in.items, list_) +
+               static_cast<std::uint32_t>(players_.wide.size() + players_.slim.size()) +
+               opaque_particles_ + translucent_particles_;
+    // No look of the network side carries a tracer yet: the list stays empty.
+    tracers_.upload(in.view_projection, {});
+
+    name_tags_.clear();
+    place_name_tags(world_, pin, {in.eye, in.yaw, in.pitch, in.fov, in.aspect}, name_tags_);
+}
+
+std::uint32_t EntityPass::record_objects(platform::gpu::RenderPass& pass) {
+    return players_.draw_players(pass) + entities_.draw(pass, 0) + entities_.draw(pass, 1) +
+           tracers_.draw(pass);
+}
+
+std::uint32_t EntityPass::record_arm(platform::gpu::RenderPass& pass) const {
+    return players_.draw_arm(pass);
+}
+
+}  // namespace client::render

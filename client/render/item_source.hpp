@@ -1,0 +1,61 @@
+#pragma once
+// What the entity drawing needs of the item models, kept small: the baked
+// models of a stack in a display context, a few block models by name, the
+// display transforms, and item texture images. The item-model library
+// implements it; without item models there is no source and carried items
+// are not drawn.
+
+#include "client-net/net_types.hpp"
+#include "client/render/math.hpp"
+#include "client/resources/png.hpp"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace client::render {
+
+// Display contexts: none 0, thirdperson_lefthand 1, thirdperson_righthand 2,
+// firstperson_lefthand 3, firstperson_righthand 4, head 5, gui 6, ground 7,
+// fixed 8, on_shelf 9.
+inline constexpr std::size_t display_context_count = 10;
+
+struct BakedItemQuad {
+    std::string texture;  // texture id, "minecraft:item/stick"
+    std::array<Float3, 4> positions;
+    std::array<std::array<float, 2>, 4> uvs;  // 0..1 over the texture image
+    Float3 normal;
+};
+
+struct BakedItemModel {
+    std::string name;  // what the model key hashes
+    std::vector<BakedItemQuad> quads;
+    std::array<std::optional<Mat4>, display_context_count> display;
+};
+
+using ItemModelList = std::vector<std::shared_ptr<const BakedItemModel>>;
+
+class ItemModelSource {
+public:
+    virtual ~ItemModelSource() = default;
+    // Appends the models that draw the stack in the context (maybe none).
+    virtual void models_for_stack(const client_net::ItemView& stack, std::uint8_t context,
+                                  ItemModelList& out) const = 0;
+    // A baked block model by name ("minecraft:block/item_frame"), or none.
+    virtual std::shared_ptr<const BakedItemModel> block_model(std::string_view name) const = 0;
+    // The transform of an item drawn by a prepared block-entity model.
+    virtual Mat4 special_display_transform(std::string_view item, std::uint8_t context) const = 0;
+    // The RGBA image of an item texture ("drovstrike:item/f5_lock"), or none.
+    virtual std::shared_ptr<const resources::RgbaImage> texture_image(
+        std::string_view id) const = 0;
+};
+
+// The model's transform for the context: a left-hand context falls back to
+// the matching right-hand one, and a model without one is centred.
+Mat4 display_transform_for_context(const BakedItemModel& model, std::uint8_t context);
+
+}  // namespace client::render

@@ -1,0 +1,355 @@
+#include "client/render/viewmodel/renderer.hpp"
+
+#include "client/gui/rect_pipeline.hpp"
+#include "client/render/viewmodel/shaders.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+namespace client::render {
+
+namespace {
+
+namespace gpu_api = platform::gpu;
+using gui::gpu;
+using resources::ClientError;
+using Clock = std::chrono::steady_clock;
+
+constexpr float pi = 3.14159265358979f;
+constexpr float radians = pi / 180.0f;
+constexpr std::uint32_t slot_count = 2 * max_viewmodel_parts;
+
+double ms_since(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+Mat4 transpose(const Mat4& a) {
+    Mat4 t;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) t.m[static_cast<std::size_t>(c * 4 + r)] = a.at(c, r);
+    return t;
+}
+
+Mat4 quaternion_matrix(const Quaternion& q) {
+    return Mat4::rotation(q.x, q.y, q.z, q.w);
+}
+
+std::array<float, 4> colour_of(std::uint32_t rgb) {
+    return {float((rgb >> 16) & 255) / 255.0f, float((rgb >> 8) & 255) / 255.0f,
+            float(rgb & 255) / 255.0f, 1.0f};
+}
+
+}  // namespace
+
+bool is_crossbow(std::string_view item_id) {
+    return item_id == "minecraft:crossbow";
+}
+
+float viewmodel_day_fraction(std::int64_t ticks, float partial_tick) {
+    std::int64_t t = ticks % 24000;
+    if (t < 0) t += 24000;
+    return (float(t) + partial_tick) / 24000.0f;
+}
+
+ViewModelFrame viewmodel_frame(const ViewModelFrameInputs& in, const Mat4& hand, bool srgb) {
+    ViewModelFrame f;
+    const Mat4 camera =
+        quaternion_matrix(axis_turn_y(pi - in.yaw * radians) * axis_turn_x(-in.pitch * radians));
+    f.model_view = transpose(camera);
+    Mat4 tilt;
+    if (in.hurt_progress > 0) {
+        const float p = in.hurt_progress;
+        tilt =
+            Mat4::rotation_y(-in.hurt_direction * radians) *
+            Mat4::rotation_z(-std::sin(p * p * p * p * pi) * 14.0f * in.tilt_strength * radians) *
+            Mat4::rotation_y(in.hurt_direction * radians);
+    }
+    const float g = in.bob_phase, h = in.bob_amount;
+    const Mat4 bob =
+        Mat4::translation(std::sin(g * pi) * h * 0.5f, -std::abs(std::cos(g * pi) * h), 0) *
+        Mat4::rotation_z(std::sin(g * pi) * h * 3.0f * radians) *
+        Mat4::rotation_x(std::abs(std::cos(g * pi - 0.2f) * h) * 5.0f * radians);
+    const Mat4 sway =
+        Mat4::rotation_x(in.sway_pitch * radians) * Mat4::rotation_y(in.sway_yaw * radians);
+    f.placement = camera * tilt * bob * sway * hand;
+
+    const float focal = 1.0f / std::tan(in.fov * radians / 2.0f);
+    const float aspect = float(std::max(in.width, 1u)) / float(std::max(in.height, 1u));
+    f.proj.m = {focal / aspect, 0, 0, 0, 0, focal, 0, 0, 0, 0, 0.0005002501f, -1, 0, 0,
+                0.050025016f,   0};
+    f.params = {viewmodel_day_fraction(in.game_time, in.partial_tick), srgb ? 1.0f : 0.0f, 0, 0};
+    f.light_map = {in.light_r, in.light_g, in.light_b, 1};
+    return f;
+}
+
+ViewModelRecord viewmodel_record(const ViewModelFrame& frame, const Mat4& display) {
+    ViewModelRecord r;
+    r.proj = frame.proj;
+    r.model_view = frame.model_view;
+    r.pose = frame.placement * display;
+    // Inverse transpose of the upper 3 × 3 by cofactors.
+    const auto a = [&](std::size_t row, std::size_t col) {
+        return r.pose.at(static_cast<int>(row), static_cast<int>(col));
+    };
+    std::array<std::array<float, 3>, 3> cof{};
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j) {
+            const std::size_t i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3,
+                              j2 = (j + 2) % 3;
+            cof[i][j] = a(i1, j1) * a(i2, j2) - a(i1, j2) * a(i2, j1);
+        }
+    const float det = a(0, 0) * cof[0][0] + a(0, 1) * cof[0][1] + a(0, 2) * cof[0][2];
+    for (std::size_t c = 0; c < 3; ++c)
+        for (std::size_t row = 0; row < 3; ++row)
+            r.normal[c][row] =
+                std::abs(det) < 1e-12f ? (row == c ? 1.0f : 0.0f) : cof[row][c] / det;
+    r.light0 = {0.16169041f, 0.80845207f, -0.56591642f, 0};
+    r.light1 = {-0.16169041f, 0.80845207f, 0.56591642f, 0};
+    r.light_map = frame.light_map;
+    r.params = frame.params;
+    return r;
+}
+
+tl::expected<ViewModelRenderer, ClientError> ViewModelRenderer::create(
+    gpu_api::Device& device, gpu_api::TextureFormat target_format,
+    const resources::ResourceDirectorySource& source, const items::WeaponLoadOptions& options) {
+    const auto start = Clock::now();
+    auto data = TRY(items::load_weapon_data(source, options));
+    auto renderer = TRY(from_weapon_data(device, target_format, std::move(data)));
+    renderer.counters_.creation_ms = ms_since(start);
+    return renderer;
+}
+
+tl::expected<ViewModelRenderer, ClientError> ViewModelRenderer::from_weapon_data(
+    gpu_api::Device& device, gpu_api::TextureFormat target_format, items::WeaponData data) {
+    const auto start = Clock::now();
+    ViewModelRenderer r;
+    r.data_ = std::move(data);
+    for (auto& t : r.tints_) t = {1, 1, 1, 1};
+    r.draw_list_.reserve(max_viewmodel_parts);
+    std::uint64_t vertex_count = 0;
+    for (const auto& mesh : r.data_.meshes) vertex_count += mesh.vertices.size();
+    // Without vertices there is nothing to draw and no buffer to bind: an
+    // empty buffer would be refused.
+    if (vertex_count != 0) {
+        Gpu g;
+        g.srgb = gpu_api::is_srgb(target_format);
+        g.uniform_layout = TRY(gpu(device.create_bind_group_layout(
+            {"viewmodel sabitleri",
+             {{0, gpu_api::ShaderStage::Vertex | gpu_api::ShaderStage::Fragment,
+               gpu_api::BufferBindingLayout{gpu_api::BufferBindingType::Uniform, true,
+                                            sizeof(ViewModelRecord)}}}})));
+        g.texture_layout = TRY(gpu(device.create_bind_group_layout(
+            {"viewmodel dokusu",
+             {{0, gpu_api::ShaderStage::Vertex | gpu_api::ShaderStage::Fragment,
+               gpu_api::TextureBindingLayout{gpu_api::TextureSampleType::Float,
+                                             gpu_api::TextureViewDimension::D2, false}},
+              {1, gpu_api::ShaderStage::Fragment,
+               gpu_api::SamplerBindingLayout{gpu_api::SamplerBindingType::Filtering}}}})));
+        const auto layout = TRY(gpu(
+            device.create_pipeline_layout({"viewmodel", {&g.uniform_layout, &g.texture_layout}})));
+        const auto vertex = TRY(gpu(
+            device.create_shader_module("viewmodel", client_viewmodel_shaders::viewmodel_vert)));
+        const auto fragment = TRY(gpu(
+            device.create_shader_module("viewmodel", client_viewmodel_shaders::viewmodel_frag)));
+        gpu_api::RenderPipelineDescriptor d;
+        d.label = "viewmodel";
+        d.layout = &layout;
+        d.vertex = {&vertex,
+                    "main",
+                    {{sizeof(items::ModelVertex),
+                      gpu_api::VertexStepMode::Vertex,
+                      {{gpu_api::VertexFormat::Float32x3, 0, 0},
+                       {gpu_api::VertexFormat::Float32x2, 12, 1},
+                       // Four signed bytes, unpacked in the shader.
+                       {gpu_api::VertexFormat::Uint32, 20, 2}}}}};
+        d.primitive = {gpu_api::PrimitiveTopology::TriangleList, gpu_api::FrontFace::Ccw,
+                       gpu_api::CullMode::Back};
+        d.depth_stencil = gpu_api::DepthStencilState{
+            gpu_api::TextureFormat::Depth32Float, true, gpu_api::CompareFunction::GreaterEqual, {}};
+        const gpu_api::BlendState blend{
+            {gpu_api::BlendFactor::SrcAlpha, gpu_api::BlendFactor::OneMinusSrcAlpha},
+            {gpu_api::BlendFactor::One, gpu_api::BlendFactor::OneMinusSrcAlpha}};
+        d.fragment =
+            gpu_api::FragmentState{&fragment,
+                                   "main",
+                                   {{target_format, blend,
+                                     gpu_api::ColorWrites::Red | gpu_api::ColorWrites::Green |
+                                         gpu_api::ColorWrites::Blue}}};
+        g.pipeline = TRY(gpu(device.create_render_pipeline(d)));
+        g.sampler = TRY(gpu(device.create_sampler({"viewmodel"})));
+
+        for (const items::WeaponTexture& t : r.data_.textures) {
+            const gpu_api::Texture texture = TRY(gpu(device.create_texture_with_data(
+                {t.name,
+                 {t.width, t.height, 1},
+                 1,
+                 gpu_api::TextureFormat::Rgba8Unorm,
+                 gpu_api::TextureUsage::TextureBinding | gpu_api::TextureUsage::CopyDst},
+                std::as_bytes(std::span(t.pixels)))));
+            const gpu_api::TextureView view = TRY(gpu(texture.create_view()));
+            g.textures.push_back(TRY(gpu(device.create_bind_group(
+                {t.name, &g.texture_layout, {{0, &view}, {1, &g.sampler}}}))));
+            r.counters_.texture_bytes += std::uint64_t{t.width} * t.height * 4;
+        }
+
+        std::vector<items::ModelVertex> vertices;
+        vertices.reserve(vertex_count);
+        std::uint32_t largest = 0;
+        for (const auto& mesh : r.data_.meshes) {
+            MeshSpan span{static_cast<std::uint32_t>(g.records.size()), 0,
+                          static_cast<std::uint32_t>(vertices.size())};
+            for (const auto& group : mesh.groups) {
+                const std::uint32_t a = 6 * group.first_quad, b = a + 6 * group.opaque,
+                                    c = b + 6 * group.translucent;
+                g.records.push_back({a, b, b, c, group.texture});
+            }
+            span.end_record = static_cast<std::uint32_t>(g.records.size());
+            g.meshes.push_back(span);
+            vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+            largest = std::max(largest, static_cast<std::uint32_t>(mesh.vertices.size() / 4));
+        }
+        const auto indices = items::quad_index_list(std::max(largest, 1u));
+        g.vertices =
+            TRY(gpu(device.create_buffer_init("viewmodel köşeleri", gpu_api::BufferUsage::Vertex,
+                                              std::as_bytes(std::span(vertices)))));
+        g.indices =
+            TRY(gpu(device.create_buffer_init("viewmodel dizinleri", gpu_api::BufferUsage::Index,
+                                              std::as_bytes(std::span(indices)))));
+        r.counters_.vertex_bytes = vertices.size() * sizeof(items::ModelVertex);
+        r.counters_.index_bytes = indices.size() * 4;
+
+        const std::uint32_t align =
+            std::max(device.limits().min_uniform_buffer_offset_alignment, 1u);
+        g.slot_size =
+            (static_cast<std::uint32_t>(sizeof(ViewModelRecord)) + align - 1) / align * align;
+        g.uniforms = TRY(gpu(
+            device.create_buffer({"viewmodel sabitleri", std::uint64_t{g.slot_size} * slot_count,
+                                  gpu_api::BufferUsage::Uniform | gpu_api::BufferUsage::CopyDst})));
+        g.uniform_group = TRY(gpu(device.create_bind_group(
+            {"viewmodel sabitleri",
+             &g.uniform_layout,
+             {{0, gpu_api::BufferBinding{&g.uniforms, 0, sizeof(ViewModelRecord)}}}})));
+        r.counters_.uniform_bytes = std::uint64_t{g.slot_size} * slot_count;
+        g.staging.assign(std::size_t{g.slot_size} * slot_count, std::byte{0});
+        g.slots.reserve(max_viewmodel_parts);
+        r.gpu_ = std::move(g);
+    }
+    // Only the GPU copies of the geometry and pixels are kept.
+    r.data_.meshes = {};
+    r.data_.textures = {};
+    r.counters_.gpu_setup_ms = ms_since(start);
+    r.counters_.creation_ms = r.counters_.gpu_setup_ms;
+    return r;
+}
+
+tl::expected<void, ClientError> ViewModelRenderer::draw(gpu_api::Device& device,
+                                                        gpu_api::CommandEncoder& encoder,
+                                                        const gpu_api::TextureView& target,
+                                                        const client_net::ItemView* held,
+                                                        const ViewModelFrameInputs& in) {
+    last_parts_ = 0;
+    last_draws_ = {};
+    if (!gpu_) return {};
+    Gpu& g = *gpu_;
+    static const client_net::ItemView empty_hand;
+    const client_net::ItemView& current = held ? *held : empty_hand;
+    const items::ItemModelSet& set = *data_.set;
+    const items::ItemModelEntry* entry =
+        items::find_model_by_id(set, current.model ? *current.model : current.item);
+    items::step_viewmodel_animation(animation_, static_cast<std::uint64_t>(in.game_time), current,
+                                    in.attack_strength,
+                                    entry ? entry->hand_animation_on_swap : true);
+    if (!animation_.shown || animation_.shown->item.empty()) return {};
+    const client_net::ItemView& shown = *animation_.shown;
+    const auto model =
+        items::draw_viewmodel_item(set, data_.entries, shown, in.hand == 1, draw_list_);
+    if (!model) return {};
+
+    const bool crossbow = is_crossbow(shown.item);
+    const items::ViewModelPose pose{
+        in.swing, items::equip_offset(animation_, model->swap_animation_scale, in.partial_tick),
+        in.hand == 1, crossbow, crossbow};
+    const ViewModelFrame frame = viewmodel_frame(in, items::viewmodel_pose_matrix(pose), g.srgb);
+
+    g.slots.clear();
+    for (const items::ModelPair& pair : draw_list_) {
+        if (pair.model >= data_.entries.size() || !data_.entries[pair.model]) continue;
+        if (g.slots.size() == max_viewmodel_parts) break;
+        const items::FirstPersonModelEntry& part = *data_.entries[pair.model];
+        if (part.mesh >= g.meshes.size()) continue;
+        ViewModelRecord record = viewmodel_record(frame, in.hand == 1 ? part.left : part.right);
+        std::uint32_t tint_count = 0;
+        if (pair.tints < set.tint_lists.size()) {
+            const auto& list = set.tint_lists[pair.tints];
+            tint_count = static_cast<std::uint32_t>(std::min<std::size_t>(list.size(), 4));
+            const auto& colours = shown.custom_model_data.colors;
+            for (std::uint32_t i = 0; i < tint_count; ++i) {
+                const items::TintEntry& t = list[i];
+                std::uint32_t rgb = t.first;
+                if (t.kind == items::TintEntry::custom_model_data)
+                    rgb = t.first < colours.size() ? static_cast<std::uint32_t>(colours[t.first])
+                                                   : t.second;
+                tints_[i] = colour_of(rgb & 0xFFFFFF);
+            }
+        }
+        record.tints = tints_;
+        record.params[2] = float(tint_count);
+        const std::size_t slot = g.slots.size();
+        for (int pass = 0; pass < 2; ++pass) {
+            record.params[3] = float(pass);
+            std::memcpy(g.staging.data() + (2 * slot + std::size_t(pass)) * g.slot_size, &record,
+                        sizeof record);
+        }
+        g.slots.push_back(part.mesh);
+    }
+    if (in.width == 0 || in.height == 0 || g.slots.empty()) return {};
+
+    if (!g.depth || g.depth_width != in.width || g.depth_height != in.height) {
+        g.depth = TRY(gpu(device.create_texture({"viewmodel derinliği",
+                                                 {in.width, in.height, 1},
+                                                 1,
+                                                 gpu_api::TextureFormat::Depth32Float,
+                                                 gpu_api::TextureUsage::RenderAttachment})));
+        g.depth_view = TRY(gpu(g.depth->create_view()));
+        g.depth_width = in.width;
+        g.depth_height = in.height;
+        counters_.depth_bytes = std::uint64_t{in.width} * in.height * 4;
+    }
+    TRY(gpu(device.queue().write_buffer(
+        g.uniforms, 0,
+        std::span(g.staging.data(), 2 * g.slots.size() * std::size_t{g.slot_size}))));
+
+    gpu_api::RenderPass pass = encoder.begin_render_pass(
+        {"viewmodel",
+         {{&target, gpu_api::LoadOp::Load, {}, gpu_api::StoreOp::Store}},
+         gpu_api::RenderPassDepthAttachment{&*g.depth_view, gpu_api::LoadOp::Clear, 0.0f,
+                                            gpu_api::StoreOp::Discard}});
+    pass.set_vertex_buffer(0, g.vertices);
+    pass.set_index_buffer(g.indices, gpu_api::IndexFormat::Uint32);
+    pass.set_pipeline(g.pipeline);
+    for (std::uint32_t p = 0; p < 2; ++p) {
+        for (std::size_t u = 0; u < g.slots.size(); ++u) {
+            const MeshSpan& mesh = g.meshes[g.slots[u]];
+            for (std::uint32_t i = mesh.first_record; i < mesh.end_record; ++i) {
+                const DrawRecord& rec = g.records[i];
+                const std::uint32_t first = p == 0 ? rec.cutout_first : rec.translucent_first;
+                const std::uint32_t end = p == 0 ? rec.cutout_end : rec.translucent_end;
+                if (rec.texture >= g.textures.size() || first == end) continue;
+                const std::uint32_t offset = static_cast<std::uint32_t>((p + 2 * u) * g.slot_size);
+                pass.set_bind_group(0, g.uniform_group, std::span(&offset, 1));
+                pass.set_bind_group(1, g.textures[rec.texture]);
+                pass.draw_indexed(end - first, 1, first,
+                                  static_cast<std::int32_t>(mesh.first_vertex), 0);
+                ++last_draws_[p];
+            }
+        }
+    }
+    pass.end();
+    last_parts_ = static_cast<std::uint32_t>(g.slots.size());
+    return {};
+}
+
+}  // namespace client::render

@@ -1,0 +1,91 @@
+// The whole client on a virtual display in front of the test server's
+// entity scene: two other players, an armor stand, an opened chest and the
+// flames of a small cloud on it; a screenshot shows the players' skins and
+// the flames over the world.
+
+#include "client/resources/png.hpp"
+#include "client/resources/tests/fixtures.hpp"
+#include "client/shell/tests/client_process.hpp"
+#include "platform/os/process.hpp"
+#include "testing/script_server.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace client;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    quenk_testing::ScriptServer server(
+        "game_server.py",
+        {"--port", "0", "--play-seconds", "60", "--lifetime", "90", "--keep-alive", "0.5",
+         "--terrain", "mixed", "--radius", "3", "--entity-scene"});
+    ASSERT_NE(server.port(), 0);
+    const fs::path home = server.dir() / "home";
+    fs::create_directories(home);
+    // The stand-in jar has the particle textures but not their definitions:
+    // a pack gives the flame's.
+    const fs::path pack = server.dir() / "pack.zip";
+    {
+        resources::testing::ZipWriter zip;
+        zip.add("pack.mcmeta", R"({"pack": {"pack_format": 64, "description": "deneme"}})");
+        zip.add("assets/minecraft/particles/flame.json", R"({"textures": ["flame"]})");
+        std::ofstream(pack, std::ios::binary) << zip.finish();
+    }
+
+    platform::os::Command cmd;
+    cmd.program = QUENK_CLIENT_BINARY;
+    cmd.args = {"--adres",       fmt::format("127.0.0.1:{}", server.port()),
+                "--ad",          "Oyuncu",
+                "--jar",         QUENK_STANDIN_JAR,
+                "--paket",       pack.string(),
+                "--ayarlar-yok", "--senaryo",
+                "bekle:4"};
+    cmd.env_set = {{"QUENK_HOME", home.string()}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+    cmd.env_remove = {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"};
+    cmd.output_file = server.dir() / "client.txt";
+    auto client = platform::os::Process::spawn(cmd);
+    ASSERT_TRUE(client) << client.error().display();
+
+    std::string out;
+    ASSERT_NO_FATAL_FAILURE(
+        client_tests::wait_for_scenario_end(*client, server.dir() / "client.txt", out));
+
+    const fs::path shot_path = server.dir() / "shot.png";
+    ASSERT_EQ(std::system(fmt::format("import -window root '{}'", shot_path.string()).c_str()), 0);
+    fs::copy_file(shot_path, QUENK_ENTITY_SCREENSHOT, fs::copy_options::overwrite_existing);
+    std::ifstream in(shot_path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const auto shot = resources::decode_png_rgba8(
+        {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    ASSERT_TRUE(shot);
+    int shirt = 0, flame = 0;
+    for (std::size_t i = 0; i + 3 < shot->pixels.size(); i += 4) {
+        const int r = shot->pixels[i], g = shot->pixels[i + 1], b = shot->pixels[i + 2];
+        // The default skins' teal shirt; the flames' orange.
+        shirt += r < 60 && g > 130 && b > 130 && std::abs(g - b) < 40;
+        flame += r > 220 && g > 90 && g < 200 && b < 90;
+    }
+    EXPECT_GT(shirt, 150) << "no player in " << shot_path;
+    EXPECT_GT(flame, 150) << "no flames in " << shot_path;
+
+    ASSERT_EQ(::kill(client->pid(), SIGTERM), 0);
+    auto status = client->wait_for(20s);
+    ASSERT_TRUE(status && *status) << "the client did not close";
+    EXPECT_EQ((*status)->code, 0) << client_tests::read_all(server.dir() / "client.txt");
+}
+
+}  // namespace
