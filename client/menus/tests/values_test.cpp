@@ -1,3 +1,4 @@
+#include "client/items/total_order.hpp"
 #include "client/menus/dialog_values.hpp"
 #include "client/menus/gui_scale.hpp"
 #include "client/menus/key_names.hpp"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -246,6 +248,29 @@ TEST(SettingsOptions, SwitchesScaleCyclesAndConflicts) {
     EXPECT_FALSE(binding_key_conflicts(keys, 7));
     EXPECT_FALSE(binding_key_conflicts(keys, 1));  // two unbound keys do not conflict
     EXPECT_FALSE(binding_key_conflicts(keys, 40));
+}
+
+TEST(Orderings, FloatsByTheirTotalOrder) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    auto by_key = [](float a, float b) {
+        return items::total_order_key(a) < items::total_order_key(b);
+    };
+    std::vector<float> thresholds{1.0f, -0.0f, 0.0f, nan, -inf};
+    std::stable_sort(thresholds.begin(), thresholds.end(), by_key);
+    EXPECT_EQ(thresholds[0], -inf);
+    EXPECT_TRUE(std::signbit(thresholds[1]));
+    EXPECT_EQ(thresholds[1], 0.0f);
+    EXPECT_FALSE(std::signbit(thresholds[2]));
+    EXPECT_EQ(thresholds[3], 1.0f);
+    EXPECT_TRUE(std::isnan(thresholds[4]));
+    EXPECT_TRUE(by_key(-nan, -inf));  // a negative NaN before everything
+
+    // The farthest world text first.
+    std::vector<float> distances{4.0f, 100.0f, 25.0f};
+    std::stable_sort(distances.begin(), distances.end(),
+                     [&](float a, float b) { return by_key(b, a); });
+    EXPECT_EQ(distances, (std::vector<float>{100.0f, 25.0f, 4.0f}));
 }
 
 }  // namespace
