@@ -156,6 +156,24 @@ LayerBits draw_menu_screen(MenuState& s, MenuLayerCache& cache, const gui::MenuF
         frame.window_height != s.metrics.window_height)
         set_window_metrics(s, {frame.window_width, frame.window_height, m});
 
+    // Icons follow the GUI scale; the slots resolve theirs again after a change.
+    if (frame.icons != nullptr && frame.icon_area != nullptr) {
+        if (frame.icons->icon_scale != m.scale) {
+            fonts::set_icon_scale(*frame.icons, *frame.icon_area, m.scale);
+            s.inventory_icons_dirty = true;
+            mark_dirty(s, MenuLayer::Status);
+            if (s.mode == MenuMode::Inventory) mark_dirty(s, MenuLayer::Menu);
+        }
+        if (s.inventory_icons_dirty) {
+            for (fonts::ItemSlotView& slot : s.slots)
+                if (slot.item_id)
+                    slot.icon = fonts::gui_item_icon(*frame.icons, slot, *frame.icon_area);
+            if (s.carried && s.carried->item_id)
+                s.carried->icon = fonts::gui_item_icon(*frame.icons, *s.carried, *frame.icon_area);
+            s.inventory_icons_dirty = false;
+        }
+    }
+
     auto batch_for = [&](GuiLayer& layer) {
         return gui::MenuTextBatch{static_cast<float>(frame.window_width),
                                   static_cast<float>(frame.window_height),
@@ -179,6 +197,19 @@ LayerBits draw_menu_screen(MenuState& s, MenuLayerCache& cache, const gui::MenuF
         }
     } else if (clear_layer(crosshair)) {
         changed |= bit(MenuLayer::Crosshair);
+    }
+
+    GuiLayer& status = layer_of(s, MenuLayer::Status);
+    if (s.hud_visible && !cache.new_gui_active && sprites.legacy_hud != nullptr) {
+        if (!status.valid || status.dirty) {
+            begin(status);
+            gui::MenuTextBatch b = batch_for(status);
+            fonts::draw_legacy_hotbar(b, font, m.width, m.height, *sprites.legacy_hud, s.slots,
+                                      s.status);
+            changed |= bit(MenuLayer::Status);
+        }
+    } else if (clear_layer(status)) {
+        changed |= bit(MenuLayer::Status);
     }
 
     GuiLayer& chat = layer_of(s, MenuLayer::Chat);

@@ -24,6 +24,7 @@ struct MenuSprites {
     PauseSprites pause;
     SettingsSprites settings;
     InventorySprites inventory;
+    const fonts::LegacyHudSprites* legacy_hud = nullptr;
 };
 
 struct MenuFrame {
@@ -33,6 +34,7 @@ struct MenuFrame {
     std::span<const std::string> debug_left, debug_right;
     // Names the hovered item in the inventory; no tooltip without it.
     fonts::ItemIconCache* icons = nullptr;
+    gui::GuiAtlas* icon_area = nullptr;  // where new slot icons are placed
 };
 
 // What the frame changed, one bit per layer (bit = MenuLayer value).

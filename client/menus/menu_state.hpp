@@ -5,6 +5,7 @@
 // layers and the window metrics; and the input that drives them.
 
 #include "client/fonts/item_models.hpp"
+#include "client/fonts/legacy_hud.hpp"
 #include "client/gui/input.hpp"
 #include "client/gui/rect_pipeline.hpp"
 #include "client/menus/chat_line.hpp"
@@ -129,6 +130,7 @@ struct MenuState {
     std::vector<fonts::ItemSlotView> slots = std::vector<fonts::ItemSlotView>(46, empty_slot());
     std::optional<fonts::ItemSlotView> carried;
     bool inventory_icons_dirty = false;
+    fonts::PlayerStatusView status;  // what the legacy status bar shows
 
     SettingsScreenState settings_screen;
     // The edited copy of the settings, owned by the client's start-up code.

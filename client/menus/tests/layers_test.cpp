@@ -18,10 +18,12 @@ struct LayerFixture : ::testing::Test {
     MenuClock::time_point t0{5s};
     MenuState s = new_menu_state(&font.font, t0);
     MenuLayerCache cache;
+    fonts::LegacyHudSprites hud;
 
     LayerFixture() {
         sprite.atlas_width = sprite.atlas_height = 1;
         sprites.crosshair = &sprite;
+        sprites.legacy_hud = &hud;
     }
     LayerBits frame(MenuClock::time_point at, std::uint32_t w = 854, std::uint32_t h = 480) {
         return draw_menu_screen(s, cache, font.font, sprites, {1, 1, 1, 1},
@@ -35,7 +37,8 @@ constexpr LayerBits bit(MenuLayer l) {
 }
 
 TEST_F(LayerFixture, OnlyChangedLayersAreRebuilt) {
-    EXPECT_EQ(frame(t0) & bit(MenuLayer::Crosshair), bit(MenuLayer::Crosshair));
+    EXPECT_EQ(frame(t0) & (bit(MenuLayer::Crosshair) | bit(MenuLayer::Status)),
+              bit(MenuLayer::Crosshair) | bit(MenuLayer::Status));
     EXPECT_EQ(s.metrics.gui.scale, 2u);
     EXPECT_EQ(frame(t0 + 16ms), 0);  // a still frame rebuilds nothing
 
@@ -48,6 +51,7 @@ TEST_F(LayerFixture, OnlyChangedLayersAreRebuilt) {
     menu_key_input(s, GuiKey::F1, false, t0);
     frame(t0 + 48ms, 1920, 1080);
     EXPECT_FALSE(layer(MenuLayer::Crosshair).valid);
+    EXPECT_FALSE(layer(MenuLayer::Status).valid);
     EXPECT_FALSE(layer(MenuLayer::Chat).valid);
 }
 
