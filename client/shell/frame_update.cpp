@@ -52,7 +52,7 @@ void run_scenario(GameState& g, Clock::time_point now, HeldActions& scripted,
                     handle_key_input(g, command.key, false, false, std::nullopt, now, ends);
                 } else if constexpr (std::is_same_v<C, scenario_command::Text>) {
                     const std::string clean = render::strip_control_chars(command.text);
-                    if (!clean.empty()) gui_text_input(g.gui, clean);
+                    if (!clean.empty()) gui_text_input(g.gui, clean, now);
                 } else if constexpr (std::is_same_v<C, scenario_command::LeftClick>) {
                     handle_bound_input(g, "MouseLeft", true, true, now, ends);
                     handle_bound_input(g, "MouseLeft", false, true, now, ends);
@@ -247,17 +247,21 @@ render::FrameView update_frame(GameState& g, Clock::time_point now, client_net::
     if (g.unsaved_change && now - *g.unsaved_change >= settings_settle)
         flush_pending_settings(g, err);
 
+    menus::set_window_metrics(g.gui.menu, {g.surface_width, g.surface_height,
+                                           menus::gui_scale_for(g.surface_width, g.surface_height,
+                                                                g.settings.gui_scale)});
+    take_menu_actions(g.gui);
     while (!g.gui.actions.empty()) {
         UiAction action = std::move(g.gui.actions.front());
         g.gui.actions.pop_front();
         run_ui_action(g, std::move(action), now, ends);
     }
-    while (g.gui.click_sounds > 0) {
+    while (g.gui.menu.click_count > 0) {
         if (!g.audio) {
-            g.gui.click_sounds = 0;
+            g.gui.menu.click_count = 0;
             break;
         }
-        --g.gui.click_sounds;
+        --g.gui.menu.click_count;
         audio::play_sound_event(*g.audio, "minecraft:ui.button.click", 10, 0.25f, 1.0f,
                                 splitmix64(g.random_state), std::nullopt);
     }
@@ -319,7 +323,7 @@ void prepare_entities(GameState& g, const render::FrameView& view,
 tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::TextureView& target,
                                              const render::FrameView& view) {
     prepare_held_items(g);
-    if (g.gui.overlay_shown) fill_overlay(g, view);
+    if (g.gui.menu.debug_visible) fill_overlay(g, view);
     const render::HandAnimation hand =
         render::hand_animation_state(g.local, view.now, g.yaw, g.pitch, g.view_bobbing);
     if (!g.device || !g.renderer) return {};
@@ -356,17 +360,18 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
         frame.height = g.surface_height;
         frame.gui_scale_setting = g.settings.gui_scale;
         frame.selected_slot = g.inventory.selected;
-        frame.menu_kind = g.gui.menu_kind;
-        frame.overlay_shown = g.gui.overlay_shown;
+        frame.menu_kind = g.gui.menu_kind();
+        frame.overlay_shown = g.gui.menu.debug_visible;
         frame.overlay_left = &g.overlay_left;
         frame.overlay_right = &g.overlay_right;
-        frame.chat_draft = &g.gui.chat_draft;
+        const std::string chat_draft = menus::chat_line_utf8(g.gui.menu.chat_line);
+        frame.chat_draft = &chat_draft;
         g.hud->set_frame(frame);
-        g.gui_state->hud_status.hide_hud = g.gui.hud_hidden;
+        g.gui_state->hud_status.hide_hud = !g.gui.menu.hud_visible;
         g.gui_state->tab_list_held = g.gui.tab_held;
-        g.gui_state->cursor_known = g.gui.cursor_known;
-        g.gui_state->cursor_x = g.gui.cursor_x;
-        g.gui_state->cursor_y = g.gui.cursor_y;
+        g.gui_state->cursor_known = g.gui.menu.cursor_known;
+        g.gui_state->cursor_x = g.gui.menu.cursor_x;
+        g.gui_state->cursor_y = g.gui.menu.cursor_y;
         gui::FrameInfo info;
         info.time = view.now;
         info.width = g.surface_width;

@@ -64,6 +64,8 @@ tl::expected<void, ClientError> init_game_state(
     // Until the menus own it, a jar without the GUI's images runs without a GUI.
     if (auto gui = build_shell_gui(gpu.device, gpu.format, std::move(layers), err)) {
         g.hud = std::move(gui->hud);
+        // The menus draw and measure with the menu font the atlas was built with.
+        g.gui.menu.font = &g.hud->font();
         g.gui_state = std::move(gui->state);
         g.game_gui = std::move(gui->game);
     } else {

@@ -168,7 +168,7 @@ struct GameStateData {
     bool quit_requested = false;
 
     // A screen is open: a menu, the chat line or the inventory.
-    bool screen_open() const { return gui.menu_kind != 0; }
+    bool screen_open() const { return gui.menu_kind() != 0; }
     bool game_view_active() const { return !screen_open(); }
 };
 

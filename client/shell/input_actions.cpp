@@ -14,23 +14,23 @@ namespace cmd = client_net::game_command;
 namespace {
 
 constexpr std::pair<std::string_view, GuiKey> special_keys[] = {
-    {"Escape", GuiKey::escape},
-    {"Enter", GuiKey::enter},
-    {"NumpadEnter", GuiKey::enter},
-    {"Backspace", GuiKey::backspace},
-    {"Delete", GuiKey::del},
-    {"Tab", GuiKey::tab},
-    {"ArrowLeft", GuiKey::left},
-    {"ArrowRight", GuiKey::right},
-    {"ArrowUp", GuiKey::up},
-    {"ArrowDown", GuiKey::down},
-    {"Home", GuiKey::home},
-    {"End", GuiKey::end},
-    {"PageUp", GuiKey::page_up},
-    {"PageDown", GuiKey::page_down},
-    {"F1", GuiKey::f1},
-    {"F3", GuiKey::f3},
-    {"Space", GuiKey::space},
+    {"Escape", GuiKey::Escape},
+    {"Enter", GuiKey::Enter},
+    {"NumpadEnter", GuiKey::Enter},
+    {"Backspace", GuiKey::Backspace},
+    {"Delete", GuiKey::Delete},
+    {"Tab", GuiKey::Tab},
+    {"ArrowLeft", GuiKey::Left},
+    {"ArrowRight", GuiKey::Right},
+    {"ArrowUp", GuiKey::Up},
+    {"ArrowDown", GuiKey::Down},
+    {"Home", GuiKey::Home},
+    {"End", GuiKey::End},
+    {"PageUp", GuiKey::PageUp},
+    {"PageDown", GuiKey::PageDown},
+    {"F1", GuiKey::F1},
+    {"F3", GuiKey::F3},
+    {"Space", GuiKey::Space},
 };
 
 std::optional<GuiKey> gui_key_of(std::string_view code) {
@@ -88,7 +88,8 @@ bool set_modifier(Modifiers& m, std::string_view code, bool pressed) {
 
 void run_gui_key(GameState& g, GuiKey key, bool pressed, Clock::time_point now,
                  client_net::GameEnds& ends) {
-    if (auto action = gui_key_input(g.gui, key, pressed))
+    sync_edited_settings(g.gui, g.settings);
+    if (auto action = gui_key_input(g.gui, key, pressed, now))
         run_ui_action(g, std::move(*action), now, ends);
 }
 
@@ -136,11 +137,12 @@ void run_binding_action(GameState& g, std::size_t index, bool pressed, bool open
             return;
         case 15:
             if (!pressed) return;
-            if (g.gui.menu_kind == 4) {
-                g.gui.menu_kind = 0;
+            if (g.gui.menu.mode == menus::MenuMode::Inventory) {
+                menus::close_menu(g.gui.menu);
                 g.gui.actions.emplace_back(ui_action::CloseInventory{});
-            } else if (g.gui.menu_kind == 0) {
-                g.gui.menu_kind = 4;
+            } else if (g.gui.menu.mode == menus::MenuMode::Playing) {
+                g.gui.menu.mode = menus::MenuMode::Inventory;
+                menus::mark_all_dirty(g.gui.menu);
             } else {
                 return;
             }
@@ -152,10 +154,10 @@ void run_binding_action(GameState& g, std::size_t index, bool pressed, bool open
             }
             return;
         case 16:
-            run_gui_key(g, GuiKey::open_chat, pressed, now, ends);
+            run_gui_key(g, GuiKey::OpenChat, pressed, now, ends);
             return;
         case 17:
-            run_gui_key(g, GuiKey::open_command, pressed, now, ends);
+            run_gui_key(g, GuiKey::OpenCommand, pressed, now, ends);
             return;
         case 18:
             if (inactive) return;
@@ -187,7 +189,7 @@ void handle_key_input(GameState& g, std::string_view code, bool pressed, bool re
     const bool new_press = pressed && !repeat;
     if (taken_by_capture(g, code, new_press, pressed)) return;
     if (set_modifier(g.modifiers, code, pressed)) {
-        g.gui.shift_held = g.modifiers.shift();
+        g.gui.menu.shift_held = g.modifiers.shift();
         g.gui.control_held = g.modifiers.control();
     }
 
@@ -212,8 +214,8 @@ void handle_key_input(GameState& g, std::string_view code, bool pressed, bool re
 
     bool skip_to_hotbar = false;
     if (const auto key = gui_key_of(code)) {
-        const bool once_only = *key == GuiKey::escape || *key == GuiKey::enter ||
-                               *key == GuiKey::f1 || *key == GuiKey::f3 || *key == GuiKey::space;
+        const bool once_only = *key == GuiKey::Escape || *key == GuiKey::Enter ||
+                               *key == GuiKey::F1 || *key == GuiKey::F3 || *key == GuiKey::Space;
         if (repeat && !g.screen_open())
             skip_to_hotbar = true;
         else if (!(repeat && once_only))
@@ -224,7 +226,7 @@ void handle_key_input(GameState& g, std::string_view code, bool pressed, bool re
         const auto& m = g.modifiers;
         if (pressed && g.screen_open() && m.control() && !m.shift() && !m.alt()) {
             const std::pair<std::string_view, GuiKey> shortcuts[] = {
-                {"KeyA", GuiKey::select_all}, {"KeyC", GuiKey::copy}, {"KeyX", GuiKey::cut}};
+                {"KeyA", GuiKey::SelectAll}, {"KeyC", GuiKey::Copy}, {"KeyX", GuiKey::Cut}};
             for (const auto& [name, key] : shortcuts) {
                 if (code != name) continue;
                 run_gui_key(g, key, true, now, ends);
@@ -234,7 +236,7 @@ void handle_key_input(GameState& g, std::string_view code, bool pressed, bool re
                 if (const auto pasted = g.gui.clipboard->text()) {
                     // Pasted text is typed text: no control characters get in.
                     const std::string clean = render::strip_control_chars(*pasted);
-                    if (!clean.empty()) chat_text_input(g.gui, clean);
+                    if (!clean.empty()) gui_text_input(g.gui, clean, now);
                 }
         }
         if (new_press && code == "F11") {
@@ -244,7 +246,7 @@ void handle_key_input(GameState& g, std::string_view code, bool pressed, bool re
         }
         if (open && pressed && text && !(m.control() && !m.alt())) {
             const std::string clean = render::strip_control_chars(*text);
-            if (!clean.empty()) gui_text_input(g.gui, clean);
+            if (!clean.empty()) gui_text_input(g.gui, clean, now);
         }
     }
 
@@ -264,6 +266,7 @@ void handle_bound_input(GameState& g, std::string_view name, bool pressed, bool 
     const bool open = g.screen_open();
     if (open) {
         std::optional<UiAction> action;
+        sync_edited_settings(g.gui, g.settings);
         if (name == "MouseLeft") action = gui_mouse_button(g.gui, pressed);
         if (action) run_ui_action(g, std::move(*action), now, ends);
     }
@@ -304,9 +307,7 @@ void handle_mouse_wheel(GameState& g, float steps, client_net::GameEnds& ends) {
 }
 
 void menu_cursor_moved(GameState& g, float x, float y) {
-    g.gui.cursor_known = true;
-    g.gui.cursor_x = x;
-    g.gui.cursor_y = y;
+    menus::set_cursor(g.gui.menu, x, y);
 }
 
 void cycle_utility_slot(GameState& g, client_net::GameEnds& ends) {

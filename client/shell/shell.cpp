@@ -89,7 +89,7 @@ void apply_capture_rule(WindowSession& s, bool focused) {
 void focus_lost(WindowSession& s) {
     release_held_input(s.game);
     if (!s.background && s.game.game_view_active()) {
-        s.game.gui.menu_kind = 1;
+        menus::open_pause_menu(s.game.gui.menu);
         ++s.game.gui.changes;
     }
     set_cursor_grab(s, false);

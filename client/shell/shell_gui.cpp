@@ -1,90 +1,93 @@
 #include "client/shell/shell_gui.hpp"
 
+#include "client/menus/settings_screen.hpp"
+
 namespace client::shell {
+
+ShellGui::ShellGui()
+    : menu(menus::new_menu_state(nullptr, std::chrono::steady_clock::now())),
+      edited(std::make_unique<Settings>(default_settings())) {}
+
+void sync_edited_settings(ShellGui& gui, const Settings& live) {
+    if (gui.menu.mode != menus::MenuMode::Settings) *gui.edited = live;
+    gui.menu.settings = menus::settings_fields(*gui.edited, default_binding_keys, 1);
+}
 
 namespace {
 
-constexpr std::size_t chat_limit = 256;  // bytes, as the server takes a chat line
-
-void drop_last_code_point(std::string& text) {
-    while (!text.empty()) {
-        const auto c = static_cast<unsigned char>(text.back());
-        text.pop_back();
-        if ((c & 0xC0) != 0x80) return;
-    }
-}
-
-void append_within_limit(std::string& draft, std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t n = 1;
-        while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
-        if (draft.size() + n > chat_limit) return;
-        draft.append(text.substr(i, n));
-        i += n;
-    }
+std::optional<UiAction> to_ui_action(ShellGui& gui, menus::MenuAction action) {
+    namespace ma = menus::menu_action;
+    return std::visit(
+        [&](auto& a) -> std::optional<UiAction> {
+            using A = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<A, ma::Quit>) {
+                return ui_action::Quit{};
+            } else if constexpr (std::is_same_v<A, ma::SendChat>) {
+                return ui_action::SendChat{{std::move(a.text)}};
+            } else if constexpr (std::is_same_v<A, ma::ApplySettings>) {
+                return ui_action::ApplySettings{std::make_unique<Settings>(*gui.edited)};
+            } else if constexpr (std::is_same_v<A, ma::InventoryClick>) {
+                client_net::game_command::InventoryClick c;
+                c.target = a.on_slot ? 1 : 0;
+                c.slot = a.slot;
+                c.right_button = a.button;
+                c.shift = a.shift ? 1 : 0;
+                return ui_action::InventoryClick{c};
+            } else if constexpr (std::is_same_v<A, ma::CloseContainer>) {
+                return ui_action::CloseInventory{};
+            } else if constexpr (std::is_same_v<A, ma::DialogCustomAction>) {
+                return ui_action::WindowAction{{std::move(a.id), std::move(a.payload)}};
+            } else if constexpr (std::is_same_v<A, ma::Respawn>) {
+                return ui_action::Respawn{};
+            } else if constexpr (std::is_same_v<A, ma::OpenUrl>) {
+                return ui_action::OpenLink{std::move(a.url)};
+            } else {
+                return ui_action::CopyToClipboard{std::move(a.text)};
+            }
+        },
+        action);
 }
 
 }  // namespace
 
-std::optional<UiAction> gui_key_input(ShellGui& gui, GuiKey key, bool pressed) {
-    if (key == GuiKey::tab) {
-        gui.tab_held = pressed && gui.menu_kind == 0;
-        ++gui.changes;
+std::optional<UiAction> gui_key_input(ShellGui& gui, GuiKey key, bool pressed,
+                                      std::chrono::steady_clock::time_point now) {
+    ++gui.changes;
+    if (key == GuiKey::Tab && gui.menu.mode == menus::MenuMode::Playing) {
+        gui.tab_held = pressed;
         return std::nullopt;
     }
-    if (!pressed) return std::nullopt;
-    ++gui.changes;
-    switch (key) {
-        case GuiKey::escape:
-            gui.chat_draft.clear();
-            gui.menu_kind = gui.menu_kind == 0 ? 1 : 0;
-            return std::nullopt;
-        case GuiKey::f3:
-            gui.overlay_shown = !gui.overlay_shown;
-            return std::nullopt;
-        case GuiKey::f1:
-            gui.hud_hidden = !gui.hud_hidden;
-            return std::nullopt;
-        case GuiKey::open_chat:
-        case GuiKey::open_command:
-            if (gui.menu_kind != 0) return std::nullopt;
-            gui.menu_kind = 2;
-            gui.chat_draft = key == GuiKey::open_command ? "/" : "";
-            return std::nullopt;
-        case GuiKey::enter: {
-            if (gui.menu_kind != 2) return std::nullopt;
-            gui.menu_kind = 0;
-            std::string text = std::exchange(gui.chat_draft, {});
-            if (text.empty()) return std::nullopt;
-            return UiAction(ui_action::SendChat{{std::move(text)}});
-        }
-        case GuiKey::backspace:
-            if (gui.menu_kind == 2) drop_last_code_point(gui.chat_draft);
-            return std::nullopt;
-        default:
-            return std::nullopt;
-    }
+    auto action = menus::menu_key_input(gui.menu, key, pressed, now);
+    if (gui.menu.mode != menus::MenuMode::Playing) gui.tab_held = false;
+    if (!action) return std::nullopt;
+    return to_ui_action(gui, std::move(*action));
 }
 
-void gui_text_input(ShellGui& gui, std::string_view text) {
-    if (gui.menu_kind != 2) return;
-    append_within_limit(gui.chat_draft, text);
+void gui_text_input(ShellGui& gui, std::string_view text,
+                    std::chrono::steady_clock::time_point now) {
+    menus::menu_text_input(gui.menu, text, now);
     ++gui.changes;
 }
 
-// The chat line is the only text field until the menus have theirs.
-void chat_text_input(ShellGui& gui, std::string_view text) {
-    gui_text_input(gui, text);
+std::optional<UiAction> gui_mouse_button(ShellGui& gui, bool pressed) {
+    auto action = menus::menu_click(gui.menu, pressed);
+    ++gui.changes;
+    if (!action) return std::nullopt;
+    return to_ui_action(gui, std::move(*action));
 }
 
-std::optional<UiAction> gui_mouse_button(ShellGui&, bool) {
-    return std::nullopt;
+void gui_scroll(ShellGui& gui, float steps) {
+    menus::menu_scroll(gui.menu, steps);
+    ++gui.changes;
 }
 
-void gui_scroll(ShellGui&, float) {}
+bool capture_binding_key(ShellGui& gui, std::string_view name) {
+    return menus::capture_binding_key(gui.menu, name);
+}
 
-bool capture_binding_key(ShellGui&, std::string_view) {
-    return false;
+void take_menu_actions(ShellGui& gui) {
+    while (auto action = menus::take_menu_action(gui.menu))
+        if (auto ui = to_ui_action(gui, std::move(*action))) gui.actions.push_back(std::move(*ui));
 }
 
 }  // namespace client::shell

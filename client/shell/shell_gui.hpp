@@ -1,10 +1,10 @@
 #pragma once
-// The GUI as the game state's input and frame steps reach it, and the
-// interface actions it queues. Until the menus are built this is the
-// client's own small GUI: the pause menu (Escape), the chat line (T and /,
-// Enter sends, Escape closes), the debug overlay (F3) and hiding the HUD (F1).
+// The GUI as the game state's input and frame steps reach it: the menus'
+// state, the settings copy their pages edit, and the interface actions the
+// game state runs.
 
 #include "client-net/messages.hpp"
+#include "client/menus/menu_state.hpp"
 #include "client/shell/settings.hpp"
 
 #include <chrono>
@@ -56,57 +56,46 @@ public:
     virtual bool set_text(const std::string& text) = 0;
 };
 
-enum class GuiKey : std::uint8_t {
-    escape = 0,
-    enter = 1,
-    backspace = 2,
-    del = 3,
-    tab = 4,
-    left = 5,
-    right = 6,
-    up = 7,
-    down = 8,
-    home = 9,
-    end = 10,
-    page_up = 11,
-    page_down = 12,
-    f1 = 13,
-    f3 = 14,
-    open_chat = 15,
-    open_command = 16,
-    space = 17,
-    select_all = 18,
-    copy = 19,
-    cut = 20,
-};
+using GuiKey = gui::GuiKey;
 
 struct ShellGui {
-    // 0 none, 1 and 3 menus, 2 the chat line, 4 the inventory.
-    std::uint8_t menu_kind = 0;
-    bool overlay_shown = false;  // F3
-    bool hud_hidden = false;     // F1
-    bool tab_held = false;       // the player list shows while Tab is held
-    std::string chat_draft;
-    bool shift_held = false, control_held = false;
-    bool cursor_known = false;
-    float cursor_x = 0, cursor_y = 0;
-    std::uint32_t click_sounds = 0;
+    ShellGui();
+    ShellGui(ShellGui&&) noexcept = default;
+    ShellGui& operator=(ShellGui&&) noexcept = default;
+
+    // The menus: the pause list, the chat line and log, the settings pages
+    // and the inventory window, with their own action queue.
+    menus::MenuState menu;
+    // The copy the settings pages edit; the menu state points into it, so
+    // it lives on the heap and moves with the GUI.
+    std::unique_ptr<Settings> edited;
+    bool tab_held = false;  // the player list shows while Tab is held
+    bool control_held = false;
     std::deque<UiAction> actions;
     Clipboard* clipboard = nullptr;
     std::optional<std::string> local_name;
     // Bumped whenever what the GUI shows changes.
     std::uint64_t changes = 0;
+
+    // 0 none, 1 the pause menu, 2 the chat line, 3 settings, 4 the inventory.
+    std::uint8_t menu_kind() const { return static_cast<std::uint8_t>(menu.mode); }
 };
 
+// The settings pages start from the live settings whenever they are not
+// being edited.
+void sync_edited_settings(ShellGui& gui, const Settings& live);
+
 // A key of the GUI; the action it answers with, if any.
-std::optional<UiAction> gui_key_input(ShellGui& gui, GuiKey key, bool pressed);
-// Typed text into the focused field (the chat line).
-void gui_text_input(ShellGui& gui, std::string_view text);
-// Pasted text into the focused field or the chat line.
-void chat_text_input(ShellGui& gui, std::string_view text);
+std::optional<UiAction> gui_key_input(ShellGui& gui, GuiKey key, bool pressed,
+                                      std::chrono::steady_clock::time_point now);
+// Typed or pasted text into the chat line.
+void gui_text_input(ShellGui& gui, std::string_view text,
+                    std::chrono::steady_clock::time_point now);
 std::optional<UiAction> gui_mouse_button(ShellGui& gui, bool pressed);
 void gui_scroll(ShellGui& gui, float steps);
 // True when the controls screen was waiting for a key and took it.
 bool capture_binding_key(ShellGui& gui, std::string_view name);
+// The menus' queued actions as the game state runs them.
+void take_menu_actions(ShellGui& gui);
 
 }  // namespace client::shell

@@ -129,7 +129,7 @@ void apply_world_message(GameState& g, client_net::NetEvent event, Clock::time_p
 
 void apply_hud_message(GameState& g, ev::ScreenActionEvent& e, Clock::time_point now) {
     if (!g.game_gui || !e.action) return;
-    const bool chat_open = g.gui.menu_kind == 2;
+    const bool chat_open = g.gui.menu.mode == menus::MenuMode::Chat;
     g.game_gui->game->apply_event(std::move(*e.action), chat_open, now);
 }
 

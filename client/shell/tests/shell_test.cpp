@@ -357,7 +357,7 @@ TEST(Shell, InputAndPointer) {
 
     // Focus loss: held input released, pause menu, pointer freed.
     h.event(win::Focused{false});
-    EXPECT_EQ(h.game().gui.menu_kind, 1);
+    EXPECT_EQ(h.game().gui.menu_kind(), 1);
     EXPECT_FALSE(h.session().pointer_captured);
     EXPECT_TRUE(h.window.cursor_visible);
     h.frame();
@@ -368,9 +368,11 @@ TEST(Shell, InputAndPointer) {
 
     // Leaving the menu recaptures; opening it while captured centres the cursor.
     h.event(win::KeyboardInput{"Escape", true, false, std::nullopt});
+    h.event(win::KeyboardInput{"Escape", false, false, std::nullopt});
     h.frame();
     EXPECT_TRUE(h.session().pointer_captured);
     h.event(win::KeyboardInput{"Escape", true, false, std::nullopt});
+    h.event(win::KeyboardInput{"Escape", false, false, std::nullopt});
     h.frame();
     EXPECT_FALSE(h.session().pointer_captured);
     ASSERT_FALSE(h.window.cursor_moves.empty());
@@ -424,7 +426,7 @@ TEST(Shell, BackgroundNeverCapturesAndStaysWindowed) {
     EXPECT_FALSE(h.session().pointer_captured);
     EXPECT_TRUE(h.window.fullscreen.empty());
     h.event(win::Focused{false});
-    EXPECT_EQ(h.game().gui.menu_kind, 0);
+    EXPECT_EQ(h.game().gui.menu_kind(), 0);
 
     Harness confined;
     confined.window.refuse_locked = true;
@@ -598,7 +600,7 @@ TEST(Shell, ChatLineTakesTypedAndPastedTextWithoutControlCharacters) {
     h.frame();
     key(h, "KeyW", true);
     tap(h, "KeyT");  // opens the chat; the key does not type into it
-    EXPECT_EQ(h.game().gui.menu_kind, 2);
+    EXPECT_EQ(h.game().gui.menu_kind(), 2);
     key(h, "KeyA", true, false, "a\x07");
     key(h, "KeyA", false);
     // AltGr reaches the client as control with right alt: still typed.
@@ -610,15 +612,15 @@ TEST(Shell, ChatLineTakesTypedAndPastedTextWithoutControlCharacters) {
     key(h, "KeyV", true, false, "v");  // Ctrl+V pastes, the typed v is not inserted
     key(h, "KeyV", false);
     key(h, "ControlLeft", false);
-    EXPECT_EQ(h.game().gui.chat_draft, "a@bcd");
+    EXPECT_EQ(client::menus::chat_line_utf8(h.game().gui.menu.chat_line), "a@bcd");
 
     // A held Backspace deletes on each repeat; a held Escape closes once.
     key(h, "Backspace", true);
     key(h, "Backspace", true, true);
-    EXPECT_EQ(h.game().gui.chat_draft, "a@b");
+    EXPECT_EQ(client::menus::chat_line_utf8(h.game().gui.menu.chat_line), "a@b");
     key(h, "Escape", true);
     key(h, "Escape", true, true);
-    EXPECT_EQ(h.game().gui.menu_kind, 0);
+    EXPECT_EQ(h.game().gui.menu_kind(), 0);
 
     // W was held through the chat and counts again once it closes.
     h.frame();
@@ -630,7 +632,7 @@ TEST(Shell, ChatLineTakesTypedAndPastedTextWithoutControlCharacters) {
     key(h, "ControlLeft", true);
     tap(h, "KeyV");
     key(h, "ControlLeft", false);
-    EXPECT_EQ(h.game().gui.chat_draft, "");
+    EXPECT_EQ(client::menus::chat_line_utf8(h.game().gui.menu.chat_line), "");
 }
 
 TEST(Shell, UpdateTimers) {
