@@ -360,12 +360,11 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
         frame.height = g.surface_height;
         frame.gui_scale_setting = g.settings.gui_scale;
         frame.selected_slot = g.inventory.selected;
-        frame.menu_kind = g.gui.menu_kind();
-        frame.overlay_shown = g.gui.menu.debug_visible;
+        frame.menu = &g.gui.menu;
+        frame.game_gui_active = g.game_gui != nullptr;
+        frame.now = view.now;
         frame.overlay_left = &g.overlay_left;
         frame.overlay_right = &g.overlay_right;
-        const std::string chat_draft = menus::chat_line_utf8(g.gui.menu.chat_line);
-        frame.chat_draft = &chat_draft;
         g.hud->set_frame(frame);
         g.gui_state->hud_status.hide_hud = !g.gui.menu.hud_visible;
         g.gui_state->tab_list_held = g.gui.tab_held;

@@ -54,61 +54,49 @@ void add_folded_letters(gui::MenuFont& font) {
     }
 }
 
+ShellHud::ShellHud(gui::MenuFont font, const gui::GuiSpriteTable& sprites)
+    : font_(std::move(font)), legacy_(fonts::LegacyHudSprites::from(sprites)) {
+    for (std::size_t i = 0; i < sprites.size(); ++i)
+        atlas_sprites_[i] = fonts::GuiAtlasSprite::of(sprites[i]);
+    const auto at = [&](std::size_t i) { return &atlas_sprites_[i]; };
+    menus::MenuSprites& m = sprites_;
+    m.crosshair = at(0);
+    m.menu_background = at(1);
+    m.list_background = at(10);
+    m.header_separator = at(11);
+    m.footer_separator = at(12);
+    m.pause = {at(1), at(2), at(3)};
+    m.settings = {at(2), at(3), at(4), at(5), at(6), at(7), at(8), at(9)};
+    m.inventory.background = at(22);
+    m.inventory.highlight_back = at(23);
+    m.inventory.highlight_front = at(24);
+    m.inventory.empty_armour = {at(25), at(26), at(27), at(28)};
+    m.inventory.empty_offhand = at(29);
+    m.inventory.tooltip_background = at(30);
+    m.inventory.tooltip_frame = at(31);
+    m.legacy_hud = &legacy_;
+}
+
 void ShellHud::draw(gui::RectLayers& layers, std::array<bool, gui::rect_layer_count>& changed) {
     const HudFrame& f = frame_;
-    const std::uint32_t scale = gui::gui_scale_for(f.width, f.height, f.gui_scale_setting);
-    const gui::GuiFrameLayout layout = gui::gui_layout_for(f.width, f.height, f.gui_scale_setting);
-    const auto gw = static_cast<float>(layout.gui_width),
-               gh = static_cast<float>(layout.gui_height);
-    const auto batch_for = [&](std::vector<gui::GuiRectInstance>& out) {
-        return gui::MenuTextBatch{static_cast<float>(f.width), static_cast<float>(f.height), &out,
-                                  2.0f * static_cast<float>(scale), std::nullopt};
-    };
-    const auto fill = [&](gui::MenuTextBatch& batch, float x0, float y0, float x1, float y1,
-                          std::uint32_t argb) {
-        const float t = white_patch + 0.5f;
-        gui::gui_push_quad_clipped(batch, x0, y0, x1, y1, {t, t, t + 1, t + 1}, argb);
-    };
-
-    // These layers change with every frame that shows them.
-    auto& text = layers[4];
-    auto& curtain = layers[3];
-    const bool had_text = !text.empty() || !curtain.empty();
-    text.clear();
-    curtain.clear();
-    gui::MenuTextBatch batch = batch_for(text);
-    gui::MenuTextBatch back = batch_for(curtain);
-    if (f.menu_kind == 1) {
-        fill(back, 0, 0, gw, gh, 0x80101010);
-        const std::string_view title = "Oyun durduruldu";
-        const auto w = static_cast<float>(gui::menu_str_width(font_, title));
-        gui::draw_menu_text(batch, font_, title, static_cast<std::int32_t>((gw - w) / 2),
-                            static_cast<std::int32_t>(gh / 4), 0xFFFFFFFF, true);
+    if (!f.menu) return;
+    cache_.new_gui_active = f.game_gui_active;
+    menus::MenuFrame frame;
+    frame.now = f.now;
+    frame.window_width = f.width;
+    frame.window_height = f.height;
+    static const std::vector<std::string> none;
+    const bool debug = f.menu->debug_visible;
+    frame.debug_left = debug && f.overlay_left ? *f.overlay_left : none;
+    frame.debug_right = debug && f.overlay_right ? *f.overlay_right : none;
+    const float t = white_patch + 0.5f;
+    const menus::LayerBits bits =
+        menus::draw_menu_screen(*f.menu, cache_, font_, sprites_, {t, t, t + 1, t + 1}, frame);
+    for (std::size_t i = 0; i < menus::menu_layer_count && i < layers.size(); ++i) {
+        if ((bits & (1u << i)) == 0) continue;
+        layers[i] = f.menu->layers[i].quads;
+        changed[i] = true;
     }
-    if (f.menu_kind == 2 && f.chat_draft) {
-        fill(back, 2, gh - 14, gw - 2, gh - 2, 0x80000000);
-        gui::draw_menu_text(batch, font_, *f.chat_draft, 4, static_cast<std::int32_t>(gh - 12),
-                            0xFFE0E0E0, true);
-    }
-    if (f.overlay_shown) {
-        const auto lines = [&](const std::vector<std::string>* list, bool right) {
-            if (!list) return;
-            float y = 2;
-            for (const std::string& line : *list) {
-                if (!line.empty()) {
-                    const auto w = static_cast<float>(gui::menu_str_width(font_, line));
-                    const float x = right ? gw - 2 - w : 2;
-                    fill(back, x - 1, y - 1, x + w + 1, y + 8, 0x90505050);
-                    gui::draw_menu_text(batch, font_, line, static_cast<std::int32_t>(x),
-                                        static_cast<std::int32_t>(y), 0xFFE0E0E0, false);
-                }
-                y += 9;
-            }
-        };
-        lines(f.overlay_left, false);
-        lines(f.overlay_right, true);
-    }
-    if (had_text || !text.empty() || !curtain.empty()) changed[3] = changed[4] = true;
 }
 
 tl::expected<ShellGuiGpu, ClientError> build_shell_gui(const platform::gpu::Device& device,
@@ -125,8 +113,8 @@ tl::expected<ShellGuiGpu, ClientError> build_shell_gui(const platform::gpu::Devi
     gui::MenuFont font = step.font ? std::move(*step.font) : gui::MenuFont{};
     add_folded_letters(font);
     ShellGuiGpu out;
-    out.hud = std::make_unique<ShellHud>(std::move(font));
     out.state = std::make_unique<gui::GuiState>(std::move(state));
+    out.hud = std::make_unique<ShellHud>(std::move(font), out.state->sprites);
     out.state->menus = out.hud.get();
     if (auto game = build_game_gui(*out.state, device, format, std::move(owned), warnings)) {
         out.game = std::move(*game);

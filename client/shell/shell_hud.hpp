@@ -2,18 +2,19 @@
 // The client's GUI as it is set up over the resource layers: the GUI atlas
 // with the packs' menu font, the game GUI (HUD, chat, titles, boss bars,
 // tab list and the game's screens) drawn with the packs' fonts and GUI
-// shaders, and the client's own rectangle layers for what the menus will
-// draw until they exist: the pause menu's curtain, the chat line being
-// typed and the debug overlay's lines.
+// shaders, and the menus' rectangle layers: the pause menu, the chat line,
+// the settings pages, the inventory window and the debug overlay's lines.
 
 #include "client/fonts/gui_fonts.hpp"
 #include "client/gui/game_gui.hpp"
 #include "client/gui/gui_state.hpp"
 #include "client/gui/menu_text.hpp"
+#include "client/menus/menu_layers.hpp"
 #include "client/resources/layers.hpp"
 
 #include <tl/expected.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -29,11 +30,11 @@ struct HudFrame {
     std::uint32_t width = 1, height = 1;  // window pixels
     std::uint32_t gui_scale_setting = 0;
     std::uint8_t selected_slot = 0;
-    std::uint8_t menu_kind = 0;
-    bool overlay_shown = false;
+    menus::MenuState* menu = nullptr;
+    bool game_gui_active = false;  // the game GUI draws the crosshair and the chat log
+    std::chrono::steady_clock::time_point now{};
     const std::vector<std::string>* overlay_left = nullptr;
     const std::vector<std::string>* overlay_right = nullptr;
-    const std::string* chat_draft = nullptr;
 };
 
 // Letters a menu font lacks that have a plain Latin look-alike in it are
@@ -43,13 +44,15 @@ void add_folded_letters(gui::MenuFont& font);
 
 class ShellHud final : public gui::MenuLayers {
 public:
-    explicit ShellHud(gui::MenuFont font) : font_(std::move(font)) {}
+    ShellHud(gui::MenuFont font, const gui::GuiSpriteTable& sprites);
 
     void set_frame(const HudFrame& frame) { frame_ = frame; }
     void draw(gui::RectLayers& layers, std::array<bool, gui::rect_layer_count>& changed) override;
     std::span<const gui::SlotView> slots() const override { return {}; }
     std::uint8_t selected_slot() const override { return frame_.selected_slot; }
-    std::uint8_t menu_kind() const override { return frame_.menu_kind; }
+    std::uint8_t menu_kind() const override {
+        return frame_.menu ? static_cast<std::uint8_t>(frame_.menu->mode) : 0;
+    }
     std::uint32_t gui_scale_setting() const override { return frame_.gui_scale_setting; }
 
     const gui::MenuFont& font() const { return font_; }
@@ -57,6 +60,10 @@ public:
 private:
     gui::MenuFont font_;
     HudFrame frame_;
+    std::array<fonts::GuiAtlasSprite, gui::gui_sprite_count> atlas_sprites_;
+    fonts::LegacyHudSprites legacy_;
+    menus::MenuSprites sprites_;
+    menus::MenuLayerCache cache_;
 };
 
 // The game GUI's parts that the GUI state points into: the layers the
