@@ -466,3 +466,49 @@ TEST(ClientJoin, DrawsTheHeldWeaponInFirstPerson) {
 }
 
 }  // namespace
+
+// True when a play-state packet the server recorded holds `text`.
+bool recorded_text(const fs::path& record, std::string_view text) {
+    for (const Sent& s : game_packets(record)) {
+        const std::string body(s.body.begin(), s.body.end());
+        if (body.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST(ClientMenus, EscapeOpensThePauseMenuAndATypedChatLineReachesTheServer) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    quenk_testing::ScriptServer server(
+        "game_server.py",
+        {"--port", "0", "--record", "{dir}/record.jsonl", "--play-seconds", "90", "--lifetime",
+         "120", "--keep-alive", "0.5", "--terrain", "mixed", "--radius", "3"});
+    ASSERT_NE(server.port(), 0);
+    // The chat key and the typed text come apart, as a person types them.
+    RunningClient client(server, {"--paket-yok", "--senaryo",
+                                  "bekle:3;tus:esc;bekle:6;tus:esc;tus:t;bekle:0.3;yaz:merhaba "
+                                  "dunya;tus:enter;bekle:60"});
+    ASSERT_TRUE(client.process);
+
+    // 1280 x 720 at GUI scale 3: the pause title's white letters at the
+    // top centre and the pause list's three buttons under it.
+    const auto title = [](const Shot& s) { return count_pixels(s, 440, 115, 840, 150, white); };
+    const auto buttons = [](const Shot& s) {
+        return count_pixels(s, 340, 140, 940, 270, [](const Pixel& p) {
+            return std::abs(p.r - p.g) < 10 && std::abs(p.g - p.b) < 10 && p.r > 60 && p.r < 200;
+        });
+    };
+    const auto pause = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/menus-pause.png",
+                                         [&](const Shot& s) { return title(s) > 200; });
+    ASSERT_TRUE(pause) << "no window";
+    EXPECT_GT(title(*pause), 200) << "no pause title";
+    EXPECT_GT(buttons(*pause), 3000) << "no pause buttons";
+
+    const fs::path record = server.dir() / "record.jsonl";
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!recorded_text(record, "merhaba dunya") && std::chrono::steady_clock::now() < deadline &&
+           client.running())
+        std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(recorded_text(record, "merhaba dunya")) << read_all(client.console);
+    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+}
