@@ -20,6 +20,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -129,10 +130,12 @@ struct RunningClient {
         fs::create_directories(home);
         platform::os::Command cmd;
         cmd.program = QUENK_CLIENT_BINARY;
-        cmd.args = {"--adres",      fmt::format("127.0.0.1:{}", server.port()),
-                    "--ad",         "Oyuncu",
-                    "--jar",        QUENK_STANDIN_JAR,
-                    "--ayarlar-yok"};
+        cmd.args = {"--adres", fmt::format("127.0.0.1:{}", server.port()),
+                    "--ad",    "Oyuncu",
+                    "--jar",   QUENK_STANDIN_JAR};
+        // Without a settings file of its own, none is read or written.
+        if (std::find(extra.begin(), extra.end(), "--ayarlar") == extra.end())
+            cmd.args.push_back("--ayarlar-yok");
         cmd.args.insert(cmd.args.end(), extra.begin(), extra.end());
         cmd.env_set = {{"QUENK_HOME", home.string()}, {"ASAN_OPTIONS", "detect_leaks=0"}};
         cmd.env_remove = {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"};
@@ -510,5 +513,56 @@ TEST(ClientMenus, EscapeOpensThePauseMenuAndATypedChatLineReachesTheServer) {
            client.running())
         std::this_thread::sleep_for(100ms);
     EXPECT_TRUE(recorded_text(record, "merhaba dunya")) << read_all(client.console);
+    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+}
+
+TEST(ClientMenus, ASliderMovedOnTheSettingsPageIsSavedToTheOptionsFile) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    quenk_testing::ScriptServer server(
+        "game_server.py", {"--port", "0", "--play-seconds", "90", "--lifetime", "120",
+                           "--keep-alive", "0.5", "--terrain", "mixed", "--radius", "3"});
+    ASSERT_NE(server.port(), 0);
+    const fs::path options = server.dir() / "options.json";
+    RunningClient client(server, {"--paket-yok", "--ayarlar", options.string(), "--senaryo",
+                                  "bekle:3;tus:esc;bekle:60"});
+    ASSERT_TRUE(client.process);
+
+    // 1280 x 720 at GUI scale 3, under a 40-pixel margin on the screen:
+    // the pause list's "Ayarlar..." button, then the field of view slider's
+    // left end on the settings page.
+    const auto title = [](const Shot& s) { return count_pixels(s, 440, 115, 840, 150, white); };
+    ASSERT_TRUE(client.shot_until(server.dir(), server.dir() / "pause.png",
+                                  [&](const Shot& s) { return title(s) > 200; }));
+    ASSERT_EQ(std::system("xdotool mousemove 638 280 click 1"), 0);
+    // The slider's dark track with its white label.
+    const auto slider = [](const Shot& s) {
+        return std::pair{count_pixels(s, 180, 90, 620, 144,
+                                      [](const Pixel& p) { return p.r + p.g + p.b < 150; }),
+                         count_pixels(s, 180, 90, 620, 144, white)};
+    };
+    const auto shown = [&](const Shot& s) {
+        const auto [dark, light] = slider(s);
+        return dark > 8000 && light > 300;
+    };
+    const auto page =
+        client.shot_until(server.dir(), QUENK_PICTURE_DIR "/menus-settings.png", shown);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(shown(*page)) << "no settings page";
+    ASSERT_EQ(std::system("xdotool mousemove 180 157 click 1"), 0);
+
+    // The change is written once it has settled.
+    const auto fov = [&]() -> std::optional<double> {
+        const std::string text = read_all(options);
+        const auto at = text.find("\"fov\": ");
+        if (at == std::string::npos) return std::nullopt;
+        return std::atof(text.c_str() + at + 7);
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!(fov() && *fov() < 40) && std::chrono::steady_clock::now() < deadline &&
+           client.running())
+        std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(fov()) << read_all(options) << read_all(client.console);
+    EXPECT_LT(*fov(), 40) << read_all(options);
     EXPECT_EQ(client.close(), 0) << read_all(client.console);
 }
