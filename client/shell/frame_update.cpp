@@ -250,6 +250,12 @@ render::FrameView update_frame(GameState& g, Clock::time_point now, client_net::
     menus::set_window_metrics(g.gui.menu, {g.surface_width, g.surface_height,
                                            menus::gui_scale_for(g.surface_width, g.surface_height,
                                                                 g.settings.gui_scale)});
+    // Health, food and the carried stack come with a change of what the GUI shows.
+    if (const std::pair fed{g.inventory.changes, g.gui.changes}; g.gui.fed_inventory != fed) {
+        g.gui.fed_inventory = fed;
+        feed_inventory(g.gui, g.inventory.slots, g.inventory.carried, g.inventory.health,
+                       g.inventory.food, g.inventory.selected);
+    }
     take_menu_actions(g.gui);
     while (!g.gui.actions.empty()) {
         UiAction action = std::move(g.gui.actions.front());

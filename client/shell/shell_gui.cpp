@@ -2,6 +2,9 @@
 
 #include "client/menus/settings_screen.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace client::shell {
 
 ShellGui::ShellGui()
@@ -83,6 +86,40 @@ void gui_scroll(ShellGui& gui, float steps) {
 
 bool capture_binding_key(ShellGui& gui, std::string_view name) {
     return menus::capture_binding_key(gui.menu, name);
+}
+
+namespace {
+
+fonts::ItemSlotView slot_view(const std::optional<client_net::ItemView>& item) {
+    if (!item || item->count <= 0) return menus::empty_slot();
+    fonts::ItemSlotView v;
+    v.item_id = item->item;
+    v.custom_model_data = item->custom_model_data;
+    v.item_model = item->model;
+    v.custom_name = item->name;
+    if (item->damage && item->damage->max_damage > 0)
+        v.damage =
+            std::pair{item->damage->damage, static_cast<std::uint32_t>(item->damage->max_damage)};
+    v.count = static_cast<std::uint32_t>(item->count);
+    return v;
+}
+
+}  // namespace
+
+void feed_inventory(ShellGui& gui, std::span<const std::optional<client_net::ItemView>> slots,
+                    const std::optional<client_net::ItemView>& carried, float health,
+                    std::int32_t food, std::uint8_t selected) {
+    menus::MenuState& m = gui.menu;
+    const std::size_t n = std::min(slots.size(), m.slots.size());
+    for (std::size_t i = 0; i < n; ++i) m.slots[i] = slot_view(slots[i]);
+    m.carried.reset();
+    if (carried && carried->count > 0) m.carried = slot_view(carried);
+    m.status.selected_slot = selected;
+    m.status.health = std::isfinite(health) ? health : 0.0f;
+    m.status.food = static_cast<std::uint32_t>(std::max(food, 0));
+    m.inventory_icons_dirty = true;
+    menus::mark_dirty(m, menus::MenuLayer::Status);
+    if (m.mode == menus::MenuMode::Inventory) menus::mark_dirty(m, menus::MenuLayer::Menu);
 }
 
 void take_menu_actions(ShellGui& gui) {

@@ -12,8 +12,10 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 namespace client::shell {
@@ -76,6 +78,8 @@ struct ShellGui {
     std::optional<std::string> local_name;
     // Bumped whenever what the GUI shows changes.
     std::uint64_t changes = 0;
+    // The inventory and GUI changes the menus' slots and status were fed at.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> fed_inventory;
 
     // 0 none, 1 the pause menu, 2 the chat line, 3 settings, 4 the inventory.
     std::uint8_t menu_kind() const { return static_cast<std::uint8_t>(menu.mode); }
@@ -95,6 +99,12 @@ std::optional<UiAction> gui_mouse_button(ShellGui& gui, bool pressed);
 void gui_scroll(ShellGui& gui, float steps);
 // True when the controls screen was waiting for a key and took it.
 bool capture_binding_key(ShellGui& gui, std::string_view name);
+// What the inventory window and the status bar show: the inventory's
+// slots (indexed like the player inventory), the carried stack, health,
+// food and the selected hotbar slot.
+void feed_inventory(ShellGui& gui, std::span<const std::optional<client_net::ItemView>> slots,
+                    const std::optional<client_net::ItemView>& carried, float health,
+                    std::int32_t food, std::uint8_t selected);
 // The menus' queued actions as the game state runs them.
 void take_menu_actions(ShellGui& gui);
 

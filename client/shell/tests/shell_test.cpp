@@ -755,5 +755,25 @@ TEST(GameState, NetMessagesKeepTheMirrorInRangeAndRefuseBadValues) {
     std::free(buffer);
 }
 
+TEST(ShellGui, TheMenusShowTheInventoryMirrorWithoutEmptyOrBadValues) {
+    ShellGui gui;
+    std::array<std::optional<client_net::ItemView>, inventory_slots> slots;
+    slots[36] = client_net::ItemView{"minecraft:stone", 5};
+    slots[37] = client_net::ItemView{"minecraft:dirt", 0};  // an empty stack is no item
+    slots[45] = client_net::ItemView{"minecraft:shield", 1};
+    slots[45]->damage = client_net::ItemDamage{3, 336};
+    feed_inventory(gui, slots, client_net::ItemView{"minecraft:stone", -2},
+                   std::numeric_limits<float>::quiet_NaN(), -4, 2);
+    const auto& m = gui.menu;
+    EXPECT_EQ(m.slots[36].item_id, "minecraft:stone");
+    EXPECT_EQ(m.slots[36].count, 5u);
+    EXPECT_FALSE(m.slots[37].item_id);
+    EXPECT_EQ(m.slots[45].damage, (std::pair<std::int32_t, std::uint32_t>{3, 336}));
+    EXPECT_FALSE(m.carried);
+    EXPECT_EQ(m.status.health, 0.0f);
+    EXPECT_EQ(m.status.food, 0u);
+    EXPECT_EQ(m.status.selected_slot, 2u);
+}
+
 }  // namespace
 }  // namespace client::shell
