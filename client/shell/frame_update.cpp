@@ -307,8 +307,12 @@ void prepare_entities(GameState& g, const render::FrameView& view,
             in.local = std::pair{*g.local_entity_id, render::Vec3d{eye->x, eye->y, eye->z}};
     in.tick = static_cast<std::int64_t>(hand.tick);
     in.particle_resources = g.particle_resources.get();
+    in.items = g.entity_items.get();
     in.world = &g.renderer->world();
     g.entities->prepare(in);
+    if (g.entity_items)
+        for (const std::string& line : g.entity_items->take_warning_lines())
+            fmt::print(stderr, "{}\n", line);
     g.renderer->upload_particles(camera, g.entities->particle_atlas_writes(),
                                  g.entities->particle_instances(), g.entities->opaque_particles(),
                                  g.entities->translucent_particles());
