@@ -1,8 +1,8 @@
 // The whole client on a virtual display in front of the test server's
 // entity scene: two other players, an armor stand, an opened chest and the
 // flames of a small cloud on it; a screenshot shows the players' skins, the
-// items they and the stand hold, the dropped stack and the flames over the
-// world.
+// items they and the stand hold, the dropped stack, the flames over the
+// world and the empty hand's arm.
 
 #include "client/resources/png.hpp"
 #include "client/resources/tests/fixtures.hpp"
@@ -95,9 +95,13 @@ TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
     const auto shot = resources::decode_png_rgba8(
         {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     ASSERT_TRUE(shot);
-    int shirt = 0, flame = 0, sword = 0, torch = 0, diamond = 0;
+    int shirt = 0, flame = 0, sword = 0, torch = 0, diamond = 0, arm = 0;
     for (std::size_t i = 0; i + 3 < shot->pixels.size(); i += 4) {
         const int r = shot->pixels[i], g = shot->pixels[i + 1], b = shot->pixels[i + 2];
+        const std::size_t x = (i / 4) % shot->width, y = (i / 4) / shot->width;
+        // The empty hand's bare arm, skin coloured, in the lower right.
+        arm += x > shot->width * 2 / 3 && y > shot->height * 2 / 3 && r > 170 && r - g > 15 &&
+               g - b > 15 && b > 110;
         // The default skins' teal shirt; the flames' orange.
         shirt += r < 60 && g > 130 && b > 130 && std::abs(g - b) < 40;
         flame += r > 220 && g > 90 && g < 200 && b < 90;
@@ -111,6 +115,7 @@ TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
     EXPECT_GT(sword, 20) << "no held swords in " << shot_path;
     EXPECT_GT(torch, 10) << "no torch in the armor stand's hand in " << shot_path;
     EXPECT_GT(diamond, 10) << "no dropped diamonds in " << shot_path;
+    EXPECT_GT(arm, 2000) << "no first-person arm in " << shot_path;
 
     ASSERT_EQ(::kill(client->pid(), SIGTERM), 0);
     auto status = client->wait_for(20s);
