@@ -37,10 +37,11 @@ inline std::string sha1_of(std::string_view bytes) {
 }
 
 // `count` objects of `min_size` to `max_size` bytes. `list_sha1_upper`
-// writes the list's digest of the description in capitals.
+// writes the list's digest of the description in capitals. `jar` is the
+// client jar's bytes (filler when empty).
 inline Vendor make_vendor(const std::filesystem::path& www, std::string base, std::size_t count,
                           std::size_t min_size = 100, std::size_t max_size = 2000,
-                          bool list_sha1_upper = false) {
+                          bool list_sha1_upper = false, std::string jar = {}) {
     Vendor v;
     v.base = std::move(base);
     std::mt19937_64 rng(42);
@@ -59,7 +60,7 @@ inline Vendor make_vendor(const std::filesystem::path& www, std::string base, st
     index += "}}";
     v.index = index;
     write_file(www / "indexes" / "29.json", index);
-    v.jar = std::string(300000, 'J') + "jar-end";
+    v.jar = jar.empty() ? std::string(300000, 'J') + "jar-end" : std::move(jar);
     write_file(www / "client.jar", v.jar);
     v.description = fmt::format(
         R"({{"id": "26.2", "type": "release", "mainClass": "net.minecraft.client.main.Main",

@@ -35,6 +35,8 @@ enum class GuiKey : std::uint8_t {
     PageDown = 12,
     F1 = 13,
     F3 = 14,
+    OpenChat = 15,     // the chat binding
+    OpenCommand = 16,  // the command binding
     Space = 17,
     SelectAll = 18,  // Control+A
     Copy = 19,       // Control+C

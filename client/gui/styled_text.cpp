@@ -99,8 +99,11 @@ std::optional<std::vector<FormatPiece>> parse_format(std::string_view format,
     return pieces;
 }
 
-void emit_content(const TextContext& context, const client_net::RichText& text,
-                  const SpanStyle& style, std::vector<StyledSpan>& out, std::uint32_t depth) {
+}  // namespace
+
+void emit_component_content(const TextContext& context, const client_net::RichText& text,
+                            const SpanStyle& style, std::vector<StyledSpan>& out,
+                            std::uint32_t depth) {
     namespace content = client_net::content;
     std::visit(
         [&](const auto& c) {
@@ -152,6 +155,8 @@ void emit_content(const TextContext& context, const client_net::RichText& text,
         },
         text.content);
 }
+
+namespace {
 
 constexpr std::array<std::uint32_t, 16> colour_table{
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xFFAA00, 0xAAAAAA,
@@ -310,7 +315,7 @@ void flatten_component_into(const TextContext& context, const client_net::RichTe
                             std::uint32_t depth) {
     if (depth > max_component_depth) return;
     const SpanStyle style = is_default(text.style) ? parent : merge_style(text.style, parent);
-    emit_content(context, text, style, out, depth);
+    emit_component_content(context, text, style, out, depth);
     for (const client_net::RichText& sibling : text.siblings)
         flatten_component_into(context, sibling, style, out, depth + 1);
 }

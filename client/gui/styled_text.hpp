@@ -122,5 +122,9 @@ std::vector<StyledSpan> flatten_component(const TextContext& context,
 void flatten_component_into(const TextContext& context, const client_net::RichText& text,
                             const SpanStyle& parent, std::vector<StyledSpan>& out,
                             std::uint32_t depth);
+// The spans of the text's own content alone, without its siblings.
+void emit_component_content(const TextContext& context, const client_net::RichText& text,
+                            const SpanStyle& style, std::vector<StyledSpan>& out,
+                            std::uint32_t depth);
 
 }  // namespace client::gui

@@ -2,10 +2,12 @@
 """Writes what the network's download host serves in the demo (test fixtures,
 not part of the product).
 
-  download_host.py WWW BUILD_DIR KEYS_DIR
+  download_host.py WWW BUILD_DIR KEYS_DIR [GAME_SERVER]
 
 WWW gets the content list quenk.json, the list built into the launcher of
-BUILD_DIR with that build's settings filled in, its detached signature
+BUILD_DIR with that build's settings filled in (and the game server's
+address GAME_SERVER, host:port, in place of the build's server host, whose
+port the demo's web server holds), its detached signature
 quenk.json.sig made with the demo's key in KEYS_DIR (testing/demo/keys.py),
 and the update feed latest.json, which offers the launcher's own version, so
 no update.
@@ -34,11 +36,13 @@ def build_settings(build):
     return settings
 
 
-def content_list(settings):
+def content_list(settings, game_server=None):
     # The same bytes the build embeds: host settings filled in, CR LF line
     # ends, no final line break.
     with open(TEMPLATE, encoding="utf-8") as f:
         text = f.read()
+    if game_server:
+        text = text.replace('"address": "@QUENK_GAME_SERVER_HOST@"', f'"address": "{game_server}"')
     for name in ("QUENK_GAME_SERVER_HOST", "QUENK_MOD_FILE_HOST", "QUENK_PACK_ID"):
         text = text.replace(f"@{name}@", settings[name])
     return text.rstrip("\n").replace("\n", "\r\n").encode()
@@ -53,15 +57,16 @@ def update_feed(settings):
 
 
 def main(argv):
-    if len(argv) != 4:
+    if len(argv) not in (4, 5):
         print(__doc__, file=sys.stderr)
         return 2
-    www, build, keys_dir = argv[1:]
+    www, build, keys_dir = argv[1:4]
+    game_server = argv[4] if len(argv) == 5 else None
     settings = build_settings(build)
     os.makedirs(www, exist_ok=True)
     list_path = os.path.join(www, "quenk.json")
     with open(list_path, "wb") as f:
-        f.write(content_list(settings))
+        f.write(content_list(settings, game_server))
     with open(list_path + ".sig", "w") as f:
         f.write(keys.sign(keys_dir, list_path) + "\n")
     with open(os.path.join(www, "latest.json"), "w") as f:

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Writes the demo's stand-in data (test fixtures, not part of the product).
 
-  make_data.py WWW BASE_URL STATS_JSON
+  make_data.py WWW BASE_URL STATS_JSON [CLIENT_JAR]
 
 WWW gets what the game vendor's hosts and the network's server host serve:
-the version list, the version description, a client jar, an asset index
-with a few objects, and the server's texture pack. STATS_JSON gets the data
+the version list, the version description, the client jar (CLIENT_JAR, the
+stand-in jar, or random bytes without it), an asset index with a few
+objects, and the server's texture pack. STATS_JSON gets the data
 of testing/stats_server.py: leader boards and a few players.
 """
 
@@ -28,7 +29,7 @@ def sha1(data):
     return hashlib.sha1(data).hexdigest()
 
 
-def vendor(www, base):
+def vendor(www, base, client_jar):
     rng = random.Random(26)
     objects = {}
     for i in range(40):
@@ -38,7 +39,11 @@ def vendor(www, base):
         objects[f"minecraft/sounds/demo/s{i}.ogg"] = {"hash": h, "size": len(blob)}
     index = json.dumps({"objects": objects}).encode()
     write(os.path.join(www, "indexes", "29.json"), index)
-    jar = b"PK-demo-client-jar" + bytes(rng.getrandbits(8) for _ in range(400000))
+    if client_jar:
+        with open(client_jar, "rb") as f:
+            jar = f.read()
+    else:
+        jar = b"PK-demo-client-jar" + bytes(rng.getrandbits(8) for _ in range(400000))
     write(os.path.join(www, "client.jar"), jar)
     description = json.dumps({
         "id": "26.2", "type": "release", "mainClass": "net.minecraft.client.main.Main",
@@ -93,11 +98,11 @@ def stats(path):
 
 
 def main(argv):
-    if len(argv) != 4:
+    if len(argv) not in (4, 5):
         print(__doc__, file=sys.stderr)
         return 2
     www, base, stats_path = argv[1], argv[2].rstrip("/"), argv[3]
-    vendor(www, base)
+    vendor(www, base, argv[4] if len(argv) == 5 else None)
     texture_pack(www)
     stats(stats_path)
     return 0

@@ -4,19 +4,23 @@
   run_demo.py BUILD_DIR PORT
 
 The stand-ins (test fixtures, apart from the product): nginx on PORT serves
-the game vendor's version list, description, client jar and assets and the
-server's texture pack; testing/stats_server.py answers the stats service's
+the game vendor's version list, description, client jar (the stand-in jar of
+BUILD_DIR, standin/26.2.jar) and assets and the server's texture pack; testing/stats_server.py answers the stats service's
 requests behind it under /quenk/api. The same nginx is the network's download
 host over https on the port of the build's download host setting, with the
 demo's server certificate (keys in BUILD_DIR/demo-keys, testing/demo/keys.py):
 the content list signed by the demo's key and the update feed
-(testing/demo/download_host.py). The launcher was built with these addresses,
+(testing/demo/download_host.py), which names the scripted game server
+(testing/game_server.py, with its mixed terrain and entity scene where it has them) on port PORT + 2
+as the server to join. The launcher was built with these addresses,
 the demo's list key and the demo's certificate authority as its build
 settings and keeps its files in BUILD_DIR/home (QUENK_HOME). With a display
 the launcher opens there and the demo ends when its window is closed; without
 one it runs under Xvfb, presses play, checks that the list came signed from
-the download host and writes screenshots to BUILD_DIR/demo-*.png: at start,
-during the installation, after the game, and of an error (the stand-ins
+the download host, waits for the client to join, closes it as a window
+manager would and checks that it ended with 0, and writes screenshots to
+BUILD_DIR/demo-*.png: at start, during the installation, of the client in
+the game (demo-game.png), after the game, and of an error (the stand-ins
 stopped and the client jar gone, so the next play cannot fetch it).
 """
 
@@ -75,7 +79,7 @@ http {{
     root {www};
     location /quenk/api/ {{ proxy_pass http://127.0.0.1:{stats_port}; proxy_set_header Host $host; }}
     # Slow enough that the progress strip can be photographed mid-download.
-    location = /client.jar {{ limit_rate 128k; }}
+    location = /client.jar {{ limit_rate 512k; }}
   }}
   server {{
     listen 127.0.0.1:{download_port} ssl;
@@ -93,6 +97,21 @@ def answers(url, context=None):
             return reply.status == 200
     except OSError:
         return False
+
+
+def game_server_args(port, record):
+    args = ["--port", str(port), "--record", record, "--play-seconds", "900", "--lifetime", "1200"]
+    # The mixed terrain and the entity scene in front of the spawn, where this
+    # tree's game server has them; plain moving entities otherwise.
+    usage = subprocess.run([sys.executable, os.path.join(ROOT, "testing", "game_server.py"), "--help"],
+                           capture_output=True, text=True).stdout
+    if "--terrain" in usage and "mixed" in usage:
+        args += ["--terrain", "mixed"]
+    if "--entity-scene" in usage:
+        args += ["--entity-scene"]
+    else:
+        args += ["--entities", "3", "--entity-step", "0.5"]
+    return args
 
 
 def screenshot(display, path):
@@ -114,9 +133,12 @@ def main(argv):
     base = f"http://127.0.0.1:{port}"
     download_base = f"https://{download_host.build_settings(build)['QUENK_DOWNLOAD_HOST']}"
     download_port = int(download_base.rsplit(":", 1)[1])
-    subprocess.run([sys.executable, os.path.join(HERE, "make_data.py"), www, base, os.path.join(work, "stats.json")],
-                   check=True)
-    subprocess.run([sys.executable, os.path.join(HERE, "download_host.py"), download_www, build, keys_dir], check=True)
+    game_port = port + 2
+    game_server = f"127.0.0.1:{game_port}"
+    subprocess.run([sys.executable, os.path.join(HERE, "make_data.py"), www, base, os.path.join(work, "stats.json"),
+                    os.path.join(build, "standin", "26.2.jar")], check=True)
+    subprocess.run([sys.executable, os.path.join(HERE, "download_host.py"), download_www, build, keys_dir,
+                    game_server], check=True)
     os.makedirs(home, exist_ok=True)
     # A list saved by an earlier run would hide a failed fetch in this one.
     for saved in ("manifest.json", "manifest.json.sig"):
@@ -141,10 +163,17 @@ def main(argv):
         wait_for(lambda: answers(f"{base}/mc/game/version_manifest_v2.json"), 10, "nginx")
         demo_ca = ssl.create_default_context(cafile=os.path.join(keys_dir, "ca.pem"))
         wait_for(lambda: answers(f"{download_base}/quenk.json", demo_ca), 10, "nginx over https")
+        game_output = os.path.join(work, "game-server.txt")
+        with open(game_output, "w") as out:
+            children.append(subprocess.Popen(
+                [sys.executable, os.path.join(ROOT, "testing", "game_server.py")] +
+                game_server_args(game_port, os.path.join(work, "game-record.jsonl")),
+                stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL))
+        wait_for(lambda: "listening on" in read(game_output), 30, "the game server")
         print(f"demo: stand-ins on {base} (stats under /quenk/api) and {download_base} (signed content list); "
-              f"launcher root {home}")
+              f"game server on {game_server}; launcher root {home}")
 
-        env = dict(os.environ, QUENK_HOME=home, FAKE_CLIENT_SLEEP_MS="6000", FAKE_CLIENT_LINES="4")
+        env = dict(os.environ, QUENK_HOME=home)
         if os.environ.get("DISPLAY"):
             return subprocess.run([app], env=env).returncode
 
@@ -199,7 +228,30 @@ def main(argv):
             print("demo: the launcher did not take the signed content list from the download host", file=sys.stderr)
             return 1
         print(f"demo: the content list came from {download_base}/quenk.json and its signature verified")
+        game_log = os.path.join(home, "logs", "oyun-cikti.log")
+        wait_for(lambda: "Hoş geldin, Demo_1" in read(game_log) or "oyun kapandı" in log(), 120,
+                 "the client to join the game server")
+        if "oyun kapandı" in log():
+            print(read(game_log))
+            print("demo: the client ended before it joined", file=sys.stderr)
+            return 1
+        print(f"demo: the client joined {game_server}")
+        pid = int(log().split("oyun açıldı (pid ", 1)[1].split(")", 1)[0])
+        # Before its window shows, the client has not taken the close signal over yet.
+        wait_for(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=env,
+                                        capture_output=True).returncode == 0, 60, "the client's window")
+        # Time for the columns to be meshed and drawn.
+        time.sleep(6)
+        screenshot(display, os.path.join(build, "demo-game.png"))
+        # A window manager's close request ends the client as a signal does.
+        os.kill(pid, signal.SIGTERM)
         wait_for(lambda: "oyun kapandı" in log(), 60, "the game to end")
+        if "oyun kapandı (çıkış kodu 0)" not in log():
+            print(log())
+            print(read(game_log))
+            print("demo: the client did not end cleanly", file=sys.stderr)
+            return 1
+        print("demo: the client closed with exit code 0")
         time.sleep(2)
         screenshot(display, os.path.join(build, "demo-after-game.png"))
 
@@ -215,8 +267,12 @@ def main(argv):
         time.sleep(1)
         screenshot(display, os.path.join(build, "demo-error.png"))
         subprocess.run(["xdotool", "mousemove", "--window", window[0], "1257", "25", "click", "1"], env=env)
-        launcher.wait(20)
+        code = launcher.wait(20)
         print(log())
+        if code != 0:
+            print(f"demo: the launcher ended with exit code {code}", file=sys.stderr)
+            return 1
+        print("demo: the launcher closed with exit code 0")
         return 0
     finally:
         for child in reversed(children):

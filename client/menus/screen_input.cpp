@@ -1,0 +1,588 @@
+#include "client/menus/screen_input.hpp"
+
+#include "client/menus/dialog_values.hpp"
+
+#include "nbt/write.hpp"
+#include "platform/base/text.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace client::menus {
+
+namespace cn = client_net;
+
+namespace {
+
+using Tree = nbt::NbtValue;
+
+const cn::Dialog* dialog_of(const WidgetScreen& s) {
+    const auto* d = std::get_if<screen_source::Dialog>(&s.source);
+    return d != nullptr ? d->dialog.get() : nullptr;
+}
+
+InputState* state_for(WidgetScreen& s, std::uint64_t input) {
+    return input < s.input_states.size() ? &s.input_states[input] : nullptr;
+}
+
+ScreenResponse stay(std::vector<ScreenRequest> requests = {}) {
+    return {ScreenCode::Stay, nullptr, std::move(requests)};
+}
+
+float line_width(gui::FontContext font, const StyledLine& line) {
+    float sum = -0.0f;
+    for (const StyledChar& c : line)
+        sum += gui::glyph_advance(font, c.style, c.ch) + (c.style.bold() ? 1 : 0);
+    return std::ceil(sum);
+}
+
+std::optional<cn::SpanClickEvent> click_of(const StyledChar& c) {
+    return c.style.span().click;
+}
+
+std::optional<cn::SpanClickEvent> text_block_event(const Widget& w, const widget::TextBlock& block,
+                                                   gui::GuiTextState& text,
+                                                   std::optional<CursorPoint> click) {
+    if (!click) {
+        for (const StyledLine& line : block.lines)
+            for (const StyledChar& c : line)
+                if (auto e = click_of(c)) return e;
+        return std::nullopt;
+    }
+    const gui::FontContext font = text.font_context();
+    std::optional<cn::SpanClickEvent> found;
+    for (std::size_t i = 0; i < block.lines.size(); ++i) {
+        const StyledLine& line = block.lines[i];
+        const auto lw = static_cast<std::int32_t>(line_width(font, line));
+        const std::int32_t left = w.x + w.width / 2 - lw / 2;
+        const std::int32_t top = w.y + 4 + 9 * static_cast<std::int32_t>(i);
+        if (click->y < top || click->y >= top + 9) continue;
+        float pen = static_cast<float>(left);
+        for (const StyledChar& c : line) {
+            const float advance =
+                gui::glyph_advance(font, c.style, c.ch) + (c.style.bold() ? 1 : 0);
+            if (static_cast<float>(click->x) >= pen &&
+                static_cast<float>(click->x) < pen + advance) {
+                if (auto e = click_of(c)) found = std::move(e);
+                break;
+            }
+            pen += advance;
+        }
+    }
+    return found;
+}
+
+std::optional<cn::DialogAction> exit_action(const cn::Dialog& d) {
+    return std::visit(
+        [](const auto& kind) -> std::optional<cn::DialogAction> {
+            using K = std::decay_t<decltype(kind)>;
+            if constexpr (std::is_same_v<K, cn::dialog_kind::Notice>)
+                return kind.action.action;
+            else if constexpr (std::is_same_v<K, cn::dialog_kind::Confirmation>)
+                return kind.no.action;
+            else if (kind.exit_action)
+                return kind.exit_action->action;
+            else
+                return std::nullopt;
+        },
+        d.kind);
+}
+
+double slider_position(const Widget& w, std::int32_t x) {
+    const double p = (static_cast<double>(x) - w.x - 4) / (static_cast<double>(w.width) - 8);
+    return std::isnan(p) ? 0.0 : std::clamp(p, 0.0, 1.0);
+}
+
+std::optional<TextFieldCommand> field_command(GuiKey key) {
+    switch (key) {
+        case GuiKey::Backspace:
+            return TextFieldCommand::Backspace;
+        case GuiKey::Delete:
+            return TextFieldCommand::Delete;
+        case GuiKey::Left:
+            return TextFieldCommand::Left;
+        case GuiKey::Right:
+            return TextFieldCommand::Right;
+        case GuiKey::Home:
+            return TextFieldCommand::Home;
+        case GuiKey::End:
+            return TextFieldCommand::End;
+        case GuiKey::SelectAll:
+            return TextFieldCommand::SelectAll;
+        case GuiKey::Copy:
+            return TextFieldCommand::Copy;
+        case GuiKey::Cut:
+            return TextFieldCommand::Cut;
+        default:
+            return std::nullopt;
+    }
+}
+
+bool usable(const WidgetScreen& s, std::uint64_t i) {
+    return i < s.widgets.size() && s.widgets[i].visible && s.widgets[i].active;
+}
+
+}  // namespace
+
+// ---- values -----------------------------------------------------------------
+
+std::vector<InputValue> collect_dialog_input_values(const WidgetScreen& s) {
+    std::vector<InputValue> out;
+    const cn::Dialog* d = dialog_of(s);
+    if (d == nullptr) return out;
+    const std::size_t n = std::min(d->inputs.size(), s.input_states.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const cn::DialogInput& input = d->inputs[i];
+        const InputState& state = s.input_states[i];
+        std::optional<std::pair<std::string, Tree>> v;
+        if (const auto* t = std::get_if<cn::dialog_input::Text>(&input.control)) {
+            (void)t;
+            if (const auto* st = std::get_if<input_state::Text>(&state)) {
+                const std::string raw = text_field_utf8(st->field);
+                v.emplace(escape_dialog_text(raw), Tree{nbt::Mutf8String::from_text(raw)});
+            }
+        } else if (const auto* b = std::get_if<cn::dialog_input::Boolean>(&input.control)) {
+            if (const auto* st = std::get_if<input_state::Boolean>(&state))
+                v.emplace(st->ticked ? b->on_true : b->on_false,
+                          Tree{static_cast<std::int8_t>(st->ticked ? 1 : 0)});
+        } else if (const auto* o = std::get_if<cn::dialog_input::SingleOption>(&input.control)) {
+            if (const auto* st = std::get_if<input_state::SingleOption>(&state)) {
+                const std::string id =
+                    st->selected < o->options.size() ? o->options[st->selected].id : "";
+                v.emplace(id, Tree{nbt::Mutf8String::from_text(id)});
+            }
+        } else {
+            const auto& r = std::get<cn::dialog_input::NumberRange>(input.control);
+            if (const auto* st = std::get_if<input_state::NumberRange>(&state)) {
+                const float f =
+                    number_range_value({r.start, r.end, r.step, r.initial}, st->position);
+                v.emplace(format_float_text(f), Tree{f});
+            }
+        }
+        if (!v) continue;
+        auto same = std::find_if(out.begin(), out.end(),
+                                 [&](const InputValue& e) { return e.key == input.key; });
+        if (same != out.end()) {
+            same->text = std::move(v->first);
+            same->value = std::move(v->second);
+        } else {
+            out.push_back({input.key, std::move(v->first), std::move(v->second)});
+        }
+    }
+    return out;
+}
+
+std::string expand_command_template(std::string_view t, const std::vector<InputValue>& values) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < t.size()) {
+        const std::size_t open = t.find("$(", at);
+        if (open == std::string_view::npos) break;
+        const std::size_t close = t.find(')', open + 2);
+        if (close == std::string_view::npos) break;
+        out += t.substr(at, open - at);
+        const std::string_view key = t.substr(open + 2, close - open - 2);
+        for (const InputValue& v : values)
+            if (v.key == key) {
+                out += v.text;
+                break;
+            }
+        at = close + 1;
+    }
+    out += t.substr(at);
+    return out;
+}
+
+std::optional<cn::SpanClickEvent> expand_button_action(const WidgetScreen& s,
+                                                       const ButtonAction& action) {
+    if (const auto* st = std::get_if<button_action::Static>(&action)) return st->click;
+    if (const auto* rc = std::get_if<button_action::RunCommandTemplate>(&action))
+        return cn::click::RunCommand{
+            expand_command_template(rc->template_text, collect_dialog_input_values(s))};
+    if (const auto* ct = std::get_if<button_action::CustomTemplate>(&action)) {
+        nbt::NbtCompound compound;
+        if (ct->additions)
+            if (const nbt::NbtCompound* extra = ct->additions->get_if<nbt::TagKind::Compound>())
+                compound = *extra;
+        for (InputValue& v : collect_dialog_input_values(s)) {
+            const nbt::Mutf8String name = nbt::Mutf8String::from_text(v.key);
+            auto same = std::find_if(compound.values.begin(), compound.values.end(),
+                                     [&](const auto& e) { return e.first == name; });
+            if (same != compound.values.end())
+                same->second = std::move(v.value);
+            else
+                compound.append(v.key, std::move(v.value));
+        }
+        return cn::click::Custom{ct->id, Tree{std::move(compound)}};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> custom_payload_bytes(const std::optional<Tree>& payload) {
+    if (!payload) return std::vector<std::uint8_t>{0};
+    calyra_buf::WriteBuf out;
+    if (!nbt::write_nbt_tag(*payload, out)) return std::nullopt;
+    return out;
+}
+
+// ---- input ------------------------------------------------------------------
+
+ScreenResponse run_dialog_event(const WidgetScreen& s, std::optional<cn::SpanClickEvent> event,
+                                std::uint8_t after) {
+    const cn::Dialog* d = dialog_of(s);
+    if (d == nullptr) return stay();
+    const auto a = after == 255 ? static_cast<std::uint8_t>(d->after_action) : after;
+    ScreenResponse r;
+    r.code = a == 0 ? ScreenCode::Back : a == 1 ? ScreenCode::Stay : ScreenCode::WaitForResponse;
+    if (!event) return r;
+    std::visit(
+        [&](auto& e) {
+            using E = std::decay_t<decltype(e)>;
+            namespace c = cn::click;
+            if constexpr (std::is_same_v<E, c::OpenUrl>) {
+                r.requests.push_back(screen_request::OpenUrl{std::move(e.url)});
+            } else if constexpr (std::is_same_v<E, c::RunCommand>) {
+                std::string command = std::move(e.command);
+                if (command.starts_with('/')) command.erase(0, 1);
+                r.requests.push_back(screen_request::RunCommand{std::move(command)});
+            } else if constexpr (std::is_same_v<E, c::SuggestCommand>) {
+                r.requests.push_back(screen_request::SuggestCommand{std::move(e.command)});
+            } else if constexpr (std::is_same_v<E, c::CopyToClipboard>) {
+                r.requests.push_back(screen_request::CopyToClipboard{std::move(e.value)});
+            } else if constexpr (std::is_same_v<E, c::Custom>) {
+                // A payload with no wire form is not sent at all.
+                if (auto bytes = custom_payload_bytes(e.payload))
+                    r.requests.push_back(
+                        screen_request::Custom{std::move(e.id), std::move(*bytes)});
+            } else if constexpr (std::is_same_v<E, c::ShowDialog>) {
+                r.code = ScreenCode::ShowDialog;
+                r.dialog = e.dialog;
+            }
+        },
+        *event);
+    if (r.code == ScreenCode::ShowDialog && !r.dialog) r.code = ScreenCode::Stay;
+    return r;
+}
+
+std::optional<ScreenResponse> activate_widget(WidgetScreen& s, gui::GuiTextState& text,
+                                              std::uint64_t index, std::optional<CursorPoint> click,
+                                              bool shift) {
+    if (index >= s.widgets.size()) return std::nullopt;
+    Widget& w = s.widgets[index];
+    using R = std::optional<ScreenResponse>;
+    return std::visit(
+        [&](auto& p) -> R {
+            using P = std::decay_t<decltype(p)>;
+            namespace b = button_action;
+            if constexpr (std::is_same_v<P, widget::TextBlock>) {
+                auto event = text_block_event(w, p, text, click);
+                if (!event) return std::nullopt;
+                return run_dialog_event(s, std::move(event), 255);
+            } else if constexpr (std::is_same_v<P, widget::Button>) {
+                const ButtonAction& a = p.action;
+                if (std::holds_alternative<b::Respawn>(a)) {
+                    w.active = false;
+                    return stay({screen_request::ClickSound{}, screen_request::Respawn{}});
+                }
+                if (std::holds_alternative<b::TitleScreen>(a))
+                    return ScreenResponse{
+                        ScreenCode::QuitConfirm, nullptr, {screen_request::ClickSound{}}};
+                if (std::holds_alternative<b::Leave>(a))
+                    return stay({screen_request::ClickSound{}, screen_request::Leave{}});
+                if (std::holds_alternative<b::RespawnFromConfirmation>(a))
+                    return ScreenResponse{
+                        ScreenCode::Close,
+                        nullptr,
+                        {screen_request::ClickSound{}, screen_request::Respawn{}}};
+                if (std::holds_alternative<b::Back>(a))
+                    return ScreenResponse{
+                        ScreenCode::Back, nullptr, {screen_request::ClickSound{}}};
+                ScreenResponse r = run_dialog_event(s, expand_button_action(s, a), 255);
+                r.requests.insert(r.requests.begin(), screen_request::ClickSound{});
+                return r;
+            } else if constexpr (std::is_same_v<P, widget::WarningButton>) {
+                return stay({screen_request::ClickSound{}});
+            } else if constexpr (std::is_same_v<P, widget::Checkbox>) {
+                if (InputState* st = state_for(s, p.input))
+                    if (auto* box = std::get_if<input_state::Boolean>(st))
+                        box->ticked = !box->ticked;
+                return stay({screen_request::ClickSound{}});
+            } else if constexpr (std::is_same_v<P, widget::OptionButton>) {
+                std::uint64_t n = 0;
+                if (const cn::Dialog* d = dialog_of(s); d != nullptr && p.input < d->inputs.size())
+                    if (const auto* o = std::get_if<cn::dialog_input::SingleOption>(
+                            &d->inputs[p.input].control))
+                        n = o->options.size();
+                if (InputState* st = state_for(s, p.input); n > 0 && st != nullptr)
+                    if (auto* opt = std::get_if<input_state::SingleOption>(st))
+                        opt->selected = (opt->selected % n + (shift ? n - 1 : 1)) % n;
+                return stay({screen_request::ClickSound{}});
+            } else {
+                return std::nullopt;
+            }
+        },
+        w.payload);
+}
+
+ScreenResponse screen_key_action(WidgetScreen& s, gui::GuiTextState& text, GuiKey key, bool shift,
+                                 bool ctrl, double now) {
+    const bool death = std::holds_alternative<screen_source::DeathScreen>(s.source) ||
+                       std::holds_alternative<screen_source::QuitConfirmation>(s.source);
+    if (key == GuiKey::Escape) {
+        if (death) return stay();
+        if (std::holds_alternative<screen_source::WaitingForResponse>(s.source)) {
+            if (!s.widgets.empty() && s.widgets[0].active) return {ScreenCode::Back, nullptr, {}};
+            return stay();
+        }
+        const cn::Dialog* d = dialog_of(s);
+        if (d == nullptr || !d->can_close_with_escape) return stay();
+        std::optional<cn::SpanClickEvent> event;
+        if (auto a = exit_action(*d)) event = expand_button_action(s, dialog_button_action(*a));
+        return run_dialog_event(s, std::move(event), 0);
+    }
+
+    if (s.focus && usable(s, *s.focus)) {
+        Widget& w = s.widgets[*s.focus];
+        const bool press = key == GuiKey::Enter || key == GuiKey::Space;
+        if (std::holds_alternative<widget::TextBlock>(w.payload)) {
+            if (key == GuiKey::Enter)
+                if (auto r = activate_widget(s, text, *s.focus, std::nullopt, shift))
+                    return std::move(*r);
+        } else if (std::holds_alternative<widget::Button>(w.payload) ||
+                   std::holds_alternative<widget::WarningButton>(w.payload) ||
+                   std::holds_alternative<widget::Checkbox>(w.payload) ||
+                   std::holds_alternative<widget::OptionButton>(w.payload)) {
+            if (press) {
+                if (auto r = activate_widget(s, text, *s.focus, std::nullopt, shift))
+                    return std::move(*r);
+                return stay();
+            }
+        } else if (const auto* ti = std::get_if<widget::TextInput>(&w.payload)) {
+            InputState* st = state_for(s, ti->input);
+            auto* t = st != nullptr ? std::get_if<input_state::Text>(st) : nullptr;
+            if (t != nullptr)
+                if (auto command = field_command(key)) {
+                    auto copied =
+                        text_field_command(t->field, text.font_context(), *command, shift, ctrl);
+                    if (copied) return stay({screen_request::CopyToClipboard{std::move(*copied)}});
+                    return stay();
+                }
+        } else if (const auto* sl = std::get_if<widget::Slider>(&w.payload)) {
+            InputState* st = state_for(s, sl->input);
+            auto* range = st != nullptr ? std::get_if<input_state::NumberRange>(st) : nullptr;
+            if (range != nullptr) {
+                if (press) {
+                    range->active = !range->active;
+                    return stay();
+                }
+                if ((key == GuiKey::Left || key == GuiKey::Right) && range->active) {
+                    const double step = 1.0 / (static_cast<double>(w.width) - 8);
+                    const double moved = range->position + (key == GuiKey::Left ? -step : step);
+                    range->position = std::isnan(moved) ? 0.0 : std::clamp(moved, 0.0, 1.0);
+                    return stay();
+                }
+            }
+        }
+    }
+
+    if (key == GuiKey::Tab) {
+        std::vector<std::uint64_t> candidates;
+        for (std::uint64_t i : s.order) {
+            if (i >= s.widgets.size()) continue;
+            if (std::holds_alternative<widget::ScrollPanel>(s.widgets[i].payload)) {
+                if (s.scroll_members)
+                    candidates.insert(candidates.end(), s.scroll_members->begin(),
+                                      s.scroll_members->end());
+            } else {
+                candidates.push_back(i);
+            }
+        }
+        std::erase_if(candidates, [&](std::uint64_t i) {
+            return !usable(s, i) ||
+                   std::holds_alternative<widget::ScrollPanel>(s.widgets[i].payload);
+        });
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [&](std::uint64_t a, std::uint64_t b) {
+                             return s.widgets[a].focus_order < s.widgets[b].focus_order;
+                         });
+        if (candidates.empty()) return stay();
+        const auto here =
+            s.focus ? std::find(candidates.begin(), candidates.end(), *s.focus) : candidates.end();
+        std::uint64_t next = 0;
+        if (here == candidates.end()) {
+            next = shift ? candidates.back() : candidates.front();
+        } else {
+            const auto p = static_cast<std::size_t>(here - candidates.begin());
+            const std::size_t n = candidates.size();
+            next = candidates[shift ? (p + n - 1) % n : (p + 1) % n];
+        }
+        focus_widget(s, next, now);
+        s.keyboard_focus = true;
+    }
+    return stay();
+}
+
+ScreenResponse screen_click_widget(WidgetScreen& s, gui::GuiTextState& text, std::int32_t x,
+                                   std::int32_t y, bool double_click, bool shift, double now) {
+    std::optional<std::uint64_t> hit;
+    for (std::uint64_t i : s.order) {
+        if (!usable(s, i) || !widget_contains(s.widgets[i], x, y)) continue;
+        if (std::holds_alternative<widget::ScrollPanel>(s.widgets[i].payload)) {
+            if (!s.scroll_members) continue;
+            for (std::uint64_t m : *s.scroll_members)
+                if (usable(s, m) && widget_contains(s.widgets[m], x, y)) {
+                    hit = m;
+                    break;
+                }
+            if (!hit) continue;
+        } else {
+            hit = i;
+        }
+        break;
+    }
+    if (!hit) return stay();
+    Widget& h = s.widgets[*hit];
+    ScreenResponse r;
+    if (const auto* ti = std::get_if<widget::TextInput>(&h.payload)) {
+        if (InputState* st = state_for(s, ti->input))
+            if (auto* t = std::get_if<input_state::Text>(st))
+                text_field_click(t->field, text.font_context(), h.x, x, double_click, shift);
+    } else if (const auto* sl = std::get_if<widget::Slider>(&h.payload)) {
+        if (InputState* st = state_for(s, sl->input))
+            if (auto* range = std::get_if<input_state::NumberRange>(st))
+                range->position = slider_position(h, x);
+    } else if (auto a = activate_widget(s, text, *hit, CursorPoint{x, y}, shift)) {
+        r = std::move(*a);
+    }
+    focus_widget(s, *hit, now);
+    s.keyboard_focus = false;
+    s.dragging = true;
+    return r;
+}
+
+bool screen_text_input(WidgetScreen& s, gui::GuiTextState& text, std::string_view typed,
+                       bool pasted) {
+    if (!s.focus || *s.focus >= s.widgets.size()) return false;
+    const auto* ti = std::get_if<widget::TextInput>(&s.widgets[*s.focus].payload);
+    InputState* st = ti != nullptr ? state_for(s, ti->input) : nullptr;
+    auto* t = st != nullptr ? std::get_if<input_state::Text>(st) : nullptr;
+    if (t == nullptr) return false;
+    if (pasted)
+        text_field_insert(t->field, text.font_context(), typed);
+    else
+        text_field_type_chars(t->field, text.font_context(), typed);
+    return true;
+}
+
+void drag_focused_widget(WidgetScreen& s, gui::GuiTextState& text, std::int32_t x) {
+    if (!s.dragging || !s.focus || *s.focus >= s.widgets.size()) return;
+    const Widget& w = s.widgets[*s.focus];
+    if (const auto* ti = std::get_if<widget::TextInput>(&w.payload)) {
+        InputState* st = state_for(s, ti->input);
+        auto* t = st != nullptr ? std::get_if<input_state::Text>(st) : nullptr;
+        if (t == nullptr) return;
+        TextField& f = t->field;
+        const std::size_t start = std::min(f.scroll, f.chars.size());
+        const std::int64_t room = std::min<std::int64_t>(std::int64_t{x} - w.x - 4, f.width - 8);
+        const std::size_t fit = gui::chars_fitting_width(
+            text.font_context(), std::span<const char32_t>(f.chars).subspan(start),
+            static_cast<std::int32_t>(std::clamp<std::int64_t>(room, INT32_MIN, INT32_MAX)));
+        text_field_move_caret(f, text.font_context(), std::min(start + fit, f.chars.size()), true);
+    } else if (const auto* sl = std::get_if<widget::Slider>(&w.payload)) {
+        if (InputState* st = state_for(s, sl->input))
+            if (auto* range = std::get_if<input_state::NumberRange>(st))
+                range->position = slider_position(w, x);
+    }
+}
+
+namespace {
+
+std::optional<cn::Box<WidgetScreen>> parent_of(const WidgetScreen& s) {
+    if (const auto* d = std::get_if<screen_source::Dialog>(&s.source)) return d->parent;
+    if (const auto* w = std::get_if<screen_source::WaitingForResponse>(&s.source)) return w->parent;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void apply_screen_response(std::optional<WidgetScreen>& open, const ScreenResponse& r) {
+    if (!open || r.code == ScreenCode::Stay) return;
+    const bool death = std::holds_alternative<screen_source::DeathScreen>(open->source) ||
+                       std::holds_alternative<screen_source::QuitConfirmation>(open->source);
+    std::optional<cn::Box<WidgetScreen>> parent = parent_of(*open);
+    switch (r.code) {
+        case ScreenCode::Back:
+            if (parent && !death) {
+                WidgetScreen back = **parent;
+                open = std::move(back);
+            } else {
+                open.reset();
+            }
+            break;
+        case ScreenCode::Close:
+            open.reset();
+            break;
+        case ScreenCode::WaitForResponse:
+            open = new_widget_screen(screen_source::WaitingForResponse{0, std::move(parent)});
+            break;
+        case ScreenCode::QuitConfirm:
+            open = new_widget_screen(screen_source::QuitConfirmation{});
+            break;
+        case ScreenCode::ShowDialog:
+            if (r.dialog)
+                open = new_widget_screen(screen_source::Dialog{r.dialog, std::move(parent)});
+            break;
+        case ScreenCode::Stay:
+            break;
+    }
+}
+
+void screen_gui_tick(WidgetScreen& s) {
+    if (std::holds_alternative<screen_source::DeathScreen>(s.source)) {
+        if (s.tick_counter == INT32_MAX) return;
+        if (++s.tick_counter == 20)
+            for (Widget& w : s.widgets) w.active = true;
+    } else if (std::holds_alternative<screen_source::QuitConfirmation>(s.source)) {
+        if (s.tick_counter == INT32_MIN) return;
+        if (--s.tick_counter == 0)
+            for (Widget& w : s.widgets)
+                if (std::holds_alternative<widget::Button>(w.payload)) w.active = true;
+    } else if (auto* wait = std::get_if<screen_source::WaitingForResponse>(&s.source)) {
+        if (wait->wait_ticks >= 100) return;
+        const std::uint32_t before = wait->wait_ticks / 20;
+        ++wait->wait_ticks;
+        if (wait->wait_ticks / 20 != before) s.laid_out_width = 0;
+    }
+}
+
+void queue_screen_requests(MenuState& state, const std::vector<ScreenRequest>& requests,
+                           MenuClock::time_point now) {
+    for (const ScreenRequest& request : requests) {
+        std::visit(
+            [&](const auto& r) {
+                using T = std::decay_t<decltype(r)>;
+                namespace sr = screen_request;
+                if constexpr (std::is_same_v<T, sr::ClickSound>) {
+                    if (state.click_count != UINT32_MAX) ++state.click_count;
+                } else if constexpr (std::is_same_v<T, sr::Custom>) {
+                    queue_menu_action(state, menu_action::DialogCustomAction{r.id, r.payload});
+                } else if constexpr (std::is_same_v<T, sr::RunCommand>) {
+                    queue_menu_action(state, menu_action::SendChat{"/" + r.command});
+                } else if constexpr (std::is_same_v<T, sr::SuggestCommand>) {
+                    open_chat_with_text(state, r.command, now);
+                } else if constexpr (std::is_same_v<T, sr::OpenUrl>) {
+                    queue_menu_action(state, menu_action::OpenUrl{r.url});
+                } else if constexpr (std::is_same_v<T, sr::CopyToClipboard>) {
+                    queue_menu_action(state, menu_action::CopyToClipboard{r.text});
+                } else if constexpr (std::is_same_v<T, sr::Respawn>) {
+                    queue_menu_action(state, menu_action::Respawn{});
+                } else {
+                    queue_menu_action(state, menu_action::Quit{});
+                }
+            },
+            request);
+    }
+}
+
+}  // namespace client::menus

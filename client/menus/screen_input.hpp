@@ -1,0 +1,121 @@
+#pragma once
+// Keys, clicks and drags on the open widget screen: focus, input values,
+// and what a button does, as a response (what becomes of the screen) and
+// requests for the rest of the client.
+
+#include "client/menus/menu_state.hpp"
+#include "client/menus/widget_screen.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace client::menus {
+
+enum class ScreenCode : std::uint8_t {
+    Stay = 0,
+    Back = 1,
+    Close = 2,
+    WaitForResponse = 3,
+    QuitConfirm = 4,
+    ShowDialog = 5,
+};
+
+namespace screen_request {
+struct ClickSound {
+    bool operator==(const ClickSound&) const = default;
+};
+struct Custom {
+    std::string id;
+    std::vector<std::uint8_t> payload;
+    bool operator==(const Custom&) const = default;
+};
+struct RunCommand {
+    std::string command;  // without its leading "/"
+    bool operator==(const RunCommand&) const = default;
+};
+struct SuggestCommand {
+    std::string command;
+    bool operator==(const SuggestCommand&) const = default;
+};
+struct OpenUrl {
+    std::string url;
+    bool operator==(const OpenUrl&) const = default;
+};
+struct CopyToClipboard {
+    std::string text;
+    bool operator==(const CopyToClipboard&) const = default;
+};
+struct Respawn {
+    bool operator==(const Respawn&) const = default;
+};
+struct Leave {
+    bool operator==(const Leave&) const = default;
+};
+}  // namespace screen_request
+using ScreenRequest =
+    std::variant<screen_request::ClickSound, screen_request::Custom, screen_request::RunCommand,
+                 screen_request::SuggestCommand, screen_request::OpenUrl,
+                 screen_request::CopyToClipboard, screen_request::Respawn, screen_request::Leave>;
+
+struct ScreenResponse {
+    ScreenCode code = ScreenCode::Stay;
+    std::shared_ptr<const client_net::Dialog> dialog;  // with ShowDialog
+    std::vector<ScreenRequest> requests;
+};
+
+// ---- dialog input values ----------------------------------------------------
+
+struct InputValue {
+    std::string key;
+    std::string text;     // as a command template writes it
+    nbt::NbtValue value;  // as a custom action's payload carries it
+};
+std::vector<InputValue> collect_dialog_input_values(const WidgetScreen& screen);
+
+// A template's "$(key)" placeholders replaced by the values' texts.
+std::string expand_command_template(std::string_view template_text,
+                                    const std::vector<InputValue>& values);
+std::optional<client_net::SpanClickEvent> expand_button_action(const WidgetScreen& screen,
+                                                               const ButtonAction& action);
+// A custom action's payload bytes: 0 without a payload, else the tag id
+// and the payload. None when the payload has no wire form (a string past
+// 65535 bytes).
+std::optional<std::vector<std::uint8_t>> custom_payload_bytes(
+    const std::optional<nbt::NbtValue>& payload);
+
+// ---- input ------------------------------------------------------------------
+
+ScreenResponse run_dialog_event(const WidgetScreen& screen,
+                                std::optional<client_net::SpanClickEvent> event,
+                                std::uint8_t after);
+std::optional<ScreenResponse> activate_widget(WidgetScreen& screen, gui::GuiTextState& text,
+                                              std::uint64_t index, std::optional<CursorPoint> click,
+                                              bool shift);
+ScreenResponse screen_key_action(WidgetScreen& screen, gui::GuiTextState& text, GuiKey key,
+                                 bool shift, bool ctrl, double now);
+ScreenResponse screen_click_widget(WidgetScreen& screen, gui::GuiTextState& text, std::int32_t x,
+                                   std::int32_t y, bool double_click, bool shift, double now);
+// Typed (or pasted) text for the focused text input; false when no text
+// input has the focus.
+bool screen_text_input(WidgetScreen& screen, gui::GuiTextState& text, std::string_view typed,
+                       bool pasted);
+void drag_focused_widget(WidgetScreen& screen, gui::GuiTextState& text, std::int32_t x);
+
+// What becomes of the open screen: back to its parent (a death screen and
+// its confirmation close instead), closed, or replaced by the next screen,
+// which keeps the current screen's parent.
+void apply_screen_response(std::optional<WidgetScreen>& open, const ScreenResponse& response);
+// One 50 ms tick of the open screen: the death screen's buttons wake after
+// 20 ticks, the quit confirmation's count down, the waiting screen's label
+// changes once a second.
+void screen_gui_tick(WidgetScreen& screen);
+
+// What the GUI does with a response's requests: menu actions for the frame
+// loop, click sounds counted, a suggested command opening the chat line.
+void queue_screen_requests(MenuState& state, const std::vector<ScreenRequest>& requests,
+                           MenuClock::time_point now);
+
+}  // namespace client::menus
