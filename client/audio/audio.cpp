@@ -4,14 +4,20 @@
 #include "client/audio/sound_library.hpp"
 #include "platform/rt/thread.hpp"
 
+#include "platform/log/log.hpp"
+
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstdarg>
+#include <cstdio>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <variant>
 
 namespace client::audio {
@@ -201,6 +207,42 @@ void Audio::Impl::run_loader() {
     }
 }
 
+namespace {
+
+// ALSA reports every step of a failed device search on stderr through its
+// default error handler (eight lines on a machine without a sound card),
+// which is library chatter in the player's console: the one warning the
+// player needs is ours. Its messages go to the log instead. The audio
+// library loads ALSA itself when it needs it, so it is looked up at run time
+// and nothing links it.
+extern "C" void alsa_message_to_log(const char* file, int line, const char* function, int err,
+                                    const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    QLOG_DEBUG("client::audio", "ALSA {}:{} ({}) {}{}{}", file ? file : "?", line,
+               function ? function : "?", text, err != 0 ? ": " : "",
+               err != 0 ? std::to_string(err) : std::string());
+}
+
+void send_alsa_messages_to_log() {
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (alsa == nullptr) return false;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        auto* set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+        // The library stays loaded: the handler must outlive every use of it.
+        if (set != nullptr) set(&alsa_message_to_log);
+        return set != nullptr;
+    }();
+    (void)done;
+}
+
+}  // namespace
+
 void Audio::Impl::device_failed(std::string_view reason) {
     silent = true;
     set_status(status_failed(reason));
@@ -213,6 +255,7 @@ void Audio::Impl::run_device() {
     struct ReleaseThreadState {
         ~ReleaseThreadState() { SDL_TLSCleanup(); }
     } release_thread_state;
+    send_alsa_messages_to_log();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return device_failed(SDL_GetError());
     SDL_AudioSpec want{};
     want.freq = 48000;

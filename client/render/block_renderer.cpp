@@ -183,6 +183,12 @@ gpu::Result<void> BlockRenderer::build(gpu::TextureFormat format, std::uint32_t 
     world_descriptor_.color_attachments = {{nullptr, gpu::LoadOp::Clear, sky_colour(srgb_)}};
     world_descriptor_.depth_stencil_attachment =
         gpu::RenderPassDepthAttachment{nullptr, gpu::LoadOp::Clear, 0.0f, gpu::StoreOp::Discard};
+    // The arm is nearer than anything in the world: its pass starts its
+    // depth over on the world's target.
+    arm_descriptor_.label = "kol";
+    arm_descriptor_.color_attachments = {{nullptr, gpu::LoadOp::Load}};
+    arm_descriptor_.depth_stencil_attachment =
+        gpu::RenderPassDepthAttachment{nullptr, gpu::LoadOp::Clear, 0.0f, gpu::StoreOp::Discard};
     lock_descriptor_.label = "F5 kilidi";
     lock_descriptor_.color_attachments = {{nullptr, gpu::LoadOp::Load}};
     return {};
@@ -502,6 +508,12 @@ FrameDrawStats BlockRenderer::world_pass(gpu::CommandEncoder& encoder,
         stats.draw_calls +=
             draw_particles(pass, true, opaque_particles_, translucent_particles_) ? 1 : 0;
         if (overlay != nullptr) stats.draw_calls += overlay->record_in_world(pass);
+    }
+    if (overlay != nullptr && overlay->has_arm()) {
+        arm_descriptor_.color_attachments[0].view = &target;
+        arm_descriptor_.depth_stencil_attachment->view = &depth_view_;
+        gpu::RenderPass pass = encoder.begin_render_pass(arm_descriptor_);
+        stats.draw_calls += overlay->record_arm(pass);
     }
     if (view.f5_lock) {
         lock_descriptor_.color_attachments[0].view = &target;

@@ -43,6 +43,10 @@ public:
     // Players, entities and tracers: after the opaque and cutout blocks,
     // before the translucent ones.
     virtual std::uint32_t record_objects(platform::gpu::RenderPass&) { return 0; }
+    // The first-person arm in a pass of its own over the world ("kol"),
+    // when there is one this frame.
+    virtual bool has_arm() const { return false; }
+    virtual std::uint32_t record_arm(platform::gpu::RenderPass&) { return 0; }
 };
 
 inline constexpr std::uint32_t initial_quad_indices = 16384;
@@ -177,6 +181,7 @@ private:
     // Kept between frames so a frame's passes allocate no descriptors.
     platform::gpu::RenderPassDescriptor world_descriptor_;
     platform::gpu::RenderPassDescriptor lock_descriptor_;
+    platform::gpu::RenderPassDescriptor arm_descriptor_;
 };
 
 }  // namespace client::render

@@ -51,22 +51,13 @@ Vec3 draw_origin(const Vec3& p) {
 }
 
 Mat4 frame_view_projection(const FrameCamera& camera) {
-    const CameraAxes axes = camera_axes(camera.yaw, camera.pitch);
     const Vec3 origin = draw_origin(camera.position);
     const Float3 frac{static_cast<float>(camera.position.x - origin.x),
                       static_cast<float>(camera.position.y - origin.y),
                       static_cast<float>(camera.position.z - origin.z)};
-    const Float3 rows[3] = {
-        axes.right, axes.up, {-axes.forward.x, -axes.forward.y, -axes.forward.z}};
-    Mat4 view;
-    for (int r = 0; r < 3; ++r) {
-        const Float3& row = rows[r];
-        view.m[static_cast<std::size_t>(0 + r)] = row.x;
-        view.m[static_cast<std::size_t>(4 + r)] = row.y;
-        view.m[static_cast<std::size_t>(8 + r)] = row.z;
-        view.m[static_cast<std::size_t>(12 + r)] =
-            -(row.x * frac.x + row.y * frac.y + row.z * frac.z);
-    }
+    Mat4 view = camera_view_rotation(camera.yaw, camera.pitch);
+    for (std::size_t r = 0; r < 3; ++r)
+        view.m[12 + r] = -(view.m[r] * frac.x + view.m[4 + r] * frac.y + view.m[8 + r] * frac.z);
     const float g = 1.0f / std::tan(std::clamp(camera.fov, 1.0f, 179.0f) * degrees * 0.5f);
     const float aspect = std::max(camera.aspect, 0.001f);
     Mat4 projection;
@@ -109,6 +100,39 @@ Mat4 first_person_arm_matrix(float swing, float lowered) {
            Mat4::rotation_z(-20 * degrees * std::sin(swing * swing * pi)) *
            Mat4::translation(-1, 3.6f, 3.5f) * turn_z(-0.50000006f, 0.8660254f) *
            turn_x(-0.9396926f, -0.34202015f) * turn_y(-half, -half) * Mat4::translation(5.6f, 0, 0);
+}
+
+Mat4 first_person_arm_model(float swing, float equip, float bob_phase, float bob, float sway_pitch,
+                            float sway_yaw) {
+    const float w = bob_phase * pi;
+    const Mat4 sway = Mat4::translation(0.5f * std::sin(w) * bob, -std::abs(std::cos(w) * bob), 0) *
+                      Mat4::rotation_z(3 * std::sin(w) * bob * degrees) *
+                      Mat4::rotation_x(5 * std::abs(std::cos(w - 0.2f) * bob) * degrees) *
+                      Mat4::rotation_x(sway_pitch * degrees) * Mat4::rotation_y(sway_yaw * degrees);
+    const float lowered = 1 - std::clamp(std::isfinite(equip) ? equip : 1.0f, 0.0f, 1.0f);
+    return sway * first_person_arm_matrix(swing, lowered) * Mat4::translation(-0.3125f, 0.125f, 0) *
+           turn_z(0.9950042f, 0.099833414f);
+}
+
+Mat4 first_person_arm_projection(float aspect) {
+    constexpr float k = 1.428148f;
+    const float a = std::isfinite(aspect) ? std::max(aspect, 0.001f) : 1.0f;
+    Mat4 m;
+    m.m = {k / a, 0, 0, 0, 0, k, 0, 0, 0, 0, 0.00050025f, -1, 0, 0, 0.050025f, 0};
+    return m;
+}
+
+Mat4 camera_view_rotation(float yaw, float pitch) {
+    const CameraAxes axes = camera_axes(yaw, pitch);
+    const Float3 rows[3] = {
+        axes.right, axes.up, {-axes.forward.x, -axes.forward.y, -axes.forward.z}};
+    Mat4 view;
+    for (int r = 0; r < 3; ++r) {
+        view.m[static_cast<std::size_t>(0 + r)] = rows[r].x;
+        view.m[static_cast<std::size_t>(4 + r)] = rows[r].y;
+        view.m[static_cast<std::size_t>(8 + r)] = rows[r].z;
+    }
+    return view;
 }
 
 }  // namespace client::render

@@ -52,4 +52,15 @@ ThirdPersonCamera third_person_camera(const calyra_core::Vec3& eye, float yaw, f
 // from 0 (raised) to 1.
 Mat4 first_person_arm_matrix(float swing, float lowered);
 
+// The whole arm's model matrix for the frame: the walk bob and the look sway
+// around the hand matrix, then the arm's own offset. `equip` runs from 0
+// (lowered) to 1 (raised); bob and bob phase are 0 with bobbing off.
+Mat4 first_person_arm_model(float swing, float equip, float bob_phase, float bob, float sway_pitch,
+                            float sway_yaw);
+// The arm camera: a fixed 70 degree field of view with reversed depth
+// between 0.05 and 100 blocks, whatever the field-of-view setting.
+Mat4 first_person_arm_projection(float aspect);
+// The rotation part of the camera's view, for lighting the arm like the world.
+Mat4 camera_view_rotation(float yaw, float pitch);
+
 }  // namespace client::render

@@ -175,7 +175,20 @@ void EntityPass::prepare(const EntityFrameInputs& in) {
     pin.skins = &skins_;
     pin.items = in.items;
     collect_players(world_, pin, players_, scratch_, list_);
-    players_.prepare(in.view_projection, in.arm);
+    PlayerArm arm = in.arm;
+    if (arm.kind != PlayerArm::none) {
+        // The local player's own skin when the server has shown it; the
+        // default one until then.
+        const client_net::SkinRecord none{};
+        const RenderPlayer* local = nullptr;
+        if (in.local)
+            if (const auto it = world_.players.find(in.local->first); it != world_.players.end())
+                local = &it->second;
+        const resources::SkinChoice skin = skin_choice(&skins_, local ? local->skin : none, true);
+        arm.skin_layer = skin.layer;
+        arm.kind = skin.slim ? PlayerArm::slim : PlayerArm::wide;
+    }
+    players_.prepare(in.view_projection, arm);
     ObjectDrawInputs objects;
     objects.now = in.now;
     objects.camera = in.origin;
@@ -201,7 +214,7 @@ std::uint32_t EntityPass::record_objects(platform::gpu::RenderPass& pass) {
            tracers_.draw(pass);
 }
 
-std::uint32_t EntityPass::record_arm(platform::gpu::RenderPass& pass) const {
+std::uint32_t EntityPass::record_arm(platform::gpu::RenderPass& pass) {
     return players_.draw_arm(pass);
 }
 

@@ -67,6 +67,8 @@ struct EntityFrameInputs {
     const ItemModelSource* items = nullptr;
     const ParticleResources* particle_resources = nullptr;
     const SectionStore* world = nullptr;
+    // The first-person arm's matrices; its kind anything but none asks for
+    // the arm, whose skin is then the local player's.
     PlayerArm arm;
 };
 
@@ -88,7 +90,8 @@ public:
     std::uint32_t record_objects(platform::gpu::RenderPass& pass) override;
     // Name tags are the HUD's world text.
     std::uint32_t record_in_world(platform::gpu::RenderPass&) override { return 0; }
-    std::uint32_t record_arm(platform::gpu::RenderPass& pass) const;
+    bool has_arm() const override { return players_.arm_kind() != PlayerArm::none; }
+    std::uint32_t record_arm(platform::gpu::RenderPass& pass) override;
 
     // The particles of this frame, alpha-tested first, and the texture
     // rectangles placed into the particle atlas since the last frame.

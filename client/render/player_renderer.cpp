@@ -153,7 +153,9 @@ void PlayerRenderer::prepare(const Mat4& view_projection, const PlayerArm& arm) 
     arm_kind_ = arm.kind > PlayerArm::slim ? std::uint8_t{PlayerArm::none} : arm.kind;
     if (arm_kind_ != PlayerArm::none) {
         PlayerInstance a;
-        for (Mat4& bone : a.bones) bone = Mat4{};
+        // Only the right arm shows: the other parts collapse to one point
+        // instead of standing round the arm camera at its origin.
+        for (Mat4& bone : a.bones) bone.m.fill(0);
         a.bones[2] = arm.model;
         a.skin[0] = arm.skin_layer;
         arm_index_ = static_cast<std::uint32_t>(staging_.size());

@@ -317,8 +317,29 @@ void prepare_entities(GameState& g, const render::FrameView& view,
             in.local = std::pair{*g.local_entity_id, render::Vec3d{eye->x, eye->y, eye->z}};
     in.tick = static_cast<std::int64_t>(hand.tick);
     in.particle_resources = g.particle_resources.get();
+    in.items = g.entity_items.get();
+    // The bare arm stands in for the weapon in first person with an empty hand.
+    if (view.first_person && g.camera_mode == render::CameraMode::first_person && !g.spectator &&
+        !g.hands.main_hand) {
+        // The weapon's raise animation steps for the empty hand too, when it
+        // has any GPU state to step.
+        float equip = 1;
+        if (g.viewmodel && g.viewmodel->has_gpu_state()) {
+            const auto& a = g.viewmodel->animation();
+            equip = a.previous_height + (a.height - a.previous_height) * hand.partial_tick;
+        }
+        in.arm.model =
+            render::first_person_arm_model(hand.swing_progress, equip, hand.walk_bob_phase,
+                                           hand.bob, hand.sway_pitch, hand.sway_yaw);
+        in.arm.projection = render::first_person_arm_projection(camera.aspect);
+        in.arm.view_rotation = render::camera_view_rotation(camera.yaw, camera.pitch);
+        in.arm.kind = render::PlayerArm::wide;
+    }
     in.world = &g.renderer->world();
     g.entities->prepare(in);
+    if (g.entity_items)
+        for (const std::string& line : g.entity_items->take_warning_lines())
+            fmt::print(stderr, "{}\n", line);
     g.renderer->upload_particles(camera, g.entities->particle_atlas_writes(),
                                  g.entities->particle_instances(), g.entities->opaque_particles(),
                                  g.entities->translucent_particles());

@@ -8,6 +8,7 @@
 
 #include "client-net/messages.hpp"
 #include "client/audio/audio.hpp"
+#include "client/items/entity_item_source.hpp"
 #include "client/render/block_renderer.hpp"
 #include "client/render/entity_pass.hpp"
 #include "client/render/frame_view.hpp"
@@ -98,6 +99,8 @@ struct GameStateData {
     // renderers could not be made.
     std::unique_ptr<render::EntityPass> entities;
     std::unique_ptr<render::LayerParticleResources> particle_resources;
+    // The item models of stacks that entities show; none without them.
+    std::unique_ptr<items::EntityItemSource> entity_items;
     render::LocalPlayerView local;
     std::uint32_t surface_width = 1, surface_height = 1;
     float yaw = 0;

@@ -1,6 +1,7 @@
 // Model loading and baking through the caches, generated layers, and item
 // stacks resolved to baked models with their tints and display transforms;
 // the item set loader.
+#include "client/items/entity_item_source.hpp"
 #include "client/items/item_resolution.hpp"
 #include "client/items/item_set_loader.hpp"
 #include "client/items/model_tables.hpp"
@@ -316,6 +317,79 @@ TEST(ItemResolution, DisplayTransforms) {
           std::pair{255, DisplayContext::None}})
         EXPECT_EQ(display_context_from_byte(static_cast<std::uint8_t>(byte)), context);
     EXPECT_EQ(display_context_name(DisplayContext::OnShelf), "on_shelf");
+}
+
+TEST(EntityItemSource, StacksBlockModelsAndTextures) {
+    StackFixture f;
+    f.flat_model("item/stick", "item/stick");
+    f.files.files["assets/minecraft/textures/item/stick.png"] = fixtures::solid_png(16, 16);
+    f.define("minecraft:stick", model_node("item/stick"));
+    f.define("minecraft:two", R"({"type":"composite","models":[)" + model_node("item/stick") + "," +
+                                  model_node("item/missing") + "," + model_node("item/stick") +
+                                  "]}");
+    f.files.model("block/cube", R"({"elements":[{"from":[0,0,0],"to":[16,16,16],"faces":{)"
+                                R"("up":{"texture":"#all"},"down":{"texture":"#none"}}}],)"
+                                R"("textures":{"all":"block/stone"}})");
+    f.files.model("item/broken", "{");
+    EntityItemSource source(f.files, f.set);
+
+    ItemView stick;
+    stick.item = "minecraft:stick";
+    render::ItemModelList out;
+    source.models_for_stack(stick, 2, out);
+    ASSERT_EQ(out.size(), 1u);
+    const render::BakedItemModel& m = *out[0];
+    EXPECT_EQ(m.name, "minecraft:item/stick");
+    ASSERT_FALSE(m.quads.empty());
+    for (const render::BakedItemQuad& q : m.quads) {
+        EXPECT_EQ(q.texture, "minecraft:item/stick");
+        EXPECT_NEAR(q.normal.x * q.normal.x + q.normal.y * q.normal.y + q.normal.z * q.normal.z,
+                    1.0f, 1e-5f);
+        for (const auto& uv : q.uvs) {
+            EXPECT_GE(uv[0], 0.0f);
+            EXPECT_LE(uv[0], 1.0f);
+            EXPECT_GE(uv[1], 0.0f);
+            EXPECT_LE(uv[1], 1.0f);
+        }
+    }
+    // Every context carries the tables' own transform, mirrored on the left.
+    DisplayTransform hand;
+    hand.translation = {1, 0, 0};
+    EXPECT_EQ(m.display[2], display_transform_matrix(hand, false));
+    EXPECT_EQ(m.display[1], display_transform_matrix(hand, true));
+    EXPECT_EQ(m.display[0], default_display_matrix());
+
+    // The same baked model is converted once; stacks append, missing models
+    // and unknown items add nothing.
+    ItemView two;
+    two.item = "minecraft:two";
+    ItemView unknown;
+    unknown.item = "minecraft:unknown";
+    source.models_for_stack(two, 7, out);
+    source.models_for_stack(unknown, 7, out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[1], out[0]);
+    EXPECT_EQ(out[2], out[0]);
+
+    // A face without a resolved texture is dropped; the other keeps its
+    // upward normal.
+    const auto cube = source.block_model("minecraft:block/cube");
+    ASSERT_TRUE(cube);
+    ASSERT_EQ(cube->quads.size(), 1u);
+    EXPECT_EQ(cube->quads[0].texture, "minecraft:block/stone");
+    EXPECT_NEAR(cube->quads[0].normal.y, 1.0f, 1e-5f);
+    EXPECT_EQ(source.block_model("minecraft:block/cube"), cube);
+
+    EXPECT_EQ(source.special_display_transform("stick", 2), display_transform_matrix(hand, false));
+    const auto image = source.texture_image("minecraft:item/stick");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 16u);
+    EXPECT_FALSE(source.texture_image("minecraft:item/none"));
+
+    EXPECT_FALSE(source.block_model("minecraft:item/broken") &&
+                 !source.block_model("minecraft:item/broken")->quads.empty());
+    EXPECT_EQ(source.take_warning_lines().size(), 1u);
+    EXPECT_TRUE(source.take_warning_lines().empty());
 }
 
 TEST(ItemSetLoader, DefinitionsAndMessages) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace client::render {
 namespace {
@@ -99,6 +101,46 @@ TEST(Camera, FirstPersonArm) {
     EXPECT_NEAR(rest.at(0, 3) - chain.at(0, 3), 0.64000005f, 1e-5);
     const Mat4 done = first_person_arm_matrix(1, 0);
     for (std::size_t i = 0; i < 16; ++i) EXPECT_NEAR(done.m[i], rest.m[i], 1e-4) << i;
+}
+
+TEST(Camera, FirstPersonArmModelAndProjection) {
+    const Mat4 offset = Mat4::translation(-0.3125f, 0.125f, 0) * Mat4::rotation_z(0.1f);
+    const auto expect_matrix = [](const Mat4& a, const Mat4& b, const char* what) {
+        for (std::size_t i = 0; i < 16; ++i) EXPECT_NEAR(a.m[i], b.m[i], 1e-5) << what << " " << i;
+    };
+    // Without bob or sway the arm is the hand matrix and its offset; the
+    // equip progress lowers it, and a value that is no number keeps it up.
+    expect_matrix(first_person_arm_model(0.3f, 1, 0, 0, 0, 0),
+                  first_person_arm_matrix(0.3f, 0) * offset, "raised");
+    expect_matrix(first_person_arm_model(0.3f, 0.25f, 0, 0, 0, 0),
+                  first_person_arm_matrix(0.3f, 0.75f) * offset, "lowering");
+    expect_matrix(first_person_arm_model(0, NAN, 0, 0, 0, 0),
+                  first_person_arm_matrix(0, 0) * offset, "NaN");
+    // Half way through a step the bob moves it sideways by half the amount
+    // and tilts it; the sway turns it last.
+    const float deg = std::numbers::pi_v<float> / 180;
+    const Mat4 still = first_person_arm_model(0, 1, 0, 0, 0, 0);
+    expect_matrix(
+        first_person_arm_model(0, 1, 0.5f, 0.2f, 0, 0),
+        Mat4::translation(0.1f, 0, 0) * Mat4::rotation_z(0.6f * deg) *
+            Mat4::rotation_x(std::abs(std::cos(std::numbers::pi_v<float> / 2 - 0.2f)) * deg) *
+            still,
+        "bob");
+    expect_matrix(first_person_arm_model(0, 1, 0, 0, 10, 20),
+                  Mat4::rotation_x(10 * deg) * Mat4::rotation_y(20 * deg) * still, "sway");
+
+    // A fixed 70 degree view with reversed depth, 1 at 0.05 and 0 far away.
+    for (const float aspect : {1.6f, 0.0f, NAN}) {
+        const Mat4 p = first_person_arm_projection(aspect);
+        const float a = std::isfinite(aspect) ? std::max(aspect, 0.001f) : 1.0f;
+        EXPECT_NEAR(p.at(1, 1), 1 / std::tan(35 * std::numbers::pi_v<float> / 180), 1e-5);
+        EXPECT_NEAR(p.at(0, 0) * a, p.at(1, 1), 1e-4);
+        const auto depth = [&](float z) {
+            return (p.at(2, 2) * z + p.at(2, 3)) / (p.at(3, 2) * z);
+        };
+        EXPECT_NEAR(depth(-0.05f), 1.0f, 1e-4);
+        EXPECT_NEAR(depth(-100), 0.0f, 1e-4);
+    }
 }
 
 // ---------------------------------------------------------------- frame view

@@ -1,7 +1,8 @@
 // The whole client on a virtual display in front of the test server's
 // entity scene: two other players, an armor stand, an opened chest and the
-// flames of a small cloud on it; a screenshot shows the players' skins and
-// the flames over the world.
+// flames of a small cloud on it; a screenshot shows the players' skins, the
+// items they and the stand hold, the dropped stack, the flames over the
+// world and the empty hand's arm.
 
 #include "client/resources/png.hpp"
 #include "client/resources/tests/fixtures.hpp"
@@ -43,6 +44,28 @@ TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
         resources::testing::ZipWriter zip;
         zip.add("pack.mcmeta", R"({"pack": {"pack_format": 64, "description": "deneme"}})");
         zip.add("assets/minecraft/particles/flame.json", R"({"textures": ["flame"]})");
+        // Nor item models: each carried item gets a flat model of one colour
+        // that nothing else in the scene has.
+        const struct {
+            const char* name;
+            std::uint8_t r, g, b;
+        } items[] = {{"iron_sword", 230, 0, 230}, {"torch", 230, 0, 0}, {"diamond", 230, 230, 0}};
+        // The usual hand and ground placements of a flat item.
+        constexpr std::string_view display =
+            R"("display":{"thirdperson_righthand":{"rotation":[0,-90,55],)"
+            R"("translation":[0,4,0.5],"scale":[0.85,0.85,0.85]},)"
+            R"("ground":{"translation":[0,2,0],"scale":[0.5,0.5,0.5]}})";
+        for (const auto& item : items) {
+            zip.add(fmt::format("assets/minecraft/items/{}.json", item.name),
+                    fmt::format(R"({{"model":{{"type":"model","model":"minecraft:item/{}"}}}})",
+                                item.name));
+            zip.add(fmt::format("assets/minecraft/models/item/{}.json", item.name),
+                    fmt::format(R"({{"parent":"builtin/generated",)"
+                                R"("textures":{{"layer0":"minecraft:item/{}"}},{}}})",
+                                item.name, display));
+            zip.add(fmt::format("assets/minecraft/textures/item/{}.png", item.name),
+                    resources::testing::solid_png(16, 16, item.r, item.g, item.b));
+        }
         std::ofstream(pack, std::ios::binary) << zip.finish();
     }
 
@@ -72,15 +95,27 @@ TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
     const auto shot = resources::decode_png_rgba8(
         {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     ASSERT_TRUE(shot);
-    int shirt = 0, flame = 0;
+    int shirt = 0, flame = 0, sword = 0, torch = 0, diamond = 0, arm = 0;
     for (std::size_t i = 0; i + 3 < shot->pixels.size(); i += 4) {
         const int r = shot->pixels[i], g = shot->pixels[i + 1], b = shot->pixels[i + 2];
+        const std::size_t x = (i / 4) % shot->width, y = (i / 4) / shot->width;
+        // The empty hand's bare arm, skin coloured, in the lower right.
+        arm += x > shot->width * 2 / 3 && y > shot->height * 2 / 3 && r > 170 && r - g > 15 &&
+               g - b > 15 && b > 110;
         // The default skins' teal shirt; the flames' orange.
         shirt += r < 60 && g > 130 && b > 130 && std::abs(g - b) < 40;
         flame += r > 220 && g > 90 && g < 200 && b < 90;
+        // The items under the scene's light: only their brightness changes.
+        sword += r > 80 && b > 80 && g < 30 && std::abs(r - b) < 30;
+        torch += r > 80 && g < 30 && b < 30;
+        diamond += r > 80 && g > 80 && b < 30 && std::abs(r - g) < 30;
     }
     EXPECT_GT(shirt, 150) << "no player in " << shot_path;
     EXPECT_GT(flame, 150) << "no flames in " << shot_path;
+    EXPECT_GT(sword, 20) << "no held swords in " << shot_path;
+    EXPECT_GT(torch, 10) << "no torch in the armor stand's hand in " << shot_path;
+    EXPECT_GT(diamond, 10) << "no dropped diamonds in " << shot_path;
+    EXPECT_GT(arm, 2000) << "no first-person arm in " << shot_path;
 
     ASSERT_EQ(::kill(client->pid(), SIGTERM), 0);
     auto status = client->wait_for(20s);

@@ -208,6 +208,7 @@ TEST(ClientJoin, WalksTurnsAndShowsTheWorldOnTheTestServerThenClosesWithZero) {
     // The console holds the client's own lines: no library chatter (there is
     // no Wayland session here) and no warning of the store's schedule.
     EXPECT_EQ(out.find("XDG_RUNTIME_DIR"), std::string::npos) << out;
+    EXPECT_EQ(out.find("ALSA lib"), std::string::npos) << out;
     EXPECT_EQ(out.find("have no order"), std::string::npos) << out;
 
     // Once the turned look has reached the server, look at the window.

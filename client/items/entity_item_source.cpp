@@ -1,0 +1,91 @@
+#include "client/items/entity_item_source.hpp"
+
+#include "client/items/item_resolution.hpp"
+
+#include <cmath>
+
+namespace client::items {
+
+namespace {
+
+float normal_byte(std::uint32_t packed, int shift) {
+    return static_cast<float>(static_cast<std::int8_t>((packed >> shift) & 0xFF));
+}
+
+Float3 unpacked_normal(std::uint32_t packed) {
+    const Float3 n{normal_byte(packed, 0), normal_byte(packed, 8), normal_byte(packed, 16)};
+    const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    if (!(length > 0)) return {0, 1, 0};
+    return {n.x / length, n.y / length, n.z / length};
+}
+
+}  // namespace
+
+render::BakedItemModel entity_item_model(const BakedModel& model) {
+    render::BakedItemModel out;
+    out.name = model.model_id;
+    out.quads.reserve(model.quads.size());
+    for (const ModelQuad& quad : model.quads) {
+        // A face whose texture did not resolve has nothing to sample.
+        if (quad.texture.empty()) continue;
+        render::BakedItemQuad q;
+        q.texture = quad.texture;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const ModelVertex& v = quad.vertices[i];
+            q.positions[i] = {v.x, v.y, v.z};
+            q.uvs[i] = {v.u, v.v};
+        }
+        q.normal = unpacked_normal(quad.vertices[0].packed);
+        out.quads.push_back(std::move(q));
+    }
+    for (std::size_t c = 0; c < render::display_context_count; ++c)
+        out.display[c] =
+            baked_display_transform(model, display_context_from_byte(static_cast<std::uint8_t>(c)));
+    return out;
+}
+
+EntityItemSource::EntityItemSource(const resources::ResourceSource& layers,
+                                   std::shared_ptr<const ItemModelSet> set)
+    : tables_(layers, std::move(set)) {}
+
+EntityItemSource::EntityItemSource(std::unique_ptr<const resources::ResourceSource> layers,
+                                   std::shared_ptr<const ItemModelSet> set)
+    : owned_layers_(std::move(layers)), tables_(*owned_layers_, std::move(set)) {}
+
+const std::shared_ptr<const render::BakedItemModel>& EntityItemSource::converted(
+    const BakedModel& model) const {
+    auto [it, added] = converted_.try_emplace(&model);
+    if (added) it->second = std::make_shared<render::BakedItemModel>(entity_item_model(model));
+    return it->second;
+}
+
+void EntityItemSource::models_for_stack(const client_net::ItemView& stack, std::uint8_t context,
+                                        render::ItemModelList& out) const {
+    scratch_.clear();
+    item_model_for_stack(tables_, stack, display_context_from_byte(context), scratch_);
+    for (const ItemModelList::Entry& entry : scratch_.models)
+        if (entry.model) out.push_back(converted(*entry.model));
+}
+
+std::shared_ptr<const render::BakedItemModel> EntityItemSource::block_model(
+    std::string_view name) const {
+    const auto baked = tables_.bake_model(name);
+    if (!baked) return nullptr;
+    return converted(*baked);
+}
+
+render::Mat4 EntityItemSource::special_display_transform(std::string_view item,
+                                                         std::uint8_t context) const {
+    return item_display_transform(tables_, item, display_context_from_byte(context));
+}
+
+std::shared_ptr<const resources::RgbaImage> EntityItemSource::texture_image(
+    std::string_view id) const {
+    return tables_.load_texture_image(id);
+}
+
+std::vector<std::string> EntityItemSource::take_warning_lines() const {
+    return model_warning_lines(tables_.take_messages());
+}
+
+}  // namespace client::items

@@ -1,0 +1,55 @@
+#pragma once
+// The item models as the entity drawing reads them: stacks resolved through
+// the model tables for a display context, block models by name and item
+// textures, each baked model turned once into the entity renderer's form and
+// kept for the life of the source. Main thread only, like the tables.
+
+#include "client/items/item_resolution.hpp"
+#include "client/items/model_tables.hpp"
+#include "client/render/item_source.hpp"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace client::items {
+
+class EntityItemSource final : public render::ItemModelSource {
+public:
+    // The layers must outlive the source.
+    EntityItemSource(const resources::ResourceSource& layers,
+                     std::shared_ptr<const ItemModelSet> set);
+    // The same over layers the source keeps.
+    EntityItemSource(std::unique_ptr<const resources::ResourceSource> layers,
+                     std::shared_ptr<const ItemModelSet> set);
+    EntityItemSource(const EntityItemSource&) = delete;
+    EntityItemSource& operator=(const EntityItemSource&) = delete;
+
+    void models_for_stack(const client_net::ItemView& stack, std::uint8_t context,
+                          render::ItemModelList& out) const override;
+    std::shared_ptr<const render::BakedItemModel> block_model(std::string_view name) const override;
+    render::Mat4 special_display_transform(std::string_view item,
+                                           std::uint8_t context) const override;
+    std::shared_ptr<const resources::RgbaImage> texture_image(std::string_view id) const override;
+
+    // The warning lines of model files that did not read since the last call.
+    std::vector<std::string> take_warning_lines() const;
+
+private:
+    const std::shared_ptr<const render::BakedItemModel>& converted(const BakedModel& model) const;
+
+    std::unique_ptr<const resources::ResourceSource> owned_layers_;
+    // The interface is const for its readers; the caches behind it fill as
+    // models are first asked for.
+    mutable ModelTables tables_;
+    mutable ItemModelList scratch_;
+    mutable std::unordered_map<const BakedModel*, std::shared_ptr<const render::BakedItemModel>>
+        converted_;
+};
+
+// The entity renderer's form of a baked model: quads with their unpacked
+// normals and a display transform for every context.
+render::BakedItemModel entity_item_model(const BakedModel& model);
+
+}  // namespace client::items
