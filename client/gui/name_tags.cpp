@@ -3,7 +3,6 @@
 #include "platform/base/numeric.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 namespace client::gui {
@@ -13,12 +12,6 @@ namespace {
 constexpr std::uint32_t see_through_colour = 0x80FFFFFFu;
 constexpr std::uint32_t see_through_background = 0x3F000000u;
 constexpr float label_pixel = 0.025f;
-
-// The total order of f32 as an integer key.
-std::int32_t total_order_key(float f) {
-    const auto bits = std::bit_cast<std::int32_t>(f);
-    return bits ^ ((bits >> 31) & 0x7FFFFFFF);
-}
 
 WorldQuad quad_of(const TextureKey& key, const QuadCorners& c, float z, std::uint32_t colour) {
     WorldQuad q;
@@ -166,7 +159,8 @@ void name_tag_world_quads(NameTagState& state, std::vector<WorldQuad>& out) {
     for (const NameTagInstance& in : state.instances)
         if (!in.crouching) standing.push_back(&in);
     std::stable_sort(standing.begin(), standing.end(), [](const auto* a, const auto* b) {
-        return total_order_key(a->distance_sq) > total_order_key(b->distance_sq);
+        return platform::total_order_key(a->distance_sq) >
+               platform::total_order_key(b->distance_sq);
     });
     for (const NameTagInstance* in : standing) {
         const NameTagLabel& label = state.labels[in->label];

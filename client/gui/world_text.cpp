@@ -1,7 +1,8 @@
 #include "client/gui/world_text.hpp"
 
+#include "platform/base/numeric.hpp"
+
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace client::gui {
@@ -20,17 +21,11 @@ float centre_distance(const std::array<QuadVertex, 4>& c) {
     return mx * mx + my * my + mz * mz;
 }
 
-// The total order of f32 as an integer key.
-std::int32_t total_order_key(float f) {
-    const auto bits = std::bit_cast<std::int32_t>(f);
-    return bits ^ ((bits >> 31) & 0x7FFFFFFF);
-}
-
 void sort_farthest_first(std::vector<WorldTextQuad>& quads) {
-    std::stable_sort(quads.begin(), quads.end(),
-                     [](const WorldTextQuad& a, const WorldTextQuad& b) {
-                         return total_order_key(a.distance) > total_order_key(b.distance);
-                     });
+    std::stable_sort(
+        quads.begin(), quads.end(), [](const WorldTextQuad& a, const WorldTextQuad& b) {
+            return platform::total_order_key(a.distance) > platform::total_order_key(b.distance);
+        });
 }
 
 Mat4 translation(float x, float y, float z) {

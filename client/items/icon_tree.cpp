@@ -1,6 +1,6 @@
 #include "client/items/icon_tree.hpp"
 
-#include "client/items/total_order.hpp"
+#include "platform/base/numeric.hpp"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -128,7 +128,7 @@ IconNode compile_item_model_node(IconRawNode raw) {
         IconNode::RangeDispatch r;
         r.entries = std::move(raw.entries);
         std::stable_sort(r.entries.begin(), r.entries.end(), [](const auto& a, const auto& b) {
-            return total_order_key(a.threshold) < total_order_key(b.threshold);
+            return platform::total_order_key(a.threshold) < platform::total_order_key(b.threshold);
         });
         r.property = !raw.property                     ? IconRange::Other
                      : property == "custom_model_data" ? IconRange::CustomModelData

@@ -1,7 +1,7 @@
 #include "client/items/item_model_set.hpp"
 
 #include "client/items/ids.hpp"
-#include "client/items/total_order.hpp"
+#include "platform/base/numeric.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -209,7 +209,7 @@ std::uint32_t ItemModelSet::intern_item_model_node(const RawNode& raw) {
         for (const RawEntry& e : raw.entries)
             run.push_back({e.threshold, intern_item_model_node(e.model)});
         std::stable_sort(run.begin(), run.end(), [](const RangeEntry& a, const RangeEntry& b) {
-            return total_order_key(a.threshold) < total_order_key(b.threshold);
+            return platform::total_order_key(a.threshold) < platform::total_order_key(b.threshold);
         });
         node.fallback = compile_optional(raw.fallback);
         node.scale_bits = std::bit_cast<std::uint32_t>(raw.scale ? *raw.scale : 1.0f);

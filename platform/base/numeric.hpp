@@ -3,6 +3,7 @@
 // out of range saturates at the target's bounds and NaN gives 0, where a
 // plain cast would be undefined behaviour.
 
+#include <bit>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -26,6 +27,14 @@ constexpr To saturating_cast(From v) noexcept {
 template <std::integral To, std::floating_point From>
 constexpr To saturating_floor(From v) noexcept {
     return saturating_cast<To>(std::floor(v));
+}
+
+// The IEEE 754 total order of floats as an unsigned key, for sorting values
+// that may be NaN or -0: negative NaNs first, then -inf ... -0, +0 ... +inf,
+// then positive NaNs.
+constexpr std::uint32_t total_order_key(float f) noexcept {
+    const auto bits = std::bit_cast<std::uint32_t>(f);
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
 }
 
 }  // namespace platform

@@ -1,9 +1,9 @@
-#include "client/items/total_order.hpp"
 #include "client/menus/dialog_values.hpp"
 #include "client/menus/gui_scale.hpp"
 #include "client/menus/key_names.hpp"
 #include "client/menus/settings_options.hpp"
 #include "client/menus/tests/fixture_options.hpp"
+#include "platform/base/numeric.hpp"
 
 #include <gtest/gtest.h>
 
@@ -254,7 +254,7 @@ TEST(Orderings, FloatsByTheirTotalOrder) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     auto by_key = [](float a, float b) {
-        return items::total_order_key(a) < items::total_order_key(b);
+        return platform::total_order_key(a) < platform::total_order_key(b);
     };
     std::vector<float> thresholds{1.0f, -0.0f, 0.0f, nan, -inf};
     std::stable_sort(thresholds.begin(), thresholds.end(), by_key);
