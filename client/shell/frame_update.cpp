@@ -398,8 +398,10 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
         g.gui_state->cursor_known = g.gui.menu.cursor_known;
         g.gui_state->cursor_x = g.gui.menu.cursor_x;
         g.gui_state->cursor_y = g.gui.menu.cursor_y;
+        if (g.gui_state->game_gui) attach_widget_screen(g.gui, g.gui_state->game_gui->frame);
         gui::FrameInfo info;
         info.time = view.now;
+        info.now_seconds = gui_seconds(g.gui, view.now);
         info.width = g.surface_width;
         info.height = g.surface_height;
         TRY(gui::draw_gui_pass(*g.gui_state, device, device.queue(), *encoder, target, info));

@@ -150,6 +150,7 @@ void apply_net_message(GameState& g, client_net::NetEvent event, Clock::time_poi
                 }
                 return true;
             } else if constexpr (std::is_same_v<E, ev::CarriedItem>) {
+                if (inv.carried != e.item) ++g.gui.changes;
                 inv.carried = std::move(e.item);
                 return true;
             } else if constexpr (std::is_same_v<E, ev::Health>) {
@@ -177,8 +178,9 @@ void apply_net_message(GameState& g, client_net::NetEvent event, Clock::time_poi
                         e.source);
                 return true;
             } else if constexpr (std::is_same_v<E, ev::ChatLine>) {
-                // The relay's plain copy for the console; the HUD's chat takes
-                // the styled line from the HUD events.
+                // The relay's plain copy. The game GUI's chat takes the styled
+                // line from the HUD events; without it the menus show this one.
+                if (!g.game_gui) push_chat_line(g.gui, e.text, now);
                 return true;
             } else if constexpr (std::is_same_v<E, ev::Died> || std::is_same_v<E, ev::Respawned> ||
                                  std::is_same_v<E, ev::ScreenActionEvent>) {

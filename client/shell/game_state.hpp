@@ -170,8 +170,9 @@ struct GameStateData {
     std::optional<std::uint8_t> previous_slot;
     bool quit_requested = false;
 
-    // A screen is open: a menu, the chat line or the inventory.
-    bool screen_open() const { return gui.menu_kind() != 0; }
+    // A screen is open: a menu, the chat line, the inventory or a widget
+    // screen (a dialog, the death screen).
+    bool screen_open() const { return gui.menu_kind() != 0 || gui.screen.has_value(); }
     bool game_view_active() const { return !screen_open(); }
 };
 

@@ -140,7 +140,7 @@ void run_binding_action(GameState& g, std::size_t index, bool pressed, bool open
             if (g.gui.menu.mode == menus::MenuMode::Inventory) {
                 menus::close_menu(g.gui.menu);
                 g.gui.actions.emplace_back(ui_action::CloseInventory{});
-            } else if (g.gui.menu.mode == menus::MenuMode::Playing) {
+            } else if (g.gui.menu.mode == menus::MenuMode::Playing && !g.gui.screen) {
                 g.gui.menu.mode = menus::MenuMode::Inventory;
                 menus::mark_all_dirty(g.gui.menu);
             } else {
@@ -236,7 +236,7 @@ void handle_key_input(GameState& g, std::string_view code, bool pressed, bool re
                 if (const auto pasted = g.gui.clipboard->text()) {
                     // Pasted text is typed text: no control characters get in.
                     const std::string clean = render::strip_control_chars(*pasted);
-                    if (!clean.empty()) gui_text_input(g.gui, clean, now);
+                    if (!clean.empty()) gui_text_input(g.gui, clean, now, true);
                 }
         }
         if (new_press && code == "F11") {
@@ -267,7 +267,7 @@ void handle_bound_input(GameState& g, std::string_view name, bool pressed, bool 
     if (open) {
         std::optional<UiAction> action;
         sync_edited_settings(g.gui, g.settings);
-        if (name == "MouseLeft") action = gui_mouse_button(g.gui, pressed);
+        if (name == "MouseLeft") action = gui_mouse_button(g.gui, pressed, now);
         if (action) run_ui_action(g, std::move(*action), now, ends);
     }
     const bool counted = pressed && !open && (g.pointer_captured || from_scenario);
@@ -307,7 +307,7 @@ void handle_mouse_wheel(GameState& g, float steps, client_net::GameEnds& ends) {
 }
 
 void menu_cursor_moved(GameState& g, float x, float y) {
-    menus::set_cursor(g.gui.menu, x, y);
+    gui_cursor_moved(g.gui, x, y);
 }
 
 void cycle_utility_slot(GameState& g, client_net::GameEnds& ends) {

@@ -3,6 +3,7 @@
 #include "client/fonts/menu_font.hpp"
 #include "client/gui/asset.hpp"
 #include "client/gui/texts.hpp"
+#include "client/gui/translations.hpp"
 #include "client/shell/gui_shaders.hpp"
 
 #include <fmt/format.h>
@@ -34,6 +35,9 @@ tl::expected<std::unique_ptr<GameGuiParts>, ClientError> build_game_gui(
     parts->fonts = std::make_unique<fonts::GuiFonts>(*parts->layers);
     parts->fonts->attach(state);
     gui::GuiFrameBuilder& frame = state.game_gui->frame;
+    // The screens' texts are the language files' (English under Turkish).
+    frame.text_state().language = gui::language_lookup(
+        std::make_shared<const gui::TranslationTable>(gui::load_translation_table(*parts->layers)));
     auto hud = std::make_unique<gui::GameHud>(frame.text_state(), &parts->fonts->textures(), now);
     // No screen content until the menus give theirs: the game's screens open
     // empty and the death screen still shows its message.
