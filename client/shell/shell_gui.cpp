@@ -11,9 +11,36 @@
 
 namespace client::shell {
 
+namespace {
+
+// Until the game GUI's fonts exist every character measures as a missing
+// glyph and draws nothing.
+class NoGlyphs final : public gui::GlyphSource {
+public:
+    gui::GlyphInfo glyph(std::string_view, char32_t) override { return missing(); }
+    gui::GlyphInfo glyph_with_advance(std::string_view, std::int32_t, std::uint32_t) override {
+        return missing();
+    }
+    gui::WhiteTexel white_texel() const override { return {}; }
+    std::uint64_t glyphs_added() const override { return 0; }
+
+private:
+    static gui::GlyphInfo missing() {
+        gui::GlyphInfo g;
+        g.advance = 8;
+        return g;
+    }
+};
+
+NoGlyphs no_glyphs;
+
+}  // namespace
+
 ShellGui::ShellGui()
     : menu(menus::new_menu_state(nullptr, std::chrono::steady_clock::now())),
-      edited(std::make_unique<Settings>(default_settings())) {}
+      edited(std::make_unique<Settings>(default_settings())) {
+    no_fonts.fonts = &no_glyphs;
+}
 
 void sync_edited_settings(ShellGui& gui, const Settings& live) {
     if (gui.menu.mode != menus::MenuMode::Settings) *gui.edited = live;

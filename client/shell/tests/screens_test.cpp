@@ -1,0 +1,158 @@
+// The widget screens inside the client: the death screen and the server's
+// dialogs opened from the network's messages, input routed to them before
+// the menus, and the chat and carried stack the menus show.
+
+#include "client/gui/tests/fixture_menu_font.hpp"
+#include "client/menus/screen_input.hpp"
+#include "client/shell/game_state.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace client::shell {
+namespace {
+
+namespace ev = client_net::net_event;
+namespace hud = client_net::proxy::hud;
+namespace ss = menus::screen_source;
+using namespace std::chrono_literals;
+
+const Clock::time_point t0 = Clock::time_point{} + 1000s;
+
+ev::ScreenActionEvent screen_event(client_net::proxy::HudEvent event) {
+    return {std::make_unique<client_net::ScreenAction>(std::move(event))};
+}
+
+std::unique_ptr<client_net::Dialog> notice_dialog(std::string title) {
+    auto d = std::make_unique<client_net::Dialog>();
+    d->title = client_net::RichText{client_net::content::Literal{std::move(title)}, {}, {}};
+    return d;
+}
+
+// A 1280 x 720 window (GUI 427 x 240 at scale 3) with the screen laid out.
+void lay_out(GameState& g) {
+    menus::set_window_metrics(g.gui.menu, {1280, 720, menus::gui_scale_for(1280, 720, 0)});
+    ASSERT_TRUE(g.gui.screen);
+    menus::build_screen_layout(*g.gui.screen, g.gui.text_state(), 427, 240);
+}
+
+std::optional<UiAction> click_at(GameState& g, float gui_x, float gui_y, Clock::time_point now) {
+    gui_cursor_moved(g.gui, gui_x * 3, gui_y * 3);
+    auto action = gui_mouse_button(g.gui, true, now);
+    gui_mouse_button(g.gui, false, now);
+    return action;
+}
+
+TEST(ShellScreens, DeathScreenTakesTheInputAndItsRespawnButtonWakesAfterASecond) {
+    GameState g(GameOptions{}, t0);
+    menus::set_window_metrics(g.gui.menu, {1280, 720, menus::gui_scale_for(1280, 720, 0)});
+    // Dying with the inventory open closes it on the server too.
+    g.gui.menu.mode = menus::MenuMode::Inventory;
+    apply_net_message(g, ev::Died{"Vuruldun"}, t0);
+    ASSERT_TRUE(g.gui.screen);
+    EXPECT_TRUE(std::holds_alternative<ss::DeathScreen>(g.gui.screen->source));
+    EXPECT_EQ(g.gui.menu.mode, menus::MenuMode::Playing);
+    EXPECT_TRUE(g.screen_open());
+    take_menu_actions(g.gui);
+    ASSERT_EQ(g.gui.actions.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<ui_action::CloseInventory>(g.gui.actions.front()));
+    g.gui.actions.clear();
+    lay_out(g);
+
+    // Escape neither closes the death screen nor opens the pause menu.
+    gui_key_input(g.gui, GuiKey::Escape, true, t0);
+    gui_key_input(g.gui, GuiKey::Escape, false, t0);
+    EXPECT_TRUE(g.gui.screen);
+    EXPECT_EQ(g.gui.menu.mode, menus::MenuMode::Playing);
+
+    // The respawn button at (113, 132), 200 x 20: asleep for 20 ticks.
+    EXPECT_FALSE(click_at(g, 213, 142, t0 + 1s));
+    for (int i = 0; i < 20; ++i) menus::screen_gui_tick(*g.gui.screen);
+    const auto action = click_at(g, 213, 142, t0 + 2s);
+    ASSERT_TRUE(action);
+    EXPECT_TRUE(std::holds_alternative<ui_action::Respawn>(*action));
+    EXPECT_TRUE(g.gui.screen) << "the screen waits for the server's respawn";
+
+    apply_net_message(g, ev::Respawned{}, t0 + 3s);
+    EXPECT_FALSE(g.gui.screen);
+    EXPECT_FALSE(g.screen_open());
+}
+
+TEST(ShellScreens, DialogsOpenOverTheDeathScreenAndGoBackToIt) {
+    GameState g(GameOptions{}, t0);
+    g.gui.menu.mode = menus::MenuMode::Chat;
+    g.gui.menu.chat_log.scroll = 4;
+    apply_net_message(g, ev::Died{""}, t0);
+    EXPECT_EQ(g.gui.menu.mode, menus::MenuMode::Playing);
+    EXPECT_EQ(g.gui.menu.chat_log.scroll, 0u);
+
+    apply_net_message(g, screen_event(hud::ShowDialog{notice_dialog("Kurallar")}), t0);
+    ASSERT_TRUE(g.gui.screen);
+    ASSERT_TRUE(std::holds_alternative<ss::Dialog>(g.gui.screen->source));
+    // A second dialog replaces the first and keeps its way back.
+    apply_net_message(g, screen_event(hud::ShowDialog{notice_dialog("Duyuru")}), t0);
+    const auto* dialog = std::get_if<ss::Dialog>(&g.gui.screen->source);
+    ASSERT_TRUE(dialog && dialog->parent);
+    EXPECT_TRUE(std::holds_alternative<ss::DeathScreen>((*dialog->parent)->source));
+
+    apply_net_message(g, screen_event(hud::ClearDialog{}), t0);
+    ASSERT_TRUE(g.gui.screen);
+    EXPECT_TRUE(std::holds_alternative<ss::DeathScreen>(g.gui.screen->source));
+
+    // Entering a level closes whatever is open.
+    apply_net_message(g, screen_event(hud::LevelEntered{}), t0);
+    EXPECT_FALSE(g.gui.screen);
+}
+
+TEST(ShellScreens, ThePauseDialogBecomesAnEntryThatOpensTheDialog) {
+    GameState g(GameOptions{}, t0);
+    menus::set_window_metrics(g.gui.menu, {1280, 720, menus::gui_scale_for(1280, 720, 0)});
+    apply_net_message(g, screen_event(hud::PauseDialogs{notice_dialog("Sunucu")}), t0);
+    ASSERT_TRUE(g.gui.menu.pause_dialog);
+    ASSERT_EQ(g.gui.menu.pause_dialog->label.size(), 1u);
+    EXPECT_EQ(g.gui.menu.pause_dialog->label[0].text, "Sunucu");
+
+    gui_key_input(g.gui, GuiKey::Escape, true, t0);
+    gui_key_input(g.gui, GuiKey::Escape, false, t0);
+    ASSERT_EQ(g.gui.menu.mode, menus::MenuMode::Pause);
+    ASSERT_EQ(menus::pause_entry_count(g.gui.menu), 4u);
+    gui_key_input(g.gui, GuiKey::Down, true, t0);  // the first entry
+    gui_key_input(g.gui, GuiKey::Down, false, t0);
+    gui_key_input(g.gui, GuiKey::Down, true, t0);  // the dialog's
+    gui_key_input(g.gui, GuiKey::Down, false, t0);
+    gui_key_input(g.gui, GuiKey::Enter, true, t0);
+    ASSERT_TRUE(g.gui.screen);
+    EXPECT_TRUE(std::holds_alternative<ss::Dialog>(g.gui.screen->source));
+    EXPECT_EQ(g.gui.menu.mode, menus::MenuMode::Playing);
+
+    apply_net_message(g, screen_event(hud::PauseDialogs{}), t0);
+    EXPECT_FALSE(g.gui.menu.pause_dialog);
+}
+
+TEST(ShellScreens, WithoutTheGameGuiChatLinesEnterTheMenusLog) {
+    GameState g(GameOptions{}, t0);
+    gui::testing::FixtureMenuFont font({0, 0, 0, 0, 5, 8, 0, 6});
+    g.gui.menu.font = &font.font;
+    apply_net_message(g, ev::ChatLine{"\u00a7aSelam \u00a7ldunya"}, t0 + 1s);
+    ASSERT_EQ(g.gui.menu.chat_log.lines.size(), 1u);
+    EXPECT_EQ(g.gui.menu.chat_log.lines.front().text, "Selam dunya");
+    EXPECT_EQ(g.gui.menu.chat_log.lines.front().time, menus::chat_tick(g.gui.menu, t0 + 1s));
+}
+
+TEST(ShellScreens, ACarriedStackReachesTheMenusWithTheNextFrame) {
+    GameState g(GameOptions{}, t0);
+    auto [net, ends] = client_net::make_net_game_channels();
+    update_frame(g, t0, ends);
+    EXPECT_FALSE(g.gui.menu.carried);
+    apply_net_message(g, ev::CarriedItem{client_net::ItemView{"minecraft:stone", 3}}, t0);
+    update_frame(g, t0 + 16ms, ends);
+    ASSERT_TRUE(g.gui.menu.carried);
+    EXPECT_EQ(g.gui.menu.carried->count, 3u);
+    apply_net_message(g, ev::CarriedItem{}, t0 + 20ms);
+    update_frame(g, t0 + 32ms, ends);
+    EXPECT_FALSE(g.gui.menu.carried);
+}
+
+}  // namespace
+}  // namespace client::shell
