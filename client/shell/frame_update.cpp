@@ -392,6 +392,8 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
         frame.now = view.now;
         frame.overlay_left = &g.overlay_left;
         frame.overlay_right = &g.overlay_right;
+        frame.icons = &g.gui.icons;
+        frame.icon_area = &g.gui_state->icon_area;
         g.hud->set_frame(frame);
         g.gui_state->hud_status.hide_hud = !g.gui.menu.hud_visible;
         g.gui_state->tab_list_held = g.gui.tab_held;

@@ -69,6 +69,13 @@ tl::expected<void, ClientError> init_game_state(
         g.gui.menu.font = &g.hud->font();
         g.gui_state = std::move(gui->state);
         g.game_gui = std::move(gui->game);
+        // The slots' icons read the GUI's layers from now on.
+        const resources::ResourceLayers* reader = g.game_gui ? g.game_gui->layers.get() : nullptr;
+        fonts::replace_icon_reader(g.gui.icons, reader, g.gui_state->icon_area);
+        menus::MenuState& m = g.gui.menu;
+        m.inventory_icons_dirty = true;
+        menus::mark_dirty(m, menus::MenuLayer::Status);
+        if (m.mode == menus::MenuMode::Inventory) menus::mark_dirty(m, menus::MenuLayer::Menu);
     } else {
         fmt::print(err, "Uyarı: arayüz kurulamadı, oyun arayüzsüz sürüyor ({}).\n",
                    gui.error().display());

@@ -5,6 +5,7 @@
 
 #include "client-net/messages.hpp"
 #include "client-net/proxy/hud_event.hpp"
+#include "client/fonts/item_icons.hpp"
 #include "client/gui/gui_renderer.hpp"
 #include "client/menus/menu_state.hpp"
 #include "client/menus/widget_screen.hpp"
@@ -77,6 +78,9 @@ struct ShellGui {
     bool tab_held = false;  // the player list shows while Tab is held
     bool control_held = false;
     std::deque<UiAction> actions;
+    // The inventory slots' icons: empty, and reading nothing, until the
+    // resource layers are open.
+    fonts::ItemIconCache icons;
     Clipboard* clipboard = nullptr;
     std::optional<std::string> local_name;
     // Bumped whenever what the GUI shows changes.

@@ -93,6 +93,8 @@ void ShellHud::draw(gui::RectLayers& layers, std::array<bool, gui::rect_layer_co
     const bool debug = f.menu->debug_visible;
     frame.debug_left = debug && f.overlay_left ? *f.overlay_left : none;
     frame.debug_right = debug && f.overlay_right ? *f.overlay_right : none;
+    frame.icons = f.icons;
+    frame.icon_area = f.icon_area;
     const float t = white_patch + 0.5f;
     const menus::LayerBits bits =
         menus::draw_menu_screen(*f.menu, cache_, font_, sprites_, {t, t, t + 1, t + 1}, frame);
