@@ -256,12 +256,8 @@ render::FrameView update_frame(GameState& g, Clock::time_point now, client_net::
         feed_inventory(g.gui, g.inventory.slots, g.inventory.carried, g.inventory.health,
                        g.inventory.food, g.inventory.selected);
     }
-    take_menu_actions(g.gui);
-    while (!g.gui.actions.empty()) {
-        UiAction action = std::move(g.gui.actions.front());
-        g.gui.actions.pop_front();
-        run_ui_action(g, std::move(action), now, ends);
-    }
+    while (auto action = menus::take_menu_action(g.gui.menu))
+        run_click_action(g, std::move(*action), now, ends);
     while (g.gui.menu.click_count > 0) {
         if (!g.audio) {
             g.gui.menu.click_count = 0;

@@ -49,50 +49,11 @@ void sync_edited_settings(ShellGui& gui, const Settings& live) {
 
 namespace {
 
-std::optional<UiAction> to_ui_action(ShellGui& gui, menus::MenuAction action) {
-    namespace ma = menus::menu_action;
-    return std::visit(
-        [&](auto& a) -> std::optional<UiAction> {
-            using A = std::decay_t<decltype(a)>;
-            if constexpr (std::is_same_v<A, ma::Quit>) {
-                return ui_action::Quit{};
-            } else if constexpr (std::is_same_v<A, ma::SendChat>) {
-                return ui_action::SendChat{{std::move(a.text)}};
-            } else if constexpr (std::is_same_v<A, ma::ApplySettings>) {
-                return ui_action::ApplySettings{std::make_unique<Settings>(*gui.edited)};
-            } else if constexpr (std::is_same_v<A, ma::InventoryClick>) {
-                client_net::game_command::InventoryClick c;
-                c.target = a.on_slot ? 1 : 0;
-                c.slot = a.slot;
-                c.right_button = a.button;
-                c.shift = a.shift ? 1 : 0;
-                return ui_action::InventoryClick{c};
-            } else if constexpr (std::is_same_v<A, ma::CloseContainer>) {
-                return ui_action::CloseInventory{};
-            } else if constexpr (std::is_same_v<A, ma::DialogCustomAction>) {
-                return ui_action::WindowAction{{std::move(a.id), std::move(a.payload)}};
-            } else if constexpr (std::is_same_v<A, ma::Respawn>) {
-                return ui_action::Respawn{};
-            } else if constexpr (std::is_same_v<A, ma::OpenUrl>) {
-                return ui_action::OpenLink{std::move(a.url)};
-            } else {
-                return ui_action::CopyToClipboard{std::move(a.text)};
-            }
-        },
-        action);
-}
-
-}  // namespace
-
-namespace {
-
 using namespace std::chrono_literals;
 namespace ss = menus::screen_source;
 
-std::optional<UiAction> take_action(ShellGui& gui) {
-    auto action = menus::take_menu_action(gui.menu);
-    if (!action) return std::nullopt;
-    return to_ui_action(gui, std::move(*action));
+std::optional<menus::MenuAction> take_action(ShellGui& gui) {
+    return menus::take_menu_action(gui.menu);
 }
 
 // What a key or click on the screen answered: the screen replaced or
@@ -129,8 +90,8 @@ double gui_seconds(const ShellGui& gui, std::chrono::steady_clock::time_point no
     return std::chrono::duration<double>(now - gui.menu.start_time).count();
 }
 
-std::optional<UiAction> gui_key_input(ShellGui& gui, GuiKey key, bool pressed,
-                                      std::chrono::steady_clock::time_point now) {
+std::optional<menus::MenuAction> gui_key_input(ShellGui& gui, GuiKey key, bool pressed,
+                                               std::chrono::steady_clock::time_point now) {
     ++gui.changes;
     if (gui.screen && key != GuiKey::F1 && key != GuiKey::F3) {
         const bool once = key == GuiKey::Escape || key == GuiKey::Enter || key == GuiKey::Space;
@@ -155,8 +116,7 @@ std::optional<UiAction> gui_key_input(ShellGui& gui, GuiKey key, bool pressed,
     auto action = menus::menu_key_input(gui.menu, key, pressed, now);
     if (gui.menu.mode != menus::MenuMode::Playing) gui.tab_held = false;
     open_pending_screen(gui);
-    if (!action) return std::nullopt;
-    return to_ui_action(gui, std::move(*action));
+    return action;
 }
 
 void gui_text_input(ShellGui& gui, std::string_view text, std::chrono::steady_clock::time_point now,
@@ -170,8 +130,8 @@ void gui_text_input(ShellGui& gui, std::string_view text, std::chrono::steady_cl
     menus::menu_text_input(gui.menu, text, now);
 }
 
-std::optional<UiAction> gui_mouse_button(ShellGui& gui, bool pressed,
-                                         std::chrono::steady_clock::time_point now) {
+std::optional<menus::MenuAction> gui_mouse_button(ShellGui& gui, bool pressed,
+                                                  std::chrono::steady_clock::time_point now) {
     ++gui.changes;
     if (gui.screen) {
         menus::WidgetScreen& screen = *gui.screen;
@@ -197,8 +157,7 @@ std::optional<UiAction> gui_mouse_button(ShellGui& gui, bool pressed,
     }
     auto action = menus::menu_click(gui.menu, pressed);
     open_pending_screen(gui);
-    if (!action) return std::nullopt;
-    return to_ui_action(gui, std::move(*action));
+    return action;
 }
 
 void gui_scroll(ShellGui& gui, float steps) {
@@ -445,11 +404,6 @@ void push_chat_line(ShellGui& gui, std::string_view text,
     menus::mark_dirty(m, menus::MenuLayer::Chat);
     if (open) menus::mark_dirty(m, menus::MenuLayer::Menu);
     ++gui.changes;
-}
-
-void take_menu_actions(ShellGui& gui) {
-    while (auto action = menus::take_menu_action(gui.menu))
-        if (auto ui = to_ui_action(gui, std::move(*action))) gui.actions.push_back(std::move(*ui));
 }
 
 }  // namespace client::shell

@@ -1,7 +1,7 @@
 #pragma once
 // The GUI as the game state's input and frame steps reach it: the menus'
-// state, the settings copy their pages edit, and the interface actions the
-// game state runs.
+// state with its queue of actions for the game state to run, the settings
+// copy their pages edit, and the open widget screen.
 
 #include "client-net/messages.hpp"
 #include "client-net/proxy/hud_event.hpp"
@@ -23,36 +23,6 @@
 #include <variant>
 
 namespace client::shell {
-
-namespace ui_action {
-struct Quit {};
-struct SendChat {
-    client_net::game_command::SendChat command;
-};
-struct ApplySettings {
-    std::unique_ptr<Settings> settings;
-};
-struct InventoryClick {
-    client_net::game_command::InventoryClick command;
-};
-struct CloseInventory {};
-struct WindowAction {
-    client_net::game_command::CustomClickAction command;
-};
-struct Respawn {};
-struct OpenLink {
-    std::string link;
-};
-struct CopyToClipboard {
-    std::string text;
-};
-}  // namespace ui_action
-
-// What screens, buttons and text clicks ask of the game state.
-using UiAction =
-    std::variant<ui_action::Quit, ui_action::SendChat, ui_action::ApplySettings,
-                 ui_action::InventoryClick, ui_action::CloseInventory, ui_action::WindowAction,
-                 ui_action::Respawn, ui_action::OpenLink, ui_action::CopyToClipboard>;
 
 // The system clipboard, as the window has it.
 class Clipboard {
@@ -77,7 +47,6 @@ struct ShellGui {
     std::unique_ptr<Settings> edited;
     bool tab_held = false;  // the player list shows while Tab is held
     bool control_held = false;
-    std::deque<UiAction> actions;
     // The inventory slots' icons: empty, and reading nothing, until the
     // resource layers are open.
     fonts::ItemIconCache icons;
@@ -111,14 +80,14 @@ struct ShellGui {
 void sync_edited_settings(ShellGui& gui, const Settings& live);
 
 // A key of the GUI; the action it answers with, if any.
-std::optional<UiAction> gui_key_input(ShellGui& gui, GuiKey key, bool pressed,
-                                      std::chrono::steady_clock::time_point now);
+std::optional<menus::MenuAction> gui_key_input(ShellGui& gui, GuiKey key, bool pressed,
+                                               std::chrono::steady_clock::time_point now);
 // Typed or pasted text into the focused text field of the screen, else
 // into the chat line.
 void gui_text_input(ShellGui& gui, std::string_view text, std::chrono::steady_clock::time_point now,
                     bool pasted = false);
-std::optional<UiAction> gui_mouse_button(ShellGui& gui, bool pressed,
-                                         std::chrono::steady_clock::time_point now);
+std::optional<menus::MenuAction> gui_mouse_button(ShellGui& gui, bool pressed,
+                                                  std::chrono::steady_clock::time_point now);
 void gui_scroll(ShellGui& gui, float steps);
 void gui_cursor_moved(ShellGui& gui, float x, float y);
 
@@ -151,7 +120,5 @@ void feed_inventory(ShellGui& gui, std::span<const std::optional<client_net::Ite
 // game GUI, draw the chat).
 void push_chat_line(ShellGui& gui, std::string_view text,
                     std::chrono::steady_clock::time_point now);
-// The menus' queued actions as the game state runs them.
-void take_menu_actions(ShellGui& gui);
 
 }  // namespace client::shell

@@ -37,7 +37,8 @@ void lay_out(GameState& g) {
     menus::build_screen_layout(*g.gui.screen, g.gui.text_state(), 427, 240);
 }
 
-std::optional<UiAction> click_at(GameState& g, float gui_x, float gui_y, Clock::time_point now) {
+std::optional<menus::MenuAction> click_at(GameState& g, float gui_x, float gui_y,
+                                          Clock::time_point now) {
     gui_cursor_moved(g.gui, gui_x * 3, gui_y * 3);
     auto action = gui_mouse_button(g.gui, true, now);
     gui_mouse_button(g.gui, false, now);
@@ -54,10 +55,10 @@ TEST(ShellScreens, DeathScreenTakesTheInputAndItsRespawnButtonWakesAfterASecond)
     EXPECT_TRUE(std::holds_alternative<ss::DeathScreen>(g.gui.screen->source));
     EXPECT_EQ(g.gui.menu.mode, menus::MenuMode::Playing);
     EXPECT_TRUE(g.screen_open());
-    take_menu_actions(g.gui);
-    ASSERT_EQ(g.gui.actions.size(), 1u);
-    EXPECT_TRUE(std::holds_alternative<ui_action::CloseInventory>(g.gui.actions.front()));
-    g.gui.actions.clear();
+    const auto closed = menus::take_menu_action(g.gui.menu);
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(std::holds_alternative<menus::menu_action::CloseContainer>(*closed));
+    EXPECT_FALSE(menus::take_menu_action(g.gui.menu));
     lay_out(g);
 
     // Escape neither closes the death screen nor opens the pause menu.
@@ -71,7 +72,7 @@ TEST(ShellScreens, DeathScreenTakesTheInputAndItsRespawnButtonWakesAfterASecond)
     for (int i = 0; i < 20; ++i) menus::screen_gui_tick(*g.gui.screen);
     const auto action = click_at(g, 213, 142, t0 + 2s);
     ASSERT_TRUE(action);
-    EXPECT_TRUE(std::holds_alternative<ui_action::Respawn>(*action));
+    EXPECT_TRUE(std::holds_alternative<menus::menu_action::Respawn>(*action));
     EXPECT_TRUE(g.gui.screen) << "the screen waits for the server's respawn";
 
     apply_net_message(g, ev::Respawned{}, t0 + 3s);
