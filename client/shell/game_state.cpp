@@ -69,6 +69,7 @@ tl::expected<void, ClientError> init_game_state(
         g.gui.menu.font = &g.hud->font();
         g.gui_state = std::move(gui->state);
         g.game_gui = std::move(gui->game);
+        g.gui.game = g.game_gui ? g.game_gui->game.get() : nullptr;
         // The slots' icons read the GUI's layers from now on.
         const resources::ResourceLayers* reader = g.game_gui ? g.game_gui->layers.get() : nullptr;
         fonts::replace_icon_reader(g.gui.icons, reader, g.gui_state->icon_area);

@@ -83,6 +83,68 @@ std::uint32_t key_bit(GuiKey key) {
     return std::uint32_t{1} << static_cast<unsigned>(key);
 }
 
+// The game GUI's chat view moved by whole lines, never above its oldest
+// page nor below the newest line.
+void scroll_game_chat(gui::GameGuiInput& game, std::int32_t lines) {
+    game.bump_change();
+    gui::ChatScroll& chat = game.chat_scroll();
+    std::int64_t offset = std::int64_t{chat.offset} + lines;
+    offset = std::min<std::int64_t>(offset, std::int64_t{chat.limit} - 20);
+    if (offset <= 0) {
+        offset = 0;
+        chat.second = 0;
+    }
+    chat.offset = static_cast<std::int32_t>(offset);
+}
+
+// A press on the game GUI's open chat: the text under the pointer inserts
+// its insertion text (with Shift) or runs its click event. False when no
+// styled text is there.
+bool click_game_chat(ShellGui& gui, std::chrono::steady_clock::time_point now) {
+    const auto at = menus::menu_cursor(gui.menu);
+    if (!at) return false;
+    const gui::SpanStyle* style = gui.game->chat_style_at({at->x, at->y});
+    if (style == nullptr) return false;
+    const client_net::SpanStyle& span = style->span();
+    if (gui.menu.shift_held) {
+        if (!span.insertion) return false;
+        menus::chat_line_insert(gui.menu.chat_line, *span.insertion);
+        menus::mark_dirty(gui.menu, menus::MenuLayer::Menu);
+        return true;
+    }
+    if (!span.click) return false;
+    namespace c = client_net::click;
+    namespace sr = menus::screen_request;
+    std::vector<menus::ScreenRequest> requests;
+    std::visit(
+        [&](const auto& e) {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, c::OpenUrl>) {
+                requests.push_back(sr::OpenUrl{e.url});
+            } else if constexpr (std::is_same_v<E, c::RunCommand>) {
+                std::string_view command = e.command;
+                if (command.starts_with('/')) command.remove_prefix(1);
+                requests.push_back(sr::RunCommand{std::string(command)});
+            } else if constexpr (std::is_same_v<E, c::SuggestCommand>) {
+                requests.push_back(sr::SuggestCommand{e.command});
+            } else if constexpr (std::is_same_v<E, c::CopyToClipboard>) {
+                requests.push_back(sr::CopyToClipboard{e.value});
+            } else if constexpr (std::is_same_v<E, c::Custom>) {
+                // A payload with no wire form is not sent at all.
+                if (auto bytes = menus::custom_payload_bytes(e.payload))
+                    requests.push_back(sr::Custom{e.id, std::move(*bytes)});
+            } else if constexpr (std::is_same_v<E, c::ShowDialog>) {
+                if (e.dialog)
+                    open_widget_screen(
+                        gui, menus::new_widget_screen(ss::Dialog{e.dialog, std::nullopt}));
+            }
+            // Changing a page means nothing in the chat.
+        },
+        *span.click);
+    menus::queue_screen_requests(gui.menu, requests, now);
+    return true;
+}
+
 }  // namespace
 
 double gui_seconds(const ShellGui& gui, std::chrono::steady_clock::time_point now) {
@@ -113,7 +175,18 @@ std::optional<menus::MenuAction> gui_key_input(ShellGui& gui, GuiKey key, bool p
         gui.tab_held = pressed;
         return std::nullopt;
     }
+    const bool chat_open = gui.menu.mode == menus::MenuMode::Chat;
+    if (pressed && chat_open && gui.game != nullptr &&
+        (key == GuiKey::PageUp || key == GuiKey::PageDown)) {
+        scroll_game_chat(*gui.game, key == GuiKey::PageUp ? 20 : -20);
+        return std::nullopt;
+    }
     auto action = menus::menu_key_input(gui.menu, key, pressed, now);
+    if (chat_open && gui.menu.mode != menus::MenuMode::Chat && gui.game != nullptr) {
+        gui.game->bump_change();
+        gui.game->chat_scroll().offset = 0;
+        gui.game->chat_scroll().second = 0;
+    }
     if (gui.menu.mode != menus::MenuMode::Playing) gui.tab_held = false;
     open_pending_screen(gui);
     return action;
@@ -155,6 +228,11 @@ std::optional<menus::MenuAction> gui_mouse_button(ShellGui& gui, bool pressed,
         }
         return take_action(gui);
     }
+    if (pressed && gui.menu.mode == menus::MenuMode::Chat && gui.game != nullptr &&
+        click_game_chat(gui, now)) {
+        open_pending_screen(gui);
+        return take_action(gui);
+    }
     auto action = menus::menu_click(gui.menu, pressed);
     open_pending_screen(gui);
     return action;
@@ -172,6 +250,12 @@ void gui_scroll(ShellGui& gui, float steps) {
         screen.scroll_offset = std::min(std::max(screen.scroll_offset - 10.0 * steps, 0.0), most);
         menus::update_scroll_list(screen);
         ++gui.screen_changes;
+        return;
+    }
+    if (gui.menu.mode == menus::MenuMode::Chat && gui.game != nullptr) {
+        if (steps == 0 || !std::isfinite(steps)) return;
+        scroll_game_chat(*gui.game,
+                         static_cast<std::int32_t>(std::trunc(std::clamp(steps, -1.0f, 1.0f) * 7)));
         return;
     }
     menus::menu_scroll(gui.menu, steps);
@@ -212,6 +296,12 @@ void open_widget_screen(ShellGui& gui, menus::WidgetScreen screen) {
 }
 
 void show_death_screen(ShellGui& gui, std::string_view message) {
+    // Without the game GUI no screen can be drawn: the player would wait on
+    // one unseen, so the client asks to come back at once.
+    if (gui.game == nullptr) {
+        menus::queue_menu_action(gui.menu, menus::menu_action::Respawn{});
+        return;
+    }
     client_net::RichText text{client_net::content::Literal{std::string(message)}, {}, {}};
     open_widget_screen(gui, menus::new_widget_screen(ss::DeathScreen{std::move(text)}));
 }
@@ -227,7 +317,8 @@ bool apply_screen_event(ShellGui& gui, client_net::proxy::HudEvent& event,
                         std::chrono::steady_clock::time_point) {
     namespace hud = client_net::proxy::hud;
     if (auto* show = std::get_if<hud::ShowDialog>(&event)) {
-        if (!show->dialog) return true;
+        // Without the game GUI a dialog could not be drawn; it is dropped.
+        if (!show->dialog || gui.game == nullptr) return true;
         // A dialog over the death screen goes back to it; over another
         // dialog it goes back where that one would.
         std::optional<client_net::Box<menus::WidgetScreen>> parent;
@@ -256,7 +347,7 @@ bool apply_screen_event(ShellGui& gui, client_net::proxy::HudEvent& event,
         return true;
     }
     if (auto* pause = std::get_if<hud::PauseDialogs>(&event)) {
-        if (!pause->dialog) {
+        if (!pause->dialog || gui.game == nullptr) {
             menus::set_menu_dialog(gui.menu, std::nullopt);
             return true;
         }

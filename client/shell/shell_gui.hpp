@@ -7,6 +7,7 @@
 #include "client-net/proxy/hud_event.hpp"
 #include "client/fonts/item_icons.hpp"
 #include "client/gui/gui_renderer.hpp"
+#include "client/gui/input.hpp"
 #include "client/menus/menu_state.hpp"
 #include "client/menus/widget_screen.hpp"
 #include "client/shell/settings.hpp"
@@ -64,6 +65,9 @@ struct ShellGui {
     // The game GUI's fonts and language table once it draws the screen;
     // until then screens measure without fonts.
     gui::GuiTextState* text = nullptr;
+    // The game GUI, when it exists: its HUD draws the chat, so the chat's
+    // scrolling and clicks are its.
+    gui::GameGuiInput* game = nullptr;
     gui::GuiTextState no_fonts;
     std::uint32_t screen_keys = 0;  // Escape, Enter and Space held on the screen
     std::optional<std::chrono::steady_clock::time_point> last_press;
@@ -97,6 +101,7 @@ double gui_seconds(const ShellGui& gui, std::chrono::steady_clock::time_point no
 // Opens a widget screen in place of any other; the open menu closes (an
 // open inventory is closed on the server too).
 void open_widget_screen(ShellGui& gui, menus::WidgetScreen screen);
+// The death screen; without the game GUI to draw it, a respawn request.
 void show_death_screen(ShellGui& gui, std::string_view message);
 // The player is back: the death screen and its confirmation close.
 void drop_death_screens(ShellGui& gui);
