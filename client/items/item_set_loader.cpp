@@ -59,8 +59,8 @@ tl::expected<ItemSetLoad, WorkerFailure> compile_item_definitions(
     std::vector<ItemWork> batch;
     std::uint64_t batch_bytes = 0;
     const auto process = [&]() -> bool {
-        const auto parsed =
-            parallel_parse_scope(std::span<const ItemWork>(batch), parse_item_file, options.workers);
+        const auto parsed = parallel_parse_scope(std::span<const ItemWork>(batch), parse_item_file,
+                                                 options.workers);
         if (!parsed) return false;
         for (std::size_t i = 0; i < batch.size(); ++i) {
             const auto& item = (*parsed)[i];
@@ -92,7 +92,8 @@ tl::expected<ItemSetLoad, WorkerFailure> compile_item_definitions(
         load.definition_bytes += bytes->size();
         batch_bytes += bytes->size();
         batch.push_back({std::move(*id), path, std::move(*bytes)});
-        if (batch_bytes >= options.batch_bytes && !process()) return tl::unexpected(WorkerFailure{});
+        if (batch_bytes >= options.batch_bytes && !process())
+            return tl::unexpected(WorkerFailure{});
     }
     if (!batch.empty() && !process()) return tl::unexpected(WorkerFailure{});
     set->freeze();

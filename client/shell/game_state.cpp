@@ -149,6 +149,8 @@ void apply_net_message(GameState& g, client_net::NetEvent event, Clock::time_poi
                 if (std::ceil(shown) != std::ceil(before) || e.food != inv.food) ++g.gui.changes;
                 inv.health = e.health;
                 inv.food = e.food;
+                note_health(g.weapon_frame.hurt, e.health,
+                            g.local.current ? g.local.current->tick : 0);
                 if (g.gui_state) {
                     g.gui_state->hud_status.health = shown;
                     g.gui_state->hud_status.food = e.food;
@@ -173,6 +175,8 @@ void apply_net_message(GameState& g, client_net::NetEvent event, Clock::time_poi
                 return true;
             } else if constexpr (std::is_same_v<E, ev::Died> || std::is_same_v<E, ev::Respawned> ||
                                  std::is_same_v<E, ev::ScreenActionEvent>) {
+                // A new life's first health report is no hurt.
+                if constexpr (std::is_same_v<E, ev::Respawned>) g.weapon_frame.hurt = {};
                 apply_hud_message(g, e, now);
                 return true;
             } else {
