@@ -92,26 +92,28 @@ bool stops_light(const render::BakedBlockModels& tables, std::uint32_t state) {
     return true;
 }
 
-// Whether nothing above the block stops the light from the sky, through
-// every loaded section over it.
-bool open_to_sky(const render::SectionStore& world, std::int32_t x, std::int32_t y,
-                 std::int32_t z) {
+// The height of the topmost block that stops the light in a column, over
+// its loaded sections; none when nothing in it does.
+std::optional<std::int64_t> column_top(const render::SectionStore& world, std::int32_t x,
+                                       std::int32_t y, std::int32_t z) {
     const render::BakedBlockModels& tables = *world.tables;
     const unsigned lx = static_cast<unsigned>(x) & 15, lz = static_cast<unsigned>(z) & 15;
-    std::int64_t by = std::int64_t{y} + 1;
-    while (by <= std::numeric_limits<std::int32_t>::max()) {
-        const auto sy = static_cast<std::int32_t>(by >> 4);
-        const render::SectionBlocks* blocks = render::chunk_column_at(world, {x >> 4, sy, z >> 4});
-        if (blocks == nullptr) return true;
+    std::int64_t top = y >> 4;
+    while (top < std::numeric_limits<std::int32_t>::max() >> 4 &&
+           render::chunk_column_at(world, {x >> 4, static_cast<std::int32_t>(top + 1), z >> 4}))
+        ++top;
+    for (std::int64_t sy = top;; --sy) {
+        const render::SectionBlocks* blocks =
+            render::chunk_column_at(world, {x >> 4, static_cast<std::int32_t>(sy), z >> 4});
+        if (blocks == nullptr) return std::nullopt;
         if (blocks->is_uniform()) {
-            if (stops_light(tables, blocks->uniform_state())) return false;
-        } else {
-            for (unsigned ly = static_cast<unsigned>(by) & 15; ly < 16; ++ly)
-                if (stops_light(tables, blocks->at(lx, ly, lz))) return false;
+            if (stops_light(tables, blocks->uniform_state())) return sy * 16 + 15;
+            continue;
         }
-        by = (std::int64_t{sy} + 1) * 16;
+        for (int ly = 15; ly >= 0; --ly)
+            if (stops_light(tables, blocks->at(lx, static_cast<unsigned>(ly), lz)))
+                return sy * 16 + ly;
     }
-    return true;
 }
 
 }  // namespace
@@ -185,6 +187,9 @@ LightLevels light_levels_at(const render::SectionStore& world, std::int32_t x, s
     struct Cell {
         std::int32_t dx, dy, dz, steps;
     };
+    // Per column of the walk, the topmost block that stops the sky's light.
+    std::vector<std::optional<std::optional<std::int64_t>>> tops(static_cast<std::size_t>(side) *
+                                                                 side);
     std::deque<Cell> queue{{0, 0, 0, 0}};
     seen[slot(0, 0, 0)] = 1;
     std::int32_t sky = -1, glow = 0;
@@ -207,7 +212,15 @@ LightLevels light_levels_at(const render::SectionStore& world, std::int32_t x, s
         const std::uint32_t state = render::block_state_at(world, bx, by, bz);
         glow = std::max<std::int32_t>(glow, glow_of(state) - c.steps);
         if (c.steps > 0 && stops_light(tables, state)) continue;
-        if (sky < 0 && open_to_sky(world, bx, by, bz)) sky = left;
+        // Cells above the world, or in columns not loaded, count as open.
+        if (sky < 0 && state == not_loaded) {
+            sky = left;
+        } else if (sky < 0) {
+            auto& top = tops[static_cast<std::size_t>(c.dx + light_reach) * side +
+                             static_cast<std::size_t>(c.dz + light_reach)];
+            if (!top) top = column_top(world, bx, by, bz);
+            if (!*top || **top < by) sky = left;
+        }
         if (c.steps == light_reach) continue;
         static constexpr std::int32_t steps[6][3] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
                                                      {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
