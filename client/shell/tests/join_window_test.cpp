@@ -596,9 +596,7 @@ TEST(ClientMenus, HealthZeroShowsTheDeathScreenAndItsRespawnButtonBringsTheGameB
     // 1280 x 720 at GUI scale 3 (427 x 240): the title drawn twice as large
     // at GUI y 60 to 78, the world under a red veil, and the respawn button
     // at (113, 132), 200 x 20.
-    const auto title = [](const Shot& s) {
-        return count_pixels(s, 340, s.top + 170, 940, s.top + 240, white);
-    };
+    const auto title = [](const Shot& s) { return count_pixels(s, 340, 170, 940, 240, white); };
     const auto sky = [](const Shot& s) {
         const Pixel p = s.at(s.image.width / 2, s.top + 6);
         return std::abs(p.r - 120) < 4 && std::abs(p.g - 167) < 4 && std::abs(p.b - 255) < 4;
@@ -628,5 +626,44 @@ TEST(ClientMenus, HealthZeroShowsTheDeathScreenAndItsRespawnButtonBringsTheGameB
     ASSERT_TRUE(back);
     EXPECT_TRUE(sky(*back)) << "the death screen stayed";
     EXPECT_LT(title(*back), 50);
+    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+}
+
+TEST(ClientMenus, TheInventoryWindowDrawsTheSlotsItemIcons) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    quenk_testing::ScriptServer server(
+        "game_server.py",
+        {"--port", "0", "--play-seconds", "90", "--lifetime", "120", "--keep-alive", "0.5",
+         "--terrain", "mixed", "--radius", "3", "--inventory"});
+    ASSERT_NE(server.port(), 0);
+    // Stone (in the first slot of the main inventory) looks like a red gem.
+    resources::testing::ZipWriter zip;
+    zip.add("pack.mcmeta", R"({"pack":{"pack_format":46,"description":"taş"}})");
+    zip.add("assets/minecraft/items/stone.json",
+            R"({"model":{"type":"model","model":"item/gem"}})");
+    zip.add("assets/minecraft/models/item/generated.json",
+            R"({"parent":"builtin/generated","gui_light":"front"})");
+    zip.add("assets/minecraft/models/item/gem.json",
+            R"({"parent":"item/generated","textures":{"layer0":"item/gem"}})");
+    std::string red;
+    for (int i = 0; i < 16 * 16; ++i) red += std::string("\xDC\x1E\x32\xFF", 4);
+    zip.add("assets/minecraft/textures/item/gem.png", resources::testing::write_png(16, 16, red),
+            true);
+    const fs::path pack = server.dir() / "tas.zip";
+    resources::testing::write_file(pack, zip.finish());
+    RunningClient client(server, {"--paket", pack.string(), "--senaryo", "bekle:3;tus:i;bekle:60"});
+    ASSERT_TRUE(client.process);
+
+    // 1280 x 720 at GUI scale 3: the window's left edge at GUI x 125 and its
+    // top at 37, so slot 9's cell covers GUI (133..149, 121..137).
+    const auto gem = [](const Shot& s) {
+        return count_pixels(s, 399, 363, 450, 414,
+                            [](const Pixel& p) { return p.r > 150 && p.g < 70 && p.b < 90; });
+    };
+    const auto shot = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/menus-inventory.png",
+                                        [&](const Shot& s) { return gem(s) > 600; });
+    ASSERT_TRUE(shot);
+    EXPECT_GT(gem(*shot), 600) << "no item icon in the slot\n" << read_all(client.console);
     EXPECT_EQ(client.close(), 0) << read_all(client.console);
 }
