@@ -246,7 +246,8 @@ void gui_scroll(ShellGui& gui, float steps) {
         const std::int32_t panel = screen.scroll_panel < screen.widgets.size()
                                        ? screen.widgets[screen.scroll_panel].height
                                        : 0;
-        const double most = std::max<double>(std::int64_t{screen.content_height} - panel, 0);
+        const double most =
+            std::max(static_cast<double>(screen.content_height) - static_cast<double>(panel), 0.0);
         screen.scroll_offset = std::min(std::max(screen.scroll_offset - 10.0 * steps, 0.0), most);
         menus::update_scroll_list(screen);
         ++gui.screen_changes;
