@@ -621,7 +621,7 @@ TEST(ClientMenus, HealthZeroShowsTheDeathScreenAndItsRespawnButtonBringsTheGameB
     }
     ASSERT_TRUE(recorded_event(record, "respawned")) << read_all(client.console);
 
-    const auto back = client.shot_until(server.dir(), server.dir() / "back.png",
+    const auto back = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/menus-respawned.png",
                                         [&](const Shot& s) { return sky(s) && title(s) < 50; });
     ASSERT_TRUE(back);
     EXPECT_TRUE(sky(*back)) << "the death screen stayed";

@@ -126,18 +126,28 @@ TEST(ShellScreens, AHeldEnterActivatesTheFocusedButtonOnce) {
     GameState g(GameOptions{}, t0);
     FakeGame game;
     g.gui.game = &game;
-    apply_net_message(g, ev::Died{""}, t0);
+    // A notice whose button leaves the dialog open.
+    auto dialog = notice_dialog("Duyuru");
+    dialog->after_action = client_net::AfterAction::None;
+    apply_net_message(g, screen_event(hud::ShowDialog{std::move(dialog)}), t0);
     lay_out(g);
-    for (int i = 0; i < 20; ++i) menus::screen_gui_tick(*g.gui.screen);
-    press(g, GuiKey::Tab);  // the respawn button
-    const auto first = gui_key_input(g.gui, GuiKey::Enter, true, t0);
-    // The key's auto-repeat while it is held does nothing more.
-    EXPECT_FALSE(gui_key_input(g.gui, GuiKey::Enter, true, t0 + 30ms));
-    EXPECT_FALSE(gui_key_input(g.gui, GuiKey::Enter, true, t0 + 60ms));
-    ASSERT_TRUE(first);
-    EXPECT_TRUE(std::holds_alternative<menus::menu_action::Respawn>(*first));
-    EXPECT_FALSE(menus::take_menu_action(g.gui.menu));
+    menus::WidgetScreen& screen = *g.gui.screen;
+    std::optional<std::uint64_t> button;
+    for (std::uint64_t i = 0; i < screen.widgets.size(); ++i)
+        if (std::holds_alternative<menus::widget::Button>(screen.widgets[i].payload)) button = i;
+    ASSERT_TRUE(button);
+    menus::focus_widget(screen, button, 0);
+
+    // The key's auto-repeat while it is held does nothing more; a new
+    // press acts again.
+    gui_key_input(g.gui, GuiKey::Enter, true, t0);
+    gui_key_input(g.gui, GuiKey::Enter, true, t0 + 30ms);
+    gui_key_input(g.gui, GuiKey::Enter, true, t0 + 60ms);
     EXPECT_EQ(g.gui.menu.click_count, 1u);
+    gui_key_input(g.gui, GuiKey::Enter, false, t0 + 90ms);
+    gui_key_input(g.gui, GuiKey::Enter, true, t0 + 120ms);
+    EXPECT_EQ(g.gui.menu.click_count, 2u);
+    EXPECT_TRUE(g.gui.screen);
     // F3 still reaches the menus over a screen.
     press(g, GuiKey::F3);
     EXPECT_TRUE(g.gui.menu.debug_visible);
