@@ -358,7 +358,9 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
 
     platform::gpu::Device& device = *g.device;
     auto encoder = device.create_command_encoder("kare");
-    if (!encoder) return tl::unexpected(resources::client_error_message(encoder.error().display()));
+    if (!encoder)
+        return tl::unexpected(resources::client_error_graphics(
+            resources::ClientError::Graphics::Kind::Gpu, encoder.error().display()));
     if (g.entities) prepare_entities(g, view, hand);
     g.draw_stats = g.renderer->world_pass(*encoder, target, view, g.entities.get());
     if (g.entities) g.draw_stats->objects += g.entities->objects();
@@ -412,9 +414,11 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
     }
     auto commands = encoder->finish();
     if (!commands)
-        return tl::unexpected(resources::client_error_message(commands.error().display()));
+        return tl::unexpected(resources::client_error_graphics(
+            resources::ClientError::Graphics::Kind::Gpu, commands.error().display()));
     if (auto submitted = device.queue().submit({std::move(*commands)}); !submitted)
-        return tl::unexpected(resources::client_error_message(submitted.error().display()));
+        return tl::unexpected(resources::client_error_graphics(
+            resources::ClientError::Graphics::Kind::Gpu, submitted.error().display()));
     return {};
 }
 
