@@ -7,6 +7,7 @@
 #include "client/shell/debug_overlay.hpp"
 #include "client/shell/game_state.hpp"
 #include "client/shell/shell_hud.hpp"
+#include "client/shell/world_text_frame.hpp"
 
 #include <fmt/format.h>
 
@@ -359,7 +360,9 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
     auto encoder = device.create_command_encoder("kare");
     if (!encoder) return tl::unexpected(resources::client_error_message(encoder.error().display()));
     if (g.entities) prepare_entities(g, view, hand);
-    g.draw_stats = g.renderer->world_pass(*encoder, target, view, g.entities.get());
+    TRY(prepare_world_text_frame(g, view));
+    WorldOverlay overlay(g.entities.get(), g.world_text.get());
+    g.draw_stats = g.renderer->world_pass(*encoder, target, view, &overlay);
     if (g.entities) g.draw_stats->objects += g.entities->objects();
 
     if (g.viewmodel && g.camera_mode == render::CameraMode::first_person && !g.spectator) {

@@ -31,7 +31,8 @@
 
 namespace client::gui {
 struct GuiState;
-}
+struct WorldTextState;
+}  // namespace client::gui
 
 namespace client::shell {
 
@@ -160,6 +161,9 @@ struct GameStateData {
     // The game GUI's fonts and HUD routing, when it could be made; they
     // point into the GUI state, so they go first.
     std::unique_ptr<GameGuiParts> game_gui;
+    // Name tags and text displays, drawn with the game GUI's fonts; none
+    // without the game GUI.
+    std::unique_ptr<::client::gui::WorldTextState> world_text;
 
     Modifiers modifiers;
     HeldInput held;
