@@ -285,6 +285,42 @@ gpu::Result<void> BlockRenderer::build_lock_screen(gpu::TextureFormat format) {
     return {};
 }
 
+void BlockRenderer::build_lock_text(const resources::RgbaImage* image) {
+    if (lock_attempted_) return;
+    lock_attempted_ = true;
+    if (image == nullptr) return;
+    const std::optional<LockTextRegion> region = lock_text_region(*image);
+    if (!region) return;
+    const std::vector<std::uint8_t> pixels = lock_text_pixels(*image, *region);
+    auto texture = device_.create_texture_with_data({"F5 kilidi yazısı",
+                                                     {region->width, region->height, 1},
+                                                     1,
+                                                     gpu::TextureFormat::Rgba8Unorm,
+                                                     TextureUsage::TextureBinding},
+                                                    std::as_bytes(std::span(pixels)));
+    if (!texture) {
+        device_.report(texture.error());
+        return;
+    }
+    auto view = texture->create_view();
+    if (!view) {
+        device_.report(view.error());
+        return;
+    }
+    lock_text_texture_ = std::move(*texture);
+    lock_text_view_ = std::move(*view);
+    auto group = device_.create_bind_group(
+        {"F5 kilidi",
+         &lock_layout_,
+         {{0, gpu::BufferBinding{&lock_uniforms_}}, {1, &lock_text_view_}, {2, &lock_sampler_}}});
+    if (!group) {
+        device_.report(group.error());
+        return;
+    }
+    lock_text_group_ = std::move(*group);
+    lock_text_ = region;
+}
+
 void BlockRenderer::resize_render_targets(std::uint32_t width, std::uint32_t height) {
     if (width == 0 || height == 0) return;
     if (depth_.core && width == depth_width_ && height == depth_height_) return;
@@ -516,11 +552,17 @@ FrameDrawStats BlockRenderer::world_pass(gpu::CommandEncoder& encoder,
         stats.draw_calls += overlay->record_arm(pass);
     }
     if (view.f5_lock) {
+        const std::optional<LockTextRegion> text =
+            lock_text_group_ ? lock_text_ : std::optional<LockTextRegion>{};
+        const auto params = lock_screen_params(text, camera.aspect, srgb_);
+        if (auto written = queue.write_buffer(lock_uniforms_, 0, std::as_bytes(std::span(params)));
+            !written)
+            device_.report(written.error());
         lock_descriptor_.color_attachments[0].view = &target;
         gpu::RenderPass pass = encoder.begin_render_pass(lock_descriptor_);
         pass.set_pipeline(lock_pipeline_);
-        pass.set_bind_group(0, lock_group_);
-        pass.draw(12);
+        pass.set_bind_group(0, text ? *lock_text_group_ : lock_group_);
+        pass.draw(text ? 12 : 6);
         ++stats.draw_calls;
     }
     return stats;

@@ -361,6 +361,10 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
     if (!encoder) return tl::unexpected(resources::client_error_message(encoder.error().display()));
     if (g.entities) prepare_entities(g, view, hand);
     TRY(prepare_world_text_frame(g, view));
+    if (view.f5_lock && !g.renderer->lock_text_attempted())
+        g.renderer->build_lock_text(
+            g.entity_items ? g.entity_items->texture_image(render::lock_texture_id).get()
+                           : nullptr);
     WorldOverlay overlay(g.entities.get(), g.world_text.get());
     g.draw_stats = g.renderer->world_pass(*encoder, target, view, &overlay);
     if (g.entities) g.draw_stats->objects += g.entities->objects();
