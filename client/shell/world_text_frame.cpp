@@ -18,7 +18,9 @@ std::uint32_t WorldOverlay::record_in_world(platform::gpu::RenderPass& pass) {
     return n;
 }
 
-bool WorldOverlay::has_arm() const { return entities_ != nullptr && entities_->has_arm(); }
+bool WorldOverlay::has_arm() const {
+    return entities_ != nullptr && entities_->has_arm();
+}
 
 std::uint32_t WorldOverlay::record_arm(platform::gpu::RenderPass& pass) {
     return entities_ != nullptr ? entities_->record_arm(pass) : 0;
