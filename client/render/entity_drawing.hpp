@@ -70,8 +70,9 @@ void apply_armor_stand_pose(const BakedPartModel& model, std::vector<PartPose>& 
 void draw_held_item(const ItemModelSource& items, const client_net::ItemView& stack,
                     std::uint8_t context, const Mat4& parent, DrawScratch& scratch,
                     EntityDrawList& list);
+// `tint` is 0xRRGGBB; white draws the model's own colours.
 void push_item_model_draw(const std::shared_ptr<const BakedItemModel>& model, const Mat4& matrix,
-                          EntityDrawList& list);
+                          EntityDrawList& list, std::uint32_t tint = 0xFFFFFF);
 // SipHash-1-3 (keys 0) of the name's bytes and one 0xFF.
 std::uint64_t item_model_name_hash(std::string_view name);
 

@@ -277,6 +277,10 @@ TEST(EntityItems, ArmorStandHandsDroppedStacksAndShulkerDisplays) {
     EXPECT_EQ(s.items.asked, std::vector<std::uint8_t>{1});
     EXPECT_EQ(records[1].source, EntityDrawRecord::ItemModel);
     EXPECT_EQ(records[1].item_model_hash, item_model_name_hash("minecraft:torch"));
+    EXPECT_EQ(records[1].tint, 0xFFFFFFFFu);
+    // The stack's tint colours the item's record, opaque.
+    s.items.tint = 0x4080C0;
+    EXPECT_EQ(s.draw()[1].tint, 0xFF4080C0u);
     EXPECT_EQ(s.draw(false).size(), 1u);  // without item models only the stand
 
     const auto copies = [&](std::int32_t count, float depth) {
