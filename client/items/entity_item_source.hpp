@@ -15,7 +15,14 @@
 
 namespace client::items {
 
-struct TintLayer;
+// A baked model split by tint index, since one entity draw has one colour:
+// the untinted faces first, then one model per tint index in ascending
+// order, named "<model>#<index>".
+struct TintLayer {
+    std::shared_ptr<const render::BakedItemModel> model;
+    std::int32_t tint_index = -1;  // -1 for the untinted faces
+};
+std::vector<TintLayer> entity_item_layers(const BakedModel& model);
 
 class EntityItemSource final : public render::ItemModelSource {
 public:
@@ -56,13 +63,5 @@ private:
 // normals and a display transform for every context.
 render::BakedItemModel entity_item_model(const BakedModel& model);
 
-// The same split by tint index, since one entity draw has one colour: the
-// untinted faces first, then one model per tint index in ascending order,
-// named "<model>#<index>".
-struct TintLayer {
-    std::shared_ptr<const render::BakedItemModel> model;
-    std::int32_t tint_index = -1;  // -1 for the untinted faces
-};
-std::vector<TintLayer> entity_item_layers(const BakedModel& model);
 
 }  // namespace client::items
