@@ -501,7 +501,7 @@ struct Lcg48 {
 }  // namespace
 
 void draw_entity_items(const RenderObjects& world, const RenderEntity& e,
-                       const std::array<std::optional<client_net::ItemView>, 2>* equipment,
+                       const EquipmentSlots* equipment,
                        const ObjectDrawInputs& in, float p, DrawScratch& scratch,
                        EntityDrawList& list) {
     if (in.items == nullptr) return;

@@ -49,9 +49,8 @@ void draw_block_entity(const RenderObjects& world, const BlockEntityModelRef& re
 void draw_entity(const RenderObjects& world, const RenderEntity& entity, const ObjectDrawInputs& in,
                  float partial, DrawScratch& scratch, EntityDrawList& list);
 void draw_entity_items(const RenderObjects& world, const RenderEntity& entity,
-                       const std::array<std::optional<client_net::ItemView>, 2>* equipment,
-                       const ObjectDrawInputs& in, float partial, DrawScratch& scratch,
-                       EntityDrawList& list);
+                       const EquipmentSlots* equipment, const ObjectDrawInputs& in, float partial,
+                       DrawScratch& scratch, EntityDrawList& list);
 
 // The banner flag's swing angle at a block position.
 float banner_wave(std::int64_t tick, std::int32_t x, std::int32_t y, std::int32_t z, float partial);

@@ -84,7 +84,6 @@ bool EntityPass::apply(client_net::NetEvent& event, Clock::time_point at, const 
             } else if constexpr (std::is_same_v<E, ev::EntityRemoved>) {
                 remove_entity(world_, e.id);
                 world_.equipment.erase(e.id);
-                return false;
             } else if constexpr (std::is_same_v<E, ev::ActorAdded>) {
                 add_player(world_, e);
             } else if constexpr (std::is_same_v<E, ev::ActorUpdated>) {
@@ -93,10 +92,8 @@ bool EntityPass::apply(client_net::NetEvent& event, Clock::time_point at, const 
                 swing_player(world_, e.id);
             } else if constexpr (std::is_same_v<E, ev::ActorRemoved>) {
                 remove_player(world_, e.id);
-                return false;
             } else if constexpr (std::is_same_v<E, ev::Equipment>) {
                 set_equipment(world_, e);
-                return false;
             } else if constexpr (std::is_same_v<E, ev::Passengers>) {
                 set_passengers(world_, e.vehicle, e.passengers);
             } else if constexpr (std::is_same_v<E, ev::ColumnBlockEntities>) {

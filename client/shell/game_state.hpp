@@ -116,8 +116,6 @@ struct GameStateData {
     calyra_core::Vec3 fallback_camera;
     bool spectator = false;
     std::optional<std::int32_t> local_entity_id;
-    // Eight slots of what each entity wears and holds.
-    std::unordered_map<std::int32_t, std::array<std::optional<client_net::ItemView>, 8>> equipment;
     std::optional<render::FrameDrawStats> draw_stats;  // of the last frame
     // A fault of the render side that ends the client at the end of the frame.
     std::optional<ClientError> fatal;
