@@ -291,34 +291,28 @@ void BlockRenderer::build_lock_text(const resources::RgbaImage* image) {
     if (image == nullptr) return;
     const std::optional<LockTextRegion> region = lock_text_region(*image);
     if (!region) return;
-    const std::vector<std::uint8_t> pixels = lock_text_pixels(*image, *region);
-    auto texture = device_.create_texture_with_data({"F5 kilidi yazısı",
-                                                     {region->width, region->height, 1},
-                                                     1,
-                                                     gpu::TextureFormat::Rgba8Unorm,
-                                                     TextureUsage::TextureBinding},
-                                                    std::as_bytes(std::span(pixels)));
-    if (!texture) {
-        device_.report(texture.error());
+    if (auto made = make_lock_text(*image, *region); !made) {
+        device_.report(made.error());
         return;
     }
-    auto view = texture->create_view();
-    if (!view) {
-        device_.report(view.error());
-        return;
-    }
-    lock_text_texture_ = std::move(*texture);
-    lock_text_view_ = std::move(*view);
-    auto group = device_.create_bind_group(
+    lock_text_ = region;
+}
+
+gpu::Result<void> BlockRenderer::make_lock_text(const resources::RgbaImage& image,
+                                                const LockTextRegion& region) {
+    const std::vector<std::uint8_t> pixels = lock_text_pixels(image, region);
+    lock_text_texture_ = TRY(device_.create_texture_with_data({"F5 kilidi yazısı",
+                                                               {region.width, region.height, 1},
+                                                               1,
+                                                               gpu::TextureFormat::Rgba8Unorm,
+                                                               TextureUsage::TextureBinding},
+                                                              std::as_bytes(std::span(pixels))));
+    lock_text_view_ = TRY(lock_text_texture_.create_view());
+    lock_text_group_ = TRY(device_.create_bind_group(
         {"F5 kilidi",
          &lock_layout_,
-         {{0, gpu::BufferBinding{&lock_uniforms_}}, {1, &lock_text_view_}, {2, &lock_sampler_}}});
-    if (!group) {
-        device_.report(group.error());
-        return;
-    }
-    lock_text_group_ = std::move(*group);
-    lock_text_ = region;
+         {{0, gpu::BufferBinding{&lock_uniforms_}}, {1, &lock_text_view_}, {2, &lock_sampler_}}}));
+    return {};
 }
 
 void BlockRenderer::resize_render_targets(std::uint32_t width, std::uint32_t height) {

@@ -129,6 +129,8 @@ private:
     [[nodiscard]] platform::gpu::Result<void> build_particles(platform::gpu::TextureFormat format);
     [[nodiscard]] platform::gpu::Result<void> build_lock_screen(
         platform::gpu::TextureFormat format);
+    [[nodiscard]] platform::gpu::Result<void> make_lock_text(const resources::RgbaImage& image,
+                                                             const LockTextRegion& region);
     bool bind_section_state(platform::gpu::RenderPass& pass);
     void draw_section_layer(platform::gpu::RenderPass& pass, std::size_t layer, bool back_to_front,
                             FrameDrawStats& stats);
