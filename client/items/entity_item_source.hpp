@@ -63,5 +63,4 @@ private:
 // normals and a display transform for every context.
 render::BakedItemModel entity_item_model(const BakedModel& model);
 
-
 }  // namespace client::items

@@ -501,9 +501,8 @@ struct Lcg48 {
 }  // namespace
 
 void draw_entity_items(const RenderObjects& world, const RenderEntity& e,
-                       const EquipmentSlots* equipment,
-                       const ObjectDrawInputs& in, float p, DrawScratch& scratch,
-                       EntityDrawList& list) {
+                       const EquipmentSlots* equipment, const ObjectDrawInputs& in, float p,
+                       DrawScratch& scratch, EntityDrawList& list) {
     if (in.items == nullptr) return;
     const ItemModelSource& items = *in.items;
     const Float3 r = relative(e.drawn_position(in.now), in.camera);
