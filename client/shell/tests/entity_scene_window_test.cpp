@@ -1,9 +1,9 @@
 // The whole client on a virtual display in front of the test server's
 // entity scene: two other players, a zombie, an armor stand, an opened
-// chest and the flames of a small cloud on it; a screenshot shows the
-// players' skins and name tags, the zombie, the items the players and the
-// stand hold, the dropped stack, the flames over the world and the empty
-// hand's arm.
+// chest with the flames of a small cloud on it and a text display; a
+// screenshot shows the players' skins and name tags, the zombie, the text
+// display, the items the players and the stand hold, the dropped stack, the
+// flames over the world and the empty hand's arm.
 
 #include "client/resources/png.hpp"
 #include "client/resources/tests/fixtures.hpp"
@@ -103,7 +103,8 @@ TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
     const auto shot = resources::decode_png_rgba8(
         {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     ASSERT_TRUE(shot);
-    int shirt = 0, flame = 0, sword = 0, torch = 0, diamond = 0, arm = 0, zombie = 0, tags = 0;
+    int shirt = 0, flame = 0, sword = 0, torch = 0, diamond = 0, arm = 0, zombie = 0, tags = 0,
+        sign = 0;
     for (std::size_t i = 0; i + 3 < shot->pixels.size(); i += 4) {
         const int r = shot->pixels[i], g = shot->pixels[i + 1], b = shot->pixels[i + 2];
         const std::size_t x = (i / 4) % shot->width, y = (i / 4) / shot->width;
@@ -121,6 +122,8 @@ TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
         // The players' name tags: white letters in the upper half, where
         // nothing else of the scene is that white.
         tags += y < shot->height / 2 && r >= 245 && g >= 245 && b >= 245;
+        // The text display's pink letters, half opaque over its panel.
+        sign += r > 150 && g > 90 && r - g > 30 && b - g > 40;
     }
     EXPECT_GT(shirt, 150) << "no player in " << shot_path;
     EXPECT_GT(flame, 150) << "no flames in " << shot_path;
@@ -129,6 +132,7 @@ TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
     EXPECT_GT(diamond, 10) << "no dropped diamonds in " << shot_path;
     EXPECT_GT(zombie, 150) << "no zombie in " << shot_path;
     EXPECT_GT(tags, 300) << "no name tags in " << shot_path;
+    EXPECT_GT(sign, 100) << "no text display in " << shot_path;
     EXPECT_GT(arm, 2000) << "no first-person arm in " << shot_path;
 
     ASSERT_EQ(::kill(client->pid(), SIGTERM), 0);
