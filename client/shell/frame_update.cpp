@@ -7,6 +7,7 @@
 #include "client/shell/debug_overlay.hpp"
 #include "client/shell/game_state.hpp"
 #include "client/shell/shell_hud.hpp"
+#include "client/shell/world_text_frame.hpp"
 
 #include <fmt/format.h>
 
@@ -362,7 +363,13 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
         return tl::unexpected(resources::client_error_graphics(
             resources::ClientError::Graphics::Kind::Gpu, encoder.error().display()));
     if (g.entities) prepare_entities(g, view, hand);
-    g.draw_stats = g.renderer->world_pass(*encoder, target, view, g.entities.get());
+    TRY(prepare_world_text_frame(g, view));
+    if (view.f5_lock && !g.renderer->lock_text_attempted())
+        g.renderer->build_lock_text(
+            g.entity_items ? g.entity_items->texture_image(render::lock_texture_id).get()
+                           : nullptr);
+    WorldOverlay overlay(g.entities.get(), g.world_text.get());
+    g.draw_stats = g.renderer->world_pass(*encoder, target, view, &overlay);
     if (g.entities) g.draw_stats->objects += g.entities->objects();
 
     if (g.viewmodel && g.camera_mode == render::CameraMode::first_person && !g.spectator) {

@@ -1,7 +1,9 @@
 #include "client/shell/game_state.hpp"
 
 #include "client/gui/gui_state.hpp"
+#include "client/gui/world_text_renderer.hpp"
 #include "client/shell/shell_hud.hpp"
+#include "client/shell/world_text_frame.hpp"
 
 #include <fmt/format.h>
 
@@ -113,6 +115,7 @@ tl::expected<void, ClientError> init_game_state(
     g.surface_width = std::max(gpu.width, 1u);
     g.surface_height = std::max(gpu.height, 1u);
     g.gpu_description = std::move(gpu.description);
+    init_world_text(g, gpu.format, err);
     copy_view_settings(g);
     return {};
 }

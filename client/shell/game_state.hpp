@@ -32,7 +32,8 @@
 
 namespace client::gui {
 struct GuiState;
-}
+struct WorldTextState;
+}  // namespace client::gui
 
 namespace client::shell {
 
@@ -116,8 +117,6 @@ struct GameStateData {
     calyra_core::Vec3 fallback_camera;
     bool spectator = false;
     std::optional<std::int32_t> local_entity_id;
-    // Eight slots of what each entity wears and holds.
-    std::unordered_map<std::int32_t, std::array<std::optional<client_net::ItemView>, 8>> equipment;
     std::optional<render::FrameDrawStats> draw_stats;  // of the last frame
     // A fault of the render side that ends the client at the end of the frame.
     std::optional<ClientError> fatal;
@@ -162,6 +161,9 @@ struct GameStateData {
     // The game GUI's fonts and HUD routing, when it could be made; they
     // point into the GUI state, so they go first.
     std::unique_ptr<GameGuiParts> game_gui;
+    // Name tags and text displays, drawn with the game GUI's fonts; none
+    // without the game GUI.
+    std::unique_ptr<::client::gui::WorldTextState> world_text;
 
     Modifiers modifiers;
     HeldInput held;

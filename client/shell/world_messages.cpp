@@ -39,7 +39,6 @@ void reset_world(GameState& g) {
     auto profile = std::move(g.local.profile);
     g.local = {};
     g.local.profile = std::move(profile);
-    g.equipment.clear();
     g.camera_entity = {};
 }
 
@@ -92,19 +91,11 @@ void apply_world_message(GameState& g, client_net::NetEvent event, Clock::time_p
                 g.local.profile = std::move(e.skin);
             } else if constexpr (std::is_same_v<E, ev::OwnEntityId>) {
                 g.local_entity_id = e.id;
-            } else if constexpr (std::is_same_v<E, ev::ActorRemoved>) {
-                g.equipment.erase(e.id);
-            } else if constexpr (std::is_same_v<E, ev::EntityRemoved>) {
-                g.equipment.erase(e.id);
             } else if constexpr (std::is_same_v<E, ev::Stats>) {
                 g.stats = std::move(e);
             } else if constexpr (std::is_same_v<E, ev::GameModeChanged>) {
                 g.spectator = e.mode == 3;
                 if (g.game_gui) g.game_gui->game->hud().state().game_mode = e.mode;
-            } else if constexpr (std::is_same_v<E, ev::Equipment>) {
-                auto& slots = g.equipment[e.entity];
-                for (auto& s : e.slots)
-                    if (s.slot < slots.size()) slots[s.slot] = std::move(s.item);
             } else if constexpr (std::is_same_v<E, ev::Camera>) {
                 const bool active = e.following != 0;
                 auto& c = g.camera_entity;
