@@ -60,6 +60,9 @@ public:
     ~Process();
 
     int pid() const { return pid_; }
+    // A descriptor that becomes readable when the child ends, for waiting
+    // on it among others; -1 where the kernel has no pidfds. It stays ours.
+    int exit_descriptor() const { return pidfd_; }
 
     // Blocks until the child ends.
     tl::expected<ExitStatus, Error> wait();
