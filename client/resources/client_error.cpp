@@ -1,17 +1,13 @@
 #include "client/resources/client_error.hpp"
 
+#include "platform/base/overloaded.hpp"
 #include "platform/base/text.hpp"
 
 namespace client::resources {
 
 namespace {
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
+using platform::Overloaded;
 
 }  // namespace
 
