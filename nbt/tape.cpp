@@ -1,6 +1,7 @@
 #include "nbt/tape.hpp"
 
 #include "calyra-buf/primitives.hpp"
+#include "nbt/mutf8_key.hpp"
 #include "nbt/swap.hpp"
 
 #include <algorithm>

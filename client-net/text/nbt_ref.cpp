@@ -1,6 +1,6 @@
 #include "client-net/text/nbt_ref.hpp"
 
-#include "nbt/mutf8.hpp"
+#include "nbt/mutf8_key.hpp"
 
 namespace client_net {
 

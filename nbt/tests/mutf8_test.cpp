@@ -1,4 +1,5 @@
 #include "nbt/mutf8.hpp"
+#include "nbt/mutf8_key.hpp"
 
 #include <gtest/gtest.h>
 
