@@ -177,6 +177,11 @@ void fill_overlay(GameState& g, const render::FrameView& view) {
         info.sections_meshing = g.renderer->world().queued;
         info.block_mesh_bytes = g.renderer->meshes().vertex_bytes();
     }
+    if (g.viewmodel) {
+        const render::ViewModelCounters& c = g.viewmodel->counters();
+        info.weapon_mesh_bytes =
+            c.texture_bytes + c.vertex_bytes + c.index_bytes + c.uniform_bytes + c.depth_bytes;
+    }
     info.window_width = g.surface_width;
     info.window_height = g.surface_height;
     if (const auto& held = g.hands.main_hand)
@@ -256,12 +261,8 @@ render::FrameView update_frame(GameState& g, Clock::time_point now, client_net::
         feed_inventory(g.gui, g.inventory.slots, g.inventory.carried, g.inventory.health,
                        g.inventory.food, g.inventory.selected);
     }
-    take_menu_actions(g.gui);
-    while (!g.gui.actions.empty()) {
-        UiAction action = std::move(g.gui.actions.front());
-        g.gui.actions.pop_front();
-        run_ui_action(g, std::move(action), now, ends);
-    }
+    while (auto action = menus::take_menu_action(g.gui.menu))
+        run_click_action(g, std::move(*action), now, ends);
     while (g.gui.menu.click_count > 0) {
         if (!g.audio) {
             g.gui.menu.click_count = 0;
@@ -375,6 +376,7 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
         in.swing = hand.swing_progress;
         in.yaw = g.yaw;
         in.pitch = g.pitch;
+        fill_weapon_inputs(g, in, render::interpolated_eye_position(g.local, view.now));
         const auto& held = g.hands.main_hand;
         TRY(g.viewmodel->draw(device, *encoder, target, held ? &*held : nullptr, in));
     }
@@ -392,14 +394,18 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
         frame.now = view.now;
         frame.overlay_left = &g.overlay_left;
         frame.overlay_right = &g.overlay_right;
+        frame.icons = &g.gui.icons;
+        frame.icon_area = &g.gui_state->icon_area;
         g.hud->set_frame(frame);
         g.gui_state->hud_status.hide_hud = !g.gui.menu.hud_visible;
         g.gui_state->tab_list_held = g.gui.tab_held;
         g.gui_state->cursor_known = g.gui.menu.cursor_known;
         g.gui_state->cursor_x = g.gui.menu.cursor_x;
         g.gui_state->cursor_y = g.gui.menu.cursor_y;
+        if (g.gui_state->game_gui) attach_widget_screen(g.gui, g.gui_state->game_gui->frame);
         gui::FrameInfo info;
         info.time = view.now;
+        info.now_seconds = gui_seconds(g.gui, view.now);
         info.width = g.surface_width;
         info.height = g.surface_height;
         TRY(gui::draw_gui_pass(*g.gui_state, device, device.queue(), *encoder, target, info));

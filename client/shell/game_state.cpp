@@ -1,7 +1,6 @@
 #include "client/shell/game_state.hpp"
 
 #include "client/gui/gui_state.hpp"
-#include "client/items/item_set_loader.hpp"
 #include "client/shell/shell_hud.hpp"
 
 #include <fmt/format.h>
@@ -69,6 +68,14 @@ tl::expected<void, ClientError> init_game_state(
         g.gui.menu.font = &g.hud->font();
         g.gui_state = std::move(gui->state);
         g.game_gui = std::move(gui->game);
+        g.gui.game = g.game_gui ? g.game_gui->game.get() : nullptr;
+        // The slots' icons read the GUI's layers from now on.
+        const resources::ResourceLayers* reader = g.game_gui ? g.game_gui->layers.get() : nullptr;
+        fonts::replace_icon_reader(g.gui.icons, reader, g.gui_state->icon_area);
+        menus::MenuState& m = g.gui.menu;
+        m.inventory_icons_dirty = true;
+        menus::mark_dirty(m, menus::MenuLayer::Status);
+        if (m.mode == menus::MenuMode::Inventory) menus::mark_dirty(m, menus::MenuLayer::Menu);
     } else {
         fmt::print(err, "Uyarı: arayüz kurulamadı, oyun arayüzsüz sürüyor ({}).\n",
                    gui.error().display());
@@ -93,20 +100,12 @@ tl::expected<void, ClientError> init_game_state(
     } else {
         fmt::print(err, "Uyarı: varlıklar çizilemeyecek ({}).\n", entities.error().display());
     }
-    if (auto item_layers = resources::build_resource_layers(inputs)) {
-        // The weapon load compiled every item definition already.
-        std::shared_ptr<const items::ItemModelSet> set = g.viewmodel->weapon_data().set;
-        if (!set) {
-            auto load = items::load_item_model_set(*item_layers);
-            for (const std::string& line : items::item_set_warning_lines(load))
-                fmt::print(err, "{}\n", line);
-            set = std::move(load.set);
-        }
-        if (set)
+    // The weapon load compiled every item definition; its set is the only one.
+    if (auto item_layers = resources::build_resource_layers(inputs))
+        if (std::shared_ptr<const items::ItemModelSet> set = g.viewmodel->weapon_data().set)
             g.entity_items = std::make_unique<items::EntityItemSource>(
                 std::make_unique<resources::ResourceLayers>(std::move(*item_layers)),
                 std::move(set));
-    }
     if (auto particle_layers = resources::build_resource_layers(inputs))
         g.particle_resources =
             std::make_unique<render::LayerParticleResources>(std::move(*particle_layers));
@@ -150,6 +149,7 @@ void apply_net_message(GameState& g, client_net::NetEvent event, Clock::time_poi
                 }
                 return true;
             } else if constexpr (std::is_same_v<E, ev::CarriedItem>) {
+                if (inv.carried != e.item) ++g.gui.changes;
                 inv.carried = std::move(e.item);
                 return true;
             } else if constexpr (std::is_same_v<E, ev::Health>) {
@@ -158,6 +158,8 @@ void apply_net_message(GameState& g, client_net::NetEvent event, Clock::time_poi
                 if (std::ceil(shown) != std::ceil(before) || e.food != inv.food) ++g.gui.changes;
                 inv.health = e.health;
                 inv.food = e.food;
+                note_health(g.weapon_frame.hurt, e.health,
+                            g.local.current ? g.local.current->tick : 0);
                 if (g.gui_state) {
                     g.gui_state->hud_status.health = shown;
                     g.gui_state->hud_status.food = e.food;
@@ -177,11 +179,14 @@ void apply_net_message(GameState& g, client_net::NetEvent event, Clock::time_poi
                         e.source);
                 return true;
             } else if constexpr (std::is_same_v<E, ev::ChatLine>) {
-                // The relay's plain copy for the console; the HUD's chat takes
-                // the styled line from the HUD events.
+                // The relay's plain copy. The game GUI's chat takes the styled
+                // line from the HUD events; without it the menus show this one.
+                if (!g.game_gui) push_chat_line(g.gui, e.text, now);
                 return true;
             } else if constexpr (std::is_same_v<E, ev::Died> || std::is_same_v<E, ev::Respawned> ||
                                  std::is_same_v<E, ev::ScreenActionEvent>) {
+                // A new life's first health report is no hurt.
+                if constexpr (std::is_same_v<E, ev::Respawned>) g.weapon_frame.hurt = {};
                 apply_hud_message(g, e, now);
                 return true;
             } else {
