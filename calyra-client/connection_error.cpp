@@ -4,18 +4,34 @@
 
 namespace calyra_client {
 
+namespace {
+
+constexpr std::string_view connect_lead = "sunucuya bağlanılamadı: ";
+
+}  // namespace
+
+std::string ConnectionError::cause() const {
+    switch (kind) {
+        case Kind::Connect:
+            return io.message();
+        case Kind::TimedOut:
+            return "zaman aşımı";
+        default:
+            return display();
+    }
+}
+
 std::string ConnectionError::display() const {
     switch (kind) {
         case Kind::Connect:
-            return fmt::format("sunucuya bağlanılamadı: {}", io.message());
+        case Kind::TimedOut:
+            return fmt::format("{}{}", connect_lead, cause());
         case Kind::Write:
             return fmt::format("sunucuya yazılamadı: {}", io.message());
         case Kind::WriteIncomplete:
             return "sunucuya yazılamadı: failed to write whole buffer";
         case Kind::HostTooLong:
             return "sunucu adı el sıkışmaya sığmıyor";
-        case Kind::TimedOut:
-            return "sunucuya bağlanılamadı: zaman aşımı";
         case Kind::TaskCancelled:
             return "task cancelled";
         case Kind::TaskFailed:

@@ -33,6 +33,9 @@ struct ConnectionError {
     }
 
     std::string display() const;
+    // The text without the "could not connect" lead, for callers that write
+    // their own.
+    std::string cause() const;
     bool operator==(const ConnectionError&) const = default;
 };
 

@@ -5,18 +5,14 @@
 #include "client/resources/pack_meta.hpp"
 #include "client/resources/png.hpp"
 
+#include "platform/base/overloaded.hpp"
 #include "platform/base/text.hpp"
 
 namespace client::resources {
 
 namespace {
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
+using platform::Overloaded;
 
 std::string invalid_text(const ClientError::Invalid& e) {
     using K = ClientError::Invalid::Kind;

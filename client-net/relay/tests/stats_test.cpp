@@ -120,11 +120,11 @@ TEST(RelayEnd, OneDisconnectedWithTheBestTextThenTheRelayCloses) {
           calyra_client::ConnectionError::connect(
               std::make_error_code(std::errc::connection_refused))},
          {},
-         "Sunucuya bağlanılamadı: sunucuya bağlanılamadı: Connection refused"},
+         "Sunucuya bağlanılamadı: Connection refused"},
         {"a failure and an empty reason",
          {calyra_client::ConnectionError::timed_out()},
          {std::string()},
-         "Sunucuya bağlanılamadı: sunucuya bağlanılamadı: zaman aşımı"},
+         "Sunucuya bağlanılamadı: zaman aşımı"},
         {"a reason over a failure",
          {calyra_client::ConnectionError::timed_out()},
          {"Atıldın"},

@@ -199,11 +199,11 @@ TEST(NetworkThreadTest, ASessionThatCannotStartIsReportedOnce) {
     EXPECT_EQ(run(config("h:1"), std::move(reported)),
               (std::vector<std::string>{
                   "S Bağlanıyor: h:1",
-                  "D Sunucuya bağlanılamadı: sunucuya bağlanılamadı: Connection reset by peer"}));
+                  "D Sunucuya bağlanılamadı: Connection reset by peer"}));
     EXPECT_EQ(
         run(config("h:1"), std::move(silent)),
         (std::vector<std::string>{
-            "S Bağlanıyor: h:1", "D Sunucuya bağlanılamadı: sunucuya bağlanılamadı: zaman aşımı"}));
+            "S Bağlanıyor: h:1", "D Sunucuya bağlanılamadı: zaman aşımı"}));
 }
 
 TEST(NetworkThreadTest, TheStoreHasTheBotPluginsWithoutRespawnOrReconnectDelay) {
