@@ -115,7 +115,7 @@ tl::expected<Session, ConnectionError> Session::join(rt::Runtime&, SessionOption
         if (failed) return tl::unexpected(*failed);
         if (s.client_ != ecs::placeholder_entity && world.has<RawConnection>(s.client_)) break;
         if (std::chrono::steady_clock::now() >= give_up)
-            return tl::unexpected(ConnectionError{"sunucuya bağlanılamadı: zaman aşımı"});
+            return tl::unexpected(ConnectionError::timed_out());
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     s.reader_ = std::make_unique<Reader>(world);

@@ -22,7 +22,8 @@ constexpr std::uint32_t particle_texture_size = 1024;
 constexpr std::uint64_t particle_instances_at_start = 1024;
 
 resources::ClientError graphics(const gpu::Error& error) {
-    return resources::client_error_message(error.display());
+    return resources::client_error_graphics(resources::ClientError::Graphics::Kind::Gpu,
+                                            error.display());
 }
 
 gpu::SamplerDescriptor nearest_sampler(std::string label, gpu::FilterMode between_levels) {

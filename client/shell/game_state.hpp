@@ -172,8 +172,9 @@ struct GameStateData {
     std::optional<std::uint8_t> previous_slot;
     bool quit_requested = false;
 
-    // A screen is open: a menu, the chat line or the inventory.
-    bool screen_open() const { return gui.menu_kind() != 0; }
+    // A screen is open: a menu, the chat line, the inventory or a widget
+    // screen (a dialog, the death screen).
+    bool screen_open() const { return gui.menu_kind() != 0 || gui.screen.has_value(); }
     bool game_view_active() const { return !screen_open(); }
 };
 
@@ -235,8 +236,9 @@ void handle_bound_input(GameState& game, std::string_view name, bool pressed, bo
                         Clock::time_point now, client_net::GameEnds& ends);
 void handle_mouse_wheel(GameState& game, float steps, client_net::GameEnds& ends);
 void menu_cursor_moved(GameState& game, float x, float y);
-void run_ui_action(GameState& game, UiAction action, Clock::time_point now,
-                   client_net::GameEnds& ends);
+// One action the menus or a screen queued, as the game state runs it.
+void run_click_action(GameState& game, menus::MenuAction action, Clock::time_point now,
+                      client_net::GameEnds& ends);
 void cycle_utility_slot(GameState& game, client_net::GameEnds& ends);
 // Held keys and buttons let go: on focus loss and when a screen opens.
 void release_held_input(GameState& game);

@@ -128,17 +128,18 @@ void apply_world_message(GameState& g, client_net::NetEvent event, Clock::time_p
 }
 
 void apply_hud_message(GameState& g, ev::ScreenActionEvent& e, Clock::time_point now) {
-    if (!g.game_gui || !e.action) return;
+    if (!e.action || apply_screen_event(g.gui, *e.action, now) || !g.game_gui) return;
     const bool chat_open = g.gui.menu.mode == menus::MenuMode::Chat;
     g.game_gui->game->apply_event(std::move(*e.action), chat_open, now);
 }
 
 void apply_hud_message(GameState& g, ev::Died& e, Clock::time_point) {
-    if (g.game_gui) g.game_gui->game->show_text(e.message);
+    release_held_input(g);
+    show_death_screen(g.gui, e.message);
 }
 
 void apply_hud_message(GameState& g, ev::Respawned&, Clock::time_point) {
-    if (g.game_gui) g.game_gui->game->screens().drop_death_screens();
+    drop_death_screens(g.gui);
 }
 
 }  // namespace client::shell

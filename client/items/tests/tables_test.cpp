@@ -87,7 +87,7 @@ TEST(ModelTables, ModelsThatDoNotReadAreReported) {
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0],
               "Model (minecraft:item/broken) okunamadı: trailing comma at line 1 column 21");
-    EXPECT_EQ(messages[1], "okunamadı: assets/minecraft/models/item/damaged.json");
+    EXPECT_EQ(messages[1], "Dosya işlemi başarısız: assets/minecraft/models/item/damaged.json");
     EXPECT_EQ(model_warning_lines(messages).at(0),
               "Uyarı: Model (minecraft:item/broken) okunamadı: trailing comma at line 1 column 21; "
               "bu model çizilmeyecek.");
