@@ -68,7 +68,9 @@ public:
     using Records = typename U::Records;
     static constexpr std::size_t count = U::count;
     template <class T>
-    static constexpr bool holds = requires { PacketId<U, T>::value; };
+    static constexpr bool holds = requires {
+        PacketId<U, T>::value;
+    };
     template <class T>
     static constexpr std::uint32_t id_of() {
         return PacketId<U, T>::value;
@@ -77,13 +79,14 @@ public:
     // The record of id 0, default-made.
     PacketUnion() : id_(0), record_(U::ops[0]->make()) {}
     template <class T>
-        requires holds<std::remove_cvref_t<T>>
-    PacketUnion(T&& record)  // NOLINT(google-explicit-constructor)
+    requires holds<std::remove_cvref_t<T>> PacketUnion(
+        T&& record)  // NOLINT(google-explicit-constructor)
         : id_(PacketId<U, std::remove_cvref_t<T>>::value),
           record_(new std::remove_cvref_t<T>(std::forward<T>(record))) {}
     PacketUnion(const PacketUnion& o)
         : id_(o.id_), record_(o.record_ != nullptr ? o.ops().copy(o.record_) : nullptr) {}
-    PacketUnion(PacketUnion&& o) noexcept : id_(o.id_), record_(std::exchange(o.record_, nullptr)) {}
+    PacketUnion(PacketUnion&& o) noexcept
+        : id_(o.id_), record_(std::exchange(o.record_, nullptr)) {}
     PacketUnion& operator=(const PacketUnion& o) {
         if (this != &o) *this = PacketUnion(o);
         return *this;
@@ -106,20 +109,17 @@ public:
     }
 
     template <class T>
-        requires holds<T>
+    requires holds<T>
     const T* get_if() const {
         return record_ != nullptr && id_ == id_of<T>() ? static_cast<const T*>(record_) : nullptr;
     }
     template <class T>
-        requires holds<T>
-    T* get_if() {
+    requires holds<T> T* get_if() {
         return record_ != nullptr && id_ == id_of<T>() ? static_cast<T*>(record_) : nullptr;
     }
     template <class T>
-        requires holds<T>
-    bool is() const {
-        return get_if<T>() != nullptr;
-    }
+    requires holds<T>
+    bool is() const { return get_if<T>() != nullptr; }
 
     // Calls f with the record, whatever its type; the records' headers must
     // be included where this is used.

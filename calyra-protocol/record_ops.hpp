@@ -48,8 +48,13 @@ constexpr RecordOps from_server() {
 // record's header declares it.
 template <class T, auto Write>
 constexpr RecordOps to_server() {
-    return RecordOps{&make<T>,     &destroy<T>, &copy<T>, &equal<T>,
-                     &describe<T>, nullptr,     [](const void* record, calyra_buf::WriteBuf& buf) {
+    return RecordOps{&make<T>,
+                     &destroy<T>,
+                     &copy<T>,
+                     &equal<T>,
+                     &describe<T>,
+                     nullptr,
+                     [](const void* record, calyra_buf::WriteBuf& buf) {
                          return Write(*static_cast<const T*>(record), buf);
                      }};
 }
