@@ -13,11 +13,12 @@ namespace {
 
 using namespace client_net::proxy;
 using namespace client_net::testing;
+using quenk_testing::ByteWriter;
 
 // Login with compression, then play: 64 deflated chunk columns of 64 KiB
 // each, with a few small packets between them.
 Bytes login_prefix() {
-    return concat({frame(3, Writer().varint(256).b), frame(2, Bytes(16, 1), true, false),
+    return concat({frame(3, ByteWriter().varint(256).bytes), frame(2, Bytes(16, 1), true, false),
                    frame(3, {}, true, false)});
 }
 

@@ -6,6 +6,7 @@
 
 #include "calyra-client/connection_error.hpp"
 #include "calyra-protocol/cipher.hpp"
+#include "calyra-protocol/generated/unions.hpp"
 #include "calyra-protocol/read/frame.hpp"
 #include "calyra-protocol/write/errors.hpp"
 #include "platform/rt/channel.hpp"
@@ -21,18 +22,6 @@
 #include <span>
 #include <string>
 #include <vector>
-
-// The packets are only passed by reference here; the files that build or
-// encode them include their records.
-namespace calyra_protocol::serverbound::game {
-struct GameServerboundPacket;
-}  // namespace calyra_protocol::serverbound::game
-namespace calyra_protocol::serverbound::config {
-struct ConfigServerboundPacket;
-}  // namespace calyra_protocol::serverbound::config
-namespace calyra_protocol::serverbound::login {
-struct LoginServerboundPacket;
-}  // namespace calyra_protocol::serverbound::login
 
 namespace calyra_client {
 

@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (auto r = config::read_config_clientbound_packet(raw % 20, c)) describe_all(*r);
             break;
         default:
-            if (auto r = game::read_game_clientbound_packet(raw % game::kGamePacketCount, c))
+            if (auto r =
+                    game::read_game_clientbound_packet(raw % game::GameClientboundPacket::count, c))
                 describe_all(*r);
             break;
     }

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         default: {
             const std::uint32_t id = raw % 142;
             auto r = game::read_game_clientbound_packet(id, c);
-            examine(r, id, game::kGamePacketCount);
+            examine(r, id, game::GameClientboundPacket::count);
             break;
         }
     }

@@ -24,9 +24,9 @@ struct Sent {
 };
 
 void keep_packet(On<SendConfigPacketEvent> e, ResMut<Sent> sent) {
-    if (const auto* p = std::get_if<sb::config::ServerboundCustomPayload>(&e->packet.value))
+    if (const auto* p = e->packet.get_if<sb::config::ServerboundCustomPayload>())
         sent->packets.push_back({e->sent_by, p->identifier.to_string(), p->data});
-    if (std::holds_alternative<sb::config::ServerboundClientInformation>(e->packet.value))
+    if (e->packet.is<sb::config::ServerboundClientInformation>())
         sent->packets.push_back({e->sent_by, "information", {}});
 }
 

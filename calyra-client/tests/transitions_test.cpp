@@ -49,10 +49,10 @@ void expect_stage(Session& s, Stage want, ConnectionState state, const char* whe
     EXPECT_EQ(s.state(), state) << when;
 }
 
-Packet game_bytes(sb::game::GameServerboundPacket::Variant p) {
+Packet game_bytes(sb::game::GameServerboundPacket p) {
     return *calyra_protocol::encode_game_serverbound_packet({std::move(p)});
 }
-Packet config_bytes(sb::config::ConfigServerboundPacket::Variant p) {
+Packet config_bytes(sb::config::ConfigServerboundPacket p) {
     return *calyra_protocol::encode_config_serverbound_packet({std::move(p)});
 }
 

@@ -21,13 +21,13 @@ proto::EncodeResult intention(std::string host, std::uint16_t port) {
         hs::kProtocolVersion, std::move(host), port, hs::HandshakeIntention::Login}});
 }
 
-Bytes game(sb::game::GameServerboundPacket::Variant p) {
+Bytes game(sb::game::GameServerboundPacket p) {
     return *proto::encode_game_serverbound_packet({std::move(p)});
 }
-Bytes config(sb::config::ConfigServerboundPacket::Variant p) {
+Bytes config(sb::config::ConfigServerboundPacket p) {
     return *proto::encode_config_serverbound_packet({std::move(p)});
 }
-Bytes login(sb::login::LoginServerboundPacket::Variant p) {
+Bytes login(sb::login::LoginServerboundPacket p) {
     return *proto::encode_login_serverbound_packet({std::move(p)});
 }
 

@@ -5,6 +5,7 @@
 // code under test.
 
 #include "calyra-core/crc32c.hpp"
+#include "testing/bytes.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -44,17 +45,9 @@ inline Bytes operator+(Bytes a, const Bytes& b) {
     return a;
 }
 
-// A length-prefixed ASCII string as the wire carries it.
+// A length-prefixed string as the wire carries it.
 inline Bytes wire_string(std::string_view s) {
-    Bytes out;
-    std::size_t n = s.size();
-    while (n >= 0x80) {
-        out.push_back(static_cast<std::uint8_t>(n | 0x80));
-        n >>= 7;
-    }
-    out.push_back(static_cast<std::uint8_t>(n));
-    out.insert(out.end(), s.begin(), s.end());
-    return out;
+    return quenk_testing::ByteWriter().str(s).bytes;
 }
 
 namespace h {

@@ -2,6 +2,9 @@
 // The packets to the server of the configuration, login and handshake
 // states, and their unions.
 
+#include "calyra-protocol/generated/config_serverbound.hpp"
+#include "calyra-protocol/generated/handshake_serverbound.hpp"
+#include "calyra-protocol/generated/login_serverbound.hpp"
 #include "calyra-protocol/serverbound/records.hpp"
 
 #include <array>
@@ -37,29 +40,6 @@ struct ServerboundSelectKnownPacks {
 };
 using ServerboundCustomClickAction = serverbound::ServerboundCustomClickAction;
 CALYRA_SERVERBOUND_UNIT(ServerboundAcceptCodeOfConduct);
-
-struct ConfigServerboundPacket {
-    using Variant =
-        std::variant<ServerboundClientInformation, ServerboundCookieResponse,
-                     ServerboundCustomPayload, ServerboundFinishConfiguration, ServerboundKeepAlive,
-                     ServerboundPong, ServerboundResourcePack, ServerboundSelectKnownPacks,
-                     ServerboundCustomClickAction, ServerboundAcceptCodeOfConduct>;
-    Variant value;
-
-    std::uint32_t id() const { return static_cast<std::uint32_t>(value.index()); }
-    bool operator==(const ConfigServerboundPacket&) const = default;
-    // The case name around the record: KeepAlive(ClientboundKeepAlive { id: 5 }).
-    calyra_core::SinkResult describe(calyra_core::Formatter& f) const;
-};
-
-inline constexpr std::array<std::string_view, 10> kCaseNames{
-    "ClientInformation",   "CookieResponse",   "CustomPayload",
-    "FinishConfiguration", "KeepAlive",        "Pong",
-    "ResourcePack",        "SelectKnownPacks", "CustomClickAction",
-    "AcceptCodeOfConduct"};
-
-[[nodiscard]] WriteResult write_config_serverbound_body(const ConfigServerboundPacket& packet,
-                                                        WriteBuf& buf);
 
 }  // namespace calyra_protocol::serverbound::config
 
@@ -102,20 +82,6 @@ struct ServerboundCustomQueryAnswer {
 
 CALYRA_SERVERBOUND_UNIT(ServerboundLoginAcknowledged);
 using ServerboundCookieResponse = serverbound::ServerboundCookieResponse;
-
-struct LoginServerboundPacket {
-    using Variant = std::variant<ServerboundHello, ServerboundKey, ServerboundCustomQueryAnswer,
-                                 ServerboundLoginAcknowledged, ServerboundCookieResponse>;
-    Variant value;
-
-    std::uint32_t id() const { return static_cast<std::uint32_t>(value.index()); }
-    bool operator==(const LoginServerboundPacket&) const = default;
-    // The case name around the record: KeepAlive(ClientboundKeepAlive { id: 5 }).
-    calyra_core::SinkResult describe(calyra_core::Formatter& f) const;
-};
-
-inline constexpr std::array<std::string_view, 5> kCaseNames{"Hello", "Key", "CustomQueryAnswer",
-                                                            "LoginAcknowledged", "CookieResponse"};
 
 }  // namespace calyra_protocol::serverbound::login
 
@@ -171,17 +137,5 @@ struct ServerboundIntention {
     }
     bool operator==(const ServerboundIntention&) const = default;
 };
-
-struct HandshakeServerboundPacket {
-    using Variant = std::variant<ServerboundIntention>;
-    Variant value;
-
-    std::uint32_t id() const { return static_cast<std::uint32_t>(value.index()); }
-    bool operator==(const HandshakeServerboundPacket&) const = default;
-    // The case name around the record: KeepAlive(ClientboundKeepAlive { id: 5 }).
-    calyra_core::SinkResult describe(calyra_core::Formatter& f) const;
-};
-
-inline constexpr std::array<std::string_view, 1> kCaseNames{"Intention"};
 
 }  // namespace calyra_protocol::serverbound::handshake

@@ -1,6 +1,7 @@
 #pragma once
 // The game state's packets to the server, in id order, and their union.
 
+#include "calyra-protocol/generated/game_serverbound.hpp"
 #include "calyra-protocol/packets/game/entity.hpp"
 #include "calyra-protocol/serverbound/records.hpp"
 
@@ -702,121 +703,5 @@ struct ServerboundUseItem {
 using ServerboundCustomClickAction = serverbound::ServerboundCustomClickAction;
 
 #undef CALYRA_ONE_FIELD
-
-// X(id, name) for every packet, in id order.
-// clang-format off
-#define CALYRA_GAME_SERVERBOUND_PACKETS(X) \
-    X(0, AcceptTeleportation) \
-    X(1, Attack) \
-    X(2, BlockEntityTagQuery) \
-    X(3, BundleItemSelected) \
-    X(4, ChangeDifficulty) \
-    X(5, ChangeGameMode) \
-    X(6, ChatAck) \
-    X(7, ChatCommand) \
-    X(8, ChatCommandSigned) \
-    X(9, Chat) \
-    X(10, ChatSessionUpdate) \
-    X(11, ChunkBatchReceived) \
-    X(12, ClientCommand) \
-    X(13, ClientTickEnd) \
-    X(14, ClientInformation) \
-    X(15, CommandSuggestion) \
-    X(16, ConfigurationAcknowledged) \
-    X(17, ContainerButtonClick) \
-    X(18, ContainerClick) \
-    X(19, ContainerClose) \
-    X(20, ContainerSlotStateChanged) \
-    X(21, CookieResponse) \
-    X(22, CustomPayload) \
-    X(23, DebugSubscriptionRequest) \
-    X(24, EditBook) \
-    X(25, EntityTagQuery) \
-    X(26, Interact) \
-    X(27, JigsawGenerate) \
-    X(28, KeepAlive) \
-    X(29, LockDifficulty) \
-    X(30, MovePlayerPos) \
-    X(31, MovePlayerPosRot) \
-    X(32, MovePlayerRot) \
-    X(33, MovePlayerStatusOnly) \
-    X(34, MoveVehicle) \
-    X(35, PaddleBoat) \
-    X(36, PickItemFromBlock) \
-    X(37, PickItemFromEntity) \
-    X(38, PingRequest) \
-    X(39, PlaceRecipe) \
-    X(40, PlayerAbilities) \
-    X(41, PlayerAction) \
-    X(42, PlayerCommand) \
-    X(43, PlayerInput) \
-    X(44, PlayerLoaded) \
-    X(45, Pong) \
-    X(46, RecipeBookChangeSettings) \
-    X(47, RecipeBookSeenRecipe) \
-    X(48, RenameItem) \
-    X(49, ResourcePack) \
-    X(50, SeenAdvancements) \
-    X(51, SelectTrade) \
-    X(52, SetBeacon) \
-    X(53, SetCarriedItem) \
-    X(54, SetCommandBlock) \
-    X(55, SetCommandMinecart) \
-    X(56, SetCreativeModeSlot) \
-    X(57, SetGameRule) \
-    X(58, SetJigsawBlock) \
-    X(59, SetStructureBlock) \
-    X(60, SetTestBlock) \
-    X(61, SignUpdate) \
-    X(62, SpectatorAction) \
-    X(63, Swing) \
-    X(64, TeleportToEntity) \
-    X(65, TestInstanceBlockAction) \
-    X(66, UseItemOn) \
-    X(67, UseItem) \
-    X(68, CustomClickAction)
-// clang-format on
-
-inline constexpr std::size_t kGameServerboundCount = 69;
-
-#define CALYRA_SB_TYPE(id, name) , Serverbound##name
-#define CALYRA_SB_NAME(id, name) #name,
-namespace detail {
-template <class... T>
-struct FirstDropped;
-template <class Skip, class... T>
-struct FirstDropped<Skip, T...> {
-    using type = std::variant<T...>;
-};
-}  // namespace detail
-
-struct GameServerboundPacket {
-    using Variant =
-        detail::FirstDropped<void CALYRA_GAME_SERVERBOUND_PACKETS(CALYRA_SB_TYPE)>::type;
-    Variant value;
-
-    std::uint32_t id() const { return static_cast<std::uint32_t>(value.index()); }
-    bool operator==(const GameServerboundPacket&) const = default;
-    // The case name around the record: KeepAlive(ClientboundKeepAlive { id: 5 }).
-    calyra_core::SinkResult describe(calyra_core::Formatter& f) const;
-};
-static_assert(std::variant_size_v<GameServerboundPacket::Variant> == kGameServerboundCount);
-
-// The union's case names, by id.
-inline constexpr std::array<std::string_view, kGameServerboundCount> kCaseNames{
-    CALYRA_GAME_SERVERBOUND_PACKETS(CALYRA_SB_NAME)};
-#undef CALYRA_SB_TYPE
-#undef CALYRA_SB_NAME
-
-// Appends the body of the packet that the union holds.
-[[nodiscard]] WriteResult write_game_serverbound_body(const GameServerboundPacket& packet,
-                                                      WriteBuf& buf);
-
-// The bodies by id range, one file each so no file instantiates them all.
-namespace detail {
-WriteResult write_body_0(const GameServerboundPacket& packet, WriteBuf& buf);
-WriteResult write_body_1(const GameServerboundPacket& packet, WriteBuf& buf);
-WriteResult write_body_2(const GameServerboundPacket& packet, WriteBuf& buf);
-}  // namespace detail
 
 }  // namespace calyra_protocol::serverbound::game

@@ -86,7 +86,7 @@ void expect_every_variant(const Names& names, std::string_view prefix, std::inde
     // Only making and describing the default packet depends on the case; the
     // checks are compiled once.
     static constexpr std::string (*text_of[])() = {[] {
-        return fmt::format("{}", Union{typename Union::Variant(std::in_place_index<I>)});
+        return fmt::format("{}", Union{typename RecordAt<I, typename Union::Records>::type{}});
     }...};
     for (std::size_t i = 0; i < sizeof...(I); ++i) {
         const std::string text = text_of[i]();
@@ -99,7 +99,8 @@ template <std::size_t... I>
 void expect_every_game_packet(std::index_sequence<I...>) {
     static constexpr std::string (*text_of[])() = {[] {
         return fmt::format("{}",
-                           game::GameClientboundPacket{typename game::GameRecordOf<I>::type{}});
+                           game::GameClientboundPacket{
+                               typename RecordAt<I, game::GameClientboundPacket::Records>::type{}});
     }...};
     for (std::size_t i = 0; i < sizeof...(I); ++i) {
         const std::string text = text_of[i]();
@@ -111,11 +112,11 @@ void expect_every_game_packet(std::index_sequence<I...>) {
 }
 
 TEST(PacketDescription, EveryPacketIsDescribed) {
-    expect_every_game_packet(std::make_index_sequence<game::kGamePacketCount>{});
+    expect_every_game_packet(std::make_index_sequence<game::GameClientboundPacket::count>{});
     namespace sb = serverbound;
     expect_every_variant<sb::game::GameServerboundPacket>(
         sb::game::kCaseNames, "Serverbound",
-        std::make_index_sequence<sb::game::kGameServerboundCount>{});
+        std::make_index_sequence<sb::game::GameServerboundPacket::count>{});
     expect_every_variant<sb::config::ConfigServerboundPacket>(sb::config::kCaseNames, "Serverbound",
                                                               std::make_index_sequence<10>{});
     expect_every_variant<sb::login::LoginServerboundPacket>(sb::login::kCaseNames, "Serverbound",

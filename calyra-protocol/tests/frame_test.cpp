@@ -2,8 +2,8 @@
 #include "calyra-protocol/tests/source.hpp"
 #include "calyra-protocol/write/frame.hpp"
 
-#include "calyra-buf/varint.hpp"
 #include "platform/log/log.hpp"
+#include "testing/bytes.hpp"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -18,9 +18,7 @@ using Bytes = std::vector<std::uint8_t>;
 using testing::ScriptedSource;
 
 Bytes varint(std::uint32_t v) {
-    Bytes b;
-    calyra_buf::write_varint_u32(v, b);
-    return b;
+    return quenk_testing::ByteWriter().varint(v).bytes;
 }
 
 Bytes cat(std::initializer_list<Bytes> parts) {

@@ -4,7 +4,7 @@
 
 #include "calyra-chat/display.hpp"
 #include "calyra-protocol/packets/game/packet.hpp"
-#include "calyra-protocol/tests/body.hpp"
+#include "testing/bytes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 
 namespace calyra_protocol::packets::game::test {
 
-using testing::Body;
+using Body = quenk_testing::ByteWriter;
 
 inline std::string plain(const FormattedText& t) {
     return calyra_chat::formatted_text_to_string(t);
@@ -30,7 +30,7 @@ inline tl::expected<GameClientboundPacket, PacketReadError> decode(std::uint32_t
 // The record of a body that must decode as T.
 template <class T>
 T record(const Body& b) {
-    auto r = decode(GamePacketId<T>::value, b);
+    auto r = decode(GameClientboundPacket::id_of<T>(), b);
     EXPECT_TRUE(r.has_value()) << (r ? "" : r.error().display());
     if (!r || !r->template is<T>()) return T{};
     return std::move(*r->template get_if<T>());
@@ -39,12 +39,12 @@ T record(const Body& b) {
 // The Display text of the read error's source for a body of packet T.
 template <class T>
 std::string failure(const Body& b) {
-    auto r = decode(GamePacketId<T>::value, b);
+    auto r = decode(GameClientboundPacket::id_of<T>(), b);
     if (r.has_value()) return "decoded";
     const auto* p = r.error().template get_if<read_error::Parse>();
     if (p == nullptr) return r.error().display();
-    EXPECT_EQ(p->packet_id, GamePacketId<T>::value);
-    EXPECT_EQ(p->packet_name, kPacketNames[GamePacketId<T>::value]);
+    EXPECT_EQ(p->packet_id, GameClientboundPacket::id_of<T>());
+    EXPECT_EQ(p->packet_name, kPacketNames[GameClientboundPacket::id_of<T>()]);
     return p->source.display();
 }
 

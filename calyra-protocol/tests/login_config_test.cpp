@@ -1,14 +1,16 @@
 #include "calyra-chat/display.hpp"
 #include "calyra-protocol/packets/config/packets.hpp"
 #include "calyra-protocol/packets/login/packets.hpp"
-#include "calyra-protocol/tests/body.hpp"
+#include "calyra-protocol/tests/held.hpp"
+#include "testing/bytes.hpp"
 
 #include <gtest/gtest.h>
 
 namespace calyra_protocol::packets {
 namespace {
 
-using testing::Body;
+using Body = quenk_testing::ByteWriter;
+using testing::held;
 
 std::string plain(const FormattedText& t) {
     return calyra_chat::formatted_text_to_string(t);
@@ -51,11 +53,11 @@ TEST(LoginPackets, UnknownIdsReadNothing) {
 TEST(LoginPackets, DisconnectReasonIsJsonText) {
     auto bye = login(0, Body().str("\"Bye\""));
     ASSERT_TRUE(bye.has_value()) << bye.error().display();
-    EXPECT_EQ(plain(std::get<login::ClientboundLoginDisconnect>(bye->value).reason), "Bye");
+    EXPECT_EQ(plain(held<login::ClientboundLoginDisconnect>(*bye).reason), "Bye");
 
     auto bold = login(0, Body().str(R"({"text":"Bye","bold":true})"));
     ASSERT_TRUE(bold.has_value());
-    const auto& reason = std::get<login::ClientboundLoginDisconnect>(bold->value).reason;
+    const auto& reason = held<login::ClientboundLoginDisconnect>(*bold).reason;
     EXPECT_EQ(plain(reason), "Bye");
     EXPECT_EQ(reason.style().bold, std::optional<bool>(true));
 
@@ -90,7 +92,7 @@ TEST(LoginPackets, DisconnectReasonIsJsonText) {
 TEST(LoginPackets, FieldsInWireOrder) {
     auto hello = login(1, Body().str("srv").varint(2).raw({1, 2}).varint(0).boolean(true));
     ASSERT_TRUE(hello.has_value());
-    const auto& h = std::get<login::ClientboundHello>(hello->value);
+    const auto& h = held<login::ClientboundHello>(*hello);
     EXPECT_EQ(h.server_id, "srv");
     EXPECT_EQ(h.public_key, (std::vector<std::uint8_t>{1, 2}));
     EXPECT_TRUE(h.challenge.empty());
@@ -102,24 +104,22 @@ TEST(LoginPackets, FieldsInWireOrder) {
 
     auto threshold = login(3, Body().varint(-1));
     ASSERT_TRUE(threshold.has_value());
-    EXPECT_EQ(std::get<login::ClientboundLoginCompression>(threshold->value).compression_threshold,
-              -1);
+    EXPECT_EQ(held<login::ClientboundLoginCompression>(*threshold).compression_threshold, -1);
 
     auto query = login(4, Body().varint(300).str("a:b"));
     ASSERT_TRUE(query.has_value());
-    const auto& q = std::get<login::ClientboundCustomQuery>(query->value);
+    const auto& q = held<login::ClientboundCustomQuery>(*query);
     EXPECT_EQ(q.transaction_id, 300u);
     EXPECT_EQ(q.identifier, Identifier("a:b"));
     EXPECT_TRUE(q.data.empty());
     auto with_data = login(4, Body().varint(1).str("a:b").raw({9, 8}));
-    EXPECT_EQ(std::get<login::ClientboundCustomQuery>(with_data->value).data,
+    EXPECT_EQ(held<login::ClientboundCustomQuery>(*with_data).data,
               (std::vector<std::uint8_t>{9, 8}));
 
     const Body profile = Body().uuid(1).str("Steve").varint(0);
     auto finished = login(2, Body().then(profile).uuid(7));
     ASSERT_TRUE(finished.has_value());
-    EXPECT_EQ(std::get<login::ClientboundLoginFinished>(finished->value).game_profile.name,
-              "Steve");
+    EXPECT_EQ(held<login::ClientboundLoginFinished>(*finished).game_profile.name, "Steve");
     expect_parse(login(2, profile), 2, "login_finished", "failed to fill whole buffer");
     expect_parse(login(5, Body()), 5, "cookie_request", "failed to fill whole buffer");
 }
@@ -135,15 +135,15 @@ TEST(ConfigPackets, IdsAndUnitPackets) {
                  "failed to fill whole buffer");
     auto keep = config(4, Body().i64(-5).u8(1));  // a trailing byte is ignored
     ASSERT_TRUE(keep.has_value());
-    EXPECT_EQ(std::get<config::ClientboundKeepAlive>(keep->value).id, -5);
+    EXPECT_EQ(held<config::ClientboundKeepAlive>(*keep).id, -5);
 }
 
 TEST(ConfigPackets, LenientAndStrictFields) {
     auto none = config(8, Body().u8(0));
-    EXPECT_FALSE(std::get<config::ClientboundResourcePackPop>(none->value).id.has_value());
+    EXPECT_FALSE(held<config::ClientboundResourcePackPop>(*none).id.has_value());
     auto two = config(8, Body().u8(2).uuid(3));
     ASSERT_TRUE(two.has_value());
-    EXPECT_TRUE(std::get<config::ClientboundResourcePackPop>(two->value).id.has_value());
+    EXPECT_TRUE(held<config::ClientboundResourcePackPop>(*two).id.has_value());
 
     // Selector 1 with kind 12 is a bug-report link; 0 and 2 carry a label.
     auto links = config(16, Body()
@@ -158,7 +158,7 @@ TEST(ConfigPackets, LenientAndStrictFields) {
                                 .text("B")
                                 .str("u3"));
     ASSERT_TRUE(links.has_value()) << links.error().display();
-    const auto& l = std::get<config::ClientboundServerLinks>(links->value).links;
+    const auto& l = held<config::ClientboundServerLinks>(*links).links;
     ASSERT_EQ(l.size(), 3u);
     EXPECT_EQ(std::get<common::KnownLinkKind>(l[0].kind), common::KnownLinkKind::BugReport);
     EXPECT_EQ(plain(std::get<FormattedText>(l[1].kind)), "A");
@@ -171,14 +171,14 @@ TEST(ConfigPackets, LenientAndStrictFields) {
     auto entries =
         config(7, Body().str("dimension_type").varint(2).str("a").u8(1).compound().str("b").u8(0));
     ASSERT_TRUE(entries.has_value());
-    const auto& e = std::get<config::ClientboundRegistryData>(entries->value).entries;
+    const auto& e = held<config::ClientboundRegistryData>(*entries).entries;
     ASSERT_EQ(e.size(), 2u);
     EXPECT_TRUE(e[0].data.has_value());
     EXPECT_FALSE(e[1].data.has_value());
 
     auto empty_dialog = config(18, Body().nbt_end());
     ASSERT_TRUE(empty_dialog.has_value());
-    EXPECT_FALSE(std::get<config::ClientboundShowDialog>(empty_dialog->value).dialog.has_value());
+    EXPECT_FALSE(held<config::ClientboundShowDialog>(*empty_dialog).dialog.has_value());
     auto bad_dialog = config(18, Body().u8(8));
     ASSERT_FALSE(bad_dialog.has_value());
     EXPECT_TRUE(
@@ -206,7 +206,7 @@ TEST(ConfigPackets, RepeatedKeysReplaceInPlace) {
                                .varint(7)
                                .varint(8));
     ASSERT_TRUE(tags.has_value()) << tags.error().display();
-    const auto& map = std::get<config::ClientboundUpdateTags>(tags->value).tags;
+    const auto& map = held<config::ClientboundUpdateTags>(*tags).tags;
     ASSERT_EQ(map.size(), 2u);
     EXPECT_EQ(map[0].first, Identifier("block"));
     ASSERT_EQ(map[0].second.size(), 1u);
@@ -216,7 +216,7 @@ TEST(ConfigPackets, RepeatedKeysReplaceInPlace) {
 
     auto details =
         config(15, Body().varint(3).str("a").str("1").str("b").str("2").str("a").str("3"));
-    const auto& d = std::get<config::ClientboundCustomReportDetails>(details->value).details;
+    const auto& d = held<config::ClientboundCustomReportDetails>(*details).details;
     ASSERT_EQ(d.size(), 2u);
     EXPECT_EQ(d[0], (std::pair<std::string, std::string>{"a", "3"}));
     EXPECT_EQ(d[1].first, "b");

@@ -13,15 +13,15 @@ namespace {
 using serverbound::game::GameServerboundPacket;
 
 template <std::size_t I = 0>
-bool read_alternative(std::uint32_t id, calyra_buf::Cursor& c, GameServerboundPacket& out) {
-    if constexpr (I == serverbound::game::kGameServerboundCount) {
+bool read_record_of(std::uint32_t id, calyra_buf::Cursor& c, GameServerboundPacket& out) {
+    if constexpr (I == GameServerboundPacket::count) {
         return false;
     } else {
-        if (id != I) return read_alternative<I + 1>(id, c, out);
-        using R = std::variant_alternative_t<I, GameServerboundPacket::Variant>;
+        if (id != I) return read_record_of<I + 1>(id, c, out);
+        using R = typename RecordAt<I, GameServerboundPacket::Records>::type;
         auto record = serverbound::read_record<R>(c);
         if (!record) return false;
-        out.value.template emplace<I>(std::move(*record));
+        out = GameServerboundPacket(std::move(*record));
         return true;
     }
 }
@@ -34,7 +34,7 @@ TEST(GameServerbound, SamplesReadBackEqual) {
         const auto id = calyra_buf::read_varint_u32(c);
         ASSERT_TRUE(id);
         GameServerboundPacket back;
-        ASSERT_TRUE(read_alternative(*id, c, back)) << *id;
+        ASSERT_TRUE(read_record_of(*id, c, back)) << *id;
         EXPECT_TRUE(c.at_end()) << *id;
         EXPECT_EQ(back, sample.packet) << serverbound::game::kCaseNames[*id];
     }

@@ -45,7 +45,7 @@ TEST(GameServerbound, EveryPacketMatchesItsGoldenBytes) {
         EXPECT_EQ(game_hex(sample.packet), to_hex(from_hex(sample.hex)))
             << game::kCaseNames[sample.packet.id()];
     }
-    EXPECT_EQ(ids.size(), game::kGameServerboundCount);
+    EXPECT_EQ(ids.size(), game::GameServerboundPacket::count);
 }
 
 TEST(GameServerbound, FlagBytesAndMarkers) {

@@ -3,7 +3,7 @@
 #include "calyra-protocol/hashed_stack.hpp"
 #include "calyra-protocol/packets/common/map.hpp"
 #include "calyra-protocol/resolve/resolver.hpp"
-#include "calyra-protocol/tests/body.hpp"
+#include "testing/bytes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 namespace calyra_protocol {
 namespace {
 
-using testing::Body;
+using Body = quenk_testing::ByteWriter;
 
 // Keys whose hashes all collide: the map's own entries must tell them apart.
 struct CollidingKey {

@@ -5,9 +5,9 @@
 #include "calyra-protocol/packets/game/packet.hpp"
 #include "calyra-protocol/packets/login/packets.hpp"
 #include "calyra-protocol/read/frame.hpp"
-#include "calyra-protocol/tests/body.hpp"
 #include "calyra-protocol/tests/source.hpp"
 #include "calyra-protocol/write/frame.hpp"
+#include "testing/bytes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 namespace calyra_protocol {
 namespace {
 
-using testing::Body;
+using Body = quenk_testing::ByteWriter;
 using testing::ScriptedSource;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -128,15 +128,13 @@ struct Client {
                 auto p = packets::login::read_login_clientbound_packet(*id, c);
                 if (!p) return seen.push_back("error: " + p.error().display());
                 seen.push_back(fmt::format("login {}", packets::login::kCaseNames[p->id()]));
-                if (const auto* z =
-                        std::get_if<packets::login::ClientboundLoginCompression>(&p->value))
+                if (const auto* z = p->get_if<packets::login::ClientboundLoginCompression>())
                     threshold = static_cast<std::uint32_t>(z->compression_threshold);
-                if (std::holds_alternative<packets::login::ClientboundHello>(p->value)) {
+                if (p->is<packets::login::ClientboundHello>()) {
                     decrypt.emplace(secret, Aes128Cfb8::Direction::Decrypt);
                     asked_for_key = true;
                 }
-                if (std::holds_alternative<packets::login::ClientboundLoginFinished>(p->value))
-                    state = State::Config;
+                if (p->is<packets::login::ClientboundLoginFinished>()) state = State::Config;
                 return;
             }
             case State::Config: {

@@ -1,8 +1,9 @@
 #pragma once
-// Packets to the server as bytes: the VarInt id (the alternative's position
-// in its union), then the body, within the 8388608-byte limit. Framing,
+// Packets to the server as bytes: the VarInt id (the record's position in
+// its union), then the body, within the 8388608-byte limit. Framing,
 // compression and encryption are the frame writer's.
 
+#include "calyra-protocol/generated/game_serverbound.hpp"
 #include "calyra-protocol/serverbound/config.hpp"
 #include "calyra-protocol/write/errors.hpp"
 
@@ -10,10 +11,6 @@
 
 #include <cstdint>
 #include <vector>
-
-namespace calyra_protocol::serverbound::game {
-struct GameServerboundPacket;
-}  // namespace calyra_protocol::serverbound::game
 
 namespace calyra_protocol {
 

@@ -41,8 +41,8 @@ void relay_stage(platform::ecs::ResMut<Relay> relay, platform::ecs::Commands com
     for (const auto& received : config_packets.read()) {
         if (!received.packet) continue;
         if (const auto* payload =
-                std::get_if<calyra_protocol::packets::config::ClientboundCustomPayload>(
-                    &received.packet->value))
+                received.packet
+                    ->get_if<calyra_protocol::packets::config::ClientboundCustomPayload>())
             record_server_brand(r, payload->identifier, payload->data);
     }
 }

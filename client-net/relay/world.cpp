@@ -78,8 +78,7 @@ void relay_world(platform::ecs::ResMut<Relay> relay_res, platform::ecs::Commands
     bool pack_pushed = false;
     for (const auto& received : config_packets.read())
         if (received.packet &&
-            std::holds_alternative<calyra_protocol::packets::config::ClientboundResourcePackPush>(
-                received.packet->value))
+            received.packet->is<calyra_protocol::packets::config::ClientboundResourcePackPush>())
             pack_pushed = true;
     std::vector<const pk::GameClientboundPacket*> game_packets;
     for (const auto& received : packets.read()) {

@@ -13,7 +13,7 @@ using namespace client_net::proxy;
 using client_net::Uuid;
 using client_net::testing::Bytes;
 using client_net::testing::describe;
-using client_net::testing::Writer;
+using quenk_testing::ByteWriter;
 namespace dialog_kind = client_net::dialog_kind;
 
 // Key, parameters and style of a chat decoration, or "none".
@@ -36,23 +36,23 @@ struct Fixture {
 };
 
 // A registry entry with data: the present byte, then the NBT.
-Writer& entry(Writer& w, std::string_view id, const Bytes& nbt) {
-    w.str(id).u8(1).bytes(nbt);
+ByteWriter& entry(ByteWriter& w, std::string_view id, const Bytes& nbt) {
+    w.str(id).u8(1).raw(nbt);
     return w;
 }
 
 Bytes chat_compound(std::optional<std::string> key, std::vector<std::string> params) {
-    Writer w;
+    ByteWriter w;
     w.u8(10).u8(10).nbt_str("chat");
     if (key) w.u8(8).nbt_str("translation_key").nbt_str(*key);
     w.u8(9).nbt_str("parameters").u8(8).i32(static_cast<std::int32_t>(params.size()));
     for (const auto& p : params) w.nbt_str(p);
     w.u8(0).u8(0);
-    return w.b;
+    return w.bytes;
 }
 
 Bytes dialog_compound(std::string_view title) {
-    return Writer()
+    return ByteWriter()
         .u8(10)
         .u8(8)
         .nbt_str("type")
@@ -61,12 +61,12 @@ Bytes dialog_compound(std::string_view title) {
         .nbt_str("title")
         .nbt_str(title)
         .u8(0)
-        .b;
+        .bytes;
 }
 
 TEST(ConfigurationInspection, ChatTypesFromRegistryDataWithBuiltInFallbacks) {
     Fixture f;
-    Writer w;
+    ByteWriter w;
     w.str("chat_type").varint(6);
     w.str("msg_command_outgoing").u8(0);
     entry(w, "minecraft:chat", chat_compound("x.y", {"sender", "content", "other"}));
@@ -74,7 +74,7 @@ TEST(ConfigurationInspection, ChatTypesFromRegistryDataWithBuiltInFallbacks) {
     entry(w, "ozel:tur", chat_compound(std::nullopt, {}));
     entry(w, "minecraft:emote_command", Bytes{9, 1, 0x80, 0, 0, 0});  // a negative length: no data
     w.str("minecraft:team_msg_command_incoming").u8(1).u8(0);
-    f.config(7, w.b);
+    f.config(7, w.bytes);
     const auto& types = f.inspector.chat_types;
     ASSERT_EQ(types.size(), 6u);
     EXPECT_EQ(decoration(types[0]), "commands.message.display.outgoing [1,2]{#AAAAAA,italic=1}");
@@ -84,33 +84,33 @@ TEST(ConfigurationInspection, ChatTypesFromRegistryDataWithBuiltInFallbacks) {
     EXPECT_EQ(decoration(types[4]), "chat.type.emote [0,2]");
     EXPECT_EQ(decoration(types[5]), "chat.type.team.text [1,0,2]");
     // Another registry, or a broken list, leaves them as they were.
-    f.config(7, Writer().str("minecraft:banner_pattern").varint(0).b);
-    f.config(7, Writer().str("chat_type").varint(2).str("a").b);
+    f.config(7, ByteWriter().str("minecraft:banner_pattern").varint(0).bytes);
+    f.config(7, ByteWriter().str("chat_type").varint(2).str("a").bytes);
     EXPECT_EQ(f.inspector.chat_types.size(), 6u);
     EXPECT_TRUE(f.events.empty());
 }
 
 TEST(ConfigurationInspection, PauseDialogsResolveAgainstTheDialogRegistry) {
     Fixture f;
-    Writer reg;
+    ByteWriter reg;
     reg.str("minecraft:dialog").varint(3);
     entry(reg, "a", dialog_compound("A"));
     entry(reg, "b", dialog_compound("B"));
     reg.str("c").u8(0);
-    f.config(7, reg.b);
+    f.config(7, reg.bytes);
     ASSERT_EQ(f.inspector.dialogs.size(), 3u);
     ASSERT_TRUE(f.inspector.dialogs[0]);
     EXPECT_FALSE(f.inspector.dialogs[2]);
 
     auto tags = [](std::vector<std::int32_t> ids, bool with_tag = true) {
-        Writer w;
+        ByteWriter w;
         w.varint(2).str("minecraft:item").varint(1).str("x").varint(1).varint(4);
         w.str("dialog").varint(with_tag ? 1 : 0);
         if (with_tag) {
             w.str("pause_screen_additions").varint(static_cast<std::int32_t>(ids.size()));
             for (auto id : ids) w.varint(id);
         }
-        return w.b;
+        return w.bytes;
     };
     struct Case {
         const char* what;
@@ -157,7 +157,7 @@ TEST(ConfigurationInspection, PauseDialogsResolveAgainstTheDialogRegistry) {
     }
     // Without the dialog registry nothing is posted.
     f.events.clear();
-    f.config(13, Writer().varint(1).str("item").varint(0).b);
+    f.config(13, ByteWriter().varint(1).str("item").varint(0).bytes);
     EXPECT_TRUE(f.events.empty());
 }
 
@@ -166,7 +166,14 @@ TEST(ConfigurationInspection, AnUpdatedServerPackIsAnnouncedOncePerHash) {
     const Uuid pack{0x1111, 0x2222};
     f.inspector.server_pack = ServerPack{pack, std::string("abcdef")};
     auto push = [](Uuid id, std::string_view hash) {
-        return Writer().be(id.high, 8).be(id.low, 8).str("http://paket").str(hash).u8(1).u8(0).b;
+        return ByteWriter()
+            .be(id.high, 8)
+            .be(id.low, 8)
+            .str("http://paket")
+            .str(hash)
+            .u8(1)
+            .u8(0)
+            .bytes;
     };
     f.config(9, push(pack, "ABCDEF"));
     f.config(9, push(Uuid{1, 2}, "999"));
@@ -188,7 +195,8 @@ TEST(ConfigurationInspection, DialogsShownAndClearedInConfiguration) {
     Fixture f;
     f.config(18, dialog_compound("Kurallar"));
     f.config(18, Bytes{0});
-    f.config(18, Writer().u8(10).u8(8).nbt_str("type").nbt_str("notice").u8(0).b);  // no title
+    f.config(18,
+             ByteWriter().u8(10).u8(8).nbt_str("type").nbt_str("notice").u8(0).bytes);  // no title
     f.config(17, {});
     ASSERT_EQ(f.events.size(), 2u);
     const auto& shown = std::get<hud::ShowDialog>(f.events[0]);
@@ -205,8 +213,12 @@ TEST(CustomClickAction, WrittenInConfigurationAndPlayOnly) {
         RawConnection conn = RawConnection::detached(state);
         send_custom_click_action(conn, "quenk:sec", Bytes{0});
         ASSERT_EQ(conn.kept().size(), 1u);
-        EXPECT_EQ(conn.kept()[0],
-                  (Writer().u8(static_cast<std::uint8_t>(id)).str("quenk:sec").varint(1).u8(0).b));
+        EXPECT_EQ(conn.kept()[0], (ByteWriter()
+                                       .u8(static_cast<std::uint8_t>(id))
+                                       .str("quenk:sec")
+                                       .varint(1)
+                                       .u8(0)
+                                       .bytes));
     }
     RawConnection login = RawConnection::detached(ConnectionState::Login);
     send_custom_click_action(login, "a", Bytes{0});
@@ -222,7 +234,7 @@ TEST(CustomClickAction, WrittenInConfigurationAndPlayOnly) {
 namespace {
 
 using client_net::RichText;
-using client_net::testing::Writer;
+using quenk_testing::ByteWriter;
 
 // A compound's body (its entries and End) as the NBT reader reads it.
 nbt::NbtValue read_tree(const std::vector<std::uint8_t>& b) {
@@ -236,10 +248,10 @@ TEST(ServerTexts, TextsAndDialogsAreCappedBeforeTheyAreHeld) {
     using client_net::max_text_values;
     using client_net::proxy_nbt_text_convert;
     auto with_extra = [](std::int32_t n) {
-        Writer w;
+        ByteWriter w;
         w.u8(8).nbt_str("text").nbt_str("a").u8(9).nbt_str("extra").u8(8).i32(n);
         for (std::int32_t i = 0; i < n; ++i) w.nbt_str("x");
-        return w.u8(0).b;
+        return w.u8(0).bytes;
     };
     auto fine = proxy_nbt_text_convert(read_tree(with_extra(100)), 0);
     ASSERT_TRUE(fine);
@@ -248,12 +260,12 @@ TEST(ServerTexts, TextsAndDialogsAreCappedBeforeTheyAreHeld) {
         read_tree(with_extra(static_cast<std::int32_t>(max_text_values))), 0));
 
     // 141 texts nested through "extra": those deeper than 128 are dropped.
-    Writer deep;
+    ByteWriter deep;
     for (int i = 0; i < 140; ++i)
         deep.u8(8).nbt_str("text").nbt_str("t").u8(9).nbt_str("extra").u8(10).i32(1);
     deep.u8(8).nbt_str("text").nbt_str("end").u8(0);
     for (int i = 0; i < 140; ++i) deep.u8(0);
-    auto nested = proxy_nbt_text_convert(read_tree(deep.b), 0);
+    auto nested = proxy_nbt_text_convert(read_tree(deep.bytes), 0);
     ASSERT_TRUE(nested);
     std::size_t depth = 0;
     for (const RichText* t = &*nested; !t->siblings.empty(); t = &t->siblings[0]) ++depth;
@@ -261,7 +273,7 @@ TEST(ServerTexts, TextsAndDialogsAreCappedBeforeTheyAreHeld) {
 
     // A notice with `bodies` plain messages, three values each.
     auto dialog = [](std::int32_t bodies) {
-        Writer w;
+        ByteWriter w;
         w.u8(8).nbt_str("type").nbt_str("notice").u8(8).nbt_str("title").nbt_str("T");
         w.u8(9).nbt_str("body").u8(10).i32(bodies);
         for (std::int32_t i = 0; i < bodies; ++i)
@@ -272,7 +284,7 @@ TEST(ServerTexts, TextsAndDialogsAreCappedBeforeTheyAreHeld) {
                 .nbt_str("contents")
                 .nbt_str("s")
                 .u8(0);
-        return w.u8(0).b;
+        return w.u8(0).bytes;
     };
     auto d = client_net::parse_dialog(read_tree(dialog(300)), 0);
     ASSERT_TRUE(d);
@@ -293,21 +305,22 @@ TEST(HostileInput, NestedListsAndClaimedCountsHoldLittle) {
     // 2.5 KB of lists of lists, 500 deep, as the title of a packet: each
     // claiming a million elements, or one each.
     for (const std::int32_t claimed : {1000000, 1}) {
-        Writer nested;
+        ByteWriter nested;
         nested.u8(9);
         for (int i = 0; i < 500; ++i) nested.u8(9).i32(claimed);
         nested.u8(0).i32(0);
         Fixture f;
-        auto held = peak_heap_bytes([&] { decode_play_packet(f.inspector, 114, nested.b); });
+        auto held = peak_heap_bytes([&] { decode_play_packet(f.inspector, 114, nested.bytes); });
         if (!held) GTEST_SKIP() << "heap figures need the address sanitizer";
-        EXPECT_LT(*held, 256u * 1024u) << claimed << " claimed, " << nested.b.size() << " bytes";
+        EXPECT_LT(*held, 256u * 1024u)
+            << claimed << " claimed, " << nested.bytes.size() << " bytes";
     }
 
     // A registry that claims two billion entries, then 64 KiB of empty ones.
     Fixture f;
-    Writer registry;
-    registry.str("minecraft:chat_type").varint(0x7FFFFFFF).zeros(65536);
-    auto entries = peak_heap_bytes([&] { f.config(7, registry.b); });
+    ByteWriter registry;
+    registry.str("minecraft:chat_type").varint(0x7FFFFFFF).repeat(0, 65536);
+    auto entries = peak_heap_bytes([&] { f.config(7, registry.bytes); });
     ASSERT_TRUE(entries);
     EXPECT_LT(*entries, 16u * 1024u);
     EXPECT_TRUE(f.inspector.chat_types.empty());

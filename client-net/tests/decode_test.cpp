@@ -11,7 +11,7 @@ using client_net::RichText;
 using client_net::Uuid;
 namespace content = client_net::content;
 using client_net::testing::Bytes;
-using client_net::testing::Writer;
+using quenk_testing::ByteWriter;
 
 struct Decoded {
     std::vector<HudEvent> events;
@@ -65,7 +65,7 @@ std::string arg(const content::Translatable& t, std::size_t i) {
 }
 
 Bytes login_payload() {
-    Writer w;
+    ByteWriter w;
     w.i32(1)
         .u8(0)
         .varint(1)
@@ -87,12 +87,12 @@ Bytes login_payload() {
         .varint(0)
         .varint(63);
     w.u8(1).u8(0);
-    return w.b;
+    return w.bytes;
 }
 
 // A direct chat type: decoration and narration, each a key, parameters and
 // no style.
-Writer& direct_chat_type(Writer& w, std::initializer_list<std::int32_t> params) {
+ByteWriter& direct_chat_type(ByteWriter& w, std::initializer_list<std::int32_t> params) {
     w.varint(0);
     for (int i = 0; i < 2; ++i) {
         w.str("chat.type.text").varint(static_cast<std::int32_t>(params.size()));
@@ -103,30 +103,37 @@ Writer& direct_chat_type(Writer& w, std::initializer_list<std::int32_t> params) 
 }
 
 Bytes player_chat(std::int32_t filter, std::int32_t chat_type) {
-    Writer w;
-    w.varint(0).zeros(16).varint(0).u8(1).zeros(256).str("selam").zeros(16);
-    w.varint(1).varint(0).zeros(256);  // one previous message with its signature
+    ByteWriter w;
+    w.varint(0).repeat(0, 16).varint(0).u8(1).repeat(0, 256).str("selam").repeat(0, 16);
+    w.varint(1).varint(0).repeat(0, 256);  // one previous message with its signature
     w.u8(0).varint(filter);
-    if (filter == 2) w.varint(3).zeros(24);
+    if (filter == 2) w.varint(3).repeat(0, 24);
     if (chat_type < 0)
         direct_chat_type(w, {7, -3});
     else
         w.varint(chat_type);
-    w.text("Ali").u8(0);
-    return w.b;
+    w.string_text("Ali").u8(0);
+    return w.bytes;
 }
 
 Bytes team(std::uint8_t method, std::int32_t visibility = 1) {
-    Writer w;
+    ByteWriter w;
     w.str("kırmızı").u8(method);
     if (method == 0 || method == 2)
-        w.text("Kırmızı").text("[K]").text("").varint(visibility).varint(0).u8(1).varint(12).u8(0);
+        w.string_text("Kırmızı")
+            .string_text("[K]")
+            .string_text("")
+            .varint(visibility)
+            .varint(0)
+            .u8(1)
+            .varint(12)
+            .u8(0);
     if (method == 0 || method == 3 || method == 4) w.varint(2).str("a").str("b");
-    return w.b;
+    return w.bytes;
 }
 
 Bytes compound_notice() {
-    return Writer()
+    return ByteWriter()
         .u8(10)
         .u8(8)
         .nbt_str("type")
@@ -135,7 +142,7 @@ Bytes compound_notice() {
         .nbt_str("title")
         .nbt_str("Duyuru")
         .u8(0)
-        .b;
+        .bytes;
 }
 
 TEST(DecodePlayPacket, EachWatchedPacketYieldsItsEvents) {
@@ -148,70 +155,96 @@ TEST(DecodePlayPacket, EachWatchedPacketYieldsItsEvents) {
     const std::vector<Case> cases{
         {"boss add",
          9,
-         Writer().zeros(16).varint(0).text("Bar").be(0x3F800000, 4).varint(3).varint(1).u8(2).b,
+         ByteWriter()
+             .repeat(0, 16)
+             .varint(0)
+             .string_text("Bar")
+             .be(0x3F800000, 4)
+             .varint(3)
+             .varint(1)
+             .u8(2)
+             .bytes,
          {0}},
-        {"boss remove, 17 bytes", 9, Writer().zeros(16).varint(1).b, {0}},
-        {"boss operation 6", 9, Writer().zeros(16).varint(6).b, {}},
+        {"boss remove, 17 bytes", 9, ByteWriter().repeat(0, 16).varint(1).bytes, {0}},
+        {"boss operation 6", 9, ByteWriter().repeat(0, 16).varint(6).bytes, {}},
         {"boss colour 256",
          9,
-         Writer().zeros(16).varint(0).text("Bar").be(0, 4).varint(256).varint(1).u8(0).b,
+         ByteWriter()
+             .repeat(0, 16)
+             .varint(0)
+             .string_text("Bar")
+             .be(0, 4)
+             .varint(256)
+             .varint(1)
+             .u8(0)
+             .bytes,
          {}},
         {"boss short uuid", 9, Bytes(15, 0), {}},
         {"clear titles", 14, {1}, {5}},
         {"clear titles empty", 14, {}, {}},
-        {"disguised chat", 33, Writer().text("merhaba").varint(1).text("Ali").u8(0).b, {9}},
+        {"disguised chat",
+         33,
+         ByteWriter().string_text("merhaba").varint(1).string_text("Ali").u8(0).bytes,
+         {9}},
         {"login", 49, login_payload(), {13, 15}},
         {"login cut short", 49, Bytes(10, 0), {}},
         {"player chat, mask of 3 words", 65, player_chat(2, 1), {9}},
         {"player chat fully filtered", 65, player_chat(1, 1), {}},
         {"player chat, direct type", 65, player_chat(0, -1), {9}},
-        {"player info remove", 69, Writer().varint(2).zeros(32).b, {8}},
-        {"player info remove short", 69, Writer().varint(2).zeros(31).b, {}},
-        {"player info update, none", 70, Writer().u8(0x3F).varint(0).b, {7}},
-        {"reset score", 79, Writer().str("Ali").u8(1).str("puan").b, {17}},
-        {"pack push without a start-up pack", 81, Writer().zeros(16).str("u").str("h").b, {}},
+        {"player info remove", 69, ByteWriter().varint(2).repeat(0, 32).bytes, {8}},
+        {"player info remove short", 69, ByteWriter().varint(2).repeat(0, 31).bytes, {}},
+        {"player info update, none", 70, ByteWriter().u8(0x3F).varint(0).bytes, {7}},
+        {"reset score", 79, ByteWriter().str("Ali").u8(1).str("puan").bytes, {17}},
+        {"pack push without a start-up pack",
+         81,
+         ByteWriter().repeat(0, 16).str("u").str("h").bytes,
+         {}},
         {"respawn", 82, {}, {13}},
-        {"action bar", 87, Writer().text("a").b, {1}},
-        {"display slot", 98, Writer().varint(1).str("puan").b, {17}},
-        {"objective removed", 106, Writer().str("puan").u8(1).b, {17}},
+        {"action bar", 87, ByteWriter().string_text("a").bytes, {1}},
+        {"display slot", 98, ByteWriter().varint(1).str("puan").bytes, {17}},
+        {"objective removed", 106, ByteWriter().str("puan").u8(1).bytes, {17}},
         {"objective",
          106,
-         Writer().str("puan").u8(0).text("Puan").varint(1).u8(1).varint(0).b,
+         ByteWriter().str("puan").u8(0).string_text("Puan").varint(1).u8(1).varint(0).bytes,
          {17}},
         {"team create", 109, team(0), {16}},
         {"team method 5", 109, team(5), {}},
-        {"score", 110, Writer().str("Ali").str("puan").varint(3).u8(0).u8(0).b, {17}},
-        {"subtitle", 112, Writer().text("s").b, {3}},
-        {"title", 114, Writer().text("t").b, {2}},
+        {"score", 110, ByteWriter().str("Ali").str("puan").varint(3).u8(0).u8(0).bytes, {17}},
+        {"subtitle", 112, ByteWriter().string_text("s").bytes, {3}},
+        {"title", 114, ByteWriter().string_text("t").bytes, {2}},
         {"titles animation, 11 bytes", 115, Bytes(11, 0), {}},
-        {"titles animation", 115, Writer().i32(10).i32(70).i32(20).b, {4}},
-        {"system chat without overlay byte", 121, Writer().text("x").b, {}},
-        {"system chat", 121, Writer().text("x").u8(0).b, {9}},
-        {"system chat overlay", 121, Writer().text("x").u8(1).b, {1}},
-        {"system chat, bad NBT", 121, Writer().u8(8).be(9, 2).b, {}},
-        {"action bar, a value that is not a text", 87, Writer().u8(3).i32(5).b, {1}},
-        {"tab list", 122, Writer().text("h").text("f").b, {6}},
-        {"tags, dialog registry only", 134, Writer().varint(1).str("dialog").varint(0).b, {12}},
-        {"tags, no dialog registry", 134, Writer().varint(1).str("item").varint(0).b, {}},
+        {"titles animation", 115, ByteWriter().i32(10).i32(70).i32(20).bytes, {4}},
+        {"system chat without overlay byte", 121, ByteWriter().string_text("x").bytes, {}},
+        {"system chat", 121, ByteWriter().string_text("x").u8(0).bytes, {9}},
+        {"system chat overlay", 121, ByteWriter().string_text("x").u8(1).bytes, {1}},
+        {"system chat, bad NBT", 121, ByteWriter().u8(8).be(9, 2).bytes, {}},
+        {"action bar, a value that is not a text", 87, ByteWriter().u8(3).i32(5).bytes, {1}},
+        {"tab list", 122, ByteWriter().string_text("h").string_text("f").bytes, {6}},
+        {"tags, dialog registry only",
+         134,
+         ByteWriter().varint(1).str("dialog").varint(0).bytes,
+         {12}},
+        {"tags, no dialog registry", 134, ByteWriter().varint(1).str("item").varint(0).bytes, {}},
         {"clear dialog", 139, {}, {11}},
-        {"show dialog, registry reference", 140, Writer().varint(3).b, {}},
-        {"show dialog, inline", 140, Writer().varint(0).bytes(compound_notice()).b, {10}},
+        {"show dialog, registry reference", 140, ByteWriter().varint(3).bytes, {}},
+        {"show dialog, inline", 140, ByteWriter().varint(0).raw(compound_notice()).bytes, {10}},
     };
     for (const Case& c : cases) EXPECT_EQ(decode(c.id, c.payload).kinds(), c.kinds) << c.what;
 }
 
 TEST(DecodePlayPacket, FieldsArriveAsSent) {
-    const auto add = std::get<boss_bar::Add>(std::get<hud::BossBar>(decode(9, Writer()
-                                                                                  .zeros(16)
-                                                                                  .varint(0)
-                                                                                  .text("Bar")
-                                                                                  .be(0x3F800000, 4)
-                                                                                  .varint(3)
-                                                                                  .varint(1)
-                                                                                  .u8(2)
-                                                                                  .b)
-                                                                        .events[0])
-                                                 .operation);
+    const auto add =
+        std::get<boss_bar::Add>(std::get<hud::BossBar>(decode(9, ByteWriter()
+                                                                     .repeat(0, 16)
+                                                                     .varint(0)
+                                                                     .string_text("Bar")
+                                                                     .be(0x3F800000, 4)
+                                                                     .varint(3)
+                                                                     .varint(1)
+                                                                     .u8(2)
+                                                                     .bytes)
+                                                           .events[0])
+                                    .operation);
     EXPECT_EQ(literal(add.name), "Bar");
     EXPECT_EQ(add.progress, 1.0f);
     EXPECT_EQ(add.colour, 3);
@@ -223,12 +256,13 @@ TEST(DecodePlayPacket, FieldsArriveAsSent) {
 
     const auto hearts = std::get<scoreboard::Objective>(
         std::get<hud::Scoreboard>(
-            decode(106, Writer().str("puan").u8(0).text("Puan").varint(1).u8(0).b).events[0])
+            decode(106, ByteWriter().str("puan").u8(0).string_text("Puan").varint(1).u8(0).bytes)
+                .events[0])
             .change);
     EXPECT_TRUE(hearts.hearts);
 
-    const auto times =
-        std::get<hud::TitleTimes>(decode(115, Writer().i32(10).i32(70).i32(20).b).events[0]);
+    const auto times = std::get<hud::TitleTimes>(
+        decode(115, ByteWriter().i32(10).i32(70).i32(20).bytes).events[0]);
     EXPECT_EQ(times.stay, 70);
 
     // Update carries parameters but no players; visibility 7 becomes 0;
@@ -279,7 +313,7 @@ TEST(DecodePlayPacket, PlayerInfoDisplayNamesAndTrustedSkins) {
     inspector.skins = skins;
     inspector.local_player = Uuid{0, 1};
     auto entry = [](std::uint64_t low, std::optional<std::string> signature) {
-        Writer w;
+        ByteWriter w;
         w.be(0, 8).be(low, 8).str("Oyuncu").varint(2);
         w.str("other").str("x").u8(0);
         w.str("textures").str("deri" + std::to_string(low));
@@ -288,13 +322,13 @@ TEST(DecodePlayPacket, PlayerInfoDisplayNamesAndTrustedSkins) {
         else
             w.u8(0);
         w.u8(low == 1 ? 0 : 1);
-        if (low != 1) w.text("Görünen");
-        return w.b;
+        if (low != 1) w.string_text("Görünen");
+        return w.bytes;
     };
-    Writer payload;
+    ByteWriter payload;
     payload.u8(0x21).varint(3);
-    payload.bytes(entry(1, std::nullopt)).bytes(entry(2, std::nullopt)).bytes(entry(3, "good"));
-    decode_play_packet(inspector, 70, payload.b);
+    payload.raw(entry(1, std::nullopt)).raw(entry(2, std::nullopt)).raw(entry(3, "good"));
+    decode_play_packet(inspector, 70, payload.bytes);
     ASSERT_EQ(out.events.size(), 1u);
     const auto& entries = std::get<hud::PlayerInfoUpdate>(out.events[0]).entries;
     ASSERT_EQ(entries.size(), 3u);
@@ -311,7 +345,7 @@ TEST(DecodePlayPacket, PlayerInfoDisplayNamesAndTrustedSkins) {
     // Without the display-name action the name stays unchanged.
     Decoded listed;
     ProxyInspector plain = inspector_into(listed);
-    decode_play_packet(plain, 70, Writer().u8(0x08).varint(1).zeros(16).u8(1).b);
+    decode_play_packet(plain, 70, ByteWriter().u8(0x08).varint(1).repeat(0, 16).u8(1).bytes);
     const auto& only = std::get<hud::PlayerInfoUpdate>(listed.events.at(0)).entries.at(0);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(only.display_name));
     EXPECT_EQ(only.listed, true);
@@ -323,12 +357,12 @@ TEST(DecodePlayPacket, PlayerHeadsInTextsAskForTheirSkins) {
     auto skins = std::make_shared<FakeSkins>();
     inspector.skins = skins;
     // The entries of a compound that shows a player's head by texture.
-    auto head = [](Writer& w, std::string_view texture) -> Writer& {
+    auto head = [](ByteWriter& w, std::string_view texture) -> ByteWriter& {
         return w.u8(10).nbt_str("player").u8(8).nbt_str("texture").nbt_str(texture).u8(0);
     };
     // {translate:'k', with:[{player:{texture:'a'}}],
     //  extra:[{object:'player', player:{texture:'x:b'}}]}
-    Writer w;
+    ByteWriter w;
     w.u8(10).u8(8).nbt_str("translate").nbt_str("k");
     w.u8(9).nbt_str("with").u8(10).i32(1);
     head(w, "a").u8(0);
@@ -336,7 +370,7 @@ TEST(DecodePlayPacket, PlayerHeadsInTextsAskForTheirSkins) {
     w.u8(8).nbt_str("object").nbt_str("player");
     head(w, "x:b").u8(0);
     w.u8(0);
-    decode_play_packet(inspector, 114, w.b);
+    decode_play_packet(inspector, 114, w.bytes);
     ASSERT_EQ(out.events.size(), 1u);
     EXPECT_EQ(skins->requested, (std::vector<std::string>{"minecraft:a", "x:b"}));
 }
@@ -348,30 +382,30 @@ TEST(RewritePlayPacket, BossBarsTabListAndDisplayNames) {
         EXPECT_EQ(rewrite_play_packet(9, any), removal);
         EXPECT_EQ(rewrite_play_packet(122, any), (Bytes{8, 0, 0, 8, 0, 0}));
     }
-    EXPECT_EQ(
-        rewrite_play_packet(70, Writer().u8(0x09).varint(1).zeros(16).str("a").varint(0).u8(1).b),
-        std::nullopt);
+    EXPECT_EQ(rewrite_play_packet(
+                  70, ByteWriter().u8(0x09).varint(1).repeat(0, 16).str("a").varint(0).u8(1).bytes),
+              std::nullopt);
     EXPECT_EQ(rewrite_play_packet(70, Bytes{0x20}), std::nullopt);
-    EXPECT_EQ(rewrite_play_packet(121, Writer().text("x").u8(0).b), std::nullopt);
+    EXPECT_EQ(rewrite_play_packet(121, ByteWriter().string_text("x").u8(0).bytes), std::nullopt);
 
     // Two entries, the first named: both names absent, shorter by the
     // first name's tag and value.
-    const Bytes name = Writer().text("Ad").b;
-    Writer w;
+    const Bytes name = ByteWriter().string_text("Ad").bytes;
+    ByteWriter w;
     w.u8(0x30).varint(2);
-    w.be(1, 16).varint(5).u8(1).bytes(name);
+    w.be(1, 16).varint(5).u8(1).raw(name);
     w.be(2, 16).varint(6).u8(0);
     w.raw({0xEE});
-    auto out = rewrite_play_packet(70, w.b);
+    auto out = rewrite_play_packet(70, w.bytes);
     ASSERT_TRUE(out);
-    Writer want;
+    ByteWriter want;
     want.u8(0x30).varint(2).be(1, 16).varint(5).u8(0).be(2, 16).varint(6).u8(0).raw({0xEE});
-    EXPECT_EQ(*out, want.b);
-    EXPECT_EQ(out->size(), w.b.size() - name.size());
+    EXPECT_EQ(*out, want.bytes);
+    EXPECT_EQ(out->size(), w.bytes.size() - name.size());
     // A truncated second entry leaves the packet as it came.
-    Writer cut;
-    cut.u8(0x30).varint(2).be(1, 16).varint(5).u8(1).bytes(name).be(2, 16);
-    EXPECT_EQ(rewrite_play_packet(70, cut.b), std::nullopt);
+    ByteWriter cut;
+    cut.u8(0x30).varint(2).be(1, 16).varint(5).u8(1).raw(name).be(2, 16);
+    EXPECT_EQ(rewrite_play_packet(70, cut.bytes), std::nullopt);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace {
 using namespace client_net::proxy;
 using client_net::testing::Bytes;
 using client_net::testing::concat;
-using client_net::testing::Writer;
+using quenk_testing::ByteWriter;
 
 constexpr std::int32_t kCanPlaceOn = 14;
 constexpr std::int32_t kCanBreak = 15;
@@ -17,24 +17,24 @@ constexpr std::int32_t kMaxStackSize = 1;
 // One predicate without blocks, properties or NBT, with its matcher counts
 // (and an exact max-stack-size matcher per exact count).
 Bytes predicate(std::int32_t exact = 0, std::int32_t partial = 0) {
-    Writer w;
+    ByteWriter w;
     w.raw({0, 0, 0}).varint(exact);
     for (std::int32_t i = 0; i < exact; ++i) w.varint(kMaxStackSize).varint(64);
     w.varint(partial);
-    return w.b;
+    return w.bytes;
 }
 
 Bytes stack_with(std::int32_t kind, std::vector<Bytes> predicates) {
-    Writer w;
+    ByteWriter w;
     w.varint(1).varint(1).varint(2).varint(0);
     w.varint(kMaxStackSize).varint(16);
     w.varint(kind).varint(static_cast<std::int32_t>(predicates.size()));
-    for (const auto& p : predicates) w.bytes(p);
-    return w.b;
+    for (const auto& p : predicates) w.raw(p);
+    return w.bytes;
 }
 
 Bytes plain_stack() {
-    return Writer()
+    return ByteWriter()
         .varint(3)
         .varint(1)
         .varint(1)
@@ -42,11 +42,11 @@ Bytes plain_stack() {
         .varint(kMaxStackSize)
         .varint(8)
         .varint(2)
-        .b;
+        .bytes;
 }
 
 Bytes slot(const Bytes& stack) {
-    return concat({Writer().varint(0).varint(7).raw({0, 5}).b, stack});
+    return concat({ByteWriter().varint(0).varint(7).raw({0, 5}).bytes, stack});
 }
 
 TEST(StripItemPredicateMatchers, CutsExactlyTheMatcherParts) {
@@ -54,7 +54,7 @@ TEST(StripItemPredicateMatchers, CutsExactlyTheMatcherParts) {
     const Bytes two = slot(stack_with(kCanBreak, {predicate(), predicate()}));
     auto out = strip_item_predicate_matchers(ItemPacketKind::container_set_slot, two);
     ASSERT_TRUE(out);
-    Bytes want = slot(Writer()
+    Bytes want = slot(ByteWriter()
                           .varint(1)
                           .varint(1)
                           .varint(2)
@@ -64,12 +64,12 @@ TEST(StripItemPredicateMatchers, CutsExactlyTheMatcherParts) {
                           .varint(kCanBreak)
                           .varint(2)
                           .raw({0, 0, 0, 0, 0, 0})
-                          .b);
+                          .bytes);
     EXPECT_EQ(*out, want);
     EXPECT_EQ(out->size(), two.size() - 4);
 
     // An exact matcher goes with its counts; blocks, properties and NBT stay.
-    const Bytes exact = Writer().varint(0).bytes(stack_with(kCanPlaceOn, {predicate(1)})).b;
+    const Bytes exact = ByteWriter().varint(0).raw(stack_with(kCanPlaceOn, {predicate(1)})).bytes;
     auto cut = strip_item_predicate_matchers(ItemPacketKind::set_player_inventory, exact);
     ASSERT_TRUE(cut);
     EXPECT_EQ(cut->size(), exact.size() - 4);
@@ -90,10 +90,11 @@ TEST(StripItemPredicateMatchers, DeclinesWhatItCannotOrNeedNotCut) {
         {"bytes left over", ItemPacketKind::set_cursor_item,
          concat({stack_with(kCanBreak, {predicate()}), Bytes{7}})},
         {"entity data without terminator", ItemPacketKind::set_entity_data,
-         concat({Writer().varint(5).u8(8).varint(7).b, stack_with(kCanBreak, {predicate()})})},
+         concat(
+             {ByteWriter().varint(5).u8(8).varint(7).bytes, stack_with(kCanBreak, {predicate()})})},
         {"cut short", ItemPacketKind::container_set_slot, Bytes{0, 7, 0}},
         {"equipment list without end", ItemPacketKind::set_equipment,
-         concat({Writer().varint(5).u8(0x85).b, stack_with(kCanBreak, {predicate()})})},
+         concat({ByteWriter().varint(5).u8(0x85).bytes, stack_with(kCanBreak, {predicate()})})},
     };
     for (const Case& c : cases)
         EXPECT_EQ(strip_item_predicate_matchers(c.kind, c.body), std::nullopt) << c.what;
@@ -109,14 +110,14 @@ TEST(StripItemPredicateMatchers, WalksEveryItemPacketLayout) {
     };
     const Case cases[] = {
         {"content, negative count: only the carried stack", ItemPacketKind::container_set_content,
-         concat({Writer().varint(1).varint(2).varint(-3).b, stack}), 2},
+         concat({ByteWriter().varint(1).varint(2).varint(-3).bytes, stack}), 2},
         {"content, two stacks and the carried one", ItemPacketKind::container_set_content,
-         concat({Writer().varint(1).varint(2).varint(2).b, stack, Bytes{0}, stack}), 4},
+         concat({ByteWriter().varint(1).varint(2).varint(2).bytes, stack, Bytes{0}, stack}), 4},
         {"equipment 0x85 then 0x05", ItemPacketKind::set_equipment,
-         concat({Writer().varint(5).u8(0x85).b, stack, Bytes{0x05}, stack}), 4},
+         concat({ByteWriter().varint(5).u8(0x85).bytes, stack, Bytes{0x05}, stack}), 4},
         {"entity data: a string skipped, a stack scanned", ItemPacketKind::set_entity_data,
-         concat(
-             {Writer().varint(9).u8(2).varint(4).str("ad").u8(8).varint(7).b, stack, Bytes{255}}),
+         concat({ByteWriter().varint(9).u8(2).varint(4).str("ad").u8(8).varint(7).bytes, stack,
+                 Bytes{255}}),
          2},
     };
     for (const Case& c : cases) {

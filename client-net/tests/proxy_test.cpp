@@ -14,6 +14,7 @@ namespace {
 
 using namespace client_net::proxy;
 using namespace client_net::testing;
+using quenk_testing::ByteWriter;
 using quenk_testing::ScriptServer;
 using namespace std::chrono_literals;
 
@@ -75,7 +76,7 @@ TEST(ServerProxy, AnotherProcessIsTurnedAwayAndTheCoreStillGetsIn) {
 
     const int core = connect_loopback(port);
     ASSERT_GE(core, 0);
-    const Bytes hello = frame(0, Writer().str("x").b);
+    const Bytes hello = frame(0, ByteWriter().str("x").bytes);
     ASSERT_TRUE(send_all(server.conn, hello));
     EXPECT_EQ(read_all(core, 1000), hello);
     ASSERT_TRUE(send_all(core, Bytes{1, 2, 3}));
@@ -147,7 +148,7 @@ TEST(ServerProxy, EitherSideClosingEndsBothAndFlushesWhatCameFirst) {
         if (server_closes) {
             // A complete frame and the start of another: the complete one
             // arrives, then the end of stream.
-            const Bytes first = frame(3, Writer().varint(-1).b);
+            const Bytes first = frame(3, ByteWriter().varint(-1).bytes);
             ASSERT_TRUE(send_all(server.conn, concat({first, Bytes{9, 0}})));
             ::shutdown(server.conn, SHUT_RDWR);
             EXPECT_EQ(read_all(core, 3000), first);

@@ -11,7 +11,7 @@ using namespace client_net::proxy;
 using client_net::testing::Bytes;
 using client_net::testing::concat;
 using client_net::testing::frame;
-using client_net::testing::Writer;
+using quenk_testing::ByteWriter;
 
 struct Harness {
     explicit Harness(bool with_inspector = true) {
@@ -47,7 +47,7 @@ Bytes login_finished(std::size_t payload_bytes = 16) {
     return frame(ids.login_finished, Bytes(payload_bytes, 0xAB));
 }
 Bytes compression(std::int32_t threshold) {
-    return frame(ids.login_compression, Writer().varint(threshold).b);
+    return frame(ids.login_compression, ByteWriter().varint(threshold).bytes);
 }
 
 TEST(FrameTracker, FollowsTheProtocolStates) {
@@ -62,8 +62,8 @@ TEST(FrameTracker, FollowsTheProtocolStates) {
         {"compression -1", compression(-1), ProxyStreamState::Login, false},
         {"compression 0", compression(0), ProxyStreamState::Login, true},
         {"compression on, then off",
-         concat({compression(256), frame(3, Writer().varint(-1).b, true)}), ProxyStreamState::Login,
-         false},
+         concat({compression(256), frame(3, ByteWriter().varint(-1).bytes, true)}),
+         ProxyStreamState::Login, false},
         {"hello", frame(ids.hello, Bytes{1, 2}), ProxyStreamState::Passthrough, false},
         {"hello, then login_finished", concat({frame(ids.hello, {}), login_finished()}),
          ProxyStreamState::Passthrough, false},
@@ -100,7 +100,7 @@ TEST(FrameTracker, FollowsTheProtocolStates) {
 
 TEST(FrameTracker, LoginFinishedNamesTheLocalPlayerOnlyWithSixteenBytes) {
     Harness h;
-    h.feed(frame(ids.login_finished, Writer().be(0x0102030405060708ull, 8).be(9, 8).b));
+    h.feed(frame(ids.login_finished, ByteWriter().be(0x0102030405060708ull, 8).be(9, 8).bytes));
     ASSERT_TRUE(h.tracker->inspector()->local_player);
     EXPECT_EQ(h.tracker->inspector()->local_player->high, 0x0102030405060708ull);
     EXPECT_EQ(h.tracker->inspector()->local_player->low, 9u);
@@ -120,10 +120,10 @@ Bytes to_play(bool compressed) {
 TEST(FrameTracker, AnySplitOfTheStreamGivesTheSameOutput) {
     const Bytes stream = concat({
         to_play(true),
-        frame(ids.cooldown, Writer().str("minecraft:ender_pearl").varint(20).b, true, true),
-        frame(122, Writer().text("baş").text("ayak").b, true, true),
-        frame(9, Writer().zeros(16).varint(1).b, true, false),
-        frame(ids.cooldown, Writer().str("g").varint(-5).b, true, false),
+        frame(ids.cooldown, ByteWriter().str("minecraft:ender_pearl").varint(20).bytes, true, true),
+        frame(122, ByteWriter().string_text("baş").string_text("ayak").bytes, true, true),
+        frame(9, ByteWriter().repeat(0, 16).varint(1).bytes, true, false),
+        frame(ids.cooldown, ByteWriter().str("g").varint(-5).bytes, true, false),
         frame(44, Bytes(300, 7), true, true),
     });
     Harness whole;
@@ -147,7 +147,7 @@ TEST(FrameTracker, AnySplitOfTheStreamGivesTheSameOutput) {
 TEST(FrameTracker, ReplacedFramesAreStoredUncompressedWithTheirId) {
     Harness h;
     h.feed(to_play(true));
-    const Bytes out = h.feed(frame(9, Writer().zeros(16).varint(6).b, true, true));
+    const Bytes out = h.feed(frame(9, ByteWriter().repeat(0, 16).varint(6).bytes, true, true));
     // Length, data length 0, id 9, the removal of bar 0.
     Bytes want{19, 0, 9};
     want.insert(want.end(), 16, 0);
@@ -160,8 +160,9 @@ TEST(FrameTracker, ReplacedFramesAreStoredUncompressedWithTheirId) {
 TEST(FrameTracker, WithoutAnInspectorOnlyMessagesAndStrippingRemain) {
     Harness h(false);
     h.feed(to_play(false));
-    const Bytes stream = concat({frame(9, Bytes(17, 0)), frame(122, Writer().text("x").text("y").b),
-                                 frame(ids.cooldown, Writer().str("g").varint(-5).b)});
+    const Bytes stream = concat({frame(9, Bytes(17, 0)),
+                                 frame(122, ByteWriter().string_text("x").string_text("y").bytes),
+                                 frame(ids.cooldown, ByteWriter().str("g").varint(-5).bytes)});
     EXPECT_EQ(h.feed(stream), stream);
     auto messages = h.drain();
     ASSERT_EQ(messages.size(), 1u);
@@ -176,16 +177,16 @@ TEST(FrameTracker, UnreadableCompressedBodiesGoOnUnchanged) {
     h.feed(to_play(true));
     // A data length above the maximum, a broken stream, a truncated one, an
     // empty body: each forwarded as it came and never inspected.
-    Bytes above = Writer().varint(8388609).raw({0x78, 0x9C, 1, 2, 3}).b;
-    Bytes broken = Writer().varint(20).raw({0x78, 0x9C, 0xFF, 0xFF, 0xFF}).b;
-    Bytes packet = Writer().varint(ids.cooldown).str("g").varint(5).b;
+    Bytes above = ByteWriter().varint(8388609).raw({0x78, 0x9C, 1, 2, 3}).bytes;
+    Bytes broken = ByteWriter().varint(20).raw({0x78, 0x9C, 0xFF, 0xFF, 0xFF}).bytes;
+    Bytes packet = ByteWriter().varint(ids.cooldown).str("g").varint(5).bytes;
     Bytes z(64);
     uLongf zsize = z.size();
     compress(z.data(), &zsize, packet.data(), packet.size());
-    Bytes truncated = Writer()
+    Bytes truncated = ByteWriter()
                           .varint(static_cast<std::int32_t>(packet.size()))
-                          .bytes(std::span(z.data(), zsize - 6))
-                          .b;
+                          .raw(std::span(z.data(), zsize - 6))
+                          .bytes;
     Bytes stream;
     for (const Bytes& body : {above, broken, truncated, Bytes{}}) {
         stream.push_back(static_cast<std::uint8_t>(body.size()));
@@ -207,7 +208,7 @@ TEST(FrameTracker, AnOversizedFrameEndsTheStreamWithAReason) {
         Harness h;
         h.feed(to_play(compressed));
         const Bytes before = frame(44, Bytes(8, 1), compressed);
-        Bytes hostile = Writer().varint(compressed ? 16777216 : 8388609).b;
+        Bytes hostile = ByteWriter().varint(compressed ? 16777216 : 8388609).bytes;
         Bytes in = concat({before, hostile});
         Bytes out;
         EXPECT_FALSE(h.tracker->feed(in, out));
@@ -217,7 +218,7 @@ TEST(FrameTracker, AnOversizedFrameEndsTheStreamWithAReason) {
         // The play disconnect (id 32) with the reason as a string tag.
         const Bytes tail(out.begin() + static_cast<std::ptrdiff_t>(before.size()), out.end());
         const std::string reason(texts::oversize_frame);
-        Bytes want_payload = Writer().u8(8).nbt_str(reason).b;
+        Bytes want_payload = ByteWriter().u8(8).nbt_str(reason).bytes;
         EXPECT_EQ(tail, frame(32, want_payload, compressed));
     }
 }
@@ -232,12 +233,13 @@ TEST(FrameTracker, PluginChannelPayloadsReachTheHookUnchanged) {
         seen.emplace_back(state, std::string(channel), Bytes(data.begin(), data.end()));
     };
     FrameTracker tracker(std::move(inspector), std::move(tx));
-    const Bytes stream = concat(
-        {compression(0), frame(ids.login_finished, Bytes(16, 1), true),
-         frame(ids.custom_payload_configuration, Writer().str("minecraft:brand").str("x").b, true),
-         frame(ids.finish_configuration, {}, true),
-         frame(ids.custom_payload_play, Writer().str("quenk:session").raw({'{', '}'}).b, true,
-               true)});
+    const Bytes stream =
+        concat({compression(0), frame(ids.login_finished, Bytes(16, 1), true),
+                frame(ids.custom_payload_configuration,
+                      ByteWriter().str("minecraft:brand").str("x").bytes, true),
+                frame(ids.finish_configuration, {}, true),
+                frame(ids.custom_payload_play,
+                      ByteWriter().str("quenk:session").raw({'{', '}'}).bytes, true, true)});
     Bytes out;
     ASSERT_TRUE(tracker.feed(stream, out));
     EXPECT_EQ(out, stream);
@@ -249,10 +251,10 @@ TEST(FrameTracker, PluginChannelPayloadsReachTheHookUnchanged) {
 TEST(FrameTracker, LevelParticlesBecomeAMessageWithACountNeverNegative) {
     Harness h(false);
     h.feed(to_play(false));
-    Writer w;
+    ByteWriter w;
     w.u8(1).u8(0).be(0x4000000000000000ull, 8).be(0, 8).be(0, 8);
     w.be(0, 4).be(0, 4).be(0, 4).be(0x3F800000, 4).i32(-3).varint(0);  // angry_villager
-    const Bytes particles = frame(ids.level_particles, w.b);
+    const Bytes particles = frame(ids.level_particles, w.bytes);
     EXPECT_EQ(h.feed(particles), particles);
     auto messages = h.drain();
     ASSERT_EQ(messages.size(), 1u);

@@ -1,6 +1,6 @@
 #include "nbt/read.hpp"
 
-#include "nbt/tests/builder.hpp"
+#include "testing/bytes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace nbt {
 namespace {
 
 using calyra_buf::Cursor;
-using testing_support::Bytes;
+using Bytes = quenk_testing::ByteWriter;
 
 TEST(NbtRead, EmptyBufferIsUnexpectedEofEverywhere) {
     Cursor a, b, c, d;
@@ -47,15 +47,15 @@ TEST(NbtRead, RootForms) {
 
     Bytes int_root;
     int_root.u8(3).u32(7).u8(0xEE);
-    Cursor i(int_root.b);
+    Cursor i(int_root.bytes);
     auto ie2 = read_nbt_compound(i);
     ASSERT_FALSE(ie2);
     EXPECT_EQ(ie2.error(), calyra_buf::custom_error("Expected compound tag"));
     EXPECT_EQ(i.position(), 5u);
 
     Bytes named;
-    named.u8(10).str("root").entry(1, "b").u8(0xFF).u8(0).u8(0xEE);
-    Cursor n(named.b);
+    named.u8(10).nbt_str("root").nbt_entry(1, "b").u8(0xFF).u8(0).u8(0xEE);
+    Cursor n(named.bytes);
     auto base = read_named_nbt_compound(n);
     ASSERT_TRUE(base && *base);
     EXPECT_EQ((*base)->name.bytes(), "root");
@@ -75,20 +75,20 @@ TEST(NbtRead, RootForms) {
 TEST(NbtRead, EveryTagKindInACompound) {
     Bytes b;
     b.u8(10);
-    b.entry(1, "byte").u8(0x80);
-    b.entry(2, "short").u16(0xFFFE);
-    b.entry(3, "int").u32(0x01020304);
-    b.entry(4, "long").u32(0xFFFFFFFF).u32(0xFFFFFFFF);
-    b.entry(5, "float").u32(0x3FC00000);
-    b.entry(6, "double").u32(0x40000000).u32(0);
-    b.entry(7, "bytes").u32(2).u8(1).u8(255);
-    b.entry(8, "string").str("hi");
-    b.entry(9, "list").u8(3).u32(2).u32(1).u32(2);
-    b.entry(10, "compound").entry(1, "x").u8(5).u8(0);
-    b.entry(11, "ints").u32(2).u32(0xFFFFFFFF).u32(3);
-    b.entry(12, "longs").u32(1).u32(0).u32(9);
+    b.nbt_entry(1, "byte").u8(0x80);
+    b.nbt_entry(2, "short").u16(0xFFFE);
+    b.nbt_entry(3, "int").u32(0x01020304);
+    b.nbt_entry(4, "long").u32(0xFFFFFFFF).u32(0xFFFFFFFF);
+    b.nbt_entry(5, "float").u32(0x3FC00000);
+    b.nbt_entry(6, "double").u32(0x40000000).u32(0);
+    b.nbt_entry(7, "bytes").u32(2).u8(1).u8(255);
+    b.nbt_entry(8, "string").nbt_str("hi");
+    b.nbt_entry(9, "list").u8(3).u32(2).u32(1).u32(2);
+    b.nbt_entry(10, "compound").nbt_entry(1, "x").u8(5).u8(0);
+    b.nbt_entry(11, "ints").u32(2).u32(0xFFFFFFFF).u32(3);
+    b.nbt_entry(12, "longs").u32(1).u32(0).u32(9);
     b.u8(0);
-    Cursor c(b.b);
+    Cursor c(b.bytes);
     auto doc = read_network_nbt(c);
     ASSERT_TRUE(doc && *doc) << (doc ? "" : doc.error().display());
     const auto& v = (*doc)->tag.values;
@@ -114,7 +114,7 @@ TEST(NbtRead, EveryTagKindInACompound) {
 TEST(NbtRead, ListsOfEveryElementKind) {
     Bytes b;
     b.u8(9).u8(0).u32(5);  // End lists carry a count that means nothing
-    Cursor c(b.b);
+    Cursor c(b.bytes);
     auto empty = read_network_nbt_tag(c);
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->get_if<TagKind::List>()->kind(), TagKind::End);
@@ -123,9 +123,9 @@ TEST(NbtRead, ListsOfEveryElementKind) {
     Bytes nested;
     nested.u8(9).u8(9).u32(3);
     nested.u8(1).u32(0);  // an empty list of bytes, distinct from Empty
-    nested.u8(8).u32(2).str("a").str("");
-    nested.u8(10).u32(2).entry(3, "i").u32(1).u8(0).u8(0);
-    Cursor n(nested.b);
+    nested.u8(8).u32(2).nbt_str("a").nbt_str("");
+    nested.u8(10).u32(2).nbt_entry(3, "i").u32(1).u8(0).u8(0);
+    Cursor n(nested.bytes);
     auto lists = read_network_nbt_tag(n);
     ASSERT_TRUE(lists) << lists.error().display();
     const auto& ls = *lists->get_if<TagKind::List>()->get_if<TagKind::List>();
@@ -137,14 +137,14 @@ TEST(NbtRead, ListsOfEveryElementKind) {
 
     Bytes bad_kind;
     bad_kind.u8(9).u8(13).u32(0);
-    Cursor bk(bad_kind.b);
+    Cursor bk(bad_kind.bytes);
     EXPECT_EQ(read_network_nbt_tag(bk).error(), NbtReadError::unknown_tag_id(13));
 }
 
 TEST(NbtRead, MalformedEntries) {
     Bytes kind13;
-    kind13.u8(10).entry(13, "abc").u8(0);
-    Cursor c(kind13.b);
+    kind13.u8(10).nbt_entry(13, "abc").u8(0);
+    Cursor c(kind13.bytes);
     EXPECT_EQ(read_network_nbt(c).error(), NbtReadError::unknown_tag_id(13));
     EXPECT_EQ(c.position(), 1u + 1 + 2 + 3);  // the name was consumed
 
@@ -153,21 +153,21 @@ TEST(NbtRead, MalformedEntries) {
     for (std::uint8_t kind : kinds) {
         Bytes huge;
         huge.u8(kind).u32(0xFFFFFFFF).repeat(0, 10);
-        Cursor h(huge.b);
+        Cursor h(huge.bytes);
         EXPECT_EQ(read_network_nbt_tag(h).error(), NbtReadError::unexpected_eof());
         EXPECT_EQ(h.position(), 5u) << int(kind);  // just after the count
     }
     for (std::uint8_t elem = 1; elem <= 12; ++elem) {
         Bytes list;
         list.u8(9).u8(elem).u32(0xFFFFFFFF).repeat(0, 10);
-        Cursor l(list.b);
+        Cursor l(list.bytes);
         EXPECT_EQ(read_network_nbt_tag(l).error(), NbtReadError::unexpected_eof()) << int(elem);
         EXPECT_EQ(l.position(), 6u) << int(elem);
     }
 
     Bytes dup;
-    dup.u8(10).entry(1, "a").u8(1).entry(1, "a").u8(2).u8(0);
-    Cursor d(dup.b);
+    dup.u8(10).nbt_entry(1, "a").u8(1).nbt_entry(1, "a").u8(2).u8(0);
+    Cursor d(dup.bytes);
     auto doc = read_network_nbt(d);
     ASSERT_TRUE(doc && *doc);
     ASSERT_EQ((*doc)->tag.values.size(), 2u);
@@ -176,18 +176,18 @@ TEST(NbtRead, MalformedEntries) {
     // Every cut of a valid document fails.
     Bytes full;
     full.u8(10)
-        .entry(9, "l")
+        .nbt_entry(9, "l")
         .u8(10)
         .u32(1)
-        .entry(8, "s")
-        .str("xy")
+        .nbt_entry(8, "s")
+        .nbt_str("xy")
         .u8(0)
-        .entry(11, "i")
+        .nbt_entry(11, "i")
         .u32(1)
         .u32(5)
         .u8(0);
     for (std::size_t cut = 0; cut < full.size(); ++cut) {
-        Cursor part(full.b.data(), cut);
+        Cursor part(full.bytes.data(), cut);
         EXPECT_FALSE(read_network_nbt(part)) << cut;
     }
 }
@@ -196,14 +196,14 @@ TEST(NbtRead, MalformedEntries) {
 // never takes any, however large the compound before it was.
 TEST(NbtRead, EmptyCompoundsTakeNoStorage) {
     Bytes b;
-    b.u8(10).entry(9, "l").u8(10).u32(3);
-    for (int i = 0; i < 300; ++i) b.entry(1, "").u8(1);
+    b.u8(10).nbt_entry(9, "l").u8(10).u32(3);
+    for (int i = 0; i < 300; ++i) b.nbt_entry(1, "").u8(1);
     b.u8(0);
-    b.entry(10, "inner").u8(0).u8(0);  // empty, after a compound of 300 entries
-    b.u8(0);                           // the third element is empty too
-    b.entry(10, "c").u8(0);
+    b.nbt_entry(10, "inner").u8(0).u8(0);  // empty, after a compound of 300 entries
+    b.u8(0);                               // the third element is empty too
+    b.nbt_entry(10, "c").u8(0);
     b.u8(0);
-    Cursor c(b.b);
+    Cursor c(b.bytes);
     auto doc = read_network_nbt(c);
     ASSERT_TRUE(doc && *doc) << (doc ? "" : doc.error().display());
     const auto& list =
@@ -221,7 +221,7 @@ TEST(NbtRead, EmptyCompoundsTakeNoStorage) {
 Bytes nested_compounds(bool with_root_kind, std::size_t levels) {
     Bytes b;
     if (with_root_kind) b.u8(10);
-    for (std::size_t i = 0; i < levels; ++i) b.entry(10, "");
+    for (std::size_t i = 0; i < levels; ++i) b.nbt_entry(10, "");
     b.repeat(0, levels + 1);
     return b;
 }
@@ -249,7 +249,7 @@ TEST(NbtRead, DepthLimit) {
         {nested_lists(513), false, false},
     };
     for (const auto& tc : cases) {
-        Cursor c(tc.bytes.b);
+        Cursor c(tc.bytes.bytes);
         if (tc.network) {
             auto r = read_network_nbt(c);
             EXPECT_EQ(r.has_value(), tc.ok);
@@ -274,14 +274,14 @@ TEST(NbtRead, DepthLimit) {
 TEST(NbtRead, ArrayBytes) {
     Bytes b;
     b.u32(2).u32(0xAABBCCDD).u32(1);
-    Cursor c(b.b);
+    Cursor c(b.bytes);
     auto span = read_array_bytes(c, 4);
     ASSERT_TRUE(span);
     EXPECT_EQ(span->size(), 8u);
-    EXPECT_EQ(span->data(), b.b.data() + 4);
-    Cursor short_c(b.b.data(), 11);
+    EXPECT_EQ(span->data(), b.bytes.data() + 4);
+    Cursor short_c(b.bytes.data(), 11);
     EXPECT_FALSE(read_array_bytes(short_c, 4));
-    Cursor three(b.b.data(), 3);
+    Cursor three(b.bytes.data(), 3);
     EXPECT_FALSE(read_array_bytes(three, 1));
 }
 

@@ -1,9 +1,9 @@
 #include "nbt/tape.hpp"
 
 #include "nbt/read.hpp"
-#include "nbt/tests/builder.hpp"
 #include "nbt/tests/generate.hpp"
 #include "nbt/write.hpp"
+#include "testing/bytes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace nbt {
 namespace {
 
 using calyra_buf::Cursor;
-using testing_support::Bytes;
+using Bytes = quenk_testing::ByteWriter;
 
 NbtTape parse(const std::vector<std::uint8_t>& bytes, std::size_t* consumed = nullptr) {
     Cursor c(bytes);
@@ -31,15 +31,15 @@ TEST(Tape, SmallDocumentsAndTheirWords) {
 
     Bytes root_int;
     root_int.u8(3).u32(0xFFFFFFFE);
-    NbtTape t1 = parse(root_int.b);
+    NbtTape t1 = parse(root_int.bytes);
     ASSERT_EQ(t1.words().size(), 1u);
     EXPECT_EQ(t1.root().tape_kind(), 3);
     EXPECT_EQ(t1.root().as_int(), -2);
     EXPECT_EQ(t1.root().as_long(), std::nullopt);
 
     Bytes one_empty;
-    one_empty.u8(10).entry(10, "").u8(0).u8(0);
-    NbtTape t2 = parse(one_empty.b);
+    one_empty.u8(10).nbt_entry(10, "").u8(0).u8(0);
+    NbtTape t2 = parse(one_empty.bytes);
     ASSERT_EQ(t2.words().size(), 3u);
     EXPECT_EQ(t2.root().span(), 3u);
     EXPECT_EQ(t2.words()[1] >> 56, 0u);  // the name word
@@ -48,7 +48,7 @@ TEST(Tape, SmallDocumentsAndTheirWords) {
     Bytes end_list;
     end_list.u8(9).u8(0).u32(7).u8(0xEE);
     std::size_t consumed = 0;
-    NbtTape t3 = parse(end_list.b, &consumed);
+    NbtTape t3 = parse(end_list.bytes, &consumed);
     ASSERT_EQ(t3.words().size(), 1u);
     EXPECT_EQ(t3.words()[0], 0u);
     EXPECT_EQ(consumed, 6u);
@@ -57,17 +57,17 @@ TEST(Tape, SmallDocumentsAndTheirWords) {
 TEST(Tape, LookupsAndGetters) {
     Bytes b;
     b.u8(10);
-    b.entry(3, "a").u32(1);
-    b.entry(10, "skip").entry(8, "a").str("inner").u8(0);
-    b.entry(3, "a").u32(2);  // the second of the name
-    b.raw(std::string_view("\x08\x00\x03x\xC0\x80", 6)).str("nul");
-    b.entry(8, "s").str("\xC0\x80ok");
-    b.entry(9, "f").u8(5).u32(2).u32(0x3FC00000).u32(0xBF800000);
-    b.entry(9, "i").u8(3).u32(1).u32(7);
-    b.entry(9, "l").u8(4).u32(1).u32(0).u32(9);
-    b.entry(6, "d").u32(0x40000000).u32(0);
+    b.nbt_entry(3, "a").u32(1);
+    b.nbt_entry(10, "skip").nbt_entry(8, "a").nbt_str("inner").u8(0);
+    b.nbt_entry(3, "a").u32(2);  // the second of the name
+    b.raw(std::string_view("\x08\x00\x03x\xC0\x80", 6)).nbt_str("nul");
+    b.nbt_entry(8, "s").nbt_str("\xC0\x80ok");
+    b.nbt_entry(9, "f").u8(5).u32(2).u32(0x3FC00000).u32(0xBF800000);
+    b.nbt_entry(9, "i").u8(3).u32(1).u32(7);
+    b.nbt_entry(9, "l").u8(4).u32(1).u32(0).u32(9);
+    b.nbt_entry(6, "d").u32(0x40000000).u32(0);
     b.u8(0);
-    NbtTape tape = parse(b.b);
+    NbtTape tape = parse(b.bytes);
     TapeCompound root = *tape.root().as_compound();
 
     EXPECT_EQ(tape_compound_get(root, "a")->as_int(), 1);
@@ -102,16 +102,16 @@ TEST(Tape, ErrorsAndDepth) {
     auto nested = [](std::size_t levels) {
         Bytes b;
         b.u8(10);
-        for (std::size_t i = 0; i < levels; ++i) b.entry(10, "");
+        for (std::size_t i = 0; i < levels; ++i) b.nbt_entry(10, "");
         b.repeat(0, levels + 1);
         return b;
     };
     Bytes eof_entry, bad_kind, bad_elem, huge_array, huge_strings;
-    eof_entry.u8(10).entry(3, "x").u8(1);
-    bad_kind.u8(10).entry(13, "x");
+    eof_entry.u8(10).nbt_entry(3, "x").u8(1);
+    bad_kind.u8(10).nbt_entry(13, "x");
     bad_elem.u8(9).u8(13).u32(0);
     huge_array.u8(12).u32(0xFFFFFFFF).repeat(0, 16);
-    huge_strings.u8(9).u8(8).u32(0xFFFFFFFF).str("a");
+    huge_strings.u8(9).u8(8).u32(0xFFFFFFFF).nbt_str("a");
     const Case cases[] = {
         {eof_entry, NbtReadError::unexpected_eof()},
         {bad_kind, NbtReadError::unknown_tag_id(13)},
@@ -122,13 +122,13 @@ TEST(Tape, ErrorsAndDepth) {
         {Bytes{}, NbtReadError::unexpected_eof()},
     };
     for (const auto& tc : cases) {
-        Cursor c(tc.bytes.b);
+        Cursor c(tc.bytes.bytes);
         auto r = read_network_nbt_borrowed(c);
         ASSERT_FALSE(r);
         EXPECT_EQ(r.error(), tc.error);
     }
     Bytes ok = nested(510);  // the root and 510 below it
-    Cursor c(ok.b);
+    Cursor c(ok.bytes);
     auto r = read_network_nbt_borrowed(c);
     ASSERT_TRUE(r && *r);
     EXPECT_EQ((*r)->root().span(), 1u + 2 * 510);
@@ -139,9 +139,9 @@ TEST(Tape, ListOfListsCountSaturatesButIterationReachesEveryElement) {
     constexpr std::uint32_t kCount = 16777216;
     Bytes b;
     b.u8(9).u8(9).u32(kCount);
-    b.b.reserve(b.size() + std::size_t{kCount} * 5);
+    b.bytes.reserve(b.size() + std::size_t{kCount} * 5);
     for (std::uint32_t i = 0; i < kCount; ++i) b.u8(0).u32(0);
-    NbtTape tape = parse(b.b);
+    NbtTape tape = parse(b.bytes);
     TapeList list = *tape.root().as_list();
     EXPECT_EQ(list.size(), 16777215u);
     std::uint32_t walked = 0;
@@ -149,8 +149,8 @@ TEST(Tape, ListOfListsCountSaturatesButIterationReachesEveryElement) {
     for (std::uint32_t i = list.tag().index() + 1; i < last; i += TapeTag(tape, i).span()) ++walked;
     EXPECT_EQ(walked, kCount);
 
-    b.b.pop_back();
-    Cursor cut(b.b);
+    b.bytes.pop_back();
+    Cursor cut(b.bytes);
     EXPECT_EQ(read_network_nbt_borrowed(cut).error(), NbtReadError::unexpected_eof());
 }
 

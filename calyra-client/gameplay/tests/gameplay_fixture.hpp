@@ -86,7 +86,7 @@ template <class P>
 std::vector<P> of_kind(const std::vector<sb::GameServerboundPacket>& packets) {
     std::vector<P> out;
     for (const auto& p : packets)
-        if (const P* v = std::get_if<P>(&p.value)) out.push_back(*v);
+        if (const P* v = p.get_if<P>()) out.push_back(*v);
     return out;
 }
 

@@ -69,7 +69,7 @@ using platform::ecs::Commands;
 using platform::ecs::Mut;
 using platform::ecs::Query;
 
-void send(Commands& commands, Entity client, sb::config::ConfigServerboundPacket::Variant packet) {
+void send(Commands& commands, Entity client, sb::config::ConfigServerboundPacket packet) {
     commands.trigger(SendConfigPacketEvent{client, {std::move(packet)}});
 }
 

@@ -44,14 +44,6 @@ struct HandlerEntry {
 
 namespace detail {
 
-template <class V, class T, std::size_t I = 0>
-constexpr std::uint32_t variant_index() {
-    if constexpr (std::is_same_v<std::variant_alternative_t<I, V>, T>)
-        return I;
-    else
-        return variant_index<V, T, I + 1>();
-}
-
 template <class F>
 struct handler_packet;
 template <class P>
@@ -59,30 +51,13 @@ struct handler_packet<HandlerResult (*)(World&, Entity, const P&)> {
     using type = P;
 };
 
-template <class Packet, class P>
-const P& unwrap(const Packet& packet) {
-    if constexpr (std::is_same_v<Packet, game_packets::GameClientboundPacket>)
-        return *packet.template get_if<P>();
-    else
-        return *std::get_if<P>(&packet.value);
-}
-
-template <class Packet, class P>
-constexpr std::uint32_t id_of() {
-    if constexpr (std::is_same_v<Packet, game_packets::GameClientboundPacket>)
-        return game_packets::GamePacketId<P>::value;
-    else
-        return variant_index<typename Packet::Variant, P>();
-}
-
 }  // namespace detail
 
 template <class Packet, auto F>
 constexpr HandlerEntry<Packet> on() {
     using P = typename detail::handler_packet<decltype(F)>::type;
-    return {detail::id_of<Packet, P>(), [](World& w, Entity e, const Packet& p) {
-                return F(w, e, detail::unwrap<Packet, P>(p));
-            }};
+    return {Packet::template id_of<P>(),
+            [](World& w, Entity e, const Packet& p) { return F(w, e, *p.template get_if<P>()); }};
 }
 
 template <class Packet, std::size_t N>

@@ -3,17 +3,7 @@
 // registers the packet messages and the three send observers.
 
 #include "calyra-client/plugins/base.hpp"
-
-// Only passed by reference here.
-namespace calyra_protocol::packets::login {
-struct LoginClientboundPacket;
-}  // namespace calyra_protocol::packets::login
-namespace calyra_protocol::packets::config {
-struct ConfigClientboundPacket;
-}  // namespace calyra_protocol::packets::config
-namespace calyra_protocol::packets::game {
-class GameClientboundPacket;
-}  // namespace calyra_protocol::packets::game
+#include "calyra-protocol/generated/unions.hpp"
 
 namespace calyra_client::plugins::packet {
 

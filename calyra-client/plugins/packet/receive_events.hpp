@@ -3,16 +3,10 @@
 // The packets are shared and only named here: a reader that looks into one
 // includes its records.
 
+#include "calyra-protocol/generated/unions.hpp"
 #include "platform/ecs/entity.hpp"
 
 #include <memory>
-
-namespace calyra_protocol::packets::game {
-class GameClientboundPacket;
-}  // namespace calyra_protocol::packets::game
-namespace calyra_protocol::packets::config {
-struct ConfigClientboundPacket;
-}  // namespace calyra_protocol::packets::config
 
 namespace calyra_client::plugins::packet::game::events {
 // One message per play-state packet, written after its handler ran, so a

@@ -2,6 +2,7 @@
 // The configuration state's packets from the server.
 
 #include "calyra-protocol/forms.hpp"
+#include "calyra-protocol/generated/config_clientbound.hpp"
 #include "calyra-protocol/packets/common/records.hpp"
 #include "calyra-protocol/read/error.hpp"
 
@@ -99,79 +100,5 @@ struct ClientboundCodeOfConduct {
     }
     bool operator==(const ClientboundCodeOfConduct&) const = default;
 };
-
-inline constexpr std::array<std::string_view, 20> kPacketNames{"cookie_request",
-                                                               "custom_payload",
-                                                               "disconnect",
-                                                               "",
-                                                               "keep_alive",
-                                                               "ping",
-                                                               "",
-                                                               "registry_data",
-                                                               "resource_pack_pop",
-                                                               "resource_pack_push",
-                                                               "store_cookie",
-                                                               "transfer",
-                                                               "update_enabled_features",
-                                                               "update_tags",
-                                                               "select_known_packs",
-                                                               "custom_report_details",
-                                                               "server_links",
-                                                               "",
-                                                               "show_dialog",
-                                                               "code_of_conduct"};
-inline constexpr std::array<std::string_view, 20> kCaseNames{"CookieRequest",
-                                                             "CustomPayload",
-                                                             "Disconnect",
-                                                             "FinishConfiguration",
-                                                             "KeepAlive",
-                                                             "Ping",
-                                                             "ResetChat",
-                                                             "RegistryData",
-                                                             "ResourcePackPop",
-                                                             "ResourcePackPush",
-                                                             "StoreCookie",
-                                                             "Transfer",
-                                                             "UpdateEnabledFeatures",
-                                                             "UpdateTags",
-                                                             "SelectKnownPacks",
-                                                             "CustomReportDetails",
-                                                             "ServerLinks",
-                                                             "ClearDialog",
-                                                             "ShowDialog",
-                                                             "CodeOfConduct"};
-
-struct ConfigClientboundPacket {
-    using Variant =
-        std::variant<ClientboundCookieRequest, ClientboundCustomPayload, ClientboundDisconnect,
-                     ClientboundFinishConfiguration, ClientboundKeepAlive, ClientboundPing,
-                     ClientboundResetChat, ClientboundRegistryData, ClientboundResourcePackPop,
-                     ClientboundResourcePackPush, ClientboundStoreCookie, ClientboundTransfer,
-                     ClientboundUpdateEnabledFeatures, ClientboundUpdateTags,
-                     ClientboundSelectKnownPacks, ClientboundCustomReportDetails,
-                     ClientboundServerLinks, ClientboundClearDialog, ClientboundShowDialog,
-                     ClientboundCodeOfConduct>;
-    Variant value;
-
-    // Made from any record, or in place by case; moved, copied, destroyed
-    // and compared in one place, not in every file that handles a packet.
-    ConfigClientboundPacket();
-    ConfigClientboundPacket(Variant v) noexcept;  // NOLINT(google-explicit-constructor)
-    template <std::size_t I>
-    explicit ConfigClientboundPacket(std::in_place_index_t<I> tag) : value(tag) {}
-    ConfigClientboundPacket(const ConfigClientboundPacket& o);
-    ConfigClientboundPacket(ConfigClientboundPacket&& o) noexcept;
-    ConfigClientboundPacket& operator=(const ConfigClientboundPacket& o);
-    ConfigClientboundPacket& operator=(ConfigClientboundPacket&& o) noexcept;
-    ~ConfigClientboundPacket();
-
-    std::uint32_t id() const { return static_cast<std::uint32_t>(value.index()); }
-    bool operator==(const ConfigClientboundPacket& o) const;
-    // The case name around the record: KeepAlive(ClientboundKeepAlive { id: 5 }).
-    calyra_core::SinkResult describe(calyra_core::Formatter& f) const;
-};
-
-tl::expected<ConfigClientboundPacket, PacketReadError> read_config_clientbound_packet(
-    std::uint32_t id, Cursor& c);
 
 }  // namespace calyra_protocol::packets::config

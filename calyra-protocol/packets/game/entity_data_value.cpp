@@ -1,6 +1,5 @@
-// The entity-data value's special members. The variant is wide: copying
-// (entity_data_copy.cpp) and comparing (entity_data_equal.cpp) have files
-// of their own, as all of them in one file cost too much to compile.
+// The entity-data value's special members and comparison, made once here
+// for the wide variant instead of in every file that holds a value.
 #include "calyra-protocol/packets/game/entity.hpp"
 
 #include <memory>
@@ -22,5 +21,15 @@ EntityDataValue& EntityDataValue::operator=(EntityDataValue&& o) noexcept {
     return *this;
 }
 EntityDataValue::~EntityDataValue() = default;
+EntityDataValue::EntityDataValue(const EntityDataValue& o) = default;
+// A copy, then a move.
+EntityDataValue& EntityDataValue::operator=(const EntityDataValue& o) {
+    if (this != &o) *this = EntityDataValue(o);
+    return *this;
+}
+
+bool EntityDataValue::operator==(const EntityDataValue& o) const {
+    return kind == o.kind && value == o.value;
+}
 
 }  // namespace calyra_protocol::packets::game

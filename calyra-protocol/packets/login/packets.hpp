@@ -2,6 +2,7 @@
 // The login state's packets from the server.
 
 #include "calyra-protocol/forms.hpp"
+#include "calyra-protocol/generated/login_clientbound.hpp"
 #include "calyra-protocol/packets/common/records.hpp"
 #include "calyra-protocol/read/error.hpp"
 
@@ -81,27 +82,5 @@ struct ClientboundCustomQuery {
 };
 
 using ClientboundCookieRequest = common::ClientboundCookieRequest;
-
-inline constexpr std::array<std::string_view, 6> kPacketNames{
-    "login_disconnect",  "hello",        "login_finished",
-    "login_compression", "custom_query", "cookie_request"};
-inline constexpr std::array<std::string_view, 6> kCaseNames{"LoginDisconnect", "Hello",
-                                                            "LoginFinished",   "LoginCompression",
-                                                            "CustomQuery",     "CookieRequest"};
-
-struct LoginClientboundPacket {
-    using Variant =
-        std::variant<ClientboundLoginDisconnect, ClientboundHello, ClientboundLoginFinished,
-                     ClientboundLoginCompression, ClientboundCustomQuery, ClientboundCookieRequest>;
-    Variant value;
-
-    std::uint32_t id() const { return static_cast<std::uint32_t>(value.index()); }
-    bool operator==(const LoginClientboundPacket&) const = default;
-    // The case name around the record: KeepAlive(ClientboundKeepAlive { id: 5 }).
-    calyra_core::SinkResult describe(calyra_core::Formatter& f) const;
-};
-
-tl::expected<LoginClientboundPacket, PacketReadError> read_login_clientbound_packet(
-    std::uint32_t id, Cursor& c);
 
 }  // namespace calyra_protocol::packets::login

@@ -20,7 +20,7 @@ namespace pk = calyra_protocol::packets::game;
 template <class P>
 Packet body_of(const P& record) {
     calyra_buf::WriteBuf buf;
-    calyra_buf::write_varint(static_cast<std::int32_t>(pk::GamePacketId<P>::value), buf);
+    calyra_buf::write_varint(static_cast<std::int32_t>(pk::GameClientboundPacket::id_of<P>()), buf);
     EXPECT_TRUE(calyra_buf::write_fields(record, buf));
     return Packet(buf.begin(), buf.end());
 }

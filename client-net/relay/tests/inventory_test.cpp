@@ -5,11 +5,11 @@
 #include "calyra-inventory/components/records.hpp"
 #include "calyra-inventory/patch.hpp"
 #include "calyra-protocol/packets/game/misc.hpp"
-#include "calyra-protocol/tests/body.hpp"
 #include "client-net/relay/inventory_mirror.hpp"
 #include "client-net/relay/item_view.hpp"
 #include "client-net/relay/particles.hpp"
 #include "registries/registry.hpp"
+#include "testing/bytes.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ namespace components = calyra_inventory::components;
 using calyra_inventory::ItemStack;
 using calyra_inventory::ItemStackData;
 using calyra_inventory::MenuKind;
-using calyra_protocol::testing::Body;
+using Body = quenk_testing::ByteWriter;
 using registries::Item;
 using registries::ParticleKind;
 

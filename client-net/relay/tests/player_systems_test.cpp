@@ -2,6 +2,7 @@
 // sprint and flight rules and the player and camera reports.
 
 #include "calyra-client/plugins/movement.hpp"
+#include "calyra-protocol/tests/held.hpp"
 #include "client-net/relay/movement.hpp"
 #include "client-net/relay/player_report.hpp"
 #include "client-net/relay/tests/player_ends.hpp"
@@ -162,7 +163,9 @@ TEST(Flight, SpectatorsFlyAndFlyersOnTheGroundLand) {
         const auto& sent = app.world().resource<SentPackets>()->packets;
         ASSERT_EQ(sent.size(), static_cast<std::size_t>(c.packets)) << c.what;
         if (c.packets) {
-            EXPECT_EQ(std::get<sb::ServerboundPlayerAbilities>(sent[0].value).is_flying, c.expected)
+            EXPECT_EQ(
+                calyra_protocol::testing::held<sb::ServerboundPlayerAbilities>(sent[0]).is_flying,
+                c.expected)
                 << c.what;
         }
     }

@@ -64,8 +64,7 @@ TEST(SharedOps, DroppingFromAnEmptySlotAsksTheServerWithoutASwing) {
     store.app.update();
     ASSERT_EQ(store.packets().size(), 1u);
     EXPECT_EQ(store.packets()[0].sent_by, player);
-    const auto* drop =
-        std::get_if<sb::game::ServerboundPlayerAction>(&store.packets()[0].packet.value);
+    const auto* drop = store.packets()[0].packet.get_if<sb::game::ServerboundPlayerAction>();
     ASSERT_NE(drop, nullptr);
     EXPECT_EQ(drop->action, sb::game::PlayerActionKind::DropItem);
     EXPECT_EQ(drop->seq, 0);

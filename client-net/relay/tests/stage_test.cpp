@@ -39,8 +39,7 @@ struct StageStore : RelayStore {
     std::vector<std::uint8_t> sent_view_distances() {
         std::vector<std::uint8_t> out;
         for (const auto& sent : packets())
-            if (const auto* info =
-                    std::get_if<sb::game::ServerboundClientInformation>(&sent.packet.value))
+            if (const auto* info = sent.packet.get_if<sb::game::ServerboundClientInformation>())
                 out.push_back(info->client_information.view_distance);
         return out;
     }

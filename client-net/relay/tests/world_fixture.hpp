@@ -72,7 +72,7 @@ struct WorldFixture {
     std::vector<T> sent_of() const {
         std::vector<T> out;
         for (const auto& p : sent)
-            if (const T* t = std::get_if<T>(&p.value)) out.push_back(*t);
+            if (const T* t = p.get_if<T>()) out.push_back(*t);
         return out;
     }
 };

@@ -7,10 +7,10 @@
 namespace {
 
 using client_net::testing::Bytes;
-using client_net::testing::Writer;
+using quenk_testing::ByteWriter;
 
 // A compound entry's tag byte and name.
-Writer& entry(Writer& w, std::uint8_t tag, std::string_view name) {
+ByteWriter& entry(ByteWriter& w, std::uint8_t tag, std::string_view name) {
     return w.u8(tag).nbt_str(name);
 }
 
@@ -37,12 +37,12 @@ TEST(NetworkTextReader, ReadsOneTaggedTextOrPassesTheReadersError) {
         EXPECT_EQ(c.position(), 1u);
     }
     {
-        Writer w;
+        ByteWriter w;
         w.u8(10);
         entry(w, 8, "text").nbt_str("kırmızı");
         entry(w, 8, "color").nbt_str("red");
         w.u8(0);
-        calyra_buf::Cursor c(w.b);
+        calyra_buf::Cursor c(w.bytes);
         auto got = proxy_read_optional_nbt_text(c);
         ASSERT_TRUE(got && *got);
         EXPECT_EQ(literal(**got), "kırmızı");
@@ -69,33 +69,33 @@ TEST(NetworkTextReader, ReadsOneTaggedTextOrPassesTheReadersError) {
 }
 
 TEST(NetworkDialogReader, InlineDialogsOnlyAndNothingForTheRest) {
-    Writer notice;
+    ByteWriter notice;
     notice.u8(10);
     entry(notice, 8, "type").nbt_str("minecraft:notice");
     entry(notice, 8, "title").nbt_str("Başlık");
     notice.u8(0);
 
-    Writer inline_holder;
-    inline_holder.varint(0).bytes(notice.b);
-    calyra_buf::Cursor c(inline_holder.b);
+    ByteWriter inline_holder;
+    inline_holder.varint(0).raw(notice.bytes);
+    calyra_buf::Cursor c(inline_holder.bytes);
     auto dialog = client_net::read_dialog_holder(c);
     ASSERT_TRUE(dialog && *dialog);
     EXPECT_EQ(literal((*dialog)->title), "Başlık");
     EXPECT_TRUE(std::holds_alternative<client_net::dialog_kind::Notice>((*dialog)->kind));
 
-    calyra_buf::Cursor plain(notice.b);
+    calyra_buf::Cursor plain(notice.bytes);
     auto bare = client_net::read_dialog_nbt(plain);
     EXPECT_TRUE(bare && *bare);
 
-    Writer reference;
-    reference.varint(3).bytes(notice.b);
-    Writer untitled;
+    ByteWriter reference;
+    reference.varint(3).raw(notice.bytes);
+    ByteWriter untitled;
     untitled.varint(0).u8(10);
     entry(untitled, 8, "type").nbt_str("minecraft:notice");
     untitled.u8(0);
     // A reference, no dialog or one without a title give nothing; bytes
     // that are cut give the reader's error.
-    for (const Bytes& b : {reference.b, Bytes{0, 0}, untitled.b}) {
+    for (const Bytes& b : {reference.bytes, Bytes{0, 0}, untitled.bytes}) {
         calyra_buf::Cursor h(b);
         auto none = client_net::read_dialog_holder(h);
         ASSERT_TRUE(none) << none.error().display();

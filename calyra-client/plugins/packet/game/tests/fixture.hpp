@@ -6,8 +6,8 @@
 #include "calyra-client/local_player.hpp"
 #include "calyra-entity/components.hpp"
 #include "calyra-entity/inventory.hpp"
-#include "calyra-protocol/tests/body.hpp"
 #include "platform/ecs/ecs.hpp"
+#include "testing/bytes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 
 namespace handlers_test {
 
-using calyra_protocol::testing::Body;
+using Body = quenk_testing::ByteWriter;
 using platform::ecs::App;
 using platform::ecs::Entity;
 using platform::ecs::World;

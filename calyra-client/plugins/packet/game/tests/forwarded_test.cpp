@@ -53,14 +53,13 @@ struct Recorder {
         }));
         w.add_observer(named("g", [this](On<SendGamePacketEvent> e) {
             order.push_back("send game");
-            const auto* k = std::get_if<sb_game::ServerboundKeepAlive>(&e->packet.value);
+            const auto* k = e->packet.get_if<sb_game::ServerboundKeepAlive>();
             game_sent.push_back({e->sent_by, k ? std::optional(k->id) : std::nullopt});
         }));
         w.add_observer(named("c", [this](On<SendConfigPacketEvent> e) {
             order.push_back("send config");
-            const auto* k = std::get_if<sb_config::ServerboundKeepAlive>(&e->packet.value);
-            const auto* packs =
-                std::get_if<sb_config::ServerboundSelectKnownPacks>(&e->packet.value);
+            const auto* k = e->packet.get_if<sb_config::ServerboundKeepAlive>();
+            const auto* packs = e->packet.get_if<sb_config::ServerboundSelectKnownPacks>();
             config_sent.push_back({e->sent_by, k ? std::optional(k->id) : std::nullopt,
                                    packs && packs->known_packs.empty()});
         }));
