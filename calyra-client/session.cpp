@@ -115,8 +115,7 @@ tl::expected<Session, ConnectionError> Session::join(rt::Runtime&, SessionOption
         if (failed) return tl::unexpected(*failed);
         if (s.client_ != ecs::placeholder_entity && world.has<RawConnection>(s.client_)) break;
         const auto now = std::chrono::steady_clock::now();
-        if (now >= give_up)
-            return tl::unexpected(ConnectionError::timed_out());
+        if (now >= give_up) return tl::unexpected(ConnectionError::timed_out());
         // The next pass has work once the connect has ended, one way or the other.
         if (const auto* connecting =
                 s.client_ == ecs::placeholder_entity

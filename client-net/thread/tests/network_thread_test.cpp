@@ -197,13 +197,11 @@ TEST(NetworkThreadTest, ASessionThatCannotStartIsReportedOnce) {
         return tl::unexpected(calyra_client::ConnectionError::timed_out());
     };
     EXPECT_EQ(run(config("h:1"), std::move(reported)),
-              (std::vector<std::string>{
-                  "S Bağlanıyor: h:1",
-                  "D Sunucuya bağlanılamadı: Connection reset by peer"}));
+              (std::vector<std::string>{"S Bağlanıyor: h:1",
+                                        "D Sunucuya bağlanılamadı: Connection reset by peer"}));
     EXPECT_EQ(
         run(config("h:1"), std::move(silent)),
-        (std::vector<std::string>{
-            "S Bağlanıyor: h:1", "D Sunucuya bağlanılamadı: zaman aşımı"}));
+        (std::vector<std::string>{"S Bağlanıyor: h:1", "D Sunucuya bağlanılamadı: zaman aşımı"}));
 }
 
 TEST(NetworkThreadTest, TheStoreHasTheBotPluginsWithoutRespawnOrReconnectDelay) {
