@@ -9,11 +9,12 @@
 # uses: a build with CMAKE_DISABLE_PRECOMPILE_HEADERS=ON compiles every file
 # from its own includes.
 #
-# quenk_pch(<name> [FROM <lower set>] [AFTER <targets>] HEADERS ...)
+# quenk_pch(<name> [FROM <lower set>] [AFTER <targets>] [LINK <targets>] HEADERS ...)
 #   declares the set <name>: the headers of <lower set>, then HEADERS. The
 #   object library quenk_pch_<name> compiles it, and quenk_pch_<name>_tests
 #   the same with GoogleTest for the tests. AFTER names the targets that
-#   generate headers of the set.
+#   generate headers of the set; LINK the libraries whose definitions its
+#   headers read (Asio's), which every user of the set then links too.
 # quenk_use_pch(<name>) in a directory's CMakeLists gives the set to the
 #   targets declared after it there and in its subdirectories;
 #   quenk_use_pch() gives them none.
@@ -35,14 +36,16 @@ function(quenk_pch name)
   if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "FROM" "HEADERS;AFTER" ${ARGN})
+  cmake_parse_arguments(ARG "" "FROM" "HEADERS;AFTER;LINK" ${ARGN})
   set(headers ${QUENK_PCH_FIRST})
   if(ARG_FROM)
     get_target_property(headers quenk_pch_${ARG_FROM} QUENK_PCH_HEADERS)
-    get_target_property(lower_after quenk_pch_${ARG_FROM} QUENK_PCH_AFTER)
-    if(lower_after)
-      list(PREPEND ARG_AFTER ${lower_after})
-    endif()
+    foreach(kind AFTER LINK)
+      get_target_property(lower quenk_pch_${ARG_FROM} QUENK_PCH_${kind})
+      if(lower)
+        list(PREPEND ARG_${kind} ${lower})
+      endif()
+    endforeach()
   endif()
   list(APPEND headers ${ARG_HEADERS})
   set(source ${QUENK_GENERATED_DIR}/quenk_pch/${name}.cpp)
@@ -54,7 +57,7 @@ function(quenk_pch name)
   endif()
   foreach(owner IN LISTS owners)
     add_library(${owner} OBJECT ${source})
-    target_link_libraries(${owner} PRIVATE quenk_options fmt::fmt tl::expected)
+    target_link_libraries(${owner} PRIVATE quenk_options fmt::fmt tl::expected ${ARG_LINK})
     target_compile_options(${owner} PRIVATE ${QUENK_STRICT_WARNINGS})
     set(owner_headers ${headers})
     if(owner MATCHES "_tests$")
@@ -63,7 +66,7 @@ function(quenk_pch name)
     endif()
     target_precompile_headers(${owner} PRIVATE ${owner_headers})
     set_target_properties(${owner} PROPERTIES QUENK_PCH_USED ON QUENK_PCH_HEADERS "${headers}"
-      QUENK_PCH_AFTER "${ARG_AFTER}")
+      QUENK_PCH_AFTER "${ARG_AFTER}" QUENK_PCH_LINK "${ARG_LINK}")
     if(ARG_AFTER)
       add_dependencies(${owner} ${ARG_AFTER})
     endif()
@@ -85,8 +88,9 @@ function(_quenk_target_pch target)
     set(owner ${owner}_tests)
   endif()
   target_precompile_headers(${target} REUSE_FROM ${owner})
-  # The owner's definitions ({fmt}'s) must be the target's too.
-  target_link_libraries(${target} PRIVATE fmt::fmt tl::expected)
+  # The owner's definitions must be the target's too.
+  get_target_property(link ${owner} QUENK_PCH_LINK)
+  target_link_libraries(${target} PRIVATE fmt::fmt tl::expected ${link})
   set_target_properties(${target} PROPERTIES QUENK_PCH_USED ON)
 endfunction()
 
@@ -141,5 +145,5 @@ quenk_pch(world FROM protocol HEADERS
 quenk_pch(session FROM world HEADERS
   <calyra-entity/components.hpp> <calyra-entity/plugin.hpp>)
 
-quenk_pch(net FROM session HEADERS
+quenk_pch(net FROM session LINK quenk_asio HEADERS
   <calyra-client/connection.hpp> <calyra-client/client.hpp>)
