@@ -4,6 +4,36 @@
 
 namespace client::items {
 
+namespace {
+
+using resources::Bytes;
+using resources::ClientError;
+
+struct ItemWork {
+    std::string id, path;
+    Bytes bytes;
+    // A file that did not read keeps its place, so messages stay in path order.
+    std::optional<ClientError> read_error;
+};
+
+tl::expected<ParsedItem, ClientError> parse_item_file(const ItemWork& work) {
+    if (work.read_error) return tl::unexpected(*work.read_error);
+    const std::string_view text(reinterpret_cast<const char*>(work.bytes.data()),
+                                work.bytes.size());
+    return parse_item_json(text).map_error([&](const auto& e) {
+        return texts::unreadable_file(texts::item_definition_subject(work.path), e);
+    });
+}
+
+}  // namespace
+
+void ItemSetLoad::keep(std::string message) {
+    if (messages.size() < max_kept_messages)
+        messages.push_back(std::move(message));
+    else
+        ++more_failures;
+}
+
 std::optional<std::string> item_id_from_path(std::string_view path) {
     constexpr std::string_view assets = "assets/", items = "/items/", json = ".json";
     if (!path.starts_with(assets)) return std::nullopt;
@@ -22,50 +52,55 @@ std::optional<std::string> item_id_from_path(std::string_view path) {
     return id;
 }
 
-ItemSetLoad load_item_model_set(const resources::ResourceDirectorySource& layers) {
+tl::expected<ItemSetLoad, WorkerFailure> compile_item_definitions(
+    const resources::ResourceDirectorySource& layers, const ItemCompileOptions& options) {
     ItemSetLoad load;
     auto set = std::make_shared<ItemModelSet>();
-    const auto fail = [&](std::string message) {
-        if (load.messages.size() < max_kept_messages)
-            load.messages.push_back(std::move(message));
-        else
-            ++load.more_failures;
+    std::vector<ItemWork> batch;
+    std::uint64_t batch_bytes = 0;
+    const auto process = [&]() -> bool {
+        const auto parsed = parallel_parse_scope(std::span<const ItemWork>(batch), parse_item_file,
+                                                 options.workers);
+        if (!parsed) return false;
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            const auto& item = (*parsed)[i];
+            if (!item) {
+                std::string message = item.error().display();
+                if (options.failed) options.failed(message);
+                load.keep(std::move(message));
+                continue;
+            }
+            const std::uint32_t root = set->intern_item_model_node(item->model);
+            set->items.insert_or_assign(
+                std::move(batch[i].id),
+                ItemModelEntry{root, item->swap_animation_scale, item->hand_animation_on_swap});
+        }
+        batch.clear();
+        batch_bytes = 0;
+        return true;
     };
     for (const std::string& path : layers.list_dir("assets", ".json")) {
         auto id = item_id_from_path(path);
         if (!id) continue;
-        auto bytes = layers.read(path);
-        if (!bytes) {
-            fail(bytes.error().display());
+        auto file = layers.read(path);
+        if (!file) {
+            batch.push_back({std::move(*id), path, {}, std::move(file.error())});
             continue;
         }
-        if (!*bytes) continue;
-        load.definition_bytes += (*bytes)->size();
-        const std::string_view text(reinterpret_cast<const char*>((*bytes)->data()),
-                                    (*bytes)->size());
-        auto parsed = parse_item_json(text);
-        if (!parsed) {
-            fail(texts::unreadable_file(texts::item_definition_subject(path), parsed.error())
-                     .display());
-            continue;
-        }
-        const std::uint32_t root = set->intern_item_model_node(parsed->model);
-        set->items.insert_or_assign(
-            std::move(*id),
-            ItemModelEntry{root, parsed->swap_animation_scale, parsed->hand_animation_on_swap});
+        auto& bytes = *file;
+        if (!bytes) continue;
+        load.definition_bytes += bytes->size();
+        batch_bytes += bytes->size();
+        batch.push_back({std::move(*id), path, std::move(*bytes)});
+        if (batch_bytes >= options.batch_bytes && !process())
+            return tl::unexpected(WorkerFailure{});
     }
+    if (!batch.empty() && !process()) return tl::unexpected(WorkerFailure{});
     set->freeze();
     load.items_compiled = set->items.size();
     load.item_nodes = set->nodes.size();
     load.set = std::move(set);
     return load;
-}
-
-std::vector<std::string> item_set_warning_lines(const ItemSetLoad& load) {
-    std::vector<std::string> lines;
-    for (const std::string& m : load.messages) lines.push_back(texts::item_definition_left_out(m));
-    if (load.more_failures != 0) lines.push_back(texts::more_files_left_out(load.more_failures));
-    return lines;
 }
 
 }  // namespace client::items

@@ -29,10 +29,6 @@ ClientError unreadable_file(std::string subject, const platform::json::Error& er
     return resources::client_error_json(std::move(subject), error);
 }
 
-std::string item_definition_left_out(std::string_view message) {
-    return fmt::format("Uyarı: {}; bu eşya çizilmeyecek.", message);
-}
-
 std::string weapon_file_left_out(std::string_view message) {
     return fmt::format("Uyarı: {}; silah verisine alınmadı.", message);
 }

@@ -38,10 +38,7 @@ ClientError unreadable_file(std::string subject, const platform::json::Error& er
 // A decoded texture whose pixels do not fill its size.
 inline constexpr std::string_view pixel_count_mismatch = "piksel sayısı boyutla uyuşmuyor";
 
-// A file that did not read, printed at start-up: "Uyarı: {}; bu eşya
-// çizilmeyecek." for an item definition, "Uyarı: {}; bu model çizilmeyecek."
-// for a model.
-std::string item_definition_left_out(std::string_view message);
+// A model file that did not read, printed when it is first needed.
 std::string model_left_out(std::string_view message);
 // A weapon data file left out: "Uyarı: {}; silah verisine alınmadı."
 std::string weapon_file_left_out(std::string_view message);

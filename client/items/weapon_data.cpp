@@ -111,61 +111,22 @@ private:
         return parallel_parse_scope(std::span<const Item>(batch), f, options_.workers);
     }
 
-    struct ItemWork {
-        std::string id, path;
-        Bytes bytes;
-        // A file that did not read keeps its place, so messages stay in path order.
-        std::optional<ClientError> read_error;
-    };
-
+    // Every item definition, compiled once; the set is shared from here on.
     bool load_items() {
-        auto set = std::make_shared<ItemModelSet>();
-        std::vector<ItemWork> batch;
-        std::uint64_t batch_bytes = 0;
-        const auto process = [&] {
-            const auto parsed =
-                parse(batch, [](const ItemWork& work) -> tl::expected<ParsedItem, ClientError> {
-                    if (work.read_error) return tl::unexpected(*work.read_error);
-                    return parse_item_json(text_of(work.bytes)).map_error([&](const auto& e) {
-                        return texts::unreadable_file(texts::item_definition_subject(work.path), e);
-                    });
-                });
-            if (!parsed) return false;
-            for (std::size_t i = 0; i < batch.size(); ++i) {
-                const auto& item = (*parsed)[i];
-                if (!item) {
-                    fail(item.error());
-                    continue;
-                }
-                const std::uint32_t root = set->intern_item_model_node(item->model);
-                set->items.insert_or_assign(
-                    std::move(batch[i].id),
-                    ItemModelEntry{root, item->swap_animation_scale, item->hand_animation_on_swap});
-            }
-            batch.clear();
-            batch_bytes = 0;
-            return true;
+        ItemCompileOptions compile;
+        compile.workers = options_.workers;
+        compile.batch_bytes = options_.item_batch;
+        compile.failed = [this](std::string_view message) {
+            print(texts::weapon_file_left_out(message));
         };
-        for (const std::string& path : source_.list_dir("assets", ".json")) {
-            auto id = item_id_from_path(path);
-            if (!id) continue;
-            auto file = source_.read(path);
-            if (!file) {
-                batch.push_back({std::move(*id), path, {}, std::move(file.error())});
-                continue;
-            }
-            auto& bytes = *file;
-            if (!bytes) continue;
-            data_.item_definition_bytes += bytes->size();
-            batch_bytes += bytes->size();
-            batch.push_back({std::move(*id), path, std::move(*bytes)});
-            if (batch_bytes >= options_.item_batch && !process()) return false;
-        }
-        if (!batch.empty() && !process()) return false;
-        set->freeze();
-        data_.items_compiled = set->items.size();
-        data_.item_nodes = set->nodes.size();
-        data_.set = std::move(set);
+        auto load = compile_item_definitions(source_, compile);
+        if (!load) return false;
+        data_.messages = std::move(load->messages);
+        data_.more_failures = load->more_failures;
+        data_.items_compiled = load->items_compiled;
+        data_.item_definition_bytes = load->definition_bytes;
+        data_.item_nodes = load->item_nodes;
+        data_.set = std::move(load->set);
         return true;
     }
 

@@ -15,6 +15,7 @@
 #include "client/items/element_quads.hpp"
 #include "client/items/item_evaluation.hpp"
 #include "client/items/item_model_set.hpp"
+#include "client/items/item_set_loader.hpp"
 #include "client/items/model_resolution.hpp"
 #include "client/items/parallel_parse.hpp"
 #include "client/resources/client_error.hpp"
@@ -71,7 +72,6 @@ struct WeaponData {
     std::shared_ptr<const ItemModelSet> set;
 };
 
-inline constexpr std::uint64_t item_batch_bytes = 25165824;  // 24 MiB of files
 inline constexpr std::uint64_t default_decode_budget = 128ull << 20;
 // A texture narrower than this cannot hold a block's header row.
 inline constexpr std::uint32_t min_weapon_texture_width = 104;

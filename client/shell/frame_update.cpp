@@ -177,6 +177,11 @@ void fill_overlay(GameState& g, const render::FrameView& view) {
         info.sections_meshing = g.renderer->world().queued;
         info.block_mesh_bytes = g.renderer->meshes().vertex_bytes();
     }
+    if (g.viewmodel) {
+        const render::ViewModelCounters& c = g.viewmodel->counters();
+        info.weapon_mesh_bytes =
+            c.texture_bytes + c.vertex_bytes + c.index_bytes + c.uniform_bytes + c.depth_bytes;
+    }
     info.window_width = g.surface_width;
     info.window_height = g.surface_height;
     if (const auto& held = g.hands.main_hand)
@@ -375,6 +380,7 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
         in.swing = hand.swing_progress;
         in.yaw = g.yaw;
         in.pitch = g.pitch;
+        fill_weapon_inputs(g, in, render::interpolated_eye_position(g.local, view.now));
         const auto& held = g.hands.main_hand;
         TRY(g.viewmodel->draw(device, *encoder, target, held ? &*held : nullptr, in));
     }

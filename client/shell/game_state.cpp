@@ -1,7 +1,6 @@
 #include "client/shell/game_state.hpp"
 
 #include "client/gui/gui_state.hpp"
-#include "client/items/item_set_loader.hpp"
 #include "client/shell/shell_hud.hpp"
 
 #include <fmt/format.h>
@@ -93,20 +92,12 @@ tl::expected<void, ClientError> init_game_state(
     } else {
         fmt::print(err, "Uyarı: varlıklar çizilemeyecek ({}).\n", entities.error().display());
     }
-    if (auto item_layers = resources::build_resource_layers(inputs)) {
-        // The weapon load compiled every item definition already.
-        std::shared_ptr<const items::ItemModelSet> set = g.viewmodel->weapon_data().set;
-        if (!set) {
-            auto load = items::load_item_model_set(*item_layers);
-            for (const std::string& line : items::item_set_warning_lines(load))
-                fmt::print(err, "{}\n", line);
-            set = std::move(load.set);
-        }
-        if (set)
+    // The weapon load compiled every item definition; its set is the only one.
+    if (auto item_layers = resources::build_resource_layers(inputs))
+        if (std::shared_ptr<const items::ItemModelSet> set = g.viewmodel->weapon_data().set)
             g.entity_items = std::make_unique<items::EntityItemSource>(
                 std::make_unique<resources::ResourceLayers>(std::move(*item_layers)),
                 std::move(set));
-    }
     if (auto particle_layers = resources::build_resource_layers(inputs))
         g.particle_resources =
             std::make_unique<render::LayerParticleResources>(std::move(*particle_layers));
@@ -158,6 +149,8 @@ void apply_net_message(GameState& g, client_net::NetEvent event, Clock::time_poi
                 if (std::ceil(shown) != std::ceil(before) || e.food != inv.food) ++g.gui.changes;
                 inv.health = e.health;
                 inv.food = e.food;
+                note_health(g.weapon_frame.hurt, e.health,
+                            g.local.current ? g.local.current->tick : 0);
                 if (g.gui_state) {
                     g.gui_state->hud_status.health = shown;
                     g.gui_state->hud_status.food = e.food;
@@ -182,6 +175,8 @@ void apply_net_message(GameState& g, client_net::NetEvent event, Clock::time_poi
                 return true;
             } else if constexpr (std::is_same_v<E, ev::Died> || std::is_same_v<E, ev::Respawned> ||
                                  std::is_same_v<E, ev::ScreenActionEvent>) {
+                // A new life's first health report is no hurt.
+                if constexpr (std::is_same_v<E, ev::Respawned>) g.weapon_frame.hurt = {};
                 apply_hud_message(g, e, now);
                 return true;
             } else {

@@ -17,6 +17,7 @@
 #include "client/shell/scenario.hpp"
 #include "client/shell/settings.hpp"
 #include "client/shell/shell_gui.hpp"
+#include "client/shell/weapon_inputs.hpp"
 
 #include <array>
 #include <chrono>
@@ -123,6 +124,7 @@ struct GameStateData {
 
     // The first-person weapon, drawn after the world.
     std::unique_ptr<render::ViewModelRenderer> viewmodel;
+    WeaponFrameState weapon_frame;  // its hurt tilt and the light at the eye
 
     // The held items and the inventory state their models were made for.
     render::HandState hands;

@@ -412,25 +412,31 @@ TEST(ItemSetLoader, DefinitionsAndMessages) {
             R"({"model":})";
     files.unreadable.insert("assets/minecraft/items/damaged.json");
     files.files["assets/minecraft/items/zz.json"] = R"({"model":{"type":"empty"}})";
-    const ItemSetLoad load = load_item_model_set(files);
-    ASSERT_TRUE(load.set);
-    EXPECT_EQ(load.items_compiled, 2u);
-    ASSERT_NE(find_model_by_id(*load.set, "good"), nullptr);
-    EXPECT_EQ(find_model_by_id(*load.set, "good")->swap_animation_scale, 0.5f);
-    EXPECT_NE(find_model_by_id(*load.set, "zz"), nullptr);
-    ASSERT_EQ(load.messages.size(), max_kept_messages);
-    EXPECT_EQ(
-        load.messages[0],
-        "Eşya tanımı (assets/minecraft/items/bad100.json) okunamadı: expected value at line 1 "
-        "column 10");
-    EXPECT_EQ(load.more_failures, 5u);  // four more broken ones and the damaged file
-    const auto lines = item_set_warning_lines(load);
-    ASSERT_EQ(lines.size(), max_kept_messages + 1);
-    EXPECT_EQ(
-        lines.front(),
-        "Uyarı: Eşya tanımı (assets/minecraft/items/bad100.json) okunamadı: expected value at "
-        "line 1 column 10; bu eşya çizilmeyecek.");
-    EXPECT_EQ(lines.back(), "Uyarı: 5 dosya daha okunamadı.");
+    for (const unsigned processors : {1u, 8u}) {
+        SCOPED_TRACE(processors);
+        ItemCompileOptions options;
+        options.workers.processors = processors;
+        std::vector<std::string> told;
+        options.failed = [&](std::string_view m) { told.emplace_back(m); };
+        const auto compiled = compile_item_definitions(files, options);
+        ASSERT_TRUE(compiled);
+        const ItemSetLoad& load = *compiled;
+        ASSERT_TRUE(load.set);
+        EXPECT_EQ(load.items_compiled, 2u);
+        ASSERT_NE(find_model_by_id(*load.set, "good"), nullptr);
+        EXPECT_EQ(find_model_by_id(*load.set, "good")->swap_animation_scale, 0.5f);
+        EXPECT_NE(find_model_by_id(*load.set, "zz"), nullptr);
+        ASSERT_EQ(load.messages.size(), max_kept_messages);
+        EXPECT_EQ(
+            load.messages[0],
+            "Eşya tanımı (assets/minecraft/items/bad100.json) okunamadı: expected value at line 1 "
+            "column 10");
+        EXPECT_EQ(load.more_failures, 5u);  // four more broken ones and the damaged file
+        // Every failure is handed on, the ones past the kept sixteen too, in path order.
+        ASSERT_EQ(told.size(), 21u);
+        EXPECT_EQ(told.front(), load.messages.front());
+        EXPECT_NE(told[20].find("damaged.json"), std::string::npos) << told[20];
+    }
 }
 
 }  // namespace
