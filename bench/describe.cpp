@@ -1,86 +1,16 @@
 // Packet descriptions for log lines: the speed of describing a 100 KB chunk
 // packet (MB of packet data per second), the cost of a trace line whose level
 // is off (it must not form the description), and the cost of applying entity
-// data per item. Allocations are counted by a replaced global operator new.
+// data per item. Allocations are counted by the shared replaced operator new.
 #include "calyra-entity/metadata/apply.hpp"
 #include "calyra-protocol/packets/game/packet.hpp"
 #include "platform/log/log.hpp"
 
+#include "bench/allocation_counter.hpp"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-
-void* counted(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* counted(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto a = static_cast<std::size_t>(align);
-    return std::aligned_alloc(a, (size + a - 1) / a * a);
-}
-template <class... A>
-void* counted_or_throw(std::size_t size, A... align) {
-    if (void* p = counted(size, align...)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-// Every form is replaced: the allocator the benchmarks link supplies its own
-// array, aligned and nothrow forms, which would otherwise go uncounted.
-void* operator new(std::size_t size) {
-    return counted_or_throw(size);
-}
-void* operator new[](std::size_t size) {
-    return counted_or_throw(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    return counted_or_throw(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return counted_or_throw(size, align);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return counted(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return counted(size);
-}
-void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-    return counted(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-    return counted(size, align);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
+#include <cstdint>
 
 namespace {
 
@@ -119,10 +49,11 @@ BENCHMARK(BM_DescribeChunkPacket)->Unit(benchmark::kMicrosecond);
 void BM_DisabledTraceLine(benchmark::State& state) {
     platform::log::set_filter(platform::log::Filter(platform::log::Level::Warn));
     const GameClientboundPacket packet = chunk_packet();
-    const std::uint64_t before = g_allocations.load();
+    const std::int64_t before = bench_allocations::calls.load();
     for (auto _ : state) QLOG_TRACE("calyra_client::plugins::packet::game", "Packet: {}", packet);
-    state.counters["allocations_per_line"] = static_cast<double>(g_allocations.load() - before) /
-                                             static_cast<double>(state.iterations());
+    state.counters["allocations_per_line"] =
+        static_cast<double>(bench_allocations::calls.load() - before) /
+        static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_DisabledTraceLine);
 
@@ -157,12 +88,12 @@ void BM_ApplyMetadataPerItem(benchmark::State& state) {
     // cost more than the call and land partly inside the figure.
     constexpr std::size_t kBatch = 256;
     std::vector<std::vector<data::EntityDataItem>> copies;
-    std::uint64_t allocations = 0;
+    std::int64_t allocations = 0;
     while (state.KeepRunningBatch(kBatch)) {
         state.PauseTiming();
         copies.assign(kBatch, items);
         state.ResumeTiming();
-        const std::uint64_t before = g_allocations.load();
+        const std::int64_t before = bench_allocations::calls.load();
         for (auto& copy : copies) {
             platform::ecs::Commands cmds(&queue, &world);
             auto e = cmds.entity(entity);
@@ -170,7 +101,7 @@ void BM_ApplyMetadataPerItem(benchmark::State& state) {
                 metadata::apply_metadata(e, registries::EntityKind::Zombie, std::move(copy)));
             queue.apply(world);
         }
-        allocations += g_allocations.load() - before;
+        allocations += bench_allocations::calls.load() - before;
     }
     const double per_item = static_cast<double>(state.iterations() * items.size());
     // Seconds per item, printed with its SI prefix (for instance "250ns").

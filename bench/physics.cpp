@@ -11,50 +11,21 @@
 #include "calyra-world/tests/column_bytes.hpp"
 #include "registries/generated/block_kinds.hpp"
 
+#include "bench/allocation_counter.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 
 using namespace calyra_physics::collision;
-
-// Counts the allocations of the measured code.
-namespace {
-std::atomic<std::size_t> allocations{0};
-void* counted(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-void* operator new(std::size_t n) {
-    return counted(n);
-}
-void* operator new[](std::size_t n) {
-    return counted(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
 // Allocations per iteration of the loop that ran since `before`.
-void count_allocations(benchmark::State& st, std::size_t before) {
-    st.counters["allocs"] =
-        benchmark::Counter(double(allocations.load() - before), benchmark::Counter::kAvgIterations);
+void count_allocations(benchmark::State& st, std::int64_t before) {
+    st.counters["allocs"] = benchmark::Counter(double(bench_allocations::calls.load() - before),
+                                               benchmark::Counter::kAvgIterations);
 }
 
 BlockState block(std::string_view kind, std::string_view prop = {}, std::string_view value = {}) {
@@ -111,7 +82,7 @@ void BM_ShapesIntersect(benchmark::State& st) {
     };
     const auto& b = boxes[st.range(0)];
     const CollisionShape entity = shape_from_box(b[0], b[1], b[2], b[3], b[4], b[5]);
-    const std::size_t before = allocations.load();
+    const std::int64_t before = bench_allocations::calls.load();
     for (auto _ : st) benchmark::DoNotOptimize(shapes_intersect(stairs, entity));
     count_allocations(st, before);
 }
@@ -142,7 +113,7 @@ void BM_WorldClip(benchmark::State& st) {
     world.set(8, 4, 8, block("stone"));
     const ClipRequest request{
         {3.5, 4.6, 8.3}, {9.5, 4.4, 8.6}, ClipShapeMode::Outline, ClipFluidMode::NoFluid};
-    const std::size_t before = allocations.load();
+    const std::int64_t before = bench_allocations::calls.load();
     for (auto _ : st) benchmark::DoNotOptimize(world_clip(world, request));
     count_allocations(st, before);
 }
@@ -157,7 +128,7 @@ void BM_GatherBlockShapes(benchmark::State& st) {
         for (int z = 0; z < 16; ++z) world.set(x, 3, z, floor[(x + 3 * z) % 4]);
     const Aabb player{7.2, 3.5, 7.2, 7.8, 5.3, 7.8};
     benchmark::DoNotOptimize(gather_block_shapes(world, player));
-    const std::size_t before = allocations.load();
+    const std::int64_t before = bench_allocations::calls.load();
     for (auto _ : st) benchmark::DoNotOptimize(gather_block_shapes(world, player));
     count_allocations(st, before);
 }
@@ -244,7 +215,7 @@ private:
 void BM_TravelTick(benchmark::State& st) {
     TravelBench bench(TravelBench::Ground(st.range(0)));
     bench.step();  // builds the shapes that the step meets
-    const std::size_t before = allocations.load();
+    const std::int64_t before = bench_allocations::calls.load();
     for (auto _ : st) bench.step();
     count_allocations(st, before);
 }

@@ -1,5 +1,6 @@
 #include "calyra-buf/error.hpp"
 
+#include "platform/base/overloaded.hpp"
 #include "platform/log/log.hpp"
 
 #include <fmt/ranges.h>
@@ -10,12 +11,7 @@ namespace {
 // Outside data in a message is cut to this many bytes (or list elements).
 constexpr std::size_t kShownBytes = 64;
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
+using platform::Overloaded;
 
 std::string byte_list(const std::vector<std::uint8_t>& bytes) {
     if (bytes.size() <= kShownBytes) return fmt::format("[{}]", fmt::join(bytes, ", "));

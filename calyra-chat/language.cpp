@@ -13,20 +13,19 @@ extern const std::size_t kLanguageTextSize;
 extern const unsigned char kLanguageText[];
 }  // namespace detail
 
-tl::expected<LanguageTable, std::string> LanguageTable::parse(std::string_view json) {
+tl::expected<LanguageTable, ChatError> LanguageTable::parse(std::string_view json) {
     platform::json::ReadOptions options;
     options.duplicate_keys = platform::json::DuplicateKeys::KeepLast;
     auto value = platform::json::parse(json, options);
-    if (!value) return tl::unexpected(value.error().display());
+    if (!value) return tl::unexpected(ChatError::language_json(std::move(value.error())));
     auto* object = value->if_object();
-    if (object == nullptr)
-        return tl::unexpected(std::string("the language file is not a JSON object"));
+    if (object == nullptr) return tl::unexpected(ChatError::language_not_object());
     LanguageTable table;
     table.entries_.reserve(object->size());
     for (auto& member : *object) {
         auto* text = member.value.if_string();
         if (text == nullptr)
-            return tl::unexpected("the text of \"" + member.key + "\" is not a string");
+            return tl::unexpected(ChatError::language_text_not_string(std::move(member.key)));
         table.entries_.push_back(Entry{std::move(member.key), std::move(*text)});
     }
     std::stable_sort(table.entries_.begin(), table.entries_.end(),

@@ -4,6 +4,8 @@
 // first lookup (any thread; concurrent first lookups wait for the one parse)
 // and never changes afterwards.
 
+#include "calyra-chat/error.hpp"
+
 #include <tl/expected.hpp>
 
 #include <cstddef>
@@ -23,7 +25,7 @@ public:
 
     // One JSON object whose members are all strings; a key given twice keeps
     // its later text. The entries end up in byte order of their keys.
-    static tl::expected<LanguageTable, std::string> parse(std::string_view json);
+    static tl::expected<LanguageTable, ChatError> parse(std::string_view json);
 
     // The text of exactly this key (byte for byte), or none.
     std::optional<std::string_view> find(std::string_view key) const;

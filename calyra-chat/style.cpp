@@ -225,7 +225,7 @@ std::optional<nbt::BaseNbt> nbt_get_document(const nbt::TapeCompound& compound,
                         nbt::nbt_tag_into_compound(nbt::tape_tag_to_owned(*tag))};
 }
 
-tl::expected<std::optional<ClickEvent>, std::string> deserialize_click_event(
+tl::expected<std::optional<ClickEvent>, ChatError> deserialize_click_event(
     const nbt::TapeCompound& compound) {
     using Result = std::optional<ClickEvent>;
     auto action = string_entry(compound, "action");
@@ -260,7 +260,7 @@ tl::expected<std::optional<ClickEvent>, std::string> deserialize_click_event(
         if (!payload) return Result{};
         return Result{ClickEvent{click::Custom{std::move(*id), std::move(payload)}}};
     }
-    return tl::unexpected(std::move(*action));
+    return tl::unexpected(ChatError::unknown_click_action(std::move(*action)));
 }
 
 }  // namespace calyra_chat

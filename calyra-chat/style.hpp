@@ -9,6 +9,7 @@
 #include "calyra-buf/cursor.hpp"
 #include "calyra-buf/error.hpp"
 #include "calyra-chat/component.hpp"
+#include "calyra-chat/error.hpp"
 #include "nbt/tape.hpp"
 #include "platform/json/value.hpp"
 
@@ -60,8 +61,8 @@ std::optional<nbt::BaseNbt> nbt_get_document(const nbt::TapeCompound& compound,
 
 // A click event read from its compound: none when "action" or a field the
 // action needs is missing or of the wrong kind; an error carrying the action
-// text for an action that is not known.
-tl::expected<std::optional<ClickEvent>, std::string> deserialize_click_event(
+// for an action that is not known.
+tl::expected<std::optional<ClickEvent>, ChatError> deserialize_click_event(
     const nbt::TapeCompound& compound);
 
 }  // namespace calyra_chat

@@ -78,14 +78,11 @@ rt::awaitable<tl::expected<void, WriteFailure>> write_whole_polled(
 
 rt::awaitable<tl::expected<Connection, ConnectionError>> open_connection(ConnectOpts opts) {
     auto stream = co_await rt::TcpStream::connect_timeout(opts.address, std::chrono::seconds(30));
-    if (!stream)
-        co_return tl::unexpected(
-            ConnectionError{fmt::format("sunucuya bağlanılamadı: {}", stream.error().display())});
+    if (!stream) co_return tl::unexpected(ConnectionError::connect(stream.error().code));
     if (auto r = stream->set_nodelay(true); !r)
-        co_return tl::unexpected(
-            ConnectionError{fmt::format("sunucuya bağlanılamadı: {}", r.error().display())});
+        co_return tl::unexpected(ConnectionError::connect(r.error().code));
     auto handshake = encode_login_handshake(opts);
-    if (!handshake) co_return tl::unexpected(ConnectionError{"sunucu adı el sıkışmaya sığmıyor"});
+    if (!handshake) co_return tl::unexpected(ConnectionError::host_too_long());
     const Frame frame = proto::build_frame(*handshake, std::nullopt, nullptr);
     auto sent = co_await write_whole(*stream, frame);
     if (!sent) {
@@ -95,8 +92,8 @@ rt::awaitable<tl::expected<Connection, ConnectionError>> open_connection(Connect
                 !r && r.error().code != asio::error::not_connected)
                 QLOG_ERROR(kConnectTarget, "Couldn't shut down: {}", r.error().display());
         }
-        co_return tl::unexpected(
-            ConnectionError{fmt::format("sunucuya yazılamadı: {}", sent.error().display())});
+        co_return tl::unexpected(sent.error().zero ? ConnectionError::write_incomplete()
+                                                   : ConnectionError::write(sent.error().code));
     }
     co_return Connection{std::move(*stream)};
 }

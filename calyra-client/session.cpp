@@ -114,9 +114,15 @@ tl::expected<Session, ConnectionError> Session::join(rt::Runtime&, SessionOption
         });
         if (failed) return tl::unexpected(*failed);
         if (s.client_ != ecs::placeholder_entity && world.has<RawConnection>(s.client_)) break;
-        if (std::chrono::steady_clock::now() >= give_up)
-            return tl::unexpected(ConnectionError{"sunucuya bağlanılamadı: zaman aşımı"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= give_up)
+            return tl::unexpected(ConnectionError::timed_out());
+        // The next pass has work once the connect has ended, one way or the other.
+        if (const auto* connecting =
+                s.client_ == ecs::placeholder_entity
+                    ? nullptr
+                    : world.get<plugins::join::CreateConnectionTask>(s.client_))
+            (void)connecting->task.wait_for(give_up - now);
     }
     s.reader_ = std::make_unique<Reader>(world);
     return s;

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     if (ref->x > 3 || ref->y > 3 || ref->weight == 0 || ref->weight > 65536)
                         std::abort();
             }
-        } else if (definition.error().empty()) {
+        } else if (definition.error().display().empty()) {
             std::abort();
         }
     }

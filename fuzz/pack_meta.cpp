@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const PackFormat client : {PackFormat{88, 0}, PackFormat{40, 0}}) {
         auto meta = parse_pack_mcmeta(text, client);
         if (!meta) {
-            if (meta.error().empty()) std::abort();
+            if (meta.error().display().empty()) std::abort();
             continue;
         }
         for (const auto& d : meta->overlays)

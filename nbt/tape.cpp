@@ -1,6 +1,7 @@
 #include "nbt/tape.hpp"
 
 #include "calyra-buf/primitives.hpp"
+#include "nbt/mutf8_key.hpp"
 #include "nbt/swap.hpp"
 
 #include <algorithm>
@@ -413,14 +414,9 @@ std::vector<TapeTag> TapeList::element_tags() const {
 }
 
 std::optional<TapeTag> tape_compound_get(const TapeCompound& compound, std::string_view name) {
-    Mutf8String converted;
-    std::string_view wanted = name;
-    if (needs_mutf8_conversion(name)) {
-        converted = to_mutf8(name);
-        wanted = converted.bytes();
-    }
+    const Mutf8Key wanted(name);
     for (const TapeEntry& entry : compound)
-        if (entry.name == wanted) return entry.value;
+        if (entry.name == wanted.bytes()) return entry.value;
     return std::nullopt;
 }
 

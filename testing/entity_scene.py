@@ -1,8 +1,9 @@
 """The entity scene of the scripted game server: two other players, a
 zombie, an armor stand holding a sword and a torch, a chest on the floor that
-a block event opens, a dropped item, a burst of flame particles and a small
-cloud that keeps giving off flames, all a few blocks in front of the spawn
-(the player looks along +z).
+a block event opens, a dropped item, a burst of flame particles, a small
+cloud that keeps giving off flames and a pink sign of text turned to the
+camera above the stand, all a few blocks in front of the spawn (the player
+looks along +z).
 
 The packets are written here from the protocol's layouts with the server's
 own encoders.
@@ -27,6 +28,7 @@ ENTITY_ARMOR_STAND = 5
 ENTITY_ITEM = 71
 ENTITY_ZOMBIE = 151
 ENTITY_PLAYER = 156
+ENTITY_TEXT_DISPLAY = 132
 BLOCK_CHEST = 201
 BLOCK_ENTITY_CHEST = 1
 STATE_CHEST = 3988  # facing=north, type=single
@@ -37,6 +39,7 @@ PARTICLE_FLAME = 39
 
 # Entity data: serializer ids and the indexes the scene sets.
 DATA_BYTE = 0
+DATA_TEXT = 5
 DATA_FLOAT = 3
 DATA_ITEM_STACK = 7
 DATA_PARTICLE = 16
@@ -45,6 +48,9 @@ CLOUD_PARTICLE = 10
 ARMOR_STAND_FLAGS = 15
 ARMOR_STAND_SHOW_ARMS = 0x04
 ITEM_ENTITY_ITEM = 8
+DISPLAY_BILLBOARD = 15
+BILLBOARD_CENTER = 3
+TEXT_DISPLAY_TEXT = 23
 
 FIRST_ID = 500  # beside the server's own entities from 100
 
@@ -130,4 +136,10 @@ def send_entity_scene(conn, spawn):
     conn.send(LEVEL_PARTICLES, b"\x00\x01" + struct.pack(">ddd", cx + 0.5, cy + 1.5, cz + 0.5) +
               struct.pack(">ffff", 0.3, 0.3, 0.3, 0.02) + struct.pack(">I", 200) +
               varint(PARTICLE_FLAME))
-    return eid + 6
+
+    add_entity(conn, eid + 6, ENTITY_TEXT_DISPLAY, sx, sy + 2.4, sz + 4.0)
+    conn.send(SET_ENTITY_DATA, varint(eid + 6) +
+              struct.pack(">BBB", DISPLAY_BILLBOARD, DATA_BYTE, BILLBOARD_CENTER) +
+              struct.pack(">BB", TEXT_DISPLAY_TEXT, DATA_TEXT) +
+              gs.Nbt.network({"text": "Tabela", "color": "#FF80C0"}) + b"\xff")
+    return eid + 7

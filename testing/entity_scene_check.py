@@ -18,7 +18,7 @@ class EntitySceneTest(unittest.TestCase):
     def test_scene_follows_the_join(self):
         # Up to the chat line, which ends the join.
         server, c = check.JoinTest.join_until(self, "--entity-scene", until=121)
-        got = [c.recv() for _ in range(17)]
+        got = [c.recv() for _ in range(19)]
         ids = [pid for pid, _ in got]
         self.assertEqual(ids, [
             scene.PLAYER_INFO_UPDATE, scene.ADD_ENTITY, scene.SET_EQUIPMENT,
@@ -26,7 +26,7 @@ class EntitySceneTest(unittest.TestCase):
             scene.ADD_ENTITY, scene.SET_ENTITY_DATA, scene.SET_EQUIPMENT,
             scene.BLOCK_UPDATE, scene.BLOCK_ENTITY_DATA, scene.BLOCK_EVENT,
             scene.ADD_ENTITY, scene.SET_ENTITY_DATA, scene.ADD_ENTITY, scene.SET_ENTITY_DATA,
-            scene.LEVEL_PARTICLES,
+            scene.LEVEL_PARTICLES, scene.ADD_ENTITY, scene.SET_ENTITY_DATA,
         ])
         # The armor stand's flags show its arms; its hands hold a sword and a torch.
         self.assertEqual(got[7][1], gs.varint(503) + bytes([15, 0, 0x04, 0xFF]))
@@ -38,6 +38,10 @@ class EntitySceneTest(unittest.TestCase):
         particles = got[16][1]
         self.assertEqual(particles[:2], b"\x00\x01")
         self.assertEqual(struct.unpack(">I", particles[42:46])[0], 200)
+        # The text display turns to the camera and shows a pink text.
+        self.assertEqual(got[18][1][:len(gs.varint(506)) + 5],
+                         gs.varint(506) + bytes([15, 0, 3, 23, 5]))
+        self.assertTrue(got[18][1].endswith(b"\xff"))
         c.sock.close()
         server.close()
 

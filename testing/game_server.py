@@ -122,6 +122,9 @@ CB_BLOCK_CHANGED_ACK = 4
 CB_BLOCK_UPDATE = 8
 CB_CONTAINER_SET_CONTENT = 18
 CB_OPEN_SCREEN = 59
+CB_PLAYER_COMBAT_KILL = 68
+CB_RESPAWN = 82
+CB_SET_HEALTH = 104
 CB_REMOVE_ENTITIES = 77
 CB_SET_HELD_SLOT = 105
 CB_SOUND = 117
@@ -130,6 +133,7 @@ SB_MOVE_IDS = (30, 31, 32, 33)
 SB_MOVE_WITH_POSITION_IDS = (30, 31)
 STONE_STATE = 1
 SB_PLAYER_ACTION = 41
+SB_CLIENT_COMMAND = 12
 SB_USE_ITEM_ON = 66
 
 
@@ -659,6 +663,7 @@ class Session:
             c.dump = open(self.args.dump_frames, "wb")
         common = (varint(0) + string("minecraft:overworld") + i64(0) + varint(0) + i8(-1) +
                   bool_(False) + bool_(True) + bool_(False) + varint(0) + varint(63))
+        self.spawn_info = common
         c.send(49, i32(1) + bool_(False) + varint(1) + string("minecraft:overworld") +
                varint(20) + varint(w.radius) + varint(w.radius) + bool_(False) + bool_(True) +
                bool_(False) + common + bool_(False) + bool_(False))
@@ -721,7 +726,11 @@ class Session:
         remove_at = (time.monotonic() + self.args.entity_remove_after
                      if self.args.entities and self.args.entity_remove_after >= 0 else None)
         entities_present = self.args.entities > 0
+        die_at = (time.monotonic() + self.args.die_after if self.args.die_after >= 0 else None)
         while time.monotonic() < end:
+            if die_at is not None and time.monotonic() >= die_at:
+                self.die()
+                die_at = None
             if remove_at is not None and time.monotonic() >= remove_at:
                 ids = [varint(100 + i) for i in range(self.args.entities)]
                 c.send(CB_REMOVE_ENTITIES, varint(len(ids)) + b"".join(ids))
@@ -745,6 +754,20 @@ class Session:
             if got is not None:
                 self.record(*got)
                 self.answer(*got)
+
+    def die(self):
+        """Health 0 and the kill message, as a server tells a player who died."""
+        self.conn.send(CB_SET_HEALTH, f32(0.0) + varint(20) + f32(0.0))
+        self.conn.send(CB_PLAYER_COMBAT_KILL, varint(1) + text("Çukura düştün"))
+        self.rec.write(state="game", event="died")
+
+    def respawn(self):
+        sx, sy, sz = self.world.spawn
+        self.conn.send(CB_RESPAWN, self.spawn_info + u8(0))
+        self.conn.send(CB_SET_HEALTH, f32(20.0) + varint(20) + f32(5.0))
+        self.conn.send(72, varint(2) + f64(sx) + f64(sy) + f64(sz) + f64(0) + f64(0) + f64(0) +
+                       f32(0.0) + f32(0.0) + i32(0))
+        self.rec.write(state="game", event="respawned")
 
     def send_inventory(self):
         """The player's inventory (container 0, 46 slots) and the held slot."""
@@ -771,6 +794,9 @@ class Session:
         if pid in SB_MOVE_IDS and self.args.container and not self.chest_opened:
             self.chest_opened = True
             self.open_chest()
+        if pid == SB_CLIENT_COMMAND and body[:1] == b"\x00" and self.args.die_after >= 0:
+            self.respawn()
+            return
         if pid == SB_PLAYER_ACTION:
             r = Reader(body)
             action, pos, _direction, seq = r.varint(), r.block_pos(), r.take(1), r.varint()
@@ -862,6 +888,9 @@ def main():
                    help="after joining, show the scene of testing/entity_scene.py")
     p.add_argument("--inventory", action="store_true",
                    help="fill the player's inventory and select hotbar slot 2")
+    p.add_argument("--die-after", type=float, default=-1.0,
+                   help="seconds after joining until the player's health drops to 0; the "
+                        "client's respawn request is answered")
     p.add_argument("--container", action="store_true",
                    help="open a chest once the client sends its first position")
     p.add_argument("--columns-file",

@@ -1,6 +1,7 @@
 #include "app/launcher/play.hpp"
 
 #include "platform/base/try.hpp"
+#include "platform/rt/process.hpp"
 
 #include "app/launcher/app_state.hpp"
 #include "app/launcher/shell.hpp"
@@ -92,14 +93,11 @@ rt::awaitable<tl::expected<void, CommandError>> play(AppState& state, AppHandle&
 }
 
 rt::awaitable<void> watch_game(AppState& state, AppHandle& app, platform::os::Process process) {
-    // The process moves into the job: it outlives this task if the task is
-    // cancelled. Named, not written inside co_await (GCC 12).
-    auto wait_for_exit = [process = std::make_shared<platform::os::Process>(std::move(process))] {
-        return process->wait();
-    };
-    auto waited = co_await rt::run_blocking(std::move(wait_for_exit));
+    // The wait holds no thread, so the launcher can end while the game runs
+    // on: the runtime's end drops this frame and with it the process.
+    auto waited = co_await rt::wait_for_exit(process);
     std::optional<std::int32_t> code;
-    if (waited && *waited) code = exit_code_of(**waited);
+    if (waited) code = exit_code_of(*waited);
     log_line(state.log, fmt::format("oyun kapandı (çıkış kodu {})",
                                     code ? std::to_string(*code) : "bilinmiyor"));
     state.busy.store(false);

@@ -18,7 +18,7 @@ constexpr std::string_view kTable = R"({
 
 TEST(LanguageTable, LookupsAreExact) {
     auto table = LanguageTable::parse(kTable);
-    ASSERT_TRUE(table) << table.error();
+    ASSERT_TRUE(table) << table.error().display();
     EXPECT_EQ(table->size(), 5u);
     EXPECT_EQ(table->find("a"), "first");
     EXPECT_EQ(table->find("zz"), "last");
@@ -35,9 +35,24 @@ TEST(LanguageTable, LookupsAreExact) {
 }
 
 TEST(LanguageTable, MalformedFiles) {
-    EXPECT_FALSE(LanguageTable::parse(R"({"a": 1})"));
-    EXPECT_FALSE(LanguageTable::parse(R"(["a"])"));
-    EXPECT_FALSE(LanguageTable::parse(R"({"a": "b"} x)"));
+    struct Case {
+        std::string_view json;
+        ChatError::Kind kind;
+        std::string_view display;
+    };
+    const Case cases[] = {
+        {R"({"a": 1})", ChatError::Kind::LanguageTextNotString,
+         R"(the text of "a" is not a string)"},
+        {R"(["a"])", ChatError::Kind::LanguageNotObject, "the language file is not a JSON object"},
+        {R"({"a": "b"} x)", ChatError::Kind::LanguageJson,
+         "trailing characters at line 1 column 12"},
+    };
+    for (const Case& c : cases) {
+        auto r = LanguageTable::parse(c.json);
+        ASSERT_FALSE(r) << c.json;
+        EXPECT_EQ(r.error().kind, c.kind) << c.json;
+        EXPECT_EQ(r.error().display(), c.display) << c.json;
+    }
 }
 
 TEST(LanguageTable, BuiltInTable) {

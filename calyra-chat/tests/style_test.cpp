@@ -102,7 +102,7 @@ TEST(StyleFromNbt, KindsAndClickEvents) {
 }
 
 TEST(DeserializeClickEvent, Table) {
-    using R = tl::expected<std::optional<ClickEvent>, std::string>;
+    using R = tl::expected<std::optional<ClickEvent>, ChatError>;
     const std::vector<std::pair<nbt::NbtValue, R>> cases = {
         {C({{"action", S("change_page")}, {"page", L(3)}}), std::optional<ClickEvent>{}},
         {C({{"action", S("change_page")}, {"page", I(3)}}), ClickEvent{click::ChangePage{3}}},
@@ -114,8 +114,8 @@ TEST(DeserializeClickEvent, Table) {
         {C({{"action", S("show_dialog")}}), ClickEvent{click::ShowDialog{}}},
         {C({{"action", S("copy_to_clipboard")}, {"value", S("v")}}),
          ClickEvent{click::CopyToClipboard{"v"}}},
-        {C({{"action", S("hover")}}), tl::unexpected(std::string("hover"))},
-        {C({{"action", S("")}}), tl::unexpected(std::string(""))},
+        {C({{"action", S("hover")}}), tl::unexpected(ChatError::unknown_click_action("hover"))},
+        {C({{"action", S("")}}), tl::unexpected(ChatError::unknown_click_action(""))},
         {C({{"action", I(1)}}), std::optional<ClickEvent>{}},
         {C({{"action", S("show_dialog")}, {"action", S("nope")}}), ClickEvent{click::ShowDialog{}}},
         {C({{"action", S("custom")}, {"id", S("x")}}), std::optional<ClickEvent>{}},

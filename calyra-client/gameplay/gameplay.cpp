@@ -1,10 +1,10 @@
 #include "calyra-client/gameplay/gameplay.hpp"
 
 #include "calyra-client/plugins/attack.hpp"
+#include "calyra-client/plugins/block_update.hpp"
 #include "calyra-client/plugins/interact.hpp"
 #include "calyra-client/plugins/mining.hpp"
 #include "calyra-client/plugins/movement.hpp"
-#include "calyra-client/plugins/respawn.hpp"
 #include "calyra-entity/metadata/apply.hpp"
 
 namespace calyra_client::gameplay {

@@ -1,4 +1,5 @@
 #include "calyra-client/plugins/chunks.hpp"
+#include "calyra-client/plugins/block_update.hpp"
 #include "calyra-client/plugins/client_plugins.hpp"
 #include "calyra-client/plugins/inventory.hpp"
 #include "calyra-client/plugins/packet/game_send_event.hpp"

@@ -1,6 +1,7 @@
 #include "calyra-client/plugins/defaults.hpp"
 #include "calyra-client/local_player.hpp"
 #include "calyra-client/plugins/attack.hpp"
+#include "calyra-client/plugins/block_update.hpp"
 #include "calyra-client/plugins/brand.hpp"
 #include "calyra-client/plugins/chunks.hpp"
 #include "calyra-client/plugins/client_chat.hpp"

@@ -20,6 +20,12 @@ using platform::ecs::Query;
 using platform::ecs::Res;
 using platform::ecs::ResMut;
 
+ConnectionError connect_task_error(const platform::rt::TaskError& e) {
+    return e.kind == platform::rt::TaskError::Kind::Cancelled
+               ? ConnectionError::task_cancelled()
+               : ConnectionError::task_failed(e.message);
+}
+
 }  // namespace
 
 void handle_start_join_server_event(MessageReader<StartJoinServerEvent> events,
@@ -71,7 +77,7 @@ void poll_create_connection_task(Query<Entity, Mut<CreateConnectionTask>, const 
         commands.entity(entity).remove<CreateConnectionTask>();
         if (!*done || !**done) {
             auto error = std::make_shared<const ConnectionError>(
-                !*done ? ConnectionError{done->error().display()} : (*done)->error());
+                !*done ? connect_task_error(done->error()) : (*done)->error());
             QLOG_WARN(kTarget, "failed to create connection: {}", error->display());
             failed.write(ConnectionFailedEvent{entity, std::move(error)});
             // Later failures are reported on the next pass.

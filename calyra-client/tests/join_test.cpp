@@ -237,7 +237,9 @@ TEST(Join, ConnectionRefusedIsAnError) {
     platform::rt::Runtime rt;
     auto s = Session::join(rt, options(port));
     ASSERT_FALSE(s);
-    EXPECT_NE(s.error().display().find("bağlanılamadı"), std::string::npos);
+    EXPECT_EQ(s.error().kind, ConnectionError::Kind::Connect);
+    EXPECT_EQ(s.error().io, asio::error::make_error_code(asio::error::connection_refused));
+    EXPECT_EQ(s.error().display(), "sunucuya bağlanılamadı: Connection refused");
 }
 
 }  // namespace

@@ -1,16 +1,13 @@
 #include "calyra-protocol/read/error.hpp"
 
+#include "platform/base/overloaded.hpp"
+
 #include <fmt/ranges.h>
 
 namespace calyra_protocol {
 namespace {
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
+using platform::Overloaded;
 
 std::string io_debug(const IoError& e) {
     return fmt::format("IoError {{ code: {}, message: {} }}", e.code.value(),

@@ -1,5 +1,6 @@
 #include "calyra/auto_respawn/auto_respawn.hpp"
 
+#include "calyra-client/plugins/packet/death.hpp"
 #include "calyra-client/plugins/respawn.hpp"
 
 #include <unordered_set>

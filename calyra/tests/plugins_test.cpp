@@ -8,9 +8,9 @@
 #include "calyra-client/plugins/inventory.hpp"
 #include "calyra-client/plugins/join.hpp"
 #include "calyra-client/plugins/mining.hpp"
+#include "calyra-client/plugins/packet/death.hpp"
 #include "calyra-client/plugins/packet/resource_pack_event.hpp"
 #include "calyra-client/plugins/packet/state_events.hpp"
-#include "calyra-client/plugins/respawn.hpp"
 #include "calyra-client/session.hpp"
 #include "calyra-entity/components.hpp"
 #include "calyra-entity/inventory.hpp"
@@ -212,10 +212,12 @@ TEST(EventListeners, TheClientsLifeReachesItsListenerInOrder) {
     world.write_message(cp::disconnect::DisconnectEvent{client, std::nullopt});
     world.write_message(cp::join::ConnectionFailedEvent{
         client, std::make_shared<const calyra_client::ConnectionError>(
-                    calyra_client::ConnectionError{"bağlantı reddedildi"})});
+                    calyra_client::ConnectionError::connect(
+                        std::make_error_code(std::errc::connection_refused)))});
     app.update();
-    EXPECT_EQ(seen, (std::vector<std::string>{"Init", "Login", "Death", "keep-alive 7", "Tick",
-                                              "Disconnect", "failed bağlantı reddedildi"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "Init", "Login", "Death", "keep-alive 7", "Tick", "Disconnect",
+                        "failed sunucuya bağlanılamadı: Connection refused"}));
 }
 
 TEST(Containers, OpenWaitsForTheMenuThenReadsClicksAndCloses) {
@@ -327,7 +329,7 @@ TEST(AutoReconnect, RejoinsWithTheLastJoinsAccountAndOptionsOncePerEnd) {
     world.insert_resource(calyra::auto_reconnect::AutoReconnectDelay{1s, 10s});
     world.write_message(calyra_client::plugins::join::ConnectionFailedEvent{
         store.client, std::make_shared<const calyra_client::ConnectionError>(
-                          calyra_client::ConnectionError{"refused"})});
+                          calyra_client::ConnectionError::timed_out())});
     store.app.update();
     EXPECT_EQ(store.failures(), 2u);
     const auto* timer = world.get<calyra::auto_reconnect::AutoReconnectTimer>(store.client);

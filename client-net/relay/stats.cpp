@@ -44,7 +44,7 @@ void relay_end(
     std::optional<std::string> text;
     for (const auto& failure : failures.read())
         text = fmt::format(texts::connect_failed,
-                           failure.error ? failure.error->display() : std::string());
+                           failure.error ? failure.error->cause() : std::string());
     for (const auto& disconnect : disconnects.read()) {
         std::string reason;
         if (disconnect.reason)

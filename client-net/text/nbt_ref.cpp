@@ -1,6 +1,6 @@
 #include "client-net/text/nbt_ref.hpp"
 
-#include "nbt/mutf8.hpp"
+#include "nbt/mutf8_key.hpp"
 
 namespace client_net {
 
@@ -53,9 +53,9 @@ const nbt::IntArray* NbtRef::int_array() const {
 std::optional<NbtRef> NbtRef::get(std::string_view name) const {
     const nbt::NbtCompound* c = compound();
     if (c == nullptr) return std::nullopt;
-    const nbt::Mutf8String key = nbt::to_mutf8(name);
+    const nbt::Mutf8Key key(name);
     for (const auto& [entry, value] : c->values)
-        if (entry == key) return NbtRef(value);
+        if (key == entry) return NbtRef(value);
     return std::nullopt;
 }
 

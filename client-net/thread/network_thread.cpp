@@ -113,7 +113,7 @@ void network_main(std::unique_ptr<platform::rt::Runtime> runtime, NetStartConfig
     if (!core) {
         if (!relay_closed->load())
             send_ignoring_failure(to_game, net_event::Disconnected{fmt::format(
-                                               texts::connect_failed, core.error().display())});
+                                               texts::connect_failed, core.error().cause())});
         return;
     }
 

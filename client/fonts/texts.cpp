@@ -4,25 +4,25 @@
 
 namespace client::fonts::texts {
 
+using resources::client_error_invalid;
+using Kind = resources::ClientError::Invalid::Kind;
+
 ClientError uneven_glyph_rows(std::string_view font_path, std::string_view file) {
-    return resources::client_error_invalid(
-        fmt::format("{}: {} sayfasının karakter satırları eşit uzunlukta değil.", font_path, file));
+    return client_error_invalid(Kind::UnevenGlyphRows, std::string(font_path), std::string(file));
 }
 
 ClientError ascent_above_height(std::string_view font_path, std::string_view file,
                                 std::int32_t ascent) {
-    return resources::client_error_invalid(
-        fmt::format("{}: {} sayfasında ascent ({}) height'tan büyük.", font_path, file, ascent));
+    return client_error_invalid(Kind::AscentAboveHeight, std::string(font_path), std::string(file),
+                                ascent);
 }
 
 ClientError page_too_small(std::string_view image_path) {
-    return resources::client_error_invalid(
-        fmt::format("{}: resim karakter sayfası için çok küçük.", image_path));
+    return client_error_invalid(Kind::GlyphImageTooSmall, std::string(image_path));
 }
 
 ClientError no_visible_glyph(std::string_view font_path) {
-    return resources::client_error_invalid(
-        fmt::format("Oyunun yazı tipi okunamadı: {} hiçbir karakter sayfası vermedi.", font_path));
+    return client_error_invalid(Kind::NoGlyphPages, std::string(font_path));
 }
 
 }  // namespace client::fonts::texts

@@ -1,15 +1,12 @@
 #pragma once
-// Where keys, typed and pasted text, left clicks, wheel steps, HUD events
-// and server texts go: to the game GUI while it has a screen open, else to
-// the client's own menus. The game GUI's answers become client actions for
-// the window shell to run.
+// The GUI's key codes, the game GUI as input reaches it (its screen, its
+// chat view and the HUD events), and the answers of its screens.
 
 #include "client-net/proxy/hud_event.hpp"
 #include "client/gui/gui_state.hpp"
 #include "client/gui/styled_text.hpp"
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
@@ -43,28 +40,10 @@ enum class GuiKey : std::uint8_t {
     Cut = 20,        // Control+X
 };
 
-// What the window shell runs for the GUI.
-struct ClientAction {
-    enum class Kind : std::uint8_t {
-        Quit = 0,
-        SendChat = 1,
-        InventoryClosed = 4,
-        Six = 6,
-        OpenLink = 7,
-        CopyToClipboard = 8,
-        Custom = 9,  // a custom click: its id and payload, sent on as they are
-    };
-    Kind kind = Kind::Quit;
-    std::string text;
-    std::optional<nbt::NbtValue> payload;
-    bool operator==(const ClientAction&) const = default;
-};
-
-// One answer of the game GUI or of a chat click.
+// One answer of a game GUI screen.
 struct GuiAction {
     enum class Kind : std::uint8_t {
         ClickSound = 0,
-        Client = 1,
         Command = 2,
         OpenChat = 3,
         Link = 4,
@@ -74,7 +53,6 @@ struct GuiAction {
     };
     Kind kind = Kind::ClickSound;
     std::string text;
-    std::optional<ClientAction> action;
 };
 
 struct ChatScroll {
@@ -122,50 +100,5 @@ public:
     virtual void show_text(std::string_view text) = 0;
     virtual std::span<const KeybindName> key_names() const = 0;
 };
-
-// The client's own menus as input reaches them.
-class MenuInput {
-public:
-    virtual ~MenuInput() = default;
-    virtual std::uint8_t menu_kind() const = 0;  // 0 none, 2 the chat line, 4 the inventory
-    virtual std::optional<ClientAction> key(GuiKey key, bool pressed, GuiClock::time_point now) = 0;
-    virtual std::optional<ClientAction> click(bool pressed) = 0;
-    virtual void scroll(float steps) = 0;
-    virtual std::unique_ptr<client_net::Dialog> take_pending_dialog() = 0;
-    virtual std::optional<GuiClock::time_point>& chat_opened_at() = 0;
-    // Offers typed text to the chat line; true when it took it (its
-    // horizontal scroll then follows).
-    virtual bool chat_accepts(std::string_view text) = 0;
-    virtual void open_chat_with_text(std::string_view text) = 0;
-    virtual void chat_paste(std::string_view text) = 0;
-    virtual void set_dialog(std::vector<ColouredRun> runs) = 0;
-    virtual void clear_dialog() = 0;
-    // No menu open any more; the chat line emptied when asked.
-    virtual void close_menu(bool empty_chat_line) = 0;
-    virtual void add_click_sound() = 0;
-    virtual std::deque<ClientAction>& actions() = 0;
-};
-
-// The routing's own state beside the GUI state.
-struct GuiInput {
-    GuiState& state;
-    MenuInput& menu;
-    GameGuiInput* game = nullptr;  // installed game GUI
-    std::optional<GuiClock::time_point> last_press;
-};
-
-std::optional<ClientAction> gui_key_input(GuiInput& input, GuiKey key, bool pressed,
-                                          GuiClock::time_point now);
-std::optional<ClientAction> gui_mouse_button(GuiInput& input, bool pressed,
-                                             GuiClock::time_point now);
-void gui_text_input(GuiInput& input, std::string_view text, GuiClock::time_point now);
-void chat_text_input(GuiInput& input, std::string_view text, GuiClock::time_point now);
-void gui_scroll(GuiInput& input, float steps);
-void handle_screen_action(GuiInput& input, client_net::proxy::HudEvent event,
-                          GuiClock::time_point now);
-void screen_text_from_server(GuiInput& input, std::string_view text);
-// Applies the answers in order, then hands out the oldest queued action.
-std::optional<ClientAction> apply_gui_actions(GuiInput& input, std::vector<GuiAction> actions,
-                                              GuiClock::time_point now);
 
 }  // namespace client::gui

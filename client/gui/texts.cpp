@@ -4,8 +4,11 @@
 
 namespace client::gui::texts {
 
+using resources::client_error_invalid;
+using Kind = resources::ClientError::Invalid::Kind;
+
 ClientError missing_game_file(std::string_view path) {
-    return resources::client_error_invalid(fmt::format("Oyunun dosyalarında {} yok.", path));
+    return client_error_invalid(Kind::MissingGameFile, std::string(path));
 }
 
 std::string game_file_subject(std::string_view path) {
@@ -17,29 +20,28 @@ ClientError unreadable_game_file(std::string_view path, std::string_view message
 }
 
 ClientError does_not_fit_atlas(std::string_view label, std::uint32_t width, std::uint32_t height) {
-    return resources::client_error_invalid(
-        fmt::format("{} atlasa sığmıyor ({} × {}).", label, width, height));
+    return client_error_invalid(Kind::AtlasOverflow, std::string(label), {}, width, height);
 }
 
 ClientError atlas_beyond_device(std::uint32_t size, std::uint32_t limit) {
-    return resources::client_error_invalid(fmt::format(
-        "arayüz dokusu ({} × {}) ekran kartının sınırından ({}) büyük", size, size, limit));
+    return client_error_invalid(Kind::GuiTextureTooLarge, {}, {}, size, limit);
 }
 
 ClientError no_pipeline_definition(std::string_view id) {
-    return resources::client_error_invalid(fmt::format("Boru hattı tanımı yok: {}", id));
+    return client_error_invalid(Kind::NoPipelineDefinition, std::string(id));
 }
 
 ClientError no_vertex_format(std::string_view name) {
-    return resources::client_error_invalid(fmt::format("Köşe biçimi yok: {}", name));
+    return client_error_invalid(Kind::NoVertexFormat, std::string(name));
 }
 
 ClientError no_dynamic_transforms() {
-    return resources::client_error_invalid("DynamicTransforms tamponu yok");
+    return client_error_invalid(Kind::NoDynamicTransforms);
 }
 
 ClientError gpu_failure(std::string_view what) {
-    return resources::client_error_message(std::string(what));
+    return resources::client_error_graphics(resources::ClientError::Graphics::Kind::Gpu,
+                                            std::string(what));
 }
 
 std::string sprite_meta_ignored(const ClientError& error) {

@@ -2,6 +2,9 @@
 
 #include "client/items/item_resolution.hpp"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cmath>
 
 namespace client::items {
@@ -21,13 +24,22 @@ Float3 unpacked_normal(std::uint32_t packed) {
 
 }  // namespace
 
-render::BakedItemModel entity_item_model(const BakedModel& model) {
+namespace {
+
+std::int32_t tint_index_of(const ModelQuad& quad) {
+    const std::uint32_t index = quad.vertices[0].packed >> 24;
+    return index == 0xFF ? -1 : static_cast<std::int32_t>(index);
+}
+
+// The quads of one tint index (any when `only` is none).
+render::BakedItemModel converted_quads(const BakedModel& model, std::optional<std::int32_t> only) {
     render::BakedItemModel out;
     out.name = model.model_id;
     out.quads.reserve(model.quads.size());
     for (const ModelQuad& quad : model.quads) {
         // A face whose texture did not resolve has nothing to sample.
         if (quad.texture.empty()) continue;
+        if (only && tint_index_of(quad) != *only) continue;
         render::BakedItemQuad q;
         q.texture = quad.texture;
         for (std::size_t i = 0; i < 4; ++i) {
@@ -42,6 +54,27 @@ render::BakedItemModel entity_item_model(const BakedModel& model) {
         out.display[c] =
             baked_display_transform(model, display_context_from_byte(static_cast<std::uint8_t>(c)));
     return out;
+}
+
+}  // namespace
+
+render::BakedItemModel entity_item_model(const BakedModel& model) {
+    return converted_quads(model, std::nullopt);
+}
+
+std::vector<TintLayer> entity_item_layers(const BakedModel& model) {
+    std::vector<std::int32_t> indexes;
+    for (const ModelQuad& quad : model.quads)
+        if (!quad.texture.empty()) indexes.push_back(tint_index_of(quad));
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    std::vector<TintLayer> layers;
+    for (const std::int32_t index : indexes) {
+        render::BakedItemModel part = converted_quads(model, index);
+        if (index >= 0) part.name += fmt::format("#{}", index);
+        layers.push_back({std::make_shared<render::BakedItemModel>(std::move(part)), index});
+    }
+    return layers;
 }
 
 EntityItemSource::EntityItemSource(const resources::ResourceSource& layers,
@@ -63,8 +96,23 @@ void EntityItemSource::models_for_stack(const client_net::ItemView& stack, std::
                                         render::ItemModelList& out) const {
     scratch_.clear();
     item_model_for_stack(tables_, stack, display_context_from_byte(context), scratch_);
-    for (const ItemModelList::Entry& entry : scratch_.models)
-        if (entry.model) out.push_back(converted(*entry.model));
+    for (const ItemModelList::Entry& entry : scratch_.models) {
+        if (!entry.model) continue;
+        const std::span<const std::uint32_t> tints = scratch_.tints_of(entry);
+        for (const TintLayer& layer : layers_of(*entry.model)) {
+            const auto index = static_cast<std::size_t>(layer.tint_index);
+            // A tint index beyond the stack's tints draws white, as in the GUI.
+            const std::uint32_t tint =
+                layer.tint_index >= 0 && index < tints.size() ? tints[index] : 0xFFFFFF;
+            out.push_back({layer.model, tint & 0xFFFFFF});
+        }
+    }
+}
+
+const std::vector<TintLayer>& EntityItemSource::layers_of(const BakedModel& model) const {
+    auto [it, added] = layers_.try_emplace(&model);
+    if (added) it->second = entity_item_layers(model);
+    return it->second;
 }
 
 std::shared_ptr<const render::BakedItemModel> EntityItemSource::block_model(

@@ -15,6 +15,15 @@
 
 namespace client::items {
 
+// A baked model split by tint index, since one entity draw has one colour:
+// the untinted faces first, then one model per tint index in ascending
+// order, named "<model>#<index>".
+struct TintLayer {
+    std::shared_ptr<const render::BakedItemModel> model;
+    std::int32_t tint_index = -1;  // -1 for the untinted faces
+};
+std::vector<TintLayer> entity_item_layers(const BakedModel& model);
+
 class EntityItemSource final : public render::ItemModelSource {
 public:
     // The layers must outlive the source.
@@ -38,6 +47,7 @@ public:
 
 private:
     const std::shared_ptr<const render::BakedItemModel>& converted(const BakedModel& model) const;
+    const std::vector<TintLayer>& layers_of(const BakedModel& model) const;
 
     std::unique_ptr<const resources::ResourceSource> owned_layers_;
     // The interface is const for its readers; the caches behind it fill as
@@ -46,6 +56,7 @@ private:
     mutable ItemModelList scratch_;
     mutable std::unordered_map<const BakedModel*, std::shared_ptr<const render::BakedItemModel>>
         converted_;
+    mutable std::unordered_map<const BakedModel*, std::vector<TintLayer>> layers_;
 };
 
 // The entity renderer's form of a baked model: quads with their unpacked

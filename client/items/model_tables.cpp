@@ -20,7 +20,7 @@ tl::expected<TextureImage, resources::ClientError> decode_texture_png(
     auto image = resources::decode_png_rgba8_described(bytes, texture_memory_limit);
     if (!image)
         return tl::unexpected(
-            resources::error_with_subject(texts::texture_subject(name), image.error()));
+            resources::error_with_subject(texts::texture_subject(name), image.error().display()));
     if (image->pixels.size() != std::uint64_t{image->width} * image->height * 4)
         return tl::unexpected(resources::error_with_subject(texts::texture_subject(name),
                                                             texts::pixel_count_mismatch));

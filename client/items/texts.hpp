@@ -42,9 +42,6 @@ inline constexpr std::string_view pixel_count_mismatch = "piksel sayısı boyutl
 std::string model_left_out(std::string_view message);
 // A weapon data file left out: "Uyarı: {}; silah verisine alınmadı."
 std::string weapon_file_left_out(std::string_view message);
-// A weapon data worker that stopped abnormally or could not be started.
-inline constexpr std::string_view weapon_worker_failed =
-    "Silah verisi yüklenirken bir iş parçacığı beklenmedik biçimde durdu.";
 // "Uyarı: {} dosya daha okunamadı." for the failures beyond the kept ones.
 std::string more_files_left_out(std::size_t count);
 

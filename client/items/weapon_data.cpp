@@ -38,11 +38,11 @@ std::int64_t saturate(float v) {
 }
 
 // Ends the load with a worker failure.
-#define TRY_OR_FAIL(expr)                                                                   \
-    do {                                                                                    \
-        if (!(expr))                                                                        \
-            return tl::unexpected(                                                          \
-                resources::client_error_invalid(std::string(texts::weapon_worker_failed))); \
+#define TRY_OR_FAIL(expr)                                                    \
+    do {                                                                     \
+        if (!(expr))                                                         \
+            return tl::unexpected(resources::client_error_invalid(           \
+                resources::ClientError::Invalid::Kind::WeaponWorkerFailed)); \
     } while (false)
 
 class Loader {

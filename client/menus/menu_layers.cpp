@@ -112,6 +112,25 @@ void draw_settings_page(const MenuState& s, MenuLayerCache& cache, gui::MenuText
     cache.settings_label_scrolls = draw_settings_screen(s, batch, font, sprites.settings, false);
 }
 
+// The inventory window with the hovered item's name beside the pointer,
+// shown only while nothing is carried.
+void draw_inventory_page(const MenuState& s, gui::MenuTextBatch& batch, const gui::MenuFont& font,
+                         const InventorySprites& sprites, const MenuFrame& frame) {
+    const GuiMetrics m = menu_gui_metrics(s);
+    InventoryView view;
+    view.hovered = s.inventory_hovered;
+    view.slots = s.slots;
+    if (s.carried) view.carried = &*s.carried;
+    if (const auto at = menu_cursor(s)) view.cursor = SlotPoint{at->x, at->y};
+    if (!s.carried && s.inventory_hovered && *s.inventory_hovered < s.slots.size() &&
+        frame.icons != nullptr) {
+        const fonts::ItemSlotView& slot = s.slots[*s.inventory_hovered];
+        if (slot.item_id && slot.count > 0)
+            view.tooltip = fonts::item_display_name(*frame.icons, slot);
+    }
+    draw_inventory_screen(batch, font, m.width, m.height, sprites, view);
+}
+
 }  // namespace
 
 void draw_chat_line(gui::MenuTextBatch& batch, const gui::MenuFont& font,
@@ -247,7 +266,10 @@ LayerBits draw_menu_screen(MenuState& s, MenuLayerCache& cache, const gui::MenuF
             case MenuMode::Settings:
                 draw_settings_page(s, cache, b, font, sprites);
                 break;
-            default:
+            case MenuMode::Inventory:
+                draw_inventory_page(s, b, font, sprites.inventory, frame);
+                break;
+            case MenuMode::Playing:
                 break;
         }
         cache.chat_blink_phase = blink_on;

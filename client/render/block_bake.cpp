@@ -58,7 +58,7 @@ void read_definition(Block& block, const resources::ResourceLayers& layers) {
     auto definition = resources::parse_blockstate_definition(**document);
     if (!definition)
         return refuse(resources::error_with_subject(fmt::format("Oyun dosyası {}", path),
-                                                    definition.error()));
+                                                    definition.error().display()));
     block.definition = std::move(*definition);
 }
 
@@ -513,7 +513,8 @@ tl::expected<BakedBlockModels, ClientError> bake_block_models(
     }
     if (quad_total > std::numeric_limits<std::uint32_t>::max() ||
         variant_total > std::numeric_limits<std::uint32_t>::max())
-        return tl::unexpected(resources::client_error_message("Blok modelleri çok büyük"));
+        return tl::unexpected(resources::client_error_graphics(
+            resources::ClientError::Graphics::Kind::BlockModelsTooLarge));
     out.quads.reserve(quad_total);
     out.variants.reserve(variant_total);
     for (std::size_t b = 0; b < blocks.size(); ++b) {

@@ -22,7 +22,8 @@ constexpr std::uint32_t particle_texture_size = 1024;
 constexpr std::uint64_t particle_instances_at_start = 1024;
 
 resources::ClientError graphics(const gpu::Error& error) {
-    return resources::client_error_message(error.display());
+    return resources::client_error_graphics(resources::ClientError::Graphics::Kind::Gpu,
+                                            error.display());
 }
 
 gpu::SamplerDescriptor nearest_sampler(std::string label, gpu::FilterMode between_levels) {
@@ -285,6 +286,36 @@ gpu::Result<void> BlockRenderer::build_lock_screen(gpu::TextureFormat format) {
     return {};
 }
 
+void BlockRenderer::build_lock_text(const resources::RgbaImage* image) {
+    if (lock_attempted_) return;
+    lock_attempted_ = true;
+    if (image == nullptr) return;
+    const std::optional<LockTextRegion> region = lock_text_region(*image);
+    if (!region) return;
+    if (auto made = make_lock_text(*image, *region); !made) {
+        device_.report(made.error());
+        return;
+    }
+    lock_text_ = region;
+}
+
+gpu::Result<void> BlockRenderer::make_lock_text(const resources::RgbaImage& image,
+                                                const LockTextRegion& region) {
+    const std::vector<std::uint8_t> pixels = lock_text_pixels(image, region);
+    lock_text_texture_ = TRY(device_.create_texture_with_data({"F5 kilidi yazısı",
+                                                               {region.width, region.height, 1},
+                                                               1,
+                                                               gpu::TextureFormat::Rgba8Unorm,
+                                                               TextureUsage::TextureBinding},
+                                                              std::as_bytes(std::span(pixels))));
+    lock_text_view_ = TRY(lock_text_texture_.create_view());
+    lock_text_group_ = TRY(device_.create_bind_group(
+        {"F5 kilidi",
+         &lock_layout_,
+         {{0, gpu::BufferBinding{&lock_uniforms_}}, {1, &lock_text_view_}, {2, &lock_sampler_}}}));
+    return {};
+}
+
 void BlockRenderer::resize_render_targets(std::uint32_t width, std::uint32_t height) {
     if (width == 0 || height == 0) return;
     if (depth_.core && width == depth_width_ && height == depth_height_) return;
@@ -516,11 +547,17 @@ FrameDrawStats BlockRenderer::world_pass(gpu::CommandEncoder& encoder,
         stats.draw_calls += overlay->record_arm(pass);
     }
     if (view.f5_lock) {
+        const std::optional<LockTextRegion> text =
+            lock_text_group_ ? lock_text_ : std::optional<LockTextRegion>{};
+        const auto params = lock_screen_params(text, camera.aspect, srgb_);
+        if (auto written = queue.write_buffer(lock_uniforms_, 0, std::as_bytes(std::span(params)));
+            !written)
+            device_.report(written.error());
         lock_descriptor_.color_attachments[0].view = &target;
         gpu::RenderPass pass = encoder.begin_render_pass(lock_descriptor_);
         pass.set_pipeline(lock_pipeline_);
-        pass.set_bind_group(0, lock_group_);
-        pass.draw(12);
+        pass.set_bind_group(0, text ? *lock_text_group_ : lock_group_);
+        pass.draw(text ? 12 : 6);
         ++stats.draw_calls;
     }
     return stats;

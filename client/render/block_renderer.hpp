@@ -9,6 +9,7 @@
 
 #include "client/render/block_bake.hpp"
 #include "client/render/frame_view.hpp"
+#include "client/render/lock_screen.hpp"
 #include "client/render/particles.hpp"
 #include "client/render/section_culling.hpp"
 #include "client/render/section_meshes.hpp"
@@ -114,6 +115,11 @@ public:
     std::pair<std::uint32_t, std::uint32_t> depth_size() const {
         return {depth_width_, depth_height_};
     }
+    // The lock screen's text picture is made once, from the pack's lock
+    // texture (none without item models); later calls change nothing.
+    bool lock_text_attempted() const { return lock_attempted_; }
+    void build_lock_text(const resources::RgbaImage* image);
+    const std::optional<LockTextRegion>& lock_text() const { return lock_text_; }
 
 private:
     BlockRenderer(platform::gpu::Device device, SectionStore world);
@@ -123,6 +129,8 @@ private:
     [[nodiscard]] platform::gpu::Result<void> build_particles(platform::gpu::TextureFormat format);
     [[nodiscard]] platform::gpu::Result<void> build_lock_screen(
         platform::gpu::TextureFormat format);
+    [[nodiscard]] platform::gpu::Result<void> make_lock_text(const resources::RgbaImage& image,
+                                                             const LockTextRegion& region);
     bool bind_section_state(platform::gpu::RenderPass& pass);
     void draw_section_layer(platform::gpu::RenderPass& pass, std::size_t layer, bool back_to_front,
                             FrameDrawStats& stats);
@@ -177,6 +185,11 @@ private:
     platform::gpu::Texture lock_texture_;
     platform::gpu::TextureView lock_view_;
     platform::gpu::BindGroup lock_group_;
+    bool lock_attempted_ = false;
+    std::optional<LockTextRegion> lock_text_;
+    platform::gpu::Texture lock_text_texture_;
+    platform::gpu::TextureView lock_text_view_;
+    std::optional<platform::gpu::BindGroup> lock_text_group_;
 
     // Kept between frames so a frame's passes allocate no descriptors.
     platform::gpu::RenderPassDescriptor world_descriptor_;

@@ -443,9 +443,10 @@ std::uint64_t item_model_name_hash(std::string_view name) {
 }
 
 void push_item_model_draw(const std::shared_ptr<const BakedItemModel>& model, const Mat4& matrix,
-                          EntityDrawList& list) {
+                          EntityDrawList& list, std::uint32_t tint) {
     if (!model) return;
     EntityDrawRecord& r = list.append();
+    r.tint = 0xFF000000u | (tint & 0xFFFFFFu);
     r.part_matrices.push_back(matrix);
     r.source = EntityDrawRecord::ItemModel;
     r.item_model_hash = item_model_name_hash(model->name);
@@ -458,10 +459,10 @@ void draw_held_item(const ItemModelSource& items, const client_net::ItemView& st
                     EntityDrawList& list) {
     scratch.models.clear();
     items.models_for_stack(stack, context, scratch.models);
-    for (const auto& model : scratch.models)
+    for (const auto& [model, tint] : scratch.models)
         if (model)
             push_item_model_draw(model, parent * display_transform_for_context(*model, context),
-                                 list);
+                                 list, tint);
 }
 
 namespace {
@@ -500,9 +501,8 @@ struct Lcg48 {
 }  // namespace
 
 void draw_entity_items(const RenderObjects& world, const RenderEntity& e,
-                       const std::array<std::optional<client_net::ItemView>, 2>* equipment,
-                       const ObjectDrawInputs& in, float p, DrawScratch& scratch,
-                       EntityDrawList& list) {
+                       const EquipmentSlots* equipment, const ObjectDrawInputs& in, float p,
+                       DrawScratch& scratch, EntityDrawList& list) {
     if (in.items == nullptr) return;
     const ItemModelSource& items = *in.items;
     const Float3 r = relative(e.drawn_position(in.now), in.camera);
@@ -576,7 +576,7 @@ void draw_entity_items(const RenderObjects& world, const RenderEntity& e,
         items.models_for_stack(dropped->item, 7, scratch.models);
         float min_x = 0, min_y = 0, min_z = 0, max_z = 0;
         bool seen = false;
-        for (const auto& model : scratch.models) {
+        for (const auto& [model, tint] : scratch.models) {
             if (!model) continue;
             const Mat4 d = display_transform_for_context(*model, 7);
             for (const auto& quad : model->quads)
@@ -606,10 +606,10 @@ void draw_entity_items(const RenderObjects& world, const RenderEntity& e,
         for (const char c : dropped->item.item) h = h * 31 + static_cast<std::uint8_t>(c);
         Lcg48 random(static_cast<std::int32_t>(h));
         const auto each_model = [&](const Mat4& placed) {
-            for (const auto& model : scratch.models)
+            for (const auto& [model, tint] : scratch.models)
                 if (model)
                     push_item_model_draw(model, placed * display_transform_for_context(*model, 7),
-                                         list);
+                                         list, tint);
         };
         if (depth > 0.0625f) {
             each_model(base);

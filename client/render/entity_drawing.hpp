@@ -49,9 +49,8 @@ void draw_block_entity(const RenderObjects& world, const BlockEntityModelRef& re
 void draw_entity(const RenderObjects& world, const RenderEntity& entity, const ObjectDrawInputs& in,
                  float partial, DrawScratch& scratch, EntityDrawList& list);
 void draw_entity_items(const RenderObjects& world, const RenderEntity& entity,
-                       const std::array<std::optional<client_net::ItemView>, 2>* equipment,
-                       const ObjectDrawInputs& in, float partial, DrawScratch& scratch,
-                       EntityDrawList& list);
+                       const EquipmentSlots* equipment, const ObjectDrawInputs& in, float partial,
+                       DrawScratch& scratch, EntityDrawList& list);
 
 // The banner flag's swing angle at a block position.
 float banner_wave(std::int64_t tick, std::int32_t x, std::int32_t y, std::int32_t z, float partial);
@@ -70,8 +69,9 @@ void apply_armor_stand_pose(const BakedPartModel& model, std::vector<PartPose>& 
 void draw_held_item(const ItemModelSource& items, const client_net::ItemView& stack,
                     std::uint8_t context, const Mat4& parent, DrawScratch& scratch,
                     EntityDrawList& list);
+// `tint` is 0xRRGGBB; white draws the model's own colours.
 void push_item_model_draw(const std::shared_ptr<const BakedItemModel>& model, const Mat4& matrix,
-                          EntityDrawList& list);
+                          EntityDrawList& list, std::uint32_t tint = 0xFFFFFF);
 // SipHash-1-3 (keys 0) of the name's bytes and one 0xFF.
 std::uint64_t item_model_name_hash(std::string_view name);
 

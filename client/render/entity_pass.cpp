@@ -84,7 +84,6 @@ bool EntityPass::apply(client_net::NetEvent& event, Clock::time_point at, const 
             } else if constexpr (std::is_same_v<E, ev::EntityRemoved>) {
                 remove_entity(world_, e.id);
                 world_.equipment.erase(e.id);
-                return false;
             } else if constexpr (std::is_same_v<E, ev::ActorAdded>) {
                 add_player(world_, e);
             } else if constexpr (std::is_same_v<E, ev::ActorUpdated>) {
@@ -93,10 +92,8 @@ bool EntityPass::apply(client_net::NetEvent& event, Clock::time_point at, const 
                 swing_player(world_, e.id);
             } else if constexpr (std::is_same_v<E, ev::ActorRemoved>) {
                 remove_player(world_, e.id);
-                return false;
             } else if constexpr (std::is_same_v<E, ev::Equipment>) {
                 set_equipment(world_, e);
-                return false;
             } else if constexpr (std::is_same_v<E, ev::Passengers>) {
                 set_passengers(world_, e.vehicle, e.passengers);
             } else if constexpr (std::is_same_v<E, ev::ColumnBlockEntities>) {
@@ -175,6 +172,21 @@ void EntityPass::prepare(const EntityFrameInputs& in) {
     pin.skins = &skins_;
     pin.items = in.items;
     collect_players(world_, pin, players_, scratch_, list_);
+    if (has_zombies(world_)) {
+        if (!zombie_skin_tried_ && in.particle_resources != nullptr) {
+            zombie_skin_tried_ = true;
+            const auto image = in.particle_resources->texture("minecraft:entity/zombie/zombie");
+            if (image && image->width == 64 && image->height == 64)
+                if (const auto layer = resources::allocate_skin_layer(skins_, zombie_kind)) {
+                    players_.upload_skin_layer(*layer, image->pixels);
+                    zombie_skin_ = *layer;
+                }
+        }
+        // Without its texture a zombie still shows, in the default skin.
+        const std::uint32_t layer =
+            zombie_skin_ ? *zombie_skin_ : skin_choice(&skins_, {}, true).layer;
+        collect_zombies(world_, pin, layer, players_.wide);
+    }
     PlayerArm arm = in.arm;
     if (arm.kind != PlayerArm::none) {
         // The local player's own skin when the server has shown it; the
@@ -207,6 +219,9 @@ void EntityPass::prepare(const EntityFrameInputs& in) {
 
     name_tags_.clear();
     place_name_tags(world_, pin, {in.eye, in.yaw, in.pitch, in.fov, in.aspect}, name_tags_);
+    text_displays_.clear();
+    for (const auto& [id, entity] : world_.entities)
+        if (auto item = text_display_item(world_, entity, objects)) text_displays_.push_back(*item);
 }
 
 std::uint32_t EntityPass::record_objects(platform::gpu::RenderPass& pass) {

@@ -101,6 +101,9 @@ public:
     std::span<const AtlasWrite> particle_atlas_writes() const { return atlas_writes_; }
     std::uint32_t objects() const { return objects_; }
     const std::vector<NameTagRequest>& name_tags() const { return name_tags_; }
+    // The text displays of this frame; their texts stay valid until the
+    // next message is applied.
+    std::span<const TextDisplayItem> text_displays() const { return text_displays_; }
 
     RenderObjects& objects_store() { return world_; }
     ParticleSystem& particles() { return particles_; }
@@ -117,6 +120,8 @@ private:
     PlayerRenderer players_;
     TracerRenderer tracers_;
     resources::SkinLayerMap skins_;
+    std::optional<std::uint32_t> zombie_skin_;
+    bool zombie_skin_tried_ = false;
 
     DrawScratch scratch_;
     EntityDrawList list_;
@@ -126,6 +131,7 @@ private:
     std::vector<ParticleGpuInstance> particle_gpu_;
     std::vector<AtlasWrite> atlas_writes_;
     std::vector<NameTagRequest> name_tags_;
+    std::vector<TextDisplayItem> text_displays_;
     std::uint32_t opaque_particles_ = 0, translucent_particles_ = 0, objects_ = 0;
 };
 

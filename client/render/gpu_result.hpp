@@ -14,8 +14,8 @@
 namespace client::render {
 
 inline resources::ClientError entity_gpu_error(const platform::gpu::Error& e) {
-    return resources::client_error_message(
-        fmt::format(fmt::runtime(entity_gpu_failed_text), e.display()));
+    return resources::client_error_graphics(resources::ClientError::Graphics::Kind::EntityDrawing,
+                                            e.display());
 }
 
 template <class T>

@@ -37,12 +37,19 @@ struct BakedItemModel {
     std::array<std::optional<Mat4>, display_context_count> display;
 };
 
-using ItemModelList = std::vector<std::shared_ptr<const BakedItemModel>>;
+// One model of a stack and the colour its quads are multiplied by: the
+// stack's tint for the model's tinted faces, white for the rest.
+struct ItemModelDraw {
+    std::shared_ptr<const BakedItemModel> model;
+    std::uint32_t tint = 0xFFFFFF;  // 0xRRGGBB
+};
+using ItemModelList = std::vector<ItemModelDraw>;
 
 class ItemModelSource {
 public:
     virtual ~ItemModelSource() = default;
-    // Appends the models that draw the stack in the context (maybe none).
+    // Appends the models that draw the stack in the context (maybe none),
+    // a model with tinted faces as one model per tint.
     virtual void models_for_stack(const client_net::ItemView& stack, std::uint8_t context,
                                   ItemModelList& out) const = 0;
     // A baked block model by name ("minecraft:block/item_frame"), or none.

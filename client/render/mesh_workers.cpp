@@ -88,7 +88,7 @@ tl::expected<MeshPool, resources::ClientError> MeshPool::start(
         } catch (const std::system_error& e) {
             if (!threads.empty()) break;
             return tl::unexpected(resources::client_error_invalid(
-                fmt::format(mesh_start_failed_text, e.code().message())));
+                resources::ClientError::Invalid::Kind::MeshWorkerStart, {}, e.code().message()));
         }
     }
     // The workers hold the only references to the job receiver: once the

@@ -160,7 +160,11 @@ PlayerParts posed_player_parts(const PlayerPoseInput& in) {
 }
 
 PlayerBones pose_player_model(const PlayerPoseInput& in, Float3 position) {
-    const PlayerParts parts = posed_player_parts(in);
+    return pose_player_bones(posed_player_parts(in), in, position);
+}
+
+PlayerBones pose_player_bones(const PlayerParts& parts, const PlayerPoseInput& in,
+                              Float3 position) {
     const Mat4 root =
         Mat4::translation(position.x, position.y - (in.crouching ? 0.125f : 0.0f), position.z) *
         Mat4::rotation_y((180 - in.body_yaw) * degrees) *

@@ -62,6 +62,9 @@ PlayerParts posed_player_parts(const PlayerPoseInput& input);
 using PlayerBones = std::array<Mat4, 6>;
 // `position` is the feet relative to the draw origin.
 PlayerBones pose_player_model(const PlayerPoseInput& input, Float3 position);
+// Parts posed elsewhere (another kind's arms) under the input's root.
+PlayerBones pose_player_bones(const PlayerParts& parts, const PlayerPoseInput& input,
+                              Float3 position);
 
 // Arm poses of the two hands from what they hold (item ids, empty for
 // none), before the left-handed swap: {main hand, off hand}.

@@ -239,10 +239,9 @@ std::uint32_t PlayerRenderer::draw_arm(gpu::RenderPass& pass) const {
     return 1;
 }
 
-PlayerPoseInput player_pose_input(const RenderObjects& world, const RenderPlayer& player,
-                                  Clock::time_point now) {
-    const float p = players_partial_tick(world, now);
-    const EntityPose& pose = player.pose;
+namespace {
+// The tick pose at partial tick p, without the crouch and the handedness.
+PlayerPoseInput pose_input_of(const EntityPose& pose, float p) {
     PlayerPoseInput in;
     in.body_yaw = pose.previous_body_yaw + wrap_degrees(pose.body_yaw - pose.previous_body_yaw) * p;
     const float head =
@@ -256,6 +255,13 @@ PlayerPoseInput player_pose_input(const RenderObjects& world, const RenderPlayer
     if (d < 0) d += 1;
     in.attack = pose.previous_attack + p * d;
     in.age = static_cast<float>(pose.age) + p;
+    return in;
+}
+}  // namespace
+
+PlayerPoseInput player_pose_input(const RenderObjects& world, const RenderPlayer& player,
+                                  Clock::time_point now) {
+    PlayerPoseInput in = pose_input_of(player.pose, players_partial_tick(world, now));
     in.crouching = player.crouching;
     in.left_handed = player.left_handed;
     return in;
@@ -307,6 +313,55 @@ void collect_players(const RenderObjects& world, const PlayerFrameInputs& in,
                 *in.items, *left, 1,
                 instance.bones[3] * turn * Mat4::translation(-1.0f / 16, 0.125f, -0.625f), scratch,
                 list);
+    }
+}
+
+namespace {
+bool is_zombie(const RenderEntity& e) {
+    const auto* generic = std::get_if<client_net::entity_look::Generic>(&e.look);
+    return generic != nullptr && generic->kind_name == zombie_kind;
+}
+}  // namespace
+
+bool has_zombies(const RenderObjects& world) {
+    return std::any_of(world.entities.begin(), world.entities.end(),
+                       [](const auto& entry) { return is_zombie(entry.second); });
+}
+
+PlayerParts zombie_parts(const PlayerPoseInput& in) {
+    PlayerPoseInput still = in;
+    still.right_arm_pose = still.left_arm_pose = arm_empty;
+    still.attack = 0;
+    PlayerParts parts = posed_player_parts(still);
+    constexpr float reach = -std::numbers::pi_v<float> / 2.25f;
+    const float sway_z = std::cos(in.age * 0.09f) * 0.05f + 0.05f;
+    const float sway_x = std::sin(in.age * 0.067f) * 0.05f;
+    PlayerPart& right = parts[2];
+    PlayerPart& left = parts[3];
+    right.x_rotation = reach + sway_x;
+    left.x_rotation = reach - sway_x;
+    right.y_rotation = -0.1f;
+    left.y_rotation = 0.1f;
+    right.z_rotation = sway_z;
+    left.z_rotation = -sway_z;
+    return parts;
+}
+
+void collect_zombies(const RenderObjects& world, const PlayerFrameInputs& in,
+                     std::uint32_t skin_layer, std::vector<PlayerInstance>& out) {
+    const float p = world.partial_tick(in.now);
+    for (const auto& [id, e] : world.entities) {
+        if (!is_zombie(e)) continue;
+        PlayerPoseInput input = pose_input_of(e.pose, p);
+        input.age = static_cast<float>(e.age) + p;
+        const Vec3d at = e.anchor ? *e.anchor : e.drawn_position(in.now);
+        const Float3 relative{static_cast<float>(at[0] - in.origin[0]),
+                              static_cast<float>(at[1] - in.origin[1]),
+                              static_cast<float>(at[2] - in.origin[2])};
+        PlayerInstance instance;
+        instance.bones = pose_player_bones(zombie_parts(input), input, relative);
+        instance.skin[0] = skin_layer;
+        out.push_back(instance);
     }
 }
 

@@ -98,6 +98,14 @@ PlayerPoseInput player_pose_input(const RenderObjects& world, const RenderPlayer
 void collect_players(const RenderObjects& world, const PlayerFrameInputs& in,
                      PlayerRenderer& renderer, DrawScratch& scratch, EntityDrawList& list);
 
+// Zombies stand in as players: the wide model in the zombie texture's
+// skin layer, both arms held out in front and swaying a little with age.
+inline constexpr std::string_view zombie_kind = "minecraft:zombie";
+PlayerParts zombie_parts(const PlayerPoseInput& input);
+void collect_zombies(const RenderObjects& world, const PlayerFrameInputs& in,
+                     std::uint32_t skin_layer, std::vector<PlayerInstance>& out);
+bool has_zombies(const RenderObjects& world);
+
 // The name tags to draw: a player within 64 blocks (32 crouching) inside the
 // view; the anchor relative to the draw origin.
 struct NameTagRequest {

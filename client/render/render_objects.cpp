@@ -301,10 +301,8 @@ void set_container_open(RenderObjects& world, std::array<std::int32_t, 3> positi
 
 void set_equipment(RenderObjects& world, const client_net::net_event::Equipment& message) {
     auto& slots = world.equipment[message.entity];
-    for (const auto& slot : message.slots) {
-        // The network's slot numbers: 0 main hand, 1 off hand.
-        if (slot.slot < 2) slots[slot.slot] = slot.item;
-    }
+    for (const auto& slot : message.slots)
+        if (slot.slot < slots.size()) slots[slot.slot] = slot.item;
 }
 
 void add_player(RenderObjects& world, const client_net::net_event::ActorAdded& m) {

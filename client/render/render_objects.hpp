@@ -100,6 +100,10 @@ struct BlockPosHash {
     }
 };
 
+// What an entity wears and holds, by the network's slot numbers: 0 main
+// hand, 1 off hand, then feet, legs, chest, head, body and saddle.
+using EquipmentSlots = std::array<std::optional<client_net::ItemView>, 8>;
+
 struct RenderObjects {
     // Block-entity references, models, the entity sprite rectangles and
     // the prepared shulker boxes come from the bake.
@@ -119,7 +123,7 @@ struct RenderObjects {
     std::unordered_map<std::int32_t, RenderPlayer> players;
     std::optional<Clock::time_point> players_tick;
     // Entity id -> items by slot (0 right hand, 1 left hand).
-    std::unordered_map<std::int32_t, std::array<std::optional<client_net::ItemView>, 2>> equipment;
+    std::unordered_map<std::int32_t, EquipmentSlots> equipment;
     std::unordered_set<std::int32_t> name_tag_exceptions;
 
     // Scratch kept between frames so the per-frame rider pass allocates nothing.

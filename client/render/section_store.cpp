@@ -296,7 +296,8 @@ tl::expected<MeshEvent, resources::ClientError> next_mesh_event(SectionStore& st
     for (;;) {
         if (store.pool.workers() == 0)
             return tl::unexpected(resources::client_error_invalid(
-                fmt::format(mesh_workers_stopped_text, store.last_worker_fault)));
+                resources::ClientError::Invalid::Kind::MeshWorkersStopped, {},
+                store.last_worker_fault));
         std::optional<MeshMessage> message = store.pool.try_receive();
         if (!message) return MeshNothing{};
         if (auto* stopped = std::get_if<WorkerStopped>(&*message)) {

@@ -76,15 +76,16 @@ struct EndRecord {
     std::uint64_t directory_limit = 0;  // the directory must end before this offset
 };
 
-tl::expected<EndRecord, std::string> find_end_record(const ArchiveFile& file) {
+tl::expected<EndRecord, ArchiveError> find_end_record(const ArchiveFile& file) {
     const std::uint64_t size = file.size();
     if (size < end_record_size)
-        return tl::unexpected(std::string("invalid Zip archive: file too short"));
+        return tl::unexpected(ArchiveError{ArchiveError::Kind::TooShort, {}});
     const std::size_t tail_size =
         static_cast<std::size_t>(std::min<std::uint64_t>(size, end_record_size + 0xFFFF));
     std::vector<std::uint8_t> tail(tail_size);
     const std::uint64_t tail_start = size - tail_size;
-    if (auto r = file.read_at(tail_start, tail); !r) return tl::unexpected(r.error().message());
+    if (auto r = file.read_at(tail_start, tail); !r)
+        return tl::unexpected(ArchiveError{ArchiveError::Kind::Io, r.error()});
 
     // The end record is the last signature whose comment fits in the file.
     std::optional<std::size_t> found;
@@ -94,14 +95,11 @@ tl::expected<EndRecord, std::string> find_end_record(const ArchiveFile& file) {
         found = i;
         break;
     }
-    if (!found)
-        return tl::unexpected(
-            std::string("invalid Zip archive: could not find central directory end"));
+    if (!found) return tl::unexpected(ArchiveError{ArchiveError::Kind::NoDirectoryEnd, {}});
     const std::uint8_t* e = &tail[*found];
     const std::uint64_t end_offset = tail_start + *found;
     if (le16(e + 4) != 0 || le16(e + 6) != 0)
-        return tl::unexpected(
-            std::string("unsupported Zip archive: multi-disk files are not supported"));
+        return tl::unexpected(ArchiveError{ArchiveError::Kind::MultiDisk, {}});
 
     EndRecord record;
     record.entries = le16(e + 10);
@@ -112,21 +110,19 @@ tl::expected<EndRecord, std::string> find_end_record(const ArchiveFile& file) {
     if (end_offset >= zip64_locator_size) {
         std::array<std::uint8_t, zip64_locator_size> loc{};
         if (auto r = file.read_at(end_offset - zip64_locator_size, loc); !r)
-            return tl::unexpected(r.error().message());
+            return tl::unexpected(ArchiveError{ArchiveError::Kind::Io, r.error()});
         if (le32(loc.data()) == sig_zip64_locator) {
             const std::uint64_t z_offset = le64(loc.data() + 8);
             if (le32(loc.data() + 4) != 0 || le32(loc.data() + 16) > 1)
-                return tl::unexpected(
-                    std::string("unsupported Zip archive: multi-disk files are not supported"));
+                return tl::unexpected(ArchiveError{ArchiveError::Kind::MultiDisk, {}});
             if (z_offset > end_offset - zip64_locator_size ||
                 end_offset - zip64_locator_size - z_offset < zip64_end_size)
-                return tl::unexpected(
-                    std::string("invalid Zip archive: ZIP64 end record out of place"));
+                return tl::unexpected(ArchiveError{ArchiveError::Kind::Zip64EndMisplaced, {}});
             std::array<std::uint8_t, zip64_end_size> z{};
-            if (auto r = file.read_at(z_offset, z); !r) return tl::unexpected(r.error().message());
+            if (auto r = file.read_at(z_offset, z); !r)
+                return tl::unexpected(ArchiveError{ArchiveError::Kind::Io, r.error()});
             if (le32(z.data()) != sig_zip64_end)
-                return tl::unexpected(
-                    std::string("invalid Zip archive: bad ZIP64 end record signature"));
+                return tl::unexpected(ArchiveError{ArchiveError::Kind::Zip64EndSignature, {}});
             record.entries = le64(z.data() + 32);
             record.directory_size = le64(z.data() + 40);
             record.directory_offset = le64(z.data() + 48);
@@ -135,8 +131,7 @@ tl::expected<EndRecord, std::string> find_end_record(const ArchiveFile& file) {
     }
     if (record.directory_offset > record.directory_limit ||
         record.directory_size > record.directory_limit - record.directory_offset)
-        return tl::unexpected(
-            std::string("invalid Zip archive: central directory lies outside the file"));
+        return tl::unexpected(ArchiveError{ArchiveError::Kind::DirectoryOutsideFile, {}});
     return record;
 }
 
@@ -236,11 +231,11 @@ std::string decode_cp437(std::string_view bytes) {
     return out;
 }
 
-tl::expected<std::vector<ArchiveEntry>, std::string> list_archive(const ArchiveFile& file) {
+tl::expected<std::vector<ArchiveEntry>, ArchiveError> list_archive(const ArchiveFile& file) {
     const EndRecord end = TRY(find_end_record(file));
     std::vector<std::uint8_t> directory(static_cast<std::size_t>(end.directory_size));
     if (auto r = file.read_at(end.directory_offset, directory); !r)
-        return tl::unexpected(r.error().message());
+        return tl::unexpected(ArchiveError{ArchiveError::Kind::Io, r.error()});
 
     std::vector<ArchiveEntry> entries;
     entries.reserve(static_cast<std::size_t>(
@@ -248,11 +243,10 @@ tl::expected<std::vector<ArchiveEntry>, std::string> list_archive(const ArchiveF
     std::size_t pos = 0;
     for (std::uint64_t i = 0; i < end.entries; ++i) {
         if (directory.size() - pos < central_record_size)
-            return tl::unexpected(std::string("invalid Zip archive: central directory ends early"));
+            return tl::unexpected(ArchiveError{ArchiveError::Kind::DirectoryEndsEarly, {}});
         const std::uint8_t* r = directory.data() + pos;
         if (le32(r) != sig_central)
-            return tl::unexpected(
-                std::string("invalid Zip archive: invalid central directory header"));
+            return tl::unexpected(ArchiveError{ArchiveError::Kind::BadDirectoryHeader, {}});
         const std::uint16_t flags = le16(r + 8);
         const std::uint16_t method = le16(r + 10);
         const std::uint32_t crc = le32(r + 16);
@@ -265,12 +259,12 @@ tl::expected<std::vector<ArchiveEntry>, std::string> list_archive(const ArchiveF
         const std::size_t record_length =
             central_record_size + name_length + extra_length + comment_length;
         if (directory.size() - pos < record_length)
-            return tl::unexpected(std::string("invalid Zip archive: central directory ends early"));
+            return tl::unexpected(ArchiveError{ArchiveError::Kind::DirectoryEndsEarly, {}});
         const std::string_view raw_name(reinterpret_cast<const char*>(r + central_record_size),
                                         name_length);
         if (!apply_zip64_extra(r + central_record_size + name_length, extra_length, uncompressed,
                                compressed, offset))
-            return tl::unexpected(std::string("invalid Zip archive: damaged ZIP64 extra field"));
+            return tl::unexpected(ArchiveError{ArchiveError::Kind::BadZip64Extra, {}});
         pos += record_length;
 
         if (!raw_name.empty() && (raw_name.back() == '/' || raw_name.back() == '\\')) continue;
@@ -301,7 +295,7 @@ tl::expected<OpenArchive, ClientError> open_resource_archive(const std::filesyst
     auto entries = list_archive(*file);
     if (!entries)
         return tl::unexpected(error_with_subject(
-            fmt::format("{} ({})", description, display_path(path)), entries.error()));
+            fmt::format("{} ({})", description, display_path(path)), entries.error().display()));
     return OpenArchive{std::move(*file), std::move(*entries)};
 }
 

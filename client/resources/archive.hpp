@@ -66,9 +66,30 @@ private:
     std::uint64_t size_ = 0;
 };
 
-// The central directory's files in its order (directories left out), or the
-// reader's description of what is wrong with the archive.
-tl::expected<std::vector<ArchiveEntry>, std::string> list_archive(const ArchiveFile& file);
+// What is wrong with an archive's directory; the texts are in client_error.cpp.
+struct ArchiveError {
+    enum class Kind : std::uint8_t {
+        TooShort,
+        NoDirectoryEnd,
+        MultiDisk,
+        Zip64EndMisplaced,
+        Zip64EndSignature,
+        DirectoryOutsideFile,
+        DirectoryEndsEarly,
+        BadDirectoryHeader,
+        BadZip64Extra,
+        Io  // io: the read that failed
+    };
+    Kind kind = Kind::TooShort;
+    std::error_code io;
+
+    std::string display() const;
+    bool operator==(const ArchiveError&) const = default;
+};
+
+// The central directory's files in its order (directories left out), or what
+// is wrong with the archive.
+tl::expected<std::vector<ArchiveEntry>, ArchiveError> list_archive(const ArchiveFile& file);
 
 struct OpenArchive {
     ArchiveFile file;

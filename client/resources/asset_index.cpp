@@ -119,8 +119,8 @@ tl::expected<AssetStoreIndex, ClientError> read_asset_store_index(const fs::path
             }
         }
         if (!best)
-            return tl::unexpected(client_error_invalid(
-                fmt::format("Varlık deposunda dizin yok: {}", display_path(indexes))));
+            return tl::unexpected(client_error_invalid(ClientError::Invalid::Kind::NoAssetIndex,
+                                                       display_path(indexes)));
         index_file = *best;
         const std::string name = best->filename().string();
         result.id = platform::text::utf8_lossy(std::string_view(name).substr(0, name.rfind('.')));

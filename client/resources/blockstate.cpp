@@ -15,19 +15,10 @@ namespace json = platform::json;
 
 namespace {
 
-constexpr std::string_view no_definition = "`variants` da `multipart` da yok";
-constexpr std::string_view variants_not_object = "`variants` nesne değil";
-constexpr std::string_view multipart_not_array = "`multipart` dizi değil";
-constexpr std::string_view part_without_apply = "`multipart` parçasında `apply` yok";
-constexpr std::string_view key_without_equals = "`{}` anahtarında `=` yok";
-constexpr std::string_view empty_model_list = "model listesi boş";
-constexpr std::string_view no_model = "`model` yok";
-constexpr std::string_view when_not_object = "`when` nesne değil";
-constexpr std::string_view list_not_array = "`{}` dizi değil";
-constexpr std::string_view unreadable_when_value = "`when` içindeki `{}` değeri okunamadı";
+using K = BlockStateError::Kind;
 
-tl::unexpected<std::string> fail(std::string_view text) {
-    return tl::unexpected(std::string(text));
+tl::unexpected<BlockStateError> fail(K kind, std::string subject = {}) {
+    return tl::unexpected(BlockStateError{kind, std::move(subject)});
 }
 
 // An object's members in byte-wise ascending key order.
@@ -89,7 +80,7 @@ std::uint8_t quarter_turns(double degrees) {
     return static_cast<std::uint8_t>(static_cast<std::uint64_t>(turns) & 3);
 }
 
-tl::expected<ConditionList, std::string> parse_variant_key(std::string_view key) {
+tl::expected<ConditionList, BlockStateError> parse_variant_key(std::string_view key) {
     ConditionList out;
     std::size_t start = 0;
     while (start <= key.size()) {
@@ -99,19 +90,18 @@ tl::expected<ConditionList, std::string> parse_variant_key(std::string_view key)
         start = end + 1;
         if (piece.empty()) continue;
         const auto eq = piece.find('=');
-        if (eq == std::string_view::npos)
-            return tl::unexpected(fmt::format(fmt::runtime(key_without_equals), key));
+        if (eq == std::string_view::npos) return fail(K::KeyWithoutEquals, std::string(key));
         out.emplace_back(std::string(piece.substr(0, eq)), std::string(piece.substr(eq + 1)));
     }
     return out;
 }
 
-tl::expected<ModelRef, std::string> parse_model_ref(const json::Value& value) {
+tl::expected<ModelRef, BlockStateError> parse_model_ref(const json::Value& value) {
     const json::Object* object = value.if_object();
-    if (object == nullptr) return fail(no_model);
+    if (object == nullptr) return fail(K::NoModel);
     const json::Value* model = object->find("model");
     const std::string* name = model != nullptr ? model->if_string() : nullptr;
-    if (name == nullptr) return fail(no_model);
+    if (name == nullptr) return fail(K::NoModel);
     ModelRef ref;
     ref.model = resource_location_parse(*name);
     ref.weight = model_weight(object->find("weight"));
@@ -128,10 +118,10 @@ tl::expected<ModelRef, std::string> parse_model_ref(const json::Value& value) {
     return ref;
 }
 
-tl::expected<std::vector<ModelRef>, std::string> parse_model_refs(const json::Value& value) {
+tl::expected<std::vector<ModelRef>, BlockStateError> parse_model_refs(const json::Value& value) {
     std::vector<ModelRef> out;
     if (const json::Array* list = value.if_array()) {
-        if (list->empty()) return fail(empty_model_list);
+        if (list->empty()) return fail(K::EmptyModelList);
         out.reserve(list->size());
         for (const json::Value& element : *list) out.push_back(TRY(parse_model_ref(element)));
         return out;
@@ -140,16 +130,15 @@ tl::expected<std::vector<ModelRef>, std::string> parse_model_refs(const json::Va
     return out;
 }
 
-tl::expected<StateCondition, std::string> parse_state_condition(const json::Value& value) {
+tl::expected<StateCondition, BlockStateError> parse_state_condition(const json::Value& value) {
     const json::Object* object = value.if_object();
-    if (object == nullptr) return fail(when_not_object);
+    if (object == nullptr) return fail(K::WhenNotObject);
     for (const auto& [key, kind] : {std::pair{std::string_view("AND"), StateCondition::Kind::All},
                                     std::pair{std::string_view("OR"), StateCondition::Kind::Any}}) {
         const json::Value* list = object->find(key);
         if (list == nullptr) continue;
         const json::Array* members = list->if_array();
-        if (members == nullptr)
-            return tl::unexpected(fmt::format(fmt::runtime(list_not_array), key));
+        if (members == nullptr) return fail(K::ListNotArray, std::string(key));
         StateCondition out;
         out.kind = kind;
         out.members.reserve(members->size());
@@ -168,7 +157,7 @@ tl::expected<StateCondition, std::string> parse_state_condition(const json::Valu
         else if (const std::string* s = member->value.if_string())
             text = *s;
         else
-            return tl::unexpected(fmt::format(fmt::runtime(unreadable_when_value), member->key));
+            return fail(K::UnreadableWhenValue, member->key);
         PropertyTest test;
         test.property = member->key;
         std::string_view rest = text;
@@ -187,13 +176,13 @@ tl::expected<StateCondition, std::string> parse_state_condition(const json::Valu
     return out;
 }
 
-tl::expected<BlockStateDefinition, std::string> parse_blockstate_definition(
+tl::expected<BlockStateDefinition, BlockStateError> parse_blockstate_definition(
     const json::Value& document) {
     const json::Object* object = document.if_object();
-    if (object == nullptr || object->empty()) return fail(no_definition);
+    if (object == nullptr || object->empty()) return fail(K::NoDefinition);
     if (const json::Value* variants = object->find("variants")) {
         const json::Object* entries = variants->if_object();
-        if (entries == nullptr) return fail(variants_not_object);
+        if (entries == nullptr) return fail(K::VariantsNotObject);
         Variants out;
         out.entries.reserve(entries->size());
         for (const json::Member* member : sorted_members(*entries)) {
@@ -206,13 +195,13 @@ tl::expected<BlockStateDefinition, std::string> parse_blockstate_definition(
     }
     if (const json::Value* multipart = object->find("multipart")) {
         const json::Array* parts = multipart->if_array();
-        if (parts == nullptr) return fail(multipart_not_array);
+        if (parts == nullptr) return fail(K::MultipartNotArray);
         Multipart out;
         out.cases.reserve(parts->size());
         for (const json::Value& part : *parts) {
             const json::Object* fields = part.if_object();
             const json::Value* apply = fields != nullptr ? fields->find("apply") : nullptr;
-            if (apply == nullptr) return fail(part_without_apply);
+            if (apply == nullptr) return fail(K::PartWithoutApply);
             MultipartCase c;
             c.apply = TRY(parse_model_refs(*apply));
             if (const json::Value* when = fields->find("when"))
@@ -221,7 +210,7 @@ tl::expected<BlockStateDefinition, std::string> parse_blockstate_definition(
         }
         return out;
     }
-    return fail(no_definition);
+    return fail(K::NoDefinition);
 }
 
 bool condition_holds(const StateCondition& condition, const ConditionList& properties) {

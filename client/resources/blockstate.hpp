@@ -74,9 +74,31 @@ struct ModelSelection {
     bool no_match = false;  // no variant matched and the first was taken
 };
 
+// What is wrong with a block state definition; the texts are in
+// client_error.cpp.
+struct BlockStateError {
+    enum class Kind : std::uint8_t {
+        NoDefinition,
+        VariantsNotObject,
+        MultipartNotArray,
+        PartWithoutApply,
+        KeyWithoutEquals,  // subject: the whole variant key
+        EmptyModelList,
+        NoModel,
+        WhenNotObject,
+        ListNotArray,        // subject: the key of the list
+        UnreadableWhenValue  // subject: the property
+    };
+    Kind kind = Kind::NoDefinition;
+    std::string subject;
+
+    std::string display() const;
+    bool operator==(const BlockStateError&) const = default;
+};
+
 // The document is a parsed JSON value whose objects kept the last of two
-// equal keys. The error is a Turkish text.
-tl::expected<BlockStateDefinition, std::string> parse_blockstate_definition(
+// equal keys.
+tl::expected<BlockStateDefinition, BlockStateError> parse_blockstate_definition(
     const platform::json::Value& document);
 
 ModelSelection select_blockstate_models(const BlockStateDefinition& definition,
@@ -88,12 +110,13 @@ ModelSelection select_blockstate_models(const BlockStateDefinition& definition,
 std::uint8_t quarter_turns(double degrees);
 
 // "facing=north,half=bottom" -> its conditions; the error names the whole key.
-tl::expected<ConditionList, std::string> parse_variant_key(std::string_view key);
+tl::expected<ConditionList, BlockStateError> parse_variant_key(std::string_view key);
 
-tl::expected<std::vector<ModelRef>, std::string> parse_model_refs(
+tl::expected<std::vector<ModelRef>, BlockStateError> parse_model_refs(
     const platform::json::Value& value);
-tl::expected<ModelRef, std::string> parse_model_ref(const platform::json::Value& value);
-tl::expected<StateCondition, std::string> parse_state_condition(const platform::json::Value& value);
+tl::expected<ModelRef, BlockStateError> parse_model_ref(const platform::json::Value& value);
+tl::expected<StateCondition, BlockStateError> parse_state_condition(
+    const platform::json::Value& value);
 bool condition_holds(const StateCondition& condition, const ConditionList& properties);
 
 }  // namespace client::resources

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,17 +28,73 @@ struct ClientError {
         std::string what;
         std::string detail;
     };
+    // Something the client needs is missing or out of its limits.
     struct Invalid {
-        std::string text;
+        enum class Kind : std::uint8_t {
+            UnevenGlyphRows,       // subject: the font; detail: the page's file
+            AscentAboveHeight,     // subject: the font; detail: the page's file; first: ascent
+            GlyphImageTooSmall,    // subject: the image
+            NoGlyphPages,          // subject: the font
+            MissingGameFile,       // subject: the path
+            AtlasOverflow,         // subject: what; first, second: its width and height
+            GuiTextureTooLarge,    // first: the texture's side; second: the device's limit
+            NoPipelineDefinition,  // subject: the pipeline
+            NoPipeline,            // subject: the pipeline
+            NoVertexFormat,        // subject: the format
+            NoDynamicTransforms,
+            WeaponWorkerFailed,
+            MeshWorkerStart,     // detail: the system's reason
+            MeshWorkersStopped,  // detail: the last stopped worker's reason
+            NoAssetIndex,        // subject: the index directory
+            TooManyPacks,
+            AssetStoreClosed,      // subject: the resource path
+            LayerArchiveClosed,    // subject: the resource path
+            NoShaderFile,          // subject: the path
+            BrokenShaderImport,    // subject: the path; detail: the import's name
+            ShaderImportsTooDeep,  // subject: the path
+            ShaderTooLarge,        // subject: the path; first: the limit in bytes
+            ShaderRewrite,         // subject: the path; detail: the rewrite's fault
+            ScenarioStep,          // subject: the step; detail: why it was not understood
+            EmptyScenario,
+            NoPack,  // subject: the pack's path
+            NoLauncherDir,
+            NoGameJar  // subject: the jar's path
+        };
+        Kind kind = Kind::MissingGameFile;
+        std::string subject;
+        std::string detail;
+        std::int64_t first = 0;
+        std::int64_t second = 0;
     };
     // The network side did not start.
     struct Net {
         client_net::NetStartError error;
     };
-    struct Graphics {
-        std::string text;
+    // A server address or player name the network side would refuse.
+    struct NetOption {
+        client_net::NetStartError error;
     };
-    std::variant<Io, Parse, Invalid, Net, Graphics> value;
+    // The window, the graphics device or something made on it.
+    struct Graphics {
+        enum class Kind : std::uint8_t {
+            Gpu,            // cause: the GPU layer's text
+            Window,         // cause: the window layer's text
+            WindowSurface,  // cause
+            NoAdapter,      // cause
+            Device,         // cause
+            WindowSystem,   // cause
+            WindowLoop,     // cause
+            NoSurfaceFormat,
+            NoFrame,
+            BlockModelsTooLarge,
+            EntityDrawing,  // cause: the GPU layer's text
+            GpuResource     // subject: what was made; cause: the GPU layer's text
+        };
+        Kind kind = Kind::Gpu;
+        std::string cause;
+        std::string subject;
+    };
+    std::variant<Io, Parse, Invalid, Net, NetOption, Graphics> value;
 
     std::string display() const;
     std::string debug() const;
@@ -55,9 +112,13 @@ ClientError error_with_subject(std::string what, std::string_view detail);
 // A JSON reader's fault: its description, with " at line {} column {}" when
 // the reader knows where it stopped.
 ClientError client_error_json(std::string what, const platform::json::Error& error);
-ClientError client_error_invalid(std::string text);
+ClientError client_error_invalid(ClientError::Invalid::Kind kind, std::string subject = {},
+                                 std::string detail = {}, std::int64_t first = 0,
+                                 std::int64_t second = 0);
 ClientError client_error_net(client_net::NetStartError error);
-ClientError client_error_message(std::string text);
+ClientError client_error_net_option(client_net::NetStartError error);
+ClientError client_error_graphics(ClientError::Graphics::Kind kind, std::string cause = {},
+                                  std::string subject = {});
 
 // A path as the player sees it: bytes that are not UTF-8 become U+FFFD.
 std::string display_path(const std::filesystem::path& path);

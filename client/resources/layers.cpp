@@ -191,7 +191,8 @@ tl::expected<Built, ClientError> build_index(const LayerInputs& inputs) {
     }
 
     for (std::size_t k = 1; k <= inputs.packs.size(); ++k) {
-        if (k > max_layer) return tl::unexpected(client_error_invalid("Çok fazla doku paketi"));
+        if (k > max_layer)
+            return tl::unexpected(client_error_invalid(ClientError::Invalid::Kind::TooManyPacks));
         const fs::path& pack_path = inputs.packs[k - 1];
         OpenArchive pack = TRY(open_resource_archive(pack_path, "Doku paketi"));
         const auto group = static_cast<std::uint16_t>(k);
@@ -209,7 +210,7 @@ tl::expected<Built, ClientError> build_index(const LayerInputs& inputs) {
             if (!parsed)
                 return tl::unexpected(error_with_subject(
                     fmt::format("{} içindeki pack.mcmeta", display_path(pack_path)),
-                    parsed.error()));
+                    parsed.error().display()));
             meta = std::move(*parsed);
         }
         const std::string pack_name = display_name(pack_path);

@@ -29,15 +29,22 @@ struct Entry {
     std::optional<std::pair<std::int32_t, std::int32_t>> formats;
 };
 
-using Fail = tl::unexpected<std::string>;
+using K = PackMetaError::Kind;
+
+tl::unexpected<PackMetaError> fail(K kind, std::string value = {}) {
+    PackMetaError e;
+    e.kind = kind;
+    e.value = std::move(value);
+    return tl::unexpected(std::move(e));
+}
 
 std::string compact(const json::Value& v) {
     return json::write(v);
 }
 
-tl::expected<std::int32_t, std::string> integer_element(const json::Value& v) {
+tl::expected<std::int32_t, PackMetaError> integer_element(const json::Value& v) {
     const json::Number* n = v.if_number();
-    if (n == nullptr) return Fail(fmt::format("`{}` bir tam sayı değil", compact(v)));
+    if (n == nullptr) return fail(K::NotInteger, compact(v));
     std::int64_t wide = 0;
     switch (n->kind()) {
         case json::Number::Kind::Unsigned:
@@ -64,16 +71,15 @@ tl::expected<std::int32_t, std::string> integer_element(const json::Value& v) {
     }
     if (wide < std::numeric_limits<std::int32_t>::min() ||
         wide > std::numeric_limits<std::int32_t>::max())
-        return Fail(fmt::format("`{}` bir tam sayı değil", compact(v)));
+        return fail(K::NotInteger, compact(v));
     return static_cast<std::int32_t>(wide);
 }
 
-tl::expected<PackFormat, std::string> format_value(const json::Value& v,
-                                                   std::int32_t default_minor) {
+tl::expected<PackFormat, PackMetaError> format_value(const json::Value& v,
+                                                     std::int32_t default_minor) {
     PackFormat f;
     if (const json::Array* a = v.if_array()) {
-        if (a->empty() || a->size() > 256)
-            return Fail(fmt::format("`{}` 1 ile 256 arasında eleman taşımalı", compact(v)));
+        if (a->empty() || a->size() > 256) return fail(K::ElementCount, compact(v));
         std::vector<std::int32_t> values;
         values.reserve(a->size());
         for (const json::Value& e : *a) values.push_back(TRY(integer_element(e)));
@@ -81,103 +87,92 @@ tl::expected<PackFormat, std::string> format_value(const json::Value& v,
     } else if (v.is_number()) {
         f = {TRY(integer_element(v)), default_minor};
     } else {
-        return Fail(fmt::format("`{}` bir tam sayı değil", compact(v)));
+        return fail(K::NotInteger, compact(v));
     }
-    if (f.major < 0 || f.minor < 0) return Fail(fmt::format("`{}` negatif olamaz", compact(v)));
+    if (f.major < 0 || f.minor < 0) return fail(K::Negative, compact(v));
     return f;
 }
 
-tl::expected<std::pair<std::int32_t, std::int32_t>, std::string> formats_value(
+tl::expected<std::pair<std::int32_t, std::int32_t>, PackMetaError> formats_value(
     const json::Value& v) {
     std::pair<std::int32_t, std::int32_t> range;
     if (const json::Array* a = v.if_array()) {
-        if (a->size() != 2)
-            return Fail(fmt::format("`formats` iki elemanlı olmalı: {}", compact(v)));
+        if (a->size() != 2) return fail(K::FormatsNotPair, compact(v));
         range = {TRY(integer_element((*a)[0])), TRY(integer_element((*a)[1]))};
     } else if (const json::Object* o = v.if_object()) {
         const json::Value* lo = o->find("min_inclusive");
         const json::Value* hi = o->find("max_inclusive");
-        if (lo == nullptr || hi == nullptr)
-            return Fail(fmt::format(
-                "`formats` içinde `min_inclusive` ve `max_inclusive` olmalı: {}", compact(v)));
+        if (lo == nullptr || hi == nullptr) return fail(K::FormatsBounds, compact(v));
         range = {TRY(integer_element(*lo)), TRY(integer_element(*hi))};
     } else if (v.is_number()) {
         const std::int32_t n = TRY(integer_element(v));
         range = {n, n};
     } else {
-        return Fail(fmt::format("`{}` bir tam sayı değil", compact(v)));
+        return fail(K::NotInteger, compact(v));
     }
-    if (range.first > range.second)
-        return Fail(fmt::format("`formats` aralığı ters: {}", compact(v)));
+    if (range.first > range.second) return fail(K::FormatsReversed, compact(v));
     return range;
 }
 
-tl::expected<Entry, std::string> parse_entry(const json::Value& entry) {
+tl::expected<Entry, PackMetaError> parse_entry(const json::Value& entry) {
     const json::Object* o = entry.if_object();
-    if (o == nullptr)
-        return Fail(std::string("`overlays.entries` içinde nesne olmayan bir girdi var"));
+    if (o == nullptr) return fail(K::EntryNotObject);
     const json::Value* dir = o->find("directory");
-    if (dir == nullptr || !dir->is_string())
-        return Fail(std::string("bir katmanın `directory` alanı yok"));
+    if (dir == nullptr || !dir->is_string()) return fail(K::NoDirectory);
     Entry e;
     e.directory = *dir->if_string();
-    if (!is_overlay_directory_name(e.directory))
-        return Fail(fmt::format("`{}` geçerli bir katman klasörü adı değil", e.directory));
-    auto wrap = [&](std::string m) {
-        return Fail(fmt::format("`{}` katmanı: {}", e.directory, m));
+    if (!is_overlay_directory_name(e.directory)) return fail(K::BadDirectory, e.directory);
+    auto wrap = [&](PackMetaError m) {
+        m.layer = e.directory;
+        return tl::unexpected(std::move(m));
     };
     if (const json::Value* v = o->find("min_format")) {
         auto f = format_value(*v, 0);
-        if (!f) return wrap(f.error());
+        if (!f) return wrap(std::move(f.error()));
         e.min_format = *f;
     }
     if (const json::Value* v = o->find("max_format")) {
         auto f = format_value(*v, std::numeric_limits<std::int32_t>::max());
-        if (!f) return wrap(f.error());
+        if (!f) return wrap(std::move(f.error()));
         e.max_format = *f;
     }
     if (const json::Value* v = o->find("formats")) {
         auto f = formats_value(*v);
-        if (!f) return wrap(f.error());
+        if (!f) return wrap(std::move(f.error()));
         e.formats = *f;
     }
     return e;
 }
 
 // The range of client formats an entry applies to.
-tl::expected<std::pair<PackFormat, PackFormat>, std::string> decide(const Entry& e, bool below_65) {
-    auto wrap = [&](std::string m) {
-        return Fail(fmt::format("`{}` katmanı: {}", e.directory, m));
+tl::expected<std::pair<PackFormat, PackFormat>, PackMetaError> decide(const Entry& e,
+                                                                      bool below_65) {
+    auto wrap = [&](K kind, std::int32_t first = 0, std::int32_t second = 0) {
+        PackMetaError m;
+        m.kind = kind;
+        m.layer = e.directory;
+        m.first = first;
+        m.second = second;
+        return tl::unexpected(std::move(m));
     };
-    if (e.min_format.has_value() != e.max_format.has_value())
-        return wrap("`min_format` ve `max_format` birlikte verilmeli");
-    if (below_65 && !e.formats)
-        return wrap(fmt::format(
-            "`formats` alanı yok; paket {} ve öncesi biçimlere uzandığı için bütün katmanlarda "
-            "zorunlu",
-            last_formats_format));
+    if (e.min_format.has_value() != e.max_format.has_value()) return wrap(K::MinMaxApart);
+    if (below_65 && !e.formats) return wrap(K::FormatsRequired, last_formats_format);
     if (e.min_format && e.max_format) {
-        if (*e.min_format > *e.max_format) return wrap("`min_format`, `max_format`'tan büyük");
+        if (*e.min_format > *e.max_format) return wrap(K::MinAboveMax);
         if (!below_65) {
-            if (e.formats)
-                return wrap(fmt::format("`formats` alanı {} biçiminden başlayarak kullanılmıyor",
-                                        first_ranged_format));
+            if (e.formats) return wrap(K::FormatsUnused, first_ranged_format);
         } else {
             if (e.formats->first != e.min_format->major)
-                return wrap(fmt::format("`formats` {}'den, `min_format` {}'den başlıyor",
-                                        e.formats->first, e.min_format->major));
+                return wrap(K::StartsDiffer, e.formats->first, e.min_format->major);
             if (e.formats->second != last_formats_format &&
                 e.formats->second != e.max_format->major)
-                return wrap(fmt::format("`formats` {}'de, `max_format` {}'de bitiyor",
-                                        e.formats->second, e.max_format->major));
+                return wrap(K::EndsDiffer, e.formats->second, e.max_format->major);
         }
         return std::pair{*e.min_format, *e.max_format};
     }
     if (e.formats->second <= last_formats_format)
         return std::pair{PackFormat{e.formats->first, 0}, PackFormat{e.formats->second, 0}};
-    return wrap(
-        fmt::format("{}'ten yeni biçimler için `min_format` ve `max_format` alanları zorunlu",
-                    last_formats_format));
+    return wrap(K::RangeRequired, last_formats_format);
 }
 
 }  // namespace
@@ -216,21 +211,25 @@ std::optional<PackFormat> read_client_pack_format(std::string_view bytes) {
     return f;
 }
 
-tl::expected<PackMeta, std::string> parse_pack_mcmeta(std::string_view bytes, PackFormat client) {
-    if (!platform::text::is_valid_utf8(bytes)) return Fail(std::string("dosya UTF-8 değil"));
+tl::expected<PackMeta, PackMetaError> parse_pack_mcmeta(std::string_view bytes, PackFormat client) {
+    if (!platform::text::is_valid_utf8(bytes)) return fail(K::NotUtf8);
     constexpr std::string_view bom = "\xEF\xBB\xBF";
     while (bytes.starts_with(bom)) bytes.remove_prefix(bom.size());
     auto doc = json::parse(bytes);
-    if (!doc) return Fail(doc.error().display());
+    if (!doc) {
+        PackMetaError e;
+        e.kind = K::Json;
+        e.json = std::move(doc.error());
+        return tl::unexpected(std::move(e));
+    }
     const json::Object* root = doc->if_object();
-    if (root == nullptr) return Fail(std::string("dosyanın kökü bir nesne değil"));
+    if (root == nullptr) return fail(K::RootNotObject);
 
     PackMeta meta;
     const json::Value* overlays = root->find("overlays");
     if (overlays == nullptr) return meta;
     const json::Value* list = overlays->find("entries");
-    if (list == nullptr || !list->is_array())
-        return Fail(std::string("`overlays.entries` bir liste değil"));
+    if (list == nullptr || !list->is_array()) return fail(K::EntriesNotList);
 
     std::vector<Entry> entries;
     entries.reserve(list->if_array()->size());

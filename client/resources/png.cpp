@@ -99,11 +99,12 @@ std::optional<RgbaImage> decode_png_rgba8(std::span<const std::uint8_t> bytes,
     return std::move(*image);
 }
 
-tl::expected<RgbaImage, std::string> decode_png_rgba8_described(std::span<const std::uint8_t> bytes,
-                                                                std::uint64_t memory_limit,
-                                                                PngSizeFilter accept) {
+tl::expected<RgbaImage, PngError> decode_png_rgba8_described(std::span<const std::uint8_t> bytes,
+                                                             std::uint64_t memory_limit,
+                                                             PngSizeFilter accept) {
+    using K = PngError::Kind;
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
-        return tl::unexpected(std::string("PNG imzası yok"));
+        return tl::unexpected(PngError::of(K::NoSignature));
     // The header chunk comes first in every valid file: its size is refused
     // here, before the decoder makes anything.
     if (bytes.size() >= 24 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
@@ -113,14 +114,14 @@ tl::expected<RgbaImage, std::string> decode_png_rgba8_described(std::span<const 
         };
         const std::uint32_t width = be32(16), height = be32(20);
         if (static_cast<std::uint64_t>(width) * height * 4 > memory_limit)
-            return tl::unexpected(fmt::format("boyutu çok büyük ({} × {})", width, height));
+            return tl::unexpected(PngError::of(K::TooLarge, width, height));
     }
     std::string why;
     ReadState state;
     state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &why, on_error, on_warning);
-    if (state.png == nullptr) return tl::unexpected(std::string("PNG çözücüsü kurulamadı"));
+    if (state.png == nullptr) return tl::unexpected(PngError::of(K::NoDecoder));
     state.info = png_create_info_struct(state.png);
-    if (state.info == nullptr) return tl::unexpected(std::string("PNG çözücüsü kurulamadı"));
+    if (state.info == nullptr) return tl::unexpected(PngError::of(K::NoDecoder));
     // Ancillary chunks (text, profiles) are never needed; their decompression is bounded.
     png_set_chunk_malloc_max(state.png, 8 * 1024 * 1024);
     MemoryReader reader{bytes.data(), bytes.size(), 0};
@@ -132,16 +133,14 @@ tl::expected<RgbaImage, std::string> decode_png_rgba8_described(std::span<const 
             case Refusal::None:
                 break;
             case Refusal::Filtered:
-                return tl::unexpected(
-                    fmt::format("boyutu kabul edilmiyor ({} × {})", image.width, image.height));
+                return tl::unexpected(PngError::of(K::SizeRefused, image.width, image.height));
             case Refusal::TooLarge:
-                return tl::unexpected(
-                    fmt::format("boyutu çok büyük ({} × {})", image.width, image.height));
+                return tl::unexpected(PngError::of(K::TooLarge, image.width, image.height));
             case Refusal::RowLength:
-                return tl::unexpected(std::string("satır uzunluğu beklenmedik"));
+                return tl::unexpected(PngError::of(K::RowLength));
         }
-        if (why.empty()) why = "PNG verisi bozuk";
-        return tl::unexpected(std::move(why));
+        if (why.empty()) return tl::unexpected(PngError::of(K::Damaged));
+        return tl::unexpected(PngError{K::Decoder, 0, 0, std::move(why)});
     }
     return image;
 }

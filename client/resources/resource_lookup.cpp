@@ -23,16 +23,16 @@ tl::expected<Bytes, ClientError> ResourceLayers::read_layer_entry(std::string_vi
     const LayerIndex& index = *index_;
     if (entry.kind == EntryKind::AssetObject) {
         if (!index.asset_objects_dir)
-            return tl::unexpected(
-                client_error_invalid(fmt::format("{}: varlık deposu açık değil", path)));
+            return tl::unexpected(client_error_invalid(ClientError::Invalid::Kind::AssetStoreClosed,
+                                                       std::string(path)));
         const fs::path file = *index.asset_objects_dir / entry.object_path;
         auto bytes = platform::os::read_file(file, max_entry_size);
         if (!bytes) return tl::unexpected(client_error_io(file, bytes.error().code));
         return Bytes(bytes->begin(), bytes->end());
     }
     if (entry.archive >= files_.size() || entry.archive >= index.archive_paths.size())
-        return tl::unexpected(
-            client_error_invalid(fmt::format("{}: katmanın arşivi açık değil", path)));
+        return tl::unexpected(client_error_invalid(ClientError::Invalid::Kind::LayerArchiveClosed,
+                                                   std::string(path)));
     return read_archive_entry(files_[entry.archive], index.archive_paths[entry.archive], path,
                               entry.locator);
 }

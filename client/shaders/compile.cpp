@@ -79,7 +79,8 @@ tl::expected<FrontEndModule, ClientError> parse_glsl_stage(std::string_view text
     if (optimizer.Run(module.spirv.data(), module.spirv.size(), &trimmed))
         module.spirv = std::move(trimmed);
     auto interface = reflect_spirv(module.spirv);
-    if (!interface) return tl::unexpected(texts::shader_diagnostic(path, interface.error()));
+    if (!interface)
+        return tl::unexpected(texts::shader_diagnostic(path, interface.error().display()));
     module.interface = std::move(*interface);
     return module;
 }
@@ -112,7 +113,7 @@ tl::expected<TranslatedStage, ClientError> translate_pack_stage(
     const std::string path = shader_file_path(id, stage);
     const std::string source = TRY(preprocess_pack_shader(path, reader, defines));
     auto rewritten = rewrite_to_explicit_bindings(source, stage, varyings);
-    if (!rewritten) return tl::unexpected(texts::in_file(path, rewritten.error()));
+    if (!rewritten) return tl::unexpected(texts::in_file(path, rewritten.error().display()));
     TranslatedStage out;
     out.module = TRY(parse_glsl_stage(*rewritten, stage, path));
     TRY(validate_shader_module(out.module, path, features));

@@ -172,7 +172,8 @@ tl::expected<PackShaderModules, ClientError> builtin_shader_modules(const gpu::D
     for (auto words : {builtin.vertex, builtin.fragment}) {
         auto interface = reflect_spirv(words);
         if (!interface)
-            return tl::unexpected(texts::shader_diagnostic(pipeline_id, interface.error()));
+            return tl::unexpected(
+                texts::shader_diagnostic(pipeline_id, interface.error().display()));
         set_use_flags(*interface, modules.uses_block, modules.uses_sampler);
     }
     const std::string label = builtin_label(pipeline_id);

@@ -127,7 +127,7 @@ public:
     Rewriter(std::string_view text, ShaderStage stage, VaryingList& varyings)
         : tokens_(tokenise(text)), stage_(stage), varyings_(varyings) {}
 
-    tl::expected<std::string, std::string> run() {
+    tl::expected<std::string, RewriteError> run() {
         for (Token& t : tokens_) {
             if (t.kind != Kind::Identifier) continue;
             if (t.text == "gl_VertexID") t.text = "gl_VertexIndex";
@@ -140,10 +140,11 @@ public:
             }
         }
         std::vector<Statement> statements;
-        if (!split(statements)) return tl::unexpected(texts::brackets_too_deep(max_bracket_depth));
+        if (!split(statements))
+            return tl::unexpected(RewriteError{RewriteError::Kind::BracketsTooDeep, {}});
         for (const Statement& s : statements)
-            if (auto failed = rewrite(s); !failed.empty()) return tl::unexpected(failed);
-        if (auto failed = rewrite_uses(); !failed.empty()) return tl::unexpected(failed);
+            if (auto failed = rewrite(s)) return tl::unexpected(std::move(*failed));
+        if (auto failed = rewrite_uses()) return tl::unexpected(std::move(*failed));
         std::string out;
         for (const Token& t : tokens_) out += t.text;
         return out;
@@ -204,7 +205,7 @@ private:
     }
 
     // Empty when the statement was rewritten or left alone, else the failure.
-    std::string rewrite(const Statement& s) {
+    std::optional<RewriteError> rewrite(const Statement& s) {
         if (s.tokens.empty()) return {};
         if (holds_identifier(s, "uniform")) return rewrite_uniform(s);
         if (std::any_of(s.tokens.begin(), s.tokens.end(),
@@ -215,19 +216,19 @@ private:
         return rewrite_in_out(s);
     }
 
-    std::string rewrite_uniform(const Statement& s) {
+    std::optional<RewriteError> rewrite_uniform(const Statement& s) {
         const auto& ts = s.tokens;
         const auto uniform = std::find_if(
             ts.begin(), ts.end(), [&](std::size_t i) { return is_identifier(i, "uniform"); });
         if (s.block_header) {
             const std::string name = uniform + 1 != ts.end() ? text(*(uniform + 1)) : std::string();
             const std::optional<std::uint32_t> binding = uniform_block_binding(name);
-            if (!binding) return texts::unknown_uniform_block(name);
+            if (!binding) return RewriteError{RewriteError::Kind::UnknownUniformBlock, name};
             const std::string qualifier = fmt::format("set = 0, binding = {}", *binding);
             if (is_identifier(ts.front(), "layout")) {
                 const auto close = std::find_if(ts.begin(), ts.end(),
                                                 [&](std::size_t i) { return text(i) == ")"; });
-                if (close == ts.end()) return texts::unclosed_layout();
+                if (close == ts.end()) return RewriteError{RewriteError::Kind::UnclosedLayout, {}};
                 tokens_[*close].text = fmt::format(", {})", qualifier);
             } else {
                 Token& first = tokens_[ts.front()];
@@ -237,10 +238,11 @@ private:
         }
         const auto sampler = std::find_if(
             ts.begin(), ts.end(), [&](std::size_t i) { return is_identifier(i, "sampler2D"); });
-        if (sampler == ts.end()) return texts::unsupported_uniform(joined(s));
+        if (sampler == ts.end())
+            return RewriteError{RewriteError::Kind::UnsupportedUniform, joined(s)};
         const std::string name = sampler + 1 != ts.end() ? text(*(sampler + 1)) : std::string();
         const std::optional<std::uint32_t> slot = sampler_slot_for_name(name);
-        if (!slot) return texts::unknown_sampler(name);
+        if (!slot) return RewriteError{RewriteError::Kind::UnknownSampler, name};
         for (std::size_t i = ts.front() + 1; i <= ts.back(); ++i) tokens_[i].text.clear();
         tokens_[ts.front()].text = fmt::format(
             "layout(set = {0}, binding = {1}) uniform texture2D {2}; layout(set = {0}, binding = "
@@ -262,7 +264,7 @@ private:
         if (s.block_header && !names.empty()) parameters_[s.end] = std::move(names);
     }
 
-    std::string rewrite_in_out(const Statement& s) {
+    std::optional<RewriteError> rewrite_in_out(const Statement& s) {
         const auto& ts = s.tokens;
         if (holds_identifier(s, "layout") && holds_identifier(s, "location")) return {};
         const auto in_out = std::find_if(ts.begin(), ts.end(), [&](std::size_t i) {
@@ -278,7 +280,7 @@ private:
         std::uint32_t location;
         if (stage_ == ShaderStage::Vertex && input) {
             const std::optional<std::uint32_t> l = vertex_attribute_location(variable);
-            if (!l) return texts::unknown_vertex_input(variable);
+            if (!l) return RewriteError{RewriteError::Kind::UnknownVertexInput, variable};
             location = *l;
         } else if (stage_ == ShaderStage::Fragment && !input) {
             location = outputs_++;
@@ -308,7 +310,7 @@ private:
         return std::nullopt;
     }
 
-    std::string rewrite_uses() {
+    std::optional<RewriteError> rewrite_uses() {
         long depth = 0;
         const std::vector<std::string>* current = nullptr;
         std::vector<Call> calls;
@@ -349,7 +351,7 @@ private:
                 const bool argument = before && (text(*before) == "(" || text(*before) == ",") &&
                                       after && (text(*after) == "," || text(*after) == ")") &&
                                       !calls.empty() && calls.back().name;
-                if (!argument) return texts::sampler_misused(t.text);
+                if (!argument) return RewriteError{RewriteError::Kind::SamplerMisused, t.text};
                 const bool builtin = std::find(texture_builtins.begin(), texture_builtins.end(),
                                                *calls.back().name) != texture_builtins.end();
                 t.text = builtin ? fmt::format("sampler2D({0}, {0}{1})", t.text, "_mcs")
@@ -390,9 +392,9 @@ std::optional<std::uint32_t> uniform_block_binding(std::string_view name) {
     return std::nullopt;
 }
 
-tl::expected<std::string, std::string> rewrite_to_explicit_bindings(std::string_view text,
-                                                                    ShaderStage stage,
-                                                                    VaryingList& varyings) {
+tl::expected<std::string, RewriteError> rewrite_to_explicit_bindings(std::string_view text,
+                                                                     ShaderStage stage,
+                                                                     VaryingList& varyings) {
     return Rewriter(text, stage, varyings).run();
 }
 

@@ -32,8 +32,26 @@ using VaryingList = std::vector<std::string>;
 // rewrite walks them recursively.
 inline constexpr std::size_t max_bracket_depth = 128;
 
-// The error is a plain message.
-[[nodiscard]] tl::expected<std::string, std::string> rewrite_to_explicit_bindings(
+// Why a shader's text could not be given explicit bindings; the texts are in
+// texts.cpp.
+struct RewriteError {
+    enum class Kind : std::uint8_t {
+        UnknownUniformBlock,  // subject: the block's name
+        UnclosedLayout,
+        UnsupportedUniform,  // subject: the whole declaration
+        UnknownSampler,      // subject: the sampler's name
+        UnknownVertexInput,  // subject: the input's name
+        SamplerMisused,      // subject: the sampler's name
+        BracketsTooDeep      // deeper than max_bracket_depth
+    };
+    Kind kind = Kind::UnclosedLayout;
+    std::string subject;
+
+    std::string display() const;
+    bool operator==(const RewriteError&) const = default;
+};
+
+[[nodiscard]] tl::expected<std::string, RewriteError> rewrite_to_explicit_bindings(
     std::string_view text, ShaderStage stage, VaryingList& varyings);
 
 std::optional<std::uint32_t> sampler_slot_for_name(std::string_view name);

@@ -135,9 +135,9 @@ std::string capability_name(std::uint32_t capability) {
     }
 }
 
-tl::expected<ShaderInterface, std::string> reflect_spirv(std::span<const std::uint32_t> words) {
+tl::expected<ShaderInterface, SpirvError> reflect_spirv(std::span<const std::uint32_t> words) {
     if (words.size() < 5 || words[0] != 0x07230203)
-        return tl::unexpected(std::string("SPIR-V değil"));
+        return tl::unexpected(SpirvError{SpirvError::Kind::NotSpirv});
     ShaderInterface out;
     Reader r;
     struct Variable {
@@ -149,7 +149,7 @@ tl::expected<ShaderInterface, std::string> reflect_spirv(std::span<const std::ui
         const std::uint32_t count = words[at] >> 16;
         const std::uint32_t opcode = words[at] & 0xFFFF;
         if (count == 0 || count > words.size() - at)
-            return tl::unexpected(std::string("SPIR-V bozuk"));
+            return tl::unexpected(SpirvError{SpirvError::Kind::Damaged});
         const auto operands = words.subspan(at + 1, count - 1);
         at += count;
         switch (opcode) {
@@ -230,7 +230,7 @@ tl::expected<ShaderInterface, std::string> reflect_spirv(std::span<const std::ui
     for (const Variable& v : variables) {
         const Instruction* pointer = r.type(v.pointer);
         if (!pointer || pointer->opcode != op::type_pointer || pointer->operands.size() < 3)
-            return tl::unexpected(std::string("SPIR-V bozuk"));
+            return tl::unexpected(SpirvError{SpirvError::Kind::Damaged});
         const std::uint32_t pointee = pointer->operands[2];
         const Decorations d = r.decorations.contains(v.id) ? r.decorations[v.id] : Decorations{};
         const bool used = std::find(reached.begin(), reached.end(), v.id) != reached.end();

@@ -18,6 +18,15 @@ namespace client::shaders {
 
 enum class ResourceKind : std::uint8_t { UniformBuffer, Texture2D, Sampler, Other };
 
+// Why words could not be read as a SPIR-V module; the texts are in texts.cpp.
+struct SpirvError {
+    enum class Kind : std::uint8_t { NotSpirv, Damaged };
+    Kind kind = Kind::Damaged;
+
+    std::string display() const;
+    bool operator==(const SpirvError&) const = default;
+};
+
 struct ShaderResource {
     std::uint32_t group = 0;
     std::uint32_t binding = 0;
@@ -49,7 +58,7 @@ struct ShaderInterface {
 };
 
 // The error is a plain description of what is malformed.
-[[nodiscard]] tl::expected<ShaderInterface, std::string> reflect_spirv(
+[[nodiscard]] tl::expected<ShaderInterface, SpirvError> reflect_spirv(
     std::span<const std::uint32_t> words);
 
 // A name for the capabilities the checks speak of, else the number.

@@ -1,15 +1,19 @@
 #include "client/shaders/texts.hpp"
 
+#include "client/shaders/rewrite.hpp"
+#include "client/shaders/spirv.hpp"
+
 #include <fmt/format.h>
 
 namespace client::shaders::texts {
 
+using resources::client_error_graphics;
 using resources::client_error_invalid;
-using resources::client_error_message;
 using resources::error_with_subject;
+using Kind = resources::ClientError::Invalid::Kind;
 
 ClientError no_shader_file(std::string_view path) {
-    return client_error_invalid(fmt::format("Shader dosyası yok: {}", path));
+    return client_error_invalid(Kind::NoShaderFile, std::string(path));
 }
 
 ClientError shader_file_not_utf8(std::string_view path, std::string_view fault) {
@@ -17,47 +21,53 @@ ClientError shader_file_not_utf8(std::string_view path, std::string_view fault) 
 }
 
 ClientError broken_import(std::string_view path, std::string_view name) {
-    return client_error_invalid(fmt::format("Shader eklemesi bozuk ({}): {}", path, name));
+    return client_error_invalid(Kind::BrokenShaderImport, std::string(path), std::string(name));
 }
 
 ClientError imports_too_deep(std::string_view path) {
-    return client_error_invalid(fmt::format("Shader eklemeleri çok derin: {}", path));
+    return client_error_invalid(Kind::ShaderImportsTooDeep, std::string(path));
 }
 
 ClientError source_too_large(std::string_view path, std::size_t limit) {
-    return client_error_invalid(fmt::format("Shader kaynağı {} baytı aşıyor: {}", limit, path));
+    return client_error_invalid(Kind::ShaderTooLarge, std::string(path), {},
+                                static_cast<std::int64_t>(limit));
 }
 
-std::string unknown_uniform_block(std::string_view name) {
-    return fmt::format("Shader'da tanınmayan uniform bloğu: {}", name);
+}  // namespace client::shaders::texts
+
+namespace client::shaders {
+
+std::string RewriteError::display() const {
+    switch (kind) {
+        case Kind::UnknownUniformBlock:
+            return fmt::format("Shader'da tanınmayan uniform bloğu: {}", subject);
+        case Kind::UnclosedLayout:
+            return "Shader'da kapanmamış layout";
+        case Kind::UnsupportedUniform:
+            return fmt::format("Shader'da desteklenmeyen uniform bildirimi: {}", subject);
+        case Kind::UnknownSampler:
+            return fmt::format("Shader'da tanınmayan örnekleyici: {}", subject);
+        case Kind::UnknownVertexInput:
+            return fmt::format("Shader'da tanınmayan köşe girdisi: {}", subject);
+        case Kind::SamplerMisused:
+            return fmt::format("Shader'da örnekleyici `{}` desteklenmeyen bir yerde kullanılıyor",
+                               subject);
+        case Kind::BracketsTooDeep:
+            return fmt::format("Shader'da ayraçlar {} kattan derin iç içe", max_bracket_depth);
+    }
+    return {};
 }
 
-std::string unclosed_layout() {
-    return "Shader'da kapanmamış layout";
+std::string SpirvError::display() const {
+    return kind == Kind::NotSpirv ? "SPIR-V değil" : "SPIR-V bozuk";
 }
 
-std::string unsupported_uniform(std::string_view statement) {
-    return fmt::format("Shader'da desteklenmeyen uniform bildirimi: {}", statement);
-}
+}  // namespace client::shaders
 
-std::string unknown_sampler(std::string_view name) {
-    return fmt::format("Shader'da tanınmayan örnekleyici: {}", name);
-}
-
-std::string unknown_vertex_input(std::string_view name) {
-    return fmt::format("Shader'da tanınmayan köşe girdisi: {}", name);
-}
-
-std::string sampler_misused(std::string_view name) {
-    return fmt::format("Shader'da örnekleyici `{}` desteklenmeyen bir yerde kullanılıyor", name);
-}
-
-std::string brackets_too_deep(std::size_t limit) {
-    return fmt::format("Shader'da ayraçlar {} kattan derin iç içe", limit);
-}
+namespace client::shaders::texts {
 
 ClientError in_file(std::string_view path, std::string_view message) {
-    return client_error_invalid(fmt::format("{}: {}", path, message));
+    return client_error_invalid(Kind::ShaderRewrite, std::string(path), std::string(message));
 }
 
 ClientError shader_diagnostic(std::string_view path, std::string_view detail) {
@@ -100,15 +110,16 @@ std::string colour_output_type() {
 }
 
 ClientError no_pipeline(std::string_view id) {
-    return client_error_invalid(fmt::format("Boru hattı tablosunda yok: {}", id));
+    return client_error_invalid(Kind::NoPipeline, std::string(id));
 }
 
 ClientError no_vertex_format(std::string_view name) {
-    return client_error_invalid(fmt::format("Köşe biçimi yok: {}", name));
+    return client_error_invalid(Kind::NoVertexFormat, std::string(name));
 }
 
 ClientError gpu_failure(std::string_view what, std::string_view detail) {
-    return client_error_message(fmt::format("{}: {}", what, detail));
+    return client_error_graphics(resources::ClientError::Graphics::Kind::GpuResource,
+                                 std::string(detail), std::string(what));
 }
 
 std::string fallback_warning(std::string_view pipeline_id, const ClientError& why) {

@@ -21,15 +21,8 @@ ClientError broken_import(std::string_view path, std::string_view name);
 ClientError imports_too_deep(std::string_view path);
 ClientError source_too_large(std::string_view path, std::size_t limit);
 
-// The binding rewrite: plain messages, prefixed with the file path by the
-// stage translation.
-std::string unknown_uniform_block(std::string_view name);
-std::string unclosed_layout();
-std::string unsupported_uniform(std::string_view statement);
-std::string unknown_sampler(std::string_view name);
-std::string unknown_vertex_input(std::string_view name);
-std::string sampler_misused(std::string_view name);
-std::string brackets_too_deep(std::size_t limit);
+// The binding rewrite's fault (RewriteError::display() is here too), with
+// the file path before it.
 ClientError in_file(std::string_view path, std::string_view message);
 
 // The front end and the contract between the shaders and the pipeline.

@@ -36,9 +36,9 @@ client_net::NetStartConfig network_config(NetStartConfig config) {
 tl::expected<platform::rt::Thread, ClientError> start_network_thread(NetStartConfig config,
                                                                      client_net::NetEnds ends) {
     if (auto ok = check_address(config.address); !ok)
-        return tl::unexpected(resources::client_error_invalid(ok.error().display()));
+        return tl::unexpected(resources::client_error_net_option(std::move(ok.error())));
     if (auto ok = check_username(config.username); !ok)
-        return tl::unexpected(resources::client_error_invalid(ok.error().display()));
+        return tl::unexpected(resources::client_error_net_option(std::move(ok.error())));
     auto thread = client_net::start_network_thread(
         network_config(std::move(config)), std::move(ends),
         client_net::default_network_services(client_net::calyra_session_starter()));

@@ -7,6 +7,7 @@
 #include "client/shell/debug_overlay.hpp"
 #include "client/shell/game_state.hpp"
 #include "client/shell/shell_hud.hpp"
+#include "client/shell/world_text_frame.hpp"
 
 #include <fmt/format.h>
 
@@ -261,12 +262,8 @@ render::FrameView update_frame(GameState& g, Clock::time_point now, client_net::
         feed_inventory(g.gui, g.inventory.slots, g.inventory.carried, g.inventory.health,
                        g.inventory.food, g.inventory.selected);
     }
-    take_menu_actions(g.gui);
-    while (!g.gui.actions.empty()) {
-        UiAction action = std::move(g.gui.actions.front());
-        g.gui.actions.pop_front();
-        run_ui_action(g, std::move(action), now, ends);
-    }
+    while (auto action = menus::take_menu_action(g.gui.menu))
+        run_click_action(g, std::move(*action), now, ends);
     while (g.gui.menu.click_count > 0) {
         if (!g.audio) {
             g.gui.menu.click_count = 0;
@@ -362,9 +359,17 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
 
     platform::gpu::Device& device = *g.device;
     auto encoder = device.create_command_encoder("kare");
-    if (!encoder) return tl::unexpected(resources::client_error_message(encoder.error().display()));
+    if (!encoder)
+        return tl::unexpected(resources::client_error_graphics(
+            resources::ClientError::Graphics::Kind::Gpu, encoder.error().display()));
     if (g.entities) prepare_entities(g, view, hand);
-    g.draw_stats = g.renderer->world_pass(*encoder, target, view, g.entities.get());
+    TRY(prepare_world_text_frame(g, view));
+    if (view.f5_lock && !g.renderer->lock_text_attempted())
+        g.renderer->build_lock_text(
+            g.entity_items ? g.entity_items->texture_image(render::lock_texture_id).get()
+                           : nullptr);
+    WorldOverlay overlay(g.entities.get(), g.world_text.get());
+    g.draw_stats = g.renderer->world_pass(*encoder, target, view, &overlay);
     if (g.entities) g.draw_stats->objects += g.entities->objects();
 
     if (g.viewmodel && g.camera_mode == render::CameraMode::first_person && !g.spectator) {
@@ -398,23 +403,29 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
         frame.now = view.now;
         frame.overlay_left = &g.overlay_left;
         frame.overlay_right = &g.overlay_right;
+        frame.icons = &g.gui.icons;
+        frame.icon_area = &g.gui_state->icon_area;
         g.hud->set_frame(frame);
         g.gui_state->hud_status.hide_hud = !g.gui.menu.hud_visible;
         g.gui_state->tab_list_held = g.gui.tab_held;
         g.gui_state->cursor_known = g.gui.menu.cursor_known;
         g.gui_state->cursor_x = g.gui.menu.cursor_x;
         g.gui_state->cursor_y = g.gui.menu.cursor_y;
+        if (g.gui_state->game_gui) attach_widget_screen(g.gui, g.gui_state->game_gui->frame);
         gui::FrameInfo info;
         info.time = view.now;
+        info.now_seconds = gui_seconds(g.gui, view.now);
         info.width = g.surface_width;
         info.height = g.surface_height;
         TRY(gui::draw_gui_pass(*g.gui_state, device, device.queue(), *encoder, target, info));
     }
     auto commands = encoder->finish();
     if (!commands)
-        return tl::unexpected(resources::client_error_message(commands.error().display()));
+        return tl::unexpected(resources::client_error_graphics(
+            resources::ClientError::Graphics::Kind::Gpu, commands.error().display()));
     if (auto submitted = device.queue().submit({std::move(*commands)}); !submitted)
-        return tl::unexpected(resources::client_error_message(submitted.error().display()));
+        return tl::unexpected(resources::client_error_graphics(
+            resources::ClientError::Graphics::Kind::Gpu, submitted.error().display()));
     return {};
 }
 

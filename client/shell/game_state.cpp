@@ -1,7 +1,9 @@
 #include "client/shell/game_state.hpp"
 
 #include "client/gui/gui_state.hpp"
+#include "client/gui/world_text_renderer.hpp"
 #include "client/shell/shell_hud.hpp"
+#include "client/shell/world_text_frame.hpp"
 
 #include <fmt/format.h>
 
@@ -68,6 +70,14 @@ tl::expected<void, ClientError> init_game_state(
         g.gui.menu.font = &g.hud->font();
         g.gui_state = std::move(gui->state);
         g.game_gui = std::move(gui->game);
+        g.gui.game = g.game_gui ? g.game_gui->game.get() : nullptr;
+        // The slots' icons read the GUI's layers from now on.
+        const resources::ResourceLayers* reader = g.game_gui ? g.game_gui->layers.get() : nullptr;
+        fonts::replace_icon_reader(g.gui.icons, reader, g.gui_state->icon_area);
+        menus::MenuState& m = g.gui.menu;
+        m.inventory_icons_dirty = true;
+        menus::mark_dirty(m, menus::MenuLayer::Status);
+        if (m.mode == menus::MenuMode::Inventory) menus::mark_dirty(m, menus::MenuLayer::Menu);
     } else {
         fmt::print(err, "Uyarı: arayüz kurulamadı, oyun arayüzsüz sürüyor ({}).\n",
                    gui.error().display());
@@ -105,6 +115,7 @@ tl::expected<void, ClientError> init_game_state(
     g.surface_width = std::max(gpu.width, 1u);
     g.surface_height = std::max(gpu.height, 1u);
     g.gpu_description = std::move(gpu.description);
+    init_world_text(g, gpu.format, err);
     copy_view_settings(g);
     return {};
 }
@@ -141,6 +152,7 @@ void apply_net_message(GameState& g, client_net::NetEvent event, Clock::time_poi
                 }
                 return true;
             } else if constexpr (std::is_same_v<E, ev::CarriedItem>) {
+                if (inv.carried != e.item) ++g.gui.changes;
                 inv.carried = std::move(e.item);
                 return true;
             } else if constexpr (std::is_same_v<E, ev::Health>) {
@@ -170,8 +182,9 @@ void apply_net_message(GameState& g, client_net::NetEvent event, Clock::time_poi
                         e.source);
                 return true;
             } else if constexpr (std::is_same_v<E, ev::ChatLine>) {
-                // The relay's plain copy for the console; the HUD's chat takes
-                // the styled line from the HUD events.
+                // The relay's plain copy. The game GUI's chat takes the styled
+                // line from the HUD events; without it the menus show this one.
+                if (!g.game_gui) push_chat_line(g.gui, e.text, now);
                 return true;
             } else if constexpr (std::is_same_v<E, ev::Died> || std::is_same_v<E, ev::Respawned> ||
                                  std::is_same_v<E, ev::ScreenActionEvent>) {

@@ -32,7 +32,8 @@
 
 namespace client::gui {
 struct GuiState;
-}
+struct WorldTextState;
+}  // namespace client::gui
 
 namespace client::shell {
 
@@ -116,8 +117,6 @@ struct GameStateData {
     calyra_core::Vec3 fallback_camera;
     bool spectator = false;
     std::optional<std::int32_t> local_entity_id;
-    // Eight slots of what each entity wears and holds.
-    std::unordered_map<std::int32_t, std::array<std::optional<client_net::ItemView>, 8>> equipment;
     std::optional<render::FrameDrawStats> draw_stats;  // of the last frame
     // A fault of the render side that ends the client at the end of the frame.
     std::optional<ClientError> fatal;
@@ -162,6 +161,9 @@ struct GameStateData {
     // The game GUI's fonts and HUD routing, when it could be made; they
     // point into the GUI state, so they go first.
     std::unique_ptr<GameGuiParts> game_gui;
+    // Name tags and text displays, drawn with the game GUI's fonts; none
+    // without the game GUI.
+    std::unique_ptr<::client::gui::WorldTextState> world_text;
 
     Modifiers modifiers;
     HeldInput held;
@@ -172,8 +174,9 @@ struct GameStateData {
     std::optional<std::uint8_t> previous_slot;
     bool quit_requested = false;
 
-    // A screen is open: a menu, the chat line or the inventory.
-    bool screen_open() const { return gui.menu_kind() != 0; }
+    // A screen is open: a menu, the chat line, the inventory or a widget
+    // screen (a dialog, the death screen).
+    bool screen_open() const { return gui.menu_kind() != 0 || gui.screen.has_value(); }
     bool game_view_active() const { return !screen_open(); }
 };
 
@@ -235,8 +238,9 @@ void handle_bound_input(GameState& game, std::string_view name, bool pressed, bo
                         Clock::time_point now, client_net::GameEnds& ends);
 void handle_mouse_wheel(GameState& game, float steps, client_net::GameEnds& ends);
 void menu_cursor_moved(GameState& game, float x, float y);
-void run_ui_action(GameState& game, UiAction action, Clock::time_point now,
-                   client_net::GameEnds& ends);
+// One action the menus or a screen queued, as the game state runs it.
+void run_click_action(GameState& game, menus::MenuAction action, Clock::time_point now,
+                      client_net::GameEnds& ends);
 void cycle_utility_slot(GameState& game, client_net::GameEnds& ends);
 // Held keys and buttons let go: on focus loss and when a screen opens.
 void release_held_input(GameState& game);

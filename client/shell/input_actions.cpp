@@ -90,7 +90,7 @@ void run_gui_key(GameState& g, GuiKey key, bool pressed, Clock::time_point now,
                  client_net::GameEnds& ends) {
     sync_edited_settings(g.gui, g.settings);
     if (auto action = gui_key_input(g.gui, key, pressed, now))
-        run_ui_action(g, std::move(*action), now, ends);
+        run_click_action(g, std::move(*action), now, ends);
 }
 
 // The arm swings for reloading and dropping when the hand holds no weapon
@@ -139,19 +139,17 @@ void run_binding_action(GameState& g, std::size_t index, bool pressed, bool open
             if (!pressed) return;
             if (g.gui.menu.mode == menus::MenuMode::Inventory) {
                 menus::close_menu(g.gui.menu);
-                g.gui.actions.emplace_back(ui_action::CloseInventory{});
-            } else if (g.gui.menu.mode == menus::MenuMode::Playing) {
+                g.gui.menu.inventory_hovered.reset();
+                menus::queue_menu_action(g.gui.menu, menus::menu_action::CloseContainer{});
+            } else if (g.gui.menu.mode == menus::MenuMode::Playing && !g.gui.screen) {
                 g.gui.menu.mode = menus::MenuMode::Inventory;
                 menus::mark_all_dirty(g.gui.menu);
             } else {
                 return;
             }
             ++g.gui.changes;
-            if (!g.gui.actions.empty()) {
-                UiAction action = std::move(g.gui.actions.front());
-                g.gui.actions.pop_front();
-                run_ui_action(g, std::move(action), now, ends);
-            }
+            if (auto action = menus::take_menu_action(g.gui.menu))
+                run_click_action(g, std::move(*action), now, ends);
             return;
         case 16:
             run_gui_key(g, GuiKey::OpenChat, pressed, now, ends);
@@ -236,7 +234,7 @@ void handle_key_input(GameState& g, std::string_view code, bool pressed, bool re
                 if (const auto pasted = g.gui.clipboard->text()) {
                     // Pasted text is typed text: no control characters get in.
                     const std::string clean = render::strip_control_chars(*pasted);
-                    if (!clean.empty()) gui_text_input(g.gui, clean, now);
+                    if (!clean.empty()) gui_text_input(g.gui, clean, now, true);
                 }
         }
         if (new_press && code == "F11") {
@@ -265,10 +263,10 @@ void handle_bound_input(GameState& g, std::string_view name, bool pressed, bool 
     if (taken_by_capture(g, name, pressed, pressed)) return;
     const bool open = g.screen_open();
     if (open) {
-        std::optional<UiAction> action;
+        std::optional<menus::MenuAction> action;
         sync_edited_settings(g.gui, g.settings);
-        if (name == "MouseLeft") action = gui_mouse_button(g.gui, pressed);
-        if (action) run_ui_action(g, std::move(*action), now, ends);
+        if (name == "MouseLeft") action = gui_mouse_button(g.gui, pressed, now);
+        if (action) run_click_action(g, std::move(*action), now, ends);
     }
     const bool counted = pressed && !open && (g.pointer_captured || from_scenario);
     const auto& keys = g.settings.bindings.keys;
@@ -307,7 +305,7 @@ void handle_mouse_wheel(GameState& g, float steps, client_net::GameEnds& ends) {
 }
 
 void menu_cursor_moved(GameState& g, float x, float y) {
-    menus::set_cursor(g.gui.menu, x, y);
+    gui_cursor_moved(g.gui, x, y);
 }
 
 void cycle_utility_slot(GameState& g, client_net::GameEnds& ends) {
@@ -330,30 +328,36 @@ void cycle_utility_slot(GameState& g, client_net::GameEnds& ends) {
     if (in_cycle) g.previous_slot = earlier;
 }
 
-void run_ui_action(GameState& g, UiAction action, Clock::time_point now,
-                   client_net::GameEnds& ends) {
+void run_click_action(GameState& g, menus::MenuAction action, Clock::time_point now,
+                      client_net::GameEnds& ends) {
+    namespace ma = menus::menu_action;
     std::visit(
         [&](auto& a) {
             using A = std::decay_t<decltype(a)>;
-            if constexpr (std::is_same_v<A, ui_action::Quit>) {
+            if constexpr (std::is_same_v<A, ma::Quit>) {
                 quit_client(g, ends);
                 g.quit_requested = true;
-            } else if constexpr (std::is_same_v<A, ui_action::SendChat>) {
-                send(ends, std::move(a.command));
-            } else if constexpr (std::is_same_v<A, ui_action::ApplySettings>) {
-                if (a.settings) apply_settings(g, std::move(*a.settings), now);
-            } else if constexpr (std::is_same_v<A, ui_action::InventoryClick>) {
-                send(ends, a.command);
-            } else if constexpr (std::is_same_v<A, ui_action::CloseInventory>) {
+            } else if constexpr (std::is_same_v<A, ma::SendChat>) {
+                send(ends, cmd::SendChat{std::move(a.text)});
+            } else if constexpr (std::is_same_v<A, ma::ApplySettings>) {
+                apply_settings(g, *g.gui.edited, now);
+            } else if constexpr (std::is_same_v<A, ma::InventoryClick>) {
+                cmd::InventoryClick c;
+                c.target = a.on_slot ? 1 : 0;
+                c.slot = a.slot;
+                c.right_button = a.button;
+                c.shift = a.shift ? 1 : 0;
+                send(ends, c);
+            } else if constexpr (std::is_same_v<A, ma::CloseContainer>) {
                 send(ends, cmd::CloseContainer{});
-            } else if constexpr (std::is_same_v<A, ui_action::WindowAction>) {
-                fmt::print(stderr, "Arayüz: pencere eylemi {}\n", a.command.id);
-                send(ends, std::move(a.command));
-            } else if constexpr (std::is_same_v<A, ui_action::Respawn>) {
+            } else if constexpr (std::is_same_v<A, ma::DialogCustomAction>) {
+                fmt::print(stderr, "Arayüz: pencere eylemi {}\n", a.id);
+                send(ends, cmd::CustomClickAction{std::move(a.id), std::move(a.payload)});
+            } else if constexpr (std::is_same_v<A, ma::Respawn>) {
                 send(ends, cmd::Respawn{});
-            } else if constexpr (std::is_same_v<A, ui_action::OpenLink>) {
-                fmt::print(stderr, "Bağlantı açılmadı (bu istemcide yok): {}\n", a.link);
-            } else if constexpr (std::is_same_v<A, ui_action::CopyToClipboard>) {
+            } else if constexpr (std::is_same_v<A, ma::OpenUrl>) {
+                fmt::print(stderr, "Bağlantı açılmadı (bu istemcide yok): {}\n", a.url);
+            } else if constexpr (std::is_same_v<A, ma::CopyToClipboard>) {
                 if (!g.gui.clipboard || !g.gui.clipboard->set_text(a.text))
                     fmt::print(stderr, "Uyarı: panoya yazılamadı.\n");
             }

@@ -96,8 +96,10 @@ public:
     const gpu::Adapter& adapter() const { return adapter_; }
 };
 
-ClientError graphics(std::string_view what, std::string_view detail) {
-    return resources::client_error_message(fmt::format(fmt::runtime(what), detail));
+using GraphicsKind = ClientError::Graphics::Kind;
+
+ClientError graphics(GraphicsKind kind, std::string cause) {
+    return resources::client_error_graphics(kind, std::move(cause));
 }
 
 std::string gpu_description(const gpu::Adapter& adapter) {
@@ -115,30 +117,25 @@ tl::expected<WindowSession, ClientError> create_session(
     attributes.fullscreen = settings.fullscreen && !config.background;
     attributes.active = !config.background;
     auto window = loop.create_window(attributes);
-    if (!window) return tl::unexpected(graphics("pencere açılamadı ({})", window.error().text));
+    if (!window) return tl::unexpected(graphics(GraphicsKind::Window, window.error().text));
 
     auto native = (*window)->native_window();
-    if (!native)
-        return tl::unexpected(graphics("pencere yüzeyi kurulamadı ({})", native.error().text));
+    if (!native) return tl::unexpected(graphics(GraphicsKind::WindowSurface, native.error().text));
     auto instance = gpu::Instance::create(
         gpu::with_env_overrides({.window_systems = gpu::window_system_of(*native)},
                                 [](const char* n) { return std::getenv(n); }));
     if (!instance)
-        return tl::unexpected(
-            graphics("uygun ekran kartı bulunamadı ({})", instance.error().display()));
+        return tl::unexpected(graphics(GraphicsKind::NoAdapter, instance.error().display()));
     auto surface = instance->create_surface(*native, *window);
     if (!surface)
-        return tl::unexpected(
-            graphics("pencere yüzeyi kurulamadı ({})", surface.error().display()));
+        return tl::unexpected(graphics(GraphicsKind::WindowSurface, surface.error().display()));
     gpu::RequestAdapterOptions options;
     options.compatible_surface = &*surface;
     auto adapter = instance->request_adapter(options);
     if (!adapter)
-        return tl::unexpected(
-            graphics("uygun ekran kartı bulunamadı ({})", adapter.error().display()));
+        return tl::unexpected(graphics(GraphicsKind::NoAdapter, adapter.error().display()));
     auto device = adapter->request_device({"quenk", gpu::Limits{}});
-    if (!device)
-        return tl::unexpected(graphics("ekran kartı açılamadı ({})", device.error().display()));
+    if (!device) return tl::unexpected(graphics(GraphicsKind::Device, device.error().display()));
     auto slot = device->install_error_slot();
 
     const gpu::SurfaceCapabilities caps = surface->capabilities(*adapter);
@@ -161,7 +158,7 @@ tl::expected<WindowSession, ClientError> create_session(
                         {config.client_jar, config.packs, config.asset_store}, true, err));
     if (config.fps_log) session.fps_log = TRY(open_fps_log(*config.fps_log));
     if (auto text = slot->take())
-        return tl::unexpected(resources::client_error_message(std::move(*text)));
+        return tl::unexpected(graphics(GraphicsKind::Gpu, std::move(*text)));
     return session;
 }
 
@@ -171,8 +168,7 @@ tl::expected<void, ClientError> run_event_loop(
     ClientConfig config, std::shared_ptr<const render::BakedBlockModels> models,
     client_net::GameEnds channels) {
     auto loop = win::EventLoop::create();
-    if (!loop)
-        return tl::unexpected(graphics("pencere sistemi başlatılamadı ({})", loop.error().text));
+    if (!loop) return tl::unexpected(graphics(GraphicsKind::WindowSystem, loop.error().text));
     loop->set_control_flow(win::ControlFlow::Poll);
     ClientApp app(std::move(config), std::move(channels));
     app.pending_models = std::move(models);
@@ -201,7 +197,7 @@ tl::expected<void, ClientError> run_event_loop(
             event);
         if (app.exit_requested && !active.exiting()) active.exit();
     });
-    if (!ran) return tl::unexpected(graphics("pencere döngüsü durdu ({})", ran.error().text));
+    if (!ran) return tl::unexpected(graphics(GraphicsKind::WindowLoop, ran.error().text));
     if (app.fatal_error) return tl::unexpected(std::move(*app.fatal_error));
     return {};
 }

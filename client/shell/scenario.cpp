@@ -167,11 +167,14 @@ tl::expected<std::vector<ScenarioStep>, ClientError> parse_scenario(std::string_
         if (piece.empty()) continue;
         auto action = parse_action(piece);
         if (!action)
-            return tl::unexpected(resources::client_error_invalid(
-                fmt::format("Senaryo adımı anlaşılmadı: `{}` ({}).", piece, action.error())));
+            return tl::unexpected(
+                resources::client_error_invalid(resources::ClientError::Invalid::Kind::ScenarioStep,
+                                                std::string(piece), std::string(action.error())));
         steps.push_back(ScenarioStep{std::string(piece), std::move(*action)});
     }
-    if (steps.empty()) return tl::unexpected(resources::client_error_invalid("Senaryo boş."));
+    if (steps.empty())
+        return tl::unexpected(
+            resources::client_error_invalid(resources::ClientError::Invalid::Kind::EmptyScenario));
     return steps;
 }
 

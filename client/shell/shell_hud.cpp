@@ -3,6 +3,7 @@
 #include "client/fonts/menu_font.hpp"
 #include "client/gui/asset.hpp"
 #include "client/gui/texts.hpp"
+#include "client/gui/translations.hpp"
 #include "client/shell/gui_shaders.hpp"
 
 #include <fmt/format.h>
@@ -34,6 +35,9 @@ tl::expected<std::unique_ptr<GameGuiParts>, ClientError> build_game_gui(
     parts->fonts = std::make_unique<fonts::GuiFonts>(*parts->layers);
     parts->fonts->attach(state);
     gui::GuiFrameBuilder& frame = state.game_gui->frame;
+    // The screens' texts are the language files' (English under Turkish).
+    frame.text_state().language = gui::language_lookup(
+        std::make_shared<const gui::TranslationTable>(gui::load_translation_table(*parts->layers)));
     auto hud = std::make_unique<gui::GameHud>(frame.text_state(), &parts->fonts->textures(), now);
     // No screen content until the menus give theirs: the game's screens open
     // empty and the death screen still shows its message.
@@ -89,6 +93,8 @@ void ShellHud::draw(gui::RectLayers& layers, std::array<bool, gui::rect_layer_co
     const bool debug = f.menu->debug_visible;
     frame.debug_left = debug && f.overlay_left ? *f.overlay_left : none;
     frame.debug_right = debug && f.overlay_right ? *f.overlay_right : none;
+    frame.icons = f.icons;
+    frame.icon_area = f.icon_area;
     const float t = white_patch + 0.5f;
     const menus::LayerBits bits =
         menus::draw_menu_screen(*f.menu, cache_, font_, sprites_, {t, t, t + 1, t + 1}, frame);

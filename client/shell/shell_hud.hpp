@@ -35,6 +35,8 @@ struct HudFrame {
     std::chrono::steady_clock::time_point now{};
     const std::vector<std::string>* overlay_left = nullptr;
     const std::vector<std::string>* overlay_right = nullptr;
+    fonts::ItemIconCache* icons = nullptr;
+    gui::GuiAtlas* icon_area = nullptr;
 };
 
 // Letters a menu font lacks that have a plain Latin look-alike in it are

@@ -70,7 +70,7 @@ tl::expected<Startup, ClientError> prepare_startup(ClientArgs args, const Enviro
         for (const auto& pack : args.packs)
             if (!names_regular_file(pack))
                 return tl::unexpected(resources::client_error_invalid(
-                    fmt::format("Doku paketi yok: {}", resources::display_path(pack))));
+                    resources::ClientError::Invalid::Kind::NoPack, resources::display_path(pack)));
         packs = std::move(args.packs);
     } else {
         std::optional<fs::path> newest;
@@ -91,12 +91,11 @@ tl::expected<Startup, ClientError> prepare_startup(ClientArgs args, const Enviro
     else if (root)
         jar = *root / "versions" / game_version / fmt::format("{}.jar", game_version);
     else
-        return tl::unexpected(resources::client_error_invalid(
-            "Launcher klasörü bulunamadı; oyunun jar'ını --jar ile verin."));
+        return tl::unexpected(
+            resources::client_error_invalid(resources::ClientError::Invalid::Kind::NoLauncherDir));
     if (!names_regular_file(jar))
-        return tl::unexpected(resources::client_error_invalid(fmt::format(
-            "Oyunun jar'ı yok: {}. Launcher'la oyunu bir kez kurun ya da --jar ile yolunu verin.",
-            resources::display_path(jar))));
+        return tl::unexpected(resources::client_error_invalid(
+            resources::ClientError::Invalid::Kind::NoGameJar, resources::display_path(jar)));
 
     ClientConfig config(std::move(jar));
     config.packs = std::move(packs);

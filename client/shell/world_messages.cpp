@@ -39,7 +39,6 @@ void reset_world(GameState& g) {
     auto profile = std::move(g.local.profile);
     g.local = {};
     g.local.profile = std::move(profile);
-    g.equipment.clear();
     g.camera_entity = {};
 }
 
@@ -92,19 +91,11 @@ void apply_world_message(GameState& g, client_net::NetEvent event, Clock::time_p
                 g.local.profile = std::move(e.skin);
             } else if constexpr (std::is_same_v<E, ev::OwnEntityId>) {
                 g.local_entity_id = e.id;
-            } else if constexpr (std::is_same_v<E, ev::ActorRemoved>) {
-                g.equipment.erase(e.id);
-            } else if constexpr (std::is_same_v<E, ev::EntityRemoved>) {
-                g.equipment.erase(e.id);
             } else if constexpr (std::is_same_v<E, ev::Stats>) {
                 g.stats = std::move(e);
             } else if constexpr (std::is_same_v<E, ev::GameModeChanged>) {
                 g.spectator = e.mode == 3;
                 if (g.game_gui) g.game_gui->game->hud().state().game_mode = e.mode;
-            } else if constexpr (std::is_same_v<E, ev::Equipment>) {
-                auto& slots = g.equipment[e.entity];
-                for (auto& s : e.slots)
-                    if (s.slot < slots.size()) slots[s.slot] = std::move(s.item);
             } else if constexpr (std::is_same_v<E, ev::Camera>) {
                 const bool active = e.following != 0;
                 auto& c = g.camera_entity;
@@ -128,17 +119,18 @@ void apply_world_message(GameState& g, client_net::NetEvent event, Clock::time_p
 }
 
 void apply_hud_message(GameState& g, ev::ScreenActionEvent& e, Clock::time_point now) {
-    if (!g.game_gui || !e.action) return;
+    if (!e.action || apply_screen_event(g.gui, *e.action, now) || !g.game_gui) return;
     const bool chat_open = g.gui.menu.mode == menus::MenuMode::Chat;
     g.game_gui->game->apply_event(std::move(*e.action), chat_open, now);
 }
 
 void apply_hud_message(GameState& g, ev::Died& e, Clock::time_point) {
-    if (g.game_gui) g.game_gui->game->show_text(e.message);
+    release_held_input(g);
+    show_death_screen(g.gui, e.message);
 }
 
 void apply_hud_message(GameState& g, ev::Respawned&, Clock::time_point) {
-    if (g.game_gui) g.game_gui->game->screens().drop_death_screens();
+    drop_death_screens(g.gui);
 }
 
 }  // namespace client::shell

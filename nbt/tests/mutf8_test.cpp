@@ -1,4 +1,5 @@
 #include "nbt/mutf8.hpp"
+#include "nbt/mutf8_key.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,11 @@ TEST(Mutf8, EncodesNulAndCharactersOutsideTheBasicPlane) {
         EXPECT_EQ(needs_mutf8_conversion(tc.text), tc.text != tc.mutf8);
         // And back again.
         EXPECT_EQ(mutf8_to_utf8(tc.mutf8).view(), tc.text);
+        // A lookup key borrows the text wherever the encodings agree.
+        const Mutf8Key key(tc.text);
+        EXPECT_EQ(key.bytes(), tc.mutf8);
+        EXPECT_EQ(key.bytes().data() == tc.text.data(), tc.text == tc.mutf8) << tc.text;
+        EXPECT_TRUE(key == Mutf8String::from_bytes(tc.mutf8));
     }
 }
 

@@ -3,14 +3,21 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <system_error>
 #include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,7 +77,123 @@ bool valid_text(std::string_view s) {
     return s.find('\0') == std::string_view::npos;
 }
 
+// Set once the reaper has been destroyed at exit; trivially destructible,
+// so a Process dropped by a later static destructor can still read it.
+constinit std::atomic<bool> reaper_gone{false};
+
+// Reaps the children whose Process was dropped while they ran. One thread,
+// started with the first such child, waits on their pidfds (or looks again
+// now and then where the kernel has none) and on a wake-up; the reaper's
+// destructor at exit wakes it and joins it. Children still running then are
+// left alone: they pass to init when we exit, which reaps them.
+class Reaper {
+public:
+    static Reaper& instance() {
+        static Reaper reaper;
+        return reaper;
+    }
+
+    Reaper(const Reaper&) = delete;
+    Reaper& operator=(const Reaper&) = delete;
+
+    ~Reaper() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake();
+        if (thread_.joinable()) thread_.join();
+        for (const Child& c : children_)
+            if (c.pidfd >= 0) ::close(c.pidfd);
+        if (wake_fd_ >= 0) ::close(wake_fd_);
+        reaper_gone = true;
+    }
+
+    // False when the reaper cannot run (no thread or no wake-up could be
+    // had); the child then stays a zombie until we exit.
+    bool adopt(int pid, int pidfd) {
+        std::lock_guard lock(mutex_);
+        if (stopping_ || wake_fd_ < 0) return false;
+        if (!thread_.joinable()) {
+            try {
+                thread_ = std::thread([this] { run(); });
+            } catch (const std::system_error&) {
+                return false;
+            }
+        }
+        children_.push_back({pid, pidfd});
+        wake();
+        return true;
+    }
+
+    bool wait_idle_for(std::chrono::milliseconds limit) {
+        std::unique_lock lock(mutex_);
+        return idle_.wait_for(lock, limit, [&] { return children_.empty(); });
+    }
+
+private:
+    struct Child {
+        int pid;
+        int pidfd;
+    };
+
+    Reaper() : wake_fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+    void wake() const {
+        const std::uint64_t one = 1;
+        while (wake_fd_ >= 0 && ::write(wake_fd_, &one, sizeof one) < 0 && errno == EINTR) {
+        }
+    }
+
+    void run() {
+        pthread_setname_np(pthread_self(), "quenk-reaper");
+        std::vector<pollfd> fds;
+        for (;;) {
+            bool look_again = false;  // a child without a pidfd
+            fds.assign(1, pollfd{wake_fd_, POLLIN, 0});
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_) return;
+                std::erase_if(children_, [](const Child& c) {
+                    int st = 0;
+                    pid_t r;
+                    do {
+                        r = ::waitpid(c.pid, &st, WNOHANG);
+                    } while (r < 0 && errno == EINTR);
+                    // Reaped now, or by someone else (ECHILD): done either way.
+                    const bool done = r != 0;
+                    if (done && c.pidfd >= 0) ::close(c.pidfd);
+                    return done;
+                });
+                for (const Child& c : children_) {
+                    if (c.pidfd >= 0)
+                        fds.push_back({c.pidfd, POLLIN, 0});
+                    else
+                        look_again = true;
+                }
+                if (children_.empty()) idle_.notify_all();
+            }
+            if (::poll(fds.data(), fds.size(), look_again ? 100 : -1) < 0 && errno != EINTR) return;
+            std::uint64_t count = 0;
+            while (::read(wake_fd_, &count, sizeof count) < 0 && errno == EINTR) {
+            }
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable idle_;
+    std::vector<Child> children_;
+    bool stopping_ = false;
+    int wake_fd_;
+    std::thread thread_;
+};
+
 }  // namespace
+
+bool wait_for_released_children(std::chrono::milliseconds limit) {
+    if (reaper_gone) return false;
+    return Reaper::instance().wait_idle_for(limit);
+}
 
 std::string ExitStatus::display() const {
     if (code) return fmt::format("exit code {}", *code);
@@ -181,21 +304,17 @@ Process::~Process() {
 }
 
 void Process::release() {
-    if (pidfd_ >= 0) ::close(std::exchange(pidfd_, -1));
-    if (pid_ < 0) return;
-    if (!status_) {
+    const int pid = std::exchange(pid_, -1);
+    const int pidfd = std::exchange(pidfd_, -1);
+    if (pid >= 0 && !status_) {
         int st = 0;
-        const pid_t r = ::waitpid(pid_, &st, WNOHANG);
-        if (r == 0) {
-            // Still running: reap it when it ends, so it leaves no zombie.
-            std::thread([pid = pid_] {
-                int ignored = 0;
-                while (::waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {
-                }
-            }).detach();
-        }
+        // Still running: the reaper collects it when it ends, so it leaves
+        // no zombie (and takes the pidfd with it).
+        if (::waitpid(pid, &st, WNOHANG) == 0 && !reaper_gone &&
+            Reaper::instance().adopt(pid, pidfd))
+            return;
     }
-    pid_ = -1;
+    if (pidfd >= 0) ::close(pidfd);
 }
 
 tl::expected<ExitStatus, Error> Process::wait() {

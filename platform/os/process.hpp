@@ -3,7 +3,9 @@
 // with a changed environment, a working folder and both output streams sent
 // to one file that we open. The Process object owns the child: it waits for
 // it, polls it, kills it, and if it is dropped while the child still runs,
-// the child is reaped in the background, so no zombie is left.
+// the child keeps running and one reaper thread of this layer collects it
+// when it ends, so no zombie is left. The reaper is joined at exit without
+// waiting for those children: they pass to init.
 
 #include "platform/os/error.hpp"
 
@@ -58,6 +60,9 @@ public:
     ~Process();
 
     int pid() const { return pid_; }
+    // A descriptor that becomes readable when the child ends, for waiting
+    // on it among others; -1 where the kernel has no pidfds. It stays ours.
+    int exit_descriptor() const { return pidfd_; }
 
     // Blocks until the child ends.
     tl::expected<ExitStatus, Error> wait();
@@ -77,6 +82,10 @@ private:
     int pidfd_ = -1;  // for waiting with a time-out, when the kernel has pidfds
     std::optional<ExitStatus> status_;
 };
+
+// Waits until every child whose Process was dropped while it ran has ended
+// and been reaped, at most `limit`; false when some still run.
+bool wait_for_released_children(std::chrono::milliseconds limit);
 
 // Opens a file, folder or URL with the desktop's handler (xdg-open), passing
 // the target as one argument. Targets that are empty or begin with '-'

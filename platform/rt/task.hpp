@@ -163,6 +163,14 @@ public:
         return std::move(*shared_->result);
     }
 
+    // Blocks the calling thread until the task has finished, at most
+    // `limit`; true once it has. The result stays for poll() or wait().
+    bool wait_for(std::chrono::nanoseconds limit) const {
+        if (!shared_) return false;
+        std::unique_lock lock(shared_->mutex);
+        return shared_->done_cv.wait_for(lock, limit, [&] { return shared_->done.load(); });
+    }
+
     // Stops an unfinished coroutine task at its next wait.
     void cancel() {
         if (!shared_ || shared_->done.load() || !shared_->strand) return;

@@ -20,7 +20,7 @@ std::optional<std::vector<std::uint8_t>> AssetTable::get(std::string_view key) c
     return std::move(*bytes);
 }
 
-tl::expected<std::vector<std::uint8_t>, std::string> brotli_decode(
+tl::expected<std::vector<std::uint8_t>, WebviewError> brotli_decode(
     std::span<const unsigned char> data, std::size_t expected) {
     // One spare byte reveals a stream that decodes to more than expected.
     std::vector<std::uint8_t> out(expected + 1);
@@ -28,8 +28,7 @@ tl::expected<std::vector<std::uint8_t>, std::string> brotli_decode(
     if (BrotliDecoderDecompress(data.size(), data.data(), &size, out.data()) !=
             BROTLI_DECODER_RESULT_SUCCESS ||
         size != expected) {
-        return tl::unexpected(
-            fmt::format("brotli stream does not decode to its recorded {} bytes", expected));
+        return tl::unexpected(WebviewError::brotli_size(expected));
     }
     out.resize(expected);
     return out;
@@ -64,9 +63,9 @@ std::string mime_type(std::string_view key) {
     return "application/octet-stream";
 }
 
-tl::expected<Served, std::string> serve(const AssetTable& table, std::string_view path,
-                                        std::string_view base_policy,
-                                        std::span<const std::string> script_hashes) {
+tl::expected<Served, WebviewError> serve(const AssetTable& table, std::string_view path,
+                                         std::string_view base_policy,
+                                         std::span<const std::string> script_hashes) {
     std::string_view p = path;
     if (!p.empty() && p.back() == '/') p.remove_suffix(1);
     std::string rel;
@@ -83,13 +82,13 @@ tl::expected<Served, std::string> serve(const AssetTable& table, std::string_vie
         if (!asset) continue;
         auto body = brotli_decode(asset->data, asset->decoded_size);
         if (!body)
-            return tl::unexpected(fmt::format("asset unreadable: {}: {}", candidate, body.error()));
+            return tl::unexpected(WebviewError::asset_unreadable(candidate, asset->decoded_size));
         Served served{candidate, mime_type(candidate), std::move(*body), std::nullopt};
         if (ends_with(candidate, ".html"))
             served.policy = document_policy(base_policy, script_hashes);
         return served;
     }
-    return tl::unexpected(fmt::format("asset not found: {}", rel));
+    return tl::unexpected(WebviewError::asset_not_found(std::move(rel)));
 }
 
 }  // namespace platform::webview

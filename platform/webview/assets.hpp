@@ -2,6 +2,8 @@
 // Page assets compiled into the program as Brotli streams, and the rules by
 // which the window's custom scheme answers a request from them.
 
+#include "platform/webview/error.hpp"
+
 #include <tl/expected.hpp>
 
 #include <cstddef>
@@ -36,7 +38,7 @@ private:
 
 // Decodes a whole Brotli stream; the result must be exactly `expected` bytes
 // long, so a damaged table can never hand out a truncated or grown file.
-tl::expected<std::vector<std::uint8_t>, std::string> brotli_decode(
+tl::expected<std::vector<std::uint8_t>, WebviewError> brotli_decode(
     std::span<const unsigned char> data, std::size_t expected);
 
 struct Served {
@@ -55,8 +57,8 @@ std::string mime_type(std::string_view key);
 // Answers a request path: "/" and "" give index.html, one trailing "/" is
 // ignored, a path without an asset of its own falls back to "<path>.html",
 // "<path>/index.html" and then the page itself.
-tl::expected<Served, std::string> serve(const AssetTable& table, std::string_view path,
-                                        std::string_view base_policy,
-                                        std::span<const std::string> script_hashes);
+tl::expected<Served, WebviewError> serve(const AssetTable& table, std::string_view path,
+                                         std::string_view base_policy,
+                                         std::span<const std::string> script_hashes);
 
 }  // namespace platform::webview

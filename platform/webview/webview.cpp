@@ -249,8 +249,8 @@ struct App::Impl : std::enable_shared_from_this<App::Impl> {
         const char* path = webkit_uri_scheme_request_get_path(request);
         auto served = serve(settings.assets, path ? path : "", settings.policy, script_hashes);
         if (!served) {
-            GError* error =
-                g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, served.error().c_str());
+            GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND,
+                                                served.error().display().c_str());
             webkit_uri_scheme_request_finish_error(request, error);
             g_error_free(error);
             return;
@@ -400,9 +400,8 @@ App::~App() {
     if (impl_->window) gtk_widget_destroy(impl_->window);
 }
 
-tl::expected<std::unique_ptr<App>, std::string> App::create(AppSettings settings) {
-    if (!gtk_init_check(nullptr, nullptr))
-        return tl::unexpected(std::string("no display to open the window on"));
+tl::expected<std::unique_ptr<App>, WebviewError> App::create(AppSettings settings) {
+    if (!gtk_init_check(nullptr, nullptr)) return tl::unexpected(WebviewError::no_display());
     auto impl = std::make_shared<Impl>();
     impl->settings = std::move(settings);
     impl->script_hashes = {std::string(bridge_script_hash())};

@@ -80,7 +80,7 @@ std::string_view bridge_script_hash();
 class App {
 public:
     // Fails when there is no display to open the window on.
-    static tl::expected<std::unique_ptr<App>, std::string> create(AppSettings settings);
+    static tl::expected<std::unique_ptr<App>, WebviewError> create(AppSettings settings);
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;

@@ -2,8 +2,11 @@
 // at zero health and the server's block changes.
 
 #include "calyra-client/gameplay/tests/gameplay_fixture.hpp"
+#include "calyra-client/plugins/block_update.hpp"
 #include "calyra-client/plugins/client_chat.hpp"
 #include "calyra-client/plugins/interact.hpp"
+#include "calyra-client/plugins/loading.hpp"
+#include "calyra-client/plugins/packet/death.hpp"
 #include "calyra-client/plugins/respawn.hpp"
 #include "calyra-world/shared_world.hpp"
 

@@ -5,12 +5,12 @@
 #include "calyra-client/local_player.hpp"
 #include "calyra-client/plugins/join.hpp"
 #include "calyra-client/plugins/packet/config_send_event.hpp"
+#include "calyra-client/plugins/packet/death.hpp"
 #include "calyra-client/plugins/packet/game/player_list.hpp"
 #include "calyra-client/plugins/packet/game_send_event.hpp"
 #include "calyra-client/plugins/packet/login_send_event.hpp"
 #include "calyra-client/plugins/packet/receive_events.hpp"
 #include "calyra-client/plugins/packet/resource_pack_event.hpp"
-#include "calyra-client/plugins/respawn.hpp"
 #include "calyra-entity/plugin.hpp"
 #include "platform/log/log.hpp"
 

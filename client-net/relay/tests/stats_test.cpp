@@ -89,18 +89,17 @@ struct EndStore : RelayStore {
         world().write_message(
             DisconnectEvent{platform::ecs::placeholder_entity, std::move(reason)});
     }
-    void fail(std::string message) {
-        world().write_message(
-            ConnectionFailedEvent{platform::ecs::placeholder_entity,
-                                  std::make_shared<const calyra_client::ConnectionError>(
-                                      calyra_client::ConnectionError{std::move(message)})});
+    void fail(calyra_client::ConnectionError error) {
+        world().write_message(ConnectionFailedEvent{
+            platform::ecs::placeholder_entity,
+            std::make_shared<const calyra_client::ConnectionError>(std::move(error))});
     }
 };
 
 TEST(RelayEnd, OneDisconnectedWithTheBestTextThenTheRelayCloses) {
     struct Case {
         const char* name;
-        std::vector<std::string> failures;
+        std::vector<calyra_client::ConnectionError> failures;
         std::vector<std::optional<std::string>> reasons;
         std::string want;
     };
@@ -117,14 +116,19 @@ TEST(RelayEnd, OneDisconnectedWithTheBestTextThenTheRelayCloses) {
          "Sunucu bağlantıyı kapattı."},
         {"no reason", {}, {std::nullopt}, "Sunucu bağlantıyı kapattı."},
         {"the last failure",
-         {"ilk", "Connection refused"},
+         {calyra_client::ConnectionError::host_too_long(),
+          calyra_client::ConnectionError::connect(
+              std::make_error_code(std::errc::connection_refused))},
          {},
          "Sunucuya bağlanılamadı: Connection refused"},
         {"a failure and an empty reason",
-         {"zaman aşımı"},
+         {calyra_client::ConnectionError::timed_out()},
          {std::string()},
          "Sunucuya bağlanılamadı: zaman aşımı"},
-        {"a reason over a failure", {"zaman aşımı"}, {"Atıldın"}, "Atıldın"},
+        {"a reason over a failure",
+         {calyra_client::ConnectionError::timed_out()},
+         {"Atıldın"},
+         "Atıldın"},
         {"the last reason with text", {}, {"Birinci", "İkinci", std::nullopt}, "İkinci"},
     };
     for (const Case& c : cases) {

@@ -185,21 +185,25 @@ TEST(NetworkThreadTest, ASessionThatCannotStartIsReportedOnce) {
         app.world().write_message(calyra_client::plugins::join::ConnectionFailedEvent{
             platform::ecs::placeholder_entity,
             std::make_shared<const calyra_client::ConnectionError>(
-                calyra_client::ConnectionError{"Connection reset"})});
+                calyra_client::ConnectionError::connect(
+                    std::make_error_code(std::errc::connection_reset)))});
         app.update();
-        return tl::unexpected(calyra_client::ConnectionError{"Connection reset"});
+        return tl::unexpected(calyra_client::ConnectionError::connect(
+            std::make_error_code(std::errc::connection_reset)));
     };
     // No store ever ran.
     NetworkServices silent = fake_services(std::make_shared<std::atomic<int>>(-1));
     silent.start_session = [](const JoinRequest&) -> StartResult {
-        return tl::unexpected(calyra_client::ConnectionError{"zaman aşımı"});
+        return tl::unexpected(calyra_client::ConnectionError::timed_out());
     };
     EXPECT_EQ(run(config("h:1"), std::move(reported)),
-              (std::vector<std::string>{"S Bağlanıyor: h:1",
-                                        "D Sunucuya bağlanılamadı: Connection reset"}));
+              (std::vector<std::string>{
+                  "S Bağlanıyor: h:1",
+                  "D Sunucuya bağlanılamadı: Connection reset by peer"}));
     EXPECT_EQ(
         run(config("h:1"), std::move(silent)),
-        (std::vector<std::string>{"S Bağlanıyor: h:1", "D Sunucuya bağlanılamadı: zaman aşımı"}));
+        (std::vector<std::string>{
+            "S Bağlanıyor: h:1", "D Sunucuya bağlanılamadı: zaman aşımı"}));
 }
 
 TEST(NetworkThreadTest, TheStoreHasTheBotPluginsWithoutRespawnOrReconnectDelay) {
@@ -216,7 +220,7 @@ TEST(NetworkThreadTest, TheStoreHasTheBotPluginsWithoutRespawnOrReconnectDelay) 
         built->plugins = app.plugin_names();
         built->reconnect_delay =
             app.world().contains_resource<calyra::auto_reconnect::AutoReconnectDelay>();
-        return tl::unexpected(calyra_client::ConnectionError{"yok"});
+        return tl::unexpected(calyra_client::ConnectionError::host_too_long());
     };
     (void)run(config("h:1"), std::move(s));
     const auto& names = built->plugins;

@@ -133,7 +133,7 @@ TEST_F(ScreenFixture, TransitionsRedrawTheScreenExceptForNothing) {
     EXPECT_EQ(content.draws, 1);
     screens.pressed() = 1;
     ScreenTransition none = to(Action::None);
-    none.further.push_back({GuiAction::Kind::ClickSound, {}, {}});
+    none.further.push_back({GuiAction::Kind::ClickSound, {}});
     EXPECT_EQ(screens.apply_transition(std::move(none)).size(), 1u);
     EXPECT_TRUE(screens.pressed());
     build();

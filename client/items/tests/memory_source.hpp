@@ -20,8 +20,8 @@ struct MemorySource final : resources::ResourceSource, resources::ResourceDirect
         std::string_view path) const override {
         ++reads[std::string(path)];
         if (unreadable.contains(std::string(path)))
-            return tl::unexpected(
-                resources::client_error_invalid("okunamadı: " + std::string(path)));
+            return tl::unexpected(resources::client_error_io(
+                std::string(path), std::make_error_code(std::errc::io_error)));
         const auto found = files.find(std::string(path));
         if (found == files.end()) return std::optional<resources::Bytes>{};
         return std::optional<resources::Bytes>(

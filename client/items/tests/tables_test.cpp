@@ -87,7 +87,7 @@ TEST(ModelTables, ModelsThatDoNotReadAreReported) {
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0],
               "Model (minecraft:item/broken) okunamadı: trailing comma at line 1 column 21");
-    EXPECT_EQ(messages[1], "okunamadı: assets/minecraft/models/item/damaged.json");
+    EXPECT_EQ(messages[1], "Dosya işlemi başarısız: assets/minecraft/models/item/damaged.json");
     EXPECT_EQ(model_warning_lines(messages).at(0),
               "Uyarı: Model (minecraft:item/broken) okunamadı: trailing comma at line 1 column 21; "
               "bu model çizilmeyecek.");
@@ -338,8 +338,9 @@ TEST(EntityItemSource, StacksBlockModelsAndTextures) {
     render::ItemModelList out;
     source.models_for_stack(stick, 2, out);
     ASSERT_EQ(out.size(), 1u);
-    const render::BakedItemModel& m = *out[0];
-    EXPECT_EQ(m.name, "minecraft:item/stick");
+    EXPECT_EQ(out[0].tint, 0xFFFFFFu);
+    const render::BakedItemModel& m = *out[0].model;
+    EXPECT_EQ(m.name, "minecraft:item/stick#0");  // a generated layer carries its tint index
     ASSERT_FALSE(m.quads.empty());
     for (const render::BakedItemQuad& q : m.quads) {
         EXPECT_EQ(q.texture, "minecraft:item/stick");
@@ -368,8 +369,8 @@ TEST(EntityItemSource, StacksBlockModelsAndTextures) {
     source.models_for_stack(two, 7, out);
     source.models_for_stack(unknown, 7, out);
     ASSERT_EQ(out.size(), 3u);
-    EXPECT_EQ(out[1], out[0]);
-    EXPECT_EQ(out[2], out[0]);
+    EXPECT_EQ(out[1].model, out[0].model);
+    EXPECT_EQ(out[2].model, out[0].model);
 
     // A face without a resolved texture is dropped; the other keeps its
     // upward normal.
@@ -390,6 +391,46 @@ TEST(EntityItemSource, StacksBlockModelsAndTextures) {
                  !source.block_model("minecraft:item/broken")->quads.empty());
     EXPECT_EQ(source.take_warning_lines().size(), 1u);
     EXPECT_TRUE(source.take_warning_lines().empty());
+}
+
+TEST(EntityItemSource, TintedFacesDrawAsOneModelPerTint) {
+    StackFixture f;
+    f.files.model("item/leather",
+                  "{" + std::string(generated_parent) +
+                      R"(,"textures":{"layer0":"item/leather","layer1":"item/overlay"}})");
+    f.files.files["assets/minecraft/textures/item/leather.png"] = fixtures::solid_png(16, 16);
+    f.files.files["assets/minecraft/textures/item/overlay.png"] = fixtures::solid_png(16, 16);
+    // One tint only: the overlay's index 1 lies beyond the list.
+    f.define("minecraft:leather",
+             model_node("item/leather", R"(,"tints":[{"type":"constant","value":1122867}])"));
+    f.define("minecraft:plain", model_node("item/leather"));
+    EntityItemSource source(f.files, f.set);
+
+    ItemView leather;
+    leather.item = "minecraft:leather";
+    render::ItemModelList out;
+    source.models_for_stack(leather, 7, out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].model->name, "minecraft:item/leather#0");
+    EXPECT_EQ(out[0].tint, 0x112233u);
+    EXPECT_EQ(out[1].model->name, "minecraft:item/leather#1");
+    EXPECT_EQ(out[1].tint, 0xFFFFFFu);
+    for (const auto& draw : out) {
+        ASSERT_FALSE(draw.model->quads.empty());
+        const std::string texture = draw.model->quads[0].texture;
+        for (const auto& q : draw.model->quads) EXPECT_EQ(q.texture, texture);
+    }
+    EXPECT_NE(out[0].model->quads[0].texture, out[1].model->quads[0].texture);
+
+    // The same model without tints draws its layers white, from the same
+    // converted parts.
+    ItemView plain;
+    plain.item = "minecraft:plain";
+    render::ItemModelList white;
+    source.models_for_stack(plain, 7, white);
+    ASSERT_EQ(white.size(), 2u);
+    EXPECT_EQ(white[0].model, out[0].model);
+    EXPECT_EQ(white[0].tint, 0xFFFFFFu);
 }
 
 TEST(ItemSetLoader, DefinitionsAndMessages) {

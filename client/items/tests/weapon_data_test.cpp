@@ -150,7 +150,11 @@ TEST(WeaponData, WorkerThatCannotStartFailsTheLoad) {
     };
     const auto data = load_weapon_data(pack, options);
     ASSERT_FALSE(data);
-    EXPECT_EQ(data.error().display(), texts::weapon_worker_failed);
+    const auto* invalid = data.error().as<resources::ClientError::Invalid>();
+    ASSERT_NE(invalid, nullptr);
+    EXPECT_EQ(invalid->kind, resources::ClientError::Invalid::Kind::WeaponWorkerFailed);
+    EXPECT_EQ(data.error().display(),
+              "Silah verisi yüklenirken bir iş parçacığı beklenmedik biçimde durdu.");
 }
 
 TEST(ParallelParse, ChunkPlans) {

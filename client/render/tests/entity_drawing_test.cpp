@@ -1,4 +1,5 @@
 #include "client/render/entity_drawing.hpp"
+#include "client/render/player_renderer.hpp"
 
 #include "client/render/tests/entity_fixture.hpp"
 
@@ -276,6 +277,10 @@ TEST(EntityItems, ArmorStandHandsDroppedStacksAndShulkerDisplays) {
     EXPECT_EQ(s.items.asked, std::vector<std::uint8_t>{1});
     EXPECT_EQ(records[1].source, EntityDrawRecord::ItemModel);
     EXPECT_EQ(records[1].item_model_hash, item_model_name_hash("minecraft:torch"));
+    EXPECT_EQ(records[1].tint, 0xFFFFFFFFu);
+    // The stack's tint colours the item's record, opaque.
+    s.items.tint = 0x4080C0;
+    EXPECT_EQ(s.draw()[1].tint, 0xFF4080C0u);
     EXPECT_EQ(s.draw(false).size(), 1u);  // without item models only the stand
 
     const auto copies = [&](std::int32_t count, float depth) {
@@ -348,6 +353,77 @@ TEST(EntityDrawList, ReusesItsRecords) {
     EXPECT_TRUE(again.part_matrices.empty());
     EXPECT_GE(again.part_matrices.capacity(), 8u);
     EXPECT_EQ(list.size(), 1u);
+}
+
+TEST(EntityDrawing, ZombiesStandInAsPlayersWithTheirArmsForward) {
+    Scene s;
+    client_net::net_event::EntityAdded add;
+    add.id = 1;
+    add.look = look::Generic{"minecraft:zombie"};
+    add.x = 3;
+    add_entity(s.world, add, t0);
+    add.id = 2;
+    add.look = look::Generic{"minecraft:skeleton"};
+    add_entity(s.world, add, t0);
+    EXPECT_TRUE(has_zombies(s.world));
+    PlayerFrameInputs in;
+    in.now = t0;
+    in.origin = {1, 0, 0};
+    std::vector<PlayerInstance> out;
+    collect_zombies(s.world, in, 9, out);
+    ASSERT_EQ(out.size(), 1u);  // the skeleton has no model of its own
+    EXPECT_EQ(out[0].skin[0], 9u);
+    // Facing +Z, the hands stand in front of the shoulders near their
+    // height instead of hanging down, and the body stays over the feet.
+    for (std::size_t arm : {2u, 3u}) {
+        const Float3 shoulder = out[0].bones[arm].transform_point({0, 0, 0});
+        const Float3 hand = out[0].bones[arm].transform_point({0, 10.0f / 16, 0});
+        EXPECT_GT(hand.z - shoulder.z, 0.45f) << arm;
+        EXPECT_LT(std::abs(hand.y - shoulder.y), 0.35f) << arm;
+    }
+    EXPECT_NEAR(out[0].bones[1].transform_point({0, 0, 0}).x, 2, 1e-5);
+
+    remove_entity(s.world, 1);
+    EXPECT_FALSE(has_zombies(s.world));
+}
+
+TEST(EntityDrawing, NameTagsByDistanceViewAndWhoIsFollowed) {
+    RenderObjects world = init_render_objects(test::entity_bake());
+    const auto player = [&](std::int32_t id, double z, bool crouching) {
+        client_net::net_event::ActorAdded a;
+        a.id = id;
+        a.z = z;
+        a.crouching = crouching;
+        add_player(world, a);
+    };
+    player(1, 40, true);    // crouching 40 blocks away: too far
+    player(2, 40, false);   // standing at 40: shown
+    player(3, -10, false);  // behind the camera
+    player(4, 10, true);
+    player(5, 5, false);  // the one the camera follows
+    world.name_tag_exceptions.insert(4);
+    PlayerFrameInputs in;
+    in.now = t0;
+    in.first_person = false;
+    in.followed = 5;
+    std::vector<NameTagRequest> tags;
+    place_name_tags(world, in, {{0, 1.6, 0}, 0, 0, 70, 16.0f / 9}, tags);
+    std::sort(tags.begin(), tags.end(),
+              [](const auto& a, const auto& b) { return a.player->id < b.player->id; });
+    ASSERT_EQ(tags.size(), 3u);
+    EXPECT_EQ(tags[0].player->id, 2);
+    EXPECT_FLOAT_EQ(tags[0].anchor.y, 2.3f);
+    EXPECT_TRUE(tags[0].see_through);
+    EXPECT_EQ(tags[1].player->id, 4);
+    EXPECT_FLOAT_EQ(tags[1].anchor.y, 1.875f);
+    EXPECT_FALSE(tags[1].see_through);
+    EXPECT_EQ(tags[2].player->id, 5);
+    EXPECT_FALSE(tags[2].see_through);
+    // In first person the followed player's own tag goes.
+    in.first_person = true;
+    tags.clear();
+    place_name_tags(world, in, {{0, 1.6, 0}, 0, 0, 70, 16.0f / 9}, tags);
+    EXPECT_EQ(tags.size(), 2u);
 }
 
 }  // namespace

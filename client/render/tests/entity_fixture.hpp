@@ -64,6 +64,7 @@ public:
     mutable std::vector<std::uint8_t> asked;  // contexts, in order
     bool empty = false;
     float depth = 0;  // of the model's quads along z
+    std::uint32_t tint = 0xFFFFFF;
 
     void models_for_stack(const client_net::ItemView& stack, std::uint8_t context,
                           ItemModelList& out) const override {
@@ -75,7 +76,7 @@ public:
         q.texture = stack.item;
         q.positions = {Float3{0, 0, 0}, Float3{1, 0, depth}, Float3{1, 1, depth}, Float3{0, 1, 0}};
         m->quads.push_back(q);
-        out.push_back(std::move(m));
+        out.push_back({std::move(m), tint});
     }
     std::shared_ptr<const BakedItemModel> block_model(std::string_view name) const override {
         auto m = std::make_shared<BakedItemModel>();

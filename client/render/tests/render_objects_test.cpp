@@ -181,5 +181,35 @@ TEST(RenderObjects, PlayersInterpolateBetweenTicks) {
     EXPECT_FALSE(anchor(6));
 }
 
+TEST(RenderObjects, EquipmentKeepsEightSlotsUntilItsOwnerGoes) {
+    RenderObjects world = init_render_objects(test::entity_bake());
+    net::ActorAdded a;
+    a.id = 5;
+    add_player(world, a);
+    const auto item = [](std::string id) {
+        client_net::ItemView v;
+        v.item = std::move(id);
+        return std::optional{v};
+    };
+    net::Equipment eq;
+    eq.entity = 5;
+    eq.slots = {{0, item("minecraft:iron_sword")},
+                {5, item("minecraft:iron_helmet")},
+                {8, item("minecraft:stick")}};  // beyond the eight slots
+    set_equipment(world, eq);
+    const EquipmentSlots& slots = world.equipment.at(5);
+    EXPECT_EQ(slots[0]->item, "minecraft:iron_sword");
+    EXPECT_EQ(slots[5]->item, "minecraft:iron_helmet");
+    EXPECT_EQ(
+        std::count_if(slots.begin(), slots.end(), [](const auto& s) { return s.has_value(); }), 2);
+    // A later message replaces only the slots it names; an empty stack clears one.
+    eq.slots = {{0, std::nullopt}};
+    set_equipment(world, eq);
+    EXPECT_FALSE(world.equipment.at(5)[0]);
+    EXPECT_TRUE(world.equipment.at(5)[5]);
+    remove_player(world, 5);
+    EXPECT_FALSE(world.equipment.contains(5));
+}
+
 }  // namespace
 }  // namespace client::render

@@ -248,6 +248,45 @@ TEST_F(WorldPass, ParticlesDrawOverTheSkyAndTheirBufferGrowsOnce) {
     EXPECT_EQ(r->particle_capacity(), 65536u);
 }
 
+TEST_F(WorldPass, TheLockScreenShowsThePacksTextOnBlack) {
+    auto r = renderer();
+    FrameView view;
+    view.f5_lock = true;
+    view.camera.aspect = 1;
+    const gpu::Texture texture = target(gpu::TextureFormat::Rgba8Unorm);
+    // Before a picture is made the lock is a black curtain.
+    EXPECT_EQ(draw(*r, texture, view).draw_calls, 1u);
+    expect_near(pixel(read_pixels(texture), size / 2, size / 2), {0, 0, 0, 255}, 1, "curtain");
+
+    // The default region of a 640 x 176 texture, red, at scale 0.25: a band
+    // across the middle, a quarter of the height above and below the centre.
+    resources::RgbaImage image{640, 176, std::vector<std::uint8_t>(640 * 176 * 4, 0)};
+    for (std::size_t i = 640 * 16 * 4; i < image.pixels.size(); i += 4) {
+        image.pixels[i] = 230;
+        image.pixels[i + 3] = 255;
+    }
+    image.pixels[29] = 0x04;  // pixel 7: scale 1024 / 4096
+    image.pixels[30] = 0x00;
+    r->build_lock_text(&image);
+    ASSERT_TRUE(r->lock_text());
+    draw(*r, texture, view);
+    auto pixels = read_pixels(texture);
+    expect_near(pixel(pixels, size / 2, size / 2), {230, 0, 0, 255}, 2, "text");
+    expect_near(pixel(pixels, 2, size / 2), {230, 0, 0, 255}, 2, "text edge");
+    expect_near(pixel(pixels, size / 2, 4), {0, 0, 0, 255}, 1, "black above");
+
+    // Made once: a later texture changes nothing, and a frame without the
+    // lock draws no curtain.
+    resources::RgbaImage other = image;
+    std::fill(other.pixels.begin(), other.pixels.end(), std::uint8_t{255});
+    r->build_lock_text(&other);
+    view.f5_lock = false;
+    EXPECT_EQ(draw(*r, texture, view).draw_calls, 0u);
+    view.f5_lock = true;
+    draw(*r, texture, view);
+    expect_near(pixel(read_pixels(texture), size / 2, size / 2), {230, 0, 0, 255}, 2, "again");
+}
+
 TEST_F(WorldPass, ASlabThatCannotBeMadeIsReportedAndNeverDrawn) {
     auto r = renderer();
     // Beyond the device's largest buffer: the error slot keeps the fault and

@@ -24,7 +24,7 @@ std::unique_ptr<Archive> open_bytes(std::string bytes) {
     a->file = ArchiveFile::in_memory(
         {reinterpret_cast<const std::uint8_t*>(a->bytes.data()), a->bytes.size()});
     auto listed = list_archive(a->file);
-    EXPECT_TRUE(listed.has_value()) << (listed ? "" : listed.error());
+    EXPECT_TRUE(listed.has_value()) << (listed ? "" : listed.error().display());
     if (listed) a->entries = std::move(*listed);
     return a;
 }
@@ -253,19 +253,31 @@ TEST(Archive, OpenFailures) {
 
 TEST(Archive, DamagedDirectoriesAreRefused) {
     const std::string good = ZipWriter().add("a", "b").add("c", "d").finish();
-    auto refuses = [](std::string bytes) {
-        const auto file = ArchiveFile::in_memory(
-            {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-        return !list_archive(file).has_value();
-    };
-    EXPECT_TRUE(refuses(""));
-    EXPECT_TRUE(refuses(good.substr(0, good.size() - 5)));  // end record cut
     std::string more_entries = good;
     more_entries[more_entries.size() - 12] = 9;  // claims 9 entries
-    EXPECT_TRUE(refuses(more_entries));
     std::string far_directory = good;
     far_directory[far_directory.size() - 3] = 0x7F;  // directory offset beyond the file
-    EXPECT_TRUE(refuses(far_directory));
+    using K = ArchiveError::Kind;
+    const struct {
+        std::string bytes;
+        K kind;
+        std::string_view display;
+    } cases[] = {
+        {"", K::TooShort, "invalid Zip archive: file too short"},
+        {good.substr(0, good.size() - 5), K::NoDirectoryEnd,  // end record cut
+         "invalid Zip archive: could not find central directory end"},
+        {more_entries, K::DirectoryEndsEarly, "invalid Zip archive: central directory ends early"},
+        {far_directory, K::DirectoryOutsideFile,
+         "invalid Zip archive: central directory lies outside the file"},
+    };
+    for (const auto& c : cases) {
+        const auto file = ArchiveFile::in_memory(
+            {reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()});
+        const auto listed = list_archive(file);
+        ASSERT_FALSE(listed) << c.display;
+        EXPECT_EQ(listed.error().kind, c.kind) << c.display;
+        EXPECT_EQ(listed.error().display(), c.display);
+    }
 }
 
 }  // namespace

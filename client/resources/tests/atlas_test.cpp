@@ -252,5 +252,30 @@ TEST(Png, EveryLayoutBecomesRgba8) {
     EXPECT_FALSE(decode_png_rgba8(testing::to_bytes(good), /*memory_limit=*/255));
 }
 
+TEST(Png, RefusalsSayWhy) {
+    const std::string good = testing::solid_png(8, 8);
+    const struct {
+        std::string png;
+        std::uint64_t limit;
+        PngError want;
+        std::string_view display;
+    } cases[] = {
+        {"not a png", png_memory_limit, PngError::of(PngError::Kind::NoSignature),
+         "PNG imzası yok"},
+        {good, 255, PngError::of(PngError::Kind::TooLarge, 8, 8), "boyutu çok büyük (8 × 8)"},
+    };
+    for (const auto& c : cases) {
+        auto image = decode_png_rgba8_described(testing::to_bytes(c.png), c.limit);
+        ASSERT_FALSE(image) << c.display;
+        EXPECT_EQ(image.error(), c.want);
+        EXPECT_EQ(image.error().display(), c.display);
+    }
+    const auto cut =
+        decode_png_rgba8_described(testing::to_bytes(good.substr(0, good.size() - 20)));
+    ASSERT_FALSE(cut);
+    EXPECT_EQ(cut.error().kind, PngError::Kind::Decoder);
+    EXPECT_FALSE(cut.error().display().empty());
+}
+
 }  // namespace
 }  // namespace client::resources

@@ -13,7 +13,7 @@ BlockStateDefinition parse(std::string_view text) {
     auto value = json::parse(text);
     EXPECT_TRUE(value) << text;
     auto definition = parse_blockstate_definition(*value);
-    EXPECT_TRUE(definition) << text << ": " << definition.error();
+    EXPECT_TRUE(definition) << text << ": " << definition.error().display();
     return definition ? std::move(*definition) : BlockStateDefinition{};
 }
 
@@ -22,7 +22,7 @@ std::string parse_error(std::string_view text) {
     EXPECT_TRUE(value) << text;
     auto definition = parse_blockstate_definition(*value);
     EXPECT_FALSE(definition) << text;
-    return definition ? std::string() : definition.error();
+    return definition ? std::string() : definition.error().display();
 }
 
 // The models a state draws: fixed ones, else the weighted ones, by name.
@@ -47,8 +47,11 @@ TEST(VariantKeys, Conditions) {
     };
     for (const auto& [key, conditions] : cases)
         EXPECT_EQ(parse_variant_key(key).value(), conditions) << key;
-    EXPECT_EQ(parse_variant_key("facing=north,half").error(),
-              "`facing=north,half` anahtarında `=` yok");
+    const auto no_equals = parse_variant_key("facing=north,half");
+    ASSERT_FALSE(no_equals);
+    EXPECT_EQ(no_equals.error(),
+              (BlockStateError{BlockStateError::Kind::KeyWithoutEquals, "facing=north,half"}));
+    EXPECT_EQ(no_equals.error().display(), "`facing=north,half` anahtarında `=` yok");
 }
 
 TEST(BlockStateDefinitions, ModelReferences) {

@@ -20,11 +20,22 @@ TEST(ClientError, DisplayTextsAndCauses) {
     };
     const std::vector<Case> cases = {
         {error_with_subject("Varlık dizini (x)", "kötü"), "Varlık dizini (x) okunamadı: kötü"},
-        {client_error_invalid("Senaryo boş."), "Senaryo boş."},
+        {client_error_invalid(ClientError::Invalid::Kind::EmptyScenario), "Senaryo boş."},
+        {client_error_invalid(ClientError::Invalid::Kind::AtlasOverflow, "yazı", {}, 300, 20),
+         "yazı atlasa sığmıyor (300 × 20)."},
+        {client_error_invalid(ClientError::Invalid::Kind::ShaderTooLarge, "a.vsh", {}, 65536),
+         "Shader kaynağı 65536 baytı aşıyor: a.vsh"},
+        {client_error_net_option({client_net::NetStartError::BadPlayerName{"a b"}}),
+         "Oyuncu adı geçersiz: `a b`. 1–16 karakter, boşluksuz ve Türkçe harfsiz olmalı."},
         {client_error_net({client_net::NetStartError::Thread{
              {"quenk-net", std::make_error_code(std::errc::resource_unavailable_try_again)}}}),
          "Sunucu bağlantısı: ağ iş parçacığı başlatılamadı: Resource temporarily unavailable"},
-        {client_error_message("yüzey yok"), "Ekran kartı / pencere: yüzey yok"},
+        {client_error_graphics(ClientError::Graphics::Kind::Gpu, "yüzey yok"),
+         "Ekran kartı / pencere: yüzey yok"},
+        {client_error_graphics(ClientError::Graphics::Kind::Device, "Out of Memory"),
+         "Ekran kartı / pencere: ekran kartı açılamadı (Out of Memory)"},
+        {client_error_graphics(ClientError::Graphics::Kind::GpuResource, "kötü", "blok"),
+         "Ekran kartı / pencere: blok: kötü"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.error.display(), c.display);

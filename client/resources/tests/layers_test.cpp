@@ -170,7 +170,7 @@ TEST(Layers, InstancesShareOneIndexUntilAnInputChanges) {
     // The cache keeps no index alive by itself.
     std::weak_ptr<const LayerIndex> weak = first->shared_index();
     *first = std::move(*third);
-    second = tl::unexpected(client_error_invalid("dropped"));
+    second = tl::unexpected(client_error_invalid(ClientError::Invalid::Kind::TooManyPacks));
     EXPECT_TRUE(weak.expired());
 }
 

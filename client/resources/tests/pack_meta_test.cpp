@@ -189,11 +189,11 @@ TEST(PackMeta, Decisions) {
     for (const Decision& d : cases) {
         auto r = parse_pack_mcmeta(d.mcmeta, d.client);
         if (d.error.empty()) {
-            ASSERT_TRUE(r) << d.label << ": " << r.error();
+            ASSERT_TRUE(r) << d.label << ": " << r.error().display();
             EXPECT_EQ(r->overlays, d.overlays) << d.label;
         } else {
             ASSERT_FALSE(r) << d.label;
-            EXPECT_EQ(r.error(), d.error) << d.label;
+            EXPECT_EQ(r.error().display(), d.error) << d.label;
         }
     }
 }
@@ -202,15 +202,27 @@ TEST(PackMeta, UnrangedDirectoriesAreListedAndNeverApply) {
     auto r = parse_pack_mcmeta(
         R"({"overlays":{"entries":[{"directory":"plain"},{"directory":"x","min_format":70,"max_format":99},{"directory":"other"}]}})",
         {88, 0});
-    ASSERT_TRUE(r) << r.error();
+    ASSERT_TRUE(r) << r.error().display();
     EXPECT_EQ(r->overlays, std::vector<std::string>{"x"});
     EXPECT_EQ(r->unranged, (std::vector<std::string>{"plain", "other"}));
+}
+
+TEST(PackMeta, AFaultInAnOverlayNamesTheOverlay) {
+    auto r = parse_pack_mcmeta(R"({"overlays":{"entries":[{"directory":"o","formats":[1,2,3]}]}})",
+                               {88, 0});
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().kind, PackMetaError::Kind::FormatsNotPair);
+    EXPECT_EQ(r.error().layer, "o");
+    EXPECT_EQ(r.error().value, "[1,2,3]");
 }
 
 TEST(PackMeta, JsonFaultCarriesItsPosition) {
     auto r = parse_pack_mcmeta("{\n  \"a\": 1,\n}", {88, 0});
     ASSERT_FALSE(r);
-    EXPECT_NE(r.error().find(" at line 3 column "), std::string::npos) << r.error();
+    EXPECT_EQ(r.error().kind, PackMetaError::Kind::Json);
+    EXPECT_EQ(r.error().json.line, 3u);
+    EXPECT_NE(r.error().display().find(" at line 3 column "), std::string::npos)
+        << r.error().display();
 }
 
 TEST(PackMeta, ClientFormatFromVersionJson) {

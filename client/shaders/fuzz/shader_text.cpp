@@ -27,12 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         VaryingList varyings;
         for (auto stage : {ShaderStage::Vertex, ShaderStage::Fragment}) {
             auto out = rewrite_to_explicit_bindings(*text, stage, varyings);
-            if (!out && out.error().empty()) std::abort();
+            if (!out && out.error().display().empty()) std::abort();
         }
     }
     std::vector<std::uint32_t> words(size / 4);
     if (!words.empty()) std::memcpy(words.data(), data, words.size() * 4);
     auto interface = reflect_spirv(words);
-    if (!interface && interface.error().empty()) std::abort();
+    if (!interface && interface.error().display().empty()) std::abort();
     return 0;
 }

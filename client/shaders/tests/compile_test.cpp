@@ -207,10 +207,16 @@ TEST(Compile, StagesThatDoNotFitThePipelineAreNamed) {
 }
 
 TEST(Compile, MalformedSpirvIsRefused) {
-    EXPECT_FALSE(reflect_spirv(std::vector<std::uint32_t>{1, 2, 3}));
+    const auto not_spirv = reflect_spirv(std::vector<std::uint32_t>{1, 2, 3});
+    ASSERT_FALSE(not_spirv);
+    EXPECT_EQ(not_spirv.error().kind, SpirvError::Kind::NotSpirv);
+    EXPECT_EQ(not_spirv.error().display(), "SPIR-V değil");
     // A header and one instruction that claims more words than there are.
-    EXPECT_FALSE(reflect_spirv(
-        std::vector<std::uint32_t>{0x07230203, 0x10600, 0, 10, 0, (9u << 16) | 17, 1}));
+    const auto overlong = reflect_spirv(
+        std::vector<std::uint32_t>{0x07230203, 0x10600, 0, 10, 0, (9u << 16) | 17, 1});
+    ASSERT_FALSE(overlong);
+    EXPECT_EQ(overlong.error().kind, SpirvError::Kind::Damaged);
+    EXPECT_EQ(overlong.error().display(), "SPIR-V bozuk");
     EXPECT_FALSE(reflect_spirv(std::vector<std::uint32_t>{0x07230203, 0x10600, 0, 10, 0, 0}));
 }
 

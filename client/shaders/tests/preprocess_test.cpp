@@ -113,7 +113,7 @@ TEST(Preprocess, ExpansionsGiveTheirTextAndCompile) {
         EXPECT_EQ(*out, c.out);
         VaryingList varyings;
         auto rewritten = rewrite_to_explicit_bindings(*out, ShaderStage::Vertex, varyings);
-        ASSERT_TRUE(rewritten) << rewritten.error();
+        ASSERT_TRUE(rewritten) << rewritten.error().display();
         EXPECT_EQ(testing::compile_failure(*rewritten, ShaderStage::Vertex), "");
     }
 }

@@ -96,7 +96,7 @@ TEST(Rewrite, StagesGiveTheirTextAndCompile) {
         SCOPED_TRACE(c.name);
         VaryingList varyings;
         auto out = rewrite_to_explicit_bindings(c.in, c.stage, varyings);
-        ASSERT_TRUE(out) << out.error();
+        ASSERT_TRUE(out) << out.error().display();
         EXPECT_EQ(*out, c.out);
         EXPECT_EQ(testing::compile_failure(*out, c.stage), "");
     }
@@ -123,37 +123,51 @@ TEST(Rewrite, BothStagesAgreeOnVaryingLocations) {
 }
 
 TEST(Rewrite, RefusalsNameWhatIsRefused) {
+    using K = RewriteError::Kind;
     const std::string deep = std::string(129, '(') + "1.0" + std::string(129, ')');
     const struct {
         S stage;
-        std::string in, error;
+        std::string in;
+        RewriteError::Kind kind;
+        std::string error;
     } table[] = {
         {S::Fragment, "uniform sampler2D Sampler0;\nvoid main() { vec4 c = Sampler0; }",
+         K::SamplerMisused,
          "Shader'da örnekleyici `Sampler0` desteklenmeyen bir yerde kullanılıyor"},
         {S::Fragment, "uniform sampler2D Sampler0;\nvoid main() { f(Sampler0 + 1); }",
+         K::SamplerMisused,
          "Shader'da örnekleyici `Sampler0` desteklenmeyen bir yerde kullanılıyor"},
         {S::Fragment, "uniform sampler2D Sampler0;\nvoid main() { vec4 c = (Sampler0); }",
+         K::SamplerMisused,
          "Shader'da örnekleyici `Sampler0` desteklenmeyen bir yerde kullanılıyor"},
-        {S::Fragment, "void f(sampler2D s) { vec4 c = s; }",
+        {S::Fragment, "void f(sampler2D s) { vec4 c = s; }", K::SamplerMisused,
          "Shader'da örnekleyici `s` desteklenmeyen bir yerde kullanılıyor"},
-        {S::Fragment, "uniform sampler2D Sampler8;", "Shader'da tanınmayan örnekleyici: Sampler8"},
-        {S::Fragment, "uniform sampler2D Sampler;", "Shader'da tanınmayan örnekleyici: Sampler"},
-        {S::Fragment, "uniform sampler2D;", "Shader'da tanınmayan örnekleyici: "},
-        {S::Vertex, "uniform float GameTime;",
+        {S::Fragment, "uniform sampler2D Sampler8;", K::UnknownSampler,
+         "Shader'da tanınmayan örnekleyici: Sampler8"},
+        {S::Fragment, "uniform sampler2D Sampler;", K::UnknownSampler,
+         "Shader'da tanınmayan örnekleyici: Sampler"},
+        {S::Fragment, "uniform sampler2D;", K::UnknownSampler,
+         "Shader'da tanınmayan örnekleyici: "},
+        {S::Vertex, "uniform float GameTime;", K::UnsupportedUniform,
          "Shader'da desteklenmeyen uniform bildirimi: uniform float GameTime"},
-        {S::Vertex, "layout(std140) uniform Weather {\n};",
+        {S::Vertex, "layout(std140) uniform Weather {\n};", K::UnknownUniformBlock,
          "Shader'da tanınmayan uniform bloğu: Weather"},
-        {S::Vertex, "uniform {\n};", "Shader'da tanınmayan uniform bloğu: "},
-        {S::Vertex, "layout uniform Globals {\n};", "Shader'da kapanmamış layout"},
-        {S::Vertex, "in vec2 UV3;", "Shader'da tanınmayan köşe girdisi: UV3"},
-        {S::Vertex, "float x = " + deep + ";", "Shader'da ayraçlar 128 kattan derin iç içe"},
+        {S::Vertex, "uniform {\n};", K::UnknownUniformBlock,
+         "Shader'da tanınmayan uniform bloğu: "},
+        {S::Vertex, "layout uniform Globals {\n};", K::UnclosedLayout,
+         "Shader'da kapanmamış layout"},
+        {S::Vertex, "in vec2 UV3;", K::UnknownVertexInput,
+         "Shader'da tanınmayan köşe girdisi: UV3"},
+        {S::Vertex, "float x = " + deep + ";", K::BracketsTooDeep,
+         "Shader'da ayraçlar 128 kattan derin iç içe"},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.in);
         VaryingList varyings;
         auto out = rewrite_to_explicit_bindings(row.in, row.stage, varyings);
         ASSERT_FALSE(out) << *out;
-        EXPECT_EQ(out.error(), row.error);
+        EXPECT_EQ(out.error().kind, row.kind);
+        EXPECT_EQ(out.error().display(), row.error);
     }
 }
 

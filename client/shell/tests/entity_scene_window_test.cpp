@@ -1,11 +1,13 @@
 // The whole client on a virtual display in front of the test server's
-// entity scene: two other players, an armor stand, an opened chest and the
-// flames of a small cloud on it; a screenshot shows the players' skins, the
-// items they and the stand hold, the dropped stack, the flames over the
-// world and the empty hand's arm.
+// entity scene: two other players, a zombie, an armor stand, an opened
+// chest with the flames of a small cloud on it and a text display; a
+// screenshot shows the players' skins and name tags, the zombie, the text
+// display, the items the players and the stand hold, the dropped stack, the
+// flames over the world and the empty hand's arm.
 
 #include "client/resources/png.hpp"
 #include "client/resources/tests/fixtures.hpp"
+#include "client/shaders/tests/fixture_pack.hpp"
 #include "client/shell/tests/client_process.hpp"
 #include "platform/os/process.hpp"
 #include "testing/script_server.hpp"
@@ -66,6 +68,12 @@ TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
             zip.add(fmt::format("assets/minecraft/textures/item/{}.png", item.name),
                     resources::testing::solid_png(16, 16, item.r, item.g, item.b));
         }
+        // Nor core shaders: the fixture's text shaders draw the name tags.
+        for (const auto& [path, text] : shaders::testing::core_shader_pack().files)
+            zip.add(path, text);
+        // The zombie's texture, in a blue nothing else in the scene has.
+        zip.add("assets/minecraft/textures/entity/zombie/zombie.png",
+                resources::testing::solid_png(64, 64, 10, 10, 230));
         std::ofstream(pack, std::ios::binary) << zip.finish();
     }
 
@@ -95,7 +103,8 @@ TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
     const auto shot = resources::decode_png_rgba8(
         {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     ASSERT_TRUE(shot);
-    int shirt = 0, flame = 0, sword = 0, torch = 0, diamond = 0, arm = 0;
+    int shirt = 0, flame = 0, sword = 0, torch = 0, diamond = 0, arm = 0, zombie = 0, tags = 0,
+        sign = 0;
     for (std::size_t i = 0; i + 3 < shot->pixels.size(); i += 4) {
         const int r = shot->pixels[i], g = shot->pixels[i + 1], b = shot->pixels[i + 2];
         const std::size_t x = (i / 4) % shot->width, y = (i / 4) / shot->width;
@@ -109,12 +118,21 @@ TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
         sword += r > 80 && b > 80 && g < 30 && std::abs(r - b) < 30;
         torch += r > 80 && g < 30 && b < 30;
         diamond += r > 80 && g > 80 && b < 30 && std::abs(r - g) < 30;
+        zombie += b > 80 && r < 30 && g < 30;
+        // The players' name tags: white letters in the upper half, where
+        // nothing else of the scene is that white.
+        tags += y < shot->height / 2 && r >= 245 && g >= 245 && b >= 245;
+        // The text display's pink letters, half opaque over its panel.
+        sign += r > 150 && g > 90 && r - g > 30 && b - g > 40;
     }
     EXPECT_GT(shirt, 150) << "no player in " << shot_path;
     EXPECT_GT(flame, 150) << "no flames in " << shot_path;
     EXPECT_GT(sword, 20) << "no held swords in " << shot_path;
     EXPECT_GT(torch, 10) << "no torch in the armor stand's hand in " << shot_path;
     EXPECT_GT(diamond, 10) << "no dropped diamonds in " << shot_path;
+    EXPECT_GT(zombie, 150) << "no zombie in " << shot_path;
+    EXPECT_GT(tags, 300) << "no name tags in " << shot_path;
+    EXPECT_GT(sign, 100) << "no text display in " << shot_path;
     EXPECT_GT(arm, 2000) << "no first-person arm in " << shot_path;
 
     ASSERT_EQ(::kill(client->pid(), SIGTERM), 0);

@@ -567,3 +567,103 @@ TEST(ClientMenus, ASliderMovedOnTheSettingsPageIsSavedToTheOptionsFile) {
     EXPECT_LT(*fov(), 40) << read_all(options);
     EXPECT_EQ(client.close(), 0) << read_all(client.console);
 }
+
+// True when the server's record holds an event of that name.
+bool recorded_event(const fs::path& record, std::string_view event) {
+    const std::string wanted = fmt::format("\"event\": \"{}\"", event);
+    return read_all(record).find(wanted) != std::string::npos;
+}
+
+TEST(ClientMenus, HealthZeroShowsTheDeathScreenAndItsRespawnButtonBringsTheGameBack) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    quenk_testing::ScriptServer server(
+        "game_server.py",
+        {"--port", "0", "--record", "{dir}/record.jsonl", "--play-seconds", "90", "--lifetime",
+         "120", "--keep-alive", "0.5", "--terrain", "mixed", "--radius", "3", "--die-after", "3"});
+    ASSERT_NE(server.port(), 0);
+    // The screen's texts come from the packs' language files.
+    resources::testing::ZipWriter zip;
+    zip.add("pack.mcmeta", R"({"pack":{"pack_format":46,"description":"dil"}})");
+    zip.add("assets/minecraft/lang/tr_tr.json",
+            R"({"deathScreen.title":"Öldün!","deathScreen.score.value":"Skor: %s",)"
+            R"("deathScreen.respawn":"Yeniden Doğ","deathScreen.titleScreen":"Ana Menü"})");
+    const fs::path pack = server.dir() / "dil.zip";
+    resources::testing::write_file(pack, zip.finish());
+    RunningClient client(server, {"--paket", pack.string(), "--senaryo", "bekle:80"});
+    ASSERT_TRUE(client.process);
+
+    // 1280 x 720 at GUI scale 3 (427 x 240): the title drawn twice as large
+    // at GUI y 60 to 78, the world under a red veil, and the respawn button
+    // at (113, 132), 200 x 20.
+    const auto title = [](const Shot& s) { return count_pixels(s, 340, 170, 940, 240, white); };
+    const auto sky = [](const Shot& s) {
+        const Pixel p = s.at(s.image.width / 2, s.top + 6);
+        return std::abs(p.r - 120) < 4 && std::abs(p.g - 167) < 4 && std::abs(p.b - 255) < 4;
+    };
+    const auto death = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/menus-death.png",
+                                         [&](const Shot& s) { return title(s) > 300 && !sky(s); });
+    ASSERT_TRUE(death) << "no window";
+    ASSERT_GT(title(*death), 300) << "no death screen\n" << read_all(client.console);
+    EXPECT_FALSE(sky(*death)) << "the world is not veiled";
+    ASSERT_TRUE(recorded_event(server.dir() / "record.jsonl", "died"));
+
+    // The buttons wake a second after the screen opens: click until the
+    // server has answered the respawn request.
+    const fs::path record = server.dir() / "record.jsonl";
+    const std::string click = fmt::format("xdotool mousemove 640 {} click 1", death->top + 426);
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!recorded_event(record, "respawned") && std::chrono::steady_clock::now() < deadline &&
+           client.running()) {
+        ASSERT_EQ(std::system(click.c_str()), 0);
+        for (int i = 0; i < 5 && !recorded_event(record, "respawned"); ++i)
+            std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(recorded_event(record, "respawned")) << read_all(client.console);
+
+    const auto back = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/menus-respawned.png",
+                                        [&](const Shot& s) { return sky(s) && title(s) < 50; });
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(sky(*back)) << "the death screen stayed";
+    EXPECT_LT(title(*back), 50);
+    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+}
+
+TEST(ClientMenus, TheInventoryWindowDrawsTheSlotsItemIcons) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    quenk_testing::ScriptServer server(
+        "game_server.py",
+        {"--port", "0", "--play-seconds", "90", "--lifetime", "120", "--keep-alive", "0.5",
+         "--terrain", "mixed", "--radius", "3", "--inventory"});
+    ASSERT_NE(server.port(), 0);
+    // Stone (in the first slot of the main inventory) looks like a red gem.
+    resources::testing::ZipWriter zip;
+    zip.add("pack.mcmeta", R"({"pack":{"pack_format":46,"description":"taş"}})");
+    zip.add("assets/minecraft/items/stone.json",
+            R"({"model":{"type":"model","model":"item/gem"}})");
+    zip.add("assets/minecraft/models/item/generated.json",
+            R"({"parent":"builtin/generated","gui_light":"front"})");
+    zip.add("assets/minecraft/models/item/gem.json",
+            R"({"parent":"item/generated","textures":{"layer0":"item/gem"}})");
+    std::string red;
+    for (int i = 0; i < 16 * 16; ++i) red += std::string("\xDC\x1E\x32\xFF", 4);
+    zip.add("assets/minecraft/textures/item/gem.png", resources::testing::write_png(16, 16, red),
+            true);
+    const fs::path pack = server.dir() / "tas.zip";
+    resources::testing::write_file(pack, zip.finish());
+    RunningClient client(server, {"--paket", pack.string(), "--senaryo", "bekle:3;tus:i;bekle:60"});
+    ASSERT_TRUE(client.process);
+
+    // 1280 x 720 at GUI scale 3: the window's left edge at GUI x 125 and its
+    // top at 37, so slot 9's cell covers GUI (133..149, 121..137).
+    const auto gem = [](const Shot& s) {
+        return count_pixels(s, 399, 363, 450, 414,
+                            [](const Pixel& p) { return p.r > 150 && p.g < 70 && p.b < 90; });
+    };
+    const auto shot = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/menus-inventory.png",
+                                        [&](const Shot& s) { return gem(s) > 600; });
+    ASSERT_TRUE(shot);
+    EXPECT_GT(gem(*shot), 600) << "no item icon in the slot\n" << read_all(client.console);
+    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+}

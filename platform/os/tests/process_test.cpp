@@ -6,11 +6,12 @@
 #include "fixture.hpp"
 
 #include <chrono>
-#include <thread>
+#include <string>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace os = platform::os;
 namespace fs = std::filesystem;
@@ -109,7 +110,7 @@ TEST_F(Processes, RelativeProgramIsTakenFromOurFolderEvenWithAnotherWorkingFolde
 }
 
 TEST_F(Processes, PollWaitWithTimeOutAndKill) {
-    auto p = os::Process::spawn(shell("sleep 30"));
+    auto p = os::Process::spawn(shell("exec sleep 30"));
     ASSERT_TRUE(p.has_value());
     EXPECT_FALSE(p->try_wait()->has_value());
     const auto start = std::chrono::steady_clock::now();
@@ -129,18 +130,53 @@ TEST_F(Processes, PollWaitWithTimeOutAndKill) {
 }
 
 TEST_F(Processes, DroppingARunningChildLeavesNoZombie) {
-    int pid = -1;
+    int quick = -1;
+    int slow = -1;
     {
-        auto p = os::Process::spawn(shell("sleep 0.2"));
-        ASSERT_TRUE(p.has_value());
-        pid = p->pid();
+        auto a = os::Process::spawn(shell("sleep 0.2"));
+        auto b = os::Process::spawn(shell("exec sleep 30"));
+        ASSERT_TRUE(a.has_value() && b.has_value());
+        quick = a->pid();
+        slow = b->pid();
     }
-    bool gone = false;
-    for (int i = 0; i < 500 && !gone; ++i) {
-        gone = !exists(pid);
-        std::this_thread::sleep_for(10ms);
-    }
-    EXPECT_TRUE(gone);
+    // Dropping does not end them.
+    EXPECT_TRUE(exists(slow));
+    EXPECT_FALSE(os::wait_for_released_children(300ms));
+    EXPECT_FALSE(exists(quick));
+    ASSERT_EQ(::kill(slow, SIGKILL), 0);
+    EXPECT_TRUE(os::wait_for_released_children(10s));
+    EXPECT_FALSE(exists(slow));
+}
+
+TEST_F(Processes, ExitDoesNotWaitForADroppedChild) {
+    // The dying copy runs this test afresh in a new process, with its own
+    // temporary folder, so the record is named after the parent's id.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto record_of = [](int parent) {
+        return fs::temp_directory_path() / ("quenk-os-released-" + std::to_string(parent));
+    };
+    const fs::path record = record_of(::getpid());
+    EXPECT_EXIT(
+        {
+            const fs::path mine = record_of(::getppid());
+            // The sleeper must not hold the pipes on which the test hears
+            // of our end.
+            for (int fd = 3; fd < 256; ++fd) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+            os::Command sleeper = shell("exec sleep 30");
+            sleeper.output_file = "/dev/null";
+            auto p = os::Process::spawn(sleeper);
+            if (!p || !os::write_file_atomic(mine, std::to_string(p->pid()))) std::exit(2);
+            p = os::Process::spawn(shell("exit 0"));  // drops the sleeper
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    auto text = os::read_file(record, 64);
+    fs::remove(record);
+    ASSERT_TRUE(text.has_value());
+    const int pid = std::stoi(*text);
+    // It outlived us, and is no longer ours to reap.
+    EXPECT_TRUE(exists(pid));
+    EXPECT_EQ(::kill(pid, SIGKILL), 0);
 }
 
 TEST_F(Processes, StartFailuresAreErrors) {
@@ -171,12 +207,8 @@ TEST_F(Processes, OpenWithDesktopPassesTheTargetAsOneArgument) {
     ASSERT_TRUE(os::set_env("PATH", bin.string() + ":" + old_path));
     const std::string url = "https://example.invalid/a b?x=1&y=$(id)";
     ASSERT_TRUE(os::open_with_desktop(url));
-    std::string seen;
-    for (int i = 0; i < 500 && seen.empty(); ++i) {
-        std::this_thread::sleep_for(10ms);
-        if (auto r = os::read_file(record, 4096)) seen = *r;
-    }
-    EXPECT_EQ(seen, "1|" + url);
+    ASSERT_TRUE(os::wait_for_released_children(10s));
+    EXPECT_EQ(os::read_file(record, 4096).value_or(""), "1|" + url);
     EXPECT_EQ(os::open_with_desktop("--help").error().code, std::errc::invalid_argument);
     EXPECT_EQ(os::open_with_desktop("").error().code, std::errc::invalid_argument);
     ASSERT_TRUE(os::set_env("PATH", old_path));

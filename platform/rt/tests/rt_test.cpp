@@ -44,18 +44,19 @@ TEST(Tasks, APoolTaskIsPolledFromASystemWithoutBlocking) {
     platform::ecs::App app;
     app.init_resource<Outcome>();
     app.add_systems(platform::ecs::Update, platform::ecs::sys<&poll_auth>);
-    app.world().spawn(AuthTask{io.spawn_blocking([gate] {
+    const auto e = app.world().spawn(AuthTask{io.spawn_blocking([gate] {
         gate.wait();
         return 42;
     })});
     for (int i = 0; i < 3; ++i) app.update();
     EXPECT_EQ(app.world().resource<Outcome>()->polls, 3);
     EXPECT_FALSE(app.world().resource<Outcome>()->value);
+    const Task<int>& task = app.world().get<AuthTask>(e)->task;
+    EXPECT_FALSE(task.wait_for(20ms));
     go.set_value();
-    for (int i = 0; i < 500 && !app.world().resource<Outcome>()->value; ++i) {
-        std::this_thread::sleep_for(1ms);
-        app.update();
-    }
+    // Waiting leaves the result for the system's poll.
+    ASSERT_TRUE(task.wait_for(10s));
+    app.update();
     EXPECT_EQ(app.world().resource<Outcome>()->value, 42);
     int polls = app.world().resource<Outcome>()->polls;
     app.update();  // the component is gone with its handle

@@ -93,13 +93,17 @@ TEST(Serve, WithoutAPageAMissingPathIsAnError) {
     Fixture fx{{"/style.css", "p{}"}};
     auto served = wv::serve(fx.table(), "/nothing/", kPolicy, kHashes);
     ASSERT_FALSE(served);
-    EXPECT_EQ(served.error(), "asset not found: nothing");
+    EXPECT_EQ(served.error(), wv::WebviewError::asset_not_found("nothing"));
+    EXPECT_EQ(served.error().display(), "asset not found: nothing");
 }
 
 TEST(Brotli, AStreamMustDecodeToExactlyItsRecordedSize) {
     const auto blob = compress("hello, launcher");
     EXPECT_TRUE(wv::brotli_decode(blob, 15));
-    EXPECT_FALSE(wv::brotli_decode(blob, 14));
+    const auto short_size = wv::brotli_decode(blob, 14);
+    ASSERT_FALSE(short_size);
+    EXPECT_EQ(short_size.error().display(),
+              "brotli stream does not decode to its recorded 14 bytes");
     EXPECT_FALSE(wv::brotli_decode(blob, 16));
     std::vector<unsigned char> cut(blob.begin(), blob.end() - 2);
     EXPECT_FALSE(wv::brotli_decode(cut, 15));

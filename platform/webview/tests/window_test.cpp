@@ -25,7 +25,7 @@ TEST(Window, PageReachesCommandsEventsAndIsRefusedTheRest) {
     settings.policy = "default-src 'self'; img-src 'self' data:";
     settings.capabilities = {{"default", true, {"main"}, wv::core_default_permissions()}};
     auto created = wv::App::create(settings);
-    ASSERT_TRUE(created) << created.error();
+    ASSERT_TRUE(created) << created.error().display();
     wv::App& app = **created;
 
     std::string echoed, report;
