@@ -13,7 +13,7 @@
 #include "platform/base/text.hpp"
 #include "platform/base/variant_case.hpp"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 #include <tl/expected.hpp>
 
 #include <cstddef>
@@ -265,8 +265,9 @@ using platform::text::quoted;
 
 }  // namespace calyra_buf
 
-// The errors print their display text. Defined in error.cpp, so that a file
-// including this header does not compile fmt's string formatting for them.
+// The errors print their display text. Defined in error.cpp: declaring them
+// needs only fmt's core, so the wire layer does not put fmt's formatting
+// header into every file that reads or writes a packet.
 template <>
 struct fmt::formatter<calyra_buf::BufReadError> : fmt::formatter<std::string_view> {
     format_context::iterator format(const calyra_buf::BufReadError& e, format_context& ctx) const;
