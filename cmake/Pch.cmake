@@ -132,11 +132,11 @@ quenk_pch(core FROM wire AFTER registries_generated HEADERS
   <calyra-core/describe.hpp> <calyra-core/position.hpp> <calyra-core/nbt_record.hpp>
   <calyra-core/describe_nbt.hpp>)
 
-quenk_pch(protocol FROM core AFTER blocks_generated HEADERS
+quenk_pch(protocol FROM core AFTER blocks_generated calyra_protocol_generated HEADERS
   <blocks/block_state.hpp> <blocks/wire.hpp> <calyra-chat/component.hpp>
   <calyra-inventory/item_stack.hpp> <calyra-entity/particle/particle.hpp>
   <calyra-entity/data/entity_data.hpp>
-  <calyra-protocol/read/error.hpp> <calyra-protocol/forms.hpp> <calyra-protocol/packets/decode.hpp>
+  <calyra-protocol/read/error.hpp> <calyra-protocol/forms.hpp>
   <calyra-protocol/packets/common/records.hpp>)
 
 quenk_pch(world FROM protocol HEADERS
