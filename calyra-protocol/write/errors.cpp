@@ -1,6 +1,7 @@
 #include "calyra-protocol/write/errors.hpp"
 
 #include "calyra-buf/error.hpp"
+#include "platform/base/overloaded.hpp"
 
 #include <fmt/format.h>
 
@@ -8,12 +9,7 @@ namespace calyra_protocol {
 
 namespace {
 
-template <class... F>
-struct Cases : F... {
-    using F::operator()...;
-};
-template <class... F>
-Cases(F...) -> Cases<F...>;
+using platform::Overloaded;
 
 std::string write_error_debug(const calyra_buf::WriteError& e) {
     const bool string = e.kind == calyra_buf::WriteError::Kind::StringTooBig;
@@ -41,7 +37,7 @@ std::string_view connection_state_name(ConnectionState state) {
 
 std::string PacketEncodingError::display() const {
     using namespace encoding_error;
-    return std::visit(Cases{
+    return std::visit(Overloaded{
                           [](const Io& e) { return e.source.display(); },
                           [](const TooBig& e) {
                               return fmt::format(
@@ -55,7 +51,7 @@ std::string PacketEncodingError::display() const {
 std::string PacketEncodingError::debug() const {
     using namespace encoding_error;
     return std::visit(
-        Cases{
+        Overloaded{
             [](const Io& e) { return fmt::format("Io({})", write_error_debug(e.source)); },
             [](const TooBig& e) {
                 return fmt::format("TooBig {{ actual: {}, maximum: {}, packet_string: {} }}",
@@ -67,7 +63,7 @@ std::string PacketEncodingError::debug() const {
 
 std::string PacketSendError::display() const {
     using namespace send_error;
-    return std::visit(Cases{
+    return std::visit(Overloaded{
                           [](const WrongState& e) {
                               return fmt::format("Wrong protocol state: expected {}, got {}",
                                                  connection_state_name(e.expected),
@@ -82,7 +78,7 @@ std::string PacketSendError::display() const {
 std::string PacketSendError::debug() const {
     using namespace send_error;
     return std::visit(
-        Cases{
+        Overloaded{
             [](const WrongState& e) {
                 return fmt::format("WrongState {{ expected: {}, got: {} }}",
                                    connection_state_name(e.expected), connection_state_name(e.got));
