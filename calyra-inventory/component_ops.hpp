@@ -97,6 +97,7 @@ struct Ops {
     static void move_construct(void* to, void* from) {
         new (to) T(std::move(*static_cast<T*>(from)));
     }
+    static void default_construct(void* to) { new (to) T{}; }
 
     static BufResult<ComponentValue> read(Cursor& c) {
         auto record = calyra_buf::read_fields<T>(c);
@@ -118,6 +119,7 @@ struct Ops {
             &equals,
             &copy_construct,
             &move_construct,
+            &default_construct,
         };
     }
 };

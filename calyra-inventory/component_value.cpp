@@ -106,6 +106,12 @@ ComponentValueView BoxedComponentValue::view() const {
     return ComponentValueView{storage_, table_};
 }
 
+ComponentValue default_component_value(DataComponentKind kind) {
+    ComponentValue value(kind);
+    table_of(kind).default_construct(value.storage_);
+    return value;
+}
+
 const ComponentOperationsTable& component_operations_table(DataComponentKind kind) {
     return table_of(kind);
 }

@@ -277,6 +277,8 @@ struct ComponentOperationsTable {
     // Construct a copy, or move a record, into uninitialised storage.
     void (*copy_construct)(void* to, const void* from);
     void (*move_construct)(void* to, void* from);
+    // Construct a default record into uninitialised storage.
+    void (*default_construct)(void* to);
 };
 
 namespace detail {
@@ -316,6 +318,10 @@ public:
     }
 
 private:
+    friend ComponentValue default_component_value(DataComponentKind kind);
+    // The storage is left for the caller to construct the kind's record in.
+    explicit ComponentValue(DataComponentKind kind) noexcept : kind_(kind) {}
+
     static constexpr std::size_t kAlign = detail::kComponentStorageAlign;
     alignas(kAlign) std::byte storage_[detail::kComponentStorageSize];
     DataComponentKind kind_;
@@ -323,6 +329,9 @@ private:
 
 // The table of a kind: element k of a fixed array in kind-id order.
 const ComponentOperationsTable& component_operations_table(DataComponentKind kind);
+
+// A value of the kind that holds its record type's default.
+ComponentValue default_component_value(DataComponentKind kind);
 
 // The view of a stored value under its kind.
 ComponentValueView component_operations_of(const ComponentValue& value, DataComponentKind kind);

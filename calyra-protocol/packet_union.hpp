@@ -16,6 +16,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -132,6 +133,13 @@ public:
         if (a.id_ != b.id_) return false;
         if (a.record_ == nullptr || b.record_ == nullptr) return a.record_ == b.record_;
         return a.ops().equal(a.record_, b.record_);
+    }
+
+    // The packet of id `id` with its record default-made, or nothing for an
+    // id the union does not have.
+    static std::optional<PacketUnion> make(std::uint32_t id) {
+        if (id >= count) return std::nullopt;
+        return PacketUnion(id, U::ops[id]->make());
     }
 
     // The packet of id `id` read from the body after the id (a union from

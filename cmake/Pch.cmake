@@ -63,7 +63,9 @@ function(quenk_pch name)
     if(owner MATCHES "_tests$")
       target_link_libraries(${owner} PRIVATE GTest::gtest GTest::gmock)
       target_compile_options(${owner} PRIVATE ${QUENK_TEST_OPTIONS})
-      list(APPEND owner_headers <gtest/gtest.h> <gmock/gmock.h>)
+      # GoogleMock stays out: the few tests that use it include it, and its
+      # size would cost every other test.
+      list(APPEND owner_headers <gtest/gtest.h>)
     endif()
     target_precompile_headers(${owner} PRIVATE ${owner_headers})
     set_target_properties(${owner} PROPERTIES QUENK_PCH_USED ON QUENK_PCH_HEADERS "${headers}"

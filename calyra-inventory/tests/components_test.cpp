@@ -18,38 +18,25 @@ std::string describe(const ComponentValue& v) {
 }
 
 // Every kind's default record survives the wire and consumes exactly its
-// own bytes, and its table agrees with the dispatch by kind. Only making the
-// default record depends on the type; the checks run once, for each kind.
-void round_trip_default(std::size_t i, const ComponentValue& v) {
-    const DataComponentKind kind = v.kind();
-    WriteBuf bytes;
-    ASSERT_TRUE(write_data_component_value(kind, v, bytes)) << i;
-    bytes.push_back(0xEE);
-    Cursor c(bytes);
-    auto back = read_data_component_value(kind, c);
-    ASSERT_TRUE(back) << i << ": " << back.error().display();
-    EXPECT_TRUE(data_component_value_eq(v, *back, kind)) << i;
-    EXPECT_EQ(c.position() + 1, bytes.size()) << i;
-    WriteBuf via_table;
-    ASSERT_TRUE(component_operations_of(v, kind).encode(via_table));
-    bytes.pop_back();
-    EXPECT_EQ(via_table, bytes) << i;
-}
-
-template <std::size_t I>
-ComponentValue default_value() {
-    return ComponentValue{std::variant_alternative_t<I, ComponentRecords>{}};
-}
-
-template <std::size_t... I>
-void round_trip_defaults(std::index_sequence<I...>) {
-    using Make = ComponentValue (*)();
-    static constexpr Make make[] = {&default_value<I>...};
-    for (std::size_t i = 0; i < sizeof...(I); ++i) round_trip_default(i, make[i]());
-}
-
+// own bytes, and its table agrees with the dispatch by kind.
 TEST(ComponentValue, EveryKindRoundTrips) {
-    round_trip_defaults(std::make_index_sequence<kComponentKindCount>{});
+    for (std::size_t i = 0; i < kComponentKindCount; ++i) {
+        const auto kind = static_cast<DataComponentKind>(i);
+        const ComponentValue v = default_component_value(kind);
+        ASSERT_EQ(v.kind(), kind);
+        WriteBuf bytes;
+        ASSERT_TRUE(write_data_component_value(kind, v, bytes)) << i;
+        bytes.push_back(0xEE);
+        Cursor c(bytes);
+        auto back = read_data_component_value(kind, c);
+        ASSERT_TRUE(back) << i << ": " << back.error().display();
+        EXPECT_TRUE(data_component_value_eq(v, *back, kind)) << i;
+        EXPECT_EQ(c.position() + 1, bytes.size()) << i;
+        WriteBuf via_table;
+        ASSERT_TRUE(component_operations_of(v, kind).encode(via_table));
+        bytes.pop_back();
+        EXPECT_EQ(via_table, bytes) << i;
+    }
 }
 
 struct WireCase {

@@ -359,13 +359,6 @@ std::vector<ComponentValue> samples() {
     return v;
 }
 
-template <std::size_t... I>
-std::vector<ComponentValue> defaults(std::index_sequence<I...>) {
-    std::vector<ComponentValue> v;
-    (v.push_back(ComponentValue(std::variant_alternative_t<I, ComponentRecords>{})), ...);
-    return v;
-}
-
 bool has_no_value(DataComponentKind kind) {
     return kind == DataComponentKind::Unbreakable || kind == DataComponentKind::CreativeSlotLock ||
            kind == DataComponentKind::IntangibleProjectile || kind == DataComponentKind::Glider;
@@ -382,13 +375,14 @@ ItemStack stack_with_every_kind() {
 TEST(ComponentRoundTrip, TheTableHasOneNonDefaultSamplePerKindInOrder) {
     const auto table = samples();
     ASSERT_EQ(table.size(), kComponentKindCount);
-    const auto plain = defaults(std::make_index_sequence<kComponentKindCount>{});
     for (std::size_t id = 0; id < table.size(); ++id) {
         const auto kind = static_cast<DataComponentKind>(id);
         SCOPED_TRACE(registries::registry_value_name(kind));
         ASSERT_EQ(table[id].kind(), kind);
+        const ComponentValue plain = default_component_value(kind);
+        ASSERT_EQ(plain.kind(), kind);
         if (!has_no_value(kind)) {
-            EXPECT_FALSE(data_component_value_eq(table[id], plain[id], kind));
+            EXPECT_FALSE(data_component_value_eq(table[id], plain, kind));
         }
     }
 }

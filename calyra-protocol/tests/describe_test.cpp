@@ -9,7 +9,10 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace calyra_protocol {
@@ -81,50 +84,30 @@ TEST(PacketDescription, UnionsNameTheirCaseAroundTheRecord) {
 
 // Every packet of every state and direction has a description that starts
 // with its case name around its record's name.
-template <class Union, class Names, std::size_t... I>
-void expect_every_variant(const Names& names, std::string_view prefix, std::index_sequence<I...>) {
-    // Only making and describing the default packet depends on the case; the
-    // checks are compiled once.
-    static constexpr std::string (*text_of[])() = {[] {
-        return fmt::format("{}", Union{typename RecordAt<I, typename Union::Records>::type{}});
-    }...};
-    for (std::size_t i = 0; i < sizeof...(I); ++i) {
-        const std::string text = text_of[i]();
-        const std::string want = fmt::format("{}({}{}", names[i], prefix, names[i]);
-        EXPECT_TRUE(text.starts_with(want)) << text;
-    }
-}
-
-template <std::size_t... I>
-void expect_every_game_packet(std::index_sequence<I...>) {
-    static constexpr std::string (*text_of[])() = {[] {
-        return fmt::format("{}",
-                           game::GameClientboundPacket{
-                               typename RecordAt<I, game::GameClientboundPacket::Records>::type{}});
-    }...};
-    for (std::size_t i = 0; i < sizeof...(I); ++i) {
-        const std::string text = text_of[i]();
-        EXPECT_TRUE(text.starts_with(
-            fmt::format("{}(Clientbound{}", game::kCaseNames[i], game::kCaseNames[i])))
-            << text;
+template <class Union, class Names>
+void expect_every_packet(const Names& names, std::string_view prefix) {
+    static_assert(std::tuple_size_v<Names> == Union::count);
+    for (std::uint32_t id = 0; id < Union::count; ++id) {
+        const std::optional<Union> packet = Union::make(id);
+        ASSERT_TRUE(packet) << id;
+        ASSERT_EQ(packet->id(), id);
+        const std::string text = fmt::format("{}", *packet);
+        EXPECT_TRUE(text.starts_with(fmt::format("{}({}{}", names[id], prefix, names[id]))) << text;
         EXPECT_EQ(text.back(), ')') << text;
     }
+    EXPECT_FALSE(Union::make(static_cast<std::uint32_t>(Union::count)));
 }
 
 TEST(PacketDescription, EveryPacketIsDescribed) {
-    expect_every_game_packet(std::make_index_sequence<game::GameClientboundPacket::count>{});
     namespace sb = serverbound;
-    expect_every_variant<sb::game::GameServerboundPacket>(
-        sb::game::kCaseNames, "Serverbound",
-        std::make_index_sequence<sb::game::GameServerboundPacket::count>{});
-    expect_every_variant<sb::config::ConfigServerboundPacket>(sb::config::kCaseNames, "Serverbound",
-                                                              std::make_index_sequence<10>{});
-    expect_every_variant<sb::login::LoginServerboundPacket>(sb::login::kCaseNames, "Serverbound",
-                                                            std::make_index_sequence<5>{});
-    expect_every_variant<packets::config::ConfigClientboundPacket>(
-        packets::config::kCaseNames, "Clientbound", std::make_index_sequence<20>{});
-    expect_every_variant<packets::login::LoginClientboundPacket>(
-        packets::login::kCaseNames, "Clientbound", std::make_index_sequence<6>{});
+    expect_every_packet<game::GameClientboundPacket>(game::kCaseNames, "Clientbound");
+    expect_every_packet<sb::game::GameServerboundPacket>(sb::game::kCaseNames, "Serverbound");
+    expect_every_packet<sb::config::ConfigServerboundPacket>(sb::config::kCaseNames, "Serverbound");
+    expect_every_packet<sb::login::LoginServerboundPacket>(sb::login::kCaseNames, "Serverbound");
+    expect_every_packet<packets::config::ConfigClientboundPacket>(packets::config::kCaseNames,
+                                                                  "Clientbound");
+    expect_every_packet<packets::login::LoginClientboundPacket>(packets::login::kCaseNames,
+                                                                "Clientbound");
 }
 
 TEST(PacketDescription, TeamAddHoldsAPlainPair) {

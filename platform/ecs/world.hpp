@@ -54,8 +54,41 @@ auto flatten(T&& value) {
         return std::tuple<V>(std::forward<T>(value));
     }
 }
+
+// The component types that a list of bundles and components hands over, as a
+// type list: naming them makes no tuple of all of them.
 template <class... Ts>
-using flat_tuple = decltype(std::tuple_cat(flatten(std::declval<Ts>())...));
+struct type_list {};
+template <class... Lists>
+struct concat;
+template <>
+struct concat<> {
+    using type = type_list<>;
+};
+template <class... As>
+struct concat<type_list<As...>> {
+    using type = type_list<As...>;
+};
+template <class... As, class... Bs, class... Rest>
+struct concat<type_list<As...>, type_list<Bs...>, Rest...>
+    : concat<type_list<As..., Bs...>, Rest...> {};
+
+template <class T>
+struct flat_types {
+    using type = type_list<T>;
+};
+template <Bundle B>
+struct flat_types<B> {
+    template <class Tuple>
+    struct of;
+    template <class... Ps>
+    struct of<std::tuple<Ps...>> {
+        using type = typename concat<typename flat_types<std::remove_cvref_t<Ps>>::type...>::type;
+    };
+    using type = typename of<decltype(std::declval<B&&>().into_components())>::type;
+};
+template <class... Ts>
+using flat_list = typename concat<typename flat_types<std::remove_cvref_t<Ts>>::type...>::type;
 
 template <class T, class... Ts>
 constexpr bool unique_types() {
@@ -64,12 +97,15 @@ constexpr bool unique_types() {
     else
         return (!std::is_same_v<T, Ts> && ...) && unique_types<Ts...>();
 }
-template <class Tuple>
-struct tuple_unique;
+template <class List>
+struct list_unique;
 template <>
-struct tuple_unique<std::tuple<>> : std::true_type {};
+struct list_unique<type_list<>> : std::true_type {};
 template <class... Ts>
-struct tuple_unique<std::tuple<Ts...>> : std::bool_constant<unique_types<Ts...>()> {};
+struct list_unique<type_list<Ts...>> : std::bool_constant<unique_types<Ts...>()> {};
+
+template <class Tuple>
+inline constexpr std::size_t tuple_count = std::tuple_size_v<std::remove_cvref_t<Tuple>>;
 }  // namespace detail
 
 // ---------------------------------------------------------------- observers
@@ -152,16 +188,15 @@ public:
     // does not exist.
     template <class... Bs>
     bool insert(Entity e, Bs&&... bundles) {
-        using Flat = detail::flat_tuple<Bs...>;
-        static_assert(detail::tuple_unique<Flat>::value,
+        static_assert(detail::list_unique<detail::flat_list<Bs...>>::value,
                       "a component type appears twice in one insert");
-        return insert_flat(e, std::tuple_cat(detail::flatten(std::forward<Bs>(bundles))...));
+        return insert_flat(e, detail::flatten(std::forward<Bs>(bundles))...);
     }
     // Removes the listed components (bundles name their components) that the
     // entity has. False when the entity does not exist.
     template <class... Bs>
     bool remove(Entity e) {
-        return remove_flat<detail::flat_tuple<Bs...>>(e);
+        return remove_flat<detail::flat_list<Bs...>>(e);
     }
     template <class T>
     std::optional<T> take(Entity e) {
@@ -411,38 +446,50 @@ private:
 
     // Each insert is one call over the components' type-erased moves, so an
     // insert of a large bundle does not expand into per-component code in
-    // every file that spawns it.
-    template <class... Cs>
-    bool insert_flat(Entity e, std::tuple<Cs...>&& values) {
+    // every file that spawns it. Each bundle is flattened on its own: the
+    // flattened form of a bundle type is the same in every insert that hands
+    // it over, where one tuple of all the parts would be a new type for each
+    // set of extra components.
+    template <class... Tuples>
+    bool insert_flat(Entity e, Tuples&&... parts) {
         flush_entities();
         if (!contains(e)) return false;
-        const ComponentId ids[sizeof...(Cs) + 1] = {register_component<Cs>()...};
+        constexpr std::size_t count = (detail::tuple_count<Tuples> + ... + 0);
+        ComponentId ids[count + 1] = {};
+        void* sources[count + 1] = {};
+        std::size_t at = 0;
+        (erase_parts(parts, ids, sources, at), ...);
+        insert_erased(e, ids, sources, count);
+        return true;
+    }
+    template <class... Cs>
+    void erase_parts(std::tuple<Cs...>& values, ComponentId* ids, void** sources, std::size_t& at) {
         std::apply(
-            [&](Cs&... parts) {
-                void* const sources[sizeof...(Cs) + 1] = {static_cast<void*>(&parts)...};
-                insert_erased(e, ids, sources, sizeof...(Cs));
+            [&](Cs&... part) {
+                ((ids[at] = register_component<Cs>(), sources[at] = static_cast<void*>(&part),
+                  ++at),
+                 ...);
             },
             values);
-        return true;
     }
     // Moves `count` components (ids[i] from sources[i]) into a live entity,
     // replacing those it has.
     void insert_erased(Entity e, const ComponentId* ids, void* const* sources, std::size_t count);
 
-    template <class Tuple>
+    template <class List>
     bool remove_flat(Entity e) {
         flush_entities();
         if (!contains(e)) return false;
         ArchetypeId src = entities_[e.index].archetype;
         ArchetypeId dst = src;
-        [&]<class... Cs>(std::tuple<Cs...>*) {
+        [&]<class... Cs>(detail::type_list<Cs...>*) {
             ((dst =
                   [&] {
                       auto id = component_id<Cs>();
                       return id ? archetype_without(dst, *id) : dst;
                   }()),
              ...);
-        }(static_cast<Tuple*>(nullptr));
+        }(static_cast<List*>(nullptr));
         if (dst != src) move_entity(e, dst);
         return true;
     }
