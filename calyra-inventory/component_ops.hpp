@@ -14,29 +14,29 @@ namespace calyra_inventory::detail {
 
 using Reader = BufResult<ComponentValue> (*)(Cursor&);
 
-// The tables and readers of one part of the kinds.
+// The tables and readers of one shard of the kinds.
 struct OpsRange {
     const ComponentOperationsTable* tables;
     const Reader* readers;
 };
-// The parts are set by the build, which writes one translation unit per
-// part (see CMakeLists.txt): part p holds the kinds
-// [ops_part_first(p), ops_part_first(p + 1)). Their bounds follow what the
-// records cost to compile, so that a part holds one costly record or several
+// The shards are set by the build, which writes one translation unit per
+// shard (see CMakeLists.txt): shard p holds the kinds
+// [ops_shard_first(p), ops_shard_first(p + 1)). Their bounds follow what the
+// records cost to compile, so that a shard holds one costly record or several
 // cheap ones.
 inline constexpr std::size_t kOpsStarts[] = {QUENK_COMPONENT_OPS_STARTS,
                                              std::variant_size_v<ComponentRecords>};
-inline constexpr std::size_t kOpsParts = std::size(kOpsStarts) - 1;
-constexpr std::size_t ops_part_first(std::size_t part) {
-    return kOpsStarts[part];
+inline constexpr std::size_t kOpsShards = std::size(kOpsStarts) - 1;
+constexpr std::size_t ops_shard_first(std::size_t shard) {
+    return kOpsStarts[shard];
 }
 static_assert(kOpsStarts[0] == 0);
 static_assert([] {
-    for (std::size_t p = 0; p < kOpsParts; ++p)
+    for (std::size_t p = 0; p < kOpsShards; ++p)
         if (kOpsStarts[p] >= kOpsStarts[p + 1]) return false;
     return true;
 }());
-extern const OpsRange* const kOpsRanges[kOpsParts];
+extern const OpsRange* const kOpsRanges[kOpsShards];
 
 template <class T>
 constexpr bool describes_bare() {

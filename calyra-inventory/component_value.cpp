@@ -23,8 +23,8 @@ const void* record_of(const ComponentValue& value, [[maybe_unused]] DataComponen
 std::pair<const detail::OpsRange*, std::size_t> range_of(DataComponentKind kind) {
     const auto k = static_cast<std::size_t>(kind);
     std::size_t r = 0;
-    while (k >= detail::ops_part_first(r + 1)) ++r;
-    return {detail::kOpsRanges[r], k - detail::ops_part_first(r)};
+    while (k >= detail::ops_shard_first(r + 1)) ++r;
+    return {detail::kOpsRanges[r], k - detail::ops_shard_first(r)};
 }
 
 const ComponentOperationsTable& table_of(DataComponentKind kind) {
