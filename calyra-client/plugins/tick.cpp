@@ -3,6 +3,7 @@
 
 #include "calyra-client/client.hpp"
 #include "calyra-client/plugins/packet/game_send_event.hpp"
+#include "calyra-client/plugins/tick_counter.hpp"
 #include "calyra-physics/plugin.hpp"
 
 namespace calyra_client::plugins {

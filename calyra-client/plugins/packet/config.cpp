@@ -1,3 +1,5 @@
+#include "calyra-client/plugins/packet/config.hpp"
+
 #include "calyra-chat/component.hpp"
 #include "calyra-client/client.hpp"
 #include "calyra-client/connection.hpp"

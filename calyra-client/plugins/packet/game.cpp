@@ -5,10 +5,10 @@
 #include "calyra-client/plugins/chunks.hpp"
 #include "calyra-client/plugins/disconnect/disconnect.hpp"
 #include "calyra-client/plugins/interact.hpp"
-#include "calyra-client/plugins/packet/entity_handlers.hpp"
+#include "calyra-client/plugins/packet/game/entities.hpp"
 #include "calyra-client/plugins/packet/game/handlers.hpp"
+#include "calyra-client/plugins/packet/game/world.hpp"
 #include "calyra-client/plugins/packet/game_send_event.hpp"
-#include "calyra-client/plugins/packet/game_world.hpp"
 #include "calyra-client/plugins/packet/handler_table.hpp"
 #include "calyra-client/plugins/packet/resource_pack_event.hpp"
 #include "calyra-client/plugins/packet/state_events.hpp"
@@ -82,7 +82,7 @@ HandlerResult handle_system_chat(World& world, Entity client, const gp::Clientbo
             log->write().lines.push_back(calyra_chat::formatted_text_to_string(p.content));
     });
     if (!logged) return logged;
-    return client_chat::write_system_chat(world, client, p);
+    return write_system_chat(world, client, p);
 }
 
 HandlerResult handle_cookie_request(World& world, Entity client,

@@ -2,11 +2,8 @@
 // The event through which systems send a play-state packet.
 
 #include "calyra-protocol/serverbound/game.hpp"
+#include "platform/ecs/commands.hpp"
 #include "platform/ecs/entity.hpp"
-
-namespace platform::ecs {
-class Commands;
-}  // namespace platform::ecs
 
 namespace calyra_client::plugins::packet::game::events {
 struct SendGamePacketEvent {

@@ -1,3 +1,5 @@
+#include "calyra-client/plugins/packet/login.hpp"
+
 #include "calyra-client/client.hpp"
 #include "calyra-client/connection.hpp"
 #include "calyra-client/game_profile_component.hpp"
@@ -15,6 +17,7 @@ namespace {
 constexpr std::string_view kTarget = "calyra_client::plugins::packet::login";
 namespace lp = calyra_protocol::packets::login;
 namespace sb = calyra_protocol::serverbound;
+using events::ReceiveHelloEvent;
 using events::SendLoginPacketEvent;
 using platform::ecs::Commands;
 using platform::ecs::MessageWriter;

@@ -36,17 +36,11 @@ HandlerResult handle_player_info_remove(
     platform::ecs::World& world, platform::ecs::Entity client,
     const calyra_protocol::packets::game::ClientboundPlayerInfoRemove& p);
 
-}  // namespace calyra_client::plugins::packet::game
-
-namespace calyra_client::player {
-
-namespace packet = plugins::packet;
-
 // Gives the players already in the world the profile that the tab list
 // announces for their UUID, for the entities that came before their entry.
 void retroactively_add_game_profile_component(
-    platform::ecs::MessageReader<packet::game::events::AddPlayerEvent> events,
+    platform::ecs::MessageReader<events::AddPlayerEvent> events,
     platform::ecs::Res<calyra_entity::plugin::indexing::EntityUuidIndex> uuids,
     platform::ecs::Commands commands);
 
-}  // namespace calyra_client::player
+}  // namespace calyra_client::plugins::packet::game
