@@ -17,8 +17,8 @@ namespace calyra_client::plugins::login {
 namespace {
 
 constexpr std::string_view kTarget = "calyra_client::plugins::login";
-using packet::login::events::ReceiveHelloEvent;
 using packet::login::events::ReceiveCustomQueryEvent;
+using packet::login::events::ReceiveHelloEvent;
 using packet::login::events::SendLoginPacketEvent;
 using platform::ecs::Commands;
 using platform::ecs::MessageReader;
