@@ -1,7 +1,7 @@
 #include "calyra-client/plugins/chunks.hpp"
 #include "calyra-client/plugins/block_update.hpp"
 #include "calyra-client/plugins/inventory.hpp"
-#include "calyra-client/plugins/packet/game_send_event.hpp"
+#include "calyra-client/plugins/packet/game/events/send.hpp"
 #include "calyra-client/plugins/respawn.hpp"
 #include "calyra-protocol/packets/game/world.hpp"
 #include "calyra-world/shared_world.hpp"

@@ -2,8 +2,8 @@
 
 #include "calyra-client/connection.hpp"
 #include "calyra-client/crypto.hpp"
-#include "calyra-client/plugins/packet/login_events.hpp"
-#include "calyra-client/plugins/packet/login_send_event.hpp"
+#include "calyra-client/plugins/packet/login/events/requests.hpp"
+#include "calyra-client/plugins/packet/login/events/send.hpp"
 #include "platform/log/log.hpp"
 #include "platform/rt/pool.hpp"
 

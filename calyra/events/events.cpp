@@ -5,8 +5,9 @@
 #include "calyra-client/plugins/disconnect/disconnect.hpp"
 #include "calyra-client/plugins/join.hpp"
 #include "calyra-client/plugins/login.hpp"
+#include "calyra-client/plugins/packet/config/events/state.hpp"
 #include "calyra-client/plugins/packet/death.hpp"
-#include "calyra-client/plugins/packet/state_events.hpp"
+#include "calyra-client/plugins/packet/game/events/state.hpp"
 #include "calyra-entity/components.hpp"
 #include "calyra-entity/schedules.hpp"
 

@@ -5,8 +5,8 @@
 #include "calyra-client/game_profile_component.hpp"
 #include "calyra-client/plugins/disconnect/disconnect.hpp"
 #include "calyra-client/plugins/packet/handler_table.hpp"
-#include "calyra-client/plugins/packet/login_events.hpp"
-#include "calyra-client/plugins/packet/login_send_event.hpp"
+#include "calyra-client/plugins/packet/login/events/requests.hpp"
+#include "calyra-client/plugins/packet/login/events/send.hpp"
 #include "calyra-protocol/packets/login/packets.hpp"
 #include "platform/log/log.hpp"
 

@@ -4,28 +4,10 @@
 
 #include "calyra-client/local_player.hpp"
 #include "calyra-client/plugins/packet/frame.hpp"
+#include "calyra-client/plugins/packet/game/events/player_list.hpp"
 #include "calyra-entity/plugin.hpp"
 #include "calyra-protocol/packets/game/chat.hpp"
 #include "platform/ecs/ecs.hpp"
-
-namespace calyra_client::plugins::packet::game::events {
-
-struct AddPlayerEvent {
-    platform::ecs::Entity entity;
-    local_player::TabListEntry info;
-};
-// A known player changed; the entry as it is now.
-struct UpdatePlayerEvent {
-    platform::ecs::Entity entity;
-    local_player::TabListEntry info;
-};
-// The entry the player had.
-struct RemovePlayerEvent {
-    platform::ecs::Entity entity;
-    local_player::TabListEntry info;
-};
-
-}  // namespace calyra_client::plugins::packet::game::events
 
 namespace calyra_client::plugins::packet::game {
 

@@ -4,7 +4,7 @@
 #include "calyra-client/connection.hpp"
 #include "calyra-client/handlers.hpp"
 #include "calyra-client/plugins/chunks.hpp"
-#include "calyra-client/plugins/packet/game_send_event.hpp"
+#include "calyra-client/plugins/packet/game/events/send.hpp"
 #include "calyra-client/plugins/packet/handler_table.hpp"
 #include "calyra-client/plugins/tick_counter.hpp"
 #include "calyra-entity/plugin.hpp"
