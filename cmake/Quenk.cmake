@@ -174,6 +174,12 @@ function(quenk_library target)
   endif()
 endfunction()
 
+# Options for the tests' own sources, after the build type's: the debug
+# preset compiles them unoptimised, since code generation under the
+# sanitizers is most of a test file's compile time and a test's body runs
+# once; the libraries under test keep the build type's optimisation.
+set(QUENK_TEST_OPTIONS "" CACHE STRING "Compile options for test sources")
+
 # quenk_test(<name> SOURCES ... DEPS ...)
 # A GoogleTest binary whose cases are registered with CTest one by one.
 function(quenk_test name)
@@ -183,6 +189,7 @@ function(quenk_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE quenk_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_options(${name} PRIVATE ${QUENK_TEST_OPTIONS})
   _quenk_target_pch(${name} TESTS)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}

@@ -13,6 +13,10 @@ Relay::Relay(NetEnds ends, std::uint8_t distance, ConsoleChannels console_channe
       proxy_queue(std::move(proxy)),
       view_distance(distance) {}
 
+Relay::Relay(Relay&&) noexcept = default;
+Relay& Relay::operator=(Relay&&) noexcept = default;
+Relay::~Relay() = default;
+
 RelayPlugin::RelayPlugin(Relay relay) : slot_(std::make_shared<Slot>()) {
     slot_->relay.emplace(std::move(relay));
 }

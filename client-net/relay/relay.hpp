@@ -123,6 +123,11 @@ struct Relay {
 
     Relay(NetEnds ends, std::uint8_t view_distance, ConsoleChannels console,
           std::optional<Receiver<proxy::ProxyMessage>> proxy_queue);
+    // Defined once in the library: the relay holds dozens of members, and
+    // moving or destroying one inline would expand in every file that does.
+    Relay(Relay&&) noexcept;
+    Relay& operator=(Relay&&) noexcept;
+    ~Relay();
 };
 
 // Carries one relay from the thread's start-up into the store.

@@ -29,6 +29,7 @@ struct ComponentInfo {
     std::size_t size = 0;
     std::size_t align = 0;
     void (*move_construct)(void* dst, void* src) = nullptr;  // constructs at dst from src
+    void (*move_assign)(void* dst, void* src) = nullptr;     // replaces the value at dst
     void (*destroy)(void* p) = nullptr;
 
     template <class T>
@@ -42,6 +43,14 @@ struct ComponentInfo {
         info.align = alignof(T);
         info.move_construct = [](void* dst, void* src) {
             ::new (dst) T(std::move(*static_cast<T*>(src)));
+        };
+        info.move_assign = [](void* dst, void* src) {
+            if constexpr (std::is_move_assignable_v<T>) {
+                *static_cast<T*>(dst) = std::move(*static_cast<T*>(src));
+            } else {
+                static_cast<T*>(dst)->~T();
+                ::new (dst) T(std::move(*static_cast<T*>(src)));
+            }
         };
         info.destroy = [](void* p) { static_cast<T*>(p)->~T(); };
         return info;

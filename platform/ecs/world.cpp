@@ -39,6 +39,12 @@ World::~World() {
     schedules_.reset();
 }
 
+ComponentId World::register_component(TypeKey key, ComponentInfo (*make)(ComponentId)) {
+    if (key < component_by_key_.size() && component_by_key_[key] != no_component)
+        return component_by_key_[key];
+    return add_component_info(make(static_cast<ComponentId>(component_infos_.size())));
+}
+
 ComponentId World::add_component_info(ComponentInfo info) {
     ComponentId id = info.id;
     if (info.key >= component_by_key_.size()) component_by_key_.resize(info.key + 1, no_component);
@@ -174,6 +180,30 @@ std::uint32_t World::move_entity(Entity e, ArchetypeId dst_id) {
     meta.archetype = dst_id;
     meta.row = new_row;
     return new_row;
+}
+
+void World::insert_erased(Entity e, const ComponentId* ids, void* const* sources,
+                          std::size_t count) {
+    const EntityMeta& meta = entities_[e.index];
+    const ArchetypeId src = meta.archetype;
+    ArchetypeId dst = src;
+    for (std::size_t i = 0; i < count; ++i) dst = archetype_with(dst, ids[i]);
+    const Tick tick = change_tick_;
+    std::uint32_t row = meta.row;
+    const bool moved = dst != src;
+    if (moved) row = move_entity(e, dst);
+    Archetype& a = *archetypes_[dst];
+    const Archetype& s = *archetypes_[src];
+    for (std::size_t i = 0; i < count; ++i) {
+        Column& col = *a.column(ids[i]);
+        const ComponentInfo& info = col.info();
+        if (!moved || s.contains(ids[i])) {
+            info.move_assign(col.at(row), sources[i]);
+            col.changed()[row] = tick;
+        } else {
+            info.move_construct(col.push_uninit({tick, tick}), sources[i]);
+        }
+    }
 }
 
 bool World::despawn(Entity e) {

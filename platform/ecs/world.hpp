@@ -117,12 +117,10 @@ public:
     template <class T>
     ComponentId register_component() {
         static_assert(!std::is_reference_v<T> && !std::is_const_v<T>);
-        TypeKey key = type_key<T>();
-        if (key < component_by_key_.size() && component_by_key_[key] != no_component)
-            return component_by_key_[key];
-        return add_component_info(
-            ComponentInfo::of<T>(static_cast<ComponentId>(component_infos_.size())));
+        return register_component(type_key<T>(), &ComponentInfo::of<T>);
     }
+    // The id of the type behind `key`, registered from `make` the first time.
+    ComponentId register_component(TypeKey key, ComponentInfo (*make)(ComponentId));
     template <class T>
     std::optional<ComponentId> component_id() const {
         TypeKey key = type_key<T>();
@@ -411,38 +409,25 @@ private:
         return col ? static_cast<T*>(col->at(loc->row)) : nullptr;
     }
 
+    // Each insert is one call over the components' type-erased moves, so an
+    // insert of a large bundle does not expand into per-component code in
+    // every file that spawns it.
     template <class... Cs>
     bool insert_flat(Entity e, std::tuple<Cs...>&& values) {
         flush_entities();
         if (!contains(e)) return false;
-        ComponentId ids[sizeof...(Cs) + 1] = {register_component<Cs>()...};
-        EntityMeta& meta = entities_[e.index];
-        ArchetypeId src = meta.archetype;
-        ArchetypeId dst = src;
-        for (std::size_t i = 0; i < sizeof...(Cs); ++i) dst = archetype_with(dst, ids[i]);
-        Tick tick = change_tick_;
-        std::uint32_t row = meta.row;
-        if (dst != src) row = move_entity(e, dst);
-        Archetype& a = *archetypes_[dst];
-        Archetype& s = *archetypes_[src];
-        bool moved = dst != src;
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (
-                [&] {
-                    using C = std::tuple_element_t<I, std::tuple<Cs...>>;
-                    Column& col = *a.column(ids[I]);
-                    if (!moved || s.contains(ids[I])) {
-                        *static_cast<C*>(col.at(row)) = std::move(std::get<I>(values));
-                        col.changed()[row] = tick;
-                    } else {
-                        ::new (col.push_uninit({tick, tick})) C(std::move(std::get<I>(values)));
-                    }
-                }(),
-                ...);
-        }
-        (std::index_sequence_for<Cs...>{});
+        const ComponentId ids[sizeof...(Cs) + 1] = {register_component<Cs>()...};
+        std::apply(
+            [&](Cs&... parts) {
+                void* const sources[sizeof...(Cs) + 1] = {static_cast<void*>(&parts)...};
+                insert_erased(e, ids, sources, sizeof...(Cs));
+            },
+            values);
         return true;
     }
+    // Moves `count` components (ids[i] from sources[i]) into a live entity,
+    // replacing those it has.
+    void insert_erased(Entity e, const ComponentId* ids, void* const* sources, std::size_t count);
 
     template <class Tuple>
     bool remove_flat(Entity e) {
