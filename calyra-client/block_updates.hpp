@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-namespace calyra_client::client {
+namespace calyra_client {
 
 // Server block changes, applied to the world on the next game tick.
 struct QueuedServerBlockUpdates {
     std::vector<std::pair<calyra_core::BlockPos, blocks::BlockState>> list;
 };
 
-}  // namespace calyra_client::client
+}  // namespace calyra_client

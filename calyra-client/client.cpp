@@ -2,6 +2,7 @@
 
 #include "calyra-client/gameplay/gameplay.hpp"
 #include "calyra-client/local_player.hpp"
+#include "calyra-entity/schedules.hpp"
 
 #include <algorithm>
 
@@ -54,6 +55,20 @@ void insert_joined_client_bundle(platform::ecs::EntityCommands& client) {
 void remove_joined_client_bundle(platform::ecs::EntityCommands& client) {
     client.remove<JoinedClientBundle>();
     local_player::remove_player_state(client);
+}
+
+void CalyraPlugin::build(platform::ecs::App& app) {
+    app.init_resource<calyra_world::Worlds>();
+    app.init_resource<local_player::TabListResource>();
+}
+
+void AmbiguityLoggerPlugin::build(platform::ecs::App& app) {
+    for (const auto label : {platform::ecs::Update, calyra_entity::GameTick}) {
+        auto& settings = app.schedule(label).settings();
+        settings.ambiguity_detection = platform::ecs::ScheduleBuildSettings::Report::Warn;
+        settings.use_shortnames = true;
+        settings.report_sets = true;
+    }
 }
 
 }  // namespace calyra_client::client

@@ -1,6 +1,7 @@
 #pragma once
 // The components of a client entity: its stage markers, the play-stage
-// bundle, the world holder and the per-client state the handlers keep.
+// bundle, the world holder and the per-client state the handlers keep; and
+// the plugins that give the store what every client needs.
 
 #include "blocks/block_state.hpp"
 #include "calyra-buf/primitives.hpp"
@@ -83,25 +84,6 @@ struct ReadWatch {
 
 }  // namespace calyra_client
 
-namespace calyra_client::plugins::tick_counter {
-// Game ticks since the client logged into its world.
-struct TicksConnected {
-    std::uint64_t value = 0;
-};
-}  // namespace calyra_client::plugins::tick_counter
-
-namespace calyra_client::plugins::packet::login {
-struct InLoginState {};
-
-// Triggered once the login is over and the client is configuring, so what
-// the client owes the server at that point (its brand, its settings) leaves
-// at once: the configuration can end within the same read of the socket,
-// before any system of the pass would see the stage change.
-struct LeftLoginEvent {
-    platform::ecs::Entity entity;
-};
-}  // namespace calyra_client::plugins::packet::login
-
 namespace calyra_client::client {
 
 struct InConfigState {};
@@ -142,7 +124,7 @@ struct JoinedClientBundle {
     ChunkBatchInfo chunk_batch_info;
     ServerCookies cookies;
     calyra_entity::plugin::indexing::EntityIdIndex entity_id_index;
-    RelativeUpdateCounts relative_update_counts;
+    relative_updates::RelativeUpdateCounts relative_update_counts;
 
     auto into_components() && {
         return std::make_tuple(std::move(in_game), std::move(inventory), std::move(abilities),
@@ -157,5 +139,21 @@ struct JoinedClientBundle {
 void insert_joined_client_bundle(platform::ecs::EntityCommands& client);
 // Queues their removal.
 void remove_joined_client_bundle(platform::ecs::EntityCommands& client);
+
+// Makes sure the store holds the world container the entity, physics and
+// gameplay systems look worlds up in, and the tab list.
+class CalyraPlugin final : public platform::ecs::Plugin {
+public:
+    void build(platform::ecs::App& app) override;
+    std::string name() const override { return "calyra_client::client::CalyraPlugin"; }
+};
+
+// Reports systems of the update and game-tick schedules that touch the same
+// data without an order between them, when the schedules are built.
+class AmbiguityLoggerPlugin final : public platform::ecs::Plugin {
+public:
+    void build(platform::ecs::App& app) override;
+    std::string name() const override { return "calyra_client::client::AmbiguityLoggerPlugin"; }
+};
 
 }  // namespace calyra_client::client

@@ -1,8 +1,8 @@
 #pragma once
-// The client's entities as its owner sees them (entity_view.hpp), and the
+// The client's entities as its owner sees them (entities/view.hpp), and the
 // conversion of a packet's entity data into the entity model's form.
 
-#include "calyra-client/entity_view.hpp"
+#include "calyra-client/entities/view.hpp"
 #include "calyra-core/position.hpp"
 #include "calyra-entity/data/entity_data.hpp"
 #include "calyra-protocol/packets/game/entity.hpp"

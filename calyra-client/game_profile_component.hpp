@@ -12,7 +12,3 @@ struct GameProfileComponent {
 };
 
 }  // namespace calyra_client
-
-namespace calyra_client::player {
-using calyra_client::GameProfileComponent;
-}  // namespace calyra_client::player

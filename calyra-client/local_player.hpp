@@ -7,15 +7,11 @@
 #include "calyra-chat/component.hpp"
 #include "calyra-core/game_profile.hpp"
 #include "calyra-core/position.hpp"
+#include "platform/ecs/ecs.hpp"
 
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
-
-namespace platform::ecs {
-class App;
-class EntityCommands;
-}  // namespace platform::ecs
 
 namespace calyra_client::local_player {
 
@@ -76,12 +72,8 @@ void insert_player_state(platform::ecs::EntityCommands& entity);
 // Queues their removal, when the client leaves the play state.
 void remove_player_state(platform::ecs::EntityCommands& entity);
 
-}  // namespace calyra_client::local_player
-
-namespace calyra_client::plugins::packet {
-
 // Registers the message types the play-state handlers write and the
 // store-wide tab list; the application's build step calls it once.
 void add_player_state_messages(platform::ecs::App& app);
 
-}  // namespace calyra_client::plugins::packet
+}  // namespace calyra_client::local_player

@@ -43,7 +43,7 @@ bool should_apply_entity_update(platform::ecs::Commands& commands, EntityBookkee
 }
 
 EntityBookkeeping* client_bookkeeping(platform::ecs::World& world, platform::ecs::Entity client) {
-    auto counts = world.get_mut<client::RelativeUpdateCounts>(client);
+    auto counts = world.get_mut<RelativeUpdateCounts>(client);
     if (!counts) return nullptr;
     return &counts->write().bookkeeping;
 }

@@ -77,14 +77,10 @@ void queue_relative_entity_update(platform::ecs::Commands& commands, platform::e
         });
 }
 
-}  // namespace calyra_client::relative_updates
-
-namespace calyra_client::client {
-
 // The client's counts of the relative updates (moves, entity data, effects)
 // it applied to each entity of its world; a world join starts them afresh.
 struct RelativeUpdateCounts {
-    relative_updates::EntityBookkeeping bookkeeping;
+    EntityBookkeeping bookkeeping;
 };
 
-}  // namespace calyra_client::client
+}  // namespace calyra_client::relative_updates

@@ -7,6 +7,7 @@
 #include "calyra-client/plugins/defaults.hpp"
 #include "calyra-client/plugins/disconnect/disconnect.hpp"
 #include "calyra-client/plugins/join.hpp"
+#include "calyra-client/plugins/packet/login.hpp"
 #include "calyra-protocol/serverbound/records.hpp"
 #include "platform/log/log.hpp"
 #include "platform/rt/pool.hpp"

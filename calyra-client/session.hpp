@@ -6,7 +6,7 @@
 
 #include "calyra-client/client.hpp"
 #include "calyra-client/connection.hpp"
-#include "calyra-client/entity_view.hpp"
+#include "calyra-client/entities/view.hpp"
 #include "calyra-core/position.hpp"
 #include "calyra-core/registry_holder.hpp"
 #include "platform/ecs/ecs.hpp"

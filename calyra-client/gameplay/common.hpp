@@ -4,7 +4,7 @@
 
 #include "calyra-client/gameplay/send_packet.hpp"
 #include "calyra-client/local_player.hpp"
-#include "calyra-client/plugins/packet/game_send_event.hpp"
+#include "calyra-client/plugins/packet/game/events/send.hpp"
 #include "calyra-core/position.hpp"
 #include "calyra-core/shape.hpp"
 #include "calyra-entity/components.hpp"

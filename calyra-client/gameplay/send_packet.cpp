@@ -1,6 +1,6 @@
 #include "calyra-client/gameplay/send_packet.hpp"
 
-#include "calyra-client/plugins/packet/game_send_event.hpp"
+#include "calyra-client/plugins/packet/game/events/send.hpp"
 #include "platform/ecs/commands.hpp"
 
 #include <utility>

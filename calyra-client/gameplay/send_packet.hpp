@@ -1,11 +1,8 @@
 #pragma once
 // The gameplay systems' packet send.
 
+#include "platform/ecs/commands.hpp"
 #include "platform/ecs/entity.hpp"
-
-namespace platform::ecs {
-class Commands;
-}  // namespace platform::ecs
 
 namespace calyra_client::gameplay {
 

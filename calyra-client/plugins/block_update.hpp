@@ -5,20 +5,17 @@
 #include "blocks/block_state.hpp"
 #include "calyra-client/block_updates.hpp"
 #include "calyra-client/gameplay/common.hpp"
+#include "calyra-client/plugins/interact.hpp"
 
 #include <utility>
 #include <vector>
-
-namespace calyra_client::plugins::interact {
-struct BlockStatePredictionHandler;
-}  // namespace calyra_client::plugins::interact
 
 namespace calyra_client::plugins::block_update {
 
 using namespace calyra_client::gameplay;
 
 // The session core's queue: its block handlers fill it.
-using calyra_client::client::QueuedServerBlockUpdates;
+using calyra_client::QueuedServerBlockUpdates;
 
 void handle_block_update_event(Query<Mut<QueuedServerBlockUpdates>, const WorldName&,
                                      Mut<interact::BlockStatePredictionHandler>>

@@ -1,8 +1,7 @@
 #include "calyra-client/plugins/chunks.hpp"
 #include "calyra-client/plugins/block_update.hpp"
-#include "calyra-client/plugins/client_plugins.hpp"
 #include "calyra-client/plugins/inventory.hpp"
-#include "calyra-client/plugins/packet/game_send_event.hpp"
+#include "calyra-client/plugins/packet/game/events/send.hpp"
 #include "calyra-client/plugins/respawn.hpp"
 #include "calyra-protocol/packets/game/world.hpp"
 #include "calyra-world/shared_world.hpp"
@@ -100,16 +99,3 @@ void ChunksPlugin::build(App& app) {
 }
 
 }  // namespace calyra_client::plugins::chunks
-
-namespace calyra_client::client {
-
-void AmbiguityLoggerPlugin::build(platform::ecs::App& app) {
-    for (const auto label : {platform::ecs::Update, calyra_entity::GameTick}) {
-        auto& settings = app.schedule(label).settings();
-        settings.ambiguity_detection = platform::ecs::ScheduleBuildSettings::Report::Warn;
-        settings.use_shortnames = true;
-        settings.report_sets = true;
-    }
-}
-
-}  // namespace calyra_client::client

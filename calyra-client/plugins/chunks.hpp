@@ -3,13 +3,10 @@
 
 #include "calyra-client/client.hpp"
 #include "calyra-client/plugins/base.hpp"
+#include "calyra-protocol/packets/game/world.hpp"
 
 #include <cstdint>
 #include <memory>
-
-namespace calyra_protocol::packets::game {
-struct ClientboundLevelChunkWithLight;
-}  // namespace calyra_protocol::packets::game
 
 namespace calyra_client::plugins::chunks {
 

@@ -2,7 +2,8 @@
 #include "calyra-buf/string.hpp"
 #include "calyra-client/client.hpp"
 #include "calyra-client/plugins/brand.hpp"
-#include "calyra-client/plugins/packet/config_send_event.hpp"
+#include "calyra-client/plugins/packet/config/events/send.hpp"
+#include "calyra-client/plugins/packet/login.hpp"
 #include "platform/log/log.hpp"
 
 namespace calyra_client::plugins {

@@ -1,4 +1,5 @@
 #include "calyra-client/plugins/defaults.hpp"
+#include "calyra-client/client.hpp"
 #include "calyra-client/local_player.hpp"
 #include "calyra-client/plugins/attack.hpp"
 #include "calyra-client/plugins/block_update.hpp"
@@ -6,7 +7,6 @@
 #include "calyra-client/plugins/chunks.hpp"
 #include "calyra-client/plugins/client_chat.hpp"
 #include "calyra-client/plugins/client_information.hpp"
-#include "calyra-client/plugins/client_plugins.hpp"
 #include "calyra-client/plugins/connection/read.hpp"
 #include "calyra-client/plugins/disconnect/disconnect.hpp"
 #include "calyra-client/plugins/interact.hpp"
@@ -87,15 +87,6 @@ void TaskPoolPlugin::build(App& app) {
 }
 
 }  // namespace calyra_client::plugins::task_pool
-
-namespace calyra_client::client {
-
-void CalyraPlugin::build(platform::ecs::App& app) {
-    app.init_resource<calyra_world::Worlds>();
-    app.init_resource<local_player::TabListResource>();
-}
-
-}  // namespace calyra_client::client
 
 namespace calyra_client::plugins {
 

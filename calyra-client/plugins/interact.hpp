@@ -6,8 +6,8 @@
 #include "blocks/block_state.hpp"
 #include "calyra-client/gameplay/common.hpp"
 #include "calyra-client/plugins/interact/pick.hpp"
-#include "calyra-client/plugins/mining_fwd.hpp"
-#include "calyra-client/plugins/movement_fwd.hpp"
+#include "calyra-client/plugins/mining/fwd.hpp"
+#include "calyra-client/plugins/movement/fwd.hpp"
 #include "calyra-client/plugins/packet/frame.hpp"
 #include "calyra-protocol/packets/game/world.hpp"
 

@@ -4,8 +4,7 @@
 
 #include "calyra-chat/component.hpp"
 #include "calyra-client/gameplay/common.hpp"
-#include "calyra-client/plugins/packet/game/forwarded.hpp"
-#include "calyra-client/plugins/packet/game/player_status.hpp"
+#include "calyra-client/plugins/inventory/container_events.hpp"
 #include "calyra-entity/inventory.hpp"
 #include "calyra-inventory/menu.hpp"
 #include "calyra-protocol/hashed_stack.hpp"
@@ -22,9 +21,6 @@ using calyra_inventory::Menu;
 using calyra_inventory::MenuKind;
 // The click as issued: its case gives the packet's slot, button and type.
 using SlotClick = calyra_inventory::ClickAction;
-
-// MenuOpenedEvent, SetContainerContentEvent and ClientsideCloseContainerEvent
-// come with the handlers that raise them.
 
 struct ContainerClickEvent {
     Entity entity;

@@ -1,7 +1,8 @@
 #include "calyra-client/plugins/join.hpp"
 
 #include "calyra-client/plugins/login.hpp"
-#include "calyra-client/plugins/packet/login_send_event.hpp"
+#include "calyra-client/plugins/packet/login.hpp"
+#include "calyra-client/plugins/packet/login/events/send.hpp"
 #include "platform/log/log.hpp"
 #include "platform/rt/pool.hpp"
 

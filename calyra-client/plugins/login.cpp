@@ -2,8 +2,8 @@
 
 #include "calyra-client/connection.hpp"
 #include "calyra-client/crypto.hpp"
-#include "calyra-client/plugins/packet/login_events.hpp"
-#include "calyra-client/plugins/packet/login_send_event.hpp"
+#include "calyra-client/plugins/packet/login/events/requests.hpp"
+#include "calyra-client/plugins/packet/login/events/send.hpp"
 #include "platform/log/log.hpp"
 #include "platform/rt/pool.hpp"
 
@@ -17,8 +17,8 @@ namespace calyra_client::plugins::login {
 namespace {
 
 constexpr std::string_view kTarget = "calyra_client::plugins::login";
-using packet::login::ReceiveHelloEvent;
 using packet::login::events::ReceiveCustomQueryEvent;
+using packet::login::events::ReceiveHelloEvent;
 using packet::login::events::SendLoginPacketEvent;
 using platform::ecs::Commands;
 using platform::ecs::MessageReader;

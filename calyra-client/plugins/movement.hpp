@@ -3,7 +3,7 @@
 // consumes and into the movement packets the server expects.
 
 #include "calyra-client/gameplay/common.hpp"
-#include "calyra-client/plugins/packet/game/forwarded.hpp"
+#include "calyra-client/plugins/movement/knockback.hpp"
 #include "calyra-entity/inventory.hpp"
 #include "calyra-entity/metadata/generated/components.hpp"
 #include "calyra-inventory/components/names.hpp"
@@ -78,8 +78,6 @@ struct StartSprintEvent {
     Entity entity;
     SprintMoveDirection direction = SprintMoveDirection::Forward;
 };
-
-// KnockbackEvent and KnockbackKind come with the handlers that raise them.
 
 struct MoveEventsSystems {};
 constexpr std::string_view system_set_name(MoveEventsSystems) {

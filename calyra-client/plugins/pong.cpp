@@ -1,8 +1,9 @@
 #include "calyra-client/plugins/pong.hpp"
 
-#include "calyra-client/plugins/packet/config_send_event.hpp"
-#include "calyra-client/plugins/packet/game_send_event.hpp"
-#include "calyra-client/plugins/packet/state_events.hpp"
+#include "calyra-client/plugins/packet/config/events/send.hpp"
+#include "calyra-client/plugins/packet/config/events/state.hpp"
+#include "calyra-client/plugins/packet/game/events/send.hpp"
+#include "calyra-client/plugins/packet/game/events/state.hpp"
 
 namespace calyra_client::plugins::pong {
 

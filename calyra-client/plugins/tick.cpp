@@ -2,7 +2,8 @@
 #include "calyra-client/plugins/movement.hpp"
 
 #include "calyra-client/client.hpp"
-#include "calyra-client/plugins/packet/game_send_event.hpp"
+#include "calyra-client/plugins/packet/game/events/send.hpp"
+#include "calyra-client/plugins/tick_counter.hpp"
 #include "calyra-physics/plugin.hpp"
 
 namespace calyra_client::plugins {

@@ -230,11 +230,12 @@ TEST(Entities, AWorldJoinUnloadsWhatTheClientKnewAndCountsAfresh) {
     j.add(9, uuid(1), {1, 64, 1});
     const Entity e = *j.of(9);
     j.packet(gp::ClientboundSetEntityData{9, {health(4)}});
-    ASSERT_FALSE(
-        j.w().get<client::RelativeUpdateCounts>(j.client())->bookkeeping.applied_updates.empty());
+    ASSERT_FALSE(j.w()
+                     .get<relative_updates::RelativeUpdateCounts>(j.client())
+                     ->bookkeeping.applied_updates.empty());
     j.s.handle_packet(test_fixtures::join_recording()[4]);  // the login again
     EXPECT_TRUE(j.w().get<LoadedBy>(e)->clients.empty());
-    const auto& counts = j.w().get<client::RelativeUpdateCounts>(j.client())->bookkeeping;
+    const auto& counts = j.w().get<relative_updates::RelativeUpdateCounts>(j.client())->bookkeeping;
     EXPECT_TRUE(counts.applied_updates.empty());
     EXPECT_EQ(counts.owner, j.client());
     j.s.read_packets();
@@ -252,10 +253,10 @@ gp::ClientboundMoveEntityPos move_pos(std::int32_t id, std::int16_t x, std::int1
 Entity second_client(Joined& j) {
     auto& w = j.w();
     const Entity other =
-        w.spawn(EntityIdIndex{}, client::RelativeUpdateCounts{},
+        w.spawn(EntityIdIndex{}, relative_updates::RelativeUpdateCounts{},
                 calyra_world::WorldName(*w.get<calyra_world::WorldName>(j.client())),
                 calyra_entity::LocalEntity{});
-    w.get_mut<client::RelativeUpdateCounts>(other)->write().bookkeeping.owner = other;
+    w.get_mut<relative_updates::RelativeUpdateCounts>(other)->write().bookkeeping.owner = other;
     return other;
 }
 

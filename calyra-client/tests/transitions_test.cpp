@@ -35,7 +35,7 @@ Stage stage_of(Session& s) {
             w.has<client::InGameState>(e),
             w.has<client::ServerCookies>(e),
             w.has<calyra_entity::plugin::indexing::EntityIdIndex>(e),
-            w.has<client::QueuedServerBlockUpdates>(e)};
+            w.has<QueuedServerBlockUpdates>(e)};
 }
 
 void expect_stage(Session& s, Stage want, ConnectionState state, const char* when) {

@@ -1,9 +1,9 @@
 #include "calyra/accept_resource_packs/accept_resource_packs.hpp"
 
 #include "calyra-client/connection.hpp"
-#include "calyra-client/plugins/packet/config_send_event.hpp"
-#include "calyra-client/plugins/packet/game_send_event.hpp"
-#include "calyra-client/plugins/packet/resource_pack_event.hpp"
+#include "calyra-client/plugins/packet/config/events/send.hpp"
+#include "calyra-client/plugins/packet/game/events/resource_pack.hpp"
+#include "calyra-client/plugins/packet/game/events/send.hpp"
 #include "platform/log/log.hpp"
 
 namespace calyra::accept_resource_packs {

@@ -1,12 +1,13 @@
 #include "calyra/events/events.hpp"
 
 #include "calyra-client/client.hpp"
+#include "calyra-client/plugins/client_chat/received.hpp"
 #include "calyra-client/plugins/disconnect/disconnect.hpp"
 #include "calyra-client/plugins/join.hpp"
 #include "calyra-client/plugins/login.hpp"
+#include "calyra-client/plugins/packet/config/events/state.hpp"
 #include "calyra-client/plugins/packet/death.hpp"
-#include "calyra-client/plugins/packet/game/chat.hpp"
-#include "calyra-client/plugins/packet/state_events.hpp"
+#include "calyra-client/plugins/packet/game/events/state.hpp"
 #include "calyra-entity/components.hpp"
 #include "calyra-entity/schedules.hpp"
 

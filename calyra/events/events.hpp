@@ -4,6 +4,10 @@
 // failed connect. The listener is a function on the client's entity; it
 // runs on the store's thread, inside the system that saw the event.
 
+#include "calyra-client/connection_error.hpp"
+#include "calyra-client/plugins/client_chat/received.hpp"
+#include "calyra-client/plugins/disconnect/disconnect.hpp"
+#include "calyra-client/plugins/packet/death.hpp"
 #include "platform/ecs/ecs.hpp"
 
 #include <cstdint>
@@ -11,19 +15,6 @@
 #include <memory>
 #include <string>
 #include <variant>
-
-namespace calyra_client {
-struct ConnectionError;
-}  // namespace calyra_client
-namespace calyra_client::plugins::client_chat {
-struct ChatReceivedEvent;
-}  // namespace calyra_client::plugins::client_chat
-namespace calyra_client::plugins::packet::game::events {
-struct DeathEvent;
-}  // namespace calyra_client::plugins::packet::game::events
-namespace calyra_client::plugins::disconnect {
-struct DisconnectEvent;
-}  // namespace calyra_client::plugins::disconnect
 
 namespace calyra::events {
 

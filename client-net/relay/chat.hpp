@@ -4,7 +4,7 @@
 
 #include "calyra-client/client.hpp"
 #include "calyra-client/plugins/client_chat.hpp"
-#include "calyra-client/plugins/packet/game/chat.hpp"
+#include "calyra-client/plugins/client_chat/received.hpp"
 #include "client-net/relay/relay.hpp"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "client-net/relay/shared_ops.hpp"
 
 #include "calyra-buf/string.hpp"
-#include "calyra-client/plugins/packet/game_send_event.hpp"
+#include "calyra-client/plugins/packet/game/events/send.hpp"
 #include "client-net/text/convert.hpp"
 #include "client-net/text/helpers.hpp"
 

@@ -1,5 +1,5 @@
 #include "client-net/relay/stage.hpp"
-#include "calyra-client/plugins/packet/game_send_event.hpp"
+#include "calyra-client/plugins/packet/game/events/send.hpp"
 #include "calyra-protocol/packets/config/packets.hpp"
 #include "client-net/relay/columns.hpp"
 

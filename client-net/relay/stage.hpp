@@ -3,7 +3,9 @@
 // and configuration stages, and the view distance passed to the session.
 
 #include "calyra-client/client.hpp"
-#include "calyra-client/plugins/packet/receive_events.hpp"
+#include "calyra-client/plugins/packet/config/events/receive.hpp"
+#include "calyra-client/plugins/packet/game/events/receive.hpp"
+#include "calyra-client/plugins/packet/login.hpp"
 #include "calyra-protocol/serverbound/records.hpp"
 #include "client-net/relay/relay.hpp"
 #include "client-net/texts.hpp"

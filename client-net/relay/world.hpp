@@ -3,7 +3,8 @@
 // the game thread, relay state and a few answers to the server.
 
 #include "calyra-client/client.hpp"
-#include "calyra-client/plugins/packet/receive_events.hpp"
+#include "calyra-client/plugins/packet/config/events/receive.hpp"
+#include "calyra-client/plugins/packet/game/events/receive.hpp"
 #include "calyra-core/sound_reference.hpp"
 #include "calyra-entity/attributes.hpp"
 #include "calyra-entity/components.hpp"

@@ -1,21 +1,9 @@
 #pragma once
-// Death: the server's combat-kill packet and the client's own health
-// reaching zero both end in one message.
+// The client's own health reaching zero as a death message.
 
 #include "calyra-client/gameplay/common.hpp"
+#include "calyra-client/plugins/packet/game/events/death.hpp"
 #include "calyra-entity/metadata/generated/components.hpp"
-#include "calyra-protocol/packets/game/player.hpp"
-
-#include <optional>
-
-namespace calyra_client::plugins::packet::game::events {
-// The combat-kill handler writes it with the packet, the health watch
-// without one.
-struct DeathEvent {
-    platform::ecs::Entity entity;
-    std::optional<calyra_protocol::packets::game::ClientboundPlayerCombatKill> packet;
-};
-}  // namespace calyra_client::plugins::packet::game::events
 
 namespace calyra_client::plugins::packet {
 

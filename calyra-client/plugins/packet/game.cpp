@@ -5,13 +5,14 @@
 #include "calyra-client/plugins/chunks.hpp"
 #include "calyra-client/plugins/disconnect/disconnect.hpp"
 #include "calyra-client/plugins/interact.hpp"
-#include "calyra-client/plugins/packet/entity_handlers.hpp"
+#include "calyra-client/plugins/packet/config/events/state.hpp"
+#include "calyra-client/plugins/packet/game/entities.hpp"
+#include "calyra-client/plugins/packet/game/events/resource_pack.hpp"
+#include "calyra-client/plugins/packet/game/events/send.hpp"
+#include "calyra-client/plugins/packet/game/events/state.hpp"
 #include "calyra-client/plugins/packet/game/handlers.hpp"
-#include "calyra-client/plugins/packet/game_send_event.hpp"
-#include "calyra-client/plugins/packet/game_world.hpp"
+#include "calyra-client/plugins/packet/game/world.hpp"
 #include "calyra-client/plugins/packet/handler_table.hpp"
-#include "calyra-client/plugins/packet/resource_pack_event.hpp"
-#include "calyra-client/plugins/packet/state_events.hpp"
 #include "calyra-protocol/packets/game/chat.hpp"
 #include "calyra-protocol/packets/game/entity.hpp"
 #include "calyra-protocol/packets/game/inventory.hpp"
@@ -82,7 +83,7 @@ HandlerResult handle_system_chat(World& world, Entity client, const gp::Clientbo
             log->write().lines.push_back(calyra_chat::formatted_text_to_string(p.content));
     });
     if (!logged) return logged;
-    return client_chat::write_system_chat(world, client, p);
+    return write_system_chat(world, client, p);
 }
 
 HandlerResult handle_cookie_request(World& world, Entity client,

@@ -4,6 +4,7 @@
 // its packet type P; `on<&handle_x>()` makes the table entry, and a kind
 // without an entry is only logged.
 
+#include "calyra-chat/component.hpp"
 #include "calyra-client/dispatch.hpp"
 #include "calyra-client/plugins/base.hpp"
 #include "calyra-client/plugins/packet/frame.hpp"
@@ -22,10 +23,6 @@
 #include <type_traits>
 #include <variant>
 #include <vector>
-
-namespace calyra_chat {
-struct FormattedText;
-}  // namespace calyra_chat
 
 namespace calyra_client::plugins::packet {
 

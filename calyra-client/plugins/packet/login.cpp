@@ -1,10 +1,12 @@
+#include "calyra-client/plugins/packet/login.hpp"
+
 #include "calyra-client/client.hpp"
 #include "calyra-client/connection.hpp"
 #include "calyra-client/game_profile_component.hpp"
 #include "calyra-client/plugins/disconnect/disconnect.hpp"
 #include "calyra-client/plugins/packet/handler_table.hpp"
-#include "calyra-client/plugins/packet/login_events.hpp"
-#include "calyra-client/plugins/packet/login_send_event.hpp"
+#include "calyra-client/plugins/packet/login/events/requests.hpp"
+#include "calyra-client/plugins/packet/login/events/send.hpp"
 #include "calyra-protocol/packets/login/packets.hpp"
 #include "platform/log/log.hpp"
 
@@ -15,6 +17,7 @@ namespace {
 constexpr std::string_view kTarget = "calyra_client::plugins::packet::login";
 namespace lp = calyra_protocol::packets::login;
 namespace sb = calyra_protocol::serverbound;
+using events::ReceiveHelloEvent;
 using events::SendLoginPacketEvent;
 using platform::ecs::Commands;
 using platform::ecs::MessageWriter;

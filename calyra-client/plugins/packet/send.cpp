@@ -4,13 +4,15 @@
 #include "calyra-client/connection.hpp"
 #include "calyra-client/local_player.hpp"
 #include "calyra-client/plugins/join.hpp"
-#include "calyra-client/plugins/packet/config_send_event.hpp"
+#include "calyra-client/plugins/packet/config/events/receive.hpp"
+#include "calyra-client/plugins/packet/config/events/send.hpp"
 #include "calyra-client/plugins/packet/death.hpp"
+#include "calyra-client/plugins/packet/game/events/receive.hpp"
+#include "calyra-client/plugins/packet/game/events/resource_pack.hpp"
+#include "calyra-client/plugins/packet/game/events/send.hpp"
 #include "calyra-client/plugins/packet/game/player_list.hpp"
-#include "calyra-client/plugins/packet/game_send_event.hpp"
-#include "calyra-client/plugins/packet/login_send_event.hpp"
-#include "calyra-client/plugins/packet/receive_events.hpp"
-#include "calyra-client/plugins/packet/resource_pack_event.hpp"
+#include "calyra-client/plugins/packet/login.hpp"
+#include "calyra-client/plugins/packet/login/events/send.hpp"
 #include "calyra-entity/plugin.hpp"
 #include "platform/log/log.hpp"
 
@@ -106,12 +108,12 @@ void PacketPlugin::build(App& app) {
     app.add_observer(sys<&login::events::handle_outgoing_packets_observer>);
     app.add_message<game::events::ReceiveGamePacketEvent>();
     app.add_message<config::events::ReceiveConfigPacketEvent>();
-    add_player_state_messages(app);
+    local_player::add_player_state_messages(app);
     app.add_message<game::events::DeathEvent>();
     app.add_message<game::events::ResourcePackEvent>();
     app.add_systems(platform::ecs::Update, sys<&death_event_on_0_health>);
     app.add_systems(platform::ecs::Update,
-                    sys<&player::retroactively_add_game_profile_component>
+                    sys<&game::retroactively_add_game_profile_component>
                         .after(calyra_entity::plugin::EntityIndexSystems::Index)
                         .after(sys<&join::handle_start_join_server_event>));
 }

@@ -5,9 +5,10 @@
 // a log line. Each state's send event has a header of its own, and the
 // received packets' messages another, for the files that use only one.
 
-#include "calyra-client/plugins/packet/config_send_event.hpp"
-#include "calyra-client/plugins/packet/game_send_event.hpp"
-#include "calyra-client/plugins/packet/login_send_event.hpp"
-#include "calyra-client/plugins/packet/receive_events.hpp"
+#include "calyra-client/plugins/packet/config/events/receive.hpp"
+#include "calyra-client/plugins/packet/config/events/send.hpp"
+#include "calyra-client/plugins/packet/game/events/receive.hpp"
+#include "calyra-client/plugins/packet/game/events/send.hpp"
+#include "calyra-client/plugins/packet/login/events/send.hpp"
 #include "calyra-protocol/packets/config/packets.hpp"
 #include "calyra-protocol/packets/game/packet.hpp"

@@ -2,25 +2,6 @@
 
 #include "platform/ecs/ecs.hpp"
 
-namespace calyra_client::plugins::client_chat {
-
-namespace pg = calyra_protocol::packets::game;
-
-const pg::ClientboundSystemChat* ReceivedChat::system() const {
-    const auto* p = std::get_if<0>(&packet);
-    return p ? p->get() : nullptr;
-}
-const pg::ClientboundPlayerChat* ReceivedChat::player() const {
-    const auto* p = std::get_if<1>(&packet);
-    return p ? p->get() : nullptr;
-}
-const pg::ClientboundDisguisedChat* ReceivedChat::disguised() const {
-    const auto* p = std::get_if<2>(&packet);
-    return p ? p->get() : nullptr;
-}
-
-}  // namespace calyra_client::plugins::client_chat
-
 namespace calyra_client::plugins::packet::game {
 
 namespace pg = calyra_protocol::packets::game;
@@ -51,13 +32,8 @@ HandlerResult handle_disguised_chat(World& world, Entity client,
     return write_chat(world, client, p);
 }
 
-}  // namespace calyra_client::plugins::packet::game
-
-namespace calyra_client::plugins::client_chat {
-
-packet::HandlerResult write_system_chat(platform::ecs::World& world, platform::ecs::Entity client,
-                                        const pg::ClientboundSystemChat& p) {
-    return packet::game::write_chat(world, client, p);
+HandlerResult write_system_chat(World& world, Entity client, const pg::ClientboundSystemChat& p) {
+    return write_chat(world, client, p);
 }
 
-}  // namespace calyra_client::plugins::client_chat
+}  // namespace calyra_client::plugins::packet::game

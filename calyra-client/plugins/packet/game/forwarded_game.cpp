@@ -1,5 +1,7 @@
 #include "calyra-client/plugins/packet/game/forwarded.hpp"
 
+#include "calyra-client/plugins/inventory/container_events.hpp"
+#include "calyra-client/plugins/movement/knockback.hpp"
 #include "calyra-protocol/packets/game/inventory.hpp"
 #include "calyra-protocol/packets/game/world.hpp"
 #include "platform/ecs/ecs.hpp"

@@ -90,12 +90,8 @@ HandlerResult handle_player_info_remove(World& world, Entity client,
         });
 }
 
-}  // namespace calyra_client::plugins::packet::game
-
-namespace calyra_client::player {
-
 void retroactively_add_game_profile_component(
-    platform::ecs::MessageReader<packet::game::events::AddPlayerEvent> events,
+    platform::ecs::MessageReader<events::AddPlayerEvent> events,
     platform::ecs::Res<calyra_entity::plugin::indexing::EntityUuidIndex> uuids,
     platform::ecs::Commands commands) {
     for (const auto& added : events.read()) {
@@ -106,4 +102,4 @@ void retroactively_add_game_profile_component(
     }
 }
 
-}  // namespace calyra_client::player
+}  // namespace calyra_client::plugins::packet::game

@@ -4,28 +4,10 @@
 
 #include "calyra-client/local_player.hpp"
 #include "calyra-client/plugins/packet/frame.hpp"
+#include "calyra-client/plugins/packet/game/events/player_list.hpp"
 #include "calyra-entity/plugin.hpp"
 #include "calyra-protocol/packets/game/chat.hpp"
 #include "platform/ecs/ecs.hpp"
-
-namespace calyra_client::plugins::packet::game::events {
-
-struct AddPlayerEvent {
-    platform::ecs::Entity entity;
-    local_player::TabListEntry info;
-};
-// A known player changed; the entry as it is now.
-struct UpdatePlayerEvent {
-    platform::ecs::Entity entity;
-    local_player::TabListEntry info;
-};
-// The entry the player had.
-struct RemovePlayerEvent {
-    platform::ecs::Entity entity;
-    local_player::TabListEntry info;
-};
-
-}  // namespace calyra_client::plugins::packet::game::events
 
 namespace calyra_client::plugins::packet::game {
 
@@ -36,17 +18,11 @@ HandlerResult handle_player_info_remove(
     platform::ecs::World& world, platform::ecs::Entity client,
     const calyra_protocol::packets::game::ClientboundPlayerInfoRemove& p);
 
-}  // namespace calyra_client::plugins::packet::game
-
-namespace calyra_client::player {
-
-namespace packet = plugins::packet;
-
 // Gives the players already in the world the profile that the tab list
 // announces for their UUID, for the entities that came before their entry.
 void retroactively_add_game_profile_component(
-    platform::ecs::MessageReader<packet::game::events::AddPlayerEvent> events,
+    platform::ecs::MessageReader<events::AddPlayerEvent> events,
     platform::ecs::Res<calyra_entity::plugin::indexing::EntityUuidIndex> uuids,
     platform::ecs::Commands commands);
 
-}  // namespace calyra_client::player
+}  // namespace calyra_client::plugins::packet::game

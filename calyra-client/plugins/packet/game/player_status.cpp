@@ -1,5 +1,6 @@
 #include "calyra-client/plugins/packet/game/player_status.hpp"
 
+#include "calyra-client/plugins/inventory/container_events.hpp"
 #include "calyra-entity/components.hpp"
 #include "calyra-entity/inventory.hpp"
 #include "platform/ecs/ecs.hpp"

@@ -4,24 +4,9 @@
 
 #include "calyra-client/local_player.hpp"
 #include "calyra-client/plugins/packet/frame.hpp"
-#include "calyra-inventory/item_stack.hpp"
 #include "calyra-protocol/packets/game/inventory.hpp"
 #include "calyra-protocol/packets/game/player.hpp"
 #include "platform/ecs/entity.hpp"
-
-#include <cstdint>
-#include <vector>
-
-namespace calyra_client::plugins::inventory {
-
-// The full contents of a container other than the player's own inventory.
-struct SetContainerContentEvent {
-    platform::ecs::Entity entity;
-    std::int32_t container_id = 0;
-    std::vector<calyra_inventory::ItemStack> slots;
-};
-
-}  // namespace calyra_client::plugins::inventory
 
 namespace calyra_client::plugins::packet::game {
 

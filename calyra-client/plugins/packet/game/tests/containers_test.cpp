@@ -1,3 +1,4 @@
+#include "calyra-client/plugins/inventory/container_events.hpp"
 #include "calyra-client/plugins/packet/game/player_status.hpp"
 #include "calyra-client/plugins/packet/game/tests/fixture.hpp"
 

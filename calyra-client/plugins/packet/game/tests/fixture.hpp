@@ -44,7 +44,7 @@ struct Store {
     App app;
     World& world = app.world();
 
-    Store() { calyra_client::plugins::packet::add_player_state_messages(app); }
+    Store() { calyra_client::local_player::add_player_state_messages(app); }
 
     // A client as the play state has it: the components the play-state
     // bundle brings, and the health its entity data brings.

@@ -17,7 +17,3 @@ struct ReceiveCustomQueryEvent {
     bool disabled = false;
 };
 }  // namespace calyra_client::plugins::packet::login::events
-
-namespace calyra_client::plugins::packet::login {
-using events::ReceiveHelloEvent;
-}  // namespace calyra_client::plugins::packet::login

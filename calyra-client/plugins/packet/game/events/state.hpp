@@ -7,6 +7,7 @@
 #include <cstdint>
 
 namespace calyra_client::plugins::packet::game::events {
+
 // Triggered in the play and the configuration state alike, before the answer.
 struct KeepAliveEvent {
     platform::ecs::Entity entity;
@@ -16,11 +17,5 @@ struct GamePingEvent {
     platform::ecs::Entity entity;
     std::int32_t id = 0;
 };
-}  // namespace calyra_client::plugins::packet::game::events
 
-namespace calyra_client::plugins::packet::config::events {
-struct ConfigPingEvent {
-    platform::ecs::Entity entity;
-    std::int32_t id = 0;
-};
-}  // namespace calyra_client::plugins::packet::config::events
+}  // namespace calyra_client::plugins::packet::game::events

@@ -1,7 +1,7 @@
 // The handlers of the packets that move the entities a client sees: the
 // relative moves, teleports, position syncs and velocity changes.
 #include "calyra-client/handlers.hpp"
-#include "calyra-client/plugins/packet/entity_handlers.hpp"
+#include "calyra-client/plugins/packet/game/entities.hpp"
 #include "calyra-client/relative_updates.hpp"
 #include "calyra-entity/plugin.hpp"
 #include "calyra-world/shared_world.hpp"
@@ -30,7 +30,7 @@ struct MoveEntityUpdate {
     bool on_ground = false;
 };
 
-using UpdatingClients = Query<const EntityIdIndex&, Mut<client::RelativeUpdateCounts>>;
+using UpdatingClients = Query<const EntityIdIndex&, Mut<relative_updates::RelativeUpdateCounts>>;
 using MovedBodies = Query<Mut<calyra_entity::Physics>, Mut<calyra_entity::Position>,
                           Mut<calyra_entity::LookDirection>, Has<calyra_entity::LocalEntity>>;
 

@@ -1,5 +1,6 @@
-#include "calyra-client/plugins/packet/game/forwarded.hpp"
+#include "calyra-client/plugins/packet/cookies.hpp"
 
+#include "calyra-client/plugins/cookies.hpp"
 #include "platform/ecs/ecs.hpp"
 
 namespace calyra_client::plugins::packet {

@@ -1,4 +1,4 @@
-#include "calyra-client/plugins/packet/game_send_event.hpp"
+#include "calyra-client/plugins/packet/game/events/send.hpp"
 
 #include "platform/ecs/commands.hpp"
 

@@ -5,8 +5,8 @@
 #include "calyra-client/entities.hpp"
 #include "calyra-client/game_profile_component.hpp"
 #include "calyra-client/local_player.hpp"
-#include "calyra-client/plugins/packet/entity_handlers.hpp"
 #include "calyra-client/plugins/packet/game/effects.hpp"
+#include "calyra-client/plugins/packet/game/entities.hpp"
 #include "calyra-client/relative_updates.hpp"
 #include "calyra-entity/metadata/apply.hpp"
 #include "calyra-entity/plugin.hpp"
@@ -229,10 +229,10 @@ namespace {
 // the change to itself and to the entities only it sees, never to another
 // client of the store, whose own connection reports its effects.
 struct RelativeUpdateGate {
-    using Params = std::tuple<Query<Mut<client::RelativeUpdateCounts>>, UpdateTargets>;
-    static std::optional<bool> should_apply(Commands& commands, Entity client, Entity target,
-                                            Query<Mut<client::RelativeUpdateCounts>>& books,
-                                            UpdateTargets& targets) {
+    using Params = std::tuple<Query<Mut<relative_updates::RelativeUpdateCounts>>, UpdateTargets>;
+    static std::optional<bool> should_apply(
+        Commands& commands, Entity client, Entity target,
+        Query<Mut<relative_updates::RelativeUpdateCounts>>& books, UpdateTargets& targets) {
         auto book = books.get(client);
         if (!book) return std::nullopt;
         return relative_updates::should_apply_entity_update(commands, book->write().bookkeeping,

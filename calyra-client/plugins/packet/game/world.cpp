@@ -1,11 +1,12 @@
-#include "calyra-client/plugins/packet/game_world.hpp"
+#include "calyra-client/plugins/packet/game/world.hpp"
 
 #include "calyra-client/client.hpp"
 #include "calyra-client/connection.hpp"
 #include "calyra-client/handlers.hpp"
 #include "calyra-client/plugins/chunks.hpp"
-#include "calyra-client/plugins/packet/game_send_event.hpp"
+#include "calyra-client/plugins/packet/game/events/send.hpp"
 #include "calyra-client/plugins/packet/handler_table.hpp"
+#include "calyra-client/plugins/tick_counter.hpp"
 #include "calyra-entity/plugin.hpp"
 #include "calyra-physics/quenk.hpp"
 #include "calyra-protocol/packets/game/player.hpp"
@@ -47,9 +48,10 @@ void send(Commands& commands, Entity client, Record record) {
 // and at a respawn that does not keep the attributes.
 HandlerResult enter_world(World& world, Entity client, const gp::CommonPlayerSpawnInfo& info,
                           std::optional<std::int32_t> player_id, bool fresh_attributes) {
-    using Clients = Query<Mut<WorldHolder>, const Account&, const sb::ClientInformation&,
-                          Opt<Mut<calyra_world::WorldName>>, Opt<Mut<client::RelativeUpdateCounts>>,
-                          With<calyra_entity::LocalEntity>>;
+    using Clients =
+        Query<Mut<WorldHolder>, const Account&, const sb::ClientInformation&,
+              Opt<Mut<calyra_world::WorldName>>, Opt<Mut<relative_updates::RelativeUpdateCounts>>,
+              With<calyra_entity::LocalEntity>>;
     using SeenBy = Query<Mut<calyra_entity::plugin::LoadedBy>, Without<calyra_entity::LocalEntity>>;
     return run_handler<Commands, Clients, SeenBy, ResMut<calyra_world::Worlds>,
                        ResMut<calyra_entity::plugin::indexing::EntityUuidIndex>>(
@@ -211,8 +213,8 @@ HandlerResult handle_player_position(World& world, Entity client,
 
 HandlerResult handle_block_update(World& world, Entity client,
                                   const gp::ClientboundBlockUpdate& p) {
-    return run_handler<Query<Mut<client::QueuedServerBlockUpdates>>>(
-        world, [&](Query<Mut<client::QueuedServerBlockUpdates>> q) -> HandlerResult {
+    return run_handler<Query<Mut<QueuedServerBlockUpdates>>>(
+        world, [&](Query<Mut<QueuedServerBlockUpdates>> q) -> HandlerResult {
             auto queue = q.get(client);
             if (!queue) return missing_component();
             queue->write().list.emplace_back(p.pos, p.block_state);
@@ -222,8 +224,8 @@ HandlerResult handle_block_update(World& world, Entity client,
 
 HandlerResult handle_section_blocks_update(World& world, Entity client,
                                            const gp::ClientboundSectionBlocksUpdate& p) {
-    return run_handler<Query<Mut<client::QueuedServerBlockUpdates>>>(
-        world, [&](Query<Mut<client::QueuedServerBlockUpdates>> q) -> HandlerResult {
+    return run_handler<Query<Mut<QueuedServerBlockUpdates>>>(
+        world, [&](Query<Mut<QueuedServerBlockUpdates>> q) -> HandlerResult {
             auto queue = q.get(client);
             if (!queue) return missing_component();
             handlers::queue_section_changes(p.section_pos, p.states, queue->write().list);

@@ -2,11 +2,8 @@
 // The event through which systems send a play-state packet.
 
 #include "calyra-protocol/serverbound/game.hpp"
+#include "platform/ecs/commands.hpp"
 #include "platform/ecs/entity.hpp"
-
-namespace platform::ecs {
-class Commands;
-}  // namespace platform::ecs
 
 namespace calyra_client::plugins::packet::game::events {
 struct SendGamePacketEvent {
@@ -16,7 +13,7 @@ struct SendGamePacketEvent {
 
 // Triggers a SendGamePacketEvent from `client` with `record`, one of the
 // play state's records, when the commands are applied. Each record's
-// version is compiled once (game_send.cpp), so the files that send packets
+// version is compiled once (send.cpp), so the files that send packets
 // do not each compile the union's copies, moves and the queued trigger.
 template <class Record>
 void trigger_send(platform::ecs::Commands& commands, platform::ecs::Entity client, Record record);
