@@ -2,9 +2,7 @@
 
 #include "quenk-common/paths.hpp"
 #include "quenk-common/retry.hpp"
-
-#include "platform/rt/limited.hpp"
-#include "platform/rt/timer.hpp"
+#include "quenk-common/tasks.hpp"
 
 #include <fmt/format.h>
 
@@ -162,7 +160,7 @@ rt::awaitable<void> remove_quietly(fs::path path) {
         std::error_code ec;
         fs::remove(path, ec);
     };
-    co_await rt::run_blocking(std::move(work));
+    co_await run_blocking(std::move(work));
 }
 
 // The part file of an attempt, opened before the request so that one trip
@@ -268,7 +266,7 @@ public:
                 auto& i = shared->items.front();
                 shared->results.front() = finish_file(i.file, i.part, i.target);
             };
-            auto done = co_await rt::run_blocking(std::move(first));
+            auto done = co_await run_blocking(std::move(first));
             const std::size_t rest = shared->items.size() - 1;
             const std::size_t lanes = std::min<std::size_t>(8, rest);
             auto lane = [shared, rest, lanes](std::size_t l) -> rt::awaitable<bool> {
@@ -278,7 +276,7 @@ public:
                         shared->results[k] = finish_file(i.file, i.part, i.target);
                     }
                 };
-                auto r = co_await rt::run_blocking(std::move(work));
+                auto r = co_await run_blocking(std::move(work));
                 if (!r) {
                     for (std::size_t k = 1 + l; k <= rest; k += lanes)
                         shared->results[k] = tl::unexpected(LauncherError::message(
@@ -286,7 +284,7 @@ public:
                 }
                 co_return true;
             };
-            if (done && lanes > 0) co_await rt::run_limited(lanes, lanes, std::move(lane));
+            if (done && lanes > 0) co_await run_limited(lanes, lanes, std::move(lane));
             for (std::size_t k = 0; k < batch.size(); ++k) {
                 Entry& e = *batch[k].entry;
                 if (done) {
@@ -339,7 +337,7 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
         auto work = [parent = job.path.parent_path(), part, resumable] {
             return open_part(parent, part, resumable);
         };
-        auto r = co_await rt::run_blocking(std::move(work));
+        auto r = co_await run_blocking(std::move(work));
         if (!r)
             co_return tl::unexpected(
                 LauncherError::file(part, ErrorSource{task_failure_text(r.error()), nullptr}));
@@ -412,7 +410,7 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
             if (auto ec = f.restart()) return tl::unexpected(LauncherError::file(part, ec));
             return std::move(f);
         };
-        auto r = co_await rt::run_blocking(std::move(restart));
+        auto r = co_await run_blocking(std::move(restart));
         if (!r)
             co_return tl::unexpected(
                 LauncherError::file(part, ErrorSource{task_failure_text(r.error()), nullptr}));
@@ -456,7 +454,7 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
             if (auto checked = check_part(job, part, f); !checked) return checked;
             return finish_file(f, part, job.path);
         };
-        auto finished = co_await rt::run_blocking(std::move(finish));
+        auto finished = co_await run_blocking(std::move(finish));
         if (!finished) {
             co_return tl::unexpected(LauncherError::message(Notice::VerifyIncomplete, {},
                                                             task_failure_text(finished.error())));
@@ -470,7 +468,7 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
         f.start_writeback();
         return std::move(f);
     };
-    auto checked = co_await rt::run_blocking(std::move(check));
+    auto checked = co_await run_blocking(std::move(check));
     if (!checked) {
         co_return tl::unexpected(LauncherError::message(Notice::VerifyIncomplete, {},
                                                         task_failure_text(checked.error())));
@@ -487,7 +485,7 @@ rt::awaitable<Result> download_batched(const Downloader& downloader, const Downl
         if (result) co_return result;
         if (!retryable(result.error()) || attempt >= downloader.retries) co_return result;
         ++attempt;
-        co_await rt::sleep_for(retry_delay(attempt));
+        co_await sleep_for(retry_delay(attempt));
     }
 }
 
@@ -537,7 +535,7 @@ rt::awaitable<tl::expected<void, LauncherError>> download_file(const Downloader&
 rt::awaitable<tl::expected<bool, LauncherError>> ensure_file(const Downloader& downloader,
                                                              DownloadJob job, bool repair) {
     auto check = [job, repair] { return file_is_current(job, repair); };
-    auto current = co_await rt::run_blocking(std::move(check));
+    auto current = co_await run_blocking(std::move(check));
     if (current && *current) co_return false;
     const ByteProgress ignore;
     auto r = co_await download_file(downloader, std::move(job), std::nullopt, ignore);
@@ -586,10 +584,10 @@ rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
                 checks->current[i] = file_is_current(checks->jobs[i], repair) ? 1 : 0;
             }
         };
-        co_await rt::run_blocking(std::move(check));
+        co_await run_blocking(std::move(check));
         co_return true;
     };
-    co_await rt::run_limited(std::min<std::size_t>(8, unique), 8, std::move(checker));
+    co_await run_limited(std::min<std::size_t>(8, unique), 8, std::move(checker));
     const std::vector<DownloadJob>& all_jobs = checks->jobs;
     std::vector<std::size_t> queued;
     for (std::size_t i = 0; i < unique; ++i) {
@@ -630,7 +628,7 @@ rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
     };
     // Besides the transfers, places for files that wait for their batch's
     // flush: a batch grows while the one before it is with the disk.
-    co_await rt::run_limited(queued.size(), transfers + FlushQueue::kWaiting, std::move(fetch_one));
+    co_await run_limited(queued.size(), transfers + FlushQueue::kWaiting, std::move(fetch_one));
     if (failure) co_return tl::unexpected(std::move(*failure));
     sink.report(ProgressEvent::finished(stage));
     co_return DownloadSummary{downloaded, unique - downloaded, bytes.load()};

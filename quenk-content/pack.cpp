@@ -2,6 +2,7 @@
 
 #include "quenk-common/hash.hpp"
 #include "quenk-common/paths.hpp"
+#include "quenk-common/tasks.hpp"
 
 #include "platform/json/json.hpp"
 #include "platform/os/files.hpp"
@@ -39,7 +40,7 @@ void write_optional(json::Writer& w, const std::optional<std::string>& v) {
 // named callables: GCC 12 mishandles lambda temporaries in co_await.)
 template <class F>
 rt::awaitable<std::invoke_result_t<F&>> file_task(F f) {
-    auto r = co_await rt::run_blocking(std::move(f));
+    auto r = co_await quenk_common::run_blocking(std::move(f));
     if (!r) {
         co_return tl::unexpected(
             LauncherError::message(quenk_common::Notice::FileTaskIncomplete, {},
@@ -345,7 +346,7 @@ rt::awaitable<tl::expected<std::optional<InstalledPack>, LauncherError>> ensure_
             auto digest = quenk_common::hash_file(file, quenk_common::HashAlgorithm::Sha1);
             return digest && *digest == sha1;
         };
-        auto present = co_await rt::run_blocking(std::move(check));
+        auto present = co_await quenk_common::run_blocking(std::move(check));
         if (present && *present) trusted = state.pack;
     }
 

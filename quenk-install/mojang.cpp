@@ -2,6 +2,7 @@
 
 #include "quenk-common/paths.hpp"
 #include "quenk-common/retry.hpp"
+#include "quenk-common/tasks.hpp"
 
 #include "platform/base/try.hpp"
 
@@ -20,7 +21,7 @@ namespace {
 // GCC 12 mishandles lambda temporaries inside co_await expressions.)
 template <class T, class F>
 rt::awaitable<tl::expected<T, LauncherError>> off_thread(F read) {
-    auto r = co_await rt::run_blocking(std::move(read));
+    auto r = co_await quenk_common::run_blocking(std::move(read));
     if (!r) {
         co_return tl::unexpected(
             LauncherError::message(quenk_common::Notice::FileTaskIncomplete, {},
@@ -57,8 +58,8 @@ rt::awaitable<tl::expected<VersionJson, LauncherError>> fetch_version_metadata(
             std::error_code ec;
             fs::remove(list_file, ec);
         };
-        co_await rt::run_blocking(std::move(remove));
-        co_await rt::sleep_for(quenk_common::retry_delay(attempt + 1));
+        co_await quenk_common::run_blocking(std::move(remove));
+        co_await quenk_common::sleep_for(quenk_common::retry_delay(attempt + 1));
     }
 
     const VersionEntry* entry = nullptr;
@@ -85,7 +86,7 @@ rt::awaitable<tl::expected<VersionJson, LauncherError>> fetch_version_metadata(
 
 rt::awaitable<tl::expected<VersionJson, LauncherError>> with_metadata_deadline(
     rt::awaitable<tl::expected<VersionJson, LauncherError>> refresh, rt::Clock::duration limit) {
-    auto result = co_await rt::with_timeout(limit, std::move(refresh));
+    auto result = co_await quenk_common::with_timeout(limit, std::move(refresh));
     if (!result)
         co_return tl::unexpected(LauncherError::message(quenk_common::Notice::MojangTimeout));
     co_return std::move(*result);
@@ -97,7 +98,7 @@ rt::awaitable<tl::expected<InstalledVersion, LauncherError>> install_game_versio
     const fs::path description_file = dir / (version + ".json");
 
     auto read_saved = [description_file] { return read_cached_version_json(description_file); };
-    auto saved_task = co_await rt::run_blocking(std::move(read_saved));
+    auto saved_task = co_await quenk_common::run_blocking(std::move(read_saved));
     std::optional<VersionJson> saved = saved_task ? std::move(*saved_task) : std::nullopt;
 
     // A saved copy can stand in: one try of each request, within the deadline.
@@ -171,7 +172,7 @@ rt::awaitable<tl::expected<fs::path, LauncherError>> install_assets(
             std::error_code ec;
             fs::remove(index_file, ec);
         };
-        co_await rt::run_blocking(std::move(remove));
+        co_await quenk_common::run_blocking(std::move(remove));
         co_return tl::unexpected(std::move(index).error());
     }
 
