@@ -325,6 +325,86 @@ struct Batch {
     FlushQueue flushes;
 };
 
+// The answer to a request for the file, and where its body goes on in the
+// part file.
+struct Answer {
+    http::Response response;
+    std::uint64_t offset = 0;
+};
+
+// Asks for the file, from `offset` when the part file holds bytes already.
+rt::awaitable<tl::expected<Answer, LauncherError>> request_file(
+    const Downloader& dl, const DownloadJob& job, const std::optional<std::string>& validator,
+    std::uint64_t offset) {
+    for (bool restarted = false;;) {
+        http::Request request;
+        request.url = job.url;
+        request.min_rate = dl.min_rate;
+        request.min_rate_window = dl.min_rate_window;
+        if (offset > 0) {
+            request.headers.push_back({"Range", fmt::format("bytes={}-", offset)});
+            if (validator) request.headers.push_back({"If-Range", *validator});
+        }
+        auto sent = co_await dl.client.send(std::move(request));
+        if (!sent) co_return tl::unexpected(LauncherError::network(job.url, sent.error()));
+        const std::uint16_t status = sent->status();
+        if (status == 416 && offset > 0) {
+            offset = 0;
+            continue;
+        }
+        if (status < 200 || status > 299)
+            co_return tl::unexpected(LauncherError::status(job.url, status));
+        if (status == 206 && offset > 0) {
+            // A range that does not begin where the part file ends would
+            // splice foreign bytes into it: ask once more for the whole file.
+            auto range = sent->header("Content-Range");
+            auto start = range ? content_range_start(*range) : std::nullopt;
+            if (start != offset && !restarted) {
+                restarted = true;
+                offset = 0;
+                continue;
+            }
+            if (start != offset) {
+                co_return tl::unexpected(LauncherError::network(
+                    job.url, ErrorSource{"Content-Range istenen konumda başlamıyor", nullptr}));
+            }
+        } else if (status != 206) {
+            offset = 0;
+        }
+        co_return Answer{std::move(*sent), offset};
+    }
+}
+
+// Writes the body after the `offset` bytes the part file holds, refusing
+// more than `limit` bytes in all.
+rt::awaitable<Result> receive_body(http::Response& response, PartFile& file, const DownloadJob& job,
+                                   const fs::path& part, std::uint64_t offset, std::uint64_t limit,
+                                   const ByteProgress& progress) {
+    std::uint64_t length = offset;
+    for (;;) {
+        auto piece = co_await response.read_some();
+        if (!piece) co_return tl::unexpected(LauncherError::network(job.url, piece.error()));
+        if (piece->empty()) break;
+        if (length + piece->size() > limit) {
+            // Longer than it may be: stop reading and throw the bytes away.
+            file = PartFile();
+            co_await remove_quietly(part);
+            if (job.size) {
+                co_return tl::unexpected(
+                    LauncherError::verify(job.path, fmt::format("{} bayt", *job.size),
+                                          fmt::format("{} bayt", length + piece->size())));
+            }
+            co_return tl::unexpected(LauncherError::network(
+                job.url, ErrorSource{fmt::format("yanıt {} bayttan büyük", limit), nullptr}));
+        }
+        if (auto ec = file.write_all(*piece))
+            co_return tl::unexpected(LauncherError::file(part, ec));
+        length += piece->size();
+        progress(piece->size());
+    }
+    co_return Result{};
+}
+
 rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
                                   const std::optional<std::string>& validator,
                                   const ByteProgress& progress, std::uint32_t attempt,
@@ -348,60 +428,17 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
     std::uint64_t offset = opened.length;
     Permit permit = co_await enter(batch ? &batch->gate : nullptr);
 
-    std::optional<LauncherError> failure;
-    std::optional<http::Response> response;
-    for (bool restarted = false;;) {
-        http::Request request;
-        request.url = job.url;
-        request.min_rate = dl.min_rate;
-        request.min_rate_window = dl.min_rate_window;
-        if (offset > 0) {
-            request.headers.push_back({"Range", fmt::format("bytes={}-", offset)});
-            if (validator) request.headers.push_back({"If-Range", *validator});
-        }
-        auto sent = co_await dl.client.send(std::move(request));
-        if (!sent) {
-            failure = LauncherError::network(job.url, sent.error());
-            break;
-        }
-        const std::uint16_t status = sent->status();
-        if (status == 416 && offset > 0) {
-            offset = 0;
-            continue;
-        }
-        if (status < 200 || status > 299) {
-            failure = LauncherError::status(job.url, status);
-            break;
-        }
-        if (status == 206 && offset > 0) {
-            // A range that does not begin where the part file ends would
-            // splice foreign bytes into it: ask once more for the whole file.
-            auto range = sent->header("Content-Range");
-            auto start = range ? content_range_start(*range) : std::nullopt;
-            if (start != offset && !restarted) {
-                restarted = true;
-                offset = 0;
-                continue;
-            }
-            if (start != offset) {
-                failure = LauncherError::network(
-                    job.url, ErrorSource{"Content-Range istenen konumda başlamıyor", nullptr});
-                break;
-            }
-        } else if (status != 206) {
-            offset = 0;
-        }
-        response.emplace(std::move(*sent));
-        break;
-    }
-    if (failure) {
+    auto answer = co_await request_file(dl, job, validator, offset);
+    if (!answer) {
         // A part file this attempt made and never wrote is not left behind.
         if (opened.created) {
             file = PartFile();
             co_await remove_quietly(part);
         }
-        co_return tl::unexpected(std::move(*failure));
+        co_return tl::unexpected(std::move(answer).error());
     }
+    offset = answer->offset;
+    std::optional<http::Response> response(std::move(answer->response));
     if (offset == 0 && opened.length > 0) {
         // The file travels to the blocking pool and back, so a dropped
         // attempt never leaves the step working on a closed descriptor.
@@ -419,31 +456,10 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
     }
     if (offset > 0 && attempt == 0) progress(offset);
 
-    std::uint64_t length = offset;
     const std::uint64_t limit =
         job.size ? *job.size
                  : std::min(job.max_size.value_or(dl.max_unsized_bytes), dl.max_unsized_bytes);
-    for (;;) {
-        auto piece = co_await response->read_some();
-        if (!piece) co_return tl::unexpected(LauncherError::network(job.url, piece.error()));
-        if (piece->empty()) break;
-        if (length + piece->size() > limit) {
-            // Longer than it may be: stop reading and throw the bytes away.
-            file = PartFile();
-            co_await remove_quietly(part);
-            if (job.size) {
-                co_return tl::unexpected(
-                    LauncherError::verify(job.path, fmt::format("{} bayt", *job.size),
-                                          fmt::format("{} bayt", length + piece->size())));
-            }
-            co_return tl::unexpected(LauncherError::network(
-                job.url, ErrorSource{fmt::format("yanıt {} bayttan büyük", limit), nullptr}));
-        }
-        if (auto ec = file.write_all(*piece))
-            co_return tl::unexpected(LauncherError::file(part, ec));
-        length += piece->size();
-        progress(piece->size());
-    }
+    CO_CHECK(co_await receive_body(*response, file, job, part, offset, limit, progress));
     response.reset();
     permit.release();
 
