@@ -7,6 +7,7 @@
 // strand and spawn machinery again in the file that calls it.
 
 #include "platform/rt/task.hpp"
+#include "quenk-common/error.hpp"
 
 #include <tl/expected.hpp>
 
@@ -53,6 +54,25 @@ rt::awaitable<rt::TaskResult<std::invoke_result_t<F&>>> run_blocking(F f) {
         auto slot = std::make_shared<std::optional<R>>();
         return detail::collect_blocking<R>([held, slot] { slot->emplace((*held)()); }, slot);
     }
+}
+
+namespace detail {
+template <class R>
+rt::awaitable<R> file_step_result(rt::awaitable<rt::TaskResult<R>> step) {
+    auto r = co_await std::move(step);
+    if (!r) {
+        co_return tl::unexpected(
+            LauncherError::message(Notice::FileTaskIncomplete, {}, task_failure_text(r.error())));
+    }
+    co_return std::move(*r);
+}
+}  // namespace detail
+
+// run_blocking for a file step that gives a tl::expected<..., LauncherError>:
+// a step that cannot complete is the Message "Dosya işlemi tamamlanamadı: {}".
+template <class F>
+rt::awaitable<std::invoke_result_t<F&>> run_file_step(F f) {
+    return detail::file_step_result<std::invoke_result_t<F&>>(run_blocking(std::move(f)));
 }
 
 using LimitedJob = std::function<rt::awaitable<bool>(std::size_t)>;

@@ -15,23 +15,6 @@ using quenk_common::DownloadJob;
 using quenk_common::ProgressEvent;
 using quenk_common::Stage;
 
-namespace {
-
-// Reads a document on the blocking pool. (Callers pass named callables:
-// GCC 12 mishandles lambda temporaries inside co_await expressions.)
-template <class T, class F>
-rt::awaitable<tl::expected<T, LauncherError>> off_thread(F read) {
-    auto r = co_await quenk_common::run_blocking(std::move(read));
-    if (!r) {
-        co_return tl::unexpected(
-            LauncherError::message(quenk_common::Notice::FileTaskIncomplete, {},
-                                   quenk_common::task_failure_text(r.error())));
-    }
-    co_return std::move(*r);
-}
-
-}  // namespace
-
 rt::awaitable<tl::expected<VersionJson, LauncherError>> fetch_version_metadata(
     fs::path root, std::string version_list_url, const quenk_common::Downloader& downloader,
     std::string version, fs::path description_path) {
@@ -48,7 +31,7 @@ rt::awaitable<tl::expected<VersionJson, LauncherError>> fetch_version_metadata(
     std::optional<VersionList> list;
     for (std::uint32_t attempt = 0;; ++attempt) {
         CO_CHECK(co_await quenk_common::download_file(downloader, list_job, std::nullopt, ignore));
-        auto read = co_await off_thread<VersionList>(read_list);
+        auto read = co_await quenk_common::run_file_step(read_list);
         if (read) {
             list = std::move(*read);
             break;
@@ -81,7 +64,7 @@ rt::awaitable<tl::expected<VersionJson, LauncherError>> fetch_version_metadata(
     if (!ensured) co_return tl::unexpected(std::move(ensured).error());
 
     auto read_description = [description_path] { return read_version_json_file(description_path); };
-    co_return co_await off_thread<VersionJson>(std::move(read_description));
+    co_return co_await quenk_common::run_file_step(std::move(read_description));
 }
 
 rt::awaitable<tl::expected<VersionJson, LauncherError>> with_metadata_deadline(
@@ -158,14 +141,14 @@ rt::awaitable<tl::expected<fs::path, LauncherError>> install_assets(
     if (!fresh) co_return tl::unexpected(std::move(fresh).error());
 
     auto read = [index_file] { return read_asset_index_file(index_file, "Asset listesi"); };
-    auto index = co_await off_thread<AssetIndex>(read);
+    auto index = co_await quenk_common::run_file_step(read);
     if (!index && !*fresh) {
         // The file on disk was kept and is bad: fetch it once more, unchecked.
         const quenk_common::ByteProgress ignore;
         auto again =
             co_await quenk_common::download_file(context.downloader, job, std::nullopt, ignore);
         if (!again) co_return tl::unexpected(std::move(again).error());
-        index = co_await off_thread<AssetIndex>(read);
+        index = co_await quenk_common::run_file_step(read);
     }
     if (!index) {
         auto remove = [index_file] {
