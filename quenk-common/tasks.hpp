@@ -19,12 +19,19 @@
 #include <type_traits>
 #include <utility>
 
+namespace platform::rt {
+class ThreadedRuntime;
+}  // namespace platform::rt
+
 namespace quenk_common {
 namespace rt = platform::rt;
 
+// ThreadedRuntime::spawn for a task without a result.
+rt::Task<void> spawn(rt::ThreadedRuntime& runtime, rt::awaitable<void> work);
+
 using BlockingWork = std::function<void()>;
 
-// rt::run_blocking for work that returns nothing (in blocking.cpp).
+// rt::run_blocking for work that returns nothing.
 rt::awaitable<rt::TaskResult<void>> run_blocking_work(BlockingWork work);
 
 namespace detail {
