@@ -2,9 +2,7 @@
 
 #include "quenk-common/paths.hpp"
 #include "quenk-common/retry.hpp"
-
-#include "platform/rt/limited.hpp"
-#include "platform/rt/timer.hpp"
+#include "quenk-common/tasks.hpp"
 
 #include <fmt/format.h>
 
@@ -162,7 +160,7 @@ rt::awaitable<void> remove_quietly(fs::path path) {
         std::error_code ec;
         fs::remove(path, ec);
     };
-    co_await rt::run_blocking(std::move(work));
+    co_await run_blocking(std::move(work));
 }
 
 // The part file of an attempt, opened before the request so that one trip
@@ -268,7 +266,7 @@ public:
                 auto& i = shared->items.front();
                 shared->results.front() = finish_file(i.file, i.part, i.target);
             };
-            auto done = co_await rt::run_blocking(std::move(first));
+            auto done = co_await run_blocking(std::move(first));
             const std::size_t rest = shared->items.size() - 1;
             const std::size_t lanes = std::min<std::size_t>(8, rest);
             auto lane = [shared, rest, lanes](std::size_t l) -> rt::awaitable<bool> {
@@ -278,7 +276,7 @@ public:
                         shared->results[k] = finish_file(i.file, i.part, i.target);
                     }
                 };
-                auto r = co_await rt::run_blocking(std::move(work));
+                auto r = co_await run_blocking(std::move(work));
                 if (!r) {
                     for (std::size_t k = 1 + l; k <= rest; k += lanes)
                         shared->results[k] = tl::unexpected(LauncherError::message(
@@ -286,7 +284,7 @@ public:
                 }
                 co_return true;
             };
-            if (done && lanes > 0) co_await rt::run_limited(lanes, lanes, std::move(lane));
+            if (done && lanes > 0) co_await run_limited(lanes, lanes, std::move(lane));
             for (std::size_t k = 0; k < batch.size(); ++k) {
                 Entry& e = *batch[k].entry;
                 if (done) {
@@ -327,31 +325,17 @@ struct Batch {
     FlushQueue flushes;
 };
 
-rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
-                                  const std::optional<std::string>& validator,
-                                  const ByteProgress& progress, std::uint32_t attempt,
-                                  Batch* batch) {
-    const fs::path part = part_path(job.path);
-    const bool resumable = job.digest.has_value() || validator.has_value();
+// The answer to a request for the file, and where its body goes on in the
+// part file.
+struct Answer {
+    http::Response response;
+    std::uint64_t offset = 0;
+};
 
-    Opened opened;
-    {
-        auto work = [parent = job.path.parent_path(), part, resumable] {
-            return open_part(parent, part, resumable);
-        };
-        auto r = co_await rt::run_blocking(std::move(work));
-        if (!r)
-            co_return tl::unexpected(
-                LauncherError::file(part, ErrorSource{task_failure_text(r.error()), nullptr}));
-        if (!*r) co_return tl::unexpected(std::move(*r).error());
-        opened = std::move(**r);
-    }
-    PartFile file = std::move(opened.file);
-    std::uint64_t offset = opened.length;
-    Permit permit = co_await enter(batch ? &batch->gate : nullptr);
-
-    std::optional<LauncherError> failure;
-    std::optional<http::Response> response;
+// Asks for the file, from `offset` when the part file holds bytes already.
+rt::awaitable<tl::expected<Answer, LauncherError>> request_file(
+    const Downloader& dl, const DownloadJob& job, const std::optional<std::string>& validator,
+    std::uint64_t offset) {
     for (bool restarted = false;;) {
         http::Request request;
         request.url = job.url;
@@ -362,19 +346,14 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
             if (validator) request.headers.push_back({"If-Range", *validator});
         }
         auto sent = co_await dl.client.send(std::move(request));
-        if (!sent) {
-            failure = LauncherError::network(job.url, sent.error());
-            break;
-        }
+        if (!sent) co_return tl::unexpected(LauncherError::network(job.url, sent.error()));
         const std::uint16_t status = sent->status();
         if (status == 416 && offset > 0) {
             offset = 0;
             continue;
         }
-        if (status < 200 || status > 299) {
-            failure = LauncherError::status(job.url, status);
-            break;
-        }
+        if (status < 200 || status > 299)
+            co_return tl::unexpected(LauncherError::status(job.url, status));
         if (status == 206 && offset > 0) {
             // A range that does not begin where the part file ends would
             // splice foreign bytes into it: ask once more for the whole file.
@@ -386,47 +365,24 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
                 continue;
             }
             if (start != offset) {
-                failure = LauncherError::network(
-                    job.url, ErrorSource{"Content-Range istenen konumda başlamıyor", nullptr});
-                break;
+                co_return tl::unexpected(LauncherError::network(
+                    job.url, ErrorSource{"Content-Range istenen konumda başlamıyor", nullptr}));
             }
         } else if (status != 206) {
             offset = 0;
         }
-        response.emplace(std::move(*sent));
-        break;
+        co_return Answer{std::move(*sent), offset};
     }
-    if (failure) {
-        // A part file this attempt made and never wrote is not left behind.
-        if (opened.created) {
-            file = PartFile();
-            co_await remove_quietly(part);
-        }
-        co_return tl::unexpected(std::move(*failure));
-    }
-    if (offset == 0 && opened.length > 0) {
-        // The file travels to the blocking pool and back, so a dropped
-        // attempt never leaves the step working on a closed descriptor.
-        auto restart = [part,
-                        f = std::move(file)]() mutable -> tl::expected<PartFile, LauncherError> {
-            if (auto ec = f.restart()) return tl::unexpected(LauncherError::file(part, ec));
-            return std::move(f);
-        };
-        auto r = co_await rt::run_blocking(std::move(restart));
-        if (!r)
-            co_return tl::unexpected(
-                LauncherError::file(part, ErrorSource{task_failure_text(r.error()), nullptr}));
-        if (!*r) co_return tl::unexpected(std::move(*r).error());
-        file = std::move(**r);
-    }
-    if (offset > 0 && attempt == 0) progress(offset);
+}
 
+// Writes the body after the `offset` bytes the part file holds, refusing
+// more than `limit` bytes in all.
+rt::awaitable<Result> receive_body(http::Response& response, PartFile& file, const DownloadJob& job,
+                                   const fs::path& part, std::uint64_t offset, std::uint64_t limit,
+                                   const ByteProgress& progress) {
     std::uint64_t length = offset;
-    const std::uint64_t limit =
-        job.size ? *job.size
-                 : std::min(job.max_size.value_or(dl.max_unsized_bytes), dl.max_unsized_bytes);
     for (;;) {
-        auto piece = co_await response->read_some();
+        auto piece = co_await response.read_some();
         if (!piece) co_return tl::unexpected(LauncherError::network(job.url, piece.error()));
         if (piece->empty()) break;
         if (length + piece->size() > limit) {
@@ -446,6 +402,64 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
         length += piece->size();
         progress(piece->size());
     }
+    co_return Result{};
+}
+
+rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
+                                  const std::optional<std::string>& validator,
+                                  const ByteProgress& progress, std::uint32_t attempt,
+                                  Batch* batch) {
+    const fs::path part = part_path(job.path);
+    const bool resumable = job.digest.has_value() || validator.has_value();
+
+    Opened opened;
+    {
+        auto work = [parent = job.path.parent_path(), part, resumable] {
+            return open_part(parent, part, resumable);
+        };
+        auto r = co_await run_blocking(std::move(work));
+        if (!r)
+            co_return tl::unexpected(
+                LauncherError::file(part, ErrorSource{task_failure_text(r.error()), nullptr}));
+        if (!*r) co_return tl::unexpected(std::move(*r).error());
+        opened = std::move(**r);
+    }
+    PartFile file = std::move(opened.file);
+    std::uint64_t offset = opened.length;
+    Permit permit = co_await enter(batch ? &batch->gate : nullptr);
+
+    auto answer = co_await request_file(dl, job, validator, offset);
+    if (!answer) {
+        // A part file this attempt made and never wrote is not left behind.
+        if (opened.created) {
+            file = PartFile();
+            co_await remove_quietly(part);
+        }
+        co_return tl::unexpected(std::move(answer).error());
+    }
+    offset = answer->offset;
+    std::optional<http::Response> response(std::move(answer->response));
+    if (offset == 0 && opened.length > 0) {
+        // The file travels to the blocking pool and back, so a dropped
+        // attempt never leaves the step working on a closed descriptor.
+        auto restart = [part,
+                        f = std::move(file)]() mutable -> tl::expected<PartFile, LauncherError> {
+            if (auto ec = f.restart()) return tl::unexpected(LauncherError::file(part, ec));
+            return std::move(f);
+        };
+        auto r = co_await run_blocking(std::move(restart));
+        if (!r)
+            co_return tl::unexpected(
+                LauncherError::file(part, ErrorSource{task_failure_text(r.error()), nullptr}));
+        if (!*r) co_return tl::unexpected(std::move(*r).error());
+        file = std::move(**r);
+    }
+    if (offset > 0 && attempt == 0) progress(offset);
+
+    const std::uint64_t limit =
+        job.size ? *job.size
+                 : std::min(job.max_size.value_or(dl.max_unsized_bytes), dl.max_unsized_bytes);
+    CO_CHECK(co_await receive_body(*response, file, job, part, offset, limit, progress));
     response.reset();
     permit.release();
 
@@ -456,7 +470,7 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
             if (auto checked = check_part(job, part, f); !checked) return checked;
             return finish_file(f, part, job.path);
         };
-        auto finished = co_await rt::run_blocking(std::move(finish));
+        auto finished = co_await run_blocking(std::move(finish));
         if (!finished) {
             co_return tl::unexpected(LauncherError::message(Notice::VerifyIncomplete, {},
                                                             task_failure_text(finished.error())));
@@ -470,7 +484,7 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
         f.start_writeback();
         return std::move(f);
     };
-    auto checked = co_await rt::run_blocking(std::move(check));
+    auto checked = co_await run_blocking(std::move(check));
     if (!checked) {
         co_return tl::unexpected(LauncherError::message(Notice::VerifyIncomplete, {},
                                                         task_failure_text(checked.error())));
@@ -487,7 +501,7 @@ rt::awaitable<Result> download_batched(const Downloader& downloader, const Downl
         if (result) co_return result;
         if (!retryable(result.error()) || attempt >= downloader.retries) co_return result;
         ++attempt;
-        co_await rt::sleep_for(retry_delay(attempt));
+        co_await sleep_for(retry_delay(attempt));
     }
 }
 
@@ -537,7 +551,7 @@ rt::awaitable<tl::expected<void, LauncherError>> download_file(const Downloader&
 rt::awaitable<tl::expected<bool, LauncherError>> ensure_file(const Downloader& downloader,
                                                              DownloadJob job, bool repair) {
     auto check = [job, repair] { return file_is_current(job, repair); };
-    auto current = co_await rt::run_blocking(std::move(check));
+    auto current = co_await run_blocking(std::move(check));
     if (current && *current) co_return false;
     const ByteProgress ignore;
     auto r = co_await download_file(downloader, std::move(job), std::nullopt, ignore);
@@ -586,10 +600,10 @@ rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
                 checks->current[i] = file_is_current(checks->jobs[i], repair) ? 1 : 0;
             }
         };
-        co_await rt::run_blocking(std::move(check));
+        co_await run_blocking(std::move(check));
         co_return true;
     };
-    co_await rt::run_limited(std::min<std::size_t>(8, unique), 8, std::move(checker));
+    co_await run_limited(std::min<std::size_t>(8, unique), 8, std::move(checker));
     const std::vector<DownloadJob>& all_jobs = checks->jobs;
     std::vector<std::size_t> queued;
     for (std::size_t i = 0; i < unique; ++i) {
@@ -630,7 +644,7 @@ rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
     };
     // Besides the transfers, places for files that wait for their batch's
     // flush: a batch grows while the one before it is with the disk.
-    co_await rt::run_limited(queued.size(), transfers + FlushQueue::kWaiting, std::move(fetch_one));
+    co_await run_limited(queued.size(), transfers + FlushQueue::kWaiting, std::move(fetch_one));
     if (failure) co_return tl::unexpected(std::move(*failure));
     sink.report(ProgressEvent::finished(stage));
     co_return DownloadSummary{downloaded, unique - downloaded, bytes.load()};

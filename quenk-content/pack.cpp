@@ -2,6 +2,7 @@
 
 #include "quenk-common/hash.hpp"
 #include "quenk-common/paths.hpp"
+#include "quenk-common/tasks.hpp"
 
 #include "platform/json/json.hpp"
 #include "platform/os/files.hpp"
@@ -34,20 +35,6 @@ void write_optional(json::Writer& w, const std::optional<std::string>& v) {
     }
 }
 
-// Runs a file task of this step on the blocking pool; a task that cannot
-// complete is the Message "Dosya işlemi tamamlanamadı: {}". (Callers pass
-// named callables: GCC 12 mishandles lambda temporaries in co_await.)
-template <class F>
-rt::awaitable<std::invoke_result_t<F&>> file_task(F f) {
-    auto r = co_await rt::run_blocking(std::move(f));
-    if (!r) {
-        co_return tl::unexpected(
-            LauncherError::message(quenk_common::Notice::FileTaskIncomplete, {},
-                                   quenk_common::task_failure_text(r.error())));
-    }
-    co_return std::move(*r);
-}
-
 struct PackFiles {
     fs::path dir;
     fs::path state;
@@ -67,7 +54,7 @@ rt::awaitable<tl::expected<Cached, LauncherError>> download_pack(
         auto reset = [part = files.part, path = files.state, copy = state] {
             return reset_partial_download(part, path, copy);
         };
-        auto r = co_await file_task(std::move(reset));
+        auto r = co_await quenk_common::run_file_step(std::move(reset));
         if (!r) co_return tl::unexpected(std::move(r).error());
     }
     quenk_common::DownloadJob job;
@@ -84,7 +71,7 @@ rt::awaitable<tl::expected<Cached, LauncherError>> download_pack(
                      incoming = files.incoming, url, dir = files.dir] {
         return finalize_pack_download(etag, last_modified, incoming, url, dir);
     };
-    auto cached = co_await file_task(std::move(finalize));
+    auto cached = co_await quenk_common::run_file_step(std::move(finalize));
     if (!cached) co_return tl::unexpected(std::move(cached).error());
 
     State next = state;
@@ -93,7 +80,7 @@ rt::awaitable<tl::expected<Cached, LauncherError>> download_pack(
     auto commit = [path = files.state, dir = files.dir, keep = cached->sha1 + ".zip", next] {
         return commit_downloaded_pack(path, dir, keep, next);
     };
-    auto committed = co_await file_task(std::move(commit));
+    auto committed = co_await quenk_common::run_file_step(std::move(commit));
     if (!committed) co_return tl::unexpected(std::move(committed).error());
     state = std::move(next);
     co_return std::move(*cached);
@@ -331,7 +318,7 @@ rt::awaitable<tl::expected<std::optional<InstalledPack>, LauncherError>> ensure_
                           quenk_common::part_path(dir / "incoming.zip")};
 
     auto load = [dir, state_path] { return load_pack_state(dir, state_path); };
-    auto loaded = co_await file_task(std::move(load));
+    auto loaded = co_await quenk_common::run_file_step(std::move(load));
     if (!loaded) co_return tl::unexpected(std::move(loaded).error());
     State state = std::move(*loaded);
 
@@ -345,7 +332,7 @@ rt::awaitable<tl::expected<std::optional<InstalledPack>, LauncherError>> ensure_
             auto digest = quenk_common::hash_file(file, quenk_common::HashAlgorithm::Sha1);
             return digest && *digest == sha1;
         };
-        auto present = co_await rt::run_blocking(std::move(check));
+        auto present = co_await quenk_common::run_blocking(std::move(check));
         if (present && *present) trusted = state.pack;
     }
 
@@ -399,7 +386,7 @@ rt::awaitable<tl::expected<std::optional<InstalledPack>, LauncherError>> ensure_
     auto install = [source = cached_zip_path(dir, *chosen),
                     pack_dir = root / "instance" / "downloads" / id, sha1 = chosen->sha1,
                     size = chosen->size] { return install_pack(source, pack_dir, sha1, size); };
-    auto installed = co_await file_task(std::move(install));
+    auto installed = co_await quenk_common::run_file_step(std::move(install));
     if (!installed) co_return tl::unexpected(std::move(installed).error());
     progress.report(ProgressEvent::finished(Stage::Pack));
     co_return Result(InstalledPack{chosen->sha1, std::move(*installed), chosen->size, downloaded});

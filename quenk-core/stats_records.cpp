@@ -52,3 +52,5 @@ void Codec<quenk_core::DrcState>::write(Writer& writer, quenk_core::DrcState sta
 }
 
 }  // namespace platform::json
+
+QUENK_STATS_RECORDS()

@@ -232,3 +232,22 @@ struct platform::json::Codec<quenk_core::DrcState> {
     static tl::expected<void, Error> read(Reader& reader, quenk_core::DrcState& out);
     static void write(Writer& writer, quenk_core::DrcState state);
 };
+
+// Each record's reader and writer is compiled once, in stats_records.cpp,
+// for the client, the command layer and the tests that read and write them.
+#define QUENK_STATS_JSON_FORMS(kind, T)                                                        \
+    kind template tl::expected<T, platform::json::Error> platform::json::from_json<T>(         \
+        std::string_view, const platform::json::ReadOptions&);                                 \
+    kind template tl::expected<std::string, platform::json::Error> platform::json::to_json<T>( \
+        const T&, platform::json::Style);
+#define QUENK_STATS_RECORDS(kind)                                          \
+    QUENK_STATS_JSON_FORMS(kind, quenk_core::PlayerCard)                   \
+    QUENK_STATS_JSON_FORMS(kind, quenk_core::Drc)                          \
+    QUENK_STATS_JSON_FORMS(kind, quenk_core::PlayerReply)                  \
+    QUENK_STATS_JSON_FORMS(kind, quenk_core::ErrorReply)                   \
+    QUENK_STATS_JSON_FORMS(kind, quenk_core::Boards)                       \
+    QUENK_STATS_JSON_FORMS(kind, quenk_core::CardData)                     \
+    QUENK_STATS_JSON_FORMS(kind, quenk_core::Cached<quenk_core::CardData>) \
+    QUENK_STATS_JSON_FORMS(kind, quenk_core::Cached<quenk_core::Boards>)   \
+    QUENK_STATS_JSON_FORMS(kind, quenk_core::StatsView)
+QUENK_STATS_RECORDS(extern)

@@ -297,4 +297,9 @@ struct Codec<quenk_install::mojang::ArgEntry> {
                                            const quenk_install::mojang::ArgEntry& value);
 };
 
+// Compiled once, in arguments.cpp, with the rest of the rule and argument
+// records, apart from the documents that hold them.
+extern template struct Codec<quenk_install::mojang::Rule>;
+extern template struct Codec<quenk_install::mojang::Arguments>;
+
 }  // namespace platform::json

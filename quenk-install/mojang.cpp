@@ -2,6 +2,7 @@
 
 #include "quenk-common/paths.hpp"
 #include "quenk-common/retry.hpp"
+#include "quenk-common/tasks.hpp"
 
 #include "platform/base/try.hpp"
 
@@ -13,23 +14,6 @@ namespace fs = std::filesystem;
 using quenk_common::DownloadJob;
 using quenk_common::ProgressEvent;
 using quenk_common::Stage;
-
-namespace {
-
-// Reads a document on the blocking pool. (Callers pass named callables:
-// GCC 12 mishandles lambda temporaries inside co_await expressions.)
-template <class T, class F>
-rt::awaitable<tl::expected<T, LauncherError>> off_thread(F read) {
-    auto r = co_await rt::run_blocking(std::move(read));
-    if (!r) {
-        co_return tl::unexpected(
-            LauncherError::message(quenk_common::Notice::FileTaskIncomplete, {},
-                                   quenk_common::task_failure_text(r.error())));
-    }
-    co_return std::move(*r);
-}
-
-}  // namespace
 
 rt::awaitable<tl::expected<VersionJson, LauncherError>> fetch_version_metadata(
     fs::path root, std::string version_list_url, const quenk_common::Downloader& downloader,
@@ -47,7 +31,7 @@ rt::awaitable<tl::expected<VersionJson, LauncherError>> fetch_version_metadata(
     std::optional<VersionList> list;
     for (std::uint32_t attempt = 0;; ++attempt) {
         CO_CHECK(co_await quenk_common::download_file(downloader, list_job, std::nullopt, ignore));
-        auto read = co_await off_thread<VersionList>(read_list);
+        auto read = co_await quenk_common::run_file_step(read_list);
         if (read) {
             list = std::move(*read);
             break;
@@ -57,8 +41,8 @@ rt::awaitable<tl::expected<VersionJson, LauncherError>> fetch_version_metadata(
             std::error_code ec;
             fs::remove(list_file, ec);
         };
-        co_await rt::run_blocking(std::move(remove));
-        co_await rt::sleep_for(quenk_common::retry_delay(attempt + 1));
+        co_await quenk_common::run_blocking(std::move(remove));
+        co_await quenk_common::sleep_for(quenk_common::retry_delay(attempt + 1));
     }
 
     const VersionEntry* entry = nullptr;
@@ -80,12 +64,12 @@ rt::awaitable<tl::expected<VersionJson, LauncherError>> fetch_version_metadata(
     if (!ensured) co_return tl::unexpected(std::move(ensured).error());
 
     auto read_description = [description_path] { return read_version_json_file(description_path); };
-    co_return co_await off_thread<VersionJson>(std::move(read_description));
+    co_return co_await quenk_common::run_file_step(std::move(read_description));
 }
 
 rt::awaitable<tl::expected<VersionJson, LauncherError>> with_metadata_deadline(
     rt::awaitable<tl::expected<VersionJson, LauncherError>> refresh, rt::Clock::duration limit) {
-    auto result = co_await rt::with_timeout(limit, std::move(refresh));
+    auto result = co_await quenk_common::with_timeout(limit, std::move(refresh));
     if (!result)
         co_return tl::unexpected(LauncherError::message(quenk_common::Notice::MojangTimeout));
     co_return std::move(*result);
@@ -97,7 +81,7 @@ rt::awaitable<tl::expected<InstalledVersion, LauncherError>> install_game_versio
     const fs::path description_file = dir / (version + ".json");
 
     auto read_saved = [description_file] { return read_cached_version_json(description_file); };
-    auto saved_task = co_await rt::run_blocking(std::move(read_saved));
+    auto saved_task = co_await quenk_common::run_blocking(std::move(read_saved));
     std::optional<VersionJson> saved = saved_task ? std::move(*saved_task) : std::nullopt;
 
     // A saved copy can stand in: one try of each request, within the deadline.
@@ -157,21 +141,21 @@ rt::awaitable<tl::expected<fs::path, LauncherError>> install_assets(
     if (!fresh) co_return tl::unexpected(std::move(fresh).error());
 
     auto read = [index_file] { return read_asset_index_file(index_file, "Asset listesi"); };
-    auto index = co_await off_thread<AssetIndex>(read);
+    auto index = co_await quenk_common::run_file_step(read);
     if (!index && !*fresh) {
         // The file on disk was kept and is bad: fetch it once more, unchecked.
         const quenk_common::ByteProgress ignore;
         auto again =
             co_await quenk_common::download_file(context.downloader, job, std::nullopt, ignore);
         if (!again) co_return tl::unexpected(std::move(again).error());
-        index = co_await off_thread<AssetIndex>(read);
+        index = co_await quenk_common::run_file_step(read);
     }
     if (!index) {
         auto remove = [index_file] {
             std::error_code ec;
             fs::remove(index_file, ec);
         };
-        co_await rt::run_blocking(std::move(remove));
+        co_await quenk_common::run_blocking(std::move(remove));
         co_return tl::unexpected(std::move(index).error());
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/base/text.hpp"
 #include "quenk-common/paths.hpp"
+#include "quenk-common/tasks.hpp"
 
 #include "platform/os/files.hpp"
 #include "platform/os/system.hpp"
@@ -131,7 +132,7 @@ rt::awaitable<tl::expected<LaunchedGame, LauncherError>> launch_client(
         ::close(fd);
         return {};
     };
-    auto prepared = co_await rt::run_blocking(std::move(prepare));
+    auto prepared = co_await quenk_common::run_blocking(std::move(prepare));
     if (!prepared) {
         co_return tl::unexpected(LauncherError::file(
             log,
@@ -172,14 +173,14 @@ rt::awaitable<tl::expected<LaunchedGame, LauncherError>> launch_client(
                 auto text = platform::os::read_file(log, 64 * 1024 * 1024);
                 return text ? *text : std::string();
             };
-            auto output = co_await rt::run_blocking(std::move(read_log));
+            auto output = co_await quenk_common::run_blocking(std::move(read_log));
             co_return tl::unexpected(LauncherError::launch(
                 fmt::format("oyun açılırken kapandı (çıkış kodu {}).\n{}", code,
                             last_lines(output ? *output : std::string()))));
         }
         if (rt::Clock::now() >= deadline) break;
-        co_await rt::sleep_for(std::min<rt::Clock::duration>(std::chrono::milliseconds(50),
-                                                             deadline - rt::Clock::now()));
+        co_await quenk_common::sleep_for(std::min<rt::Clock::duration>(
+            std::chrono::milliseconds(50), deadline - rt::Clock::now()));
     }
     progress.report(ProgressEvent::finished(Stage::Launch));
     co_return LaunchedGame{std::move(process), pid, log};

@@ -2,6 +2,7 @@
 
 #include "app/launcher/update.hpp"
 #include "platform/json/record.hpp"
+#include "quenk-common/tasks.hpp"
 #include "quenk-core/fs.hpp"
 #include "quenk-core/session.hpp"
 
@@ -128,9 +129,9 @@ bool Dispatcher::invoke(std::string_view command, std::string_view args_json, Do
             if (!result) co_return CommandReply{false, result.error().to_json()};
             co_return CommandReply{true, "null"};
         };
-        runtime_
-            .spawn(reply_when_done(task(state_, app_, play_services_, std::move(*parsed)),
-                                   std::move(done)))
+        quenk_common::spawn(runtime_,
+                            reply_when_done(task(state_, app_, play_services_, std::move(*parsed)),
+                                            std::move(done)))
             .detach();
         return true;
     }
@@ -146,7 +147,8 @@ bool Dispatcher::invoke(std::string_view command, std::string_view args_json, Do
             std::string view = co_await stats_command(state, std::move(name));
             co_return CommandReply{true, std::move(view)};
         };
-        runtime_.spawn(reply_when_done(task(state_, std::move(parsed->username)), std::move(done)))
+        quenk_common::spawn(
+            runtime_, reply_when_done(task(state_, std::move(parsed->username)), std::move(done)))
             .detach();
         return true;
     }
@@ -158,7 +160,8 @@ bool Dispatcher::invoke(std::string_view command, std::string_view args_json, Do
             if (!*result) co_return std::nullopt;  // the process is ending
             co_return CommandReply{true, **result ? "true" : "false"};
         };
-        runtime_.spawn(reply_when_done(task(state_, app_), std::move(done))).detach();
+        quenk_common::spawn(runtime_, reply_when_done(task(state_, app_), std::move(done)))
+            .detach();
         return true;
     }
     done({false, json_string(fmt::format("command {} not found", command))});

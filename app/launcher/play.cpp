@@ -5,6 +5,7 @@
 
 #include "app/launcher/app_state.hpp"
 #include "app/launcher/shell.hpp"
+#include "quenk-common/tasks.hpp"
 #include "quenk-common/username.hpp"
 #include "quenk-core/content_list.hpp"
 #include "quenk-core/session.hpp"
@@ -85,7 +86,7 @@ rt::awaitable<tl::expected<void, CommandError>> play(AppState& state, AppHandle&
              fmt::format("oyun açıldı (pid {})", pid > 0 ? std::to_string(pid) : std::string("?")));
     if (Window* window = app.window("main")) window->hide();
     if (rt::ThreadedRuntime* runtime = rt::ThreadedRuntime::current()) {
-        runtime->spawn(watch_game(state, app, std::move(game->process))).detach();
+        quenk_common::spawn(*runtime, watch_game(state, app, std::move(game->process))).detach();
     } else {
         state.busy.store(false);  // nothing can watch the game; do not lock the launcher
     }

@@ -11,6 +11,7 @@
 #include "platform/os/process.hpp"
 #include "platform/os/system.hpp"
 #include "quenk-common/http.hpp"
+#include "quenk-common/tasks.hpp"
 #include "quenk-core/build_settings.hpp"
 #include "quenk-core/crypto.hpp"
 #include "quenk-core/events.hpp"
@@ -491,7 +492,7 @@ rt::awaitable<tl::expected<std::optional<bool>, LauncherError>> run_update(AppSt
             update_failure("hazırlık", client.error().display(), client.error().log_detail()));
 
     auto checking = check(config, *client);
-    auto in_time = co_await rt::with_timeout(config.check_deadline, std::move(checking));
+    auto in_time = co_await quenk_common::with_timeout(config.check_deadline, std::move(checking));
     if (!in_time)
         co_return tl::unexpected(update_failure(
             "denetim",

@@ -1,0 +1,21 @@
+#include "quenk-common/tasks.hpp"
+
+#include "platform/rt/limited.hpp"
+#include "platform/rt/timer.hpp"
+
+namespace quenk_common {
+
+rt::awaitable<bool> run_limited(std::size_t count, std::size_t limit, LimitedJob job) {
+    co_return co_await rt::run_limited(count, limit, std::move(job));
+}
+
+rt::awaitable<bool> sleep_for(rt::Clock::duration d) {
+    co_return co_await rt::sleep_for(d);
+}
+
+rt::awaitable<bool> finish_within(rt::Clock::duration d, rt::awaitable<bool> work) {
+    auto ended = co_await rt::with_timeout(d, std::move(work));
+    co_return ended.has_value();
+}
+
+}  // namespace quenk_common

@@ -1,0 +1,117 @@
+#pragma once
+// The runtime's task helpers as the launcher's libraries use them: blocking
+// work, bounded sets of sub-tasks, waits and deadlines. They behave as their
+// platform::rt namesakes, but the runtime's templates are compiled once, in
+// tasks.cpp, for type-erased work: each distinct callable given to
+// rt::run_blocking or rt::run_limited would otherwise expand Asio's channel,
+// strand and spawn machinery again in the file that calls it.
+
+#include "platform/rt/task.hpp"
+#include "quenk-common/error.hpp"
+
+#include <tl/expected.hpp>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace platform::rt {
+class ThreadedRuntime;
+}  // namespace platform::rt
+
+namespace quenk_common {
+namespace rt = platform::rt;
+
+// ThreadedRuntime::spawn for a task without a result.
+rt::Task<void> spawn(rt::ThreadedRuntime& runtime, rt::awaitable<void> work);
+
+using BlockingWork = std::function<void()>;
+
+// rt::run_blocking for work that returns nothing.
+rt::awaitable<rt::TaskResult<void>> run_blocking_work(BlockingWork work);
+
+namespace detail {
+// Awaits the work, which leaves its value in `slot`.
+template <class R>
+rt::awaitable<rt::TaskResult<R>> collect_blocking(BlockingWork work,
+                                                  std::shared_ptr<std::optional<R>> slot) {
+    auto done = co_await run_blocking_work(std::move(work));
+    if (!done) co_return tl::unexpected(std::move(done).error());
+    co_return std::move(**slot);
+}
+}  // namespace detail
+
+// Runs f on the blocking pool of the current threaded runtime and awaits its
+// result; a throw becomes a Failed error. As with rt::run_blocking, f must
+// own what it uses (the job runs to its end when the awaiting task is
+// dropped), and under GCC 12 it is a named callable, never a lambda written
+// inside the co_await expression. f may be move-only.
+template <class F>
+rt::awaitable<rt::TaskResult<std::invoke_result_t<F&>>> run_blocking(F f) {
+    using R = std::invoke_result_t<F&>;
+    // Held by pointer: std::function copies, and f may own a file.
+    auto held = std::make_shared<F>(std::move(f));
+    if constexpr (std::is_void_v<R>) {
+        return run_blocking_work([held] { (*held)(); });
+    } else {
+        auto slot = std::make_shared<std::optional<R>>();
+        return detail::collect_blocking<R>([held, slot] { slot->emplace((*held)()); }, slot);
+    }
+}
+
+namespace detail {
+template <class R>
+rt::awaitable<R> file_step_result(rt::awaitable<rt::TaskResult<R>> step) {
+    auto r = co_await std::move(step);
+    if (!r) {
+        co_return tl::unexpected(
+            LauncherError::message(Notice::FileTaskIncomplete, {}, task_failure_text(r.error())));
+    }
+    co_return std::move(*r);
+}
+}  // namespace detail
+
+// run_blocking for a file step that gives a tl::expected<..., LauncherError>:
+// a step that cannot complete is the Message "Dosya işlemi tamamlanamadı: {}".
+template <class F>
+rt::awaitable<std::invoke_result_t<F&>> run_file_step(F f) {
+    return detail::file_step_result<std::invoke_result_t<F&>>(run_blocking(std::move(f)));
+}
+
+using LimitedJob = std::function<rt::awaitable<bool>(std::size_t)>;
+
+// rt::run_limited: job(i) for every i in [0, count), at most `limit` at a
+// time on the calling task's strand; a job that gives false stops the set.
+rt::awaitable<bool> run_limited(std::size_t count, std::size_t limit, LimitedJob job);
+
+// rt::sleep_for: false when the wait was cancelled.
+rt::awaitable<bool> sleep_for(rt::Clock::duration d);
+
+// Whether the work ended within d; when it did not, it was cancelled. (Its
+// value says nothing: a result travels beside it.)
+rt::awaitable<bool> finish_within(rt::Clock::duration d, rt::awaitable<bool> work);
+
+namespace detail {
+template <class T>
+rt::awaitable<bool> store_result(rt::awaitable<T> work, std::shared_ptr<std::optional<T>> slot) {
+    slot->emplace(co_await std::move(work));
+    co_return true;
+}
+}  // namespace detail
+
+// rt::with_timeout: the work's result, or nothing when it did not finish
+// within d (the work is then cancelled).
+template <class T>
+rt::awaitable<std::optional<T>> with_timeout(rt::Clock::duration d, rt::awaitable<T> work) {
+    auto slot = std::make_shared<std::optional<T>>();
+    // Named, not built inside the co_await: GCC 12 mishandles temporaries there.
+    rt::awaitable<bool> storing = detail::store_result<T>(std::move(work), slot);
+    if (!co_await finish_within(d, std::move(storing))) co_return std::nullopt;
+    co_return std::move(*slot);
+}
+
+}  // namespace quenk_common
