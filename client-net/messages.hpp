@@ -293,11 +293,60 @@ struct GameCommand : GameCommandVariant {
 
 }  // namespace client_net
 
-// Both channel ends are compiled once, in messages.cpp.
-extern template class platform::rt::Sender<client_net::NetEvent>;
-extern template class platform::rt::Receiver<client_net::NetEvent>;
-extern template class platform::rt::Sender<client_net::GameCommand>;
-extern template class platform::rt::Receiver<client_net::GameCommand>;
+// The members of both channels' ends that the two threads use are compiled
+// once, in messages.cpp (the task-waiting receive stays with its users).
+extern template platform::rt::Sender<client_net::NetEvent>::Sender(
+    std::shared_ptr<platform::rt::detail::ChannelState<client_net::NetEvent>>);
+extern template platform::rt::Sender<client_net::NetEvent>::Sender(
+    const platform::rt::Sender<client_net::NetEvent>&);
+extern template platform::rt::Sender<client_net::NetEvent>& platform::rt::Sender<
+    client_net::NetEvent>::operator=(platform::rt::Sender<client_net::NetEvent>) noexcept;
+extern template platform::rt::Sender<client_net::NetEvent>::~Sender();
+extern template tl::expected<void, platform::rt::SendError<client_net::NetEvent>>
+    platform::rt::Sender<client_net::NetEvent>::send(client_net::NetEvent) const;
+extern template bool platform::rt::Sender<client_net::NetEvent>::receiver_alive() const;
+extern template platform::rt::Receiver<client_net::NetEvent>::Receiver(
+    std::shared_ptr<platform::rt::detail::ChannelState<client_net::NetEvent>>);
+extern template platform::rt::Receiver<client_net::NetEvent>& platform::rt::Receiver<
+    client_net::NetEvent>::operator=(platform::rt::Receiver<client_net::NetEvent>&&) noexcept;
+extern template platform::rt::Receiver<client_net::NetEvent>::~Receiver();
+extern template std::pair<platform::rt::RecvStatus, std::optional<client_net::NetEvent>>
+platform::rt::Receiver<client_net::NetEvent>::try_recv();
+extern template std::optional<client_net::NetEvent>
+platform::rt::Receiver<client_net::NetEvent>::try_take();
+extern template std::optional<client_net::NetEvent>
+platform::rt::Receiver<client_net::NetEvent>::recv();
+extern template std::optional<client_net::NetEvent>
+    platform::rt::Receiver<client_net::NetEvent>::recv_for(std::chrono::nanoseconds);
+extern template bool platform::rt::Receiver<client_net::NetEvent>::senders_gone() const;
+extern template bool platform::rt::Receiver<client_net::NetEvent>::is_closed() const;
+extern template std::size_t platform::rt::Receiver<client_net::NetEvent>::size() const;
+extern template platform::rt::Sender<client_net::GameCommand>::Sender(
+    std::shared_ptr<platform::rt::detail::ChannelState<client_net::GameCommand>>);
+extern template platform::rt::Sender<client_net::GameCommand>::Sender(
+    const platform::rt::Sender<client_net::GameCommand>&);
+extern template platform::rt::Sender<client_net::GameCommand>& platform::rt::Sender<
+    client_net::GameCommand>::operator=(platform::rt::Sender<client_net::GameCommand>) noexcept;
+extern template platform::rt::Sender<client_net::GameCommand>::~Sender();
+extern template tl::expected<void, platform::rt::SendError<client_net::GameCommand>>
+    platform::rt::Sender<client_net::GameCommand>::send(client_net::GameCommand) const;
+extern template bool platform::rt::Sender<client_net::GameCommand>::receiver_alive() const;
+extern template platform::rt::Receiver<client_net::GameCommand>::Receiver(
+    std::shared_ptr<platform::rt::detail::ChannelState<client_net::GameCommand>>);
+extern template platform::rt::Receiver<client_net::GameCommand>& platform::rt::Receiver<
+    client_net::GameCommand>::operator=(platform::rt::Receiver<client_net::GameCommand>&&) noexcept;
+extern template platform::rt::Receiver<client_net::GameCommand>::~Receiver();
+extern template std::pair<platform::rt::RecvStatus, std::optional<client_net::GameCommand>>
+platform::rt::Receiver<client_net::GameCommand>::try_recv();
+extern template std::optional<client_net::GameCommand>
+platform::rt::Receiver<client_net::GameCommand>::try_take();
+extern template std::optional<client_net::GameCommand>
+platform::rt::Receiver<client_net::GameCommand>::recv();
+extern template std::optional<client_net::GameCommand>
+    platform::rt::Receiver<client_net::GameCommand>::recv_for(std::chrono::nanoseconds);
+extern template bool platform::rt::Receiver<client_net::GameCommand>::senders_gone() const;
+extern template bool platform::rt::Receiver<client_net::GameCommand>::is_closed() const;
+extern template std::size_t platform::rt::Receiver<client_net::GameCommand>::size() const;
 
 namespace client_net {
 
