@@ -1,57 +1,8 @@
 #include "client-net/messages.hpp"
 #include "client-net/text/rich_text.hpp"
 
-template platform::rt::Sender<client_net::NetEvent>::Sender(
-    std::shared_ptr<platform::rt::detail::ChannelState<client_net::NetEvent>>);
-template platform::rt::Sender<client_net::NetEvent>::Sender(
-    const platform::rt::Sender<client_net::NetEvent>&);
-template platform::rt::Sender<client_net::NetEvent>& platform::rt::Sender<
-    client_net::NetEvent>::operator=(platform::rt::Sender<client_net::NetEvent>) noexcept;
-template platform::rt::Sender<client_net::NetEvent>::~Sender();
-template tl::expected<void, platform::rt::SendError<client_net::NetEvent>>
-    platform::rt::Sender<client_net::NetEvent>::send(client_net::NetEvent) const;
-template bool platform::rt::Sender<client_net::NetEvent>::receiver_alive() const;
-template platform::rt::Receiver<client_net::NetEvent>::Receiver(
-    std::shared_ptr<platform::rt::detail::ChannelState<client_net::NetEvent>>);
-template platform::rt::Receiver<client_net::NetEvent>& platform::rt::Receiver<
-    client_net::NetEvent>::operator=(platform::rt::Receiver<client_net::NetEvent>&&) noexcept;
-template platform::rt::Receiver<client_net::NetEvent>::~Receiver();
-template std::pair<platform::rt::RecvStatus, std::optional<client_net::NetEvent>>
-platform::rt::Receiver<client_net::NetEvent>::try_recv();
-template std::optional<client_net::NetEvent>
-platform::rt::Receiver<client_net::NetEvent>::try_take();
-template std::optional<client_net::NetEvent> platform::rt::Receiver<client_net::NetEvent>::recv();
-template std::optional<client_net::NetEvent> platform::rt::Receiver<client_net::NetEvent>::recv_for(
-    std::chrono::nanoseconds);
-template bool platform::rt::Receiver<client_net::NetEvent>::senders_gone() const;
-template bool platform::rt::Receiver<client_net::NetEvent>::is_closed() const;
-template std::size_t platform::rt::Receiver<client_net::NetEvent>::size() const;
-template platform::rt::Sender<client_net::GameCommand>::Sender(
-    std::shared_ptr<platform::rt::detail::ChannelState<client_net::GameCommand>>);
-template platform::rt::Sender<client_net::GameCommand>::Sender(
-    const platform::rt::Sender<client_net::GameCommand>&);
-template platform::rt::Sender<client_net::GameCommand>& platform::rt::Sender<
-    client_net::GameCommand>::operator=(platform::rt::Sender<client_net::GameCommand>) noexcept;
-template platform::rt::Sender<client_net::GameCommand>::~Sender();
-template tl::expected<void, platform::rt::SendError<client_net::GameCommand>>
-    platform::rt::Sender<client_net::GameCommand>::send(client_net::GameCommand) const;
-template bool platform::rt::Sender<client_net::GameCommand>::receiver_alive() const;
-template platform::rt::Receiver<client_net::GameCommand>::Receiver(
-    std::shared_ptr<platform::rt::detail::ChannelState<client_net::GameCommand>>);
-template platform::rt::Receiver<client_net::GameCommand>& platform::rt::Receiver<
-    client_net::GameCommand>::operator=(platform::rt::Receiver<client_net::GameCommand>&&) noexcept;
-template platform::rt::Receiver<client_net::GameCommand>::~Receiver();
-template std::pair<platform::rt::RecvStatus, std::optional<client_net::GameCommand>>
-platform::rt::Receiver<client_net::GameCommand>::try_recv();
-template std::optional<client_net::GameCommand>
-platform::rt::Receiver<client_net::GameCommand>::try_take();
-template std::optional<client_net::GameCommand>
-platform::rt::Receiver<client_net::GameCommand>::recv();
-template std::optional<client_net::GameCommand>
-    platform::rt::Receiver<client_net::GameCommand>::recv_for(std::chrono::nanoseconds);
-template bool platform::rt::Receiver<client_net::GameCommand>::senders_gone() const;
-template bool platform::rt::Receiver<client_net::GameCommand>::is_closed() const;
-template std::size_t platform::rt::Receiver<client_net::GameCommand>::size() const;
+CLIENT_NET_CHANNEL_MEMBERS(template, client_net::NetEvent)
+CLIENT_NET_CHANNEL_MEMBERS(template, client_net::GameCommand)
 
 namespace client_net {
 

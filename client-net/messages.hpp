@@ -295,58 +295,30 @@ struct GameCommand : GameCommandVariant {
 
 // The members of both channels' ends that the two threads use are compiled
 // once, in messages.cpp (the task-waiting receive stays with its users).
-extern template platform::rt::Sender<client_net::NetEvent>::Sender(
-    std::shared_ptr<platform::rt::detail::ChannelState<client_net::NetEvent>>);
-extern template platform::rt::Sender<client_net::NetEvent>::Sender(
-    const platform::rt::Sender<client_net::NetEvent>&);
-extern template platform::rt::Sender<client_net::NetEvent>& platform::rt::Sender<
-    client_net::NetEvent>::operator=(platform::rt::Sender<client_net::NetEvent>) noexcept;
-extern template platform::rt::Sender<client_net::NetEvent>::~Sender();
-extern template tl::expected<void, platform::rt::SendError<client_net::NetEvent>>
-    platform::rt::Sender<client_net::NetEvent>::send(client_net::NetEvent) const;
-extern template bool platform::rt::Sender<client_net::NetEvent>::receiver_alive() const;
-extern template platform::rt::Receiver<client_net::NetEvent>::Receiver(
-    std::shared_ptr<platform::rt::detail::ChannelState<client_net::NetEvent>>);
-extern template platform::rt::Receiver<client_net::NetEvent>& platform::rt::Receiver<
-    client_net::NetEvent>::operator=(platform::rt::Receiver<client_net::NetEvent>&&) noexcept;
-extern template platform::rt::Receiver<client_net::NetEvent>::~Receiver();
-extern template std::pair<platform::rt::RecvStatus, std::optional<client_net::NetEvent>>
-platform::rt::Receiver<client_net::NetEvent>::try_recv();
-extern template std::optional<client_net::NetEvent>
-platform::rt::Receiver<client_net::NetEvent>::try_take();
-extern template std::optional<client_net::NetEvent>
-platform::rt::Receiver<client_net::NetEvent>::recv();
-extern template std::optional<client_net::NetEvent>
-    platform::rt::Receiver<client_net::NetEvent>::recv_for(std::chrono::nanoseconds);
-extern template bool platform::rt::Receiver<client_net::NetEvent>::senders_gone() const;
-extern template bool platform::rt::Receiver<client_net::NetEvent>::is_closed() const;
-extern template std::size_t platform::rt::Receiver<client_net::NetEvent>::size() const;
-extern template platform::rt::Sender<client_net::GameCommand>::Sender(
-    std::shared_ptr<platform::rt::detail::ChannelState<client_net::GameCommand>>);
-extern template platform::rt::Sender<client_net::GameCommand>::Sender(
-    const platform::rt::Sender<client_net::GameCommand>&);
-extern template platform::rt::Sender<client_net::GameCommand>& platform::rt::Sender<
-    client_net::GameCommand>::operator=(platform::rt::Sender<client_net::GameCommand>) noexcept;
-extern template platform::rt::Sender<client_net::GameCommand>::~Sender();
-extern template tl::expected<void, platform::rt::SendError<client_net::GameCommand>>
-    platform::rt::Sender<client_net::GameCommand>::send(client_net::GameCommand) const;
-extern template bool platform::rt::Sender<client_net::GameCommand>::receiver_alive() const;
-extern template platform::rt::Receiver<client_net::GameCommand>::Receiver(
-    std::shared_ptr<platform::rt::detail::ChannelState<client_net::GameCommand>>);
-extern template platform::rt::Receiver<client_net::GameCommand>& platform::rt::Receiver<
-    client_net::GameCommand>::operator=(platform::rt::Receiver<client_net::GameCommand>&&) noexcept;
-extern template platform::rt::Receiver<client_net::GameCommand>::~Receiver();
-extern template std::pair<platform::rt::RecvStatus, std::optional<client_net::GameCommand>>
-platform::rt::Receiver<client_net::GameCommand>::try_recv();
-extern template std::optional<client_net::GameCommand>
-platform::rt::Receiver<client_net::GameCommand>::try_take();
-extern template std::optional<client_net::GameCommand>
-platform::rt::Receiver<client_net::GameCommand>::recv();
-extern template std::optional<client_net::GameCommand>
-    platform::rt::Receiver<client_net::GameCommand>::recv_for(std::chrono::nanoseconds);
-extern template bool platform::rt::Receiver<client_net::GameCommand>::senders_gone() const;
-extern template bool platform::rt::Receiver<client_net::GameCommand>::is_closed() const;
-extern template std::size_t platform::rt::Receiver<client_net::GameCommand>::size() const;
+#define CLIENT_NET_CHANNEL_MEMBERS(kind, T)                                                       \
+    kind platform::rt::Sender<T>::Sender(std::shared_ptr<platform::rt::detail::ChannelState<T>>); \
+    kind platform::rt::Sender<T>::Sender(const platform::rt::Sender<T>&);                         \
+    kind platform::rt::Sender<T>& platform::rt::Sender<T>::operator=(                             \
+        platform::rt::Sender<T>) noexcept;                                                        \
+    kind platform::rt::Sender<T>::~Sender();                                                      \
+    kind tl::expected<void, platform::rt::SendError<T>> platform::rt::Sender<T>::send(T) const;   \
+    kind bool platform::rt::Sender<T>::receiver_alive() const;                                    \
+    kind platform::rt::Receiver<T>::Receiver(                                                     \
+        std::shared_ptr<platform::rt::detail::ChannelState<T>>);                                  \
+    kind platform::rt::Receiver<T>& platform::rt::Receiver<T>::operator=(                         \
+        platform::rt::Receiver<T>&&) noexcept;                                                    \
+    kind platform::rt::Receiver<T>::~Receiver();                                                  \
+    kind std::pair<platform::rt::RecvStatus, std::optional<T>>                                    \
+    platform::rt::Receiver<T>::try_recv();                                                        \
+    kind std::optional<T> platform::rt::Receiver<T>::try_take();                                  \
+    kind std::optional<T> platform::rt::Receiver<T>::recv();                                      \
+    kind std::optional<T> platform::rt::Receiver<T>::recv_for(std::chrono::nanoseconds);          \
+    kind bool platform::rt::Receiver<T>::senders_gone() const;                                    \
+    kind bool platform::rt::Receiver<T>::is_closed() const;                                       \
+    kind std::size_t platform::rt::Receiver<T>::size() const;
+
+CLIENT_NET_CHANNEL_MEMBERS(extern template, client_net::NetEvent)
+CLIENT_NET_CHANNEL_MEMBERS(extern template, client_net::GameCommand)
 
 namespace client_net {
 
