@@ -1,7 +1,20 @@
 #include "client-net/messages.hpp"
 #include "client-net/text/rich_text.hpp"
 
+CLIENT_NET_CHANNEL_MEMBERS(template, client_net::NetEvent)
+CLIENT_NET_CHANNEL_MEMBERS(template, client_net::GameCommand)
+
 namespace client_net {
+
+NetEvent::NetEvent(NetEvent&&) noexcept = default;
+NetEvent& NetEvent::operator=(NetEvent&&) noexcept = default;
+NetEvent::~NetEvent() = default;
+
+GameCommand::GameCommand(const GameCommand&) = default;
+GameCommand::GameCommand(GameCommand&&) noexcept = default;
+GameCommand& GameCommand::operator=(const GameCommand&) = default;
+GameCommand& GameCommand::operator=(GameCommand&&) noexcept = default;
+GameCommand::~GameCommand() = default;
 
 SharedInput::SharedInput() : slot_(std::make_shared<Slot>()) {}
 

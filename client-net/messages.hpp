@@ -204,7 +204,7 @@ struct ScreenActionEvent {
 }  // namespace net_event
 
 // In variant order 0 to 39.
-using NetEvent =
+using NetEventVariant =
     std::variant<net_event::Status, net_event::WorldReset, net_event::ChunkColumnAdded,
                  net_event::ChunkColumnRemoved, net_event::BlockChanged, net_event::PlayerState,
                  net_event::LookSet, net_event::OwnSkin, net_event::OwnEntityId,
@@ -218,6 +218,17 @@ using NetEvent =
                  net_event::Camera, net_event::Particles, net_event::Passengers,
                  net_event::ColumnBlockEntities, net_event::BlockEntityData, net_event::BlockEvent,
                  net_event::PlayerSkin, net_event::CameraDistance, net_event::ScreenActionEvent>;
+
+// A variant whose moves and destruction are compiled once, in messages.cpp:
+// written inline, every file that queues or drops an event would expand
+// them over all forty alternatives and what they hold. Built, read and
+// visited as the variant it is.
+struct NetEvent : NetEventVariant {
+    using NetEventVariant::NetEventVariant;
+    NetEvent(NetEvent&&) noexcept;
+    NetEvent& operator=(NetEvent&&) noexcept;
+    ~NetEvent();
+};
 
 // Codes of the game's own action keys, named after the bindings that send them.
 enum class ActionCode : std::uint8_t {
@@ -263,11 +274,53 @@ struct CustomClickAction {
 }  // namespace game_command
 
 // In variant order 0 to 10.
-using GameCommand = std::variant<game_command::SendChat, game_command::SwingArm, game_command::Quit,
-                                 game_command::SelectHotbarSlot, game_command::ActionKey,
-                                 game_command::InventoryClick, game_command::CloseContainer,
-                                 game_command::SetViewDistance, game_command::ScreenMetrics,
-                                 game_command::Respawn, game_command::CustomClickAction>;
+using GameCommandVariant =
+    std::variant<game_command::SendChat, game_command::SwingArm, game_command::Quit,
+                 game_command::SelectHotbarSlot, game_command::ActionKey,
+                 game_command::InventoryClick, game_command::CloseContainer,
+                 game_command::SetViewDistance, game_command::ScreenMetrics, game_command::Respawn,
+                 game_command::CustomClickAction>;
+
+// Moved, copied and destroyed out of line, as NetEvent is.
+struct GameCommand : GameCommandVariant {
+    using GameCommandVariant::GameCommandVariant;
+    GameCommand(const GameCommand&);
+    GameCommand(GameCommand&&) noexcept;
+    GameCommand& operator=(const GameCommand&);
+    GameCommand& operator=(GameCommand&&) noexcept;
+    ~GameCommand();
+};
+
+}  // namespace client_net
+
+// The members of both channels' ends that the two threads use are compiled
+// once, in messages.cpp (the task-waiting receive stays with its users).
+#define CLIENT_NET_CHANNEL_MEMBERS(kind, T)                                                       \
+    kind platform::rt::Sender<T>::Sender(std::shared_ptr<platform::rt::detail::ChannelState<T>>); \
+    kind platform::rt::Sender<T>::Sender(const platform::rt::Sender<T>&);                         \
+    kind platform::rt::Sender<T>& platform::rt::Sender<T>::operator=(                             \
+        platform::rt::Sender<T>) noexcept;                                                        \
+    kind platform::rt::Sender<T>::~Sender();                                                      \
+    kind tl::expected<void, platform::rt::SendError<T>> platform::rt::Sender<T>::send(T) const;   \
+    kind bool platform::rt::Sender<T>::receiver_alive() const;                                    \
+    kind platform::rt::Receiver<T>::Receiver(                                                     \
+        std::shared_ptr<platform::rt::detail::ChannelState<T>>);                                  \
+    kind platform::rt::Receiver<T>& platform::rt::Receiver<T>::operator=(                         \
+        platform::rt::Receiver<T>&&) noexcept;                                                    \
+    kind platform::rt::Receiver<T>::~Receiver();                                                  \
+    kind std::pair<platform::rt::RecvStatus, std::optional<T>>                                    \
+    platform::rt::Receiver<T>::try_recv();                                                        \
+    kind std::optional<T> platform::rt::Receiver<T>::try_take();                                  \
+    kind std::optional<T> platform::rt::Receiver<T>::recv();                                      \
+    kind std::optional<T> platform::rt::Receiver<T>::recv_for(std::chrono::nanoseconds);          \
+    kind bool platform::rt::Receiver<T>::senders_gone() const;                                    \
+    kind bool platform::rt::Receiver<T>::is_closed() const;                                       \
+    kind std::size_t platform::rt::Receiver<T>::size() const;
+
+CLIENT_NET_CHANNEL_MEMBERS(extern template, client_net::NetEvent)
+CLIENT_NET_CHANNEL_MEMBERS(extern template, client_net::GameCommand)
+
+namespace client_net {
 
 struct InputState {
     float yaw = 0;

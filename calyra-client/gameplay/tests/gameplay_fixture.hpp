@@ -21,44 +21,25 @@ struct SentPackets {
     std::vector<std::pair<Entity, sb::GameServerboundPacket>> packets;
 };
 
-inline void record_sent_packet(platform::ecs::On<SendGamePacketEvent> event,
-                               ResMut<SentPackets> sent) {
-    sent->packets.emplace_back(event->sent_by, event->packet);
-}
+// Keeps every packet the client's systems send.
+void record_sent_packet(platform::ecs::On<SendGamePacketEvent> event, ResMut<SentPackets> sent);
 
 struct GameplayFixture : calyra_entity::testing::PluginFixture {
     Entity player;
 
+    // The plugins go in after physics, before the world and the player.
     template <class... Plugins>
     explicit GameplayFixture(Plugins&&... plugins) {
-        app.insert_resource(SentPackets{});
-        app.add_observer(platform::ecs::sys<&record_sent_packet>);
-        app.add_plugins(calyra_physics::PhysicsPlugin{});
+        add_core_plugins();
         (app.add_plugins(std::forward<Plugins>(plugins)), ...);
-        for (int x = -1; x <= 1; ++x)
-            for (int z = -1; z <= 1; ++z) load({x, z});
-        player = spawn_player(Vec3{8.5, 16, 8.5});
+        load_floor_and_player();
     }
 
-    Entity spawn_player(Vec3 at, std::int32_t id = 1) {
-        const Entity e =
-            spawn(registries::EntityKind::Player, at, id, calyra_entity::LocalEntity{},
-                  calyra_entity::HasClientLoaded{}, calyra_entity::metadata::Sprinting{},
-                  calyra_entity::PlayerAbilities{}, calyra_entity::metadata::Swimming{},
-                  calyra_entity::metadata::SleepingPos{}, calyra_entity::metadata::FallFlying{},
-                  calyra_entity::data::Pose::Standing, calyra_entity::inventory::Inventory{},
-                  calyra_core::GameMode::Survival, calyra_entity::metadata::AbstractLiving{},
-                  calyra_entity::metadata::Player{});
-        platform::ecs::CommandQueue queue;
-        platform::ecs::Commands commands(&queue, &app.world());
-        platform::ecs::EntityCommands entity = commands.entity(e);
-        insert_gameplay_state(entity);
-        queue.apply(app.world());
-        // Standing on the floor from the start.
-        mut<calyra_entity::Physics>(e).on_ground = true;
-        mut<calyra_entity::Physics>(e).last_on_ground = true;
-        return e;
-    }
+    // The fixture's own code is compiled once, in gameplay_fixture.cpp,
+    // rather than in every test file that builds one.
+    void add_core_plugins();
+    void load_floor_and_player();
+    Entity spawn_player(Vec3 at, std::int32_t id = 1);
 
     // One game tick as the network loop runs it: a pass with the tick, then
     // two without.
@@ -68,13 +49,7 @@ struct GameplayFixture : calyra_entity::testing::PluginFixture {
         pass();
     }
 
-    std::vector<sb::GameServerboundPacket> take_sent() {
-        std::vector<sb::GameServerboundPacket> out;
-        for (auto& [by, packet] : app.world().resource_mut<SentPackets>()->packets)
-            out.push_back(std::move(packet));
-        app.world().resource_mut<SentPackets>()->packets.clear();
-        return out;
-    }
+    std::vector<sb::GameServerboundPacket> take_sent();
 
     template <class M>
     void write(M message) {
@@ -91,10 +66,6 @@ std::vector<P> of_kind(const std::vector<sb::GameServerboundPacket>& packets) {
 }
 
 // The packets' case names, in order.
-inline std::vector<std::string_view> names(const std::vector<sb::GameServerboundPacket>& packets) {
-    std::vector<std::string_view> out;
-    for (const auto& p : packets) out.push_back(sb::kCaseNames[p.id()]);
-    return out;
-}
+std::vector<std::string_view> names(const std::vector<sb::GameServerboundPacket>& packets);
 
 }  // namespace calyra_client::gameplay::testing
