@@ -59,8 +59,14 @@ LauncherError LauncherError::message(Notice notice, std::string subject, std::st
 LauncherError LauncherError::launch(std::string detail) {
     return Launch{std::move(detail)};
 }
-LauncherError LauncherError::update(std::string text) {
-    return Update{std::move(text)};
+LauncherError LauncherError::update(UpdateFault fault, std::string subject, std::string detail) {
+    return Update{fault, std::move(subject), std::move(detail), {}};
+}
+LauncherError LauncherError::update(UpdateFault fault, platform::os::Error cause) {
+    return Update{fault, {}, {}, std::move(cause)};
+}
+LauncherError LauncherError::update(UpdateFault fault, platform::json::Error cause) {
+    return Update{fault, {}, {}, std::move(cause)};
 }
 
 namespace {
@@ -108,6 +114,84 @@ std::string notice_text(const LauncherError::Message& m) {
     return {};
 }
 
+template <class Cause>
+std::string cause_text(const LauncherError::Update& u) {
+    const auto* cause = std::get_if<Cause>(&u.cause);
+    return cause ? cause->display() : std::string();
+}
+
+std::string update_text(const LauncherError::Update& u) {
+    switch (u.fault) {
+        case UpdateFault::KeyNotBase64:
+            return "the public key is not valid Base64";
+        case UpdateFault::KeyNotMinisign:
+            return "the public key is not a minisign public key";
+        case UpdateFault::KeyNotEd25519:
+            return "the public key is not a minisign Ed25519 key";
+        case UpdateFault::SignatureNotBase64:
+            return "the signature is not valid Base64";
+        case UpdateFault::SignatureNotMinisign:
+            return "the signature is not a minisign signature";
+        case UpdateFault::SignatureLineMalformed:
+            return "the signature line is malformed";
+        case UpdateFault::GlobalSignatureMalformed:
+            return "the global signature is malformed";
+        case UpdateFault::OtherKey:
+            return "the signature was made with another key";
+        case UpdateFault::PackageMismatch:
+            return "the signature does not match the downloaded package";
+        case UpdateFault::TrustedCommentUnverified:
+            return "the trusted comment's signature does not verify";
+        case UpdateFault::SignedForOtherVersion:
+            return fmt::format(
+                "The update was signed for version {} but the update endpoint announced version "
+                "{}. The endpoint response may have been tampered with to force installing a "
+                "different release.",
+                u.subject, u.detail);
+        case UpdateFault::RelativeUrl:
+            return "relative URL without a base";
+        case UpdateFault::EmptyHost:
+            return "empty host";
+        case UpdateFault::NotAnInstaller:
+            return "invalid updater binary format";
+        case UpdateFault::Archive:
+            return u.detail;
+        case UpdateFault::NoInstallerInArchive:
+            return "no installer (.exe or .msi) in the update archive";
+        case UpdateFault::InstallerSize:
+            return "the installer in the update archive has an implausible size";
+        case UpdateFault::ArchiveUnpack:
+            return "the update archive could not be unpacked";
+        case UpdateFault::InstallerWrite:
+        case UpdateFault::InstallerStart:
+            return cause_text<platform::os::Error>(u);
+        case UpdateFault::FeedJson:
+            return cause_text<platform::json::Error>(u);
+        case UpdateFault::FeedNotObject:
+            return "invalid type: expected struct RemoteRelease";
+        case UpdateFault::NoVersion:
+            return "missing field `version`";
+        case UpdateFault::VersionNotString:
+            return "invalid type for `version`, expected a string";
+        case UpdateFault::BadVersion:
+            return fmt::format("invalid value for `version`: {}", u.subject);
+        case UpdateFault::PubDateFormat:
+            return "invalid value for `pub_date`: invalid format";
+        case UpdateFault::PubDateRange:
+            return "invalid value for `pub_date`: input is out of range";
+        case UpdateFault::NoUrl:
+            return "the `url` field was not set on the updater response";
+        case UpdateFault::NoSignature:
+            return "the `signature` field was not set on the updater response";
+        case UpdateFault::NoPlatform:
+            return fmt::format(
+                "None of the fallback platforms `[\"{}\", \"{}\"]` were found in the response "
+                "`platforms` object",
+                u.subject, u.detail);
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string LauncherError::display() const {
@@ -131,7 +215,7 @@ std::string LauncherError::display() const {
         std::string operator()(const Launch& e) const {
             return fmt::format("Oyun başlatılamadı: {}", e.detail);
         }
-        std::string operator()(const Update& e) const { return e.text; }
+        std::string operator()(const Update& e) const { return update_text(e); }
     };
     return std::visit(Visitor{}, case_);
 }

@@ -4,6 +4,8 @@
 // error by its case, and the log writes it with its causes (error_chain_text).
 
 #include "platform/base/text.hpp"
+#include "platform/json/error.hpp"
+#include "platform/os/error.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -58,6 +60,42 @@ enum class Notice : std::uint8_t {
     UpdateFailed,           // Launcher güncellenemedi ({subject}): {detail}
 };
 
+// The self-update's faults in its feed, package, signature or installer, each
+// with its one text in error.cpp. The texts are the updater's own (English):
+// the update command shows its own notice and logs these behind it.
+enum class UpdateFault : std::uint8_t {
+    KeyNotBase64,              // the public key is not valid Base64
+    KeyNotMinisign,            // the public key is not a minisign public key
+    KeyNotEd25519,             // the public key is not a minisign Ed25519 key
+    SignatureNotBase64,        // the signature is not valid Base64
+    SignatureNotMinisign,      // the signature is not a minisign signature
+    SignatureLineMalformed,    // the signature line is malformed
+    GlobalSignatureMalformed,  // the global signature is malformed
+    OtherKey,                  // the signature was made with another key
+    PackageMismatch,           // the signature does not match the downloaded package
+    TrustedCommentUnverified,  // the trusted comment's signature does not verify
+    SignedForOtherVersion,     // subject: the signed version; detail: the announced one
+    RelativeUrl,               // relative URL without a base
+    EmptyHost,                 // empty host
+    NotAnInstaller,            // invalid updater binary format
+    Archive,                   // detail: the archive library's own text
+    NoInstallerInArchive,      // no installer (.exe or .msi) in the update archive
+    InstallerSize,             // the installer in the update archive has an implausible size
+    ArchiveUnpack,             // the update archive could not be unpacked
+    InstallerWrite,            // os: the write that failed
+    InstallerStart,            // os: the start that failed
+    FeedJson,                  // json: the reader's fault
+    FeedNotObject,             // invalid type: expected struct RemoteRelease
+    NoVersion,                 // missing field `version`
+    VersionNotString,          // invalid type for `version`, expected a string
+    BadVersion,                // subject: the version given
+    PubDateFormat,             // invalid value for `pub_date`: invalid format
+    PubDateRange,              // invalid value for `pub_date`: input is out of range
+    NoUrl,                     // the `url` field was not set on the updater response
+    NoSignature,               // the `signature` field was not set on the updater response
+    NoPlatform,                // subject, detail: the platform keys looked for
+};
+
 class LauncherError {
 public:
     // Sending a request failed, no answer arrived, a time-out struck, or the
@@ -97,10 +135,12 @@ public:
     struct Launch {
         std::string detail;
     };
-    // A fault of the self-update's feed, package, signature or installer, in
-    // the updater's own words; the update command names it in its notice.
+    // A fault of the self-update; the update command names it in its notice.
     struct Update {
-        std::string text;
+        UpdateFault fault = UpdateFault::NotAnInstaller;
+        std::string subject;
+        std::string detail;
+        std::variant<std::monostate, platform::os::Error, platform::json::Error> cause;
     };
 
     using Case = std::variant<Network, Status, File, Verify, Read, Message, Launch, Update>;
@@ -128,7 +168,10 @@ public:
     static LauncherError malformed(std::string what, std::string reader_text);
     static LauncherError message(Notice notice, std::string subject = {}, std::string detail = {});
     static LauncherError launch(std::string detail);
-    static LauncherError update(std::string text);
+    static LauncherError update(UpdateFault fault, std::string subject = {},
+                                std::string detail = {});
+    static LauncherError update(UpdateFault fault, platform::os::Error cause);
+    static LauncherError update(UpdateFault fault, platform::json::Error cause);
 
     // The one-sentence Turkish text shown to the player.
     std::string display() const;

@@ -59,15 +59,15 @@ tl::expected<MinisignKey, quenk_common::LauncherError> read_minisign_key(
     auto key_text = base64_text(public_key_base64);
     if (!key_text)
         return tl::unexpected(
-            quenk_common::LauncherError::update("the public key is not valid Base64"));
+            quenk_common::LauncherError::update(quenk_common::UpdateFault::KeyNotBase64));
     auto key_lines = lines_of(*key_text);
     if (key_lines.size() < 2 || !key_lines[0].starts_with("untrusted comment:"))
         return tl::unexpected(
-            quenk_common::LauncherError::update("the public key is not a minisign public key"));
+            quenk_common::LauncherError::update(quenk_common::UpdateFault::KeyNotMinisign));
     auto key = crypto::decode_base64(trim(key_lines[1]));
     if (!key || key->size() != 42 || (*key)[0] != 'E' || (*key)[1] != 'd')
         return tl::unexpected(
-            quenk_common::LauncherError::update("the public key is not a minisign Ed25519 key"));
+            quenk_common::LauncherError::update(quenk_common::UpdateFault::KeyNotEd25519));
     MinisignKey out;
     std::copy(key->begin() + 2, key->begin() + 10, out.id.begin());
     std::copy(key->begin() + 10, key->end(), out.key.begin());
@@ -79,20 +79,20 @@ tl::expected<MinisignSignature, quenk_common::LauncherError> read_minisign_signa
     auto sig_text = base64_text(signature_base64);
     if (!sig_text)
         return tl::unexpected(
-            quenk_common::LauncherError::update("the signature is not valid Base64"));
+            quenk_common::LauncherError::update(quenk_common::UpdateFault::SignatureNotBase64));
     auto sig_lines = lines_of(*sig_text);
     if (sig_lines.size() < 4 || !sig_lines[0].starts_with("untrusted comment:") ||
         !sig_lines[2].starts_with("trusted comment: "))
         return tl::unexpected(
-            quenk_common::LauncherError::update("the signature is not a minisign signature"));
+            quenk_common::LauncherError::update(quenk_common::UpdateFault::SignatureNotMinisign));
     auto sig = crypto::decode_base64(trim(sig_lines[1]));
     if (!sig || sig->size() != 74 || (*sig)[0] != 'E' || ((*sig)[1] != 'd' && (*sig)[1] != 'D'))
         return tl::unexpected(
-            quenk_common::LauncherError::update("the signature line is malformed"));
+            quenk_common::LauncherError::update(quenk_common::UpdateFault::SignatureLineMalformed));
     auto global = crypto::decode_base64(trim(sig_lines[3]));
     if (!global || global->size() != 64)
-        return tl::unexpected(
-            quenk_common::LauncherError::update("the global signature is malformed"));
+        return tl::unexpected(quenk_common::LauncherError::update(
+            quenk_common::UpdateFault::GlobalSignatureMalformed));
     MinisignSignature out;
     out.prehashed = (*sig)[1] == 'D';
     std::copy(sig->begin() + 2, sig->begin() + 10, out.key_id.begin());
@@ -109,21 +109,21 @@ tl::expected<void, quenk_common::LauncherError> minisign_verify(const MinisignKe
                                                                 std::string_view expected_version) {
     if (key.id != sig.key_id)
         return tl::unexpected(
-            quenk_common::LauncherError::update("the signature was made with another key"));
+            quenk_common::LauncherError::update(quenk_common::UpdateFault::OtherKey));
     const auto& pk = key.key;
     const auto& signature = sig.signature;
     bool ok = sig.prehashed ? crypto::ed25519_verify(pk, crypto::blake2b_512(data), signature)
                             : crypto::ed25519_verify(pk, data, signature);
     if (!ok)
-        return tl::unexpected(quenk_common::LauncherError::update(
-            "the signature does not match the downloaded package"));
+        return tl::unexpected(
+            quenk_common::LauncherError::update(quenk_common::UpdateFault::PackageMismatch));
 
     std::string_view trusted = sig.trusted_comment;
     std::vector<std::uint8_t> global_message(signature.begin(), signature.end());
     global_message.insert(global_message.end(), trusted.begin(), trusted.end());
     if (!crypto::ed25519_verify(pk, global_message, sig.global_signature))
-        return tl::unexpected(
-            quenk_common::LauncherError::update("the trusted comment's signature does not verify"));
+        return tl::unexpected(quenk_common::LauncherError::update(
+            quenk_common::UpdateFault::TrustedCommentUnverified));
 
     // Tab-separated fields of the trusted comment; "version:" names the signed release.
     std::string_view rest = trusted;
@@ -134,11 +134,8 @@ tl::expected<void, quenk_common::LauncherError> minisign_verify(const MinisignKe
             auto signed_version = trim(field.substr(8));
             if (!same_version(signed_version, expected_version))
                 return tl::unexpected(quenk_common::LauncherError::update(
-                    fmt::format("The update was signed for version {} but the update endpoint "
-                                "announced version {}. "
-                                "The endpoint response may have been tampered with to force "
-                                "installing a different release.",
-                                signed_version, expected_version)));
+                    quenk_common::UpdateFault::SignedForOtherVersion, std::string(signed_version),
+                    std::string(expected_version)));
             break;
         }
         if (tab == std::string_view::npos) break;

@@ -84,7 +84,8 @@ std::string_view reason_phrase(std::uint16_t status) {
 tl::expected<std::string, quenk_common::LauncherError> url_scheme(std::string_view url) {
     auto colon = url.find("://");
     if (colon == std::string_view::npos || colon == 0)
-        return tl::unexpected(quenk_common::LauncherError::update("relative URL without a base"));
+        return tl::unexpected(
+            quenk_common::LauncherError::update(quenk_common::UpdateFault::RelativeUrl));
     for (std::size_t i = 0; i < colon; ++i) {
         char c = url[i];
         bool ok = std::isalpha(static_cast<unsigned char>(c)) ||
@@ -92,11 +93,13 @@ tl::expected<std::string, quenk_common::LauncherError> url_scheme(std::string_vi
                              c == '.'));
         if (!ok)
             return tl::unexpected(
-                quenk_common::LauncherError::update("relative URL without a base"));
+                quenk_common::LauncherError::update(quenk_common::UpdateFault::RelativeUrl));
     }
     auto host = url.substr(colon + 3);
     host = host.substr(0, host.find_first_of("/?#"));
-    if (host.empty()) return tl::unexpected(quenk_common::LauncherError::update("empty host"));
+    if (host.empty())
+        return tl::unexpected(
+            quenk_common::LauncherError::update(quenk_common::UpdateFault::EmptyHost));
     std::string scheme(url.substr(0, colon));
     for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return scheme;
@@ -116,12 +119,12 @@ int number(std::string_view s, std::size_t n) {
 }
 
 // RFC 3339 date-time: YYYY-MM-DDTHH:MM:SS[.frac](Z|+HH:MM|-HH:MM).
-std::optional<std::string> rfc3339_fault(std::string_view s) {
+std::optional<quenk_common::UpdateFault> rfc3339_fault(std::string_view s) {
     if (!digits(s, 4) || s.size() < 20 || s[4] != '-' || !digits(s.substr(5), 2) || s[7] != '-' ||
         !digits(s.substr(8), 2) || (s[10] != 'T' && s[10] != 't' && s[10] != ' ') ||
         !digits(s.substr(11), 2) || s[13] != ':' || !digits(s.substr(14), 2) || s[16] != ':' ||
         !digits(s.substr(17), 2))
-        return "invalid format";
+        return quenk_common::UpdateFault::PubDateFormat;
     int month = number(s.substr(5), 2), day = number(s.substr(8), 2),
         hour = number(s.substr(11), 2), minute = number(s.substr(14), 2),
         second = number(s.substr(17), 2);
@@ -130,19 +133,19 @@ std::optional<std::string> rfc3339_fault(std::string_view s) {
         rest.remove_prefix(1);
         std::size_t n = 0;
         while (n < rest.size() && std::isdigit(static_cast<unsigned char>(rest[n]))) ++n;
-        if (n == 0) return "invalid format";
+        if (n == 0) return quenk_common::UpdateFault::PubDateFormat;
         rest.remove_prefix(n);
     }
     if (rest == "Z" || rest == "z") {
     } else if (rest.size() == 6 && (rest[0] == '+' || rest[0] == '-') &&
                digits(rest.substr(1), 2) && rest[3] == ':' && digits(rest.substr(4), 2)) {
         if (number(rest.substr(1), 2) > 23 || number(rest.substr(4), 2) > 59)
-            return "input is out of range";
+            return quenk_common::UpdateFault::PubDateRange;
     } else {
-        return "invalid format";
+        return quenk_common::UpdateFault::PubDateFormat;
     }
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
-        return "input is out of range";
+        return quenk_common::UpdateFault::PubDateRange;
     return std::nullopt;
 }
 
@@ -177,7 +180,8 @@ tl::expected<fs::path, quenk_common::LauncherError> write_installer(const fs::pa
     options.mode = 0755;
     auto written = platform::os::write_file_atomic(path, bytes, options);
     if (!written)
-        return tl::unexpected(quenk_common::LauncherError::update(written.error().display()));
+        return tl::unexpected(quenk_common::LauncherError::update(
+            quenk_common::UpdateFault::InstallerWrite, written.error()));
     return path;
 }
 
@@ -194,7 +198,8 @@ tl::expected<void, quenk_common::LauncherError> install(const UpdaterConfig& con
                                                         std::string_view package) {
     auto kind = package_kind(package);
     if (!kind)
-        return tl::unexpected(quenk_common::LauncherError::update("invalid updater binary format"));
+        return tl::unexpected(
+            quenk_common::LauncherError::update(quenk_common::UpdateFault::NotAnInstaller));
     fs::path dir = config.temp_dir.empty() ? fs::temp_directory_path() : config.temp_dir;
 
     std::string unpacked;
@@ -253,7 +258,8 @@ tl::expected<void, quenk_common::LauncherError> start_installer_process(
     command.search_path = !program.has_parent_path();
     auto process = platform::os::Process::spawn(command);
     if (!process)
-        return tl::unexpected(quenk_common::LauncherError::update(process.error().display()));
+        return tl::unexpected(quenk_common::LauncherError::update(
+            quenk_common::UpdateFault::InstallerStart, process.error()));
     return {};  // the installer outlives us; its handle is let go
 }
 
@@ -263,16 +269,19 @@ tl::expected<std::pair<std::string, std::string>, quenk_common::LauncherError> i
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(data.data(), data.size(), 0, &error);
     if (!source)
-        return tl::unexpected(quenk_common::LauncherError::update(zip_error_strerror(&error)));
+        return tl::unexpected(quenk_common::LauncherError::update(
+            quenk_common::UpdateFault::Archive, {}, zip_error_strerror(&error)));
     zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
     if (!archive) {
         std::string text = zip_error_strerror(&error);
         zip_source_free(source);
         zip_error_fini(&error);
-        return tl::unexpected(quenk_common::LauncherError::update(text));
+        return tl::unexpected(
+            quenk_common::LauncherError::update(quenk_common::UpdateFault::Archive, {}, text));
     }
     std::optional<std::pair<std::string, std::string>> found;
-    std::string failure = "no installer (.exe or .msi) in the update archive";
+    quenk_common::LauncherError failure =
+        quenk_common::LauncherError::update(quenk_common::UpdateFault::NoInstallerInArchive);
     zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count && !found; ++i) {
         zip_stat_t st;
@@ -285,26 +294,27 @@ tl::expected<std::pair<std::string, std::string>, quenk_common::LauncherError> i
         for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (ext != "exe" && ext != "msi") continue;
         if (!(st.valid & ZIP_STAT_SIZE) || st.size > data.size() * 1032 + 1024 * 1024) {
-            failure = "the installer in the update archive has an implausible size";
+            failure = quenk_common::LauncherError::update(quenk_common::UpdateFault::InstallerSize);
             break;
         }
         zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
         if (!file) {
-            failure = zip_strerror(archive);
+            failure = quenk_common::LauncherError::update(quenk_common::UpdateFault::Archive, {},
+                                                          zip_strerror(archive));
             break;
         }
         std::string bytes(static_cast<std::size_t>(st.size), '\0');
         zip_int64_t n = zip_fread(file, bytes.data(), bytes.size());
         zip_fclose(file);
         if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) {
-            failure = "the update archive could not be unpacked";
+            failure = quenk_common::LauncherError::update(quenk_common::UpdateFault::ArchiveUnpack);
             break;
         }
         found.emplace(ext, std::move(bytes));
     }
     zip_close(archive);
     zip_error_fini(&error);
-    if (!found) return tl::unexpected(quenk_common::LauncherError::update(failure));
+    if (!found) return tl::unexpected(std::move(failure));
     return std::move(*found);
 }
 
@@ -312,33 +322,35 @@ tl::expected<UpdateFeed, quenk_common::LauncherError> parse_update_feed(std::str
     json::ReadOptions options;
     options.duplicate_keys = json::DuplicateKeys::Reject;
     auto value = json::parse(body, options);
-    if (!value) return tl::unexpected(quenk_common::LauncherError::update(value.error().display()));
+    if (!value)
+        return tl::unexpected(quenk_common::LauncherError::update(
+            quenk_common::UpdateFault::FeedJson, value.error()));
     const json::Object* feed = value->if_object();
     if (!feed)
         return tl::unexpected(
-            quenk_common::LauncherError::update("invalid type: expected struct RemoteRelease"));
+            quenk_common::LauncherError::update(quenk_common::UpdateFault::FeedNotObject));
 
     const json::Value* version_value = feed->find("version");
     if (!version_value) version_value = feed->find("name");
     if (!version_value)
-        return tl::unexpected(quenk_common::LauncherError::update("missing field `version`"));
+        return tl::unexpected(
+            quenk_common::LauncherError::update(quenk_common::UpdateFault::NoVersion));
     auto version_text = version_value->as_string();
     if (!version_text)
         return tl::unexpected(
-            quenk_common::LauncherError::update("invalid type for `version`, expected a string"));
+            quenk_common::LauncherError::update(quenk_common::UpdateFault::VersionNotString));
     auto version = SemVer::parse(*version_text);
     if (!version)
         return tl::unexpected(quenk_common::LauncherError::update(
-            fmt::format("invalid value for `version`: {}", *version_text)));
+            quenk_common::UpdateFault::BadVersion, std::string(*version_text)));
 
     if (const json::Value* date = feed->find("pub_date"); date && !date->is_null()) {
         auto text = date->as_string();
         if (!text)
-            return tl::unexpected(quenk_common::LauncherError::update(
-                "invalid value for `pub_date`: invalid format"));
-        if (auto fault = rfc3339_fault(*text))
             return tl::unexpected(
-                quenk_common::LauncherError::update("invalid value for `pub_date`: " + *fault));
+                quenk_common::LauncherError::update(quenk_common::UpdateFault::PubDateFormat));
+        if (auto fault = rfc3339_fault(*text))
+            return tl::unexpected(quenk_common::LauncherError::update(*fault));
     }
 
     UpdateFeed out;
@@ -351,28 +363,27 @@ tl::expected<UpdateFeed, quenk_common::LauncherError> parse_update_feed(std::str
             auto url = string_member(*entry->if_object(), "url");
             auto signature = string_member(*entry->if_object(), "signature");
             if (!url)
-                return tl::unexpected(quenk_common::LauncherError::update(
-                    "the `url` field was not set on the updater response"));
+                return tl::unexpected(
+                    quenk_common::LauncherError::update(quenk_common::UpdateFault::NoUrl));
             if (!signature)
-                return tl::unexpected(quenk_common::LauncherError::update(
-                    "the `signature` field was not set on the updater response"));
+                return tl::unexpected(
+                    quenk_common::LauncherError::update(quenk_common::UpdateFault::NoSignature));
             out.url = std::string(*url);
             out.signature = std::string(*signature);
             return out;
         }
         return tl::unexpected(quenk_common::LauncherError::update(
-            fmt::format("None of the fallback platforms `[\"{}\", \"{}\"]` were found in the "
-                        "response `platforms` object",
-                        kPlatformKeys[0], kPlatformKeys[1])));
+            quenk_common::UpdateFault::NoPlatform, std::string(kPlatformKeys[0]),
+            std::string(kPlatformKeys[1])));
     }
     auto url = string_member(*feed, "url");
     if (!url)
-        return tl::unexpected(quenk_common::LauncherError::update(
-            "the `url` field was not set on the updater response"));
+        return tl::unexpected(
+            quenk_common::LauncherError::update(quenk_common::UpdateFault::NoUrl));
     auto signature = string_member(*feed, "signature");
     if (!signature)
-        return tl::unexpected(quenk_common::LauncherError::update(
-            "the `signature` field was not set on the updater response"));
+        return tl::unexpected(
+            quenk_common::LauncherError::update(quenk_common::UpdateFault::NoSignature));
     out.url = std::string(*url);
     out.signature = std::string(*signature);
     return out;

@@ -136,8 +136,7 @@ tl::expected<void, ClientError> load_menu_font_file(gui::MenuFont& font, std::st
     read.emplace(path);
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     auto parsed = json::from_json<FontFile>(text);
-    if (!parsed)
-        return tl::unexpected(gui::texts::unreadable_game_file(path, parsed.error().display()));
+    if (!parsed) return tl::unexpected(gui::texts::unreadable_game_file(path, parsed.error()));
     for (const gui::Provider& p : parsed->providers) {
         const gui::FontFilter* filter = filter_of(p);
         if (filter == nullptr || filtered_out(*filter)) continue;

@@ -28,7 +28,7 @@ tl::expected<DecodedImage, ClientError> read_asset_image(const GuiResources& rea
 tl::expected<DecodedImage, ClientError> load_asset_image(std::string_view path,
                                                          std::span<const std::uint8_t> bytes) {
     auto image = resources::decode_png_rgba8_described(bytes, image_memory_limit);
-    if (!image) return tl::unexpected(texts::unreadable_game_file(path, image.error().display()));
+    if (!image) return tl::unexpected(texts::unreadable_game_file(path, image.error()));
     return std::move(*image);
 }
 

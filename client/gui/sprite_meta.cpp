@@ -209,8 +209,7 @@ tl::expected<SpriteScaling, ClientError> sprite_meta_from_bytes(
     std::string_view meta_path, std::span<const std::uint8_t> bytes) {
     auto scaling = parse_sprite_meta(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    if (!scaling)
-        return tl::unexpected(texts::unreadable_game_file(meta_path, scaling.error().display()));
+    if (!scaling) return tl::unexpected(texts::unreadable_game_file(meta_path, scaling.error()));
     return *scaling;
 }
 

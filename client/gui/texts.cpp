@@ -15,8 +15,8 @@ std::string game_file_subject(std::string_view path) {
     return fmt::format("Oyunun dosyası ({})", path);
 }
 
-ClientError unreadable_game_file(std::string_view path, std::string_view message) {
-    return resources::error_with_subject(game_file_subject(path), message);
+ClientError unreadable_game_file(std::string_view path, ClientError::Parse::Detail fault) {
+    return resources::client_error_parse(game_file_subject(path), std::move(fault));
 }
 
 ClientError does_not_fit_atlas(std::string_view label, std::uint32_t width, std::uint32_t height) {

@@ -16,7 +16,7 @@ using resources::ClientError;
 // "Oyunun dosyalarında {} yok."
 ClientError missing_game_file(std::string_view path);
 // "Oyunun dosyası ({}) okunamadı: {}"
-ClientError unreadable_game_file(std::string_view path, std::string_view message);
+ClientError unreadable_game_file(std::string_view path, ClientError::Parse::Detail fault);
 // "{} atlasa sığmıyor ({} × {})."
 ClientError does_not_fit_atlas(std::string_view label, std::uint32_t width, std::uint32_t height);
 // "arayüz dokusu ({} × {}) ekran kartının sınırından ({}) büyük"

@@ -20,10 +20,11 @@ tl::expected<TextureImage, resources::ClientError> decode_texture_png(
     auto image = resources::decode_png_rgba8_described(bytes, texture_memory_limit);
     if (!image)
         return tl::unexpected(
-            resources::error_with_subject(texts::texture_subject(name), image.error().display()));
+            resources::client_error_parse(texts::texture_subject(name), image.error()));
     if (image->pixels.size() != std::uint64_t{image->width} * image->height * 4)
-        return tl::unexpected(resources::error_with_subject(texts::texture_subject(name),
-                                                            texts::pixel_count_mismatch));
+        return tl::unexpected(resources::client_error_parse(
+            texts::texture_subject(name),
+            resources::ClientError::Parse::Fault::Kind::PixelCountMismatch));
     return std::move(*image);
 }
 

@@ -26,7 +26,7 @@ std::string texture_subject(std::string_view texture_name) {
 }
 
 ClientError unreadable_file(std::string subject, const platform::json::Error& error) {
-    return resources::client_error_json(std::move(subject), error);
+    return resources::client_error_parse(std::move(subject), error);
 }
 
 std::string weapon_file_left_out(std::string_view message) {

@@ -35,9 +35,6 @@ std::string texture_subject(std::string_view texture_name);
 // {} column {}".
 ClientError unreadable_file(std::string subject, const platform::json::Error& error);
 
-// A decoded texture whose pixels do not fill its size.
-inline constexpr std::string_view pixel_count_mismatch = "piksel sayısı boyutla uyuşmuyor";
-
 // A model file that did not read, printed when it is first needed.
 std::string model_left_out(std::string_view message);
 // A weapon data file left out: "Uyarı: {}; silah verisine alınmadı."

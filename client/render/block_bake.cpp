@@ -57,8 +57,8 @@ void read_definition(Block& block, const resources::ResourceLayers& layers) {
     }
     auto definition = resources::parse_blockstate_definition(**document);
     if (!definition)
-        return refuse(resources::error_with_subject(fmt::format("Oyun dosyası {}", path),
-                                                    definition.error().display()));
+        return refuse(resources::client_error_parse(fmt::format("Oyun dosyası {}", path),
+                                                    definition.error()));
     block.definition = std::move(*definition);
 }
 

@@ -294,8 +294,8 @@ tl::expected<OpenArchive, ClientError> open_resource_archive(const std::filesyst
     if (!file) return tl::unexpected(client_error_io(path, file.error()));
     auto entries = list_archive(*file);
     if (!entries)
-        return tl::unexpected(error_with_subject(
-            fmt::format("{} ({})", description, display_path(path)), entries.error().display()));
+        return tl::unexpected(client_error_parse(
+            fmt::format("{} ({})", description, display_path(path)), entries.error()));
     return OpenArchive{std::move(*file), std::move(*entries)};
 }
 
@@ -303,20 +303,20 @@ tl::expected<Bytes, ClientError> read_archive_entry(const ArchiveFile& file,
                                                     const std::filesystem::path& archive_path,
                                                     std::string_view resource_path,
                                                     const Locator& locator, Inflater inflater) {
-    auto fault = [&](std::string_view detail) {
-        return tl::unexpected(error_with_subject(
-            fmt::format("{} içindeki {}", display_path(archive_path), resource_path), detail));
+    auto fault = [&](ClientError::Parse::Fault::Kind kind) {
+        return tl::unexpected(client_error_parse(
+            fmt::format("{} içindeki {}", display_path(archive_path), resource_path), kind));
     };
+    using Fault = ClientError::Parse::Fault::Kind;
     auto io = [&](std::error_code ec) { return tl::unexpected(client_error_io(archive_path, ec)); };
 
-    if (locator.method == EntryMethod::Unsupported)
-        return fault("desteklenmeyen sıkıştırma ya da şifreli dosya");
+    if (locator.method == EntryMethod::Unsupported) return fault(Fault::UnsupportedEntry);
     if (locator.uncompressed_size > max_entry_size || locator.compressed_size > max_entry_size)
-        return fault("dosya çok büyük");
+        return fault(Fault::EntryTooLarge);
 
     std::array<std::uint8_t, local_header_size> header{};
     if (auto r = file.read_at(locator.header_offset, header); !r) return io(r.error());
-    if (le32(header.data()) != sig_local) return fault("dosya başlığı bozuk");
+    if (le32(header.data()) != sig_local) return fault(Fault::BadEntryHeader);
     const std::uint64_t data_offset =
         locator.header_offset + local_header_size + le16(&header[26]) + le16(&header[28]);
     // A size that the file cannot hold fails as the read would, before its buffer exists.
@@ -327,11 +327,11 @@ tl::expected<Bytes, ClientError> read_archive_entry(const ArchiveFile& file,
 
     if (locator.method == EntryMethod::Deflate) {
         auto inflated = inflate_raw(data, locator.uncompressed_size, inflater);
-        if (!inflated.ok) return fault("sıkıştırılmış veri bozuk");
+        if (!inflated.ok) return fault(Fault::DamagedEntryData);
         data = std::move(inflated.data);
     }
     if (data.size() != locator.uncompressed_size || crc32_of(data) != locator.crc32)
-        return fault("içerik listedeki boyut ya da sağlama toplamıyla uyuşmuyor");
+        return fault(Fault::EntryMismatch);
     return data;
 }
 

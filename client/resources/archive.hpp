@@ -4,6 +4,7 @@
 // against the central directory's sizes and checksum.
 
 #include "client/resources/client_error.hpp"
+#include "client/resources/file_errors.hpp"
 #include "client/resources/inflate.hpp"
 
 #include <tl/expected.hpp>
@@ -64,27 +65,6 @@ private:
     int fd_ = -1;
     std::span<const std::uint8_t> memory_;
     std::uint64_t size_ = 0;
-};
-
-// What is wrong with an archive's directory; the texts are in client_error.cpp.
-struct ArchiveError {
-    enum class Kind : std::uint8_t {
-        TooShort,
-        NoDirectoryEnd,
-        MultiDisk,
-        Zip64EndMisplaced,
-        Zip64EndSignature,
-        DirectoryOutsideFile,
-        DirectoryEndsEarly,
-        BadDirectoryHeader,
-        BadZip64Extra,
-        Io  // io: the read that failed
-    };
-    Kind kind = Kind::TooShort;
-    std::error_code io;
-
-    std::string display() const;
-    bool operator==(const ArchiveError&) const = default;
 };
 
 // The central directory's files in its order (directories left out), or what

@@ -130,13 +130,13 @@ tl::expected<AssetStoreIndex, ClientError> read_asset_store_index(const fs::path
     if (!text) return tl::unexpected(client_error_io(index_file, text.error().code));
     const std::string what = fmt::format("Varlık dizini ({})", display_path(index_file));
     auto parsed = json::from_json<IndexFile>(*text);
-    if (!parsed) return tl::unexpected(client_error_json(what, parsed.error()));
+    if (!parsed) return tl::unexpected(client_error_parse(what, parsed.error()));
 
     result.assets.reserve(parsed->objects.size());
     for (const auto& [name, object] : parsed->objects) {
         if (!valid_hash(object.hash))
-            return tl::unexpected(error_with_subject(
-                what, fmt::format("`{}` için geçersiz özet: {}", name, object.hash)));
+            return tl::unexpected(client_error_parse(
+                what, ClientError::Parse::Fault::Kind::BadAssetHash, name, object.hash));
         result.assets.push_back(
             AssetRecord{fmt::format("assets/{}", name),
                         fmt::format("{}/{}", object.hash.substr(0, 2), object.hash)});

@@ -127,7 +127,7 @@ std::uint32_t frame_extent(std::uint32_t requested, std::uint32_t full) {
 }
 
 ClientError game_file_error(std::string_view path, const platform::json::Error& error) {
-    return client_error_json(fmt::format("Oyun dosyası {}", path), error);
+    return client_error_parse(fmt::format("Oyun dosyası {}", path), error);
 }
 
 std::optional<RgbaImage> load_sprite_image(const ResourceLayers& layers,

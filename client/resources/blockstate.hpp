@@ -3,6 +3,7 @@
 // which models, turned by which quarter turns, draw each state of a block,
 // and the choice of those models for one state's property values.
 
+#include "client/resources/file_errors.hpp"
 #include "platform/json/value.hpp"
 
 #include <tl/expected.hpp>
@@ -72,28 +73,6 @@ struct ModelSelection {
     std::vector<const ModelRef*> fixed;
     std::span<const ModelRef> weighted;
     bool no_match = false;  // no variant matched and the first was taken
-};
-
-// What is wrong with a block state definition; the texts are in
-// client_error.cpp.
-struct BlockStateError {
-    enum class Kind : std::uint8_t {
-        NoDefinition,
-        VariantsNotObject,
-        MultipartNotArray,
-        PartWithoutApply,
-        KeyWithoutEquals,  // subject: the whole variant key
-        EmptyModelList,
-        NoModel,
-        WhenNotObject,
-        ListNotArray,        // subject: the key of the list
-        UnreadableWhenValue  // subject: the property
-    };
-    Kind kind = Kind::NoDefinition;
-    std::string subject;
-
-    std::string display() const;
-    bool operator==(const BlockStateError&) const = default;
 };
 
 // The document is a parsed JSON value whose objects kept the last of two

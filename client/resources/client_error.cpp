@@ -14,6 +14,28 @@ namespace {
 
 using platform::Overloaded;
 
+std::string_view scenario_fault_text(std::int64_t fault) {
+    switch (static_cast<ScenarioFault>(fault)) {
+        case ScenarioFault::NotNameValue:
+            return "`ad:değer` biçiminde olmalı";
+        case ScenarioFault::NotANumber:
+            return "sayı değil";
+        case ScenarioFault::UnknownKey:
+            return "bilinmeyen tuş; f1, f3, f5, esc, t, enter, /, e, q, f, r, g, b, i ya da 1–9";
+        case ScenarioFault::EmptyText:
+            return "yazılacak metin boş";
+        case ScenarioFault::NotCursorPair:
+            return "`imlec:x,y` biçiminde olmalı";
+        case ScenarioFault::CursorOutsideScreen:
+            return "imlecin yeri 0 ile 1 arasında oran olmalı";
+        case ScenarioFault::DurationOutOfRange:
+            return "süre 0 ile 600 saniye arasında olmalı";
+        case ScenarioFault::UnknownAction:
+            return "bilinmeyen iş";
+    }
+    return {};
+}
+
 std::string invalid_text(const ClientError::Invalid& e) {
     using K = ClientError::Invalid::Kind;
     switch (e.kind) {
@@ -69,7 +91,8 @@ std::string invalid_text(const ClientError::Invalid& e) {
         case K::ShaderRewrite:
             return fmt::format("{}: {}", e.subject, e.detail);
         case K::ScenarioStep:
-            return fmt::format("Senaryo adımı anlaşılmadı: `{}` ({}).", e.subject, e.detail);
+            return fmt::format("Senaryo adımı anlaşılmadı: `{}` ({}).", e.subject,
+                               scenario_fault_text(e.first));
         case K::EmptyScenario:
             return "Senaryo boş.";
         case K::NoPack:
@@ -81,6 +104,32 @@ std::string invalid_text(const ClientError::Invalid& e) {
                 "Oyunun jar'ı yok: {}. Launcher'la oyunu bir kez kurun ya da --jar ile yolunu "
                 "verin.",
                 e.subject);
+    }
+    return {};
+}
+
+std::string fault_text(const ClientError::Parse::Fault& e) {
+    using K = ClientError::Parse::Fault::Kind;
+    switch (e.kind) {
+        case K::UnsupportedEntry:
+            return "desteklenmeyen sıkıştırma ya da şifreli dosya";
+        case K::EntryTooLarge:
+            return "dosya çok büyük";
+        case K::BadEntryHeader:
+            return "dosya başlığı bozuk";
+        case K::DamagedEntryData:
+            return "sıkıştırılmış veri bozuk";
+        case K::EntryMismatch:
+            return "içerik listedeki boyut ya da sağlama toplamıyla uyuşmuyor";
+        case K::BadAssetHash:
+            return fmt::format("`{}` için geçersiz özet: {}", e.name, e.value);
+        case K::PixelCountMismatch:
+            return "piksel sayısı boyutla uyuşmuyor";
+        case K::IncompleteUtf8:
+            return fmt::format("incomplete utf-8 byte sequence from index {}", e.first);
+        case K::InvalidUtf8:
+            return fmt::format("invalid utf-8 sequence of {} bytes from index {}", e.first,
+                               e.second);
     }
     return {};
 }
@@ -124,7 +173,7 @@ std::string ClientError::display() const {
             [](const Io& e) {
                 return fmt::format("Dosya işlemi başarısız: {}", display_path(e.path));
             },
-            [](const Parse& e) { return fmt::format("{} okunamadı: {}", e.what, e.detail); },
+            [](const Parse& e) { return fmt::format("{} okunamadı: {}", e.what, e.detail_text()); },
             [](const Invalid& e) { return invalid_text(e); },
             [](const Net& e) { return fmt::format("Sunucu bağlantısı: {}", e.error.display()); },
             [](const NetOption& e) { return e.error.display(); },
@@ -143,7 +192,7 @@ std::string ClientError::debug() const {
                                    e.source.message());
             },
             [](const Parse& e) {
-                return fmt::format("Parse {{ what: {:?}, detail: {:?} }}", e.what, e.detail);
+                return fmt::format("Parse {{ what: {:?}, detail: {:?} }}", e.what, e.detail_text());
             },
             [](const Invalid& e) {
                 return fmt::format("Invalid {{ kind: {}, text: {:?} }}", static_cast<int>(e.kind),
@@ -159,6 +208,15 @@ std::string ClientError::debug() const {
         value);
 }
 
+std::string ClientError::Parse::detail_text() const {
+    return std::visit(Overloaded{
+                          [](const Fault& f) { return fault_text(f); },
+                          [](const Message& m) { return m.text; },
+                          [](const auto& typed) { return typed.display(); },
+                      },
+                      detail);
+}
+
 std::optional<std::error_code> ClientError::cause() const {
     if (const auto* io = as<Io>()) return io->source;
     return std::nullopt;
@@ -168,18 +226,27 @@ ClientError client_error_io(std::filesystem::path path, std::error_code source) 
     return ClientError{ClientError::Io{std::move(path), source}};
 }
 
-ClientError error_with_subject(std::string what, std::string_view detail) {
-    return ClientError{ClientError::Parse{std::move(what), std::string(detail)}};
+ClientError client_error_parse(std::string what, ClientError::Parse::Detail detail) {
+    return ClientError{ClientError::Parse{std::move(what), std::move(detail)}};
 }
 
-ClientError client_error_json(std::string what, const platform::json::Error& error) {
-    return error_with_subject(std::move(what), error.display());
+ClientError client_error_parse(std::string what, ClientError::Parse::Fault::Kind kind,
+                               std::string name, std::string value, std::uint64_t first,
+                               std::uint64_t second) {
+    return client_error_parse(
+        std::move(what),
+        ClientError::Parse::Fault{kind, std::move(name), std::move(value), first, second});
 }
 
 ClientError client_error_invalid(ClientError::Invalid::Kind kind, std::string subject,
                                  std::string detail, std::int64_t first, std::int64_t second) {
     return ClientError{
         ClientError::Invalid{kind, std::move(subject), std::move(detail), first, second}};
+}
+
+ClientError client_error_scenario_step(std::string step, ScenarioFault fault) {
+    return client_error_invalid(ClientError::Invalid::Kind::ScenarioStep, std::move(step), {},
+                                static_cast<std::int64_t>(fault));
 }
 
 ClientError client_error_net(client_net::NetStartError error) {

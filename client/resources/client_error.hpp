@@ -4,6 +4,7 @@
 // sees; the debug form names the case and its fields for diagnostics.
 
 #include "client-net/thread/address.hpp"
+#include "client/resources/file_errors.hpp"
 #include "platform/base/try.hpp"
 #include "platform/json/error.hpp"
 
@@ -19,14 +20,62 @@
 
 namespace client::resources {
 
+// Why a step of a scenario was not understood.
+enum class ScenarioFault : std::uint8_t {
+    NotNameValue,  // neither a bare action nor `name:value`
+    NotANumber,
+    UnknownKey,
+    EmptyText,
+    NotCursorPair,
+    CursorOutsideScreen,
+    DurationOutOfRange,
+    UnknownAction
+};
+
 struct ClientError {
     struct Io {
         std::filesystem::path path;
         std::error_code source;
     };
+    // A file did not read as what it must be: `what` names the file, `detail`
+    // is the reader's fault as the reader gave it.
     struct Parse {
+        // A fault the readers of this library find beyond their typed errors.
+        struct Fault {
+            enum class Kind : std::uint8_t {
+                UnsupportedEntry,  // an archive entry's compression, or an encrypted entry
+                EntryTooLarge,
+                BadEntryHeader,
+                DamagedEntryData,
+                EntryMismatch,       // the entry's size or checksum against the directory
+                BadAssetHash,        // name: the asset; value: its hash
+                PixelCountMismatch,  // a decoded image against its size
+                IncompleteUtf8,      // first: where the cut sequence starts
+                InvalidUtf8          // first: the sequence's length; second: where it starts
+            };
+            Kind kind = Kind::DamagedEntryData;
+            std::string name;
+            std::string value;
+            std::uint64_t first = 0;
+            std::uint64_t second = 0;
+
+            bool operator==(const Fault&) const = default;
+        };
+        // The text of a library that gives no typed fault (the shader
+        // compiler, its validator), or of a library above this one.
+        struct Message {
+            std::string text;
+
+            bool operator==(const Message&) const = default;
+        };
+        using Detail = std::variant<platform::json::Error, ArchiveError, PngError, PackMetaError,
+                                    BlockStateError, Fault, Message>;
+
         std::string what;
-        std::string detail;
+        Detail detail;
+
+        // The reader's fault as the player reads it after "okunamadı: ".
+        std::string detail_text() const;
     };
     // Something the client needs is missing or out of its limits.
     struct Invalid {
@@ -54,7 +103,7 @@ struct ClientError {
             ShaderImportsTooDeep,  // subject: the path
             ShaderTooLarge,        // subject: the path; first: the limit in bytes
             ShaderRewrite,         // subject: the path; detail: the rewrite's fault
-            ScenarioStep,          // subject: the step; detail: why it was not understood
+            ScenarioStep,          // subject: the step; first: the ScenarioFault
             EmptyScenario,
             NoPack,  // subject: the pack's path
             NoLauncherDir,
@@ -108,13 +157,14 @@ struct ClientError {
 };
 
 ClientError client_error_io(std::filesystem::path path, std::error_code source);
-ClientError error_with_subject(std::string what, std::string_view detail);
-// A JSON reader's fault: its description, with " at line {} column {}" when
-// the reader knows where it stopped.
-ClientError client_error_json(std::string what, const platform::json::Error& error);
+ClientError client_error_parse(std::string what, ClientError::Parse::Detail detail);
+ClientError client_error_parse(std::string what, ClientError::Parse::Fault::Kind kind,
+                               std::string name = {}, std::string value = {},
+                               std::uint64_t first = 0, std::uint64_t second = 0);
 ClientError client_error_invalid(ClientError::Invalid::Kind kind, std::string subject = {},
                                  std::string detail = {}, std::int64_t first = 0,
                                  std::int64_t second = 0);
+ClientError client_error_scenario_step(std::string step, ScenarioFault fault);
 ClientError client_error_net(client_net::NetStartError error);
 ClientError client_error_net_option(client_net::NetStartError error);
 ClientError client_error_graphics(ClientError::Graphics::Kind kind, std::string cause = {},

@@ -208,9 +208,9 @@ tl::expected<Built, ClientError> build_index(const LayerInputs& inputs) {
                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                 index->client_pack_format);
             if (!parsed)
-                return tl::unexpected(error_with_subject(
+                return tl::unexpected(client_error_parse(
                     fmt::format("{} içindeki pack.mcmeta", display_path(pack_path)),
-                    parsed.error().display()));
+                    std::move(parsed).error()));
             meta = std::move(*parsed);
         }
         const std::string pack_name = display_name(pack_path);

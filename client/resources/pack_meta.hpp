@@ -2,6 +2,7 @@
 // The client's pack format (from version.json in the client jar) and the
 // overlay directories of a texture pack's pack.mcmeta that apply to it.
 
+#include "client/resources/file_errors.hpp"
 #include "platform/json/error.hpp"
 
 #include <tl/expected.hpp>
@@ -38,42 +39,6 @@ std::optional<PackFormat> read_client_pack_format(std::string_view bytes);
 
 // A name of A-Z, a-z, 0-9, '_', '-' and '.', never empty: no path separator.
 bool is_overlay_directory_name(std::string_view name);
-
-// What is wrong with a pack's metadata file; the texts are in client_error.cpp.
-struct PackMetaError {
-    enum class Kind : std::uint8_t {
-        NotUtf8,
-        Json,  // json: the reader's fault
-        RootNotObject,
-        EntriesNotList,
-        EntryNotObject,
-        NoDirectory,
-        BadDirectory,     // value: the directory named
-        NotInteger,       // value: the JSON value at fault, written compactly
-        ElementCount,     // value
-        Negative,         // value
-        FormatsNotPair,   // value
-        FormatsBounds,    // value
-        FormatsReversed,  // value
-        MinMaxApart,
-        FormatsRequired,  // first: the last format `formats` describes
-        MinAboveMax,
-        FormatsUnused,  // first: the first format that needs a range
-        StartsDiffer,   // first: where `formats` starts; second: where `min_format` does
-        EndsDiffer,     // first: where `formats` ends; second: where `max_format` does
-        RangeRequired   // first: the last format `formats` describes
-    };
-    Kind kind = Kind::NotUtf8;
-    // The overlay directory whose entry is at fault, when the fault is in one.
-    std::string layer;
-    std::string value;
-    std::int32_t first = 0;
-    std::int32_t second = 0;
-    platform::json::Error json;
-
-    std::string display() const;
-    bool operator==(const PackMetaError&) const = default;
-};
 
 tl::expected<PackMeta, PackMetaError> parse_pack_mcmeta(std::string_view bytes, PackFormat client);
 

@@ -1,6 +1,8 @@
 #pragma once
 // PNG decoding to 8-bit RGBA, for block textures and player skins.
 
+#include "client/resources/file_errors.hpp"
+
 #include <tl/expected.hpp>
 
 #include <cstdint>
@@ -23,30 +25,6 @@ inline constexpr std::uint64_t png_memory_limit = 536870912;
 // Decides from the header's size, before any pixel is decoded, whether the
 // image is wanted at all.
 using PngSizeFilter = bool (*)(std::uint32_t width, std::uint32_t height);
-
-// Why an image was refused; the texts are in client_error.cpp.
-struct PngError {
-    enum class Kind : std::uint8_t {
-        NoSignature,
-        TooLarge,     // width, height: the image's size
-        SizeRefused,  // width, height: a size the caller does not take
-        NoDecoder,
-        RowLength,
-        Damaged,
-        Decoder  // detail: the decoder's own text
-    };
-    Kind kind = Kind::Damaged;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::string detail;
-
-    static PngError of(Kind kind, std::uint32_t width = 0, std::uint32_t height = 0) {
-        return {kind, width, height, {}};
-    }
-
-    std::string display() const;
-    bool operator==(const PngError&) const = default;
-};
 
 // Every colour type and depth becomes RGBA8: palettes and grey expand,
 // transparency chunks become alpha, 16-bit channels round to 8 bits. Gamma

@@ -131,7 +131,7 @@ std::string_view trim_unicode(std::string_view text) {
     return text;
 }
 
-std::optional<std::string> utf8_fault(std::string_view bytes) {
+std::optional<ClientError::Parse::Fault> utf8_fault(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto b = static_cast<unsigned char>(bytes[i]);
@@ -146,8 +146,10 @@ std::optional<std::string> utf8_fault(std::string_view bytes) {
         }
         // A valid lead byte whose sequence the end of the text cut short.
         if (b >= 0xC2 && b <= 0xF4 && i + d.length == bytes.size())
-            return fmt::format("incomplete utf-8 byte sequence from index {}", i);
-        return fmt::format("invalid utf-8 sequence of {} bytes from index {}", d.length, i);
+            return ClientError::Parse::Fault{
+                ClientError::Parse::Fault::Kind::IncompleteUtf8, {}, {}, i};
+        return ClientError::Parse::Fault{
+            ClientError::Parse::Fault::Kind::InvalidUtf8, {}, {}, d.length, i};
     }
     return std::nullopt;
 }

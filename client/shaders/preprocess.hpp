@@ -63,10 +63,9 @@ std::optional<std::string_view> match_directive(std::string_view line, std::stri
 std::optional<std::uint32_t> parse_version_directive(std::string_view line);
 bool is_valid_id_part(std::string_view text, bool allow_slash);
 
-// The first fault of text that is not UTF-8, worded as "invalid utf-8
-// sequence of {} bytes from index {}" or "incomplete utf-8 byte sequence
-// from index {}"; nothing for valid text.
-std::optional<std::string> utf8_fault(std::string_view bytes);
+// The first fault of text that is not UTF-8: a sequence the end cuts short,
+// or an invalid one, with its length and index; nothing for valid text.
+std::optional<resources::ClientError::Parse::Fault> utf8_fault(std::string_view bytes);
 // Unicode White_Space.
 bool is_unicode_space(char32_t c);
 // `text` without Unicode white space at either end (`text` must be UTF-8).

@@ -9,15 +9,15 @@ namespace client::shaders::texts {
 
 using resources::client_error_graphics;
 using resources::client_error_invalid;
-using resources::error_with_subject;
+using resources::client_error_parse;
 using Kind = resources::ClientError::Invalid::Kind;
 
 ClientError no_shader_file(std::string_view path) {
     return client_error_invalid(Kind::NoShaderFile, std::string(path));
 }
 
-ClientError shader_file_not_utf8(std::string_view path, std::string_view fault) {
-    return error_with_subject(fmt::format("Shader dosyası ({})", path), fault);
+ClientError shader_file_not_utf8(std::string_view path, ClientError::Parse::Fault fault) {
+    return client_error_parse(fmt::format("Shader dosyası ({})", path), std::move(fault));
 }
 
 ClientError broken_import(std::string_view path, std::string_view name) {
@@ -73,7 +73,8 @@ ClientError in_file(std::string_view path, std::string_view message) {
 ClientError shader_diagnostic(std::string_view path, std::string_view detail) {
     while (!detail.empty() && (detail.back() == '\n' || detail.back() == ' '))
         detail.remove_suffix(1);
-    return error_with_subject(fmt::format("Shader ({})", path), detail);
+    return client_error_parse(fmt::format("Shader ({})", path),
+                              ClientError::Parse::Message{std::string(detail)});
 }
 
 std::string unsupported_capability(std::string_view name) {

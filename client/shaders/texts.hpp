@@ -16,7 +16,7 @@ using resources::ClientError;
 
 // Preprocessing.
 ClientError no_shader_file(std::string_view path);
-ClientError shader_file_not_utf8(std::string_view path, std::string_view fault);
+ClientError shader_file_not_utf8(std::string_view path, ClientError::Parse::Fault fault);
 ClientError broken_import(std::string_view path, std::string_view name);
 ClientError imports_too_deep(std::string_view path);
 ClientError source_too_large(std::string_view path, std::size_t limit);

@@ -59,24 +59,29 @@ constexpr KeyName key_names[] = {
     {"2", "Digit2"}, {"3", "Digit3"}, {"4", "Digit4"}, {"5", "Digit5"},   {"6", "Digit6"},
     {"7", "Digit7"}, {"8", "Digit8"}, {"9", "Digit9"}};
 
-constexpr std::string_view not_a_number = "sayı değil";
+using resources::ScenarioFault;
 
-tl::unexpected<std::string_view> reason(std::string_view why) {
-    return tl::unexpected(why);
-}
+// A step that was not understood: why, and the step as written.
+struct StepError {
+    ScenarioFault fault;
+    std::string_view piece;
+};
 
-tl::expected<ScenarioAction, std::string_view> parse_action(std::string_view piece) {
+tl::expected<ScenarioAction, StepError> parse_action(std::string_view piece) {
+    const auto fail = [piece](ScenarioFault fault) {
+        return tl::unexpected(StepError{fault, piece});
+    };
     namespace a = scenario_action;
     if (piece == "sagtikla") return a::RightClick{};
     if (piece == "tikla") return a::Click{};
     const auto colon = piece.find(':');
-    if (colon == std::string_view::npos) return reason("`ad:değer` biçiminde olmalı");
+    if (colon == std::string_view::npos) return fail(ScenarioFault::NotNameValue);
     const std::string_view name = trim_white_space(piece.substr(0, colon));
     const std::string_view value = piece.substr(colon + 1);
 
     if (name == "don" || name == "bak") {
         const auto n = parse_number(value);
-        if (!n) return tl::unexpected(not_a_number);
+        if (!n) return fail(ScenarioFault::NotANumber);
         if (name == "don") return a::Turn{*n};
         return a::Look{*n};
     }
@@ -84,27 +89,25 @@ tl::expected<ScenarioAction, std::string_view> parse_action(std::string_view pie
         const auto v = trim_white_space(value);
         for (const auto& k : key_names)
             if (k.value == v) return a::Key{k.key};
-        return reason(
-            "bilinmeyen tuş; f1, f3, f5, esc, t, enter, /, e, q, f, r, g, b, i ya da 1–9");
+        return fail(ScenarioFault::UnknownKey);
     }
     if (name == "yaz") {
-        if (value.empty()) return reason("yazılacak metin boş");
+        if (value.empty()) return fail(ScenarioFault::EmptyText);
         return a::Type{std::string(value)};
     }
     if (name == "imlec") {
         const auto comma = value.find(',');
-        if (comma == std::string_view::npos) return reason("`imlec:x,y` biçiminde olmalı");
+        if (comma == std::string_view::npos) return fail(ScenarioFault::NotCursorPair);
         const auto x = parse_number(value.substr(0, comma));
-        if (!x) return tl::unexpected(not_a_number);
+        if (!x) return fail(ScenarioFault::NotANumber);
         const auto y = parse_number(value.substr(comma + 1));
-        if (!y) return tl::unexpected(not_a_number);
-        if (*x < 0 || *x > 1 || *y < 0 || *y > 1)
-            return reason("imlecin yeri 0 ile 1 arasında oran olmalı");
+        if (!y) return fail(ScenarioFault::NotANumber);
+        if (*x < 0 || *x > 1 || *y < 0 || *y > 1) return fail(ScenarioFault::CursorOutsideScreen);
         return a::Cursor{*x, *y};
     }
     const auto seconds = parse_number(value);
-    if (!seconds) return tl::unexpected(not_a_number);
-    if (!(*seconds > 0 && *seconds <= 600)) return reason("süre 0 ile 600 saniye arasında olmalı");
+    if (!seconds) return fail(ScenarioFault::NotANumber);
+    if (!(*seconds > 0 && *seconds <= 600)) return fail(ScenarioFault::DurationOutOfRange);
     a::Hold hold;
     std::size_t start = 0;
     while (true) {
@@ -113,7 +116,7 @@ tl::expected<ScenarioAction, std::string_view> parse_action(std::string_view pie
             name.substr(start, plus == std::string_view::npos ? plus : plus - start));
         const auto found = std::find_if(std::begin(hold_names), std::end(hold_names),
                                         [&](const HoldName& h) { return h.name == part; });
-        if (found == std::end(hold_names)) return reason("bilinmeyen iş");
+        if (found == std::end(hold_names)) return fail(ScenarioFault::UnknownAction);
         hold.actions.push_back(found->code);
         if (plus == std::string_view::npos) break;
         start = plus + 1;
@@ -167,9 +170,8 @@ tl::expected<std::vector<ScenarioStep>, ClientError> parse_scenario(std::string_
         if (piece.empty()) continue;
         auto action = parse_action(piece);
         if (!action)
-            return tl::unexpected(
-                resources::client_error_invalid(resources::ClientError::Invalid::Kind::ScenarioStep,
-                                                std::string(piece), std::string(action.error())));
+            return tl::unexpected(resources::client_error_scenario_step(
+                std::string(action.error().piece), action.error().fault));
         steps.push_back(ScenarioStep{std::string(piece), std::move(*action)});
     }
     if (steps.empty())

@@ -159,7 +159,7 @@ tl::expected<Settings, ClientError> parse_settings(std::string_view text,
     options.max_depth = 128;
     options.duplicate_keys = json::DuplicateKeys::Reject;
     const auto fault = [&](const json::Error& e) {
-        return tl::unexpected(resources::client_error_json(
+        return tl::unexpected(resources::client_error_parse(
             fmt::format("Ayar dosyası ({})", resources::display_path(path)), e));
     };
     // A key repeated in any object rejects the file, also where the

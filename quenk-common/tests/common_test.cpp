@@ -35,6 +35,16 @@ TEST(LauncherError, DisplayTextsPerCase) {
         {LauncherError::message(quenk_common::Notice::ServerAddressInvalid, "a\nb"),
          "İçerik listesindeki sunucu adresi geçersiz: \"a\\nb\""},
         {LauncherError::launch("oyun dosyası yok: x"), "Oyun başlatılamadı: oyun dosyası yok: x"},
+        {LauncherError::update(
+             quenk_common::UpdateFault::InstallerStart,
+             platform::os::make_error("spawn", "/t/i.exe", std::errc::executable_format_error)),
+         "spawn /t/i.exe: " + std::make_error_code(std::errc::executable_format_error).message()},
+        {LauncherError::update(quenk_common::UpdateFault::SignedForOtherVersion, "0.2.3", "0.2.2"),
+         "The update was signed for version 0.2.3 but the update endpoint announced version "
+         "0.2.2. The endpoint response may have been tampered with to force installing a "
+         "different release."},
+        {LauncherError::update(quenk_common::UpdateFault::PubDateRange),
+         "invalid value for `pub_date`: input is out of range"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.error.display(), c.display);
 }

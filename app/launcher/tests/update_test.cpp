@@ -174,7 +174,11 @@ protected:
             [this](const fs::path& program,
                    const std::vector<std::string>& params) -> tl::expected<void, LauncherError> {
             installed_.push_back({program, params});
-            if (refuse_) return tl::unexpected(LauncherError::update("Exec format error"));
+            if (refuse_)
+                return tl::unexpected(LauncherError::update(
+                    quenk_common::UpdateFault::InstallerStart,
+                    platform::os::make_error("spawn", program,
+                                             std::errc::executable_format_error)));
             return {};
         };
         dispatcher_.emplace(*state_, app_, runtime_, PlayServices{});

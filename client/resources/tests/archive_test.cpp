@@ -31,7 +31,7 @@ std::unique_ptr<Archive> open_bytes(std::string bytes) {
 
 std::string parse_detail(const tl::expected<Bytes, ClientError>& r) {
     if (r) return "<ok>";
-    if (const auto* p = r.error().as<ClientError::Parse>()) return p->detail;
+    if (const auto* p = r.error().as<ClientError::Parse>()) return p->detail_text();
     return r.error().debug();
 }
 
@@ -241,7 +241,7 @@ TEST(Archive, OpenFailures) {
     const auto* p = not_zip.error().as<ClientError::Parse>();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->what, fmt::format("Doku paketi ({})", (dir / "text.zip").string()));
-    EXPECT_FALSE(p->detail.empty());
+    EXPECT_TRUE(std::holds_alternative<ArchiveError>(p->detail));
 
     testing::write_file(dir / "ok.zip", ZipWriter().add("a", "b").finish());
     auto ok = open_resource_archive(dir / "ok.zip", "Doku paketi");

@@ -119,7 +119,8 @@ TEST(AssetIndex, Failures) {
     const auto* p = bad.error().as<ClientError::Parse>();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->what, fmt::format("Varlık dizini ({})", (dir / "indexes/bad.json").string()));
-    EXPECT_EQ(p->detail, "missing field `hash` at line 1 column 18");
+    EXPECT_TRUE(std::holds_alternative<platform::json::Error>(p->detail));
+    EXPECT_EQ(p->detail_text(), "missing field `hash` at line 1 column 18");
 }
 
 }  // namespace

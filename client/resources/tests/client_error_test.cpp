@@ -19,7 +19,10 @@ TEST(ClientError, DisplayTextsAndCauses) {
         const char* display;
     };
     const std::vector<Case> cases = {
-        {error_with_subject("Varlık dizini (x)", "kötü"), "Varlık dizini (x) okunamadı: kötü"},
+        {client_error_parse("Shader (x)", ClientError::Parse::Message{"kötü"}),
+         "Shader (x) okunamadı: kötü"},
+        {client_error_parse("Doku (a)", PngError::of(PngError::Kind::TooLarge, 9000, 2)),
+         "Doku (a) okunamadı: boyutu çok büyük (9000 × 2)"},
         {client_error_invalid(ClientError::Invalid::Kind::EmptyScenario), "Senaryo boş."},
         {client_error_invalid(ClientError::Invalid::Kind::AtlasOverflow, "yazı", {}, 300, 20),
          "yazı atlasa sığmıyor (300 × 20)."},
@@ -46,12 +49,12 @@ TEST(ClientError, DisplayTextsAndCauses) {
 TEST(ClientError, JsonFaultsCarryTheirPositionWhenKnown) {
     auto bad = platform::json::parse("{\n\n  \"a\" 1}");
     ASSERT_FALSE(bad);
-    const auto positioned = client_error_json("Ayar dosyası (o.json)", bad.error());
+    const auto positioned = client_error_parse("Ayar dosyası (o.json)", bad.error());
     EXPECT_EQ(positioned.display(),
               fmt::format("Ayar dosyası (o.json) okunamadı: {} at line 3 column {}",
                           bad.error().message, bad.error().column));
     const auto unpositioned =
-        client_error_json("Oyun dosyası x", platform::json::Error::custom("bozuk"));
+        client_error_parse("Oyun dosyası x", platform::json::Error::custom("bozuk"));
     EXPECT_EQ(unpositioned.display(), "Oyun dosyası x okunamadı: bozuk");
 }
 

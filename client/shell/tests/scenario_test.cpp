@@ -52,6 +52,17 @@ TEST(Scenario, StepErrors) {
     }
 }
 
+TEST(Scenario, AStepErrorCarriesTheStepAndItsFault) {
+    auto r = parse_scenario("bekle:1; imlec:2,0 ;x");
+    ASSERT_FALSE(r);
+    const auto* invalid = r.error().as<ClientError::Invalid>();
+    ASSERT_NE(invalid, nullptr);
+    EXPECT_EQ(invalid->kind, ClientError::Invalid::Kind::ScenarioStep);
+    EXPECT_EQ(invalid->subject, "imlec:2,0");
+    EXPECT_EQ(invalid->first,
+              static_cast<std::int64_t>(resources::ScenarioFault::CursorOutsideScreen));
+}
+
 TEST(Scenario, StepsParse) {
     auto steps = parse_scenario(
         "  ileri + kos : 1 ;ileri:600;yaz: saat 10:30;tus: esc ;imlec:0,1;bekle+ileri:2;zipla:0.2;"
