@@ -430,4 +430,11 @@ void menu_scroll(MenuState& s, float steps) {
     if (log.scroll != before || below != log.new_below) mark_dirty(s, MenuLayer::Menu);
 }
 
+MenuState::MenuState() = default;
+MenuState::MenuState(const MenuState&) = default;
+MenuState::MenuState(MenuState&&) noexcept = default;
+MenuState& MenuState::operator=(const MenuState&) = default;
+MenuState& MenuState::operator=(MenuState&&) noexcept = default;
+MenuState::~MenuState() = default;
+
 }  // namespace client::menus

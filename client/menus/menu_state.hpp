@@ -116,6 +116,13 @@ inline fonts::ItemSlotView empty_slot() {
 }
 
 struct MenuState {
+    MenuState();
+    MenuState(const MenuState&);
+    MenuState(MenuState&&) noexcept;
+    MenuState& operator=(const MenuState&);
+    MenuState& operator=(MenuState&&) noexcept;
+    ~MenuState();
+
     MenuMode mode = MenuMode::Playing;
     std::optional<std::uint64_t> pause_selected, pause_hovered;
     bool pause_has_dialog_entry = false;

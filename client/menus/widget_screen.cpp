@@ -666,4 +666,11 @@ void focus_widget(WidgetScreen& s, std::optional<std::uint64_t> index, double no
     }
 }
 
+WidgetScreen::WidgetScreen() = default;
+WidgetScreen::WidgetScreen(const WidgetScreen&) = default;
+WidgetScreen::WidgetScreen(WidgetScreen&&) noexcept = default;
+WidgetScreen& WidgetScreen::operator=(const WidgetScreen&) = default;
+WidgetScreen& WidgetScreen::operator=(WidgetScreen&&) noexcept = default;
+WidgetScreen::~WidgetScreen() = default;
+
 }  // namespace client::menus

@@ -159,6 +159,13 @@ using ScreenSource =
                  screen_source::WaitingForResponse>;
 
 struct WidgetScreen {
+    WidgetScreen();
+    WidgetScreen(const WidgetScreen&);
+    WidgetScreen(WidgetScreen&&) noexcept;
+    WidgetScreen& operator=(const WidgetScreen&);
+    WidgetScreen& operator=(WidgetScreen&&) noexcept;
+    ~WidgetScreen();
+
     std::optional<std::uint64_t> focus;
     std::optional<LayoutItem> body_root;
     std::vector<Widget> widgets;

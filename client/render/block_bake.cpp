@@ -576,4 +576,11 @@ tl::expected<BakedBlockModels, ClientError> bake_block_models(
     return out;
 }
 
+BakedBlockModels::BakedBlockModels() = default;
+BakedBlockModels::BakedBlockModels(const BakedBlockModels&) = default;
+BakedBlockModels::BakedBlockModels(BakedBlockModels&&) noexcept = default;
+BakedBlockModels& BakedBlockModels::operator=(const BakedBlockModels&) = default;
+BakedBlockModels& BakedBlockModels::operator=(BakedBlockModels&&) noexcept = default;
+BakedBlockModels::~BakedBlockModels() = default;
+
 }  // namespace client::render

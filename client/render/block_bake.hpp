@@ -82,6 +82,13 @@ struct FluidSprite {
 };
 
 struct BakedBlockModels {
+    BakedBlockModels();
+    BakedBlockModels(const BakedBlockModels&);
+    BakedBlockModels(BakedBlockModels&&) noexcept;
+    BakedBlockModels& operator=(const BakedBlockModels&);
+    BakedBlockModels& operator=(BakedBlockModels&&) noexcept;
+    ~BakedBlockModels();
+
     resources::AtlasImage atlas;      // level 0 and four mip levels
     std::vector<SpriteRect> sprites;  // by sprite index
     std::unordered_map<std::string, std::uint32_t, resources::PathHash, std::equal_to<>>

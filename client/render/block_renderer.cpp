@@ -563,4 +563,6 @@ FrameDrawStats BlockRenderer::world_pass(gpu::CommandEncoder& encoder,
     return stats;
 }
 
+BlockRenderer::~BlockRenderer() = default;
+
 }  // namespace client::render

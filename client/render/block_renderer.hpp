@@ -70,6 +70,7 @@ public:
 
     BlockRenderer(const BlockRenderer&) = delete;
     BlockRenderer& operator=(const BlockRenderer&) = delete;
+    ~BlockRenderer() override;
 
     // A new depth target when the size is whole and differs.
     void resize_render_targets(std::uint32_t width, std::uint32_t height);

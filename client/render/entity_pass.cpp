@@ -233,4 +233,6 @@ std::uint32_t EntityPass::record_arm(platform::gpu::RenderPass& pass) {
     return players_.draw_arm(pass);
 }
 
+EntityPass::~EntityPass() = default;
+
 }  // namespace client::render

@@ -76,6 +76,7 @@ class EntityPass final : public WorldPassOverlay {
 public:
     [[nodiscard]] static tl::expected<std::unique_ptr<EntityPass>, resources::ClientError> create(
         platform::gpu::Device device, const EntityPassCreate& in);
+    ~EntityPass() override;
 
     // Takes the messages of entities, players, block entities, particles and
     // block events; false when others need the message too (it is left as

@@ -498,4 +498,8 @@ void push_chat_line(ShellGui& gui, std::string_view text,
     ++gui.changes;
 }
 
+ShellGui::ShellGui(ShellGui&&) noexcept = default;
+ShellGui& ShellGui::operator=(ShellGui&&) noexcept = default;
+ShellGui::~ShellGui() = default;
+
 }  // namespace client::shell

@@ -37,8 +37,9 @@ using GuiKey = gui::GuiKey;
 
 struct ShellGui {
     ShellGui();
-    ShellGui(ShellGui&&) noexcept = default;
-    ShellGui& operator=(ShellGui&&) noexcept = default;
+    ShellGui(ShellGui&&) noexcept;
+    ShellGui& operator=(ShellGui&&) noexcept;
+    ~ShellGui();
 
     // The menus: the pause list, the chat line and log, the settings pages
     // and the inventory window, with their own action queue.

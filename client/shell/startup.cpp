@@ -142,4 +142,11 @@ std::vector<std::string> bake_warning_lines(const BakeWarnings& w) {
     return lines;
 }
 
+ClientConfig::ClientConfig(fs::path jar) : client_jar(std::move(jar)) {}
+ClientConfig::ClientConfig(const ClientConfig&) = default;
+ClientConfig::ClientConfig(ClientConfig&&) noexcept = default;
+ClientConfig& ClientConfig::operator=(const ClientConfig&) = default;
+ClientConfig& ClientConfig::operator=(ClientConfig&&) noexcept = default;
+ClientConfig::~ClientConfig() = default;
+
 }  // namespace client::shell

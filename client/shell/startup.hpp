@@ -30,7 +30,12 @@ struct ClientConfig {
     WindowSize window_size;
     bool background = false;
 
-    explicit ClientConfig(std::filesystem::path jar) : client_jar(std::move(jar)) {}
+    explicit ClientConfig(std::filesystem::path jar);
+    ClientConfig(const ClientConfig&);
+    ClientConfig(ClientConfig&&) noexcept;
+    ClientConfig& operator=(const ClientConfig&);
+    ClientConfig& operator=(ClientConfig&&) noexcept;
+    ~ClientConfig();
 };
 
 struct NetStartConfig {

@@ -352,4 +352,9 @@ tl::expected<void, ClientError> ViewModelRenderer::draw(gpu_api::Device& device,
     return {};
 }
 
+ViewModelRenderer::ViewModelRenderer() = default;
+ViewModelRenderer::ViewModelRenderer(ViewModelRenderer&&) noexcept = default;
+ViewModelRenderer& ViewModelRenderer::operator=(ViewModelRenderer&&) noexcept = default;
+ViewModelRenderer::~ViewModelRenderer() = default;
+
 }  // namespace client::render

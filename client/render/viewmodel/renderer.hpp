@@ -72,6 +72,11 @@ struct ViewModelCounters {
 
 class ViewModelRenderer {
 public:
+    ViewModelRenderer();
+    ViewModelRenderer(ViewModelRenderer&&) noexcept;
+    ViewModelRenderer& operator=(ViewModelRenderer&&) noexcept;
+    ~ViewModelRenderer();
+
     // Loads the weapon data from the layers and builds the GPU state for
     // the target format; a failed load fails creation.
     static tl::expected<ViewModelRenderer, resources::ClientError> create(
