@@ -16,6 +16,12 @@ GameCommand& GameCommand::operator=(const GameCommand&) = default;
 GameCommand& GameCommand::operator=(GameCommand&&) noexcept = default;
 GameCommand::~GameCommand() = default;
 
+EntityLook::EntityLook(const EntityLook&) = default;
+EntityLook::EntityLook(EntityLook&&) noexcept = default;
+EntityLook& EntityLook::operator=(const EntityLook&) = default;
+EntityLook& EntityLook::operator=(EntityLook&&) noexcept = default;
+EntityLook::~EntityLook() = default;
+
 SharedInput::SharedInput() : slot_(std::make_shared<Slot>()) {}
 
 InputState SharedInput::read() const {
