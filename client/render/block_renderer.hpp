@@ -26,15 +26,6 @@
 
 namespace client::render {
 
-struct FrameDrawStats {
-    std::uint64_t quads = 0;
-    std::uint32_t sections = 0;
-    std::uint32_t visible_sections = 0;
-    std::uint32_t draw_calls = 0;
-    std::uint32_t objects = 0;
-    bool operator==(const FrameDrawStats&) const = default;
-};
-
 // What others draw inside the pass "dünya", after the translucent blocks
 // (the text in the world); it returns its draw calls.
 class WorldPassOverlay {

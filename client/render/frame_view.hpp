@@ -15,6 +15,16 @@
 
 namespace client::render {
 
+// What the world pass drew in the last frame.
+struct FrameDrawStats {
+    std::uint64_t quads = 0;
+    std::uint32_t sections = 0;
+    std::uint32_t visible_sections = 0;
+    std::uint32_t draw_calls = 0;
+    std::uint32_t objects = 0;
+    bool operator==(const FrameDrawStats&) const = default;
+};
+
 using Clock = std::chrono::steady_clock;
 
 struct FrameView {

@@ -8,6 +8,8 @@
 #include "platform/base/overloaded.hpp"
 #include "platform/base/text.hpp"
 
+#include <utility>
+
 namespace client::resources {
 
 namespace {
@@ -221,6 +223,14 @@ std::optional<std::error_code> ClientError::cause() const {
     if (const auto* io = as<Io>()) return io->source;
     return std::nullopt;
 }
+
+ClientError::ClientError() = default;
+ClientError::ClientError(Value v) : value(std::move(v)) {}
+ClientError::ClientError(const ClientError&) = default;
+ClientError::ClientError(ClientError&&) noexcept = default;
+ClientError& ClientError::operator=(const ClientError&) = default;
+ClientError& ClientError::operator=(ClientError&&) noexcept = default;
+ClientError::~ClientError() = default;
 
 ClientError client_error_io(std::filesystem::path path, std::error_code source) {
     return ClientError{ClientError::Io{std::move(path), source}};

@@ -143,7 +143,20 @@ struct ClientError {
         std::string cause;
         std::string subject;
     };
-    std::variant<Io, Parse, Invalid, Net, NetOption, Graphics> value;
+    using Value = std::variant<Io, Parse, Invalid, Net, NetOption, Graphics>;
+
+    // Defined in the library: the variant's copies, moves and destructor are
+    // compiled there once instead of in every file that passes an error on.
+    ClientError();
+    // Built from one of the cases: `ClientError{ClientError::Io{...}}`.
+    explicit ClientError(Value value);
+    ClientError(const ClientError&);
+    ClientError(ClientError&&) noexcept;
+    ClientError& operator=(const ClientError&);
+    ClientError& operator=(ClientError&&) noexcept;
+    ~ClientError();
+
+    Value value;
 
     std::string display() const;
     std::string debug() const;

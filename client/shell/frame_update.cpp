@@ -4,6 +4,10 @@
 // render (the debug overlay's lines, the world pass and the GUI).
 
 #include "client/gui/gui_state.hpp"
+#include "client/items/entity_item_source.hpp"
+#include "client/render/block_renderer.hpp"
+#include "client/render/entity_pass.hpp"
+#include "client/render/viewmodel/renderer.hpp"
 #include "client/shell/debug_overlay.hpp"
 #include "client/shell/game_state.hpp"
 #include "client/shell/shell_hud.hpp"

@@ -2,6 +2,10 @@
 
 #include "client/gui/gui_state.hpp"
 #include "client/gui/world_text_renderer.hpp"
+#include "client/items/entity_item_source.hpp"
+#include "client/render/block_renderer.hpp"
+#include "client/render/entity_pass.hpp"
+#include "client/render/viewmodel/renderer.hpp"
 #include "client/shell/shell_hud.hpp"
 #include "client/shell/world_text_frame.hpp"
 

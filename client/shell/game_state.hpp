@@ -8,16 +8,13 @@
 
 #include "client-net/messages.hpp"
 #include "client/audio/audio.hpp"
-#include "client/items/entity_item_source.hpp"
-#include "client/render/block_renderer.hpp"
-#include "client/render/entity_pass.hpp"
 #include "client/render/frame_view.hpp"
-#include "client/render/viewmodel/renderer.hpp"
 #include "client/shell/frame.hpp"
 #include "client/shell/scenario.hpp"
 #include "client/shell/settings.hpp"
 #include "client/shell/shell_gui.hpp"
 #include "client/shell/weapon_inputs.hpp"
+#include "platform/gpu/gpu.hpp"
 
 #include <array>
 #include <chrono>
@@ -34,6 +31,18 @@ namespace client::gui {
 struct GuiState;
 struct WorldTextState;
 }  // namespace client::gui
+
+namespace client::items {
+class EntityItemSource;
+}
+
+namespace client::render {
+struct BakedBlockModels;
+class BlockRenderer;
+class EntityPass;
+class LayerParticleResources;
+class ViewModelRenderer;
+}  // namespace client::render
 
 namespace client::shell {
 

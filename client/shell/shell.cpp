@@ -1,5 +1,7 @@
 #include "client/shell/shell.hpp"
 
+#include "client/render/block_renderer.hpp"
+
 #include <fmt/format.h>
 
 #include <cerrno>

@@ -2,6 +2,8 @@
 
 #include "blocks/block_state.hpp"
 #include "calyra-inventory/defaults.hpp"
+#include "client/render/block_renderer.hpp"
+#include "client/render/section_store.hpp"
 #include "client/render/viewmodel/renderer.hpp"
 #include "client/render/world_queries.hpp"
 #include "client/shell/game_state.hpp"

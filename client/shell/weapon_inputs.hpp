@@ -6,15 +6,15 @@
 
 #include "calyra-core/position.hpp"
 #include "client-net/net_types.hpp"
-#include "client/render/section_store.hpp"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 
 namespace client::render {
+struct SectionStore;
 struct ViewModelFrameInputs;
-}
+}  // namespace client::render
 
 namespace client::shell {
 

@@ -1,6 +1,7 @@
 #include "client/shell/weapon_inputs.hpp"
 
 #include "blocks/block_state.hpp"
+#include "client/render/block_renderer.hpp"
 #include "client/render/tests/mesh_fixture.hpp"
 #include "client/render/viewmodel/renderer.hpp"
 #include "client/shell/game_state.hpp"
