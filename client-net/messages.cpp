@@ -16,6 +16,16 @@ GameCommand& GameCommand::operator=(const GameCommand&) = default;
 GameCommand& GameCommand::operator=(GameCommand&&) noexcept = default;
 GameCommand::~GameCommand() = default;
 
+EntityLook::EntityLook(const EntityLook&) = default;
+EntityLook::EntityLook(EntityLook&&) noexcept = default;
+EntityLook& EntityLook::operator=(const EntityLook&) = default;
+EntityLook& EntityLook::operator=(EntityLook&&) noexcept = default;
+EntityLook::~EntityLook() = default;
+
+proxy::HudEvent::HudEvent(HudEvent&&) noexcept = default;
+proxy::HudEvent& proxy::HudEvent::operator=(HudEvent&&) noexcept = default;
+proxy::HudEvent::~HudEvent() = default;
+
 SharedInput::SharedInput() : slot_(std::make_shared<Slot>()) {}
 
 InputState SharedInput::read() const {

@@ -178,12 +178,22 @@ struct Scoreboard {
 }  // namespace hud
 
 // In kind order 0 to 17.
-using HudEvent =
+using HudEventVariant =
     std::variant<hud::BossBar, hud::ActionBar, hud::Title, hud::Subtitle, hud::TitleTimes,
                  hud::ClearTitles, hud::TabListText, hud::PlayerInfoUpdate, hud::PlayerInfoRemove,
                  hud::ChatLine, hud::ShowDialog, hud::ClearDialog, hud::PauseDialogs,
                  hud::LevelEntered, hud::ConfigurationEntered, hud::ServerOnlineMode,
                  hud::TeamUpdate, hud::Scoreboard>;
+
+// Moved and destroyed out of line (in messages.cpp, where the screen
+// message that carries it is destroyed), as the entity look is. Built, read
+// and visited as the variant it is.
+struct HudEvent : HudEventVariant {
+    using HudEventVariant::HudEventVariant;
+    HudEvent(HudEvent&&) noexcept;
+    HudEvent& operator=(HudEvent&&) noexcept;
+    ~HudEvent();
+};
 
 // Where the proxy's HUD events go: the network thread wraps each one in the
 // game thread's screen message. A send whose receiver is gone drops it.

@@ -127,10 +127,24 @@ struct Generic {
 }  // namespace entity_look
 
 // In variant order 0 to 9.
-using EntityLook =
+using EntityLookVariant =
     std::variant<entity_look::Chicken, entity_look::ArmorStand, entity_look::ItemFrame,
                  entity_look::AreaEffectCloud, entity_look::DroppedItem, entity_look::BlockDisplay,
                  entity_look::ItemDisplay, entity_look::TextDisplay, entity_look::Mannequin,
                  entity_look::Generic>;
+
+// A variant whose copies, moves and destruction are compiled once, in
+// messages.cpp, and its equality once, in looks.cpp: written inline, every
+// file that carries a look would expand them over all ten kinds and what
+// they hold. Built, read and visited as the variant it is.
+struct EntityLook : EntityLookVariant {
+    using EntityLookVariant::EntityLookVariant;
+    EntityLook(const EntityLook&);
+    EntityLook(EntityLook&&) noexcept;
+    EntityLook& operator=(const EntityLook&);
+    EntityLook& operator=(EntityLook&&) noexcept;
+    ~EntityLook();
+    friend bool operator==(const EntityLook& a, const EntityLook& b);
+};
 
 }  // namespace client_net

@@ -27,6 +27,10 @@ bool operator==(const Mannequin& a, const Mannequin& b) {
 }
 }  // namespace entity_look
 
+bool operator==(const EntityLook& a, const EntityLook& b) {
+    return static_cast<const EntityLookVariant&>(a) == static_cast<const EntityLookVariant&>(b);
+}
+
 }  // namespace client_net
 
 namespace client_net::relay {

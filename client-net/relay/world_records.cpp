@@ -58,4 +58,10 @@ std::size_t SectionRecord::heap_bytes() const {
            p->section->words.size() * sizeof(std::uint64_t);
 }
 
+BlockEntityLook::BlockEntityLook(const BlockEntityLook&) = default;
+BlockEntityLook::BlockEntityLook(BlockEntityLook&&) noexcept = default;
+BlockEntityLook& BlockEntityLook::operator=(const BlockEntityLook&) = default;
+BlockEntityLook& BlockEntityLook::operator=(BlockEntityLook&&) noexcept = default;
+BlockEntityLook::~BlockEntityLook() = default;
+
 }  // namespace client_net

@@ -91,10 +91,22 @@ struct DecoratedPot {
 };
 }  // namespace block_entity_look
 
-using BlockEntityLook =
+using BlockEntityLookVariant =
     std::variant<block_entity_look::Plain, block_entity_look::Sign, block_entity_look::Banner,
                  block_entity_look::Skull, block_entity_look::ItemHolder,
                  block_entity_look::DecoratedPot>;
+
+// Copied, moved and destroyed out of line, as the entity look is. Built,
+// read and visited as the variant it is.
+struct BlockEntityLook : BlockEntityLookVariant {
+    using BlockEntityLookVariant::BlockEntityLookVariant;
+    BlockEntityLook() = default;
+    BlockEntityLook(const BlockEntityLook&);
+    BlockEntityLook(BlockEntityLook&&) noexcept;
+    BlockEntityLook& operator=(const BlockEntityLook&);
+    BlockEntityLook& operator=(BlockEntityLook&&) noexcept;
+    ~BlockEntityLook();
+};
 
 struct BlockEntityRecord {
     BlockEntityLook look;
