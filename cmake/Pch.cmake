@@ -148,3 +148,9 @@ quenk_pch(world FROM protocol HEADERS
 
 quenk_pch(session FROM world HEADERS
   <calyra-entity/components.hpp> <calyra-entity/plugin.hpp>)
+
+# The network side's files share the client's components and the channel;
+# the connection and everything else that reads Asio stay out, since Asio's
+# size would cost every file of the relay and the services.
+quenk_pch(net FROM session HEADERS
+  <calyra-client/client.hpp> <platform/rt/channel.hpp>)
