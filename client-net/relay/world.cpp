@@ -155,4 +155,6 @@ SoundIdentifier sound_holder_identifier_text(const calyra_core::SoundEventHolder
     return {custom.sound_id.to_string(), custom.range};
 }
 
+template platform::ecs::SystemConfigs relay_system<&relay_world>();
+
 }  // namespace client_net::relay

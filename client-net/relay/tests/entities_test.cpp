@@ -151,7 +151,8 @@ struct Fixture {
         ConsoleChannels console{std::move(tx), std::make_shared<std::mutex>(), in};
         app.add_plugins(make_relay(std::move(ends.first), 10, std::move(console), std::nullopt));
         relay().world_info = WorldInfo{"minecraft:overworld", -64, 384};
-        app.add_systems(Reports, ecs::chain(ecs::sys<&report_actors>, ecs::sys<&report_entities>));
+        app.add_systems(
+            Reports, ecs::chain(relay_system<&report_actors>(), relay_system<&report_entities>()));
     }
     Relay& relay() { return *app.world().resource_mut<Relay>(); }
     template <class T>
