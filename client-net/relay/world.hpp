@@ -6,13 +6,10 @@
 #include "calyra-client/plugins/packet/config/events/receive.hpp"
 #include "calyra-client/plugins/packet/game/events/receive.hpp"
 #include "calyra-core/sound_reference.hpp"
-#include "calyra-entity/attributes.hpp"
 #include "calyra-entity/components.hpp"
 #include "calyra-entity/dimensions.hpp"
 #include "calyra-entity/inventory.hpp"
 #include "calyra-entity/plugin.hpp"
-#include "calyra-physics/quenk.hpp"
-#include "calyra-protocol/packets/game/packet.hpp"
 #include "client-net/relay/relay.hpp"
 #include "client-net/relay/system.hpp"
 

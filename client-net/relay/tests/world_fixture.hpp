@@ -4,6 +4,7 @@
 // events for the game thread and the packets for the server come out.
 
 #include "calyra-client/plugins/packet/send_events.hpp"
+#include "calyra-protocol/packets/game/packet.hpp"
 #include "calyra-world/shared_world.hpp"
 #include "calyra-world/world.hpp"
 #include "client-net/relay/world.hpp"
