@@ -1,5 +1,7 @@
 #include "client-net/relay/world.hpp"
 
+#include "calyra-protocol/packets/config/packets.hpp"
+#include "client-net/proxy/proxy_message.hpp"
 #include "client-net/relay/chat.hpp"
 #include "client-net/relay/inventory_mirror.hpp"
 #include "client-net/relay/particles.hpp"

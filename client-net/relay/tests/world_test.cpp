@@ -1,3 +1,4 @@
+#include "calyra-protocol/packets/game/packet.hpp"
 #include "client-net/relay/tests/world_fixture.hpp"
 
 #include <gtest/gtest.h>
