@@ -15,7 +15,7 @@ Body empty_light() {
 }
 
 TEST(ChunkPackets, ColumnsLightAndBlocks) {
-    auto empty = record<ClientboundLevelChunkWithLight>(
+    auto& empty = record<ClientboundLevelChunkWithLight>(
         Body().i32(-1).i32(2).varint(0).varint(0).varint(0).then(empty_light()));
     EXPECT_EQ(empty.x, -1);
     EXPECT_TRUE(empty.chunk_data.data && empty.chunk_data.data->empty());
@@ -23,7 +23,7 @@ TEST(ChunkPackets, ColumnsLightAndBlocks) {
 
     // Heightmap kinds, a block entity below y = 0 with no data, one section byte.
     const std::vector<std::uint8_t> light(2048, 0x11);
-    auto column = record<ClientboundLevelChunkWithLight>(Body()
+    auto& column = record<ClientboundLevelChunkWithLight>(Body()
                                                              .i32(0)
                                                              .i32(0)
                                                              .varint(3)
@@ -82,11 +82,11 @@ TEST(ChunkPackets, ColumnsLightAndBlocks) {
                   Body().i32(0).i32(0).varint(0).varint(10).raw({1, 2})),
               "Tried to read 10 bytes but there were only 2");
 
-    auto biomes = record<ClientboundChunksBiomes>(
+    auto& biomes = record<ClientboundChunksBiomes>(
         Body().varint(1).raw({0, 0, 0, 2, 0xFF, 0xFF, 0xFF, 0xFE}).varint(1).u8(3));
     EXPECT_EQ(biomes.chunk_biome_data[0].pos, (ChunkPos{-2, 2}));
 
-    auto section = record<ClientboundSectionBlocksUpdate>(
+    auto& section = record<ClientboundSectionBlocksUpdate>(
         Body().raw({0xFF, 0xFF, 0xFC, 0x00, 0x00, 0x20, 0x00, 0x03}).varint(1).varlong(37428));
     EXPECT_EQ(section.section_pos, (ChunkSectionPos{-1, 3, 2}));
     ASSERT_EQ(section.states.size(), 1u);
@@ -117,7 +117,7 @@ TEST(WorldPackets, EventsBorderAndTime) {
              {0, GameEventKind::NoRespawnBlockAvailable},
              {14, GameEventKind::NoRespawnBlockAvailable},
              {-1, GameEventKind::NoRespawnBlockAvailable}}) {
-        auto e = record<ClientboundGameEvent>(Body().varint(wire).f32(1));
+        auto& e = record<ClientboundGameEvent>(Body().varint(wire).f32(1));
         EXPECT_EQ(e.event, want);
         EXPECT_EQ(e.param, 1.0f);
     }
@@ -134,7 +134,7 @@ TEST(WorldPackets, EventsBorderAndTime) {
             .varint(1968)
             .varint(0);
     };
-    auto plain_explosion = record<ClientboundExplode>(explode(0, Body()));
+    auto& plain_explosion = record<ClientboundExplode>(explode(0, Body()));
     EXPECT_FALSE(plain_explosion.player_knockback.has_value());
     EXPECT_EQ(registries::registry_id(plain_explosion.explosion_sound), 0u);
     EXPECT_EQ(record<ClientboundExplode>(explode(2, Body().f64(0).f64(1).f64(0))).player_knockback,
@@ -143,7 +143,7 @@ TEST(WorldPackets, EventsBorderAndTime) {
     few.varint(0).f32(0).f32(0).varint(1).varint(0).f32(0).f32(0).varint(1);
     EXPECT_EQ(failure<ClientboundExplode>(few), kEof);
 
-    auto time = record<ClientboundSetTime>(Body()
+    auto& time = record<ClientboundSetTime>(Body()
                                                .i64(100)
                                                .varint(3)
                                                .varint(1)
