@@ -1,7 +1,6 @@
 #include "calyra-client/plugins/packet/game/world.hpp"
 
 #include "calyra-client/client.hpp"
-#include "calyra-client/connection.hpp"
 #include "calyra-client/entities.hpp"
 #include "calyra-client/handlers.hpp"
 #include "calyra-client/plugins/chunks.hpp"
