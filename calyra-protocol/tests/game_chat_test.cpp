@@ -58,20 +58,20 @@ TEST(ChatPackets, MessagesAndTheirText) {
     EXPECT_EQ(record<ClientboundCustomChatCompletions>(Body().varint(7).varint(0)).action,
               CustomChatCompletionsAction::Add);
     auto& mask = record<ClientboundPlayerChat>(Body()
-                                                  .varint(1)
-                                                  .uuid(0)
-                                                  .varint(2)
-                                                  .u8(0)
-                                                  .str("x")
-                                                  .i64(1)
-                                                  .i64(2)
-                                                  .varint(0)
-                                                  .u8(0)
-                                                  .varint(2)
-                                                  .varint(0)
-                                                  .varint(1)
-                                                  .text("A")
-                                                  .u8(0));
+                                                   .varint(1)
+                                                   .uuid(0)
+                                                   .varint(2)
+                                                   .u8(0)
+                                                   .str("x")
+                                                   .i64(1)
+                                                   .i64(2)
+                                                   .varint(0)
+                                                   .u8(0)
+                                                   .varint(2)
+                                                   .varint(0)
+                                                   .varint(1)
+                                                   .text("A")
+                                                   .u8(0));
     EXPECT_EQ(mask.filter_mask.kind, FilterMask::Kind::PartiallyFiltered);
     EXPECT_EQ(
         std::get<std::uint32_t>(record<ClientboundDeleteChat>(Body().varint(1)).signature.value),
@@ -106,27 +106,27 @@ TEST(CommandPackets, TreeAndSuggestions) {
     EXPECT_TRUE(record<ClientboundCommands>(Body().varint(0).varint(0)).tree.entries.empty());
 
     auto& ranges = record<ClientboundCommands>(Body()
-                                                  .varint(3)
-                                                  .u8(0x02)
-                                                  .varint(0)
-                                                  .str("a")
-                                                  .varint(3)
-                                                  .u8(0x03)
-                                                  .i32(-1)
-                                                  .i32(9)
-                                                  .u8(0x02)
-                                                  .varint(0)
-                                                  .str("b")
-                                                  .varint(3)
-                                                  .u8(0x02)
-                                                  .i32(4)
-                                                  .u8(0x02)
-                                                  .varint(0)
-                                                  .str("c")
-                                                  .varint(57)
-                                                  .u8(0x00)
-                                                  .varint(0)
-                                                  .varint(0));
+                                                   .varint(3)
+                                                   .u8(0x02)
+                                                   .varint(0)
+                                                   .str("a")
+                                                   .varint(3)
+                                                   .u8(0x03)
+                                                   .i32(-1)
+                                                   .i32(9)
+                                                   .u8(0x02)
+                                                   .varint(0)
+                                                   .str("b")
+                                                   .varint(3)
+                                                   .u8(0x02)
+                                                   .i32(4)
+                                                   .u8(0x02)
+                                                   .varint(0)
+                                                   .str("c")
+                                                   .varint(57)
+                                                   .u8(0x00)
+                                                   .varint(0)
+                                                   .varint(0));
     EXPECT_EQ(ranges.tree.entries[0].parser.range, (BrigadierNumber{-1, 9}));
     EXPECT_EQ(ranges.tree.entries[1].parser.range, (BrigadierNumber{std::nullopt, 4}));
     EXPECT_EQ(ranges.tree.entries[2].parser.id, 0u);  // 57 reads as Bool
@@ -139,17 +139,17 @@ TEST(CommandPackets, TreeAndSuggestions) {
     EXPECT_NE(failure<ClientboundCommands>(Body().varint(1).u8(0).varint(0).varint(1)), "decoded");
 
     auto& sugg = record<ClientboundCommandSuggestions>(Body()
-                                                          .varint(1)
-                                                          .varint(3)
-                                                          .varint(2)
-                                                          .varint(3)
-                                                          .str("b")
-                                                          .u8(0)
-                                                          .str("a")
-                                                          .u8(0)
-                                                          .str("ab")
-                                                          .u8(1)
-                                                          .text("tip"));
+                                                           .varint(1)
+                                                           .varint(3)
+                                                           .varint(2)
+                                                           .varint(3)
+                                                           .str("b")
+                                                           .u8(0)
+                                                           .str("a")
+                                                           .u8(0)
+                                                           .str("ab")
+                                                           .u8(1)
+                                                           .text("tip"));
     ASSERT_EQ(sugg.suggestions.suggestions.size(), 3u);
     EXPECT_EQ(sugg.suggestions.suggestions[0].value, "a");
     EXPECT_EQ(sugg.suggestions.suggestions[1].value, "ab");
@@ -241,23 +241,23 @@ TEST(SoundAndMapPackets, HoldersSourcesAndPatches) {
     EXPECT_EQ(failure<ClientboundLevelParticles>(Body().u8(0).u8(0).f64(0).f64(0)), kEof);
 
     auto& map = record<ClientboundMapItemData>(Body()
-                                                  .varint(1)
-                                                  .u8(2)
-                                                  .u8(0)
-                                                  .u8(1)
-                                                  .varint(2)
-                                                  .varint(26)
-                                                  .raw({1, 2, 3})
-                                                  .u8(0)
-                                                  .varint(27)
-                                                  .raw({1, 2, 3})
-                                                  .u8(0)
-                                                  .u8(2)
-                                                  .u8(2)
-                                                  .u8(0)
-                                                  .u8(0)
-                                                  .varint(10)
-                                                  .raw(std::vector<std::uint8_t>(10, 5)));
+                                                   .varint(1)
+                                                   .u8(2)
+                                                   .u8(0)
+                                                   .u8(1)
+                                                   .varint(2)
+                                                   .varint(26)
+                                                   .raw({1, 2, 3})
+                                                   .u8(0)
+                                                   .varint(27)
+                                                   .raw({1, 2, 3})
+                                                   .u8(0)
+                                                   .u8(2)
+                                                   .u8(2)
+                                                   .u8(0)
+                                                   .u8(0)
+                                                   .varint(10)
+                                                   .raw(std::vector<std::uint8_t>(10, 5)));
     ASSERT_TRUE(map.decorations.has_value());
     EXPECT_EQ((*map.decorations)[0].decoration_type, MapDecorationKind::RedX);
     EXPECT_EQ((*map.decorations)[1].decoration_type, MapDecorationKind::Player);
@@ -298,14 +298,14 @@ TEST(DebugPackets, SubscriptionsAndWaypoints) {
         record<ClientboundTestInstanceBlockStatus>(Body().text("ok").u8(0)).size.has_value());
 
     auto& wp = record<ClientboundWaypoint>(Body()
-                                              .varint(5)
-                                              .varint(0)
-                                              .str("w")
-                                              .str("a:b")
-                                              .u8(1)
-                                              .raw({0x12, 0x34, 0x56})
-                                              .varint(3)
-                                              .f32(1.5f));
+                                               .varint(5)
+                                               .varint(0)
+                                               .str("w")
+                                               .str("a:b")
+                                               .u8(1)
+                                               .raw({0x12, 0x34, 0x56})
+                                               .varint(3)
+                                               .f32(1.5f));
     EXPECT_EQ(wp.operation, WaypointOperation::Track);
     EXPECT_EQ(std::get<std::string>(wp.waypoint.identifier), "w");
     EXPECT_EQ(wp.waypoint.icon.color, std::optional<std::uint32_t>(0x123456));

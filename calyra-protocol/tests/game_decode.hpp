@@ -43,9 +43,8 @@ T& record(const Body& b) {
     constexpr std::uint32_t id = GameClientboundPacket::id_of<T>();
     auto r = decode(id, b);
     EXPECT_TRUE(r.has_value()) << (r ? "" : r.error().display());
-    GameClientboundPacket& kept = keep(r && r->template is<T>()
-                                           ? std::move(*r)
-                                           : std::move(*GameClientboundPacket::make(id)));
+    GameClientboundPacket& kept = keep(
+        r && r->template is<T>() ? std::move(*r) : std::move(*GameClientboundPacket::make(id)));
     return *kept.template get_if<T>();
 }
 

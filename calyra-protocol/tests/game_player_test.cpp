@@ -156,34 +156,34 @@ TEST(RecipePackets, DisplaysNestAndStop) {
     EXPECT_NE(failure<ClientboundPlaceGhostRecipe>(deep), "decoded");
 
     auto& recipes = record<ClientboundUpdateRecipes>(Body()
-                                                        .varint(2)
-                                                        .str("a")
-                                                        .varint(1)
-                                                        .varint(1)
-                                                        .str("a")
-                                                        .varint(2)
-                                                        .varint(2)
-                                                        .varint(3)
-                                                        .varint(1)
-                                                        .varint(0)
-                                                        .str("minecraft:logs")
-                                                        .varint(0));
+                                                         .varint(2)
+                                                         .str("a")
+                                                         .varint(1)
+                                                         .varint(1)
+                                                         .str("a")
+                                                         .varint(2)
+                                                         .varint(2)
+                                                         .varint(3)
+                                                         .varint(1)
+                                                         .varint(0)
+                                                         .str("minecraft:logs")
+                                                         .varint(0));
     ASSERT_EQ(recipes.item_sets.size(), 1u);
     EXPECT_EQ(recipes.item_sets[0].second.size(), 2u);
     EXPECT_TRUE(std::holds_alternative<Identifier>(recipes.stonecutter_recipes[0].input.value));
     EXPECT_TRUE(record<ClientboundRecipeBookRemove>(Body().varint(0)).recipes.empty());
     auto& add = record<ClientboundRecipeBookAdd>(Body()
-                                                    .varint(1)
-                                                    .varint(1)
-                                                    .varint(7)
-                                                    .varint(0)
-                                                    .varint(0)
-                                                    .varint(0)
-                                                    .varint(0)
-                                                    .varint(13)
-                                                    .u8(0)
-                                                    .u8(3)
-                                                    .u8(1));
+                                                     .varint(1)
+                                                     .varint(1)
+                                                     .varint(7)
+                                                     .varint(0)
+                                                     .varint(0)
+                                                     .varint(0)
+                                                     .varint(0)
+                                                     .varint(13)
+                                                     .u8(0)
+                                                     .u8(3)
+                                                     .u8(1));
     EXPECT_EQ(add.entries[0].contents.category, registries::RecipeBookCategory{});
     EXPECT_EQ(add.entries[0].flags, 3);
     EXPECT_TRUE(add.replace);
@@ -191,16 +191,16 @@ TEST(RecipePackets, DisplaysNestAndStop) {
 
 TEST(AdvancementPackets, StatsAndProgress) {
     auto& stats = record<ClientboundAwardStats>(Body()
-                                                   .varint(3)
-                                                   .varint(9)
-                                                   .varint(1)
-                                                   .varint(5)
-                                                   .varint(8)
-                                                   .varint(2)
-                                                   .varint(6)
-                                                   .varint(9)
-                                                   .varint(1)
-                                                   .varint(7));
+                                                    .varint(3)
+                                                    .varint(9)
+                                                    .varint(1)
+                                                    .varint(5)
+                                                    .varint(8)
+                                                    .varint(2)
+                                                    .varint(6)
+                                                    .varint(9)
+                                                    .varint(1)
+                                                    .varint(7));
     ASSERT_EQ(stats.stats.size(), 2u);
     EXPECT_EQ(stats.stats[0].first, (Stat{StatKind::Mined, 1}));
     EXPECT_EQ(stats.stats[0].second, 7);

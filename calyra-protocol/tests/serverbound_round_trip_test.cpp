@@ -38,7 +38,8 @@ template <std::size_t... I>
 constexpr std::array<CaseReader, sizeof...(I)> case_readers(std::index_sequence<I...>) {
     return {&read_case<I>...};
 }
-constexpr auto kCaseReaders = case_readers(std::make_index_sequence<GameServerboundPacket::count>());
+constexpr auto kCaseReaders =
+    case_readers(std::make_index_sequence<GameServerboundPacket::count>());
 
 TEST(GameServerbound, SamplesReadBackEqual) {
     for (const auto& sample : testing::game_samples()) {
