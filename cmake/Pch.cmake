@@ -154,3 +154,8 @@ quenk_pch(session FROM world HEADERS
 # size would cost every file of the relay and the services.
 quenk_pch(net FROM session HEADERS
   <calyra-client/client.hpp> <platform/rt/channel.hpp>)
+
+# The session tests drive a connection each: their set adds the connection
+# (and Asio under it) to the network side's.
+quenk_pch(connection FROM net LINK quenk_asio HEADERS
+  <calyra-client/connection.hpp>)
