@@ -81,6 +81,10 @@ bool world_text_draw_fits(const WorldTextDraw& draw, std::uint64_t vertex_bytes,
     return draw.end_byte - draw.first_byte >= std::uint64_t{draw.quad_count} * quad_bytes;
 }
 
+WorldTextRenderer::WorldTextRenderer(WorldTextRenderer&&) noexcept = default;
+WorldTextRenderer& WorldTextRenderer::operator=(WorldTextRenderer&&) noexcept = default;
+WorldTextRenderer::~WorldTextRenderer() = default;
+
 tl::expected<WorldTextRenderer, ClientError> WorldTextRenderer::create(
     gpu_api::Device& device, gpu_api::Queue& queue, gpu_api::TextureFormat colour_format,
     std::optional<gpu_api::TextureFormat> depth_format, const shaders::ResourceReader& pack) {

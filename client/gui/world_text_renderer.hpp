@@ -66,6 +66,9 @@ public:
         platform::gpu::TextureFormat colour_format,
         std::optional<platform::gpu::TextureFormat> depth_format,
         const shaders::ResourceReader& pack);
+    WorldTextRenderer(WorldTextRenderer&&) noexcept;
+    WorldTextRenderer& operator=(WorldTextRenderer&&) noexcept;
+    ~WorldTextRenderer();
 
     // The frame's quads into vertices and draws; `camera` is the view-
     // projection of camera-relative world space.
