@@ -95,6 +95,11 @@ void apply_change(HudScoreboard& board, proxy::scoreboard::ResetScore&& r) {
 }  // namespace
 
 HudScoreboard::HudScoreboard() : stamp(change_stamp()) {}
+HudScoreboard::HudScoreboard(const HudScoreboard&) = default;
+HudScoreboard& HudScoreboard::operator=(const HudScoreboard&) = default;
+HudScoreboard::HudScoreboard(HudScoreboard&&) noexcept = default;
+HudScoreboard& HudScoreboard::operator=(HudScoreboard&&) noexcept = default;
+HudScoreboard::~HudScoreboard() = default;
 
 const HudTeam* HudScoreboard::team_of(std::string_view name, const std::string** team_name) const {
     const auto it = member_team.find(std::string(name));

@@ -98,6 +98,11 @@ struct HudScoreboard {
     std::uint64_t stamp = 0;
 
     HudScoreboard();
+    HudScoreboard(const HudScoreboard&);
+    HudScoreboard& operator=(const HudScoreboard&);
+    HudScoreboard(HudScoreboard&&) noexcept;
+    HudScoreboard& operator=(HudScoreboard&&) noexcept;
+    ~HudScoreboard();
 
     const HudTeam* team_of(std::string_view name, const std::string** team_name = nullptr) const;
     const HudScore* score(std::string_view holder, std::string_view objective) const;
