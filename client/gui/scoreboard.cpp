@@ -6,6 +6,13 @@
 
 namespace client::gui {
 
+HudTeam::HudTeam() = default;
+HudTeam::HudTeam(const HudTeam&) = default;
+HudTeam& HudTeam::operator=(const HudTeam&) = default;
+HudTeam::HudTeam(HudTeam&&) noexcept = default;
+HudTeam& HudTeam::operator=(HudTeam&&) noexcept = default;
+HudTeam::~HudTeam() = default;
+
 namespace {
 
 namespace proxy = client_net::proxy;

@@ -56,6 +56,13 @@ enum class NameTagRule : std::uint8_t {
 using MemberList = OrderedIndex<std::string, bool>;
 
 struct HudTeam {
+    HudTeam();
+    HudTeam(const HudTeam&);
+    HudTeam& operator=(const HudTeam&);
+    HudTeam(HudTeam&&) noexcept;
+    HudTeam& operator=(HudTeam&&) noexcept;
+    ~HudTeam();
+
     HudText display_name, prefix, suffix;
     std::optional<std::uint32_t> colour;  // RGB
     std::uint8_t name_tag_visibility = 0;

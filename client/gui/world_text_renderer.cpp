@@ -13,6 +13,18 @@
 
 namespace client::gui {
 
+WorldTextState::WorldTextState() = default;
+WorldTextState::WorldTextState(WorldTextState&&) noexcept = default;
+WorldTextState& WorldTextState::operator=(WorldTextState&&) noexcept = default;
+WorldTextState::~WorldTextState() = default;
+
+TextDisplayRequest::TextDisplayRequest() = default;
+TextDisplayRequest::TextDisplayRequest(const TextDisplayRequest&) = default;
+TextDisplayRequest& TextDisplayRequest::operator=(const TextDisplayRequest&) = default;
+TextDisplayRequest::TextDisplayRequest(TextDisplayRequest&&) noexcept = default;
+TextDisplayRequest& TextDisplayRequest::operator=(TextDisplayRequest&&) noexcept = default;
+TextDisplayRequest::~TextDisplayRequest() = default;
+
 namespace gpu_api = platform::gpu;
 
 const std::array<std::string_view, 5> world_text_pipeline_ids{
