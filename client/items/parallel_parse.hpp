@@ -56,8 +56,8 @@ auto parallel_parse_scope(std::span<const Item> batch, F&& parse, const ParseWor
     using R = std::invoke_result_t<F&, const Item&>;
     // Each chunk fills its own slots, so the results keep the batch's order.
     std::vector<std::optional<R>> slots(batch.size());
-    const bool done = detail::run_parse_chunks(
-        batch.size(), options, [&](std::size_t first, std::size_t count) {
+    const bool done =
+        detail::run_parse_chunks(batch.size(), options, [&](std::size_t first, std::size_t count) {
             for (std::size_t i = first; i < first + count; ++i) slots[i].emplace(parse(batch[i]));
         });
     if (!done) return tl::unexpected(WorkerFailure{});
