@@ -9,6 +9,15 @@ rt::awaitable<bool> run_limited(std::size_t count, std::size_t limit, LimitedJob
     co_return co_await rt::run_limited(count, limit, std::move(job));
 }
 
+rt::awaitable<tl::expected<void, LauncherError>> run_file_work(BlockingWork work) {
+    auto done = co_await run_blocking_work(std::move(work));
+    if (!done) {
+        co_return tl::unexpected(LauncherError::message(Notice::FileTaskIncomplete, {},
+                                                        task_failure_text(done.error())));
+    }
+    co_return tl::expected<void, LauncherError>{};
+}
+
 rt::awaitable<bool> sleep_for(rt::Clock::duration d) {
     co_return co_await rt::sleep_for(d);
 }
