@@ -108,6 +108,23 @@ rt::awaitable<bool> store_result(rt::awaitable<T> work, std::shared_ptr<std::opt
 }
 }  // namespace detail
 
+namespace detail {
+template <class T>
+rt::awaitable<void> fill_slot(rt::awaitable<T> work, std::shared_ptr<std::optional<T>> slot) {
+    slot->emplace(co_await std::move(work));
+}
+}  // namespace detail
+
+// ThreadedRuntime::block_on through the spawn compiled once: runs the work
+// to its end and returns its result. Not for a thread of the runtime.
+template <class T>
+rt::TaskResult<T> block_on(rt::ThreadedRuntime& runtime, rt::awaitable<T> work) {
+    auto slot = std::make_shared<std::optional<T>>();
+    auto done = spawn(runtime, detail::fill_slot<T>(std::move(work), slot)).wait();
+    if (!done) return tl::unexpected(std::move(done).error());
+    return rt::TaskResult<T>(std::move(**slot));
+}
+
 // rt::with_timeout: the work's result, or nothing when it did not finish
 // within d (the work is then cancelled).
 template <class T>
