@@ -7,7 +7,6 @@
 // bench/launcher_install.sh runs this and prints the times and ratios.
 
 #include "quenk-common/download.hpp"
-#include "quenk-common/tasks.hpp"
 #include "testing/servers.hpp"
 
 #include <benchmark/benchmark.h>
@@ -83,9 +82,9 @@ struct Fixture {
     bool install(bool repair) {
         quenk_common::Downloader dl{*quenk_common::build_http_client(), 16, 3};
         NullSink sink;
-        auto r = quenk_common::block_on(
-                     runtime, quenk_common::download_all(jobs(), dl, sink,
-                                                         quenk_common::Stage::Assets, repair))
+        auto r = runtime
+                     .block_on(quenk_common::download_all(jobs(), dl, sink,
+                                                          quenk_common::Stage::Assets, repair))
                      .value();
         return r.has_value();
     }
