@@ -1,7 +1,6 @@
 #include "quenk-common/tasks.hpp"
 
 #include "platform/rt/limited.hpp"
-#include "platform/rt/timer.hpp"
 
 namespace quenk_common {
 
@@ -16,15 +15,6 @@ rt::awaitable<tl::expected<void, LauncherError>> run_file_work(BlockingWork work
                                                         task_failure_text(done.error())));
     }
     co_return tl::expected<void, LauncherError>{};
-}
-
-rt::awaitable<bool> sleep_for(rt::Clock::duration d) {
-    co_return co_await rt::sleep_for(d);
-}
-
-rt::awaitable<bool> finish_within(rt::Clock::duration d, rt::awaitable<bool> work) {
-    auto ended = co_await rt::with_timeout(d, std::move(work));
-    co_return ended.has_value();
 }
 
 }  // namespace quenk_common
