@@ -242,11 +242,11 @@ struct platform::json::Codec<quenk_core::DrcState> {
         std::string_view, const platform::json::ReadOptions&);                                 \
     kind template tl::expected<std::string, platform::json::Error> platform::json::to_json<T>( \
         const T&, platform::json::Style);
-#define QUENK_STATS_REPLY_RECORDS(kind)                                    \
-    QUENK_STATS_JSON_FORMS(kind, quenk_core::PlayerCard)                   \
-    QUENK_STATS_JSON_FORMS(kind, quenk_core::Drc)                          \
-    QUENK_STATS_JSON_FORMS(kind, quenk_core::PlayerReply)                  \
-    QUENK_STATS_JSON_FORMS(kind, quenk_core::ErrorReply)                   \
+#define QUENK_STATS_REPLY_RECORDS(kind)                   \
+    QUENK_STATS_JSON_FORMS(kind, quenk_core::PlayerCard)  \
+    QUENK_STATS_JSON_FORMS(kind, quenk_core::Drc)         \
+    QUENK_STATS_JSON_FORMS(kind, quenk_core::PlayerReply) \
+    QUENK_STATS_JSON_FORMS(kind, quenk_core::ErrorReply)  \
     QUENK_STATS_JSON_FORMS(kind, quenk_core::Boards)
 #define QUENK_STATS_CACHE_RECORDS(kind)                                    \
     QUENK_STATS_JSON_FORMS(kind, quenk_core::CardData)                     \
