@@ -5,6 +5,8 @@
 #include "quenk-common/retry.hpp"
 #include "quenk-common/tasks.hpp"
 
+#include "platform/base/try.hpp"
+
 #include <fmt/format.h>
 
 #include <fcntl.h>
