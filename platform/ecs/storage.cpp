@@ -14,6 +14,19 @@ std::string short_name(std::string_view full) {
     return std::string(full.substr(cut + 2));
 }
 
+ComponentInfo ComponentInfo::from(ComponentId id, TypeKey key, const ValueOps& ops) {
+    ComponentInfo info;
+    info.id = id;
+    info.key = key;
+    info.name = ops.name;
+    info.size = ops.size;
+    info.align = ops.align;
+    info.move_construct = ops.move_construct;
+    info.move_assign = ops.move_assign;
+    info.destroy = ops.destroy;
+    return info;
+}
+
 Column::Column(Column&& other) noexcept
     : info_(other.info_),
       data_(other.data_),
