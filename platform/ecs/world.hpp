@@ -43,13 +43,25 @@ concept Bundle = requires(B&& b) {
 };
 
 namespace detail {
+// A bundle's own tuple serves as its flattened form when it holds plain
+// component values, so only bundles of bundles are packed anew.
+template <class Tuple>
+inline constexpr bool plain_components = false;
+template <class... Ps>
+inline constexpr bool plain_components<std::tuple<Ps...>> =
+    ((!Bundle<Ps> && std::is_same_v<Ps, std::remove_cvref_t<Ps>>)&&...);
+
 template <class T>
 auto flatten(T&& value) {
     using V = std::remove_cvref_t<T>;
     if constexpr (Bundle<V>) {
-        return std::apply(
-            [](auto&&... parts) { return std::tuple_cat(flatten(std::move(parts))...); },
-            std::move(value).into_components());
+        using Parts = decltype(std::move(value).into_components());
+        if constexpr (plain_components<Parts>)
+            return std::move(value).into_components();
+        else
+            return std::apply(
+                [](auto&&... parts) { return std::tuple_cat(flatten(std::move(parts))...); },
+                std::move(value).into_components());
     } else {
         return std::tuple<V>(std::forward<T>(value));
     }
