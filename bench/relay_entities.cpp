@@ -64,7 +64,7 @@ void BM_ReportEntitiesStill(benchmark::State& state) {
                                ConsoleChannels{std::move(tx), std::make_shared<std::mutex>(), in},
                                std::nullopt));
     app.world().resource_mut<Relay>()->world_info = WorldInfo{"minecraft:overworld", -64, 384};
-    app.add_systems(Reports, ecs::sys<&report_entities>);
+    app.add_systems(Reports, relay_system<&report_entities>());
     const registries::EntityKind kinds[] = {
         registries::EntityKind::Zombie, registries::EntityKind::ArmorStand,
         registries::EntityKind::Chicken, registries::EntityKind::ItemFrame};

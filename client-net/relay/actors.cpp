@@ -96,4 +96,6 @@ void report_actors(platform::ecs::ResMut<Relay> relay, ActorQuery players) {
     flush_pending_events(r, events);
 }
 
+template platform::ecs::SystemConfigs relay_system<&report_actors>();
+
 }  // namespace client_net::relay

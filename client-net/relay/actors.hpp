@@ -5,6 +5,7 @@
 #include "calyra-entity/components.hpp"
 #include "calyra-entity/metadata/generated/components.hpp"
 #include "client-net/relay/relay.hpp"
+#include "client-net/relay/system.hpp"
 
 #include <memory>
 #include <optional>
@@ -33,6 +34,7 @@ using ActorQuery =
                          platform::ecs::Without<calyra_entity::LocalEntity>>;
 
 void report_actors(platform::ecs::ResMut<Relay> relay, ActorQuery players);
+extern template platform::ecs::SystemConfigs relay_system<&report_actors>();
 
 // Removals first in ascending id order, then per sample in ascending id
 // order its update, or its removal and addition; the table ends as the

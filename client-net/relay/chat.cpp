@@ -61,4 +61,6 @@ void send_chat_notice(Relay& relay, std::string text) {
     send_or_close(relay, net_event::ChatLine{std::move(text)});
 }
 
+template platform::ecs::SystemConfigs relay_system<&relay_chat>();
+
 }  // namespace client_net::relay

@@ -6,6 +6,7 @@
 #include "calyra-client/plugins/client_chat.hpp"
 #include "calyra-client/plugins/client_chat/received.hpp"
 #include "client-net/relay/relay.hpp"
+#include "client-net/relay/system.hpp"
 
 #include <string>
 
@@ -24,6 +25,7 @@ void relay_chat(
     platform::ecs::MessageReader<calyra_client::plugins::client_chat::ChatReceivedEvent> received,
     platform::ecs::MessageWriter<calyra_client::plugins::client_chat::SendChatEvent> send,
     ChatSenders senders, ChatWorlds worlds);
+extern template platform::ecs::SystemConfigs relay_system<&relay_chat>();
 // One line on the console and in the game's chat log.
 void send_chat_notice(Relay& relay, std::string text);
 

@@ -188,4 +188,6 @@ void report_entities(platform::ecs::ResMut<Relay> relay, EntitySample sample, Lo
     flush_pending_events(r, events);
 }
 
+template platform::ecs::SystemConfigs relay_system<&report_entities>();
+
 }  // namespace client_net::relay

@@ -4,6 +4,7 @@
 #include "calyra-client/client.hpp"
 #include "client-net/relay/looks.hpp"
 #include "client-net/relay/relay.hpp"
+#include "client-net/relay/system.hpp"
 
 #include <string_view>
 #include <vector>
@@ -58,6 +59,7 @@ void report_entities(platform::ecs::ResMut<Relay> relay, EntitySample sample, Lo
                      ArmorStandLooks stand_looks, ItemLooks item_looks, MiscLooks misc_looks,
                      DisplayLooks display_looks, TextLooks text_looks,
                      platform::ecs::Local<MannequinSkins> mannequin_skins);
+extern template platform::ecs::SystemConfigs relay_system<&report_entities>();
 
 // Removals first in ascending id order, then per report in ascending id
 // order its update, move or addition; the table ends as the reports say.

@@ -215,4 +215,6 @@ void drive_hands(platform::ecs::ResMut<Relay> relay_res, platform::ecs::Commands
     tick_item_cooldowns(relay.named_values, relay.named_values_clock);
 }
 
+template platform::ecs::SystemConfigs relay_system<&drive_hands>();
+
 }  // namespace client_net::relay

@@ -13,6 +13,7 @@
 #include "calyra-entity/metadata/generated/components.hpp"
 #include "client-net/relay/hand_control.hpp"
 #include "client-net/relay/relay.hpp"
+#include "client-net/relay/system.hpp"
 
 namespace client_net::relay {
 
@@ -38,5 +39,6 @@ using HandsPositionQuery = platform::ecs::Query<const calyra_entity::Position&,
 
 void drive_hands(platform::ecs::ResMut<Relay> relay, platform::ecs::Commands commands,
                  HandsPlayerQuery players, HandsPositionQuery positions);
+extern template platform::ecs::SystemConfigs relay_system<&drive_hands>();
 
 }  // namespace client_net::relay

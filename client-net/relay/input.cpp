@@ -77,4 +77,6 @@ void apply_input(platform::ecs::ResMut<Relay> relay_res, PlayerInputQuery player
     }
 }
 
+template platform::ecs::SystemConfigs relay_system<&apply_input>();
+
 }  // namespace client_net::relay

@@ -5,6 +5,7 @@
 #include "calyra-client/plugins/movement.hpp"
 #include "calyra-physics/quenk.hpp"
 #include "client-net/relay/relay.hpp"
+#include "client-net/relay/system.hpp"
 
 #include <deque>
 #include <optional>
@@ -24,6 +25,7 @@ using PlayerInputQuery =
 bool jump_allowed(const calyra_physics::quenk::ExtraAttributes* extra);
 
 void apply_input(platform::ecs::ResMut<Relay> relay, PlayerInputQuery players);
+extern template platform::ecs::SystemConfigs relay_system<&apply_input>();
 
 // Drops the changes the game thread has applied, then lays the rest over its
 // look. Nothing when the result is not finite.

@@ -71,4 +71,8 @@ void hold_position(platform::ecs::Res<Relay> relay, HoldQuery players) {
     }
 }
 
+template platform::ecs::SystemConfigs relay_system<&keep_sprint_while_strafing>();
+template platform::ecs::SystemConfigs relay_system<&settle_flight>();
+template platform::ecs::SystemConfigs relay_system<&hold_position>();
+
 }  // namespace client_net::relay

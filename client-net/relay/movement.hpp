@@ -4,6 +4,7 @@
 #include "calyra-client/client.hpp"
 #include "calyra-client/plugins/movement.hpp"
 #include "client-net/relay/relay.hpp"
+#include "client-net/relay/system.hpp"
 
 namespace client_net::relay {
 
@@ -33,7 +34,10 @@ using HoldQuery = platform::ecs::Query<
     platform::ecs::Mut<calyra_entity::Physics>, platform::ecs::With<calyra_entity::LocalEntity>>;
 
 void keep_sprint_while_strafing(platform::ecs::Res<Relay> relay, SprintQuery players);
+extern template platform::ecs::SystemConfigs relay_system<&keep_sprint_while_strafing>();
 void settle_flight(FlightQuery players, platform::ecs::Commands commands);
+extern template platform::ecs::SystemConfigs relay_system<&settle_flight>();
 void hold_position(platform::ecs::Res<Relay> relay, HoldQuery players);
+extern template platform::ecs::SystemConfigs relay_system<&hold_position>();
 
 }  // namespace client_net::relay

@@ -83,4 +83,7 @@ void report_camera(platform::ecs::ResMut<Relay> relay_res, CameraTargetQuery ent
     }
 }
 
+template platform::ecs::SystemConfigs relay_system<&report_player>();
+template platform::ecs::SystemConfigs relay_system<&report_camera>();
+
 }  // namespace client_net::relay

@@ -3,6 +3,7 @@
 
 #include "calyra-entity/metadata/generated/components.hpp"
 #include "client-net/relay/relay.hpp"
+#include "client-net/relay/system.hpp"
 
 namespace client_net::relay {
 
@@ -23,7 +24,9 @@ using CameraTargetQuery =
                          platform::ecs::Without<calyra_entity::LocalEntity>>;
 
 void report_player(platform::ecs::ResMut<Relay> relay, ReportedPlayerQuery players);
+extern template platform::ecs::SystemConfigs relay_system<&report_player>();
 void report_camera(platform::ecs::ResMut<Relay> relay, CameraTargetQuery entities);
+extern template platform::ecs::SystemConfigs relay_system<&report_camera>();
 
 // The eye height the camera takes when it follows an entity of this kind.
 float followed_eye_height(registries::EntityKind kind, const calyra_entity::EntityDimensions* dims,

@@ -22,8 +22,9 @@ void RelayPlugin::build(platform::ecs::App& app) {
     app.world().insert_resource(std::move(*relay));
 
     app.add_systems(platform::ecs::Last,
-                    chain(sys<&relay_stage>, sys<&relay_world>, sys<&relay_requests>,
-                          sys<&relay_chat>, sys<&relay_end>));
+                    chain(relay_system<&relay_stage>(), relay_system<&relay_world>(),
+                          relay_system<&relay_requests>(), relay_system<&relay_chat>(),
+                          relay_system<&relay_end>()));
     add_relay_tick_systems(app);
 }
 

@@ -28,8 +28,8 @@ void add_relay_tick_systems(platform::ecs::App& app) {
     const auto physics = calyra_physics::PhysicsSystems{};
     app.add_systems(
         calyra_entity::GameTick,
-        chain(sys<&apply_input>, sys<&core::interact::pick::update_hit_result_component>,
-              sys<&drive_hands>)
+        chain(relay_system<&apply_input>(), sys<&core::interact::pick::update_hit_result_component>,
+              relay_system<&drive_hands>())
             .after(core::mining::MiningSystems{})
             .after(sys<&core::inventory::ensure_has_sent_carried_item>)
             // Not after increment_ticks_since_last_attack: the attack chain runs
@@ -37,19 +37,20 @@ void add_relay_tick_systems(platform::ecs::App& app) {
             // tick. Before physics the hands still see the count of the last tick.
             .before(sys<&core::interact::handle_start_use_item_queued>)
             .before(physics));
+    app.add_systems(
+        calyra_entity::GameTick,
+        relay_system<&keep_sprint_while_strafing>()
+            .after(sys<&core::movement::process_fall_flying_activation>)
+            .before(sys<&calyra_physics::fluids::update_in_water_state_and_do_fluid_pushing>)
+            .before(sys<&calyra_physics::ai_step>));
     app.add_systems(calyra_entity::GameTick,
-                    sys<&keep_sprint_while_strafing>
-                        .after(sys<&core::movement::process_fall_flying_activation>)
-                        .before(sys<&calyra_physics::fluids::update_in_water_state_and_do_fluid_pushing>)
-                        .before(sys<&calyra_physics::ai_step>));
-    app.add_systems(calyra_entity::GameTick,
-                    sys<&settle_flight>
+                    relay_system<&settle_flight>()
                         .after(physics)
                         .before(sys<&core::movement::send_position>)
                         .ambiguous_with(sys<&core::attack::handle_attack_queued>)
                         .ambiguous_with(sys<&calyra_entity::plugin::update_bounding_box>));
     app.add_systems(calyra_entity::GameTick,
-                    sys<&hold_position>
+                    relay_system<&hold_position>()
                         .after(physics)
                         .after(sys<&settle_flight>)
                         // Both touch the movement state: the input packet reads
@@ -63,8 +64,9 @@ void add_relay_tick_systems(platform::ecs::App& app) {
                         .ambiguous_with(sys<&core::movement::update_pose>)
                         .ambiguous_with(sys<&core::movement::send_sprinting_if_needed>));
     app.add_systems(calyra_entity::GameTick,
-                    chain(sys<&report_player>, sys<&report_actors>, sys<&report_entities>,
-                          sys<&report_camera>, sys<&report_stats>)
+                    chain(relay_system<&report_player>(), relay_system<&report_actors>(),
+                          relay_system<&report_entities>(), relay_system<&report_camera>(),
+                          relay_system<&report_stats>())
                         .after(physics)
                         .after(sys<&core::movement::send_position>));
 }

@@ -285,4 +285,6 @@ void relay_requests(platform::ecs::ResMut<Relay> relay_res, platform::ecs::Comma
     if (player) align_inventory(relay.inventory_mirror, player->inventory);
 }
 
+template platform::ecs::SystemConfigs relay_system<&relay_requests>();
+
 }  // namespace client_net::relay

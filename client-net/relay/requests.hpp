@@ -6,6 +6,7 @@
 #include "calyra-client/plugins/inventory.hpp"
 #include "calyra-client/plugins/movement.hpp"
 #include "client-net/relay/relay.hpp"
+#include "client-net/relay/system.hpp"
 
 namespace client_net::relay {
 
@@ -24,5 +25,6 @@ using RequestsConnectionQuery =
 
 void relay_requests(platform::ecs::ResMut<Relay> relay, platform::ecs::Commands commands,
                     RequestsPlayerQuery players, RequestsConnectionQuery connections);
+extern template platform::ecs::SystemConfigs relay_system<&relay_requests>();
 
 }  // namespace client_net::relay

@@ -47,4 +47,6 @@ void relay_stage(platform::ecs::ResMut<Relay> relay, platform::ecs::Commands com
     }
 }
 
+template platform::ecs::SystemConfigs relay_system<&relay_stage>();
+
 }  // namespace client_net::relay

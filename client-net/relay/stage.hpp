@@ -8,6 +8,7 @@
 #include "calyra-client/plugins/packet/login.hpp"
 #include "calyra-protocol/serverbound/records.hpp"
 #include "client-net/relay/relay.hpp"
+#include "client-net/relay/system.hpp"
 #include "client-net/texts.hpp"
 
 namespace client_net::relay {
@@ -39,5 +40,6 @@ using ConfigPackets = platform::ecs::MessageReader<
 void relay_stage(platform::ecs::ResMut<Relay> relay, platform::ecs::Commands commands,
                  ConfigPackets config_packets, StageClients clients, LoggingIn logging_in,
                  Configuring configuring, LoginsEnded logins_ended, LocalPlayers locals);
+extern template platform::ecs::SystemConfigs relay_system<&relay_stage>();
 
 }  // namespace client_net::relay

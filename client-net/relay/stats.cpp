@@ -60,4 +60,7 @@ void relay_end(
     relay->closed = true;
 }
 
+template platform::ecs::SystemConfigs relay_system<&report_stats>();
+template platform::ecs::SystemConfigs relay_system<&relay_end>();
+
 }  // namespace client_net::relay

@@ -1,5 +1,7 @@
 #include "client-net/relay/world.hpp"
 
+#include "calyra-protocol/packets/config/packets.hpp"
+#include "client-net/proxy/proxy_message.hpp"
 #include "client-net/relay/chat.hpp"
 #include "client-net/relay/inventory_mirror.hpp"
 #include "client-net/relay/particles.hpp"
@@ -154,5 +156,7 @@ SoundIdentifier sound_holder_identifier_text(const calyra_core::SoundEventHolder
     const auto& custom = std::get<calyra_core::CustomSound>(holder.value);
     return {custom.sound_id.to_string(), custom.range};
 }
+
+template platform::ecs::SystemConfigs relay_system<&relay_world>();
 
 }  // namespace client_net::relay

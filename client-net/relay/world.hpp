@@ -6,14 +6,12 @@
 #include "calyra-client/plugins/packet/config/events/receive.hpp"
 #include "calyra-client/plugins/packet/game/events/receive.hpp"
 #include "calyra-core/sound_reference.hpp"
-#include "calyra-entity/attributes.hpp"
 #include "calyra-entity/components.hpp"
 #include "calyra-entity/dimensions.hpp"
 #include "calyra-entity/inventory.hpp"
 #include "calyra-entity/plugin.hpp"
-#include "calyra-physics/quenk.hpp"
-#include "calyra-protocol/packets/game/packet.hpp"
 #include "client-net/relay/relay.hpp"
+#include "client-net/relay/system.hpp"
 
 #include <optional>
 #include <string>
@@ -44,6 +42,7 @@ void relay_world(platform::ecs::ResMut<Relay> relay, platform::ecs::Commands com
                      calyra_client::plugins::packet::config::events::ReceiveConfigPacketEvent>
                      config_packets,
                  WorldLocalQuery players, WorldLookQuery looks, WorldPositionQuery positions);
+extern template platform::ecs::SystemConfigs relay_system<&relay_world>();
 
 // The look (yaw, pitch) from an origin towards a target: the yaw lies above
 // 0 up to 360, the pitch within -90..90.

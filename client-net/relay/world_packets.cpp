@@ -1,5 +1,6 @@
 #include "calyra-chat/display.hpp"
 #include "calyra-client/plugins/packet/game/attributes.hpp"
+#include "calyra-protocol/packets/game/packet.hpp"
 #include "client-net/relay/block_entities.hpp"
 #include "client-net/relay/chat.hpp"
 #include "client-net/relay/item_view.hpp"

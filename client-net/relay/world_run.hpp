@@ -3,6 +3,7 @@
 // what the packets of the run leave for the steps after them, and the rule
 // of each packet. Used by the world relay alone.
 
+#include "calyra-protocol/packets/game/packet_union.hpp"
 #include "calyra-protocol/serverbound/records.hpp"
 #include "client-net/relay/columns.hpp"
 #include "client-net/relay/world.hpp"

@@ -19,7 +19,7 @@ struct ChatStore : RelayStore {
     void init() {
         app.add_message<ChatReceivedEvent>();
         app.add_message<SendChatEvent>();
-        app.add_systems(platform::ecs::Update, platform::ecs::sys<&relay_chat>);
+        app.add_systems(platform::ecs::Update, relay_system<&relay_chat>());
     }
     platform::ecs::Entity spawn_player() {
         return world().spawn(calyra_entity::LocalEntity{}, calyra_client::client::InGameState{},

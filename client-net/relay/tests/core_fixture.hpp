@@ -3,7 +3,7 @@
 // game side's end of the channels, the console's ends and the packets the
 // systems queue for the server.
 
-#include "calyra-client/plugins/packet/send_events.hpp"
+#include "calyra-client/plugins/packet/game/events/send.hpp"
 #include "client-net/relay/relay.hpp"
 
 #include <string>
@@ -18,60 +18,31 @@ struct SentPackets {
     std::vector<SendGamePacketEvent> game;
 };
 
-inline void keep_sent_packet(platform::ecs::On<SendGamePacketEvent> sent,
-                             platform::ecs::ResMut<SentPackets> packets) {
-    packets->game.push_back(*sent);
-}
-
 struct RelayStore {
     GameEnds game;
     platform::rt::Receiver<std::string> console_out;
     platform::rt::Sender<std::string> console_in;
     platform::ecs::App app;
 
-    explicit RelayStore(std::uint8_t view_distance = 8)
-        : RelayStore(make_net_game_channels(), platform::rt::channel<std::string>(),
-                     platform::rt::channel<std::string>(), view_distance) {}
+    // Out of line, in the test target's own source: the store, the relay
+    // resource and the observer are compiled once for all its test files.
+    explicit RelayStore(std::uint8_t view_distance = 8);
+    ~RelayStore();
 
-    Relay& relay() { return *app.world().resource_mut<Relay>(); }
+    Relay& relay();
     platform::ecs::World& world() { return app.world(); }
-    std::vector<SendGamePacketEvent>& packets() {
-        return app.world().resource_mut<SentPackets>()->game;
-    }
+    std::vector<SendGamePacketEvent>& packets();
 
     // Everything the game side has received so far.
-    std::vector<NetEvent> events() {
-        std::vector<NetEvent> out;
-        game.events.drain_into(out);
-        return out;
-    }
-    std::vector<std::string> console_lines() {
-        std::vector<std::string> out;
-        for (;;) {
-            auto [status, value] = console_out.try_recv();
-            if (status != platform::rt::RecvStatus::Value) break;
-            out.push_back(std::move(*value));
-        }
-        return out;
-    }
+    std::vector<NetEvent> events();
+    std::vector<std::string> console_lines();
 
 private:
     RelayStore(
         std::pair<NetEnds, GameEnds> ends,
         std::pair<platform::rt::Sender<std::string>, platform::rt::Receiver<std::string>> out,
         std::pair<platform::rt::Sender<std::string>, platform::rt::Receiver<std::string>> in,
-        std::uint8_t view_distance)
-        : game(std::move(ends.second)),
-          console_out(std::move(out.second)),
-          console_in(std::move(in.first)) {
-        ConsoleChannels console{
-            std::move(out.first), std::make_shared<std::mutex>(),
-            std::make_shared<platform::rt::Receiver<std::string>>(std::move(in.second))};
-        app.world().insert_resource(
-            Relay(std::move(ends.first), view_distance, std::move(console), std::nullopt));
-        app.init_resource<SentPackets>();
-        app.add_observer(platform::ecs::sys<&keep_sent_packet>);
-    }
+        std::uint8_t view_distance);
 };
 
 // The events of type E, in the order received.

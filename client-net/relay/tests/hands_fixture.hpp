@@ -15,25 +15,13 @@ namespace client_net::relay::testing {
 struct RelayFixture : calyra_client::gameplay::testing::GameplayFixture {
     GameEnds game;
 
-    RelayFixture() : game(insert_relay()) {
-        insert(player, calyra_client::client::InGameState{},
-               calyra_entity::plugin::indexing::EntityIdIndex{});
-        calyra_client::WorldHolder in_world;
-        in_world.shared = world;
-        insert(player, std::move(in_world));
-    }
+    // Out of line, in the test target's own source: the relay and its
+    // channels are compiled once for all its test files.
+    RelayFixture();
+    ~RelayFixture();
 
-    GameEnds insert_relay() {
-        auto [net, game_ends] = make_net_game_channels();
-        auto [tx, rx] = platform::rt::channel<std::string>();
-        ConsoleChannels console{
-            std::move(tx), std::make_shared<std::mutex>(),
-            std::make_shared<platform::rt::Receiver<std::string>>(std::move(rx))};
-        app.insert_resource(Relay(std::move(net), 10, std::move(console), std::nullopt));
-        return std::move(game_ends);
-    }
-
-    Relay& relay() { return *app.world().resource_mut<Relay>(); }
+    GameEnds insert_relay();
+    Relay& relay();
 
     template <class... C>
     void insert(platform::ecs::Entity e, C... components) {
@@ -50,19 +38,8 @@ struct RelayFixture : calyra_client::gameplay::testing::GameplayFixture {
         queue.apply(app.world());
     }
 
-    void hold(bool attack, bool use, bool sneak = false) {
-        InputState state = game.input.read();
-        state.attack = attack;
-        state.use_item = use;
-        state.sneak = sneak;
-        game.input.write(state);
-    }
-
-    std::vector<NetEvent> events() {
-        std::vector<NetEvent> out;
-        while (auto e = game.events.try_take()) out.push_back(std::move(*e));
-        return out;
-    }
+    void hold(bool attack, bool use, bool sneak = false);
+    std::vector<NetEvent> events();
 };
 
 }  // namespace client_net::relay::testing

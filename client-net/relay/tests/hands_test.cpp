@@ -23,7 +23,7 @@ struct DriveHandsFixture : testing::RelayFixture {
     std::vector<calyra_core::BlockPos> mined;
 
     DriveHandsFixture() {
-        app.add_systems(calyra_entity::GameTick, platform::ecs::sys<&drive_hands>);
+        app.add_systems(calyra_entity::GameTick, relay_system<&drive_hands>());
         set(target, calyra_entity::testing::state_of(registries::BlockKind::Dirt));
         relay().placed = true;
         calyra_core::BlockHitResult hit;

@@ -99,7 +99,7 @@ TEST(Sprint, KeptOrStartedWhileMovingForwardLessThanFully) {
         Relay relay = e.relay();
         relay.sprint_snapshot = c.sprinting;
         app.world().insert_resource(std::move(relay));
-        app.add_systems(kStep, sys<&keep_sprint_while_strafing>);
+        app.add_systems(kStep, relay_system<&keep_sprint_while_strafing>());
         movement::ClientMovementState state;
         state.move_impulse.forward = c.forward;
         state.wants_sprint = c.wants;
@@ -148,7 +148,7 @@ TEST(Flight, SpectatorsFlyAndFlyersOnTheGroundLand) {
         App app;
         app.insert_resource(SentPackets{});
         app.add_observer(sys<&record_sent_packet>);
-        app.add_systems(kStep, sys<&settle_flight>);
+        app.add_systems(kStep, relay_system<&settle_flight>());
         Physics physics;
         physics.on_ground = c.on_ground;
         PlayerAbilities abilities;
@@ -184,7 +184,8 @@ struct ReportFixture {
         r.world_info = WorldInfo{"minecraft:overworld", -64, 384};
         r.placed = true;
         app.world().insert_resource(std::move(r));
-        app.add_systems(kStep, platform::ecs::chain(sys<&report_player>, sys<&report_camera>));
+        app.add_systems(kStep, platform::ecs::chain(relay_system<&report_player>(),
+                                                    relay_system<&report_camera>()));
         calyra_entity::EntityDimensions dims;
         dims.eye_height = 1.62f;
         player = app.world().spawn(

@@ -24,7 +24,7 @@ using registries::Item;
 using Names = std::vector<std::string_view>;
 
 struct RequestsFixture : testing::RelayFixture {
-    RequestsFixture() { app.add_systems(platform::ecs::Last, platform::ecs::sys<&relay_requests>); }
+    RequestsFixture() { app.add_systems(platform::ecs::Last, relay_system<&relay_requests>()); }
 
     // One pass of the network loop with these commands queued before it.
     std::vector<sb::GameServerboundPacket> run(std::vector<GameCommand> commands) {

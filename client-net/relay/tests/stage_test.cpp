@@ -14,7 +14,7 @@ namespace sb = calyra_protocol::serverbound;
 struct StageStore : RelayStore {
     explicit StageStore(std::uint8_t view_distance) : RelayStore(view_distance) {
         app.add_message<ConfigPacketEvent>();
-        app.add_systems(platform::ecs::Update, platform::ecs::sys<&relay_stage>);
+        app.add_systems(platform::ecs::Update, relay_system<&relay_stage>());
     }
     // A local player whose settings still say `distance`.
     platform::ecs::Entity spawn_player(std::uint8_t distance, bool in_game) {

@@ -14,7 +14,7 @@ using testing::RelayStore;
 const calyra_buf::Uuid kSelf = calyra_buf::Uuid::from_halves(1, 2);
 
 struct StatsStore : RelayStore {
-    StatsStore() { app.add_systems(platform::ecs::Update, platform::ecs::sys<&report_stats>); }
+    StatsStore() { app.add_systems(platform::ecs::Update, relay_system<&report_stats>()); }
     platform::ecs::Entity spawn_player(TabList tab_list) {
         return world().spawn(calyra_entity::LocalEntity{}, calyra_client::client::InGameState{},
                              calyra_core::MinecraftEntityId{1}, calyra_entity::EntityUuid{kSelf},
@@ -77,7 +77,7 @@ struct EndStore : RelayStore {
     EndStore() {
         app.add_message<ConnectionFailedEvent>();
         app.add_message<DisconnectEvent>();
-        app.add_systems(platform::ecs::Update, platform::ecs::sys<&relay_end>);
+        app.add_systems(platform::ecs::Update, relay_system<&relay_end>());
     }
     void disconnect(std::optional<std::string> raw) {
         std::optional<calyra_chat::FormattedText> reason;

@@ -10,7 +10,7 @@ WorldFixture::WorldFixture(std::optional<Receiver<proxy::ProxyMessage>> proxy) {
         ConsoleChannels{std::move(tx), std::make_shared<std::mutex>(), in}, std::move(proxy)));
     app.add_message<ReceiveGamePacketEvent>();
     app.add_message<ReceiveConfigPacketEvent>();
-    app.add_systems(platform::ecs::Last, platform::ecs::sys<&relay_world>);
+    app.add_systems(platform::ecs::Last, relay_system<&relay_world>());
     observe_sent(app.world(), sent);
     calyra_client::WorldHolder h;
     h.shared = make_world();

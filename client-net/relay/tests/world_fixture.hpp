@@ -3,7 +3,10 @@
 // relay as its only system: packets go in as received messages, and the
 // events for the game thread and the packets for the server come out.
 
-#include "calyra-client/plugins/packet/send_events.hpp"
+#include "calyra-client/plugins/packet/game/events/send.hpp"
+#include "calyra-protocol/packets/config/packets.hpp"
+#include "calyra-protocol/packets/game/packet_union.hpp"
+#include "calyra-protocol/packets/game/world.hpp"
 #include "calyra-world/shared_world.hpp"
 #include "calyra-world/world.hpp"
 #include "client-net/relay/world.hpp"

@@ -1,3 +1,8 @@
+#include "calyra-protocol/packets/game/chat.hpp"
+#include "calyra-protocol/packets/game/entity.hpp"
+#include "calyra-protocol/packets/game/inventory.hpp"
+#include "calyra-protocol/packets/game/misc.hpp"
+#include "calyra-protocol/packets/game/player.hpp"
 #include "client-net/relay/tests/world_fixture.hpp"
 
 #include <gtest/gtest.h>
