@@ -60,11 +60,6 @@ void QueryCore::match_new(World& world) {
     }
 }
 
-void QueryCore::columns(Archetype& a, Column** out) const {
-    for (std::size_t i = 0; i < slot_count_; ++i)
-        out[i] = slots_[i].key ? a.column(ids_[i]) : nullptr;
-}
-
 void detail::or_literals(const TermSlot* slots, Column* const* columns, std::size_t count,
                          OrLiteral* out) {
     for (std::size_t i = 0; i < count; ++i) {

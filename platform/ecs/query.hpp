@@ -437,8 +437,8 @@ public:
     bool matches_archetype(ArchetypeId id) const {
         return id < is_matched_.size() && is_matched_[id];
     }
-    // Each slot's column in `a`, or nullptr where `a` has none.
-    void columns(Archetype& a, Column** out) const;
+    // The component of a slot (0 for a slot that names none).
+    ComponentId slot_component(std::size_t slot) const { return ids_[slot]; }
 
 private:
     void match_new(World& world);
@@ -471,8 +471,10 @@ public:
         : QueryCore(world, Table::slots.data(), Table::slots.size()) {}
 
     Fetches fetch(Archetype& a, RunTicks run) const {
+        // Looked up inline: a query's fetch sits on the path of every lookup.
         std::array<Column*, Table::slots.size() + 1> cols;
-        columns(a, cols.data());
+        for (std::size_t i = 0; i < Table::slots.size(); ++i)
+            cols[i] = Table::slots[i].key ? a.column(slot_component(i)) : nullptr;
         return [&]<std::size_t... I>(std::index_sequence<I...>) {
             return Fetches{Term<Ts>::fetch(cols.data() + Table::first[I], a, run)...};
         }

@@ -88,34 +88,18 @@ std::optional<ParamError> detail::check_params(const World& world, const ParamCh
     return std::nullopt;
 }
 
-bool detail::params_present(const World& world, const ParamCheck* checks, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
-        if (!world.resource_box(checks[i].key())) return false;
-    return true;
+void detail::report_missing(SystemMeta& meta, const World& world, const ParamCheck* checks,
+                            std::size_t count) {
+    if (auto err = check_params(world, checks, count)) report_skipped(meta, *err);
 }
 
-bool detail::start_run(World& world, SystemMeta& meta, const ParamCheck* checks, std::size_t count,
-                       Tick& this_run) {
-    world.flush_entities();
-    if (auto err = check_params(world, checks, count)) {
-        report_skipped(meta, *err);
-        return false;
-    }
-    meta.reported_invalid = false;
-    this_run = world.increment_change_tick();
-    return true;
-}
-
-tl::expected<Tick, ParamError> detail::start_state_run(World& world, std::uint64_t world_id,
-                                                       const SystemMeta& meta,
-                                                       const ParamCheck* checks,
-                                                       std::size_t count) {
+ParamError detail::refuse_state_run(World& world, std::uint64_t world_id, const SystemMeta& meta,
+                                    const ParamCheck* checks, std::size_t count) {
     if (world.id() != world_id)
-        return tl::unexpected(
-            ParamError{fmt::format("{} was prepared for another store", meta.name)});
+        return ParamError{fmt::format("{} was prepared for another store", meta.name)};
     world.flush_entities();
-    if (auto err = check_params(world, checks, count)) return tl::unexpected(std::move(*err));
-    return world.increment_change_tick();
+    if (auto err = check_params(world, checks, count)) return std::move(*err);
+    return ParamError{"parameters are missing"};
 }
 
 std::unique_ptr<System> detail::name_system(std::unique_ptr<System> system, std::string_view name,

@@ -165,12 +165,32 @@ void report_skipped(SystemMeta& meta, const ParamError& err);
 // The first check whose resource is missing, as an error.
 std::optional<ParamError> check_params(const World& world, const ParamCheck* checks,
                                        std::size_t count);
-bool params_present(const World& world, const ParamCheck* checks, std::size_t count);
+// Inline, since it runs before every system: the keys of a constant table
+// are direct calls.
+template <std::size_t N>
+bool params_present(const World& world, const std::array<ParamCheck, N>& checks) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (!world.resource_box(checks[i].key())) return false;
+    return true;
+}
+// Reports once that a system is skipped for its first missing resource.
+void report_missing(SystemMeta& meta, const World& world, const ParamCheck* checks,
+                    std::size_t count);
 // The common start of a system's run: places reserved entities, checks the
 // parameters (reporting a skip once) and advances the change tick. False
 // when the system is skipped.
-bool start_run(World& world, SystemMeta& meta, const ParamCheck* checks, std::size_t count,
-               Tick& this_run);
+template <std::size_t N>
+bool start_run(World& world, SystemMeta& meta, const std::array<ParamCheck, N>& checks,
+               Tick& this_run) {
+    world.flush_entities();
+    if (!params_present(world, checks)) {
+        report_missing(meta, world, checks.data(), N);
+        return false;
+    }
+    meta.reported_invalid = false;
+    this_run = world.increment_change_tick();
+    return true;
+}
 
 inline constexpr std::array<ParamCheck, 0> no_checks{};
 }  // namespace detail
@@ -241,8 +261,7 @@ struct Param<std::optional<R>> {
     static State init(World& w, SystemMeta& m) { return Inner::init(w, m); }
     static std::optional<ParamError> validate(State&, World&) { return std::nullopt; }
     static std::optional<R> get(State& s, World& w, SystemMeta& m, Tick this_run) {
-        if (!detail::params_present(w, Inner::checks.data(), Inner::checks.size()))
-            return std::nullopt;
+        if (!detail::params_present(w, Inner::checks)) return std::nullopt;
         return Inner::get(s, w, m, this_run);
     }
     static void apply(State&, World&) {}
@@ -374,10 +393,8 @@ public:
         : states_{detail::param_of<As>::init(world, meta)...} {}
 
     std::optional<ParamError> validate(World& w) {
-        if constexpr (checks.empty())
-            return std::nullopt;
-        else
-            return detail::check_params(w, checks.data(), checks.size());
+        if (detail::params_present(w, checks)) return std::nullopt;
+        return detail::check_params(w, checks.data(), checks.size());
     }
     auto get(World& w, SystemMeta& m, Tick this_run) {
         return [&]<std::size_t... I>(std::index_sequence<I...>) {
@@ -439,8 +456,7 @@ public:
         if (!params_) initialize(world);
         using Set = ParamSet<As...>;
         Tick this_run = 0;
-        if (!detail::start_run(world, meta, Set::checks.data(), Set::checks.size(), this_run))
-            return false;
+        if (!detail::start_run(world, meta, Set::checks, this_run)) return false;
         auto args = params_->get(world, meta, this_run);
         bool result = true;
         if constexpr (std::is_void_v<Result>)
@@ -525,12 +541,10 @@ std::unique_ptr<System> make_system(const NamedSystem<F>& d) {
 
 // ---------------------------------------------------------------- one-off runs
 namespace detail {
-// The start of a SystemState run: the store must be the one it was prepared
-// for; places reserved entities, checks the parameters and advances the
-// change tick, which it returns.
-tl::expected<Tick, ParamError> start_state_run(World& world, std::uint64_t world_id,
-                                               const SystemMeta& meta, const ParamCheck* checks,
-                                               std::size_t count);
+// Why a SystemState cannot run: it was prepared for another store, or (once
+// reserved entities are placed) a resource is missing.
+ParamError refuse_state_run(World& world, std::uint64_t world_id, const SystemMeta& meta,
+                            const ParamCheck* checks, std::size_t count);
 }  // namespace detail
 
 // The prepared state of one parameter list, kept by the caller between runs
@@ -550,10 +564,11 @@ public:
     template <class F>
     tl::expected<void, ParamError> run(World& world, F&& f) {
         using Set = ParamSet<Ps...>;
-        auto started = detail::start_state_run(world, world_id_, meta_, Set::checks.data(),
-                                               Set::checks.size());
-        if (!started) return tl::unexpected(std::move(started.error()));
-        Tick this_run = *started;
+        if (world.id() != world_id_ || !detail::params_present(world, Set::checks))
+            return tl::unexpected(detail::refuse_state_run(world, world_id_, meta_,
+                                                           Set::checks.data(), Set::checks.size()));
+        world.flush_entities();
+        Tick this_run = world.increment_change_tick();
         auto args = params_.get(world, meta_, this_run);
         std::apply(std::forward<F>(f), args);
         meta_.last_run = this_run;
