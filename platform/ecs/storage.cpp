@@ -15,16 +15,8 @@ std::string short_name(std::string_view full) {
 }
 
 ComponentInfo ComponentInfo::from(ComponentId id, TypeKey key, const ValueOps& ops) {
-    ComponentInfo info;
-    info.id = id;
-    info.key = key;
-    info.name = ops.name;
-    info.size = ops.size;
-    info.align = ops.align;
-    info.move_construct = ops.move_construct;
-    info.move_assign = ops.move_assign;
-    info.destroy = ops.destroy;
-    return info;
+    return ComponentInfo{
+        id, key, ops.name, ops.size, ops.align, ops.move_construct, ops.move_assign, ops.destroy};
 }
 
 Column::Column(Column&& other) noexcept
