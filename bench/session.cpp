@@ -12,7 +12,7 @@
 #include "calyra-client/session.hpp"
 #include "bench/columns.hpp"
 #include "calyra-client/tests/game_server.hpp"
-#include "calyra-protocol/packets/game/packet.hpp"
+#include "calyra-protocol/packets/game/packet_union.hpp"
 #include "calyra-protocol/serverbound/game.hpp"
 #include "calyra-world/world.hpp"
 

@@ -57,4 +57,9 @@ std::size_t EntityView::size() const {
     return n;
 }
 
+void insert_entity_physics(platform::ecs::EntityCommands& entity,
+                           calyra_entity::EntityBundle bundle) {
+    entity.insert(std::move(bundle));
+}
+
 }  // namespace calyra_client::entities

@@ -18,6 +18,10 @@
 
 #include <tl/expected.hpp>
 
+namespace calyra_entity {
+struct EntityBundle;
+}
+
 namespace calyra_client::entities {
 
 // Why a packet's entity data could not be carried over: the write of its
@@ -31,5 +35,11 @@ struct EntityDataCarryError {
 // follow the same wire form, so the items are carried over through it.
 tl::expected<std::vector<calyra_entity::data::EntityDataItem>, EntityDataCarryError>
 entity_data_items(std::span<const calyra_protocol::packets::game::EntityDataItem> items);
+
+// Queues the entity model's components for an entity the client places (its
+// own on joining a world, or one the server spawns). Inserting the bundle's
+// many components is compiled here once for every handler that places one.
+void insert_entity_physics(platform::ecs::EntityCommands& entity,
+                           calyra_entity::EntityBundle bundle);
 
 }  // namespace calyra_client::entities

@@ -22,14 +22,14 @@ TEST(ChatPackets, MessagesAndTheirText) {
         }
         return b.text("Alex").u8(0);
     };
-    auto p = record<ClientboundPlayerChat>(chat(true, 5));
+    auto& p = record<ClientboundPlayerChat>(chat(true, 5));
     ASSERT_TRUE(p.signature.has_value());
     EXPECT_EQ((*p.signature)[255], 255);
     ASSERT_EQ(p.body.last_seen.size(), 2u);
     EXPECT_EQ(std::get<std::uint32_t>(p.body.last_seen[0].value), 0u);
     EXPECT_EQ(p.filter_mask.kind, FilterMask::Kind::PassThrough);
     EXPECT_EQ(std::get<std::uint32_t>(p.chat_type.chat_type.value), 4u);
-    auto direct = record<ClientboundPlayerChat>(chat(false, 0));
+    auto& direct = record<ClientboundPlayerChat>(chat(false, 0));
     EXPECT_EQ(
         std::get<ChatType>(direct.chat_type.chat_type.value).chat.parameters,
         (std::vector<ChatTypeParameter>{ChatTypeParameter::Sender, ChatTypeParameter::Sender}));
@@ -57,21 +57,21 @@ TEST(ChatPackets, MessagesAndTheirText) {
 
     EXPECT_EQ(record<ClientboundCustomChatCompletions>(Body().varint(7).varint(0)).action,
               CustomChatCompletionsAction::Add);
-    auto mask = record<ClientboundPlayerChat>(Body()
-                                                  .varint(1)
-                                                  .uuid(0)
-                                                  .varint(2)
-                                                  .u8(0)
-                                                  .str("x")
-                                                  .i64(1)
-                                                  .i64(2)
-                                                  .varint(0)
-                                                  .u8(0)
-                                                  .varint(2)
-                                                  .varint(0)
-                                                  .varint(1)
-                                                  .text("A")
-                                                  .u8(0));
+    auto& mask = record<ClientboundPlayerChat>(Body()
+                                                   .varint(1)
+                                                   .uuid(0)
+                                                   .varint(2)
+                                                   .u8(0)
+                                                   .str("x")
+                                                   .i64(1)
+                                                   .i64(2)
+                                                   .varint(0)
+                                                   .u8(0)
+                                                   .varint(2)
+                                                   .varint(0)
+                                                   .varint(1)
+                                                   .text("A")
+                                                   .u8(0));
     EXPECT_EQ(mask.filter_mask.kind, FilterMask::Kind::PartiallyFiltered);
     EXPECT_EQ(
         std::get<std::uint32_t>(record<ClientboundDeleteChat>(Body().varint(1)).signature.value),
@@ -95,7 +95,7 @@ TEST(CommandPackets, TreeAndSuggestions) {
                     .u8(0x03)
                     .str("minecraft:ask_server")
                     .varint(0);
-    auto commands = record<ClientboundCommands>(tree);
+    auto& commands = record<ClientboundCommands>(tree);
     ASSERT_EQ(commands.tree.entries.size(), 3u);
     EXPECT_TRUE(commands.tree.entries[1].is_executable);
     EXPECT_EQ(commands.tree.entries[1].name, "tp");
@@ -105,28 +105,28 @@ TEST(CommandPackets, TreeAndSuggestions) {
     EXPECT_TRUE(arg.suggestions_type.has_value());
     EXPECT_TRUE(record<ClientboundCommands>(Body().varint(0).varint(0)).tree.entries.empty());
 
-    auto ranges = record<ClientboundCommands>(Body()
-                                                  .varint(3)
-                                                  .u8(0x02)
-                                                  .varint(0)
-                                                  .str("a")
-                                                  .varint(3)
-                                                  .u8(0x03)
-                                                  .i32(-1)
-                                                  .i32(9)
-                                                  .u8(0x02)
-                                                  .varint(0)
-                                                  .str("b")
-                                                  .varint(3)
-                                                  .u8(0x02)
-                                                  .i32(4)
-                                                  .u8(0x02)
-                                                  .varint(0)
-                                                  .str("c")
-                                                  .varint(57)
-                                                  .u8(0x00)
-                                                  .varint(0)
-                                                  .varint(0));
+    auto& ranges = record<ClientboundCommands>(Body()
+                                                   .varint(3)
+                                                   .u8(0x02)
+                                                   .varint(0)
+                                                   .str("a")
+                                                   .varint(3)
+                                                   .u8(0x03)
+                                                   .i32(-1)
+                                                   .i32(9)
+                                                   .u8(0x02)
+                                                   .varint(0)
+                                                   .str("b")
+                                                   .varint(3)
+                                                   .u8(0x02)
+                                                   .i32(4)
+                                                   .u8(0x02)
+                                                   .varint(0)
+                                                   .str("c")
+                                                   .varint(57)
+                                                   .u8(0x00)
+                                                   .varint(0)
+                                                   .varint(0));
     EXPECT_EQ(ranges.tree.entries[0].parser.range, (BrigadierNumber{-1, 9}));
     EXPECT_EQ(ranges.tree.entries[1].parser.range, (BrigadierNumber{std::nullopt, 4}));
     EXPECT_EQ(ranges.tree.entries[2].parser.id, 0u);  // 57 reads as Bool
@@ -138,18 +138,18 @@ TEST(CommandPackets, TreeAndSuggestions) {
               "decoded");
     EXPECT_NE(failure<ClientboundCommands>(Body().varint(1).u8(0).varint(0).varint(1)), "decoded");
 
-    auto sugg = record<ClientboundCommandSuggestions>(Body()
-                                                          .varint(1)
-                                                          .varint(3)
-                                                          .varint(2)
-                                                          .varint(3)
-                                                          .str("b")
-                                                          .u8(0)
-                                                          .str("a")
-                                                          .u8(0)
-                                                          .str("ab")
-                                                          .u8(1)
-                                                          .text("tip"));
+    auto& sugg = record<ClientboundCommandSuggestions>(Body()
+                                                           .varint(1)
+                                                           .varint(3)
+                                                           .varint(2)
+                                                           .varint(3)
+                                                           .str("b")
+                                                           .u8(0)
+                                                           .str("a")
+                                                           .u8(0)
+                                                           .str("ab")
+                                                           .u8(1)
+                                                           .text("tip"));
     ASSERT_EQ(sugg.suggestions.suggestions.size(), 3u);
     EXPECT_EQ(sugg.suggestions.suggestions[0].value, "a");
     EXPECT_EQ(sugg.suggestions.suggestions[1].value, "ab");
@@ -158,7 +158,7 @@ TEST(CommandPackets, TreeAndSuggestions) {
 
 TEST(HudPackets, BossBarsPlayersAndTeams) {
     EXPECT_EQ(failure<ClientboundBossEvent>(Body().uuid(0).varint(6)), "Unexpected enum variant 6");
-    auto style = record<ClientboundBossEvent>(Body().uuid(0).varint(4).varint(9).varint(2));
+    auto& style = record<ClientboundBossEvent>(Body().uuid(0).varint(4).varint(9).varint(2));
     EXPECT_EQ(std::get<BossBarStyle>(style.operation.value),
               (BossBarStyle{BossBarColor::Pink, BossBarOverlay::Notched10}));
     EXPECT_EQ(std::get<BossBarProperties>(
@@ -168,10 +168,10 @@ TEST(HudPackets, BossBarsPlayersAndTeams) {
                   record<ClientboundBossEvent>(Body().uuid(0).varint(5).u8(0xF8)).operation.value),
               BossBarProperties{});
 
-    auto bare = record<ClientboundPlayerInfoUpdate>(Body().u8(0).varint(2).uuid(1).uuid(2));
+    auto& bare = record<ClientboundPlayerInfoUpdate>(Body().u8(0).varint(2).uuid(1).uuid(2));
     ASSERT_EQ(bare.update.entries.size(), 2u);
     EXPECT_EQ(bare.update.entries[1].game_mode, calyra_core::GameMode::Survival);
-    auto named = record<ClientboundPlayerInfoUpdate>(
+    auto& named = record<ClientboundPlayerInfoUpdate>(
         Body().u8(0x21).varint(1).uuid(1).str("Alex").varint(0).u8(1).text("Alexandra"));
     EXPECT_EQ(named.update.entries[0].profile.name, "Alex");
     EXPECT_EQ(plain(**named.update.entries[0].display_name), "Alexandra");
@@ -192,7 +192,7 @@ TEST(HudPackets, BossBarsPlayersAndTeams) {
 
     const Body params =
         Body().text("d").text("p").text("s").varint(4).varint(1).u8(1).varint(30).u8(3);
-    auto team = record<ClientboundSetPlayerTeam>(
+    auto& team = record<ClientboundSetPlayerTeam>(
         Body().str("red").varint(9).then(params).varint(1).str("Alex"));
     EXPECT_EQ(team.method.kind, TeamMethod::Kind::Add);
     EXPECT_EQ(team.method.parameters->nametag_visibility, NameTagVisibility::Always);
@@ -229,35 +229,35 @@ TEST(SoundAndMapPackets, HoldersSourcesAndPatches) {
               registries::registry_from_id<registries::SoundEvent>(1967));
     EXPECT_EQ(record<ClientboundSound>(sound(1)).z, 1000);
     EXPECT_EQ(failure<ClientboundSound>(sound(1969)), "Unexpected enum variant 1968");
-    auto custom = record<ClientboundSound>(
+    auto& custom = record<ClientboundSound>(
         Body().varint(0).str("x:y").u8(0).varint(3).i32(0).i32(0).i32(0).f32(1).f32(1).i64(0));
     EXPECT_EQ(std::get<calyra_core::CustomSound>(custom.sound.value).sound_id, Identifier("x:y"));
     EXPECT_EQ(custom.source, SoundSource::Weather);
 
-    auto stop = record<ClientboundStopSound>(Body().u8(3).varint(42).str("a:b"));
+    auto& stop = record<ClientboundStopSound>(Body().u8(3).varint(42).str("a:b"));
     EXPECT_EQ(stop.filter.source, std::optional(SoundSource::Master));
     EXPECT_TRUE(stop.filter.name.has_value());
     EXPECT_EQ(record<ClientboundStopSound>(Body().u8(0xFC)).filter, StopSoundFilter{});
     EXPECT_EQ(failure<ClientboundLevelParticles>(Body().u8(0).u8(0).f64(0).f64(0)), kEof);
 
-    auto map = record<ClientboundMapItemData>(Body()
-                                                  .varint(1)
-                                                  .u8(2)
-                                                  .u8(0)
-                                                  .u8(1)
-                                                  .varint(2)
-                                                  .varint(26)
-                                                  .raw({1, 2, 3})
-                                                  .u8(0)
-                                                  .varint(27)
-                                                  .raw({1, 2, 3})
-                                                  .u8(0)
-                                                  .u8(2)
-                                                  .u8(2)
-                                                  .u8(0)
-                                                  .u8(0)
-                                                  .varint(10)
-                                                  .raw(std::vector<std::uint8_t>(10, 5)));
+    auto& map = record<ClientboundMapItemData>(Body()
+                                                   .varint(1)
+                                                   .u8(2)
+                                                   .u8(0)
+                                                   .u8(1)
+                                                   .varint(2)
+                                                   .varint(26)
+                                                   .raw({1, 2, 3})
+                                                   .u8(0)
+                                                   .varint(27)
+                                                   .raw({1, 2, 3})
+                                                   .u8(0)
+                                                   .u8(2)
+                                                   .u8(2)
+                                                   .u8(0)
+                                                   .u8(0)
+                                                   .varint(10)
+                                                   .raw(std::vector<std::uint8_t>(10, 5)));
     ASSERT_TRUE(map.decorations.has_value());
     EXPECT_EQ((*map.decorations)[0].decoration_type, MapDecorationKind::RedX);
     EXPECT_EQ((*map.decorations)[1].decoration_type, MapDecorationKind::Player);
@@ -274,7 +274,7 @@ TEST(SoundAndMapPackets, HoldersSourcesAndPatches) {
 }
 
 TEST(DebugPackets, SubscriptionsAndWaypoints) {
-    auto unknown = record<ClientboundDebugBlockValue>(Body().pos(0, 0, 0).varint(16).u8(1));
+    auto& unknown = record<ClientboundDebugBlockValue>(Body().pos(0, 0, 0).varint(16).u8(1));
     EXPECT_EQ(unknown.update.kind, 0);
     EXPECT_TRUE(unknown.update.value.has_value());
     EXPECT_FALSE(record<ClientboundDebugBlockValue>(Body().pos(0, 0, 0).varint(10).u8(0))
@@ -291,26 +291,26 @@ TEST(DebugPackets, SubscriptionsAndWaypoints) {
               (ChunkPos{-2, 5}));
     EXPECT_TRUE(record<ClientboundDebugSample>(Body().varint(0).varint(7)).sample.empty());
 
-    auto status = record<ClientboundTestInstanceBlockStatus>(
+    auto& status = record<ClientboundTestInstanceBlockStatus>(
         Body().text("ok").u8(1).varint(-3).varint(4).varint(5));
     EXPECT_EQ(status.size, std::optional(BlockPos{-3, 4, 5}));
     EXPECT_FALSE(
         record<ClientboundTestInstanceBlockStatus>(Body().text("ok").u8(0)).size.has_value());
 
-    auto wp = record<ClientboundWaypoint>(Body()
-                                              .varint(5)
-                                              .varint(0)
-                                              .str("w")
-                                              .str("a:b")
-                                              .u8(1)
-                                              .raw({0x12, 0x34, 0x56})
-                                              .varint(3)
-                                              .f32(1.5f));
+    auto& wp = record<ClientboundWaypoint>(Body()
+                                               .varint(5)
+                                               .varint(0)
+                                               .str("w")
+                                               .str("a:b")
+                                               .u8(1)
+                                               .raw({0x12, 0x34, 0x56})
+                                               .varint(3)
+                                               .f32(1.5f));
     EXPECT_EQ(wp.operation, WaypointOperation::Track);
     EXPECT_EQ(std::get<std::string>(wp.waypoint.identifier), "w");
     EXPECT_EQ(wp.waypoint.icon.color, std::optional<std::uint32_t>(0x123456));
     EXPECT_EQ(std::get<float>(wp.waypoint.data.value), 1.5f);
-    auto by_uuid =
+    auto& by_uuid =
         record<ClientboundWaypoint>(Body().varint(1).varint(1).uuid(0).str("a:b").u8(0).varint(-1));
     EXPECT_TRUE(std::holds_alternative<calyra_buf::Uuid>(by_uuid.waypoint.identifier));
     EXPECT_TRUE(std::holds_alternative<WaypointData::Empty>(by_uuid.waypoint.data.value));

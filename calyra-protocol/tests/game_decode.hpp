@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace calyra_protocol::packets::game::test {
 
@@ -27,13 +28,24 @@ inline tl::expected<GameClientboundPacket, PacketReadError> decode(std::uint32_t
     return read_game_clientbound_packet(id, c);
 }
 
-// The record of a body that must decode as T.
+// Keeps a decoded packet until the test program ends. A packet's record
+// stays where it is when the packet moves, so the record can be handed out
+// by reference: a test then never copies, moves or destroys a record
+// itself, and those are compiled once, in the union's table.
+inline GameClientboundPacket& keep(GameClientboundPacket packet) {
+    static std::vector<GameClientboundPacket> kept;
+    return kept.emplace_back(std::move(packet));
+}
+
+// The record of a body that must decode as T (its default when it does not).
 template <class T>
-T record(const Body& b) {
-    auto r = decode(GameClientboundPacket::id_of<T>(), b);
+T& record(const Body& b) {
+    constexpr std::uint32_t id = GameClientboundPacket::id_of<T>();
+    auto r = decode(id, b);
     EXPECT_TRUE(r.has_value()) << (r ? "" : r.error().display());
-    if (!r || !r->template is<T>()) return T{};
-    return std::move(*r->template get_if<T>());
+    GameClientboundPacket& kept = keep(
+        r && r->template is<T>() ? std::move(*r) : std::move(*GameClientboundPacket::make(id)));
+    return *kept.template get_if<T>();
 }
 
 // The Display text of the read error's source for a body of packet T.

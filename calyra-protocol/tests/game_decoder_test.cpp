@@ -46,7 +46,7 @@ TEST(GameDecoder, TrailingBytesAreIgnoredAndShortBodiesNamed) {
     auto bundle = decode(0, Body().raw({1, 2, 3}));
     ASSERT_TRUE(bundle.has_value());
     EXPECT_TRUE(bundle->is<ClientboundBundleDelimiter>());
-    auto health = record<ClientboundSetHealth>(Body().f32(20).varint(20).f32(5).raw({9, 9}));
+    auto& health = record<ClientboundSetHealth>(Body().f32(20).varint(20).f32(5).raw({9, 9}));
     EXPECT_EQ(health.food, 20);
     auto cut = decode(104, Body().f32(20));
     ASSERT_FALSE(cut.has_value());

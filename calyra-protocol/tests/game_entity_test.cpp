@@ -26,13 +26,13 @@ TEST(EntityPackets, SpawnAndMotion) {
             .u8(30)
             .varint(7);
     };
-    auto still = record<ClientboundAddEntity>(spawn(Body().u8(0)));
+    auto& still = record<ClientboundAddEntity>(spawn(Body().u8(0)));
     EXPECT_EQ(still.id, 5);
     EXPECT_EQ(registries::registry_id(still.entity_type), 157u);
     EXPECT_EQ(still.position, (Vec3{1, 2, 3}));
     EXPECT_TRUE(std::holds_alternative<calyra_core::PackedVec3::Zero>(still.movement.value));
     EXPECT_EQ(still.data, 7);
-    auto scaled = record<ClientboundAddEntity>(spawn(Body().u8(0x05).u8(1).i32(2).varint(3)));
+    auto& scaled = record<ClientboundAddEntity>(spawn(Body().u8(0x05).u8(1).i32(2).varint(3)));
     EXPECT_EQ(scaled.x_rot, 10);
     EXPECT_EQ(scaled.data, 7);
     EXPECT_EQ(registries::registry_id(record<ClientboundAddEntity>(Body()
@@ -57,7 +57,7 @@ TEST(EntityPackets, SpawnAndMotion) {
         record<ClientboundPlayerLookAt>(Body().varint(2).f64(0).f64(0).f64(0).u8(0)).from_anchor,
         LookAnchor::Feet);
 
-    auto damage =
+    auto& damage =
         record<ClientboundDamageEvent>(Body().varint(1).varint(2).varint(0).varint(1).u8(0));
     EXPECT_FALSE(damage.source_cause_id.has_value());
     EXPECT_EQ(damage.source_direct_id, std::optional<std::uint32_t>(0));
@@ -82,10 +82,10 @@ TEST(EntityPackets, SpawnAndMotion) {
             .i32(flags)
             .u8(2);
     };
-    auto none = record<ClientboundTeleportEntity>(teleport(static_cast<std::int32_t>(0xFFFFFE00)));
+    auto& none = record<ClientboundTeleportEntity>(teleport(static_cast<std::int32_t>(0xFFFFFE00)));
     EXPECT_EQ(none.relative, RelativeMovements{});
     EXPECT_TRUE(none.on_ground);  // a bool byte of 2 is true
-    auto all = record<ClientboundTeleportEntity>(teleport(0x1FF));
+    auto& all = record<ClientboundTeleportEntity>(teleport(0x1FF));
     EXPECT_EQ(all.relative,
               (RelativeMovements{true, true, true, true, true, true, true, true, true}));
 }
@@ -121,17 +121,17 @@ TEST(EntityPackets, TeleportsApplyToPositionLookAndVelocity) {
 
 TEST(EntityPackets, EntityState) {
     EXPECT_TRUE(record<ClientboundSetEntityData>(Body().varint(1).u8(0xFF)).packed_items.empty());
-    auto twice = record<ClientboundSetEntityData>(
+    auto& twice = record<ClientboundSetEntityData>(
         Body().varint(1).u8(0).varint(0).u8(7).u8(0).varint(1).varint(300).u8(0xFF));
     ASSERT_EQ(twice.packed_items.size(), 2u);
     EXPECT_EQ(std::get<std::int8_t>(twice.packed_items[0].value.value), 7);
     EXPECT_EQ(std::get<std::int32_t>(twice.packed_items[1].value.value), 300);
     EXPECT_EQ(failure<ClientboundSetEntityData>(Body().varint(1).u8(0).varint(0).u8(1)), kEof);
-    auto pose =
+    auto& pose =
         record<ClientboundSetEntityData>(Body().varint(1).u8(6).varint(20).varint(99).u8(0xFF));
     EXPECT_EQ(std::get<std::int32_t>(pose.packed_items[0].value.value), 0);
 
-    auto equipment =
+    auto& equipment =
         record<ClientboundSetEquipment>(Body().varint(1).u8(0x80).varint(0).u8(0x05).varint(0));
     ASSERT_EQ(equipment.slots.size(), 2u);
     EXPECT_EQ(equipment.slots[0].first, EquipmentSlot::Mainhand);
@@ -141,12 +141,12 @@ TEST(EntityPackets, EntityState) {
     EXPECT_EQ(failure<ClientboundSetEquipment>(Body().varint(1).u8(0x08).varint(0)),
               "Unexpected enum variant 8");
 
-    auto attrs = record<ClientboundUpdateAttributes>(
+    auto& attrs = record<ClientboundUpdateAttributes>(
         Body().varint(1).varint(1).varint(23).f64(20).varint(1).str("m").f64(1).varint(7));
     ASSERT_EQ(attrs.values.size(), 1u);
     EXPECT_EQ(attrs.values[0].modifiers[0].operation, AttributeOperation::AddValue);
 
-    auto effect = record<ClientboundUpdateMobEffect>(
+    auto& effect = record<ClientboundUpdateMobEffect>(
         Body().varint(1).varint(45).varint(2).varint(100).u8(0x05));
     EXPECT_EQ(registries::registry_id(effect.mob_effect), 0u);
     EXPECT_EQ(effect.data.flags, (MobEffectFlags{true, false, true, false}));

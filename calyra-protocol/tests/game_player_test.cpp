@@ -39,7 +39,7 @@ TEST(PlayerPackets, LoginRespawnAndStatus) {
                      .then(spawn_info(0xFF))
                      .u8(1)
                      .u8(0);
-    auto l = record<ClientboundLogin>(login);
+    auto& l = record<ClientboundLogin>(login);
     EXPECT_EQ(l.player_id, 7);
     EXPECT_EQ(l.common.game_type, calyra_core::GameMode::Survival);
     EXPECT_FALSE(l.common.previous_game_type.has_value());
@@ -67,13 +67,13 @@ TEST(PlayerPackets, LoginRespawnAndStatus) {
               Difficulty::Peaceful);
     EXPECT_EQ(record<ClientboundSetHeldSlot>(Body().varint(-1)).slot, -1);
 
-    auto rules = record<ClientboundGameRuleValues>(
+    auto& rules = record<ClientboundGameRuleValues>(
         Body().varint(3).varint(38).str("true").varint(200).str("1").varint(38).str("false"));
     ASSERT_EQ(rules.values.size(), 2u);
     EXPECT_EQ(rules.values[0], (std::pair{registries::GameRule::Pvp, std::string("false")}));
     EXPECT_EQ(rules.values[1].first, registries::GameRule::AdvanceTime);
 
-    auto cooldown = record<ClientboundCooldown>(Body().str("minecraft:ender_pearl").varint(20));
+    auto& cooldown = record<ClientboundCooldown>(Body().str("minecraft:ender_pearl").varint(20));
     EXPECT_EQ(cooldown.cooldown_group, Identifier("minecraft:ender_pearl"));
     EXPECT_EQ(cooldown.duration, 20);
 
@@ -85,7 +85,7 @@ TEST(UpkeepPackets, ServerDataAndPacks) {
     EXPECT_FALSE(record<ClientboundServerData>(Body().text("motd").u8(0)).icon_bytes.has_value());
     EXPECT_EQ(record<ClientboundServerData>(Body().text("motd").u8(1).varint(0)).icon_bytes,
               std::optional<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{}));
-    auto push = record<ClientboundResourcePackPush>(
+    auto& push = record<ClientboundResourcePackPush>(
         Body().uuid(0).str("http://x").str("h").u8(1).u8(1).text("ok?"));
     ASSERT_TRUE(push.prompt.has_value());
     EXPECT_EQ(plain(*push.prompt), "ok?");
@@ -93,13 +93,13 @@ TEST(UpkeepPackets, ServerDataAndPacks) {
     EXPECT_EQ(failure<ClientboundResourcePackPush>(Body().uuid(0).varint(131069)),
               "The received encoded string buffer length is longer than maximum allowed (131069 > "
               "131068)");
-    auto payload = record<ClientboundCustomPayload>(Body().str("quenk:session").raw({1, 2}));
+    auto& payload = record<ClientboundCustomPayload>(Body().str("quenk:session").raw({1, 2}));
     EXPECT_EQ(payload.data, (std::vector<std::uint8_t>{1, 2}));
     EXPECT_TRUE(decode(118, Body().raw({1, 2, 3})).has_value());
 }
 
 TEST(InventoryPackets, ContainersAndOffers) {
-    auto content =
+    auto& content =
         record<ClientboundContainerSetContent>(Body().varint(1).varint(2).varint(0).varint(0));
     EXPECT_TRUE(content.items.empty());
     EXPECT_TRUE(content.carried_item.is_empty());
@@ -125,7 +125,7 @@ TEST(InventoryPackets, ContainersAndOffers) {
         if (cost_b) b.varint(2).varint(1).varint(0);
         return b.u8(0).i32(1).i32(2).i32(3).i32(4).f32(0.5f).i32(6);
     };
-    auto offers = record<ClientboundMerchantOffers>(
+    auto& offers = record<ClientboundMerchantOffers>(
         Body().varint(3).varint(2).then(offer(0)).then(offer(2)).varint(1).varint(2).u8(1).u8(0).u8(
             99));
     ASSERT_EQ(offers.offers.size(), 2u);
@@ -141,7 +141,7 @@ TEST(InventoryPackets, ContainersAndOffers) {
 }
 
 TEST(RecipePackets, DisplaysNestAndStop) {
-    auto ghost = record<ClientboundPlaceGhostRecipe>(
+    auto& ghost = record<ClientboundPlaceGhostRecipe>(
         Body().varint(1).varint(7).varint(0).varint(11).varint(2).varint(2).varint(4).varint(1));
     const auto& shapeless = std::get<ShapelessCraftingRecipeDisplay>(ghost.recipe);
     EXPECT_TRUE(shapeless.ingredients.empty());
@@ -155,52 +155,52 @@ TEST(RecipePackets, DisplaysNestAndStop) {
     for (int i = 0; i < 1000; ++i) deep.varint(2);
     EXPECT_NE(failure<ClientboundPlaceGhostRecipe>(deep), "decoded");
 
-    auto recipes = record<ClientboundUpdateRecipes>(Body()
-                                                        .varint(2)
-                                                        .str("a")
-                                                        .varint(1)
-                                                        .varint(1)
-                                                        .str("a")
-                                                        .varint(2)
-                                                        .varint(2)
-                                                        .varint(3)
-                                                        .varint(1)
-                                                        .varint(0)
-                                                        .str("minecraft:logs")
-                                                        .varint(0));
+    auto& recipes = record<ClientboundUpdateRecipes>(Body()
+                                                         .varint(2)
+                                                         .str("a")
+                                                         .varint(1)
+                                                         .varint(1)
+                                                         .str("a")
+                                                         .varint(2)
+                                                         .varint(2)
+                                                         .varint(3)
+                                                         .varint(1)
+                                                         .varint(0)
+                                                         .str("minecraft:logs")
+                                                         .varint(0));
     ASSERT_EQ(recipes.item_sets.size(), 1u);
     EXPECT_EQ(recipes.item_sets[0].second.size(), 2u);
     EXPECT_TRUE(std::holds_alternative<Identifier>(recipes.stonecutter_recipes[0].input.value));
     EXPECT_TRUE(record<ClientboundRecipeBookRemove>(Body().varint(0)).recipes.empty());
-    auto add = record<ClientboundRecipeBookAdd>(Body()
-                                                    .varint(1)
-                                                    .varint(1)
-                                                    .varint(7)
-                                                    .varint(0)
-                                                    .varint(0)
-                                                    .varint(0)
-                                                    .varint(0)
-                                                    .varint(13)
-                                                    .u8(0)
-                                                    .u8(3)
-                                                    .u8(1));
+    auto& add = record<ClientboundRecipeBookAdd>(Body()
+                                                     .varint(1)
+                                                     .varint(1)
+                                                     .varint(7)
+                                                     .varint(0)
+                                                     .varint(0)
+                                                     .varint(0)
+                                                     .varint(0)
+                                                     .varint(13)
+                                                     .u8(0)
+                                                     .u8(3)
+                                                     .u8(1));
     EXPECT_EQ(add.entries[0].contents.category, registries::RecipeBookCategory{});
     EXPECT_EQ(add.entries[0].flags, 3);
     EXPECT_TRUE(add.replace);
 }
 
 TEST(AdvancementPackets, StatsAndProgress) {
-    auto stats = record<ClientboundAwardStats>(Body()
-                                                   .varint(3)
-                                                   .varint(9)
-                                                   .varint(1)
-                                                   .varint(5)
-                                                   .varint(8)
-                                                   .varint(2)
-                                                   .varint(6)
-                                                   .varint(9)
-                                                   .varint(1)
-                                                   .varint(7));
+    auto& stats = record<ClientboundAwardStats>(Body()
+                                                    .varint(3)
+                                                    .varint(9)
+                                                    .varint(1)
+                                                    .varint(5)
+                                                    .varint(8)
+                                                    .varint(2)
+                                                    .varint(6)
+                                                    .varint(9)
+                                                    .varint(1)
+                                                    .varint(7));
     ASSERT_EQ(stats.stats.size(), 2u);
     EXPECT_EQ(stats.stats[0].first, (Stat{StatKind::Mined, 1}));
     EXPECT_EQ(stats.stats[0].second, 7);
@@ -239,7 +239,7 @@ TEST(AdvancementPackets, StatsAndProgress) {
                       .u8(1)
                       .i64(9)
                       .u8(1);
-    auto adv = record<ClientboundUpdateAdvancements>(update);
+    auto& adv = record<ClientboundUpdateAdvancements>(update);
     ASSERT_EQ(adv.added.size(), 2u);
     const auto& d = *adv.added[0].value.display.value();
     EXPECT_TRUE(d.show_toast && d.hidden);

@@ -15,7 +15,7 @@ Body empty_light() {
 }
 
 TEST(ChunkPackets, ColumnsLightAndBlocks) {
-    auto empty = record<ClientboundLevelChunkWithLight>(
+    auto& empty = record<ClientboundLevelChunkWithLight>(
         Body().i32(-1).i32(2).varint(0).varint(0).varint(0).then(empty_light()));
     EXPECT_EQ(empty.x, -1);
     EXPECT_TRUE(empty.chunk_data.data && empty.chunk_data.data->empty());
@@ -23,33 +23,33 @@ TEST(ChunkPackets, ColumnsLightAndBlocks) {
 
     // Heightmap kinds, a block entity below y = 0 with no data, one section byte.
     const std::vector<std::uint8_t> light(2048, 0x11);
-    auto column = record<ClientboundLevelChunkWithLight>(Body()
-                                                             .i32(0)
-                                                             .i32(0)
-                                                             .varint(3)
-                                                             .varint(6)
-                                                             .varint(1)
-                                                             .i64(5)
-                                                             .varint(4)
-                                                             .varint(0)
-                                                             .varint(-1)
-                                                             .varint(0)
-                                                             .varint(1)
-                                                             .u8(42)
-                                                             .varint(1)
-                                                             .u8(0x12)
-                                                             .i16(-64)
-                                                             .varint(49)
-                                                             .nbt_end()
-                                                             .varint(1)
-                                                             .i64(2)
-                                                             .varint(0)
-                                                             .varint(0)
-                                                             .varint(0)
-                                                             .varint(1)
-                                                             .varint(2048)
-                                                             .raw(light)
-                                                             .varint(0));
+    auto& column = record<ClientboundLevelChunkWithLight>(Body()
+                                                              .i32(0)
+                                                              .i32(0)
+                                                              .varint(3)
+                                                              .varint(6)
+                                                              .varint(1)
+                                                              .i64(5)
+                                                              .varint(4)
+                                                              .varint(0)
+                                                              .varint(-1)
+                                                              .varint(0)
+                                                              .varint(1)
+                                                              .u8(42)
+                                                              .varint(1)
+                                                              .u8(0x12)
+                                                              .i16(-64)
+                                                              .varint(49)
+                                                              .nbt_end()
+                                                              .varint(1)
+                                                              .i64(2)
+                                                              .varint(0)
+                                                              .varint(0)
+                                                              .varint(0)
+                                                              .varint(1)
+                                                              .varint(2048)
+                                                              .raw(light)
+                                                              .varint(0));
     ASSERT_EQ(column.chunk_data.heightmaps.size(), 3u);
     EXPECT_EQ(column.chunk_data.heightmaps[0].kind, HeightmapKind::WorldSurfaceWg);
     EXPECT_EQ(column.chunk_data.heightmaps[0].data, (std::vector<std::uint64_t>{5}));
@@ -82,11 +82,11 @@ TEST(ChunkPackets, ColumnsLightAndBlocks) {
                   Body().i32(0).i32(0).varint(0).varint(10).raw({1, 2})),
               "Tried to read 10 bytes but there were only 2");
 
-    auto biomes = record<ClientboundChunksBiomes>(
+    auto& biomes = record<ClientboundChunksBiomes>(
         Body().varint(1).raw({0, 0, 0, 2, 0xFF, 0xFF, 0xFF, 0xFE}).varint(1).u8(3));
     EXPECT_EQ(biomes.chunk_biome_data[0].pos, (ChunkPos{-2, 2}));
 
-    auto section = record<ClientboundSectionBlocksUpdate>(
+    auto& section = record<ClientboundSectionBlocksUpdate>(
         Body().raw({0xFF, 0xFF, 0xFC, 0x00, 0x00, 0x20, 0x00, 0x03}).varint(1).varlong(37428));
     EXPECT_EQ(section.section_pos, (ChunkSectionPos{-1, 3, 2}));
     ASSERT_EQ(section.states.size(), 1u);
@@ -117,7 +117,7 @@ TEST(WorldPackets, EventsBorderAndTime) {
              {0, GameEventKind::NoRespawnBlockAvailable},
              {14, GameEventKind::NoRespawnBlockAvailable},
              {-1, GameEventKind::NoRespawnBlockAvailable}}) {
-        auto e = record<ClientboundGameEvent>(Body().varint(wire).f32(1));
+        auto& e = record<ClientboundGameEvent>(Body().varint(wire).f32(1));
         EXPECT_EQ(e.event, want);
         EXPECT_EQ(e.param, 1.0f);
     }
@@ -134,7 +134,7 @@ TEST(WorldPackets, EventsBorderAndTime) {
             .varint(1968)
             .varint(0);
     };
-    auto plain_explosion = record<ClientboundExplode>(explode(0, Body()));
+    auto& plain_explosion = record<ClientboundExplode>(explode(0, Body()));
     EXPECT_FALSE(plain_explosion.player_knockback.has_value());
     EXPECT_EQ(registries::registry_id(plain_explosion.explosion_sound), 0u);
     EXPECT_EQ(record<ClientboundExplode>(explode(2, Body().f64(0).f64(1).f64(0))).player_knockback,
@@ -143,21 +143,21 @@ TEST(WorldPackets, EventsBorderAndTime) {
     few.varint(0).f32(0).f32(0).varint(1).varint(0).f32(0).f32(0).varint(1);
     EXPECT_EQ(failure<ClientboundExplode>(few), kEof);
 
-    auto time = record<ClientboundSetTime>(Body()
-                                               .i64(100)
-                                               .varint(3)
-                                               .varint(1)
-                                               .varlong(10)
-                                               .f32(0)
-                                               .f32(1)
-                                               .varint(2)
-                                               .varlong(20)
-                                               .f32(0)
-                                               .f32(1)
-                                               .varint(1)
-                                               .varlong(30)
-                                               .f32(0)
-                                               .f32(2));
+    auto& time = record<ClientboundSetTime>(Body()
+                                                .i64(100)
+                                                .varint(3)
+                                                .varint(1)
+                                                .varlong(10)
+                                                .f32(0)
+                                                .f32(1)
+                                                .varint(2)
+                                                .varlong(20)
+                                                .f32(0)
+                                                .f32(1)
+                                                .varint(1)
+                                                .varlong(30)
+                                                .f32(0)
+                                                .f32(2));
     ASSERT_EQ(time.clock_updates.size(), 2u);
     EXPECT_EQ(time.clock_updates[0].first, 1u);
     EXPECT_EQ(time.clock_updates[0].second.total_ticks, 30);

@@ -4,27 +4,42 @@
 #include "calyra-protocol/serverbound/game.hpp"
 #include "calyra-protocol/tests/serverbound_samples.hpp"
 #include "calyra-protocol/write/encode.hpp"
+#include "platform/base/try.hpp"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <utility>
 
 namespace calyra_protocol {
 namespace {
 
 using serverbound::game::GameServerboundPacket;
 
-template <std::size_t I = 0>
-bool read_record_of(std::uint32_t id, calyra_buf::Cursor& c, GameServerboundPacket& out) {
-    if constexpr (I == GameServerboundPacket::count) {
-        return false;
+using Records = GameServerboundPacket::Records;
+using CaseReader = calyra_buf::BufStatus (*)(calyra_buf::Cursor&, GameServerboundPacket&);
+
+// Reads the body into the record of a packet made by id. The record is made
+// and destroyed by the union's table and read in place, so no record type is
+// copied, moved or wrapped in a result here.
+template <std::size_t I>
+calyra_buf::BufStatus read_case(calyra_buf::Cursor& c, GameServerboundPacket& packet) {
+    using R = typename RecordAt<I, Records>::type;
+    R& record = *packet.get_if<R>();
+    if constexpr (requires { R::packed_flags; }) {
+        record = TRY(serverbound::read_record<R>(c));
+        return {};
     } else {
-        if (id != I) return read_record_of<I + 1>(id, c, out);
-        using R = typename RecordAt<I, GameServerboundPacket::Records>::type;
-        auto record = serverbound::read_record<R>(c);
-        if (!record) return false;
-        out = GameServerboundPacket(std::move(*record));
-        return true;
+        return calyra_buf::read_fields_into(c, record);
     }
 }
+
+template <std::size_t... I>
+constexpr std::array<CaseReader, sizeof...(I)> case_readers(std::index_sequence<I...>) {
+    return {&read_case<I>...};
+}
+constexpr auto kCaseReaders =
+    case_readers(std::make_index_sequence<GameServerboundPacket::count>());
 
 TEST(GameServerbound, SamplesReadBackEqual) {
     for (const auto& sample : testing::game_samples()) {
@@ -33,10 +48,11 @@ TEST(GameServerbound, SamplesReadBackEqual) {
         calyra_buf::Cursor c{std::span<const std::uint8_t>(*bytes)};
         const auto id = calyra_buf::read_varint_u32(c);
         ASSERT_TRUE(id);
-        GameServerboundPacket back;
-        ASSERT_TRUE(read_record_of(*id, c, back)) << *id;
+        auto back = GameServerboundPacket::make(*id);
+        ASSERT_TRUE(back) << *id;
+        ASSERT_TRUE(kCaseReaders[*id](c, *back)) << *id;
         EXPECT_TRUE(c.at_end()) << *id;
-        EXPECT_EQ(back, sample.packet) << serverbound::game::kCaseNames[*id];
+        EXPECT_EQ(*back, sample.packet) << serverbound::game::kCaseNames[*id];
     }
 }
 

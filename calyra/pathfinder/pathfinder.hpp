@@ -12,9 +12,9 @@
 #include "platform/ecs/ecs.hpp"
 
 #include <cstdint>
-#include <deque>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace calyra::pathfinder {
 
@@ -71,8 +71,10 @@ struct MoveIntent {
 struct ExecutingPath {
     // Where the move under way started.
     BlockPos last_reached;
-    // The moves left; the first is under way.
-    std::deque<PathStep> path;
+    // The moves left; the first is under way. A path holds a few hundred
+    // small steps at most, so taking the reached ones off its front costs
+    // less than a double-ended queue's code does.
+    std::vector<PathStep> path;
     // The path stops short of the goal.
     bool partial = false;
     // ... because the search saw every node it could reach: searching on

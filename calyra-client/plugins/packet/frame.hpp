@@ -19,7 +19,7 @@
 
 #include <tl/expected.hpp>
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -43,10 +43,12 @@ inline tl::unexpected<HandlerFault> missing_component(std::string text = {}) {
 }
 
 // The prepared state of one parameter list, shared by every handler that
-// declares the same list, living as long as the store.
+// declares the same list, living as long as the store. It is held by
+// pointer, so the store's resource box only ever moves a pointer and no
+// file that runs a handler compiles a move of the prepared state.
 template <class... Ps>
 struct CachedSystemState {
-    std::optional<platform::ecs::SystemState<Ps...>> state;
+    std::unique_ptr<platform::ecs::SystemState<Ps...>> state;
 };
 
 // Runs `logic` with the parameters Ps of `world`, inside the frame:
@@ -62,7 +64,8 @@ HandlerResult run_handler(platform::ecs::World& world, F&& logic) {
     // go, so the state is used in place rather than moved out and back.
     Cache* cache = world.resource_mut<Cache>();
     if (!cache) cache = &world.insert_resource(Cache{});
-    if (!cache->state) cache->state.emplace(world, "packet handler");
+    if (!cache->state)
+        cache->state = std::make_unique<platform::ecs::SystemState<Ps...>>(world, "packet handler");
     HandlerResult result;
     auto ran = cache->state->run(world, [&](Ps... params) {
         if constexpr (std::is_void_v<std::invoke_result_t<F&, Ps...>>)

@@ -122,9 +122,9 @@ HandlerResult handle_add_entity(World& world, Entity client, const gp::Clientbou
                 (void)index.write().remove_by_ecs_entity(*existing);
             }
             const registries::EntityKind kind = p.entity_type;
-            auto spawned = commands.spawn(
-                MinecraftEntityId{p.id}, LoadedBy{{client}},
-                calyra_entity::new_entity_physics(p.uuid, p.position, kind, *world_name));
+            auto spawned = commands.spawn(MinecraftEntityId{p.id}, LoadedBy{{client}});
+            entities::insert_entity_physics(
+                spawned, calyra_entity::new_entity_physics(p.uuid, p.position, kind, *world_name));
             calyra_entity::insert_kind_markers(spawned, kind);
             const Entity n = spawned.id();
             QLOG_DEBUG(kTarget, "spawned entity {} with id MinecraftEntityId({}) at {}", n, p.id,

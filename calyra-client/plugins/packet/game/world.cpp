@@ -1,7 +1,7 @@
 #include "calyra-client/plugins/packet/game/world.hpp"
 
 #include "calyra-client/client.hpp"
-#include "calyra-client/connection.hpp"
+#include "calyra-client/entities.hpp"
 #include "calyra-client/handlers.hpp"
 #include "calyra-client/plugins/chunks.hpp"
 #include "calyra-client/plugins/packet/game/events/send.hpp"
@@ -95,9 +95,10 @@ HandlerResult enter_world(World& world, Entity client, const gp::CommonPlayerSpa
                                            static_cast<std::uint8_t>(*info.previous_game_type))
                                      : std::nullopt},
                 // The gameplay systems read the mode in its core form.
-                info.game_type,
-                calyra_entity::new_entity_physics(account.uuid, {}, registries::EntityKind::Player,
-                                                  name));
+                info.game_type);
+            entities::insert_entity_physics(
+                entity, calyra_entity::new_entity_physics(account.uuid, {},
+                                                          registries::EntityKind::Player, name));
             if (fresh_attributes) entity.insert(calyra_physics::quenk::ExtraAttributes{});
             if (player_id) {
                 entity.insert(calyra_physics::quenk::LivingSpeed{});
