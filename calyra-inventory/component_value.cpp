@@ -38,8 +38,7 @@ ComponentValue::ComponentValue(DataComponentKind kind, void* from, MoveFrom) : k
     table_of(kind_).move_construct(storage_, from);
 }
 
-ComponentValue::ComponentValue(DataComponentKind kind, const void* from, CopyFrom)
-    : kind_(kind) {
+ComponentValue::ComponentValue(DataComponentKind kind, const void* from, CopyFrom) : kind_(kind) {
     table_of(kind_).copy_construct(storage_, from);
 }
 
