@@ -4,6 +4,7 @@
 #include "calyra-protocol/read/tcp_source.hpp"
 #include "calyra-protocol/write/frame.hpp"
 #include "platform/log/log.hpp"
+#include "platform/rt/channel_async.hpp"
 #include "platform/rt/polled.hpp"
 #include "platform/rt/timer.hpp"
 
@@ -102,7 +103,7 @@ rt::awaitable<void> run_writer_task(rt::TcpStream write_half, rt::Receiver<Frame
     std::optional<rt::Receiver<Frame>> queue(std::move(frames));
     bool cancelled = false;
     while (true) {
-        std::optional<Frame> frame = co_await queue->recv_async();
+        std::optional<Frame> frame = co_await rt::recv_async(*queue);
         if (!frame) {
             // Nothing without the queue being closed: the handle was dropped.
             cancelled = !queue->is_closed();

@@ -22,10 +22,6 @@ EntityLook& EntityLook::operator=(const EntityLook&) = default;
 EntityLook& EntityLook::operator=(EntityLook&&) noexcept = default;
 EntityLook::~EntityLook() = default;
 
-proxy::HudEvent::HudEvent(HudEvent&&) noexcept = default;
-proxy::HudEvent& proxy::HudEvent::operator=(HudEvent&&) noexcept = default;
-proxy::HudEvent::~HudEvent() = default;
-
 SharedInput::SharedInput() : slot_(std::make_shared<Slot>()) {}
 
 InputState SharedInput::read() const {

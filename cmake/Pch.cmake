@@ -149,5 +149,13 @@ quenk_pch(world FROM protocol HEADERS
 quenk_pch(session FROM world HEADERS
   <calyra-entity/components.hpp> <calyra-entity/plugin.hpp>)
 
-quenk_pch(net FROM session LINK quenk_asio HEADERS
-  <calyra-client/connection.hpp> <calyra-client/client.hpp>)
+# The network side's files share the client's components and the channel;
+# the connection and everything else that reads Asio stay out, since Asio's
+# size would cost every file of the relay and the services.
+quenk_pch(net FROM session HEADERS
+  <calyra-client/client.hpp> <platform/rt/channel.hpp>)
+
+# The session tests drive a connection each: their set adds the connection
+# (and Asio under it) to the network side's.
+quenk_pch(connection FROM net LINK quenk_asio HEADERS
+  <calyra-client/connection.hpp>)

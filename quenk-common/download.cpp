@@ -1,19 +1,19 @@
 #include "quenk-common/download.hpp"
 
+#include "quenk-common/download_batch.hpp"
 #include "quenk-common/paths.hpp"
 #include "quenk-common/retry.hpp"
 #include "quenk-common/tasks.hpp"
+
+#include "platform/base/try.hpp"
 
 #include <fmt/format.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <asio/experimental/channel.hpp>
-#include <atomic>
-#include <cerrno>
 
-#include <set>
+#include <cerrno>
 #include <utility>
 
 namespace quenk_common::download {
@@ -22,115 +22,75 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Result = tl::expected<void, LauncherError>;
-
 std::error_code last_error() {
     return std::error_code(errno, std::generic_category());
 }
 
-// An open part file, closed when dropped.
-class PartFile {
-public:
-    PartFile() = default;
-    explicit PartFile(int fd) : fd_(fd) {}
-    PartFile(PartFile&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
-    PartFile& operator=(PartFile&& o) noexcept {
-        std::swap(fd_, o.fd_);
-        return *this;
-    }
-    ~PartFile() {
-        if (fd_ >= 0) ::close(fd_);
-    }
+}  // namespace
 
-    // Writes every byte; a write that takes none is an error.
-    std::error_code write_all(std::string_view bytes) {
-        while (!bytes.empty()) {
-            ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                return last_error();
-            }
-            if (n == 0) return std::make_error_code(std::errc::io_error);
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
-        return {};
-    }
+namespace detail {
 
-    // Empties the file and writes from its start again.
-    std::error_code restart() {
-        if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) < 0) return last_error();
-        return {};
-    }
-
-    // Hands the written bytes to the disk without waiting for them.
-    void start_writeback() { ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); }
-    void wait_writeback() {
-        ::sync_file_range(
-            fd_, 0, 0,
-            SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-    }
-
-    std::error_code sync() {
-        if (::fsync(fd_) != 0) return last_error();
-        return {};
-    }
-
-    // Every written byte is already with the operating system (no buffer of
-    // our own); closing reports the last deferred error.
-    std::error_code close() {
-        int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0 && errno != EINTR) return last_error();
-        return {};
-    }
-
-private:
-    int fd_ = -1;
-};
-
-// Bounds the transfers of download_all that run at once, while the files
-// that arrived are verified, flushed to the disk and renamed outside the
-// bound: a flush waits on the disk, not the network, so it must not hold a
-// connection idle. Used on one strand.
-class TransferGate {
-public:
-    TransferGate(asio::any_io_executor executor, std::size_t limit) : tokens_(executor, limit) {}
-
-    rt::awaitable<void> acquire() {
-        co_await tokens_.async_send(asio::error_code{}, true, asio::use_awaitable);
-    }
-    void release() {
-        tokens_.try_receive([](asio::error_code, bool) {});
-    }
-
-private:
-    asio::experimental::channel<void(asio::error_code, bool)> tokens_;
-};
-
-// A place in a TransferGate, given back when dropped.
-class Permit {
-public:
-    Permit() = default;
-    explicit Permit(TransferGate* gate) : gate_(gate) {}
-    Permit(Permit&& o) noexcept : gate_(std::exchange(o.gate_, nullptr)) {}
-    Permit& operator=(Permit&& o) noexcept {
-        std::swap(gate_, o.gate_);
-        return *this;
-    }
-    ~Permit() { release(); }
-    void release() {
-        if (gate_) std::exchange(gate_, nullptr)->release();
-    }
-
-private:
-    TransferGate* gate_ = nullptr;
-};
-
-rt::awaitable<Permit> enter(TransferGate* gate) {
-    if (!gate) co_return Permit();
-    co_await gate->acquire();
-    co_return Permit(gate);
+PartFile::~PartFile() {
+    if (fd_ >= 0) ::close(fd_);
 }
+
+std::error_code PartFile::write_all(std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return last_error();
+        }
+        if (n == 0) return std::make_error_code(std::errc::io_error);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return {};
+}
+
+std::error_code PartFile::restart() {
+    if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) < 0) return last_error();
+    return {};
+}
+
+void PartFile::start_writeback() {
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+void PartFile::wait_writeback() {
+    ::sync_file_range(
+        fd_, 0, 0,
+        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+}
+
+std::error_code PartFile::sync() {
+    if (::fsync(fd_) != 0) return last_error();
+    return {};
+}
+
+std::error_code PartFile::close() {
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) return last_error();
+    return {};
+}
+
+Result finish_file(PartFile& file, const fs::path& part, const fs::path& target) {
+    if (auto ec = file.sync()) return tl::unexpected(LauncherError::file(part, ec));
+    if (auto ec = file.close()) return tl::unexpected(LauncherError::file(part, ec));
+    std::error_code ec;
+    fs::rename(part, target, ec);
+    if (ec) return tl::unexpected(LauncherError::file(target, ec));
+    return {};
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::Batch;
+using detail::PartFile;
+using detail::Permit;
+using detail::Result;
 
 bool retryable(const LauncherError& e) {
     if (e.is<LauncherError::Network>() || e.is<LauncherError::Verify>()) return true;
@@ -212,118 +172,6 @@ Result check_part(const DownloadJob& job, const fs::path& part, PartFile& file) 
     }
     return verified;
 }
-
-// Blocking: the checked part file goes to the disk before it takes its
-// final name, so a power cut cannot leave a file of the right size with
-// bytes that never arrived.
-Result finish_file(PartFile& file, const fs::path& part, const fs::path& target) {
-    if (auto ec = file.sync()) return tl::unexpected(LauncherError::file(part, ec));
-    if (auto ec = file.close()) return tl::unexpected(LauncherError::file(part, ec));
-    std::error_code ec;
-    fs::rename(part, target, ec);
-    if (ec) return tl::unexpected(LauncherError::file(target, ec));
-    return {};
-}
-
-// Checked files of download_all, flushed and renamed in batches, since a
-// flush costs a journal commit: flushed one by one, two thousand small files
-// spend far longer on the disk than on the network. While one batch is with
-// the disk the next gathers; the first file to arrive while no batch is
-// running flushes the batches until none is left. Used on one strand.
-class FlushQueue {
-public:
-    // Files that may wait for a flush at once, each with an open part file.
-    static constexpr std::size_t kWaiting = 256;
-
-    rt::awaitable<Result> finish(PartFile file, fs::path part, fs::path target) {
-        auto entry = std::make_shared<Entry>(co_await asio::this_coro::executor);
-        pending_.push_back(
-            Pending{Item{std::move(file), std::move(part), std::move(target)}, entry});
-        if (flushing_) {
-            co_await entry->signal.async_receive(asio::use_awaitable);
-            co_return std::move(entry->result);
-        }
-        flushing_ = true;
-        struct Leave {
-            bool& flushing;
-            ~Leave() { flushing = false; }
-        } leave{flushing_};
-        while (!pending_.empty()) {
-            std::vector<Pending> batch = std::exchange(pending_, {});
-            struct Shared {
-                std::vector<Item> items;
-                std::vector<Result> results;
-            };
-            auto shared = std::make_shared<Shared>();
-            shared->items.reserve(batch.size());
-            for (auto& p : batch) shared->items.push_back(std::move(p.item));
-            shared->results.resize(batch.size());
-            // The data of the whole batch first, then one flush commits the
-            // journal for all; the other flushes find little left and run
-            // side by side.
-            auto first = [shared] {
-                for (auto& i : shared->items) i.file.wait_writeback();
-                auto& i = shared->items.front();
-                shared->results.front() = finish_file(i.file, i.part, i.target);
-            };
-            auto done = co_await run_blocking(std::move(first));
-            const std::size_t rest = shared->items.size() - 1;
-            const std::size_t lanes = std::min<std::size_t>(8, rest);
-            auto lane = [shared, rest, lanes](std::size_t l) -> rt::awaitable<bool> {
-                auto work = [shared, rest, lanes, l] {
-                    for (std::size_t k = 1 + l; k <= rest; k += lanes) {
-                        auto& i = shared->items[k];
-                        shared->results[k] = finish_file(i.file, i.part, i.target);
-                    }
-                };
-                auto r = co_await run_blocking(std::move(work));
-                if (!r) {
-                    for (std::size_t k = 1 + l; k <= rest; k += lanes)
-                        shared->results[k] = tl::unexpected(LauncherError::message(
-                            Notice::FileTaskIncomplete, {}, task_failure_text(r.error())));
-                }
-                co_return true;
-            };
-            if (done && lanes > 0) co_await run_limited(lanes, lanes, std::move(lane));
-            for (std::size_t k = 0; k < batch.size(); ++k) {
-                Entry& e = *batch[k].entry;
-                if (done) {
-                    e.result = std::move(shared->results[k]);
-                } else {
-                    e.result = tl::unexpected(LauncherError::message(
-                        Notice::FileTaskIncomplete, {}, task_failure_text(done.error())));
-                }
-                if (batch[k].entry != entry) e.signal.try_send(asio::error_code{}, true);
-            }
-        }
-        co_return std::move(entry->result);
-    }
-
-private:
-    struct Item {
-        PartFile file;
-        fs::path part;
-        fs::path target;
-    };
-    struct Entry {
-        explicit Entry(asio::any_io_executor ex) : signal(ex, 1) {}
-        Result result;
-        asio::experimental::channel<void(asio::error_code, bool)> signal;
-    };
-    struct Pending {
-        Item item;
-        std::shared_ptr<Entry> entry;
-    };
-    std::vector<Pending> pending_;
-    bool flushing_ = false;
-};
-
-// What the downloads of one download_all share.
-struct Batch {
-    Batch(asio::any_io_executor ex, std::size_t transfers) : gate(std::move(ex), transfers) {}
-    TransferGate gate;
-    FlushQueue flushes;
-};
 
 // The answer to a request for the file, and where its body goes on in the
 // part file.
@@ -426,7 +274,7 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
     }
     PartFile file = std::move(opened.file);
     std::uint64_t offset = opened.length;
-    Permit permit = co_await enter(batch ? &batch->gate : nullptr);
+    Permit permit = co_await enter(batch);
 
     auto answer = co_await request_file(dl, job, validator, offset);
     if (!answer) {
@@ -490,8 +338,12 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
                                                         task_failure_text(checked.error())));
     }
     if (!*checked) co_return tl::unexpected(std::move(*checked).error());
-    co_return co_await batch->flushes.finish(std::move(**checked), part, job.path);
+    co_return co_await finish_batched(*batch, std::move(**checked), part, job.path);
 }
+
+}  // namespace
+
+namespace detail {
 
 rt::awaitable<Result> download_batched(const Downloader& downloader, const DownloadJob& job,
                                        std::optional<std::string> validator,
@@ -505,7 +357,7 @@ rt::awaitable<Result> download_batched(const Downloader& downloader, const Downl
     }
 }
 
-}  // namespace
+}  // namespace detail
 
 ExpectedDigest expected_sha1(std::string_view text) {
     return ExpectedDigest{hash::normalize_hex(text), HashAlgorithm::Sha1};
@@ -545,7 +397,8 @@ rt::awaitable<tl::expected<void, LauncherError>> download_file(const Downloader&
                                                                std::optional<std::string> validator,
                                                                ByteProgress progress) {
     if (!progress) progress = [](std::uint64_t) {};
-    co_return co_await download_batched(downloader, job, std::move(validator), progress, nullptr);
+    co_return co_await detail::download_batched(downloader, job, std::move(validator), progress,
+                                                nullptr);
 }
 
 rt::awaitable<tl::expected<bool, LauncherError>> ensure_file(const Downloader& downloader,
@@ -557,97 +410,6 @@ rt::awaitable<tl::expected<bool, LauncherError>> ensure_file(const Downloader& d
     auto r = co_await download_file(downloader, std::move(job), std::nullopt, ignore);
     if (!r) co_return tl::unexpected(std::move(r).error());
     co_return true;
-}
-
-rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
-    std::vector<DownloadJob> jobs, const Downloader& downloader, ProgressSink& sink, Stage stage,
-    bool repair) {
-    // The first job of each path stays.
-    {
-        std::set<fs::path> seen;
-        std::vector<DownloadJob> unique;
-        unique.reserve(jobs.size());
-        for (auto& job : jobs) {
-            if (seen.insert(job.path).second) unique.push_back(std::move(job));
-        }
-        jobs = std::move(unique);
-    }
-    const std::size_t unique = jobs.size();
-
-    // Check phase: 8 checkers on the blocking pool, each taking the next
-    // file as soon as it is done with one. The list lives in shared state,
-    // since a checker runs to its end even if this task is dropped.
-    struct Checks {
-        std::vector<DownloadJob> jobs;
-        std::vector<char> current;
-        std::atomic<std::size_t> next{0};
-        std::atomic<bool> stop{false};
-    };
-    auto checks = std::make_shared<Checks>();
-    checks->jobs = std::move(jobs);
-    checks->current.assign(unique, 0);
-    struct StopOnDrop {
-        std::shared_ptr<Checks> checks;
-        ~StopOnDrop() { checks->stop = true; }
-    } stop_on_drop{checks};
-    // Named, not written inside co_await: GCC 12 destroys such lambdas twice.
-    auto checker = [checks, repair](std::size_t) -> rt::awaitable<bool> {
-        auto check = [checks, repair] {
-            for (;;) {
-                if (checks->stop) return;
-                std::size_t i = checks->next++;
-                if (i >= checks->jobs.size()) return;
-                checks->current[i] = file_is_current(checks->jobs[i], repair) ? 1 : 0;
-            }
-        };
-        co_await run_blocking(std::move(check));
-        co_return true;
-    };
-    co_await run_limited(std::min<std::size_t>(8, unique), 8, std::move(checker));
-    const std::vector<DownloadJob>& all_jobs = checks->jobs;
-    std::vector<std::size_t> queued;
-    for (std::size_t i = 0; i < unique; ++i) {
-        if (!checks->current[i]) queued.push_back(i);
-    }
-
-    ProgressUnit unit = ProgressUnit::Bytes;
-    std::uint64_t total = 0;
-    for (std::size_t i : queued) {
-        if (!all_jobs[i].size) {
-            unit = ProgressUnit::Files;
-            break;
-        }
-        total += *all_jobs[i].size;
-    }
-    if (unit == ProgressUnit::Files) total = queued.size();
-    sink.report(ProgressEvent::started(stage, total, unit));
-
-    std::atomic<std::uint64_t> bytes{0};
-    std::size_t downloaded = 0;
-    std::optional<LauncherError> failure;
-    ByteProgress counting = [&](std::uint64_t n) {
-        bytes += n;
-        if (unit == ProgressUnit::Bytes) sink.report(ProgressEvent::advanced(stage, n));
-    };
-    const std::size_t transfers = std::max<std::size_t>(downloader.parallelism, 1);
-    Batch batch(co_await asio::this_coro::executor, transfers);
-    auto fetch_one = [&](std::size_t k) -> rt::awaitable<bool> {
-        auto r = co_await download_batched(downloader, all_jobs[queued[k]], std::nullopt, counting,
-                                           &batch);
-        if (!r) {
-            if (!failure) failure = std::move(r).error();
-            co_return false;
-        }
-        ++downloaded;
-        if (unit == ProgressUnit::Files) sink.report(ProgressEvent::advanced(stage, 1));
-        co_return true;
-    };
-    // Besides the transfers, places for files that wait for their batch's
-    // flush: a batch grows while the one before it is with the disk.
-    co_await run_limited(queued.size(), transfers + FlushQueue::kWaiting, std::move(fetch_one));
-    if (failure) co_return tl::unexpected(std::move(*failure));
-    sink.report(ProgressEvent::finished(stage));
-    co_return DownloadSummary{downloaded, unique - downloaded, bytes.load()};
 }
 
 }  // namespace quenk_common::download

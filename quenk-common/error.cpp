@@ -30,6 +30,20 @@ bool ErrorSource::operator==(const ErrorSource& other) const {
     return *cause == *other.cause;
 }
 
+LauncherError::LauncherError(Network v) : case_(std::move(v)) {}
+LauncherError::LauncherError(Status v) : case_(std::move(v)) {}
+LauncherError::LauncherError(File v) : case_(std::move(v)) {}
+LauncherError::LauncherError(Verify v) : case_(std::move(v)) {}
+LauncherError::LauncherError(Read v) : case_(std::move(v)) {}
+LauncherError::LauncherError(Message v) : case_(std::move(v)) {}
+LauncherError::LauncherError(Launch v) : case_(std::move(v)) {}
+LauncherError::LauncherError(Update v) : case_(std::move(v)) {}
+LauncherError::LauncherError(const LauncherError& other) = default;
+LauncherError::LauncherError(LauncherError&& other) noexcept = default;
+LauncherError& LauncherError::operator=(const LauncherError& other) = default;
+LauncherError& LauncherError::operator=(LauncherError&& other) noexcept = default;
+LauncherError::~LauncherError() = default;
+
 LauncherError LauncherError::network(std::string url, ErrorSource source) {
     return Network{std::move(url), std::move(source)};
 }

@@ -145,14 +145,21 @@ public:
 
     using Case = std::variant<Network, Status, File, Verify, Read, Message, Launch, Update>;
 
-    LauncherError(Network v) : case_(std::move(v)) {}
-    LauncherError(Status v) : case_(std::move(v)) {}
-    LauncherError(File v) : case_(std::move(v)) {}
-    LauncherError(Verify v) : case_(std::move(v)) {}
-    LauncherError(Read v) : case_(std::move(v)) {}
-    LauncherError(Message v) : case_(std::move(v)) {}
-    LauncherError(Launch v) : case_(std::move(v)) {}
-    LauncherError(Update v) : case_(std::move(v)) {}
+    // Defined in error.cpp, as are the copies and moves: each would otherwise
+    // expand a visit over every case in every file that passes an error on.
+    LauncherError(Network v);
+    LauncherError(Status v);
+    LauncherError(File v);
+    LauncherError(Verify v);
+    LauncherError(Read v);
+    LauncherError(Message v);
+    LauncherError(Launch v);
+    LauncherError(Update v);
+    LauncherError(const LauncherError& other);
+    LauncherError(LauncherError&& other) noexcept;
+    LauncherError& operator=(const LauncherError& other);
+    LauncherError& operator=(LauncherError&& other) noexcept;
+    ~LauncherError();
 
     static LauncherError network(std::string url, ErrorSource source);
     // The client's Turkish text as the cause, its library text for the log.

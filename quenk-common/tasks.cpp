@@ -1,7 +1,6 @@
 #include "quenk-common/tasks.hpp"
 
 #include "platform/rt/limited.hpp"
-#include "platform/rt/timer.hpp"
 
 namespace quenk_common {
 
@@ -9,13 +8,13 @@ rt::awaitable<bool> run_limited(std::size_t count, std::size_t limit, LimitedJob
     co_return co_await rt::run_limited(count, limit, std::move(job));
 }
 
-rt::awaitable<bool> sleep_for(rt::Clock::duration d) {
-    co_return co_await rt::sleep_for(d);
-}
-
-rt::awaitable<bool> finish_within(rt::Clock::duration d, rt::awaitable<bool> work) {
-    auto ended = co_await rt::with_timeout(d, std::move(work));
-    co_return ended.has_value();
+rt::awaitable<tl::expected<void, LauncherError>> run_file_work(BlockingWork work) {
+    auto done = co_await run_blocking_work(std::move(work));
+    if (!done) {
+        co_return tl::unexpected(LauncherError::message(Notice::FileTaskIncomplete, {},
+                                                        task_failure_text(done.error())));
+    }
+    co_return tl::expected<void, LauncherError>{};
 }
 
 }  // namespace quenk_common

@@ -63,15 +63,17 @@ rt::awaitable<rt::TaskResult<std::invoke_result_t<F&>>> run_blocking(F f) {
     }
 }
 
+// run_blocking_work for a file step: work that cannot complete is the
+// Message "Dosya işlemi tamamlanamadı: {}".
+rt::awaitable<tl::expected<void, LauncherError>> run_file_work(BlockingWork work);
+
 namespace detail {
+// Awaits the step, which leaves its result in `slot`.
 template <class R>
-rt::awaitable<R> file_step_result(rt::awaitable<rt::TaskResult<R>> step) {
-    auto r = co_await std::move(step);
-    if (!r) {
-        co_return tl::unexpected(
-            LauncherError::message(Notice::FileTaskIncomplete, {}, task_failure_text(r.error())));
-    }
-    co_return std::move(*r);
+rt::awaitable<R> collect_file_step(BlockingWork work, std::shared_ptr<std::optional<R>> slot) {
+    auto done = co_await run_file_work(std::move(work));
+    if (!done) co_return tl::unexpected(std::move(done).error());
+    co_return std::move(**slot);
 }
 }  // namespace detail
 
@@ -79,7 +81,10 @@ rt::awaitable<R> file_step_result(rt::awaitable<rt::TaskResult<R>> step) {
 // a step that cannot complete is the Message "Dosya işlemi tamamlanamadı: {}".
 template <class F>
 rt::awaitable<std::invoke_result_t<F&>> run_file_step(F f) {
-    return detail::file_step_result<std::invoke_result_t<F&>>(run_blocking(std::move(f)));
+    using R = std::invoke_result_t<F&>;
+    auto held = std::make_shared<F>(std::move(f));
+    auto slot = std::make_shared<std::optional<R>>();
+    return detail::collect_file_step<R>([held, slot] { slot->emplace((*held)()); }, slot);
 }
 
 using LimitedJob = std::function<rt::awaitable<bool>(std::size_t)>;
@@ -102,6 +107,23 @@ rt::awaitable<bool> store_result(rt::awaitable<T> work, std::shared_ptr<std::opt
     co_return true;
 }
 }  // namespace detail
+
+namespace detail {
+template <class T>
+rt::awaitable<void> fill_slot(rt::awaitable<T> work, std::shared_ptr<std::optional<T>> slot) {
+    slot->emplace(co_await std::move(work));
+}
+}  // namespace detail
+
+// ThreadedRuntime::block_on through the spawn compiled once: runs the work
+// to its end and returns its result. Not for a thread of the runtime.
+template <class T>
+rt::TaskResult<T> block_on(rt::ThreadedRuntime& runtime, rt::awaitable<T> work) {
+    auto slot = std::make_shared<std::optional<T>>();
+    auto done = spawn(runtime, detail::fill_slot<T>(std::move(work), slot)).wait();
+    if (!done) return tl::unexpected(std::move(done).error());
+    return rt::TaskResult<T>(std::move(**slot));
+}
 
 // rt::with_timeout: the work's result, or nothing when it did not finish
 // within d (the work is then cancelled).

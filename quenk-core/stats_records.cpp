@@ -1,3 +1,4 @@
+// The JSON forms of the stats service's replies.
 #include "quenk-core/stats_records.hpp"
 
 namespace quenk_core {
@@ -16,20 +17,6 @@ std::string_view drc_state_text(DrcState state) {
             break;
     }
     return "unknown";
-}
-
-std::string_view stats_state_name(StatsState state) {
-    switch (state) {
-        case StatsState::Off:
-            return "Off";
-        case StatsState::Live:
-            return "Live";
-        case StatsState::Stale:
-            return "Stale";
-        case StatsState::Unreachable:
-            break;
-    }
-    return "Unreachable";
 }
 
 }  // namespace quenk_core
@@ -53,4 +40,8 @@ void Codec<quenk_core::DrcState>::write(Writer& writer, quenk_core::DrcState sta
 
 }  // namespace platform::json
 
-QUENK_STATS_RECORDS()
+template struct platform::json::Codec<quenk_core::PlayerCard>;
+template struct platform::json::Codec<quenk_core::Drc>;
+template struct platform::json::Codec<quenk_core::Boards>;
+
+QUENK_STATS_REPLY_RECORDS()

@@ -233,21 +233,32 @@ struct platform::json::Codec<quenk_core::DrcState> {
     static void write(Writer& writer, quenk_core::DrcState state);
 };
 
-// Each record's reader and writer is compiled once, in stats_records.cpp,
-// for the client, the command layer and the tests that read and write them.
+// Each record's reader and writer is compiled once, for the client, the
+// command layer and the tests that read and write them: the service's
+// replies in stats_records.cpp, the stored copies of them in stats_cache.cpp,
+// the page's view in stats_view.cpp.
 #define QUENK_STATS_JSON_FORMS(kind, T)                                                        \
     kind template tl::expected<T, platform::json::Error> platform::json::from_json<T>(         \
         std::string_view, const platform::json::ReadOptions&);                                 \
     kind template tl::expected<std::string, platform::json::Error> platform::json::to_json<T>( \
         const T&, platform::json::Style);
-#define QUENK_STATS_RECORDS(kind)                                          \
-    QUENK_STATS_JSON_FORMS(kind, quenk_core::PlayerCard)                   \
-    QUENK_STATS_JSON_FORMS(kind, quenk_core::Drc)                          \
-    QUENK_STATS_JSON_FORMS(kind, quenk_core::PlayerReply)                  \
-    QUENK_STATS_JSON_FORMS(kind, quenk_core::ErrorReply)                   \
-    QUENK_STATS_JSON_FORMS(kind, quenk_core::Boards)                       \
+#define QUENK_STATS_REPLY_RECORDS(kind)                   \
+    QUENK_STATS_JSON_FORMS(kind, quenk_core::PlayerCard)  \
+    QUENK_STATS_JSON_FORMS(kind, quenk_core::Drc)         \
+    QUENK_STATS_JSON_FORMS(kind, quenk_core::PlayerReply) \
+    QUENK_STATS_JSON_FORMS(kind, quenk_core::ErrorReply)  \
+    QUENK_STATS_JSON_FORMS(kind, quenk_core::Boards)
+#define QUENK_STATS_CACHE_RECORDS(kind)                                    \
     QUENK_STATS_JSON_FORMS(kind, quenk_core::CardData)                     \
     QUENK_STATS_JSON_FORMS(kind, quenk_core::Cached<quenk_core::CardData>) \
-    QUENK_STATS_JSON_FORMS(kind, quenk_core::Cached<quenk_core::Boards>)   \
-    QUENK_STATS_JSON_FORMS(kind, quenk_core::StatsView)
-QUENK_STATS_RECORDS(extern)
+    QUENK_STATS_JSON_FORMS(kind, quenk_core::Cached<quenk_core::Boards>)
+#define QUENK_STATS_VIEW_RECORDS(kind) QUENK_STATS_JSON_FORMS(kind, quenk_core::StatsView)
+QUENK_STATS_REPLY_RECORDS(extern)
+QUENK_STATS_CACHE_RECORDS(extern)
+QUENK_STATS_VIEW_RECORDS(extern)
+
+// The records that replies, stored copies and the view all hold, compiled
+// once in stats_records.cpp.
+extern template struct platform::json::Codec<quenk_core::PlayerCard>;
+extern template struct platform::json::Codec<quenk_core::Drc>;
+extern template struct platform::json::Codec<quenk_core::Boards>;

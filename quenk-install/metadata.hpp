@@ -301,5 +301,14 @@ struct Codec<quenk_install::mojang::ArgEntry> {
 // records, apart from the documents that hold them.
 extern template struct Codec<quenk_install::mojang::Rule>;
 extern template struct Codec<quenk_install::mojang::Arguments>;
+// Compiled once, in downloads.cpp, with the rest of the records of what a
+// version description lists for download.
+extern template struct Codec<quenk_install::mojang::Artifact>;
+extern template struct Codec<quenk_install::mojang::LibraryDownloads>;
+extern template struct Codec<quenk_install::mojang::Library>;
+extern template struct Codec<quenk_install::mojang::VersionDownloads>;
+// Compiled once, in asset_index.cpp.
+extern template struct Codec<quenk_install::mojang::AssetObject>;
+extern template struct Codec<quenk_install::mojang::AssetIndex>;
 
 }  // namespace platform::json

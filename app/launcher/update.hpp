@@ -70,6 +70,11 @@ tl::expected<UpdateFeed, quenk_common::LauncherError> parse_update_feed(std::str
 tl::expected<std::pair<std::string, std::string>, quenk_common::LauncherError> installer_in_zip(
     std::string_view data);
 
+// Hands the verified package (an installer, or an archive holding one) to
+// its installer, written under the configuration's temporary directory.
+tl::expected<void, quenk_common::LauncherError> install_update_package(const UpdaterConfig& config,
+                                                                       std::string_view package);
+
 // false when no newer launcher is published; nothing when an installer was
 // started (the process is ending); else the failure as a command error.
 rt::awaitable<tl::expected<std::optional<bool>, CommandError>> update_launcher(AppState& state,

@@ -185,9 +185,8 @@ using HudEventVariant =
                  hud::LevelEntered, hud::ConfigurationEntered, hud::ServerOnlineMode,
                  hud::TeamUpdate, hud::Scoreboard>;
 
-// Moved and destroyed out of line (in messages.cpp, where the screen
-// message that carries it is destroyed), as the entity look is. Built, read
-// and visited as the variant it is.
+// Moved and destroyed out of line (in hud_event.cpp), as the messages that
+// carry it are. Built, read and visited as the variant it is.
 struct HudEvent : HudEventVariant {
     using HudEventVariant::HudEventVariant;
     HudEvent(HudEvent&&) noexcept;

@@ -79,6 +79,9 @@ struct Other {};
 }  // namespace hover
 using SpanHoverEvent = std::variant<hover::ShowText, hover::Other>;
 
+// Copied, moved and destroyed out of line (rich_text.cpp), as RichText is:
+// written inline, every file that handles a text would expand them over the
+// click and hover variants.
 struct SpanStyle {
     std::optional<std::uint32_t> colour;         // RGB
     std::optional<std::uint32_t> shadow_colour;  // ARGB
@@ -87,6 +90,13 @@ struct SpanStyle {
     std::optional<SpanHoverEvent> hover;
     std::optional<std::string> insertion;
     std::optional<std::string> font;
+
+    SpanStyle();
+    SpanStyle(const SpanStyle&);
+    SpanStyle(SpanStyle&&) noexcept;
+    SpanStyle& operator=(const SpanStyle&);
+    SpanStyle& operator=(SpanStyle&&) noexcept;
+    ~SpanStyle();
 };
 
 struct TextPlayerProfile {
@@ -144,10 +154,20 @@ using RichTextContent =
     std::variant<content::Object, content::Literal, content::Translatable, content::Keybind,
                  content::Score, content::Selector, content::Nbt>;
 
+// Built as {content, style, siblings}, each part optional from the right.
 struct RichText {
     RichTextContent content = content::Literal{};
     SpanStyle style;
     std::vector<RichText> siblings;
+
+    RichText();
+    RichText(RichTextContent content, SpanStyle style = {},  // NOLINT
+             std::vector<RichText> siblings = {});
+    RichText(const RichText&);
+    RichText(RichText&&) noexcept;
+    RichText& operator=(const RichText&);
+    RichText& operator=(RichText&&) noexcept;
+    ~RichText();
 };
 
 }  // namespace client_net

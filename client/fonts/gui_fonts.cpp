@@ -2,6 +2,9 @@
 
 namespace client::fonts {
 
+GuiFonts::GuiFonts(const ResourceReader& reader) : glyphs_(reader), textures_(reader) {}
+GuiFonts::~GuiFonts() = default;
+
 void GuiFonts::attach(gui::GuiState& state) {
     state.uploads = this;
     if (!state.game_gui) return;

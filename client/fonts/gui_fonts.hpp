@@ -16,9 +16,10 @@ namespace client::fonts {
 class GuiFonts final : public gui::GuiUploads {
 public:
     // The reader must outlive the fonts.
-    explicit GuiFonts(const ResourceReader& reader) : glyphs_(reader), textures_(reader) {}
+    explicit GuiFonts(const ResourceReader& reader);
     GuiFonts(const GuiFonts&) = delete;
     GuiFonts& operator=(const GuiFonts&) = delete;
+    ~GuiFonts() override;
 
     // Makes the state's game GUI (when it has one) draw with these and hand
     // their uploads over each frame.

@@ -94,6 +94,10 @@ std::array<std::uint32_t, 16> globals_block(std::uint32_t width, std::uint32_t h
     return b;
 }
 
+GuiGpu::GuiGpu(GuiGpu&&) noexcept = default;
+GuiGpu& GuiGpu::operator=(GuiGpu&&) noexcept = default;
+GuiGpu::~GuiGpu() = default;
+
 tl::expected<GuiGpu, ClientError> GuiGpu::create(const gpu_api::Device& device,
                                                  gpu_api::TextureFormat surface_format,
                                                  GuiShaderSource& shaders) {

@@ -110,6 +110,9 @@ public:
     [[nodiscard]] static tl::expected<GuiGpu, ClientError> create(
         const platform::gpu::Device& device, platform::gpu::TextureFormat surface_format,
         GuiShaderSource& shaders);
+    GuiGpu(GuiGpu&&) noexcept;
+    GuiGpu& operator=(GuiGpu&&) noexcept;
+    ~GuiGpu();
 
     // The key's texture exists with exactly this size (at least 1 × 1);
     // a different size replaces it, contents lost.

@@ -21,6 +21,10 @@ std::int32_t scrolling_label_offset(std::int32_t overflow, double now) {
     return platform::saturating_cast<std::int32_t>(std::trunc((t * 0.5 + 0.5) * w));
 }
 
+GuiFrameBuilder::GuiFrameBuilder(GuiFrameBuilder&&) noexcept = default;
+GuiFrameBuilder& GuiFrameBuilder::operator=(GuiFrameBuilder&&) noexcept = default;
+GuiFrameBuilder::~GuiFrameBuilder() = default;
+
 GuiFrameBuilder::GuiFrameBuilder(GuiClock::time_point now)
     : screen_stamp_(change_stamp()), texture_stamp_(change_stamp()), start_(now) {}
 

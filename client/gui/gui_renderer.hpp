@@ -124,6 +124,9 @@ std::int32_t scrolling_label_offset(std::int32_t overflow, double now);
 class GuiFrameBuilder {
 public:
     explicit GuiFrameBuilder(GuiClock::time_point now);
+    GuiFrameBuilder(GuiFrameBuilder&&) noexcept;
+    GuiFrameBuilder& operator=(GuiFrameBuilder&&) noexcept;
+    ~GuiFrameBuilder();
 
     void set_hud(std::unique_ptr<HudElements> hud) { hud_ = std::move(hud); }
     void set_fonts(GlyphSource* fonts) { text_.fonts = fonts; }

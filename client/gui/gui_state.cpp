@@ -8,6 +8,11 @@
 
 namespace client::gui {
 
+GuiState::GuiState() = default;
+GuiState::GuiState(GuiState&&) noexcept = default;
+GuiState& GuiState::operator=(GuiState&&) noexcept = default;
+GuiState::~GuiState() = default;
+
 namespace gpu_api = platform::gpu;
 
 tl::expected<GuiState, ClientError> build_gui_atlas(const gpu_api::Device& device,

@@ -54,6 +54,11 @@ public:
 };
 
 struct GuiState {
+    GuiState();
+    GuiState(GuiState&&) noexcept;
+    GuiState& operator=(GuiState&&) noexcept;
+    ~GuiState();
+
     GuiAtlas atlas;
     GuiAtlas icon_area = gui_atlas_icon_area();
     GuiSpriteTable sprites{};

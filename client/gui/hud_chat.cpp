@@ -7,6 +7,13 @@
 
 namespace client::gui {
 
+HudChat::HudChat() = default;
+HudChat::HudChat(const HudChat&) = default;
+HudChat& HudChat::operator=(const HudChat&) = default;
+HudChat::HudChat(HudChat&&) noexcept = default;
+HudChat& HudChat::operator=(HudChat&&) noexcept = default;
+HudChat::~HudChat() = default;
+
 namespace {
 
 constexpr std::int32_t open_rows = 20;

@@ -38,6 +38,13 @@ struct ChatCache {
 };
 
 struct HudChat {
+    HudChat();
+    HudChat(const HudChat&);
+    HudChat& operator=(const HudChat&);
+    HudChat(HudChat&&) noexcept;
+    HudChat& operator=(HudChat&&) noexcept;
+    ~HudChat();
+
     std::deque<ChatMessage> messages;  // newest first
     std::deque<ChatLine> lines;        // newest first
     // offset: lines scrolled up from the newest; second: a line arrived while

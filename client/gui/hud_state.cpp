@@ -10,6 +10,13 @@
 
 namespace client::gui {
 
+HudState::HudState() = default;
+HudState::HudState(const HudState&) = default;
+HudState& HudState::operator=(const HudState&) = default;
+HudState::HudState(HudState&&) noexcept = default;
+HudState& HudState::operator=(HudState&&) noexcept = default;
+HudState::~HudState() = default;
+
 namespace {
 
 namespace proxy = client_net::proxy;

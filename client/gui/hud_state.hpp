@@ -64,6 +64,13 @@ struct HudElementCaches {
 };
 
 struct HudState {
+    HudState();
+    HudState(const HudState&);
+    HudState& operator=(const HudState&);
+    HudState(HudState&&) noexcept;
+    HudState& operator=(HudState&&) noexcept;
+    ~HudState();
+
     HudScoreboard scoreboard;
     std::optional<HudText> action_bar;
     std::uint64_t action_bar_stamp = change_stamp();

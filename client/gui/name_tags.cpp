@@ -7,6 +7,13 @@
 
 namespace client::gui {
 
+NameTagLabel::NameTagLabel() = default;
+NameTagLabel::NameTagLabel(const NameTagLabel&) = default;
+NameTagLabel& NameTagLabel::operator=(const NameTagLabel&) = default;
+NameTagLabel::NameTagLabel(NameTagLabel&&) noexcept = default;
+NameTagLabel& NameTagLabel::operator=(NameTagLabel&&) noexcept = default;
+NameTagLabel::~NameTagLabel() = default;
+
 namespace {
 
 constexpr std::uint32_t see_through_colour = 0x80FFFFFFu;

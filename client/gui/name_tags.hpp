@@ -30,6 +30,13 @@ struct NameTagRequest {
 };
 
 struct NameTagLabel {
+    NameTagLabel();
+    NameTagLabel(const NameTagLabel&);
+    NameTagLabel& operator=(const NameTagLabel&);
+    NameTagLabel(NameTagLabel&&) noexcept;
+    NameTagLabel& operator=(NameTagLabel&&) noexcept;
+    ~NameTagLabel();
+
     std::optional<std::vector<WorldQuad>> see_through_quads;  // none until laid out
     std::vector<WorldQuad> normal_quads;
     bool refresh = false;         // obfuscated text: laid out again on each request

@@ -62,6 +62,10 @@ GuiRectInstance GuiRectInstance::make(std::array<float, 4> rect, std::array<floa
     return out;
 }
 
+GuiRectPipeline::GuiRectPipeline(GuiRectPipeline&&) noexcept = default;
+GuiRectPipeline& GuiRectPipeline::operator=(GuiRectPipeline&&) noexcept = default;
+GuiRectPipeline::~GuiRectPipeline() = default;
+
 tl::expected<GuiRectPipeline, ClientError> GuiRectPipeline::create(
     const gpu_api::Device& device, gpu_api::TextureFormat surface_format) {
     const std::uint32_t limit = device.limits().max_texture_dimension_2d;

@@ -43,6 +43,9 @@ public:
     // Fails when the device's largest 2D texture is below the atlas's size.
     [[nodiscard]] static tl::expected<GuiRectPipeline, ClientError> create(
         const platform::gpu::Device& device, platform::gpu::TextureFormat surface_format);
+    GuiRectPipeline(GuiRectPipeline&&) noexcept;
+    GuiRectPipeline& operator=(GuiRectPipeline&&) noexcept;
+    ~GuiRectPipeline();
 
     // Writes the changed layers (and those behind a layer whose size
     // changed) into the instance buffer, growing it to a power of two.

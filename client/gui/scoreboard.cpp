@@ -6,6 +6,13 @@
 
 namespace client::gui {
 
+HudTeam::HudTeam() = default;
+HudTeam::HudTeam(const HudTeam&) = default;
+HudTeam& HudTeam::operator=(const HudTeam&) = default;
+HudTeam::HudTeam(HudTeam&&) noexcept = default;
+HudTeam& HudTeam::operator=(HudTeam&&) noexcept = default;
+HudTeam::~HudTeam() = default;
+
 namespace {
 
 namespace proxy = client_net::proxy;
@@ -95,6 +102,11 @@ void apply_change(HudScoreboard& board, proxy::scoreboard::ResetScore&& r) {
 }  // namespace
 
 HudScoreboard::HudScoreboard() : stamp(change_stamp()) {}
+HudScoreboard::HudScoreboard(const HudScoreboard&) = default;
+HudScoreboard& HudScoreboard::operator=(const HudScoreboard&) = default;
+HudScoreboard::HudScoreboard(HudScoreboard&&) noexcept = default;
+HudScoreboard& HudScoreboard::operator=(HudScoreboard&&) noexcept = default;
+HudScoreboard::~HudScoreboard() = default;
 
 const HudTeam* HudScoreboard::team_of(std::string_view name, const std::string** team_name) const {
     const auto it = member_team.find(std::string(name));

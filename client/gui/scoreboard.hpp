@@ -56,6 +56,13 @@ enum class NameTagRule : std::uint8_t {
 using MemberList = OrderedIndex<std::string, bool>;
 
 struct HudTeam {
+    HudTeam();
+    HudTeam(const HudTeam&);
+    HudTeam& operator=(const HudTeam&);
+    HudTeam(HudTeam&&) noexcept;
+    HudTeam& operator=(HudTeam&&) noexcept;
+    ~HudTeam();
+
     HudText display_name, prefix, suffix;
     std::optional<std::uint32_t> colour;  // RGB
     std::uint8_t name_tag_visibility = 0;
@@ -98,6 +105,11 @@ struct HudScoreboard {
     std::uint64_t stamp = 0;
 
     HudScoreboard();
+    HudScoreboard(const HudScoreboard&);
+    HudScoreboard& operator=(const HudScoreboard&);
+    HudScoreboard(HudScoreboard&&) noexcept;
+    HudScoreboard& operator=(HudScoreboard&&) noexcept;
+    ~HudScoreboard();
 
     const HudTeam* team_of(std::string_view name, const std::string** team_name = nullptr) const;
     const HudScore* score(std::string_view holder, std::string_view objective) const;

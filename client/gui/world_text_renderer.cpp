@@ -13,6 +13,18 @@
 
 namespace client::gui {
 
+WorldTextState::WorldTextState() = default;
+WorldTextState::WorldTextState(WorldTextState&&) noexcept = default;
+WorldTextState& WorldTextState::operator=(WorldTextState&&) noexcept = default;
+WorldTextState::~WorldTextState() = default;
+
+TextDisplayRequest::TextDisplayRequest() = default;
+TextDisplayRequest::TextDisplayRequest(const TextDisplayRequest&) = default;
+TextDisplayRequest& TextDisplayRequest::operator=(const TextDisplayRequest&) = default;
+TextDisplayRequest::TextDisplayRequest(TextDisplayRequest&&) noexcept = default;
+TextDisplayRequest& TextDisplayRequest::operator=(TextDisplayRequest&&) noexcept = default;
+TextDisplayRequest::~TextDisplayRequest() = default;
+
 namespace gpu_api = platform::gpu;
 
 const std::array<std::string_view, 5> world_text_pipeline_ids{
@@ -80,6 +92,10 @@ bool world_text_draw_fits(const WorldTextDraw& draw, std::uint64_t vertex_bytes,
     if (draw.first_byte > draw.end_byte || draw.end_byte > vertex_bytes) return false;
     return draw.end_byte - draw.first_byte >= std::uint64_t{draw.quad_count} * quad_bytes;
 }
+
+WorldTextRenderer::WorldTextRenderer(WorldTextRenderer&&) noexcept = default;
+WorldTextRenderer& WorldTextRenderer::operator=(WorldTextRenderer&&) noexcept = default;
+WorldTextRenderer::~WorldTextRenderer() = default;
 
 tl::expected<WorldTextRenderer, ClientError> WorldTextRenderer::create(
     gpu_api::Device& device, gpu_api::Queue& queue, gpu_api::TextureFormat colour_format,

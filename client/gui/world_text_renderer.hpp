@@ -28,6 +28,13 @@ namespace client::gui {
 extern const std::array<std::string_view, 5> world_text_pipeline_ids;
 
 struct TextDisplayRequest {
+    TextDisplayRequest();
+    TextDisplayRequest(const TextDisplayRequest&);
+    TextDisplayRequest& operator=(const TextDisplayRequest&);
+    TextDisplayRequest(TextDisplayRequest&&) noexcept;
+    TextDisplayRequest& operator=(TextDisplayRequest&&) noexcept;
+    ~TextDisplayRequest();
+
     HudText text;
     Mat4 transform{};  // the display's place in camera-relative world space
     std::int32_t line_width = 200;
@@ -66,6 +73,9 @@ public:
         platform::gpu::TextureFormat colour_format,
         std::optional<platform::gpu::TextureFormat> depth_format,
         const shaders::ResourceReader& pack);
+    WorldTextRenderer(WorldTextRenderer&&) noexcept;
+    WorldTextRenderer& operator=(WorldTextRenderer&&) noexcept;
+    ~WorldTextRenderer();
 
     // The frame's quads into vertices and draws; `camera` is the view-
     // projection of camera-relative world space.
@@ -128,6 +138,11 @@ private:
 // The world text beside the GUI renderer: its renderer (none when its
 // pipelines could not be made), the name tags and the text displays.
 struct WorldTextState {
+    WorldTextState();
+    WorldTextState(WorldTextState&&) noexcept;
+    WorldTextState& operator=(WorldTextState&&) noexcept;
+    ~WorldTextState();
+
     std::optional<WorldTextRenderer> renderer;
     NameTagState name_tags;
     TextDisplayLayouts displays;

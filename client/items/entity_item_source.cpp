@@ -77,6 +77,8 @@ std::vector<TintLayer> entity_item_layers(const BakedModel& model) {
     return layers;
 }
 
+EntityItemSource::~EntityItemSource() = default;
+
 EntityItemSource::EntityItemSource(const resources::ResourceSource& layers,
                                    std::shared_ptr<const ItemModelSet> set)
     : tables_(layers, std::move(set)) {}

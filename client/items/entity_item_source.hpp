@@ -34,6 +34,7 @@ public:
                      std::shared_ptr<const ItemModelSet> set);
     EntityItemSource(const EntityItemSource&) = delete;
     EntityItemSource& operator=(const EntityItemSource&) = delete;
+    ~EntityItemSource() override;
 
     void models_for_stack(const client_net::ItemView& stack, std::uint8_t context,
                           render::ItemModelList& out) const override;

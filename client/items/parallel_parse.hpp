@@ -6,18 +6,18 @@
 // abnormally, or one that cannot be started at all, fails the whole batch:
 // the caller has no partial results to go on with.
 
-#include "platform/rt/pool.hpp"
-
 #include <tl/expected.hpp>
 
-#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <span>
-#include <system_error>
-#include <thread>
+#include <type_traits>
 #include <vector>
+
+namespace platform::rt {
+class TaskPool;
+}
 
 namespace client::items {
 
@@ -39,58 +39,31 @@ struct ParseWorkers {
 struct ChunkPlan {
     std::size_t workers = 0, chunk = 0;
 };
-inline std::optional<ChunkPlan> plan_chunks(std::size_t n, unsigned processors) {
-    std::size_t c = processors;
-    if (c == 0) c = std::max(1u, std::thread::hardware_concurrency());
-    std::size_t w = std::min(c, n);
-    if (w <= 1) return std::nullopt;
-    w = std::min(w, max_parse_workers);
-    const std::size_t chunk = (n + w - 1) / w;
-    return ChunkPlan{(n + chunk - 1) / chunk, chunk};
-}
+std::optional<ChunkPlan> plan_chunks(std::size_t n, unsigned processors);
+
+namespace detail {
+// Calls fill(first, count) for each chunk of a batch of n items, on the
+// workers or (without a plan) once on the calling thread; false when a
+// worker ended abnormally or could not be started. Every chunk is waited
+// for, even after a failure, since they borrow the caller's batch.
+[[nodiscard]] bool run_parse_chunks(std::size_t n, const ParseWorkers& options,
+                                    const std::function<void(std::size_t, std::size_t)>& fill);
+}  // namespace detail
 
 template <class Item, class F>
 auto parallel_parse_scope(std::span<const Item> batch, F&& parse, const ParseWorkers& options)
     -> tl::expected<std::vector<std::invoke_result_t<F&, const Item&>>, WorkerFailure> {
     using R = std::invoke_result_t<F&, const Item&>;
+    // Each chunk fills its own slots, so the results keep the batch's order.
+    std::vector<std::optional<R>> slots(batch.size());
+    const bool done =
+        detail::run_parse_chunks(batch.size(), options, [&](std::size_t first, std::size_t count) {
+            for (std::size_t i = first; i < first + count; ++i) slots[i].emplace(parse(batch[i]));
+        });
+    if (!done) return tl::unexpected(WorkerFailure{});
     std::vector<R> results;
-    const auto plan = plan_chunks(batch.size(), options.processors);
-    if (!plan) {
-        results.reserve(batch.size());
-        for (const Item& item : batch) results.push_back(parse(item));
-        return results;
-    }
-    std::optional<platform::rt::TaskPool> pool;
-    try {
-        pool.emplace(options.make_pool ? options.make_pool(plan->workers)
-                                       : platform::rt::TaskPool("silah verisi", plan->workers));
-    } catch (const std::system_error&) {
-        return tl::unexpected(WorkerFailure{});
-    }
-    std::vector<platform::rt::Task<std::vector<R>>> tasks;
-    tasks.reserve(plan->workers);
-    for (std::size_t first = 0; first < batch.size(); first += plan->chunk) {
-        const auto chunk = batch.subspan(first, std::min(plan->chunk, batch.size() - first));
-        tasks.push_back(pool->spawn_blocking([chunk, &parse] {
-            std::vector<R> out;
-            out.reserve(chunk.size());
-            for (const Item& item : chunk) out.push_back(parse(item));
-            return out;
-        }));
-    }
-    results.reserve(batch.size());
-    bool failed = false;
-    // Every task is waited for, even after a failure: they borrow the batch.
-    for (auto& task : tasks) {
-        auto chunk_results = task.wait();
-        if (!chunk_results) {
-            failed = true;
-            continue;
-        }
-        if (!failed)
-            std::move(chunk_results->begin(), chunk_results->end(), std::back_inserter(results));
-    }
-    if (failed) return tl::unexpected(WorkerFailure{});
+    results.reserve(slots.size());
+    for (std::optional<R>& slot : slots) results.push_back(std::move(*slot));
     return results;
 }
 

@@ -76,6 +76,10 @@ ModelKey model_key_of(const EntityDrawRecord& r) {
     return k;
 }
 
+EntityRenderer::EntityRenderer(EntityRenderer&&) noexcept = default;
+EntityRenderer& EntityRenderer::operator=(EntityRenderer&&) noexcept = default;
+EntityRenderer::~EntityRenderer() = default;
+
 tl::expected<EntityRenderer, resources::ClientError> EntityRenderer::create(
     gpu::Device device, const EntityRendererInputs& in) {
     EntityRenderer r;

@@ -75,6 +75,9 @@ class EntityRenderer {
 public:
     [[nodiscard]] static tl::expected<EntityRenderer, resources::ClientError> create(
         platform::gpu::Device device, const EntityRendererInputs& inputs);
+    EntityRenderer(EntityRenderer&&) noexcept;
+    EntityRenderer& operator=(EntityRenderer&&) noexcept;
+    ~EntityRenderer();
 
     // Sorts the records, bakes the models not seen before, uploads the
     // frame's instances and bones; returns the number of instances. The

@@ -35,6 +35,10 @@ std::array<float, 4> rotated(const Mat4& r, const std::array<float, 4>& v) {
 
 }  // namespace
 
+PlayerRenderer::PlayerRenderer(PlayerRenderer&&) noexcept = default;
+PlayerRenderer& PlayerRenderer::operator=(PlayerRenderer&&) noexcept = default;
+PlayerRenderer::~PlayerRenderer() = default;
+
 tl::expected<PlayerRenderer, resources::ClientError> PlayerRenderer::create(
     gpu::Device device, gpu::TextureFormat format, std::span<const std::uint8_t> skins) {
     PlayerRenderer r;

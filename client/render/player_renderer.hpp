@@ -41,6 +41,9 @@ public:
     [[nodiscard]] static tl::expected<PlayerRenderer, resources::ClientError> create(
         platform::gpu::Device device, platform::gpu::TextureFormat surface_format,
         std::span<const std::uint8_t> skins);
+    PlayerRenderer(PlayerRenderer&&) noexcept;
+    PlayerRenderer& operator=(PlayerRenderer&&) noexcept;
+    ~PlayerRenderer();
 
     // Ignored unless the layer exists and the bytes are one 64 x 64 RGBA8 image.
     void upload_skin_layer(std::uint32_t layer, std::span<const std::uint8_t> rgba);

@@ -6,6 +6,11 @@
 
 namespace client::render {
 
+RenderObjects::RenderObjects() = default;
+RenderObjects::RenderObjects(RenderObjects&&) noexcept = default;
+RenderObjects& RenderObjects::operator=(RenderObjects&&) noexcept = default;
+RenderObjects::~RenderObjects() = default;
+
 namespace {
 
 constexpr auto tick_length = std::chrono::milliseconds(50);

@@ -105,6 +105,11 @@ struct BlockPosHash {
 using EquipmentSlots = std::array<std::optional<client_net::ItemView>, 8>;
 
 struct RenderObjects {
+    RenderObjects();
+    RenderObjects(RenderObjects&&) noexcept;
+    RenderObjects& operator=(RenderObjects&&) noexcept;
+    ~RenderObjects();
+
     // Block-entity references, models, the entity sprite rectangles and
     // the prepared shulker boxes come from the bake.
     std::shared_ptr<const BakedBlockModels> baked;

@@ -12,6 +12,10 @@ namespace client::render {
 
 namespace gpu = platform::gpu;
 
+TracerRenderer::TracerRenderer(TracerRenderer&&) noexcept = default;
+TracerRenderer& TracerRenderer::operator=(TracerRenderer&&) noexcept = default;
+TracerRenderer::~TracerRenderer() = default;
+
 tl::expected<TracerRenderer, resources::ClientError> TracerRenderer::create(
     gpu::Device device, gpu::TextureFormat format) {
     TracerRenderer t;

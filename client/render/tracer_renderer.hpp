@@ -16,6 +16,9 @@ class TracerRenderer {
 public:
     [[nodiscard]] static tl::expected<TracerRenderer, resources::ClientError> create(
         platform::gpu::Device device, platform::gpu::TextureFormat surface_format);
+    TracerRenderer(TracerRenderer&&) noexcept;
+    TracerRenderer& operator=(TracerRenderer&&) noexcept;
+    ~TracerRenderer();
     // Returns the vertices that will be drawn: all of them, or as many as
     // the device's largest buffer holds.
     std::uint32_t upload(const Mat4& view_projection, std::span<const TracerVertex> vertices);

@@ -180,6 +180,10 @@ tl::expected<std::vector<ScenarioStep>, ClientError> parse_scenario(std::string_
     return steps;
 }
 
+ScenarioRunner::ScenarioRunner(ScenarioRunner&&) noexcept = default;
+ScenarioRunner& ScenarioRunner::operator=(ScenarioRunner&&) noexcept = default;
+ScenarioRunner::~ScenarioRunner() = default;
+
 ScenarioRunner::ScenarioRunner(std::vector<ScenarioStep> steps, std::FILE* report)
     : remaining_(std::make_move_iterator(steps.begin()), std::make_move_iterator(steps.end())),
       report_(report) {}

@@ -92,6 +92,9 @@ public:
 
     // Report lines go to `report` (standard error in the client).
     explicit ScenarioRunner(std::vector<ScenarioStep> steps, std::FILE* report = stderr);
+    ScenarioRunner(ScenarioRunner&&) noexcept;
+    ScenarioRunner& operator=(ScenarioRunner&&) noexcept;
+    ~ScenarioRunner();
 
     // Once per frame with the frame's time; changes the look angles itself.
     HeldActions advance(Clock::time_point now, std::optional<Vec3d> position, float& yaw,

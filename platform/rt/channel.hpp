@@ -2,14 +2,15 @@
 // An unbounded channel from any number of senders to one receiver, usable
 // between threads and between tasks. Sending never waits. The receiver sees
 // the channel closed once every sender is gone and the queue is empty; a
-// send after the receiver is gone fails and hands the value back.
+// send after the receiver is gone fails and hands the value back. A task
+// waits for a value with recv_async (platform/rt/channel_async.hpp), so the
+// channel itself needs nothing of the async runtime.
 
-#include "platform/rt/task.hpp"
-
-#include <asio.hpp>
+#include <tl/expected.hpp>
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -32,19 +33,6 @@ struct ChannelState {
         virtual ~Waiter() = default;
         virtual void complete(std::optional<T> value) = 0;
     };
-    template <class Handler>
-    struct HandlerWaiter final : Waiter {
-        explicit HandlerWaiter(Handler h) : handler(std::move(h)) {}
-        void complete(std::optional<T> value) override {
-            auto ex = asio::get_associated_executor(handler);
-            asio::post(ex, [h = std::move(handler), v = std::move(value)]() mutable {
-                // Runs on the task's executor, where its cancellation is emitted.
-                asio::get_associated_cancellation_slot(h).clear();
-                std::move(h)(std::move(v));
-            });
-        }
-        Handler handler;
-    };
 
     std::mutex mutex;
     std::condition_variable cv;
@@ -54,7 +42,15 @@ struct ChannelState {
     std::unique_ptr<Waiter> waiter;  // a task waiting in recv_async
 
     bool closed() const { return senders == 0; }
+    // The next value, with the mutex held.
+    std::optional<T> pop_locked() {
+        if (queue.empty()) return std::nullopt;
+        std::optional<T> v(std::move(queue.front()));
+        queue.pop_front();
+        return v;
+    }
 };
+struct ChannelAccess;
 }  // namespace detail
 
 template <class T>
@@ -153,56 +149,13 @@ public:
     std::optional<T> recv() {
         std::unique_lock lock(s_->mutex);
         s_->cv.wait(lock, [&] { return !s_->queue.empty() || s_->closed(); });
-        return pop_locked();
+        return s_->pop_locked();
     }
     // As recv(), giving up after d.
     std::optional<T> recv_for(std::chrono::nanoseconds d) {
         std::unique_lock lock(s_->mutex);
         s_->cv.wait_for(lock, d, [&] { return !s_->queue.empty() || s_->closed(); });
-        return pop_locked();
-    }
-    // Waits in a task; nothing once closed or when the task is cancelled.
-    awaitable<std::optional<T>> recv_async() {
-        {
-            std::lock_guard lock(s_->mutex);
-            if (!s_->queue.empty() || s_->closed()) co_return pop_locked();
-        }
-        co_return co_await asio::async_initiate<decltype(asio::use_awaitable),
-                                                void(std::optional<T>)>(
-            // The receiver outlives its own pending receive, so the state is
-            // reached through it.
-            [s = s_.get()](auto handler) {
-                auto slot = asio::get_associated_cancellation_slot(handler);
-                std::unique_lock lock(s->mutex);
-                if (!s->queue.empty() || s->closed()) {
-                    std::optional<T> v;
-                    if (!s->queue.empty()) {
-                        v.emplace(std::move(s->queue.front()));
-                        s->queue.pop_front();
-                    }
-                    lock.unlock();
-                    auto ex = asio::get_associated_executor(handler);
-                    asio::post(ex, [h = std::move(handler), v = std::move(v)]() mutable {
-                        std::move(h)(std::move(v));
-                    });
-                    return;
-                }
-                using W = typename detail::ChannelState<T>::template HandlerWaiter<
-                    std::decay_t<decltype(handler)>>;
-                s->waiter = std::make_unique<W>(std::move(handler));
-                lock.unlock();
-                if (slot.is_connected()) {
-                    slot.assign([s](asio::cancellation_type) {
-                        std::unique_ptr<typename detail::ChannelState<T>::Waiter> w;
-                        {
-                            std::lock_guard l(s->mutex);
-                            w = std::move(s->waiter);
-                        }
-                        if (w) w->complete(std::nullopt);
-                    });
-                }
-            },
-            asio::use_awaitable);
+        return s_->pop_locked();
     }
     // Every sender is gone; values sent before may still wait.
     bool senders_gone() const {
@@ -219,12 +172,7 @@ public:
     }
 
 private:
-    std::optional<T> pop_locked() {
-        if (s_->queue.empty()) return std::nullopt;
-        std::optional<T> v(std::move(s_->queue.front()));
-        s_->queue.pop_front();
-        return v;
-    }
+    friend struct detail::ChannelAccess;
     void release() {
         if (!s_) return;
         std::lock_guard lock(s_->mutex);

@@ -15,11 +15,12 @@ namespace platform::rt {
 
 class Runtime {
 public:
-    Runtime() : work_(asio::make_work_guard(io_)) {}
+    Runtime();
+    ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    asio::any_io_executor executor() { return io_.get_executor(); }
+    asio::any_io_executor executor();
     asio::io_context& context() { return io_; }
 
     template <class T>
@@ -28,15 +29,9 @@ public:
     }
 
     // Runs whatever is ready now, without waiting; returns the handlers run.
-    std::size_t poll() {
-        if (io_.stopped()) io_.restart();
-        return io_.poll();
-    }
+    std::size_t poll();
     // Runs handlers for at most this long.
-    std::size_t run_for(std::chrono::nanoseconds d) {
-        if (io_.stopped()) io_.restart();
-        return io_.run_for(d);
-    }
+    std::size_t run_for(std::chrono::nanoseconds d);
 
     // Runs the runtime until this coroutine has finished and returns its result.
     template <class T>

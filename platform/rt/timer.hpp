@@ -11,13 +11,10 @@
 
 namespace platform::rt {
 
-// Waits for d; false when the wait was cancelled.
-inline awaitable<bool> sleep_for(std::chrono::nanoseconds d) {
-    asio::steady_timer timer(co_await asio::this_coro::executor, d);
-    std::error_code ec;
-    co_await timer.async_wait(asio::redirect_error(asio::use_awaitable, ec));
-    co_return !ec;
-}
+// Waits for d; false when the wait was cancelled. Compiled once, in
+// timer.cpp: a coroutine defined in a header is generated, with the whole
+// timer machinery, in every file that includes it.
+awaitable<bool> sleep_for(std::chrono::nanoseconds d);
 
 // The work's result, or nothing when it did not finish within d (the work is
 // then cancelled).

@@ -1,5 +1,6 @@
 #include "quenk-common/download.hpp"
 #include "quenk-common/paths.hpp"
+#include "quenk-common/tasks.hpp"
 #include "testing/recording_sink.hpp"
 #include "testing/servers.hpp"
 
@@ -53,17 +54,17 @@ protected:
         quenk_common::ByteProgress progress = [calls](std::uint64_t n) {
             if (calls) calls->push_back(n);
         };
-        return runtime
-            .block_on(quenk_common::download_file(*downloader, std::move(j), std::move(validator),
-                                                  progress))
+        return quenk_common::block_on(runtime,
+                                      quenk_common::download_file(*downloader, std::move(j),
+                                                                  std::move(validator), progress))
             .value();
     }
 
     tl::expected<quenk_common::DownloadSummary, LauncherError> all(std::vector<DownloadJob> jobs,
                                                                    bool repair = false) {
-        return runtime
-            .block_on(quenk_common::download_all(std::move(jobs), *downloader, sink, Stage::Assets,
-                                                 repair))
+        return quenk_common::block_on(runtime,
+                                      quenk_common::download_all(std::move(jobs), *downloader, sink,
+                                                                 Stage::Assets, repair))
             .value();
     }
 
@@ -305,17 +306,23 @@ TEST_F(Download, EnsureFileChecksSizeOrDigest) {
     quenk_testing::StaticServer server(www.path());
     write_file(root / "f", "wrong");  // same size, other bytes
     auto j = job(server.url("f"), root / "f", "right");
-    EXPECT_EQ(runtime.block_on(quenk_common::ensure_file(*downloader, j, false)).value().value(),
+    EXPECT_EQ(quenk_common::block_on(runtime, quenk_common::ensure_file(*downloader, j, false))
+                  .value()
+                  .value(),
               false);
     EXPECT_EQ(read_file(root / "f"), "wrong");
-    EXPECT_EQ(runtime.block_on(quenk_common::ensure_file(*downloader, j, true)).value().value(),
+    EXPECT_EQ(quenk_common::block_on(runtime, quenk_common::ensure_file(*downloader, j, true))
+                  .value()
+                  .value(),
               true);
     EXPECT_EQ(read_file(root / "f"), "right");
 
     // Neither size nor digest: any regular file is current, repair or not.
     write_file(root / "g", "anything");
     auto bare = job(server.url("f"), root / "g", "", false, false);
-    EXPECT_EQ(runtime.block_on(quenk_common::ensure_file(*downloader, bare, true)).value().value(),
+    EXPECT_EQ(quenk_common::block_on(runtime, quenk_common::ensure_file(*downloader, bare, true))
+                  .value()
+                  .value(),
               false);
 
     // A symbolic link or a directory is never current.

@@ -1,4 +1,5 @@
 #include "quenk-common/http.hpp"
+#include "quenk-common/tasks.hpp"
 #include "testing/servers.hpp"
 
 #include <gtest/gtest.h>
@@ -26,11 +27,15 @@ TEST_F(Http, FetchBytesFromAStaticServer) {
     quenk_testing::StaticServer server(www.path());
     auto client = quenk_common::build_http_client();
     ASSERT_TRUE(client.has_value());
-    auto r = runtime.block_on(quenk_common::fetch_bytes(*client, server.url("doc.json"))).value();
+    auto r =
+        quenk_common::block_on(runtime, quenk_common::fetch_bytes(*client, server.url("doc.json")))
+            .value();
     ASSERT_TRUE(r.has_value()) << quenk_common::error_chain_text(r.error());
     EXPECT_EQ(text(*r), "{\"a\":1}");
 
-    auto missing = runtime.block_on(quenk_common::fetch_bytes(*client, server.url("nope"))).value();
+    auto missing =
+        quenk_common::block_on(runtime, quenk_common::fetch_bytes(*client, server.url("nope")))
+            .value();
     ASSERT_FALSE(missing.has_value());
     ASSERT_TRUE(missing.error().is<LauncherError::Status>());
     EXPECT_EQ(missing.error().get_if<LauncherError::Status>()->status, 404);
@@ -43,27 +48,27 @@ TEST_F(Http, HeadGivesValidatorsAndRangesWork) {
     quenk_testing::StaticServer server(www.path());
     auto client = *quenk_common::build_http_client();
     auto [status, etag, length, body] =
-        runtime
-            .block_on(
-                [&]() -> rt::awaitable<std::tuple<int, std::string, std::string, std::string>> {
-                    http::Request head_request;
-                    head_request.method = "HEAD";
-                    head_request.url = server.url("f.bin");
-                    auto head = co_await client.send(head_request);
-                    std::string tag(head->header("etag").value_or(""));
-                    std::string size(head->header("Content-Length").value_or(""));
-                    http::Request get;
-                    get.url = server.url("f.bin");
-                    get.headers = {{"Range", "bytes=1500-"}, {"If-Range", tag}};
-                    auto ranged = co_await client.send(get);
-                    std::string got;
-                    for (;;) {
-                        auto piece = co_await ranged->read_some();
-                        if (!piece || piece->empty()) break;
-                        got += *piece;
-                    }
-                    co_return std::tuple{static_cast<int>(ranged->status()), tag, size, got};
-                }())
+        quenk_common::block_on(
+            runtime,
+            [&]() -> rt::awaitable<std::tuple<int, std::string, std::string, std::string>> {
+                http::Request head_request;
+                head_request.method = "HEAD";
+                head_request.url = server.url("f.bin");
+                auto head = co_await client.send(head_request);
+                std::string tag(head->header("etag").value_or(""));
+                std::string size(head->header("Content-Length").value_or(""));
+                http::Request get;
+                get.url = server.url("f.bin");
+                get.headers = {{"Range", "bytes=1500-"}, {"If-Range", tag}};
+                auto ranged = co_await client.send(get);
+                std::string got;
+                for (;;) {
+                    auto piece = co_await ranged->read_some();
+                    if (!piece || piece->empty()) break;
+                    got += *piece;
+                }
+                co_return std::tuple{static_cast<int>(ranged->status()), tag, size, got};
+            }())
             .value();
     EXPECT_FALSE(etag.empty());
     EXPECT_EQ(length, "2000");
@@ -76,7 +81,8 @@ TEST_F(Http, SendsTheUserAgentAndFollowsRedirects) {
         "/old": [{"status": 302, "headers": {"Location": "/new"}}],
         "/new": [{"body": "here"}]}})");
     auto client = *quenk_common::build_http_client();
-    auto r = runtime.block_on(quenk_common::fetch_bytes(client, server.url("old"))).value();
+    auto r = quenk_common::block_on(runtime, quenk_common::fetch_bytes(client, server.url("old")))
+                 .value();
     ASSERT_TRUE(r.has_value()) << quenk_common::error_chain_text(r.error());
     EXPECT_EQ(text(*r), "here");
     EXPECT_NE(server.requests_json().find("\"user-agent\": \"QUENK-Launcher/0.2.1 ("),
@@ -90,7 +96,8 @@ TEST_F(Http, SilentServerEndsWithATimeOut) {
     settings.read_timeout = 500ms;
     auto client = *http::Client::create(settings);
     auto start = rt::Clock::now();
-    auto r = runtime.block_on(quenk_common::fetch_bytes(client, server.url("slow"))).value();
+    auto r = quenk_common::block_on(runtime, quenk_common::fetch_bytes(client, server.url("slow")))
+                 .value();
     ASSERT_FALSE(r.has_value());
     ASSERT_TRUE(r.error().is<LauncherError::Network>());
     EXPECT_EQ(r.error().display(), "Bağlantı kurulamadı: " + server.url("slow"));
@@ -104,7 +111,8 @@ TEST_F(Http, BodyThatStallsMidwayEndsWithATimeOut) {
     settings.user_agent = http::user_agent();
     settings.read_timeout = 500ms;
     auto client = *http::Client::create(settings);
-    auto r = runtime.block_on(quenk_common::fetch_bytes(client, server.url("cut"))).value();
+    auto r = quenk_common::block_on(runtime, quenk_common::fetch_bytes(client, server.url("cut")))
+                 .value();
     ASSERT_FALSE(r.has_value());
     EXPECT_TRUE(r.error().is<LauncherError::Network>());
 }
@@ -112,13 +120,15 @@ TEST_F(Http, BodyThatStallsMidwayEndsWithATimeOut) {
 TEST_F(Http, RefusedConnectionAndOversizedBodyAreNetworkErrors) {
     auto client = *quenk_common::build_http_client();
     std::string url = "http://127.0.0.1:" + std::to_string(quenk_testing::closed_port()) + "/x";
-    auto refused = runtime.block_on(quenk_common::fetch_bytes(client, url)).value();
+    auto refused = quenk_common::block_on(runtime, quenk_common::fetch_bytes(client, url)).value();
     ASSERT_FALSE(refused.has_value());
     EXPECT_TRUE(refused.error().is<LauncherError::Network>());
     EXPECT_NE(quenk_common::error_chain_text(refused.error()).find(" <- "), std::string::npos);
 
     quenk_testing::ScriptServer server(R"({"routes": {"/big": [{"body_size": 100000}]}})");
-    auto big = runtime.block_on(quenk_common::fetch_bytes(client, server.url("big"), 1000)).value();
+    auto big =
+        quenk_common::block_on(runtime, quenk_common::fetch_bytes(client, server.url("big"), 1000))
+            .value();
     ASSERT_FALSE(big.has_value());
     EXPECT_TRUE(big.error().is<LauncherError::Network>());
 }
@@ -129,27 +139,28 @@ TEST_F(Http, ATricklingBodyEndsAtTheDeadlineOrBelowTheMinimumRate) {
         R"({"routes": {"/drip": [{"body_size": 100, "trickle": 0.2}]}})");
     auto client = *quenk_common::build_http_client();
     auto start = rt::Clock::now();
-    auto r =
-        runtime.block_on(quenk_common::fetch_bytes(client, server.url("drip"), 1000, 1s)).value();
+    auto r = quenk_common::block_on(runtime,
+                                    quenk_common::fetch_bytes(client, server.url("drip"), 1000, 1s))
+                 .value();
     ASSERT_FALSE(r.has_value());
     EXPECT_TRUE(r.error().is<LauncherError::Network>());
     EXPECT_LT(rt::Clock::now() - start, 5s);
 
     start = rt::Clock::now();
-    auto slow = runtime
-                    .block_on([&]() -> rt::awaitable<bool> {
-                        http::Request request;
-                        request.url = server.url("drip");
-                        request.min_rate = 100;
-                        request.min_rate_window = 1s;
-                        auto resp = co_await client.send(request);
-                        if (!resp) co_return false;
-                        for (;;) {
-                            auto piece = co_await resp->read_some();
-                            if (!piece) co_return piece.error().timed_out;
-                            if (piece->empty()) co_return false;
-                        }
-                    }())
+    auto slow = quenk_common::block_on(runtime,
+                                       [&]() -> rt::awaitable<bool> {
+                                           http::Request request;
+                                           request.url = server.url("drip");
+                                           request.min_rate = 100;
+                                           request.min_rate_window = 1s;
+                                           auto resp = co_await client.send(request);
+                                           if (!resp) co_return false;
+                                           for (;;) {
+                                               auto piece = co_await resp->read_some();
+                                               if (!piece) co_return piece.error().timed_out;
+                                               if (piece->empty()) co_return false;
+                                           }
+                                       }())
                     .value();
     EXPECT_TRUE(slow);
     EXPECT_LT(rt::Clock::now() - start, 6s);
@@ -159,15 +170,15 @@ TEST_F(Http, WholeRequestLimit) {
     quenk_testing::ScriptServer server(R"({"routes": {"/slow": [{"stall": 30}]}})");
     auto client = *quenk_common::build_http_client();
     auto start = rt::Clock::now();
-    auto r = runtime
-                 .block_on([&]() -> rt::awaitable<bool> {
-                     http::Request request;
-                     request.method = "HEAD";
-                     request.url = server.url("slow");
-                     request.timeout = 300ms;
-                     auto resp = co_await client.send(request);
-                     co_return resp.has_value() || !resp.error().timed_out;
-                 }())
+    auto r = quenk_common::block_on(runtime,
+                                    [&]() -> rt::awaitable<bool> {
+                                        http::Request request;
+                                        request.method = "HEAD";
+                                        request.url = server.url("slow");
+                                        request.timeout = 300ms;
+                                        auto resp = co_await client.send(request);
+                                        co_return resp.has_value() || !resp.error().timed_out;
+                                    }())
                  .value();
     EXPECT_FALSE(r);
     EXPECT_LT(rt::Clock::now() - start, 5s);
@@ -198,8 +209,9 @@ TEST_F(Http, HttpsAcceptsAServerOfTheExtraCertificateAuthorityOnly) {
         settings.extra_ca_file = c.extra_ca_file;
         auto client = http::Client::create(settings);
         ASSERT_TRUE(client.has_value()) << client.error().text;
-        auto r =
-            runtime.block_on(quenk_common::fetch_bytes(*client, server.url("quenk.json"))).value();
+        auto r = quenk_common::block_on(
+                     runtime, quenk_common::fetch_bytes(*client, server.url("quenk.json")))
+                     .value();
         if (c.accepted) {
             ASSERT_TRUE(r.has_value()) << quenk_common::error_chain_text(r.error());
             EXPECT_EQ(text(*r), "{}");

@@ -1,4 +1,5 @@
 #include "quenk-content/pack.hpp"
+#include "quenk-common/tasks.hpp"
 #include "testing/recording_sink.hpp"
 #include "testing/servers.hpp"
 #include "testing/vendor.hpp"
@@ -140,9 +141,9 @@ protected:
     tl::expected<std::optional<InstalledPack>, quenk_common::LauncherError> run(
         std::string url, std::uint32_t retries = 3, bool repair = false) {
         quenk_common::Downloader dl{*quenk_common::build_http_client(), 16, retries};
-        return runtime
-            .block_on(
-                ensure_texture_pack(root.path(), PackRef{kId, std::move(url)}, dl, sink, repair))
+        return quenk_common::block_on(
+                   runtime,
+                   ensure_texture_pack(root.path(), PackRef{kId, std::move(url)}, dl, sink, repair))
             .value();
     }
 
@@ -277,18 +278,22 @@ TEST_F(PackStep, ARepairFetchesAPackItCannotConfirm) {
 
 TEST_F(PackStep, NoPackAndBadEntries) {
     quenk_common::Downloader dl{*quenk_common::build_http_client(), 16, 3};
-    auto none = runtime.block_on(ensure_texture_pack(root.path(), std::nullopt, dl, sink)).value();
+    auto none =
+        quenk_common::block_on(runtime, ensure_texture_pack(root.path(), std::nullopt, dl, sink))
+            .value();
     ASSERT_TRUE(none.has_value());
     EXPECT_FALSE(none->has_value());
     EXPECT_TRUE(sink.events().empty());
     EXPECT_FALSE(fs::exists(root / "cache"));
 
     auto bad_id =
-        runtime.block_on(ensure_texture_pack(root.path(), PackRef{"x", "http://h/p.zip"}, dl, sink))
+        quenk_common::block_on(
+            runtime, ensure_texture_pack(root.path(), PackRef{"x", "http://h/p.zip"}, dl, sink))
             .value();
     EXPECT_EQ(bad_id.error().display(), "İçerik listesindeki doku paketi kimliği geçersiz.");
     auto bad_url =
-        runtime.block_on(ensure_texture_pack(root.path(), PackRef{kId, "ftp://h/p.zip"}, dl, sink))
+        quenk_common::block_on(
+            runtime, ensure_texture_pack(root.path(), PackRef{kId, "ftp://h/p.zip"}, dl, sink))
             .value();
     EXPECT_EQ(bad_url.error().display(),
               "İçerik listesindeki doku paketi adresi geçersiz: ftp://h/p.zip");

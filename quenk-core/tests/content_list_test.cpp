@@ -1,4 +1,5 @@
 #include "quenk-core/content_list.hpp"
+#include "quenk-common/tasks.hpp"
 #include "quenk-core/fs.hpp"
 #include "quenk-core/tests/signing.hpp"
 #include "quenk-core/tests/temp_dir.hpp"
@@ -76,9 +77,9 @@ protected:
     static void ASSERT_TRUE_VOID(const tl::expected<void, LauncherError>& r) { ASSERT_TRUE(r); }
 
     tl::expected<Manifest, LauncherError> load(const std::string& url) {
-        return runtime_
-            .block_on(
-                load_content_list(root_.path(), ContentListSource{keys_.key_hex(), url}, sink_))
+        return quenk_common::block_on(
+                   runtime_,
+                   load_content_list(root_.path(), ContentListSource{keys_.key_hex(), url}, sink_))
             .value();
     }
 
@@ -157,7 +158,8 @@ TEST_F(ContentListTest, ATricklingListEndsAtItsDeadlineInTheFallback) {
     ContentListSource source{keys_.key_hex(), server.url("/quenk.json")};
     source.deadline = std::chrono::seconds(1);
     auto start = std::chrono::steady_clock::now();
-    auto manifest = runtime_.block_on(load_content_list(root_.path(), source, sink_)).value();
+    auto manifest =
+        quenk_common::block_on(runtime_, load_content_list(root_.path(), source, sink_)).value();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     ASSERT_TRUE(manifest);
     auto notes = sink_.notes();

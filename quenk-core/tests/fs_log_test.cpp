@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <regex>
 #include <thread>
 
 using namespace quenk_core;
@@ -97,6 +96,21 @@ TEST(UtcTimestamp, CivilDatesAndTheClockBefore1970) {
     EXPECT_EQ(utc_timestamp_at(4'102'444'800), "2100-01-01 00:00:00");
 }
 
+namespace {
+
+// Whether `line` is a "YYYY-MM-DD HH:MM:SS " time stamp followed by `rest`.
+bool stamped(std::string_view line, std::string_view rest) {
+    constexpr std::string_view form = "0000-00-00 00:00:00 ";
+    if (line.size() != form.size() + rest.size()) return false;
+    for (std::size_t i = 0; i < form.size(); ++i) {
+        const bool digit = line[i] >= '0' && line[i] <= '9';
+        if (form[i] == '0' ? !digit : line[i] != form[i]) return false;
+    }
+    return line.substr(form.size()) == rest;
+}
+
+}  // namespace
+
 TEST(LauncherLog, RotatesOnlyAboveOneMillionBytes) {
     const std::string text = "launcher 0.2.1 açıldı | /root";
     for (std::size_t size : {1'000'000u, 1'000'001u}) {
@@ -113,10 +127,7 @@ TEST(LauncherLog, RotatesOnlyAboveOneMillionBytes) {
             EXPECT_EQ(current.size(), size + 20 + text.size() + 1);
         } else {
             EXPECT_EQ(fs::file_size(root / "logs/launcher.onceki.log"), size);
-            EXPECT_TRUE(std::regex_match(
-                current,
-                std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d launcher 0\.2\.1 açıldı \| /root\n)")))
-                << current;
+            EXPECT_TRUE(stamped(current, text + "\n")) << current;
         }
     }
 }

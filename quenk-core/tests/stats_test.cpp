@@ -1,4 +1,5 @@
 #include "quenk-core/stats.hpp"
+#include "quenk-common/tasks.hpp"
 #include "quenk-core/fs.hpp"
 #include "quenk-core/tests/temp_dir.hpp"
 #include "testing/servers.hpp"
@@ -50,7 +51,7 @@ protected:
 
     template <class T>
     T run(rt::awaitable<T> task) {
-        return runtime_.block_on(std::move(task)).value();
+        return quenk_common::block_on(runtime_, std::move(task)).value();
     }
 
     tl::expected<StatsReply, StatsFetchError> fetch(const std::string& url,

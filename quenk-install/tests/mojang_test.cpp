@@ -1,4 +1,5 @@
 #include "quenk-install/mojang.hpp"
+#include "quenk-common/tasks.hpp"
 #include "testing/recording_sink.hpp"
 #include "testing/servers.hpp"
 #include "testing/vendor.hpp"
@@ -38,7 +39,7 @@ protected:
     }
 
     tl::expected<mojang::InstalledVersion, LauncherError> game(quenk_install::InstallContext ctx) {
-        return runtime.block_on(mojang::install_game_version(ctx, "26.2")).value();
+        return quenk_common::block_on(runtime, mojang::install_game_version(ctx, "26.2")).value();
     }
 
     std::size_t gets() const {
@@ -88,7 +89,8 @@ TEST_F(Mojang, InstallsTheVersionAndAssetsThenOnlyRefreshesTheList) {
     EXPECT_EQ(read_file(version->client_jar), vendor.jar);
     EXPECT_EQ(read_file(root / "versions/26.2/26.2.json"), vendor.description);
     EXPECT_TRUE(fs::exists(root / "meta/version_manifest_v2.json"));
-    auto store = runtime.block_on(mojang::install_assets(ctx, version->description)).value();
+    auto store =
+        quenk_common::block_on(runtime, mojang::install_assets(ctx, version->description)).value();
     ASSERT_TRUE(store.has_value()) << quenk_common::error_chain_text(store.error());
     EXPECT_EQ(*store, root / "assets");
     EXPECT_EQ(read_file(root / "assets/indexes/29.json"), vendor.index);
@@ -100,8 +102,9 @@ TEST_F(Mojang, InstallsTheVersionAndAssetsThenOnlyRefreshesTheList) {
     sink.clear();
     auto again = game(ctx);
     ASSERT_TRUE(again.has_value());
-    ASSERT_TRUE(
-        runtime.block_on(mojang::install_assets(ctx, again->description)).value().has_value());
+    ASSERT_TRUE(quenk_common::block_on(runtime, mojang::install_assets(ctx, again->description))
+                    .value()
+                    .has_value());
     EXPECT_EQ(gets(), 5u + vendor.objects.size());  // the list alone
     EXPECT_EQ(
         sink.events(),
@@ -168,8 +171,9 @@ TEST_F(Mojang, BadAssetIndexesAndHashes) {
     // Malformed on disk but of the right size: kept by the size check, then
     // fetched once more by force.
     write_file(root / "assets/indexes/29.json", std::string(vendor.index.size(), '{'));
-    ASSERT_TRUE(
-        runtime.block_on(mojang::install_assets(ctx, version->description)).value().has_value());
+    ASSERT_TRUE(quenk_common::block_on(runtime, mojang::install_assets(ctx, version->description))
+                    .value()
+                    .has_value());
     EXPECT_EQ(read_file(root / "assets/indexes/29.json"), vendor.index);
 
     // An index whose entry has a 39-character hash stops before any object.
@@ -181,14 +185,14 @@ TEST_F(Mojang, BadAssetIndexesAndHashes) {
     description.assetIndex = {"bad", server->url("indexes/bad.json"), quenk_testing::sha1_of(bad),
                               bad.size(), std::nullopt};
     auto before = gets();
-    auto r = runtime.block_on(mojang::install_assets(ctx, description)).value();
+    auto r = quenk_common::block_on(runtime, mojang::install_assets(ctx, description)).value();
     ASSERT_FALSE(r.has_value());
     EXPECT_EQ(r.error().display(), "Asset listesi okunamadı: z/short.ogg: geçersiz hash");
     EXPECT_EQ(gets(), before + 1);  // the index only
 
     // An id that cannot be a file name.
     description.assetIndex.id = "../x";
-    auto named = runtime.block_on(mojang::install_assets(ctx, description)).value();
+    auto named = quenk_common::block_on(runtime, mojang::install_assets(ctx, description)).value();
     ASSERT_FALSE(named.has_value());
     EXPECT_EQ(named.error().display(), "Sürüm tanımı okunamadı: geçersiz ad: \"../x\"");
 }

@@ -1,4 +1,5 @@
 #include "quenk-install/pipeline.hpp"
+#include "quenk-common/tasks.hpp"
 #include "testing/recording_sink.hpp"
 #include "testing/servers.hpp"
 #include "testing/vendor.hpp"
@@ -48,10 +49,11 @@ protected:
         quenk_install::PipelineOptions options;
         options.addresses = {vendor.version_list_url(), vendor.asset_base()};
         options.launch.probation = 300ms;
-        return runtime
-            .block_on(quenk_install::prepare_and_launch(
-                root.path(), std::move(c), quenk_install::PlayRequest{std::move(name), exe, false},
-                sink, options))
+        return quenk_common::block_on(
+                   runtime,
+                   quenk_install::prepare_and_launch(
+                       root.path(), std::move(c),
+                       quenk_install::PlayRequest{std::move(name), exe, false}, sink, options))
             .value();
     }
 

@@ -1,4 +1,5 @@
 #include "quenk-launch/launch.hpp"
+#include "quenk-common/tasks.hpp"
 #include "testing/recording_sink.hpp"
 #include "testing/servers.hpp"
 
@@ -45,9 +46,9 @@ protected:
         std::string address, std::optional<fs::path> pack = std::nullopt) {
         quenk_launch::PlayRequest request{"Oyuncu_1", exe, false};
         quenk_launch::GameFiles files{root / "versions/26.2/26.2.jar", root / "assets"};
-        return runtime
-            .block_on(quenk_launch::launch_client(root.path(), std::move(address), request, files,
-                                                  std::move(pack), sink, {300ms}))
+        return quenk_common::block_on(
+                   runtime, quenk_launch::launch_client(root.path(), std::move(address), request,
+                                                        files, std::move(pack), sink, {300ms}))
             .value();
     }
 

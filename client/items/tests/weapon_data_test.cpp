@@ -6,6 +6,7 @@
 #include "client/items/tests/weapon_fixture.hpp"
 #include "client/items/texts.hpp"
 #include "client/resources/tests/fixtures.hpp"
+#include "platform/rt/pool.hpp"
 
 #include <gtest/gtest.h>
 

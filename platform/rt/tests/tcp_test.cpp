@@ -1,5 +1,5 @@
 #include "platform/rt/tcp.hpp"
-#include "platform/rt/channel.hpp"
+#include "platform/rt/channel_async.hpp"
 #include "platform/rt/pool.hpp"
 #include "platform/rt/runtime.hpp"
 
@@ -87,7 +87,7 @@ TEST(Tcp, NonBlockingReadsOnACloneWhileAPoolTaskWrites) {
     // A writer task on the pool drains a frame channel in order.
     auto [frames, queue] = channel<std::string>();
     auto writer = io.spawn([](TcpStream out, Receiver<std::string> in) -> awaitable<void> {
-        while (auto frame = co_await in.recv_async())
+        while (auto frame = co_await recv_async(in))
             if (!co_await out.write_all(bytes_of(*frame))) co_return;
         (void)out.shutdown_send();
     }(std::move(server), std::move(queue)));

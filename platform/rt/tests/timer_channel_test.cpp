@@ -1,4 +1,4 @@
-#include "platform/rt/channel.hpp"
+#include "platform/rt/channel_async.hpp"
 #include "platform/rt/runtime.hpp"
 #include "platform/rt/timer.hpp"
 
@@ -62,7 +62,7 @@ TEST(Channels, AcrossThreadsAndTasksWithClosing) {
 
     // A task waiting on the channel wakes on a send from another thread.
     Runtime rt;
-    auto waiting = rt.spawn(rx.recv_async());
+    auto waiting = rt.spawn(recv_async(rx));
     rt.poll();
     std::thread late([tx = tx] { (void)tx.send(5); });
     late.join();
@@ -84,7 +84,7 @@ TEST(Channels, AcrossThreadsAndTasksWithClosing) {
 TEST(Channels, AWaitingTaskEndsWhenTheLastSenderGoesOrItIsCancelled) {
     Runtime rt;
     auto [tx, rx] = channel<int>();
-    auto t = rt.spawn(rx.recv_async());
+    auto t = rt.spawn(recv_async(rx));
     rt.poll();
     { auto drop = std::move(tx); }
     while (!t.is_finished()) rt.run_for(1ms);
@@ -92,7 +92,7 @@ TEST(Channels, AWaitingTaskEndsWhenTheLastSenderGoesOrItIsCancelled) {
 
     auto [tx3, rx3] = channel<int>();
     {
-        auto waiting = rt.spawn(rx3.recv_async());
+        auto waiting = rt.spawn(recv_async(rx3));
         rt.poll();
     }
     rt.run_for(5ms);

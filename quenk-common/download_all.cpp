@@ -1,0 +1,254 @@
+// download_all: checks a list of files, downloads the missing or wrong ones
+// with a bound on the transfers at once, and flushes the finished files to
+// the disk in batches.
+#include "quenk-common/download.hpp"
+
+#include "quenk-common/download_batch.hpp"
+#include "quenk-common/tasks.hpp"
+
+#include <asio/experimental/channel.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace quenk_common::download {
+
+namespace fs = std::filesystem;
+
+namespace detail {
+
+namespace {
+
+// Bounds the transfers of download_all that run at once, while the files
+// that arrived are verified, flushed to the disk and renamed outside the
+// bound: a flush waits on the disk, not the network, so it must not hold a
+// connection idle. Used on one strand.
+class TransferGate {
+public:
+    TransferGate(asio::any_io_executor executor, std::size_t limit) : tokens_(executor, limit) {}
+
+    rt::awaitable<void> acquire() {
+        co_await tokens_.async_send(asio::error_code{}, true, asio::use_awaitable);
+    }
+    void release() {
+        tokens_.try_receive([](asio::error_code, bool) {});
+    }
+
+private:
+    asio::experimental::channel<void(asio::error_code, bool)> tokens_;
+};
+
+// Checked files of download_all, flushed and renamed in batches, since a
+// flush costs a journal commit: flushed one by one, two thousand small files
+// spend far longer on the disk than on the network. While one batch is with
+// the disk the next gathers; the first file to arrive while no batch is
+// running flushes the batches until none is left. Used on one strand.
+class FlushQueue {
+public:
+    // Files that may wait for a flush at once, each with an open part file.
+    static constexpr std::size_t kWaiting = 256;
+
+    rt::awaitable<Result> finish(PartFile file, fs::path part, fs::path target) {
+        auto entry = std::make_shared<Entry>(co_await asio::this_coro::executor);
+        pending_.push_back(
+            Pending{Item{std::move(file), std::move(part), std::move(target)}, entry});
+        if (flushing_) {
+            co_await entry->signal.async_receive(asio::use_awaitable);
+            co_return std::move(entry->result);
+        }
+        flushing_ = true;
+        struct Leave {
+            bool& flushing;
+            ~Leave() { flushing = false; }
+        } leave{flushing_};
+        while (!pending_.empty()) {
+            std::vector<Pending> batch = std::exchange(pending_, {});
+            struct Shared {
+                std::vector<Item> items;
+                std::vector<Result> results;
+            };
+            auto shared = std::make_shared<Shared>();
+            shared->items.reserve(batch.size());
+            for (auto& p : batch) shared->items.push_back(std::move(p.item));
+            shared->results.resize(batch.size());
+            // The data of the whole batch first, then one flush commits the
+            // journal for all; the other flushes find little left and run
+            // side by side.
+            auto first = [shared] {
+                for (auto& i : shared->items) i.file.wait_writeback();
+                auto& i = shared->items.front();
+                shared->results.front() = finish_file(i.file, i.part, i.target);
+            };
+            auto done = co_await run_blocking(std::move(first));
+            const std::size_t rest = shared->items.size() - 1;
+            const std::size_t lanes = std::min<std::size_t>(8, rest);
+            auto lane = [shared, rest, lanes](std::size_t l) -> rt::awaitable<bool> {
+                auto work = [shared, rest, lanes, l] {
+                    for (std::size_t k = 1 + l; k <= rest; k += lanes) {
+                        auto& i = shared->items[k];
+                        shared->results[k] = finish_file(i.file, i.part, i.target);
+                    }
+                };
+                auto r = co_await run_blocking(std::move(work));
+                if (!r) {
+                    for (std::size_t k = 1 + l; k <= rest; k += lanes)
+                        shared->results[k] = tl::unexpected(LauncherError::message(
+                            Notice::FileTaskIncomplete, {}, task_failure_text(r.error())));
+                }
+                co_return true;
+            };
+            if (done && lanes > 0) co_await run_limited(lanes, lanes, std::move(lane));
+            for (std::size_t k = 0; k < batch.size(); ++k) {
+                Entry& e = *batch[k].entry;
+                if (done) {
+                    e.result = std::move(shared->results[k]);
+                } else {
+                    e.result = tl::unexpected(LauncherError::message(
+                        Notice::FileTaskIncomplete, {}, task_failure_text(done.error())));
+                }
+                if (batch[k].entry != entry) e.signal.try_send(asio::error_code{}, true);
+            }
+        }
+        co_return std::move(entry->result);
+    }
+
+private:
+    struct Item {
+        PartFile file;
+        fs::path part;
+        fs::path target;
+    };
+    struct Entry {
+        explicit Entry(asio::any_io_executor ex) : signal(ex, 1) {}
+        Result result;
+        asio::experimental::channel<void(asio::error_code, bool)> signal;
+    };
+    struct Pending {
+        Item item;
+        std::shared_ptr<Entry> entry;
+    };
+    std::vector<Pending> pending_;
+    bool flushing_ = false;
+};
+
+}  // namespace
+
+struct Batch {
+    Batch(asio::any_io_executor ex, std::size_t transfers) : gate(std::move(ex), transfers) {}
+    TransferGate gate;
+    FlushQueue flushes;
+};
+
+void Permit::release() {
+    if (batch_) std::exchange(batch_, nullptr)->gate.release();
+}
+
+rt::awaitable<Permit> enter(Batch* batch) {
+    if (!batch) co_return Permit();
+    co_await batch->gate.acquire();
+    co_return Permit(batch);
+}
+
+rt::awaitable<Result> finish_batched(Batch& batch, PartFile file, fs::path part, fs::path target) {
+    return batch.flushes.finish(std::move(file), std::move(part), std::move(target));
+}
+
+}  // namespace detail
+
+rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
+    std::vector<DownloadJob> jobs, const Downloader& downloader, ProgressSink& sink, Stage stage,
+    bool repair) {
+    // The first job of each path stays.
+    {
+        std::set<fs::path> seen;
+        std::vector<DownloadJob> unique;
+        unique.reserve(jobs.size());
+        for (auto& job : jobs) {
+            if (seen.insert(job.path).second) unique.push_back(std::move(job));
+        }
+        jobs = std::move(unique);
+    }
+    const std::size_t unique = jobs.size();
+
+    // Check phase: 8 checkers on the blocking pool, each taking the next
+    // file as soon as it is done with one. The list lives in shared state,
+    // since a checker runs to its end even if this task is dropped.
+    struct Checks {
+        std::vector<DownloadJob> jobs;
+        std::vector<char> current;
+        std::atomic<std::size_t> next{0};
+        std::atomic<bool> stop{false};
+    };
+    auto checks = std::make_shared<Checks>();
+    checks->jobs = std::move(jobs);
+    checks->current.assign(unique, 0);
+    struct StopOnDrop {
+        std::shared_ptr<Checks> checks;
+        ~StopOnDrop() { checks->stop = true; }
+    } stop_on_drop{checks};
+    // Named, not written inside co_await: GCC 12 destroys such lambdas twice.
+    auto checker = [checks, repair](std::size_t) -> rt::awaitable<bool> {
+        auto check = [checks, repair] {
+            for (;;) {
+                if (checks->stop) return;
+                std::size_t i = checks->next++;
+                if (i >= checks->jobs.size()) return;
+                checks->current[i] = file_is_current(checks->jobs[i], repair) ? 1 : 0;
+            }
+        };
+        co_await run_blocking(std::move(check));
+        co_return true;
+    };
+    co_await run_limited(std::min<std::size_t>(8, unique), 8, std::move(checker));
+    const std::vector<DownloadJob>& all_jobs = checks->jobs;
+    std::vector<std::size_t> queued;
+    for (std::size_t i = 0; i < unique; ++i) {
+        if (!checks->current[i]) queued.push_back(i);
+    }
+
+    ProgressUnit unit = ProgressUnit::Bytes;
+    std::uint64_t total = 0;
+    for (std::size_t i : queued) {
+        if (!all_jobs[i].size) {
+            unit = ProgressUnit::Files;
+            break;
+        }
+        total += *all_jobs[i].size;
+    }
+    if (unit == ProgressUnit::Files) total = queued.size();
+    sink.report(ProgressEvent::started(stage, total, unit));
+
+    std::atomic<std::uint64_t> bytes{0};
+    std::size_t downloaded = 0;
+    std::optional<LauncherError> failure;
+    ByteProgress counting = [&](std::uint64_t n) {
+        bytes += n;
+        if (unit == ProgressUnit::Bytes) sink.report(ProgressEvent::advanced(stage, n));
+    };
+    const std::size_t transfers = std::max<std::size_t>(downloader.parallelism, 1);
+    detail::Batch batch(co_await asio::this_coro::executor, transfers);
+    auto fetch_one = [&](std::size_t k) -> rt::awaitable<bool> {
+        auto r = co_await detail::download_batched(downloader, all_jobs[queued[k]], std::nullopt,
+                                                   counting, &batch);
+        if (!r) {
+            if (!failure) failure = std::move(r).error();
+            co_return false;
+        }
+        ++downloaded;
+        if (unit == ProgressUnit::Files) sink.report(ProgressEvent::advanced(stage, 1));
+        co_return true;
+    };
+    // Besides the transfers, places for files that wait for their batch's
+    // flush: a batch grows while the one before it is with the disk.
+    co_await run_limited(queued.size(), transfers + detail::FlushQueue::kWaiting,
+                         std::move(fetch_one));
+    if (failure) co_return tl::unexpected(std::move(*failure));
+    sink.report(ProgressEvent::finished(stage));
+    co_return DownloadSummary{downloaded, unique - downloaded, bytes.load()};
+}
+
+}  // namespace quenk_common::download
