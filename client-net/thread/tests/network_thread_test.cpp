@@ -1,6 +1,12 @@
 #include "client-net/thread/network_thread.hpp"
 
-#include "calyra-client/plugins/plugins.hpp"
+#include "calyra-client/client.hpp"
+#include "calyra-client/plugins/brand.hpp"
+#include "calyra-client/plugins/defaults.hpp"
+#include "calyra-client/plugins/disconnect/disconnect.hpp"
+#include "calyra-client/plugins/join.hpp"
+#include "calyra-client/plugins/packet/login.hpp"
+#include "calyra-entity/schedules.hpp"
 #include "calyra-world/world.hpp"
 #include "calyra/auto_reconnect/auto_reconnect.hpp"
 #include "client-net/relay/relay.hpp"
