@@ -50,6 +50,17 @@ tl::expected<std::size_t, Error> find_variant(Reader& reader, std::string_view t
     return tl::unexpected(reader.fix(Error::unknown_variant(text, names)));
 }
 
+// A number without a fraction or exponent, either signed or unsigned.
+tl::expected<Number, Error> read_whole_number(Reader& reader, std::string_view name) {
+    const Reader::Next next = TRY(reader.peek());
+    if (next != Reader::Next::Number) return tl::unexpected(reader.invalid_type(name));
+    const Number n = TRY(reader.read_number());
+    if (n.kind() == Number::Kind::Float)
+        return tl::unexpected(
+            reader.fix(Error::invalid_type(Unexpected::of_float(n.float_value()), name)));
+    return n;
+}
+
 }  // namespace
 
 tl::expected<void, Error> read_record_object(Reader& reader, void* out, VisitKey visit_key,
@@ -114,46 +125,29 @@ Error unnamed_variant(std::int64_t value, const std::vector<std::string_view>& n
 
 tl::expected<std::int64_t, Error> read_signed(Reader& reader, std::int64_t min, std::int64_t max,
                                               std::string_view name) {
-    const Reader::Next next = TRY(reader.peek());
-    if (next != Reader::Next::Number) return tl::unexpected(reader.invalid_type(name));
-    const Number n = TRY(reader.read_number());
-    switch (n.kind()) {
-        case Number::Kind::Float:
-            return tl::unexpected(
-                reader.fix(Error::invalid_type(Unexpected::of_float(n.float_value()), name)));
-        case Number::Kind::Unsigned:
-            if (n.unsigned_value() > static_cast<std::uint64_t>(max))
-                return tl::unexpected(reader.fix(
-                    Error::invalid_value(Unexpected::of_unsigned(n.unsigned_value()), name)));
-            return static_cast<std::int64_t>(n.unsigned_value());
-        case Number::Kind::Signed:
-            if (n.signed_value() < min)
-                return tl::unexpected(reader.fix(
-                    Error::invalid_value(Unexpected::of_signed(n.signed_value()), name)));
-            return n.signed_value();
+    const Number n = TRY(read_whole_number(reader, name));
+    if (n.kind() == Number::Kind::Unsigned) {
+        if (n.unsigned_value() > static_cast<std::uint64_t>(max))
+            return tl::unexpected(reader.fix(
+                Error::invalid_value(Unexpected::of_unsigned(n.unsigned_value()), name)));
+        return static_cast<std::int64_t>(n.unsigned_value());
     }
-    return 0;
+    if (n.signed_value() < min)
+        return tl::unexpected(
+            reader.fix(Error::invalid_value(Unexpected::of_signed(n.signed_value()), name)));
+    return n.signed_value();
 }
 
 tl::expected<std::uint64_t, Error> read_unsigned(Reader& reader, std::uint64_t max,
                                                  std::string_view name) {
-    const Reader::Next next = TRY(reader.peek());
-    if (next != Reader::Next::Number) return tl::unexpected(reader.invalid_type(name));
-    const Number n = TRY(reader.read_number());
-    switch (n.kind()) {
-        case Number::Kind::Float:
-            return tl::unexpected(
-                reader.fix(Error::invalid_type(Unexpected::of_float(n.float_value()), name)));
-        case Number::Kind::Unsigned:
-            if (n.unsigned_value() > max)
-                return tl::unexpected(reader.fix(
-                    Error::invalid_value(Unexpected::of_unsigned(n.unsigned_value()), name)));
-            return n.unsigned_value();
-        case Number::Kind::Signed:
-            return tl::unexpected(
-                reader.fix(Error::invalid_value(Unexpected::of_signed(n.signed_value()), name)));
-    }
-    return 0;
+    const Number n = TRY(read_whole_number(reader, name));
+    if (n.kind() == Number::Kind::Signed)
+        return tl::unexpected(
+            reader.fix(Error::invalid_value(Unexpected::of_signed(n.signed_value()), name)));
+    if (n.unsigned_value() > max)
+        return tl::unexpected(
+            reader.fix(Error::invalid_value(Unexpected::of_unsigned(n.unsigned_value()), name)));
+    return n.unsigned_value();
 }
 
 tl::expected<float, Error> read_f32(Reader& reader, bool overflow_to_infinity) {
