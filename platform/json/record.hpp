@@ -348,141 +348,122 @@ struct FieldWriter {
     }
 };
 
-template <class T>
-std::string struct_expectation() {
-    return fmt::format("struct {}", std::string_view(T::json_name));
-}
+// The record-independent halves of reading a record; the templates below
+// hand them the record's field list through plain function pointers.
+using VisitKey = void (*)(void* out, ObjectFieldReader&);
+using VisitMissing = void (*)(void* out, MissingFieldCheck&);
+using NameList = const std::vector<std::string_view>& (*)();
+
+tl::expected<void, Error> read_record_object(Reader& reader, void* out, VisitKey visit_key,
+                                             VisitMissing visit_missing, NameList deny_unknown);
+Error record_type_error(Reader& reader, std::string_view json_name);
+Error record_length_error(Reader& reader, std::string_view json_name, std::size_t present,
+                          std::size_t fields);
 
 }  // namespace detail
 
 template <Record T>
 struct Codec<T> {
-    static tl::expected<void, Error> read(Reader& reader, T& out) {
-        const Reader::Next next = TRY(reader.peek());
-        if (next == Reader::Next::Object) return read_object(reader, out);
-        if (detail::array_form<T>() && next == Reader::Next::Array) return read_array(reader, out);
-        return tl::unexpected(reader.invalid_type(detail::struct_expectation<T>()));
-    }
-
-    static tl::expected<void, Error> write(Writer& writer, const T& value) {
-        writer.begin_object();
-        detail::FieldWriter fw{writer, std::nullopt};
-        // The writer only reads the members the field list hands it.
-        const_cast<T&>(value).fields(fw);
-        if (fw.error) return tl::unexpected(std::move(*fw.error));
-        writer.end_object();
-        return {};
-    }
+    static tl::expected<void, Error> read(Reader& reader, T& out);
+    static tl::expected<void, Error> write(Writer& writer, const T& value);
 
 private:
-    static tl::expected<void, Error> read_object(Reader& reader, T& out) {
-        TRY(reader.begin_object());
-        detail::Seen seen;
-        while (const auto key = TRY(reader.next_key())) {
-            detail::ObjectFieldReader fr{reader, *key, seen};
-            out.fields(fr);
-            if (fr.error) return tl::unexpected(std::move(*fr.error));
-            if (fr.matched) continue;
-            if constexpr (detail::deny_unknown_fields<T>()) {
-                return tl::unexpected(reader.fix(Error::unknown_field(*key, field_names<T>())));
-            } else {
-                TRY(reader.skip_value());
-            }
-        }
-        TRY(reader.end_object());
-        detail::MissingFieldCheck check{seen};
-        out.fields(check);
-        if (check.missing) return tl::unexpected(reader.fix(Error::missing_field(*check.missing)));
-        return {};
-    }
-
-    static tl::expected<void, Error> read_array(Reader& reader, T& out) {
-        TRY(reader.begin_array());
-        detail::ArrayFieldReader ar{reader};
-        out.fields(ar);
-        if (ar.error) return tl::unexpected(std::move(*ar.error));
-        TRY(reader.end_array());
-        if (ar.short_of_required) {
-            const std::size_t n = field_count<T>();
-            return tl::unexpected(reader.fix(Error::invalid_length(
-                ar.present, fmt::format("{} with {} element{}", detail::struct_expectation<T>(), n,
-                                        n == 1 ? "" : "s"))));
-        }
-        return {};
-    }
+    static tl::expected<void, Error> read_array(Reader& reader, T& out);
 };
+
+template <Record T>
+tl::expected<void, Error> Codec<T>::read(Reader& reader, T& out) {
+    const Reader::Next next = TRY(reader.peek());
+    if (next == Reader::Next::Object) {
+        detail::NameList deny = nullptr;
+        if constexpr (detail::deny_unknown_fields<T>()) deny = &field_names<T>;
+        return detail::read_record_object(
+            reader, &out,
+            [](void* o, detail::ObjectFieldReader& fr) { static_cast<T*>(o)->fields(fr); },
+            [](void* o, detail::MissingFieldCheck& check) { static_cast<T*>(o)->fields(check); },
+            deny);
+    }
+    if constexpr (detail::array_form<T>()) {
+        if (next == Reader::Next::Array) return read_array(reader, out);
+    }
+    return tl::unexpected(detail::record_type_error(reader, T::json_name));
+}
+
+template <Record T>
+tl::expected<void, Error> Codec<T>::write(Writer& writer, const T& value) {
+    writer.begin_object();
+    detail::FieldWriter fw{writer, std::nullopt};
+    // The writer only reads the members the field list hands it.
+    const_cast<T&>(value).fields(fw);
+    if (fw.error) return tl::unexpected(std::move(*fw.error));
+    writer.end_object();
+    return {};
+}
+
+template <Record T>
+tl::expected<void, Error> Codec<T>::read_array(Reader& reader, T& out) {
+    TRY(reader.begin_array());
+    detail::ArrayFieldReader ar{reader};
+    out.fields(ar);
+    if (ar.error) return tl::unexpected(std::move(*ar.error));
+    TRY(reader.end_array());
+    if (ar.short_of_required)
+        return tl::unexpected(
+            detail::record_length_error(reader, T::json_name, ar.present, field_count<T>()));
+    return {};
+}
 
 // ---- enums ----------------------------------------------------------------
 
+namespace detail {
+// Reads a variant's name (a string, or an object with the name as its only
+// key and null as its value) and gives its index in `names`.
+tl::expected<std::size_t, Error> read_variant(Reader& reader,
+                                              const std::vector<std::string_view>& names);
+Error unnamed_variant(std::int64_t value, const std::vector<std::string_view>& names);
+}  // namespace detail
+
 template <detail::HasEnumTable E>
 struct Codec<E> {
-    static const std::vector<std::string_view>& names() {
-        static const std::vector<std::string_view> list = [] {
-            std::vector<std::string_view> out;
-            for (const auto& v : json_enum(E{})) out.push_back(v.name);
-            return out;
-        }();
-        return list;
-    }
-
-    static tl::expected<void, Error> lookup(Reader& reader, std::string_view text, E& out) {
-        for (const auto& v : json_enum(E{})) {
-            if (v.name == text) {
-                out = v.value;
-                return {};
-            }
-        }
-        return tl::unexpected(reader.fix(Error::unknown_variant(text, names())));
-    }
-
-    // A string, or an object with the variant's name as its only key and
-    // null as its value.
-    static tl::expected<void, Error> read(Reader& reader, E& out) {
-        const auto c = reader.peek_byte();
-        if (c && *c == '"') {
-            const std::string_view text = TRY(reader.read_string());
-            return lookup(reader, text, out);
-        }
-        if (c && *c == '{') {
-            TRY(reader.begin_object());
-            const auto key = TRY(reader.next_key());
-            if (!key) return tl::unexpected(reader.peek_error("expected value"));
-            TRY(lookup(reader, *key, out));
-            const Reader::Next next = TRY(reader.peek());
-            if (next != Reader::Next::Null) return tl::unexpected(reader.invalid_type("unit"));
-            TRY(reader.read_null());
-            const auto close = reader.peek_byte();
-            if (!close) return tl::unexpected(reader.error_here("EOF while parsing an object"));
-            if (*close != '}') return tl::unexpected(reader.error_here("expected value"));
-            return reader.end_object();
-        }
-        if (!c) return tl::unexpected(reader.peek_error("EOF while parsing a value"));
-        return tl::unexpected(reader.peek_error("expected value"));
-    }
-
-    static tl::expected<void, Error> write(Writer& writer, E value) {
-        for (const auto& v : json_enum(E{})) {
-            if (v.value == value) {
-                writer.string(v.name);
-                return {};
-            }
-        }
-        return tl::unexpected(Error::invalid_value(
-            Unexpected::of_signed(static_cast<std::int64_t>(value)), one_of(names())));
-    }
+    static const std::vector<std::string_view>& names();
+    static tl::expected<void, Error> read(Reader& reader, E& out);
+    static tl::expected<void, Error> write(Writer& writer, E value);
 };
+
+template <detail::HasEnumTable E>
+const std::vector<std::string_view>& Codec<E>::names() {
+    static const std::vector<std::string_view> list = [] {
+        std::vector<std::string_view> out;
+        for (const auto& v : json_enum(E{})) out.push_back(v.name);
+        return out;
+    }();
+    return list;
+}
+
+template <detail::HasEnumTable E>
+tl::expected<void, Error> Codec<E>::read(Reader& reader, E& out) {
+    const std::size_t index = TRY(detail::read_variant(reader, names()));
+    out = json_enum(E{})[index].value;
+    return {};
+}
+
+template <detail::HasEnumTable E>
+tl::expected<void, Error> Codec<E>::write(Writer& writer, E value) {
+    for (const auto& v : json_enum(E{})) {
+        if (v.value == value) {
+            writer.string(v.name);
+            return {};
+        }
+    }
+    return tl::unexpected(detail::unnamed_variant(static_cast<std::int64_t>(value), names()));
+}
 
 // ---- scalars --------------------------------------------------------------
 
 template <>
 struct Codec<bool> {
-    static tl::expected<void, Error> read(Reader& reader, bool& out) {
-        const Reader::Next next = TRY(reader.peek());
-        if (next != Reader::Next::Bool) return tl::unexpected(reader.invalid_type("a boolean"));
-        out = TRY(reader.read_bool());
-        return {};
-    }
-    static void write(Writer& writer, bool value) { writer.boolean(value); }
+    static tl::expected<void, Error> read(Reader& reader, bool& out);
+    static void write(Writer& writer, bool value);
 };
 
 namespace detail {
@@ -502,35 +483,25 @@ constexpr std::string_view integer_name() {
 }
 }  // namespace detail
 
+namespace detail {
+// Reads an integer within [min, max]; `name` is the type's name in errors.
+tl::expected<std::int64_t, Error> read_signed(Reader& reader, std::int64_t min, std::int64_t max,
+                                              std::string_view name);
+tl::expected<std::uint64_t, Error> read_unsigned(Reader& reader, std::uint64_t max,
+                                                 std::string_view name);
+}  // namespace detail
+
 template <class I>
 struct Codec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool> &&
                                  !std::is_same_v<I, char>>> {
     static tl::expected<void, Error> read(Reader& reader, I& out) {
         constexpr std::string_view name = detail::integer_name<I>();
-        const Reader::Next next = TRY(reader.peek());
-        if (next != Reader::Next::Number) return tl::unexpected(reader.invalid_type(name));
-        const Number n = TRY(reader.read_number());
-        switch (n.kind()) {
-            case Number::Kind::Float:
-                return tl::unexpected(
-                    reader.fix(Error::invalid_type(Unexpected::of_float(n.float_value()), name)));
-            case Number::Kind::Unsigned:
-                if (n.unsigned_value() > static_cast<std::uint64_t>(std::numeric_limits<I>::max()))
-                    return tl::unexpected(reader.fix(
-                        Error::invalid_value(Unexpected::of_unsigned(n.unsigned_value()), name)));
-                out = static_cast<I>(n.unsigned_value());
-                return {};
-            case Number::Kind::Signed:
-                if constexpr (std::is_unsigned_v<I>) {
-                    return tl::unexpected(reader.fix(
-                        Error::invalid_value(Unexpected::of_signed(n.signed_value()), name)));
-                } else {
-                    if (n.signed_value() < static_cast<std::int64_t>(std::numeric_limits<I>::min()))
-                        return tl::unexpected(reader.fix(
-                            Error::invalid_value(Unexpected::of_signed(n.signed_value()), name)));
-                    out = static_cast<I>(n.signed_value());
-                    return {};
-                }
+        if constexpr (std::is_unsigned_v<I>) {
+            out = static_cast<I>(
+                TRY(detail::read_unsigned(reader, std::numeric_limits<I>::max(), name)));
+        } else {
+            out = static_cast<I>(TRY(detail::read_signed(reader, std::numeric_limits<I>::min(),
+                                                         std::numeric_limits<I>::max(), name)));
         }
         return {};
     }
@@ -560,20 +531,17 @@ constexpr std::string_view float_name() {
 
 // The reader has refused numbers beyond the f64 range already, so only f32
 // can overflow here.
+tl::expected<float, Error> read_f32(Reader& reader, bool overflow_to_infinity);
+tl::expected<double, Error> read_f64(Reader& reader);
+// Fails for a value with no JSON form (NaN or an infinity).
+tl::expected<void, Error> write_float(Writer& writer, double value, std::string_view name);
+
 template <std::floating_point F>
 tl::expected<void, Error> read_float(Reader& reader, F& out, bool overflow_to_infinity) {
-    constexpr std::string_view name = float_name<F>();
-    const Reader::Next next = TRY(reader.peek());
-    if (next != Reader::Next::Number) return tl::unexpected(reader.invalid_type(name));
-    const Number n = TRY(reader.read_number());
-    const double d = n.as_double();
     if constexpr (sizeof(F) == 4) {
-        const float f = narrow_to_float(d);
-        if (std::isinf(f) && !overflow_to_infinity)
-            return tl::unexpected(reader.fix(Error::invalid_value(Unexpected::of_float(d), name)));
-        out = f;
+        out = TRY(read_f32(reader, overflow_to_infinity));
     } else {
-        out = static_cast<F>(d);
+        out = static_cast<F>(TRY(read_f64(reader)));
     }
     return {};
 }
@@ -586,34 +554,20 @@ struct Codec<F> {
         return detail::read_float(reader, out, false);
     }
     static tl::expected<void, Error> write(Writer& writer, F value) {
-        const auto n = Number::from_double(static_cast<double>(value));
-        if (!n)
-            return tl::unexpected(
-                Error::invalid_value(Unexpected::of_float(static_cast<double>(value)),
-                                     fmt::format("a finite {}", detail::float_name<F>())));
-        writer.number(*n);
-        return {};
+        return detail::write_float(writer, static_cast<double>(value), detail::float_name<F>());
     }
 };
 
 template <>
 struct Codec<std::string> {
-    static tl::expected<void, Error> read(Reader& reader, std::string& out) {
-        const Reader::Next next = TRY(reader.peek());
-        if (next != Reader::Next::String) return tl::unexpected(reader.invalid_type("a string"));
-        out = TRY(reader.read_string());
-        return {};
-    }
-    static void write(Writer& writer, const std::string& value) { writer.string(value); }
+    static tl::expected<void, Error> read(Reader& reader, std::string& out);
+    static void write(Writer& writer, const std::string& value);
 };
 
 template <>
 struct Codec<Value> {
-    static tl::expected<void, Error> read(Reader& reader, Value& out) {
-        out = TRY(reader.read_value());
-        return {};
-    }
-    static void write(Writer& writer, const Value& value) { writer.value(value); }
+    static tl::expected<void, Error> read(Reader& reader, Value& out);
+    static void write(Writer& writer, const Value& value);
 };
 
 // ---- containers -----------------------------------------------------------
