@@ -113,7 +113,10 @@ endfunction()
 
 # The sets, bottom up. Each adds the headers that most files of its layers
 # include; the packet records and other headers that few files read stay out,
-# since a set's size costs every file that loads it.
+# since a set's size costs every file that loads it. It also costs the set's
+# own compile: GCC spends about two thirds of it writing the compiled form,
+# and that time grows with everything the headers declare and instantiate,
+# whatever the debug, sanitizer or optimisation options.
 quenk_pch(base HEADERS
   <algorithm> <array> <atomic> <charconv> <chrono> <cmath> <cstddef> <cstdint> <cstring>
   <functional> <limits> <map> <memory> <mutex> <optional> <set> <span> <string>
