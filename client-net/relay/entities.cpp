@@ -1,7 +1,6 @@
 #include "client-net/relay/entities.hpp"
 
 #include "calyra-world/shared_world.hpp"
-#include "client-net/relay/report_order.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -10,85 +9,7 @@ namespace client_net::relay {
 
 namespace {
 
-using calyra_entity::EntityKindComponent;
 using registries::EntityKind;
-
-bool pose_differs(const ReportedEntity& e, const EntityReport& r) {
-    // Exact: a NaN never equals itself, so it counts as a move every run.
-    return e.x != r.x || e.y != r.y || e.z != r.z || e.yaw != r.yaw || e.pitch != r.pitch ||
-           e.head_yaw != r.head_yaw || e.on_ground != r.on_ground;
-}
-
-net_event::EntityMoved moved(const EntityReport& r, EventTime time) {
-    return {time,    r.x,        r.y,
-            r.z,     r.id,       r.yaw,
-            r.pitch, r.head_yaw, r.on_ground ? std::uint8_t{1} : std::uint8_t{0}};
-}
-
-net_event::EntityAdded added(EntityReport&& r, EventTime time) {
-    return {std::move(r.look),
-            time,
-            r.x,
-            r.y,
-            r.z,
-            r.id,
-            r.yaw,
-            r.pitch,
-            r.head_yaw,
-            r.on_ground ? std::uint8_t{1} : std::uint8_t{0},
-            Uuid{r.uuid.most_significant(), r.uuid.least_significant()},
-            std::string(r.kind_name)};
-}
-
-// Fills the inputs of the kind's family only; the other pointers stay null.
-LookInputs look_inputs(platform::ecs::Entity e, EntityKind kind, const md::Invisible* invisible,
-                       const ChickenLooks& chicken_looks, const ArmorStandLooks& stand_looks,
-                       const ItemLooks& item_looks, const MiscLooks& misc_looks,
-                       const DisplayLooks& display_looks, const TextLooks& text_looks) {
-    LookInputs in;
-    in.invisible = invisible;
-    const auto items = [&] {
-        if (auto m = item_looks.get(e))
-            std::tie(in.frame_item, in.frame_rotation, in.item, in.display_item, in.display_context,
-                     in.block_state) = *m;
-    };
-    switch (kind) {
-        case EntityKind::Chicken:
-            if (auto m = chicken_looks.get(e)) std::tie(in.chicken_variant, in.baby) = *m;
-            break;
-        case EntityKind::ArmorStand:
-            if (auto m = stand_looks.get(e))
-                std::tie(in.small, in.show_arms, in.show_base_plate, in.marker, in.head_pose,
-                         in.body_pose, in.left_arm_pose, in.right_arm_pose, in.left_leg_pose,
-                         in.right_leg_pose) = *m;
-            break;
-        case EntityKind::ItemFrame:
-        case EntityKind::GlowItemFrame:
-        case EntityKind::Item:
-            items();
-            break;
-        case EntityKind::AreaEffectCloud:
-        case EntityKind::Mannequin:
-            if (auto m = misc_looks.get(e))
-                std::tie(in.particle, in.radius, in.waiting, in.profile) = *m;
-            break;
-        case EntityKind::BlockDisplay:
-        case EntityKind::ItemDisplay:
-        case EntityKind::TextDisplay:
-            if (auto m = display_looks.get(e))
-                std::tie(in.left_rotation, in.right_rotation, in.translation, in.scale,
-                         in.transformation_duration, in.transformation_start, in.pos_rot_duration,
-                         in.glow_color, in.billboard, in.brightness) = *m;
-            if (kind != EntityKind::TextDisplay)
-                items();
-            else if (auto m = text_looks.get(e))
-                std::tie(in.text, in.line_width, in.background, in.opacity, in.style_flags) = *m;
-            break;
-        default:
-            break;
-    }
-    return in;
-}
 
 // Only the chicken variant entries this run needs, under the world's read
 // lock for as long as the look-up takes; no copy of the world's registries.
@@ -109,53 +30,6 @@ std::optional<LookRegistries> registries_for_run(const LocalWorld& local,
 }
 
 }  // namespace
-
-std::vector<NetEvent> diff_entity_reports(EntityTable& table, std::vector<EntityReport> reports,
-                                          EventTime time) {
-    // Sorted by reference: a report is large and moving it costs more than
-    // the comparison.
-    struct ById {
-        std::int32_t id;
-        EntityReport* report;
-    };
-    std::vector<ById> order;
-    order.reserve(reports.size());
-    for (EntityReport& r : reports) order.push_back({r.id, &r});
-    std::sort(order.begin(), order.end(), [](const ById& a, const ById& b) { return a.id < b.id; });
-    std::vector<NetEvent> out;
-    append_removals<net_event::EntityRemoved>(out, take_gone_ids(table, order));
-
-    for (const ById& by_id : order) {
-        EntityReport& r = *by_id.report;
-        auto it = table.find(r.id);
-        if (it != table.end() && it->second.entity == r.entity) {
-            ReportedEntity& e = it->second;
-            if (!(e.look == r.look)) {
-                e.look = r.look;
-                out.push_back(net_event::EntityUpdated{std::move(r.look), r.id});
-            }
-            if (pose_differs(e, r)) {
-                e.x = r.x, e.y = r.y, e.z = r.z;
-                e.yaw = r.yaw, e.pitch = r.pitch, e.head_yaw = r.head_yaw;
-                e.on_ground = r.on_ground;
-                out.push_back(moved(r, time));
-            }
-            continue;
-        }
-        // The id now names another store entity: the old one is gone.
-        if (it != table.end()) out.push_back(net_event::EntityRemoved{r.id});
-        table.insert_or_assign(r.id, ReportedEntity{r.look, r.x, r.y, r.z, r.yaw, r.pitch,
-                                                    r.head_yaw, r.on_ground, r.entity});
-        out.push_back(added(std::move(r), time));
-    }
-    return out;
-}
-
-std::vector<NetEvent> sorted_entity_ids(EntityTable& table) {
-    std::vector<NetEvent> out;
-    append_removals<net_event::EntityRemoved>(out, take_all_ids(table));
-    return out;
-}
 
 void report_entities(platform::ecs::ResMut<Relay> relay, EntitySample sample, LocalWorld local,
                      ChickenVariants chickens, ChickenLooks chicken_looks,

@@ -54,6 +54,14 @@ using DisplayLooks =
 using TextLooks =
     OptQuery<md::Text, md::LineWidth, md::BackgroundColor, md::TextOpacity, md::StyleFlags>;
 
+// Reads the look metadata of the kind's family only; the other inputs stay
+// empty.
+LookInputs look_inputs(platform::ecs::Entity e, registries::EntityKind kind,
+                       const md::Invisible* invisible, const ChickenLooks& chicken_looks,
+                       const ArmorStandLooks& stand_looks, const ItemLooks& item_looks,
+                       const MiscLooks& misc_looks, const DisplayLooks& display_looks,
+                       const TextLooks& text_looks);
+
 void report_entities(platform::ecs::ResMut<Relay> relay, EntitySample sample, LocalWorld local,
                      ChickenVariants chickens, ChickenLooks chicken_looks,
                      ArmorStandLooks stand_looks, ItemLooks item_looks, MiscLooks misc_looks,
