@@ -1,35 +1,8 @@
 #include "client-net/relay/entities.hpp"
 
-#include "calyra-world/shared_world.hpp"
-
-#include <algorithm>
 #include <chrono>
 
 namespace client_net::relay {
-
-namespace {
-
-using registries::EntityKind;
-
-// Only the chicken variant entries this run needs, under the world's read
-// lock for as long as the look-up takes; no copy of the world's registries.
-std::optional<LookRegistries> registries_for_run(const LocalWorld& local,
-                                                 const ChickenVariants& chickens) {
-    auto holder = local.single();
-    if (!holder) return std::nullopt;
-    std::vector<std::uint32_t> wanted;
-    for (auto [variant, kind] : chickens)
-        if (kind.kind == EntityKind::Chicken) wanted.push_back(variant.value);
-    if (wanted.empty()) return LookRegistries{};
-    std::sort(wanted.begin(), wanted.end());
-    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-    const auto& shared = (*holder).shared;
-    if (!shared) return std::nullopt;
-    auto world = shared->read();
-    return look_registries_of(world->registry_holder, wanted);
-}
-
-}  // namespace
 
 void report_entities(platform::ecs::ResMut<Relay> relay, EntitySample sample, LocalWorld local,
                      ChickenVariants chickens, ChickenLooks chicken_looks,

@@ -62,6 +62,11 @@ LookInputs look_inputs(platform::ecs::Entity e, registries::EntityKind kind,
                        const MiscLooks& misc_looks, const DisplayLooks& display_looks,
                        const TextLooks& text_looks);
 
+// Only the chicken variant entries this run needs, under the world's read
+// lock for as long as the look-up takes; no copy of the world's registries.
+std::optional<LookRegistries> registries_for_run(const LocalWorld& local,
+                                                 const ChickenVariants& chickens);
+
 void report_entities(platform::ecs::ResMut<Relay> relay, EntitySample sample, LocalWorld local,
                      ChickenVariants chickens, ChickenLooks chicken_looks,
                      ArmorStandLooks stand_looks, ItemLooks item_looks, MiscLooks misc_looks,

@@ -1,5 +1,8 @@
 #include "client-net/relay/entities.hpp"
 
+#include "calyra-world/shared_world.hpp"
+
+#include <algorithm>
 #include <tuple>
 
 namespace client_net::relay {
@@ -52,6 +55,22 @@ LookInputs look_inputs(platform::ecs::Entity e, registries::EntityKind kind, con
             break;
     }
     return in;
+}
+
+std::optional<LookRegistries> registries_for_run(const LocalWorld& local,
+                                                 const ChickenVariants& chickens) {
+    auto holder = local.single();
+    if (!holder) return std::nullopt;
+    std::vector<std::uint32_t> wanted;
+    for (auto [variant, kind] : chickens)
+        if (kind.kind == registries::EntityKind::Chicken) wanted.push_back(variant.value);
+    if (wanted.empty()) return LookRegistries{};
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    const auto& shared = (*holder).shared;
+    if (!shared) return std::nullopt;
+    auto world = shared->read();
+    return look_registries_of(world->registry_holder, wanted);
 }
 
 }  // namespace client_net::relay
