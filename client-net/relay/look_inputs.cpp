@@ -7,10 +7,11 @@
 
 namespace client_net::relay {
 
-LookInputs look_inputs(platform::ecs::Entity e, registries::EntityKind kind, const md::Invisible* invisible,
-                       const ChickenLooks& chicken_looks, const ArmorStandLooks& stand_looks,
-                       const ItemLooks& item_looks, const MiscLooks& misc_looks,
-                       const DisplayLooks& display_looks, const TextLooks& text_looks) {
+LookInputs look_inputs(platform::ecs::Entity e, registries::EntityKind kind,
+                       const md::Invisible* invisible, const ChickenLooks& chicken_looks,
+                       const ArmorStandLooks& stand_looks, const ItemLooks& item_looks,
+                       const MiscLooks& misc_looks, const DisplayLooks& display_looks,
+                       const TextLooks& text_looks) {
     LookInputs in;
     in.invisible = invisible;
     const auto items = [&] {
