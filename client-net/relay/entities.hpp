@@ -54,6 +54,19 @@ using DisplayLooks =
 using TextLooks =
     OptQuery<md::Text, md::LineWidth, md::BackgroundColor, md::TextOpacity, md::StyleFlags>;
 
+// Reads the look metadata of the kind's family only; the other inputs stay
+// empty.
+LookInputs look_inputs(platform::ecs::Entity e, registries::EntityKind kind,
+                       const md::Invisible* invisible, const ChickenLooks& chicken_looks,
+                       const ArmorStandLooks& stand_looks, const ItemLooks& item_looks,
+                       const MiscLooks& misc_looks, const DisplayLooks& display_looks,
+                       const TextLooks& text_looks);
+
+// Only the chicken variant entries this run needs, under the world's read
+// lock for as long as the look-up takes; no copy of the world's registries.
+std::optional<LookRegistries> registries_for_run(const LocalWorld& local,
+                                                 const ChickenVariants& chickens);
+
 void report_entities(platform::ecs::ResMut<Relay> relay, EntitySample sample, LocalWorld local,
                      ChickenVariants chickens, ChickenLooks chicken_looks,
                      ArmorStandLooks stand_looks, ItemLooks item_looks, MiscLooks misc_looks,

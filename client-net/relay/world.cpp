@@ -1,10 +1,8 @@
 #include "client-net/relay/world.hpp"
 
 #include "calyra-protocol/packets/config/packets.hpp"
-#include "client-net/proxy/proxy_message.hpp"
 #include "client-net/relay/chat.hpp"
 #include "client-net/relay/inventory_mirror.hpp"
-#include "client-net/relay/particles.hpp"
 #include "client-net/relay/world_run.hpp"
 #include "client-net/skin/skin_record.hpp"
 #include "client-net/texts.hpp"
@@ -22,22 +20,6 @@ namespace pk = calyra_protocol::packets::game;
 bool same_skin(const SkinRecord& a, const SkinRecord& b) {
     return a.uuid == b.uuid && a.name == b.name && a.skin_url == b.skin_url && a.slim == b.slim &&
            a.signed_ == b.signed_;
-}
-
-void drain_proxy_queue(Relay& relay) {
-    if (!relay.proxy_queue) return;
-    std::vector<proxy::ProxyMessage> items;
-    relay.proxy_queue->drain_into(items);
-    for (proxy::ProxyMessage& item : items) {
-        if (auto* cooldown = std::get_if<proxy::proxy_message::Cooldown>(&item)) {
-            set_or_remove_named_value(relay, std::move(cooldown->group),
-                                      static_cast<std::uint32_t>(std::max(cooldown->ticks, 0)));
-        } else if (auto* particles = std::get_if<proxy::proxy_message::Particles>(&item)) {
-            if (!particles->record) continue;
-            if (auto spawn = particle_spawn_from_packet(*particles->record))
-                send_or_close(relay, net_event::Particles{std::move(*spawn)});
-        }
-    }
 }
 
 }  // namespace

@@ -26,6 +26,10 @@ void queue_container_close(platform::ecs::Commands& commands, platform::ecs::Ent
 void queue_look(platform::ecs::Commands& commands, platform::ecs::Entity player, float yaw,
                 float pitch);
 
+// The cooldowns and particles the proxy read from the server since the last
+// run, passed on.
+void drain_proxy_queue(Relay& relay);
+
 struct SpawnLook {
     std::int32_t id = 0;
     float yaw = 0, pitch = 0;
