@@ -5,7 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -86,6 +89,48 @@ void BM_QueryChangedFilter(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * entity_count);
 }
 BENCHMARK(BM_QueryChangedFilter);
+
+// Looks entities up one by one, as packet handlers do.
+void BM_QueryGetByEntity(benchmark::State& state) {
+    World w;
+    std::vector<Entity> entities;
+    entities.reserve(entity_count);
+    for (int i = 0; i < entity_count; ++i)
+        entities.push_back(w.spawn(Position{}, Velocity{}, Acceleration{}));
+    SystemState<Query<Mut<Position>, const Velocity&>> sys(w);
+    for (auto _ : state) {
+        (void)sys.run(w, [&](Query<Mut<Position>, const Velocity&> q) {
+            for (Entity e : entities)
+                if (auto item = q.get(e)) std::get<0>(*item)->x += std::get<1>(*item).x;
+        });
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * entity_count);
+}
+BENCHMARK(BM_QueryGetByEntity);
+
+struct Counter {
+    std::uint64_t value = 0;
+};
+
+// A system's resource parameters and the store's resource reads and writes.
+void BM_ResourceAccess(benchmark::State& state) {
+    World w;
+    w.insert_resource(Counter{});
+    SystemState<ResMut<Counter>, Res<Velocity>> sys(w);
+    w.insert_resource(Velocity{});
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) {
+            (void)sys.run(w, [](ResMut<Counter> c, Res<Velocity> v) {
+                c->value += static_cast<std::uint64_t>(v->x);
+            });
+            w.resource_mut<Counter>()->value += 1;
+            benchmark::DoNotOptimize(w.resource<Velocity>());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_ResourceAccess);
 
 template <int N>
 void empty_system() {}

@@ -99,6 +99,11 @@ rt::awaitable<tl::expected<Connection, ConnectionError>> open_connection(Connect
     co_return Connection{std::move(*stream)};
 }
 
+rt::Task<tl::expected<Connection, ConnectionError>> spawn_open_connection(
+    const rt::IoTaskPool& pool, ConnectOpts opts) {
+    return pool.spawn(open_connection(std::move(opts)));
+}
+
 rt::awaitable<void> run_writer_task(rt::TcpStream write_half, rt::Receiver<Frame> frames) {
     std::optional<rt::Receiver<Frame>> queue(std::move(frames));
     bool cancelled = false;

@@ -51,6 +51,11 @@ struct Connection {
 platform::rt::awaitable<tl::expected<Connection, ConnectionError>> open_connection(
     ConnectOpts opts);
 
+// Starts open_connection on the I/O pool; the task machinery is built once,
+// in the library, rather than in every caller.
+platform::rt::Task<tl::expected<Connection, ConnectionError>> spawn_open_connection(
+    const platform::rt::IoTaskPool& pool, ConnectOpts opts);
+
 // One finished frame, exactly as it goes on the wire.
 using Frame = std::vector<std::uint8_t>;
 

@@ -34,6 +34,14 @@ const ComponentOperationsTable& table_of(DataComponentKind kind) {
 
 }  // namespace
 
+ComponentValue::ComponentValue(DataComponentKind kind, void* from, MoveFrom) : kind_(kind) {
+    table_of(kind_).move_construct(storage_, from);
+}
+
+ComponentValue::ComponentValue(DataComponentKind kind, const void* from, CopyFrom) : kind_(kind) {
+    table_of(kind_).copy_construct(storage_, from);
+}
+
 ComponentValue::ComponentValue(const ComponentValue& other) : kind_(other.kind_) {
     table_of(kind_).copy_construct(storage_, other.storage_);
 }

@@ -294,10 +294,18 @@ inline constexpr std::size_t kComponentStorageAlign = 8;
 // own) with the kind it was made for; copies are deep.
 class ComponentValue {
 public:
+    // A record is a value of its kind. The record is moved or copied in
+    // through its kind's table, so that making a value compiles none of the
+    // record's special members.
     template <ComponentRecordType R>
-    ComponentValue(R record) : kind_(R::kind) {  // NOLINT: a record is a value of its kind
+    ComponentValue(R&& record)  // NOLINT: implicit on purpose
+        : ComponentValue(R::kind, static_cast<void*>(&record), MoveFrom{}) {
         static_assert(sizeof(R) <= sizeof(storage_) && alignof(R) <= kAlign);
-        new (storage_) R(std::move(record));
+    }
+    template <ComponentRecordType R>
+    ComponentValue(const R& record)  // NOLINT: implicit on purpose
+        : ComponentValue(R::kind, static_cast<const void*>(&record), CopyFrom{}) {
+        static_assert(sizeof(R) <= sizeof(storage_) && alignof(R) <= kAlign);
     }
     ComponentValue(const ComponentValue& other);
     ComponentValue(ComponentValue&& other) noexcept;
@@ -321,6 +329,11 @@ private:
     friend ComponentValue default_component_value(DataComponentKind kind);
     // The storage is left for the caller to construct the kind's record in.
     explicit ComponentValue(DataComponentKind kind) noexcept : kind_(kind) {}
+    struct MoveFrom {};
+    struct CopyFrom {};
+    // A record of the kind at `from` is moved or copied into the storage.
+    ComponentValue(DataComponentKind kind, void* from, MoveFrom);
+    ComponentValue(DataComponentKind kind, const void* from, CopyFrom);
 
     static constexpr std::size_t kAlign = detail::kComponentStorageAlign;
     alignas(kAlign) std::byte storage_[detail::kComponentStorageSize];

@@ -47,13 +47,10 @@ public:
     // keeps its position and hands its previous slot back; a new kind is
     // appended and nothing is handed back.
     std::optional<Slot> insert(DataComponentKind kind, Slot slot);
+    // A record converts to its value here, through its kind's table.
     void set(ComponentValue value) {
         const DataComponentKind kind = value.kind();
         insert(kind, Slot(std::move(value)));
-    }
-    template <ComponentRecordType R>
-    void set(R record) {
-        insert(R::kind, Slot(ComponentValue(std::move(record))));
     }
     void remove(DataComponentKind kind) { insert(kind, Slot()); }
 

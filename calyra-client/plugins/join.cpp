@@ -65,7 +65,7 @@ void handle_start_join_server_event(MessageReader<StartJoinServerEvent> events,
         if (ev.reply) (void)ev.reply->send(e);
         commands.entity(e).insert(ev.account, calyra_entity::LocalEntity{},
                                   calyra_protocol::serverbound::ClientInformation{}, ev.connect,
-                                  CreateConnectionTask{pool->spawn(open_connection(ev.connect))});
+                                  CreateConnectionTask{spawn_open_connection(*pool, ev.connect)});
     }
 }
 

@@ -1,6 +1,7 @@
 #include "calyra-client/plugins/brand.hpp"
-#include "calyra-client/plugins/packet/send_events.hpp"
-#include "calyra-client/plugins/plugins.hpp"
+#include "calyra-client/plugins/defaults.hpp"
+#include "calyra-client/plugins/packet/config/events/send.hpp"
+#include "calyra-client/plugins/packet/login.hpp"
 #include "calyra-world/world.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,9 @@
 // The join plugin's connect failure and the task pools' thread counts.
-#include "calyra-client/plugins/plugins.hpp"
 #include "calyra-client/crypto.hpp"
+#include "calyra-client/plugins/defaults.hpp"
+#include "calyra-client/plugins/join.hpp"
+#include "calyra-client/plugins/task_pool.hpp"
+#include "calyra-entity/plugin.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,11 @@
 // The stage markers, bundles and acknowledgements of each protocol state
 // change, and the send observers' refusal of packets of another stage.
-#include "calyra-client/plugins/plugins.hpp"
+#include "calyra-client/plugins/defaults.hpp"
+#include "calyra-client/plugins/packet/config/events/send.hpp"
+#include "calyra-client/plugins/packet/game/events/send.hpp"
+#include "calyra-client/plugins/packet/login.hpp"
 #include "calyra-client/session.hpp"
+#include "calyra-protocol/serverbound/config.hpp"
 #include "calyra-protocol/serverbound/game.hpp"
 #include "calyra-protocol/write/encode.hpp"
 

@@ -1,8 +1,11 @@
 // The writer task: frames leave in the order they were built, each framed
 // as the connection stood when it was queued; a writer that has failed
 // closes the queue and the connection is then found dead.
-#include "calyra-client/plugins/plugins.hpp"
+#include "calyra-client/plugins/connection/read.hpp"
+#include "calyra-client/plugins/defaults.hpp"
+#include "calyra-client/plugins/packet/login/events/send.hpp"
 #include "calyra-client/session.hpp"
+#include "calyra-protocol/serverbound/game.hpp"
 #include "calyra-protocol/write/frame.hpp"
 
 #include <gtest/gtest.h>

@@ -4,14 +4,8 @@
 // pairs) so that hashes are checked against the format, not against the
 // code under test.
 
-#include "calyra-core/crc32c.hpp"
-#include "testing/bytes.hpp"
-
-#include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -21,40 +15,16 @@ namespace calyra_inventory::test {
 using Bytes = std::vector<std::uint8_t>;
 
 // "01 7f 00" or "017f00".
-inline Bytes hex(std::string_view text) {
-    Bytes out;
-    int nibble = -1;
-    for (char ch : text) {
-        int v = ch >= '0' && ch <= '9'   ? ch - '0'
-                : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
-                : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
-                                         : -1;
-        if (v < 0) continue;
-        if (nibble < 0) {
-            nibble = v;
-        } else {
-            out.push_back(static_cast<std::uint8_t>(nibble << 4 | v));
-            nibble = -1;
-        }
-    }
-    return out;
-}
+Bytes hex(std::string_view text);
 
-inline Bytes operator+(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+Bytes operator+(Bytes a, const Bytes& b);
 
 // A length-prefixed string as the wire carries it.
-inline Bytes wire_string(std::string_view s) {
-    return quenk_testing::ByteWriter().str(s).bytes;
-}
+Bytes wire_string(std::string_view s);
 
 namespace h {
 
-inline std::uint32_t crc(const Bytes& b) {
-    return calyra_core::crc32c(std::span<const std::uint8_t>(b));
-}
+std::uint32_t crc(const Bytes& b);
 
 template <class T>
 void le(Bytes& b, T v) {
@@ -64,54 +34,15 @@ void le(Bytes& b, T v) {
 }
 
 // Text of ASCII characters only.
-inline std::uint32_t str(std::string_view ascii) {
-    Bytes b{12};
-    le(b, static_cast<std::uint32_t>(ascii.size()));
-    for (char c : ascii) le(b, static_cast<std::uint16_t>(static_cast<unsigned char>(c)));
-    return crc(b);
-}
-inline std::uint32_t i32(std::int32_t v) {
-    Bytes b{8};
-    le(b, v);
-    return crc(b);
-}
-inline std::uint32_t f32(float v) {
-    Bytes b{10};
-    le(b, std::bit_cast<std::uint32_t>(v));
-    return crc(b);
-}
-inline std::uint32_t f64(double v) {
-    Bytes b{11};
-    le(b, std::bit_cast<std::uint64_t>(v));
-    return crc(b);
-}
-inline std::uint32_t boolean(bool v) {
-    return crc(Bytes{13, static_cast<std::uint8_t>(v ? 1 : 0)});
-}
-inline std::uint32_t empty() {
-    return crc(Bytes{1});
-}
-
-using Pairs = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+std::uint32_t str(std::string_view ascii);
+std::uint32_t i32(std::int32_t v);
+std::uint32_t f32(float v);
+std::uint32_t f64(double v);
+std::uint32_t boolean(bool v);
+std::uint32_t empty();
 // Keys given as ASCII text.
-inline std::uint32_t map(const std::vector<std::pair<std::string_view, std::uint32_t>>& fields) {
-    Pairs p;
-    for (const auto& [k, v] : fields) p.emplace_back(str(k), v);
-    std::sort(p.begin(), p.end());
-    Bytes b{2};
-    for (const auto& [k, v] : p) {
-        le(b, k);
-        le(b, v);
-    }
-    b.push_back(3);
-    return crc(b);
-}
-inline std::uint32_t list(const std::vector<std::uint32_t>& elements) {
-    Bytes b{4};
-    for (auto e : elements) le(b, e);
-    b.push_back(5);
-    return crc(b);
-}
+std::uint32_t map(const std::vector<std::pair<std::string_view, std::uint32_t>>& fields);
+std::uint32_t list(const std::vector<std::uint32_t>& elements);
 
 }  // namespace h
 

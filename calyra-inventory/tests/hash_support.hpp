@@ -19,9 +19,8 @@ inline const HashContext& no_registries() {
     return holder;
 }
 
-template <class R>
-std::uint32_t hash_of(R record, const HashContext& ctx = no_registries()) {
-    const ComponentValue v{std::move(record)};
+// A record converts to its value at the call.
+inline std::uint32_t hash_of(const ComponentValue& v, const HashContext& ctx = no_registries()) {
     auto r = component_hash(v, v.kind(), ctx);
     EXPECT_TRUE(r);
     return r ? *r : 0;

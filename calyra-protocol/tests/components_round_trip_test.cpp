@@ -73,19 +73,18 @@ SoundEventHolder custom_sound(std::string_view id, std::optional<float> range) {
     return SoundEventHolder{CustomSound{Identifier(id), range}};
 }
 
+// The samples are built in place rather than assigned field by field, so
+// that this file compiles no assignment of their field types.
 MobEffectDetails details(std::int32_t amplifier, std::int32_t duration) {
-    MobEffectDetails d;
-    d.amplifier = amplifier;
-    d.duration = duration;
-    d.ambient = true;
-    d.show_particles = false;
-    d.show_icon = true;
-    MobEffectDetails hidden;
-    hidden.amplifier = 2;
-    hidden.duration = 160;
-    hidden.show_icon = false;
-    d.hidden_effect = calyra_core::Box<MobEffectDetails>(hidden);
-    return d;
+    return MobEffectDetails{
+        .amplifier = amplifier,
+        .duration = duration,
+        .ambient = true,
+        .show_particles = false,
+        .show_icon = true,
+        .hidden_effect = calyra_core::Box<MobEffectDetails>(MobEffectDetails{
+            .amplifier = 2, .duration = 160, .show_icon = false, .hidden_effect = std::nullopt}),
+    };
 }
 
 std::vector<ConsumeEffect> consume_effects() {
@@ -107,63 +106,65 @@ AttributeModifiersEntry modifier(registries::Attribute kind, std::string_view id
 
 // Every field of a record set away from its default.
 Equippable equippable() {
-    Equippable e;
-    e.slot = EquipmentSlot::Chest;
-    e.equip_sound = SoundEvent::ItemArmorEquipDiamond;
-    e.asset_id = Identifier("quenk:zirh");
-    e.camera_overlay = Identifier("minecraft:misc/pumpkinblur");
-    e.allowed_entities = HolderSet<EntityKind>::direct({EntityKind::Zombie, EntityKind::Player});
-    e.dispensable = false;
-    e.swappable = true;
-    e.damage_on_hurt = false;
-    e.equip_on_interact = true;
-    e.can_be_sheared = true;
-    e.shearing_sound = SoundEvent::ItemTridentHit;
-    return e;
+    return Equippable{
+        .slot = EquipmentSlot::Chest,
+        .equip_sound = SoundEvent::ItemArmorEquipDiamond,
+        .asset_id = Identifier("quenk:zirh"),
+        .camera_overlay = Identifier("minecraft:misc/pumpkinblur"),
+        .allowed_entities = HolderSet<EntityKind>::direct({EntityKind::Zombie, EntityKind::Player}),
+        .dispensable = false,
+        .swappable = true,
+        .damage_on_hurt = false,
+        .equip_on_interact = true,
+        .can_be_sheared = true,
+        .shearing_sound = SoundEvent::ItemTridentHit,
+    };
 }
 
 BlocksAttacks blocks_attacks() {
-    BlocksAttacks b;
-    b.block_delay_seconds = 0.25f;
-    b.disable_cooldown_scale = 2.5f;
-    b.damage_reductions = {DamageReduction{45.0f, DamageKindSet::direct({1, 200}), 1.5f, 0.75f},
-                           DamageReduction{120.0f, std::nullopt, -1.0f, 3.0f}};
-    b.item_damage = ItemDamageFunction{3.0f, 1.25f, 2.0f};
-    b.bypassed_by = DamageKindSet::named(Identifier("minecraft:bypasses_shield"));
-    b.block_sound = SoundEventHolder{SoundEvent::ItemTridentHit};
-    b.disabled_sound = custom_sound("quenk:kirildi", 24.0f);
-    return b;
+    return BlocksAttacks{
+        .block_delay_seconds = 0.25f,
+        .disable_cooldown_scale = 2.5f,
+        .damage_reductions = {DamageReduction{45.0f, DamageKindSet::direct({1, 200}), 1.5f, 0.75f},
+                              DamageReduction{120.0f, std::nullopt, -1.0f, 3.0f}},
+        .item_damage = ItemDamageFunction{3.0f, 1.25f, 2.0f},
+        .bypassed_by = DamageKindSet::named(Identifier("minecraft:bypasses_shield")),
+        .block_sound = SoundEventHolder{SoundEvent::ItemTridentHit},
+        .disabled_sound = custom_sound("quenk:kirildi", 24.0f),
+    };
 }
 
 KineticWeapon kinetic_weapon() {
-    KineticWeapon k;
-    k.contact_cooldown_ticks = 10;
-    k.delay_ticks = 300;
-    k.dismount_conditions = KineticWeaponCondition{20, 1.5f, 0.5f};
-    k.damage_conditions = KineticWeaponCondition{-1, 0.25f, 4.0f};
-    k.forward_movement = 0.375f;
-    k.damage_multiplier = 1.25f;
-    k.sound = SoundEventHolder{SoundEvent::EntityPlayerHurt};
-    return k;
+    return KineticWeapon{
+        .contact_cooldown_ticks = 10,
+        .delay_ticks = 300,
+        .dismount_conditions = KineticWeaponCondition{20, 1.5f, 0.5f},
+        .knockback_conditions = std::nullopt,
+        .damage_conditions = KineticWeaponCondition{-1, 0.25f, 4.0f},
+        .forward_movement = 0.375f,
+        .damage_multiplier = 1.25f,
+        .sound = SoundEventHolder{SoundEvent::EntityPlayerHurt},
+        .hit_sound = std::nullopt,
+    };
 }
 
 PotionContents potion_contents() {
-    PotionContents p;
-    p.potion = registries::Potion::Swiftness;
-    p.custom_color = 0x00ff0000;
-    p.custom_effects = {MobEffectInstance{MobEffect::Strength, details(3, 1200)}};
-    p.custom_name = "hız";
-    return p;
+    return PotionContents{
+        .potion = registries::Potion::Swiftness,
+        .custom_color = 0x00ff0000,
+        .custom_effects = {MobEffectInstance{MobEffect::Strength, details(3, 1200)}},
+        .custom_name = "hız",
+    };
 }
 
 WrittenBookContent written_book() {
-    WrittenBookContent w;
-    w.title = {"Kitap", "Kitap*"};
-    w.author = "Oyuncu_1";
-    w.generation = 2;
-    w.pages = {{styled("bir"), plain_text("b*r")}, {translated("book.page"), std::nullopt}};
-    w.resolved = true;
-    return w;
+    return WrittenBookContent{
+        .title = {"Kitap", "Kitap*"},
+        .author = "Oyuncu_1",
+        .generation = 2,
+        .pages = {{styled("bir"), plain_text("b*r")}, {translated("book.page"), std::nullopt}},
+        .resolved = true,
+    };
 }
 
 Profile profile() {
@@ -181,12 +182,12 @@ Profile profile() {
 }
 
 FireworkExplosion firework_explosion() {
-    FireworkExplosion f;
-    f.shape = FireworkShape::Creeper;
-    f.colors = {0x112233, -1};
-    f.fade_colors = {0x445566};
-    f.has_trail = true;
-    return f;
+    return FireworkExplosion{{
+        .shape = FireworkShape::Creeper,
+        .colors = {0x112233, -1},
+        .fade_colors = {0x445566},
+        .has_trail = true,
+    }};
 }
 
 // The table: one sample per kind, in kind-id order.

@@ -17,6 +17,14 @@ void update_messages(World& world) {
 }
 }  // namespace
 
+void App::add_system(ScheduleLabel label, std::unique_ptr<System> system) {
+    world_.schedules().entry(label).add_systems(SystemConfigs(std::move(system)));
+}
+
+void App::add_configs(ScheduleLabel label, SystemConfigs configs) {
+    world_.schedules().entry(label).add_systems(std::move(configs));
+}
+
 std::string Plugin::name() const {
     const char* mangled = typeid(*this).name();
     int status = 0;

@@ -147,7 +147,12 @@ public:
 
     template <class X>
     App& add_systems(ScheduleLabel label, X&& configs) {
-        world_.schedules().entry(label).add_systems(into_configs(std::forward<X>(configs)));
+        // A single system goes in as one call, so registering many costs
+        // little per system.
+        if constexpr (is_system_descriptor<std::remove_cvref_t<X>>::value)
+            add_system(label, make_system(configs));
+        else
+            add_configs(label, into_configs(std::forward<X>(configs)));
         return *this;
     }
     Schedule& schedule(ScheduleLabel label) { return world_.schedules().entry(label); }
@@ -205,6 +210,8 @@ private:
     }
     tl::expected<void, PluginError> try_add_plugin_typed(TypeKey key,
                                                          std::unique_ptr<Plugin> plugin);
+    void add_system(ScheduleLabel label, std::unique_ptr<System> system);
+    void add_configs(ScheduleLabel label, SystemConfigs configs);
 
     World world_;
     std::vector<std::unique_ptr<Plugin>> plugins_;

@@ -36,6 +36,9 @@ struct on_event<On<E>> {
     using type = E;
 };
 
+// Reports once that an observer is skipped for a parameter it cannot have.
+void report_observer_skipped(SystemMeta& meta, const ParamError& err);
+
 template <class F, class Args>
 class ObserverSystem;
 
@@ -49,9 +52,7 @@ public:
     void run(World& world, void* event, std::optional<Entity> target) override {
         if (!params_) params_.emplace(world, meta_);
         if (auto err = params_->validate(world)) {
-            if (!meta_.reported_invalid)
-                QLOG_ERROR(log_target, "Observer {} is skipped: {}", meta_.name, err->display());
-            meta_.reported_invalid = true;
+            report_observer_skipped(meta_, *err);
             return;
         }
         Tick this_run = world.increment_change_tick();

@@ -17,7 +17,9 @@
 #include "platform/ecs/change.hpp"
 #include "platform/ecs/world.hpp"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <tuple>
@@ -85,6 +87,63 @@ private:
 };
 
 // ---------------------------------------------------------------- terms
+// Each term names the components it touches as slots of one table per query
+// type. The query's non-template core registers the slots' components, adds
+// their reads and writes to the system's, matches archetypes against them
+// and looks up their columns, so a query type only adds its typed access to
+// the rows.
+enum class SlotAccess : std::uint8_t { None, Read, Write };
+// What an archetype must have for the slot to hold; Never: no archetype.
+enum class SlotMatch : std::uint8_t { Any, Require, Exclude, Never };
+// The per-row tick test of an Added / Changed filter.
+enum class SlotTicks : std::uint8_t { None, Added, Changed };
+
+struct TermSlot {
+    TypeKey (*key)() = nullptr;
+    ComponentInfo (*make)(ComponentId) = nullptr;
+    SlotAccess access = SlotAccess::None;
+    SlotMatch match = SlotMatch::Any;
+    SlotTicks ticks = SlotTicks::None;
+    // The archetype test of this slot is or-ed with the next slot's.
+    bool or_next = false;
+};
+
+namespace detail {
+template <class T>
+constexpr std::array<TermSlot, 1> slot_of(SlotAccess access, SlotMatch match,
+                                          SlotTicks ticks = SlotTicks::None) {
+    return {TermSlot{&type_key<T>, &ComponentInfo::of<T>, access, match, ticks, false}};
+}
+
+// The constant tables of several parts, one after the other.
+template <class E, std::size_t... Ns>
+constexpr std::array<E, (Ns + ... + 0)> concat_tables(const std::array<E, Ns>&... parts) {
+    std::array<E, (Ns + ... + 0)> out{};
+    [[maybe_unused]] std::size_t at = 0;
+    (
+        [&] {
+            for (const E& e : parts) out[at++] = e;
+        }(),
+        ...);
+    return out;
+}
+
+// One literal of an Or filter in one archetype: whether its archetype test
+// holds and, for Added / Changed, the ticks to test per row.
+struct OrLiteral {
+    bool matched = false;
+    const Tick* ticks = nullptr;
+};
+// Fills the literals of the Or filter whose slots (and their columns in one
+// archetype) start at `slots` / `columns`.
+void or_literals(const TermSlot* slots, Column* const* columns, std::size_t count, OrLiteral* out);
+inline bool any_literal(const OrLiteral* lits, std::size_t count, Tick last_run, std::size_t row) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (lits[i].matched && (!lits[i].ticks || lits[i].ticks[row] > last_run)) return true;
+    return false;
+}
+}  // namespace detail
+
 template <class T>
 struct Term {
     static_assert(sizeof(T) == 0,
@@ -94,14 +153,13 @@ struct Term {
 
 struct NoState {};
 
+// Column pointers handed to a term's fetch start at the term's first slot.
 template <>
 struct Term<Entity> {
     static constexpr bool is_filter = false;
-    using State = NoState;
-    static State init(World&, Access&) { return {}; }
-    static bool matches(const State&, const Archetype&) { return true; }
+    static constexpr std::array<TermSlot, 0> slots{};
     using Fetch = const Entity*;
-    static Fetch fetch(const State&, Archetype& a, RunTicks) { return a.entities().data(); }
+    static Fetch fetch(Column* const*, Archetype& a, RunTicks) { return a.entities().data(); }
     using Item = Entity;
     static Item get(Fetch& f, std::size_t row) { return f[row]; }
 };
@@ -114,16 +172,10 @@ struct Term<T&> {
 template <class T>
 struct Term<const T&> {
     static constexpr bool is_filter = false;
-    using State = ComponentId;
-    static State init(World& w, Access& a) {
-        auto id = w.register_component<T>();
-        a.read(id);
-        return id;
-    }
-    static bool matches(const State& s, const Archetype& a) { return a.contains(s); }
+    static constexpr auto slots = detail::slot_of<T>(SlotAccess::Read, SlotMatch::Require);
     using Fetch = const T*;
-    static Fetch fetch(const State& s, Archetype& a, RunTicks) {
-        return static_cast<const T*>(a.column(s)->at(0));
+    static Fetch fetch(Column* const* c, Archetype&, RunTicks) {
+        return static_cast<const T*>(static_cast<void*>(c[0]->data()));
     }
     using Item = const T&;
     static Item get(Fetch& f, std::size_t row) { return f[row]; }
@@ -148,16 +200,10 @@ TickFetch<T> tick_fetch(Column* col, RunTicks run) {
 template <class T>
 struct Term<Mut<T>> {
     static constexpr bool is_filter = false;
-    using State = ComponentId;
-    static State init(World& w, Access& a) {
-        auto id = w.register_component<T>();
-        a.write(id);
-        return id;
-    }
-    static bool matches(const State& s, const Archetype& a) { return a.contains(s); }
+    static constexpr auto slots = detail::slot_of<T>(SlotAccess::Write, SlotMatch::Require);
     using Fetch = detail::TickFetch<T>;
-    static Fetch fetch(const State& s, Archetype& a, RunTicks run) {
-        return detail::tick_fetch<T>(a.column(s), run);
+    static Fetch fetch(Column* const* c, Archetype&, RunTicks run) {
+        return detail::tick_fetch<T>(c[0], run);
     }
     using Item = Mut<T>;
     static Item get(Fetch& f, std::size_t row) {
@@ -168,16 +214,10 @@ struct Term<Mut<T>> {
 template <class T>
 struct Term<Ref<T>> {
     static constexpr bool is_filter = false;
-    using State = ComponentId;
-    static State init(World& w, Access& a) {
-        auto id = w.register_component<T>();
-        a.read(id);
-        return id;
-    }
-    static bool matches(const State& s, const Archetype& a) { return a.contains(s); }
+    static constexpr auto slots = detail::slot_of<T>(SlotAccess::Read, SlotMatch::Require);
     using Fetch = detail::TickFetch<T>;
-    static Fetch fetch(const State& s, Archetype& a, RunTicks run) {
-        return detail::tick_fetch<T>(a.column(s), run);
+    static Fetch fetch(Column* const* c, Archetype&, RunTicks run) {
+        return detail::tick_fetch<T>(c[0], run);
     }
     using Item = Ref<T>;
     static Item get(Fetch& f, std::size_t row) {
@@ -188,11 +228,9 @@ struct Term<Ref<T>> {
 template <class T>
 struct Term<Has<T>> {
     static constexpr bool is_filter = false;
-    using State = ComponentId;
-    static State init(World& w, Access&) { return w.register_component<T>(); }
-    static bool matches(const State&, const Archetype&) { return true; }
+    static constexpr auto slots = detail::slot_of<T>(SlotAccess::None, SlotMatch::Any);
     using Fetch = bool;
-    static Fetch fetch(const State& s, Archetype& a, RunTicks) { return a.contains(s); }
+    static Fetch fetch(Column* const* c, Archetype&, RunTicks) { return c[0] != nullptr; }
     using Item = bool;
     static Item get(Fetch& f, std::size_t) { return f; }
 };
@@ -200,13 +238,10 @@ struct Term<Has<T>> {
 template <class T>
 struct Term<Opt<const T&>> {
     static constexpr bool is_filter = false;
-    using State = ComponentId;
-    static State init(World& w, Access& a) { return Term<const T&>::init(w, a); }
-    static bool matches(const State&, const Archetype&) { return true; }
+    static constexpr auto slots = detail::slot_of<T>(SlotAccess::Read, SlotMatch::Any);
     using Fetch = const T*;
-    static Fetch fetch(const State& s, Archetype& a, RunTicks) {
-        Column* c = a.column(s);
-        return c ? static_cast<const T*>(static_cast<void*>(c->data())) : nullptr;
+    static Fetch fetch(Column* const* c, Archetype&, RunTicks) {
+        return c[0] ? static_cast<const T*>(static_cast<void*>(c[0]->data())) : nullptr;
     }
     using Item = const T*;
     static Item get(Fetch& f, std::size_t row) { return f ? f + row : nullptr; }
@@ -215,12 +250,10 @@ struct Term<Opt<const T&>> {
 template <class T>
 struct Term<Opt<Mut<T>>> {
     static constexpr bool is_filter = false;
-    using State = ComponentId;
-    static State init(World& w, Access& a) { return Term<Mut<T>>::init(w, a); }
-    static bool matches(const State&, const Archetype&) { return true; }
+    static constexpr auto slots = detail::slot_of<T>(SlotAccess::Write, SlotMatch::Any);
     using Fetch = detail::TickFetch<T>;
-    static Fetch fetch(const State& s, Archetype& a, RunTicks run) {
-        return detail::tick_fetch<T>(a.column(s), run);
+    static Fetch fetch(Column* const* c, Archetype&, RunTicks run) {
+        return detail::tick_fetch<T>(c[0], run);
     }
     using Item = std::optional<Mut<T>>;
     static Item get(Fetch& f, std::size_t row) {
@@ -232,12 +265,10 @@ struct Term<Opt<Mut<T>>> {
 template <class T>
 struct Term<Opt<Ref<T>>> {
     static constexpr bool is_filter = false;
-    using State = ComponentId;
-    static State init(World& w, Access& a) { return Term<Ref<T>>::init(w, a); }
-    static bool matches(const State&, const Archetype&) { return true; }
+    static constexpr auto slots = detail::slot_of<T>(SlotAccess::Read, SlotMatch::Any);
     using Fetch = detail::TickFetch<T>;
-    static Fetch fetch(const State& s, Archetype& a, RunTicks run) {
-        return detail::tick_fetch<T>(a.column(s), run);
+    static Fetch fetch(Column* const* c, Archetype&, RunTicks run) {
+        return detail::tick_fetch<T>(c[0], run);
     }
     using Item = std::optional<Ref<T>>;
     static Item get(Fetch& f, std::size_t row) {
@@ -246,54 +277,52 @@ struct Term<Opt<Ref<T>>> {
     }
 };
 
-template <class T>
-struct Term<With<T>> {
-    static constexpr bool is_filter = true;
-    static constexpr bool per_row = false;
-    using State = ComponentId;
-    static State init(World& w, Access&) { return w.register_component<T>(); }
-    static bool matches(const State& s, const Archetype& a) { return a.contains(s); }
-    using Fetch = NoState;
-    static Fetch fetch(const State&, Archetype&, RunTicks) { return {}; }
-    static bool test(const Fetch&, std::size_t) { return true; }
-};
-
-template <class T>
-struct Term<Without<T>> {
-    static constexpr bool is_filter = true;
-    static constexpr bool per_row = false;
-    using State = ComponentId;
-    static State init(World& w, Access&) { return w.register_component<T>(); }
-    static bool matches(const State& s, const Archetype& a) { return !a.contains(s); }
-    using Fetch = NoState;
-    static Fetch fetch(const State&, Archetype&, RunTicks) { return {}; }
-    static bool test(const Fetch&, std::size_t) { return true; }
-};
-
 namespace detail {
+// A filter that only narrows the archetypes.
+template <SlotMatch M, class T>
+struct ArchetypeFilter {
+    static constexpr bool is_filter = true;
+    static constexpr bool per_row = false;
+    static constexpr auto slots = slot_of<T>(SlotAccess::None, M);
+    using Fetch = NoState;
+    static Fetch fetch(Column* const*, Archetype&, RunTicks) { return {}; }
+    static bool test(const Fetch&, std::size_t) { return true; }
+};
+
 template <class T, bool Added>
 struct TickFilter {
     static constexpr bool is_filter = true;
     static constexpr bool per_row = true;
-    using State = ComponentId;
-    static State init(World& w, Access& a) {
-        auto id = w.register_component<T>();
-        a.read(id);
-        return id;
-    }
-    static bool matches(const State& s, const Archetype& a) { return a.contains(s); }
+    static constexpr auto slots = slot_of<T>(SlotAccess::Read, SlotMatch::Require,
+                                             Added ? SlotTicks::Added : SlotTicks::Changed);
     struct Fetch {
         const Tick* ticks = nullptr;
         Tick last_run = 0;
     };
-    static Fetch fetch(const State& s, Archetype& a, RunTicks run) {
-        Column* c = a.column(s);
-        return Fetch{Added ? c->added() : c->changed(), run.last_run};
+    static Fetch fetch(Column* const* c, Archetype&, RunTicks run) {
+        return Fetch{Added ? c[0]->added() : c[0]->changed(), run.last_run};
     }
     static bool test(const Fetch& f, std::size_t row) { return f.ticks[row] > f.last_run; }
 };
+
+template <class... Fs>
+constexpr auto or_slots() {
+    if constexpr (sizeof...(Fs) == 0) {
+        // An empty Or holds for no archetype.
+        return std::array<TermSlot, 1>{
+            TermSlot{nullptr, nullptr, SlotAccess::None, SlotMatch::Never}};
+    } else {
+        auto out = concat_tables<TermSlot>(Term<Fs>::slots...);
+        for (std::size_t i = 0; i + 1 < out.size(); ++i) out[i].or_next = true;
+        return out;
+    }
+}
 }  // namespace detail
 
+template <class T>
+struct Term<With<T>> : detail::ArchetypeFilter<SlotMatch::Require, T> {};
+template <class T>
+struct Term<Without<T>> : detail::ArchetypeFilter<SlotMatch::Exclude, T> {};
 template <class T>
 struct Term<Added<T>> : detail::TickFilter<T, true> {};
 template <class T>
@@ -303,32 +332,26 @@ template <class... Fs>
 struct Term<Or<Fs...>> {
     static_assert((Term<Fs>::is_filter && ...), "Or<...> takes filters");
     static constexpr bool is_filter = true;
-    static constexpr bool per_row = (Term<Fs>::per_row || ...);
-    using State = std::tuple<typename Term<Fs>::State...>;
-    static State init(World& w, Access& a) { return State{Term<Fs>::init(w, a)...}; }
-    static bool matches(const State& s, const Archetype& a) {
-        return std::apply([&](const auto&... sub) { return (Term<Fs>::matches(sub, a) || ...); },
-                          s);
-    }
-    using Fetch = std::tuple<std::pair<bool, typename Term<Fs>::Fetch>...>;
-    static Fetch fetch(const State& s, Archetype& a, RunTicks run) {
-        return std::apply(
-            [&](const auto&... sub) {
-                return Fetch{[&] {
-                    using F = Term<Fs>;
-                    bool m = F::matches(sub, a);
-                    return std::pair<bool, typename F::Fetch>{
-                        m, m ? F::fetch(sub, a, run) : typename F::Fetch{}};
-                }()...};
-            },
-            s);
+    static constexpr auto slots = detail::or_slots<Fs...>();
+    static constexpr bool per_row = [] {
+        for (const TermSlot& s : slots)
+            if (s.ticks != SlotTicks::None) return true;
+        return false;
+    }();
+    struct Fetch {
+        std::array<detail::OrLiteral, slots.size()> literals{};
+        Tick last_run = 0;
+    };
+    static Fetch fetch(Column* const* c, Archetype&, RunTicks run) {
+        Fetch f;
+        if constexpr (per_row) {
+            detail::or_literals(slots.data(), c, slots.size(), f.literals.data());
+            f.last_run = run.last_run;
+        }
+        return f;
     }
     static bool test(const Fetch& f, std::size_t row) {
-        return std::apply(
-            [&](const auto&... sub) {
-                return ((sub.first && Term<Fs>::test(sub.second, row)) || ...);
-            },
-            f);
+        return detail::any_literal(f.literals.data(), slots.size(), f.last_run, row);
     }
 };
 
@@ -365,6 +388,19 @@ struct item_tuple<T, true> {
 };
 template <class T>
 using item_tuple_of = typename item_tuple<T>::type;
+
+// The slots of a list of terms, and where each term's slots start.
+template <class... Ts>
+struct QueryTable {
+    static constexpr auto slots = concat_tables<TermSlot>(Term<Ts>::slots...);
+    static constexpr std::array<std::size_t, sizeof...(Ts) + 1> first = [] {
+        std::array<std::size_t, sizeof...(Ts) + 1> out{};
+        std::size_t at = 0, i = 0;
+        ((out[i++] = at, at += Term<Ts>::slots.size()), ...);
+        out[i] = at;
+        return out;
+    }();
+};
 }  // namespace detail
 
 // Executes `count` batches, possibly on several threads, and returns when
@@ -377,15 +413,50 @@ concept BatchExecutor = requires(E& e, std::size_t n, std::function<void(std::si
 template <class... Ts>
 class Query;
 
-namespace detail {
-// Grows the per-archetype match flags; compiled once in the library.
-void resize_matches(std::vector<bool>& matches, std::size_t n);
-}  // namespace detail
+// The part of a query state that does not depend on its types: the
+// components of its slots and the archetypes that match, extended as the
+// store creates archetypes.
+class QueryCore {
+public:
+    // `slots` outlives the state (each query type's table is static).
+    QueryCore(World& world, const TermSlot* slots, std::size_t count);
+    QueryCore(const QueryCore&);
+    QueryCore(QueryCore&&) noexcept;
+    QueryCore& operator=(const QueryCore&);
+    QueryCore& operator=(QueryCore&&) noexcept;
+    ~QueryCore();
 
-// The cached part of a query: its component ids and the archetypes that match,
-// extended as the store creates archetypes.
+    // Looks at the archetypes created since the last call.
+    void update(World& world) {
+        if (seen_ != world.archetype_count()) match_new(world);
+    }
+
+    std::uint64_t world_id() const { return world_id_; }
+    const Access& access() const { return access_; }
+    const std::vector<ArchetypeId>& matched() const { return matched_; }
+    bool matches_archetype(ArchetypeId id) const {
+        return id < is_matched_.size() && is_matched_[id];
+    }
+    // The component of a slot (0 for a slot that names none).
+    ComponentId slot_component(std::size_t slot) const { return ids_[slot]; }
+
+private:
+    void match_new(World& world);
+
+    std::uint64_t world_id_;
+    Access access_;
+    const TermSlot* slots_;
+    std::size_t slot_count_;
+    std::vector<ComponentId> ids_;
+    std::vector<ArchetypeId> matched_;
+    std::vector<bool> is_matched_;
+    std::size_t seen_ = 0;
+};
+
 template <class... Ts>
-class QueryState {
+class QueryState : public QueryCore {
+    using Table = detail::QueryTable<Ts...>;
+
 public:
     using Items = decltype(std::tuple_cat(std::declval<detail::item_tuple_of<Ts>>()...));
     static constexpr std::size_t data_count = std::tuple_size_v<Items>;
@@ -397,36 +468,17 @@ public:
     static constexpr bool has_row_filter = (detail::row_filter<Ts>() || ...);
 
     explicit QueryState(World& world)
-        : world_id_(world.id()), states_{Term<Ts>::init(world, access_)...} {
-        update(world);
-    }
-
-    // Looks at the archetypes created since the last call.
-    void update(World& world) {
-        std::size_t n = world.archetype_count();
-        if (seen_ == n) return;
-        detail::resize_matches(is_matched_, n);
-        for (; seen_ < n; ++seen_) {
-            Archetype& a = world.archetype(static_cast<ArchetypeId>(seen_));
-            bool m = std::apply([&](const auto&... s) { return (Term<Ts>::matches(s, a) && ...); },
-                                states_);
-            if (m) {
-                matched_.push_back(static_cast<ArchetypeId>(seen_));
-                is_matched_[seen_] = true;
-            }
-        }
-    }
-
-    std::uint64_t world_id() const { return world_id_; }
-    const Access& access() const { return access_; }
-    const std::vector<ArchetypeId>& matched() const { return matched_; }
-    bool matches_archetype(ArchetypeId id) const {
-        return id < is_matched_.size() && is_matched_[id];
-    }
+        : QueryCore(world, Table::slots.data(), Table::slots.size()) {}
 
     Fetches fetch(Archetype& a, RunTicks run) const {
-        return std::apply([&](const auto&... s) { return Fetches{Term<Ts>::fetch(s, a, run)...}; },
-                          states_);
+        // Looked up inline: a query's fetch sits on the path of every lookup.
+        std::array<Column*, Table::slots.size() + 1> cols;
+        for (std::size_t i = 0; i < Table::slots.size(); ++i)
+            cols[i] = Table::slots[i].key ? a.column(slot_component(i)) : nullptr;
+        return [&]<std::size_t... I>(std::index_sequence<I...>) {
+            return Fetches{Term<Ts>::fetch(cols.data() + Table::first[I], a, run)...};
+        }
+        (std::index_sequence_for<Ts...>{});
     }
     static bool passes(const Fetches& f, std::size_t row) {
         if constexpr (!has_row_filter)
@@ -453,14 +505,6 @@ public:
     // A view for use outside systems: everything counts as new, writes are
     // marked at the world's current tick.
     Query<Ts...> query(World& world);
-
-private:
-    std::uint64_t world_id_;
-    Access access_;
-    std::tuple<typename Term<Ts>::State...> states_;
-    std::vector<ArchetypeId> matched_;
-    std::vector<bool> is_matched_;
-    std::size_t seen_ = 0;
 };
 
 template <class... Ts>

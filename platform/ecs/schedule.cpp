@@ -1,5 +1,7 @@
 #include "platform/ecs/schedule.hpp"
 
+#include "platform/ecs/observer.hpp"
+
 #include <algorithm>
 #include <functional>
 #include <queue>
@@ -60,8 +62,51 @@ void detail::report_skipped(SystemMeta& meta, const ParamError& err) {
     meta.reported_invalid = true;
 }
 
-void detail::resize_matches(std::vector<bool>& matches, std::size_t n) {
-    matches.resize(n, false);
+void detail::report_observer_skipped(SystemMeta& meta, const ParamError& err) {
+    if (!meta.reported_invalid)
+        QLOG_ERROR(log_target, "Observer {} is skipped: {}", meta.name, err.display());
+    meta.reported_invalid = true;
+}
+
+void detail::add_resource_read(SystemMeta& meta, TypeKey key) {
+    meta.access.resource_reads.push_back(key);
+}
+
+void detail::add_resource_write(SystemMeta& meta, TypeKey key) {
+    meta.access.resource_writes.push_back(key);
+}
+
+std::optional<ParamError> detail::check_params(const World& world, const ParamCheck* checks,
+                                               std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const ParamCheck& check = checks[i];
+        if (world.resource_box(check.key())) continue;
+        if (check.message)
+            return ParamError{fmt::format("message type {} is not registered", check.name)};
+        return ParamError{fmt::format("resource {} does not exist", check.name)};
+    }
+    return std::nullopt;
+}
+
+void detail::report_missing(SystemMeta& meta, const World& world, const ParamCheck* checks,
+                            std::size_t count) {
+    if (auto err = check_params(world, checks, count)) report_skipped(meta, *err);
+}
+
+ParamError detail::refuse_state_run(World& world, std::uint64_t world_id, const SystemMeta& meta,
+                                    const ParamCheck* checks, std::size_t count) {
+    if (world.id() != world_id)
+        return ParamError{fmt::format("{} was prepared for another store", meta.name)};
+    world.flush_entities();
+    if (auto err = check_params(world, checks, count)) return std::move(*err);
+    return ParamError{"parameters are missing"};
+}
+
+std::unique_ptr<System> detail::name_system(std::unique_ptr<System> system, std::string_view name,
+                                            const void* key) {
+    system->meta.name = std::string(name);
+    system->key = key;
+    return system;
 }
 
 std::vector<std::string> Access::conflicts_with(const Access& other, const World& world) const {

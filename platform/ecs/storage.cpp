@@ -14,6 +14,11 @@ std::string short_name(std::string_view full) {
     return std::string(full.substr(cut + 2));
 }
 
+ComponentInfo ComponentInfo::from(ComponentId id, TypeKey key, const ValueOps& ops) {
+    return ComponentInfo{
+        id, key, ops.name, ops.size, ops.align, ops.move_construct, ops.move_assign, ops.destroy};
+}
+
 Column::Column(Column&& other) noexcept
     : info_(other.info_),
       data_(other.data_),

@@ -22,6 +22,52 @@ using ComponentId = std::uint32_t;
 using ArchetypeId = std::uint32_t;
 inline constexpr ArchetypeId no_archetype = 0xFFFFFFFFu;
 
+// How to move and destroy values of one type without naming it: the store
+// keeps components and resources through these, so its tables and their
+// moves are compiled once in the library instead of once per type in every
+// file that uses the type.
+struct ValueOps {
+    std::string_view name;
+    std::size_t size = 0;
+    std::size_t align = 0;
+    void (*move_construct)(void* dst, void* src) = nullptr;  // constructs at dst from src
+    // Replaces the value at dst; null where destroying it and constructing
+    // the new one in its place cannot fail (see replace_value).
+    void (*move_assign)(void* dst, void* src) = nullptr;
+    void (*destroy)(void* p) = nullptr;
+};
+
+namespace detail {
+template <class T>
+void move_construct_value(void* dst, void* src) {
+    ::new (dst) T(std::move(*static_cast<T*>(src)));
+}
+template <class T>
+void move_assign_value(void* dst, void* src) {
+    if constexpr (std::is_move_assignable_v<T>) {
+        *static_cast<T*>(dst) = std::move(*static_cast<T*>(src));
+    } else {
+        static_cast<T*>(dst)->~T();
+        ::new (dst) T(std::move(*static_cast<T*>(src)));
+    }
+}
+template <class T>
+void destroy_value(void* p) {
+    static_cast<T*>(p)->~T();
+}
+}  // namespace detail
+
+// A move constructor that cannot throw replaces a value as well as an
+// assignment does, and saves compiling each type's assignment in every file.
+template <class T>
+inline constexpr ValueOps value_ops{
+    type_name<T>(),
+    sizeof(T),
+    alignof(T),
+    &detail::move_construct_value<T>,
+    std::is_nothrow_move_constructible_v<T> ? nullptr : &detail::move_assign_value<T>,
+    &detail::destroy_value<T>};
+
 struct ComponentInfo {
     ComponentId id = 0;
     TypeKey key = 0;
@@ -29,31 +75,14 @@ struct ComponentInfo {
     std::size_t size = 0;
     std::size_t align = 0;
     void (*move_construct)(void* dst, void* src) = nullptr;  // constructs at dst from src
-    void (*move_assign)(void* dst, void* src) = nullptr;     // replaces the value at dst
+    void (*move_assign)(void* dst, void* src) = nullptr;     // as in ValueOps; may be null
     void (*destroy)(void* p) = nullptr;
 
+    static ComponentInfo from(ComponentId id, TypeKey key, const ValueOps& ops);
     template <class T>
     static ComponentInfo of(ComponentId id) {
         static_assert(std::is_move_constructible_v<T>, "components must be movable");
-        ComponentInfo info;
-        info.id = id;
-        info.key = type_key<T>();
-        info.name = type_name<T>();
-        info.size = sizeof(T);
-        info.align = alignof(T);
-        info.move_construct = [](void* dst, void* src) {
-            ::new (dst) T(std::move(*static_cast<T*>(src)));
-        };
-        info.move_assign = [](void* dst, void* src) {
-            if constexpr (std::is_move_assignable_v<T>) {
-                *static_cast<T*>(dst) = std::move(*static_cast<T*>(src));
-            } else {
-                static_cast<T*>(dst)->~T();
-                ::new (dst) T(std::move(*static_cast<T*>(src)));
-            }
-        };
-        info.destroy = [](void* p) { static_cast<T*>(p)->~T(); };
-        return info;
+        return from(id, type_key<T>(), value_ops<T>);
     }
 };
 

@@ -23,6 +23,7 @@
 
 #include <tl/expected.hpp>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -143,13 +144,55 @@ private:
 };
 
 // ---------------------------------------------------------------- parameter traits
+// A resource that a parameter needs before its system can run: a parameter
+// kind lists its checks as a constant table, so a system's checks run as one
+// loop in the library.
+struct ParamCheck {
+    TypeKey (*key)() = nullptr;
+    std::string_view name;  // the resource's type, or the message type
+    bool message = false;
+};
+
 namespace detail {
 // Adds a query's component reads and writes to its system's; out of line so
 // that registering a system does not compile the vector inserts again.
 void add_query_access(Access& into, const Access& from);
+void add_resource_read(SystemMeta& meta, TypeKey key);
+void add_resource_write(SystemMeta& meta, TypeKey key);
 // Reports once, until it runs again, that a system is skipped for a
 // parameter it cannot have.
 void report_skipped(SystemMeta& meta, const ParamError& err);
+// The first check whose resource is missing, as an error.
+std::optional<ParamError> check_params(const World& world, const ParamCheck* checks,
+                                       std::size_t count);
+// Inline, since it runs before every system: the keys of a constant table
+// are direct calls.
+template <std::size_t N>
+bool params_present(const World& world, const std::array<ParamCheck, N>& checks) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (!world.resource_box(checks[i].key())) return false;
+    return true;
+}
+// Reports once that a system is skipped for its first missing resource.
+void report_missing(SystemMeta& meta, const World& world, const ParamCheck* checks,
+                    std::size_t count);
+// The common start of a system's run: places reserved entities, checks the
+// parameters (reporting a skip once) and advances the change tick. False
+// when the system is skipped.
+template <std::size_t N>
+bool start_run(World& world, SystemMeta& meta, const std::array<ParamCheck, N>& checks,
+               Tick& this_run) {
+    world.flush_entities();
+    if (!params_present(world, checks)) {
+        report_missing(meta, world, checks.data(), N);
+        return false;
+    }
+    meta.reported_invalid = false;
+    this_run = world.increment_change_tick();
+    return true;
+}
+
+inline constexpr std::array<ParamCheck, 0> no_checks{};
 }  // namespace detail
 
 template <class P>
@@ -160,6 +203,7 @@ struct Param {
 template <class... Ts>
 struct Param<Query<Ts...>> {
     using State = QueryState<Ts...>;
+    static constexpr auto checks = detail::no_checks;
     static State init(World& w, SystemMeta& m) {
         State s(w);
         detail::add_query_access(m.access, s.access());
@@ -173,23 +217,16 @@ struct Param<Query<Ts...>> {
     static void apply(State&, World&) {}
 };
 
-namespace detail {
-template <class T>
-std::optional<ParamError> missing_resource(World& w) {
-    if (w.contains_resource<T>()) return std::nullopt;
-    return ParamError{fmt::format("resource {} does not exist", type_name<T>())};
-}
-}  // namespace detail
-
 template <class T>
 struct Param<Res<T>> {
     using State = NoState;
+    static constexpr std::array<ParamCheck, 1> checks{ParamCheck{&type_key<T>, type_name<T>()}};
     static State init(World&, SystemMeta& m) {
-        m.access.resource_reads.push_back(type_key<T>());
+        detail::add_resource_read(m, type_key<T>());
         return {};
     }
     static std::optional<ParamError> validate(State&, World& w) {
-        return detail::missing_resource<T>(w);
+        return detail::check_params(w, checks.data(), checks.size());
     }
     static Res<T> get(State&, World& w, SystemMeta& m, Tick this_run) {
         auto [v, t] = w.resource_entry<T>();
@@ -201,12 +238,13 @@ struct Param<Res<T>> {
 template <class T>
 struct Param<ResMut<T>> {
     using State = NoState;
+    static constexpr std::array<ParamCheck, 1> checks{ParamCheck{&type_key<T>, type_name<T>()}};
     static State init(World&, SystemMeta& m) {
-        m.access.resource_writes.push_back(type_key<T>());
+        detail::add_resource_write(m, type_key<T>());
         return {};
     }
     static std::optional<ParamError> validate(State&, World& w) {
-        return detail::missing_resource<T>(w);
+        return detail::check_params(w, checks.data(), checks.size());
     }
     static ResMut<T> get(State&, World& w, SystemMeta& m, Tick this_run) {
         auto [v, t] = w.resource_entry<T>();
@@ -219,10 +257,11 @@ template <class R>
 struct Param<std::optional<R>> {
     using Inner = Param<R>;
     using State = typename Inner::State;
+    static constexpr auto checks = detail::no_checks;
     static State init(World& w, SystemMeta& m) { return Inner::init(w, m); }
     static std::optional<ParamError> validate(State&, World&) { return std::nullopt; }
     static std::optional<R> get(State& s, World& w, SystemMeta& m, Tick this_run) {
-        if (Inner::validate(s, w)) return std::nullopt;
+        if (!detail::params_present(w, Inner::checks)) return std::nullopt;
         return Inner::get(s, w, m, this_run);
     }
     static void apply(State&, World&) {}
@@ -231,6 +270,7 @@ struct Param<std::optional<R>> {
 template <>
 struct Param<Commands> {
     using State = CommandQueue;
+    static constexpr auto checks = detail::no_checks;
     static State init(World&, SystemMeta&) { return {}; }
     static std::optional<ParamError> validate(State&, World&) { return std::nullopt; }
     static Commands get(State& s, World& w, SystemMeta&, Tick) { return Commands(&s, &w); }
@@ -242,6 +282,7 @@ struct Param<Commands> {
 template <class T>
 struct Param<Local<T>> {
     using State = T;
+    static constexpr auto checks = detail::no_checks;
     static State init(World&, SystemMeta&) { return T{}; }
     static std::optional<ParamError> validate(State&, World&) { return std::nullopt; }
     static Local<T> get(State& s, World&, SystemMeta&, Tick) { return Local<T>(&s); }
@@ -251,13 +292,14 @@ struct Param<Local<T>> {
 template <class T>
 struct Param<MessageReader<T>> {
     using State = MessageId;
+    static constexpr std::array<ParamCheck, 1> checks{
+        ParamCheck{&type_key<Messages<T>>, type_name<T>(), true}};
     static State init(World&, SystemMeta& m) {
-        m.access.resource_reads.push_back(type_key<Messages<T>>());
+        detail::add_resource_read(m, type_key<Messages<T>>());
         return 0;
     }
     static std::optional<ParamError> validate(State&, World& w) {
-        if (w.contains_resource<Messages<T>>()) return std::nullopt;
-        return ParamError{fmt::format("message type {} is not registered", type_name<T>())};
+        return detail::check_params(w, checks.data(), checks.size());
     }
     static MessageReader<T> get(State& s, World& w, SystemMeta&, Tick) {
         return MessageReader<T>(w.resource<Messages<T>>(), &s);
@@ -268,13 +310,14 @@ struct Param<MessageReader<T>> {
 template <class T>
 struct Param<MessageWriter<T>> {
     using State = NoState;
+    static constexpr std::array<ParamCheck, 1> checks{
+        ParamCheck{&type_key<Messages<T>>, type_name<T>(), true}};
     static State init(World&, SystemMeta& m) {
-        m.access.resource_writes.push_back(type_key<Messages<T>>());
+        detail::add_resource_write(m, type_key<Messages<T>>());
         return {};
     }
     static std::optional<ParamError> validate(State&, World& w) {
-        if (w.contains_resource<Messages<T>>()) return std::nullopt;
-        return ParamError{fmt::format("message type {} is not registered", type_name<T>())};
+        return detail::check_params(w, checks.data(), checks.size());
     }
     static MessageWriter<T> get(State&, World& w, SystemMeta&, Tick) {
         return MessageWriter<T>(w.resource_mut<Messages<T>>());
@@ -284,6 +327,7 @@ struct Param<MessageWriter<T>> {
 
 template <class T>
 struct Param<RemovedComponents<T>> {
+    static constexpr auto checks = detail::no_checks;
     struct State {
         ComponentId id;
         std::uint64_t cursor = 0;
@@ -304,6 +348,7 @@ struct Param<RemovedComponents<T>> {
 template <>
 struct Param<World> {
     using State = NoState;
+    static constexpr auto checks = detail::no_checks;
     static State init(World&, SystemMeta& m) {
         m.access.exclusive = true;
         return {};
@@ -340,18 +385,16 @@ template <class... As>
 class ParamSet {
 public:
     using States = std::tuple<typename detail::param_of<As>::State...>;
+    // What must exist before the parameters can be handed out, in order.
+    static constexpr auto checks =
+        detail::concat_tables<ParamCheck>(detail::param_of<As>::checks...);
 
     ParamSet(World& world, SystemMeta& meta)
         : states_{detail::param_of<As>::init(world, meta)...} {}
 
     std::optional<ParamError> validate(World& w) {
-        std::optional<ParamError> err;
-        [&]<std::size_t... I>(std::index_sequence<I...>) {
-            ((err ? void() : void(err = detail::param_of<As>::validate(std::get<I>(states_), w))),
-             ...);
-        }
-        (std::index_sequence_for<As...>{});
-        return err;
+        if (detail::params_present(w, checks)) return std::nullopt;
+        return detail::check_params(w, checks.data(), checks.size());
     }
     auto get(World& w, SystemMeta& m, Tick this_run) {
         return [&]<std::size_t... I>(std::index_sequence<I...>) {
@@ -363,12 +406,18 @@ public:
     }
     void apply(World& w) {
         [&]<std::size_t... I>(std::index_sequence<I...>) {
-            (detail::param_of<As>::apply(std::get<I>(states_), w), ...);
+            (apply_one<As>(std::get<I>(states_), w), ...);
         }
         (std::index_sequence_for<As...>{});
     }
 
 private:
+    // Only command queues have anything to apply.
+    template <class A, class S>
+    static void apply_one(S& state, World& w) {
+        if constexpr (std::is_same_v<S, CommandQueue>) detail::param_of<A>::apply(state, w);
+    }
+
     States states_;
 };
 
@@ -405,13 +454,9 @@ public:
 
     bool run(World& world) override {
         if (!params_) initialize(world);
-        world.flush_entities();
-        if (auto err = params_->validate(world)) {
-            detail::report_skipped(meta, *err);
-            return false;
-        }
-        meta.reported_invalid = false;
-        Tick this_run = world.increment_change_tick();
+        using Set = ParamSet<As...>;
+        Tick this_run = 0;
+        if (!detail::start_run(world, meta, Set::checks, this_run)) return false;
         auto args = params_->get(world, meta, this_run);
         bool result = true;
         if constexpr (std::is_void_v<Result>)
@@ -435,7 +480,9 @@ class SystemConfigs;
 template <auto F>
 struct SystemFn {
     static constexpr auto function = F;
-    static std::string_view name() { return value_name<F>(); }
+    // Worked out while compiling, not on every call.
+    static constexpr std::string_view full_name = value_name<F>();
+    static std::string_view name() { return full_name; }
 
     template <class X>
     SystemConfigs before(const X& x) const;
@@ -469,19 +516,23 @@ struct is_system_descriptor<SystemFn<F>> : std::true_type {};
 template <class F>
 struct is_system_descriptor<NamedSystem<F>> : std::true_type {};
 
+namespace detail {
+// Names a new system and gives it its identity.
+std::unique_ptr<System> name_system(std::unique_ptr<System> system, std::string_view name,
+                                    const void* key);
+}  // namespace detail
+
 template <class F>
-std::unique_ptr<System> make_function_system(F fn, std::string name, const void* key) {
+std::unique_ptr<System> make_function_system(F fn, std::string_view name, const void* key) {
     using Args = typename detail::fn_traits<F>::args;
-    auto s = std::make_unique<FunctionSystem<F, Args>>(std::move(fn));
-    s->meta.name = std::move(name);
-    s->key = key;
-    return s;
+    // Owned as a System from the start, so only the virtual destructor is compiled.
+    return detail::name_system(std::unique_ptr<System>(new FunctionSystem<F, Args>(std::move(fn))),
+                               name, key);
 }
 
 template <auto F>
 std::unique_ptr<System> make_system(SystemFn<F>) {
-    return make_function_system(F, std::string(SystemFn<F>::name()),
-                                reinterpret_cast<const void*>(F));
+    return make_function_system(F, SystemFn<F>::full_name, reinterpret_cast<const void*>(F));
 }
 template <class F>
 std::unique_ptr<System> make_system(const NamedSystem<F>& d) {
@@ -489,6 +540,13 @@ std::unique_ptr<System> make_system(const NamedSystem<F>& d) {
 }
 
 // ---------------------------------------------------------------- one-off runs
+namespace detail {
+// Why a SystemState cannot run: it was prepared for another store, or (once
+// reserved entities are placed) a resource is missing.
+ParamError refuse_state_run(World& world, std::uint64_t world_id, const SystemMeta& meta,
+                            const ParamCheck* checks, std::size_t count);
+}  // namespace detail
+
 // The prepared state of one parameter list, kept by the caller between runs
 // (the packet handlers keep one per parameter list). run() advances the
 // store's change tick, brings the queries up to date, hands out the
@@ -505,11 +563,11 @@ public:
 
     template <class F>
     tl::expected<void, ParamError> run(World& world, F&& f) {
-        if (world.id() != world_id_)
-            return tl::unexpected(
-                ParamError{fmt::format("{} was prepared for another store", meta_.name)});
+        using Set = ParamSet<Ps...>;
+        if (world.id() != world_id_ || !detail::params_present(world, Set::checks))
+            return tl::unexpected(detail::refuse_state_run(world, world_id_, meta_,
+                                                           Set::checks.data(), Set::checks.size()));
         world.flush_entities();
-        if (auto err = params_.validate(world)) return tl::unexpected(*err);
         Tick this_run = world.increment_change_tick();
         auto args = params_.get(world, meta_, this_run);
         std::apply(std::forward<F>(f), args);

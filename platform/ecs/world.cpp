@@ -4,12 +4,25 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 
 namespace platform::ecs {
 
 namespace {
 std::atomic<std::uint64_t> next_world_id{1};
+
+// Moves the value at src over the value at dst.
+template <class Ops>
+void replace_value(const Ops& ops, void* dst, void* src) {
+    if (ops.move_assign) {
+        ops.move_assign(dst, src);
+    } else {
+        ops.destroy(dst);
+        ops.move_construct(dst, src);
+    }
 }
+
+}  // namespace
 
 std::string ScheduleError::display() const {
     switch (kind) {
@@ -198,7 +211,7 @@ void World::insert_erased(Entity e, const ComponentId* ids, void* const* sources
         Column& col = *a.column(ids[i]);
         const ComponentInfo& info = col.info();
         if (!moved || s.contains(ids[i])) {
-            info.move_assign(col.at(row), sources[i]);
+            replace_value(info, col.at(row), sources[i]);
             col.changed()[row] = tick;
         } else {
             info.move_construct(col.push_uninit({tick, tick}), sources[i]);
@@ -249,6 +262,39 @@ void World::forget_observers_of(Entity e) {
         for (auto& o : list)
             if (o.watched == e) doomed.push_back(o.observer);
     for (Entity o : doomed) despawn(o);
+}
+
+World::ResourceBox::ResourceBox(const ValueOps& ops, void* source)
+    : name(ops.name), ops_(&ops), value_(::operator new (ops.size, std::align_val_t{ops.align})) {
+    try {
+        ops.move_construct(value_, source);
+    } catch (...) {
+        ::operator delete (value_, std::align_val_t{ops.align});
+        throw;
+    }
+}
+
+World::ResourceBox::~ResourceBox() {
+    ops_->destroy(value_);
+    ::operator delete (value_, std::align_val_t{ops_->align});
+}
+
+void* World::insert_resource_erased(TypeKey key, const ValueOps& ops, void* source) {
+    if (key >= resources_.size()) resources_.resize(key + 1);
+    auto& slot = resources_[key];
+    if (slot) {
+        replace_value(ops, slot->value(), source);
+        slot->ticks.changed = change_tick_;
+        return slot->value();
+    }
+    auto box = std::make_unique<ResourceBox>(ops, source);
+    box->ticks = {change_tick_, change_tick_};
+    slot = std::move(box);
+    return slot->value();
+}
+
+void World::drop_resource(TypeKey key) {
+    if (key < resources_.size()) resources_[key].reset();
 }
 
 void World::update_messages() {

@@ -43,13 +43,25 @@ concept Bundle = requires(B&& b) {
 };
 
 namespace detail {
+// A bundle's own tuple serves as its flattened form when it holds plain
+// component values, so only bundles of bundles are packed anew.
+template <class Tuple>
+inline constexpr bool plain_components = false;
+template <class... Ps>
+inline constexpr bool plain_components<std::tuple<Ps...>> =
+    ((!Bundle<Ps> && std::is_same_v<Ps, std::remove_cvref_t<Ps>>)&&...);
+
 template <class T>
 auto flatten(T&& value) {
     using V = std::remove_cvref_t<T>;
     if constexpr (Bundle<V>) {
-        return std::apply(
-            [](auto&&... parts) { return std::tuple_cat(flatten(std::move(parts))...); },
-            std::move(value).into_components());
+        using Parts = decltype(std::move(value).into_components());
+        if constexpr (plain_components<Parts>)
+            return std::move(value).into_components();
+        else
+            return std::apply(
+                [](auto&&... parts) { return std::tuple_cat(flatten(std::move(parts))...); },
+                std::move(value).into_components());
     } else {
         return std::tuple<V>(std::forward<T>(value));
     }
@@ -240,21 +252,11 @@ public:
     std::vector<std::string_view> component_names(Entity e) const;
 
     // ---- resources
+    // Replaces the value of an existing resource in place (marked changed,
+    // its added tick kept).
     template <class T>
     T& insert_resource(T value) {
-        auto& slot = resource_slot(type_key<T>());
-        if (slot) {
-            auto* typed = static_cast<TypedResource<T>*>(slot.get());
-            typed->value = std::move(value);
-            typed->ticks.changed = change_tick_;
-            return typed->value;
-        }
-        auto typed = std::make_unique<TypedResource<T>>(std::move(value));
-        typed->ticks = {change_tick_, change_tick_};
-        typed->name = type_name<T>();
-        T& ref = typed->value;
-        slot = std::move(typed);
-        return ref;
+        return *static_cast<T*>(insert_resource_erased(type_key<T>(), value_ops<T>, &value));
     }
     // Inserts a default value unless the resource exists.
     template <class T>
@@ -269,7 +271,7 @@ public:
     template <class T>
     const T* resource() const {
         auto* box = resource_box(type_key<T>());
-        return box ? &static_cast<const TypedResource<T>*>(box)->value : nullptr;
+        return box ? static_cast<const T*>(box->value()) : nullptr;
     }
     // Write access; marks the resource changed.
     template <class T>
@@ -277,14 +279,14 @@ public:
         auto* box = resource_box(type_key<T>());
         if (!box) return nullptr;
         box->ticks.changed = change_tick_;
-        return &static_cast<TypedResource<T>*>(box)->value;
+        return static_cast<T*>(box->value());
     }
     template <class T>
     std::optional<T> remove_resource() {
-        auto& slot = resource_slot(type_key<T>());
-        if (!slot) return std::nullopt;
-        std::optional<T> out(std::move(static_cast<TypedResource<T>*>(slot.get())->value));
-        slot.reset();
+        auto* box = resource_box(type_key<T>());
+        if (!box) return std::nullopt;
+        std::optional<T> out(std::move(*static_cast<T*>(box->value())));
+        drop_resource(type_key<T>());
         return out;
     }
 
@@ -381,11 +383,23 @@ public:
     };
     RemovedLog& removed_log(ComponentId id);
 
-    // Runs a type-erased command function with the world; commands.hpp uses it.
-    struct ResourceBox {
-        virtual ~ResourceBox() = default;
+    // One resource: its value, kept at one address until it is removed,
+    // and its ticks.
+    class ResourceBox {
+    public:
+        ResourceBox(const ValueOps& ops, void* source);
+        ResourceBox(const ResourceBox&) = delete;
+        ResourceBox& operator=(const ResourceBox&) = delete;
+        ~ResourceBox();
+        void* value() const { return value_; }
+        const ValueOps& ops() const { return *ops_; }
+
         ComponentTicks ticks;
         std::string_view name;
+
+    private:
+        const ValueOps* ops_;
+        void* value_;
     };
     ResourceBox* resource_box(TypeKey key) const {
         return key < resources_.size() ? resources_[key].get() : nullptr;
@@ -395,22 +409,19 @@ public:
     std::pair<T*, ComponentTicks*> resource_entry() {
         auto* box = resource_box(type_key<T>());
         if (!box) return {nullptr, nullptr};
-        return {&static_cast<TypedResource<T>*>(box)->value, &box->ticks};
+        return {static_cast<T*>(box->value()), &box->ticks};
     }
     template <class T>
     T* resource_mut_unmarked() {
         auto* box = resource_box(type_key<T>());
-        return box ? &static_cast<TypedResource<T>*>(box)->value : nullptr;
+        return box ? static_cast<T*>(box->value()) : nullptr;
     }
+    // Moves the value at `source` in as the resource `key`, replacing the
+    // value of an existing one; returns the stored value.
+    void* insert_resource_erased(TypeKey key, const ValueOps& ops, void* source);
 
 private:
     static constexpr ComponentId no_component = 0xFFFFFFFFu;
-
-    template <class T>
-    struct TypedResource : ResourceBox {
-        explicit TypedResource(T v) : value(std::move(v)) {}
-        T value;
-    };
 
     struct EntityMeta {
         std::uint32_t generation = 0;
@@ -420,10 +431,7 @@ private:
     };
 
     ComponentId add_component_info(ComponentInfo info);
-    std::unique_ptr<ResourceBox>& resource_slot(TypeKey key) {
-        if (key >= resources_.size()) resources_.resize(key + 1);
-        return resources_[key];
-    }
+    void drop_resource(TypeKey key);
     ArchetypeId archetype_for(std::vector<ComponentId> components);
     ArchetypeId archetype_with(ArchetypeId from, ComponentId add);
     ArchetypeId archetype_without(ArchetypeId from, ComponentId remove);

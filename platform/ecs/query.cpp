@@ -1,0 +1,89 @@
+#include "platform/ecs/query.hpp"
+
+namespace platform::ecs {
+
+QueryCore::QueryCore(World& world, const TermSlot* slots, std::size_t count)
+    : world_id_(world.id()), slots_(slots), slot_count_(count) {
+    ids_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const TermSlot& slot = slots[i];
+        ComponentId id = 0;
+        if (slot.key) id = world.register_component(slot.key(), slot.make);
+        ids_.push_back(id);
+        if (slot.access == SlotAccess::Read) access_.read(id);
+        if (slot.access == SlotAccess::Write) access_.write(id);
+    }
+    update(world);
+}
+
+QueryCore::QueryCore(const QueryCore&) = default;
+QueryCore::QueryCore(QueryCore&&) noexcept = default;
+QueryCore& QueryCore::operator=(const QueryCore&) = default;
+QueryCore& QueryCore::operator=(QueryCore&&) noexcept = default;
+QueryCore::~QueryCore() = default;
+
+void QueryCore::match_new(World& world) {
+    std::size_t n = world.archetype_count();
+    is_matched_.resize(n, false);
+    for (; seen_ < n; ++seen_) {
+        const Archetype& a = world.archetype(static_cast<ArchetypeId>(seen_));
+        // Every clause (a run of slots joined by or_next) must hold.
+        bool all = true;
+        bool clause = false;
+        for (std::size_t i = 0; i < slot_count_ && all; ++i) {
+            const TermSlot& slot = slots_[i];
+            bool holds = false;
+            switch (slot.match) {
+                case SlotMatch::Any:
+                    holds = true;
+                    break;
+                case SlotMatch::Require:
+                    holds = a.contains(ids_[i]);
+                    break;
+                case SlotMatch::Exclude:
+                    holds = !a.contains(ids_[i]);
+                    break;
+                case SlotMatch::Never:
+                    holds = false;
+                    break;
+            }
+            clause = clause || holds;
+            if (!slot.or_next) {
+                all = clause;
+                clause = false;
+            }
+        }
+        if (all) {
+            matched_.push_back(static_cast<ArchetypeId>(seen_));
+            is_matched_[seen_] = true;
+        }
+    }
+}
+
+void detail::or_literals(const TermSlot* slots, Column* const* columns, std::size_t count,
+                         OrLiteral* out) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const TermSlot& slot = slots[i];
+        Column* col = columns[i];
+        OrLiteral lit;
+        switch (slot.match) {
+            case SlotMatch::Any:
+                lit.matched = true;
+                break;
+            case SlotMatch::Require:
+                lit.matched = col != nullptr;
+                break;
+            case SlotMatch::Exclude:
+                lit.matched = col == nullptr;
+                break;
+            case SlotMatch::Never:
+                lit.matched = false;
+                break;
+        }
+        if (lit.matched && col && slot.ticks == SlotTicks::Added) lit.ticks = col->added();
+        if (lit.matched && col && slot.ticks == SlotTicks::Changed) lit.ticks = col->changed();
+        out[i] = lit;
+    }
+}
+
+}  // namespace platform::ecs
