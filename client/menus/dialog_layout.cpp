@@ -31,6 +31,24 @@ std::int32_t text_input_height(const cn::dialog_input::Text& t) {
     return 44;
 }
 
+// One line of text, as wide as it runs.
+std::uint64_t push_text_line(WidgetScreen& s, gui::GuiTextState& text, gui::FontContext font,
+                             const cn::RichText& line) {
+    StyledLine chars = gui::text_runs(text, line);
+    const std::int32_t width = gui::styled_width(font, chars);
+    return push_widget(s, widget::TextLine{std::move(chars)}, width, 9, false);
+}
+
+// Two widgets side by side (Across) or one above the other (Down), `spacing` apart.
+LayoutItem pair_layout(std::uint64_t first, std::uint64_t second, GridFill fill,
+                       std::int32_t spacing, float align_y) {
+    const bool down = fill == GridFill::Down;
+    GridLayout pair{{}, 0, 0, 0, 0, down ? spacing : 0, down ? 0 : spacing, fill};
+    pair.add(first, 0, align_y);
+    pair.add(second, 0, align_y);
+    return boxed(std::move(pair));
+}
+
 }  // namespace
 
 std::vector<InputState> dialog_input_states(const cn::Dialog& d, FontContext font) {
@@ -76,10 +94,7 @@ void layout_dialog(WidgetScreen& s, gui::GuiTextState& text, std::int32_t w, std
     // Header: the title with the warning button beside it.
     const std::uint64_t warning = push_widget(s, widget::WarningButton{}, 20, 20, true);
     s.widgets[warning].focus_order = -10;
-    StyledLine title_chars = gui::text_runs(text, d.title);
-    const std::int32_t tw = gui::styled_width(font, title_chars);
-    const std::uint64_t title =
-        push_widget(s, widget::TextLine{std::move(title_chars)}, tw, 9, false);
+    const std::uint64_t title = push_text_line(s, text, font, d.title);
     GridLayout header{{}, 0, 0, 0, 0, 0, 10, GridFill::Across};
     header.add(title, 0.5f, 0.5f);
     header.add(warning, 0.5f, 0.5f);
@@ -99,10 +114,7 @@ void layout_dialog(WidgetScreen& s, gui::GuiTextState& text, std::int32_t w, std
         if (item.description) {
             const std::uint64_t desc =
                 text_block(item.description->contents, item.description->width);
-            GridLayout pair{{}, 0, 0, 0, 0, 0, 2, GridFill::Across};
-            pair.add(box, 0, 0.5f);
-            pair.add(desc, 0, 0.5f);
-            body.add(boxed(std::move(pair)), 0.5f, 0);
+            body.add(pair_layout(box, desc, GridFill::Across, 2, 0.5f), 0.5f, 0);
         } else {
             body.add(box, 0.5f, 0);
         }
@@ -118,14 +130,8 @@ void layout_dialog(WidgetScreen& s, gui::GuiTextState& text, std::int32_t w, std
                     const std::uint64_t field = push_widget(s, widget::TextInput{i}, input.width,
                                                             text_input_height(control), true);
                     if (control.label_visible) {
-                        StyledLine label = gui::text_runs(text, input.label);
-                        const std::int32_t lw = gui::styled_width(font, label);
-                        const std::uint64_t l =
-                            push_widget(s, widget::TextLine{std::move(label)}, lw, 9, false);
-                        GridLayout pair{{}, 0, 0, 0, 0, 4, 0, GridFill::Down};
-                        pair.add(l, 0, 0);
-                        pair.add(field, 0, 0);
-                        body.add(boxed(std::move(pair)), 0.5f, 0);
+                        const std::uint64_t l = push_text_line(s, text, font, input.label);
+                        body.add(pair_layout(l, field, GridFill::Down, 4, 0), 0.5f, 0);
                     } else {
                         body.add(field, 0.5f, 0);
                     }
