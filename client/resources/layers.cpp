@@ -268,6 +268,13 @@ tl::expected<Built, ClientError> build_index(const LayerInputs& inputs) {
 
 }  // namespace
 
+ResourceLayers::ResourceLayers(std::vector<ArchiveFile> files,
+                               std::shared_ptr<const LayerIndex> index)
+    : files_(std::move(files)), index_(std::move(index)) {}
+ResourceLayers::ResourceLayers(ResourceLayers&&) noexcept = default;
+ResourceLayers& ResourceLayers::operator=(ResourceLayers&&) noexcept = default;
+ResourceLayers::~ResourceLayers() = default;
+
 tl::expected<ResourceLayers, ClientError> build_resource_layers(const LayerInputs& inputs) {
     CacheKey key = TRY(make_key(inputs));
     LayerCache& cache = layer_cache();

@@ -91,8 +91,10 @@ public:
 
 class ResourceLayers final : public ResourceSource, public ResourceDirectorySource {
 public:
-    ResourceLayers(std::vector<ArchiveFile> files, std::shared_ptr<const LayerIndex> index)
-        : files_(std::move(files)), index_(std::move(index)) {}
+    ResourceLayers(std::vector<ArchiveFile> files, std::shared_ptr<const LayerIndex> index);
+    ResourceLayers(ResourceLayers&&) noexcept;
+    ResourceLayers& operator=(ResourceLayers&&) noexcept;
+    ~ResourceLayers() override;
 
     const LayerIndex& index() const { return *index_; }
     const std::shared_ptr<const LayerIndex>& shared_index() const { return index_; }
