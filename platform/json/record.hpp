@@ -423,40 +423,35 @@ tl::expected<std::size_t, Error> read_variant(Reader& reader,
 Error unnamed_variant(std::int64_t value, const std::vector<std::string_view>& names);
 }  // namespace detail
 
+// Defined in the class: clang 16 cannot match out-of-class members to this
+// specialization beside the record one, whose constraint differs.
 template <detail::HasEnumTable E>
 struct Codec<E> {
-    static const std::vector<std::string_view>& names();
-    static tl::expected<void, Error> read(Reader& reader, E& out);
-    static tl::expected<void, Error> write(Writer& writer, E value);
-};
-
-template <detail::HasEnumTable E>
-const std::vector<std::string_view>& Codec<E>::names() {
-    static const std::vector<std::string_view> list = [] {
-        std::vector<std::string_view> out;
-        for (const auto& v : json_enum(E{})) out.push_back(v.name);
-        return out;
-    }();
-    return list;
-}
-
-template <detail::HasEnumTable E>
-tl::expected<void, Error> Codec<E>::read(Reader& reader, E& out) {
-    const std::size_t index = TRY(detail::read_variant(reader, names()));
-    out = json_enum(E{})[index].value;
-    return {};
-}
-
-template <detail::HasEnumTable E>
-tl::expected<void, Error> Codec<E>::write(Writer& writer, E value) {
-    for (const auto& v : json_enum(E{})) {
-        if (v.value == value) {
-            writer.string(v.name);
-            return {};
-        }
+    static const std::vector<std::string_view>& names() {
+        static const std::vector<std::string_view> list = [] {
+            std::vector<std::string_view> out;
+            for (const auto& v : json_enum(E{})) out.push_back(v.name);
+            return out;
+        }();
+        return list;
     }
-    return tl::unexpected(detail::unnamed_variant(static_cast<std::int64_t>(value), names()));
-}
+
+    static tl::expected<void, Error> read(Reader& reader, E& out) {
+        const std::size_t index = TRY(detail::read_variant(reader, names()));
+        out = json_enum(E{})[index].value;
+        return {};
+    }
+
+    static tl::expected<void, Error> write(Writer& writer, E value) {
+        for (const auto& v : json_enum(E{})) {
+            if (v.value == value) {
+                writer.string(v.name);
+                return {};
+            }
+        }
+        return tl::unexpected(detail::unnamed_variant(static_cast<std::int64_t>(value), names()));
+    }
+};
 
 // ---- scalars --------------------------------------------------------------
 
