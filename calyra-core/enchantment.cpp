@@ -24,7 +24,7 @@ bool operator==(const EffectComponentValue& a, const EffectComponentValue& b) {
     return a.value == b.value;
 }
 
-Enchantment::Enchantment() = default;
+Enchantment::Enchantment() : effects(RegistryValueHasher::random()) {}
 Enchantment::Enchantment(const Enchantment&) = default;
 Enchantment::Enchantment(Enchantment&&) noexcept = default;
 Enchantment& Enchantment::operator=(const Enchantment&) = default;

@@ -92,6 +92,10 @@ bool operator==(const Profile& a, const Profile& b) {
     return *a.unpack == *b.unpack && *a.skin_patch == *b.skin_patch;
 }
 
+std::shared_ptr<const GameProfileProperties> new_profile_properties() {
+    return std::make_shared<const GameProfileProperties>();
+}
+
 void GameProfileProperties::insert_or_assign(std::string name, ProfilePropertyValue value) {
     for (auto& [n, v] : entries_)
         if (n == name) {

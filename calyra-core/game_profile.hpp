@@ -107,13 +107,16 @@ private:
     std::vector<Entry> entries_;
 };
 
+// A new, empty property map of its own (out of line, so that the files that
+// build profiles do not each compile the shared allocation).
+std::shared_ptr<const GameProfileProperties> new_profile_properties();
+
 // Copying a profile shares its property map.
 struct GameProfile {
     static constexpr std::string_view record_name = "GameProfile";
     calyra_buf::Uuid uuid;
     std::string name;
-    std::shared_ptr<const GameProfileProperties> properties =
-        std::make_shared<const GameProfileProperties>();
+    std::shared_ptr<const GameProfileProperties> properties = new_profile_properties();
 
     static void fields(auto& self, auto& v) {
         v(calyra_buf::wire::Uuid{}, "uuid", self.uuid);

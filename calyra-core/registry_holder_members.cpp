@@ -6,7 +6,10 @@
 
 namespace calyra_core {
 
-RegistryHolder::RegistryHolder() = default;
+RegistryHolder::RegistryHolder()
+    : dimension_type(make_identifier_map<DimensionKindElement>()),
+      enchantment(make_identifier_map<Enchantment>()),
+      other_registries(make_identifier_map<IdentifierMap<nbt::NbtCompound>>()) {}
 RegistryHolder::RegistryHolder(const RegistryHolder&) = default;
 RegistryHolder::RegistryHolder(RegistryHolder&&) noexcept = default;
 RegistryHolder& RegistryHolder::operator=(const RegistryHolder&) = default;

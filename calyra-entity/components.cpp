@@ -45,6 +45,18 @@ Aabb bounding_box_at(const Vec3& p, const EntityDimensions& d) {
     return {p.x - half, p.y, p.z - half, p.x + half, p.y + h, p.z + half};
 }
 
+std::tuple<EntityKindComponent, EntityUuid, WorldName, Position, LastSentPosition, EntityChunkPos,
+           Physics, LookDirection, EntityDimensions, Attributes, Jumping, Crouching, FluidOnEyes,
+           OnClimbable, ActiveEffects>
+EntityBundle::into_components() && {
+    return std::make_tuple(std::move(kind), std::move(uuid), std::move(world_name),
+                           std::move(position), std::move(last_sent_position), std::move(chunk_pos),
+                           std::move(physics), std::move(look_direction), std::move(dimensions),
+                           std::move(attributes), std::move(jumping), std::move(crouching),
+                           std::move(fluid_on_eyes), std::move(on_climbable),
+                           std::move(active_effects));
+}
+
 EntityBundle new_entity_physics(calyra_buf::Uuid uuid, Vec3 position, registries::EntityKind kind,
                                 WorldName world_name) {
     position = {finite_or_zero(position.x), finite_or_zero(position.y), finite_or_zero(position.z)};

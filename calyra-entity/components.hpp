@@ -96,14 +96,12 @@ struct EntityBundle {
     OnClimbable on_climbable;
     ActiveEffects active_effects;
 
-    auto into_components() && {
-        return std::make_tuple(std::move(kind), std::move(uuid), std::move(world_name),
-                               std::move(position), std::move(last_sent_position),
-                               std::move(chunk_pos), std::move(physics), std::move(look_direction),
-                               std::move(dimensions), std::move(attributes), std::move(jumping),
-                               std::move(crouching), std::move(fluid_on_eyes),
-                               std::move(on_climbable), std::move(active_effects));
-    }
+    // Out of line (components.cpp): building the tuple of fifteen components
+    // is much code for every file that only names the bundle.
+    std::tuple<EntityKindComponent, EntityUuid, WorldName, Position, LastSentPosition,
+               EntityChunkPos, Physics, LookDirection, EntityDimensions, Attributes, Jumping,
+               Crouching, FluidOnEyes, OnClimbable, ActiveEffects>
+    into_components() &&;
 };
 
 namespace plugin {

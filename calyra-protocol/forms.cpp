@@ -14,11 +14,28 @@ BufReadError cut_block(Cursor& c) {
     return calyra_buf::io_eof();
 }
 
+BufResult<BlockPos> Pos::read(Cursor& c) {
+    return calyra_core::read_block_pos(c);
+}
+
+WriteResult Pos::write(const value_type& v, WriteBuf& b) {
+    calyra_core::write_block_pos(v, b);
+    return {};
+}
+
+BufResult<Vec3> Vec3d::read(Cursor& c) {
+    return calyra_core::read_vec3_f64_be(c);
+}
+
 WriteResult Vec3d::write(const value_type& v, WriteBuf& b) {
     calyra_buf::write_f64_be(v.x, b);
     calyra_buf::write_f64_be(v.y, b);
     calyra_buf::write_f64_be(v.z, b);
     return {};
+}
+
+BufResult<calyra_core::GlobalPos> GlobalPos::read(Cursor& c) {
+    return calyra_core::read_global_pos(c);
 }
 
 WriteResult GlobalPos::write(const value_type& v, WriteBuf& b) {
@@ -142,6 +159,75 @@ WriteResult NumberFormat::write(const value_type& v, WriteBuf& b) {
     }
     calyra_buf::write_varint(0, b);
     return {};
+}
+
+BufResult<std::vector<std::uint8_t>> RestOfPacket::read(Cursor& c) {
+    const auto rest = c.rest();
+    c.skip_to_end();
+    return value_type(rest.begin(), rest.end());
+}
+
+WriteResult RestOfPacket::write(const value_type& v, WriteBuf& b) {
+    calyra_buf::append_bytes(b, v.data(), v.size());
+    return {};
+}
+
+calyra_core::SinkResult RestOfPacket::describe(calyra_core::Formatter& f, const value_type& v) {
+    return calyra_core::describe_tuple1(f, "UnsizedByteArray", v);
+}
+
+calyra_core::SinkResult Shared::describe(calyra_core::Formatter& f, const value_type& v) {
+    if (!v) return f.write("[]");
+    return calyra_core::describe_sequence(f, *v);
+}
+
+BufResult<calyra_core::GameProfile> Profile::read(Cursor& c) {
+    return calyra_core::read_game_profile(c);
+}
+
+WriteResult Profile::write(const value_type& v, WriteBuf& b) {
+    return calyra_core::write_game_profile(v, b);
+}
+
+BufResult<particle::Particle> Particle::read(Cursor& c) {
+    return particle::read_particle(c);
+}
+
+BufResult<calyra_chat::NumberFormat> NumberFormat::read(Cursor& c) {
+    return calyra_chat::read_number_format(c);
+}
+
+BufResult<blocks::BlockState> State::read(Cursor& c) {
+    return blocks::read_block_state(c);
+}
+
+WriteResult State::write(value_type v, WriteBuf& b) {
+    calyra_buf::write_varint_u32(v.id(), b);
+    return {};
+}
+
+BufResult<calyra_core::GameMode> GameMode::read(Cursor& c) {
+    return calyra_core::read_game_mode(c);
+}
+
+WriteResult GameMode::write(value_type v, WriteBuf& b) {
+    calyra_buf::write_varint(static_cast<std::int32_t>(v), b);
+    return {};
+}
+
+BufResult<std::optional<std::uint32_t>> OptionalId::read(Cursor& c) {
+    const std::uint32_t n = TRY(calyra_buf::read_varint_u32(c));
+    if (n == 0) return value_type{};
+    return value_type{n - 1};
+}
+
+WriteResult OptionalId::write(const value_type& v, WriteBuf& b) {
+    calyra_buf::write_varint_u32(v ? *v + 1 : 0, b);
+    return {};
+}
+
+calyra_core::SinkResult BitSet::describe(calyra_core::Formatter& f, const value_type& v) {
+    return calyra_core::RecordBuilder(f, "BitSet").field("data", v).finish();
 }
 
 }  // namespace calyra_protocol::form

@@ -57,6 +57,9 @@ using registries::Identifier;
 // never copied again.
 using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
+// The forms' readers and writers are defined in forms.cpp: each instantiates
+// its value's result type, which would otherwise be compiled again in every
+// file that sees the forms.
 namespace form {
 
 using namespace calyra_buf::wire;
@@ -71,23 +74,21 @@ using Angle = I8;
 struct Pos {
     using value_type = BlockPos;
     static constexpr std::size_t min_size = 8;
-    static BufResult<value_type> read(Cursor& c) { return calyra_core::read_block_pos(c); }
-    static WriteResult write(const value_type& v, WriteBuf& b) {
-        return calyra_core::write_block_pos(v, b), WriteResult{};
-    }
+    static BufResult<value_type> read(Cursor& c);
+    static WriteResult write(const value_type& v, WriteBuf& b);
 };
 
 struct Vec3d {
     using value_type = Vec3;
     static constexpr std::size_t min_size = 24;
-    static BufResult<value_type> read(Cursor& c) { return calyra_core::read_vec3_f64_be(c); }
+    static BufResult<value_type> read(Cursor& c);
     static WriteResult write(const value_type& v, WriteBuf& b);
 };
 
 struct GlobalPos {
     using value_type = calyra_core::GlobalPos;
     static constexpr std::size_t min_size = 9;
-    static BufResult<value_type> read(Cursor& c) { return calyra_core::read_global_pos(c); }
+    static BufResult<value_type> read(Cursor& c);
     static WriteResult write(const value_type& v, WriteBuf& b);
 };
 
@@ -127,17 +128,9 @@ struct NbtTag {
 struct RestOfPacket {
     using value_type = std::vector<std::uint8_t>;
     static constexpr std::size_t min_size = 0;
-    static BufResult<value_type> read(Cursor& c) {
-        const auto rest = c.rest();
-        c.skip_to_end();
-        return value_type(rest.begin(), rest.end());
-    }
-    static WriteResult write(const value_type& v, WriteBuf& b) {
-        return calyra_buf::append_bytes(b, v.data(), v.size()), WriteResult{};
-    }
-    static calyra_core::SinkResult describe(calyra_core::Formatter& f, const value_type& v) {
-        return calyra_core::describe_tuple1(f, "UnsizedByteArray", v);
-    }
+    static BufResult<value_type> read(Cursor& c);
+    static WriteResult write(const value_type& v, WriteBuf& b);
+    static calyra_core::SinkResult describe(calyra_core::Formatter& f, const value_type& v);
 };
 
 // A byte array moved at once behind a shared pointer.
@@ -147,67 +140,50 @@ struct Shared {
     static BufResult<value_type> read(Cursor& c);
     static WriteResult write(const value_type& v, WriteBuf& b);
     // A record made in code may hold no buffer yet: that is no bytes.
-    static calyra_core::SinkResult describe(calyra_core::Formatter& f, const value_type& v) {
-        if (!v) return f.write("[]");
-        return calyra_core::describe_sequence(f, *v);
-    }
+    static calyra_core::SinkResult describe(calyra_core::Formatter& f, const value_type& v);
 };
 
 struct Profile {
     using value_type = calyra_core::GameProfile;
     static constexpr std::size_t min_size = 18;
-    static BufResult<value_type> read(Cursor& c) { return calyra_core::read_game_profile(c); }
-    static WriteResult write(const value_type& v, WriteBuf& b) {
-        return calyra_core::write_game_profile(v, b);
-    }
+    static BufResult<value_type> read(Cursor& c);
+    static WriteResult write(const value_type& v, WriteBuf& b);
 };
 
 struct Particle {
     using value_type = calyra_entity::particle::Particle;
     static constexpr std::size_t min_size = 1;
-    static BufResult<value_type> read(Cursor& c) {
-        return calyra_entity::particle::read_particle(c);
-    }
+    static BufResult<value_type> read(Cursor& c);
     static WriteResult write(const value_type& v, WriteBuf& b);
 };
 
 struct NumberFormat {
     using value_type = calyra_chat::NumberFormat;
     static constexpr std::size_t min_size = 1;
-    static BufResult<value_type> read(Cursor& c) { return calyra_chat::read_number_format(c); }
+    static BufResult<value_type> read(Cursor& c);
     static WriteResult write(const value_type& v, WriteBuf& b);
 };
 
 struct State {
     using value_type = blocks::BlockState;
     static constexpr std::size_t min_size = 1;
-    static BufResult<value_type> read(Cursor& c) { return blocks::read_block_state(c); }
-    static WriteResult write(value_type v, WriteBuf& b) {
-        return calyra_buf::write_varint_u32(v.id(), b), WriteResult{};
-    }
+    static BufResult<value_type> read(Cursor& c);
+    static WriteResult write(value_type v, WriteBuf& b);
 };
 
 struct GameMode {
     using value_type = calyra_core::GameMode;
     static constexpr std::size_t min_size = 1;
-    static BufResult<value_type> read(Cursor& c) { return calyra_core::read_game_mode(c); }
-    static WriteResult write(value_type v, WriteBuf& b) {
-        return calyra_buf::write_varint(static_cast<std::int32_t>(v), b), WriteResult{};
-    }
+    static BufResult<value_type> read(Cursor& c);
+    static WriteResult write(value_type v, WriteBuf& b);
 };
 
 // A VarInt n where 0 is none and n > 0 is the value n - 1 (wrapping on u32).
 struct OptionalId {
     using value_type = std::optional<std::uint32_t>;
     static constexpr std::size_t min_size = 1;
-    static BufResult<value_type> read(Cursor& c) {
-        const std::uint32_t n = TRY(calyra_buf::read_varint_u32(c));
-        if (n == 0) return value_type{};
-        return value_type{n - 1};
-    }
-    static WriteResult write(const value_type& v, WriteBuf& b) {
-        return calyra_buf::write_varint_u32(v ? *v + 1 : 0, b), WriteResult{};
-    }
+    static BufResult<value_type> read(Cursor& c);
+    static WriteResult write(const value_type& v, WriteBuf& b);
 };
 
 // A VarInt enum whose wire values 0..Count-1 map to themselves and every
@@ -234,9 +210,7 @@ struct Packed {};
 // A bit set: a VarInt count of longs, then the longs; described as the
 // record BitSet { data: [words] }.
 struct BitSet : List<U64> {
-    static calyra_core::SinkResult describe(calyra_core::Formatter& f, const value_type& v) {
-        return calyra_core::RecordBuilder(f, "BitSet").field("data", v).finish();
-    }
+    static calyra_core::SinkResult describe(calyra_core::Formatter& f, const value_type& v);
 };
 
 // Checks that a fixed block of n bytes is all there before any of it is

@@ -3,7 +3,7 @@
 // registry holder is costly to include: only the files that open a world's
 // lock need it.
 
-#include "calyra-core/registry_holder.hpp"
+#include "calyra-core/registry_holder_maps.hpp"
 #include "calyra-world/world.hpp"
 
 #include <memory>

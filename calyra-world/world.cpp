@@ -28,6 +28,9 @@ std::int32_t euclid_rem(std::int32_t v, std::int32_t d) {
 
 }  // namespace
 
+WeakChunkStore::WeakChunkStore(std::uint32_t height, std::int32_t min_y)
+    : height_(height), min_y_(min_y) {}
+
 std::array<std::uint64_t, 2> WeakChunkStore::type_identity() const {
     return {0x5765616b43686e6bull, 0x53746f7265763031ull};
 }

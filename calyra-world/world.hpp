@@ -89,7 +89,7 @@ public:
 
 class WeakChunkStore final : public ChunkStore {
 public:
-    WeakChunkStore(std::uint32_t height, std::int32_t min_y) : height_(height), min_y_(min_y) {}
+    WeakChunkStore(std::uint32_t height, std::int32_t min_y);
 
     std::array<std::uint64_t, 2> type_identity() const override;
     std::int32_t min_y() const override { return min_y_; }

@@ -167,3 +167,8 @@ PacketReadError unknown_packet_id(std::string_view state_name, std::uint32_t id)
 }
 
 }  // namespace calyra_protocol
+
+fmt::format_context::iterator fmt::formatter<calyra_protocol::PacketReadError>::format(
+    const calyra_protocol::PacketReadError& e, format_context& ctx) const {
+    return fmt::formatter<std::string_view>::format(e.display(), ctx);
+}

@@ -171,9 +171,9 @@ std::string decimal_byte_list(std::span<const std::uint8_t> bytes);
 
 }  // namespace calyra_protocol
 
+// Defined in error.cpp, like the wire errors' formatters.
 template <>
 struct fmt::formatter<calyra_protocol::PacketReadError> : fmt::formatter<std::string_view> {
-    auto format(const calyra_protocol::PacketReadError& e, format_context& ctx) const {
-        return fmt::formatter<std::string_view>::format(e.display(), ctx);
-    }
+    format_context::iterator format(const calyra_protocol::PacketReadError& e,
+                                    format_context& ctx) const;
 };

@@ -25,6 +25,12 @@ void App::add_configs(ScheduleLabel label, SystemConfigs configs) {
     world_.schedules().entry(label).add_systems(std::move(configs));
 }
 
+PluginGroupBuilder::PluginGroupBuilder(std::string group_name) : group_(std::move(group_name)) {}
+
+std::string PluginError::display() const {
+    return fmt::format("plugin {} was already added to this application", plugin);
+}
+
 std::string Plugin::name() const {
     const char* mangled = typeid(*this).name();
     int status = 0;

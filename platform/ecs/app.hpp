@@ -40,15 +40,13 @@ public:
 
 struct PluginError {
     std::string plugin;
-    std::string display() const {
-        return fmt::format("plugin {} was already added to this application", plugin);
-    }
+    std::string display() const;
 };
 
 // The ordered members of a plugin group, each identified by its type.
 class PluginGroupBuilder {
 public:
-    explicit PluginGroupBuilder(std::string group_name) : group_(std::move(group_name)) {}
+    explicit PluginGroupBuilder(std::string group_name);
 
     // Appends a member (or replaces the member of the same type in its place).
     template <class P>

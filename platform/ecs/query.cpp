@@ -24,7 +24,7 @@ QueryCore::~QueryCore() = default;
 
 void QueryCore::match_new(World& world) {
     std::size_t n = world.archetype_count();
-    is_matched_.resize(n, false);
+    is_matched_.resize(n, 0);
     for (; seen_ < n; ++seen_) {
         const Archetype& a = world.archetype(static_cast<ArchetypeId>(seen_));
         // Every clause (a run of slots joined by or_next) must hold.
@@ -55,7 +55,7 @@ void QueryCore::match_new(World& world) {
         }
         if (all) {
             matched_.push_back(static_cast<ArchetypeId>(seen_));
-            is_matched_[seen_] = true;
+            is_matched_[seen_] = 1;
         }
     }
 }

@@ -435,7 +435,7 @@ public:
     const Access& access() const { return access_; }
     const std::vector<ArchetypeId>& matched() const { return matched_; }
     bool matches_archetype(ArchetypeId id) const {
-        return id < is_matched_.size() && is_matched_[id];
+        return id < is_matched_.size() && is_matched_[id] != 0;
     }
     // The component of a slot (0 for a slot that names none).
     ComponentId slot_component(std::size_t slot) const { return ids_[slot]; }
@@ -449,7 +449,9 @@ private:
     std::size_t slot_count_;
     std::vector<ComponentId> ids_;
     std::vector<ArchetypeId> matched_;
-    std::vector<bool> is_matched_;
+    // One flag per archetype; bytes, since every file that sees a query
+    // would otherwise compile the bit vector.
+    std::vector<std::uint8_t> is_matched_;
     std::size_t seen_ = 0;
 };
 

@@ -315,6 +315,12 @@ Schedule& Schedules::entry(ScheduleLabel label) {
     return *slot;
 }
 
+Schedule::Schedule(std::string name) : name_(std::move(name)) {}
+
+bool Schedules::contains(ScheduleLabel label) const {
+    return map_.count(std::string(label.name)) != 0;
+}
+
 Schedule* Schedules::get(ScheduleLabel label) {
     auto it = map_.find(std::string(label.name));
     return it == map_.end() ? nullptr : it->second.get();

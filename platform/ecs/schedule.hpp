@@ -250,7 +250,7 @@ struct ScheduleBuildSettings {
 
 class Schedule {
 public:
-    explicit Schedule(std::string name) : name_(std::move(name)) {}
+    explicit Schedule(std::string name);
 
     const std::string& name() const { return name_; }
     ScheduleBuildSettings& settings() { return settings_; }
@@ -299,7 +299,7 @@ public:
     // The schedule of this label, created when missing.
     Schedule& entry(ScheduleLabel label);
     Schedule* get(ScheduleLabel label);
-    bool contains(ScheduleLabel label) const { return map_.count(std::string(label.name)) != 0; }
+    bool contains(ScheduleLabel label) const;
 
 private:
     std::unordered_map<std::string, std::unique_ptr<Schedule>> map_;
