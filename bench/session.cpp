@@ -422,7 +422,7 @@ BENCHMARK(BM_JoinFullColumnsFloorDecode)->Apply(all_engines)->Unit(benchmark::kM
 // peer take it from there on other threads.
 void BM_QueueMovementFrame(benchmark::State& state) {
     asio::io_context peer_io;
-    asio::ip::tcp::acceptor acceptor(peer_io, platform::rt::loopback(0));
+    asio::ip::tcp::acceptor acceptor(peer_io, platform::rt::to_asio(platform::rt::loopback(0)));
     platform::rt::IoTaskPool pool("bench-io", 1);
     asio::ip::tcp::socket client(pool.executor());
     client.connect(acceptor.local_endpoint());

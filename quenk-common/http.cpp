@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 #include <fmt/format.h>
+#include <asio/experimental/concurrent_channel.hpp>
 
 #include <atomic>
 #include <condition_variable>

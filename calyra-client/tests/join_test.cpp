@@ -231,7 +231,7 @@ TEST(Join, ConnectionRefusedIsAnError) {
     std::uint16_t port = 0;
     {
         asio::io_context io;
-        asio::ip::tcp::acceptor a(io, platform::rt::loopback(0));
+        asio::ip::tcp::acceptor a(io, platform::rt::to_asio(platform::rt::loopback(0)));
         port = a.local_endpoint().port();
     }
     platform::rt::Runtime rt;

@@ -24,7 +24,7 @@ using Bytes = std::vector<std::uint8_t>;
 // A client connection and the server's end of it, on loopback.
 struct Pair {
     asio::io_context server_io;
-    asio::ip::tcp::acceptor acceptor{server_io, rt::loopback(0)};
+    asio::ip::tcp::acceptor acceptor{server_io, rt::to_asio(rt::loopback(0))};
     rt::IoTaskPool pool{"writer-test", 1};
     asio::ip::tcp::socket server{server_io};
 

@@ -15,7 +15,7 @@ using Bytes = std::vector<std::uint8_t>;
 // every byte counted.
 TEST(TcpSource, ReadsFramesFromARealSocket) {
     asio::io_context io;
-    asio::ip::tcp::acceptor acceptor(io, platform::rt::loopback());
+    asio::ip::tcp::acceptor acceptor(io, platform::rt::to_asio(platform::rt::loopback()));
     asio::ip::tcp::socket client(io);
     client.connect(acceptor.local_endpoint());
     asio::ip::tcp::socket server = acceptor.accept();

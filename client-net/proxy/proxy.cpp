@@ -28,15 +28,15 @@ constexpr std::size_t kCopyBuffer = 8192;
 std::optional<Endpoint> endpoint_of(const sockaddr_storage& s) {
     if (s.ss_family == AF_INET) {
         const auto& a = reinterpret_cast<const sockaddr_in&>(s);
-        asio::ip::address_v4::bytes_type b;
+        std::array<std::uint8_t, 4> b;
         std::memcpy(b.data(), &a.sin_addr, 4);
-        return Endpoint(asio::ip::address_v4(b), ntohs(a.sin_port));
+        return Endpoint(platform::rt::Address::v4(b), ntohs(a.sin_port));
     }
     if (s.ss_family == AF_INET6) {
         const auto& a = reinterpret_cast<const sockaddr_in6&>(s);
-        asio::ip::address_v6::bytes_type b;
+        std::array<std::uint8_t, 16> b;
         std::memcpy(b.data(), &a.sin6_addr, 16);
-        return Endpoint(asio::ip::address_v6(b), ntohs(a.sin6_port));
+        return Endpoint(platform::rt::Address::v6(b), ntohs(a.sin6_port));
     }
     return std::nullopt;
 }
@@ -56,9 +56,7 @@ std::optional<Endpoint> peer_of(int fd) {
 }
 
 bool is_loopback(const Endpoint& e) {
-    const auto a = e.address();
-    if (a.is_v4()) return a.to_v4().to_bytes()[0] == 127;
-    return a.to_v6() == asio::ip::address_v6::loopback();
+    return e.address().is_loopback();
 }
 
 std::span<std::byte> as_bytes(std::vector<std::uint8_t>& v, std::size_t n) {

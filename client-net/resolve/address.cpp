@@ -2,8 +2,6 @@
 
 #include "client-net/texts.hpp"
 
-#include <asio/ip/address.hpp>
-
 #include <chrono>
 
 namespace client_net::resolve {
@@ -34,15 +32,6 @@ bool valid_dns_name(std::string_view name) {
         }
     }
     return label != 0;
-}
-
-std::optional<asio::ip::address> ip_literal(const std::string& host) {
-    asio::error_code ec;
-    auto v4 = asio::ip::make_address_v4(host, ec);
-    if (!ec) return asio::ip::address(v4);
-    auto v6 = asio::ip::make_address_v6(host, ec);
-    if (!ec) return asio::ip::address(v6);
-    return std::nullopt;
 }
 
 }  // namespace
@@ -94,7 +83,8 @@ tl::expected<platform::rt::Endpoint, ResolutionError> resolve_server_address(
     ServerTarget chosen{std::move(host), port};
     if (auto srv = lookup_srv_target(chosen.host, chosen.port, resolver)) chosen = std::move(*srv);
 
-    if (auto ip = ip_literal(chosen.host)) return platform::rt::Endpoint(*ip, chosen.port);
+    if (auto ip = platform::rt::Address::parse(chosen.host))
+        return platform::rt::Endpoint(*ip, chosen.port);
 
     auto shared = resolver();
     if (!shared) return tl::unexpected(ResolutionError{ResolutionError::Kind::dns, shared.error()});
@@ -102,7 +92,8 @@ tl::expected<platform::rt::Endpoint, ResolutionError> resolve_server_address(
     if (!addresses)
         return tl::unexpected(ResolutionError{ResolutionError::Kind::dns, addresses.error()});
     for (const auto& text : *addresses)
-        if (auto ip = ip_literal(text)) return platform::rt::Endpoint(*ip, chosen.port);
+        if (auto ip = platform::rt::Address::parse(text))
+            return platform::rt::Endpoint(*ip, chosen.port);
     return tl::unexpected(fixed(ResolutionError::Kind::no_address));
 }
 

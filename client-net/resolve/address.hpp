@@ -3,7 +3,7 @@
 // connect to, with the game's service record lookup on the default port.
 
 #include "calyra-protocol/resolve/resolver.hpp"
-#include "platform/rt/tcp.hpp"
+#include "platform/rt/endpoint.hpp"
 
 #include <tl/expected.hpp>
 

@@ -13,6 +13,8 @@
 #include "calyra/auto_respawn/auto_respawn.hpp"
 #include "calyra/bot/bot.hpp"
 
+#include "platform/rt/runtime.hpp"
+
 #include <fmt/format.h>
 
 #include <atomic>

@@ -15,8 +15,8 @@
 #include "client-net/thread/session_core.hpp"
 #include "client-net/token/session_token.hpp"
 
-#include "platform/rt/runtime.hpp"
-#include "platform/rt/tcp.hpp"
+#include "platform/rt/endpoint.hpp"
+#include "platform/rt/io_error.hpp"
 #include "platform/rt/thread.hpp"
 
 #include <tl/expected.hpp>
@@ -27,6 +27,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+namespace platform::rt {
+class Runtime;
+}  // namespace platform::rt
 
 namespace client_net {
 

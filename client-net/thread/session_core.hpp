@@ -8,7 +8,7 @@
 #include "client-net/thread/address.hpp"
 
 #include "platform/ecs/ecs.hpp"
-#include "platform/rt/tcp.hpp"
+#include "platform/rt/endpoint.hpp"
 
 #include <tl/expected.hpp>
 

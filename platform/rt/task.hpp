@@ -58,17 +58,28 @@ template <class T>
 using TaskResult = tl::expected<T, TaskError>;
 
 namespace detail {
+// What a task's runner needs whatever the result type, so that starting a
+// coroutine task is compiled once (task.cpp) rather than for every type.
+struct TaskCore {
+    // For coroutine tasks: where the task runs and how to stop it.
+    std::optional<asio::strand<asio::any_io_executor>> strand;
+    asio::cancellation_signal cancel;
+
+    // Ends the task with this error unless it has finished already.
+    virtual void fail(TaskError error) = 0;
+
+protected:
+    ~TaskCore() = default;
+};
+
 template <class T>
-struct TaskShared {
+struct TaskShared final : TaskCore {
     std::mutex mutex;
     std::condition_variable done_cv;
     std::optional<TaskResult<T>> result;
     std::atomic<bool> done{false};
     bool taken = false;
     bool detached = false;  // nobody will collect the result
-    // For coroutine tasks: where the task runs and how to stop it.
-    std::optional<asio::strand<asio::any_io_executor>> strand;
-    asio::cancellation_signal cancel;
 
     void finish(TaskResult<T> r) {
         {
@@ -80,6 +91,8 @@ struct TaskShared {
         }
         done_cv.notify_all();
     }
+
+    void fail(TaskError error) override { finish(tl::unexpected(std::move(error))); }
 
     void detach() {
         std::lock_guard lock(mutex);
@@ -94,17 +107,7 @@ struct TaskShared {
     }
 };
 
-inline std::string describe(std::exception_ptr e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::system_error& err) {
-        return err.what();
-    } catch (const std::exception& err) {
-        return err.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
+std::string describe(std::exception_ptr e);
 
 // Calls f, turning a throw into a Failed error.
 template <class F>
@@ -198,25 +201,15 @@ awaitable<void> run_into(std::shared_ptr<TaskShared<T>> s, awaitable<T> work) {
     }
 }
 
+// Runs work on its own strand of exec, stopped by core's cancellation
+// signal; a throw that escapes it fails the task.
+void start_task(asio::any_io_executor exec, std::shared_ptr<TaskCore> core, awaitable<void> work);
+
 // Starts a coroutine on its own strand of `exec`.
 template <class T>
 Task<T> spawn_on(asio::any_io_executor exec, awaitable<T> work) {
     auto s = std::make_shared<TaskShared<T>>();
-    s->strand.emplace(asio::make_strand(exec));
-    asio::co_spawn(
-        *s->strand, run_into<T>(s, std::move(work)),
-        asio::bind_cancellation_slot(s->cancel.slot(), [s](std::exception_ptr e) {
-            if (!e) return;
-            bool cancelled = false;
-            try {
-                std::rethrow_exception(e);
-            } catch (const std::system_error& err) {
-                cancelled = err.code() == asio::error::operation_aborted;
-            } catch (...) {
-            }
-            s->finish(tl::unexpected(TaskError{
-                cancelled ? TaskError::Kind::Cancelled : TaskError::Kind::Failed, describe(e)}));
-        }));
+    start_task(std::move(exec), s, run_into<T>(s, std::move(work)));
     return Task<T>(s);
 }
 }  // namespace detail

@@ -16,7 +16,7 @@ tl::unexpected<IoError> fail(std::error_code ec) {
 awaitable<tl::expected<TcpStream, IoError>> TcpStream::connect(Endpoint to) {
     asio::ip::tcp::socket socket(co_await asio::this_coro::executor);
     std::error_code ec;
-    co_await socket.async_connect(to, asio::redirect_error(asio::use_awaitable, ec));
+    co_await socket.async_connect(to_asio(to), asio::redirect_error(asio::use_awaitable, ec));
     if (ec) co_return fail(ec);
     co_return TcpStream(std::move(socket));
 }
@@ -126,14 +126,14 @@ tl::expected<Endpoint, IoError> TcpStream::local_endpoint() const {
     std::error_code ec;
     auto e = socket_.local_endpoint(ec);
     if (ec) return fail(ec);
-    return e;
+    return from_asio(e);
 }
 
 tl::expected<Endpoint, IoError> TcpStream::peer_endpoint() const {
     std::error_code ec;
     auto e = socket_.remote_endpoint(ec);
     if (ec) return fail(ec);
-    return e;
+    return from_asio(e);
 }
 
 void TcpStream::close() {
@@ -143,9 +143,10 @@ void TcpStream::close() {
 
 tl::expected<TcpListener, IoError> TcpListener::bind(asio::any_io_executor exec, Endpoint at) {
     asio::ip::tcp::acceptor acceptor(exec);
+    const auto endpoint = to_asio(at);
     std::error_code ec;
-    acceptor.open(at.protocol(), ec);
-    if (!ec) acceptor.bind(at, ec);
+    acceptor.open(endpoint.protocol(), ec);
+    if (!ec) acceptor.bind(endpoint, ec);
     if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
     if (ec) return fail(ec);
     return TcpListener(std::move(acceptor));
@@ -169,7 +170,7 @@ tl::expected<Endpoint, IoError> TcpListener::local_endpoint() const {
     std::error_code ec;
     auto e = acceptor_.local_endpoint(ec);
     if (ec) return fail(ec);
-    return e;
+    return from_asio(e);
 }
 
 void TcpListener::close() {

@@ -6,6 +6,8 @@
 // that polls a socket once per pass. try_clone() duplicates the socket handle,
 // so that a read side and a write side can be used from different threads.
 
+#include "platform/rt/endpoint.hpp"
+#include "platform/rt/io_error.hpp"
 #include "platform/rt/task.hpp"
 
 #include <asio.hpp>
@@ -19,12 +21,9 @@
 
 namespace platform::rt {
 
-using Endpoint = asio::ip::tcp::endpoint;
-
-struct IoError {
-    std::error_code code;
-    std::string display() const { return code.message(); }
-};
+// Where a socket of this runtime meets Asio's own endpoint type.
+asio::ip::tcp::endpoint to_asio(const Endpoint& e);
+Endpoint from_asio(const asio::ip::tcp::endpoint& e);
 
 // The outcome of a read that must not wait.
 struct TryRead {
@@ -91,9 +90,5 @@ private:
     explicit TcpListener(asio::ip::tcp::acceptor a) : acceptor_(std::move(a)) {}
     asio::ip::tcp::acceptor acceptor_;
 };
-
-inline Endpoint loopback(std::uint16_t port = 0) {
-    return Endpoint(asio::ip::address_v4::loopback(), port);
-}
 
 }  // namespace platform::rt

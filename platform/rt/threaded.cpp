@@ -1,5 +1,7 @@
 #include "platform/rt/threaded.hpp"
 
+#include <asio/experimental/concurrent_channel.hpp>
+
 namespace platform::rt {
 
 namespace {
@@ -38,5 +40,25 @@ ThreadedRuntime::~ThreadedRuntime() {
 ThreadedRuntime* ThreadedRuntime::current() {
     return current_runtime;
 }
+
+namespace detail {
+awaitable<TaskResult<void>> run_blocking_work(std::function<void()> work) {
+    // The result travels behind a pointer: the channel default-constructs
+    // its payload when an awaiter is cancelled.
+    using Result = std::unique_ptr<TaskResult<void>>;
+    using Channel = asio::experimental::concurrent_channel<void(asio::error_code, Result)>;
+    ThreadedRuntime* runtime = ThreadedRuntime::current();
+    if (!runtime)
+        co_return tl::unexpected(TaskError{TaskError::Kind::Failed, "no threaded runtime"});
+    auto channel = std::make_shared<Channel>(co_await asio::this_coro::executor, 1);
+    asio::post(runtime->blocking_pool().executor(), [channel, f = std::move(work)]() mutable {
+        TaskResult<void> result = invoke_catching(f);
+        channel->try_send(asio::error_code{},
+                          std::make_unique<TaskResult<void>>(std::move(result)));
+    });
+    Result result = co_await channel->async_receive(asio::use_awaitable);
+    co_return std::move(*result);
+}
+}  // namespace detail
 
 }  // namespace platform::rt

@@ -10,8 +10,8 @@
 #include "platform/rt/timer.hpp"
 
 #include <asio.hpp>
-#include <asio/experimental/concurrent_channel.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -59,6 +59,20 @@ private:
     std::vector<std::thread> workers_;
 };
 
+namespace detail {
+// run_blocking for work of any type, compiled once (threaded.cpp): its
+// channel would otherwise be built again for every callable.
+awaitable<TaskResult<void>> run_blocking_work(std::function<void()> work);
+
+template <class R>
+awaitable<TaskResult<R>> collect_blocking(std::function<void()> work,
+                                          std::shared_ptr<std::optional<R>> slot) {
+    auto done = co_await run_blocking_work(std::move(work));
+    if (!done) co_return tl::unexpected(std::move(done).error());
+    co_return std::move(**slot);
+}
+}  // namespace detail
+
 // Runs f on the blocking pool of the current threaded runtime and awaits its
 // result; a throw becomes a Failed error. f must own what it uses (capture
 // by value): when the awaiting task is cancelled the job still runs to its
@@ -67,20 +81,14 @@ private:
 template <class F>
 awaitable<TaskResult<std::invoke_result_t<F&>>> run_blocking(F f) {
     using R = std::invoke_result_t<F&>;
-    // The result travels behind a pointer: the channel default-constructs
-    // its payload when an awaiter is cancelled.
-    using Result = std::unique_ptr<TaskResult<R>>;
-    using Channel = asio::experimental::concurrent_channel<void(asio::error_code, Result)>;
-    ThreadedRuntime* runtime = ThreadedRuntime::current();
-    if (!runtime)
-        co_return tl::unexpected(TaskError{TaskError::Kind::Failed, "no threaded runtime"});
-    auto channel = std::make_shared<Channel>(co_await asio::this_coro::executor, 1);
-    asio::post(runtime->blocking_pool().executor(), [channel, f = std::move(f)]() mutable {
-        TaskResult<R> result = detail::invoke_catching(f);
-        channel->try_send(asio::error_code{}, std::make_unique<TaskResult<R>>(std::move(result)));
-    });
-    Result result = co_await channel->async_receive(asio::use_awaitable);
-    co_return std::move(*result);
+    // Held by pointer, since f may be move-only; only the job holds it.
+    auto held = std::make_shared<F>(std::move(f));
+    if constexpr (std::is_void_v<R>) {
+        return detail::run_blocking_work([held] { (*held)(); });
+    } else {
+        auto slot = std::make_shared<std::optional<R>>();
+        return detail::collect_blocking<R>([held, slot] { slot->emplace((*held)()); }, slot);
+    }
 }
 
 }  // namespace platform::rt

@@ -1,5 +1,7 @@
 #include "platform/rt/timer.hpp"
 
+#include <asio/experimental/awaitable_operators.hpp>
+
 namespace platform::rt {
 
 awaitable<bool> sleep_for(std::chrono::nanoseconds d) {
@@ -8,5 +10,13 @@ awaitable<bool> sleep_for(std::chrono::nanoseconds d) {
     co_await timer.async_wait(asio::redirect_error(asio::use_awaitable, ec));
     co_return !ec;
 }
+
+namespace detail {
+awaitable<bool> finished_within(std::chrono::nanoseconds d, awaitable<void> work) {
+    using namespace asio::experimental::awaitable_operators;
+    auto either = co_await (std::move(work) || sleep_for(d));
+    co_return either.index() == 0;
+}
+}  // namespace detail
 
 }  // namespace platform::rt

@@ -4,7 +4,6 @@
 #include "platform/rt/task.hpp"
 
 #include <asio.hpp>
-#include <asio/experimental/awaitable_operators.hpp>
 
 #include <chrono>
 #include <optional>
@@ -19,11 +18,26 @@ awaitable<bool> sleep_for(std::chrono::nanoseconds d);
 // The work's result, or nothing when it did not finish within d (the work is
 // then cancelled).
 template <class T>
+awaitable<std::optional<T>> with_timeout(std::chrono::nanoseconds d, awaitable<T> work);
+
+namespace detail {
+// Whether work finished within d; when it did not, it was cancelled. The race
+// itself is compiled once, in timer.cpp, for every result type.
+awaitable<bool> finished_within(std::chrono::nanoseconds d, awaitable<void> work);
+
+template <class T>
+awaitable<void> keep_result(std::optional<T>& into, awaitable<T> work) {
+    into.emplace(co_await std::move(work));
+}
+}  // namespace detail
+
+template <class T>
 awaitable<std::optional<T>> with_timeout(std::chrono::nanoseconds d, awaitable<T> work) {
-    using namespace asio::experimental::awaitable_operators;
-    auto either = co_await (std::move(work) || sleep_for(d));
-    if (either.index() == 0) co_return std::optional<T>(std::move(std::get<0>(either)));
-    co_return std::nullopt;
+    std::optional<T> result;
+    // The race waits for both sides to end, so `result` outlives the work.
+    if (!co_await detail::finished_within(d, detail::keep_result(result, std::move(work))))
+        co_return std::nullopt;
+    co_return result;
 }
 
 }  // namespace platform::rt

@@ -3,7 +3,6 @@
 #include "platform/rt/timer.hpp"
 
 #include "platform/rt/tests/dropped.hpp"
-#include "platform/rt/tests/instances.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,6 @@
 #include "platform/rt/pool.hpp"
 #include "platform/rt/runtime.hpp"
 
-#include "platform/rt/tests/instances.hpp"
-
 #include <gtest/gtest.h>
 
 #include <future>

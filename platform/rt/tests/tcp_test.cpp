@@ -3,11 +3,10 @@
 #include "platform/rt/pool.hpp"
 #include "platform/rt/runtime.hpp"
 
-#include "platform/rt/tests/instances.hpp"
-
 #include <gtest/gtest.h>
 
 #include <array>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -20,13 +19,38 @@ std::span<const std::byte> bytes_of(const std::string& s) {
     return std::as_bytes(std::span(s.data(), s.size()));
 }
 
+// ---------------------------------------------------------------- endpoints
+// The value type prints and compares as Asio's endpoint does, since logs and
+// texts carry these bytes, and converts both ways without loss.
+TEST(Endpoint, MatchesAsiosEndpoint) {
+    for (const char* text : {"127.0.0.1", "0.0.0.0", "10.1.2.3", "::1", "fd00::7",
+                             "::", "::ffff:10.0.0.1", "fe80::1%3", "2001:db8::2%7"}) {
+        const auto parsed = Address::parse(text);
+        ASSERT_TRUE(parsed) << text;
+        const asio::ip::tcp::endpoint theirs(asio::ip::make_address(text), 25565);
+        const Endpoint ours(*parsed, 25565);
+        EXPECT_EQ(ours.address().to_string(), theirs.address().to_string()) << text;
+        std::ostringstream printed;
+        printed << theirs;
+        EXPECT_EQ(ours.to_string(), printed.str()) << text;
+        EXPECT_EQ(to_asio(ours), theirs) << text;
+        EXPECT_EQ(from_asio(theirs), ours) << text;
+        EXPECT_EQ(ours.address().is_loopback(), theirs.address().is_loopback()) << text;
+    }
+    for (const char* text : {"", "localhost", "1.2.3", "1.2.3.4.5", "256.0.0.1", ":::", "1.2.3.4 "})
+        EXPECT_FALSE(Address::parse(text)) << text;
+    EXPECT_EQ(Endpoint(), from_asio(asio::ip::tcp::endpoint()));
+    EXPECT_NE(loopback(1), loopback(2));
+    EXPECT_NE(Endpoint(*Address::parse("fe80::1%1"), 1), Endpoint(*Address::parse("fe80::1%2"), 1));
+}
+
 // ---------------------------------------------------------------- TCP
 TEST(Tcp, EchoOnLoopbackThroughTheRuntime) {
     Runtime rt;
     auto listener = TcpListener::bind(rt.executor(), loopback());
     ASSERT_TRUE(listener);
     Endpoint at = *listener->local_endpoint();
-    EXPECT_EQ(at.address(), asio::ip::address_v4::loopback());
+    EXPECT_EQ(at.address(), loopback().address());
     EXPECT_NE(at.port(), 0);
 
     // Coroutine lambdas take what they use as parameters: a capture would

@@ -3,8 +3,6 @@
 #include "platform/rt/runtime.hpp"
 #include "platform/rt/timer.hpp"
 
-#include "platform/rt/tests/instances.hpp"
-
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -2,8 +2,6 @@
 #include "platform/rt/runtime.hpp"
 #include "platform/rt/timer.hpp"
 
-#include "platform/rt/tests/instances.hpp"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
