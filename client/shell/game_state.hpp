@@ -233,6 +233,8 @@ tl::expected<void, ClientError> render_frame(GameState& game,
                                              const platform::gpu::TextureView& target,
                                              const render::FrameView& view);
 
+// The render side's copies of the settings.
+void copy_view_settings(GameStateData& game);
 // Replaces the live settings with a sanitised copy when it differs.
 void apply_settings(GameState& game, Settings edited, Clock::time_point now);
 // The quit command, then an unsaved settings change is written at once.
