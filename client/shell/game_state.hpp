@@ -228,6 +228,8 @@ void apply_hud_message(GameState& game, client_net::net_event::Respawned& event,
 // Everything a frame changes without drawing; the frame's view.
 render::FrameView update_frame(GameState& game, Clock::time_point now, client_net::GameEnds& ends,
                                std::FILE* err = stderr);
+// The held items' models follow the selected slot and the off hand.
+void prepare_held_items(GameState& game);
 // Draws the frame into the target: the world, then the GUI.
 tl::expected<void, ClientError> render_frame(GameState& game,
                                              const platform::gpu::TextureView& target,
