@@ -136,7 +136,6 @@ render::FrameViewInputs view_inputs(const GameState& g) {
     return in;
 }
 
-
 }  // namespace
 
 render::FrameView update_frame(GameState& g, Clock::time_point now, client_net::GameEnds& ends,

@@ -50,7 +50,9 @@ public:
         ++log_.presented;
         return {};
     }
-    void configure(const platform::gpu::SurfaceConfiguration& c) override { log_.configured.push_back(c); }
+    void configure(const platform::gpu::SurfaceConfiguration& c) override {
+        log_.configured.push_back(c);
+    }
     void resize_render_targets(std::uint32_t w, std::uint32_t h) override {
         log_.resized.emplace_back(w, h);
     }
@@ -80,16 +82,20 @@ Harness::Harness(std::function<void(ClientConfig&)> adjust,
     platform::gpu::SurfaceConfiguration configuration;
     configuration.present_mode = choose_present_mode(app->config.settings.vsync, modes);
     app->running.emplace(make_window_session(app->config, std::make_unique<FakeWindow>(window),
-                                             std::make_unique<FakeSurface>(surface),
-                                             configuration, modes, now));
+                                             std::make_unique<FakeSurface>(surface), configuration,
+                                             modes, now));
     app->window_pending = false;
 }
 
 Harness::~Harness() = default;
 
-void Harness::event(platform::window::WindowEventKind e) { handle_window_event(*app, e, now); }
+void Harness::event(platform::window::WindowEventKind e) {
+    handle_window_event(*app, e, now);
+}
 
-void Harness::frame() { event(platform::window::RedrawRequested{}); }
+void Harness::frame() {
+    event(platform::window::RedrawRequested{});
+}
 
 std::vector<client_net::GameCommand> Harness::commands() {
     return client_net::receive_game_commands(net->commands);
