@@ -431,9 +431,7 @@ void menu_scroll(MenuState& s, float steps) {
 }
 
 MenuState::MenuState() = default;
-MenuState::MenuState(const MenuState&) = default;
 MenuState::MenuState(MenuState&&) noexcept = default;
-MenuState& MenuState::operator=(const MenuState&) = default;
 MenuState& MenuState::operator=(MenuState&&) noexcept = default;
 MenuState::~MenuState() = default;
 

@@ -117,9 +117,10 @@ inline fonts::ItemSlotView empty_slot() {
 
 struct MenuState {
     MenuState();
-    MenuState(const MenuState&);
+    // Moved, never copied: it holds the queue of the player's actions.
+    MenuState(const MenuState&) = delete;
     MenuState(MenuState&&) noexcept;
-    MenuState& operator=(const MenuState&);
+    MenuState& operator=(const MenuState&) = delete;
     MenuState& operator=(MenuState&&) noexcept;
     ~MenuState();
 

@@ -1,13 +1,6 @@
 #include "client/shell/game_state.hpp"
 
 #include "client/gui/gui_state.hpp"
-#include "client/gui/world_text_renderer.hpp"
-#include "client/items/entity_item_source.hpp"
-#include "client/render/block_renderer.hpp"
-#include "client/render/entity_pass.hpp"
-#include "client/render/viewmodel/renderer.hpp"
-#include "client/shell/shell_hud.hpp"
-#include "client/shell/world_text_frame.hpp"
 
 #include <fmt/format.h>
 
@@ -27,20 +20,7 @@ void save_now(GameStateData& g, std::FILE* err) {
         fmt::print(err, "Uyarı: ayarlar kaydedilemedi ({}).\n", saved.error().display());
 }
 
-// The render side's copies of the settings.
-void copy_view_settings(GameStateData& g) {
-    g.base_fov = g.settings.fov;
-    g.fov_effects = g.settings.fov_effects;
-    g.view_bobbing = g.settings.view_bobbing;
-    g.render_distance = g.settings.render_distance;
-    if (g.renderer) g.renderer->view_distance = g.render_distance;
-}
-
 }  // namespace
-
-GameStateData::GameStateData() = default;
-GameStateData::GameStateData(GameStateData&&) noexcept = default;
-GameStateData::~GameStateData() = default;
 
 GameState::GameState(GameOptions options, Clock::time_point now) {
     settings = sanitize_settings(std::move(options.settings));
@@ -58,70 +38,6 @@ GameState::GameState(GameState&& other) noexcept : GameStateData(std::move(other
 
 GameState::~GameState() {
     if (unsaved_change) save_now(*this, stderr);
-}
-
-tl::expected<void, ClientError> init_game_state(
-    GameState& g, GameGpu gpu, std::shared_ptr<const render::BakedBlockModels> models,
-    const resources::LayerInputs& inputs, bool with_audio, std::FILE* err) {
-    auto layers = TRY(resources::build_resource_layers(inputs));
-    // The weapon data is read before the GUI takes the layers over.
-    g.viewmodel = std::make_unique<render::ViewModelRenderer>(
-        TRY(render::ViewModelRenderer::create(gpu.device, gpu.format, layers)));
-    // Until the menus own it, a jar without the GUI's images runs without a GUI.
-    if (auto gui = build_shell_gui(gpu.device, gpu.format, std::move(layers), err)) {
-        g.hud = std::move(gui->hud);
-        // The menus draw and measure with the menu font the atlas was built with.
-        g.gui.menu.font = &g.hud->font();
-        g.gui_state = std::move(gui->state);
-        g.game_gui = std::move(gui->game);
-        g.gui.game = g.game_gui ? g.game_gui->game.get() : nullptr;
-        // The slots' icons read the GUI's layers from now on.
-        const resources::ResourceLayers* reader = g.game_gui ? g.game_gui->layers.get() : nullptr;
-        fonts::replace_icon_reader(g.gui.icons, reader, g.gui_state->icon_area);
-        menus::MenuState& m = g.gui.menu;
-        m.inventory_icons_dirty = true;
-        menus::mark_dirty(m, menus::MenuLayer::Status);
-        if (m.mode == menus::MenuMode::Inventory) menus::mark_dirty(m, menus::MenuLayer::Menu);
-    } else {
-        fmt::print(err, "Uyarı: arayüz kurulamadı, oyun arayüzsüz sürüyor ({}).\n",
-                   gui.error().display());
-    }
-    if (with_audio) {
-        auto sound_layers = resources::build_resource_layers(inputs);
-        if (sound_layers) {
-            g.audio_parameters.volumes = g.settings.volumes.gains;
-            g.audio = audio::start_audio(std::move(*sound_layers), g.settings.volumes.gains);
-        } else {
-            fmt::print(err, "Uyarı: ses dosyaları okunamadı, oyun sessiz sürüyor ({}).\n",
-                       sound_layers.error().display());
-        }
-    }
-    const std::shared_ptr<const render::BakedBlockModels> baked = models;
-    g.renderer = TRY(render::BlockRenderer::create(gpu.device, gpu.format, gpu.width, gpu.height,
-                                                   std::move(models)));
-    if (auto entities = render::EntityPass::create(
-            gpu.device,
-            {gpu.format, baked, &g.renderer->atlas_view(), &g.renderer->atlas_sampler()})) {
-        g.entities = std::move(*entities);
-    } else {
-        fmt::print(err, "Uyarı: varlıklar çizilemeyecek ({}).\n", entities.error().display());
-    }
-    // The weapon load compiled every item definition; its set is the only one.
-    if (auto item_layers = resources::build_resource_layers(inputs))
-        if (std::shared_ptr<const items::ItemModelSet> set = g.viewmodel->weapon_data().set)
-            g.entity_items = std::make_unique<items::EntityItemSource>(
-                std::make_unique<resources::ResourceLayers>(std::move(*item_layers)),
-                std::move(set));
-    if (auto particle_layers = resources::build_resource_layers(inputs))
-        g.particle_resources =
-            std::make_unique<render::LayerParticleResources>(std::move(*particle_layers));
-    g.device = std::move(gpu.device);
-    g.surface_width = std::max(gpu.width, 1u);
-    g.surface_height = std::max(gpu.height, 1u);
-    g.gpu_description = std::move(gpu.description);
-    init_world_text(g, gpu.format, err);
-    copy_view_settings(g);
-    return {};
 }
 
 void apply_net_message(GameState& g, client_net::NetEvent event, Clock::time_point now,

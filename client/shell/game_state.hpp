@@ -228,11 +228,15 @@ void apply_hud_message(GameState& game, client_net::net_event::Respawned& event,
 // Everything a frame changes without drawing; the frame's view.
 render::FrameView update_frame(GameState& game, Clock::time_point now, client_net::GameEnds& ends,
                                std::FILE* err = stderr);
+// The held items' models follow the selected slot and the off hand.
+void prepare_held_items(GameState& game);
 // Draws the frame into the target: the world, then the GUI.
 tl::expected<void, ClientError> render_frame(GameState& game,
                                              const platform::gpu::TextureView& target,
                                              const render::FrameView& view);
 
+// The render side's copies of the settings.
+void copy_view_settings(GameStateData& game);
 // Replaces the live settings with a sanitised copy when it differs.
 void apply_settings(GameState& game, Settings edited, Clock::time_point now);
 // The quit command, then an unsaved settings change is written at once.

@@ -1,4 +1,4 @@
-#include "client/shell/shell.hpp"
+#include "client/shell/tests/shell_harness.hpp"
 
 #include "client/gui/gui_state.hpp"
 
@@ -6,206 +6,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <deque>
 #include <fstream>
 
 namespace client::shell {
 namespace {
 
+using namespace testing;
 namespace gpu = platform::gpu;
 namespace win = platform::window;
 namespace cmd = client_net::game_command;
 using namespace std::chrono_literals;
-
-struct WindowLog {
-    std::uint32_t width = 640, height = 480;
-    bool focused = true;
-    bool refuse_locked = false;
-    std::vector<std::string> titles;
-    std::vector<bool> fullscreen;
-    std::vector<GrabMode> grabs;
-    std::vector<std::pair<double, double>> cursor_moves;
-    bool cursor_visible = true;
-    std::optional<std::string> clipboard;
-    bool refuse_clipboard = false;
-};
-
-class FakeWindow final : public ShellWindow {
-public:
-    explicit FakeWindow(WindowLog& log) : log_(log) {}
-    std::pair<std::uint32_t, std::uint32_t> inner_size() const override {
-        return {log_.width, log_.height};
-    }
-    bool has_focus() const override { return log_.focused; }
-    void set_title(const std::string& t) override { log_.titles.push_back(t); }
-    void set_fullscreen(bool b) override { log_.fullscreen.push_back(b); }
-    bool set_cursor_grab(GrabMode m) override {
-        if (m == GrabMode::Locked && log_.refuse_locked) return false;
-        log_.grabs.push_back(m);
-        return true;
-    }
-    void set_cursor_visible(bool v) override { log_.cursor_visible = v; }
-    bool set_cursor_position(double x, double y) override {
-        log_.cursor_moves.emplace_back(x, y);
-        return true;
-    }
-    void request_redraw() override {}
-    std::optional<std::string> text() override { return log_.clipboard; }
-    bool set_text(const std::string& t) override {
-        if (log_.refuse_clipboard) return false;
-        log_.clipboard = t;
-        return true;
-    }
-
-private:
-    WindowLog& log_;
-};
-
-struct SurfaceLog {
-    std::deque<gpu::AcquireStatus> outcomes;  // Success once they run out
-    std::deque<std::optional<std::string>> errors;
-    std::vector<gpu::SurfaceConfiguration> configured;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> resized;
-    int presented = 0;
-};
-
-class FakeSurface final : public ShellSurface {
-public:
-    explicit FakeSurface(SurfaceLog& log) : log_(log) {}
-    gpu::AcquireStatus acquire() override {
-        if (log_.outcomes.empty()) return gpu::AcquireStatus::Success;
-        const auto s = log_.outcomes.front();
-        log_.outcomes.pop_front();
-        return s;
-    }
-    tl::expected<void, ClientError> draw_and_present(GameState&,
-                                                     const render::FrameView&) override {
-        ++log_.presented;
-        return {};
-    }
-    void configure(const gpu::SurfaceConfiguration& c) override { log_.configured.push_back(c); }
-    void resize_render_targets(std::uint32_t w, std::uint32_t h) override {
-        log_.resized.emplace_back(w, h);
-    }
-    std::optional<std::string> take_render_error() override {
-        if (log_.errors.empty()) return std::nullopt;
-        auto e = log_.errors.front();
-        log_.errors.pop_front();
-        return e;
-    }
-
-private:
-    SurfaceLog& log_;
-};
-
-struct Harness {
-    WindowLog window;
-    SurfaceLog surface;
-    std::optional<client_net::NetEnds> net;
-    std::unique_ptr<ClientApp> app;
-    Clock::time_point now = Clock::time_point{} + 1000s;
-
-    explicit Harness(std::function<void(ClientConfig&)> adjust = {},
-                     std::vector<gpu::PresentMode> modes = {gpu::PresentMode::Fifo,
-                                                            gpu::PresentMode::Mailbox}) {
-        auto [n, g] = client_net::make_net_game_channels();
-        net.emplace(std::move(n));
-        ClientConfig config("c.jar");
-        if (adjust) adjust(config);
-        app = std::make_unique<ClientApp>(std::move(config), std::move(g));
-        app->idle_sleep = 0ms;
-        app->clock = [this] { return now; };
-        gpu::SurfaceConfiguration configuration;
-        configuration.present_mode = choose_present_mode(app->config.settings.vsync, modes);
-        app->running.emplace(make_window_session(app->config, std::make_unique<FakeWindow>(window),
-                                                 std::make_unique<FakeSurface>(surface),
-                                                 configuration, modes, now));
-        app->window_pending = false;
-    }
-    WindowSession& session() { return *app->running; }
-    GameState& game() { return session().game; }
-    void event(win::WindowEventKind e) { handle_window_event(*app, e, now); }
-    void frame() { event(win::RedrawRequested{}); }
-    std::vector<client_net::GameCommand> commands() {
-        return client_net::receive_game_commands(net->commands);
-    }
-    int quits() {
-        int n = 0;
-        for (auto& c : commands()) n += std::holds_alternative<cmd::Quit>(c);
-        return n;
-    }
-};
-
-TEST(Frame, CounterReportsOncePerSecond) {
-    const auto t0 = Clock::time_point{} + 5s;
-    FrameCounter c(t0);
-    EXPECT_FALSE(count_frame(c, t0 + 100ms));
-    EXPECT_FALSE(count_frame(c, t0 + 600ms));
-    const auto stats = count_frame(c, t0 + 1000ms);
-    ASSERT_TRUE(stats);
-    EXPECT_EQ(stats->count, 3u);
-    EXPECT_DOUBLE_EQ(stats->fps, 3.0);
-    EXPECT_EQ(stats->longest, 500ms);
-    EXPECT_EQ(frame_time_csv_line(*stats), "1.000,3,500.000");
-    EXPECT_FALSE(count_frame(c, t0 + 900ms));  // a step back counts as no interval
-    EXPECT_EQ(c.longest, Clock::duration::zero());
-}
-
-TEST(Frame, SettingsChoices) {
-    using P = gpu::PresentMode;
-    const std::vector<P> fifo_mailbox{P::Fifo, P::Mailbox};
-    EXPECT_EQ(choose_present_mode(false, fifo_mailbox), P::Mailbox);
-    EXPECT_EQ(choose_present_mode(true, fifo_mailbox), P::Fifo);
-    EXPECT_EQ(choose_present_mode(false, std::vector<P>{P::Fifo}), P::Fifo);
-    EXPECT_EQ(choose_present_mode(false, std::vector<P>{P::Mailbox, P::Immediate}), P::Immediate);
-
-    Settings s = default_settings();
-    EXPECT_EQ(limiter_target(s), std::nullopt);
-    s.max_fps = 144;
-    EXPECT_EQ(limiter_target(s), std::chrono::nanoseconds(6944444));
-    s.max_fps = 10;
-    EXPECT_EQ(limiter_target(s), 100ms);
-    s.vsync = true;
-    s.max_fps = 500;
-    EXPECT_EQ(limiter_target(s), std::nullopt);
-
-    using F = gpu::TextureFormat;
-    EXPECT_EQ(choose_surface_format(std::vector<F>{F::Bgra8UnormSrgb, F::Rgba8Unorm}).value(),
-              F::Rgba8Unorm);
-    EXPECT_EQ(choose_surface_format(std::vector<F>{F::Rgba16Float, F::R16Float}).value(),
-              F::Rgba16Float);
-    EXPECT_EQ(choose_surface_format({}).error().display(),
-              "Ekran kartı / pencere: ekran kartı bu pencereye çizemiyor (uygun yüzey biçimi yok)");
-
-    EXPECT_EQ(window_title("Bağlanıyor", 59.6, std::nullopt),
-              "QUENK istemci (deneme) | Bağlanıyor | 60 FPS | - - -");
-    EXPECT_EQ(window_title("x", 1, Vec3d{1.25, -2, 3.04}),
-              "QUENK istemci (deneme) | x | 1 FPS | 1.2 -2.0 3.0");
-}
-
-TEST(Frame, MouseLook) {
-    EXPECT_DOUBLE_EQ(look_factor(0.5f), 1.0);
-    EXPECT_NEAR(look_factor(0.0f), 0.064, 1e-12);
-    EXPECT_NEAR(look_factor(1.0f), 4.096, 1e-12);
-    float yaw = 350, pitch = 89;
-    apply_mouse_look(yaw, pitch, 100, 5 / 0.15, 1.0, false);
-    EXPECT_FLOAT_EQ(yaw, 365.0f);
-    EXPECT_EQ(pitch, 90.0f);
-    apply_mouse_look(yaw, pitch, 0, 10, 1.0, true);
-    EXPECT_FLOAT_EQ(pitch, 88.5f);
-}
-
-TEST(Frame, LimiterHoldsTheTarget) {
-    FrameLimiter l;
-    l.target = 5ms;
-    limit_frame_rate(l);  // the first call only sets the deadline
-    const auto start = Clock::now();
-    for (int i = 0; i < 10; ++i) limit_frame_rate(l);
-    const auto took = Clock::now() - start;
-    EXPECT_GE(took, 45ms);
-    EXPECT_GE(l.spin_margin, 200us);
-    EXPECT_LE(l.spin_margin, 4ms);
-}
 
 TEST(Shell, FrameAppliesMessagesSettingsAndWritesInput) {
     Harness h([](ClientConfig& c) { c.settings.max_fps = 144; });
@@ -483,18 +293,6 @@ struct Sequence {
     std::uint8_t selected_after;
 };
 
-void key(Harness& h, std::string_view code, bool pressed, bool repeat = false,
-         std::optional<std::string> text = std::nullopt) {
-    h.event(win::KeyboardInput{code, pressed, repeat, std::move(text)});
-}
-void tap(Harness& h, std::string_view code) {
-    key(h, code, true);
-    key(h, code, false);
-}
-void wheel(Harness& h, float lines) {
-    h.event(win::MouseWheel{win::LineDelta{0, lines}});
-}
-
 TEST(Shell, KeySequencesMoveTheHotbar) {
     const std::vector<Sequence> cases = {
         {"wheel remainder: three 0.4 lines move once",
@@ -697,82 +495,6 @@ TEST(Shell, UpdateTimers) {
     h.now += 1s;
     h.frame();
     EXPECT_TRUE(metrics_sent().empty());
-}
-
-TEST(GameState, NetMessagesKeepTheMirrorInRangeAndRefuseBadValues) {
-    namespace ev = client_net::net_event;
-    const Clock::time_point now = Clock::time_point{} + 1000s;
-    GameState g(GameOptions{}, now);
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* err = open_memstream(&buffer, &size);
-    const client_net::ItemView stone{"minecraft:stone"};
-
-    apply_net_message(g, ev::InventoryContent{{50, stone}}, now, err);
-    EXPECT_TRUE(g.inventory.slots[45].has_value());
-    apply_net_message(g, ev::InventoryContent{{10, stone}}, now, err);
-    EXPECT_TRUE(g.inventory.slots[9].has_value());
-    EXPECT_FALSE(g.inventory.slots[10].has_value());
-    EXPECT_FALSE(g.inventory.slots[45].has_value());
-    const auto changes = g.inventory.changes;
-    apply_net_message(g, ev::InventorySlot{stone, 45}, now, err);  // the off hand
-    apply_net_message(g, ev::InventorySlot{stone, 46}, now, err);  // no such slot
-    EXPECT_TRUE(g.inventory.slots[45].has_value());
-    EXPECT_EQ(g.inventory.changes, changes + 1);
-
-    // A selection equal to the current one keeps the remembered slot.
-    apply_net_message(g, ev::SelectedSlot{3}, now, err);
-    apply_net_message(g, ev::SelectedSlot{3}, now, err);
-    apply_net_message(g, ev::SelectedSlot{9}, now, err);
-    EXPECT_EQ(g.inventory.selected, 3);
-    EXPECT_EQ(g.previous_slot, std::optional<std::uint8_t>(0));
-
-    // A position that is not a number never reaches the camera; a look is
-    // kept within the pitch range.
-    ev::PlayerState bad;
-    bad.x = std::numeric_limits<double>::quiet_NaN();
-    apply_net_message(g, bad, now, err);
-    EXPECT_EQ(interpolated_tick_position(g, now), std::nullopt);
-    g.yaw = 350;
-    apply_net_message(g, ev::LookSet{1, 20, 0, -400, 5}, now, err);
-    EXPECT_FLOAT_EQ(g.yaw, 370);
-    EXPECT_FLOAT_EQ(g.pitch, -90);
-    apply_net_message(g, ev::LookSet{0, 0, 0, std::numeric_limits<float>::quiet_NaN(), 6}, now,
-                      err);
-    EXPECT_FLOAT_EQ(g.pitch, 0);
-
-    // A skin whose header claims a picture of the wrong size is refused
-    // with a warning; nothing is decoded.
-    std::vector<std::uint8_t> png = {0x89, 'P', 'N',  'G', '\r', '\n', 0x1a, '\n', 0,    0,
-                                     0,    13,  'I',  'H', 'D',  'R',  0,    0,    0x10, 0,
-                                     0,    0,   0x10, 0,   8,    6,    0,    0,    0};
-    apply_net_message(
-        g, ev::PlayerSkin{"http://skins/a", std::make_shared<std::vector<std::uint8_t>>(png)}, now,
-        err);
-    std::fclose(err);
-    EXPECT_EQ(std::string(buffer, size),
-              "Uyarı: deri okunamadı ya da boyutu yanlış: http://skins/a\n");
-    std::free(buffer);
-}
-
-TEST(ShellGui, TheMenusShowTheInventoryMirrorWithoutEmptyOrBadValues) {
-    ShellGui gui;
-    std::array<std::optional<client_net::ItemView>, inventory_slots> slots;
-    slots[36] = client_net::ItemView{"minecraft:stone", 5};
-    slots[37] = client_net::ItemView{"minecraft:dirt", 0};  // an empty stack is no item
-    slots[45] = client_net::ItemView{"minecraft:shield", 1};
-    slots[45]->damage = client_net::ItemDamage{3, 336};
-    feed_inventory(gui, slots, client_net::ItemView{"minecraft:stone", -2},
-                   std::numeric_limits<float>::quiet_NaN(), -4, 2);
-    const auto& m = gui.menu;
-    EXPECT_EQ(m.slots[36].item_id, "minecraft:stone");
-    EXPECT_EQ(m.slots[36].count, 5u);
-    EXPECT_FALSE(m.slots[37].item_id);
-    EXPECT_EQ(m.slots[45].damage, (std::pair<std::int32_t, std::uint32_t>{3, 336}));
-    EXPECT_FALSE(m.carried);
-    EXPECT_EQ(m.status.health, 0.0f);
-    EXPECT_EQ(m.status.food, 0u);
-    EXPECT_EQ(m.status.selected_slot, 2u);
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+#include "client/shell/game_state.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace client::shell {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(GameState, NetMessagesKeepTheMirrorInRangeAndRefuseBadValues) {
+    namespace ev = client_net::net_event;
+    const Clock::time_point now = Clock::time_point{} + 1000s;
+    GameState g(GameOptions{}, now);
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* err = open_memstream(&buffer, &size);
+    const client_net::ItemView stone{"minecraft:stone"};
+
+    apply_net_message(g, ev::InventoryContent{{50, stone}}, now, err);
+    EXPECT_TRUE(g.inventory.slots[45].has_value());
+    apply_net_message(g, ev::InventoryContent{{10, stone}}, now, err);
+    EXPECT_TRUE(g.inventory.slots[9].has_value());
+    EXPECT_FALSE(g.inventory.slots[10].has_value());
+    EXPECT_FALSE(g.inventory.slots[45].has_value());
+    const auto changes = g.inventory.changes;
+    apply_net_message(g, ev::InventorySlot{stone, 45}, now, err);  // the off hand
+    apply_net_message(g, ev::InventorySlot{stone, 46}, now, err);  // no such slot
+    EXPECT_TRUE(g.inventory.slots[45].has_value());
+    EXPECT_EQ(g.inventory.changes, changes + 1);
+
+    // A selection equal to the current one keeps the remembered slot.
+    apply_net_message(g, ev::SelectedSlot{3}, now, err);
+    apply_net_message(g, ev::SelectedSlot{3}, now, err);
+    apply_net_message(g, ev::SelectedSlot{9}, now, err);
+    EXPECT_EQ(g.inventory.selected, 3);
+    EXPECT_EQ(g.previous_slot, std::optional<std::uint8_t>(0));
+
+    // A position that is not a number never reaches the camera; a look is
+    // kept within the pitch range.
+    ev::PlayerState bad;
+    bad.x = std::numeric_limits<double>::quiet_NaN();
+    apply_net_message(g, bad, now, err);
+    EXPECT_EQ(interpolated_tick_position(g, now), std::nullopt);
+    g.yaw = 350;
+    apply_net_message(g, ev::LookSet{1, 20, 0, -400, 5}, now, err);
+    EXPECT_FLOAT_EQ(g.yaw, 370);
+    EXPECT_FLOAT_EQ(g.pitch, -90);
+    apply_net_message(g, ev::LookSet{0, 0, 0, std::numeric_limits<float>::quiet_NaN(), 6}, now,
+                      err);
+    EXPECT_FLOAT_EQ(g.pitch, 0);
+
+    // A skin whose header claims a picture of the wrong size is refused
+    // with a warning; nothing is decoded.
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N',  'G', '\r', '\n', 0x1a, '\n', 0,    0,
+                                     0,    13,  'I',  'H', 'D',  'R',  0,    0,    0x10, 0,
+                                     0,    0,   0x10, 0,   8,    6,    0,    0,    0};
+    apply_net_message(
+        g, ev::PlayerSkin{"http://skins/a", std::make_shared<std::vector<std::uint8_t>>(png)}, now,
+        err);
+    std::fclose(err);
+    EXPECT_EQ(std::string(buffer, size),
+              "Uyarı: deri okunamadı ya da boyutu yanlış: http://skins/a\n");
+    std::free(buffer);
+}
+
+TEST(ShellGui, TheMenusShowTheInventoryMirrorWithoutEmptyOrBadValues) {
+    ShellGui gui;
+    std::array<std::optional<client_net::ItemView>, inventory_slots> slots;
+    slots[36] = client_net::ItemView{"minecraft:stone", 5};
+    slots[37] = client_net::ItemView{"minecraft:dirt", 0};  // an empty stack is no item
+    slots[45] = client_net::ItemView{"minecraft:shield", 1};
+    slots[45]->damage = client_net::ItemDamage{3, 336};
+    feed_inventory(gui, slots, client_net::ItemView{"minecraft:stone", -2},
+                   std::numeric_limits<float>::quiet_NaN(), -4, 2);
+    const auto& m = gui.menu;
+    EXPECT_EQ(m.slots[36].item_id, "minecraft:stone");
+    EXPECT_EQ(m.slots[36].count, 5u);
+    EXPECT_FALSE(m.slots[37].item_id);
+    EXPECT_EQ(m.slots[45].damage, (std::pair<std::int32_t, std::uint32_t>{3, 336}));
+    EXPECT_FALSE(m.carried);
+    EXPECT_EQ(m.status.health, 0.0f);
+    EXPECT_EQ(m.status.food, 0u);
+    EXPECT_EQ(m.status.selected_slot, 2u);
+}
+
+}  // namespace
+}  // namespace client::shell
