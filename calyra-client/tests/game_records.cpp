@@ -7,45 +7,21 @@
 
 namespace calyra_client::test_fixtures {
 
-namespace {
-
 template <class Record>
-void process(World& world, Entity client, Record record) {
+void process_game_record(World& world, Entity client, Record record) {
     plugins::packet::process_game_packet(world, client,
                                          gp::GameClientboundPacket(std::move(record)));
 }
 
-}  // namespace
-
-void process_game_record(World& world, Entity client, gp::ClientboundAddEntity record) {
-    process(world, client, std::move(record));
-}
-void process_game_record(World& world, Entity client, gp::ClientboundEntityPositionSync record) {
-    process(world, client, std::move(record));
-}
-void process_game_record(World& world, Entity client, gp::ClientboundMoveEntityPos record) {
-    process(world, client, std::move(record));
-}
-void process_game_record(World& world, Entity client, gp::ClientboundMoveEntityPosRot record) {
-    process(world, client, std::move(record));
-}
-void process_game_record(World& world, Entity client, gp::ClientboundMoveEntityRot record) {
-    process(world, client, std::move(record));
-}
-void process_game_record(World& world, Entity client, gp::ClientboundPlayerInfoUpdate record) {
-    process(world, client, std::move(record));
-}
-void process_game_record(World& world, Entity client, gp::ClientboundRemoveEntities record) {
-    process(world, client, std::move(record));
-}
-void process_game_record(World& world, Entity client, gp::ClientboundSetEntityData record) {
-    process(world, client, std::move(record));
-}
-void process_game_record(World& world, Entity client, gp::ClientboundSetEntityMotion record) {
-    process(world, client, std::move(record));
-}
-void process_game_record(World& world, Entity client, gp::ClientboundTeleportEntity record) {
-    process(world, client, std::move(record));
-}
+template void process_game_record(World&, Entity, gp::ClientboundAddEntity);
+template void process_game_record(World&, Entity, gp::ClientboundEntityPositionSync);
+template void process_game_record(World&, Entity, gp::ClientboundMoveEntityPos);
+template void process_game_record(World&, Entity, gp::ClientboundMoveEntityPosRot);
+template void process_game_record(World&, Entity, gp::ClientboundMoveEntityRot);
+template void process_game_record(World&, Entity, gp::ClientboundPlayerInfoUpdate);
+template void process_game_record(World&, Entity, gp::ClientboundRemoveEntities);
+template void process_game_record(World&, Entity, gp::ClientboundSetEntityData);
+template void process_game_record(World&, Entity, gp::ClientboundSetEntityMotion);
+template void process_game_record(World&, Entity, gp::ClientboundTeleportEntity);
 
 }  // namespace calyra_client::test_fixtures

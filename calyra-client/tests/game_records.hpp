@@ -13,15 +13,8 @@ namespace gp = calyra_protocol::packets::game;
 using platform::ecs::Entity;
 using platform::ecs::World;
 
-void process_game_record(World& world, Entity client, gp::ClientboundAddEntity record);
-void process_game_record(World& world, Entity client, gp::ClientboundEntityPositionSync record);
-void process_game_record(World& world, Entity client, gp::ClientboundMoveEntityPos record);
-void process_game_record(World& world, Entity client, gp::ClientboundMoveEntityPosRot record);
-void process_game_record(World& world, Entity client, gp::ClientboundMoveEntityRot record);
-void process_game_record(World& world, Entity client, gp::ClientboundPlayerInfoUpdate record);
-void process_game_record(World& world, Entity client, gp::ClientboundRemoveEntities record);
-void process_game_record(World& world, Entity client, gp::ClientboundSetEntityData record);
-void process_game_record(World& world, Entity client, gp::ClientboundSetEntityMotion record);
-void process_game_record(World& world, Entity client, gp::ClientboundTeleportEntity record);
+// Defined for the record types that game_records.cpp lists.
+template <class Record>
+void process_game_record(World& world, Entity client, Record record);
 
 }  // namespace calyra_client::test_fixtures
