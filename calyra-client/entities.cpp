@@ -62,4 +62,8 @@ void insert_entity_physics(platform::ecs::EntityCommands& entity,
     entity.insert(std::move(bundle));
 }
 
+void remove_entity_physics(platform::ecs::EntityCommands& entity) {
+    entity.remove<calyra_entity::EntityBundle>();
+}
+
 }  // namespace calyra_client::entities

@@ -41,5 +41,7 @@ entity_data_items(std::span<const calyra_protocol::packets::game::EntityDataItem
 // many components is compiled here once for every handler that places one.
 void insert_entity_physics(platform::ecs::EntityCommands& entity,
                            calyra_entity::EntityBundle bundle);
+// Queues the removal of those components, compiled here once likewise.
+void remove_entity_physics(platform::ecs::EntityCommands& entity);
 
 }  // namespace calyra_client::entities

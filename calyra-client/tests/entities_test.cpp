@@ -2,8 +2,8 @@
 // indexes, moved, given entity data and profiles, and removed.
 #include "calyra-client/game_profile_component.hpp"
 #include "calyra-client/local_player.hpp"
-#include "calyra-client/plugins/plugins.hpp"
 #include "calyra-client/session.hpp"
+#include "calyra-client/tests/game_records.hpp"
 #include "calyra-client/tests/recording.hpp"
 #include "calyra-entity/plugin.hpp"
 #include "platform/log/log.hpp"
@@ -50,8 +50,9 @@ struct Joined {
     }
     platform::ecs::World& w() { return s.app().world(); }
     Entity client() const { return s.client(); }
-    void packet(gp::GameClientboundPacket p) {
-        plugins::packet::process_game_packet(w(), client(), p);
+    template <class Record>
+    void packet(Record p) {
+        test_fixtures::process_game_record(w(), client(), std::move(p));
     }
     void add(std::int32_t id, calyra_buf::Uuid u, Vec3 at, EntityKind kind = EntityKind::Zombie) {
         gp::ClientboundAddEntity p;
@@ -269,7 +270,7 @@ TEST(Entities, TwoClientsSharingAWorldShareEntitiesAndApplyEachMoveOnce) {
     again.uuid = uuid(1);
     again.entity_type = EntityKind::Zombie;
     again.position = {0, 64, 0};
-    plugins::packet::process_game_packet(j.w(), b, gp::GameClientboundPacket(std::move(again)));
+    test_fixtures::process_game_record(j.w(), b, std::move(again));
     const Entity e = *j.of(9);
     EXPECT_EQ(j.w().get<EntityIdIndex>(b)->entity_by_id(calyra_core::MinecraftEntityId{9}), e);
     EXPECT_EQ(j.w().get<LoadedBy>(e)->clients, (std::unordered_set<Entity>{j.client(), b}));
@@ -278,8 +279,7 @@ TEST(Entities, TwoClientsSharingAWorldShareEntitiesAndApplyEachMoveOnce) {
     // passes; from then on each move is applied once.
     auto move_both = [&] {
         for (const Entity c : {j.client(), b})
-            plugins::packet::process_game_packet(
-                j.w(), c, gp::GameClientboundPacket(move_pos(9, 4096, 0, 0)));
+            test_fixtures::process_game_record(j.w(), c, move_pos(9, 4096, 0, 0));
     };
     move_both();
     const double after_first = j.pos(e).x;

@@ -2,8 +2,8 @@
 // from the fuzz corpus (registries, login, one column, game mode, teleport,
 // keep-alive, chat, disconnect).
 #include "calyra-chat/display.hpp"
+#include "calyra-client/plugins/packet/game/events/resource_pack.hpp"
 #include "calyra-client/plugins/packet/game/forwarded.hpp"
-#include "calyra-client/plugins/plugins.hpp"
 #include "calyra-client/session.hpp"
 #include "calyra-client/tests/recording.hpp"
 #include "calyra-protocol/packets/game/world.hpp"

@@ -4,6 +4,7 @@
 
 #include <string_view>
 #include <variant>
+#include "calyra-inventory/field_variant_members.hpp"
 
 namespace calyra_inventory::form {
 
@@ -32,3 +33,10 @@ void Consume::describe(Describer& d, const ConsumeEffect& v) {
 }
 
 }  // namespace calyra_inventory::form
+
+namespace calyra_inventory {
+
+template class FieldVariant<ApplyEffects, RemoveEffects, ClearAllEffects, TeleportRandomly,
+                            PlaySound>;
+
+}  // namespace calyra_inventory

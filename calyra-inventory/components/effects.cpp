@@ -1,4 +1,5 @@
 #include "calyra-inventory/components/effects.hpp"
+#include "calyra-inventory/field_variant_members.hpp"
 
 namespace calyra_inventory {
 
@@ -65,5 +66,12 @@ void Display::describe(Describer& d, const ModifierDisplay& v) {
 }
 
 }  // namespace form
+
+}  // namespace calyra_inventory
+
+namespace calyra_inventory {
+
+template class FieldVariant<ModifierDisplay::Default, ModifierDisplay::Hidden,
+                            ModifierDisplay::Override>;
 
 }  // namespace calyra_inventory

@@ -3,6 +3,7 @@
 // several component kinds and the item defaults build on.
 
 #include "calyra-inventory/components/holder.hpp"
+#include "calyra-inventory/field_variant.hpp"
 #include "calyra-inventory/nesting.hpp"
 
 #include "calyra-core/box.hpp"
@@ -93,7 +94,7 @@ struct ModifierDisplay {
         FormattedText text;
         friend bool operator==(const Override&, const Override&) = default;
     };
-    std::variant<Default, Hidden, Override> value;
+    FieldVariant<Default, Hidden, Override> value;
 
     bool is_default() const { return value.index() == 0; }
     friend bool operator==(const ModifierDisplay&, const ModifierDisplay&) = default;
@@ -196,7 +197,7 @@ struct PlaySound {
 
 struct ConsumeEffect {
     // In the order of their wire numbers 0 to 4.
-    std::variant<ApplyEffects, RemoveEffects, ClearAllEffects, TeleportRandomly, PlaySound> value;
+    FieldVariant<ApplyEffects, RemoveEffects, ClearAllEffects, TeleportRandomly, PlaySound> value;
     friend bool operator==(const ConsumeEffect&, const ConsumeEffect&) = default;
 };
 

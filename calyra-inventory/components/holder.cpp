@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include "calyra-inventory/field_variant_members.hpp"
 
 namespace calyra_inventory {
 
@@ -73,5 +74,23 @@ void Sound::describe(Describer& d, const SoundEventHolder& v) {
 }
 
 }  // namespace form
+
+}  // namespace calyra_inventory
+
+namespace calyra_inventory {
+
+template class FieldVariant<std::vector<registries::BlockKind>,
+                            HolderSet<registries::BlockKind>::Named>;
+template class FieldVariant<std::vector<registries::EntityKind>,
+                            HolderSet<registries::EntityKind>::Named>;
+template class FieldVariant<std::vector<registries::Item>, HolderSet<registries::Item>::Named>;
+template class FieldVariant<std::vector<registries::MobEffect>,
+                            HolderSet<registries::MobEffect>::Named>;
+template class FieldVariant<std::vector<std::uint32_t>, HolderSet<std::uint32_t>::Named>;
+
+template class FieldVariant<std::uint32_t, InstrumentData>;
+template class FieldVariant<std::uint32_t, JukeboxSongData>;
+template class FieldVariant<std::uint32_t, DirectTrimMaterial>;
+template class FieldVariant<std::uint32_t, PaintingVariantData>;
 
 }  // namespace calyra_inventory

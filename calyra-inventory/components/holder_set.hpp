@@ -3,6 +3,7 @@
 // inline, and several entries named as a list of ids or by a tag.
 
 #include "calyra-inventory/components/server_registry.hpp"
+#include "calyra-inventory/field_variant.hpp"
 #include "calyra-inventory/form.hpp"
 
 #include "registries/generated/block_kinds.hpp"
@@ -27,7 +28,7 @@ struct HolderSet {
         std::vector<Identifier> contents;
         friend bool operator==(const Named&, const Named&) = default;
     };
-    std::variant<std::vector<T>, Named> value;
+    FieldVariant<std::vector<T>, Named> value;
 
     static HolderSet direct(std::vector<T> ids) { return HolderSet{std::move(ids)}; }
     static HolderSet named(Identifier key) { return HolderSet{Named{std::move(key), {}}}; }
@@ -45,7 +46,7 @@ struct HolderSet {
 // One entry, by reference (its id) or given inline.
 template <class Ref, class Direct>
 struct Holder {
-    std::variant<Ref, Direct> value;
+    FieldVariant<Ref, Direct> value;
     friend bool operator==(const Holder&, const Holder&) = default;
 };
 

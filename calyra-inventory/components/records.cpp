@@ -1,4 +1,5 @@
 #include "calyra-inventory/components/records_predicates.hpp"
+#include "calyra-inventory/field_variant_members.hpp"
 
 namespace calyra_inventory::form {
 
@@ -56,3 +57,9 @@ void Matcher::describe(Describer& d, const ValueMatcher& v) {
 }
 
 }  // namespace calyra_inventory::form
+
+namespace calyra_inventory {
+
+template class FieldVariant<ValueMatcher::Exact, ValueMatcher::Range>;
+
+}  // namespace calyra_inventory

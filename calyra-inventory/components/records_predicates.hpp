@@ -5,6 +5,7 @@
 
 #include "calyra-inventory/components/holder_set.hpp"
 #include "calyra-inventory/components/kind_record.hpp"
+#include "calyra-inventory/field_variant.hpp"
 
 #include "nbt/value.hpp"
 #include "registries/generated/block_kinds.hpp"
@@ -28,7 +29,7 @@ struct ValueMatcher {
         std::optional<std::string> max;
         friend bool operator==(const Range&, const Range&) = default;
     };
-    std::variant<Exact, Range> value;
+    FieldVariant<Exact, Range> value;
     friend bool operator==(const ValueMatcher&, const ValueMatcher&) = default;
 };
 

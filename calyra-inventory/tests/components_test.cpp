@@ -39,147 +39,149 @@ TEST(ComponentValue, EveryKindRoundTrips) {
     }
 }
 
+// The bytes of a wire text: hex digits, with each length-prefixed string
+// given as its text in single quotes ("00 'minecraft:x' 00").
+Bytes wire(std::string_view text) {
+    Bytes out;
+    while (!text.empty()) {
+        const std::size_t quote = text.find('\'');
+        out = out + hex(text.substr(0, quote));
+        if (quote == std::string_view::npos) break;
+        const std::size_t close = text.find('\'', quote + 1);
+        out = out + wire_string(text.substr(quote + 1, close - quote - 1));
+        text.remove_prefix(close + 1);
+    }
+    return out;
+}
+
 struct WireCase {
     K kind;
-    Bytes in;
+    // Wire texts (see wire()).
+    std::string_view in;
     // A part of the value's description, or of the error's message.
-    std::string expect;
+    std::string_view expect;
     // The bytes written back; empty means the input itself.
-    Bytes out = {};
+    std::string_view out = {};
     bool fails = false;
 };
 
-WireCase fails(K kind, Bytes in, std::string message) {
-    return WireCase{kind, std::move(in), std::move(message), {}, true};
+constexpr WireCase fails(K kind, std::string_view in, std::string_view message) {
+    return WireCase{kind, in, message, {}, true};
 }
 
-const Bytes kStone = hex("01 01 00 00");
-
-std::vector<WireCase> wire_cases() {
-    const Bytes x = wire_string("minecraft:x");
-    const Bytes facing = wire_string("facing");
-    return {
-        {K::Rarity, hex("04"), "Common", hex("00")},
-        {K::ParrotVariant, hex("04"), "variant: Gray"},
-        {K::ParrotVariant, hex("05"), "variant: RedBlue", hex("00")},
-        {K::ParrotVariant, hex("ff ff ff ff 0f"), "variant: RedBlue", hex("00")},
-        {K::FoxVariant, hex("01"), "variant: Snow"},
-        {K::FoxVariant, hex("02"), "variant: Red", hex("00")},
-        {K::AxolotlVariant, hex("04"), "variant: Blue"},
-        {K::SalmonSize, hex("03"), "Small", hex("00")},
-        {K::SalmonSize, hex("02"), "Large"},
-        {K::TropicalFishPattern, hex("0c"), "Kob", hex("00")},
-        {K::TropicalFishPattern, hex("0b"), "Clayfish"},
-        {K::SheepColor, hex("10"), "color: White", hex("00")},
-        {K::SheepColor, hex("0f"), "color: Black"},
-        {K::Dye, hex("ff ff ff ff 0f"), "color: White", hex("00")},
-        {K::VillagerVariant, hex("07"), "variant: Desert", hex("00")},
-        {K::WolfVariant, hex("ff ff ff ff 0f"),
-         "WolfVariant { variant: WolfVariant { id: 4294967295 } }"},
-        {K::ChickenVariant, hex("00"), "ChickenVariant { data: ChickenVariant { id: 0 } }"},
-        {K::PigSoundVariant, hex("03"), "PigSoundVariant { value: PigSoundVariant { id: 3 } }"},
-        {K::MapPostProcessing, hex("07"), "Lock", hex("00")},
-        fails(K::MinimumAttackCharge, hex("3f 80 00"), "failed to fill whole buffer"),
-        fails(K::MapDecorations, hex("00"), "Expected compound tag"),
-        fails(K::MapDecorations, {}, "Expected compound tag"),
-        {K::CustomData, hex("00"), "CustomData { nbt: None }"},
-        fails(K::CustomData, hex("08 00 00"), ""),
-        {K::Consumable, hex("00000000 0a 01 00 00"), "animation: None",
-         hex("00000000 00 01 00 00")},
-        {K::Consumable, hex("00000000 09 01 00 00"), "animation: Brush"},
-        {K::Consumable, hex("00000000 03 01 00 00"), "animation: BlockKind"},
-        {K::Equippable, hex("08 d0 0f 00 00 00 01 00 01 00 00 01"),
-         "slot: Mainhand, equip_sound: EntityAllayAmbientWithItem",
-         hex("00 00 00 00 00 01 00 01 00 00 01")},
-        {K::CanBreak, hex("01 00 01 01 01 61 02 01 62 00"), "value_matcher: Exact(\"b\")",
-         hex("01 00 01 01 01 61 00 01 62 00")},
-        {K::CanBreak, hex("01 00 00 00"),
-         "predicates: [BlockPredicate { blocks: None, properties: None, nbt: None }]"},
-        fails(K::AttackRange, Bytes(20, 0), "failed to fill whole buffer"),
-        {K::Food, hex("ff ff ff ff 0f 00000000 00"), "nutrition: -1"},
-        {K::CustomModelData, hex("00 00 00 01 000000ff"), "colors: [255]"},
-        {K::TooltipDisplay, hex("00 01 c8 01"), "hidden_components: [CustomData]", hex("00 01 00")},
-        {K::Tool, hex("01 01 00 01 00 3f800000 01 01"),
-         "speed: None, correct_for_drops: Some(false)"},
-        {K::Lore, hex("00"), "lines: []"},
-        {K::DeathProtection, hex("00"), "death_effects: []"},
-        {K::DeathProtection, hex("01 05 00 3f800000"),
-         "ApplyEffects { effects: [], probability: 1.0 }", hex("01 00 00 3f800000")},
-        {K::DeathProtection, hex("01 02"), "[ClearAllEffects]"},
-        {K::UseRemainder, hex("00"), "convert_into: Empty"},
-        {K::UseRemainder, hex("ff ff ff ff 0f"), "convert_into: Empty", hex("00")},
-        {K::SwingAnimation, hex("05 0a"), "kind: None, duration: 10", hex("00 0a")},
-        {K::BlocksAttacks, hex("00000000 3f800000 00 3f800000 00000000 3f800000 00 00 00"),
-         "damage_reductions: []"},
-        {K::KineticWeapon, hex("01 02 00 00 00 00000000 00000000 00 00"),
-         "dismount_conditions: None, knockback_conditions: None, damage_conditions: None"},
-        {K::DyedColor, hex("ff ff ff ff"), "rgb: -1"},
-        {K::MapId, hex("ff ff ff ff 0f"), "id: -1"},
-        fails(K::AdditionalTradeCost, hex("80"), "failed to fill whole buffer"),
-        fails(K::PiercingWeapon, hex("00 00 01 b1 0f 00"), "Unexpected enum variant 1968"),
-        {K::PiercingWeapon, hex("00 00 01 b0 0f 00"), "sound: Some(Reference("},
-        {K::PotionContents, hex("01 7f 00 00 00"), "potion: Some(Water)", hex("01 00 00 00 00")},
-        {K::PotionContents, hex("00 00 01 28 00 00 00 00 00 00 00"), "id: Speed",
-         hex("00 00 01 00 00 00 00 00 00 00 00")},
-        {K::PotionContents,
-         hex("00 00 01 01 02 03 01 01 01 01 04 05 00 01 00 01 06 07 01 00 00 00 00"),
-         "hidden_effect: Some(MobEffectDetails { amplifier: 4"},
-        {K::SuspiciousStewEffects, hex("01 c8 01 05"), "effect: Speed, duration: 5",
-         hex("01 00 05")},
-        {K::BlockEntityData, hex("05 0a 00"), "BlockEntityData { kind: "},
-        {K::BlockEntityData, hex("f4 03 0a 00"), "BlockEntityData { kind: ", hex("00 0a 00")},
-        {K::EntityData, hex("f4 03 0a 00"), "EntityData { kind: AcaciaBoat", hex("00 0a 00")},
-        {K::FireworkExplosion, hex("09 00 00 00 00"), "shape: SmallBall", hex("00 00 00 00 00")},
-        fails(K::Fireworks, hex("00 81 02"),
-              "The received Vec length is longer than maximum allowed (257 > 256)"),
-        {K::BlockState, hex("02") + facing + wire_string("north") + facing + wire_string("south"),
-         "{\"facing\": \"south\"}", hex("01") + facing + wire_string("south")},
-        {K::PotDecorations, hex("01 88 27"), "items: [Air]", hex("01 00")},
-        {K::BannerPatterns, hex("01 00 63"), "color: 99"},
-        {K::LodestoneTracker, hex("00 01"), "target: None, tracked: true"},
-        {K::PaintingVariant, hex("00 01 02") + x + hex("00 00"),
-         "Direct(PaintingVariantData { width: 1, height: 2, asset_id: minecraft:x, title: None, "
-         "author: None })"},
-        {K::PaintingVariant, hex("05"), "Reference(PaintingVariant { id: 4 })"},
-        {K::DamageResistant, hex("00") + x, "types: Named { key: minecraft:x, contents: [] }"},
-        {K::DamageResistant, hex("00") + wire_string("x"), "key: minecraft:x", hex("00") + x},
-        {K::DamageResistant, hex("01"), "types: []"},
-        {K::DamageResistant, hex("03 05 07"),
-         "types: [DamageKind { id: 5 }, DamageKind { id: 7 }]"},
-        {K::DamageResistant, hex("ff ff ff ff 0f"), "types: []", hex("01")},
-        fails(K::DamageResistant, hex("80 80 80 80 08"), "failed to fill whole buffer"),
-        {K::Repairable, hex("02 88 27"), "items: [Air]", hex("02 00")},
-        {K::Instrument, hex("01"), "Reference(Instrument { id: 0 })"},
-        {K::Instrument, hex("2a"), "Reference(Instrument { id: 41 })"},
-        {K::BreakSound, hex("00") + x + hex("00"),
-         "Direct(CustomSound { sound_id: minecraft:x, range: None })"},
-        {K::BreakSound, hex("00") + x + hex("01 41 80 00 00"), "range: Some(16.0)"},
-        {K::BreakSound, hex("b0 0f"), "Reference("},
-        fails(K::BreakSound, hex("b1 0f"), "Unexpected enum variant 1968"),
-        {K::ChargedProjectiles, hex("02") + kStone + hex("00"),
-         "items: [Present(ItemStackData { kind: Stone, count: 1, component_patch: {} }), Empty]"},
-        fails(K::BundleContents, hex("a0 8d 06") + kStone + kStone + kStone,
-              "failed to fill whole buffer"),
-        {K::Enchantments, hex("02 05 01 05 03"), "levels: {5: 3}", hex("01 05 03")},
-        {K::AttributeModifiers, hex("01 01") + x + hex("3ff0000000000000 00 0a 07"),
-         "slot: Any, display: Default", hex("01 01") + x + hex("3ff0000000000000 00 00 00")},
-        fails(K::AttributeModifiers, hex("01 01") + x + hex("3ff00000 00"),
-              "failed to fill whole buffer"),
-        {K::Profile, hex("00 00 00 00 00 00 00 00"), "Partial(PartialProfile { name: None"},
-        fails(K::Profile, hex("01") + Bytes(16, 0) + wire_string("a") + hex("11"),
-              "The received Vec length is longer than maximum allowed (17 > 16)"),
-        {K::Profile, hex("02 00 00 00 00 00 00 00"), "Partial(", hex("00 00 00 00 00 00 00 00")},
-        {K::Profile, hex("00 00 00 00 00 00 00 01 05"), "Partial(",
-         hex("00 00 00 00 00 00 00 01 00")},
-    };
-}
+constexpr WireCase kWireCases[] = {
+    {K::Rarity, "04", "Common", "00"},
+    {K::ParrotVariant, "04", "variant: Gray"},
+    {K::ParrotVariant, "05", "variant: RedBlue", "00"},
+    {K::ParrotVariant, "ff ff ff ff 0f", "variant: RedBlue", "00"},
+    {K::FoxVariant, "01", "variant: Snow"},
+    {K::FoxVariant, "02", "variant: Red", "00"},
+    {K::AxolotlVariant, "04", "variant: Blue"},
+    {K::SalmonSize, "03", "Small", "00"},
+    {K::SalmonSize, "02", "Large"},
+    {K::TropicalFishPattern, "0c", "Kob", "00"},
+    {K::TropicalFishPattern, "0b", "Clayfish"},
+    {K::SheepColor, "10", "color: White", "00"},
+    {K::SheepColor, "0f", "color: Black"},
+    {K::Dye, "ff ff ff ff 0f", "color: White", "00"},
+    {K::VillagerVariant, "07", "variant: Desert", "00"},
+    {K::WolfVariant, "ff ff ff ff 0f", "WolfVariant { variant: WolfVariant { id: 4294967295 } }"},
+    {K::ChickenVariant, "00", "ChickenVariant { data: ChickenVariant { id: 0 } }"},
+    {K::PigSoundVariant, "03", "PigSoundVariant { value: PigSoundVariant { id: 3 } }"},
+    {K::MapPostProcessing, "07", "Lock", "00"},
+    fails(K::MinimumAttackCharge, "3f 80 00", "failed to fill whole buffer"),
+    fails(K::MapDecorations, "00", "Expected compound tag"),
+    fails(K::MapDecorations, "", "Expected compound tag"),
+    {K::CustomData, "00", "CustomData { nbt: None }"},
+    fails(K::CustomData, "08 00 00", ""),
+    {K::Consumable, "00000000 0a 01 00 00", "animation: None", "00000000 00 01 00 00"},
+    {K::Consumable, "00000000 09 01 00 00", "animation: Brush"},
+    {K::Consumable, "00000000 03 01 00 00", "animation: BlockKind"},
+    {K::Equippable, "08 d0 0f 00 00 00 01 00 01 00 00 01",
+     "slot: Mainhand, equip_sound: EntityAllayAmbientWithItem", "00 00 00 00 00 01 00 01 00 00 01"},
+    {K::CanBreak, "01 00 01 01 01 61 02 01 62 00", "value_matcher: Exact(\"b\")",
+     "01 00 01 01 01 61 00 01 62 00"},
+    {K::CanBreak, "01 00 00 00",
+     "predicates: [BlockPredicate { blocks: None, properties: None, nbt: None }]"},
+    fails(K::AttackRange, "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+          "failed to fill whole buffer"),
+    {K::Food, "ff ff ff ff 0f 00000000 00", "nutrition: -1"},
+    {K::CustomModelData, "00 00 00 01 000000ff", "colors: [255]"},
+    {K::TooltipDisplay, "00 01 c8 01", "hidden_components: [CustomData]", "00 01 00"},
+    {K::Tool, "01 01 00 01 00 3f800000 01 01", "speed: None, correct_for_drops: Some(false)"},
+    {K::Lore, "00", "lines: []"},
+    {K::DeathProtection, "00", "death_effects: []"},
+    {K::DeathProtection, "01 05 00 3f800000", "ApplyEffects { effects: [], probability: 1.0 }",
+     "01 00 00 3f800000"},
+    {K::DeathProtection, "01 02", "[ClearAllEffects]"},
+    {K::UseRemainder, "00", "convert_into: Empty"},
+    {K::UseRemainder, "ff ff ff ff 0f", "convert_into: Empty", "00"},
+    {K::SwingAnimation, "05 0a", "kind: None, duration: 10", "00 0a"},
+    {K::BlocksAttacks, "00000000 3f800000 00 3f800000 00000000 3f800000 00 00 00",
+     "damage_reductions: []"},
+    {K::KineticWeapon, "01 02 00 00 00 00000000 00000000 00 00",
+     "dismount_conditions: None, knockback_conditions: None, damage_conditions: None"},
+    {K::DyedColor, "ff ff ff ff", "rgb: -1"},
+    {K::MapId, "ff ff ff ff 0f", "id: -1"},
+    fails(K::AdditionalTradeCost, "80", "failed to fill whole buffer"),
+    fails(K::PiercingWeapon, "00 00 01 b1 0f 00", "Unexpected enum variant 1968"),
+    {K::PiercingWeapon, "00 00 01 b0 0f 00", "sound: Some(Reference("},
+    {K::PotionContents, "01 7f 00 00 00", "potion: Some(Water)", "01 00 00 00 00"},
+    {K::PotionContents, "00 00 01 28 00 00 00 00 00 00 00", "id: Speed",
+     "00 00 01 00 00 00 00 00 00 00 00"},
+    {K::PotionContents, "00 00 01 01 02 03 01 01 01 01 04 05 00 01 00 01 06 07 01 00 00 00 00",
+     "hidden_effect: Some(MobEffectDetails { amplifier: 4"},
+    {K::SuspiciousStewEffects, "01 c8 01 05", "effect: Speed, duration: 5", "01 00 05"},
+    {K::BlockEntityData, "05 0a 00", "BlockEntityData { kind: "},
+    {K::BlockEntityData, "f4 03 0a 00", "BlockEntityData { kind: ", "00 0a 00"},
+    {K::EntityData, "f4 03 0a 00", "EntityData { kind: AcaciaBoat", "00 0a 00"},
+    {K::FireworkExplosion, "09 00 00 00 00", "shape: SmallBall", "00 00 00 00 00"},
+    fails(K::Fireworks, "00 81 02",
+          "The received Vec length is longer than maximum allowed (257 > 256)"),
+    {K::BlockState, "02 'facing' 'north' 'facing' 'south'", "{\"facing\": \"south\"}",
+     "01 'facing' 'south'"},
+    {K::PotDecorations, "01 88 27", "items: [Air]", "01 00"},
+    {K::BannerPatterns, "01 00 63", "color: 99"},
+    {K::LodestoneTracker, "00 01", "target: None, tracked: true"},
+    {K::PaintingVariant, "00 01 02 'minecraft:x' 00 00",
+     "Direct(PaintingVariantData { width: 1, height: 2, asset_id: minecraft:x, title: None, "
+     "author: None })"},
+    {K::PaintingVariant, "05", "Reference(PaintingVariant { id: 4 })"},
+    {K::DamageResistant, "00 'minecraft:x'", "types: Named { key: minecraft:x, contents: [] }"},
+    {K::DamageResistant, "00 'x'", "key: minecraft:x", "00 'minecraft:x'"},
+    {K::DamageResistant, "01", "types: []"},
+    {K::DamageResistant, "03 05 07", "types: [DamageKind { id: 5 }, DamageKind { id: 7 }]"},
+    {K::DamageResistant, "ff ff ff ff 0f", "types: []", "01"},
+    fails(K::DamageResistant, "80 80 80 80 08", "failed to fill whole buffer"),
+    {K::Repairable, "02 88 27", "items: [Air]", "02 00"},
+    {K::Instrument, "01", "Reference(Instrument { id: 0 })"},
+    {K::Instrument, "2a", "Reference(Instrument { id: 41 })"},
+    {K::BreakSound, "00 'minecraft:x' 00",
+     "Direct(CustomSound { sound_id: minecraft:x, range: None })"},
+    {K::BreakSound, "00 'minecraft:x' 01 41 80 00 00", "range: Some(16.0)"},
+    {K::BreakSound, "b0 0f", "Reference("},
+    fails(K::BreakSound, "b1 0f", "Unexpected enum variant 1968"),
+    {K::ChargedProjectiles, "02 01 01 00 00 00",
+     "items: [Present(ItemStackData { kind: Stone, count: 1, component_patch: {} }), Empty]"},
+    fails(K::BundleContents, "a0 8d 06 01 01 00 00 01 01 00 00 01 01 00 00",
+          "failed to fill whole buffer"),
+    {K::Enchantments, "02 05 01 05 03", "levels: {5: 3}", "01 05 03"},
+    {K::AttributeModifiers, "01 01 'minecraft:x' 3ff0000000000000 00 0a 07",
+     "slot: Any, display: Default", "01 01 'minecraft:x' 3ff0000000000000 00 00 00"},
+    fails(K::AttributeModifiers, "01 01 'minecraft:x' 3ff00000 00", "failed to fill whole buffer"),
+    {K::Profile, "00 00 00 00 00 00 00 00", "Partial(PartialProfile { name: None"},
+    fails(K::Profile, "01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 'a' 11",
+          "The received Vec length is longer than maximum allowed (17 > 16)"),
+    {K::Profile, "02 00 00 00 00 00 00 00", "Partial(", "00 00 00 00 00 00 00 00"},
+    {K::Profile, "00 00 00 00 00 00 00 01 05", "Partial(", "00 00 00 00 00 00 00 01 00"},
+};
 
 TEST(ComponentValue, WireExamples) {
-    for (const WireCase& tc : wire_cases()) {
+    for (const WireCase& tc : kWireCases) {
         SCOPED_TRACE(fmt::format("kind {} input {}",
-                                 registries::data_component_kind_identifier(tc.kind),
-                                 fmt::join(tc.in, " ")));
-        Cursor c(tc.in);
+                                 registries::data_component_kind_identifier(tc.kind), tc.in));
+        const Bytes in = wire(tc.in);
+        Cursor c(in);
         auto v = read_data_component_value(tc.kind, c);
         if (tc.fails) {
             ASSERT_FALSE(v) << describe(*v);
@@ -192,7 +194,7 @@ TEST(ComponentValue, WireExamples) {
         EXPECT_NE(describe(*v).find(tc.expect), std::string::npos) << describe(*v);
         WriteBuf out;
         ASSERT_TRUE(write_data_component_value(tc.kind, *v, out));
-        EXPECT_EQ(out, tc.out.empty() ? tc.in : tc.out);
+        EXPECT_EQ(out, tc.out.empty() ? in : wire(tc.out));
     }
 }
 

@@ -10,8 +10,7 @@
 
 #include "calyra-inventory/components/records.hpp"
 #include "calyra-inventory/patch.hpp"
-#include "calyra-protocol/serverbound/game.hpp"
-#include "calyra-protocol/write/encode.hpp"
+#include "calyra-protocol/serverbound/forms.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -420,18 +419,15 @@ TEST(ComponentRoundTrip, EveryKindInOneStack) {
     EXPECT_TRUE(c.at_end());
     EXPECT_EQ(*back, stack);
 
-    // The creative slot carries each value behind its byte length.
-    const serverbound::game::ServerboundSetCreativeModeSlot slot{36, stack};
-    auto bytes = encode_game_serverbound_packet({slot});
-    ASSERT_TRUE(bytes) << bytes.error().display();
-    calyra_buf::Cursor sc{std::span<const std::uint8_t>(*bytes)};
-    ASSERT_EQ(calyra_buf::read_varint_u32(sc).value_or(0), 56u);
-    auto slot_back =
-        serverbound::read_record<serverbound::game::ServerboundSetCreativeModeSlot>(sc);
-    ASSERT_TRUE(slot_back) << slot_back.error().display();
-    EXPECT_TRUE(sc.at_end());
-    EXPECT_EQ(*slot_back, slot);
-    EXPECT_GT(bytes->size(), plain.size());
+    // The creative slot's form carries each value behind its byte length.
+    calyra_buf::WriteBuf untrusted;
+    ASSERT_TRUE(serverbound::form::UntrustedStack::write(stack, untrusted));
+    calyra_buf::Cursor uc{std::span<const std::uint8_t>(untrusted)};
+    auto untrusted_back = serverbound::form::UntrustedStack::read(uc);
+    ASSERT_TRUE(untrusted_back) << untrusted_back.error().display();
+    EXPECT_TRUE(uc.at_end());
+    EXPECT_EQ(*untrusted_back, stack);
+    EXPECT_GT(untrusted.size(), plain.size());
 }
 
 TEST(ComponentRoundTrip, DescriptionNamesEveryKindInOrder) {

@@ -3,6 +3,7 @@
 #include "calyra-chat/display.hpp"
 #include "calyra-client/client.hpp"
 #include "calyra-client/connection.hpp"
+#include "calyra-client/entities.hpp"
 #include "calyra-entity/plugin.hpp"
 #include "platform/log/log.hpp"
 
@@ -36,9 +37,9 @@ void remove_components_from_disconnected_players(MessageReader<DisconnectEvent> 
         QLOG_INFO(kTarget, "A client {} was disconnected{}", e.entity, reason);
         auto client = commands.entity(e.entity);
         client::remove_joined_client_bundle(client);
-        client.remove<calyra_entity::EntityBundle, calyra_core::MinecraftEntityId, WorldHolder,
-                      calyra_entity::InLoadedChunk, RawConnection, IsConnectionAlive,
-                      calyra_entity::HasClientLoaded>();
+        calyra_client::entities::remove_entity_physics(client);
+        client.remove<calyra_core::MinecraftEntityId, WorldHolder, calyra_entity::InLoadedChunk,
+                      RawConnection, IsConnectionAlive, calyra_entity::HasClientLoaded>();
         for (Mut<LoadedBy> set : loaded_by)
             if (set.get().clients.count(e.entity)) set.write().clients.erase(e.entity);
     }

@@ -1,6 +1,7 @@
 #include "calyra-chat/display.hpp"
 #include "calyra-client/client.hpp"
 #include "calyra-client/connection.hpp"
+#include "calyra-client/entities.hpp"
 #include "calyra-client/handlers.hpp"
 #include "calyra-client/plugins/chunks.hpp"
 #include "calyra-client/plugins/disconnect/disconnect.hpp"
@@ -115,7 +116,7 @@ HandlerResult handle_start_configuration(World& world, Entity client,
             auto entity = commands.entity(client);
             entity.insert(client::InConfigState{});
             client::remove_joined_client_bundle(entity);
-            entity.remove<calyra_entity::EntityBundle>();
+            calyra_client::entities::remove_entity_physics(entity);
             holder.write().reset();
         });
 }
