@@ -8,7 +8,7 @@
 #include "calyra-client/block_updates.hpp"
 #include "calyra-client/relative_updates.hpp"
 #include "calyra-core/position.hpp"
-#include "calyra-core/registry_holder.hpp"
+#include "calyra-core/registry_holder_maps.hpp"
 #include "calyra-entity/components.hpp"
 #include "calyra-entity/inventory.hpp"
 #include "calyra-entity/plugin.hpp"

@@ -8,7 +8,7 @@
 #include "calyra-client/connection.hpp"
 #include "calyra-client/entities/view.hpp"
 #include "calyra-core/position.hpp"
-#include "calyra-core/registry_holder.hpp"
+#include "calyra-core/registry_holder_maps.hpp"
 #include "platform/ecs/ecs.hpp"
 #include "platform/rt/runtime.hpp"
 
