@@ -54,7 +54,7 @@ template <class Core>
 class Handle {
 public:
     Handle() noexcept;
-    Handle(std::shared_ptr<Core> c) noexcept;  // NOLINT(google-explicit-constructor)
+    Handle(std::shared_ptr<Core> c) noexcept;  // implicit, so a handle is built from its core
     Handle(const Handle&) noexcept;
     Handle(Handle&&) noexcept;
     Handle& operator=(const Handle&) noexcept;
@@ -64,19 +64,25 @@ public:
     std::shared_ptr<Core> core;
 };
 
-extern template class Handle<detail::InstanceCore>;
-extern template class Handle<detail::AdapterCore>;
-extern template class Handle<detail::DeviceCore>;
-extern template class Handle<detail::BufferCore>;
-extern template class Handle<detail::TextureCore>;
-extern template class Handle<detail::TextureViewCore>;
-extern template class Handle<detail::SamplerCore>;
-extern template class Handle<detail::BindGroupLayoutCore>;
-extern template class Handle<detail::BindGroupCore>;
-extern template class Handle<detail::PipelineLayoutCore>;
-extern template class Handle<detail::ShaderModuleCore>;
-extern template class Handle<detail::RenderPipelineCore>;
-extern template class Handle<detail::EncoderState>;
+// The driver-side states that handles own, each compiled once (handles.cpp).
+#define PLATFORM_GPU_HANDLE_CORES(X) \
+    X(InstanceCore)                  \
+    X(AdapterCore)                   \
+    X(DeviceCore)                    \
+    X(BufferCore)                    \
+    X(TextureCore)                   \
+    X(TextureViewCore)               \
+    X(SamplerCore)                   \
+    X(BindGroupLayoutCore)           \
+    X(BindGroupCore)                 \
+    X(PipelineLayoutCore)            \
+    X(ShaderModuleCore)              \
+    X(RenderPipelineCore)            \
+    X(EncoderState)
+
+#define PLATFORM_GPU_EXTERN_HANDLE(Core) extern template class Handle<detail::Core>;
+PLATFORM_GPU_HANDLE_CORES(PLATFORM_GPU_EXTERN_HANDLE)
+#undef PLATFORM_GPU_EXTERN_HANDLE
 
 class Surface;
 class Device;

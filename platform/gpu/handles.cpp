@@ -22,19 +22,9 @@ Handle<Core>& Handle<Core>::operator=(Handle&&) noexcept = default;
 template <class Core>
 Handle<Core>::~Handle() = default;
 
-template class Handle<detail::InstanceCore>;
-template class Handle<detail::AdapterCore>;
-template class Handle<detail::DeviceCore>;
-template class Handle<detail::BufferCore>;
-template class Handle<detail::TextureCore>;
-template class Handle<detail::TextureViewCore>;
-template class Handle<detail::SamplerCore>;
-template class Handle<detail::BindGroupLayoutCore>;
-template class Handle<detail::BindGroupCore>;
-template class Handle<detail::PipelineLayoutCore>;
-template class Handle<detail::ShaderModuleCore>;
-template class Handle<detail::RenderPipelineCore>;
-template class Handle<detail::EncoderState>;
+#define PLATFORM_GPU_HANDLE(Core) template class Handle<detail::Core>;
+PLATFORM_GPU_HANDLE_CORES(PLATFORM_GPU_HANDLE)
+#undef PLATFORM_GPU_HANDLE
 
 Device::Device() noexcept = default;
 Device::Device(const Device&) noexcept = default;
