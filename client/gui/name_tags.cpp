@@ -1,5 +1,7 @@
 #include "client/gui/name_tags.hpp"
 
+#include "client/gui/scoreboard.hpp"
+
 #include "platform/base/numeric.hpp"
 
 #include <algorithm>
@@ -45,6 +47,10 @@ void register_object_textures(std::span<const StyledChar> chars, TextureRegistry
 }
 
 }  // namespace
+
+std::uint64_t scoreboard_stamp(const HudScoreboard& scoreboard) {
+    return scoreboard.stamp;
+}
 
 void prepare_name_tags(NameTagState& state, std::array<float, 4> rotation,
                        const std::optional<std::string>& local_player,

@@ -5,7 +5,6 @@
 // change; each frame only the instances (where a label stands, and how it
 // faces the camera) are made again, one hash lookup per tag.
 
-#include "client/gui/scoreboard.hpp"
 #include "client/gui/text_measure.hpp"
 #include "client/gui/text_textures.hpp"
 #include "client/gui/translations.hpp"
@@ -20,6 +19,8 @@
 #include <vector>
 
 namespace client::gui {
+
+struct HudScoreboard;
 
 struct NameTagRequest {
     std::string_view name;
@@ -79,6 +80,10 @@ struct NameTagText {
     const HudScoreboard& scoreboard;
     TextureRegistry* registry = nullptr;
 };
+
+// The stamp of the scoreboard's last change, which the labels are laid out
+// against.
+std::uint64_t scoreboard_stamp(const HudScoreboard& scoreboard);
 
 // One name tag for this frame.
 void cached_text_layout(NameTagState& state, NameTagText context, const NameTagRequest& request,

@@ -312,7 +312,7 @@ std::optional<WorldTextRenderer> create_world_text_renderer(
 void prepare_gui_frame(WorldTextState& world, const GuiFrameBuilder& frame,
                        const HudScoreboard& scoreboard, std::array<float, 4> rotation,
                        const std::optional<std::string>& local_player) {
-    prepare_name_tags(world.name_tags, rotation, local_player, scoreboard.stamp,
+    prepare_name_tags(world.name_tags, rotation, local_player, scoreboard_stamp(scoreboard),
                       frame.texture_stamp());
 }
 

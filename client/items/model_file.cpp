@@ -49,4 +49,18 @@ tl::expected<RawModel, json::Error> parse_model_json(std::string_view text) {
         .map_error(texts::with_unit_value);
 }
 
+RawElement::RawElement() = default;
+RawElement::RawElement(const RawElement&) = default;
+RawElement::RawElement(RawElement&&) noexcept = default;
+RawElement& RawElement::operator=(const RawElement&) = default;
+RawElement& RawElement::operator=(RawElement&&) noexcept = default;
+RawElement::~RawElement() = default;
+
+RawModel::RawModel() = default;
+RawModel::RawModel(const RawModel&) = default;
+RawModel::RawModel(RawModel&&) noexcept = default;
+RawModel& RawModel::operator=(const RawModel&) = default;
+RawModel& RawModel::operator=(RawModel&&) noexcept = default;
+RawModel::~RawModel() = default;
+
 }  // namespace client::items

@@ -83,6 +83,13 @@ struct RawRotation {
 };
 
 struct RawElement {
+    RawElement();
+    RawElement(const RawElement&);
+    RawElement(RawElement&&) noexcept;
+    RawElement& operator=(const RawElement&);
+    RawElement& operator=(RawElement&&) noexcept;
+    ~RawElement();
+
     F32x3 from{};
     F32x3 to{};
     std::optional<RawRotation> rotation;
@@ -113,6 +120,13 @@ struct RawTransform {
 };
 
 struct RawModel {
+    RawModel();
+    RawModel(const RawModel&);
+    RawModel(RawModel&&) noexcept;
+    RawModel& operator=(const RawModel&);
+    RawModel& operator=(RawModel&&) noexcept;
+    ~RawModel();
+
     std::optional<std::string> parent;
     std::map<std::string, TextureName, std::less<>> textures;
     std::optional<std::vector<RawElement>> elements;  // present and empty hides the parent's

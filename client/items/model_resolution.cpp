@@ -123,4 +123,11 @@ std::string texture_file_path(std::string_view id) {
     return gui::asset_path(id, "textures", ".png");
 }
 
+ResolvedModel::ResolvedModel() = default;
+ResolvedModel::ResolvedModel(const ResolvedModel&) = default;
+ResolvedModel::ResolvedModel(ResolvedModel&&) noexcept = default;
+ResolvedModel& ResolvedModel::operator=(const ResolvedModel&) = default;
+ResolvedModel& ResolvedModel::operator=(ResolvedModel&&) noexcept = default;
+ResolvedModel::~ResolvedModel() = default;
+
 }  // namespace client::items

@@ -51,6 +51,13 @@ struct DisplayTransform {
 };
 
 struct ResolvedModel {
+    ResolvedModel();
+    ResolvedModel(const ResolvedModel&);
+    ResolvedModel(ResolvedModel&&) noexcept;
+    ResolvedModel& operator=(const ResolvedModel&);
+    ResolvedModel& operator=(ResolvedModel&&) noexcept;
+    ~ResolvedModel();
+
     std::optional<std::string> elements_owner;
     std::optional<DisplayTransform> firstperson_right;
     std::optional<DisplayTransform> firstperson_left;

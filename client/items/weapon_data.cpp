@@ -379,4 +379,11 @@ std::vector<WeaponMesh> build_weapon_meshes(
     return meshes;
 }
 
+WeaponMesh::WeaponMesh() = default;
+WeaponMesh::WeaponMesh(const WeaponMesh&) = default;
+WeaponMesh::WeaponMesh(WeaponMesh&&) noexcept = default;
+WeaponMesh& WeaponMesh::operator=(const WeaponMesh&) = default;
+WeaponMesh& WeaponMesh::operator=(WeaponMesh&&) noexcept = default;
+WeaponMesh::~WeaponMesh() = default;
+
 }  // namespace client::items

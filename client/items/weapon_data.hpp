@@ -46,6 +46,13 @@ struct WeaponMeshGroup {
 
 // Four vertices a quad, 24 bytes each: the view model's vertex layout.
 struct WeaponMesh {
+    WeaponMesh();
+    WeaponMesh(const WeaponMesh&);
+    WeaponMesh(WeaponMesh&&) noexcept;
+    WeaponMesh& operator=(const WeaponMesh&);
+    WeaponMesh& operator=(WeaponMesh&&) noexcept;
+    ~WeaponMesh();
+
     std::vector<ModelVertex> vertices;
     std::vector<WeaponMeshGroup> groups;
 };

@@ -9,6 +9,13 @@ namespace client::render {
 // What the start-up reports after the bake; each set sorted and free of
 // duplicates.
 struct BakeWarnings {
+    BakeWarnings();
+    BakeWarnings(const BakeWarnings&);
+    BakeWarnings(BakeWarnings&&) noexcept;
+    BakeWarnings& operator=(const BakeWarnings&);
+    BakeWarnings& operator=(BakeWarnings&&) noexcept;
+    ~BakeWarnings();
+
     std::set<std::string> missing_blockstates;  // drawn as flat-coloured cubes
     std::set<std::string> unmatched_variants;   // drawn with their first variant
     std::set<std::string> unreadable_models;

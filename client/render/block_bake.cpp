@@ -583,4 +583,11 @@ BakedBlockModels& BakedBlockModels::operator=(const BakedBlockModels&) = default
 BakedBlockModels& BakedBlockModels::operator=(BakedBlockModels&&) noexcept = default;
 BakedBlockModels::~BakedBlockModels() = default;
 
+BakeWarnings::BakeWarnings() = default;
+BakeWarnings::BakeWarnings(const BakeWarnings&) = default;
+BakeWarnings::BakeWarnings(BakeWarnings&&) noexcept = default;
+BakeWarnings& BakeWarnings::operator=(const BakeWarnings&) = default;
+BakeWarnings& BakeWarnings::operator=(BakeWarnings&&) noexcept = default;
+BakeWarnings::~BakeWarnings() = default;
+
 }  // namespace client::render

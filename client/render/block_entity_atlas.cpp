@@ -203,4 +203,11 @@ std::uint32_t dye_colour(std::string_view name) {
     return 0xF9FFFE;
 }
 
+BlockEntityAtlas::BlockEntityAtlas() = default;
+BlockEntityAtlas::BlockEntityAtlas(const BlockEntityAtlas&) = default;
+BlockEntityAtlas::BlockEntityAtlas(BlockEntityAtlas&&) noexcept = default;
+BlockEntityAtlas& BlockEntityAtlas::operator=(const BlockEntityAtlas&) = default;
+BlockEntityAtlas& BlockEntityAtlas::operator=(BlockEntityAtlas&&) noexcept = default;
+BlockEntityAtlas::~BlockEntityAtlas() = default;
+
 }  // namespace client::render

@@ -21,6 +21,13 @@ struct AtlasRect {
 };
 
 struct BlockEntityAtlas {
+    BlockEntityAtlas();
+    BlockEntityAtlas(const BlockEntityAtlas&);
+    BlockEntityAtlas(BlockEntityAtlas&&) noexcept;
+    BlockEntityAtlas& operator=(const BlockEntityAtlas&);
+    BlockEntityAtlas& operator=(BlockEntityAtlas&&) noexcept;
+    ~BlockEntityAtlas();
+
     std::vector<std::uint8_t> pixels;                  // RGBA8, rows of 1024 pixels, top row first
     std::vector<std::string> failed_names;             // in list order
     std::unordered_map<std::string, AtlasRect> rects;  // by the list's names

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace client::render {
@@ -82,6 +83,14 @@ private:
     std::vector<EntityDrawRecord> records_;
     std::size_t size_ = 0;
 };
+
+// Less-than of the draw order: flag, then source, then rank.
+std::uint32_t draw_rank(const EntityDrawRecord& record);
+bool draw_item_less(const EntityDrawRecord& a, const EntityDrawRecord& b);
+// The records' indexes in draw order, each with its sort key (flag, source,
+// rank); the records themselves stay where they are.
+void sort_draw_order(std::span<const EntityDrawRecord> records,
+                     std::vector<std::pair<std::uint64_t, std::uint32_t>>& order);
 
 struct LidState {
     float current = 0;   // 0 closed .. 1 open

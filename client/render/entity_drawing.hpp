@@ -75,14 +75,6 @@ void push_item_model_draw(const std::shared_ptr<const BakedItemModel>& model, co
 // SipHash-1-3 (keys 0) of the name's bytes and one 0xFF.
 std::uint64_t item_model_name_hash(std::string_view name);
 
-// Less-than of the draw order: flag, then source, then rank.
-std::uint32_t draw_rank(const EntityDrawRecord& record);
-bool draw_item_less(const EntityDrawRecord& a, const EntityDrawRecord& b);
-// The records' indexes in draw order, each with its sort key (flag, source,
-// rank); the records themselves stay where they are.
-void sort_draw_order(std::span<const EntityDrawRecord> records,
-                     std::vector<std::pair<std::uint64_t, std::uint32_t>>& order);
-
 struct TextDisplayItem {
     Vec3d position;
     Mat4 transform;

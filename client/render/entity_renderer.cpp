@@ -1,6 +1,5 @@
 #include "client/render/entity_renderer.hpp"
 
-#include "client/render/entity_drawing.hpp"
 #include "client/render/entity_shaders.hpp"
 #include "client/render/entity_texts.hpp"
 #include "client/render/gpu_result.hpp"

@@ -111,4 +111,11 @@ void pose_matrices(const BakedPartModel& baked, const Mat4& root,
     }
 }
 
+BakedPartModel::BakedPartModel() = default;
+BakedPartModel::BakedPartModel(const BakedPartModel&) = default;
+BakedPartModel::BakedPartModel(BakedPartModel&&) noexcept = default;
+BakedPartModel& BakedPartModel::operator=(const BakedPartModel&) = default;
+BakedPartModel& BakedPartModel::operator=(BakedPartModel&&) noexcept = default;
+BakedPartModel::~BakedPartModel() = default;
+
 }  // namespace client::render

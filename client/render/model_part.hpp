@@ -76,6 +76,13 @@ struct BakedPose {
 };
 
 struct BakedPartModel {
+    BakedPartModel();
+    BakedPartModel(const BakedPartModel&);
+    BakedPartModel(BakedPartModel&&) noexcept;
+    BakedPartModel& operator=(const BakedPartModel&);
+    BakedPartModel& operator=(BakedPartModel&&) noexcept;
+    ~BakedPartModel();
+
     std::vector<PartVertex> vertices;
     std::vector<std::uint32_t> indices;  // six per face
     std::vector<BakedPose> poses;        // parents before children; 0 is the root

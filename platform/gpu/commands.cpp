@@ -157,7 +157,7 @@ Result<CommandEncoder> Device::create_command_encoder(const std::string& label) 
 }
 
 RenderPass CommandEncoder::begin_render_pass(const RenderPassDescriptor& d) {
-    EncoderState& s = *state;
+    EncoderState& s = *core;
     RenderPass pass(&s);
     if (s.finished || s.in_pass) {
         s.fail(validation_error("a render pass began while another was open or after finish"));
@@ -448,7 +448,7 @@ void RenderPass::draw_indexed(std::uint32_t index_count, std::uint32_t instance_
 void CommandEncoder::copy_buffer_to_buffer(const Buffer& source, std::uint64_t source_offset,
                                            const Buffer& destination,
                                            std::uint64_t destination_offset, std::uint64_t size) {
-    EncoderState& s = *state;
+    EncoderState& s = *core;
     const auto& src = source.core;
     const auto& dst = destination.core;
     if (s.in_pass || s.finished || !src || !dst || !same_device(s, src->device) ||
@@ -502,7 +502,7 @@ void CommandEncoder::copy_texture_to_buffer(const Texture& source, std::uint32_t
                                             Origin3d origin, Extent3d size,
                                             const Buffer& destination,
                                             TexelCopyBufferLayout layout) {
-    EncoderState& s = *state;
+    EncoderState& s = *core;
     const auto& t = source.core;
     auto region = texel_copy(s, t, destination.core, true, mip, origin, size, layout);
     if (!region) return;
@@ -519,7 +519,7 @@ void CommandEncoder::copy_texture_to_buffer(const Texture& source, std::uint32_t
 void CommandEncoder::copy_buffer_to_texture(const Buffer& source, TexelCopyBufferLayout layout,
                                             const Texture& destination, std::uint32_t mip,
                                             Origin3d origin, Extent3d size) {
-    EncoderState& s = *state;
+    EncoderState& s = *core;
     const auto& t = destination.core;
     auto region = texel_copy(s, t, source.core, false, mip, origin, size, layout);
     if (!region) return;
@@ -532,14 +532,14 @@ void CommandEncoder::copy_buffer_to_texture(const Buffer& source, TexelCopyBuffe
 }
 
 Result<CommandBuffer> CommandEncoder::finish() {
-    EncoderState& s = *state;
+    EncoderState& s = *core;
     if (s.in_pass) s.fail(validation_error("finish while a render pass is open"));
     if (s.finished) return tl::unexpected(validation_error("the encoder was finished already"));
     s.finished = true;
     if (s.error) return tl::unexpected(*s.error);
     if (VkResult r = vkEndCommandBuffer(s.commands); r != VK_SUCCESS)
         return tl::unexpected(vk_error(r, "finishing commands"));
-    return CommandBuffer{std::move(state)};
+    return CommandBuffer{std::move(core)};
 }
 
 Result<void> Queue::write_buffer(const Buffer& buffer, std::uint64_t offset,
@@ -590,7 +590,7 @@ Result<void> Queue::write_texture(const Texture& texture, std::uint32_t mip, Ori
 Result<void> Queue::submit(const std::vector<CommandBuffer>& buffers) {
     core->collect();
     for (const auto& b : buffers) {
-        if (!b.state || b.state->device != core || !b.state->commands)
+        if (!b.core || b.core->device != core || !b.core->commands)
             return tl::unexpected(
                 validation_error("a command buffer of another device, or submitted already"));
     }
@@ -614,11 +614,11 @@ Result<void> Queue::submit(const std::vector<CommandBuffer>& buffers) {
     }
     std::vector<VkSemaphoreSubmitInfo> waits;
     for (auto& b : buffers) {
-        flight.command_buffers.push_back(std::exchange(b.state->commands, VK_NULL_HANDLE));
-        for (auto& image : b.state->surface_images)
+        flight.command_buffers.push_back(std::exchange(b.core->commands, VK_NULL_HANDLE));
+        for (auto& image : b.core->surface_images)
             image->swapchain->take_acquire_wait(image->image_index, serial, waits);
-        for (auto& k : b.state->keep) flight.keep.push_back(std::move(k));
-        b.state->keep.clear();
+        for (auto& k : b.core->keep) flight.keep.push_back(std::move(k));
+        b.core->keep.clear();
     }
     return core->submit(std::move(flight), waits, VK_NULL_HANDLE, "submitting GPU work");
 }

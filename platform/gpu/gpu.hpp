@@ -47,6 +47,43 @@ struct SurfaceCore;
 template <class T>
 using Result = tl::expected<T, Error>;
 
+// The shared owner of a driver object behind a public handle. Copying and
+// dropping a handle is compiled once in the layer, not in every file that
+// keeps handles; the handle classes derive from it and stay aggregates.
+template <class Core>
+class Handle {
+public:
+    Handle() noexcept;
+    Handle(std::shared_ptr<Core> c) noexcept;  // implicit, so a handle is built from its core
+    Handle(const Handle&) noexcept;
+    Handle(Handle&&) noexcept;
+    Handle& operator=(const Handle&) noexcept;
+    Handle& operator=(Handle&&) noexcept;
+    ~Handle();
+
+    std::shared_ptr<Core> core;
+};
+
+// The driver-side states that handles own, each compiled once (handles.cpp).
+#define PLATFORM_GPU_HANDLE_CORES(X) \
+    X(InstanceCore)                  \
+    X(AdapterCore)                   \
+    X(DeviceCore)                    \
+    X(BufferCore)                    \
+    X(TextureCore)                   \
+    X(TextureViewCore)               \
+    X(SamplerCore)                   \
+    X(BindGroupLayoutCore)           \
+    X(BindGroupCore)                 \
+    X(PipelineLayoutCore)            \
+    X(ShaderModuleCore)              \
+    X(RenderPipelineCore)            \
+    X(EncoderState)
+
+#define PLATFORM_GPU_EXTERN_HANDLE(Core) extern template class Handle<detail::Core>;
+PLATFORM_GPU_HANDLE_CORES(PLATFORM_GPU_EXTERN_HANDLE)
+#undef PLATFORM_GPU_EXTERN_HANDLE
+
 class Surface;
 class Device;
 
@@ -56,7 +93,7 @@ struct RequestAdapterOptions {
     const Surface* compatible_surface = nullptr;
 };
 
-class Adapter {
+class Adapter : public Handle<detail::AdapterCore> {
 public:
     const AdapterInfo& info() const;
     const Limits& limits() const;
@@ -67,11 +104,9 @@ public:
         Limits required_limits;
     };
     [[nodiscard]] Result<Device> request_device(const DeviceDescriptor& descriptor) const;
-
-    std::shared_ptr<detail::AdapterCore> core;
 };
 
-class Instance {
+class Instance : public Handle<detail::InstanceCore> {
 public:
     [[nodiscard]] static Result<Instance> create(const InstanceDescriptor& descriptor);
 
@@ -80,52 +115,35 @@ public:
                                                  std::shared_ptr<const void> keep_alive) const;
     std::vector<Adapter> enumerate_adapters() const;
     [[nodiscard]] Result<Adapter> request_adapter(const RequestAdapterOptions& options) const;
-
-    std::shared_ptr<detail::InstanceCore> core;
 };
 
-class Buffer {
+class Buffer : public Handle<detail::BufferCore> {
 public:
     std::uint64_t size() const;
     BufferUsage usage() const;
     // Reads a MapRead buffer once the GPU work submitted so far has finished.
     [[nodiscard]] Result<std::vector<std::byte>> read(std::uint64_t offset,
                                                       std::uint64_t size) const;
-
-    std::shared_ptr<detail::BufferCore> core;
 };
 
-class TextureView {
+class TextureView : public Handle<detail::TextureViewCore> {
 public:
     TextureFormat format() const;
     Extent3d size() const;  // of the view's first level
-
-    std::shared_ptr<detail::TextureViewCore> core;
 };
 
-class Texture {
+class Texture : public Handle<detail::TextureCore> {
 public:
     const TextureDescriptor& descriptor() const;
     [[nodiscard]] Result<TextureView> create_view(
         const TextureViewDescriptor& descriptor = {}) const;
-
-    std::shared_ptr<detail::TextureCore> core;
 };
 
-class Sampler {
-public:
-    std::shared_ptr<detail::SamplerCore> core;
-};
+class Sampler : public Handle<detail::SamplerCore> {};
 
-class ShaderModule {
-public:
-    std::shared_ptr<detail::ShaderModuleCore> core;
-};
+class ShaderModule : public Handle<detail::ShaderModuleCore> {};
 
-class BindGroupLayout {
-public:
-    std::shared_ptr<detail::BindGroupLayoutCore> core;
-};
+class BindGroupLayout : public Handle<detail::BindGroupLayoutCore> {};
 
 struct BufferBinding {
     const Buffer* buffer = nullptr;
@@ -145,20 +163,14 @@ struct BindGroupDescriptor {
     std::vector<BindGroupEntry> entries;
 };
 
-class BindGroup {
-public:
-    std::shared_ptr<detail::BindGroupCore> core;
-};
+class BindGroup : public Handle<detail::BindGroupCore> {};
 
 struct PipelineLayoutDescriptor {
     std::string label;
     std::vector<const BindGroupLayout*> bind_group_layouts;
 };
 
-class PipelineLayout {
-public:
-    std::shared_ptr<detail::PipelineLayoutCore> core;
-};
+class PipelineLayout : public Handle<detail::PipelineLayoutCore> {};
 
 struct VertexState {
     const ShaderModule* module = nullptr;
@@ -181,10 +193,7 @@ struct RenderPipelineDescriptor {
     std::optional<FragmentState> fragment;
 };
 
-class RenderPipeline {
-public:
-    std::shared_ptr<detail::RenderPipelineCore> core;
-};
+class RenderPipeline : public Handle<detail::RenderPipelineCore> {};
 
 struct RenderPassColorAttachment {
     const TextureView* view = nullptr;
@@ -239,10 +248,7 @@ private:
     detail::EncoderState* state_;
 };
 
-class CommandBuffer {
-public:
-    std::shared_ptr<detail::EncoderState> state;
-};
+class CommandBuffer : public Handle<detail::EncoderState> {};
 
 struct TexelCopyBufferLayout {
     std::uint64_t offset = 0;
@@ -250,7 +256,7 @@ struct TexelCopyBufferLayout {
     std::uint32_t rows_per_image = 0;  // the copy's height when 0
 };
 
-class CommandEncoder {
+class CommandEncoder : public Handle<detail::EncoderState> {
 public:
     // Only one render pass records at a time; it must end before the next
     // command is recorded on the encoder.
@@ -265,11 +271,9 @@ public:
                                 const Texture& destination, std::uint32_t mip_level,
                                 Origin3d origin, Extent3d size);
     [[nodiscard]] Result<CommandBuffer> finish();
-
-    std::shared_ptr<detail::EncoderState> state;
 };
 
-class Queue {
+class Queue : public Handle<detail::DeviceCore> {
 public:
     // Buffer and texture writes are staged and run before the command
     // buffers of the next submit.
@@ -280,12 +284,17 @@ public:
                                              TexelCopyBufferLayout layout, Extent3d size);
     // A failed submission is also reported to the uncaptured-error handler.
     [[nodiscard]] Result<void> submit(const std::vector<CommandBuffer>& buffers);
-
-    std::shared_ptr<detail::DeviceCore> core;
 };
 
 class Device {
 public:
+    Device() noexcept;
+    Device(const Device&) noexcept;
+    Device(Device&&) noexcept;
+    Device& operator=(const Device&) noexcept;
+    Device& operator=(Device&&) noexcept;
+    ~Device();
+
     using ErrorHandler = std::function<void(const Error&)>;
     // Receives the errors that no call can return: failed submissions and
     // presentations, the driver's validation messages. May run on any thread.
@@ -369,6 +378,13 @@ AcquireStatus acquire_status(int vk_result);
 
 class Surface {
 public:
+    Surface() noexcept;
+    Surface(const Surface&) noexcept;
+    Surface(Surface&&) noexcept;
+    Surface& operator=(const Surface&) noexcept;
+    Surface& operator=(Surface&&) noexcept;
+    ~Surface();
+
     [[nodiscard]] SurfaceCapabilities capabilities(const Adapter& adapter) const;
     [[nodiscard]] Result<void> configure(const Device& device,
                                          const SurfaceConfiguration& configuration);

@@ -3,6 +3,7 @@
 // frame's world-text quads.
 
 #include "client/gui/name_tags.hpp"
+#include "client/gui/scoreboard.hpp"
 #include "client/gui/tests/fixture_fonts.hpp"
 #include "client/gui/world_text_renderer.hpp"
 

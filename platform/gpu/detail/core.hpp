@@ -288,6 +288,7 @@ std::optional<TextureFormat> from_vk_format(VkFormat format);
 VkImageAspectFlags aspect_of(TextureFormat format);
 VkImageUsageFlags vk_image_usage(TextureUsage usage, TextureFormat format);
 VkImageLayout resting_layout(TextureUsage usage, TextureFormat format);
+VkCompareOp vk_compare(CompareFunction function);
 void full_barrier(VkCommandBuffer commands);
 void image_barrier(VkCommandBuffer commands, VkImage image, const VkImageSubresourceRange& range,
                    VkImageLayout from, VkImageLayout to);
