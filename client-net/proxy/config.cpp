@@ -124,14 +124,11 @@ Dialog pause_dialog_list(const std::vector<const Dialog*>& dialogs) {
     list.exit_action = DialogButton{translatable("gui.back"), std::nullopt, 200, std::nullopt};
     list.columns = 1;
     list.button_width = 310;
-    return Dialog{translatable("menu.custom_options.title"),
-                  translatable("menu.custom_options"),
-                  {},
-                  {},
-                  true,
-                  true,
-                  AfterAction::Close,
-                  std::move(list)};
+    Dialog d;
+    d.title = translatable("menu.custom_options.title");
+    d.external_title = translatable("menu.custom_options");
+    d.kind = std::move(list);
+    return d;
 }
 
 }  // namespace

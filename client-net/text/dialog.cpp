@@ -205,14 +205,8 @@ std::optional<Dialog> parse_dialog(NbtRef value, std::uint32_t depth) {
     std::optional<std::string> raw_type = compound_get_string(v, "type");
     if (!raw_type) return std::nullopt;
 
-    Dialog d{RichText{},
-             std::nullopt,
-             {},
-             {},
-             true,
-             true,
-             AfterAction::Close,
-             dialog_kind::Notice{default_notice_button()}};
+    Dialog d;
+    d.kind = dialog_kind::Notice{default_notice_button()};
     if (std::optional<std::string> after = compound_get_string(v, "after_action")) {
         if (*after == "none")
             d.after_action = AfterAction::None;
