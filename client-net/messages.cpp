@@ -1,25 +1,51 @@
 #include "client-net/messages.hpp"
 #include "client-net/text/rich_text.hpp"
 
-CLIENT_NET_CHANNEL_MEMBERS(template, client_net::NetEvent)
-CLIENT_NET_CHANNEL_MEMBERS(template, client_net::GameCommand)
-
 namespace client_net {
 
 NetEvent::NetEvent(NetEvent&&) noexcept = default;
-NetEvent& NetEvent::operator=(NetEvent&&) noexcept = default;
+// Replaced whole: destroyed, then made from the other by the move above.
+// Assigned alternative by alternative, the variant would expand the
+// member-wise assignment of all forty and what they hold.
+NetEvent& NetEvent::operator=(NetEvent&& other) noexcept {
+    if (this != &other) {
+        std::destroy_at(this);
+        std::construct_at(this, std::move(other));
+    }
+    return *this;
+}
 NetEvent::~NetEvent() = default;
 
 GameCommand::GameCommand(const GameCommand&) = default;
 GameCommand::GameCommand(GameCommand&&) noexcept = default;
-GameCommand& GameCommand::operator=(const GameCommand&) = default;
-GameCommand& GameCommand::operator=(GameCommand&&) noexcept = default;
+// Assigned as NetEvent is; a copy is made, then moved in.
+GameCommand& GameCommand::operator=(const GameCommand& other) {
+    if (this != &other) *this = GameCommand(other);
+    return *this;
+}
+GameCommand& GameCommand::operator=(GameCommand&& other) noexcept {
+    if (this != &other) {
+        std::destroy_at(this);
+        std::construct_at(this, std::move(other));
+    }
+    return *this;
+}
 GameCommand::~GameCommand() = default;
 
 EntityLook::EntityLook(const EntityLook&) = default;
 EntityLook::EntityLook(EntityLook&&) noexcept = default;
-EntityLook& EntityLook::operator=(const EntityLook&) = default;
-EntityLook& EntityLook::operator=(EntityLook&&) noexcept = default;
+// Assigned as NetEvent is.
+EntityLook& EntityLook::operator=(const EntityLook& other) {
+    if (this != &other) *this = EntityLook(other);
+    return *this;
+}
+EntityLook& EntityLook::operator=(EntityLook&& other) noexcept {
+    if (this != &other) {
+        std::destroy_at(this);
+        std::construct_at(this, std::move(other));
+    }
+    return *this;
+}
 EntityLook::~EntityLook() = default;
 
 SharedInput::SharedInput() : slot_(std::make_shared<Slot>()) {}

@@ -39,7 +39,16 @@ HudEvent::HudEvent(hud::TeamUpdate&& e) noexcept
 HudEvent::HudEvent(hud::Scoreboard&& e) noexcept
     : HudEventVariant(std::in_place_type<hud::Scoreboard>, std::move(e)) {}
 HudEvent::HudEvent(HudEvent&&) noexcept = default;
-HudEvent& HudEvent::operator=(HudEvent&&) noexcept = default;
+// Replaced whole: destroyed, then made from the other by the move above.
+// Assigned kind by kind, the variant would expand the member-wise
+// assignment of every kind and all the variants inside them.
+HudEvent& HudEvent::operator=(HudEvent&& other) noexcept {
+    if (this != &other) {
+        std::destroy_at(this);
+        std::construct_at(this, std::move(other));
+    }
+    return *this;
+}
 HudEvent::~HudEvent() = default;
 
 }  // namespace client_net::proxy
