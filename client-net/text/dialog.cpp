@@ -206,7 +206,7 @@ std::optional<Dialog> parse_dialog(NbtRef value, std::uint32_t depth) {
     if (!raw_type) return std::nullopt;
 
     Dialog d;
-    d.kind = dialog_kind::Notice{default_notice_button()};
+    d.kind.emplace<dialog_kind::Notice>(default_notice_button());
     if (std::optional<std::string> after = compound_get_string(v, "after_action")) {
         if (*after == "none")
             d.after_action = AfterAction::None;
