@@ -1,34 +1,26 @@
 #include "client-net/messages.hpp"
+#include "client-net/text/replace.hpp"
 #include "client-net/text/rich_text.hpp"
 
 namespace client_net {
 
 NetEvent::NetEvent(NetEvent&&) noexcept = default;
-// Replaced whole: destroyed, then made from the other by the move above.
-// Assigned alternative by alternative, the variant would expand the
-// member-wise assignment of all forty and what they hold.
+// Assigned by replacing the whole event: alternative by alternative, the
+// variant would expand the member-wise assignment of all forty and what
+// they hold.
 NetEvent& NetEvent::operator=(NetEvent&& other) noexcept {
-    if (this != &other) {
-        std::destroy_at(this);
-        std::construct_at(this, std::move(other));
-    }
-    return *this;
+    return replace_by_move(*this, other);
 }
 NetEvent::~NetEvent() = default;
 
 GameCommand::GameCommand(const GameCommand&) = default;
 GameCommand::GameCommand(GameCommand&&) noexcept = default;
-// Assigned as NetEvent is; a copy is made, then moved in.
+// Assigned as NetEvent is.
 GameCommand& GameCommand::operator=(const GameCommand& other) {
-    if (this != &other) *this = GameCommand(other);
-    return *this;
+    return replace_by_copy(*this, other);
 }
 GameCommand& GameCommand::operator=(GameCommand&& other) noexcept {
-    if (this != &other) {
-        std::destroy_at(this);
-        std::construct_at(this, std::move(other));
-    }
-    return *this;
+    return replace_by_move(*this, other);
 }
 GameCommand::~GameCommand() = default;
 
@@ -36,15 +28,10 @@ EntityLook::EntityLook(const EntityLook&) = default;
 EntityLook::EntityLook(EntityLook&&) noexcept = default;
 // Assigned as NetEvent is.
 EntityLook& EntityLook::operator=(const EntityLook& other) {
-    if (this != &other) *this = EntityLook(other);
-    return *this;
+    return replace_by_copy(*this, other);
 }
 EntityLook& EntityLook::operator=(EntityLook&& other) noexcept {
-    if (this != &other) {
-        std::destroy_at(this);
-        std::construct_at(this, std::move(other));
-    }
-    return *this;
+    return replace_by_move(*this, other);
 }
 EntityLook::~EntityLook() = default;
 

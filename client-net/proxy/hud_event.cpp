@@ -1,4 +1,5 @@
 #include "client-net/proxy/hud_event.hpp"
+#include "client-net/text/replace.hpp"
 
 namespace client_net::proxy {
 
@@ -39,15 +40,11 @@ HudEvent::HudEvent(hud::TeamUpdate&& e) noexcept
 HudEvent::HudEvent(hud::Scoreboard&& e) noexcept
     : HudEventVariant(std::in_place_type<hud::Scoreboard>, std::move(e)) {}
 HudEvent::HudEvent(HudEvent&&) noexcept = default;
-// Replaced whole: destroyed, then made from the other by the move above.
-// Assigned kind by kind, the variant would expand the member-wise
-// assignment of every kind and all the variants inside them.
+// Assigned by replacing the whole event: kind by kind, the variant would
+// expand the member-wise assignment of every kind and all the variants
+// inside them.
 HudEvent& HudEvent::operator=(HudEvent&& other) noexcept {
-    if (this != &other) {
-        std::destroy_at(this);
-        std::construct_at(this, std::move(other));
-    }
-    return *this;
+    return replace_by_move(*this, other);
 }
 HudEvent::~HudEvent() = default;
 

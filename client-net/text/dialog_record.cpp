@@ -1,23 +1,18 @@
 #include "client-net/text/dialog.hpp"
+#include "client-net/text/replace.hpp"
 
 namespace client_net {
 
 Dialog::Dialog() = default;
 Dialog::Dialog(const Dialog&) = default;
 Dialog::Dialog(Dialog&&) noexcept = default;
-// Assignments replace the dialog whole (a copy, then a move): member-wise,
-// they would expand the assignment of every nested variant.
+// Assigned by replacing the whole dialog: member-wise, the assignments
+// would expand the assignment of every nested variant.
 Dialog& Dialog::operator=(const Dialog& other) {
-    if (this != &other) *this = Dialog(other);
-    return *this;
+    return replace_by_copy(*this, other);
 }
 Dialog& Dialog::operator=(Dialog&& other) noexcept {
-    if (this != &other) {
-        Dialog taken(std::move(other));  // other may live inside this one
-        std::destroy_at(this);
-        std::construct_at(this, std::move(taken));
-    }
-    return *this;
+    return replace_by_move(*this, other);
 }
 Dialog::~Dialog() = default;
 

@@ -1,24 +1,18 @@
 #include "client-net/text/rich_text.hpp"
+#include "client-net/text/replace.hpp"
 
 namespace client_net {
 
 SpanStyle::SpanStyle() = default;
 SpanStyle::SpanStyle(const SpanStyle&) = default;
 SpanStyle::SpanStyle(SpanStyle&&) noexcept = default;
-// Assignments replace the text or style whole: the copy copies, then
-// moves; the move takes the other, destroys this one and moves it in.
-// Member-wise, they would expand the assignment of every nested variant.
+// Assigned by replacing the whole text or style: member-wise, the
+// assignments would expand the assignment of every nested variant.
 SpanStyle& SpanStyle::operator=(const SpanStyle& other) {
-    if (this != &other) *this = SpanStyle(other);
-    return *this;
+    return replace_by_copy(*this, other);
 }
 SpanStyle& SpanStyle::operator=(SpanStyle&& other) noexcept {
-    if (this != &other) {
-        SpanStyle taken(std::move(other));  // other may live inside this one
-        std::destroy_at(this);
-        std::construct_at(this, std::move(taken));
-    }
-    return *this;
+    return replace_by_move(*this, other);
 }
 SpanStyle::~SpanStyle() = default;
 
@@ -28,16 +22,10 @@ RichText::RichText(RichTextContent content_, SpanStyle style_, std::vector<RichT
 RichText::RichText(const RichText&) = default;
 RichText::RichText(RichText&&) noexcept = default;
 RichText& RichText::operator=(const RichText& other) {
-    if (this != &other) *this = RichText(other);
-    return *this;
+    return replace_by_copy(*this, other);
 }
 RichText& RichText::operator=(RichText&& other) noexcept {
-    if (this != &other) {
-        RichText taken(std::move(other));  // other may live inside this one
-        std::destroy_at(this);
-        std::construct_at(this, std::move(taken));
-    }
-    return *this;
+    return replace_by_move(*this, other);
 }
 RichText::~RichText() = default;
 
