@@ -17,10 +17,6 @@ using calyra_buf::read_string;
 using calyra_buf::read_u8;
 using calyra_buf::read_varint;
 
-calyra_buf::BufReadError refused(std::string_view what) {
-    return calyra_buf::custom_error(std::string(what));
-}
-
 BufResult<ChatDecoration> read_chat_decoration(Cursor& c) {
     ChatDecoration d;
     d.translation_key = TRY(read_string(c));

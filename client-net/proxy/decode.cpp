@@ -176,6 +176,10 @@ void request_event_skins(SkinService& skins, const HudEvent& event) {
 
 }  // namespace
 
+calyra_buf::BufReadError refused(std::string_view what) {
+    return calyra_buf::custom_error(std::string(what));
+}
+
 BufResult<game::GameClientboundPacket> read_game_packet(std::uint32_t id, Cursor& c) {
     auto packet = game::read_game_clientbound_packet(id, c);
     if (packet) return std::move(*packet);

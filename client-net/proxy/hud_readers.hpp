@@ -23,6 +23,9 @@ HudRead hud_read(Event&& event) {
     return HudRead(tl::in_place, std::in_place, std::forward<Event>(event));
 }
 
+// A packet refused for what it holds (decode.cpp).
+calyra_buf::BufReadError refused(std::string_view what);
+
 // The packet `id` read by the protocol library's own reader, compiled there
 // once; a failure is its field reader's error (decode.cpp).
 BufResult<calyra_protocol::packets::game::GameClientboundPacket> read_game_packet(std::uint32_t id,

@@ -19,10 +19,6 @@ using calyra_buf::read_string;
 using calyra_buf::read_u8;
 using calyra_buf::read_varint;
 
-calyra_buf::BufReadError refused(std::string_view what) {
-    return calyra_buf::custom_error(std::string(what));
-}
-
 }  // namespace
 
 BufResult<PlayerInfoWalk> walk_player_info_update(std::span<const std::uint8_t> payload,
