@@ -1,25 +1,38 @@
 #include "client-net/messages.hpp"
+#include "client-net/text/replace.hpp"
 #include "client-net/text/rich_text.hpp"
-
-CLIENT_NET_CHANNEL_MEMBERS(template, client_net::NetEvent)
-CLIENT_NET_CHANNEL_MEMBERS(template, client_net::GameCommand)
 
 namespace client_net {
 
 NetEvent::NetEvent(NetEvent&&) noexcept = default;
-NetEvent& NetEvent::operator=(NetEvent&&) noexcept = default;
+// Assigned by replacing the whole event: alternative by alternative, the
+// variant would expand the member-wise assignment of all forty and what
+// they hold.
+NetEvent& NetEvent::operator=(NetEvent&& other) noexcept {
+    return replace_by_move(*this, other);
+}
 NetEvent::~NetEvent() = default;
 
 GameCommand::GameCommand(const GameCommand&) = default;
 GameCommand::GameCommand(GameCommand&&) noexcept = default;
-GameCommand& GameCommand::operator=(const GameCommand&) = default;
-GameCommand& GameCommand::operator=(GameCommand&&) noexcept = default;
+// Assigned as NetEvent is.
+GameCommand& GameCommand::operator=(const GameCommand& other) {
+    return replace_by_copy(*this, other);
+}
+GameCommand& GameCommand::operator=(GameCommand&& other) noexcept {
+    return replace_by_move(*this, other);
+}
 GameCommand::~GameCommand() = default;
 
 EntityLook::EntityLook(const EntityLook&) = default;
 EntityLook::EntityLook(EntityLook&&) noexcept = default;
-EntityLook& EntityLook::operator=(const EntityLook&) = default;
-EntityLook& EntityLook::operator=(EntityLook&&) noexcept = default;
+// Assigned as NetEvent is.
+EntityLook& EntityLook::operator=(const EntityLook& other) {
+    return replace_by_copy(*this, other);
+}
+EntityLook& EntityLook::operator=(EntityLook&& other) noexcept {
+    return replace_by_move(*this, other);
+}
 EntityLook::~EntityLook() = default;
 
 SharedInput::SharedInput() : slot_(std::make_shared<Slot>()) {}

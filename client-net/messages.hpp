@@ -294,7 +294,7 @@ struct GameCommand : GameCommandVariant {
 }  // namespace client_net
 
 // The members of both channels' ends that the two threads use are compiled
-// once, in messages.cpp (the task-waiting receive stays with its users).
+// once, in message_channels.cpp (the task-waiting receive stays with its users).
 #define CLIENT_NET_CHANNEL_MEMBERS(kind, T)                                                       \
     kind platform::rt::Sender<T>::Sender(std::shared_ptr<platform::rt::detail::ChannelState<T>>); \
     kind platform::rt::Sender<T>::Sender(const platform::rt::Sender<T>&);                         \

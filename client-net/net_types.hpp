@@ -38,6 +38,10 @@ struct ItemDamage {
     std::int32_t max_damage = 0;
     bool operator==(const ItemDamage&) const = default;
 };
+// Made, copied, moved and destroyed out of line (net_types.cpp): written
+// inline, every message, look and dialog that holds items would expand them
+// over its strings and lists. Made as {item, count, name, model, ...}, each
+// part optional from the right.
 struct ItemView {
     std::string item;
     std::int32_t count = 1;
@@ -46,6 +50,18 @@ struct ItemView {
     CustomModelData custom_model_data;
     std::optional<ItemDamage> damage;
     bool glint = false;
-    bool operator==(const ItemView&) const = default;
+
+    ItemView();
+    explicit ItemView(std::string item, std::int32_t count = 1,
+                      std::optional<std::string> name = std::nullopt,
+                      std::optional<std::string> model = std::nullopt,
+                      CustomModelData custom_model_data = {},
+                      std::optional<ItemDamage> damage = std::nullopt, bool glint = false);
+    ItemView(const ItemView&);
+    ItemView(ItemView&&) noexcept;
+    ItemView& operator=(const ItemView&);
+    ItemView& operator=(ItemView&&) noexcept;
+    ~ItemView();
+    friend bool operator==(const ItemView&, const ItemView&);
 };
 }  // namespace client_net

@@ -121,17 +121,15 @@ RichText translatable(std::string key) {
 Dialog pause_dialog_list(const std::vector<const Dialog*>& dialogs) {
     dialog_kind::DialogList list;
     for (const Dialog* inner : dialogs) list.dialogs.push_back(*inner);
-    list.exit_action = DialogButton{translatable("gui.back"), std::nullopt, 200, std::nullopt};
+    list.exit_action.emplace(
+        DialogButton{translatable("gui.back"), std::nullopt, 200, std::nullopt});
     list.columns = 1;
     list.button_width = 310;
-    return Dialog{translatable("menu.custom_options.title"),
-                  translatable("menu.custom_options"),
-                  {},
-                  {},
-                  true,
-                  true,
-                  AfterAction::Close,
-                  std::move(list)};
+    Dialog d;
+    d.title = translatable("menu.custom_options.title");
+    d.external_title = translatable("menu.custom_options");
+    d.kind.emplace<dialog_kind::DialogList>(std::move(list));
+    return d;
 }
 
 }  // namespace
@@ -199,31 +197,39 @@ std::optional<HudEvent> check_server_pack_push(ProxyInspector& inspector,
         ChatLineSource::System};
 }
 
+namespace {
+
+// The dialog and chat-type registries; any other is not read.
+void read_registry_data(ProxyInspector& inspector, Cursor& c) {
+    auto registry = calyra_buf::read_string(c);
+    if (!registry) return;
+    const std::string name = with_default_namespace(*registry);
+    if (name != "minecraft:dialog" && name != "minecraft:chat_type") return;
+    const bool dialogs = name == "minecraft:dialog";
+    std::vector<std::optional<Dialog>> read_dialogs;
+    std::vector<std::optional<ChatDecoration>> chat_types;
+    const bool read = for_each_registry_entry(c, [&](std::string entry_id, auto data) {
+        if (dialogs)
+            read_dialogs.push_back(data ? parse_dialog(*data, 0) : std::nullopt);
+        else
+            chat_types.push_back(chat_type_of_entry(entry_id, data));
+    });
+    if (!read) return;
+    if (dialogs)
+        inspector.dialogs = std::move(read_dialogs);
+    else
+        inspector.chat_types = std::move(chat_types);
+}
+
+}  // namespace
+
 void inspect_configuration_packet(ProxyInspector& inspector, std::uint32_t id,
                                   std::span<const std::uint8_t> payload) {
     Cursor c(payload);
     switch (id) {
-        case 7: {
-            auto registry = calyra_buf::read_string(c);
-            if (!registry) return;
-            const std::string name = with_default_namespace(*registry);
-            if (name != "minecraft:dialog" && name != "minecraft:chat_type") return;
-            const bool dialogs = name == "minecraft:dialog";
-            std::vector<std::optional<Dialog>> read_dialogs;
-            std::vector<std::optional<ChatDecoration>> chat_types;
-            const bool read = for_each_registry_entry(c, [&](std::string entry_id, auto data) {
-                if (dialogs)
-                    read_dialogs.push_back(data ? parse_dialog(*data, 0) : std::nullopt);
-                else
-                    chat_types.push_back(chat_type_of_entry(entry_id, data));
-            });
-            if (!read) return;
-            if (dialogs)
-                inspector.dialogs = std::move(read_dialogs);
-            else
-                inspector.chat_types = std::move(chat_types);
+        case 7:
+            read_registry_data(inspector, c);
             return;
-        }
         case 9:
             if (auto notice = check_server_pack_push(inspector, payload))
                 post_hud_event(inspector, std::move(*notice));

@@ -186,9 +186,29 @@ using HudEventVariant =
                  hud::TeamUpdate, hud::Scoreboard>;
 
 // Moved and destroyed out of line (in hud_event.cpp), as the messages that
-// carry it are. Built, read and visited as the variant it is.
+// carry it are, and made there from each kind: inline, every file that makes
+// one would weigh the variant's converting constructor over all eighteen
+// kinds and expand the kind's move. Read and visited as the variant it is.
 struct HudEvent : HudEventVariant {
     using HudEventVariant::HudEventVariant;
+    HudEvent(hud::BossBar&&) noexcept;
+    HudEvent(hud::ActionBar&&) noexcept;
+    HudEvent(hud::Title&&) noexcept;
+    HudEvent(hud::Subtitle&&) noexcept;
+    HudEvent(hud::TitleTimes&&) noexcept;
+    HudEvent(hud::ClearTitles&&) noexcept;
+    HudEvent(hud::TabListText&&) noexcept;
+    HudEvent(hud::PlayerInfoUpdate&&) noexcept;
+    HudEvent(hud::PlayerInfoRemove&&) noexcept;
+    HudEvent(hud::ChatLine&&) noexcept;
+    HudEvent(hud::ShowDialog&&) noexcept;
+    HudEvent(hud::ClearDialog&&) noexcept;
+    HudEvent(hud::PauseDialogs&&) noexcept;
+    HudEvent(hud::LevelEntered&&) noexcept;
+    HudEvent(hud::ConfigurationEntered&&) noexcept;
+    HudEvent(hud::ServerOnlineMode&&) noexcept;
+    HudEvent(hud::TeamUpdate&&) noexcept;
+    HudEvent(hud::Scoreboard&&) noexcept;
     HudEvent(HudEvent&&) noexcept;
     HudEvent& operator=(HudEvent&&) noexcept;
     ~HudEvent();

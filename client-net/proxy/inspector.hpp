@@ -2,8 +2,8 @@
 // What the proxy's inspection of the server's stream keeps across packets,
 // and the services it asks of the network thread.
 
-#include "client-net/messages.hpp"
 #include "client-net/proxy/hud_event.hpp"
+#include "client-net/uuid.hpp"
 
 #include "calyra-buf/error.hpp"
 

@@ -37,7 +37,7 @@ struct Harness {
         return out;
     }
     std::vector<std::unique_ptr<HudEvent>> events;
-    std::optional<client_net::Receiver<ProxyMessage>> messages;
+    std::optional<platform::rt::Receiver<ProxyMessage>> messages;
     std::optional<FrameTracker> tracker;
 };
 

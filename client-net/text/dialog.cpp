@@ -117,7 +117,8 @@ std::optional<DialogButton> parse_dialog_button(NbtRef v, std::uint32_t depth) {
     if (!label) return std::nullopt;
     DialogButton b{std::move(*label), text_at(v, "tooltip", depth + 1), int_or(v, "width", 150),
                    std::nullopt};
-    if (auto a = v.get("action"); a && a->compound()) b.action = parse_action(*a, depth);
+    if (auto a = v.get("action"); a && a->compound())
+        if (auto action = parse_action(*a, depth)) b.action.emplace(std::move(*action));
     return b;
 }
 
@@ -174,24 +175,26 @@ std::optional<DialogInput> parse_dialog_input(NbtRef value, std::uint32_t depth)
     const std::string type = with_default_namespace(*raw);
     DialogInput in{*key, int_or(v, "width", 200), std::move(*label), dialog_input::Text{}};
     if (type == "minecraft:text") {
-        in.control = dialog_input::Text{flag(v, "label_visible", true), string_or(v, "initial", ""),
-                                        int_or(v, "max_length", 32), multiline(v)};
+        in.control.emplace<dialog_input::Text>(
+            dialog_input::Text{flag(v, "label_visible", true), string_or(v, "initial", ""),
+                               int_or(v, "max_length", 32), multiline(v)});
     } else if (type == "minecraft:boolean") {
-        in.control =
+        in.control.emplace<dialog_input::Boolean>(
             dialog_input::Boolean{flag(v, "initial", false), string_or(v, "on_true", "true"),
-                                  string_or(v, "on_false", "false")};
+                                  string_or(v, "on_false", "false")});
     } else if (type == "minecraft:single_option") {
         auto options = parse_list<DialogOption>(
             v.get("options"), [&](NbtRef e) { return parse_dialog_option(e, depth); });
         if (options.empty()) return std::nullopt;
-        in.control = dialog_input::SingleOption{std::move(options), flag(v, "label_visible", true)};
+        in.control.emplace<dialog_input::SingleOption>(
+            dialog_input::SingleOption{std::move(options), flag(v, "label_visible", true)});
     } else if (type == "minecraft:number_range") {
         const auto start = compound_get_float(v, "start");
         const auto end = compound_get_float(v, "end");
         if (!start || !end) return std::nullopt;
-        in.control = dialog_input::NumberRange{
+        in.control.emplace<dialog_input::NumberRange>(dialog_input::NumberRange{
             string_or(v, "label_format", "options.generic_value"), *start, *end,
-            compound_get_float(v, "initial"), compound_get_float(v, "step")};
+            compound_get_float(v, "initial"), compound_get_float(v, "step")});
     } else {
         return std::nullopt;
     }
@@ -205,14 +208,8 @@ std::optional<Dialog> parse_dialog(NbtRef value, std::uint32_t depth) {
     std::optional<std::string> raw_type = compound_get_string(v, "type");
     if (!raw_type) return std::nullopt;
 
-    Dialog d{RichText{},
-             std::nullopt,
-             {},
-             {},
-             true,
-             true,
-             AfterAction::Close,
-             dialog_kind::Notice{default_notice_button()}};
+    Dialog d;
+    d.kind.emplace<dialog_kind::Notice>(default_notice_button());
     if (std::optional<std::string> after = compound_get_string(v, "after_action")) {
         if (*after == "none")
             d.after_action = AfterAction::None;
@@ -242,23 +239,25 @@ std::optional<Dialog> parse_dialog(NbtRef value, std::uint32_t depth) {
         return b ? parse_dialog_button(*b, depth) : std::nullopt;
     };
     if (type == "minecraft:notice") {
-        d.kind = dialog_kind::Notice{button("action").value_or(default_notice_button())};
+        d.kind.emplace<dialog_kind::Notice>(
+            dialog_kind::Notice{button("action").value_or(default_notice_button())});
     } else if (type == "minecraft:confirmation") {
         auto yes = button("yes");
         auto no = button("no");
         if (!yes || !no) return std::nullopt;
-        d.kind = dialog_kind::Confirmation{std::move(*yes), std::move(*no)};
+        d.kind.emplace<dialog_kind::Confirmation>(
+            dialog_kind::Confirmation{std::move(*yes), std::move(*no)});
     } else if (type == "minecraft:multi_action") {
         std::optional<NbtRef> actions = v.get("actions");
         if (!actions || !actions->list()) return std::nullopt;
         auto buttons = parse_list<DialogButton>(
             actions, [&](NbtRef e) { return parse_dialog_button(e, depth); });
         if (buttons.empty()) return std::nullopt;
-        d.kind =
-            dialog_kind::MultiAction{std::move(buttons), parse_exit_action(v, depth), columns(v)};
+        d.kind.emplace<dialog_kind::MultiAction>(
+            dialog_kind::MultiAction{std::move(buttons), parse_exit_action(v, depth), columns(v)});
     } else if (type == "minecraft:server_links") {
-        d.kind = dialog_kind::ServerLinks{parse_exit_action(v, depth), columns(v),
-                                          int_or(v, "button_width", 150)};
+        d.kind.emplace<dialog_kind::ServerLinks>(dialog_kind::ServerLinks{
+            parse_exit_action(v, depth), columns(v), int_or(v, "button_width", 150)});
     } else if (type == "minecraft:dialog_list") {
         dialog_kind::DialogList list{
             {}, parse_exit_action(v, depth), columns(v), int_or(v, "button_width", 150)};
@@ -271,7 +270,7 @@ std::optional<Dialog> parse_dialog(NbtRef value, std::uint32_t depth) {
             else if (auto one = nested(*dialogs))
                 list.dialogs.push_back(std::move(*one));
         }
-        d.kind = std::move(list);
+        d.kind.emplace<dialog_kind::DialogList>(std::move(list));
     } else {
         return std::nullopt;
     }

@@ -144,6 +144,9 @@ using DialogKind =
     std::variant<dialog_kind::Notice, dialog_kind::Confirmation, dialog_kind::MultiAction,
                  dialog_kind::ServerLinks, dialog_kind::DialogList>;
 
+// Copied, moved and destroyed out of line (dialog_record.cpp): written
+// inline, every file that hands a dialog on would expand them over all its
+// kinds, bodies and inputs.
 struct Dialog {
     RichText title;
     std::optional<RichText> external_title;
@@ -153,6 +156,13 @@ struct Dialog {
     bool pause = true;
     AfterAction after_action = AfterAction::Close;
     DialogKind kind;
+
+    Dialog();
+    Dialog(const Dialog&);
+    Dialog(Dialog&&) noexcept;
+    Dialog& operator=(const Dialog&);
+    Dialog& operator=(Dialog&&) noexcept;
+    ~Dialog();
 };
 
 std::optional<Dialog> parse_dialog(NbtRef value, std::uint32_t depth);

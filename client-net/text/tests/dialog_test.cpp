@@ -176,4 +176,23 @@ TEST(DialogTest, NestingIsBoundedAndRegistryEntriesMapOneToOne) {
     EXPECT_EQ(depth_of(*d18), 17);  // the innermost level is dropped
 }
 
+// A dialog or text assigned from a part of itself keeps that part.
+TEST(DialogTest, AssignedFromAPartOfItself) {
+    auto list = dialog("{type:'dialog_list', title:'Dış', dialogs:[{type:'notice', title:'İç'}]}");
+    ASSERT_TRUE(list);
+    auto& inner = std::get<dialog_kind::DialogList>(list->kind).dialogs;
+    ASSERT_EQ(inner.size(), 1u);
+    *list = std::move(inner.front());
+    EXPECT_EQ(std::get<content::Literal>(list->title.content).text, "İç");
+    EXPECT_TRUE(std::holds_alternative<dialog_kind::Notice>(list->kind));
+
+    RichText text{content::Literal{"a"}, {}, {RichText{content::Literal{"b"}}}};
+    text = std::move(text.siblings.front());
+    EXPECT_EQ(std::get<content::Literal>(text.content).text, "b");
+    EXPECT_TRUE(text.siblings.empty());
+    const RichText& same = text;
+    text = same;
+    EXPECT_EQ(std::get<content::Literal>(text.content).text, "b");
+}
+
 }  // namespace
