@@ -52,11 +52,17 @@ struct WorldFixture {
     platform::ecs::App app;
     Entity player;
     std::vector<sb::game::GameServerboundPacket> sent;
+    std::optional<Sender<proxy::ProxyMessage>> proxy;
 
     // Out of line, so the store and the system are instantiated once for
     // every test file.
-    explicit WorldFixture(std::optional<Receiver<proxy::ProxyMessage>> proxy = std::nullopt);
+    WorldFixture();
     ~WorldFixture();
+    // A relay fed by a proxy's queue, written through `proxy_cooldown`. The
+    // queue's channel code is built here once, not in each test file.
+    struct WithProxy {};
+    explicit WorldFixture(WithProxy);
+    void proxy_cooldown(std::string group, std::int32_t ticks);
 
     Relay& relay();
     calyra_client::WorldHolder& holder();

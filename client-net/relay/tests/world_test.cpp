@@ -167,12 +167,11 @@ TEST(WorldRelay, NoticesTellThePlayerWhatTheClientCannotShow) {
 }
 
 TEST(WorldRelay, ProxyCooldownsBecomeNamedValues) {
-    auto [tx, rx] = platform::rt::channel<proxy::ProxyMessage>();
-    WorldFixture f(std::move(rx));
+    WorldFixture f(WorldFixture::WithProxy{});
     f.relay().named_values_clock = 10;
-    (void)tx.send(proxy::proxy_message::Cooldown{"ender_pearl", 20});
-    (void)tx.send(proxy::proxy_message::Cooldown{"gun", 5});
-    (void)tx.send(proxy::proxy_message::Cooldown{"gun", 0});
+    f.proxy_cooldown("ender_pearl", 20);
+    f.proxy_cooldown("gun", 5);
+    f.proxy_cooldown("gun", 0);
     f.run();
     EXPECT_EQ(f.relay().named_values,
               (std::map<std::string, std::uint64_t, std::less<>>{{"ender_pearl", 30}}));
