@@ -11,8 +11,11 @@
 #include "calyra-world/world.hpp"
 #include "client-net/relay/world.hpp"
 
+#include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace client_net::relay::testing {
@@ -86,12 +89,53 @@ struct WorldFixture {
     }
 };
 
+// The events of one alternative, in order, read where they lie: copying
+// them out would build each event type's copy and vector in every test file.
+// Made from a pass's temporary list, it keeps that list.
+class EventList {
+public:
+    EventList(const std::vector<NetEvent>& events, std::size_t index);
+    EventList(std::vector<NetEvent>&& events, std::size_t index);
+    EventList(EventList&&) noexcept;
+    ~EventList();
+
+    std::size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+
+protected:
+    const NetEvent& at(std::size_t i) const;
+
+private:
+    std::vector<NetEvent> owned_;
+    std::vector<const NetEvent*> items_;
+};
+
 template <class T>
-std::vector<T> events_of(const std::vector<NetEvent>& events) {
-    std::vector<T> out;
-    for (const NetEvent& e : events)
-        if (const T* t = std::get_if<T>(&e)) out.push_back(*t);
-    return out;
+class EventsOf : public EventList {
+public:
+    using EventList::EventList;
+    const T& operator[](std::size_t i) const { return *std::get_if<T>(&at(i)); }
+};
+
+template <class T, class Variant>
+struct AlternativeIndex;
+template <class T, class... A>
+struct AlternativeIndex<T, std::variant<A...>> {
+    static constexpr std::size_t value = [] {
+        constexpr bool same[] = {std::is_same_v<T, A>...};
+        std::size_t i = 0;
+        while (!same[i]) ++i;
+        return i;
+    }();
+};
+
+template <class T>
+EventsOf<T> events_of(const std::vector<NetEvent>& events) {
+    return EventsOf<T>(events, AlternativeIndex<T, NetEventVariant>::value);
+}
+template <class T>
+EventsOf<T> events_of(std::vector<NetEvent>&& events) {
+    return EventsOf<T>(std::move(events), AlternativeIndex<T, NetEventVariant>::value);
 }
 
 inline pk::ClientboundLevelChunkWithLight chunk_packet(std::int32_t x, std::int32_t z) {
