@@ -12,7 +12,9 @@
 #include "client-net/relay/world.hpp"
 
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -77,6 +79,10 @@ struct WorldFixture {
         receive_packet(pk::GameClientboundPacket(std::move(record)));
     }
     void receive_config(calyra_protocol::packets::config::ConfigClientboundPacket packet);
+    // Gives the player an entity index of these network ids.
+    void index_entities(std::initializer_list<std::pair<std::int32_t, Entity>> entities);
+    // Marks the entity as a player already reported to the game thread.
+    void report_actor(std::int32_t id);
     // One pass; the events the game thread receives.
     std::vector<NetEvent> run();
 
@@ -137,6 +143,19 @@ template <class T>
 EventsOf<T> events_of(std::vector<NetEvent>&& events) {
     return EventsOf<T>(std::move(events), AlternativeIndex<T, NetEventVariant>::value);
 }
+
+// The attributes of `entity`: a camera distance of `base` with one modifier
+// that multiplies the total by 1 + `multiplier`.
+pk::GameClientboundPacket camera_distance_update(std::int32_t entity, double base,
+                                                 double multiplier);
+// A sound by identifier with a fixed range, at a place in eighths of a block.
+pk::GameClientboundPacket custom_sound_at(std::string_view sound, float range, std::int32_t x,
+                                          std::int32_t y, std::int32_t z);
+pk::GameClientboundPacket sound_from(std::int32_t entity, registries::SoundEvent sound);
+pk::GameClientboundPacket stop_sound(std::string_view sound);
+// Equipment of `entity` with an empty stack in each of the slots.
+pk::GameClientboundPacket empty_equipment(std::int32_t entity,
+                                          std::initializer_list<pk::EquipmentSlot> slots);
 
 inline pk::ClientboundLevelChunkWithLight chunk_packet(std::int32_t x, std::int32_t z) {
     pk::ClientboundLevelChunkWithLight p;
