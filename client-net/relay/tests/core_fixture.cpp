@@ -1,4 +1,5 @@
 #include "client-net/relay/tests/core_fixture.hpp"
+#include "client-net/relay/tests/console_relay.hpp"
 
 namespace client_net::relay::testing {
 

@@ -45,10 +45,6 @@ private:
         std::uint8_t view_distance);
 };
 
-// A relay plugin on the network end `ends`, with fresh console channels and
-// no proxy (whose queue would otherwise be built in every test file).
-RelayPlugin console_relay_plugin(NetEnds ends, std::uint8_t view_distance);
-
 // The events of type E, in the order received.
 template <class E>
 std::vector<E> only(const std::vector<NetEvent>& events) {

@@ -1,5 +1,5 @@
 #include "client-net/relay/relay.hpp"
-#include "client-net/relay/tests/core_fixture.hpp"
+#include "client-net/relay/tests/console_relay.hpp"
 #include "calyra-client/plugins/movement.hpp"
 #include "calyra-client/session.hpp"
 #include "calyra-entity/schedules.hpp"
