@@ -8,7 +8,6 @@
 #include "calyra-protocol/packets/game/player.hpp"
 #include "calyra-protocol/packets/game/world.hpp"
 #include "client-net/relay/block_entities.hpp"
-#include "client-net/relay/chat.hpp"
 #include "client-net/relay/item_view.hpp"
 #include "client-net/relay/look.hpp"
 #include "client-net/relay/shared_ops.hpp"
