@@ -1,10 +1,10 @@
 // Particle views: from the level-particles packet's bytes, its decoded
 // record and the entity particles of the session core.
+#include "client-net/relay/particles.hpp"
 #include "calyra-entity/particle/particle.hpp"
 #include "calyra-inventory/components/records.hpp"
 #include "calyra-inventory/patch.hpp"
 #include "calyra-protocol/packets/game/misc.hpp"
-#include "client-net/relay/particles.hpp"
 #include "registries/registry.hpp"
 #include "testing/bytes.hpp"
 

@@ -1,9 +1,9 @@
 #include "client-net/relay/relay.hpp"
-#include "client-net/relay/tests/console_relay.hpp"
 #include "calyra-client/plugins/movement.hpp"
 #include "calyra-client/session.hpp"
 #include "calyra-entity/schedules.hpp"
 #include "calyra-physics/plugin.hpp"
+#include "client-net/relay/tests/console_relay.hpp"
 
 #include <algorithm>
 
