@@ -23,4 +23,8 @@ void Ends::input(const InputState& state) {
     game.input.write(state);
 }
 
+RelayPlugin unattached_relay_plugin(NetEnds ends, std::uint8_t view_distance) {
+    return make_relay(std::move(ends), view_distance, unattached_console(), std::nullopt);
+}
+
 }  // namespace client_net::relay::testing

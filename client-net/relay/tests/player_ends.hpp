@@ -34,4 +34,8 @@ struct Ends {
     void input(const InputState& state);
 };
 
+// A relay plugin on `ends` with a console attached to nothing, for a session
+// driven by recorded packets.
+RelayPlugin unattached_relay_plugin(NetEnds ends, std::uint8_t view_distance);
+
 }  // namespace client_net::relay::testing
