@@ -73,23 +73,4 @@ std::vector<NetEvent> WorldFixture::run() {
     return out;
 }
 
-EventList::EventList(const std::vector<NetEvent>& events, std::size_t index) {
-    for (const NetEvent& e : events)
-        if (e.index() == index) items_.push_back(&e);
-}
-
-EventList::EventList(std::vector<NetEvent>&& events, std::size_t index)
-    : owned_(std::move(events)) {
-    for (const NetEvent& e : owned_)
-        if (e.index() == index) items_.push_back(&e);
-}
-
-EventList::EventList(EventList&&) noexcept = default;
-
-EventList::~EventList() = default;
-
-const NetEvent& EventList::at(std::size_t i) const {
-    return *items_.at(i);
-}
-
 }  // namespace client_net::relay::testing

@@ -9,6 +9,7 @@
 #include "calyra-protocol/packets/game/world.hpp"
 #include "calyra-world/shared_world.hpp"
 #include "calyra-world/world.hpp"
+#include "client-net/relay/tests/kind_list.hpp"
 #include "client-net/relay/world.hpp"
 
 #include <cstddef>
@@ -95,34 +96,6 @@ struct WorldFixture {
     }
 };
 
-// The events of one alternative, in order, read where they lie: copying
-// them out would build each event type's copy and vector in every test file.
-// Made from a pass's temporary list, it keeps that list.
-class EventList {
-public:
-    EventList(const std::vector<NetEvent>& events, std::size_t index);
-    EventList(std::vector<NetEvent>&& events, std::size_t index);
-    EventList(EventList&&) noexcept;
-    ~EventList();
-
-    std::size_t size() const { return items_.size(); }
-    bool empty() const { return items_.empty(); }
-
-protected:
-    const NetEvent& at(std::size_t i) const;
-
-private:
-    std::vector<NetEvent> owned_;
-    std::vector<const NetEvent*> items_;
-};
-
-template <class T>
-class EventsOf : public EventList {
-public:
-    using EventList::EventList;
-    const T& operator[](std::size_t i) const { return *std::get_if<T>(&at(i)); }
-};
-
 template <class T, class Variant>
 struct AlternativeIndex;
 template <class T, class... A>
@@ -136,12 +109,21 @@ struct AlternativeIndex<T, std::variant<A...>> {
 };
 
 template <class T>
+using EventsOf = KindList<NetEvent, T>;
+
+template <class T>
 EventsOf<T> events_of(const std::vector<NetEvent>& events) {
-    return EventsOf<T>(events, AlternativeIndex<T, NetEventVariant>::value);
+    return EventsOf<T>(
+        events, +[](const NetEvent& e) {
+            return e.index() == AlternativeIndex<T, NetEventVariant>::value;
+        });
 }
 template <class T>
 EventsOf<T> events_of(std::vector<NetEvent>&& events) {
-    return EventsOf<T>(std::move(events), AlternativeIndex<T, NetEventVariant>::value);
+    return EventsOf<T>(
+        std::move(events), +[](const NetEvent& e) {
+            return e.index() == AlternativeIndex<T, NetEventVariant>::value;
+        });
 }
 
 // The attributes of `entity`: a camera distance of `base` with one modifier
