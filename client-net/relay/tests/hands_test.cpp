@@ -152,8 +152,8 @@ TEST(DriveHands, SwitchingTheSlotWhileEatingEndsTheUseWithoutARelease) {
 TEST(DriveHands, ABowNeedsArrowsAndIsReleasedOrEndedByTheServer) {
     namespace sb = calyra_protocol::serverbound::game;
     using calyra_client::gameplay::testing::names;
-    using testing::packets_of;
     using calyra_entity::metadata::AbstractLivingUsingItem;
+    using testing::packets_of;
     DriveHandsFixture f;
     f.insert(f.player,
              calyra_client::plugins::interact::HitResultComponent{

@@ -16,11 +16,11 @@ namespace {
 namespace sb = calyra_protocol::serverbound::game;
 namespace cmd = game_command;
 using calyra_client::gameplay::testing::names;
-using testing::packets_of;
 using calyra_client::plugins::inventory::LastSentSelectedHotbarSlot;
 using calyra_entity::inventory::Inventory;
 using calyra_inventory::ItemStack;
 using registries::Item;
+using testing::packets_of;
 using Names = std::vector<std::string_view>;
 
 struct RequestsFixture : testing::RelayFixture {
