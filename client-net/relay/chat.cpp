@@ -55,12 +55,6 @@ void relay_chat(platform::ecs::ResMut<Relay> relay,
     }
 }
 
-void send_chat_notice(Relay& relay, std::string text) {
-    // A console printer that has gone only loses its copy.
-    (void)relay.console.out.send(text);
-    send_or_close(relay, net_event::ChatLine{std::move(text)});
-}
-
 template platform::ecs::SystemConfigs relay_system<&relay_chat>();
 
 }  // namespace client_net::relay

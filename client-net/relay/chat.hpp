@@ -26,7 +26,5 @@ void relay_chat(
     platform::ecs::MessageWriter<calyra_client::plugins::client_chat::SendChatEvent> send,
     ChatSenders senders, ChatWorlds worlds);
 extern template platform::ecs::SystemConfigs relay_system<&relay_chat>();
-// One line on the console and in the game's chat log.
-void send_chat_notice(Relay& relay, std::string text);
 
 }  // namespace client_net::relay

@@ -11,15 +11,12 @@
 #include "calyra-client/plugins/interact.hpp"
 #include "calyra-client/plugins/interact/pick.hpp"
 #include "calyra-entity/metadata/generated/components.hpp"
+#include "client-net/relay/hand_buttons.hpp"
 #include "client-net/relay/hand_control.hpp"
 #include "client-net/relay/relay.hpp"
 #include "client-net/relay/system.hpp"
 
 namespace client_net::relay {
-
-// Copies the shared input and counts the press edges of its attack and use
-// buttons; gives the copy.
-InputState sample_hand_buttons(Relay& relay);
 
 using HandsPlayerQuery = platform::ecs::Query<
     platform::ecs::Entity, const calyra_client::plugins::interact::HitResultComponent&,

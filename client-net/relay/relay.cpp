@@ -54,6 +54,12 @@ void send_or_close(Relay& relay, NetEvent event) {
     if (send_to_game(relay.to_game, std::move(event))) relay.closed = true;
 }
 
+void send_chat_notice(Relay& relay, std::string text) {
+    // A console printer that has gone only loses its copy.
+    (void)relay.console.out.send(text);
+    send_or_close(relay, net_event::ChatLine{std::move(text)});
+}
+
 void flush_pending_events(Relay& relay, PendingEvents& pending) {
     for (NetEvent& e : pending) send_or_close(relay, std::move(e));
     pending.clear();

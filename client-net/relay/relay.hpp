@@ -162,6 +162,8 @@ bool relay_exit_requested(const platform::ecs::World& world);
 
 // The one way relay code sends: dropped once closed; a failed send closes.
 void send_or_close(Relay& relay, NetEvent event);
+// One line on the console and in the game's chat log.
+void send_chat_notice(Relay& relay, std::string text);
 // Sends the list in order and leaves it empty (its storage kept).
 void flush_pending_events(Relay& relay, PendingEvents& pending);
 // The monotonic clock now; every report stamps its messages of one run with it.

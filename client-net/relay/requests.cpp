@@ -2,7 +2,7 @@
 
 #include "calyra-client/gameplay/common.hpp"
 #include "client-net/proxy/click_action.hpp"
-#include "client-net/relay/hands.hpp"
+#include "client-net/relay/hand_buttons.hpp"
 #include "client-net/relay/shared_ops.hpp"
 
 #include <optional>

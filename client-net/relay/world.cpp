@@ -1,7 +1,6 @@
 #include "client-net/relay/world.hpp"
 
 #include "calyra-protocol/packets/config/packets.hpp"
-#include "client-net/relay/chat.hpp"
 #include "client-net/relay/inventory_mirror.hpp"
 #include "client-net/relay/world_run.hpp"
 #include "client-net/skin/skin_record.hpp"

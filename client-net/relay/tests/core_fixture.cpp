@@ -1,4 +1,5 @@
 #include "client-net/relay/tests/core_fixture.hpp"
+#include "client-net/relay/tests/console_relay.hpp"
 
 namespace client_net::relay::testing {
 
@@ -33,6 +34,13 @@ RelayStore::RelayStore(
 }
 
 RelayStore::~RelayStore() = default;
+
+RelayPlugin console_relay_plugin(NetEnds ends, std::uint8_t view_distance) {
+    auto [tx, rx] = platform::rt::channel<std::string>();
+    auto in = std::make_shared<platform::rt::Receiver<std::string>>(std::move(rx));
+    ConsoleChannels console{std::move(tx), std::make_shared<std::mutex>(), in};
+    return make_relay(std::move(ends), view_distance, std::move(console), std::nullopt);
+}
 
 Relay& RelayStore::relay() {
     return *app.world().resource_mut<Relay>();

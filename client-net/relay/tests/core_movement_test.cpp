@@ -6,8 +6,8 @@
 #include "calyra-protocol/packets/game/entity.hpp"
 #include "calyra-protocol/packets/game/packet_union.hpp"
 #include "calyra-protocol/packets/game/player.hpp"
-#include "client-net/console/console.hpp"
 #include "client-net/relay/relay.hpp"
+#include "client-net/relay/tests/player_ends.hpp"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +41,7 @@ Fall fall(bool relayed, std::optional<std::vector<pk::AttributeSnapshot>> update
     if (relayed)
         options.add_plugins =
             [net = std::make_shared<NetEnds>(std::move(net))](platform::ecs::App& app) {
-                app.add_plugins(
-                    relay::make_relay(std::move(*net), 8, unattached_console(), std::nullopt));
+                app.add_plugins(relay::testing::unattached_relay_plugin(std::move(*net), 8));
             };
     auto s = calyra_client::Session::replay(options, calyra_client::ConnectionState::Configuration);
     auto packets = calyra_client::test_fixtures::join_recording();

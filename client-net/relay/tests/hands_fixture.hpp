@@ -5,6 +5,7 @@
 #include "calyra-client/client.hpp"
 #include "calyra-client/gameplay/tests/gameplay_fixture.hpp"
 #include "client-net/relay/relay.hpp"
+#include "client-net/relay/tests/kind_list.hpp"
 
 #include <mutex>
 #include <utility>
@@ -41,5 +42,27 @@ struct RelayFixture : calyra_client::gameplay::testing::GameplayFixture {
     void hold(bool attack, bool use, bool sneak = false);
     std::vector<NetEvent> events();
 };
+
+// The sent packets of one kind, in order, read in place.
+template <class P>
+using PacketsOf = KindList<calyra_protocol::serverbound::game::GameServerboundPacket, P>;
+
+template <class P>
+PacketsOf<P> packets_of(
+    const std::vector<calyra_protocol::serverbound::game::GameServerboundPacket>& packets) {
+    return PacketsOf<P>(
+        packets, +[](const calyra_protocol::serverbound::game::GameServerboundPacket& p) {
+            return p.template is<P>();
+        });
+}
+template <class P>
+PacketsOf<P> packets_of(
+    std::vector<calyra_protocol::serverbound::game::GameServerboundPacket>&& packets) {
+    return PacketsOf<P>(
+        std::move(packets),
+        +[](const calyra_protocol::serverbound::game::GameServerboundPacket& p) {
+            return p.template is<P>();
+        });
+}
 
 }  // namespace client_net::relay::testing

@@ -47,7 +47,7 @@ struct DriveHandsFixture : testing::RelayFixture {
 
 TEST(DriveHands, AttackHeldOnABlockStartsAndStopsWithRisingSequences) {
     namespace sb = calyra_protocol::serverbound::game;
-    using calyra_client::gameplay::testing::of_kind;
+    using testing::packets_of;
     DriveHandsFixture f;
     f.hold(true, false);
     std::vector<sb::ServerboundPlayerAction> actions;
@@ -56,8 +56,8 @@ TEST(DriveHands, AttackHeldOnABlockStartsAndStopsWithRisingSequences) {
     for (; ticks < 40; ++ticks) {
         f.game_tick();
         const auto sent = f.take_sent();
-        swings += of_kind<sb::ServerboundSwing>(sent).size();
-        for (const auto& a : of_kind<sb::ServerboundPlayerAction>(sent)) actions.push_back(a);
+        swings += packets_of<sb::ServerboundSwing>(sent).size();
+        for (const auto& a : packets_of<sb::ServerboundPlayerAction>(sent)) actions.push_back(a);
         if (!f.mined_blocks().empty()) break;
     }
     ASSERT_EQ(actions.size(), 2u);
@@ -77,7 +77,7 @@ TEST(DriveHands, AttackHeldOnABlockStartsAndStopsWithRisingSequences) {
 
 TEST(DriveHands, AttackOnAnEntityResetsTheAttackTicker) {
     namespace sb = calyra_protocol::serverbound::game;
-    using calyra_client::gameplay::testing::of_kind;
+    using testing::packets_of;
     DriveHandsFixture f;
     const platform::ecs::Entity zombie =
         f.spawn(registries::EntityKind::Zombie, calyra_core::Vec3{8.5, 16, 11}, 7);
@@ -93,7 +93,7 @@ TEST(DriveHands, AttackOnAnEntityResetsTheAttackTicker) {
     const auto sent = f.take_sent();
     EXPECT_EQ(calyra_client::gameplay::testing::names(sent),
               (std::vector<std::string_view>{"Attack", "Swing"}));
-    EXPECT_EQ(of_kind<sb::ServerboundAttack>(sent).at(0).entity_id, 7);
+    EXPECT_EQ(packets_of<sb::ServerboundAttack>(sent).at(0).entity_id, 7);
     // Reset by the hands, then counted once by the core's tick.
     EXPECT_LE(f.get<calyra_client::plugins::attack::TicksSinceLastAttack>(f.player).value, 1u);
 }
@@ -152,8 +152,8 @@ TEST(DriveHands, SwitchingTheSlotWhileEatingEndsTheUseWithoutARelease) {
 TEST(DriveHands, ABowNeedsArrowsAndIsReleasedOrEndedByTheServer) {
     namespace sb = calyra_protocol::serverbound::game;
     using calyra_client::gameplay::testing::names;
-    using calyra_client::gameplay::testing::of_kind;
     using calyra_entity::metadata::AbstractLivingUsingItem;
+    using testing::packets_of;
     DriveHandsFixture f;
     f.insert(f.player,
              calyra_client::plugins::interact::HitResultComponent{
@@ -176,7 +176,7 @@ TEST(DriveHands, ABowNeedsArrowsAndIsReleasedOrEndedByTheServer) {
     f.game_tick();
     const auto sent = f.take_sent();
     ASSERT_EQ(names(sent), (std::vector<std::string_view>{"PlayerAction"}));
-    EXPECT_EQ(of_kind<sb::ServerboundPlayerAction>(sent)[0].action,
+    EXPECT_EQ(packets_of<sb::ServerboundPlayerAction>(sent)[0].action,
               sb::PlayerActionKind::ReleaseUseItem);
 
     // The server ends the use: nothing is released.

@@ -13,21 +13,17 @@ namespace client_net::relay::testing {
 inline constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 struct Ends {
-    std::pair<NetEnds, GameEnds> ends = make_net_game_channels();
+    std::pair<NetEnds, GameEnds> ends;
     GameEnds& game = ends.second;
 
-    Relay relay() {
-        auto [tx, rx] = platform::rt::channel<std::string>();
-        auto in = std::make_shared<platform::rt::Receiver<std::string>>(std::move(rx));
-        ConsoleChannels console{std::move(tx), std::make_shared<std::mutex>(), in};
-        return Relay(std::move(ends.first), 8, std::move(console), std::nullopt);
-    }
+    // Out of line, in the test target's own source: the channel ends and
+    // the relay's proxy slot are built and dropped there once.
+    Ends();
+    ~Ends();
 
-    std::vector<NetEvent> events() {
-        std::vector<NetEvent> out;
-        game.events.drain_into(out);
-        return out;
-    }
+    // A relay on the network end, with fresh console channels and no proxy.
+    Relay relay();
+    std::vector<NetEvent> events();
     template <class E>
     std::vector<E> events_of() {
         std::vector<E> out;
@@ -35,7 +31,11 @@ struct Ends {
             if (E* v = std::get_if<E>(&e)) out.push_back(std::move(*v));
         return out;
     }
-    void input(const InputState& state) { game.input.write(state); }
+    void input(const InputState& state);
 };
+
+// A relay plugin on `ends` with a console attached to nothing, for a session
+// driven by recorded packets.
+RelayPlugin unattached_relay_plugin(NetEnds ends, std::uint8_t view_distance);
 
 }  // namespace client_net::relay::testing

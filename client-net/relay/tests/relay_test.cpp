@@ -3,6 +3,7 @@
 #include "calyra-client/session.hpp"
 #include "calyra-entity/schedules.hpp"
 #include "calyra-physics/plugin.hpp"
+#include "client-net/relay/tests/console_relay.hpp"
 
 #include <algorithm>
 
@@ -15,12 +16,7 @@ struct Fixture {
     std::pair<NetEnds, GameEnds> ends = make_net_game_channels();
     GameEnds& game = ends.second;
 
-    RelayPlugin plugin() {
-        auto [tx, rx] = platform::rt::channel<std::string>();
-        auto in = std::make_shared<platform::rt::Receiver<std::string>>(std::move(rx));
-        ConsoleChannels console{std::move(tx), std::make_shared<std::mutex>(), in};
-        return make_relay(std::move(ends.first), 10, std::move(console), std::nullopt);
-    }
+    RelayPlugin plugin() { return testing::console_relay_plugin(std::move(ends.first), 10); }
 };
 
 TEST(Relay, BuildInsertsTheResourceOnceAndExitFollowsClosed) {

@@ -16,11 +16,11 @@ namespace {
 namespace sb = calyra_protocol::serverbound::game;
 namespace cmd = game_command;
 using calyra_client::gameplay::testing::names;
-using calyra_client::gameplay::testing::of_kind;
 using calyra_client::plugins::inventory::LastSentSelectedHotbarSlot;
 using calyra_entity::inventory::Inventory;
 using calyra_inventory::ItemStack;
 using registries::Item;
+using testing::packets_of;
 using Names = std::vector<std::string_view>;
 
 struct RequestsFixture : testing::RelayFixture {
@@ -69,7 +69,7 @@ TEST(Requests, RespawnAsksTheServer) {
     RequestsFixture f;
     const auto sent = f.run({cmd::Respawn{}});
     ASSERT_EQ(names(sent), Names{"ClientCommand"});
-    EXPECT_EQ(of_kind<sb::ServerboundClientCommand>(sent)[0].action,
+    EXPECT_EQ(packets_of<sb::ServerboundClientCommand>(sent)[0].action,
               sb::ClientCommandAction::PerformRespawn);
 }
 
@@ -80,7 +80,7 @@ TEST(Requests, HotbarSelectionTellsTheServerOnce) {
 
     auto sent = f.run({cmd::SelectHotbarSlot{3}, cmd::SelectHotbarSlot{3}});
     ASSERT_EQ(names(sent), Names{"SetCarriedItem"});
-    EXPECT_EQ(of_kind<sb::ServerboundSetCarriedItem>(sent)[0].slot, 3);
+    EXPECT_EQ(packets_of<sb::ServerboundSetCarriedItem>(sent)[0].slot, 3);
     ASSERT_NE(f.app.world().get<LastSentSelectedHotbarSlot>(f.player), nullptr);
     EXPECT_EQ(f.get<LastSentSelectedHotbarSlot>(f.player).slot, 3);
 
@@ -94,7 +94,7 @@ TEST(Requests, ActionKeysOnTheChannelOrAsPackets) {
     RequestsFixture f;
     f.relay().action_channel_open = true;
     auto sent = f.run({cmd::ActionKey{1, 2}, cmd::ActionKey{0, 2}, cmd::ActionKey{3, 9}});
-    const auto payloads = of_kind<sb::ServerboundCustomPayload>(sent);
+    const auto payloads = packets_of<sb::ServerboundCustomPayload>(sent);
     ASSERT_EQ(payloads.size(), 3u);
     for (const auto& p : payloads) EXPECT_EQ(p.identifier.to_string(), "drovstrike:action");
     EXPECT_EQ(payloads[0].data, (std::vector<std::uint8_t>{3, 1}));
@@ -105,7 +105,7 @@ TEST(Requests, ActionKeysOnTheChannelOrAsPackets) {
     sent = f.run(
         {cmd::ActionKey{1, 2}, cmd::ActionKey{0, 2}, cmd::ActionKey{1, 4}, cmd::ActionKey{1, 7}});
     ASSERT_EQ(names(sent), (Names{"PlayerAction", "PlayerAction"}));
-    for (const auto& a : of_kind<sb::ServerboundPlayerAction>(sent))
+    for (const auto& a : packets_of<sb::ServerboundPlayerAction>(sent))
         EXPECT_EQ(a.action, sb::PlayerActionKind::SwapItemWithOffhand);
 
     f.mut<calyra_core::GameMode>(f.player) = calyra_core::GameMode::Spectator;
@@ -120,7 +120,7 @@ TEST(Requests, DroppingTheWeaponCrouchesAroundTheDrop) {
     f.mut<ClientMovementState>(f.player).direction = MoveDirection::ForwardLeft;
     f.mut<ClientMovementState>(f.player).wants_sprint = true;
     auto sent = f.run({cmd::ActionKey{1, 1}});
-    const auto inputs = of_kind<sb::ServerboundPlayerInput>(sent);
+    const auto inputs = packets_of<sb::ServerboundPlayerInput>(sent);
     ASSERT_EQ(inputs.size(), 2u);
     EXPECT_TRUE(inputs[0].shift);
     EXPECT_TRUE(inputs[0].forward && inputs[0].left && inputs[0].sprint);
@@ -131,11 +131,11 @@ TEST(Requests, DroppingTheWeaponCrouchesAroundTheDrop) {
               (LastSentInput{true, false, true, false, false, false, true}));
 
     f.mut<ClientMovementState>(f.player).wants_crouch = true;
-    EXPECT_TRUE(of_kind<sb::ServerboundPlayerInput>(f.run({cmd::ActionKey{1, 1}})).empty());
+    EXPECT_TRUE(packets_of<sb::ServerboundPlayerInput>(f.run({cmd::ActionKey{1, 1}})).empty());
 }
 
 sb::ServerboundContainerClick only_click(const std::vector<sb::GameServerboundPacket>& sent) {
-    const auto clicks = of_kind<sb::ServerboundContainerClick>(sent);
+    const auto clicks = packets_of<sb::ServerboundContainerClick>(sent);
     EXPECT_EQ(clicks.size(), 1u);
     return clicks.empty() ? sb::ServerboundContainerClick{} : clicks[0];
 }
@@ -225,11 +225,11 @@ TEST(Requests, ClosingSendsTheOpenContainersId) {
     RequestsFixture f;
     auto sent = f.run({cmd::CloseContainer{}});
     ASSERT_EQ(names(sent), Names{"ContainerClose"});
-    EXPECT_EQ(of_kind<sb::ServerboundContainerClose>(sent)[0].container_id, 0);
+    EXPECT_EQ(packets_of<sb::ServerboundContainerClose>(sent)[0].container_id, 0);
     f.relay().inventory_mirror.container_open = true;
     f.relay().inventory_mirror.container_id = 5;
     sent = f.run({cmd::CloseContainer{}});
-    EXPECT_EQ(of_kind<sb::ServerboundContainerClose>(sent).at(0).container_id, 5);
+    EXPECT_EQ(packets_of<sb::ServerboundContainerClose>(sent).at(0).container_id, 5);
 }
 
 TEST(Requests, ScreenMetricsLeaveOnceWithTheLastValues) {

@@ -2,24 +2,42 @@
 
 namespace client_net::relay::testing {
 
-WorldFixture::WorldFixture(std::optional<Receiver<proxy::ProxyMessage>> proxy) {
+namespace {
+
+void build(WorldFixture& f, std::optional<Receiver<proxy::ProxyMessage>> proxy) {
     auto [tx, rx] = platform::rt::channel<std::string>();
     auto in = std::make_shared<platform::rt::Receiver<std::string>>(std::move(rx));
-    app.world().insert_resource(Relay(
-        std::move(ends.first), 10,
+    f.app.world().insert_resource(Relay(
+        std::move(f.ends.first), 10,
         ConsoleChannels{std::move(tx), std::make_shared<std::mutex>(), in}, std::move(proxy)));
-    app.add_message<ReceiveGamePacketEvent>();
-    app.add_message<ReceiveConfigPacketEvent>();
-    app.add_systems(platform::ecs::Last, relay_system<&relay_world>());
-    observe_sent(app.world(), sent);
+    f.app.add_message<ReceiveGamePacketEvent>();
+    f.app.add_message<ReceiveConfigPacketEvent>();
+    f.app.add_systems(platform::ecs::Last, relay_system<&relay_world>());
+    observe_sent(f.app.world(), f.sent);
     calyra_client::WorldHolder h;
     h.shared = make_world();
     h.partial = calyra_world::new_view_chunk_grid(3);
-    player = app.world().spawn(calyra_entity::LocalEntity{}, std::move(h),
-                               calyra_core::MinecraftEntityId{7});
+    f.player = f.app.world().spawn(calyra_entity::LocalEntity{}, std::move(h),
+                                   calyra_core::MinecraftEntityId{7});
+}
+
+}  // namespace
+
+WorldFixture::WorldFixture() {
+    build(*this, std::nullopt);
+}
+
+WorldFixture::WorldFixture(WithProxy) {
+    auto [tx, rx] = platform::rt::channel<proxy::ProxyMessage>();
+    proxy.emplace(std::move(tx));
+    build(*this, std::move(rx));
 }
 
 WorldFixture::~WorldFixture() = default;
+
+void WorldFixture::proxy_cooldown(std::string group, std::int32_t ticks) {
+    (void)proxy->send(proxy::proxy_message::Cooldown{std::move(group), ticks});
+}
 
 Relay& WorldFixture::relay() {
     return *app.world().resource_mut<Relay>();

@@ -9,10 +9,16 @@
 #include "calyra-protocol/packets/game/world.hpp"
 #include "calyra-world/shared_world.hpp"
 #include "calyra-world/world.hpp"
+#include "client-net/relay/tests/kind_list.hpp"
 #include "client-net/relay/world.hpp"
 
+#include <cstddef>
+#include <initializer_list>
 #include <memory>
+#include <string_view>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace client_net::relay::testing {
@@ -52,11 +58,17 @@ struct WorldFixture {
     platform::ecs::App app;
     Entity player;
     std::vector<sb::game::GameServerboundPacket> sent;
+    std::optional<Sender<proxy::ProxyMessage>> proxy;
 
     // Out of line, so the store and the system are instantiated once for
     // every test file.
-    explicit WorldFixture(std::optional<Receiver<proxy::ProxyMessage>> proxy = std::nullopt);
+    WorldFixture();
     ~WorldFixture();
+    // A relay fed by a proxy's queue, written through `proxy_cooldown`. The
+    // queue's channel code is built here once, not in each test file.
+    struct WithProxy {};
+    explicit WorldFixture(WithProxy);
+    void proxy_cooldown(std::string group, std::int32_t ticks);
 
     Relay& relay();
     calyra_client::WorldHolder& holder();
@@ -68,6 +80,10 @@ struct WorldFixture {
         receive_packet(pk::GameClientboundPacket(std::move(record)));
     }
     void receive_config(calyra_protocol::packets::config::ConfigClientboundPacket packet);
+    // Gives the player an entity index of these network ids.
+    void index_entities(std::initializer_list<std::pair<std::int32_t, Entity>> entities);
+    // Marks the entity as a player already reported to the game thread.
+    void report_actor(std::int32_t id);
     // One pass; the events the game thread receives.
     std::vector<NetEvent> run();
 
@@ -80,13 +96,48 @@ struct WorldFixture {
     }
 };
 
+template <class T, class Variant>
+struct AlternativeIndex;
+template <class T, class... A>
+struct AlternativeIndex<T, std::variant<A...>> {
+    static constexpr std::size_t value = [] {
+        constexpr bool same[] = {std::is_same_v<T, A>...};
+        std::size_t i = 0;
+        while (!same[i]) ++i;
+        return i;
+    }();
+};
+
 template <class T>
-std::vector<T> events_of(const std::vector<NetEvent>& events) {
-    std::vector<T> out;
-    for (const NetEvent& e : events)
-        if (const T* t = std::get_if<T>(&e)) out.push_back(*t);
-    return out;
+using EventsOf = KindList<NetEvent, T>;
+
+template <class T>
+EventsOf<T> events_of(const std::vector<NetEvent>& events) {
+    return EventsOf<T>(
+        events, +[](const NetEvent& e) {
+            return e.index() == AlternativeIndex<T, NetEventVariant>::value;
+        });
 }
+template <class T>
+EventsOf<T> events_of(std::vector<NetEvent>&& events) {
+    return EventsOf<T>(
+        std::move(events), +[](const NetEvent& e) {
+            return e.index() == AlternativeIndex<T, NetEventVariant>::value;
+        });
+}
+
+// The attributes of `entity`: a camera distance of `base` with one modifier
+// that multiplies the total by 1 + `multiplier`.
+pk::GameClientboundPacket camera_distance_update(std::int32_t entity, double base,
+                                                 double multiplier);
+// A sound by identifier with a fixed range, at a place in eighths of a block.
+pk::GameClientboundPacket custom_sound_at(std::string_view sound, float range, std::int32_t x,
+                                          std::int32_t y, std::int32_t z);
+pk::GameClientboundPacket sound_from(std::int32_t entity, registries::SoundEvent sound);
+pk::GameClientboundPacket stop_sound(std::string_view sound);
+// Equipment of `entity` with an empty stack in each of the slots.
+pk::GameClientboundPacket empty_equipment(std::int32_t entity,
+                                          std::initializer_list<pk::EquipmentSlot> slots);
 
 inline pk::ClientboundLevelChunkWithLight chunk_packet(std::int32_t x, std::int32_t z) {
     pk::ClientboundLevelChunkWithLight p;

@@ -27,12 +27,9 @@ TEST(WorldRelay, WithoutExactlyOneLocalPlayerItOnlyConsumes) {
 
 TEST(WorldRelay, PlayerSpawnLooksApplyUnlessTheEntityMoved) {
     WorldFixture f;
-    calyra_entity::plugin::indexing::EntityIdIndex index;
     Entity a = f.app.world().spawn(calyra_entity::Position{}, calyra_entity::LookDirection{});
     Entity b = f.app.world().spawn(calyra_entity::Position{}, calyra_entity::LookDirection{});
-    index.entity_for_id[{1}] = a;
-    index.entity_for_id[{2}] = b;
-    f.app.world().insert(f.player, std::move(index));
+    f.index_entities({{1, a}, {2, b}});
     for (std::int32_t id : {1, 2, 3}) {
         pk::ClientboundAddEntity add;
         add.id = id;
@@ -100,41 +97,23 @@ TEST(WorldRelay, PlainPacketRules) {
 
 TEST(WorldRelay, OnlyTheOwnCameraDistanceIsShown) {
     WorldFixture f;
-    pk::ClientboundUpdateAttributes p;
-    p.entity_id = 7;
-    pk::AttributeSnapshot camera;
-    camera.attribute = registries::Attribute::CameraDistance;
-    camera.base = 4.0;
-    camera.modifiers.push_back(
-        {registries::Identifier("a"), 1.0, pk::AttributeOperation::AddMultipliedTotal});
-    p.values.push_back(camera);
-    f.receive(p);
+    f.receive_packet(camera_distance_update(7, 4.0, 1.0));
     const auto distances = events_of<net_event::CameraDistance>(f.run());
     ASSERT_EQ(distances.size(), 1u);
     EXPECT_EQ(distances[0].value, 8.0f);
-    p.entity_id = 8;  // another entity's attributes are not ours
-    f.receive(p);
+    // Another entity's attributes are not ours.
+    f.receive_packet(camera_distance_update(8, 4.0, 1.0));
     EXPECT_TRUE(events_of<net_event::CameraDistance>(f.run()).empty());
 }
 
 TEST(WorldRelay, SoundsCarryTheirIdentifierAndPlace) {
     WorldFixture f;
     f.app.world().insert(f.player, calyra_entity::Position{{1, 2, 3}});
-    pk::ClientboundSound at;
-    at.sound.value = calyra_core::CustomSound{registries::Identifier("gun.shot"), 16.0f};
-    at.x = 12;
-    at.y = -4;
-    at.z = 1;
-    f.receive(at);
-    pk::ClientboundSoundEntity own;
-    own.sound.value = registries::SoundEvent{};
-    own.id = 7;
-    f.receive(own);
-    own.id = 99;  // an unknown entity makes no sound
-    f.receive(own);
-    pk::ClientboundStopSound stop;
-    stop.filter.name = registries::Identifier("gun.shot");
-    f.receive(stop);
+    f.receive_packet(custom_sound_at("gun.shot", 16.0f, 12, -4, 1));
+    f.receive_packet(sound_from(7, registries::SoundEvent{}));
+    // An unknown entity makes no sound.
+    f.receive_packet(sound_from(99, registries::SoundEvent{}));
+    f.receive_packet(stop_sound("gun.shot"));
     const auto events = f.run();
     const auto sounds = events_of<net_event::Sound>(events);
     ASSERT_EQ(sounds.size(), 2u);
@@ -167,12 +146,11 @@ TEST(WorldRelay, NoticesTellThePlayerWhatTheClientCannotShow) {
 }
 
 TEST(WorldRelay, ProxyCooldownsBecomeNamedValues) {
-    auto [tx, rx] = platform::rt::channel<proxy::ProxyMessage>();
-    WorldFixture f(std::move(rx));
+    WorldFixture f(WorldFixture::WithProxy{});
     f.relay().named_values_clock = 10;
-    (void)tx.send(proxy::proxy_message::Cooldown{"ender_pearl", 20});
-    (void)tx.send(proxy::proxy_message::Cooldown{"gun", 5});
-    (void)tx.send(proxy::proxy_message::Cooldown{"gun", 0});
+    f.proxy_cooldown("ender_pearl", 20);
+    f.proxy_cooldown("gun", 5);
+    f.proxy_cooldown("gun", 0);
     f.run();
     EXPECT_EQ(f.relay().named_values,
               (std::map<std::string, std::uint64_t, std::less<>>{{"ender_pearl", 30}}));
@@ -183,7 +161,7 @@ TEST(WorldRelay, ProxyCooldownsBecomeNamedValues) {
 
 TEST(WorldRelay, ForwardedRecordsFollowThePacketOrder) {
     WorldFixture f;
-    f.relay().actor_table.emplace(3, ReportedActor{});
+    f.report_actor(3);
     f.receive(pk::ClientboundAnimate{4, pk::AnimateAction::SwingMainHand});  // not a known player
     f.receive(pk::ClientboundAnimate{3, pk::AnimateAction::Hurt});
     f.receive(pk::ClientboundAnimate{3, pk::AnimateAction::SwingMainHand});
@@ -193,11 +171,7 @@ TEST(WorldRelay, ForwardedRecordsFollowThePacketOrder) {
     block.action_parameter = 2;
     f.receive(block);
     f.receive(pk::ClientboundSetPassengers{10, {11, 12}});
-    pk::ClientboundSetEquipment equipment;
-    equipment.entity_id = 10;
-    equipment.slots.push_back({pk::EquipmentSlot::Head, {}});
-    equipment.slots.push_back({pk::EquipmentSlot::Mainhand, {}});
-    f.receive(equipment);
+    f.receive_packet(empty_equipment(10, {pk::EquipmentSlot::Head, pk::EquipmentSlot::Mainhand}));
     const auto events = f.run();
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(std::get<net_event::ActorSwing>(events[0]).id, 3);
@@ -226,9 +200,7 @@ TEST(WorldRelay, DialogNoticeShowsOncePerDialog) {
 
 TEST(WorldRelay, CameraFollowsKnownEntitiesOnly) {
     WorldFixture f;
-    calyra_entity::plugin::indexing::EntityIdIndex index;
-    index.entity_for_id[{5}] = f.app.world().spawn();
-    f.app.world().insert(f.player, std::move(index));
+    f.index_entities({{5, f.app.world().spawn()}});
     f.receive(pk::ClientboundSetCamera{5});
     f.receive(pk::ClientboundSetCamera{6});
     f.run();
