@@ -15,10 +15,11 @@ std::uint64_t add_dialog_button(WidgetScreen& s, const cn::DialogButton& b) {
     return add_button(s, b.label, b.width, dialog_button_action(b.action));
 }
 
-std::vector<ButtonSpec> action_specs(const std::vector<cn::DialogButton>& buttons) {
-    std::vector<ButtonSpec> out;
-    for (const cn::DialogButton& b : buttons)
-        out.push_back({b.label, b.width, dialog_button_action(b.action)});
+std::vector<std::uint64_t> add_dialog_buttons(WidgetScreen& s,
+                                              const std::vector<cn::DialogButton>& buttons) {
+    std::vector<std::uint64_t> out;
+    out.reserve(buttons.size());
+    for (const cn::DialogButton& b : buttons) out.push_back(add_dialog_button(s, b));
     return out;
 }
 
@@ -53,9 +54,10 @@ LayoutItem pair_layout(std::uint64_t first, std::uint64_t second, GridFill fill,
 
 std::vector<InputState> dialog_input_states(const cn::Dialog& d, FontContext font) {
     std::vector<InputState> out;
+    out.reserve(d.inputs.size());
     for (const cn::DialogInput& input : d.inputs) {
-        std::visit(
-            [&](const auto& c) {
+        out.push_back(std::visit(
+            [&](const auto& c) -> InputState {
                 using C = std::decay_t<decltype(c)>;
                 if constexpr (std::is_same_v<C, cn::dialog_input::Text>) {
                     input_state::Text t;
@@ -64,9 +66,9 @@ std::vector<InputState> dialog_input_states(const cn::Dialog& d, FontContext fon
                     truncate_utf16_len(t.field,
                                        static_cast<std::size_t>(std::max(c.max_length, 0)));
                     text_field_set_text(t.field, font, c.initial);
-                    out.emplace_back(std::move(t));
+                    return t;
                 } else if constexpr (std::is_same_v<C, cn::dialog_input::Boolean>) {
-                    out.emplace_back(input_state::Boolean{c.initial});
+                    return input_state::Boolean{c.initial};
                 } else if constexpr (std::is_same_v<C, cn::dialog_input::SingleOption>) {
                     std::uint64_t selected = 0;
                     for (std::size_t k = 0; k < c.options.size(); ++k)
@@ -74,16 +76,16 @@ std::vector<InputState> dialog_input_states(const cn::Dialog& d, FontContext fon
                             selected = k;
                             break;
                         }
-                    out.emplace_back(input_state::SingleOption{selected});
+                    return input_state::SingleOption{selected};
                 } else {
                     const double start = c.start, end = c.end;
                     const double v =
                         c.initial ? static_cast<double>(*c.initial) : (start + end) * 0.5;
                     const double position = start == end ? 0.5 : (v - start) / (end - start);
-                    out.emplace_back(input_state::NumberRange{position, false});
+                    return input_state::NumberRange{position, false};
                 }
             },
-            input.control);
+            input.control));
     }
     return out;
 }
@@ -174,20 +176,22 @@ void layout_dialog(WidgetScreen& s, gui::GuiTextState& text, std::int32_t w, std
                 g.add(add_dialog_button(s, kind.no), 0, 0);
                 footer = boxed(std::move(g));
             } else if constexpr (std::is_same_v<K, cn::dialog_kind::MultiAction>) {
-                body.add(boxed(layout_button_grid(s, action_specs(kind.actions), kind.columns)),
+                body.add(boxed(button_grid(add_dialog_buttons(s, kind.actions), kind.columns)),
                          0.5f, 0);
                 if (kind.exit_action) lone(*kind.exit_action);
             } else if constexpr (std::is_same_v<K, cn::dialog_kind::ServerLinks>) {
-                body.add(boxed(layout_button_grid(s, {}, kind.columns)), 0.5f, 0);
+                body.add(boxed(button_grid({}, kind.columns)), 0.5f, 0);
                 if (kind.exit_action) lone(*kind.exit_action);
             } else {
-                std::vector<ButtonSpec> specs;
+                std::vector<std::uint64_t> buttons;
+                buttons.reserve(kind.dialogs.size());
                 for (const cn::Dialog& entry : kind.dialogs)
-                    specs.push_back({entry.external_title ? *entry.external_title : entry.title,
-                                     kind.button_width,
-                                     button_action::Static{cn::click::ShowDialog{
-                                         std::make_shared<const cn::Dialog>(entry)}}});
-                body.add(boxed(layout_button_grid(s, std::move(specs), kind.columns)), 0.5f, 0);
+                    buttons.push_back(add_button(
+                        s, entry.external_title ? *entry.external_title : entry.title,
+                        kind.button_width,
+                        button_action::Static{
+                            cn::click::ShowDialog{std::make_shared<const cn::Dialog>(entry)}}));
+                body.add(boxed(button_grid(buttons, kind.columns)), 0.5f, 0);
                 if (kind.exit_action) lone(*kind.exit_action);
             }
         },

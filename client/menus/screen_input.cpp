@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 namespace client::menus {
 
@@ -73,18 +74,19 @@ std::optional<cn::SpanClickEvent> text_block_event(const Widget& w, const widget
     return found;
 }
 
-std::optional<cn::DialogAction> exit_action(const cn::Dialog& d) {
+// The action of the button that leaves the dialog, if it has one.
+const std::optional<cn::DialogAction>* exit_action(const cn::Dialog& d) {
     return std::visit(
-        [](const auto& kind) -> std::optional<cn::DialogAction> {
+        [](const auto& kind) -> const std::optional<cn::DialogAction>* {
             using K = std::decay_t<decltype(kind)>;
             if constexpr (std::is_same_v<K, cn::dialog_kind::Notice>)
-                return kind.action.action;
+                return &kind.action.action;
             else if constexpr (std::is_same_v<K, cn::dialog_kind::Confirmation>)
-                return kind.no.action;
+                return &kind.no.action;
             else if (kind.exit_action)
-                return kind.exit_action->action;
+                return &kind.exit_action->action;
             else
-                return std::nullopt;
+                return nullptr;
         },
         d.kind);
 }
@@ -228,6 +230,30 @@ std::optional<std::vector<std::uint8_t>> custom_payload_bytes(const std::optiona
 
 // ---- input ------------------------------------------------------------------
 
+void append_click_requests(std::vector<ScreenRequest>& requests, const cn::SpanClickEvent& event) {
+    std::visit(
+        [&](const auto& e) {
+            using E = std::decay_t<decltype(e)>;
+            namespace c = cn::click;
+            if constexpr (std::is_same_v<E, c::OpenUrl>) {
+                requests.push_back(screen_request::OpenUrl{e.url});
+            } else if constexpr (std::is_same_v<E, c::RunCommand>) {
+                std::string_view command = e.command;
+                if (command.starts_with('/')) command.remove_prefix(1);
+                requests.push_back(screen_request::RunCommand{std::string(command)});
+            } else if constexpr (std::is_same_v<E, c::SuggestCommand>) {
+                requests.push_back(screen_request::SuggestCommand{e.command});
+            } else if constexpr (std::is_same_v<E, c::CopyToClipboard>) {
+                requests.push_back(screen_request::CopyToClipboard{e.value});
+            } else if constexpr (std::is_same_v<E, c::Custom>) {
+                // A payload with no wire form is not sent at all.
+                if (auto bytes = custom_payload_bytes(e.payload))
+                    requests.push_back(screen_request::Custom{e.id, std::move(*bytes)});
+            }
+        },
+        event);
+}
+
 ScreenResponse run_dialog_event(const WidgetScreen& s, std::optional<cn::SpanClickEvent> event,
                                 std::uint8_t after) {
     const cn::Dialog* d = dialog_of(s);
@@ -236,31 +262,12 @@ ScreenResponse run_dialog_event(const WidgetScreen& s, std::optional<cn::SpanCli
     ScreenResponse r;
     r.code = a == 0 ? ScreenCode::Back : a == 1 ? ScreenCode::Stay : ScreenCode::WaitForResponse;
     if (!event) return r;
-    std::visit(
-        [&](auto& e) {
-            using E = std::decay_t<decltype(e)>;
-            namespace c = cn::click;
-            if constexpr (std::is_same_v<E, c::OpenUrl>) {
-                r.requests.push_back(screen_request::OpenUrl{std::move(e.url)});
-            } else if constexpr (std::is_same_v<E, c::RunCommand>) {
-                std::string command = std::move(e.command);
-                if (command.starts_with('/')) command.erase(0, 1);
-                r.requests.push_back(screen_request::RunCommand{std::move(command)});
-            } else if constexpr (std::is_same_v<E, c::SuggestCommand>) {
-                r.requests.push_back(screen_request::SuggestCommand{std::move(e.command)});
-            } else if constexpr (std::is_same_v<E, c::CopyToClipboard>) {
-                r.requests.push_back(screen_request::CopyToClipboard{std::move(e.value)});
-            } else if constexpr (std::is_same_v<E, c::Custom>) {
-                // A payload with no wire form is not sent at all.
-                if (auto bytes = custom_payload_bytes(e.payload))
-                    r.requests.push_back(
-                        screen_request::Custom{std::move(e.id), std::move(*bytes)});
-            } else if constexpr (std::is_same_v<E, c::ShowDialog>) {
-                r.code = ScreenCode::ShowDialog;
-                r.dialog = e.dialog;
-            }
-        },
-        *event);
+    if (const auto* show = std::get_if<cn::click::ShowDialog>(&*event)) {
+        r.code = ScreenCode::ShowDialog;
+        r.dialog = show->dialog;
+    } else {
+        append_click_requests(r.requests, *event);
+    }
     if (r.code == ScreenCode::ShowDialog && !r.dialog) r.code = ScreenCode::Stay;
     return r;
 }
@@ -338,7 +345,8 @@ ScreenResponse screen_key_action(WidgetScreen& s, gui::GuiTextState& text, GuiKe
         const cn::Dialog* d = dialog_of(s);
         if (d == nullptr || !d->can_close_with_escape) return stay();
         std::optional<cn::SpanClickEvent> event;
-        if (auto a = exit_action(*d)) event = expand_button_action(s, dialog_button_action(*a));
+        if (const auto* a = exit_action(*d); a != nullptr && *a)
+            event = expand_button_action(s, dialog_button_action(*a));
         return run_dialog_event(s, std::move(event), 0);
     }
 
@@ -473,6 +481,13 @@ bool screen_text_input(WidgetScreen& s, gui::GuiTextState& text, std::string_vie
     else
         text_field_type_chars(t->field, text.font_context(), typed);
     return true;
+}
+
+std::optional<ScreenResponse> screen_release(WidgetScreen& s) {
+    if (!std::exchange(s.dragging, false) || !s.focus || *s.focus >= s.widgets.size() ||
+        !std::holds_alternative<widget::Slider>(s.widgets[*s.focus].payload))
+        return std::nullopt;
+    return stay({screen_request::ClickSound{}});
 }
 
 void drag_focused_widget(WidgetScreen& s, gui::GuiTextState& text, std::int32_t x) {

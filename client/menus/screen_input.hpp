@@ -88,6 +88,12 @@ std::optional<std::vector<std::uint8_t>> custom_payload_bytes(
 
 // ---- input ------------------------------------------------------------------
 
+// The requests a click event makes: a link, a command run or suggested
+// (without its leading "/"), a copy, a custom action. Other events (a page
+// change, a dialog to show) make none.
+void append_click_requests(std::vector<ScreenRequest>& requests,
+                           const client_net::SpanClickEvent& event);
+
 ScreenResponse run_dialog_event(const WidgetScreen& screen,
                                 std::optional<client_net::SpanClickEvent> event,
                                 std::uint8_t after);
@@ -103,6 +109,9 @@ ScreenResponse screen_click_widget(WidgetScreen& screen, gui::GuiTextState& text
 bool screen_text_input(WidgetScreen& screen, gui::GuiTextState& text, std::string_view typed,
                        bool pasted);
 void drag_focused_widget(WidgetScreen& screen, gui::GuiTextState& text, std::int32_t x);
+// The mouse button let go: the drag ends, and a slider let go after a drag
+// clicks.
+std::optional<ScreenResponse> screen_release(WidgetScreen& screen);
 
 // What becomes of the open screen: back to its parent (a death screen and
 // its confirmation close instead), closed, or replaced by the next screen,

@@ -308,14 +308,21 @@ void collect_layout_widgets(const LayoutItem& item, std::vector<std::uint64_t>& 
 
 GridLayout layout_button_grid(WidgetScreen& s, std::vector<ButtonSpec> buttons,
                               std::int32_t columns) {
+    std::vector<std::uint64_t> indices;
+    indices.reserve(buttons.size());
+    for (ButtonSpec& b : buttons)
+        indices.push_back(add_button(s, std::move(b.label), b.width, std::move(b.action)));
+    return button_grid(indices, columns);
+}
+
+GridLayout button_grid(const std::vector<std::uint64_t>& buttons, std::int32_t columns) {
     const std::int32_t c = columns < 2 ? 1 : columns;
     const auto n = static_cast<std::int32_t>(buttons.size());
     const std::int32_t full = c * (n / c);
     GridLayout g{{}, 0, 0, 0, 0, 2, 2, GridFill::Explicit};
     GridLayout rest{{}, 0, 0, 0, 0, 0, 2, GridFill::Across};
     for (std::int32_t k = 0; k < n; ++k) {
-        ButtonSpec& b = buttons[static_cast<std::size_t>(k)];
-        const std::uint64_t index = add_button(s, std::move(b.label), b.width, std::move(b.action));
+        const std::uint64_t index = buttons[static_cast<std::size_t>(k)];
         if (k < full) {
             LayoutCell cell{index};
             cell.align_x = 0.5f;

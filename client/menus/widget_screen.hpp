@@ -203,6 +203,8 @@ struct ButtonSpec {
 // The buttons in rows of `columns`, an incomplete last row centred under them.
 GridLayout layout_button_grid(WidgetScreen& screen, std::vector<ButtonSpec> buttons,
                               std::int32_t columns);
+// The same grid over buttons already added to the screen.
+GridLayout button_grid(const std::vector<std::uint64_t>& buttons, std::int32_t columns);
 void update_scroll_list(WidgetScreen& screen);
 
 bool widget_contains(const Widget& w, std::int32_t x, std::int32_t y);

@@ -113,34 +113,15 @@ bool click_game_chat(ShellGui& gui, std::chrono::steady_clock::time_point now) {
         return true;
     }
     if (!span.click) return false;
-    namespace c = client_net::click;
-    namespace sr = menus::screen_request;
+    // Changing a page means nothing in the chat.
     std::vector<menus::ScreenRequest> requests;
-    std::visit(
-        [&](const auto& e) {
-            using E = std::decay_t<decltype(e)>;
-            if constexpr (std::is_same_v<E, c::OpenUrl>) {
-                requests.push_back(sr::OpenUrl{e.url});
-            } else if constexpr (std::is_same_v<E, c::RunCommand>) {
-                std::string_view command = e.command;
-                if (command.starts_with('/')) command.remove_prefix(1);
-                requests.push_back(sr::RunCommand{std::string(command)});
-            } else if constexpr (std::is_same_v<E, c::SuggestCommand>) {
-                requests.push_back(sr::SuggestCommand{e.command});
-            } else if constexpr (std::is_same_v<E, c::CopyToClipboard>) {
-                requests.push_back(sr::CopyToClipboard{e.value});
-            } else if constexpr (std::is_same_v<E, c::Custom>) {
-                // A payload with no wire form is not sent at all.
-                if (auto bytes = menus::custom_payload_bytes(e.payload))
-                    requests.push_back(sr::Custom{e.id, std::move(*bytes)});
-            } else if constexpr (std::is_same_v<E, c::ShowDialog>) {
-                if (e.dialog)
-                    open_widget_screen(
-                        gui, menus::new_widget_screen(ss::Dialog{e.dialog, std::nullopt}));
-            }
-            // Changing a page means nothing in the chat.
-        },
-        *span.click);
+    if (const auto* show = std::get_if<client_net::click::ShowDialog>(&*span.click)) {
+        if (show->dialog)
+            open_widget_screen(gui,
+                               menus::new_widget_screen(ss::Dialog{show->dialog, std::nullopt}));
+    } else {
+        menus::append_click_requests(requests, *span.click);
+    }
     menus::queue_screen_requests(gui.menu, requests, now);
     return true;
 }
@@ -218,13 +199,8 @@ std::optional<menus::MenuAction> gui_mouse_button(ShellGui& gui, bool pressed,
                 menus::screen_click_widget(screen, gui.text_state(), at->x, at->y, double_click,
                                            gui.menu.shift_held, gui_seconds(gui, now));
             finish_screen_response(gui, response, now);
-        } else if (std::exchange(screen.dragging, false) && screen.focus &&
-                   *screen.focus < screen.widgets.size() &&
-                   std::holds_alternative<menus::widget::Slider>(
-                       screen.widgets[*screen.focus].payload)) {
-            menus::ScreenResponse response;
-            response.requests.emplace_back(menus::screen_request::ClickSound{});
-            finish_screen_response(gui, response, now);
+        } else if (const auto response = menus::screen_release(screen)) {
+            finish_screen_response(gui, *response, now);
         }
         return take_action(gui);
     }
