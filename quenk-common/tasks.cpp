@@ -5,7 +5,7 @@
 namespace quenk_common {
 
 rt::awaitable<bool> run_limited(std::size_t count, std::size_t limit, LimitedJob job) {
-    co_return co_await rt::run_limited(count, limit, std::move(job));
+    return rt::run_limited_jobs(count, limit, std::move(job));
 }
 
 rt::awaitable<tl::expected<void, LauncherError>> run_file_work(BlockingWork work) {

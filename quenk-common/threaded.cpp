@@ -1,6 +1,5 @@
-// The parts of tasks.hpp that need the threaded runtime itself, apart from
-// the rest: its spawn and the concurrent channel that carries a blocking
-// job's end back to its task cost as much to compile as the others together.
+// The parts of tasks.hpp that need the threaded runtime's own header, apart
+// from the rest, which would otherwise all read it.
 #include "quenk-common/tasks.hpp"
 
 #include "platform/rt/threaded.hpp"
@@ -8,7 +7,7 @@
 namespace quenk_common {
 
 rt::awaitable<rt::TaskResult<void>> run_blocking_work(BlockingWork work) {
-    co_return co_await rt::run_blocking(std::move(work));
+    return rt::detail::run_blocking_work(std::move(work));
 }
 
 rt::Task<void> spawn(rt::ThreadedRuntime& runtime, rt::awaitable<void> work) {
