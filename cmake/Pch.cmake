@@ -141,17 +141,18 @@ quenk_pch(core FROM wire AFTER registries_generated HEADERS
 quenk_pch(protocol FROM core AFTER blocks_generated calyra_protocol_generated HEADERS
   <blocks/block_state.hpp> <blocks/wire.hpp> <calyra-chat/component.hpp>
   <calyra-inventory/item_stack.hpp> <calyra-entity/particle/particle.hpp>
-  <calyra-entity/data/entity_data.hpp>
   <calyra-protocol/read/error.hpp> <calyra-protocol/forms.hpp>
   <calyra-protocol/packets/common/records.hpp>)
 
-# The entity store, the world and the components on top of the protocol
-# layer's set: the session core and the bots, and the network side, whose
-# relay and thread drive the same store. The world, entity and physics
-# libraries use the protocol layer's set instead: few of their files read
-# the store or the world's headers, and a set of its own would cost more to
-# compile than they would parse. The connection (and Asio under it) stays
-# out of every set; the few files that read it parse it.
+# The entity store, the world, the components and the entity data values on
+# top of the protocol layer's set: the session core and the bots, and the
+# network side, whose relay and thread drive the same store. The world,
+# entity and physics libraries use the protocol layer's set instead: few of
+# their files read the store or the world's headers, and a set of their own
+# would cost more to compile than they would parse. The protocol library's
+# files hardly read entity data values. The connection (and Asio under it)
+# stays out of every set; the few files that read it parse it.
 quenk_pch(session FROM protocol HEADERS
-  <platform/ecs/ecs.hpp> <calyra-world/palette.hpp> <calyra-world/chunk.hpp> <calyra-world/world.hpp>
-  <calyra-world/shared_world.hpp> <calyra-entity/components.hpp> <calyra-entity/plugin.hpp>)
+  <calyra-entity/data/entity_data.hpp> <platform/ecs/ecs.hpp> <calyra-world/palette.hpp>
+  <calyra-world/chunk.hpp> <calyra-world/world.hpp> <calyra-world/shared_world.hpp>
+  <calyra-entity/components.hpp> <calyra-entity/plugin.hpp>)
