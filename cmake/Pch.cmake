@@ -141,24 +141,18 @@ quenk_pch(core FROM wire AFTER registries_generated HEADERS
 quenk_pch(protocol FROM core AFTER blocks_generated calyra_protocol_generated HEADERS
   <blocks/block_state.hpp> <blocks/wire.hpp> <calyra-chat/component.hpp>
   <calyra-inventory/item_stack.hpp> <calyra-entity/particle/particle.hpp>
-  <calyra-entity/data/entity_data.hpp>
   <calyra-protocol/read/error.hpp> <calyra-protocol/forms.hpp>
   <calyra-protocol/packets/common/records.hpp>)
 
-quenk_pch(world FROM protocol HEADERS
-  <platform/ecs/ecs.hpp> <calyra-world/palette.hpp> <calyra-world/chunk.hpp> <calyra-world/world.hpp>
-  <calyra-world/shared_world.hpp>)
-
-quenk_pch(session FROM world HEADERS
+# The entity store, the world, the components and the entity data values on
+# top of the protocol layer's set: the session core and the bots, and the
+# network side, whose relay and thread drive the same store. The world,
+# entity and physics libraries use the protocol layer's set instead: few of
+# their files read the store or the world's headers, and a set of their own
+# would cost more to compile than they would parse. The protocol library's
+# files hardly read entity data values. The connection (and Asio under it)
+# stays out of every set; the few files that read it parse it.
+quenk_pch(session FROM protocol HEADERS
+  <calyra-entity/data/entity_data.hpp> <platform/ecs/ecs.hpp> <calyra-world/palette.hpp>
+  <calyra-world/chunk.hpp> <calyra-world/world.hpp> <calyra-world/shared_world.hpp>
   <calyra-entity/components.hpp> <calyra-entity/plugin.hpp>)
-
-# The network side's files share the client's components and the channel;
-# the connection and everything else that reads Asio stay out, since Asio's
-# size would cost every file of the relay and the services.
-quenk_pch(net FROM session HEADERS
-  <calyra-client/client.hpp> <platform/rt/channel.hpp>)
-
-# The session tests drive a connection each: their set adds the connection
-# (and Asio under it) to the network side's.
-quenk_pch(connection FROM net LINK quenk_asio HEADERS
-  <calyra-client/connection.hpp>)
