@@ -9,7 +9,7 @@ rt::awaitable<bool> run_limited(std::size_t count, std::size_t limit, LimitedJob
 }
 
 rt::awaitable<tl::expected<void, LauncherError>> run_file_work(BlockingWork work) {
-    auto done = co_await run_blocking_work(std::move(work));
+    auto done = co_await rt::detail::run_blocking_work(std::move(work));
     if (!done) {
         co_return tl::unexpected(LauncherError::message(Notice::FileTaskIncomplete, {},
                                                         task_failure_text(done.error())));

@@ -1,11 +1,12 @@
 #pragma once
 // The runtime's task helpers as the launcher's libraries use them: blocking
 // work, bounded sets of sub-tasks, waits and deadlines. They behave as their
-// platform::rt namesakes, but the runtime's templates are compiled once, in
-// tasks.cpp, for type-erased work: each distinct callable given to
+// platform::rt namesakes, but the runtime's templates are compiled once,
+// for type-erased work: each distinct callable given to
 // rt::run_blocking or rt::run_limited would otherwise expand Asio's channel,
 // strand and spawn machinery again in the file that calls it.
 
+#include "platform/rt/blocking.hpp"
 #include "platform/rt/task.hpp"
 #include "quenk-common/error.hpp"
 
@@ -31,39 +32,10 @@ rt::Task<void> spawn(rt::ThreadedRuntime& runtime, rt::awaitable<void> work);
 
 using BlockingWork = std::function<void()>;
 
-// rt::run_blocking for work that returns nothing.
-rt::awaitable<rt::TaskResult<void>> run_blocking_work(BlockingWork work);
+// Runs f on the blocking pool and awaits its result (rt::run_blocking).
+using rt::run_blocking;
 
-namespace detail {
-// Awaits the work, which leaves its value in `slot`.
-template <class R>
-rt::awaitable<rt::TaskResult<R>> collect_blocking(BlockingWork work,
-                                                  std::shared_ptr<std::optional<R>> slot) {
-    auto done = co_await run_blocking_work(std::move(work));
-    if (!done) co_return tl::unexpected(std::move(done).error());
-    co_return std::move(**slot);
-}
-}  // namespace detail
-
-// Runs f on the blocking pool of the current threaded runtime and awaits its
-// result; a throw becomes a Failed error. As with rt::run_blocking, f must
-// own what it uses (the job runs to its end when the awaiting task is
-// dropped), and under GCC 12 it is a named callable, never a lambda written
-// inside the co_await expression. f may be move-only.
-template <class F>
-rt::awaitable<rt::TaskResult<std::invoke_result_t<F&>>> run_blocking(F f) {
-    using R = std::invoke_result_t<F&>;
-    // Held by pointer: std::function copies, and f may own a file.
-    auto held = std::make_shared<F>(std::move(f));
-    if constexpr (std::is_void_v<R>) {
-        return run_blocking_work([held] { (*held)(); });
-    } else {
-        auto slot = std::make_shared<std::optional<R>>();
-        return detail::collect_blocking<R>([held, slot] { slot->emplace((*held)()); }, slot);
-    }
-}
-
-// run_blocking_work for a file step: work that cannot complete is the
+// Blocking work for a file step: work that cannot complete is the
 // Message "Dosya işlemi tamamlanamadı: {}".
 rt::awaitable<tl::expected<void, LauncherError>> run_file_work(BlockingWork work);
 

@@ -6,10 +6,6 @@
 
 namespace quenk_common {
 
-rt::awaitable<rt::TaskResult<void>> run_blocking_work(BlockingWork work) {
-    return rt::detail::run_blocking_work(std::move(work));
-}
-
 rt::Task<void> spawn(rt::ThreadedRuntime& runtime, rt::awaitable<void> work) {
     return runtime.spawn(std::move(work));
 }
