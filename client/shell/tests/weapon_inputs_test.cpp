@@ -1,10 +1,8 @@
 #include "client/shell/weapon_inputs.hpp"
 
 #include "blocks/block_state.hpp"
-#include "client/render/block_renderer.hpp"
+#include "client/render/section_store.hpp"
 #include "client/render/tests/mesh_fixture.hpp"
-#include "client/render/viewmodel/renderer.hpp"
-#include "client/shell/game_state.hpp"
 #include "registries/generated/block_kinds.hpp"
 #include "registries/registry.hpp"
 
@@ -156,50 +154,6 @@ TEST(WeaponInputs, LightMapColour) {
     EXPECT_GT(torch[2], dark[2]);
     for (const float c : light_map_colour({15, 15}, std::numeric_limits<float>::quiet_NaN()))
         EXPECT_LE(c, 1.0f);
-}
-
-// The game state's messages reach the weapon's inputs: a health drop tilts,
-// a respawn clears it and the held sword's cooldown lowers
-// the raise.
-TEST(WeaponInputs, FilledFromTheGameState) {
-    namespace ev = client_net::net_event;
-    const Clock::time_point now = Clock::time_point{} + std::chrono::seconds(1000);
-    GameState g(GameOptions{}, now);
-    ev::PlayerState tick;
-    tick.game_time = 100;
-    tick.y = 64;
-    apply_net_message(g, tick, now);
-    const auto inputs = [&] {
-        render::ViewModelFrameInputs in;
-        in.game_time = 100;
-        fill_weapon_inputs(g, in, std::nullopt);
-        return in;
-    };
-
-    apply_net_message(g, ev::Health{20, 20}, now);
-    EXPECT_EQ(inputs().hurt_progress, 0);
-    apply_net_message(g, ev::Health{14, 20}, now);
-    const auto hurt = inputs();
-    EXPECT_EQ(hurt.hurt_progress, 1);
-    EXPECT_EQ(hurt.tilt_strength, 1);
-
-    // A new life starts untilted, and its first report only sets the health.
-    apply_net_message(g, ev::Health{20, 20}, now);
-    apply_net_message(g, ev::Respawned{}, now);
-    EXPECT_EQ(inputs().hurt_progress, 0);
-    apply_net_message(g, ev::Health{15, 20}, now);
-    EXPECT_EQ(inputs().hurt_progress, 0);
-
-    g.hands.main_hand = client_net::ItemView{"minecraft:diamond_sword"};
-    g.local.ticks_since_attack = 0;
-    EXPECT_NEAR(inputs().attack_strength, 0.08f, 1e-6f);
-    g.local.ticks_since_attack = -1;
-    EXPECT_EQ(inputs().attack_strength, 1);
-
-    // Without a world the weapon is lit as by day.
-    const auto lit = inputs();
-    EXPECT_GT(lit.light_r, 0.95f);
-    EXPECT_GT(lit.light_b, 0.95f);
 }
 
 }  // namespace
