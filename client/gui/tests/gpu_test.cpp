@@ -9,11 +9,9 @@
 #include "client/gui/hud_math.hpp"
 #include "client/gui/tests/fixture_fonts.hpp"
 #include "client/gui/tests/fixture_resources.hpp"
+#include "client/gui/tests/gui_gpu_fixture.hpp"
 #include "client/gui/tests/pack_shaders.hpp"
 #include "client/gui/tests/stand_in_shaders.hpp"
-#include "client/gui/world_text_renderer.hpp"
-#include "client/shaders/tests/fixture_pack.hpp"
-#include "platform/gpu/tests/gpu_fixture.hpp"
 
 #include "client/gui/texts.hpp"
 
@@ -27,58 +25,14 @@ namespace {
 
 namespace gpu_api = platform::gpu;
 using gpu_api::testing::must_ok;
-using Rgba = std::array<std::uint8_t, 4>;
-
-template <class T>
-T must(tl::expected<T, ClientError> r) {
-    if (!r) {
-        ADD_FAILURE() << r.error().display();
-        std::abort();
-    }
-    if constexpr (!std::is_void_v<T>) return std::move(*r);
-}
+using testing::GuiGpuFixture;
+using testing::must;
+using testing::NearRgba;
+using testing::Rgba;
 
 testing::StandInStages pack_shaders() {
     namespace s = client_gui_test_shaders;
     return {s::pack_textured_vert, s::pack_textured_frag, s::pack_colour_vert, s::pack_colour_frag};
-}
-
-struct GuiGpuFixture : gpu_api::testing::GpuFixture {
-    static constexpr std::uint32_t width = 854, height = 480;  // GUI scale 2: 427 × 240
-
-    gpu_api::Texture target(gpu_api::TextureFormat format = gpu_api::TextureFormat::Rgba8Unorm,
-                            std::uint32_t w = width, std::uint32_t h = height) {
-        return must_ok(device.create_texture(
-            {"target",
-             {w, h, 1},
-             1,
-             format,
-             gpu_api::TextureUsage::RenderAttachment | gpu_api::TextureUsage::CopySrc}));
-    }
-
-    // Clears the target, lets `record` draw over it, and reads it back.
-    std::vector<std::uint8_t> frame(const gpu_api::Texture& texture, auto&& record,
-                                    gpu_api::Color clear = {0.25, 0.25, 0.25, 1}) {
-        const gpu_api::TextureView view = must_ok(texture.create_view());
-        gpu_api::CommandEncoder encoder = must_ok(device.create_command_encoder("frame"));
-        encoder.begin_render_pass({"clear", {{&view, gpu_api::LoadOp::Clear, clear}}, std::nullopt})
-            .end();
-        record(encoder, view);
-        must_ok(device.queue().submit({must_ok(encoder.finish())}));
-        return read_pixels(texture);
-    }
-
-    static Rgba pixel(const std::vector<std::uint8_t>& p, std::uint32_t w, std::uint32_t x,
-                      std::uint32_t y) {
-        const std::uint8_t* q = &p[(std::size_t{y} * w + x) * 4];
-        return {q[0], q[1], q[2], q[3]};
-    }
-};
-
-MATCHER_P(NearRgba, expected, "") {
-    for (int i = 0; i < 4; ++i)
-        if (std::abs(int(arg[i]) - int(expected[i])) > 2) return false;
-    return true;
 }
 
 // A 15 × 15 image: a white plus on transparent texels.
@@ -184,16 +138,6 @@ TEST_F(GuiGpuFixture, GamePipelinesNeedEveryDefinitionAndFormat) {
     odd.definitions["pipeline/gui"].vertex_format = "NEW_FORMAT";
     EXPECT_EQ(GuiGpu::create(device, gpu_api::TextureFormat::Rgba8Unorm, odd).error().display(),
               "Köşe biçimi yok: NEW_FORMAT");
-}
-
-TEST_F(GuiGpuFixture, WorldTextUniformsSkipTheSecondSlot) {
-    const auto buffers = must(create_world_text_uniform_buffers(
-        device, gpu_api::BufferUsage::Uniform | gpu_api::BufferUsage::CopyDst,
-        {160, 64, 64, 256, 256}));
-    ASSERT_EQ(buffers.size(), 4u);
-    EXPECT_EQ(buffers[1].first, 2u);
-    EXPECT_EQ(buffers[0].second.size(), 160u);
-    EXPECT_EQ(buffers[3].second.size(), 256u);
 }
 
 TEST_F(GuiGpuFixture, TexturesAndBuffersGrowOnlyWhenTheyMust) {
@@ -445,94 +389,6 @@ TEST_F(GuiGpuFixture, AScriptedHudIsBuiltOnceAndThenReused) {
     EXPECT_EQ(second.gpu.geometry_uploads, first.gpu.geometry_uploads);
     EXPECT_EQ(second.gpu.passes, first.gpu.passes + 1);
     EXPECT_THAT(pixel(pixels, width, 300, 470), NearRgba(Rgba{10, 200, 30, 255}));
-}
-
-// Collects what a call prints.
-struct Printed {
-    char* text = nullptr;
-    std::size_t size = 0;
-    std::FILE* file = open_memstream(&text, &size);
-    ~Printed() {
-        if (file) std::fclose(file);
-        std::free(text);
-    }
-    std::string read() {
-        std::fflush(file);
-        return std::string(text, size);
-    }
-};
-
-TEST_F(GuiGpuFixture, NameTagsAreDrawnWithThePacksTextShaders) {
-    const auto colour = gpu_api::TextureFormat::Rgba8Unorm;
-    const auto depth = gpu_api::TextureFormat::Depth32Float;
-    auto broken = client::shaders::testing::core_shader_pack();
-    broken.files.erase("assets/minecraft/shaders/core/text_background.fsh");
-    Printed printed;
-    EXPECT_FALSE(create_world_text_renderer(device, device.queue(), colour, depth, broken.reader(),
-                                            printed.file));
-    EXPECT_TRUE(printed.read().starts_with(
-        "Uyarı: dünyadaki yazının boru hatları kurulamadı, yazı görüntüleri çizilmeyecek ("));
-
-    auto pack = client::shaders::testing::core_shader_pack();
-    WorldTextState world;
-    world.renderer =
-        must(WorldTextRenderer::create(device, device.queue(), colour, depth, pack.reader()));
-    testing::FixtureFonts fonts;
-    GuiTextState text;
-    text.fonts = &fonts;
-    HudScoreboard board;
-    apply_team_update(board, "red", client_net::proxy::team::AddPlayers{{"ayse"}});
-    GuiFrameBuilder builder(GuiClock::now());
-    prepare_gui_frame(world, builder, board, {0, 0, 0, 1}, std::nullopt);
-    cached_text_layout(world.name_tags, {text, board, nullptr},
-                       NameTagRequest{"ayse", {-0.3f, 0.1f, 0.5f}, 1, false, true}, false);
-    // A text display without background draws no background quad.
-    TextDisplayRequest display;
-    display.text = literal_text("tabela");
-    display.transform = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -0.5f, 0.5f, 1};
-    const Mat4 camera{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    must(prepare_world_text(*world.renderer, device, device.queue(), world.name_tags,
-                            world.displays, text, nullptr, std::span(&display, 1), camera,
-                            nullptr));
-    EXPECT_TRUE(world.name_tags.instances.empty());
-    // The tag's see-through background and glyphs, its depth-tested glyphs,
-    // the display's glyphs.
-    const auto draws = world.renderer->draws();
-    ASSERT_EQ(draws.size(), 4u);
-    EXPECT_EQ(draws[0].pipeline, 1);
-    EXPECT_EQ(draws[2].pipeline, 4);
-    EXPECT_EQ(draws[3].pipeline, 0);
-    for (const WorldTextDraw& d : draws) EXPECT_NE(d.pipeline, 2);
-
-    const gpu_api::Texture texture = target(colour, 64, 64);
-    const gpu_api::Texture depth_texture = must_ok(device.create_texture(
-        {"depth", {64, 64, 1}, 1, depth, gpu_api::TextureUsage::RenderAttachment}));
-    const gpu_api::TextureView depth_view = must_ok(depth_texture.create_view());
-    std::uint32_t recorded = 0;
-    auto pixels = frame(texture, [&](gpu_api::CommandEncoder& e, const gpu_api::TextureView& v) {
-        gpu_api::RenderPassDescriptor d{"dünya", {{&v, gpu_api::LoadOp::Load, {}}}, {}};
-        d.depth_stencil_attachment = gpu_api::RenderPassDepthAttachment{&depth_view};
-        gpu_api::RenderPass pass = e.begin_render_pass(d);
-        recorded = record_gui_batch_draws(world, pass);
-        pass.end();
-    });
-    EXPECT_EQ(recorded, 4u);
-    int lit = 0;
-    for (std::uint32_t y = 0; y < 64; ++y)
-        for (std::uint32_t x = 0; x < 64; ++x) lit += pixel(pixels, 64, x, y)[0] > 200;
-    EXPECT_GT(lit, 20);
-    EXPECT_THAT(pixel(pixels, 64, 1, 1), NearRgba(Rgba{64, 64, 64, 255}));
-
-    WorldTextState without;
-    gpu_api::CommandEncoder encoder = must_ok(device.create_command_encoder("none"));
-    {
-        const gpu_api::TextureView v = must_ok(texture.create_view());
-        gpu_api::RenderPass pass =
-            encoder.begin_render_pass({"dünya", {{&v, gpu_api::LoadOp::Load, {}}}, std::nullopt});
-        EXPECT_EQ(record_gui_batch_draws(without, pass), 0u);
-        pass.end();
-    }
-    must_ok(device.queue().submit({must_ok(encoder.finish())}));
 }
 
 }  // namespace

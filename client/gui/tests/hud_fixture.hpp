@@ -1,0 +1,27 @@
+#pragma once
+// The HUD state over the fixture fonts, for the tests of its events, chat
+// and drawing.
+
+#include "client/gui/game_gui.hpp"
+#include "client/gui/tests/fixture_fonts.hpp"
+
+#include <gtest/gtest.h>
+
+namespace client::gui::testing {
+
+struct HudFixture : ::testing::Test {
+    FixtureFonts fonts;
+    GuiTextState text;
+    MonotonicTime t0{};
+    HudState state = new_hud_state(t0);
+
+    HudFixture() { text.fonts = &fonts; }
+    void event(client_net::proxy::HudEvent e, MonotonicTime at = {}, bool chat_open = false) {
+        apply_hud_event(state, std::move(e), text, at, chat_open);
+    }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) tick_hud(state, std::nullopt);
+    }
+};
+
+}  // namespace client::gui::testing
