@@ -1,8 +1,11 @@
 #pragma once
 // The GUI's GPU tests' fixture: a device on the real driver, render
-// targets, a cleared frame read back, and its pixels.
+// targets, a cleared frame read back, and its pixels; and the jar's GUI
+// sprites that their frames draw.
 
+#include "client/gui/tests/fixture_resources.hpp"
 #include "client/resources/client_error.hpp"
+#include "client/resources/tests/fixtures.hpp"
 #include "platform/gpu/tests/gpu_fixture.hpp"
 
 #include <gmock/gmock.h>
@@ -11,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace client::gui::testing {
@@ -65,6 +69,24 @@ MATCHER_P(NearRgba, expected, "") {
     for (int i = 0; i < 4; ++i)
         if (std::abs(int(arg[i]) - int(expected[i])) > 2) return false;
     return true;
+}
+
+// The jar's GUI sprites with a crosshair and a green hotbar.
+// A 15 × 15 image: a white plus on transparent texels.
+inline std::string crosshair_png() {
+    std::string rgba(15 * 15 * 4, '\0');
+    for (int i = 0; i < 15; ++i)
+        for (int at : {7 * 15 + i, i * 15 + 7})
+            rgba.replace(std::size_t(at) * 4, 4, "\xFF\xFF\xFF\xFF");
+    return resources::testing::write_png(15, 15, rgba);
+}
+
+inline FakeResources jar_with_crosshair() {
+    FakeResources r = all_sprites();
+    r.put("assets/minecraft/textures/gui/sprites/hud/crosshair.png", crosshair_png());
+    r.put("assets/minecraft/textures/gui/sprites/hud/hotbar.png",
+          resources::testing::solid_png(182, 22, 10, 200, 30, 255));
+    return r;
 }
 
 }  // namespace client::gui::testing
