@@ -4,6 +4,8 @@
 // sprites that their frames draw.
 
 #include "client/gui/tests/fixture_resources.hpp"
+#include "client/gui/tests/pack_shaders.hpp"
+#include "client/gui/tests/stand_in_shaders.hpp"
 #include "client/resources/client_error.hpp"
 #include "client/resources/tests/fixtures.hpp"
 #include "platform/gpu/tests/gpu_fixture.hpp"
@@ -87,6 +89,12 @@ inline FakeResources jar_with_crosshair() {
     r.put("assets/minecraft/textures/gui/sprites/hud/hotbar.png",
           resources::testing::solid_png(182, 22, 10, 200, 30, 255));
     return r;
+}
+
+// The stand-in for the packs' GUI shaders.
+inline StandInStages pack_shaders() {
+    namespace s = client_gui_test_shaders;
+    return {s::pack_textured_vert, s::pack_textured_frag, s::pack_colour_vert, s::pack_colour_frag};
 }
 
 }  // namespace client::gui::testing
