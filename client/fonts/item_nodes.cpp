@@ -1,5 +1,6 @@
 #include "client/fonts/item_nodes.hpp"
 
+#include "client/gui/function_ref.hpp"
 #include "platform/base/try.hpp"
 
 #include <fmt/format.h>
@@ -84,25 +85,17 @@ tl::expected<std::optional<RangeEntry>, JsonError> read_range_entry(std::uint32_
     return std::optional<RangeEntry>(RangeEntry{*threshold, model});
 }
 
-// An array read element by element with `one`, keeping what it gives; any
-// other value is skipped and gives nothing.
-template <class T, class One>
-tl::expected<std::vector<T>, JsonError> read_list(Reader& reader, One&& one) {
-    std::vector<T> out;
+// An array's elements, each read with `one`; any other value is skipped.
+tl::expected<void, JsonError> read_each(Reader& reader,
+                                        gui::FunctionRef<tl::expected<void, JsonError>()> one) {
     if (TRY(reader.peek()) != Next::Array) {
         TRY(reader.skip_value());
-        return out;
+        return {};
     }
     TRY(reader.begin_array());
-    while (TRY(reader.next_element())) {
-        auto item = TRY(one());
-        if constexpr (std::is_same_v<decltype(item), T>)
-            out.push_back(std::move(item));
-        else if (item)
-            out.push_back(std::move(*item));
-    }
+    while (TRY(reader.next_element())) TRY(one());
     TRY(reader.end_array());
-    return out;
+    return {};
 }
 
 }  // namespace
@@ -168,21 +161,37 @@ tl::expected<std::optional<std::string>, JsonError> read_model_ref(Reader& reade
 
 tl::expected<std::vector<IconNode>, JsonError> read_node_list(std::uint32_t parent, Reader& reader,
                                                               GuiItemModels& models) {
-    return read_list<IconNode>(reader, [&] { return read_raw_node_str(parent, reader, models); });
+    std::vector<IconNode> out;
+    TRY(read_each(reader, [&]() -> tl::expected<void, JsonError> {
+        out.push_back(TRY(read_raw_node_str(parent, reader, models)));
+        return {};
+    }));
+    return out;
 }
 
 tl::expected<std::vector<SelectCase>, JsonError> read_select_cases(std::uint32_t parent,
                                                                    bool display_context,
                                                                    Reader& reader,
                                                                    GuiItemModels& models) {
-    return read_list<SelectCase>(
-        reader, [&] { return read_select_case(parent, display_context, reader, models); });
+    std::vector<SelectCase> out;
+    TRY(read_each(reader, [&]() -> tl::expected<void, JsonError> {
+        if (auto item = TRY(read_select_case(parent, display_context, reader, models)))
+            out.push_back(std::move(*item));
+        return {};
+    }));
+    return out;
 }
 
 tl::expected<std::vector<RangeEntry>, JsonError> read_range_entries(std::uint32_t parent,
                                                                     Reader& reader,
                                                                     GuiItemModels& models) {
-    return read_list<RangeEntry>(reader, [&] { return read_range_entry(parent, reader, models); });
+    std::vector<RangeEntry> out;
+    TRY(read_each(reader, [&]() -> tl::expected<void, JsonError> {
+        if (auto item = TRY(read_range_entry(parent, reader, models)))
+            out.push_back(std::move(*item));
+        return {};
+    }));
+    return out;
 }
 
 std::optional<std::string> json_scalar_text(const json::Value& v) {

@@ -1,5 +1,6 @@
 #include "client/gui/sprite_meta.hpp"
 
+#include "client/gui/function_ref.hpp"
 #include "client/gui/tagged_json.hpp"
 #include "client/gui/texts.hpp"
 #include "platform/base/try.hpp"
@@ -132,11 +133,12 @@ tl::expected<SpriteScaling, Error> read_scaling(Reader& reader) {
 
 // A record of one member, "gui" in the document and "scaling" in its gui
 // section: an object or an array of its one value; null or absent is none.
-template <class Inner>
+using ScalingReader = FunctionRef<tl::expected<std::optional<SpriteScaling>, Error>(Reader&)>;
+
 tl::expected<std::optional<SpriteScaling>, Error> read_one_member_record(Reader& reader,
                                                                          std::string_view key,
                                                                          std::string_view record,
-                                                                         Inner inner) {
+                                                                         ScalingReader inner) {
     auto read_value = [&]() -> tl::expected<std::optional<SpriteScaling>, Error> {
         if (reader.peek_byte() == 'n') {
             TRY(reader.read_null());
@@ -199,8 +201,8 @@ bool scaling_is_drawable(const SpriteScaling& s) {
 
 tl::expected<SpriteScaling, platform::json::Error> parse_sprite_meta(std::string_view text) {
     Reader reader(text);
-    std::optional<SpriteScaling> scaling =
-        TRY(read_one_member_record(reader, "gui", "Meta", read_gui_meta));
+    std::optional<SpriteScaling> scaling = TRY(
+        read_one_member_record(reader, "gui", "Meta", [](Reader& r) { return read_gui_meta(r); }));
     TRY(reader.finish());
     return scaling.value_or(SpriteScaling{});
 }

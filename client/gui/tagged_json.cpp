@@ -25,6 +25,25 @@ tl::expected<TaggedObject, json::Error> read_tagged_object(json::Reader& reader)
     return out;
 }
 
+tl::expected<TaggedStart, json::Error> read_tagged_start(json::Reader& reader,
+                                                         std::string_view expectation) {
+    const json::Reader::Next next = TRY(reader.peek());
+    if (next == json::Reader::Next::Array) {
+        TRY(reader.begin_array());
+        if (!TRY(reader.next_element())) {
+            TRY(reader.end_array());
+            return tl::unexpected(reader.fix(json::Error::invalid_length(0, expectation)));
+        }
+        if (TRY(reader.peek()) != json::Reader::Next::String)
+            return tl::unexpected(reader.invalid_type("variant identifier"));
+        return TaggedStart{std::string(TRY(reader.read_string())), std::nullopt};
+    }
+    if (next != json::Reader::Next::Object) return tl::unexpected(reader.invalid_type(expectation));
+    TaggedObject object = TRY(read_tagged_object(reader));
+    if (!object.tag) return tl::unexpected(reader.fix(json::Error::missing_field("type")));
+    return TaggedStart{std::move(*object.tag), std::move(object.members)};
+}
+
 tl::expected<void, json::Error> pick_members(std::span<const HeldMember> held,
                                              std::span<const std::string_view> names,
                                              std::span<const json::Value*> out) {

@@ -59,6 +59,18 @@ tl::expected<T, json::Error> value_as(const json::Value& value) {
     return json::from_value<T>(value);
 }
 
+// A tagged union read up to its variant: the tag, and the held members in
+// the object form (none in the array form, where the reader is left inside
+// the array, after the tag).
+struct TaggedStart {
+    std::string tag;
+    std::optional<std::vector<HeldMember>> members;
+};
+
+// Fails as `read_tagged_union` does before it picks the variant.
+tl::expected<TaggedStart, json::Error> read_tagged_start(json::Reader& reader,
+                                                         std::string_view expectation);
+
 // Reads a tagged union in either form. `on_object` gets the tag and the
 // held members once the object has ended; `on_array` gets the tag with the
 // reader inside the array, after the tag. Errors without a position get
@@ -67,22 +79,9 @@ template <class T, class OnObject, class OnArray>
 tl::expected<T, json::Error> read_tagged_union(json::Reader& reader, std::string_view expectation,
                                                OnObject&& on_object, OnArray&& on_array) {
     auto fix = [&](json::Error e) { return reader.fix(std::move(e)); };
-    const json::Reader::Next next = TRY(reader.peek());
-    if (next == json::Reader::Next::Array) {
-        TRY(reader.begin_array());
-        if (!TRY(reader.next_element())) {
-            TRY(reader.end_array());
-            return tl::unexpected(fix(json::Error::invalid_length(0, expectation)));
-        }
-        if (TRY(reader.peek()) != json::Reader::Next::String)
-            return tl::unexpected(reader.invalid_type("variant identifier"));
-        const std::string tag(TRY(reader.read_string()));
-        return on_array(tag).map_error(fix);
-    }
-    if (next != json::Reader::Next::Object) return tl::unexpected(reader.invalid_type(expectation));
-    TaggedObject object = TRY(read_tagged_object(reader));
-    if (!object.tag) return tl::unexpected(fix(json::Error::missing_field("type")));
-    return on_object(*object.tag, std::span<const HeldMember>(object.members)).map_error(fix);
+    const TaggedStart start = TRY(read_tagged_start(reader, expectation));
+    if (!start.members) return on_array(start.tag).map_error(fix);
+    return on_object(start.tag, std::span<const HeldMember>(*start.members)).map_error(fix);
 }
 
 }  // namespace client::gui::json_detail

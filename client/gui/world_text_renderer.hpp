@@ -8,6 +8,7 @@
 #include "client/gui/gui_renderer.hpp"
 #include "client/gui/hud_text.hpp"
 #include "client/gui/name_tags.hpp"
+#include "client/gui/text_displays.hpp"
 #include "client/gui/world_text.hpp"
 #include "client/shaders/pack_pipeline.hpp"
 #include "platform/gpu/gpu.hpp"
@@ -26,23 +27,6 @@ namespace client::gui {
 
 // By the layer of a world quad.
 extern const std::array<std::string_view, 5> world_text_pipeline_ids;
-
-struct TextDisplayRequest {
-    TextDisplayRequest();
-    TextDisplayRequest(const TextDisplayRequest&);
-    TextDisplayRequest& operator=(const TextDisplayRequest&);
-    TextDisplayRequest(TextDisplayRequest&&) noexcept;
-    TextDisplayRequest& operator=(TextDisplayRequest&&) noexcept;
-    ~TextDisplayRequest();
-
-    HudText text;
-    Mat4 transform{};  // the display's place in camera-relative world space
-    std::int32_t line_width = 200;
-    std::uint32_t background = 0;  // ARGB
-    std::uint8_t text_opacity = 0xFF;
-    // 1 shadow, 2 see-through, 4 default background, 8 left, 16 right
-    std::uint8_t flags = 0;
-};
 
 // One draw: a byte range of the frame's vertices through one pipeline.
 struct WorldTextDraw {
@@ -114,25 +98,6 @@ private:
     std::vector<platform::gpu::BindGroup> texture_groups_;
     std::vector<WorldTextDraw> draws_;
     std::vector<std::byte> bytes_;
-};
-
-// Text displays laid out, reusing the previous frame's lines for the same
-// text and width.
-class TextDisplayLayouts {
-public:
-    void build(GuiTextState& text, TextureRegistry* registry,
-               std::span<const TextDisplayRequest> requests, std::vector<WorldQuad>& out);
-    std::uint64_t wraps() const { return wraps_; }
-
-private:
-    struct Cached {
-        HudText text;
-        std::int32_t width = 0;
-        std::vector<WorldTextLine> lines;
-        std::int32_t block_width = 0;
-    };
-    std::vector<Cached> previous_;
-    std::uint64_t wraps_ = 0;
 };
 
 // The world text beside the GUI renderer: its renderer (none when its

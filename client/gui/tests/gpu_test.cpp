@@ -1,250 +1,32 @@
-// The GUI's GPU side on the real driver (Mesa's software rasteriser under
-// the validation layer): the rectangle pipeline with its inverting
-// crosshair and sRGB output, the game GUI's pipelines from a stand-in for
-// the packs' shaders, and whole GUI frames drawn over a cleared target,
-// the second of which reuses every slot and uploads nothing.
+// Whole GUI frames on the real driver (Mesa's software rasteriser under the
+// validation layer), drawn over a cleared target with a stand-in for the
+// packs' shaders: the second of two frames reuses every slot and uploads
+// nothing.
 
 #include "client/gui/game_gui.hpp"
 #include "client/gui/gui_state.hpp"
 #include "client/gui/hud_math.hpp"
 #include "client/gui/tests/fixture_fonts.hpp"
 #include "client/gui/tests/fixture_resources.hpp"
+#include "client/gui/tests/gui_gpu_fixture.hpp"
 #include "client/gui/tests/pack_shaders.hpp"
 #include "client/gui/tests/stand_in_shaders.hpp"
-#include "client/gui/world_text_renderer.hpp"
-#include "client/shaders/tests/fixture_pack.hpp"
-#include "platform/gpu/tests/gpu_fixture.hpp"
-
-#include "client/gui/texts.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <map>
 
 namespace client::gui {
 namespace {
 
 namespace gpu_api = platform::gpu;
 using gpu_api::testing::must_ok;
-using Rgba = std::array<std::uint8_t, 4>;
+using testing::GuiGpuFixture;
+using testing::jar_with_crosshair;
+using testing::must;
+using testing::NearRgba;
+using testing::pack_shaders;
+using testing::Rgba;
 
-template <class T>
-T must(tl::expected<T, ClientError> r) {
-    if (!r) {
-        ADD_FAILURE() << r.error().display();
-        std::abort();
-    }
-    if constexpr (!std::is_void_v<T>) return std::move(*r);
-}
-
-testing::StandInStages pack_shaders() {
-    namespace s = client_gui_test_shaders;
-    return {s::pack_textured_vert, s::pack_textured_frag, s::pack_colour_vert, s::pack_colour_frag};
-}
-
-struct GuiGpuFixture : gpu_api::testing::GpuFixture {
-    static constexpr std::uint32_t width = 854, height = 480;  // GUI scale 2: 427 × 240
-
-    gpu_api::Texture target(gpu_api::TextureFormat format = gpu_api::TextureFormat::Rgba8Unorm,
-                            std::uint32_t w = width, std::uint32_t h = height) {
-        return must_ok(device.create_texture(
-            {"target",
-             {w, h, 1},
-             1,
-             format,
-             gpu_api::TextureUsage::RenderAttachment | gpu_api::TextureUsage::CopySrc}));
-    }
-
-    // Clears the target, lets `record` draw over it, and reads it back.
-    std::vector<std::uint8_t> frame(const gpu_api::Texture& texture, auto&& record,
-                                    gpu_api::Color clear = {0.25, 0.25, 0.25, 1}) {
-        const gpu_api::TextureView view = must_ok(texture.create_view());
-        gpu_api::CommandEncoder encoder = must_ok(device.create_command_encoder("frame"));
-        encoder.begin_render_pass({"clear", {{&view, gpu_api::LoadOp::Clear, clear}}, std::nullopt})
-            .end();
-        record(encoder, view);
-        must_ok(device.queue().submit({must_ok(encoder.finish())}));
-        return read_pixels(texture);
-    }
-
-    static Rgba pixel(const std::vector<std::uint8_t>& p, std::uint32_t w, std::uint32_t x,
-                      std::uint32_t y) {
-        const std::uint8_t* q = &p[(std::size_t{y} * w + x) * 4];
-        return {q[0], q[1], q[2], q[3]};
-    }
-};
-
-MATCHER_P(NearRgba, expected, "") {
-    for (int i = 0; i < 4; ++i)
-        if (std::abs(int(arg[i]) - int(expected[i])) > 2) return false;
-    return true;
-}
-
-// A 15 × 15 image: a white plus on transparent texels.
-std::string crosshair_png() {
-    std::string rgba(15 * 15 * 4, '\0');
-    for (int i = 0; i < 15; ++i)
-        for (int at : {7 * 15 + i, i * 15 + 7})
-            rgba.replace(std::size_t(at) * 4, 4, "\xFF\xFF\xFF\xFF");
-    return resources::testing::write_png(15, 15, rgba);
-}
-
-testing::FakeResources jar_with_crosshair() {
-    testing::FakeResources r = testing::all_sprites();
-    r.put("assets/minecraft/textures/gui/sprites/hud/crosshair.png", crosshair_png());
-    r.put("assets/minecraft/textures/gui/sprites/hud/hotbar.png",
-          resources::testing::solid_png(182, 22, 10, 200, 30, 255));
-    return r;
-}
-
-// Clip space of a rectangle in pixels of a w × h target.
-std::array<float, 4> clip_rect(float x0, float y0, float x1, float y1, float w, float h) {
-    return {2 * x0 / w - 1, 1 - 2 * y0 / h, 2 * x1 / w - 1, 1 - 2 * y1 / h};
-}
-
-TEST_F(GuiGpuFixture, RectanglesLayerByLayerWithTheInvertingCrosshair) {
-    testing::FakeResources files = jar_with_crosshair();
-    GuiState state = must(build_gui_atlas(device, device.queue(),
-                                          gpu_api::TextureFormat::Rgba8Unorm, files, nullptr));
-    EXPECT_TRUE(state.atlas.pending.empty());
-    const GuiSprite& cross = state.sprites[0];
-    const float w = width, h = height;
-    const auto uv = [](const AtlasRect& r) {
-        return std::array<float, 4>{float(r.x), float(r.y), float(r.x + r.width),
-                                    float(r.y + r.height)};
-    };
-    // The crosshair over the middle, at 2 pixels a texel; a grey veil in
-    // layer 2 over the left edge, made from the white patch.
-    state.rect_layers[0].push_back(
-        GuiRectInstance::make(clip_rect(412, 225, 442, 255, w, h), uv(cross.rect), 0xFFFFFFFF));
-    state.rect_layers[2].push_back(
-        GuiRectInstance::make(clip_rect(0, 0, 100, 480, w, h), {0, 0, 2, 2}, 0x80000000));
-    state.rect_changed = {true, false, true, false, false};
-    const gpu_api::Texture texture = target();
-    auto pixels = frame(texture, [&](gpu_api::CommandEncoder& e, const gpu_api::TextureView& v) {
-        must(draw_gui_pass(state, device, device.queue(), e, v, {{}, width, height, 1, 0}));
-    });
-    EXPECT_THAT(pixel(pixels, width, 427, 240), NearRgba(Rgba{191, 191, 191, 255}));  // inverted
-    EXPECT_THAT(pixel(pixels, width, 414, 227), NearRgba(Rgba{64, 64, 64, 255}));     // empty texel
-    EXPECT_THAT(pixel(pixels, width, 50, 100), NearRgba(Rgba{32, 32, 32, 255}));
-    EXPECT_THAT(pixel(pixels, width, 700, 100), NearRgba(Rgba{64, 64, 64, 255}));
-    EXPECT_EQ(state.rects->counters().layer_writes, 2u);
-
-    // Layer 1 grows by one: the layers behind it move and are written again.
-    state.rect_layers[1].push_back(
-        GuiRectInstance::make(clip_rect(0, 0, 1, 1, w, h), {0, 0, 2, 2}, 0xFF000000));
-    state.rect_layers[4].push_back(state.rect_layers[1].back());
-    state.rect_changed = {false, true, false, false, false};
-    must(state.rects->upload(device, device.queue(), state.rect_layers, state.rect_changed));
-    EXPECT_EQ(state.rects->counters().layer_writes, 2u + 3);
-    EXPECT_EQ(state.rects->layer_counts(), (std::array<std::uint32_t, 5>{1, 1, 1, 0, 1}));
-
-    // 4097 instances outgrow the buffer: it doubles and every layer is written.
-    state.rect_layers[3].assign(4093, state.rect_layers[1].back());
-    must(state.rects->upload(device, device.queue(), state.rect_layers, {}));
-    EXPECT_EQ(state.rects->capacity(), 8192u);
-    EXPECT_EQ(state.rects->counters().layer_writes, 5u + 5);
-
-    // Five empty layers record no pass at all: the target keeps its clear colour.
-    for (auto& layer : state.rect_layers) layer.clear();
-    must(state.rects->upload(device, device.queue(), state.rect_layers,
-                             {true, true, true, true, true}));
-    auto empty = frame(
-        texture,
-        [&](gpu_api::CommandEncoder& e, const gpu_api::TextureView& v) { state.rects->draw(e, v); },
-        {1, 0, 0, 1});
-    EXPECT_THAT(pixel(empty, width, 427, 240), NearRgba(Rgba{255, 0, 0, 255}));
-}
-
-TEST_F(GuiGpuFixture, OnAnSrgbTargetColoursShowAsWritten) {
-    auto rects = must(GuiRectPipeline::create(device, gpu_api::TextureFormat::Rgba8UnormSrgb));
-    std::vector<AtlasRegion> white{{std::vector<std::uint8_t>(16, 255), 0, 0, 2, 2}};
-    must(rects.upload_atlas_regions(device.queue(), white));
-    RectLayers layers;
-    layers[1].push_back(GuiRectInstance::make({-1, 1, 1, -1}, {0, 0, 2, 2}, 0xFF808080));
-    must(rects.upload(device, device.queue(), layers, {false, true, false, false, false}));
-    const gpu_api::Texture texture = target(gpu_api::TextureFormat::Rgba8UnormSrgb, 8, 8);
-    auto pixels = frame(texture, [&](gpu_api::CommandEncoder& e, const gpu_api::TextureView& v) {
-        rects.draw(e, v);
-    });
-    EXPECT_THAT(pixel(pixels, 8, 4, 4), NearRgba(Rgba{128, 128, 128, 255}));
-}
-
-TEST_F(GuiGpuFixture, GamePipelinesNeedEveryDefinitionAndFormat) {
-    testing::StandInShaders shaders(pack_shaders());
-    shaders.definitions.erase("pipeline/crosshair");
-    auto missing = GuiGpu::create(device, gpu_api::TextureFormat::Rgba8Unorm, shaders);
-    ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error().display(), "Boru hattı tanımı yok: pipeline/crosshair");
-    EXPECT_EQ(texts::game_gui_fallback(missing.error()),
-              "Uyarı: oyunun arayüz yolu kurulamadı, eski gösterge çizilecek (Boru hattı tanımı "
-              "yok: pipeline/crosshair).");
-    testing::StandInShaders odd(pack_shaders());
-    odd.definitions["pipeline/gui"].vertex_format = "NEW_FORMAT";
-    EXPECT_EQ(GuiGpu::create(device, gpu_api::TextureFormat::Rgba8Unorm, odd).error().display(),
-              "Köşe biçimi yok: NEW_FORMAT");
-}
-
-TEST_F(GuiGpuFixture, WorldTextUniformsSkipTheSecondSlot) {
-    const auto buffers = must(create_world_text_uniform_buffers(
-        device, gpu_api::BufferUsage::Uniform | gpu_api::BufferUsage::CopyDst,
-        {160, 64, 64, 256, 256}));
-    ASSERT_EQ(buffers.size(), 4u);
-    EXPECT_EQ(buffers[1].first, 2u);
-    EXPECT_EQ(buffers[0].second.size(), 160u);
-    EXPECT_EQ(buffers[3].second.size(), 256u);
-}
-
-TEST_F(GuiGpuFixture, TexturesAndBuffersGrowOnlyWhenTheyMust) {
-    testing::StandInShaders shaders(pack_shaders());
-    GuiGpu gui = must(GuiGpu::create(device, gpu_api::TextureFormat::Rgba8Unorm, shaders));
-    std::vector<GuiTextureUpload> uploads{
-        {std::nullopt, "skin:a", 0, 0, 2, 2, std::vector<std::uint8_t>(16, 9)}};
-    must(gui.upload_textures(device, device.queue(), uploads));
-    EXPECT_TRUE(uploads.empty());
-    const std::uint64_t first = gui.find_texture(TextureKey::named("skin:a"))->generation;
-    uploads = {{std::nullopt, "skin:a", 0, 0, 2, 2, std::vector<std::uint8_t>(16, 7)}};
-    must(gui.upload_textures(device, device.queue(), uploads));
-    EXPECT_EQ(gui.find_texture(TextureKey::named("skin:a"))->generation, first);
-    uploads = {{std::nullopt, "skin:a", 0, 0, 4, 2, std::vector<std::uint8_t>(32, 7)}};
-    must(gui.upload_textures(device, device.queue(), uploads));
-    EXPECT_GT(gui.find_texture(TextureKey::named("skin:a"))->generation, first);
-    // A zero-sized region makes its texture but writes nothing.
-    const auto writes = gui.counters().texture_writes;
-    uploads = {{std::uint16_t{3}, "", 5, 5, 0, 4, {}}};
-    must(gui.upload_textures(device, device.queue(), uploads));
-    ASSERT_NE(gui.find_texture(TextureKey::gui_page(3)), nullptr);
-    EXPECT_EQ(gui.find_texture(TextureKey::gui_page(3))->width, gui_atlas_size);
-    EXPECT_EQ(gui.counters().texture_writes, writes);
-
-    GuiGeometry geometry;
-    geometry.vertex_bytes.resize(1000 * 4 * 16);
-    geometry.batches.push_back({0, geometry.vertex_bytes.size(), {}, 1000, {}, GuiPipeline::Plain});
-    must(gui.upload_geometry(device, device.queue(), geometry, 1));
-    EXPECT_EQ(gui.index_capacity(), 1024u);
-    EXPECT_EQ(gui.vertex_capacity(), 65536u);
-    // An empty frame keeps the buffers.
-    must(gui.upload_geometry(device, device.queue(), GuiGeometry{}, 2));
-    EXPECT_EQ(gui.index_capacity(), 1024u);
-
-    // A minimised window records nothing.
-    gpu_api::CommandEncoder encoder = must_ok(device.create_command_encoder("none"));
-    const gpu_api::Texture texture = target();
-    const gpu_api::TextureView view = must_ok(texture.create_view());
-    must(gui.upload_geometry(device, device.queue(), geometry, 3));
-    must(gui.draw(device.queue(), encoder, view, {0, 0, 2, 0}));
-    EXPECT_EQ(gui.counters().passes, 0u);
-    // A batch whose clip lies beyond the target is dropped.
-    geometry.batches[0].clip = PixelRect{1000, 0, 10, 10};
-    must(gui.upload_geometry(device, device.queue(), geometry, 4));
-    must(gui.draw(device.queue(), encoder, view, {width, height, 2, 0}));
-    EXPECT_TRUE(gui.commands().empty());
-    must_ok(device.queue().submit({must_ok(encoder.finish())}));
-}
-
-// The HUD of the tests: the crosshair and the hotbar with its selection,
-// the hotbar redrawn only when the selected slot changes.
 struct TestHud final : HudElements {
     std::optional<std::uint8_t> drawn_selection;
     int ticks = 0;
@@ -445,94 +227,6 @@ TEST_F(GuiGpuFixture, AScriptedHudIsBuiltOnceAndThenReused) {
     EXPECT_EQ(second.gpu.geometry_uploads, first.gpu.geometry_uploads);
     EXPECT_EQ(second.gpu.passes, first.gpu.passes + 1);
     EXPECT_THAT(pixel(pixels, width, 300, 470), NearRgba(Rgba{10, 200, 30, 255}));
-}
-
-// Collects what a call prints.
-struct Printed {
-    char* text = nullptr;
-    std::size_t size = 0;
-    std::FILE* file = open_memstream(&text, &size);
-    ~Printed() {
-        if (file) std::fclose(file);
-        std::free(text);
-    }
-    std::string read() {
-        std::fflush(file);
-        return std::string(text, size);
-    }
-};
-
-TEST_F(GuiGpuFixture, NameTagsAreDrawnWithThePacksTextShaders) {
-    const auto colour = gpu_api::TextureFormat::Rgba8Unorm;
-    const auto depth = gpu_api::TextureFormat::Depth32Float;
-    auto broken = client::shaders::testing::core_shader_pack();
-    broken.files.erase("assets/minecraft/shaders/core/text_background.fsh");
-    Printed printed;
-    EXPECT_FALSE(create_world_text_renderer(device, device.queue(), colour, depth, broken.reader(),
-                                            printed.file));
-    EXPECT_TRUE(printed.read().starts_with(
-        "Uyarı: dünyadaki yazının boru hatları kurulamadı, yazı görüntüleri çizilmeyecek ("));
-
-    auto pack = client::shaders::testing::core_shader_pack();
-    WorldTextState world;
-    world.renderer =
-        must(WorldTextRenderer::create(device, device.queue(), colour, depth, pack.reader()));
-    testing::FixtureFonts fonts;
-    GuiTextState text;
-    text.fonts = &fonts;
-    HudScoreboard board;
-    apply_team_update(board, "red", client_net::proxy::team::AddPlayers{{"ayse"}});
-    GuiFrameBuilder builder(GuiClock::now());
-    prepare_gui_frame(world, builder, board, {0, 0, 0, 1}, std::nullopt);
-    cached_text_layout(world.name_tags, {text, board, nullptr},
-                       NameTagRequest{"ayse", {-0.3f, 0.1f, 0.5f}, 1, false, true}, false);
-    // A text display without background draws no background quad.
-    TextDisplayRequest display;
-    display.text = literal_text("tabela");
-    display.transform = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -0.5f, 0.5f, 1};
-    const Mat4 camera{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    must(prepare_world_text(*world.renderer, device, device.queue(), world.name_tags,
-                            world.displays, text, nullptr, std::span(&display, 1), camera,
-                            nullptr));
-    EXPECT_TRUE(world.name_tags.instances.empty());
-    // The tag's see-through background and glyphs, its depth-tested glyphs,
-    // the display's glyphs.
-    const auto draws = world.renderer->draws();
-    ASSERT_EQ(draws.size(), 4u);
-    EXPECT_EQ(draws[0].pipeline, 1);
-    EXPECT_EQ(draws[2].pipeline, 4);
-    EXPECT_EQ(draws[3].pipeline, 0);
-    for (const WorldTextDraw& d : draws) EXPECT_NE(d.pipeline, 2);
-
-    const gpu_api::Texture texture = target(colour, 64, 64);
-    const gpu_api::Texture depth_texture = must_ok(device.create_texture(
-        {"depth", {64, 64, 1}, 1, depth, gpu_api::TextureUsage::RenderAttachment}));
-    const gpu_api::TextureView depth_view = must_ok(depth_texture.create_view());
-    std::uint32_t recorded = 0;
-    auto pixels = frame(texture, [&](gpu_api::CommandEncoder& e, const gpu_api::TextureView& v) {
-        gpu_api::RenderPassDescriptor d{"dünya", {{&v, gpu_api::LoadOp::Load, {}}}, {}};
-        d.depth_stencil_attachment = gpu_api::RenderPassDepthAttachment{&depth_view};
-        gpu_api::RenderPass pass = e.begin_render_pass(d);
-        recorded = record_gui_batch_draws(world, pass);
-        pass.end();
-    });
-    EXPECT_EQ(recorded, 4u);
-    int lit = 0;
-    for (std::uint32_t y = 0; y < 64; ++y)
-        for (std::uint32_t x = 0; x < 64; ++x) lit += pixel(pixels, 64, x, y)[0] > 200;
-    EXPECT_GT(lit, 20);
-    EXPECT_THAT(pixel(pixels, 64, 1, 1), NearRgba(Rgba{64, 64, 64, 255}));
-
-    WorldTextState without;
-    gpu_api::CommandEncoder encoder = must_ok(device.create_command_encoder("none"));
-    {
-        const gpu_api::TextureView v = must_ok(texture.create_view());
-        gpu_api::RenderPass pass =
-            encoder.begin_render_pass({"dünya", {{&v, gpu_api::LoadOp::Load, {}}}, std::nullopt});
-        EXPECT_EQ(record_gui_batch_draws(without, pass), 0u);
-        pass.end();
-    }
-    must_ok(device.queue().submit({must_ok(encoder.finish())}));
 }
 
 }  // namespace

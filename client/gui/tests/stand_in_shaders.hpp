@@ -5,12 +5,13 @@
 // compiled stages come from the test target's own shader header.
 
 #include "client/gui/gui_gpu.hpp"
-#include "platform/gpu/tests/gpu_fixture.hpp"
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace client::gui::testing {
 
@@ -22,45 +23,11 @@ struct StandInShaders final : GuiShaderSource {
     std::map<std::string, GuiPipelineDefinition, std::less<>> definitions;
     StandInStages stages;
 
-    explicit StandInShaders(StandInStages s) : stages(s) {
-        for (std::size_t i = 0; i < gui_pipeline_count; ++i) {
-            const auto p = static_cast<GuiPipeline>(i);
-            const bool textured = !pipeline_is_colour_only(p);
-            GuiBlend blend = GuiBlend::Translucent;
-            if (p == GuiPipeline::Crosshair || p == GuiPipeline::Invert) blend = GuiBlend::Invert;
-            if (p == GuiPipeline::TexturedPremultiplied) blend = GuiBlend::Premultiplied;
-            definitions[std::string(gui_pipeline_ids[i])] = {
-                textured ? "POSITION_TEX_COLOR" : "POSITION_COLOR", blend, false, textured};
-        }
-    }
-    std::optional<GuiPipelineDefinition> definition(std::string_view id) override {
-        auto it = definitions.find(id);
-        if (it == definitions.end()) return std::nullopt;
-        return it->second;
-    }
+    explicit StandInShaders(StandInStages s);
+    std::optional<GuiPipelineDefinition> definition(std::string_view id) override;
     tl::expected<GuiShaderStages, ClientError> compile(const platform::gpu::Device& device,
-                                                       std::string_view id) override {
-        using platform::gpu::testing::must_ok;
-        const bool textured = definitions.find(id)->second.textured;
-        return GuiShaderStages{
-            must_ok(device.create_shader_module(
-                std::string(id), textured ? stages.textured_vert : stages.colour_vert)),
-            must_ok(device.create_shader_module(
-                std::string(id), textured ? stages.textured_frag : stages.colour_frag))};
-    }
-    std::optional<platform::gpu::VertexBufferLayout> vertex_format(std::string_view name) override {
-        using F = platform::gpu::VertexFormat;
-        if (name == "POSITION_TEX_COLOR")
-            return platform::gpu::VertexBufferLayout{
-                24,
-                platform::gpu::VertexStepMode::Vertex,
-                {{F::Float32x3, 0, 0}, {F::Float32x2, 12, 1}, {F::Unorm8x4, 20, 2}}};
-        if (name == "POSITION_COLOR")
-            return platform::gpu::VertexBufferLayout{16,
-                                                     platform::gpu::VertexStepMode::Vertex,
-                                                     {{F::Float32x3, 0, 0}, {F::Unorm8x4, 12, 1}}};
-        return std::nullopt;
-    }
+                                                       std::string_view id) override;
+    std::optional<platform::gpu::VertexBufferLayout> vertex_format(std::string_view name) override;
 };
 
 }  // namespace client::gui::testing

@@ -1,9 +1,7 @@
-// Item icons: the node reader of item definitions, the icon cache's stages
-// and limits, item textures and item names.
+// Item icons: the icon cache's stages and limits, item textures and the
+// packs' icons against the golden ones.
 
 #include "client/fonts/item_icons.hpp"
-#include "client/fonts/item_names.hpp"
-#include "client/fonts/item_nodes.hpp"
 #include "client/fonts/tests/fixture_files.hpp"
 #include "client/fonts/tests/fixture_models.hpp"
 #include "client/items/tests/icon_fixture.hpp"
@@ -18,101 +16,6 @@ namespace {
 
 using testing::FakeLayers;
 using testing::FakeModels;
-using testing::raw_of;
-
-RawNode read_node(std::string_view model, FakeModels& models) {
-    auto node = read_items_file(fmt::format(R"({{"model":{}}})", model), models);
-    EXPECT_TRUE(node) << node.error().display();
-    return node ? raw_of(*node) : RawNode{};
-}
-
-TEST(ItemNodes, FieldsAreLenientAboutKinds) {
-    FakeModels models;
-    RawNode n = read_node(R"({"type":"minecraft:model","property":"minecraft:damaged","index":3,
-                             "scale":2,"normalize":false,"model":"item/stick","unknown":{"x":[1]},
-                             "tints":[{"type":"constant"}],"tints":{"not":"an array"}})",
-                          models);
-    EXPECT_EQ(n.type, "model");
-    EXPECT_EQ(n.property, "damaged");
-    EXPECT_EQ(n.index, 3u);
-    EXPECT_EQ(n.scale, 2.0f);
-    EXPECT_EQ(n.normalize, false);
-    EXPECT_EQ(n.model, "item/stick");
-    EXPECT_EQ(n.tints.size(), 1u);  // the later value is no array: the array stays
-
-    n = read_node(R"({"type":5,"index":-1,"scale":"x","normalize":1,"model":{"type":"model"},
-                     "models":"str","on_true":[1]})",
-                  models);
-    EXPECT_EQ(n.type, std::nullopt);
-    EXPECT_EQ(n.index, 0u);
-    EXPECT_EQ(n.scale, std::nullopt);
-    EXPECT_EQ(n.normalize, std::nullopt);
-    EXPECT_EQ(n.model, std::nullopt);
-    EXPECT_TRUE(n.models.empty());
-    EXPECT_EQ(raw_of(n.on_true).type, std::nullopt);  // the empty node
-
-    n = read_node(R"({"type":"composite","models":["s",{"type":"model"}],
-                     "entries":[{"model":{}},{"threshold":1,"model":{"type":"a"}},
-                                {"threshold":"x","model":{}},{"threshold":2.5,"model":{"type":"b"}}]})",
-                  models);
-    ASSERT_EQ(n.models.size(), 2u);
-    EXPECT_EQ(raw_of(n.models[0]).type, std::nullopt);
-    EXPECT_EQ(raw_of(n.models[1]).type, "model");
-    ASSERT_EQ(n.entries.size(), 2u);
-    EXPECT_EQ(n.entries[1].threshold, 2.5f);
-    EXPECT_EQ(raw_of(n.entries[1].model).type, "b");
-}
-
-TEST(ItemNodes, DisplayContextSelectKeepsTheGuiCases) {
-    FakeModels models;
-    const RawNode n = read_node(R"({"type":"select","property":"display_context","cases":[
-        {"when":["gui","ground"],"model":{"type":"a"}},
-        {"when":"ground","model":{"type":"b"}},
-        {"model":{"type":"c"},"when":"ground"},
-        {"when":1.5,"model":{"type":"d"}},
-        {"when":[true,null,"x",{}],"model":{"type":"e"}},
-        {"when":"gui"}, 7]})",
-                                models);
-    ASSERT_EQ(n.cases.size(), 2u);
-    EXPECT_EQ(n.cases[0].when, (std::vector<std::string>{"gui", "ground"}));
-    EXPECT_EQ(n.cases[1].when, (std::vector<std::string>{"ground"}));  // model read before when
-    EXPECT_EQ(raw_of(n.cases[1].model).type, "c");
-
-    // A property after the cases does not select; the when lists' texts.
-    const RawNode late = read_node(R"({"cases":[{"when":1.5,"model":{}},
-        {"when":[true,null,"x"],"model":{}},{"when":"ground","model":{}}],
-        "property":"display_context"})",
-                                   models);
-    ASSERT_EQ(late.cases.size(), 3u);
-    EXPECT_EQ(late.cases[0].when, (std::vector<std::string>{"1.5"}));
-    EXPECT_EQ(late.cases[1].when, (std::vector<std::string>{"true", "x"}));
-}
-
-TEST(ItemNodes, DepthAndSyntax) {
-    FakeModels models;
-    auto nested = [](int levels) {
-        std::string text = R"({"type":"leaf"})";
-        for (int i = 1; i < levels; ++i) text = R"({"type":"n","on_true":)" + text + "}";
-        return text;
-    };
-    for (const int levels : {64, 65}) {
-        IconNode node = *read_items_file(R"({"model":)" + nested(levels) + "}", models);
-        for (int i = 1; i < levels; ++i) node = IconNode(raw_of(node).on_true);
-        EXPECT_EQ(raw_of(node).type,
-                  levels == 64 ? std::optional<std::string>("leaf") : std::nullopt);
-    }
-    // Through arrays the JSON reader's own budget of 128 ends first.
-    std::string deep = R"({"type":"x"})";
-    for (int i = 1; i < 64; ++i) deep = R"({"models":[)" + deep + "]}";
-    EXPECT_FALSE(read_items_file(R"({"model":)" + deep + "}", models));
-
-    EXPECT_EQ(raw_of(*read_items_file(R"([{"model":{"type":"a"}}])", models)).type, std::nullopt);
-    EXPECT_EQ(raw_of(*read_items_file(R"({"x":1})", models)).type, std::nullopt);
-    EXPECT_EQ(raw_of(*read_items_file(R"({"model":{"type":"a"}} trailing)", models)).type, "a");
-    for (const std::string_view bad : {"", "  ", R"({"model":{"type":"a",}})", R"({"model":tru})",
-                                       R"({"model":{"type":"a)", R"({"model" {}})"})
-        EXPECT_FALSE(read_items_file(bad, models)) << bad;
-}
 
 struct IconFixture : ::testing::Test {
     FakeLayers files;
@@ -296,59 +199,6 @@ TEST(PackItemIcons, MatchTheGoldenIcons) {
         items::testing::expect_icon_pixels(placed.width, placed.pixels, c.rows, c.palette);
     }
     EXPECT_EQ(files.model_reads("item/missing"), 0);
-}
-
-TEST(ItemNames, CustomNameLanguagesAndTitleCase) {
-    FakeLayers files;
-    files.put("assets/minecraft/lang/en_us.json",
-              R"j({"block.minecraft.oak_planks":"Oak Planks","item.minecraft.bread":"Bread",
-                  "item.example.tools.big_hammer":"Big Hammer (en)","item.":"short",
-                  "item.minecraft.apple":7,"tag.minecraft.x":"no"})j");
-    files.put("assets/minecraft/lang/tr_tr.json", R"({"item.minecraft.bread":"Ekmek"})");
-    files.put("assets/example/lang/tr_tr.json", R"({"item.example.saw":"Testere"})");
-    files.put("assets/other/lang/en_us.json", R"(["not", "an object"])");
-    ItemIconCache cache;
-    cache.reader = &files;
-    auto name = [&](std::string id, std::optional<std::string> custom = std::nullopt) {
-        ItemSlotView slot;
-        slot.item_id = std::move(id);
-        slot.custom_name = std::move(custom);
-        return item_display_name(cache, slot);
-    };
-    EXPECT_EQ(name("minecraft:diamond_sword"), "Diamond Sword");
-    EXPECT_EQ(name("oak_planks"), "Oak Planks");
-    EXPECT_EQ(name("minecraft:bread"), "Ekmek");
-    EXPECT_EQ(name("example:tools/big_hammer"), "Big Hammer (en)");  // the minecraft table first
-    EXPECT_EQ(name("example:saw"), "Testere");
-    EXPECT_EQ(name("example:tools/big_anvil"), "Big Anvil");
-    EXPECT_EQ(name("other:a/__x__"), "X");
-    EXPECT_EQ(name("minecraft:apple"), "Apple");
-    EXPECT_EQ(name("minecraft:stick", ""), "");
-    EXPECT_EQ(name("minecraft:stick", "Değnek"), "Değnek");
-    EXPECT_EQ(files.reads["assets/minecraft/lang/tr_tr.json"], 1);
-    // Ids of ever new namespaces: the tables start over at the limit.
-    for (std::size_t i = 0; i <= max_icon_cache_keys; ++i) name(fmt::format("ns{}:thing", i));
-    EXPECT_LE(cache.name_tables.size(), max_icon_cache_keys);
-    EXPECT_EQ(name("minecraft:bread"), "Ekmek");
-
-    files.put("assets/minecraft/lang/tr_tr.json", R"({"item.minecraft.oak_planks":"Meşe"})");
-    ItemIconCache fresh;
-    fresh.reader = &files;
-    ItemSlotView planks;
-    planks.item_id = "minecraft:oak_planks";
-    EXPECT_EQ(item_display_name(fresh, planks), "Meşe");  // the item key before the block key
-
-    for (const auto& [path, title] :
-         std::vector<std::pair<std::string, std::string>>{{"_", ""},
-                                                          {"a__b", "A B"},
-                                                          {"\xC3\x9F"
-                                                           "ig",
-                                                           "SSig"},
-                                                          {"\xC3\xA7ift_ok",
-                                                           "\xC3\x87"
-                                                           "ift Ok"},
-                                                          {"iron_ingot", "Iron Ingot"}})
-        EXPECT_EQ(title_case_id(path), title) << path;
 }
 
 }  // namespace

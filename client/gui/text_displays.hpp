@@ -1,0 +1,53 @@
+#pragma once
+// Text displays, the entities that show a text in the world: each one's
+// text broken into lines for its width, kept from frame to frame while the
+// text and width stay the same, and laid out as world quads.
+
+#include "client/gui/hud_text.hpp"
+#include "client/gui/text_textures.hpp"
+#include "client/gui/world_text.hpp"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace client::gui {
+
+// A text display to draw: its text and how the entity shows it.
+struct TextDisplayRequest {
+    TextDisplayRequest();
+    TextDisplayRequest(const TextDisplayRequest&);
+    TextDisplayRequest& operator=(const TextDisplayRequest&);
+    TextDisplayRequest(TextDisplayRequest&&) noexcept;
+    TextDisplayRequest& operator=(TextDisplayRequest&&) noexcept;
+    ~TextDisplayRequest();
+
+    HudText text;
+    Mat4 transform{};  // the display's place in camera-relative world space
+    std::int32_t line_width = 200;
+    std::uint32_t background = 0;  // ARGB
+    std::uint8_t text_opacity = 0xFF;
+    // 1 shadow, 2 see-through, 4 default background, 8 left, 16 right
+    std::uint8_t flags = 0;
+};
+
+// Text displays laid out, reusing the previous frame's lines for the same
+// text and width.
+class TextDisplayLayouts {
+public:
+    void build(GuiTextState& text, TextureRegistry* registry,
+               std::span<const TextDisplayRequest> requests, std::vector<WorldQuad>& out);
+    std::uint64_t wraps() const { return wraps_; }
+
+private:
+    struct Cached {
+        HudText text;
+        std::int32_t width = 0;
+        std::vector<WorldTextLine> lines;
+        std::int32_t block_width = 0;
+    };
+    std::vector<Cached> previous_;
+    std::uint64_t wraps_ = 0;
+};
+
+}  // namespace client::gui
