@@ -8,6 +8,31 @@ namespace calyra_chat {
 
 // Out of line: a component tree is too much code to copy or compare in
 // every file that holds one.
+ClickEvent::ClickEvent() = default;
+ClickEvent::ClickEvent(Variant v) : value(std::move(v)) {}
+ClickEvent::ClickEvent(const ClickEvent&) = default;
+ClickEvent::ClickEvent(ClickEvent&&) noexcept = default;
+ClickEvent& ClickEvent::operator=(const ClickEvent&) = default;
+ClickEvent& ClickEvent::operator=(ClickEvent&&) noexcept = default;
+ClickEvent::~ClickEvent() = default;
+bool operator==(const ClickEvent&, const ClickEvent&) = default;
+
+HoverEvent::HoverEvent(Variant v) : value(std::move(v)) {}
+HoverEvent::HoverEvent(const HoverEvent&) = default;
+HoverEvent::HoverEvent(HoverEvent&&) noexcept = default;
+HoverEvent& HoverEvent::operator=(const HoverEvent&) = default;
+HoverEvent& HoverEvent::operator=(HoverEvent&&) noexcept = default;
+HoverEvent::~HoverEvent() = default;
+bool operator==(const HoverEvent&, const HoverEvent&) = default;
+
+Style::Style() = default;
+Style::Style(const Style&) = default;
+Style::Style(Style&&) noexcept = default;
+Style& Style::operator=(const Style&) = default;
+Style& Style::operator=(Style&&) noexcept = default;
+Style::~Style() = default;
+bool operator==(const Style&, const Style&) = default;
+
 BaseComponent::BaseComponent() : style(Style{}) {}
 BaseComponent::BaseComponent(const BaseComponent&) = default;
 BaseComponent::BaseComponent(BaseComponent&&) noexcept = default;

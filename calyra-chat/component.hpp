@@ -113,10 +113,20 @@ struct ClickEvent {
                      click::ShowDialog, click::ChangePage, click::CopyToClipboard, click::Custom>;
     Variant value;
 
+    // Copies, moves and comparisons visit the variant: compiled once, in
+    // component.cpp.
+    ClickEvent();
+    ClickEvent(Variant v);  // NOLINT(google-explicit-constructor)
+    ClickEvent(const ClickEvent&);
+    ClickEvent(ClickEvent&&) noexcept;
+    ClickEvent& operator=(const ClickEvent&);
+    ClickEvent& operator=(ClickEvent&&) noexcept;
+    ~ClickEvent();
+
     // "open_url", "open_file", ... "custom".
     std::string_view action() const;
     SinkResult describe(Formatter& f) const;
-    friend bool operator==(const ClickEvent&, const ClickEvent&) = default;
+    friend bool operator==(const ClickEvent&, const ClickEvent&);
 };
 
 namespace hover {
@@ -138,10 +148,18 @@ struct HoverEvent {
     using Variant = std::variant<hover::ShowText, hover::ShowItem, hover::ShowEntity>;
     Variant value;
 
+    // Out of line, like the click event's.
+    HoverEvent(Variant v);  // NOLINT(google-explicit-constructor)
+    HoverEvent(const HoverEvent&);
+    HoverEvent(HoverEvent&&) noexcept;
+    HoverEvent& operator=(const HoverEvent&);
+    HoverEvent& operator=(HoverEvent&&) noexcept;
+    ~HoverEvent();
+
     // "show_text", "show_item" or "show_entity".
     std::string_view action() const;
     SinkResult describe(Formatter& f) const;
-    friend bool operator==(const HoverEvent&, const HoverEvent&) = default;
+    friend bool operator==(const HoverEvent&, const HoverEvent&);
 };
 
 // Every field optional: absent means the component does not set it. The
@@ -159,10 +177,18 @@ struct Style {
     std::optional<std::string> insertion;
     std::optional<std::string> font;
 
+    // Out of line: a style holds both events, whose copies visit variants.
+    Style();
+    Style(const Style&);
+    Style(Style&&) noexcept;
+    Style& operator=(const Style&);
+    Style& operator=(Style&&) noexcept;
+    ~Style();
+
     // True when no field is set.
     bool is_empty() const;
     SinkResult describe(Formatter& f) const;
-    friend bool operator==(const Style&, const Style&) = default;
+    friend bool operator==(const Style&, const Style&);
 };
 
 struct BaseComponent {

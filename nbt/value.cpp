@@ -49,7 +49,7 @@ NbtList list_of_case(std::vector<NbtValue>&& values) {
     std::vector<std::variant_alternative_t<I, NbtValue::Payload>> elements;
     elements.reserve(values.size());
     for (auto& v : values) elements.push_back(std::move(std::get<I>(v.payload)));
-    return NbtList{NbtList::Elements(std::in_place_index<I + 1>, std::move(elements))};
+    return NbtList(std::in_place_index<I + 1>, std::move(elements));
 }
 
 template <std::size_t... I>

@@ -94,9 +94,14 @@ struct NbtList {
     TagKind kind() const { return static_cast<TagKind>(elements.index()); }
     std::size_t size() const;
 
+    // Built in place: a temporary variant would be moved and destroyed
+    // through a visit over every case wherever a list is made.
+    template <std::size_t I, class V>
+    NbtList(std::in_place_index_t<I> at, V&& v) : elements(at, std::forward<V>(v)) {}
+
     template <TagKind K>
     static NbtList of(std::variant_alternative_t<static_cast<std::size_t>(K), Elements> v) {
-        return NbtList{Elements(std::in_place_index<static_cast<std::size_t>(K)>, std::move(v))};
+        return NbtList(std::in_place_index<static_cast<std::size_t>(K)>, std::move(v));
     }
     template <TagKind K>
     const auto* get_if() const {
@@ -126,10 +131,13 @@ struct NbtValue {
 
     TagKind kind() const { return static_cast<TagKind>(payload.index() + 1); }
 
+    // Built in place, like the list's.
+    template <std::size_t I, class V>
+    NbtValue(std::in_place_index_t<I> at, V&& v) : payload(at, std::forward<V>(v)) {}
+
     template <TagKind K>
     static NbtValue of(std::variant_alternative_t<static_cast<std::size_t>(K) - 1, Payload> v) {
-        return NbtValue{
-            Payload(std::in_place_index<static_cast<std::size_t>(K) - 1>, std::move(v))};
+        return NbtValue(std::in_place_index<static_cast<std::size_t>(K) - 1>, std::move(v));
     }
     template <TagKind K>
     const auto* get_if() const {

@@ -1,8 +1,6 @@
 #include "quenk-core/stats.hpp"
 
-#include "platform/base/text.hpp"
 #include "quenk-common/paths.hpp"
-#include "quenk-common/username.hpp"
 #include "quenk-core/fs.hpp"
 #include "quenk-core/session.hpp"
 
@@ -32,28 +30,6 @@ std::string_view trim_ascii(std::string_view s) {
     while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
     while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
     return s;
-}
-
-bool unicode_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0d) || c == 0x20 || c == 0x85 || c == 0xa0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f ||
-           c == 0x205f || c == 0x3000;
-}
-
-// Unicode white space cut from both ends.
-std::string trim_unicode(std::string_view s) {
-    std::size_t begin = 0, end = 0;
-    bool seen = false;
-    for (std::size_t i = 0; i < s.size();) {
-        std::size_t at = i;
-        auto c = platform::text::decode_utf8(s.substr(i));
-        i += c.length;
-        if (c.valid && unicode_space(c.code_point)) continue;
-        if (!seen) begin = at;
-        seen = true;
-        end = i;
-    }
-    return seen ? std::string(s.substr(begin, end - begin)) : std::string();
 }
 
 template <class T>
@@ -132,38 +108,39 @@ std::optional<std::uint64_t> header_retry_after(std::string_view value) {
     return seconds;
 }
 
-rt::awaitable<tl::expected<StatsReply, StatsFetchError>> fetch_stats(
-    const StatsClient& client, std::string url, std::optional<std::string> token,
-    std::optional<std::string> etag) {
+namespace {
+
+http::Request stats_request(const StatsClient& client, const std::string& url,
+                            const std::optional<std::string>& token,
+                            const std::optional<std::string>& etag) {
     http::Request request;
     request.url = url;
     request.timeout = client.timeout;
     request.headers.push_back({"Accept", "application/json"});
     if (token) request.headers.push_back({"Authorization", "Bearer " + *token});
     if (etag) request.headers.push_back({"If-None-Match", *etag});
-    const http::Client& via = token ? client.bearer_client : client.client;
+    return request;
+}
 
-    auto response = co_await via.send(std::move(request));
-    if (!response) co_return tl::unexpected(network_error(url, response.error()));
-    const std::uint16_t status = response->status();
-    if (status == 304) co_return StatsReply{};
-
+// What fetch_stats keeps of a response before its body.
+struct ReplyHead {
+    std::uint16_t status = 0;
     std::optional<std::string> tag;
-    if (auto h = response->header("ETag")) tag = header_etag(*h);
     std::optional<std::uint64_t> retry_after;
-    if (auto h = response->header("Retry-After")) retry_after = header_retry_after(*h);
+};
 
-    std::string body;
-    while (true) {
-        auto piece = co_await response->read_some();
-        if (!piece) co_return tl::unexpected(network_error(url, piece.error()));
-        if (piece->empty()) break;
-        if (body.size() + piece->size() > kStatsBodyLimit)
-            co_return tl::unexpected(unreadable_reply(url, "cevap çok büyük"));
-        body += *piece;
-    }
+ReplyHead reply_head(const http::Response& response) {
+    ReplyHead head;
+    head.status = response.status();
+    if (auto h = response.header("ETag")) head.tag = header_etag(*h);
+    if (auto h = response.header("Retry-After")) head.retry_after = header_retry_after(*h);
+    return head;
+}
 
-    if (status >= 200 && status <= 299) co_return StatsReply{std::move(body), std::move(tag)};
+tl::expected<StatsReply, StatsFetchError> finished_reply(const std::string& url, ReplyHead head,
+                                                         std::string body) {
+    const std::uint16_t status = head.status;
+    if (status >= 200 && status <= 299) return StatsReply{std::move(body), std::move(head.tag)};
 
     StatsFetchError error;
     error.kind = status == 503   ? StatsProblem::NotReady
@@ -171,11 +148,48 @@ rt::awaitable<tl::expected<StatsReply, StatsFetchError>> fetch_stats(
                                  : StatsProblem::Unreachable;
     error.status = status;
     if (auto reply = json::from_json<ErrorReply>(body)) error.code = std::move(reply->error);
-    error.retry_after = retry_after;
+    error.retry_after = head.retry_after;
     std::string message = fmt::format("{}: {} {}", url, status, error.code.value_or(""));
     while (!message.empty() && is_space(message.back())) message.pop_back();
     error.message = std::move(message);
-    co_return tl::unexpected(std::move(error));
+    return tl::unexpected(std::move(error));
+}
+
+// The next piece of the body added to `body`; an error when the piece
+// failed or the body grew past the cap, nothing more when it ended.
+std::optional<StatsFetchError> add_piece(const std::string& url, std::string& body,
+                                         const tl::expected<std::string, http::HttpError>& piece,
+                                         bool& ended) {
+    if (!piece) return network_error(url, piece.error());
+    if (piece->empty()) {
+        ended = true;
+        return std::nullopt;
+    }
+    if (body.size() + piece->size() > kStatsBodyLimit)
+        return unreadable_reply(url, "cevap çok büyük");
+    body += *piece;
+    return std::nullopt;
+}
+
+}  // namespace
+
+// The coroutines below only await; what they decide is done in plain
+// functions, which keeps their frames and cleanup paths small.
+rt::awaitable<tl::expected<StatsReply, StatsFetchError>> fetch_stats(
+    const StatsClient& client, std::string url, std::optional<std::string> token,
+    std::optional<std::string> etag) {
+    const http::Client& via = token ? client.bearer_client : client.client;
+    auto response = co_await via.send(stats_request(client, url, token, etag));
+    if (!response) co_return tl::unexpected(network_error(url, response.error()));
+    ReplyHead head = reply_head(*response);
+    if (head.status == 304) co_return StatsReply{};
+
+    std::string body;
+    for (bool ended = false; !ended;) {
+        auto problem = add_piece(url, body, co_await response->read_some(), ended);
+        if (problem) co_return tl::unexpected(std::move(*problem));
+    }
+    co_return finished_reply(url, std::move(head), std::move(body));
 }
 
 StatsFetchError unreadable_reply(std::string_view url, std::string_view reason) {
@@ -244,14 +258,11 @@ bool token_transport_allowed(std::string_view base_url) {
     return first_is_127 && parts == 4;
 }
 
-rt::awaitable<BoardsOutcome> load_boards(const StatsClient& client, std::string base, fs::path root,
-                                         std::uint64_t now) {
-    const fs::path path = quenk_common::stats_cache_dir(root) / "boards.json";
-    const std::string url = base + "/v1/boards";
-    auto stored = read_stored<Boards>(path);
-    std::optional<std::string> tag = stored ? stored->etag : std::nullopt;
-    auto reply = co_await fetch_stats(client, url, std::nullopt, tag);
+namespace {
 
+BoardsOutcome boards_outcome(const fs::path& path, const std::string& url,
+                             const std::optional<Cached<Boards>>& stored,
+                             tl::expected<StatsReply, StatsFetchError> reply, std::uint64_t now) {
     BoardsOutcome out;
     auto fail = [&](StatsFetchError error) {
         if (stored) {
@@ -262,82 +273,95 @@ rt::awaitable<BoardsOutcome> load_boards(const StatsClient& client, std::string 
     };
     if (!reply) {
         fail(std::move(reply).error());
-        co_return out;
+        return out;
     }
     if (!reply->body) {  // 304
         if (!stored) {
             out.error = unreadable_reply(url, "304, ama kopya yok");
-            co_return out;
+            return out;
         }
         Cached<Boards> copy = *stored;
         copy.fetched = now;
         (void)write_file_atomic(path, platform::must(json::to_json(copy)));
         out.boards = std::move(copy.body);
         out.fetched = now;
-        co_return out;
+        return out;
     }
     auto boards = json::from_json<Boards>(*reply->body);
     if (!boards) {
         fail(unreadable_reply(url, boards.error().display()));
-        co_return out;
+        return out;
     }
     Cached<Boards> copy{now, reply->etag, *boards};
     (void)write_file_atomic(path, platform::must(json::to_json(copy)));
     out.boards = std::move(*boards);
     out.fetched = now;
-    co_return out;
+    return out;
 }
 
-rt::awaitable<CardOutcome> load_card(const StatsClient& client, std::string base, std::string name,
-                                     fs::path root, std::uint64_t now) {
-    const fs::path path = card_path(root, name);
-    const auto stored = read_stored<CardData>(path);
+// What the card step knows before its first request.
+struct CardStart {
+    fs::path path;
+    std::optional<Cached<CardData>> stored;
+    std::optional<std::string> token;
     bool withheld = false;
+};
 
-    auto token = read_session_token(root, name, now);
-    if (token && !token_transport_allowed(base)) {
-        token.reset();
-        withheld = true;
+CardStart card_start(const std::string& base, const std::string& name, const fs::path& root,
+                     std::uint64_t now) {
+    CardStart start;
+    start.path = card_path(root, name);
+    start.stored = read_stored<CardData>(start.path);
+    start.token = read_session_token(root, name, now);
+    if (start.token && !token_transport_allowed(base)) {
+        start.token.reset();
+        start.withheld = true;
     }
-    if (token) {
-        const std::string url = base + "/v1/me";
-        auto reply = co_await fetch_stats(client, url, token, std::nullopt);
-        if (reply && reply->body) {
-            auto player = read_player_reply(url, *reply->body);
-            if (!player)
-                co_return store_card(path, tl::unexpected(std::move(player).error()), stored);
-            Cached<CardData> fresh{now, std::nullopt,
-                                   CardData{player->player, derived_drc(player->drc)}};
-            co_return store_card(path, std::move(fresh), stored);
-        }
-        if (reply) {  // 304 that nobody asked for
-            co_return failed_card(unreadable_reply(url, "304"), stored);
-        }
-        if (reply.error().status != std::uint16_t{401}) {
-            auto out = failed_card(std::move(reply).error(), stored);
-            if (out.card && out.card->drc.state == DrcState::NoToken) out.card->drc = unknown_drc();
-            co_return out;
-        }
-        // The service refused the token: it is of no further use.
-        std::error_code ec;
-        fs::remove(quenk_common::session_file_path(root, name), ec);
-    }
+    return start;
+}
 
-    const std::string url = base + "/v1/players/" + name;
-    std::optional<std::string> tag = stored ? stored->etag : std::nullopt;
-    auto reply = co_await fetch_stats(client, url, std::nullopt, tag);
+// The card from the "/v1/me" reply, or nothing when the service refused the
+// token, which is then of no further use and the public request follows.
+std::optional<CardOutcome> card_from_token_reply(const CardStart& start, const std::string& url,
+                                                 tl::expected<StatsReply, StatsFetchError> reply,
+                                                 const fs::path& root, const std::string& name,
+                                                 std::uint64_t now) {
+    if (reply && reply->body) {
+        auto player = read_player_reply(url, *reply->body);
+        if (!player)
+            return store_card(start.path, tl::unexpected(std::move(player).error()), start.stored);
+        Cached<CardData> fresh{now, std::nullopt,
+                               CardData{player->player, derived_drc(player->drc)}};
+        return store_card(start.path, std::move(fresh), start.stored);
+    }
+    if (reply) {  // 304 that nobody asked for
+        return failed_card(unreadable_reply(url, "304"), start.stored);
+    }
+    if (reply.error().status != std::uint16_t{401}) {
+        auto out = failed_card(std::move(reply).error(), start.stored);
+        if (out.card && out.card->drc.state == DrcState::NoToken) out.card->drc = unknown_drc();
+        return out;
+    }
+    std::error_code ec;
+    fs::remove(quenk_common::session_file_path(root, name), ec);
+    return std::nullopt;
+}
+
+CardOutcome card_from_public_reply(const CardStart& start, const std::string& url,
+                                   tl::expected<StatsReply, StatsFetchError> reply,
+                                   std::uint64_t now) {
     CardOutcome out;
     if (reply && reply->body) {
         auto player = read_player_reply(url, *reply->body);
         if (!player) {
-            out = store_card(path, tl::unexpected(std::move(player).error()), stored);
+            out = store_card(start.path, tl::unexpected(std::move(player).error()), start.stored);
         } else {
             Cached<CardData> fresh{now, reply->etag,
                                    CardData{player->player, Drc{DrcState::NoToken, {}, {}}}};
-            out = store_card(path, std::move(fresh), stored);
+            out = store_card(start.path, std::move(fresh), start.stored);
         }
     } else if (reply) {
-        out = store_card(path, reuse_stored_card(url, stored, now), stored);
+        out = store_card(start.path, reuse_stored_card(url, start.stored, now), start.stored);
     } else {
         const auto& e = reply.error();
         bool no_such_player =
@@ -346,96 +370,40 @@ rt::awaitable<CardOutcome> load_card(const StatsClient& client, std::string base
         if (no_such_player) {
             Cached<CardData> fresh{now, std::nullopt,
                                    CardData{std::nullopt, Drc{DrcState::NoToken, {}, {}}}};
-            out = store_card(path, std::move(fresh), stored);
+            out = store_card(start.path, std::move(fresh), start.stored);
         } else {
-            out = store_card(path, tl::unexpected(std::move(reply).error()), stored);
+            out = store_card(start.path, tl::unexpected(std::move(reply).error()), start.stored);
         }
     }
-    out.token_withheld = withheld;
-    co_return out;
+    out.token_withheld = start.withheld;
+    return out;
 }
 
-StatsView off_stats_view(const std::optional<std::string>& username) {
-    StatsView view;
-    view.state = StatsState::Off;
-    bool valid = username && quenk_common::validate_username(trim_unicode(*username)).has_value();
-    view.card.state = valid ? CardState::Unknown : CardState::None;
-    view.drc = unknown_drc();
-    return view;
+}  // namespace
+
+rt::awaitable<BoardsOutcome> load_boards(const StatsClient& client, std::string base, fs::path root,
+                                         std::uint64_t now) {
+    const fs::path path = quenk_common::stats_cache_dir(root) / "boards.json";
+    const std::string url = base + "/v1/boards";
+    auto stored = read_stored<Boards>(path);
+    std::optional<std::string> tag = stored ? stored->etag : std::nullopt;
+    auto reply = co_await fetch_stats(client, url, std::nullopt, std::move(tag));
+    co_return boards_outcome(path, url, stored, std::move(reply), now);
 }
 
-rt::awaitable<StatsViewResult> load_stats_view(const StatsClient& client,
-                                               std::optional<std::string> stats_url,
-                                               std::optional<std::string> username, fs::path root,
-                                               std::uint64_t now) {
-    std::optional<std::string> name;
-    if (username) {
-        std::string trimmed = trim_unicode(*username);
-        if (quenk_common::validate_username(trimmed)) name = std::move(trimmed);
+rt::awaitable<CardOutcome> load_card(const StatsClient& client, std::string base, std::string name,
+                                     fs::path root, std::uint64_t now) {
+    const CardStart start = card_start(base, name, root, now);
+    if (start.token) {
+        const std::string url = base + "/v1/me";
+        auto reply = co_await fetch_stats(client, url, start.token, std::nullopt);
+        auto out = card_from_token_reply(start, url, std::move(reply), root, name, now);
+        if (out) co_return std::move(*out);
     }
-    std::string base;
-    if (stats_url) {
-        // Blanks and "/" at the end go together, so an address made of
-        // nothing else counts as none.
-        base = trim_unicode(*stats_url);
-        while (!base.empty() && base.back() == '/')
-            base = trim_unicode(base.substr(0, base.size() - 1));
-    }
-    if (base.empty()) co_return StatsViewResult{off_stats_view(username), false};
-
-    BoardsOutcome boards = co_await load_boards(client, base, root, now);
-    std::optional<CardOutcome> card;
-    if (name) card = co_await load_card(client, base, *name, root, now);
-
-    StatsView view;
-    std::vector<const StatsFetchError*> errors;
-    if (boards.error) errors.push_back(&*boards.error);
-    if (card && card->error) errors.push_back(&*card->error);
-
-    struct Source {
-        std::uint64_t fetched;
-        bool with_error;
-    };
-    std::vector<Source> sources;
-    if (boards.boards) sources.push_back({boards.fetched, boards.error.has_value()});
-    if (card && card->card) sources.push_back({card->fetched, card->error.has_value()});
-
-    if (sources.empty())
-        view.state = StatsState::Unreachable;
-    else if (std::any_of(sources.begin(), sources.end(), [](auto& s) { return s.with_error; }))
-        view.state = StatsState::Stale;
-    else
-        view.state = StatsState::Live;
-    if (!sources.empty())
-        view.fetched = std::min_element(sources.begin(), sources.end(), [](auto& a, auto& b) {
-                           return a.fetched < b.fetched;
-                       })->fetched;
-    if (!errors.empty()) view.problem = errors.front()->kind;
-    for (auto* e : errors)
-        if (e->retry_after && (!view.retry_after || *e->retry_after > *view.retry_after))
-            view.retry_after = *e->retry_after;
-    if (boards.boards) view.boards = std::move(*boards.boards);
-
-    if (!card) {
-        view.card.state = CardState::None;
-        view.drc = unknown_drc();
-    } else if (!card->card) {
-        view.card.state = CardState::Unknown;
-        view.drc = unknown_drc();
-    } else {
-        view.card.state = card->card->player ? CardState::Found : CardState::Missing;
-        view.card.player = card->card->player;
-        view.drc = card->card->drc;
-    }
-    if (!errors.empty()) {
-        std::string detail;
-        for (auto* e : errors) {
-            if (!detail.empty()) detail += " | ";
-            detail += e->message;
-        }
-        view.detail = std::move(detail);
-    }
-    co_return StatsViewResult{std::move(view), card && card->token_withheld};
+    const std::string url = base + "/v1/players/" + name;
+    std::optional<std::string> tag = start.stored ? start.stored->etag : std::nullopt;
+    auto reply = co_await fetch_stats(client, url, std::nullopt, std::move(tag));
+    co_return card_from_public_reply(start, url, std::move(reply), now);
 }
 
 }  // namespace quenk_core

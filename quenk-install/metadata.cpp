@@ -26,6 +26,14 @@ tl::expected<T, LauncherError> read_document(const std::filesystem::path& path,
 tl::expected<VersionList, json::Error> read_version_list(std::string_view text) {
     return json::from_json<VersionList>(text);
 }
+VersionJson::VersionJson() = default;
+VersionJson::VersionJson(const VersionJson&) = default;
+VersionJson::VersionJson(VersionJson&&) noexcept = default;
+VersionJson& VersionJson::operator=(const VersionJson&) = default;
+VersionJson& VersionJson::operator=(VersionJson&&) noexcept = default;
+VersionJson::~VersionJson() = default;
+bool VersionJson::operator==(const VersionJson&) const = default;
+
 tl::expected<VersionJson, json::Error> read_version_json(std::string_view text) {
     return json::from_json<VersionJson>(text);
 }

@@ -227,6 +227,15 @@ struct VersionJson {
     std::optional<JavaVersion> javaVersion;
     std::vector<Library> libraries;
 
+    // Out of line: the whole version document is too much code to copy or
+    // compare in every file that holds one.
+    VersionJson();
+    VersionJson(const VersionJson&);
+    VersionJson(VersionJson&&) noexcept;
+    VersionJson& operator=(const VersionJson&);
+    VersionJson& operator=(VersionJson&&) noexcept;
+    ~VersionJson();
+
     static constexpr std::string_view json_name = "VersionJson";
     static constexpr bool json_array_form = true;
     void fields(auto& v) {
@@ -238,7 +247,7 @@ struct VersionJson {
         v("javaVersion", javaVersion);
         v("libraries", libraries, json::defaulted);
     }
-    bool operator==(const VersionJson&) const = default;
+    bool operator==(const VersionJson&) const;
 };
 
 struct AssetObject {

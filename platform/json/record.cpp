@@ -63,6 +63,93 @@ tl::expected<Number, Error> read_whole_number(Reader& reader, std::string_view n
 
 }  // namespace
 
+void ObjectFieldReader::field(std::string_view name, void* member, ReadMember read) {
+    const std::size_t i = index++;
+    if (matched || name != key) return;
+    matched = true;
+    if (seen[i]) {
+        error = reader.fix(Error::duplicate_field(name));
+        return;
+    }
+    seen[i] = true;
+    if (auto r = read(reader, member); !r) error = std::move(r).error();
+}
+
+void MissingFieldCheck::field(std::string_view name, bool required) {
+    const std::size_t i = index++;
+    if (!missing && !seen[i] && required) missing = name;
+}
+
+void ArrayFieldReader::field(void* member, ReadMember read, bool required) {
+    if (error || short_of_required) return;
+    if (!ended) {
+        auto more = reader.next_element();
+        if (!more) {
+            error = std::move(more).error();
+            return;
+        }
+        ended = !*more;
+    }
+    if (ended) {
+        if (required) short_of_required = true;
+        return;
+    }
+    if (auto r = read(reader, member); !r) {
+        error = std::move(r).error();
+        return;
+    }
+    ++present;
+}
+
+void FieldWriter::field(std::string_view name, const void* member, WriteMember write) {
+    if (error) return;
+    writer.key(name);
+    if (auto r = write(writer, member); !r) error = std::move(r).error();
+}
+
+tl::expected<void, Error> read_sequence(Reader& reader, void* container, ReadElement element) {
+    const Reader::Next next = TRY(reader.peek());
+    if (next != Reader::Next::Array) return tl::unexpected(reader.invalid_type("a sequence"));
+    TRY(reader.begin_array());
+    while (TRY(reader.next_element())) TRY(element(reader, container));
+    return reader.end_array();
+}
+
+tl::expected<void, Error> read_fixed_array(Reader& reader, void* first, std::size_t length,
+                                           std::size_t stride, ReadMember element) {
+    const auto expectation = [length] { return fmt::format("an array of length {}", length); };
+    const Reader::Next next = TRY(reader.peek());
+    if (next != Reader::Next::Array) return tl::unexpected(reader.invalid_type(expectation()));
+    TRY(reader.begin_array());
+    auto* at = static_cast<unsigned char*>(first);
+    for (std::size_t i = 0; i < length; ++i) {
+        if (!TRY(reader.next_element())) {
+            TRY(reader.end_array());
+            return tl::unexpected(reader.fix(Error::invalid_length(i, expectation())));
+        }
+        TRY(element(reader, at + i * stride));
+    }
+    return reader.end_array();
+}
+
+tl::expected<void, Error> read_string_map(Reader& reader, void* container, ReadEntry entry) {
+    const Reader::Next next = TRY(reader.peek());
+    if (next != Reader::Next::Object) return tl::unexpected(reader.invalid_type("a map"));
+    TRY(reader.begin_object());
+    while (const auto key = TRY(reader.next_key()))
+        TRY(entry(reader, std::string(*key), container));
+    return reader.end_object();
+}
+
+tl::expected<void, Error> write_sequence(Writer& writer, const void* first, std::size_t count,
+                                         std::size_t stride, WriteElement element) {
+    writer.begin_array();
+    const auto* at = static_cast<const unsigned char*>(first);
+    for (std::size_t i = 0; i < count; ++i) TRY(element(writer, at + i * stride));
+    writer.end_array();
+    return {};
+}
+
 tl::expected<void, Error> read_record_object(Reader& reader, void* out, VisitKey visit_key,
                                              VisitMissing visit_missing, NameList deny_unknown) {
     TRY(reader.begin_object());

@@ -263,6 +263,21 @@ tl::expected<void, Error> read_field(Reader& reader, M& member) {
     }
 }
 
+// A field's value read or written through one function per field type, so
+// each record's field list expands to calls rather than to every codec.
+using ReadMember = tl::expected<void, Error> (*)(Reader&, void* member);
+using WriteMember = tl::expected<void, Error> (*)(Writer&, const void* member);
+
+template <class M, class... Kind>
+tl::expected<void, Error> read_member(Reader& reader, void* member) {
+    return read_field<Kind...>(reader, *static_cast<M*>(member));
+}
+
+template <class M>
+tl::expected<void, Error> write_member(Writer& writer, const void* member) {
+    return json::write(writer, *static_cast<const M*>(member));
+}
+
 // Reads the value of one key into the field of that key, if there is one.
 struct ObjectFieldReader {
     ObjectFieldReader(Reader& r, std::string_view k, Seen& s) : reader(r), key(k), seen(s) {}
@@ -273,17 +288,12 @@ struct ObjectFieldReader {
     bool matched = false;
     std::optional<Error> error;
 
+    // Counts the field; reads its value when the key names it.
+    void field(std::string_view name, void* member, ReadMember read);
+
     template <class M, class... Kind>
     void operator()(std::string_view name, M& member, Kind...) {
-        const std::size_t i = index++;
-        if (matched || name != key) return;
-        matched = true;
-        if (seen[i]) {
-            error = reader.fix(Error::duplicate_field(name));
-            return;
-        }
-        seen[i] = true;
-        if (auto r = read_field<Kind...>(reader, member); !r) error = std::move(r).error();
+        field(name, &member, &read_member<M, Kind...>);
     }
 };
 
@@ -295,10 +305,11 @@ struct MissingFieldCheck {
     // GCC 12 takes an optional Error here for one read uninitialised.
     std::optional<std::string_view> missing;
 
+    void field(std::string_view name, bool required);
+
     template <class M, class... Kind>
     void operator()(std::string_view name, M&, Kind...) {
-        const std::size_t i = index++;
-        if (!missing && !seen[i] && is_required<M, Kind...>()) missing = name;
+        field(name, is_required<M, Kind...>());
     }
 };
 
@@ -310,26 +321,12 @@ struct ArrayFieldReader {
     std::optional<Error> error;
     bool short_of_required = false;
 
+    // Reads the next value of the array into the field, if the array goes on.
+    void field(void* member, ReadMember read, bool required);
+
     template <class M, class... Kind>
     void operator()(std::string_view, M& member, Kind...) {
-        if (error || short_of_required) return;
-        if (!ended) {
-            auto more = reader.next_element();
-            if (!more) {
-                error = std::move(more).error();
-                return;
-            }
-            ended = !*more;
-        }
-        if (ended) {
-            if (is_required<M, Kind...>()) short_of_required = true;
-            return;
-        }
-        if (auto r = read_field<Kind...>(reader, member); !r) {
-            error = std::move(r).error();
-            return;
-        }
-        ++present;
+        field(&member, &read_member<M, Kind...>, is_required<M, Kind...>());
     }
 };
 
@@ -337,14 +334,15 @@ struct FieldWriter {
     Writer& writer;
     std::optional<Error> error;
 
+    // Writes the key and the value, unless an earlier field failed.
+    void field(std::string_view name, const void* member, WriteMember write);
+
     template <class M, class... Kind>
     void operator()(std::string_view name, M& member, Kind...) {
-        if (error) return;
         if constexpr (is_optional<M>::value) {
             if (!member) return;
         }
-        writer.key(name);
-        if (auto r = json::write(writer, member); !r) error = std::move(r).error();
+        field(name, &member, &write_member<M>);
     }
 };
 
@@ -586,68 +584,95 @@ struct Codec<std::optional<T>> {
     }
 };
 
+namespace detail {
+
+// The element-independent halves of the container codecs; the templates
+// below hand them one function per element type.
+using ReadElement = tl::expected<void, Error> (*)(Reader&, void* container);
+using ReadEntry = tl::expected<void, Error> (*)(Reader&, std::string name, void* container);
+using WriteElement = tl::expected<void, Error> (*)(Writer&, const void* element);
+
+// A JSON array, each element read by `element` into `container`.
+tl::expected<void, Error> read_sequence(Reader& reader, void* container, ReadElement element);
+// Exactly `length` elements, the i-th read by `element` into `first` + i * `stride`.
+tl::expected<void, Error> read_fixed_array(Reader& reader, void* first, std::size_t length,
+                                           std::size_t stride, ReadMember element);
+// A JSON object, each value read by `entry` with its key into `container`.
+tl::expected<void, Error> read_string_map(Reader& reader, void* container, ReadEntry entry);
+// `count` elements from `first`, `stride` bytes apart, as a JSON array.
+tl::expected<void, Error> write_sequence(Writer& writer, const void* first, std::size_t count,
+                                         std::size_t stride, WriteElement element);
+
+template <class T>
+tl::expected<void, Error> read_element(Reader& reader, void* element) {
+    return json::read(reader, *static_cast<T*>(element));
+}
+
+template <class T>
+tl::expected<void, Error> write_element(Writer& writer, const void* element) {
+    return json::write(writer, *static_cast<const T*>(element));
+}
+
+}  // namespace detail
+
 template <class T, class A>
 struct Codec<std::vector<T, A>> {
     static tl::expected<void, Error> read(Reader& reader, std::vector<T, A>& out) {
-        const Reader::Next next = TRY(reader.peek());
-        if (next != Reader::Next::Array) return tl::unexpected(reader.invalid_type("a sequence"));
-        TRY(reader.begin_array());
-        while (TRY(reader.next_element())) {
-            T element{};
-            TRY(json::read(reader, element));
-            out.push_back(std::move(element));
-        }
-        return reader.end_array();
+        return detail::read_sequence(
+            reader, &out, [](Reader& r, void* container) -> tl::expected<void, Error> {
+                auto& elements = *static_cast<std::vector<T, A>*>(container);
+                if constexpr (std::is_same_v<T, bool>) {
+                    bool element = false;
+                    TRY(json::read(r, element));
+                    elements.push_back(element);
+                    return {};
+                } else {
+                    // Read in place; a failed element does not stay behind.
+                    auto result = json::read(r, elements.emplace_back());
+                    if (!result) elements.pop_back();
+                    return result;
+                }
+            });
     }
     static tl::expected<void, Error> write(Writer& writer, const std::vector<T, A>& value) {
-        writer.begin_array();
-        for (const T& e : value) TRY(json::write(writer, e));
-        writer.end_array();
-        return {};
+        if constexpr (std::is_same_v<T, bool>) {
+            // Packed bits: no element has an address of its own.
+            writer.begin_array();
+            for (const bool e : value) writer.boolean(e);
+            writer.end_array();
+            return {};
+        } else {
+            return detail::write_sequence(writer, value.data(), value.size(), sizeof(T),
+                                          &detail::write_element<T>);
+        }
     }
 };
 
 template <class T, std::size_t N>
 struct Codec<std::array<T, N>> {
-    static std::string expectation() { return fmt::format("an array of length {}", N); }
-
     static tl::expected<void, Error> read(Reader& reader, std::array<T, N>& out) {
-        const Reader::Next next = TRY(reader.peek());
-        if (next != Reader::Next::Array) return tl::unexpected(reader.invalid_type(expectation()));
-        TRY(reader.begin_array());
-        for (std::size_t i = 0; i < N; ++i) {
-            if (!TRY(reader.next_element())) {
-                TRY(reader.end_array());
-                return tl::unexpected(reader.fix(Error::invalid_length(i, expectation())));
-            }
-            TRY(json::read(reader, out[i]));
-        }
-        return reader.end_array();
+        return detail::read_fixed_array(reader, out.data(), N, sizeof(T), &detail::read_element<T>);
     }
     static tl::expected<void, Error> write(Writer& writer, const std::array<T, N>& value) {
-        writer.begin_array();
-        for (const T& e : value) TRY(json::write(writer, e));
-        writer.end_array();
-        return {};
+        return detail::write_sequence(writer, value.data(), N, sizeof(T),
+                                      &detail::write_element<T>);
     }
 };
 
 template <class T, class C, class A>
 struct Codec<std::map<std::string, T, C, A>> {
-    static tl::expected<void, Error> read(Reader& reader, std::map<std::string, T, C, A>& out) {
-        const Reader::Next next = TRY(reader.peek());
-        if (next != Reader::Next::Object) return tl::unexpected(reader.invalid_type("a map"));
-        TRY(reader.begin_object());
-        while (const auto key = TRY(reader.next_key())) {
-            std::string name(*key);
-            T value{};
-            TRY(json::read(reader, value));
-            out.insert_or_assign(std::move(name), std::move(value));
-        }
-        return reader.end_object();
+    using Map = std::map<std::string, T, C, A>;
+    static tl::expected<void, Error> read(Reader& reader, Map& out) {
+        return detail::read_string_map(
+            reader, &out,
+            [](Reader& r, std::string name, void* container) -> tl::expected<void, Error> {
+                T value{};
+                TRY(json::read(r, value));
+                static_cast<Map*>(container)->insert_or_assign(std::move(name), std::move(value));
+                return {};
+            });
     }
-    static tl::expected<void, Error> write(Writer& writer,
-                                           const std::map<std::string, T, C, A>& value) {
+    static tl::expected<void, Error> write(Writer& writer, const Map& value) {
         writer.begin_object();
         for (const auto& [k, v] : value) {
             writer.key(k);

@@ -458,6 +458,17 @@ TEST(JsonRecord, WriteThenReadGivesTheSameRecord) {
         EXPECT_EQ(*back, v) << text;
     }
     EXPECT_EQ(json::to_json(Artifact{"u", std::nullopt, 5}).value(), R"({"url":"u","size":5})");
+
+    // Packed bits have no element addresses; they still read and write.
+    const std::vector<bool> bits{true, false, true};
+    EXPECT_EQ(json::to_json(bits).value(), "[true,false,true]");
+    EXPECT_EQ(json::from_json<std::vector<bool>>("[true,false,true]").value(), bits);
+    // A failed element leaves no half-read element behind.
+    std::vector<Artifact> artifacts;
+    json::Reader reader(R"([{"url": "a"}, {"url": 5}])");
+    EXPECT_FALSE(json::read(reader, artifacts));
+    ASSERT_EQ(artifacts.size(), 1u);
+    EXPECT_EQ(artifacts[0].url, "a");
 }
 
 }  // namespace
