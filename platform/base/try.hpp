@@ -16,11 +16,13 @@
 
 namespace platform::detail {
 // Yields the value of a successful result by value (nothing for void), so
-// TRY works on tl::expected<void, E> as well.
+// TRY works on tl::expected<void, E> as well. Every caller has checked the
+// result first, so the value is read directly: value() would build its
+// throwing path, with a copy of the error, in every TRY of every file.
 template <class R>
 auto try_unwrap(R&& result) -> typename std::remove_cvref_t<R>::value_type {
     if constexpr (!std::is_void_v<typename std::remove_cvref_t<R>::value_type>)
-        return std::move(result).value();
+        return *std::move(result);
 }
 }  // namespace platform::detail
 
