@@ -87,8 +87,7 @@ std::vector<std::string> Schedule::system_names() const {
     return out;
 }
 
-tl::expected<void, ScheduleError> Schedule::initialize(World& world) {
-    if (!dirty_) return {};
+std::vector<std::vector<std::uint32_t>> Schedule::successors() const {
     const auto n = static_cast<std::uint32_t>(nodes_.size());
     std::vector<std::vector<std::uint32_t>> succ(n);
     for (auto [a, b] : chain_edges_) succ[a].push_back(b);
@@ -100,11 +99,44 @@ tl::expected<void, ScheduleError> Schedule::initialize(World& world) {
             for (auto t : resolve(ref))
                 if (t != i) succ[t].push_back(i);
     }
-    std::vector<std::uint32_t> indegree(n, 0);
-    for (auto& s : succ) {
-        sort_unique(s);
-        for (auto t : s) ++indegree[t];
+    for (auto& s : succ) sort_unique(s);
+    return succ;
+}
+
+std::vector<std::string> Schedule::cycle(const std::vector<std::vector<std::uint32_t>>& succ,
+                                         const std::vector<std::uint32_t>& indegree) const {
+    // Every unresolved system has an unresolved predecessor; walking
+    // predecessors must repeat a system, and that loop is a cycle.
+    const auto n = static_cast<std::uint32_t>(nodes_.size());
+    std::vector<std::vector<std::uint32_t>> pred(n);
+    for (std::uint32_t i = 0; i < n; ++i)
+        for (auto t : succ[i]) pred[t].push_back(i);
+    std::vector<int> seen_at(n, -1);
+    std::vector<std::uint32_t> path;
+    std::uint32_t cur = 0;
+    while (indegree[cur] == 0) ++cur;
+    while (seen_at[cur] < 0) {
+        seen_at[cur] = static_cast<int>(path.size());
+        path.push_back(cur);
+        for (auto p : pred[cur])
+            if (indegree[p] > 0) {
+                cur = p;
+                break;
+            }
     }
+    std::vector<std::string> names;
+    for (auto k = path.size(); k-- > static_cast<std::size_t>(seen_at[cur]);)
+        names.push_back(nodes_[path[k]].system->meta.name);
+    return names;
+}
+
+tl::expected<void, ScheduleError> Schedule::initialize(World& world) {
+    if (!dirty_) return {};
+    const auto n = static_cast<std::uint32_t>(nodes_.size());
+    const auto succ = successors();
+    std::vector<std::uint32_t> indegree(n, 0);
+    for (const auto& s : succ)
+        for (auto t : s) ++indegree[t];
     // Kahn's algorithm, always taking the earliest-added ready system.
     std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, std::greater<>> ready;
     for (std::uint32_t i = 0; i < n; ++i)
@@ -119,28 +151,8 @@ tl::expected<void, ScheduleError> Schedule::initialize(World& world) {
             if (--indegree[t] == 0) ready.push(t);
     }
     if (order.size() != n) {
-        // Every unresolved system has an unresolved predecessor; walking
-        // predecessors must repeat a system, and that loop is a cycle.
-        std::vector<std::vector<std::uint32_t>> pred(n);
-        for (std::uint32_t i = 0; i < n; ++i)
-            for (auto t : succ[i]) pred[t].push_back(i);
-        std::vector<int> seen_at(n, -1);
-        std::vector<std::uint32_t> path;
-        std::uint32_t cur = 0;
-        while (indegree[cur] == 0) ++cur;
-        while (seen_at[cur] < 0) {
-            seen_at[cur] = static_cast<int>(path.size());
-            path.push_back(cur);
-            for (auto p : pred[cur])
-                if (indegree[p] > 0) {
-                    cur = p;
-                    break;
-                }
-        }
-        ScheduleError err{ScheduleError::Kind::Cycle, name_, {}};
-        for (auto k = path.size(); k-- > static_cast<std::size_t>(seen_at[cur]);)
-            err.cycle.push_back(nodes_[path[k]].system->meta.name);
-        return tl::unexpected(std::move(err));
+        return tl::unexpected(
+            ScheduleError{ScheduleError::Kind::Cycle, name_, cycle(succ, indegree)});
     }
     order_ = std::move(order);
     for (auto& node : nodes_) {
@@ -154,10 +166,9 @@ tl::expected<void, ScheduleError> Schedule::initialize(World& world) {
     return {};
 }
 
-void Schedule::detect_ambiguities(World& world,
-                                  const std::vector<std::vector<std::uint32_t>>& succ) {
+std::vector<std::uint8_t> Schedule::reachability(
+    const std::vector<std::vector<std::uint32_t>>& succ) const {
     const std::size_t n = nodes_.size();
-    // reach[i * n + j]: i runs before j through some chain of constraints.
     std::vector<std::uint8_t> reach(n * n, 0);
     for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
         const std::size_t i = *it;
@@ -166,6 +177,13 @@ void Schedule::detect_ambiguities(World& world,
             for (std::size_t k = 0; k < n; ++k) reach[i * n + k] |= reach[t * n + k];
         }
     }
+    return reach;
+}
+
+void Schedule::detect_ambiguities(World& world,
+                                  const std::vector<std::vector<std::uint32_t>>& succ) {
+    const std::size_t n = nodes_.size();
+    const auto reach = reachability(succ);
     auto excluded = [&](std::uint32_t a, std::uint32_t b) {
         for (const auto& ref : nodes_[a].ambiguous) {
             auto r = resolve(ref);
