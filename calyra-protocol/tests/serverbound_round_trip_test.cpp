@@ -22,9 +22,8 @@ using CaseReader = calyra_buf::BufStatus (*)(calyra_buf::Cursor&, GameServerboun
 // Reads the body into the record of a packet made by id. The record is made
 // and destroyed by the union's table and read in place, so no record type is
 // copied, moved or wrapped in a result here.
-template <std::size_t I>
+template <class R>
 calyra_buf::BufStatus read_case(calyra_buf::Cursor& c, GameServerboundPacket& packet) {
-    using R = typename RecordAt<I, Records>::type;
     R& record = *packet.get_if<R>();
     if constexpr (requires { R::packed_flags; }) {
         record = TRY(serverbound::read_record<R>(c));
@@ -34,12 +33,12 @@ calyra_buf::BufStatus read_case(calyra_buf::Cursor& c, GameServerboundPacket& pa
     }
 }
 
-template <std::size_t... I>
-constexpr std::array<CaseReader, sizeof...(I)> case_readers(std::index_sequence<I...>) {
-    return {&read_case<I>...};
+template <class... R>
+constexpr std::array<CaseReader, sizeof...(R)> case_readers(RecordList<R...>*) {
+    return {&read_case<R>...};
 }
-constexpr auto kCaseReaders =
-    case_readers(std::make_index_sequence<GameServerboundPacket::count>());
+constexpr auto kCaseReaders = case_readers(static_cast<Records*>(nullptr));
+static_assert(kCaseReaders.size() == GameServerboundPacket::count);
 
 TEST(GameServerbound, SamplesReadBackEqual) {
     for (const auto& sample : testing::game_samples()) {

@@ -1,6 +1,51 @@
 #include "platform/ecs/query.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 namespace platform::ecs {
+
+namespace {
+std::vector<std::uint32_t> sorted(std::vector<std::uint32_t> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// The ids that one side writes and the other reads or writes, sorted and
+// each once.
+std::vector<std::uint32_t> contested(const std::vector<std::uint32_t>& reads,
+                                     const std::vector<std::uint32_t>& writes,
+                                     const std::vector<std::uint32_t>& other_reads,
+                                     const std::vector<std::uint32_t>& other_writes) {
+    const auto r = sorted(reads), w = sorted(writes);
+    const auto other_r = sorted(other_reads), other_w = sorted(other_writes);
+    std::vector<std::uint32_t> out;
+    const auto meet = [&out](const std::vector<std::uint32_t>& a,
+                             const std::vector<std::uint32_t>& b) {
+        std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+    };
+    meet(w, other_w);
+    meet(w, other_r);
+    meet(r, other_w);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+}  // namespace
+
+std::vector<std::string> Access::conflicts_with(const Access& other, const World& world) const {
+    std::vector<std::string> out;
+    if (exclusive || other.exclusive) {
+        out.emplace_back("World");
+        return out;
+    }
+    for (ComponentId c : contested(reads, writes, other.reads, other.writes))
+        out.emplace_back(world.component_info(c).name);
+    for (TypeKey r :
+         contested(resource_reads, resource_writes, other.resource_reads, other.resource_writes))
+        out.push_back(fmt::format("resource #{}", r));
+    return out;
+}
 
 QueryCore::QueryCore(World& world, const TermSlot* slots, std::size_t count)
     : world_id_(world.id()), slots_(slots), slot_count_(count) {

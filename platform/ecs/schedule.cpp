@@ -1,7 +1,5 @@
 #include "platform/ecs/schedule.hpp"
 
-#include "platform/ecs/observer.hpp"
-
 #include <algorithm>
 #include <functional>
 #include <queue>
@@ -12,13 +10,6 @@ namespace {
 void sort_unique(std::vector<std::uint32_t>& v) {
     std::sort(v.begin(), v.end());
     v.erase(std::unique(v.begin(), v.end()), v.end());
-}
-template <class T>
-bool intersects(std::vector<T> a, std::vector<T> b, std::vector<T>& out) {
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
-    return !out.empty();
 }
 }  // namespace
 
@@ -49,87 +40,6 @@ void SystemConfigs::append(SystemConfigs&& other) {
     for (auto& l : other.leaves) leaves.push_back(std::move(l));
     for (auto [a, b] : other.edges) edges.push_back({a + base, b + base});
     elements.push_back({base, static_cast<std::uint32_t>(leaves.size())});
-}
-
-void detail::add_query_access(Access& into, const Access& from) {
-    into.reads.insert(into.reads.end(), from.reads.begin(), from.reads.end());
-    into.writes.insert(into.writes.end(), from.writes.begin(), from.writes.end());
-}
-
-void detail::report_skipped(SystemMeta& meta, const ParamError& err) {
-    if (meta.reported_invalid) return;
-    QLOG_ERROR(log_target, "System {} is skipped: {}", meta.name, err.display());
-    meta.reported_invalid = true;
-}
-
-void detail::report_observer_skipped(SystemMeta& meta, const ParamError& err) {
-    if (!meta.reported_invalid)
-        QLOG_ERROR(log_target, "Observer {} is skipped: {}", meta.name, err.display());
-    meta.reported_invalid = true;
-}
-
-void detail::add_resource_read(SystemMeta& meta, TypeKey key) {
-    meta.access.resource_reads.push_back(key);
-}
-
-void detail::add_resource_write(SystemMeta& meta, TypeKey key) {
-    meta.access.resource_writes.push_back(key);
-}
-
-std::optional<ParamError> detail::check_params(const World& world, const ParamCheck* checks,
-                                               std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const ParamCheck& check = checks[i];
-        if (world.resource_box(check.key())) continue;
-        if (check.message)
-            return ParamError{fmt::format("message type {} is not registered", check.name)};
-        return ParamError{fmt::format("resource {} does not exist", check.name)};
-    }
-    return std::nullopt;
-}
-
-void detail::report_missing(SystemMeta& meta, const World& world, const ParamCheck* checks,
-                            std::size_t count) {
-    if (auto err = check_params(world, checks, count)) report_skipped(meta, *err);
-}
-
-ParamError detail::refuse_state_run(World& world, std::uint64_t world_id, const SystemMeta& meta,
-                                    const ParamCheck* checks, std::size_t count) {
-    if (world.id() != world_id)
-        return ParamError{fmt::format("{} was prepared for another store", meta.name)};
-    world.flush_entities();
-    if (auto err = check_params(world, checks, count)) return std::move(*err);
-    return ParamError{"parameters are missing"};
-}
-
-std::unique_ptr<System> detail::name_system(std::unique_ptr<System> system, std::string_view name,
-                                            const void* key) {
-    system->meta.name = std::string(name);
-    system->key = key;
-    return system;
-}
-
-std::vector<std::string> Access::conflicts_with(const Access& other, const World& world) const {
-    std::vector<std::string> out;
-    if (exclusive || other.exclusive) {
-        out.emplace_back("World");
-        return out;
-    }
-    std::vector<ComponentId> comps;
-    intersects(writes, other.writes, comps);
-    intersects(writes, other.reads, comps);
-    intersects(reads, other.writes, comps);
-    std::sort(comps.begin(), comps.end());
-    comps.erase(std::unique(comps.begin(), comps.end()), comps.end());
-    for (ComponentId c : comps) out.emplace_back(world.component_info(c).name);
-    std::vector<TypeKey> res;
-    intersects(resource_writes, other.resource_writes, res);
-    intersects(resource_writes, other.resource_reads, res);
-    intersects(resource_reads, other.resource_writes, res);
-    std::sort(res.begin(), res.end());
-    res.erase(std::unique(res.begin(), res.end()), res.end());
-    for (TypeKey r : res) out.push_back(fmt::format("resource #{}", r));
-    return out;
 }
 
 void Schedule::add_systems(SystemConfigs configs) {
@@ -177,8 +87,7 @@ std::vector<std::string> Schedule::system_names() const {
     return out;
 }
 
-tl::expected<void, ScheduleError> Schedule::initialize(World& world) {
-    if (!dirty_) return {};
+std::vector<std::vector<std::uint32_t>> Schedule::successors() const {
     const auto n = static_cast<std::uint32_t>(nodes_.size());
     std::vector<std::vector<std::uint32_t>> succ(n);
     for (auto [a, b] : chain_edges_) succ[a].push_back(b);
@@ -190,11 +99,44 @@ tl::expected<void, ScheduleError> Schedule::initialize(World& world) {
             for (auto t : resolve(ref))
                 if (t != i) succ[t].push_back(i);
     }
-    std::vector<std::uint32_t> indegree(n, 0);
-    for (auto& s : succ) {
-        sort_unique(s);
-        for (auto t : s) ++indegree[t];
+    for (auto& s : succ) sort_unique(s);
+    return succ;
+}
+
+std::vector<std::string> Schedule::cycle(const std::vector<std::vector<std::uint32_t>>& succ,
+                                         const std::vector<std::uint32_t>& indegree) const {
+    // Every unresolved system has an unresolved predecessor; walking
+    // predecessors must repeat a system, and that loop is a cycle.
+    const auto n = static_cast<std::uint32_t>(nodes_.size());
+    std::vector<std::vector<std::uint32_t>> pred(n);
+    for (std::uint32_t i = 0; i < n; ++i)
+        for (auto t : succ[i]) pred[t].push_back(i);
+    std::vector<int> seen_at(n, -1);
+    std::vector<std::uint32_t> path;
+    std::uint32_t cur = 0;
+    while (indegree[cur] == 0) ++cur;
+    while (seen_at[cur] < 0) {
+        seen_at[cur] = static_cast<int>(path.size());
+        path.push_back(cur);
+        for (auto p : pred[cur])
+            if (indegree[p] > 0) {
+                cur = p;
+                break;
+            }
     }
+    std::vector<std::string> names;
+    for (auto k = path.size(); k-- > static_cast<std::size_t>(seen_at[cur]);)
+        names.push_back(nodes_[path[k]].system->meta.name);
+    return names;
+}
+
+tl::expected<void, ScheduleError> Schedule::initialize(World& world) {
+    if (!dirty_) return {};
+    const auto n = static_cast<std::uint32_t>(nodes_.size());
+    const auto succ = successors();
+    std::vector<std::uint32_t> indegree(n, 0);
+    for (const auto& s : succ)
+        for (auto t : s) ++indegree[t];
     // Kahn's algorithm, always taking the earliest-added ready system.
     std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, std::greater<>> ready;
     for (std::uint32_t i = 0; i < n; ++i)
@@ -209,28 +151,8 @@ tl::expected<void, ScheduleError> Schedule::initialize(World& world) {
             if (--indegree[t] == 0) ready.push(t);
     }
     if (order.size() != n) {
-        // Every unresolved system has an unresolved predecessor; walking
-        // predecessors must repeat a system, and that loop is a cycle.
-        std::vector<std::vector<std::uint32_t>> pred(n);
-        for (std::uint32_t i = 0; i < n; ++i)
-            for (auto t : succ[i]) pred[t].push_back(i);
-        std::vector<int> seen_at(n, -1);
-        std::vector<std::uint32_t> path;
-        std::uint32_t cur = 0;
-        while (indegree[cur] == 0) ++cur;
-        while (seen_at[cur] < 0) {
-            seen_at[cur] = static_cast<int>(path.size());
-            path.push_back(cur);
-            for (auto p : pred[cur])
-                if (indegree[p] > 0) {
-                    cur = p;
-                    break;
-                }
-        }
-        ScheduleError err{ScheduleError::Kind::Cycle, name_, {}};
-        for (auto k = path.size(); k-- > static_cast<std::size_t>(seen_at[cur]);)
-            err.cycle.push_back(nodes_[path[k]].system->meta.name);
-        return tl::unexpected(std::move(err));
+        return tl::unexpected(
+            ScheduleError{ScheduleError::Kind::Cycle, name_, cycle(succ, indegree)});
     }
     order_ = std::move(order);
     for (auto& node : nodes_) {
@@ -244,19 +166,24 @@ tl::expected<void, ScheduleError> Schedule::initialize(World& world) {
     return {};
 }
 
+std::vector<std::uint8_t> Schedule::reachability(
+    const std::vector<std::vector<std::uint32_t>>& succ) const {
+    const std::size_t n = nodes_.size();
+    std::vector<std::uint8_t> reach(n * n, 0);
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+        const std::size_t i = *it;
+        for (std::size_t t : succ[i]) {
+            reach[i * n + t] = 1;
+            for (std::size_t k = 0; k < n; ++k) reach[i * n + k] |= reach[t * n + k];
+        }
+    }
+    return reach;
+}
+
 void Schedule::detect_ambiguities(World& world,
                                   const std::vector<std::vector<std::uint32_t>>& succ) {
     const std::size_t n = nodes_.size();
-    // reach[i][j]: i runs before j through some chain of constraints.
-    std::vector<std::vector<bool>> reach(n, std::vector<bool>(n, false));
-    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
-        auto i = *it;
-        for (auto t : succ[i]) {
-            reach[i][t] = true;
-            for (std::size_t k = 0; k < n; ++k)
-                if (reach[t][k]) reach[i][k] = true;
-        }
-    }
+    const auto reach = reachability(succ);
     auto excluded = [&](std::uint32_t a, std::uint32_t b) {
         for (const auto& ref : nodes_[a].ambiguous) {
             auto r = resolve(ref);
@@ -271,7 +198,7 @@ void Schedule::detect_ambiguities(World& world,
     };
     for (std::uint32_t a = 0; a < n; ++a)
         for (std::uint32_t b = a + 1; b < n; ++b) {
-            if (reach[a][b] || reach[b][a] || excluded(a, b) || excluded(b, a)) continue;
+            if (reach[a * n + b] || reach[b * n + a] || excluded(a, b) || excluded(b, a)) continue;
             auto conflicts =
                 nodes_[a].system->meta.access.conflicts_with(nodes_[b].system->meta.access, world);
             if (conflicts.empty()) continue;

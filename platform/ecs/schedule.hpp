@@ -279,8 +279,17 @@ private:
         std::vector<std::unique_ptr<System>> conditions;
     };
     std::vector<std::uint32_t> resolve(const OrderRef& ref) const;
-    void detect_ambiguities(World& world,
-                            const std::vector<std::vector<std::uint32_t>>& successors);
+    // successors()[i]: the systems that must run after system i, sorted.
+    std::vector<std::vector<std::uint32_t>> successors() const;
+    // The names of one ordering cycle among the systems whose in-degree
+    // stayed above zero, in run order.
+    std::vector<std::string> cycle(const std::vector<std::vector<std::uint32_t>>& succ,
+                                   const std::vector<std::uint32_t>& indegree) const;
+    // reachability(succ)[i * n + j]: system i runs before system j through
+    // some chain of constraints, in the built order.
+    std::vector<std::uint8_t> reachability(
+        const std::vector<std::vector<std::uint32_t>>& succ) const;
+    void detect_ambiguities(World& world, const std::vector<std::vector<std::uint32_t>>& succ);
     std::string display_name(std::uint32_t node) const;
 
     std::string name_;
