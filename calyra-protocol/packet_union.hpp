@@ -50,15 +50,6 @@ struct RecordList {
     static constexpr std::size_t size = sizeof...(T);
 };
 
-template <std::size_t I, class List>
-struct RecordAt;
-template <std::size_t I, class First, class... Rest>
-struct RecordAt<I, RecordList<First, Rest...>> : RecordAt<I - 1, RecordList<Rest...>> {};
-template <class First, class... Rest>
-struct RecordAt<0, RecordList<First, Rest...>> {
-    using type = First;
-};
-
 // One packet of union U (the generated tag: its count, names, table, record
 // list and typed visit). A packet always holds a record, except after it
 // has been moved from.
