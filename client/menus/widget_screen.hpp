@@ -130,7 +130,11 @@ struct GridLayout {
     GridFill fill = GridFill::Across;
 
     // Appends a cell at the next free place of its fill.
+    LayoutCell& add(std::uint64_t widget, float align_x, float align_y);
     LayoutCell& add(LayoutItem item, float align_x, float align_y);
+
+private:
+    LayoutCell& add_cell(float align_x, float align_y);
 };
 
 struct ScreenText {
@@ -158,7 +162,7 @@ using ScreenSource =
     std::variant<screen_source::Dialog, screen_source::DeathScreen, screen_source::QuitConfirmation,
                  screen_source::WaitingForResponse>;
 
-struct WidgetScreen {
+struct WidgetScreen final {
     WidgetScreen();
     WidgetScreen(const WidgetScreen&);
     WidgetScreen(WidgetScreen&&) noexcept;
