@@ -220,8 +220,6 @@ void widget_hover_flags(const WidgetScreen& screen, std::optional<CursorPoint> c
 
 // ---- screen layouts ---------------------------------------------------------
 
-std::vector<InputState> dialog_input_states(const client_net::Dialog& dialog, FontContext font);
-
 struct TextBlockLines {
     std::vector<StyledLine> lines;
     std::int32_t height = 8;
