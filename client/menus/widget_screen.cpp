@@ -318,15 +318,6 @@ void collect_layout_widgets(const LayoutItem& item, std::vector<std::uint64_t>& 
         collect_layout_widgets(c.item, out);
 }
 
-GridLayout layout_button_grid(WidgetScreen& s, std::vector<ButtonSpec> buttons,
-                              std::int32_t columns) {
-    std::vector<std::uint64_t> indices;
-    indices.reserve(buttons.size());
-    for (ButtonSpec& b : buttons)
-        indices.push_back(add_button(s, std::move(b.label), b.width, std::move(b.action)));
-    return button_grid(indices, columns);
-}
-
 GridLayout button_grid(const std::vector<std::uint64_t>& buttons, std::int32_t columns) {
     const std::int32_t c = columns < 2 ? 1 : columns;
     const auto n = static_cast<std::int32_t>(buttons.size());

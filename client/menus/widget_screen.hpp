@@ -199,15 +199,8 @@ void set_layout_position(LayoutItem& item, std::vector<Widget>& widgets, std::in
                          std::int32_t y);
 void collect_layout_widgets(const LayoutItem& item, std::vector<std::uint64_t>& out);
 
-struct ButtonSpec {
-    client_net::RichText label;
-    std::int32_t width = 150;
-    ButtonAction action;
-};
-// The buttons in rows of `columns`, an incomplete last row centred under them.
-GridLayout layout_button_grid(WidgetScreen& screen, std::vector<ButtonSpec> buttons,
-                              std::int32_t columns);
-// The same grid over buttons already added to the screen.
+// Buttons already added to the screen in rows of `columns`, an incomplete
+// last row centred under them.
 GridLayout button_grid(const std::vector<std::uint64_t>& buttons, std::int32_t columns);
 void update_scroll_list(WidgetScreen& screen);
 
