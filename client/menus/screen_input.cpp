@@ -216,19 +216,18 @@ std::optional<ScreenResponse> activate_widget(WidgetScreen& s, gui::GuiTextState
         if (std::holds_alternative<b::RespawnFromConfirmation>(a))
             return clicked(ScreenCode::Close, screen_request::Respawn{});
         if (std::holds_alternative<b::Back>(a)) return clicked(ScreenCode::Back);
-        return dialog_event_response(s, expand_button_action(s, a), 255,
-                                     clicked(ScreenCode::Stay));
+        return dialog_event_response(s, expand_button_action(s, a), 255, clicked(ScreenCode::Stay));
     }
     if (std::holds_alternative<widget::WarningButton>(w.payload)) return clicked(ScreenCode::Stay);
     if (const auto* box = std::get_if<widget::Checkbox>(&w.payload)) {
         if (InputState* st = state_for(s, box->input))
-            if (auto* state = std::get_if<input_state::Boolean>(st))
-                state->ticked = !state->ticked;
+            if (auto* state = std::get_if<input_state::Boolean>(st)) state->ticked = !state->ticked;
         return clicked(ScreenCode::Stay);
     }
     if (const auto* option = std::get_if<widget::OptionButton>(&w.payload)) {
         std::uint64_t n = 0;
-        if (const cn::Dialog* d = screen_dialog(s); d != nullptr && option->input < d->inputs.size())
+        if (const cn::Dialog* d = screen_dialog(s);
+            d != nullptr && option->input < d->inputs.size())
             if (const auto* o =
                     std::get_if<cn::dialog_input::SingleOption>(&d->inputs[option->input].control))
                 n = o->options.size();
