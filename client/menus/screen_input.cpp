@@ -318,21 +318,30 @@ ScreenResponse screen_key_action(WidgetScreen& s, gui::GuiTextState& text, GuiKe
             return !usable(s, i) ||
                    std::holds_alternative<widget::ScrollPanel>(s.widgets[i].payload);
         });
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [&](std::uint64_t a, std::uint64_t b) {
-                             return s.widgets[a].focus_order < s.widgets[b].focus_order;
-                         });
         if (candidates.empty()) return stay();
-        const auto here =
-            s.focus ? std::find(candidates.begin(), candidates.end(), *s.focus) : candidates.end();
-        std::uint64_t next = 0;
-        if (here == candidates.end()) {
-            next = shift ? candidates.back() : candidates.front();
-        } else {
-            const auto p = static_cast<std::size_t>(here - candidates.begin());
-            const std::size_t n = candidates.size();
-            next = candidates[shift ? (p + n - 1) % n : (p + 1) % n];
+        // Tab order is focus order, then screen order. The next widget is
+        // the nearest after the focused one in that order (before it with
+        // shift), wrapping round; found in one pass rather than by sorting.
+        using Key = std::pair<std::int32_t, std::size_t>;
+        const auto order_of = [&](std::size_t p) {
+            return Key{s.widgets[candidates[p]].focus_order, p};
+        };
+        const auto before = [&](const Key& a, const Key& b) { return shift ? b < a : a < b; };
+        std::optional<Key> here;
+        if (s.focus)
+            for (std::size_t p = 0; p < candidates.size(); ++p)
+                if (candidates[p] == *s.focus) {
+                    here = order_of(p);
+                    break;
+                }
+        std::size_t first = 0;
+        std::optional<std::size_t> after;
+        for (std::size_t p = 0; p < candidates.size(); ++p) {
+            const Key k = order_of(p);
+            if (before(k, order_of(first))) first = p;
+            if (here && before(*here, k) && (!after || before(k, order_of(*after)))) after = p;
         }
+        const std::uint64_t next = candidates[after ? *after : first];
         focus_widget(s, next, now);
         s.keyboard_focus = true;
     }
