@@ -1,5 +1,7 @@
 #include "client/menus/widget_layout.hpp"
 
+#include "client/menus/dialog_inputs.hpp"
+
 #include "client/gui/line_break.hpp"
 
 #include <algorithm>
@@ -23,15 +25,6 @@ std::vector<std::uint64_t> add_dialog_buttons(WidgetScreen& s,
     return out;
 }
 
-std::int32_t text_input_height(const cn::dialog_input::Text& t) {
-    if (!t.multiline) return 20;
-    if (t.multiline->height) return *t.multiline->height;
-    if (t.multiline->max_lines)
-        return static_cast<std::int32_t>(
-            std::min<std::int64_t>(9 * std::int64_t{*t.multiline->max_lines} + 8, 512));
-    return 44;
-}
-
 // One line of text, as wide as it runs.
 std::uint64_t push_text_line(WidgetScreen& s, gui::GuiTextState& text, gui::FontContext font,
                              const cn::RichText& line) {
@@ -51,44 +44,6 @@ LayoutItem pair_layout(std::uint64_t first, std::uint64_t second, GridFill fill,
 }
 
 }  // namespace
-
-std::vector<InputState> dialog_input_states(const cn::Dialog& d, FontContext font) {
-    std::vector<InputState> out;
-    out.reserve(d.inputs.size());
-    for (const cn::DialogInput& input : d.inputs) {
-        out.push_back(std::visit(
-            [&](const auto& c) -> InputState {
-                using C = std::decay_t<decltype(c)>;
-                if constexpr (std::is_same_v<C, cn::dialog_input::Text>) {
-                    input_state::Text t;
-                    t.field.width = input.width;
-                    t.field.height = text_input_height(c);
-                    truncate_utf16_len(t.field,
-                                       static_cast<std::size_t>(std::max(c.max_length, 0)));
-                    text_field_set_text(t.field, font, c.initial);
-                    return t;
-                } else if constexpr (std::is_same_v<C, cn::dialog_input::Boolean>) {
-                    return input_state::Boolean{c.initial};
-                } else if constexpr (std::is_same_v<C, cn::dialog_input::SingleOption>) {
-                    std::uint64_t selected = 0;
-                    for (std::size_t k = 0; k < c.options.size(); ++k)
-                        if (c.options[k].initial) {
-                            selected = k;
-                            break;
-                        }
-                    return input_state::SingleOption{selected};
-                } else {
-                    const double start = c.start, end = c.end;
-                    const double v =
-                        c.initial ? static_cast<double>(*c.initial) : (start + end) * 0.5;
-                    const double position = start == end ? 0.5 : (v - start) / (end - start);
-                    return input_state::NumberRange{position, false};
-                }
-            },
-            input.control));
-    }
-    return out;
-}
 
 void layout_dialog(WidgetScreen& s, gui::GuiTextState& text, std::int32_t w, std::int32_t h,
                    const cn::Dialog& d) {

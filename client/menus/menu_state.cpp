@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace client::menus {
 
@@ -432,7 +433,15 @@ void menu_scroll(MenuState& s, float steps) {
 
 MenuState::MenuState() = default;
 MenuState::MenuState(MenuState&&) noexcept = default;
-MenuState& MenuState::operator=(MenuState&&) noexcept = default;
+// Built on the move constructor: a member-wise move would expand an
+// assignment of every queued action, slot and settings field beside it.
+MenuState& MenuState::operator=(MenuState&& other) noexcept {
+    if (this != &other) {
+        std::destroy_at(this);
+        std::construct_at(this, std::move(other));
+    }
+    return *this;
+}
 MenuState::~MenuState() = default;
 
 }  // namespace client::menus

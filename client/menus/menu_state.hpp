@@ -115,7 +115,7 @@ inline fonts::ItemSlotView empty_slot() {
     return slot;
 }
 
-struct MenuState {
+struct MenuState final {
     MenuState();
     // Moved, never copied: it holds the queue of the player's actions.
     MenuState(const MenuState&) = delete;

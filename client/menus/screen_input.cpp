@@ -1,8 +1,5 @@
 #include "client/menus/screen_input.hpp"
 
-#include "client/menus/dialog_values.hpp"
-
-#include "nbt/write.hpp"
 #include "platform/base/text.hpp"
 
 #include <algorithm>
@@ -16,19 +13,32 @@ namespace cn = client_net;
 
 namespace {
 
-using Tree = nbt::NbtValue;
-
-const cn::Dialog* dialog_of(const WidgetScreen& s) {
-    const auto* d = std::get_if<screen_source::Dialog>(&s.source);
-    return d != nullptr ? d->dialog.get() : nullptr;
-}
-
 InputState* state_for(WidgetScreen& s, std::uint64_t input) {
     return input < s.input_states.size() ? &s.input_states[input] : nullptr;
 }
 
-ScreenResponse stay(std::vector<ScreenRequest> requests = {}) {
-    return {ScreenCode::Stay, nullptr, std::move(requests)};
+ScreenResponse stay() {
+    return {};
+}
+
+// Responses are built through these rather than from initializer lists,
+// which copy every request and destroy the list's own copies at each site.
+ScreenResponse stay_with(ScreenRequest request) {
+    ScreenResponse r;
+    r.requests.push_back(std::move(request));
+    return r;
+}
+
+// The click sound, then the request if there is one.
+ScreenResponse clicked(ScreenCode code) {
+    ScreenResponse r{code, nullptr, {}};
+    r.requests.push_back(screen_request::ClickSound{});
+    return r;
+}
+ScreenResponse clicked(ScreenCode code, ScreenRequest then) {
+    ScreenResponse r = clicked(code);
+    r.requests.push_back(std::move(then));
+    return r;
 }
 
 float line_width(gui::FontContext font, const StyledLine& line) {
@@ -127,107 +137,6 @@ bool usable(const WidgetScreen& s, std::uint64_t i) {
 
 }  // namespace
 
-// ---- values -----------------------------------------------------------------
-
-std::vector<InputValue> collect_dialog_input_values(const WidgetScreen& s) {
-    std::vector<InputValue> out;
-    const cn::Dialog* d = dialog_of(s);
-    if (d == nullptr) return out;
-    const std::size_t n = std::min(d->inputs.size(), s.input_states.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const cn::DialogInput& input = d->inputs[i];
-        const InputState& state = s.input_states[i];
-        std::optional<std::pair<std::string, Tree>> v;
-        if (const auto* t = std::get_if<cn::dialog_input::Text>(&input.control)) {
-            (void)t;
-            if (const auto* st = std::get_if<input_state::Text>(&state)) {
-                const std::string raw = text_field_utf8(st->field);
-                v.emplace(escape_dialog_text(raw), Tree{nbt::Mutf8String::from_text(raw)});
-            }
-        } else if (const auto* b = std::get_if<cn::dialog_input::Boolean>(&input.control)) {
-            if (const auto* st = std::get_if<input_state::Boolean>(&state))
-                v.emplace(st->ticked ? b->on_true : b->on_false,
-                          Tree{static_cast<std::int8_t>(st->ticked ? 1 : 0)});
-        } else if (const auto* o = std::get_if<cn::dialog_input::SingleOption>(&input.control)) {
-            if (const auto* st = std::get_if<input_state::SingleOption>(&state)) {
-                const std::string id =
-                    st->selected < o->options.size() ? o->options[st->selected].id : "";
-                v.emplace(id, Tree{nbt::Mutf8String::from_text(id)});
-            }
-        } else {
-            const auto& r = std::get<cn::dialog_input::NumberRange>(input.control);
-            if (const auto* st = std::get_if<input_state::NumberRange>(&state)) {
-                const float f =
-                    number_range_value({r.start, r.end, r.step, r.initial}, st->position);
-                v.emplace(format_float_text(f), Tree{f});
-            }
-        }
-        if (!v) continue;
-        auto same = std::find_if(out.begin(), out.end(),
-                                 [&](const InputValue& e) { return e.key == input.key; });
-        if (same != out.end()) {
-            same->text = std::move(v->first);
-            same->value = std::move(v->second);
-        } else {
-            out.push_back({input.key, std::move(v->first), std::move(v->second)});
-        }
-    }
-    return out;
-}
-
-std::string expand_command_template(std::string_view t, const std::vector<InputValue>& values) {
-    std::string out;
-    std::size_t at = 0;
-    while (at < t.size()) {
-        const std::size_t open = t.find("$(", at);
-        if (open == std::string_view::npos) break;
-        const std::size_t close = t.find(')', open + 2);
-        if (close == std::string_view::npos) break;
-        out += t.substr(at, open - at);
-        const std::string_view key = t.substr(open + 2, close - open - 2);
-        for (const InputValue& v : values)
-            if (v.key == key) {
-                out += v.text;
-                break;
-            }
-        at = close + 1;
-    }
-    out += t.substr(at);
-    return out;
-}
-
-std::optional<cn::SpanClickEvent> expand_button_action(const WidgetScreen& s,
-                                                       const ButtonAction& action) {
-    if (const auto* st = std::get_if<button_action::Static>(&action)) return st->click;
-    if (const auto* rc = std::get_if<button_action::RunCommandTemplate>(&action))
-        return cn::click::RunCommand{
-            expand_command_template(rc->template_text, collect_dialog_input_values(s))};
-    if (const auto* ct = std::get_if<button_action::CustomTemplate>(&action)) {
-        nbt::NbtCompound compound;
-        if (ct->additions)
-            if (const nbt::NbtCompound* extra = ct->additions->get_if<nbt::TagKind::Compound>())
-                compound = *extra;
-        for (InputValue& v : collect_dialog_input_values(s)) {
-            const nbt::Mutf8String name = nbt::Mutf8String::from_text(v.key);
-            auto same = std::find_if(compound.values.begin(), compound.values.end(),
-                                     [&](const auto& e) { return e.first == name; });
-            if (same != compound.values.end())
-                same->second = std::move(v.value);
-            else
-                compound.append(v.key, std::move(v.value));
-        }
-        return cn::click::Custom{ct->id, Tree{std::move(compound)}};
-    }
-    return std::nullopt;
-}
-
-std::optional<std::vector<std::uint8_t>> custom_payload_bytes(const std::optional<Tree>& payload) {
-    if (!payload) return std::vector<std::uint8_t>{0};
-    calyra_buf::WriteBuf out;
-    if (!nbt::write_nbt_tag(*payload, out)) return std::nullopt;
-    return out;
-}
-
 // ---- input ------------------------------------------------------------------
 
 void append_click_requests(std::vector<ScreenRequest>& requests, const cn::SpanClickEvent& event) {
@@ -254,12 +163,15 @@ void append_click_requests(std::vector<ScreenRequest>& requests, const cn::SpanC
         event);
 }
 
-ScreenResponse run_dialog_event(const WidgetScreen& s, std::optional<cn::SpanClickEvent> event,
-                                std::uint8_t after) {
-    const cn::Dialog* d = dialog_of(s);
-    if (d == nullptr) return stay();
+namespace {
+
+// The dialog's response to an event, its requests after those `r` holds.
+ScreenResponse dialog_event_response(const WidgetScreen& s,
+                                     const std::optional<cn::SpanClickEvent>& event,
+                                     std::uint8_t after, ScreenResponse r) {
+    const cn::Dialog* d = screen_dialog(s);
+    if (d == nullptr) return r;
     const auto a = after == 255 ? static_cast<std::uint8_t>(d->after_action) : after;
-    ScreenResponse r;
     r.code = a == 0 ? ScreenCode::Back : a == 1 ? ScreenCode::Stay : ScreenCode::WaitForResponse;
     if (!event) return r;
     if (const auto* show = std::get_if<cn::click::ShowDialog>(&*event)) {
@@ -272,64 +184,59 @@ ScreenResponse run_dialog_event(const WidgetScreen& s, std::optional<cn::SpanCli
     return r;
 }
 
+}  // namespace
+
+ScreenResponse run_dialog_event(const WidgetScreen& s, std::optional<cn::SpanClickEvent> event,
+                                std::uint8_t after) {
+    return dialog_event_response(s, event, after, {});
+}
+
 std::optional<ScreenResponse> activate_widget(WidgetScreen& s, gui::GuiTextState& text,
                                               std::uint64_t index, std::optional<CursorPoint> click,
                                               bool shift) {
     if (index >= s.widgets.size()) return std::nullopt;
     Widget& w = s.widgets[index];
-    using R = std::optional<ScreenResponse>;
-    return std::visit(
-        [&](auto& p) -> R {
-            using P = std::decay_t<decltype(p)>;
-            namespace b = button_action;
-            if constexpr (std::is_same_v<P, widget::TextBlock>) {
-                auto event = text_block_event(w, p, text, click);
-                if (!event) return std::nullopt;
-                return run_dialog_event(s, std::move(event), 255);
-            } else if constexpr (std::is_same_v<P, widget::Button>) {
-                const ButtonAction& a = p.action;
-                if (std::holds_alternative<b::Respawn>(a)) {
-                    w.active = false;
-                    return stay({screen_request::ClickSound{}, screen_request::Respawn{}});
-                }
-                if (std::holds_alternative<b::TitleScreen>(a))
-                    return ScreenResponse{
-                        ScreenCode::QuitConfirm, nullptr, {screen_request::ClickSound{}}};
-                if (std::holds_alternative<b::Leave>(a))
-                    return stay({screen_request::ClickSound{}, screen_request::Leave{}});
-                if (std::holds_alternative<b::RespawnFromConfirmation>(a))
-                    return ScreenResponse{
-                        ScreenCode::Close,
-                        nullptr,
-                        {screen_request::ClickSound{}, screen_request::Respawn{}}};
-                if (std::holds_alternative<b::Back>(a))
-                    return ScreenResponse{
-                        ScreenCode::Back, nullptr, {screen_request::ClickSound{}}};
-                ScreenResponse r = run_dialog_event(s, expand_button_action(s, a), 255);
-                r.requests.insert(r.requests.begin(), screen_request::ClickSound{});
-                return r;
-            } else if constexpr (std::is_same_v<P, widget::WarningButton>) {
-                return stay({screen_request::ClickSound{}});
-            } else if constexpr (std::is_same_v<P, widget::Checkbox>) {
-                if (InputState* st = state_for(s, p.input))
-                    if (auto* box = std::get_if<input_state::Boolean>(st))
-                        box->ticked = !box->ticked;
-                return stay({screen_request::ClickSound{}});
-            } else if constexpr (std::is_same_v<P, widget::OptionButton>) {
-                std::uint64_t n = 0;
-                if (const cn::Dialog* d = dialog_of(s); d != nullptr && p.input < d->inputs.size())
-                    if (const auto* o = std::get_if<cn::dialog_input::SingleOption>(
-                            &d->inputs[p.input].control))
-                        n = o->options.size();
-                if (InputState* st = state_for(s, p.input); n > 0 && st != nullptr)
-                    if (auto* opt = std::get_if<input_state::SingleOption>(st))
-                        opt->selected = (opt->selected % n + (shift ? n - 1 : 1)) % n;
-                return stay({screen_request::ClickSound{}});
-            } else {
-                return std::nullopt;
-            }
-        },
-        w.payload);
+    // Only these kinds act on a click; one test each, not a visit that
+    // builds a response for every kind.
+    if (const auto* block = std::get_if<widget::TextBlock>(&w.payload)) {
+        auto event = text_block_event(w, *block, text, click);
+        if (!event) return std::nullopt;
+        return dialog_event_response(s, event, 255, {});
+    }
+    if (const auto* button = std::get_if<widget::Button>(&w.payload)) {
+        namespace b = button_action;
+        const ButtonAction& a = button->action;
+        if (std::holds_alternative<b::Respawn>(a)) {
+            w.active = false;
+            return clicked(ScreenCode::Stay, screen_request::Respawn{});
+        }
+        if (std::holds_alternative<b::TitleScreen>(a)) return clicked(ScreenCode::QuitConfirm);
+        if (std::holds_alternative<b::Leave>(a))
+            return clicked(ScreenCode::Stay, screen_request::Leave{});
+        if (std::holds_alternative<b::RespawnFromConfirmation>(a))
+            return clicked(ScreenCode::Close, screen_request::Respawn{});
+        if (std::holds_alternative<b::Back>(a)) return clicked(ScreenCode::Back);
+        return dialog_event_response(s, expand_button_action(s, a), 255, clicked(ScreenCode::Stay));
+    }
+    if (std::holds_alternative<widget::WarningButton>(w.payload)) return clicked(ScreenCode::Stay);
+    if (const auto* box = std::get_if<widget::Checkbox>(&w.payload)) {
+        if (InputState* st = state_for(s, box->input))
+            if (auto* state = std::get_if<input_state::Boolean>(st)) state->ticked = !state->ticked;
+        return clicked(ScreenCode::Stay);
+    }
+    if (const auto* option = std::get_if<widget::OptionButton>(&w.payload)) {
+        std::uint64_t n = 0;
+        if (const cn::Dialog* d = screen_dialog(s);
+            d != nullptr && option->input < d->inputs.size())
+            if (const auto* o =
+                    std::get_if<cn::dialog_input::SingleOption>(&d->inputs[option->input].control))
+                n = o->options.size();
+        if (InputState* st = state_for(s, option->input); n > 0 && st != nullptr)
+            if (auto* opt = std::get_if<input_state::SingleOption>(st))
+                opt->selected = (opt->selected % n + (shift ? n - 1 : 1)) % n;
+        return clicked(ScreenCode::Stay);
+    }
+    return std::nullopt;
 }
 
 ScreenResponse screen_key_action(WidgetScreen& s, gui::GuiTextState& text, GuiKey key, bool shift,
@@ -342,7 +249,7 @@ ScreenResponse screen_key_action(WidgetScreen& s, gui::GuiTextState& text, GuiKe
             if (!s.widgets.empty() && s.widgets[0].active) return {ScreenCode::Back, nullptr, {}};
             return stay();
         }
-        const cn::Dialog* d = dialog_of(s);
+        const cn::Dialog* d = screen_dialog(s);
         if (d == nullptr || !d->can_close_with_escape) return stay();
         std::optional<cn::SpanClickEvent> event;
         if (const auto* a = exit_action(*d); a != nullptr && *a)
@@ -373,7 +280,8 @@ ScreenResponse screen_key_action(WidgetScreen& s, gui::GuiTextState& text, GuiKe
                 if (auto command = field_command(key)) {
                     auto copied =
                         text_field_command(t->field, text.font_context(), *command, shift, ctrl);
-                    if (copied) return stay({screen_request::CopyToClipboard{std::move(*copied)}});
+                    if (copied)
+                        return stay_with(screen_request::CopyToClipboard{std::move(*copied)});
                     return stay();
                 }
         } else if (const auto* sl = std::get_if<widget::Slider>(&w.payload)) {
@@ -410,21 +318,30 @@ ScreenResponse screen_key_action(WidgetScreen& s, gui::GuiTextState& text, GuiKe
             return !usable(s, i) ||
                    std::holds_alternative<widget::ScrollPanel>(s.widgets[i].payload);
         });
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [&](std::uint64_t a, std::uint64_t b) {
-                             return s.widgets[a].focus_order < s.widgets[b].focus_order;
-                         });
         if (candidates.empty()) return stay();
-        const auto here =
-            s.focus ? std::find(candidates.begin(), candidates.end(), *s.focus) : candidates.end();
-        std::uint64_t next = 0;
-        if (here == candidates.end()) {
-            next = shift ? candidates.back() : candidates.front();
-        } else {
-            const auto p = static_cast<std::size_t>(here - candidates.begin());
-            const std::size_t n = candidates.size();
-            next = candidates[shift ? (p + n - 1) % n : (p + 1) % n];
+        // Tab order is focus order, then screen order. The next widget is
+        // the nearest after the focused one in that order (before it with
+        // shift), wrapping round; found in one pass rather than by sorting.
+        using Key = std::pair<std::int32_t, std::size_t>;
+        const auto order_of = [&](std::size_t p) {
+            return Key{s.widgets[candidates[p]].focus_order, p};
+        };
+        const auto before = [&](const Key& a, const Key& b) { return shift ? b < a : a < b; };
+        std::optional<Key> here;
+        if (s.focus)
+            for (std::size_t p = 0; p < candidates.size(); ++p)
+                if (candidates[p] == *s.focus) {
+                    here = order_of(p);
+                    break;
+                }
+        std::size_t first = 0;
+        std::optional<std::size_t> after;
+        for (std::size_t p = 0; p < candidates.size(); ++p) {
+            const Key k = order_of(p);
+            if (before(k, order_of(first))) first = p;
+            if (here && before(*here, k) && (!after || before(k, order_of(*after)))) after = p;
         }
+        const std::uint64_t next = candidates[after ? *after : first];
         focus_widget(s, next, now);
         s.keyboard_focus = true;
     }
@@ -487,7 +404,7 @@ std::optional<ScreenResponse> screen_release(WidgetScreen& s) {
     if (!std::exchange(s.dragging, false) || !s.focus || *s.focus >= s.widgets.size() ||
         !std::holds_alternative<widget::Slider>(s.widgets[*s.focus].payload))
         return std::nullopt;
-    return stay({screen_request::ClickSound{}});
+    return clicked(ScreenCode::Stay);
 }
 
 void drag_focused_widget(WidgetScreen& s, gui::GuiTextState& text, std::int32_t x) {

@@ -3,6 +3,7 @@
 // and what a button does, as a response (what becomes of the screen) and
 // requests for the rest of the client.
 
+#include "client/menus/dialog_inputs.hpp"
 #include "client/menus/menu_state.hpp"
 #include "client/menus/widget_screen.hpp"
 
@@ -65,26 +66,6 @@ struct ScreenResponse {
     std::shared_ptr<const client_net::Dialog> dialog;  // with ShowDialog
     std::vector<ScreenRequest> requests;
 };
-
-// ---- dialog input values ----------------------------------------------------
-
-struct InputValue {
-    std::string key;
-    std::string text;     // as a command template writes it
-    nbt::NbtValue value;  // as a custom action's payload carries it
-};
-std::vector<InputValue> collect_dialog_input_values(const WidgetScreen& screen);
-
-// A template's "$(key)" placeholders replaced by the values' texts.
-std::string expand_command_template(std::string_view template_text,
-                                    const std::vector<InputValue>& values);
-std::optional<client_net::SpanClickEvent> expand_button_action(const WidgetScreen& screen,
-                                                               const ButtonAction& action);
-// A custom action's payload bytes: 0 without a payload, else the tag id
-// and the payload. None when the payload has no wire form (a string past
-// 65535 bytes).
-std::optional<std::vector<std::uint8_t>> custom_payload_bytes(
-    const std::optional<nbt::NbtValue>& payload);
 
 // ---- input ------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace client::menus {
 
@@ -196,19 +197,30 @@ ButtonAction dialog_button_action(const std::optional<cn::DialogAction>& action)
         *action);
 }
 
-LayoutCell& GridLayout::add(LayoutItem item, float ax, float ay) {
-    LayoutCell cell{std::move(item)};
-    cell.align_x = ax;
-    cell.align_y = ay;
+LayoutCell& GridLayout::add_cell(float ax, float ay) {
     std::int32_t next = 0;
     for (const LayoutCell& c : cells)
         next = std::max(next, (fill == GridFill::Down ? c.row : c.column) + 1);
+    LayoutCell& cell = cells.emplace_back();
+    cell.align_x = ax;
+    cell.align_y = ay;
     if (fill == GridFill::Down)
         cell.row = next;
     else
         cell.column = next;
-    cells.push_back(std::move(cell));
-    return cells.back();
+    return cell;
+}
+
+LayoutCell& GridLayout::add(std::uint64_t widget, float ax, float ay) {
+    LayoutCell& cell = add_cell(ax, ay);
+    std::get<std::uint64_t>(cell.item) = widget;
+    return cell;
+}
+
+LayoutCell& GridLayout::add(LayoutItem item, float ax, float ay) {
+    LayoutCell& cell = add_cell(ax, ay);
+    cell.item = std::move(item);
+    return cell;
 }
 
 WidgetScreen new_widget_screen(ScreenSource source) {
@@ -304,15 +316,6 @@ void collect_layout_widgets(const LayoutItem& item, std::vector<std::uint64_t>& 
     }
     for (const LayoutCell& c : std::get<cn::Box<GridLayout>>(item)->cells)
         collect_layout_widgets(c.item, out);
-}
-
-GridLayout layout_button_grid(WidgetScreen& s, std::vector<ButtonSpec> buttons,
-                              std::int32_t columns) {
-    std::vector<std::uint64_t> indices;
-    indices.reserve(buttons.size());
-    for (ButtonSpec& b : buttons)
-        indices.push_back(add_button(s, std::move(b.label), b.width, std::move(b.action)));
-    return button_grid(indices, columns);
 }
 
 GridLayout button_grid(const std::vector<std::uint64_t>& buttons, std::int32_t columns) {
@@ -462,8 +465,20 @@ void focus_widget(WidgetScreen& s, std::optional<std::uint64_t> index, double no
 WidgetScreen::WidgetScreen() = default;
 WidgetScreen::WidgetScreen(const WidgetScreen&) = default;
 WidgetScreen::WidgetScreen(WidgetScreen&&) noexcept = default;
-WidgetScreen& WidgetScreen::operator=(const WidgetScreen&) = default;
-WidgetScreen& WidgetScreen::operator=(WidgetScreen&&) noexcept = default;
+// The assignments build on the constructors: member-wise assignment would
+// expand an assignment of every widget, input state and source alternative
+// next to the constructors' own code.
+WidgetScreen& WidgetScreen::operator=(const WidgetScreen& other) {
+    if (this != &other) *this = WidgetScreen(other);
+    return *this;
+}
+WidgetScreen& WidgetScreen::operator=(WidgetScreen&& other) noexcept {
+    if (this != &other) {
+        std::destroy_at(this);
+        std::construct_at(this, std::move(other));
+    }
+    return *this;
+}
 WidgetScreen::~WidgetScreen() = default;
 
 }  // namespace client::menus

@@ -130,7 +130,11 @@ struct GridLayout {
     GridFill fill = GridFill::Across;
 
     // Appends a cell at the next free place of its fill.
+    LayoutCell& add(std::uint64_t widget, float align_x, float align_y);
     LayoutCell& add(LayoutItem item, float align_x, float align_y);
+
+private:
+    LayoutCell& add_cell(float align_x, float align_y);
 };
 
 struct ScreenText {
@@ -158,7 +162,7 @@ using ScreenSource =
     std::variant<screen_source::Dialog, screen_source::DeathScreen, screen_source::QuitConfirmation,
                  screen_source::WaitingForResponse>;
 
-struct WidgetScreen {
+struct WidgetScreen final {
     WidgetScreen();
     WidgetScreen(const WidgetScreen&);
     WidgetScreen(WidgetScreen&&) noexcept;
@@ -195,15 +199,8 @@ void set_layout_position(LayoutItem& item, std::vector<Widget>& widgets, std::in
                          std::int32_t y);
 void collect_layout_widgets(const LayoutItem& item, std::vector<std::uint64_t>& out);
 
-struct ButtonSpec {
-    client_net::RichText label;
-    std::int32_t width = 150;
-    ButtonAction action;
-};
-// The buttons in rows of `columns`, an incomplete last row centred under them.
-GridLayout layout_button_grid(WidgetScreen& screen, std::vector<ButtonSpec> buttons,
-                              std::int32_t columns);
-// The same grid over buttons already added to the screen.
+// Buttons already added to the screen in rows of `columns`, an incomplete
+// last row centred under them.
 GridLayout button_grid(const std::vector<std::uint64_t>& buttons, std::int32_t columns);
 void update_scroll_list(WidgetScreen& screen);
 
@@ -215,8 +212,6 @@ void widget_hover_flags(const WidgetScreen& screen, std::optional<CursorPoint> c
                         std::vector<std::uint8_t>& flags);
 
 // ---- screen layouts ---------------------------------------------------------
-
-std::vector<InputState> dialog_input_states(const client_net::Dialog& dialog, FontContext font);
 
 struct TextBlockLines {
     std::vector<StyledLine> lines;

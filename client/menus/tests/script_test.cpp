@@ -98,7 +98,7 @@ TEST_F(Script, ChatLineLogDialogAndPauseMenu) {
     actions.actions.push_back({cn::RichText{cn::content::Literal{"Gönder"}, {}, {}}, std::nullopt,
                                150,
                                cn::dialog_action::DynamicCustom{"drovstrike:komut", std::nullopt}});
-    dialog->kind = std::move(actions);
+    dialog->kind.emplace<cn::dialog_kind::MultiAction>(std::move(actions));
     WidgetScreen screen = new_widget_screen(screen_source::Dialog{dialog, std::nullopt});
     build_screen_layout(screen, text, 854, 480);
 

@@ -28,8 +28,13 @@ struct Screens : ::testing::Test {
 
 TEST_F(Screens, GridsShareSpaceAlignAndMove) {
     WidgetScreen s;
-    std::vector<ButtonSpec> specs(5, ButtonSpec{literal("b"), 100, button_action::None{}});
-    GridLayout g = layout_button_grid(s, specs, 2);
+    const auto buttons = [&](std::size_t n) {
+        std::vector<std::uint64_t> added;
+        for (std::size_t i = 0; i < n; ++i)
+            added.push_back(add_button(s, literal("b"), 100, button_action::None{}));
+        return added;
+    };
+    GridLayout g = button_grid(buttons(5), 2);
     arrange_grid(s.widgets, g);
     ASSERT_EQ(s.widgets.size(), 5u);
     EXPECT_EQ(s.widgets[1].x, 102);
@@ -37,8 +42,8 @@ TEST_F(Screens, GridsShareSpaceAlignAndMove) {
     EXPECT_EQ(s.widgets[4].x, 51);  // alone in the last row, centred under both columns
     EXPECT_EQ(s.widgets[4].y, 44);
     EXPECT_EQ(g.width, 202);
-    EXPECT_EQ(layout_button_grid(s, std::vector<ButtonSpec>(4, specs[0]), 2).cells.size(), 4u);
-    EXPECT_EQ(layout_button_grid(s, std::vector<ButtonSpec>(3, specs[0]), 0).cells.size(), 3u);
+    EXPECT_EQ(button_grid(buttons(4), 2).cells.size(), 4u);
+    EXPECT_EQ(button_grid(buttons(3), 0).cells.size(), 3u);
 
     GridLayout empty;
     arrange_grid(s.widgets, empty);
@@ -48,11 +53,11 @@ TEST_F(Screens, GridsShareSpaceAlignAndMove) {
     // A 10-high widget over 3 rows with spacing 2 needs 6 pixels: 2 each;
     // a 100-wide widget centred in 151 truncates to 25, a 20-high one in 31
     // rounds to 6; a top margin of 16 makes its row 36 high.
-    std::vector<Widget> w(4);
+    std::vector<Widget> w(1);
     w[0].height = 10;
-    w[1] = {widget::ItemBox{}, 0, 0, 151, 31};
-    w[2] = {widget::ItemBox{}, 0, 0, 100, 20};
-    w[3] = {widget::ItemBox{}, 0, 0, 20, 20};
+    w.push_back({widget::ItemBox{}, 0, 0, 151, 31});
+    w.push_back({widget::ItemBox{}, 0, 0, 100, 20});
+    w.push_back({widget::ItemBox{}, 0, 0, 20, 20});
     GridLayout rows{{}, 0, 0, 0, 0, 2, 0, GridFill::Explicit};
     LayoutCell tall{std::uint64_t{0}};
     tall.row_span = 3;
@@ -151,7 +156,7 @@ TEST_F(Screens, DialogBodyPanelInputsAndValues) {
     d->inputs.push_back({"a", 100, literal("B"), flag});  // the same key again
     for (int i = 0; i < 30; ++i)
         d->body.push_back(cn::dialog_body::PlainMessage{literal("satır"), 200});
-    d->kind = cn::dialog_kind::MultiAction{};  // no exit action: no footer
+    d->kind.emplace<cn::dialog_kind::MultiAction>();  // no exit action: no footer
 
     WidgetScreen s = new_widget_screen(screen_source::Dialog{d, std::nullopt});
     s.scroll_offset = 1e9;
@@ -233,7 +238,7 @@ TEST_F(Screens, EventsBecomeRequests) {
 
     // Escape: the exit action of a dialog that allows it, without a click sound.
     d->after_action = cn::AfterAction::Close;
-    d->kind = cn::dialog_kind::MultiAction{};
+    d->kind.emplace<cn::dialog_kind::MultiAction>();
     build_screen_layout(s, text, 854, 480);
     const ScreenResponse esc = screen_key_action(s, text, GuiKey::Escape, false, false, 0);
     EXPECT_EQ(esc.code, ScreenCode::Back);
