@@ -8,6 +8,7 @@
 #include "calyra-protocol/serverbound/game.hpp"
 #include "calyra-protocol/write/frame.hpp"
 
+#include <asio/read.hpp>
 #include <gtest/gtest.h>
 
 #include <array>

@@ -1,6 +1,7 @@
 #include "calyra-protocol/read/tcp_source.hpp"
 #include "calyra-protocol/write/frame.hpp"
 
+#include <asio/write.hpp>
 #include <gtest/gtest.h>
 
 #include <chrono>
