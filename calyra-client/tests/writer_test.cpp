@@ -8,8 +8,8 @@
 #include "calyra-protocol/serverbound/game.hpp"
 #include "calyra-protocol/write/frame.hpp"
 
-#include <asio/read.hpp>
 #include <gtest/gtest.h>
+#include <asio/read.hpp>
 
 #include <array>
 #include <thread>

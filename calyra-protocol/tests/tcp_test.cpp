@@ -1,8 +1,8 @@
 #include "calyra-protocol/read/tcp_source.hpp"
 #include "calyra-protocol/write/frame.hpp"
 
-#include <asio/write.hpp>
 #include <gtest/gtest.h>
+#include <asio/write.hpp>
 
 #include <chrono>
 #include <thread>
