@@ -421,20 +421,30 @@ BENCHMARK(BM_JoinFullColumnsFloorDecode)->Apply(all_engines)->Unit(benchmark::kM
 // movement packet and queuing its frame; the writer task and a draining
 // peer take it from there on other threads.
 void BM_QueueMovementFrame(benchmark::State& state) {
-    asio::io_context peer_io;
-    asio::ip::tcp::acceptor acceptor(peer_io, platform::rt::to_asio(platform::rt::loopback(0)));
-    platform::rt::IoTaskPool pool("bench-io", 1);
-    asio::ip::tcp::socket client(pool.executor());
-    client.connect(acceptor.local_endpoint());
-    asio::ip::tcp::socket peer = acceptor.accept();
+    namespace rt = platform::rt;
+    rt::IoTaskPool peer_pool("bench-peer", 1);
+    auto listener = rt::TcpListener::bind(peer_pool.executor(), rt::loopback(0));
+    auto at = listener ? listener->local_endpoint() : tl::unexpected(listener.error());
+    if (!at) {
+        state.SkipWithError("no loopback listener");
+        return;
+    }
+    rt::Task<tl::expected<rt::TcpStream, rt::IoError>> accepted =
+        peer_pool.spawn(listener->accept());
+    rt::IoTaskPool pool("bench-io", 1);
+    auto client = pool.spawn(rt::TcpStream::connect(*at)).wait();
+    auto peer = accepted.wait();
+    if (!client || !*client || !peer || !*peer) {
+        state.SkipWithError("no loopback connection");
+        return;
+    }
     std::atomic<bool> stop{false};
     std::thread drain([&] {
-        std::vector<std::uint8_t> sink(1 << 16);
-        std::error_code ec;
-        while (!stop && !ec) peer.read_some(asio::buffer(sink), ec);
+        std::vector<std::byte> sink(1 << 16);
+        while (!stop && (*peer)->read_some_blocking(sink)) {
+        }
     });
-    RawConnection conn(Connection{platform::rt::TcpStream(std::move(client))},
-                       ConnectionState::Game, pool);
+    RawConnection conn(Connection{std::move(**client)}, ConnectionState::Game, pool);
     conn.set_compression_threshold(256);
     conn.enable_encryption({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
     namespace sb = calyra_protocol::serverbound::game;

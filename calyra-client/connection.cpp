@@ -9,6 +9,8 @@
 #include "platform/rt/timer.hpp"
 
 #include <fmt/format.h>
+#include <asio/redirect_error.hpp>
+#include <asio/use_awaitable.hpp>
 
 #include <atomic>
 #include <chrono>

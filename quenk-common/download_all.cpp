@@ -7,6 +7,7 @@
 #include "quenk-common/tasks.hpp"
 
 #include <asio/experimental/channel.hpp>
+#include <asio/use_awaitable.hpp>
 
 #include <algorithm>
 #include <atomic>

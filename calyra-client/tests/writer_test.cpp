@@ -9,6 +9,7 @@
 #include "calyra-protocol/write/frame.hpp"
 
 #include <gtest/gtest.h>
+#include <asio/read.hpp>
 
 #include <array>
 #include <thread>

@@ -2,6 +2,7 @@
 #include "calyra-protocol/write/frame.hpp"
 
 #include <gtest/gtest.h>
+#include <asio/write.hpp>
 
 #include <chrono>
 #include <thread>

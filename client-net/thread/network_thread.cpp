@@ -2,16 +2,12 @@
 
 #include "client-net/console/console.hpp"
 #include "client-net/relay/relay.hpp"
-#include "client-net/relay/stats.hpp"
 #include "client-net/texts.hpp"
 #include "client-net/thread/proxy_link.hpp"
 #include "client-net/token/session_token.hpp"
 
 #include "client-net/thread/print.hpp"
-
-#include "calyra/auto_reconnect/auto_reconnect.hpp"
-#include "calyra/auto_respawn/auto_respawn.hpp"
-#include "calyra/bot/bot.hpp"
+#include "client-net/thread/session_plugins.hpp"
 
 #include "platform/rt/runtime.hpp"
 
@@ -96,20 +92,7 @@ void network_main(std::unique_ptr<platform::rt::Runtime> runtime, NetStartConfig
     auto relay_closed = std::make_shared<std::atomic<bool>>(false);
     JoinRequest join{resolved->name, proxy->local, config.player_name, config.view_distance, {}};
     join.add_plugins = [&plugin, relay_closed](platform::ecs::App& app) {
-        // The player decides when to respawn (the relay asks for it), and
-        // a lost connection ends the session rather than rejoining.
-        app.add_plugins(calyra::bot::DefaultBotPlugins{}
-                            .build()
-                            .disable<calyra::auto_respawn::AutoRespawnPlugin>(),
-                        std::move(plugin));
-        (void)app.world().remove_resource<calyra::auto_reconnect::AutoReconnectDelay>();
-        auto note = [relay_closed](platform::ecs::Res<relay::Relay> r) {
-            if (r->closed) relay_closed->store(true);
-        };
-        app.add_systems(platform::ecs::Last,
-                        platform::ecs::into_configs(
-                            platform::ecs::named("client_net::note_relay_closed", std::move(note)))
-                            .after(platform::ecs::sys<&relay::relay_end>));
+        add_network_plugins(app, plugin, relay_closed);
     };
     auto core = services.start_session(join);
     if (!core) {

@@ -7,7 +7,11 @@
 #include "platform/rt/channel.hpp"
 #include "platform/rt/task.hpp"
 
-#include <asio.hpp>
+#include <asio/associated_cancellation_slot.hpp>
+#include <asio/associated_executor.hpp>
+#include <asio/async_result.hpp>
+#include <asio/post.hpp>
+#include <asio/use_awaitable.hpp>
 
 #include <memory>
 #include <mutex>

@@ -1,5 +1,8 @@
 #include "platform/rt/pool.hpp"
 
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
+
 #include <pthread.h>
 
 #include <atomic>

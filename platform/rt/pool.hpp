@@ -8,7 +8,8 @@
 
 #include "platform/rt/task.hpp"
 
-#include <asio.hpp>
+#include <asio/any_io_executor.hpp>
+#include <asio/post.hpp>
 
 #include <cstddef>
 #include <functional>

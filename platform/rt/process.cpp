@@ -2,6 +2,11 @@
 
 #include "platform/rt/timer.hpp"
 
+#include <asio/posix/stream_descriptor.hpp>
+#include <asio/redirect_error.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
+
 #include <cerrno>
 #include <chrono>
 

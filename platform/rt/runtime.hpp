@@ -7,7 +7,8 @@
 #include "platform/rt/task.hpp"
 #include "platform/rt/timer.hpp"
 
-#include <asio.hpp>
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
 
 #include <chrono>
 

@@ -1,5 +1,8 @@
 #include "platform/rt/task.hpp"
 
+#include <asio/bind_cancellation_slot.hpp>
+#include <asio/co_spawn.hpp>
+
 namespace platform::rt::detail {
 
 std::string describe(std::exception_ptr e) {

@@ -18,8 +18,14 @@
 #include "platform/log/log.hpp"
 
 #include <fmt/format.h>
-#include <asio.hpp>
+#include <asio/any_io_executor.hpp>
+#include <asio/awaitable.hpp>
+#include <asio/cancellation_signal.hpp>
+#include <asio/cancellation_type.hpp>
+#include <asio/error.hpp>
 #include <asio/experimental/channel_error.hpp>
+#include <asio/post.hpp>
+#include <asio/strand.hpp>
 #include <tl/expected.hpp>
 
 #include <atomic>

@@ -3,6 +3,11 @@
 #include "platform/rt/polled.hpp"
 #include "platform/rt/runtime.hpp"
 
+#include <asio/redirect_error.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
+#include <asio/write.hpp>
+
 #include <unistd.h>
 
 namespace platform::rt {

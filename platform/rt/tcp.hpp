@@ -10,7 +10,7 @@
 #include "platform/rt/io_error.hpp"
 #include "platform/rt/task.hpp"
 
-#include <asio.hpp>
+#include <asio/ip/tcp.hpp>
 #include <tl/expected.hpp>
 
 #include <chrono>

@@ -1,6 +1,8 @@
 #include "platform/rt/threaded.hpp"
 
 #include <asio/experimental/concurrent_channel.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
 
 namespace platform::rt {
 

@@ -3,8 +3,6 @@
 
 #include "platform/rt/task.hpp"
 
-#include <asio.hpp>
-
 #include <chrono>
 #include <optional>
 
