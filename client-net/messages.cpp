@@ -1,8 +1,17 @@
 #include "client-net/messages.hpp"
+#include "client-net/proxy/hud_event.hpp"
 #include "client-net/text/replace.hpp"
 #include "client-net/text/rich_text.hpp"
 
 namespace client_net {
+
+namespace net_event {
+ScreenActionEvent::ScreenActionEvent() = default;
+ScreenActionEvent::ScreenActionEvent(std::unique_ptr<ScreenAction> a) : action(std::move(a)) {}
+ScreenActionEvent::ScreenActionEvent(ScreenActionEvent&&) noexcept = default;
+ScreenActionEvent& ScreenActionEvent::operator=(ScreenActionEvent&&) noexcept = default;
+ScreenActionEvent::~ScreenActionEvent() = default;
+}  // namespace net_event
 
 NetEvent::NetEvent(NetEvent&&) noexcept = default;
 // Assigned by replacing the whole event: alternative by alternative, the

@@ -1,3 +1,4 @@
+#include "client-net/proxy/hud_event.hpp"
 #include "client-net/thread/calyra_session.hpp"
 #include "client-net/thread/network_thread.hpp"
 
