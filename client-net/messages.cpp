@@ -56,6 +56,18 @@ void SharedInput::write(const InputState& state) {
     slot_->state = state;
 }
 
+NetEnds::NetEnds(Sender<NetEvent> to, Receiver<GameCommand> from, SharedInput shared)
+    : to_game(std::move(to)), commands(std::move(from)), input(std::move(shared)) {}
+NetEnds::NetEnds(NetEnds&&) noexcept = default;
+NetEnds& NetEnds::operator=(NetEnds&&) noexcept = default;
+NetEnds::~NetEnds() = default;
+
+GameEnds::GameEnds(Receiver<NetEvent> from, Sender<GameCommand> to, SharedInput shared)
+    : events(std::move(from)), to_net(std::move(to)), input(std::move(shared)) {}
+GameEnds::GameEnds(GameEnds&&) noexcept = default;
+GameEnds& GameEnds::operator=(GameEnds&&) noexcept = default;
+GameEnds::~GameEnds() = default;
+
 std::pair<NetEnds, GameEnds> make_net_game_channels() {
     auto [event_tx, event_rx] = platform::rt::channel<NetEvent>();
     auto [command_tx, command_rx] = platform::rt::channel<GameCommand>();

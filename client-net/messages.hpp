@@ -361,16 +361,29 @@ private:
     std::shared_ptr<Slot> slot_;
 };
 
+// Both threads' ends are moved and destroyed in messages.cpp: inline, every
+// file that hands them on would expand both channels' ends and the shared
+// input there.
 struct NetEnds {
     Sender<NetEvent> to_game;
     Receiver<GameCommand> commands;
     SharedInput input;
+
+    NetEnds(Sender<NetEvent> to_game, Receiver<GameCommand> commands, SharedInput input);
+    NetEnds(NetEnds&&) noexcept;
+    NetEnds& operator=(NetEnds&&) noexcept;
+    ~NetEnds();
 };
 
 struct GameEnds {
     Receiver<NetEvent> events;
     Sender<GameCommand> to_net;
     SharedInput input;
+
+    GameEnds(Receiver<NetEvent> events, Sender<GameCommand> to_net, SharedInput input);
+    GameEnds(GameEnds&&) noexcept;
+    GameEnds& operator=(GameEnds&&) noexcept;
+    ~GameEnds();
 };
 
 // Made once at start-up, before the network thread starts.
