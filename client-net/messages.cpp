@@ -1,8 +1,17 @@
 #include "client-net/messages.hpp"
+#include "client-net/proxy/hud_event.hpp"
 #include "client-net/text/replace.hpp"
 #include "client-net/text/rich_text.hpp"
 
 namespace client_net {
+
+namespace net_event {
+ScreenActionEvent::ScreenActionEvent() = default;
+ScreenActionEvent::ScreenActionEvent(std::unique_ptr<ScreenAction> a) : action(std::move(a)) {}
+ScreenActionEvent::ScreenActionEvent(ScreenActionEvent&&) noexcept = default;
+ScreenActionEvent& ScreenActionEvent::operator=(ScreenActionEvent&&) noexcept = default;
+ScreenActionEvent::~ScreenActionEvent() = default;
+}  // namespace net_event
 
 NetEvent::NetEvent(NetEvent&&) noexcept = default;
 // Assigned by replacing the whole event: alternative by alternative, the
@@ -46,6 +55,18 @@ void SharedInput::write(const InputState& state) {
     std::lock_guard lock(slot_->mutex);
     slot_->state = state;
 }
+
+NetEnds::NetEnds(Sender<NetEvent> to, Receiver<GameCommand> from, SharedInput shared)
+    : to_game(std::move(to)), commands(std::move(from)), input(std::move(shared)) {}
+NetEnds::NetEnds(NetEnds&&) noexcept = default;
+NetEnds& NetEnds::operator=(NetEnds&&) noexcept = default;
+NetEnds::~NetEnds() = default;
+
+GameEnds::GameEnds(Receiver<NetEvent> from, Sender<GameCommand> to, SharedInput shared)
+    : events(std::move(from)), to_net(std::move(to)), input(std::move(shared)) {}
+GameEnds::GameEnds(GameEnds&&) noexcept = default;
+GameEnds& GameEnds::operator=(GameEnds&&) noexcept = default;
+GameEnds::~GameEnds() = default;
 
 std::pair<NetEnds, GameEnds> make_net_game_channels() {
     auto [event_tx, event_rx] = platform::rt::channel<NetEvent>();

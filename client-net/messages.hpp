@@ -4,7 +4,6 @@
 // SharedInput record of continuous input (look and held keys).
 
 #include "client-net/net_types.hpp"
-#include "client-net/proxy/hud_event.hpp"
 #include "client-net/relay/entity_look.hpp"
 #include "client-net/relay/particle_spawn.hpp"
 #include "client-net/relay/world_records.hpp"
@@ -25,7 +24,14 @@ namespace client_net {
 using platform::rt::Receiver;
 using platform::rt::Sender;
 
-// A HUD or screen change the proxy read from the server's stream.
+namespace proxy {
+struct HudEvent;
+}
+
+// A HUD or screen change the proxy read from the server's stream. Only
+// declared here: the events reach it through a pointer, so the files that
+// pass events on do not parse the HUD records, texts and dialogs; those
+// that make or read one include "client-net/proxy/hud_event.hpp".
 using ScreenAction = proxy::HudEvent;
 
 namespace net_event {
@@ -198,8 +204,16 @@ struct PlayerSkin {
 struct CameraDistance {
     float value = 0;
 };
+// Made, moved and destroyed in messages.cpp, where the action's type is
+// whole.
 struct ScreenActionEvent {
     std::unique_ptr<ScreenAction> action;
+
+    ScreenActionEvent();
+    ScreenActionEvent(std::unique_ptr<ScreenAction> action);  // NOLINT(google-explicit-constructor)
+    ScreenActionEvent(ScreenActionEvent&&) noexcept;
+    ScreenActionEvent& operator=(ScreenActionEvent&&) noexcept;
+    ~ScreenActionEvent();
 };
 }  // namespace net_event
 
@@ -347,16 +361,29 @@ private:
     std::shared_ptr<Slot> slot_;
 };
 
+// Both threads' ends are moved and destroyed in messages.cpp: inline, every
+// file that hands them on would expand both channels' ends and the shared
+// input there.
 struct NetEnds {
     Sender<NetEvent> to_game;
     Receiver<GameCommand> commands;
     SharedInput input;
+
+    NetEnds(Sender<NetEvent> to_game, Receiver<GameCommand> commands, SharedInput input);
+    NetEnds(NetEnds&&) noexcept;
+    NetEnds& operator=(NetEnds&&) noexcept;
+    ~NetEnds();
 };
 
 struct GameEnds {
     Receiver<NetEvent> events;
     Sender<GameCommand> to_net;
     SharedInput input;
+
+    GameEnds(Receiver<NetEvent> events, Sender<GameCommand> to_net, SharedInput input);
+    GameEnds(GameEnds&&) noexcept;
+    GameEnds& operator=(GameEnds&&) noexcept;
+    ~GameEnds();
 };
 
 // Made once at start-up, before the network thread starts.

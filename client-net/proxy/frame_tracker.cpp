@@ -2,7 +2,8 @@
 
 #include "calyra-buf/string.hpp"
 #include "calyra-buf/varint.hpp"
-#include "calyra-protocol/packets/game/packet.hpp"
+#include "calyra-protocol/packets/game/misc.hpp"
+#include "calyra-protocol/packets/game/packet_union.hpp"
 
 #include <algorithm>
 #include <limits>

@@ -1,12 +1,14 @@
 #pragma once
 // Messages from the proxy thread to the network thread.
 
-#include "calyra-protocol/packets/game/misc.hpp"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <variant>
+
+namespace calyra_protocol::packets::game {
+struct ClientboundLevelParticles;
+}
 
 namespace client_net::proxy {
 
@@ -15,8 +17,18 @@ struct Cooldown {
     std::string group;
     std::int32_t ticks = 0;  // never negative
 };
+// Made, moved and destroyed in proxy_message.cpp: the record is only
+// declared here, so the many files that hold the proxy's queue do not parse
+// the packet group it comes from; those that read it include
+// "calyra-protocol/packets/game/misc.hpp".
+using ParticlesRecord = calyra_protocol::packets::game::ClientboundLevelParticles;
 struct Particles {
-    std::unique_ptr<calyra_protocol::packets::game::ClientboundLevelParticles> record;
+    std::unique_ptr<ParticlesRecord> record;
+
+    Particles(std::unique_ptr<ParticlesRecord> record);  // NOLINT(google-explicit-constructor)
+    Particles(Particles&&) noexcept;
+    Particles& operator=(Particles&&) noexcept;
+    ~Particles();
 };
 }  // namespace proxy_message
 

@@ -1,6 +1,7 @@
 #include "client-net/relay/looks.hpp"
 #include "client-net/relay/particles.hpp"
 
+#include "calyra-core/registry_holder_maps.hpp"
 #include "client-net/relay/item_view.hpp"
 #include "client-net/skin/skin_record.hpp"
 #include "client-net/text/convert.hpp"

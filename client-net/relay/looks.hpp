@@ -3,12 +3,12 @@
 // non-player entity, built from its kind and entity metadata on every run
 // of the entity report.
 
-#include "calyra-core/registry_holder.hpp"
+#include "calyra-core/registry_holder_fwd.hpp"
 #include "calyra-entity/components.hpp"
 #include "calyra-entity/metadata/generated/components.hpp"
 #include "calyra-entity/particle/particle.hpp"
 #include "client-net/relay/entity_look.hpp"
-#include "client-net/skin/skin_service.hpp"
+#include "client-net/skin/skin_fetcher.hpp"
 #include "registries/generated/entity_kinds.hpp"
 
 #include <cstdint>

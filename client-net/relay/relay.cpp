@@ -1,5 +1,7 @@
 #include "client-net/relay/relay.hpp"
 
+#include "client-net/text/replace.hpp"
+
 #include <chrono>
 
 namespace client_net::relay {
@@ -14,7 +16,11 @@ Relay::Relay(NetEnds ends, std::uint8_t distance, ConsoleChannels console_channe
       view_distance(distance) {}
 
 Relay::Relay(Relay&&) noexcept = default;
-Relay& Relay::operator=(Relay&&) noexcept = default;
+// A replacement of the whole value: member by member, the assignment would
+// compile every member's own move assignment a second time beside the moves.
+Relay& Relay::operator=(Relay&& other) noexcept {
+    return replace_by_move(*this, other);
+}
 Relay::~Relay() = default;
 
 RelayPlugin::RelayPlugin(Relay relay) : slot_(std::make_shared<Slot>()) {

@@ -16,7 +16,7 @@
 #include "client-net/relay/inventory_mirror.hpp"
 #include "client-net/relay/look.hpp"
 #include "client-net/relay/reported.hpp"
-#include "client-net/skin/skin_service.hpp"
+#include "client-net/skin/skin_fetcher.hpp"
 #include "client-net/token/session_token.hpp"
 #include "platform/ecs/ecs.hpp"
 

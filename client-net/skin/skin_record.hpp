@@ -2,8 +2,8 @@
 // How the game thread draws a player: the skin image to fetch (if any), the
 // arm model and whether the vendor signed the skin information.
 
-#include "client-net/messages.hpp"
-#include "client-net/skin/skin_service.hpp"
+#include "client-net/net_types.hpp"
+#include "client-net/skin/skin_fetcher.hpp"
 
 #include "calyra-core/game_profile.hpp"
 

@@ -1,6 +1,8 @@
 #include "client-net/proxy/frame_tracker.hpp"
 #include "client-net/tests/bytes.hpp"
 
+#include "calyra-protocol/packets/game/misc.hpp"
+
 #include <gtest/gtest.h>
 
 #include <tuple>

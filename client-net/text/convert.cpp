@@ -60,11 +60,12 @@ std::optional<RichText> convert_compound(NbtRef v, std::uint32_t depth) {
     std::optional<std::string> text_value = text::compound_get_string(v, "text");
     switch (*rule) {
         case Rule::Literal:
-            node.content = content::Literal{text_value ? *text_value : std::string()};
+            node.content.emplace<content::Literal>(
+                content::Literal{text_value ? std::move(*text_value) : std::string()});
             break;
         case Rule::Other:
             if (!text_value) return std::nullopt;
-            node.content = content::Literal{*text_value};
+            node.content.emplace<content::Literal>(content::Literal{std::move(*text_value)});
             break;
         case Rule::Translatable: {
             std::optional<std::string> key = text::compound_get_string(v, "translate");
@@ -77,13 +78,13 @@ std::optional<RichText> convert_compound(NbtRef v, std::uint32_t depth) {
                     for (NbtRef arg : *list)
                         if (auto a = read_translation_arg(arg, depth))
                             t.args.push_back(std::move(*a));
-            node.content = std::move(t);
+            node.content.emplace<content::Translatable>(std::move(t));
             break;
         }
         case Rule::Keybind: {
             std::optional<std::string> k = text::compound_get_string(v, "keybind");
             if (!k) return std::nullopt;
-            node.content = content::Keybind{*k};
+            node.content.emplace<content::Keybind>(content::Keybind{std::move(*k)});
             break;
         }
         case Rule::Score: {
@@ -93,8 +94,8 @@ std::optional<RichText> convert_compound(NbtRef v, std::uint32_t depth) {
             std::optional<NbtRef> name = score->get("name");
             std::optional<std::string> objective = text::compound_get_string(*score, "objective");
             if (!name || !objective) return std::nullopt;
-            node.content =
-                content::Score{name->string() ? *name->string() : std::string(), *objective};
+            node.content.emplace<content::Score>(content::Score{
+                name->string() ? *name->string() : std::string(), std::move(*objective)});
             break;
         }
         case Rule::Selector: {
@@ -104,13 +105,13 @@ std::optional<RichText> convert_compound(NbtRef v, std::uint32_t depth) {
             std::optional<std::string> pattern = text::compound_get_string(v, "selector");
             if (!pattern) return std::nullopt;
             s.pattern = *pattern;
-            node.content = std::move(s);
+            node.content.emplace<content::Selector>(std::move(s));
             break;
         }
         case Rule::Nbt: {
             std::optional<std::string> path = text::compound_get_string(v, "nbt");
             if (!path) return std::nullopt;
-            node.content = content::Nbt{*path};
+            node.content.emplace<content::Nbt>(content::Nbt{std::move(*path)});
             break;
         }
         case Rule::Object: {
@@ -119,7 +120,7 @@ std::optional<RichText> convert_compound(NbtRef v, std::uint32_t depth) {
             content::Object o{std::move(*object), std::nullopt};
             if (auto fb = v.get("fallback"))
                 if (auto t = proxy_nbt_text_convert(*fb, depth + 1)) o.fallback = std::move(*t);
-            node.content = std::move(o);
+            node.content.emplace<content::Object>(std::move(o));
             break;
         }
     }
@@ -368,15 +369,17 @@ SpanStyle read_span_style(NbtRef v, std::uint32_t depth) {
     for (const auto& [key, field] : flags)
         if (auto f = v.get(key))
             if (auto n = f->number()) *field = *n != 0;  // NaN counts as true
-    if (auto click = v.get("click_event")) style.click = read_click_event(*click, depth);
+    if (auto click = v.get("click_event"))
+        if (auto event = read_click_event(*click, depth)) style.click.emplace(std::move(*event));
     if (auto h = v.get("hover_event"); h && h->compound() && !h->compound()->values.empty())
         if (std::optional<std::string> action = text::compound_get_string(*h, "action")) {
             if (*action == "show_text") {
                 if (auto value = h->get("value"))
                     if (auto t = proxy_nbt_text_convert(*value, depth + 1))
-                        style.hover = hover::ShowText{std::move(*t)};
+                        style.hover.emplace(std::in_place_type<hover::ShowText>,
+                                            hover::ShowText{std::move(*t)});
             } else {
-                style.hover = hover::Other{};
+                style.hover.emplace(std::in_place_type<hover::Other>, hover::Other{});
             }
         }
     if (std::optional<std::string> ins = text::compound_get_string(v, "insertion"))
