@@ -27,21 +27,9 @@ bool params_present(const platform::ecs::World& world, const platform::ecs::Para
 
 HandlerResult run_erased(platform::ecs::World& world, const HandlerOps& ops, void* logic,
                          ErasedCall call) {
-    // The resource's box keeps its address while other resources come and
-    // go, so the state is used in place rather than moved out and back.
-    platform::ecs::TypeKey key = ops.cache_key();
-    auto* box = world.resource_box(key);
-    HandlerStateBox* cache = nullptr;
-    if (box) {
-        box->ticks.changed = world.change_tick();
-        cache = static_cast<HandlerStateBox*>(box->value());
-    } else {
-        HandlerStateBox empty;
-        cache = static_cast<HandlerStateBox*>(
-            world.insert_resource_erased(key, *ops.cache_ops, &empty));
-    }
-    if (!cache->state) cache->state = ops.prepare(world);
-    HandlerState& state = *cache->state;
+    HandlerStateBox& cache = ops.cache(world);
+    if (!cache.state) cache.state = ops.prepare(world);
+    HandlerState& state = *cache.state;
 
     if (world.id() != state.world_id() || !params_present(world, ops.checks, ops.check_count))
         return tl::unexpected(

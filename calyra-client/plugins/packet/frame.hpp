@@ -94,8 +94,8 @@ using ErasedCall = void (*)();
 
 // What the frame needs of one parameter list, as a constant table.
 struct HandlerOps {
-    platform::ecs::TypeKey (*cache_key)();
-    const platform::ecs::ValueOps* cache_ops;
+    // The list's cache in the store, made empty on first use.
+    HandlerStateBox& (*cache)(platform::ecs::World&);
     std::unique_ptr<HandlerState> (*prepare)(platform::ecs::World&);
     const platform::ecs::ParamCheck* checks;
     std::size_t check_count;
@@ -128,21 +128,16 @@ struct HandlerTable {
         static_cast<Prepared&>(state).params().apply(world);
     }
 
-    // The cache's box only moves the pointer, under the cache's own name.
-    static constexpr platform::ecs::ValueOps cache_ops{
-        platform::ecs::type_name<CachedSystemState<Ps...>>(),
-        sizeof(HandlerStateBox),
-        alignof(HandlerStateBox),
-        &platform::ecs::detail::move_construct_value<HandlerStateBox>,
-        nullptr,
-        &platform::ecs::detail::destroy_value<HandlerStateBox>};
-    static constexpr HandlerOps ops{&platform::ecs::type_key<CachedSystemState<Ps...>>,
-                                    &cache_ops,
-                                    &prepare,
-                                    Set::checks.data(),
-                                    Set::checks.size(),
-                                    &serve,
-                                    &apply};
+    static HandlerStateBox& cache(platform::ecs::World& world) {
+        using Cache = CachedSystemState<Ps...>;
+        // The resource's box keeps its address while other resources come
+        // and go, so the state is used in place rather than moved out and back.
+        Cache* found = world.resource_mut<Cache>();
+        return found ? *found : world.insert_resource(Cache{});
+    }
+
+    static constexpr HandlerOps ops{&cache, &prepare, Set::checks.data(), Set::checks.size(),
+                                    &serve, &apply};
 };
 
 }  // namespace detail
