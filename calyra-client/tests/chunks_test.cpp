@@ -1,9 +1,11 @@
 // The chunk batch estimate and the reply to each finished batch.
 #include "calyra-client/client.hpp"
-#include "calyra-client/plugins/plugins.hpp"
+#include "calyra-client/plugins/packet/plugin.hpp"
 #include "calyra-client/session.hpp"
 #include "calyra-client/tests/recording.hpp"
+#include "calyra-protocol/packets/game/packet_union.hpp"
 #include "calyra-protocol/packets/game/world.hpp"
+#include "calyra-world/world.hpp"
 
 #include <gtest/gtest.h>
 
