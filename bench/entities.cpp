@@ -5,6 +5,7 @@
 // the allocations of a steady frame (goal: none).
 
 #include "bench/allocation_counter.hpp"
+#include "client-net/messages.hpp"
 #include "client/render/entity_drawing.hpp"
 #include "client/render/entity_renderer.hpp"
 #include "client/render/particles.hpp"

@@ -82,7 +82,16 @@ EntityRenderer::~EntityRenderer() = default;
 tl::expected<EntityRenderer, resources::ClientError> EntityRenderer::create(
     gpu::Device device, const EntityRendererInputs& in) {
     EntityRenderer r;
-    r.device_ = device;
+    r.device_ = std::move(device);
+    if (auto built = r.build(in); !built) return tl::unexpected(entity_gpu_error(built.error()));
+    return r;
+}
+
+// Every failure here is the GPU layer's; it becomes the renderer's error
+// once, in create().
+gpu::Result<void> EntityRenderer::build(const EntityRendererInputs& in) {
+    EntityRenderer& r = *this;
+    gpu::Device& device = device_;
     r.srgb_ = gpu::is_srgb(in.surface_format);
     r.block_models_ = in.block_models;
     const gpu::Limits& limits = device.limits();
@@ -90,12 +99,11 @@ tl::expected<EntityRenderer, resources::ClientError> EntityRenderer::create(
     r.bone_limit_ =
         std::min(limits.max_storage_buffer_binding_size, limits.max_buffer_size) / sizeof(Mat4);
 
-    r.vertex_ = TRY(
-        checked(device.create_shader_module("varlıklar", client_entity_shaders::entities_vert)));
-    r.cutout_ = TRY(checked(
-        device.create_shader_module("varlıklar", client_entity_shaders::entities_cutout_frag)));
-    r.translucent_ = TRY(checked(device.create_shader_module(
-        "varlıklar", client_entity_shaders::entities_translucent_frag)));
+    r.vertex_ = TRY(device.create_shader_module("varlıklar", client_entity_shaders::entities_vert));
+    r.cutout_ =
+        TRY(device.create_shader_module("varlıklar", client_entity_shaders::entities_cutout_frag));
+    r.translucent_ = TRY(
+        device.create_shader_module("varlıklar", client_entity_shaders::entities_translucent_frag));
 
     // The entity atlas, or one white texel when there is none.
     const gpu::TextureUsage sampled = gpu::TextureUsage::TextureBinding;
@@ -110,23 +118,23 @@ tl::expected<EntityRenderer, resources::ClientError> EntityRenderer::create(
         atlas_pixels = in.entity_atlas->pixels;
         atlas_size = {in.entity_atlas->width, in.entity_atlas->height, 1};
     }
-    r.atlas_ = TRY(checked(device.create_texture_with_data(
+    r.atlas_ = TRY(device.create_texture_with_data(
         {"varlık dokuları", atlas_size, 1, gpu::TextureFormat::Rgba8Unorm, sampled},
-        std::as_bytes(atlas_pixels))));
-    r.atlas_view_ = TRY(checked(r.atlas_.create_view()));
-    r.nearest_ = TRY(checked(device.create_sampler({"varlık dokuları"})));
-    r.uniforms_ = TRY(checked(device.create_buffer(
-        {"varlıklar", 112, gpu::BufferUsage::Uniform | gpu::BufferUsage::CopyDst})));
+        std::as_bytes(atlas_pixels)));
+    r.atlas_view_ = TRY(r.atlas_.create_view());
+    r.nearest_ = TRY(device.create_sampler({"varlık dokuları"}));
+    r.uniforms_ = TRY(device.create_buffer(
+        {"varlıklar", 112, gpu::BufferUsage::Uniform | gpu::BufferUsage::CopyDst}));
 
     // Stand-ins for textures the caller does not have (yet).
     static const std::array<std::uint8_t, 8> white2{255, 255, 255, 255, 255, 255, 255, 255};
-    r.fallback_ = TRY(checked(device.create_texture_with_data(
+    r.fallback_ = TRY(device.create_texture_with_data(
         {"varlık dokuları (boş)", {1, 1, 2}, 1, gpu::TextureFormat::Rgba8Unorm, sampled},
-        std::as_bytes(std::span(white2)))));
-    r.fallback_view_ = TRY(checked(r.fallback_.create_view(
-        {"", std::nullopt, gpu::TextureViewDimension::D2, 0, std::nullopt, 0, 1})));
-    r.fallback_array_view_ = TRY(checked(r.fallback_.create_view(
-        {"", std::nullopt, gpu::TextureViewDimension::D2Array, 0, std::nullopt, 0, 2})));
+        std::as_bytes(std::span(white2))));
+    r.fallback_view_ = TRY(r.fallback_.create_view(
+        {"", std::nullopt, gpu::TextureViewDimension::D2, 0, std::nullopt, 0, 1}));
+    r.fallback_array_view_ = TRY(r.fallback_.create_view(
+        {"", std::nullopt, gpu::TextureViewDimension::D2Array, 0, std::nullopt, 0, 2}));
     r.skins_view_ = in.skins != nullptr ? *in.skins : r.fallback_array_view_;
     r.block_view_ = in.block_atlas != nullptr ? *in.block_atlas : r.fallback_view_;
     r.block_sampler_ = in.block_sampler != nullptr ? *in.block_sampler : r.nearest_;
@@ -135,7 +143,7 @@ tl::expected<EntityRenderer, resources::ClientError> EntityRenderer::create(
     const auto texture = [](gpu::TextureViewDimension d) {
         return gpu::TextureBindingLayout{gpu::TextureSampleType::Float, d, false};
     };
-    r.layout_ = TRY(checked(device.create_bind_group_layout(
+    r.layout_ = TRY(device.create_bind_group_layout(
         {"varlıklar",
          {{0, ShaderStage::Vertex | ShaderStage::Fragment, gpu::BufferBindingLayout{}},
           {1, ShaderStage::Fragment, texture(gpu::TextureViewDimension::D2)},
@@ -145,8 +153,8 @@ tl::expected<EntityRenderer, resources::ClientError> EntityRenderer::create(
           {5, ShaderStage::Fragment, gpu::SamplerBindingLayout{}},
           {6, ShaderStage::Vertex,
            gpu::BufferBindingLayout{gpu::BufferBindingType::ReadOnlyStorage}},
-          {7, ShaderStage::Fragment, texture(gpu::TextureViewDimension::D2)}}})));
-    r.pipeline_layout_ = TRY(checked(device.create_pipeline_layout({"varlıklar", {&r.layout_}})));
+          {7, ShaderStage::Fragment, texture(gpu::TextureViewDimension::D2)}}}));
+    r.pipeline_layout_ = TRY(device.create_pipeline_layout({"varlıklar", {&r.layout_}}));
 
     using F = gpu::VertexFormat;
     for (std::size_t pass = 0; pass < 2; ++pass) {
@@ -179,7 +187,7 @@ tl::expected<EntityRenderer, resources::ClientError> EntityRenderer::create(
         d.fragment = gpu::FragmentState{pass == 0 ? &r.cutout_ : &r.translucent_,
                                         "main",
                                         {{in.surface_format, blend, gpu::ColorWrites::All}}};
-        r.pipelines_[pass] = TRY(checked(device.create_render_pipeline(d)));
+        r.pipelines_[pass] = TRY(device.create_render_pipeline(d));
     }
 
     // The pre-baked block-entity models, in their fixed order.
@@ -203,33 +211,30 @@ tl::expected<EntityRenderer, resources::ClientError> EntityRenderer::create(
     r.index_capacity_ = std::max<std::uint64_t>(64, r.index_data_.size() * 4);
     const gpu::BufferUsage vertex_usage = gpu::BufferUsage::Vertex | gpu::BufferUsage::CopyDst;
     const gpu::BufferUsage index_usage = gpu::BufferUsage::Index | gpu::BufferUsage::CopyDst;
-    r.vertices_ =
-        TRY(checked(device.create_buffer({"varlık modelleri", r.vertex_capacity_, vertex_usage})));
-    r.indices_ = TRY(checked(
-        device.create_buffer({"varlık modelleri dizinleri", r.index_capacity_, index_usage})));
+    r.vertices_ = TRY(device.create_buffer({"varlık modelleri", r.vertex_capacity_, vertex_usage}));
+    r.indices_ =
+        TRY(device.create_buffer({"varlık modelleri dizinleri", r.index_capacity_, index_usage}));
     gpu::Queue& queue = device.queue();
     if (!r.vertex_data_.empty())
-        TRY(checked(queue.write_buffer(r.vertices_, 0, std::as_bytes(std::span(r.vertex_data_)))));
+        TRY(queue.write_buffer(r.vertices_, 0, std::as_bytes(std::span(r.vertex_data_))));
     if (!r.index_data_.empty())
-        TRY(checked(queue.write_buffer(r.indices_, 0, std::as_bytes(std::span(r.index_data_)))));
+        TRY(queue.write_buffer(r.indices_, 0, std::as_bytes(std::span(r.index_data_))));
 
-    r.items_ = TRY(checked(device.create_texture({"eşya dokuları",
-                                                  {item_atlas_size, item_atlas_size, 1},
-                                                  1,
-                                                  gpu::TextureFormat::Rgba8Unorm,
-                                                  sampled | gpu::TextureUsage::CopyDst})));
-    r.items_view_ = TRY(checked(r.items_.create_view()));
+    r.items_ = TRY(device.create_texture({"eşya dokuları",
+                                          {item_atlas_size, item_atlas_size, 1},
+                                          1,
+                                          gpu::TextureFormat::Rgba8Unorm,
+                                          sampled | gpu::TextureUsage::CopyDst}));
+    r.items_view_ = TRY(r.items_.create_view());
     r.bone_capacity_ = initial_bones * sizeof(Mat4);
-    r.bones_ =
-        TRY(checked(device.create_buffer({"varlık parçaları", r.bone_capacity_,
-                                          gpu::BufferUsage::Storage | gpu::BufferUsage::CopyDst})));
+    r.bones_ = TRY(device.create_buffer({"varlık parçaları", r.bone_capacity_,
+                                         gpu::BufferUsage::Storage | gpu::BufferUsage::CopyDst}));
     r.instance_capacity_ = initial_instances * sizeof(EntityGpuInstance);
-    r.instances_ = TRY(
-        checked(device.create_buffer({"varlık örnekleri", r.instance_capacity_, vertex_usage})));
+    r.instances_ =
+        TRY(device.create_buffer({"varlık örnekleri", r.instance_capacity_, vertex_usage}));
     if (!r.rebuild_group())
-        return tl::unexpected(
-            entity_gpu_error(gpu::Error{gpu::ErrorKind::Validation, *r.last_error_}));
-    return r;
+        return tl::unexpected(gpu::Error{gpu::ErrorKind::Validation, *r.last_error_});
+    return {};
 }
 
 bool EntityRenderer::rebuild_group() {

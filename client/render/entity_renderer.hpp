@@ -112,6 +112,7 @@ private:
                             std::array<float, 4>& placement);
     bool grow(platform::gpu::Buffer& buffer, std::uint64_t& capacity, std::uint64_t bytes,
               const char* label, platform::gpu::BufferUsage usage, std::uint64_t limit);
+    [[nodiscard]] platform::gpu::Result<void> build(const EntityRendererInputs& in);
     bool rebuild_group();
     void fail(const platform::gpu::Error& error);
 

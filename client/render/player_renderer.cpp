@@ -42,29 +42,39 @@ PlayerRenderer::~PlayerRenderer() = default;
 tl::expected<PlayerRenderer, resources::ClientError> PlayerRenderer::create(
     gpu::Device device, gpu::TextureFormat format, std::span<const std::uint8_t> skins) {
     PlayerRenderer r;
-    r.device_ = device;
+    r.device_ = std::move(device);
+    if (auto built = r.build(format, skins); !built)
+        return tl::unexpected(entity_gpu_error(built.error()));
+    return r;
+}
+
+// Every failure here is the GPU layer's; it becomes the renderer's error
+// once, in create().
+gpu::Result<void> PlayerRenderer::build(gpu::TextureFormat format,
+                                        std::span<const std::uint8_t> skins) {
+    PlayerRenderer& r = *this;
+    gpu::Device& device = device_;
     r.srgb_ = gpu::is_srgb(format);
     const gpu::Limits& limits = device.limits();
     r.pose_limit_ = std::min(limits.max_storage_buffer_binding_size, limits.max_buffer_size) /
                     sizeof(PlayerInstance);
     std::vector<std::uint8_t> pixels(skin_bytes, 0);
     std::copy_n(skins.begin(), std::min(skins.size(), skin_bytes), pixels.begin());
-    r.vertex_ =
-        TRY(checked(device.create_shader_module("oyuncular", client_entity_shaders::players_vert)));
+    r.vertex_ = TRY(device.create_shader_module("oyuncular", client_entity_shaders::players_vert));
     r.fragment_ =
-        TRY(checked(device.create_shader_module("oyuncular", client_entity_shaders::players_frag)));
-    r.skins_ = TRY(checked(device.create_texture_with_data(
+        TRY(device.create_shader_module("oyuncular", client_entity_shaders::players_frag));
+    r.skins_ = TRY(device.create_texture_with_data(
         {"deriler",
          {64, 64, 82},
          1,
          gpu::TextureFormat::Rgba8Unorm,
          gpu::TextureUsage::TextureBinding | gpu::TextureUsage::CopyDst},
-        std::as_bytes(std::span(pixels)))));
-    r.skins_view_ = TRY(checked(
-        r.skins_.create_view({"deriler", std::nullopt, gpu::TextureViewDimension::D2Array})));
-    r.sampler_ = TRY(checked(device.create_sampler({"deriler"})));
+        std::as_bytes(std::span(pixels))));
+    r.skins_view_ =
+        TRY(r.skins_.create_view({"deriler", std::nullopt, gpu::TextureViewDimension::D2Array}));
+    r.sampler_ = TRY(device.create_sampler({"deriler"}));
     using gpu::ShaderStage;
-    r.layout_ = TRY(checked(device.create_bind_group_layout(
+    r.layout_ = TRY(device.create_bind_group_layout(
         {"oyuncular",
          {{0, ShaderStage::Vertex | ShaderStage::Fragment, gpu::BufferBindingLayout{}},
           {1, ShaderStage::Fragment,
@@ -72,8 +82,8 @@ tl::expected<PlayerRenderer, resources::ClientError> PlayerRenderer::create(
                                      gpu::TextureViewDimension::D2Array, false}},
           {2, ShaderStage::Fragment, gpu::SamplerBindingLayout{}},
           {3, ShaderStage::Vertex,
-           gpu::BufferBindingLayout{gpu::BufferBindingType::ReadOnlyStorage}}}})));
-    r.pipeline_layout_ = TRY(checked(device.create_pipeline_layout({"oyuncular", {&r.layout_}})));
+           gpu::BufferBindingLayout{gpu::BufferBindingType::ReadOnlyStorage}}}}));
+    r.pipeline_layout_ = TRY(device.create_pipeline_layout({"oyuncular", {&r.layout_}}));
     using F = gpu::VertexFormat;
     gpu::RenderPipelineDescriptor d;
     d.label = "oyuncular";
@@ -90,7 +100,7 @@ tl::expected<PlayerRenderer, resources::ClientError> PlayerRenderer::create(
         gpu::TextureFormat::Depth32Float, true, gpu::CompareFunction::GreaterEqual, {}};
     d.fragment = gpu::FragmentState{
         &r.fragment_, "main", {{format, gpu::BlendState::alpha_blending(), gpu::ColorWrites::All}}};
-    r.pipeline_ = TRY(checked(device.create_render_pipeline(d)));
+    r.pipeline_ = TRY(device.create_render_pipeline(d));
 
     std::vector<PlayerVertex> vertices;
     std::vector<std::uint16_t> indices;
@@ -102,19 +112,18 @@ tl::expected<PlayerRenderer, resources::ClientError> PlayerRenderer::create(
         indices.insert(indices.end(), mesh.indices.begin(), mesh.indices.end());
         r.ranges_[model][1] = static_cast<std::uint32_t>(indices.size());
     }
-    r.mesh_vertices_ = TRY(checked(device.create_buffer_init(
-        "oyuncu modeli", gpu::BufferUsage::Vertex, std::as_bytes(std::span(vertices)))));
-    r.mesh_indices_ = TRY(checked(device.create_buffer_init(
-        "oyuncu modeli dizinleri", gpu::BufferUsage::Index, std::as_bytes(std::span(indices)))));
-    r.poses_ = TRY(
-        checked(device.create_buffer({"oyuncu duruşları", r.pose_capacity_ * sizeof(PlayerInstance),
-                                      gpu::BufferUsage::Storage | gpu::BufferUsage::CopyDst})));
+    r.mesh_vertices_ = TRY(device.create_buffer_init("oyuncu modeli", gpu::BufferUsage::Vertex,
+                                                     std::as_bytes(std::span(vertices))));
+    r.mesh_indices_ = TRY(device.create_buffer_init(
+        "oyuncu modeli dizinleri", gpu::BufferUsage::Index, std::as_bytes(std::span(indices))));
+    r.poses_ =
+        TRY(device.create_buffer({"oyuncu duruşları", r.pose_capacity_ * sizeof(PlayerInstance),
+                                  gpu::BufferUsage::Storage | gpu::BufferUsage::CopyDst}));
     const gpu::BufferUsage uniform = gpu::BufferUsage::Uniform | gpu::BufferUsage::CopyDst;
-    r.world_uniforms_ = TRY(checked(device.create_buffer({"oyuncular (dünya)", 112, uniform})));
-    r.arm_uniforms_ = TRY(checked(device.create_buffer({"oyuncular (kol)", 112, uniform})));
-    if (!r.make_groups())
-        return tl::unexpected(entity_gpu_error(gpu::Error{gpu::ErrorKind::Internal, "bind group"}));
-    return r;
+    r.world_uniforms_ = TRY(device.create_buffer({"oyuncular (dünya)", 112, uniform}));
+    r.arm_uniforms_ = TRY(device.create_buffer({"oyuncular (kol)", 112, uniform}));
+    if (!r.make_groups()) return tl::unexpected(gpu::Error{gpu::ErrorKind::Internal, "bind group"});
+    return {};
 }
 
 bool PlayerRenderer::make_groups() {

@@ -59,6 +59,8 @@ public:
 
 private:
     PlayerRenderer() = default;
+    [[nodiscard]] platform::gpu::Result<void> build(platform::gpu::TextureFormat format,
+                                                    std::span<const std::uint8_t> skins);
     bool make_groups();
     void bind(platform::gpu::RenderPass& pass, const platform::gpu::BindGroup& group) const;
 

@@ -1,5 +1,7 @@
 #include "client/render/render_objects.hpp"
 
+#include "client-net/messages.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>

@@ -5,7 +5,9 @@
 // other players. Advanced in fixed 50 ms ticks of their own clock and asked
 // for interpolated positions at draw time. Main thread only.
 
-#include "client-net/messages.hpp"
+#include "client-net/net_types.hpp"
+#include "client-net/relay/entity_look.hpp"
+#include "client-net/relay/world_records.hpp"
 #include "client/render/block_bake.hpp"
 #include "client/render/display_interpolation.hpp"
 #include "client/render/entity_draw.hpp"
@@ -20,6 +22,15 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+// The network messages this store applies; only their appliers read them.
+namespace client_net::net_event {
+struct ActorAdded;
+struct ActorUpdated;
+struct EntityAdded;
+struct EntityMoved;
+struct Equipment;
+}  // namespace client_net::net_event
 
 namespace client::render {
 

@@ -1,7 +1,9 @@
-// The handles' copies, moves and destruction, compiled once for the layer
-// and its users.
+// The handles' copies, moves and destruction, and those of the device's
+// in-flight work record, compiled once for the layer and its users.
 
 #include "platform/gpu/gpu.hpp"
+
+#include "platform/gpu/detail/core.hpp"
 
 #include <utility>
 
@@ -39,5 +41,14 @@ Surface::Surface(Surface&&) noexcept = default;
 Surface& Surface::operator=(const Surface&) noexcept = default;
 Surface& Surface::operator=(Surface&&) noexcept = default;
 Surface::~Surface() = default;
+
+namespace detail {
+
+InFlight::InFlight() = default;
+InFlight::InFlight(InFlight&&) noexcept = default;
+InFlight& InFlight::operator=(InFlight&&) noexcept = default;
+InFlight::~InFlight() = default;
+
+}  // namespace detail
 
 }  // namespace platform::gpu

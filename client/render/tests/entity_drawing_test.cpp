@@ -1,6 +1,7 @@
 #include "client/render/entity_drawing.hpp"
 #include "client/render/player_renderer.hpp"
 
+#include "client-net/messages.hpp"
 #include "client/render/tests/entity_fixture.hpp"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 // the second frame baking nothing anew, and every buffer that grows with
 // what the server sends held to the device's limits.
 
+#include "client-net/messages.hpp"
 #include "client/render/entity_drawing.hpp"
 #include "client/render/entity_renderer.hpp"
 #include "client/render/player_renderer.hpp"

@@ -1,5 +1,6 @@
 #include "client/render/render_objects.hpp"
 
+#include "client-net/messages.hpp"
 #include "client/render/tests/entity_fixture.hpp"
 
 #include <gtest/gtest.h>

@@ -14,6 +14,7 @@ namespace {
 
 namespace gpu_api = platform::gpu;
 using gui::gpu;
+using gui::gpu_error;
 using resources::ClientError;
 using Clock = std::chrono::steady_clock;
 
@@ -135,106 +136,8 @@ tl::expected<ViewModelRenderer, ClientError> ViewModelRenderer::from_weapon_data
     // empty buffer would be refused.
     if (vertex_count != 0) {
         Gpu g;
-        g.srgb = gpu_api::is_srgb(target_format);
-        g.uniform_layout = TRY(gpu(device.create_bind_group_layout(
-            {"viewmodel sabitleri",
-             {{0, gpu_api::ShaderStage::Vertex | gpu_api::ShaderStage::Fragment,
-               gpu_api::BufferBindingLayout{gpu_api::BufferBindingType::Uniform, true,
-                                            sizeof(ViewModelRecord)}}}})));
-        g.texture_layout = TRY(gpu(device.create_bind_group_layout(
-            {"viewmodel dokusu",
-             {{0, gpu_api::ShaderStage::Vertex | gpu_api::ShaderStage::Fragment,
-               gpu_api::TextureBindingLayout{gpu_api::TextureSampleType::Float,
-                                             gpu_api::TextureViewDimension::D2, false}},
-              {1, gpu_api::ShaderStage::Fragment,
-               gpu_api::SamplerBindingLayout{gpu_api::SamplerBindingType::Filtering}}}})));
-        const auto layout = TRY(gpu(
-            device.create_pipeline_layout({"viewmodel", {&g.uniform_layout, &g.texture_layout}})));
-        const auto vertex = TRY(gpu(
-            device.create_shader_module("viewmodel", client_viewmodel_shaders::viewmodel_vert)));
-        const auto fragment = TRY(gpu(
-            device.create_shader_module("viewmodel", client_viewmodel_shaders::viewmodel_frag)));
-        gpu_api::RenderPipelineDescriptor d;
-        d.label = "viewmodel";
-        d.layout = &layout;
-        d.vertex = {&vertex,
-                    "main",
-                    {{sizeof(items::ModelVertex),
-                      gpu_api::VertexStepMode::Vertex,
-                      {{gpu_api::VertexFormat::Float32x3, 0, 0},
-                       {gpu_api::VertexFormat::Float32x2, 12, 1},
-                       // Four signed bytes, unpacked in the shader.
-                       {gpu_api::VertexFormat::Uint32, 20, 2}}}}};
-        d.primitive = {gpu_api::PrimitiveTopology::TriangleList, gpu_api::FrontFace::Ccw,
-                       gpu_api::CullMode::Back};
-        d.depth_stencil = gpu_api::DepthStencilState{
-            gpu_api::TextureFormat::Depth32Float, true, gpu_api::CompareFunction::GreaterEqual, {}};
-        const gpu_api::BlendState blend{
-            {gpu_api::BlendFactor::SrcAlpha, gpu_api::BlendFactor::OneMinusSrcAlpha},
-            {gpu_api::BlendFactor::One, gpu_api::BlendFactor::OneMinusSrcAlpha}};
-        d.fragment =
-            gpu_api::FragmentState{&fragment,
-                                   "main",
-                                   {{target_format, blend,
-                                     gpu_api::ColorWrites::Red | gpu_api::ColorWrites::Green |
-                                         gpu_api::ColorWrites::Blue}}};
-        g.pipeline = TRY(gpu(device.create_render_pipeline(d)));
-        g.sampler = TRY(gpu(device.create_sampler({"viewmodel"})));
-
-        for (const items::WeaponTexture& t : r.data_.textures) {
-            const gpu_api::Texture texture = TRY(gpu(device.create_texture_with_data(
-                {t.name,
-                 {t.width, t.height, 1},
-                 1,
-                 gpu_api::TextureFormat::Rgba8Unorm,
-                 gpu_api::TextureUsage::TextureBinding | gpu_api::TextureUsage::CopyDst},
-                std::as_bytes(std::span(t.pixels)))));
-            const gpu_api::TextureView view = TRY(gpu(texture.create_view()));
-            g.textures.push_back(TRY(gpu(device.create_bind_group(
-                {t.name, &g.texture_layout, {{0, &view}, {1, &g.sampler}}}))));
-            r.counters_.texture_bytes += std::uint64_t{t.width} * t.height * 4;
-        }
-
-        std::vector<items::ModelVertex> vertices;
-        vertices.reserve(vertex_count);
-        std::uint32_t largest = 0;
-        for (const auto& mesh : r.data_.meshes) {
-            MeshSpan span{static_cast<std::uint32_t>(g.records.size()), 0,
-                          static_cast<std::uint32_t>(vertices.size())};
-            for (const auto& group : mesh.groups) {
-                const std::uint32_t a = 6 * group.first_quad, b = a + 6 * group.opaque,
-                                    c = b + 6 * group.translucent;
-                g.records.push_back({a, b, b, c, group.texture});
-            }
-            span.end_record = static_cast<std::uint32_t>(g.records.size());
-            g.meshes.push_back(span);
-            vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
-            largest = std::max(largest, static_cast<std::uint32_t>(mesh.vertices.size() / 4));
-        }
-        const auto indices = items::quad_index_list(std::max(largest, 1u));
-        g.vertices =
-            TRY(gpu(device.create_buffer_init("viewmodel köşeleri", gpu_api::BufferUsage::Vertex,
-                                              std::as_bytes(std::span(vertices)))));
-        g.indices =
-            TRY(gpu(device.create_buffer_init("viewmodel dizinleri", gpu_api::BufferUsage::Index,
-                                              std::as_bytes(std::span(indices)))));
-        r.counters_.vertex_bytes = vertices.size() * sizeof(items::ModelVertex);
-        r.counters_.index_bytes = indices.size() * 4;
-
-        const std::uint32_t align =
-            std::max(device.limits().min_uniform_buffer_offset_alignment, 1u);
-        g.slot_size =
-            (static_cast<std::uint32_t>(sizeof(ViewModelRecord)) + align - 1) / align * align;
-        g.uniforms = TRY(gpu(
-            device.create_buffer({"viewmodel sabitleri", std::uint64_t{g.slot_size} * slot_count,
-                                  gpu_api::BufferUsage::Uniform | gpu_api::BufferUsage::CopyDst})));
-        g.uniform_group = TRY(gpu(device.create_bind_group(
-            {"viewmodel sabitleri",
-             &g.uniform_layout,
-             {{0, gpu_api::BufferBinding{&g.uniforms, 0, sizeof(ViewModelRecord)}}}})));
-        r.counters_.uniform_bytes = std::uint64_t{g.slot_size} * slot_count;
-        g.staging.assign(std::size_t{g.slot_size} * slot_count, std::byte{0});
-        g.slots.reserve(max_viewmodel_parts);
+        if (auto built = r.build_gpu(g, device, target_format, vertex_count); !built)
+            return tl::unexpected(gpu_error(built.error()));
         r.gpu_ = std::move(g);
     }
     // Only the GPU copies of the geometry and pixels are kept.
@@ -243,6 +146,109 @@ tl::expected<ViewModelRenderer, ClientError> ViewModelRenderer::from_weapon_data
     r.counters_.gpu_setup_ms = ms_since(start);
     r.counters_.creation_ms = r.counters_.gpu_setup_ms;
     return r;
+}
+
+// Every failure here is the GPU layer's; from_weapon_data() makes it the
+// client's error once.
+gpu_api::Result<void> ViewModelRenderer::build_gpu(Gpu& g, gpu_api::Device& device,
+                                                   gpu_api::TextureFormat target_format,
+                                                   std::uint64_t vertex_count) {
+    g.srgb = gpu_api::is_srgb(target_format);
+    g.uniform_layout = TRY(device.create_bind_group_layout(
+        {"viewmodel sabitleri",
+         {{0, gpu_api::ShaderStage::Vertex | gpu_api::ShaderStage::Fragment,
+           gpu_api::BufferBindingLayout{gpu_api::BufferBindingType::Uniform, true,
+                                        sizeof(ViewModelRecord)}}}}));
+    g.texture_layout = TRY(device.create_bind_group_layout(
+        {"viewmodel dokusu",
+         {{0, gpu_api::ShaderStage::Vertex | gpu_api::ShaderStage::Fragment,
+           gpu_api::TextureBindingLayout{gpu_api::TextureSampleType::Float,
+                                         gpu_api::TextureViewDimension::D2, false}},
+          {1, gpu_api::ShaderStage::Fragment,
+           gpu_api::SamplerBindingLayout{gpu_api::SamplerBindingType::Filtering}}}}));
+    const auto layout =
+        TRY(device.create_pipeline_layout({"viewmodel", {&g.uniform_layout, &g.texture_layout}}));
+    const auto vertex =
+        TRY(device.create_shader_module("viewmodel", client_viewmodel_shaders::viewmodel_vert));
+    const auto fragment =
+        TRY(device.create_shader_module("viewmodel", client_viewmodel_shaders::viewmodel_frag));
+    gpu_api::RenderPipelineDescriptor d;
+    d.label = "viewmodel";
+    d.layout = &layout;
+    d.vertex = {&vertex,
+                "main",
+                {{sizeof(items::ModelVertex),
+                  gpu_api::VertexStepMode::Vertex,
+                  {{gpu_api::VertexFormat::Float32x3, 0, 0},
+                   {gpu_api::VertexFormat::Float32x2, 12, 1},
+                   // Four signed bytes, unpacked in the shader.
+                   {gpu_api::VertexFormat::Uint32, 20, 2}}}}};
+    d.primitive = {gpu_api::PrimitiveTopology::TriangleList, gpu_api::FrontFace::Ccw,
+                   gpu_api::CullMode::Back};
+    d.depth_stencil = gpu_api::DepthStencilState{
+        gpu_api::TextureFormat::Depth32Float, true, gpu_api::CompareFunction::GreaterEqual, {}};
+    const gpu_api::BlendState blend{
+        {gpu_api::BlendFactor::SrcAlpha, gpu_api::BlendFactor::OneMinusSrcAlpha},
+        {gpu_api::BlendFactor::One, gpu_api::BlendFactor::OneMinusSrcAlpha}};
+    d.fragment = gpu_api::FragmentState{
+        &fragment,
+        "main",
+        {{target_format, blend,
+          gpu_api::ColorWrites::Red | gpu_api::ColorWrites::Green | gpu_api::ColorWrites::Blue}}};
+    g.pipeline = TRY(device.create_render_pipeline(d));
+    g.sampler = TRY(device.create_sampler({"viewmodel"}));
+
+    for (const items::WeaponTexture& t : data_.textures) {
+        const gpu_api::Texture texture = TRY(device.create_texture_with_data(
+            {t.name,
+             {t.width, t.height, 1},
+             1,
+             gpu_api::TextureFormat::Rgba8Unorm,
+             gpu_api::TextureUsage::TextureBinding | gpu_api::TextureUsage::CopyDst},
+            std::as_bytes(std::span(t.pixels))));
+        const gpu_api::TextureView view = TRY(texture.create_view());
+        g.textures.push_back(TRY(
+            device.create_bind_group({t.name, &g.texture_layout, {{0, &view}, {1, &g.sampler}}})));
+        counters_.texture_bytes += std::uint64_t{t.width} * t.height * 4;
+    }
+
+    std::vector<items::ModelVertex> vertices;
+    vertices.reserve(vertex_count);
+    std::uint32_t largest = 0;
+    for (const auto& mesh : data_.meshes) {
+        MeshSpan span{static_cast<std::uint32_t>(g.records.size()), 0,
+                      static_cast<std::uint32_t>(vertices.size())};
+        for (const auto& group : mesh.groups) {
+            const std::uint32_t a = 6 * group.first_quad, b = a + 6 * group.opaque,
+                                c = b + 6 * group.translucent;
+            g.records.push_back({a, b, b, c, group.texture});
+        }
+        span.end_record = static_cast<std::uint32_t>(g.records.size());
+        g.meshes.push_back(span);
+        vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+        largest = std::max(largest, static_cast<std::uint32_t>(mesh.vertices.size() / 4));
+    }
+    const auto indices = items::quad_index_list(std::max(largest, 1u));
+    g.vertices = TRY(device.create_buffer_init("viewmodel köşeleri", gpu_api::BufferUsage::Vertex,
+                                               std::as_bytes(std::span(vertices))));
+    g.indices = TRY(device.create_buffer_init("viewmodel dizinleri", gpu_api::BufferUsage::Index,
+                                              std::as_bytes(std::span(indices))));
+    counters_.vertex_bytes = vertices.size() * sizeof(items::ModelVertex);
+    counters_.index_bytes = indices.size() * 4;
+
+    const std::uint32_t align = std::max(device.limits().min_uniform_buffer_offset_alignment, 1u);
+    g.slot_size = (static_cast<std::uint32_t>(sizeof(ViewModelRecord)) + align - 1) / align * align;
+    g.uniforms =
+        TRY(device.create_buffer({"viewmodel sabitleri", std::uint64_t{g.slot_size} * slot_count,
+                                  gpu_api::BufferUsage::Uniform | gpu_api::BufferUsage::CopyDst}));
+    g.uniform_group = TRY(device.create_bind_group(
+        {"viewmodel sabitleri",
+         &g.uniform_layout,
+         {{0, gpu_api::BufferBinding{&g.uniforms, 0, sizeof(ViewModelRecord)}}}}));
+    counters_.uniform_bytes = std::uint64_t{g.slot_size} * slot_count;
+    g.staging.assign(std::size_t{g.slot_size} * slot_count, std::byte{0});
+    g.slots.reserve(max_viewmodel_parts);
+    return {};
 }
 
 tl::expected<void, ClientError> ViewModelRenderer::draw(gpu_api::Device& device,

@@ -133,6 +133,10 @@ private:
         bool srgb = false;
     };
 
+    [[nodiscard]] platform::gpu::Result<void> build_gpu(Gpu& g, platform::gpu::Device& device,
+                                                        platform::gpu::TextureFormat target_format,
+                                                        std::uint64_t vertex_count);
+
     items::WeaponData data_;
     items::ViewModelAnimation animation_;
     std::vector<items::ModelPair> draw_list_;

@@ -52,7 +52,14 @@ struct StagingChunk {
     std::uint64_t serial = 0;  // the submission that last read it
 };
 
+// Its moves and destruction are compiled once, in handles.cpp: the device
+// moves and drops these in several places.
 struct InFlight {
+    InFlight();
+    InFlight(InFlight&&) noexcept;
+    InFlight& operator=(InFlight&&) noexcept;
+    ~InFlight();
+
     std::uint64_t serial = 0;
     std::vector<VkCommandBuffer> command_buffers;
     std::vector<std::shared_ptr<const void>> keep;
