@@ -173,13 +173,20 @@ public:
 
 private:
     friend struct detail::ChannelAccess;
+    // The values left and the state are destroyed after the lock is let go:
+    // the state may be the last reference (the mutex would be unlocked after
+    // it was freed), and a value may hold a sender of this very channel.
     void release() {
         if (!s_) return;
-        std::lock_guard lock(s_->mutex);
-        s_->receiver_alive = false;
-        s_->queue.clear();
-        s_->waiter.reset();
-        s_.reset();
+        const std::shared_ptr<detail::ChannelState<T>> state = std::move(s_);
+        std::deque<T> left;
+        std::unique_ptr<typename detail::ChannelState<T>::Waiter> waiter;
+        {
+            std::lock_guard lock(state->mutex);
+            state->receiver_alive = false;
+            left.swap(state->queue);
+            waiter = std::move(state->waiter);
+        }
     }
     std::shared_ptr<detail::ChannelState<T>> s_;
 };

@@ -79,6 +79,20 @@ TEST(Channels, AcrossThreadsAndTasksWithClosing) {
     EXPECT_EQ(sent.error().value, "back");
 }
 
+// A value still queued when the receiver goes may own a sender of the
+// same channel; dropping it must not take the channel's lock a second time.
+TEST(Channels, TheReceiverDropsQueuedValuesThatHoldItsOwnSender) {
+    struct Message {
+        std::shared_ptr<Sender<Message>> reply;
+    };
+    auto [tx, rx] = channel<Message>();
+    auto own = std::make_shared<Sender<Message>>(tx);
+    ASSERT_TRUE(tx.send(Message{std::move(own)}).has_value());
+    { Sender<Message> gone = std::move(tx); }
+    { Receiver<Message> gone = std::move(rx); }
+    SUCCEED();
+}
+
 TEST(Channels, AWaitingTaskEndsWhenTheLastSenderGoesOrItIsCancelled) {
     Runtime rt;
     auto [tx, rx] = channel<int>();
