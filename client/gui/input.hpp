@@ -1,8 +1,8 @@
 #pragma once
-// The GUI's key codes, the game GUI as input reaches it (its screen, its
-// chat view and the HUD events), and the answers of its screens.
+// The game GUI as input reaches it (its screen, its chat view and the HUD
+// events), and the answers of its screens.
 
-#include "client-net/proxy/hud_event.hpp"
+#include "client/gui/gui_key.hpp"
 #include "client/gui/gui_state.hpp"
 #include "client/gui/styled_text.hpp"
 
@@ -14,31 +14,11 @@
 #include <string_view>
 #include <vector>
 
-namespace client::gui {
+namespace client_net::proxy {
+struct HudEvent;
+}
 
-enum class GuiKey : std::uint8_t {
-    Escape = 0,
-    Enter = 1,
-    Backspace = 2,
-    Delete = 3,
-    Tab = 4,
-    Left = 5,
-    Right = 6,
-    Up = 7,
-    Down = 8,
-    Home = 9,
-    End = 10,
-    PageUp = 11,
-    PageDown = 12,
-    F1 = 13,
-    F3 = 14,
-    OpenChat = 15,     // the chat binding
-    OpenCommand = 16,  // the command binding
-    Space = 17,
-    SelectAll = 18,  // Control+A
-    Copy = 19,       // Control+C
-    Cut = 20,        // Control+X
-};
+namespace client::gui {
 
 // One answer of a game GUI screen.
 struct GuiAction {

@@ -6,7 +6,7 @@
 
 #include "client/fonts/item_models.hpp"
 #include "client/fonts/legacy_hud.hpp"
-#include "client/gui/input.hpp"
+#include "client/gui/gui_key.hpp"
 #include "client/gui/rect_pipeline.hpp"
 #include "client/menus/chat_line.hpp"
 #include "client/menus/chat_log.hpp"

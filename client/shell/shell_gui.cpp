@@ -1,5 +1,6 @@
 #include "client/shell/shell_gui.hpp"
 
+#include "client-net/proxy/hud_event.hpp"
 #include "client/gui/input.hpp"
 #include "client/gui/styled_text.hpp"
 #include "client/menus/screen_input.hpp"

@@ -3,8 +3,7 @@
 // state with its queue of actions for the game state to run, the settings
 // copy their pages edit, and the open widget screen.
 
-#include "client-net/messages.hpp"
-#include "client-net/proxy/hud_event.hpp"
+#include "client-net/net_types.hpp"
 #include "client/fonts/item_icons.hpp"
 #include "client/gui/gui_renderer.hpp"
 #include "client/gui/input.hpp"
@@ -22,6 +21,10 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+
+namespace client_net::proxy {
+struct HudEvent;
+}
 
 namespace client::shell {
 

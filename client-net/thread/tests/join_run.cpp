@@ -1,5 +1,6 @@
 #include "client-net/thread/tests/join_run.hpp"
 
+#include "client-net/proxy/hud_event.hpp"
 #include "client-net/thread/calyra_session.hpp"
 
 #include <fmt/format.h>
