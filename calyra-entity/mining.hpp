@@ -6,7 +6,7 @@
 #include "calyra-entity/attributes.hpp"
 #include "calyra-entity/effects.hpp"
 #include "calyra-entity/physics.hpp"
-#include "calyra-inventory/components/records.hpp"
+#include "calyra-inventory/components/records_predicates.hpp"
 #include "calyra-inventory/item_stack.hpp"
 
 namespace calyra_entity::mining {

@@ -97,6 +97,12 @@ std::string PacketFrameError::debug() const {
         value);
 }
 
+PacketReadError::PacketReadError(const PacketReadError&) = default;
+PacketReadError::PacketReadError(PacketReadError&&) noexcept = default;
+PacketReadError& PacketReadError::operator=(const PacketReadError&) = default;
+PacketReadError& PacketReadError::operator=(PacketReadError&&) noexcept = default;
+PacketReadError::~PacketReadError() = default;
+
 std::string PacketReadError::display() const {
     using namespace read_error;
     return std::visit(

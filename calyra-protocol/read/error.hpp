@@ -146,6 +146,12 @@ struct PacketReadError {
     template <class C>
     requires std::is_constructible_v<Case, C&&> PacketReadError(C&& c)
         : value(std::forward<C>(c)) {}
+    // Compiled once here rather than in every reader that passes an error on.
+    PacketReadError(const PacketReadError&);
+    PacketReadError(PacketReadError&&) noexcept;
+    PacketReadError& operator=(const PacketReadError&);
+    PacketReadError& operator=(PacketReadError&&) noexcept;
+    ~PacketReadError();
 
     template <class C>
     bool is() const {
