@@ -1,5 +1,6 @@
 #include "client/menus/menu_state.hpp"
 
+#include "client-net/text/replace.hpp"
 #include "client/menus/inventory.hpp"
 #include "client/menus/settings_screen.hpp"
 
@@ -433,14 +434,10 @@ void menu_scroll(MenuState& s, float steps) {
 
 MenuState::MenuState() = default;
 MenuState::MenuState(MenuState&&) noexcept = default;
-// Built on the move constructor: a member-wise move would expand an
-// assignment of every queued action, slot and settings field beside it.
+// Replaces the whole value: a member-wise move would expand an assignment
+// of every queued action, slot and settings field beside it.
 MenuState& MenuState::operator=(MenuState&& other) noexcept {
-    if (this != &other) {
-        std::destroy_at(this);
-        std::construct_at(this, std::move(other));
-    }
-    return *this;
+    return client_net::replace_by_move(*this, other);
 }
 MenuState::~MenuState() = default;
 

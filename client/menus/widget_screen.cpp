@@ -2,6 +2,7 @@
 
 #include "client/menus/widget_layout.hpp"
 
+#include "client-net/text/replace.hpp"
 #include "client/gui/line_break.hpp"
 
 #include "platform/base/numeric.hpp"
@@ -465,19 +466,14 @@ void focus_widget(WidgetScreen& s, std::optional<std::uint64_t> index, double no
 WidgetScreen::WidgetScreen() = default;
 WidgetScreen::WidgetScreen(const WidgetScreen&) = default;
 WidgetScreen::WidgetScreen(WidgetScreen&&) noexcept = default;
-// The assignments build on the constructors: member-wise assignment would
+// The assignments replace the whole value: member-wise assignment would
 // expand an assignment of every widget, input state and source alternative
 // next to the constructors' own code.
 WidgetScreen& WidgetScreen::operator=(const WidgetScreen& other) {
-    if (this != &other) *this = WidgetScreen(other);
-    return *this;
+    return client_net::replace_by_copy(*this, other);
 }
 WidgetScreen& WidgetScreen::operator=(WidgetScreen&& other) noexcept {
-    if (this != &other) {
-        std::destroy_at(this);
-        std::construct_at(this, std::move(other));
-    }
-    return *this;
+    return client_net::replace_by_move(*this, other);
 }
 WidgetScreen::~WidgetScreen() = default;
 
