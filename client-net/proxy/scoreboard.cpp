@@ -65,7 +65,8 @@ BufResult<TeamChange> read_team_change(Cursor& c, std::uint8_t method) {
     switch (method) {
         case 0: {
             auto params = TRY(read_team_parameters(c));
-            return team::Set{std::move(params), TRY(read_players(c))};
+            auto players = TRY(read_players(c));
+            return team::Set{std::move(params), std::move(players)};
         }
         case 1:
             return team::Remove{};
@@ -84,7 +85,8 @@ HudRead read_team(Cursor& c) {
     std::string name = TRY(read_string(c));
     const std::uint8_t method = TRY(read_u8(c));
     if (method > 4) return tl::unexpected(unknown_case(method));
-    return hud_read(hud::TeamUpdate{std::move(name), TRY(read_team_change(c, method))});
+    auto change = TRY(read_team_change(c, method));
+    return hud_read(hud::TeamUpdate{std::move(name), std::move(change)});
 }
 
 HudRead read_objective(Cursor& c) {

@@ -70,7 +70,8 @@ tl::expected<Provider, Error> read_provider_elements(Reader& reader, std::string
     std::size_t read = 0;
     for (; read < fields; ++read) {
         if (!TRY(reader.next_element())) break;
-        members.push_back({std::string(names[k][read]), TRY(reader.read_value())});
+        auto value = TRY(reader.read_value());
+        members.push_back({std::string(names[k][read]), std::move(value)});
     }
     // Every member but the last, the optional filter, must be given.
     if (fields != 0 && read + 1 < fields) {

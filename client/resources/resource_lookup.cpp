@@ -68,9 +68,10 @@ std::vector<const IndexEntry*> ResourceLayers::find_resource_all_layers(
 tl::expected<std::vector<LabelledBytes>, ClientError> ResourceLayers::read_resource_all_layers(
     std::string_view path) const {
     std::vector<LabelledBytes> out;
-    for (const IndexEntry* entry : find_resource_all_layers(path))
-        out.push_back(
-            {std::string(layer_label(entry->layer)), TRY(read_layer_entry(path, *entry))});
+    for (const IndexEntry* entry : find_resource_all_layers(path)) {
+        auto bytes = TRY(read_layer_entry(path, *entry));
+        out.push_back({std::string(layer_label(entry->layer)), std::move(bytes)});
+    }
     return out;
 }
 

@@ -3,6 +3,9 @@
 // TRY(expr) evaluates expr; on error it returns the error (converted to the
 // enclosing function's error type), otherwise it yields the value. It relies
 // on GNU statement expressions, which GCC and clang both accept.
+// Inside a braced initializer, use TRY only before any member that owns
+// memory: when it returns, clang does not destroy the members the
+// initializer had already built, so they leak. Read into a local first.
 
 #include "platform/base/expected.hpp"
 
