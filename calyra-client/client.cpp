@@ -25,6 +25,23 @@ std::uint32_t view_radius_for(std::uint32_t view_distance) {
     return std::max<std::uint32_t>(view_distance, 2) + 3;
 }
 
+bool switch_world(platform::ecs::Mut<WorldHolder>& holder, calyra_world::Worlds& worlds,
+                  const calyra_world::WorldName& name, std::uint32_t dimension_type,
+                  std::uint32_t view_distance, bool take_registries) {
+    calyra_core::RegistryHolder registries = holder.get().shared->read()->registry_holder;
+    const auto* dim = registries.dimension_type.at_position(dimension_type);
+    if (dim == nullptr) return false;
+    auto shared = calyra_world::worlds_get_or_insert(worlds, name, dim->second.height,
+                                                     dim->second.min_y, registries);
+    if (take_registries && shared != holder.get().shared)
+        shared->write()->registry_holder = std::move(registries);
+    WorldHolder& h = holder.write();
+    h.partial = calyra_world::new_view_chunk_grid(view_radius_for(view_distance));
+    h.shared = std::move(shared);
+    h.name = name;
+    return true;
+}
+
 }  // namespace calyra_client
 
 namespace calyra_client::client {

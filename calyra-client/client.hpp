@@ -50,6 +50,16 @@ struct WorldHolder {
 // The view radius a client keeps for a reported view distance.
 std::uint32_t view_radius_for(std::uint32_t view_distance);
 
+// Puts a client in the world `name`, of the dimension type at
+// `dimension_type` in the registries of its present world, with a fresh view
+// for `view_distance`. A world new to `worlds` is made with those
+// registries; on a login (`take_registries`) a world other than the present
+// one takes them as well. False, with the holder neither changed nor marked
+// changed, when the registries hold no such dimension type.
+bool switch_world(platform::ecs::Mut<WorldHolder>& holder, calyra_world::Worlds& worlds,
+                  const calyra_world::WorldName& name, std::uint32_t dimension_type,
+                  std::uint32_t view_distance, bool take_registries);
+
 // The offline account a client logs in with.
 struct Account {
     std::string name;

@@ -27,6 +27,13 @@ void handle_chunk_batch_start_event(MessageReader<ChunkBatchStartEvent> events,
             info->write().batch_start = std::chrono::steady_clock::now();
 }
 
+ReceiveChunkEvent receive_chunk_event(
+    Entity client, const calyra_protocol::packets::game::ClientboundLevelChunkWithLight& packet) {
+    return {client,
+            std::make_shared<const calyra_protocol::packets::game::ClientboundLevelChunkWithLight>(
+                packet)};
+}
+
 void handle_receive_chunk_event(MessageReader<ReceiveChunkEvent> events,
                                 Query<Mut<WorldHolder>, Opt<Mut<SessionStats>>> clients) {
     for (const ReceiveChunkEvent& e : events.read()) {

@@ -17,6 +17,9 @@ struct ReceiveChunkEvent {
     Entity entity;
     std::shared_ptr<const calyra_protocol::packets::game::ClientboundLevelChunkWithLight> packet;
 };
+// The message of a column a client received, holding a copy of its packet.
+ReceiveChunkEvent receive_chunk_event(
+    Entity client, const calyra_protocol::packets::game::ClientboundLevelChunkWithLight& packet);
 // The server began a batch of columns.
 struct ChunkBatchStartEvent {
     Entity entity;

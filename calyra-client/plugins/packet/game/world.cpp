@@ -6,20 +6,16 @@
 #include "calyra-client/plugins/chunks.hpp"
 #include "calyra-client/plugins/packet/game/events/send.hpp"
 #include "calyra-client/plugins/packet/handler_table.hpp"
-#include "calyra-client/plugins/tick_counter.hpp"
 #include "calyra-entity/plugin.hpp"
-#include "calyra-physics/quenk.hpp"
 #include "calyra-protocol/packets/game/player.hpp"
 #include "calyra-protocol/packets/game/unit.hpp"
 #include "calyra-protocol/packets/game/world.hpp"
 #include "platform/log/log.hpp"
-#include "registries/generated/entity_kinds.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace calyra_client::plugins::packet::game {
 
@@ -66,60 +62,21 @@ HandlerResult enter_world(World& world, Entity client, const gp::CommonPlayerSpa
                 current_name->write() = name;
             else
                 commands.entity(client).insert(calyra_world::WorldName(name));
-            calyra_core::RegistryHolder registries = holder.get().shared->read()->registry_holder;
-            const auto* dim = registries.dimension_type.at_position(info.dimension_type.id);
-            if (dim == nullptr) {
+            if (!switch_world(holder, *worlds, name, info.dimension_type.id, settings.view_distance,
+                              player_id.has_value())) {
                 QLOG_ERROR("calyra_protocol::packets::common", "Couldn't resolve dimension_type {}",
                            info.dimension_type.id);
                 return missing_component(
                     fmt::format("Bağlantı kesildi: sunucu bilinmeyen boyut türü {} bildirdi",
                                 info.dimension_type.id));
             }
-            auto shared = calyra_world::worlds_get_or_insert(*worlds, name, dim->second.height,
-                                                             dim->second.min_y, registries);
-            if (player_id && shared != holder.get().shared)
-                shared->write()->registry_holder = std::move(registries);
-            WorldHolder& h = holder.write();
-            h.partial = calyra_world::new_view_chunk_grid(view_radius_for(settings.view_distance));
-            h.shared = std::move(shared);
-            h.name = name;
             // The new world's entities come anew, counted afresh.
             if (counts) counts->write().bookkeeping = {client, {}};
             for (Mut<calyra_entity::plugin::LoadedBy> set : seen_by)
                 if (set.get().clients.count(client)) set.write().clients.erase(client);
             auto entity = commands.entity(client);
-            entity.insert(
-                client::GameMode{static_cast<std::uint8_t>(info.game_type),
-                                 info.previous_game_type
-                                     ? std::optional<std::uint8_t>(
-                                           static_cast<std::uint8_t>(*info.previous_game_type))
-                                     : std::nullopt},
-                // The gameplay systems read the mode in its core form.
-                info.game_type);
-            entities::insert_entity_physics(
-                entity, calyra_entity::new_entity_physics(account.uuid, {},
-                                                          registries::EntityKind::Player, name));
-            if (fresh_attributes) entity.insert(calyra_physics::quenk::ExtraAttributes{});
-            if (player_id) {
-                entity.insert(calyra_physics::quenk::LivingSpeed{});
-                entity.insert(calyra_core::MinecraftEntityId{*player_id},
-                              tick_counter::TicksConnected{0});
-                const calyra_core::MinecraftEntityId id{*player_id};
-                h.shared->write()->entity_by_id.insert_or_assign(id, client);
-                uuids.write().entity_by_uuid.insert_or_assign(account.uuid, client);
-                entity.queue([id](World& w, Entity e) {
-                    if (auto index = w.get_mut<calyra_entity::plugin::indexing::EntityIdIndex>(e))
-                        calyra_entity::plugin::indexing::entity_id_index_insert((*index).write(),
-                                                                                id, e);
-                    if (auto set = w.get_mut<calyra_entity::plugin::LoadedBy>(e))
-                        set->write().clients.insert(e);
-                    else
-                        w.insert(e, calyra_entity::plugin::LoadedBy{{e}});
-                });
-            } else {
-                entity.remove<calyra_entity::plugin::components::Dead,
-                              calyra_entity::HasClientLoaded>();
-            }
+            entities::insert_own_player(entity, info, account.uuid, name, fresh_attributes,
+                                        player_id, *holder.get().shared, uuids);
             return {};
         });
 }
@@ -144,8 +101,7 @@ HandlerResult handle_level_chunk_with_light(World& world, Entity client,
         if (!holder) return missing_component();
         if (!(*holder).name)
             return missing_component("Bağlantı kesildi: dünyaya girilmeden parça geldi");
-        out.write(chunks::ReceiveChunkEvent{
-            client, std::make_shared<const gp::ClientboundLevelChunkWithLight>(p)});
+        out.write(chunks::receive_chunk_event(client, p));
         return {};
     });
 }
