@@ -1,7 +1,5 @@
 #include "calyra-client/plugins/movement.hpp"
 
-#include "calyra-inventory/defaults.hpp"
-#include "calyra-inventory/patch.hpp"
 #include "calyra-physics/collision/movement.hpp"
 #include "calyra-physics/collision/world_blocks.hpp"
 #include "calyra-world/shared_world.hpp"
@@ -51,19 +49,6 @@ constexpr double kPlayerWidth = 0.6;
 constexpr double kStandingHeight = 1.8;
 constexpr double kCrouchingHeight = 1.5;
 constexpr double kLowHeight = 0.6;
-
-// The effective value of component R of a stack: the patch's (none when the
-// patch removes it), else the item's default.
-template <class R, class Default>
-std::optional<R> effective(const calyra_inventory::ItemStackData& data, Default item_default) {
-    if (const auto* entry = data.patch().find(R::kind)) {
-        if (entry->is_removed()) return std::nullopt;
-        if (const R* value = calyra_inventory::data_component_patch_get<R>(data.patch()))
-            return *value;
-        return std::nullopt;
-    }
-    return item_default(data.kind);
-}
 
 }  // namespace
 
@@ -129,30 +114,6 @@ Aabb room_box(const Vec3& position, double width, double height) {
     return {position.x - half + kRoomShrink,   position.y + kRoomShrink,
             position.z - half + kRoomShrink,   position.x + half - kRoomShrink,
             position.y + height - kRoomShrink, position.z + half - kRoomShrink};
-}
-
-bool is_usable_glider(const ItemStack& stack, EquipmentSlot slot) {
-    const calyra_inventory::ItemStackData* data = stack.get();
-    if (!data || data->count <= 0) return false;
-    using namespace calyra_inventory::components;
-    const bool glider = calyra_inventory::data_component_patch_get<Glider>(data->patch()) ||
-                        data->kind == registries::Item::Elytra;
-    if (!glider) return false;
-    const auto equippable = effective<Equippable>(*data, calyra_inventory::item_default_equippable);
-    if (!equippable || equippable->slot != slot) return false;
-    if (calyra_inventory::data_component_patch_get<Unbreakable>(data->patch())) return true;
-    const auto damage =
-        effective<Damage>(*data, [](registries::Item item) -> std::optional<Damage> {
-            if (auto d = calyra_inventory::item_is_damageable(item)) return Damage{*d};
-            return std::nullopt;
-        });
-    const auto max_damage =
-        effective<MaxDamage>(*data, [](registries::Item item) -> std::optional<MaxDamage> {
-            if (auto d = calyra_inventory::item_default_max_damage(item)) return MaxDamage{*d};
-            return std::nullopt;
-        });
-    if (!damage || !max_damage) return true;
-    return std::int64_t{damage->amount} < std::int64_t{max_damage->amount} - 1;
 }
 
 void handle_sprint(MessageReader<StartSprintEvent> events, Query<Mut<ClientMovementState>> q) {
