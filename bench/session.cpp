@@ -13,21 +13,20 @@
 #include "bench/columns.hpp"
 #include "calyra-client/tests/game_server.hpp"
 #include "calyra-protocol/packets/game/packet_union.hpp"
-#include "calyra-protocol/serverbound/game.hpp"
 #include "calyra-world/world.hpp"
+#include "platform/os/files.hpp"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <libdeflate.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -64,18 +63,19 @@ const fs::path& scratch() {
 const fs::path& columns_file() {
     static const fs::path path = [] {
         fs::path p = scratch() / "columns.bin";
-        std::ofstream out(p, std::ios::binary);
         std::mt19937 rng(7);
+        Bytes records;
         for (std::int32_t x = -kRadius; x <= kRadius; ++x) {
             for (std::int32_t z = -kRadius; z <= kRadius; ++z) {
                 const Bytes body = bench_columns::chunk_body(x, z, rng);
-                Bytes record;
-                bench_columns::put_varint(record, static_cast<std::uint32_t>(body.size()));
-                record.insert(record.end(), body.begin(), body.end());
-                out.write(reinterpret_cast<const char*>(record.data()),
-                          static_cast<std::streamsize>(record.size()));
+                bench_columns::put_varint(records, static_cast<std::uint32_t>(body.size()));
+                records.insert(records.end(), body.begin(), body.end());
             }
         }
+        // A file the server cannot read makes the join fail, which reports it.
+        (void)platform::os::write_file_atomic(
+            p, std::string_view(reinterpret_cast<const char*>(records.data()), records.size()),
+            {.sync = false});
         return p;
     }();
     return path;
@@ -86,22 +86,30 @@ const fs::path& dump_file() {
     return path;
 }
 
+// Every file read here is far below this.
+constexpr std::size_t kMaxRead = std::size_t{1} << 30;
+
 std::optional<Bytes> read_whole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto text = platform::os::read_file(path, kMaxRead);
+    if (!text) return std::nullopt;
+    return Bytes(text->begin(), text->end());
 }
 
 // Peak resident size. The kernel's high-water mark is reset before each
 // join, so it covers the join (and what was resident when it began); where
 // it cannot be reset, the process's peak so far.
 void reset_peak_rss() {
-    std::ofstream("/proc/self/clear_refs") << "5";
+    const int fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)!::write(fd, "5", 1);
+    ::close(fd);
 }
 double peak_rss_mib() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024.0;
+    if (auto status = platform::os::read_file("/proc/self/status", kMaxRead)) {
+        constexpr std::string_view kKey = "\nVmHWM:";
+        if (const auto at = status->find(kKey); at != std::string::npos)
+            return std::strtod(status->c_str() + at + kKey.size(), nullptr) / 1024.0;
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
@@ -119,9 +127,11 @@ ThreadCpu thread_cpu() {
     const std::string self = std::to_string(::gettid());
     std::error_code ec;
     for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
-        std::ifstream in(task.path() / "schedstat");
-        double ns = 0;
-        if (!(in >> ns)) continue;
+        const auto stat = platform::os::read_file(task.path() / "schedstat", kMaxRead);
+        if (!stat) continue;
+        char* end = nullptr;
+        const double ns = std::strtod(stat->c_str(), &end);
+        if (end == stat->c_str()) continue;
         (task.path().filename() == self ? out.game_ms : out.others_ms) += ns / 1e6;
     }
     return out;
@@ -416,52 +426,6 @@ void BM_JoinFullColumnsFloorDecode(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(f.frames);
 }
 BENCHMARK(BM_JoinFullColumnsFloorDecode)->Apply(all_engines)->Unit(benchmark::kMillisecond);
-
-// What a game tick pays to send: encoding, compressing and encrypting one
-// movement packet and queuing its frame; the writer task and a draining
-// peer take it from there on other threads.
-void BM_QueueMovementFrame(benchmark::State& state) {
-    namespace rt = platform::rt;
-    rt::IoTaskPool peer_pool("bench-peer", 1);
-    auto listener = rt::TcpListener::bind(peer_pool.executor(), rt::loopback(0));
-    auto at = listener ? listener->local_endpoint() : tl::unexpected(listener.error());
-    if (!at) {
-        state.SkipWithError("no loopback listener");
-        return;
-    }
-    rt::Task<tl::expected<rt::TcpStream, rt::IoError>> accepted =
-        peer_pool.spawn(listener->accept());
-    rt::IoTaskPool pool("bench-io", 1);
-    auto client = pool.spawn(rt::TcpStream::connect(*at)).wait();
-    auto peer = accepted.wait();
-    if (!client || !*client || !peer || !*peer) {
-        state.SkipWithError("no loopback connection");
-        return;
-    }
-    std::atomic<bool> stop{false};
-    std::thread drain([&] {
-        std::vector<std::byte> sink(1 << 16);
-        while (!stop && (*peer)->read_some_blocking(sink)) {
-        }
-    });
-    RawConnection conn(Connection{std::move(**client)}, ConnectionState::Game, pool);
-    conn.set_compression_threshold(256);
-    conn.enable_encryption({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
-    namespace sb = calyra_protocol::serverbound::game;
-    const sb::GameServerboundPacket move{sb::ServerboundMovePlayerPosRot{}};
-    for (auto _ : state) {
-        if (!conn.write_game_packet(move)) {
-            state.SkipWithError("the writer task ended");
-            break;
-        }
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
-    // Closing the client's side ends the peer's reads.
-    stop = true;
-    conn.mark_dead();
-    drain.join();
-}
-BENCHMARK(BM_QueueMovementFrame);
 
 // Beside the decode floor, what the client cannot skip either: every column
 // read into a view grid and a world store as the client's are, so the rest
