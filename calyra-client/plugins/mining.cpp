@@ -44,6 +44,15 @@ void send_action(Commands& commands, Entity entity, PlayerActionKind action, con
         sb::ServerboundPlayerAction{action, pos, direction, static_cast<std::int32_t>(seq)});
 }
 
+// A creative player's block goes at once: the start of its destruction,
+// its finish and the swing.
+void destroy_at_once(Commands& commands, Entity entity, const BlockPos& pos, Direction direction,
+                     std::uint32_t seq) {
+    send_action(commands, entity, PlayerActionKind::StartDestroyBlock, pos, direction, seq);
+    commands.trigger(FinishMiningBlockEvent{entity, pos});
+    commands.trigger(interact::SwingArmEvent{entity});
+}
+
 std::string describe_hit(const HitResultComponent& hit) {
     if (const auto* block = hit.block())
         return fmt::format("BlockHitResult {{ block_pos: {}, miss: {} }}", block->block_pos,
@@ -87,26 +96,23 @@ void handle_start_mining_block_event(MessageReader<StartMiningBlockEvent> events
         if (!hit) continue;
         const auto* block = (*hit).block_looked_at();
         const bool looking = block && block->block_pos == event.position;
-        if (event.force) {
-            if (!looking)
-                QLOG_DEBUG(
-                    kTarget,
-                    "Got StartMiningBlockEvent but we're not looking at the block ({}.block_pos "
-                    "!= {}). Picking an arbitrary direction instead.",
-                    describe_hit(*hit), event.position);
-            commands.entity(event.entity)
-                .insert(MiningQueued{event.position, looking ? block->direction : Direction::Down,
-                                     true});
-        } else if (looking) {
-            commands.entity(event.entity)
-                .insert(MiningQueued{event.position, block->direction, false});
-        } else {
-            QLOG_WARN(kTarget,
-                      "Got StartMiningBlockEvent with force=false but we're not looking at the "
-                      "block ({}.block_pos != {}). You should've looked at the block before trying "
-                      "to mine with force=false.",
-                      describe_hit(*hit), event.position);
+        if (!looking) {
+            if (!event.force) {
+                QLOG_WARN(kTarget,
+                          "Got StartMiningBlockEvent with force=false but we're not looking at the "
+                          "block ({}.block_pos != {}). You should've looked at the block before "
+                          "trying to mine with force=false.",
+                          describe_hit(*hit), event.position);
+                continue;
+            }
+            QLOG_DEBUG(kTarget,
+                       "Got StartMiningBlockEvent but we're not looking at the block ({}.block_pos "
+                       "!= {}). Picking an arbitrary direction instead.",
+                       describe_hit(*hit), event.position);
         }
+        commands.entity(event.entity)
+            .insert(MiningQueued{event.position, looking ? block->direction : Direction::Down,
+                                 event.force});
     }
 }
 
@@ -184,11 +190,9 @@ void handle_mining_queued(MiningQueuedQuery q, Res<Worlds> worlds,
         if (mining && request.force) (*mining)->force = true;
 
         if (mode == GameMode::Creative) {
-            send_action(commands, entity, PlayerActionKind::StartDestroyBlock, request.position,
-                        request.direction, prediction->start_predicting());
-            commands.trigger(FinishMiningBlockEvent{entity, request.position});
+            destroy_at_once(commands, entity, request.position, request.direction,
+                            prediction->start_predicting());
             delay->value = kMineDelay;
-            commands.trigger(interact::SwingArmEvent{entity});
             continue;
         }
         if (mining && mine_pos.get().value) {
@@ -237,10 +241,8 @@ void continue_mining_block(ContinueMiningQuery q, Res<Worlds> worlds,
                mining, delay, mine_progress, ticks, prediction] : q) {
         if (mode == GameMode::Creative) {
             delay->value = kMineDelay;
-            send_action(commands, entity, PlayerActionKind::StartDestroyBlock, mining.pos,
-                        mining.direction, prediction->start_predicting());
-            commands.trigger(FinishMiningBlockEvent{entity, mining.pos});
-            commands.trigger(interact::SwingArmEvent{entity});
+            destroy_at_once(commands, entity, mining.pos, mining.direction,
+                            prediction->start_predicting());
             continue;
         }
         if (!mining.force && !same_target(mining.pos, held(inventory), mine_pos, mine_item)) {
