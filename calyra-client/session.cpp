@@ -2,13 +2,9 @@
 
 #include "calyra-chat/display.hpp"
 #include "calyra-client/crypto.hpp"
-#include "calyra-client/plugins/brand.hpp"
 #include "calyra-client/plugins/connection/read.hpp"
-#include "calyra-client/plugins/defaults.hpp"
 #include "calyra-client/plugins/disconnect/disconnect.hpp"
 #include "calyra-client/plugins/join.hpp"
-#include "calyra-client/plugins/packet/login.hpp"
-#include "calyra-protocol/serverbound/records.hpp"
 #include "platform/log/log.hpp"
 #include "platform/rt/pool.hpp"
 
@@ -21,7 +17,6 @@ namespace calyra_client {
 
 namespace rt = platform::rt;
 namespace ecs = platform::ecs;
-namespace sb = calyra_protocol::serverbound;
 using PluginDisconnect = plugins::disconnect::DisconnectEvent;
 
 namespace {
@@ -35,43 +30,6 @@ struct Session::Reader {
     ecs::SystemState<ecs::MessageReader<plugins::disconnect::DisconnectEvent>> state;
     explicit Reader(ecs::World& world) : state(world, "calyra_client::Session") {}
 };
-
-void add_headless_client_plugins(ecs::App& app) {
-    app.init_resource<calyra_world::Worlds>();
-    app.add_plugins(plugins::DefaultPlugins{}.build().set(plugins::brand::BrandPlugin{"quenk"}));
-}
-
-namespace {
-
-// What a headless client keeps besides the session core's own components.
-void insert_headless_components(ecs::World& world, ecs::Entity e, const SessionOptions& opts) {
-    sb::ClientInformation info;
-    info.view_distance = opts.view_distance;
-    world.insert(e, std::move(info), ClientSettings{opts.walk}, SessionStats{}, ChatLog{},
-                 ReadWatch{opts.read_timeout});
-}
-
-}  // namespace
-
-ecs::Entity spawn_client(ecs::World& world, const SessionOptions& opts, RawConnection conn) {
-    const ConnectionState state = conn.state();
-    ecs::Entity e = world.spawn(std::move(conn), WorldHolder{},
-                                Account{opts.name, crypto::offline_uuid(opts.name)},
-                                calyra_entity::LocalEntity{});
-    insert_headless_components(world, e, opts);
-    switch (state) {
-        case ConnectionState::Login:
-            world.insert(e, plugins::packet::login::InLoginState{});
-            break;
-        case ConnectionState::Configuration:
-            world.insert(e, client::InConfigState{});
-            break;
-        default:
-            world.insert(e, client::JoinedClientBundle{});
-            break;
-    }
-    return e;
-}
 
 Session::Session(const std::function<void(ecs::App&)>& add_plugins)
     : app_(std::make_unique<ecs::App>()) {

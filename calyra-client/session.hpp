@@ -54,6 +54,12 @@ void add_headless_client_plugins(platform::ecs::App& app);
 platform::ecs::Entity spawn_client(platform::ecs::World& world, const SessionOptions& opts,
                                    RawConnection conn);
 
+// Inserts what a headless client keeps besides the session core's own
+// components: its client information, settings, counters, chat log and read
+// watch.
+void insert_headless_components(platform::ecs::World& world, platform::ecs::Entity client,
+                                const SessionOptions& opts);
+
 class Session {
 public:
     // Joins through the join plugin: connects (on the I/O pool), sends the
