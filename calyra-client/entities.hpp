@@ -22,7 +22,10 @@
 
 namespace calyra_entity {
 struct EntityBundle;
+namespace plugin::indexing {
+struct EntityUuidIndex;
 }
+}  // namespace calyra_entity
 namespace calyra_protocol::packets::game {
 struct CommonPlayerSpawnInfo;
 }
