@@ -24,6 +24,10 @@
 #include <utility>
 #include <vector>
 
+namespace calyra_protocol::packets::game {
+struct CommonPlayerSpawnInfo;
+}
+
 namespace calyra_client {
 
 // A world with nothing in it yet but the given registries.
@@ -149,6 +153,19 @@ struct JoinedClientBundle {
 void insert_joined_client_bundle(platform::ecs::EntityCommands& client);
 // Queues their removal.
 void remove_joined_client_bundle(platform::ecs::EntityCommands& client);
+
+// Queues the components of the client's own player as it enters the world
+// `name`: its game mode, the entity model's components and, when asked,
+// fresh movement attributes. On a login (`player_id`) it also takes its
+// server id, indexed at once in its world and by its UUID, and in its own
+// entity index when the commands apply; a respawn clears its death and its
+// loaded mark instead.
+void insert_own_player(
+    platform::ecs::EntityCommands& entity,
+    const calyra_protocol::packets::game::CommonPlayerSpawnInfo& info, const calyra_buf::Uuid& uuid,
+    const calyra_world::WorldName& name, bool fresh_attributes,
+    std::optional<std::int32_t> player_id, calyra_world::Locked<calyra_world::SharedWorld>& world,
+    platform::ecs::ResMut<calyra_entity::plugin::indexing::EntityUuidIndex>& uuids);
 
 // Makes sure the store holds the world container the entity, physics and
 // gameplay systems look worlds up in, and the tab list.

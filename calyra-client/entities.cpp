@@ -1,11 +1,7 @@
 #include "calyra-client/entities.hpp"
 
-#include "calyra-client/client.hpp"
-#include "calyra-client/plugins/tick_counter.hpp"
 #include "calyra-entity/components.hpp"
 #include "calyra-entity/plugin.hpp"
-#include "calyra-physics/quenk.hpp"
-#include "calyra-protocol/packets/game/player.hpp"
 #include "calyra-world/shared_world.hpp"
 
 #include <fmt/format.h>
@@ -68,45 +64,6 @@ void insert_entity_physics(platform::ecs::EntityCommands& entity,
 
 void remove_entity_physics(platform::ecs::EntityCommands& entity) {
     entity.remove<calyra_entity::EntityBundle>();
-}
-
-void insert_own_player(
-    platform::ecs::EntityCommands& entity,
-    const calyra_protocol::packets::game::CommonPlayerSpawnInfo& info, const calyra_buf::Uuid& uuid,
-    const calyra_world::WorldName& name, bool fresh_attributes,
-    std::optional<std::int32_t> player_id, calyra_world::Locked<calyra_world::SharedWorld>& world,
-    platform::ecs::ResMut<calyra_entity::plugin::indexing::EntityUuidIndex>& uuids) {
-    using calyra_entity::plugin::LoadedBy;
-    using calyra_entity::plugin::indexing::EntityIdIndex;
-    entity.insert(client::GameMode{static_cast<std::uint8_t>(info.game_type),
-                                   info.previous_game_type
-                                       ? std::optional<std::uint8_t>(
-                                             static_cast<std::uint8_t>(*info.previous_game_type))
-                                       : std::nullopt},
-                  // The gameplay systems read the mode in its core form.
-                  info.game_type);
-    insert_entity_physics(
-        entity, calyra_entity::new_entity_physics(uuid, {}, registries::EntityKind::Player, name));
-    if (fresh_attributes) entity.insert(calyra_physics::quenk::ExtraAttributes{});
-    if (!player_id) {
-        entity.remove<calyra_entity::plugin::components::Dead, calyra_entity::HasClientLoaded>();
-        return;
-    }
-    const platform::ecs::Entity client = entity.id();
-    entity.insert(calyra_physics::quenk::LivingSpeed{});
-    entity.insert(calyra_core::MinecraftEntityId{*player_id},
-                  plugins::tick_counter::TicksConnected{0});
-    const calyra_core::MinecraftEntityId id{*player_id};
-    world.write()->entity_by_id.insert_or_assign(id, client);
-    uuids.write().entity_by_uuid.insert_or_assign(uuid, client);
-    entity.queue([id](platform::ecs::World& w, platform::ecs::Entity e) {
-        if (auto index = w.get_mut<EntityIdIndex>(e))
-            calyra_entity::plugin::indexing::entity_id_index_insert((*index).write(), id, e);
-        if (auto set = w.get_mut<LoadedBy>(e))
-            set->write().clients.insert(e);
-        else
-            w.insert(e, LoadedBy{{e}});
-    });
 }
 
 }  // namespace calyra_client::entities

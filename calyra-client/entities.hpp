@@ -6,8 +6,6 @@
 #include "calyra-core/position.hpp"
 #include "calyra-entity/data/entity_data.hpp"
 #include "calyra-protocol/packets/game/entity.hpp"
-#include "calyra-world/shared_world.hpp"
-#include "calyra-world/world.hpp"
 #include "platform/ecs/ecs.hpp"
 #include "registries/generated/entity_kinds.hpp"
 
@@ -22,12 +20,6 @@
 
 namespace calyra_entity {
 struct EntityBundle;
-namespace plugin::indexing {
-struct EntityUuidIndex;
-}
-}  // namespace calyra_entity
-namespace calyra_protocol::packets::game {
-struct CommonPlayerSpawnInfo;
 }
 
 namespace calyra_client::entities {
@@ -51,18 +43,5 @@ void insert_entity_physics(platform::ecs::EntityCommands& entity,
                            calyra_entity::EntityBundle bundle);
 // Queues the removal of those components, compiled here once likewise.
 void remove_entity_physics(platform::ecs::EntityCommands& entity);
-
-// Queues the components of the client's own player as it enters the world
-// `name`: its game mode, the entity model's components and, when asked,
-// fresh movement attributes. On a login (`player_id`) it also takes its
-// server id, indexed at once in its world and by its UUID, and in its own
-// entity index when the commands apply; a respawn clears its death and its
-// loaded mark instead.
-void insert_own_player(
-    platform::ecs::EntityCommands& entity,
-    const calyra_protocol::packets::game::CommonPlayerSpawnInfo& info, const calyra_buf::Uuid& uuid,
-    const calyra_world::WorldName& name, bool fresh_attributes,
-    std::optional<std::int32_t> player_id, calyra_world::Locked<calyra_world::SharedWorld>& world,
-    platform::ecs::ResMut<calyra_entity::plugin::indexing::EntityUuidIndex>& uuids);
 
 }  // namespace calyra_client::entities

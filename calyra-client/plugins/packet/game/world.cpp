@@ -1,7 +1,6 @@
 #include "calyra-client/plugins/packet/game/world.hpp"
 
 #include "calyra-client/client.hpp"
-#include "calyra-client/entities.hpp"
 #include "calyra-client/handlers.hpp"
 #include "calyra-client/plugins/chunks.hpp"
 #include "calyra-client/plugins/packet/game/events/send.hpp"
@@ -75,8 +74,8 @@ HandlerResult enter_world(World& world, Entity client, const gp::CommonPlayerSpa
             for (Mut<calyra_entity::plugin::LoadedBy> set : seen_by)
                 if (set.get().clients.count(client)) set.write().clients.erase(client);
             auto entity = commands.entity(client);
-            entities::insert_own_player(entity, info, account.uuid, name, fresh_attributes,
-                                        player_id, *holder.get().shared, uuids);
+            client::insert_own_player(entity, info, account.uuid, name, fresh_attributes, player_id,
+                                      *holder.get().shared, uuids);
             return {};
         });
 }
