@@ -12,17 +12,16 @@ namespace platform::gpu::detail {
 
 EncoderState::~EncoderState() {
     if (commands) vkFreeCommandBuffers(device->device, device->pool, 1, &commands);
-    // A few sets cover the encoders of the frames in flight.
-    if (!device || device->spare_lists.size() >= 4) return;
+    // What the lists kept goes before the encoder's own members.
     keep.clear();
     pass_views.clear();
     pass_colors.clear();
     pass_attachments.clear();
     surface_images.clear();
     groups.clear();
-    device->spare_lists.push_back({std::move(keep), std::move(pass_views), std::move(pass_colors),
-                                   std::move(pass_attachments), std::move(surface_images),
-                                   std::move(groups)});
+    // A few sets cover the encoders of the frames in flight.
+    if (device && device->spare_lists.size() < 4)
+        device->spare_lists.push_back(std::move(static_cast<EncoderLists&>(*this)));
 }
 
 namespace {
@@ -141,13 +140,7 @@ Result<CommandEncoder> Device::create_command_encoder(const std::string& label) 
     auto state = std::make_shared<EncoderState>();
     state->device = core;
     if (!core->spare_lists.empty()) {
-        EncoderLists& lists = core->spare_lists.back();
-        state->keep = std::move(lists.keep);
-        state->pass_views = std::move(lists.pass_views);
-        state->pass_colors = std::move(lists.pass_colors);
-        state->pass_attachments = std::move(lists.pass_attachments);
-        state->surface_images = std::move(lists.surface_images);
-        state->groups = std::move(lists.groups);
+        static_cast<EncoderLists&>(*state) = std::move(core->spare_lists.back());
         core->spare_lists.pop_back();
     }
     state->commands = TRY(core->begin_commands());
