@@ -303,4 +303,14 @@ void full_barrier(VkCommandBuffer commands);
 void image_barrier(VkCommandBuffer commands, VkImage image, const VkImageSubresourceRange& range,
                    VkImageLayout from, VkImageLayout to);
 
+// The rules of a copy between a texture region and linear bytes; the
+// bytes needed when they hold.
+Result<std::uint64_t> texel_copy_bytes(const TextureDescriptor& t, std::uint32_t mip,
+                                       Origin3d origin, Extent3d size,
+                                       TexelCopyBufferLayout layout);
+VkBufferImageCopy texel_region(const TextureDescriptor& t, VkDeviceSize offset, std::uint32_t mip,
+                               Origin3d origin, Extent3d size, TexelCopyBufferLayout layout);
+// Every level and layer of the texture.
+VkImageSubresourceRange whole(const TextureCore& t);
+
 }  // namespace platform::gpu::detail
