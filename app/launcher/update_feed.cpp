@@ -6,6 +6,7 @@
 #include "platform/json/reader.hpp"
 
 #include <array>
+#include <utility>
 
 namespace app_launcher {
 
@@ -65,6 +66,23 @@ std::optional<std::string_view> string_member(const json::Object& o, std::string
     return v->as_string();
 }
 
+// The package's address and signature, from the platform's entry or the
+// feed itself.
+tl::expected<UpdateFeed, quenk_common::LauncherError> with_package(const json::Object& o,
+                                                                   UpdateFeed out) {
+    auto url = string_member(o, "url");
+    if (!url)
+        return tl::unexpected(
+            quenk_common::LauncherError::update(quenk_common::UpdateFault::NoUrl));
+    auto signature = string_member(o, "signature");
+    if (!signature)
+        return tl::unexpected(
+            quenk_common::LauncherError::update(quenk_common::UpdateFault::NoSignature));
+    out.url = std::string(*url);
+    out.signature = std::string(*signature);
+    return out;
+}
+
 }  // namespace
 
 tl::expected<UpdateFeed, quenk_common::LauncherError> parse_update_feed(std::string_view body) {
@@ -109,33 +127,13 @@ tl::expected<UpdateFeed, quenk_common::LauncherError> parse_update_feed(std::str
         for (auto key : kPlatformKeys) {
             const json::Value* entry = platforms->if_object()->find(key);
             if (!entry || !entry->if_object()) continue;
-            auto url = string_member(*entry->if_object(), "url");
-            auto signature = string_member(*entry->if_object(), "signature");
-            if (!url)
-                return tl::unexpected(
-                    quenk_common::LauncherError::update(quenk_common::UpdateFault::NoUrl));
-            if (!signature)
-                return tl::unexpected(
-                    quenk_common::LauncherError::update(quenk_common::UpdateFault::NoSignature));
-            out.url = std::string(*url);
-            out.signature = std::string(*signature);
-            return out;
+            return with_package(*entry->if_object(), std::move(out));
         }
         return tl::unexpected(quenk_common::LauncherError::update(
             quenk_common::UpdateFault::NoPlatform, std::string(kPlatformKeys[0]),
             std::string(kPlatformKeys[1])));
     }
-    auto url = string_member(*feed, "url");
-    if (!url)
-        return tl::unexpected(
-            quenk_common::LauncherError::update(quenk_common::UpdateFault::NoUrl));
-    auto signature = string_member(*feed, "signature");
-    if (!signature)
-        return tl::unexpected(
-            quenk_common::LauncherError::update(quenk_common::UpdateFault::NoSignature));
-    out.url = std::string(*url);
-    out.signature = std::string(*signature);
-    return out;
+    return with_package(*feed, std::move(out));
 }
 
 }  // namespace app_launcher
