@@ -204,8 +204,8 @@ struct PlayerSkin {
 struct CameraDistance {
     float value = 0;
 };
-// Made, moved and destroyed in messages.cpp, where the action's type is
-// whole.
+// Made, moved and destroyed in proxy/hud_event.cpp, where the action's type
+// is whole.
 struct ScreenActionEvent {
     std::unique_ptr<ScreenAction> action;
 
@@ -361,7 +361,7 @@ private:
     std::shared_ptr<Slot> slot_;
 };
 
-// Both threads' ends are moved and destroyed in messages.cpp: inline, every
+// Both threads' ends are moved and destroyed in message_channels.cpp: inline, every
 // file that hands them on would expand both channels' ends and the shared
 // input there.
 struct NetEnds {
