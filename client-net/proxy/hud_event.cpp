@@ -1,5 +1,5 @@
 #include "client-net/proxy/hud_event.hpp"
-#include "client-net/messages.hpp"
+#include "client-net/screen_action.hpp"
 #include "client-net/text/replace.hpp"
 
 namespace client_net::proxy {
