@@ -3,6 +3,7 @@
 // the menus, and the chat and carried stack the menus show.
 
 #include "client-net/proxy/hud_event.hpp"
+#include "client/gui/input.hpp"
 #include "client/gui/tests/fixture_menu_font.hpp"
 #include "client/menus/screen_input.hpp"
 #include "client/shell/game_state.hpp"

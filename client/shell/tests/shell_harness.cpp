@@ -42,7 +42,7 @@ public:
     platform::gpu::AcquireStatus acquire() override {
         if (log_.outcomes.empty()) return platform::gpu::AcquireStatus::Success;
         const auto s = log_.outcomes.front();
-        log_.outcomes.pop_front();
+        log_.outcomes.erase(log_.outcomes.begin());
         return s;
     }
     tl::expected<void, ClientError> draw_and_present(GameState&,
@@ -59,7 +59,7 @@ public:
     std::optional<std::string> take_render_error() override {
         if (log_.errors.empty()) return std::nullopt;
         auto e = log_.errors.front();
-        log_.errors.pop_front();
+        log_.errors.erase(log_.errors.begin());
         return e;
     }
 

@@ -4,7 +4,6 @@
 
 #include "client/shell/shell.hpp"
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,8 +28,9 @@ struct WindowLog {
 };
 
 struct SurfaceLog {
-    std::deque<platform::gpu::AcquireStatus> outcomes;  // Success once they run out
-    std::deque<std::optional<std::string>> errors;
+    // Taken from the front; Success once they run out.
+    std::vector<platform::gpu::AcquireStatus> outcomes;
+    std::vector<std::optional<std::string>> errors;
     std::vector<platform::gpu::SurfaceConfiguration> configured;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> resized;
     int presented = 0;
