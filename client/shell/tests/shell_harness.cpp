@@ -1,5 +1,7 @@
 #include "client/shell/tests/shell_harness.hpp"
 
+#include "client/gui/gui_state.hpp"
+
 namespace client::shell::testing {
 namespace {
 
@@ -119,6 +121,13 @@ void tap(Harness& h, std::string_view code) {
 
 void wheel(Harness& h, float lines) {
     h.event(platform::window::MouseWheel{platform::window::LineDelta{0, lines}});
+}
+
+void lay_out_gui(Harness& h, std::uint32_t scale) {
+    auto& state = h.game().gui_state;
+    if (!state) state = std::make_unique<gui::GuiState>();
+    state->layout_known = true;
+    state->layout = {1280, 720, scale, 1280 / scale, 720 / scale};
 }
 
 }  // namespace client::shell::testing

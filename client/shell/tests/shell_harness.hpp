@@ -60,5 +60,8 @@ void key(Harness& h, std::string_view code, bool pressed, bool repeat = false,
          std::optional<std::string> text = std::nullopt);
 void tap(Harness& h, std::string_view code);
 void wheel(Harness& h, float lines);
+// The GUI's state (without its GPU side) laid out for a 1280 x 720 window
+// at the scale.
+void lay_out_gui(Harness& h, std::uint32_t scale);
 
 }  // namespace client::shell::testing

@@ -1,7 +1,5 @@
 #include "client/shell/tests/shell_harness.hpp"
 
-#include "client/gui/gui_state.hpp"
-
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -469,9 +467,6 @@ TEST(Shell, UpdateTimers) {
     std::filesystem::remove(path);
 
     // The GUI size is reported once it has stood for 300 ms, with the last values.
-    h.game().gui_state = std::make_unique<gui::GuiState>();
-    auto& gui = *h.game().gui_state;
-    gui.layout_known = true;
     h.commands();
     const auto metrics_sent = [&] {
         std::vector<cmd::ScreenMetrics> out;
@@ -480,7 +475,7 @@ TEST(Shell, UpdateTimers) {
         return out;
     };
     for (std::uint32_t scale : {2u, 3u}) {
-        gui.layout = {1280, 720, scale, 1280 / scale, 720 / scale};
+        lay_out_gui(h, scale);
         h.frame();
         h.now += 200ms;
         h.frame();
