@@ -12,7 +12,6 @@ namespace client::shell {
 namespace {
 
 using namespace testing;
-namespace gpu = platform::gpu;
 namespace win = platform::window;
 namespace cmd = client_net::game_command;
 using namespace std::chrono_literals;
