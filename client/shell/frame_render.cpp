@@ -13,7 +13,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace client::shell {
 
@@ -25,6 +28,38 @@ void prepare_held_items(GameState& g) {
     g.held_model = g.viewmodel && g.viewmodel->has_gpu_state() && main.has_value();
     g.hands_made_for = g.inventory.changes;
     render::set_held_items(g.hands, main, g.inventory.slots[45]);
+}
+
+void fill_weapon_inputs(GameState& g, render::ViewModelFrameInputs& in,
+                        std::optional<calyra_core::Vec3> eye) {
+    const std::uint64_t tick = in.game_time > 0 ? static_cast<std::uint64_t>(in.game_time) : 0;
+    in.hurt_progress = hurt_progress(g.weapon_frame.hurt, tick, in.partial_tick);
+    in.hurt_direction = 0;  // the server's hurt direction is not relayed
+    in.tilt_strength = 1;
+    in.attack_strength =
+        attack_strength(g.local.ticks_since_attack, held_attack_speed(g.hands.main_hand));
+
+    LightLevels levels;
+    if (eye && g.renderer) {
+        const auto block_of = [](double v) {
+            if (!std::isfinite(v)) return 0;
+            return static_cast<std::int32_t>(
+                std::clamp(std::floor(v), double{std::numeric_limits<std::int32_t>::min()},
+                           double{std::numeric_limits<std::int32_t>::max()}));
+        };
+        const std::array<std::int32_t, 3> block{block_of(eye->x), block_of(eye->y),
+                                                block_of(eye->z)};
+        const render::SectionStore& world = g.renderer->world();
+        auto& cached = g.weapon_frame.light;
+        if (!cached || cached->block != block || cached->world_version != world.version_counter)
+            cached = WeaponFrameState::LightAt{
+                block, world.version_counter, light_levels_at(world, block[0], block[1], block[2])};
+        levels = cached->levels;
+    }
+    const auto colour = light_map_colour(levels, noon_day_fraction);
+    in.light_r = colour[0];
+    in.light_g = colour[1];
+    in.light_b = colour[2];
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "client/shell/shell_gui.hpp"
 
 #include "client-net/proxy/hud_event.hpp"
+#include "client-net/text/replace.hpp"
 #include "client/gui/input.hpp"
 #include "client/gui/styled_text.hpp"
 #include "client/menus/screen_input.hpp"
@@ -476,7 +477,9 @@ void push_chat_line(ShellGui& gui, std::string_view text,
 }
 
 ShellGui::ShellGui(ShellGui&&) noexcept = default;
-ShellGui& ShellGui::operator=(ShellGui&&) noexcept = default;
+ShellGui& ShellGui::operator=(ShellGui&& other) noexcept {
+    return client_net::replace_by_move(*this, other);
+}
 ShellGui::~ShellGui() = default;
 
 }  // namespace client::shell

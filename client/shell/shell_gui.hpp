@@ -5,8 +5,8 @@
 
 #include "client-net/net_types.hpp"
 #include "client/fonts/item_icons.hpp"
-#include "client/gui/gui_renderer.hpp"
-#include "client/gui/input.hpp"
+#include "client/gui/gui_key.hpp"
+#include "client/gui/text_measure.hpp"
 #include "client/menus/menu_state.hpp"
 #include "client/menus/widget_screen.hpp"
 #include "client/shell/settings.hpp"
@@ -25,6 +25,11 @@
 namespace client_net::proxy {
 struct HudEvent;
 }
+
+namespace client::gui {
+class GameGuiInput;
+class GuiFrameBuilder;
+}  // namespace client::gui
 
 namespace client::shell {
 

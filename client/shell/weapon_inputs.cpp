@@ -2,11 +2,9 @@
 
 #include "blocks/block_state.hpp"
 #include "calyra-inventory/defaults.hpp"
-#include "client/render/block_renderer.hpp"
+#include "client/render/block_bake.hpp"
 #include "client/render/section_store.hpp"
-#include "client/render/viewmodel/renderer.hpp"
 #include "client/render/world_queries.hpp"
-#include "client/shell/game_state.hpp"
 #include "registries/generated/block_kinds.hpp"
 #include "registries/registry.hpp"
 
@@ -26,9 +24,6 @@ namespace {
 constexpr double player_attack_speed = 4.0;
 constexpr std::int32_t light_reach = 15;
 constexpr std::uint32_t not_loaded = 0xFFFFFFFF;
-// The server's time of day does not reach this thread: the weapon is lit
-// as at noon, like the world around it.
-constexpr float noon = 0.25f;
 
 // The blocks that give light of their own whatever their state, by level.
 constexpr std::pair<std::string_view, std::uint8_t> glowing_blocks[] = {
@@ -246,7 +241,7 @@ std::array<float, 3> light_map_colour(LightLevels levels, float day_fraction) {
         const float f = static_cast<float>(std::min<std::uint8_t>(level, 15)) / 15.0f;
         return f / (4.0f - 3.0f * f);
     };
-    const float day = std::isfinite(day_fraction) ? day_fraction : noon;
+    const float day = std::isfinite(day_fraction) ? day_fraction : noon_day_fraction;
     // The sun's height over the day: dark from dusk to dawn.
     const float d = day - 0.25f - std::floor(day - 0.25f);
     const float e = 0.5f - std::cos(d * std::numbers::pi_v<float>) / 2.0f;
@@ -269,38 +264,6 @@ std::array<float, 3> light_map_colour(LightLevels levels, float day_fraction) {
         out[i] = std::clamp(c + (0.75f - c) * 0.04f, 0.0f, 1.0f);
     }
     return out;
-}
-
-void fill_weapon_inputs(GameState& g, render::ViewModelFrameInputs& in,
-                        std::optional<calyra_core::Vec3> eye) {
-    const std::uint64_t tick = in.game_time > 0 ? static_cast<std::uint64_t>(in.game_time) : 0;
-    in.hurt_progress = hurt_progress(g.weapon_frame.hurt, tick, in.partial_tick);
-    in.hurt_direction = 0;  // the server's hurt direction is not relayed
-    in.tilt_strength = 1;
-    in.attack_strength =
-        attack_strength(g.local.ticks_since_attack, held_attack_speed(g.hands.main_hand));
-
-    LightLevels levels;
-    if (eye && g.renderer) {
-        const auto block_of = [](double v) {
-            if (!std::isfinite(v)) return 0;
-            return static_cast<std::int32_t>(
-                std::clamp(std::floor(v), double{std::numeric_limits<std::int32_t>::min()},
-                           double{std::numeric_limits<std::int32_t>::max()}));
-        };
-        const std::array<std::int32_t, 3> block{block_of(eye->x), block_of(eye->y),
-                                                block_of(eye->z)};
-        const render::SectionStore& world = g.renderer->world();
-        auto& cached = g.weapon_frame.light;
-        if (!cached || cached->block != block || cached->world_version != world.version_counter)
-            cached = WeaponFrameState::LightAt{
-                block, world.version_counter, light_levels_at(world, block[0], block[1], block[2])};
-        levels = cached->levels;
-    }
-    const auto colour = light_map_colour(levels, noon);
-    in.light_r = colour[0];
-    in.light_g = colour[1];
-    in.light_b = colour[2];
 }
 
 }  // namespace client::shell

@@ -50,8 +50,12 @@ struct LightLevels {
 // loaded it is full daylight.
 LightLevels light_levels_at(const render::SectionStore& world, std::int32_t x, std::int32_t y,
                             std::int32_t z);
+// The server's time of day does not reach the main thread: the weapon is
+// lit as at noon, like the world around it.
+inline constexpr float noon_day_fraction = 0.25f;
 // The light map's colour of the levels at a time of day (0..1 of the day
-// from sunrise), as the game's default brightness shows it.
+// from sunrise), as the game's default brightness shows it; noon when the
+// time is not a number.
 std::array<float, 3> light_map_colour(LightLevels levels, float day_fraction);
 
 struct WeaponFrameState {

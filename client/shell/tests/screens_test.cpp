@@ -2,10 +2,9 @@
 // dialogs opened from the network's messages, input routed to them before
 // the menus, and the chat and carried stack the menus show.
 
-#include "client-net/proxy/hud_event.hpp"
 #include "client/gui/tests/fixture_menu_font.hpp"
 #include "client/menus/screen_input.hpp"
-#include "client/shell/game_state.hpp"
+#include "client/shell/tests/screens_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +14,7 @@
 namespace client::shell {
 namespace {
 
+using namespace testing;
 namespace ev = client_net::net_event;
 namespace hud = client_net::proxy::hud;
 namespace ss = menus::screen_source;
@@ -22,39 +22,9 @@ using namespace std::chrono_literals;
 
 const Clock::time_point t0 = Clock::time_point{} + 1000s;
 
-// The game GUI as the menus reach it: its chat view and the style of the
-// chat text under the pointer.
-struct FakeGame final : gui::GameGuiInput {
-    gui::ChatScroll chat{0, 5, 100};
-    std::optional<gui::SpanStyle> chat_style;
-    int changes = 0;
-
-    bool screen_open() const override { return false; }
-    void bump_change() override { ++changes; }
-    std::vector<gui::GuiAction> screen_key(GuiKey, bool, bool) override { return {}; }
-    std::vector<gui::GuiAction> screen_click(gui::GuiPoint, bool, bool) override { return {}; }
-    std::vector<gui::GuiAction> screen_release() override { return {}; }
-    void screen_text(std::string_view, bool) override {}
-    gui::ScrollList* scroll_list() override { return nullptr; }
-    void update_scroll_list() override {}
-    gui::ChatScroll& chat_scroll() override { return chat; }
-    const gui::SpanStyle* chat_style_at(gui::GuiPoint) override {
-        return chat_style ? &*chat_style : nullptr;
-    }
-    bool apply_event(client_net::proxy::HudEvent, bool, gui::GuiClock::time_point) override {
-        return false;
-    }
-    void show_text(std::string_view) override {}
-    std::span<const gui::KeybindName> key_names() const override { return {}; }
-};
-
 void press(GameState& g, GuiKey key, Clock::time_point now = t0) {
     gui_key_input(g.gui, key, true, now);
     gui_key_input(g.gui, key, false, now);
-}
-
-ev::ScreenActionEvent screen_event(client_net::proxy::HudEvent event) {
-    return {std::make_unique<client_net::ScreenAction>(std::move(event))};
 }
 
 std::unique_ptr<client_net::Dialog> notice_dialog(std::string title) {
@@ -85,7 +55,7 @@ TEST(ShellScreens, DeathScreenTakesTheInputAndItsRespawnButtonWakesAfterASecond)
     menus::set_window_metrics(g.gui.menu, {1280, 720, menus::gui_scale_for(1280, 720, 0)});
     // Dying with the inventory open closes it on the server too.
     g.gui.menu.mode = menus::MenuMode::Inventory;
-    apply_net_message(g, ev::Died{"Vuruldun"}, t0);
+    deliver(g, ev::Died{"Vuruldun"}, t0);
     ASSERT_TRUE(g.gui.screen);
     EXPECT_TRUE(std::holds_alternative<ss::DeathScreen>(g.gui.screen->source));
     EXPECT_EQ(g.gui.menu.mode, menus::MenuMode::Playing);
@@ -110,13 +80,13 @@ TEST(ShellScreens, DeathScreenTakesTheInputAndItsRespawnButtonWakesAfterASecond)
     EXPECT_TRUE(std::holds_alternative<menus::menu_action::Respawn>(*action));
     EXPECT_TRUE(g.gui.screen) << "the screen waits for the server's respawn";
 
-    apply_net_message(g, ev::Respawned{}, t0 + 3s);
+    deliver(g, ev::Respawned{}, t0 + 3s);
     EXPECT_FALSE(g.gui.screen);
     EXPECT_FALSE(g.screen_open());
 
     // Without the game GUI no screen could be seen: the client respawns.
     g.gui.game = nullptr;
-    apply_net_message(g, ev::Died{"Vuruldun"}, t0 + 4s);
+    deliver(g, ev::Died{"Vuruldun"}, t0 + 4s);
     EXPECT_FALSE(g.gui.screen);
     const auto respawn = menus::take_menu_action(g.gui.menu);
     ASSERT_TRUE(respawn);
@@ -130,7 +100,7 @@ TEST(ShellScreens, AHeldEnterActivatesTheFocusedButtonOnce) {
     // A notice whose button leaves the dialog open.
     auto dialog = notice_dialog("Duyuru");
     dialog->after_action = client_net::AfterAction::None;
-    apply_net_message(g, screen_event(hud::ShowDialog{std::move(dialog)}), t0);
+    deliver(g, hud::ShowDialog{std::move(dialog)}, t0);
     lay_out(g);
     menus::WidgetScreen& screen = *g.gui.screen;
     std::optional<std::uint64_t> button;
@@ -160,30 +130,30 @@ TEST(ShellScreens, DialogsOpenOverTheDeathScreenAndGoBackToIt) {
     g.gui.game = &game;
     g.gui.menu.mode = menus::MenuMode::Chat;
     g.gui.menu.chat_log.scroll = 4;
-    apply_net_message(g, ev::Died{""}, t0);
+    deliver(g, ev::Died{""}, t0);
     EXPECT_EQ(g.gui.menu.mode, menus::MenuMode::Playing);
     EXPECT_EQ(g.gui.menu.chat_log.scroll, 0u);
 
-    apply_net_message(g, screen_event(hud::ShowDialog{notice_dialog("Kurallar")}), t0);
+    deliver(g, hud::ShowDialog{notice_dialog("Kurallar")}, t0);
     ASSERT_TRUE(g.gui.screen);
     ASSERT_TRUE(std::holds_alternative<ss::Dialog>(g.gui.screen->source));
     // A second dialog replaces the first and keeps its way back.
-    apply_net_message(g, screen_event(hud::ShowDialog{notice_dialog("Duyuru")}), t0);
+    deliver(g, hud::ShowDialog{notice_dialog("Duyuru")}, t0);
     const auto* dialog = std::get_if<ss::Dialog>(&g.gui.screen->source);
     ASSERT_TRUE(dialog && dialog->parent);
     EXPECT_TRUE(std::holds_alternative<ss::DeathScreen>((*dialog->parent)->source));
 
-    apply_net_message(g, screen_event(hud::ClearDialog{}), t0);
+    deliver(g, hud::ClearDialog{}, t0);
     ASSERT_TRUE(g.gui.screen);
     EXPECT_TRUE(std::holds_alternative<ss::DeathScreen>(g.gui.screen->source));
 
     // Entering a level closes whatever is open.
-    apply_net_message(g, screen_event(hud::LevelEntered{}), t0);
+    deliver(g, hud::LevelEntered{}, t0);
     EXPECT_FALSE(g.gui.screen);
 
     // Without the game GUI a dialog is dropped rather than opened unseen.
     g.gui.game = nullptr;
-    apply_net_message(g, screen_event(hud::ShowDialog{notice_dialog("Kurallar")}), t0);
+    deliver(g, hud::ShowDialog{notice_dialog("Kurallar")}, t0);
     EXPECT_FALSE(g.gui.screen);
 }
 
@@ -197,7 +167,7 @@ TEST(ShellScreens, ThePauseDialogBecomesAnEntryThatOpensTheDialog) {
     client_net::RichText external{client_net::content::Literal{"Duyuru"}, {}, {}};
     external.style.colour = 0x00FF00;
     dialog->external_title = external;
-    apply_net_message(g, screen_event(hud::PauseDialogs{std::move(dialog)}), t0);
+    deliver(g, hud::PauseDialogs{std::move(dialog)}, t0);
     ASSERT_TRUE(g.gui.menu.pause_dialog);
     EXPECT_EQ(g.gui.menu.pause_dialog->label,
               (std::vector<menus::MenuTextPart>{{"Duyuru", 0xFF00FF00}}));
@@ -215,7 +185,7 @@ TEST(ShellScreens, ThePauseDialogBecomesAnEntryThatOpensTheDialog) {
     EXPECT_TRUE(std::holds_alternative<ss::Dialog>(g.gui.screen->source));
     EXPECT_EQ(g.gui.menu.mode, menus::MenuMode::Playing);
 
-    apply_net_message(g, screen_event(hud::PauseDialogs{}), t0);
+    deliver(g, hud::PauseDialogs{}, t0);
     EXPECT_FALSE(g.gui.menu.pause_dialog);
 }
 
@@ -247,13 +217,7 @@ TEST(ShellScreens, TheGameGuisChatScrollsAndRunsTheClickedTextsEvents) {
     gui_cursor_moved(g.gui, 30, 600);
     const auto click_with = [&](client_net::SpanClickEvent event,
                                 std::optional<std::string> insertion = {}) {
-        gui::TextStyle s;
-        s.span.click = std::move(event);
-        s.span.insertion = std::move(insertion);
-        game.chat_style = gui::SpanStyle(std::move(s));
-        auto out = gui_mouse_button(g.gui, true, t0);
-        gui_mouse_button(g.gui, false, t0);
-        return out;
+        return click_chat_text(g, game, std::move(event), std::move(insertion), t0);
     };
     for (const char* command : {"say hi", "/say hi"}) {
         const auto sent = click_with(client_net::click::RunCommand{command});
@@ -281,7 +245,7 @@ TEST(ShellScreens, WithoutTheGameGuiChatLinesEnterTheMenusLog) {
     GameState g(GameOptions{}, t0);
     gui::testing::FixtureMenuFont font({0, 0, 0, 0, 5, 8, 0, 6});
     g.gui.menu.font = &font.font;
-    apply_net_message(g, ev::ChatLine{"\u00a7aSelam \u00a7ldunya"}, t0 + 1s);
+    deliver(g, ev::ChatLine{"\u00a7aSelam \u00a7ldunya"}, t0 + 1s);
     ASSERT_EQ(g.gui.menu.chat_log.lines.size(), 1u);
     EXPECT_EQ(g.gui.menu.chat_log.lines.front().text, "Selam dunya");
     EXPECT_EQ(g.gui.menu.chat_log.lines.front().time, menus::chat_tick(g.gui.menu, t0 + 1s));
@@ -292,11 +256,11 @@ TEST(ShellScreens, ACarriedStackReachesTheMenusWithTheNextFrame) {
     auto [net, ends] = client_net::make_net_game_channels();
     update_frame(g, t0, ends);
     EXPECT_FALSE(g.gui.menu.carried);
-    apply_net_message(g, ev::CarriedItem{client_net::ItemView{"minecraft:stone", 3}}, t0);
+    deliver(g, ev::CarriedItem{client_net::ItemView{"minecraft:stone", 3}}, t0);
     update_frame(g, t0 + 16ms, ends);
     ASSERT_TRUE(g.gui.menu.carried);
     EXPECT_EQ(g.gui.menu.carried->count, 3u);
-    apply_net_message(g, ev::CarriedItem{}, t0 + 20ms);
+    deliver(g, ev::CarriedItem{}, t0 + 20ms);
     update_frame(g, t0 + 32ms, ends);
     EXPECT_FALSE(g.gui.menu.carried);
 }

@@ -1,5 +1,7 @@
 #include "client/shell/tests/shell_harness.hpp"
 
+#include "client/gui/gui_state.hpp"
+
 namespace client::shell::testing {
 namespace {
 
@@ -42,7 +44,7 @@ public:
     platform::gpu::AcquireStatus acquire() override {
         if (log_.outcomes.empty()) return platform::gpu::AcquireStatus::Success;
         const auto s = log_.outcomes.front();
-        log_.outcomes.pop_front();
+        log_.outcomes.erase(log_.outcomes.begin());
         return s;
     }
     tl::expected<void, ClientError> draw_and_present(GameState&,
@@ -59,7 +61,7 @@ public:
     std::optional<std::string> take_render_error() override {
         if (log_.errors.empty()) return std::nullopt;
         auto e = log_.errors.front();
-        log_.errors.pop_front();
+        log_.errors.erase(log_.errors.begin());
         return e;
     }
 
@@ -119,6 +121,13 @@ void tap(Harness& h, std::string_view code) {
 
 void wheel(Harness& h, float lines) {
     h.event(platform::window::MouseWheel{platform::window::LineDelta{0, lines}});
+}
+
+void lay_out_gui(Harness& h, std::uint32_t scale) {
+    auto& state = h.game().gui_state;
+    if (!state) state = std::make_unique<gui::GuiState>();
+    state->layout_known = true;
+    state->layout = {1280, 720, scale, 1280 / scale, 720 / scale};
 }
 
 }  // namespace client::shell::testing

@@ -4,7 +4,6 @@
 
 #include "client/shell/shell.hpp"
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,8 +28,9 @@ struct WindowLog {
 };
 
 struct SurfaceLog {
-    std::deque<platform::gpu::AcquireStatus> outcomes;  // Success once they run out
-    std::deque<std::optional<std::string>> errors;
+    // Taken from the front; Success once they run out.
+    std::vector<platform::gpu::AcquireStatus> outcomes;
+    std::vector<std::optional<std::string>> errors;
     std::vector<platform::gpu::SurfaceConfiguration> configured;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> resized;
     int presented = 0;
@@ -60,5 +60,8 @@ void key(Harness& h, std::string_view code, bool pressed, bool repeat = false,
          std::optional<std::string> text = std::nullopt);
 void tap(Harness& h, std::string_view code);
 void wheel(Harness& h, float lines);
+// The GUI's state (without its GPU side) laid out for a 1280 x 720 window
+// at the scale.
+void lay_out_gui(Harness& h, std::uint32_t scale);
 
 }  // namespace client::shell::testing
