@@ -3,9 +3,8 @@
 #include "platform/base/text.hpp"
 
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
-#include <array>
-#include <cstddef>
 #include <limits>
 
 namespace client::shell {
@@ -51,175 +50,6 @@ std::optional<float> parse_fov(std::string_view text) {
     if (body == "inf" || body == "infinity") return sign * std::numeric_limits<float>::infinity();
     if (body == "nan") return std::numeric_limits<float>::quiet_NaN();
     return parse_decimal_float(text);
-}
-
-// The options in the order the help page lists them.
-enum Opt : std::size_t {
-    Address,
-    Username,
-    Jar,
-    Packs,
-    NoPack,
-    Depot,
-    Settings,
-    NoSettings,
-    Session,
-    Size,
-    Vsync,
-    Fov,
-    ViewDistance,
-    Mute,
-    FpsLog,
-    Script,
-    Background,
-    option_count
-};
-
-struct OptionSpec {
-    std::string_view name;
-    std::string_view value_name;  // empty for a flag
-    std::string_view help;
-    std::string_view shown_default = {};
-};
-
-constexpr std::array<OptionSpec, option_count> options{{
-    {"--adres", "ADDRESS", "Sunucu adresi: `ana-makine:port` (port verilmezse 25565)"},
-    {"--ad", "USERNAME", "Oyuncu adı (çevrimdışı hesap)"},
-    {"--jar", "CLIENT_JAR", "Oyunun istemci jar'ı. Verilmezse launcher'ın klasöründeki kullanılır"},
-    {"--paket", "PACKS",
-     "Doku paketi (zip); birden çok verilebilir, sonraki öncekini örter. "
-     "Verilmezse launcher'ın önbelleğe koyduğu en yeni paket kullanılır"},
-    {"--paket-yok", {}, "Doku paketi yükleme (silahlar ve QUENK sesleri olmaz)"},
-    {"--depo", "ASSET_STORE",
-     "Oyunun varlık deposu (sesler). Verilmezse launcher'ın `assets` klasörü"},
-    {"--ayarlar", "SETTINGS",
-     "Ayar dosyası. Verilmezse launcher'ın klasöründe `client/options.json`"},
-    {"--ayarlar-yok",
-     {},
-     "Ayar dosyasını okuma ve yazma: varsayılan ayarlarla aç (denemeler için)"},
-    {"--oturum", "SESSION_FILE",
-     "Oturum jetonunun yazılacağı dosya (launcher verir: `<launcher "
-     "kökü>/oturum/<ad>.json`). Sunucu oyunda jeton verirse buraya yazılır; "
-     "launcher DRC bakiyesini onunla sorar. Verilmezse jeton istenmez"},
-    {"--boyut", "SIZE", "Pencere boyutu, `GENİŞLİKxYÜKSEKLİK`", "1280x720"},
-    {"--vsync", {}, "Bu açılış için: kare hızını ekranın yenileme hızına bağla"},
-    {"--fov", "FOV", "Bu açılış için: dikey görüş açısı (derece)"},
-    {"--gorus", "VIEW_DISTANCE", "Bu açılış için: görüş uzaklığı (chunk)"},
-    {"--sessiz", {}, "Bu açılış için: sesi kapat"},
-    {"--fps-kayit", "FPS_LOG", "Saniyede bir FPS satırı yazılacak dosya"},
-    {"--senaryo", "SCRIPT",
-     "Deneme: klavye yerine oynatılacak adımlar, örnek "
-     "`bekle:2;ileri:2;don:90;ileri+kos:1;zipla:0.2`"},
-    {"--arka-plan", {}, "Deneme: pencere odak almadan açılır, fareyi yakalamaz"},
-}};
-
-// What the command line holds before any value is converted.
-struct Given {
-    // One entry per occurrence of an option that takes a value.
-    std::array<std::vector<std::string>, option_count> values;
-    std::array<std::size_t, option_count> flags{};
-    bool help = false;
-    bool version = false;
-    // Arguments that are no option, in order, with the "--" that ends the options.
-    std::vector<std::string> extras;
-    // An extra other than that "--".
-    bool unexpected = false;
-
-    std::size_t count(std::size_t option) const {
-        return options[option].value_name.empty() ? flags[option] : values[option].size();
-    }
-};
-
-// An option's name may not start with these.
-bool starts_name(char c) {
-    return c != '-' && c != '!' && c != ' ' && c != '\n';
-}
-
-// Reads "--name value", "--name=value" (an empty value after "=" takes the
-// next argument), flags (a value after "=" is ignored), the help and version
-// letters alone or grouped ("-hV"), and "--", after which nothing is an
-// option. An option that takes a value takes the next argument whatever it
-// looks like. Fails with the option whose value is missing at the end.
-tl::expected<Given, std::size_t> read_arguments(const std::vector<std::string>& args) {
-    Given given;
-    std::vector<std::string> pending(args.rbegin(), args.rend());
-    bool options_ended = false;
-    const auto extra = [&](std::string arg) {
-        given.extras.push_back(std::move(arg));
-        given.unexpected = true;
-    };
-    while (!pending.empty()) {
-        std::string current = std::move(pending.back());
-        pending.pop_back();
-        if (options_ended) {
-            extra(std::move(current));
-        } else if (current == "--") {
-            options_ended = true;
-            given.extras.push_back(std::move(current));
-        } else if (current.size() > 2 && current.starts_with("--") && starts_name(current[2])) {
-            const auto equals = current.find('=');
-            const std::string_view name = std::string_view(current).substr(0, equals);
-            if (name == "--help" || name == "--version") {
-                (name == "--help" ? given.help : given.version) = true;
-                continue;
-            }
-            std::size_t option = 0;
-            while (option < option_count && options[option].name != name) ++option;
-            if (option == option_count) {
-                extra(std::move(current));
-            } else if (options[option].value_name.empty()) {
-                ++given.flags[option];
-            } else if (equals != std::string::npos && equals + 1 < current.size()) {
-                given.values[option].push_back(current.substr(equals + 1));
-            } else if (pending.empty()) {
-                return tl::unexpected(option);
-            } else {
-                given.values[option].push_back(std::move(pending.back()));
-                pending.pop_back();
-            }
-        } else if (current.size() > 1 && current[0] == '-' &&
-                   (current[1] == 'h' || current[1] == 'V')) {
-            (current[1] == 'h' ? given.help : given.version) = true;
-            // The letters after it are read as an argument of their own.
-            if (current.size() > 2) pending.push_back("-" + current.substr(2));
-        } else {
-            extra(std::move(current));
-        }
-    }
-    return given;
-}
-
-std::string help_page() {
-    std::string out =
-        "QUENK C++ istemcisi (deneme)\nKullanım: quenk-client [SEÇENEKLER]\n\nSeçenekler:\n";
-    // The help texts start in one column; a longer name puts its text on the next line.
-    constexpr std::size_t column = 30;
-    const auto row = [&](std::string_view names, std::string_view value, std::string_view help) {
-        const std::size_t start = out.size();
-        out += "  ";
-        out += names;
-        out += value;
-        const std::size_t width = out.size() - start;
-        if (width < column)
-            out.append(column - width, ' ');
-        else
-            out.append("\n").append(column, ' ');
-        out += help;
-        out += '\n';
-    };
-    row("-V,--version", {}, "Sürüm bilgisini göster ve çık");
-    row("-h,--help", {}, "Bu yardımı göster");
-    for (const OptionSpec& option : options) {
-        std::string value;
-        if (!option.value_name.empty()) {
-            value = fmt::format(" {}", option.value_name);
-            if (!option.shown_default.empty()) value += fmt::format("={}", option.shown_default);
-            value += " ...";
-        }
-        row(option.name, value, option.help);
-    }
-    out += '\n';
-    return out;
 }
 
 }  // namespace
@@ -270,30 +100,100 @@ tl::expected<void, client_net::NetStartError> check_address(std::string_view add
 }
 
 std::variant<ClientArgs, CliExit> parse_client_args(const std::vector<std::string>& args) {
-    auto read = read_arguments(args);
-    if (!read) {
-        const OptionSpec& missing = options[read.error()];
-        return usage_error(fmt::format("seçeneğin değeri eksik ({}: 1 required {} missing)",
-                                       missing.name, missing.value_name));
-    }
-    const Given& given = *read;
-    if (given.version) return CliExit{0, fmt::format("quenk-client {}\n", client_version), {}};
-    if (given.help) return CliExit{0, help_page(), {}};
-    if (given.unexpected) {
+    CLI::App app{"QUENK C++ istemcisi (deneme)", "quenk-client"};
+    // The parser's own texts: the group heading comes from the options'
+    // defaults, so it is set before the first option (the help flag) is made.
+    app.option_defaults()->group("Seçenekler");
+    app.set_version_flag("-V,--version", fmt::format("quenk-client {}", client_version),
+                         "Sürüm bilgisini göster ve çık");
+    app.set_help_flag("-h,--help", "Bu yardımı göster");
+    auto fmt_ = app.get_formatter();
+    fmt_->label("OPTIONS", "SEÇENEKLER");
+    fmt_->label("Usage", "Kullanım");
+    fmt_->label("REQUIRED", "GEREKLİ");
+    fmt_->label("Excludes", "Birlikte verilemez");
+
+    // Every value is taken as text and converted afterwards, so repeats and
+    // bad values get this program's own messages.
+    std::vector<std::string> address, username, jar, packs, depot, settings, session, size, fov,
+        view, fps_log, script;
+    auto text = [&](const char* name, std::vector<std::string>& into, const char* value_name,
+                    const char* help) {
+        return app.add_option(name, into, help)->type_name(value_name)->allow_extra_args(false);
+    };
+    std::vector<CLI::Option*> single;
+    single.push_back(text("--adres", address, "ADDRESS",
+                          "Sunucu adresi: `ana-makine:port` (port verilmezse 25565)"));
+    single.push_back(text("--ad", username, "USERNAME", "Oyuncu adı (çevrimdışı hesap)"));
+    single.push_back(text("--jar", jar, "CLIENT_JAR",
+                          "Oyunun istemci jar'ı. Verilmezse launcher'ın klasöründeki kullanılır"));
+    auto* pack_opt = text("--paket", packs, "PACKS",
+                          "Doku paketi (zip); birden çok verilebilir, sonraki öncekini örter. "
+                          "Verilmezse launcher'ın önbelleğe koyduğu en yeni paket kullanılır");
+    auto* no_pack = app.add_flag("--paket-yok")
+                        ->description("Doku paketi yükleme (silahlar ve QUENK sesleri olmaz)");
+    single.push_back(no_pack);
+    single.push_back(
+        text("--depo", depot, "ASSET_STORE",
+             "Oyunun varlık deposu (sesler). Verilmezse launcher'ın `assets` klasörü"));
+    auto* settings_opt =
+        text("--ayarlar", settings, "SETTINGS",
+             "Ayar dosyası. Verilmezse launcher'ın klasöründe `client/options.json`");
+    single.push_back(settings_opt);
+    auto* no_settings =
+        app.add_flag("--ayarlar-yok")
+            ->description(
+                "Ayar dosyasını okuma ve yazma: varsayılan ayarlarla aç (denemeler için)");
+    single.push_back(no_settings);
+    single.push_back(text("--oturum", session, "SESSION_FILE",
+                          "Oturum jetonunun yazılacağı dosya (launcher verir: `<launcher "
+                          "kökü>/oturum/<ad>.json`). Sunucu oyunda jeton verirse buraya yazılır; "
+                          "launcher DRC bakiyesini onunla sorar. Verilmezse jeton istenmez"));
+    single.push_back(text("--boyut", size, "SIZE", "Pencere boyutu, `GENİŞLİKxYÜKSEKLİK`")
+                         ->default_str("1280x720"));
+    auto* vsync = app.add_flag("--vsync")->description(
+        "Bu açılış için: kare hızını ekranın yenileme hızına bağla");
+    single.push_back(vsync);
+    single.push_back(text("--fov", fov, "FOV", "Bu açılış için: dikey görüş açısı (derece)"));
+    single.push_back(
+        text("--gorus", view, "VIEW_DISTANCE", "Bu açılış için: görüş uzaklığı (chunk)"));
+    auto* mute = app.add_flag("--sessiz")->description("Bu açılış için: sesi kapat");
+    single.push_back(mute);
+    single.push_back(
+        text("--fps-kayit", fps_log, "FPS_LOG", "Saniyede bir FPS satırı yazılacak dosya"));
+    single.push_back(text("--senaryo", script, "SCRIPT",
+                          "Deneme: klavye yerine oynatılacak adımlar, örnek "
+                          "`bekle:2;ileri:2;don:90;ileri+kos:1;zipla:0.2`"));
+    auto* background = app.add_flag("--arka-plan")
+                           ->description("Deneme: pencere odak almadan açılır, fareyi yakalamaz");
+    single.push_back(background);
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        return CliExit{0, app.help(), {}};
+    } catch (const CLI::CallForAllHelp&) {
+        return CliExit{0, app.help(), {}};
+    } catch (const CLI::CallForVersion&) {
+        return CliExit{0, fmt::format("quenk-client {}\n", client_version), {}};
+    } catch (const CLI::ExtrasError&) {
         std::string extras;
-        for (const auto& r : given.extras) extras += (extras.empty() ? "" : " ") + r;
+        for (const auto& r : app.remaining()) extras += (extras.empty() ? "" : " ") + r;
         return usage_error(fmt::format("beklenmeyen argüman: {}", extras));
+    } catch (const CLI::ArgumentMismatch& e) {
+        return usage_error(fmt::format("seçeneğin değeri eksik ({})", e.what()));
+    } catch (const CLI::ParseError& e) {
+        return usage_error(e.what());
     }
 
-    for (std::size_t i = 0; i < option_count; ++i)
-        if (i != Packs && given.count(i) > 1)
-            return usage_error(fmt::format("`{}` birden çok kez verilemez", options[i].name));
-    if (given.count(NoPack) && given.count(Packs))
+    for (auto* opt : single)
+        if (opt->count() > 1)
+            return usage_error(fmt::format("`{}` birden çok kez verilemez", opt->get_name()));
+    if (no_pack->count() && pack_opt->count())
         return usage_error("`--paket-yok` ile `--paket` birlikte verilemez");
-    if (given.count(NoSettings) && given.count(Settings))
+    if (no_settings->count() && settings_opt->count())
         return usage_error("`--ayarlar-yok` ile `--ayarlar` birlikte verilemez");
-    const auto& address = given.values[Address];
-    const auto& username = given.values[Username];
     if (address.empty()) return usage_error("gerekli seçenek verilmedi: --adres ADDRESS");
     if (username.empty()) return usage_error("gerekli seçenek verilmedi: --ad USERNAME");
 
@@ -312,39 +212,39 @@ std::variant<ClientArgs, CliExit> parse_client_args(const std::vector<std::strin
         if (v.empty()) return std::nullopt;
         return std::filesystem::path(v[0]);
     };
-    out.client_jar = path(given.values[Jar]);
-    for (const auto& p : given.values[Packs]) out.packs.emplace_back(p);
-    out.no_pack = given.count(NoPack) > 0;
-    out.asset_store = path(given.values[Depot]);
-    out.settings = path(given.values[Settings]);
-    out.no_settings = given.count(NoSettings) > 0;
-    out.session_file = path(given.values[Session]);
-    if (const auto& size = given.values[Size]; !size.empty()) {
+    out.client_jar = path(jar);
+    for (const auto& p : packs) out.packs.emplace_back(p);
+    out.no_pack = no_pack->count() > 0;
+    out.asset_store = path(depot);
+    out.settings = path(settings);
+    out.no_settings = no_settings->count() > 0;
+    out.session_file = path(session);
+    if (!size.empty()) {
         auto s = parse_window_size(size[0]);
         if (!s) return usage_error(invalid_value("--boyut", size[0], s.error().display()));
         out.size = *s;
     }
-    out.vsync = given.count(Vsync) > 0;
-    if (const auto& fov = given.values[Fov]; !fov.empty()) {
+    out.vsync = vsync->count() > 0;
+    if (!fov.empty()) {
         out.fov = parse_fov(fov[0]);
         if (!out.fov) return usage_error(invalid_value("--fov", fov[0], "sayı değil"));
     }
-    if (const auto& view = given.values[ViewDistance]; !view.empty()) {
+    if (!view.empty()) {
         const auto v = parse_u32(view[0]);
         if (!v || *v > 255)
             return usage_error(
                 invalid_value("--gorus", view[0], "0 ile 255 arasında tam sayı olmalı"));
         out.view_distance = static_cast<std::uint8_t>(*v);
     }
-    out.mute = given.count(Mute) > 0;
-    out.fps_log = path(given.values[FpsLog]);
-    if (const auto& script = given.values[Script]; !script.empty()) {
+    out.mute = mute->count() > 0;
+    out.fps_log = path(fps_log);
+    if (!script.empty()) {
         auto steps = parse_scenario(script[0]);
         if (!steps)
             return usage_error(invalid_value("--senaryo", script[0], steps.error().display()));
         out.script = std::move(*steps);
     }
-    out.background = given.count(Background) > 0;
+    out.background = background->count() > 0;
     return out;
 }
 

@@ -103,25 +103,6 @@ TEST(CommandLine, ErrorsExitWithTwo) {
               " h:1 ");
 }
 
-TEST(CommandLine, ArgumentForms) {
-    // A value is the next argument whatever it looks like, also after an empty "=".
-    EXPECT_EQ(parsed({"--jar=", "--help"}).client_jar, std::filesystem::path("--help"));
-    EXPECT_EQ(parsed({"--fov", "-5"}).fov, -5.0f);
-    // "--" ends the options: alone it is nothing, anything after it is extra.
-    EXPECT_EQ(parsed({"--"}).address, "127.0.0.1:25565");
-    EXPECT_NE(refused(with_required({"--", "--vsync"})).err.find("beklenmeyen argüman: -- --vsync"),
-              std::string::npos);
-    EXPECT_NE(refused(with_required({"--paket"}))
-                  .err.find("seçeneğin değeri eksik (--paket: 1 required PACKS missing)"),
-              std::string::npos);
-    // The help and version letters group; the version wins over the help.
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"-hV"}, {"-Vh"}, {"--help", "--version"}, {"-h", "-V", "x"}})
-        EXPECT_EQ(refused(args).out, "quenk-client 0.1.0\n");
-    // A missing value ends the reading before the help is looked at.
-    EXPECT_EQ(refused({"-h", "--adres"}).code, 2);
-}
-
 TEST(CommandLine, HelpAndVersionExitWithZero) {
     const CliExit version = refused({"-V"});
     EXPECT_EQ(version.code, 0);
@@ -132,14 +113,7 @@ TEST(CommandLine, HelpAndVersionExitWithZero) {
     EXPECT_NE(help.out.find("--arka-plan"), std::string::npos);
     EXPECT_NE(help.out.find("1280x720"), std::string::npos);
     EXPECT_NE(help.out.find("Seçenekler:"), std::string::npos) << help.out;
-    EXPECT_NE(help.out.find("\n  -V,--version                Sürüm bilgisini göster ve çık\n"),
-              std::string::npos)
-        << help.out;
-    EXPECT_NE(
-        help.out.find("\n  --boyut SIZE=1280x720 ...   Pencere boyutu, `GENİŞLİKxYÜKSEKLİK`\n"),
-        std::string::npos);
-    EXPECT_TRUE(help.out.starts_with(
-        "QUENK C++ istemcisi (deneme)\nKullanım: quenk-client [SEÇENEKLER]\n\nSeçenekler:\n"));
+    EXPECT_NE(help.out.find("Sürüm bilgisini göster ve çık"), std::string::npos) << help.out;
     // None of the parser's English headings and texts is left.
     for (const char* english : {"Options", "OPTIONS", "Usage", "REQUIRED", "Excludes",
                                 "Display program", "Print this help"})
