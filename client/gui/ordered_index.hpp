@@ -80,20 +80,22 @@ inline constexpr OrderedValueOps ordered_value_ops{
 };
 
 template <class Key, class Value, class Hash = std::hash<Key>>
-class OrderedIndex {
+class OrderedIndex : private OrderedKeys<Key, Hash> {
+    using Keys = OrderedKeys<Key, Hash>;
+
 public:
-    OrderedIndex() noexcept : keys_(ordered_value_ops<Value>) {}
+    OrderedIndex() noexcept : Keys(ordered_value_ops<Value>) {}
 
     // Appends the entry, removing an earlier one with this key first.
     Value& append(Key key, Value value) {
         auto* held = new Value(std::move(value));
-        keys_.append(std::move(key), held);
+        Keys::append(std::move(key), held);
         return *held;
     }
     // Sets the key's value, where it stands when present, else at the end.
     Value& put(Key key, Value value) {
         auto* held = new Value(std::move(value));
-        keys_.put(std::move(key), held);
+        Keys::put(std::move(key), held);
         return *held;
     }
     // The key's value, a new default one at the end when absent.
@@ -102,51 +104,39 @@ public:
         return append(key, Value());
     }
 
-    Value* find(const Key& key) { return static_cast<Value*>(keys_.find(key)); }
-    const Value* find(const Key& key) const { return static_cast<const Value*>(keys_.find(key)); }
-    bool contains(const Key& key) const { return keys_.contains(key); }
-    bool erase(const Key& key) { return keys_.erase(key); }
-    void clear() noexcept { keys_.clear(); }
-    std::size_t size() const { return keys_.size(); }
-    bool empty() const { return keys_.empty(); }
+    Value* find(const Key& key) { return static_cast<Value*>(Keys::find(key)); }
+    const Value* find(const Key& key) const { return static_cast<const Value*>(Keys::find(key)); }
+    using Keys::contains, Keys::erase, Keys::clear, Keys::size, Keys::empty;
 
     // Calls f(key, value) for every entry in order.
     template <class F>
     void for_each(F&& f) const {
-        keys_.for_each(
+        Keys::for_each(
             [&](const Key& key, void* value) { f(key, *static_cast<const Value*>(value)); });
     }
     template <class F>
     void for_each(F&& f) {
-        keys_.for_each([&](const Key& key, void* value) { f(key, *static_cast<Value*>(value)); });
+        Keys::for_each([&](const Key& key, void* value) { f(key, *static_cast<Value*>(value)); });
     }
-
-private:
-    OrderedKeys<Key, Hash> keys_;
 };
 
 // Keys alone, in order of arrival.
 template <class Key, class Hash = std::hash<Key>>
-class OrderedSet {
+class OrderedSet : private OrderedKeys<Key, Hash> {
+    using Keys = OrderedKeys<Key, Hash>;
+
 public:
     // Appends the key, removing it first where it already is.
-    void append(Key key) { keys_.append(std::move(key), nullptr); }
+    void append(Key key) { Keys::append(std::move(key), nullptr); }
     // Adds the key at the end unless it is there already.
-    void insert(Key key) { keys_.put(std::move(key), nullptr); }
-    bool contains(const Key& key) const { return keys_.contains(key); }
-    bool erase(const Key& key) { return keys_.erase(key); }
-    void clear() noexcept { keys_.clear(); }
-    std::size_t size() const { return keys_.size(); }
-    bool empty() const { return keys_.empty(); }
+    void insert(Key key) { Keys::put(std::move(key), nullptr); }
+    using Keys::contains, Keys::erase, Keys::clear, Keys::size, Keys::empty;
 
     // Calls f(key) for every key in order.
     template <class F>
     void for_each(F&& f) const {
-        keys_.for_each([&](const Key& key, void*) { f(key); });
+        Keys::for_each([&](const Key& key, void*) { f(key); });
     }
-
-private:
-    OrderedKeys<Key, Hash> keys_;
 };
 
 }  // namespace client::gui
