@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <string>
 
@@ -183,6 +185,36 @@ DrawItem box_item(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h
 TextureKey resolve_page(const GlyphQuad& glyph, void*) {
     return TextureKey::font_page(
         static_cast<std::uint16_t>(std::get<FontGlyph>(glyph.source).page));
+}
+
+TEST(LayerStore, ALayersItemsEndInTheStableOrderOfTheirRenderState) {
+    // Side by side, so every item lands in the root layer; x tells the
+    // order of arrival among items of equal state.
+    const std::vector<std::pair<TextureKey, GuiPipeline>> states{
+        {TextureKey::gui_page(2), GuiPipeline::Textured}, {{}, GuiPipeline::Plain},
+        {TextureKey::gui_page(1), GuiPipeline::Textured}, {{}, GuiPipeline::Invert},
+        {TextureKey::gui_page(2), GuiPipeline::Textured}, {{}, GuiPipeline::Plain},
+        {TextureKey::gui_page(1), GuiPipeline::Textured}, {{}, GuiPipeline::Plain},
+    };
+    DrawListState s;
+    std::vector<DrawItem> expected;
+    for (std::size_t i = 0; i < 3 * states.size(); ++i) {
+        const auto& [key, pipeline] = states[(i * 5) % states.size()];
+        DrawItem item = box_item(static_cast<std::int32_t>(20 * i), 0, 10, 10, key, pipeline);
+        if (i % 4 == 1) item.clip = PixelRect{0, static_cast<std::int32_t>(i % 3), 500, 20};
+        expected.push_back(item);
+        push_draw_item(s, std::move(item));
+    }
+    ASSERT_EQ(s.layers.size(), 1u);
+    std::stable_sort(expected.begin(), expected.end(), draw_item_less);
+    finish_draw_list(s, resolve_page, nullptr);
+    const std::vector<DrawItem>& items = s.layers[0].items;
+    ASSERT_EQ(items.size(), expected.size());
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(items[k].bounds, expected[k].bounds);
+        EXPECT_EQ(items[k].vertices.size(), 4u);
+    }
 }
 
 TEST(LayerStore, PlacementKeepsPaintersOrderOnlyWhereItemsOverlap) {
