@@ -55,9 +55,9 @@ TEST_F(Screens, GridsShareSpaceAlignAndMove) {
     // rounds to 6; a top margin of 16 makes its row 36 high.
     std::vector<Widget> w(1);
     w[0].height = 10;
-    w.push_back({widget::ItemBox{}, 0, 0, 151, 31});
-    w.push_back({widget::ItemBox{}, 0, 0, 100, 20});
-    w.push_back({widget::ItemBox{}, 0, 0, 20, 20});
+    w.emplace_back(widget::ItemBox{}, 151, 31);
+    w.emplace_back(widget::ItemBox{}, 100, 20);
+    w.emplace_back(widget::ItemBox{}, 20, 20);
     GridLayout rows{{}, 0, 0, 0, 0, 2, 0, GridFill::Explicit};
     LayoutCell tall{std::uint64_t{0}};
     tall.row_span = 3;
