@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <map>
 #include <string>
 
@@ -196,24 +194,33 @@ TEST(LayerStore, ALayersItemsEndInTheStableOrderOfTheirRenderState) {
         {TextureKey::gui_page(2), GuiPipeline::Textured}, {{}, GuiPipeline::Plain},
         {TextureKey::gui_page(1), GuiPipeline::Textured}, {{}, GuiPipeline::Plain},
     };
+    const std::size_t n = 3 * states.size();
     DrawListState s;
-    std::vector<DrawItem> expected;
-    for (std::size_t i = 0; i < 3 * states.size(); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         const auto& [key, pipeline] = states[(i * 5) % states.size()];
         DrawItem item = box_item(static_cast<std::int32_t>(20 * i), 0, 10, 10, key, pipeline);
         if (i % 4 == 1) item.clip = PixelRect{0, static_cast<std::int32_t>(i % 3), 500, 20};
-        expected.push_back(item);
         push_draw_item(s, std::move(item));
     }
     ASSERT_EQ(s.layers.size(), 1u);
-    std::stable_sort(expected.begin(), expected.end(), draw_item_less);
     finish_draw_list(s, resolve_page, nullptr);
     const std::vector<DrawItem>& items = s.layers[0].items;
-    ASSERT_EQ(items.size(), expected.size());
-    for (std::size_t k = 0; k < items.size(); ++k) {
+    ASSERT_EQ(items.size(), n);
+    std::vector<bool> seen(n);
+    for (std::size_t k = 0; k < n; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(items[k].bounds, expected[k].bounds);
+        ASSERT_TRUE(items[k].bounds);
+        const auto arrival = static_cast<std::size_t>(items[k].bounds->x / 20);
+        ASSERT_LT(arrival, n);
+        EXPECT_FALSE(seen[arrival]);  // each item once, none lost to the moves
+        seen[arrival] = true;
         EXPECT_EQ(items[k].vertices.size(), 4u);
+        if (k == 0) continue;
+        const DrawItem& before = items[k - 1];
+        EXPECT_FALSE(draw_item_less(items[k], before));
+        if (!draw_item_less(before, items[k])) {
+            EXPECT_LT(before.bounds->x, items[k].bounds->x);  // equal state: as they came
+        }
     }
 }
 
