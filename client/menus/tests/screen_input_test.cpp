@@ -1,8 +1,7 @@
 // What a click or a key does on the open widget screen's text.
 
 #include "client/menus/screen_input.hpp"
-
-#include "client/gui/tests/fixture_fonts.hpp"
+#include "client/menus/tests/screen_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +9,8 @@ namespace client::menus {
 namespace {
 
 namespace cn = client_net;
-
-cn::RichText literal(std::string t) {
-    return cn::RichText{cn::content::Literal{std::move(t)}, {}, {}};
-}
-
-struct ScreenInput : ::testing::Test {
-    gui::testing::FixtureFonts fonts;
-    gui::GuiTextState text;
-    ScreenInput() { text.fonts = &fonts; }
-};
+using testing::literal;
+using ScreenInput = testing::Screens;
 
 TEST_F(ScreenInput, ATextBlockRunsTheClickOfTheCharacterUnderThePointer) {
     auto d = std::make_shared<cn::Dialog>();

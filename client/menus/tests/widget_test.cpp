@@ -1,7 +1,6 @@
 #include "client/menus/screen_input.hpp"
+#include "client/menus/tests/screen_fixture.hpp"
 #include "client/menus/widget_draw.hpp"
-
-#include "client/gui/tests/fixture_fonts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,22 +8,8 @@ namespace client::menus {
 namespace {
 
 namespace cn = client_net;
-
-cn::RichText literal(std::string t) {
-    return cn::RichText{cn::content::Literal{std::move(t)}, {}, {}};
-}
-
-struct Screens : ::testing::Test {
-    gui::testing::FixtureFonts fonts;
-    gui::GuiTextState text;
-    Screens() { text.fonts = &fonts; }
-
-    std::uint64_t widget_of(const WidgetScreen& s, auto pred) {
-        for (std::uint64_t i = 0; i < s.widgets.size(); ++i)
-            if (pred(s.widgets[i])) return i;
-        return s.widgets.size();
-    }
-};
+using testing::literal;
+using testing::Screens;
 
 TEST_F(Screens, GridsShareSpaceAlignAndMove) {
     WidgetScreen s;
