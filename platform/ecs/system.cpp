@@ -46,13 +46,16 @@ void detail::report_missing(SystemMeta& meta, const World& world, const ParamChe
     if (auto err = check_params(world, checks, count)) report_skipped(meta, *err);
 }
 
-ParamError detail::refuse_state_run(World& world, std::uint64_t world_id, const SystemMeta& meta,
-                                    const ParamCheck* checks, std::size_t count) {
+tl::expected<Tick, ParamError> detail::begin_state_run(World& world, std::uint64_t world_id,
+                                                       const SystemMeta& meta,
+                                                       const ParamCheck* checks,
+                                                       std::size_t count) {
     if (world.id() != world_id)
-        return ParamError{fmt::format("{} was prepared for another store", meta.name)};
+        return tl::unexpected(
+            ParamError{fmt::format("{} was prepared for another store", meta.name)});
     world.flush_entities();
-    if (auto err = check_params(world, checks, count)) return std::move(*err);
-    return ParamError{"parameters are missing"};
+    if (auto err = check_params(world, checks, count)) return tl::unexpected(std::move(*err));
+    return world.increment_change_tick();
 }
 
 std::unique_ptr<System> detail::name_system(std::unique_ptr<System> system, std::string_view name,

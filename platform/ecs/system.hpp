@@ -541,10 +541,13 @@ std::unique_ptr<System> make_system(const NamedSystem<F>& d) {
 
 // ---------------------------------------------------------------- one-off runs
 namespace detail {
-// Why a SystemState cannot run: it was prepared for another store, or (once
-// reserved entities are placed) a resource is missing.
-ParamError refuse_state_run(World& world, std::uint64_t world_id, const SystemMeta& meta,
-                            const ParamCheck* checks, std::size_t count);
+// The start of one run of a prepared parameter list, for SystemState and for
+// callers that keep such a state behind their own erased interface: refuses
+// a state prepared for another store, places reserved entities, refuses a
+// missing resource, and advances the store's change tick, giving the new one.
+tl::expected<Tick, ParamError> begin_state_run(World& world, std::uint64_t world_id,
+                                               const SystemMeta& meta, const ParamCheck* checks,
+                                               std::size_t count);
 }  // namespace detail
 
 // The prepared state of one parameter list, kept by the caller between runs
@@ -564,14 +567,12 @@ public:
     template <class F>
     tl::expected<void, ParamError> run(World& world, F&& f) {
         using Set = ParamSet<Ps...>;
-        if (world.id() != world_id_ || !detail::params_present(world, Set::checks))
-            return tl::unexpected(detail::refuse_state_run(world, world_id_, meta_,
-                                                           Set::checks.data(), Set::checks.size()));
-        world.flush_entities();
-        Tick this_run = world.increment_change_tick();
-        auto args = params_.get(world, meta_, this_run);
+        auto this_run = detail::begin_state_run(world, world_id_, meta_, Set::checks.data(),
+                                                Set::checks.size());
+        if (!this_run) return tl::unexpected(std::move(this_run).error());
+        auto args = params_.get(world, meta_, *this_run);
         std::apply(std::forward<F>(f), args);
-        meta_.last_run = this_run;
+        meta_.last_run = *this_run;
         params_.apply(world);
         return {};
     }
