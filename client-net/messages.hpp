@@ -7,6 +7,7 @@
 #include "client-net/relay/entity_look.hpp"
 #include "client-net/relay/particle_spawn.hpp"
 #include "client-net/relay/world_records.hpp"
+#include "client-net/screen_action.hpp"
 #include "client-net/uuid.hpp"
 #include "platform/rt/channel.hpp"
 
@@ -23,16 +24,6 @@ namespace client_net {
 
 using platform::rt::Receiver;
 using platform::rt::Sender;
-
-namespace proxy {
-struct HudEvent;
-}
-
-// A HUD or screen change the proxy read from the server's stream. Only
-// declared here: the events reach it through a pointer, so the files that
-// pass events on do not parse the HUD records, texts and dialogs; those
-// that make or read one include "client-net/proxy/hud_event.hpp".
-using ScreenAction = proxy::HudEvent;
 
 namespace net_event {
 struct Status {
@@ -204,17 +195,6 @@ struct PlayerSkin {
 struct CameraDistance {
     float value = 0;
 };
-// Made, moved and destroyed in messages.cpp, where the action's type is
-// whole.
-struct ScreenActionEvent {
-    std::unique_ptr<ScreenAction> action;
-
-    ScreenActionEvent();
-    ScreenActionEvent(std::unique_ptr<ScreenAction> action);  // NOLINT(google-explicit-constructor)
-    ScreenActionEvent(ScreenActionEvent&&) noexcept;
-    ScreenActionEvent& operator=(ScreenActionEvent&&) noexcept;
-    ~ScreenActionEvent();
-};
 }  // namespace net_event
 
 // In variant order 0 to 39.
@@ -361,7 +341,7 @@ private:
     std::shared_ptr<Slot> slot_;
 };
 
-// Both threads' ends are moved and destroyed in messages.cpp: inline, every
+// Both threads' ends are moved and destroyed in message_channels.cpp: inline, every
 // file that hands them on would expand both channels' ends and the shared
 // input there.
 struct NetEnds {

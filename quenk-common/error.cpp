@@ -44,11 +44,11 @@ LauncherError& LauncherError::operator=(const LauncherError& other) = default;
 LauncherError& LauncherError::operator=(LauncherError&& other) noexcept = default;
 LauncherError::~LauncherError() = default;
 
-LauncherError LauncherError::network(std::string url, ErrorSource source) {
-    return Network{std::move(url), std::move(source)};
+LauncherError LauncherError::network(std::string_view url, ErrorSource source) {
+    return Network{std::string(url), std::move(source)};
 }
-LauncherError LauncherError::status(std::string url, std::uint16_t code) {
-    return Status{std::move(url), code};
+LauncherError LauncherError::status(std::string_view url, std::uint16_t code) {
+    return Status{std::string(url), code};
 }
 LauncherError LauncherError::file(std::filesystem::path path, std::error_code code) {
     return File{std::move(path), ErrorSource::from(code)};
@@ -56,25 +56,26 @@ LauncherError LauncherError::file(std::filesystem::path path, std::error_code co
 LauncherError LauncherError::file(std::filesystem::path path, ErrorSource source) {
     return File{std::move(path), std::move(source)};
 }
-LauncherError LauncherError::verify(std::filesystem::path path, std::string expected,
-                                    std::string found) {
-    return Verify{std::move(path), std::move(expected), std::move(found)};
+LauncherError LauncherError::verify(std::filesystem::path path, std::string_view expected,
+                                    std::string_view found) {
+    return Verify{std::move(path), std::string(expected), std::string(found)};
 }
-LauncherError LauncherError::read(std::string what, std::string detail) {
-    return Read{std::move(what), std::move(detail)};
+LauncherError LauncherError::read(std::string_view what, std::string_view detail) {
+    return Read{std::string(what), std::string(detail)};
 }
-LauncherError LauncherError::malformed(std::string what, std::string reader_text) {
-    return read(std::move(what), "içeriği bozuk ya da eksik")
-        .with_log_detail(std::move(reader_text));
+LauncherError LauncherError::malformed(std::string_view what, std::string_view reader_text) {
+    return read(what, "içeriği bozuk ya da eksik").with_log_detail(std::string(reader_text));
 }
-LauncherError LauncherError::message(Notice notice, std::string subject, std::string detail) {
-    return Message{notice, std::move(subject), std::move(detail)};
+LauncherError LauncherError::message(Notice notice, std::string_view subject,
+                                     std::string_view detail) {
+    return Message{notice, std::string(subject), std::string(detail)};
 }
-LauncherError LauncherError::launch(std::string detail) {
-    return Launch{std::move(detail)};
+LauncherError LauncherError::launch(std::string_view detail) {
+    return Launch{std::string(detail)};
 }
-LauncherError LauncherError::update(UpdateFault fault, std::string subject, std::string detail) {
-    return Update{fault, std::move(subject), std::move(detail), {}};
+LauncherError LauncherError::update(UpdateFault fault, std::string_view subject,
+                                    std::string_view detail) {
+    return Update{fault, std::string(subject), std::string(detail), {}};
 }
 LauncherError LauncherError::update(UpdateFault fault, platform::os::Error cause) {
     return Update{fault, {}, {}, std::move(cause)};

@@ -161,22 +161,23 @@ public:
     LauncherError& operator=(LauncherError&& other) noexcept;
     ~LauncherError();
 
-    static LauncherError network(std::string url, ErrorSource source);
+    static LauncherError network(std::string_view url, ErrorSource source);
     // The client's Turkish text as the cause, its library text for the log.
-    static LauncherError network(std::string url, const http::HttpError& error);
-    static LauncherError status(std::string url, std::uint16_t code);
+    static LauncherError network(std::string_view url, const http::HttpError& error);
+    static LauncherError status(std::string_view url, std::uint16_t code);
     static LauncherError file(std::filesystem::path path, std::error_code code);
     static LauncherError file(std::filesystem::path path, ErrorSource source);
-    static LauncherError verify(std::filesystem::path path, std::string expected,
-                                std::string found);
-    static LauncherError read(std::string what, std::string detail);
+    static LauncherError verify(std::filesystem::path path, std::string_view expected,
+                                std::string_view found);
+    static LauncherError read(std::string_view what, std::string_view detail);
     // A document that does not read as what it must be: the player is told
     // so in Turkish; the reader's own text is for the log.
-    static LauncherError malformed(std::string what, std::string reader_text);
-    static LauncherError message(Notice notice, std::string subject = {}, std::string detail = {});
-    static LauncherError launch(std::string detail);
-    static LauncherError update(UpdateFault fault, std::string subject = {},
-                                std::string detail = {});
+    static LauncherError malformed(std::string_view what, std::string_view reader_text);
+    static LauncherError message(Notice notice, std::string_view subject = {},
+                                 std::string_view detail = {});
+    static LauncherError launch(std::string_view detail);
+    static LauncherError update(UpdateFault fault, std::string_view subject = {},
+                                std::string_view detail = {});
     static LauncherError update(UpdateFault fault, platform::os::Error cause);
     static LauncherError update(UpdateFault fault, platform::json::Error cause);
 

@@ -498,8 +498,8 @@ ErrorSource HttpError::source() const {
 
 namespace quenk_common {
 
-LauncherError LauncherError::network(std::string url, const http::HttpError& error) {
-    return network(std::move(url), error.source()).with_log_detail(error.detail);
+LauncherError LauncherError::network(std::string_view url, const http::HttpError& error) {
+    return network(url, error.source()).with_log_detail(error.detail);
 }
 
 }  // namespace quenk_common

@@ -54,9 +54,15 @@ rt::awaitable<R> collect_file_step(BlockingWork work, std::shared_ptr<std::optio
 template <class F>
 rt::awaitable<std::invoke_result_t<F&>> run_file_step(F f) {
     using R = std::invoke_result_t<F&>;
-    auto held = std::make_shared<F>(std::move(f));
     auto slot = std::make_shared<std::optional<R>>();
-    return detail::collect_file_step<R>([held, slot] { slot->emplace((*held)()); }, slot);
+    if constexpr (std::is_copy_constructible_v<F>) {
+        // The work itself goes into the function: no second shared block.
+        return detail::collect_file_step<R>(
+            [f = std::move(f), slot]() mutable { slot->emplace(f()); }, slot);
+    } else {
+        auto held = std::make_shared<F>(std::move(f));
+        return detail::collect_file_step<R>([held, slot] { slot->emplace((*held)()); }, slot);
+    }
 }
 
 using LimitedJob = std::function<rt::awaitable<bool>(std::size_t)>;

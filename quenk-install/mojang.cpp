@@ -15,6 +15,25 @@ using quenk_common::DownloadJob;
 using quenk_common::ProgressEvent;
 using quenk_common::Stage;
 
+namespace {
+
+// Reads the downloaded version list; one that does not read is removed when
+// `discard` says another try follows.
+rt::awaitable<tl::expected<VersionList, LauncherError>> read_list_step(const fs::path& list_file,
+                                                                       bool discard) {
+    auto read = [list_file, discard] {
+        auto list = read_version_list_file(list_file, "Sürüm listesi");
+        if (!list && discard) {
+            std::error_code ec;
+            fs::remove(list_file, ec);
+        }
+        return list;
+    };
+    return quenk_common::run_file_step(std::move(read));
+}
+
+}  // namespace
+
 rt::awaitable<tl::expected<VersionJson, LauncherError>> fetch_version_metadata(
     fs::path root, std::string version_list_url, const quenk_common::Downloader& downloader,
     std::string version, fs::path description_path) {
@@ -24,24 +43,18 @@ rt::awaitable<tl::expected<VersionJson, LauncherError>> fetch_version_metadata(
     list_job.path = list_file;
     list_job.max_size = kMaxDocument;
     const quenk_common::ByteProgress ignore;
-    auto read_list = [list_file] { return read_version_list_file(list_file, "Sürüm listesi"); };
     // The list has no stated size, so a body cut short can arrive as a
-    // complete download: one that does not read is fetched again, like a
-    // failed download.
+    // complete download: one that does not read is removed and fetched
+    // again, like a failed download, while tries are left.
     std::optional<VersionList> list;
     for (std::uint32_t attempt = 0;; ++attempt) {
         CO_CHECK(co_await quenk_common::download_file(downloader, list_job, std::nullopt, ignore));
-        auto read = co_await quenk_common::run_file_step(read_list);
+        auto read = co_await read_list_step(list_file, attempt < downloader.retries);
         if (read) {
             list = std::move(*read);
             break;
         }
         if (attempt >= downloader.retries) co_return tl::unexpected(std::move(read).error());
-        auto remove = [list_file] {
-            std::error_code ec;
-            fs::remove(list_file, ec);
-        };
-        co_await quenk_common::run_blocking(std::move(remove));
         co_await quenk_common::sleep_for(quenk_common::retry_delay(attempt + 1));
     }
 
@@ -67,13 +80,19 @@ rt::awaitable<tl::expected<VersionJson, LauncherError>> fetch_version_metadata(
     co_return co_await quenk_common::run_file_step(std::move(read_description));
 }
 
-rt::awaitable<tl::expected<VersionJson, LauncherError>> with_metadata_deadline(
-    rt::awaitable<tl::expected<VersionJson, LauncherError>> refresh, rt::Clock::duration limit) {
-    auto result = co_await quenk_common::with_timeout(limit, std::move(refresh));
-    if (!result)
-        co_return tl::unexpected(LauncherError::message(quenk_common::Notice::MojangTimeout));
-    co_return std::move(*result);
+namespace {
+
+using MetadataResult = tl::expected<VersionJson, LauncherError>;
+
+// Leaves the refresh's outcome in `out`, so that the deadline's race needs
+// no result of its own. (Its value says nothing.)
+rt::awaitable<bool> refresh_into(rt::awaitable<MetadataResult> refresh,
+                                 std::shared_ptr<MetadataResult> out) {
+    *out = co_await std::move(refresh);
+    co_return true;
 }
+
+}  // namespace
 
 rt::awaitable<tl::expected<InstalledVersion, LauncherError>> install_game_version(
     const InstallContext& context, std::string version) {
@@ -87,27 +106,31 @@ rt::awaitable<tl::expected<InstalledVersion, LauncherError>> install_game_versio
     // A saved copy can stand in: one try of each request, within the deadline.
     quenk_common::Downloader downloader = context.downloader;
     if (saved) downloader.retries = 0;
-    // Chosen before the co_await: GCC 12 mishandles temporaries inside it.
-    rt::awaitable<tl::expected<VersionJson, LauncherError>> fetch =
-        saved ? with_metadata_deadline(
-                    fetch_version_metadata(context.root, context.addresses.version_list_url,
-                                           downloader, version, description_file),
-                    context.metadata_deadline)
-              : fetch_version_metadata(context.root, context.addresses.version_list_url, downloader,
-                                       version, description_file);
-    auto fetched = co_await std::move(fetch);
+    // A refresh still running at the deadline is dropped and ends with
+    // Message "Mojang zamanında yanıt vermedi".
+    auto fetched = std::make_shared<MetadataResult>(
+        tl::unexpected(LauncherError::message(quenk_common::Notice::MojangTimeout)));
+    // Named, not built inside the co_await: GCC 12 mishandles temporaries there.
+    rt::awaitable<bool> refresh =
+        refresh_into(fetch_version_metadata(context.root, context.addresses.version_list_url,
+                                            downloader, version, description_file),
+                     fetched);
+    rt::awaitable<bool> waiting =
+        saved ? quenk_common::finish_within(context.metadata_deadline, std::move(refresh))
+              : std::move(refresh);
+    co_await std::move(waiting);
 
     VersionJson description;
-    if (fetched) {
-        description = std::move(*fetched);
+    if (*fetched) {
+        description = std::move(**fetched);
     } else if (saved) {
         context.progress.report(ProgressEvent::note(
             Stage::Game,
             fmt::format("Sürüm tanımı güncellenemedi, bilgisayardaki kopya kullanılıyor ({}).",
-                        fetched.error().display())));
+                        fetched->error().display())));
         description = std::move(*saved);
     } else {
-        co_return tl::unexpected(std::move(fetched).error());
+        co_return tl::unexpected(std::move(*fetched).error());
     }
 
     const fs::path jar = dir / (version + ".jar");

@@ -25,11 +25,6 @@ rt::awaitable<tl::expected<VersionJson, LauncherError>> fetch_version_metadata(
     const quenk_common::Downloader& downloader, std::string version,
     std::filesystem::path description_path);
 
-// Runs a refresh under a deadline counted from now; a refresh still running
-// then is dropped and ends with Message "Mojang zamanında yanıt vermedi".
-rt::awaitable<tl::expected<VersionJson, LauncherError>> with_metadata_deadline(
-    rt::awaitable<tl::expected<VersionJson, LauncherError>> refresh, rt::Clock::duration limit);
-
 struct InstalledVersion {
     std::filesystem::path client_jar;
     VersionJson description;

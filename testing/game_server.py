@@ -16,7 +16,11 @@ clients or when standard input closes.
 
 With --entities N it spawns N entities (ids 100, 101, ...) after the chat
 line and moves each one block along +x every --entity-step seconds; with
---entity-remove-after S it removes them all S seconds after joining.
+--entity-remove-after S it removes them all S seconds after joining. With
+--entity-paced each of those entity packets also waits until the client has
+answered a keep-alive sent after the one before (the spawn first), and a kick
+waits for the answer after the removal: a loaded client then sees every step
+on its own, as a client that keeps up does.
 
 With --inventory it fills the player's inventory after the position packet
 (a sword in hotbar slot 0, glass in hotbar slot 1, stone in the first main
@@ -129,6 +133,7 @@ CB_REMOVE_ENTITIES = 77
 CB_SET_HELD_SLOT = 105
 CB_SOUND = 117
 SOUND_SOURCE_PLAYERS = 7
+SB_KEEP_ALIVE = 28
 SB_MOVE_IDS = (30, 31, 32, 33)
 SB_MOVE_WITH_POSITION_IDS = (30, 31)
 STONE_STATE = 1
@@ -726,23 +731,43 @@ class Session:
         remove_at = (time.monotonic() + self.args.entity_remove_after
                      if self.args.entities and self.args.entity_remove_after >= 0 else None)
         entities_present = self.args.entities > 0
+        paced = self.args.entity_paced and entities_present
+        # The keep-alive whose answer the next entity packet waits for.
+        pace_id = 5000
+        awaited = None
+        if paced:
+            c.send(44, i64(pace_id))
+            awaited = pace_id
+        steps = 0
         die_at = (time.monotonic() + self.args.die_after if self.args.die_after >= 0 else None)
         while time.monotonic() < end:
             if die_at is not None and time.monotonic() >= die_at:
                 self.die()
                 die_at = None
-            if remove_at is not None and time.monotonic() >= remove_at:
+            if (remove_at is not None and time.monotonic() >= remove_at and
+                    (not paced or (awaited is None and steps > 0))):
                 ids = [varint(100 + i) for i in range(self.args.entities)]
                 c.send(CB_REMOVE_ENTITIES, varint(len(ids)) + b"".join(ids))
                 self.rec.write(state="game", event="entities_removed")
                 remove_at = None
                 entities_present = False
-            if entities_present and time.monotonic() >= next_step:
+                if paced:
+                    pace_id += 1
+                    c.send(44, i64(pace_id))
+                    awaited = pace_id
+            if (entities_present and time.monotonic() >= next_step and
+                    (not paced or awaited is None)):
                 for i in range(self.args.entities):
                     c.send(53, varint(100 + i) + i16(4096) + i16(0) + i16(0) + bool_(True))
                 self.rec.write(state="game", event="entities_moved")
                 next_step = time.monotonic() + self.args.entity_step
-            if kick_at is not None and time.monotonic() >= kick_at:
+                steps += 1
+                if paced:
+                    pace_id += 1
+                    c.send(44, i64(pace_id))
+                    awaited = pace_id
+            if (kick_at is not None and time.monotonic() >= kick_at and
+                    (not paced or (remove_at is None and awaited is None))):
                 c.send(32, text("Sunucudan atıldın"))
                 self.rec.write(state="game", event="kicked")
                 kick_at = None
@@ -754,6 +779,8 @@ class Session:
             if got is not None:
                 self.record(*got)
                 self.answer(*got)
+                if awaited is not None and got[0] == SB_KEEP_ALIVE and got[1] == i64(awaited):
+                    awaited = None
 
     def die(self):
         """Health 0 and the kill message, as a server tells a player who died."""
@@ -884,6 +911,9 @@ def main():
                    help="seconds between the entities' moves")
     p.add_argument("--entity-remove-after", type=float, default=-1.0,
                    help="seconds after joining until the entities are removed; negative: never")
+    p.add_argument("--entity-paced", action="store_true",
+                   help="let each entity packet and the kick wait for the client's answer to "
+                        "a keep-alive sent after the entity packet before")
     p.add_argument("--entity-scene", action="store_true",
                    help="after joining, show the scene of testing/entity_scene.py")
     p.add_argument("--inventory", action="store_true",

@@ -10,6 +10,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import zlib
 
@@ -234,6 +235,31 @@ class JoinTest(unittest.TestCase):
                 moves.append(body)
         self.assertEqual(spawned, [100, 101])
         self.assertEqual(moves[0], gs.varint(100) + gs.i16(4096) + gs.i16(0) + gs.i16(0) + b"\x01")
+        c.sock.close()
+        server.close()
+
+    def test_paced_entities_wait_for_the_answer_to_each_keep_alive(self):
+        server, c = self.join("--entities", "1", "--entity-step", "0.05", "--entity-paced")
+        # Unanswered, the spawn's keep-alive holds every move back.
+        deadline = time.monotonic() + 0.5
+        while time.monotonic() < deadline:
+            pid, body = c.recv()
+            self.assertNotEqual(pid, 53)
+            if pid == 44 and body == gs.i64(5000):
+                held = body
+        # Each answer lets one move through, followed by the next keep-alive.
+        for expected in (5001, 5002):
+            c.send(gs.SB_KEEP_ALIVE, held)
+            while True:
+                pid, body = c.recv()
+                if pid == 53:
+                    break
+            while True:
+                pid, body = c.recv()
+                self.assertNotEqual(pid, 53)
+                if pid == 44 and body == gs.i64(expected):
+                    held = body
+                    break
         c.sock.close()
         server.close()
 

@@ -1,13 +1,12 @@
+// Self-update: the check of the feed within its deadline, the package's
+// download, its signature and the hand-over to its installer.
 #include "app/launcher/update.hpp"
-#include "platform/base/text.hpp"
 
 #include "app/launcher/app_state.hpp"
 #include "app/launcher/build_settings.hpp"
 #include "app/launcher/minisign.hpp"
 #include "app/launcher/semver.hpp"
 #include "app/launcher/shell.hpp"
-#include "platform/json/reader.hpp"
-#include "platform/os/files.hpp"
 #include "platform/os/system.hpp"
 #include "quenk-common/http.hpp"
 #include "quenk-common/tasks.hpp"
@@ -17,35 +16,33 @@
 
 #include <fmt/format.h>
 
-#include <sys/stat.h>
-
-#include <array>
 #include <charconv>
+#include <functional>
+#include <memory>
 
 namespace app_launcher {
 
-namespace fs = std::filesystem;
 namespace http = quenk_common::http;
-namespace json = platform::json;
 using quenk_common::LauncherError;
 
 namespace {
 
-constexpr std::array<std::string_view, 2> kPlatformKeys{"windows-x86_64-nsis", "windows-x86_64"};
-
 // The update command's notice for a fault in one phase of its run: the
 // player reads `text`; the updater's, the HTTP client's or the reader's own
 // words behind it (mostly English) go to the log.
-LauncherError update_failure(std::string phase, std::string text, std::string log_text = {}) {
-    return LauncherError::message(quenk_common::Notice::UpdateFailed, std::move(phase),
-                                  std::move(text))
-        .with_log_detail(std::move(log_text));
+// Views rather than strings, so that no call builds strings of its own.
+LauncherError update_failure(std::string_view phase, std::string_view text,
+                             std::string_view log_text = {}) {
+    return LauncherError::message(quenk_common::Notice::UpdateFailed, std::string(phase),
+                                  std::string(text))
+        .with_log_detail(std::string(log_text));
 }
-LauncherError update_failure(std::string phase, std::string text, const LauncherError& fault) {
-    return update_failure(std::move(phase), std::move(text), quenk_common::error_log_text(fault));
+LauncherError update_failure(std::string_view phase, std::string_view text,
+                             const LauncherError& fault) {
+    return update_failure(phase, text, quenk_common::error_log_text(fault));
 }
-LauncherError update_failure(std::string phase, const http::HttpError& fault) {
-    return update_failure(std::move(phase), fault.text, fault.detail);
+LauncherError update_failure(std::string_view phase, const http::HttpError& fault) {
+    return update_failure(phase, fault.text, fault.detail);
 }
 
 std::string_view reason_phrase(std::uint16_t status) {
@@ -104,56 +101,6 @@ tl::expected<std::string, quenk_common::LauncherError> url_scheme(std::string_vi
     return scheme;
 }
 
-bool digits(std::string_view s, std::size_t n) {
-    if (s.size() < n) return false;
-    for (std::size_t i = 0; i < n; ++i)
-        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
-    return true;
-}
-
-int number(std::string_view s, std::size_t n) {
-    int v = 0;
-    for (std::size_t i = 0; i < n; ++i) v = v * 10 + (s[i] - '0');
-    return v;
-}
-
-// RFC 3339 date-time: YYYY-MM-DDTHH:MM:SS[.frac](Z|+HH:MM|-HH:MM).
-std::optional<quenk_common::UpdateFault> rfc3339_fault(std::string_view s) {
-    if (!digits(s, 4) || s.size() < 20 || s[4] != '-' || !digits(s.substr(5), 2) || s[7] != '-' ||
-        !digits(s.substr(8), 2) || (s[10] != 'T' && s[10] != 't' && s[10] != ' ') ||
-        !digits(s.substr(11), 2) || s[13] != ':' || !digits(s.substr(14), 2) || s[16] != ':' ||
-        !digits(s.substr(17), 2))
-        return quenk_common::UpdateFault::PubDateFormat;
-    int month = number(s.substr(5), 2), day = number(s.substr(8), 2),
-        hour = number(s.substr(11), 2), minute = number(s.substr(14), 2),
-        second = number(s.substr(17), 2);
-    std::string_view rest = s.substr(19);
-    if (!rest.empty() && rest.front() == '.') {
-        rest.remove_prefix(1);
-        std::size_t n = 0;
-        while (n < rest.size() && std::isdigit(static_cast<unsigned char>(rest[n]))) ++n;
-        if (n == 0) return quenk_common::UpdateFault::PubDateFormat;
-        rest.remove_prefix(n);
-    }
-    if (rest == "Z" || rest == "z") {
-    } else if (rest.size() == 6 && (rest[0] == '+' || rest[0] == '-') &&
-               digits(rest.substr(1), 2) && rest[3] == ':' && digits(rest.substr(4), 2)) {
-        if (number(rest.substr(1), 2) > 23 || number(rest.substr(4), 2) > 59)
-            return quenk_common::UpdateFault::PubDateRange;
-    } else {
-        return quenk_common::UpdateFault::PubDateFormat;
-    }
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
-        return quenk_common::UpdateFault::PubDateRange;
-    return std::nullopt;
-}
-
-std::optional<std::string_view> string_member(const json::Object& o, std::string_view key) {
-    const json::Value* v = o.find(key);
-    if (!v) return std::nullopt;
-    return v->as_string();
-}
-
 struct Checked {
     UpdateFeed feed;
     bool newer = false;
@@ -169,207 +116,189 @@ UpdaterConfig UpdaterConfig::built_in() {
     return c;
 }
 
-tl::expected<UpdateFeed, quenk_common::LauncherError> parse_update_feed(std::string_view body) {
-    json::ReadOptions options;
-    options.duplicate_keys = json::DuplicateKeys::Reject;
-    auto value = json::parse(body, options);
-    if (!value)
-        return tl::unexpected(quenk_common::LauncherError::update(
-            quenk_common::UpdateFault::FeedJson, value.error()));
-    const json::Object* feed = value->if_object();
-    if (!feed)
-        return tl::unexpected(
-            quenk_common::LauncherError::update(quenk_common::UpdateFault::FeedNotObject));
-
-    const json::Value* version_value = feed->find("version");
-    if (!version_value) version_value = feed->find("name");
-    if (!version_value)
-        return tl::unexpected(
-            quenk_common::LauncherError::update(quenk_common::UpdateFault::NoVersion));
-    auto version_text = version_value->as_string();
-    if (!version_text)
-        return tl::unexpected(
-            quenk_common::LauncherError::update(quenk_common::UpdateFault::VersionNotString));
-    auto version = SemVer::parse(*version_text);
-    if (!version)
-        return tl::unexpected(quenk_common::LauncherError::update(
-            quenk_common::UpdateFault::BadVersion, std::string(*version_text)));
-
-    if (const json::Value* date = feed->find("pub_date"); date && !date->is_null()) {
-        auto text = date->as_string();
-        if (!text)
-            return tl::unexpected(
-                quenk_common::LauncherError::update(quenk_common::UpdateFault::PubDateFormat));
-        if (auto fault = rfc3339_fault(*text))
-            return tl::unexpected(quenk_common::LauncherError::update(*fault));
-    }
-
-    UpdateFeed out;
-    out.version = version->to_string();
-    const json::Value* platforms = feed->find("platforms");
-    if (platforms && platforms->if_object()) {
-        for (auto key : kPlatformKeys) {
-            const json::Value* entry = platforms->if_object()->find(key);
-            if (!entry || !entry->if_object()) continue;
-            auto url = string_member(*entry->if_object(), "url");
-            auto signature = string_member(*entry->if_object(), "signature");
-            if (!url)
-                return tl::unexpected(
-                    quenk_common::LauncherError::update(quenk_common::UpdateFault::NoUrl));
-            if (!signature)
-                return tl::unexpected(
-                    quenk_common::LauncherError::update(quenk_common::UpdateFault::NoSignature));
-            out.url = std::string(*url);
-            out.signature = std::string(*signature);
-            return out;
-        }
-        return tl::unexpected(quenk_common::LauncherError::update(
-            quenk_common::UpdateFault::NoPlatform, std::string(kPlatformKeys[0]),
-            std::string(kPlatformKeys[1])));
-    }
-    auto url = string_member(*feed, "url");
-    if (!url)
-        return tl::unexpected(
-            quenk_common::LauncherError::update(quenk_common::UpdateFault::NoUrl));
-    auto signature = string_member(*feed, "signature");
-    if (!signature)
-        return tl::unexpected(
-            quenk_common::LauncherError::update(quenk_common::UpdateFault::NoSignature));
-    out.url = std::string(*url);
-    out.signature = std::string(*signature);
-    return out;
-}
-
 namespace {
 
-rt::awaitable<tl::expected<std::optional<Checked>, LauncherError>> check(
-    const UpdaterConfig& config, const http::Client& client) {
-    http::Request request;
-    request.url = config.endpoint;
-    request.headers.push_back({"Accept", "application/json"});
-    auto response = co_await client.send(std::move(request));
-    if (!response) co_return tl::unexpected(update_failure("denetim", response.error()));
-    if (response->status() == 204) co_return std::nullopt;
-    if (response->status() < 200 || response->status() > 299)
-        co_return tl::unexpected(update_failure(
-            "denetim",
-            fmt::format("sürüm bilgisi alınamadı (sunucu {} yanıtı verdi)", response->status()),
-            "Could not fetch a valid release JSON from the remote"));
-    std::string body;
-    while (true) {
-        auto piece = co_await response->read_some();
-        if (!piece) co_return tl::unexpected(update_failure("denetim", piece.error()));
-        if (piece->empty()) break;
-        if (body.size() + piece->size() > config.feed_limit)
-            co_return tl::unexpected(update_failure(
-                "denetim", fmt::format("sürüm bilgisi {} bayttan büyük", config.feed_limit)));
-        body += *piece;
-    }
-    auto feed = parse_update_feed(body);
-    if (!feed)
-        co_return tl::unexpected(
-            update_failure("denetim", "sürüm bilgisi bozuk ya da eksik", feed.error()));
-    auto running = SemVer::parse(config.running_version);
-    auto offered = SemVer::parse(feed->version);
-    Checked out{std::move(*feed), running && offered && compare(*offered, *running) > 0};
-    co_return out;
-}
+// How one of the updater's GETs is read: its body whole, at most `limit`
+// bytes, with the failures named for `phase` and `what` ("paket").
+struct BodyRules {
+    std::string_view phase;
+    std::string_view what;
+    std::size_t limit = 0;
+    // The failure for a status outside 200-299.
+    LauncherError (*refused)(std::uint16_t status) = nullptr;
+    // Whether 204 means there is nothing: no body is read then.
+    bool no_content_is_none = false;
+    // Hears the bytes so far and the stated length (0: none) after each piece.
+    std::function<void(std::uint64_t, std::uint64_t)> on_piece;
+};
 
-rt::awaitable<tl::expected<std::string, LauncherError>> download(const UpdaterConfig& config,
-                                                                 const http::Client& client,
-                                                                 const UpdateFeed& feed,
-                                                                 AppHandle& app) {
-    const std::string phase = "indirme / kurulum";
-    http::Request request;
-    request.url = feed.url;
-    request.headers.push_back({"Accept", "application/octet-stream"});
-    request.min_rate = config.package_min_rate;
+struct Fetched {
+    std::uint16_t status = 0;
+    std::string body;
+};
+
+rt::awaitable<tl::expected<Fetched, LauncherError>> fetch_body(const http::Client& client,
+                                                               http::Request request,
+                                                               BodyRules rules) {
     auto response = co_await client.send(std::move(request));
-    if (!response) co_return tl::unexpected(update_failure(phase, response.error()));
-    const std::uint16_t status = response->status();
-    if (status < 200 || status > 299) {
-        std::string code = std::to_string(status);
-        if (auto reason = reason_phrase(status); !reason.empty()) code += " " + std::string(reason);
-        co_return tl::unexpected(update_failure(
-            phase, fmt::format("paket indirilemedi (sunucu {} yanıtı verdi)", status),
-            "Download request failed with status: " + code));
-    }
+    if (!response) co_return tl::unexpected(update_failure(rules.phase, response.error()));
+    Fetched out;
+    out.status = response->status();
+    if (out.status == 204 && rules.no_content_is_none) co_return out;
+    if (out.status < 200 || out.status > 299) co_return tl::unexpected(rules.refused(out.status));
     std::uint64_t total = 0;
     if (auto length = response->header("Content-Length")) {
         std::uint64_t v = 0;
         auto [end, ec] = std::from_chars(length->data(), length->data() + length->size(), v);
         if (ec == std::errc{} && end == length->data() + length->size()) total = v;
     }
-    std::string package;
-    std::uint64_t downloaded = 0;
     while (true) {
         auto piece = co_await response->read_some();
-        if (!piece) co_return tl::unexpected(update_failure(phase, piece.error()));
+        if (!piece) co_return tl::unexpected(update_failure(rules.phase, piece.error()));
         if (piece->empty()) break;
-        if (package.size() + piece->size() > config.package_limit)
-            co_return tl::unexpected(
-                update_failure(phase, fmt::format("paket {} bayttan büyük", config.package_limit)));
-        package += *piece;
-        downloaded += piece->size();
-        app.emit("update-progress",
-                 quenk_core::update_progress_json(feed.version, downloaded, total));
+        if (out.body.size() + piece->size() > rules.limit)
+            co_return tl::unexpected(update_failure(
+                rules.phase, fmt::format("{} {} bayttan büyük", rules.what, rules.limit)));
+        out.body += *piece;
+        if (rules.on_piece) rules.on_piece(out.body.size(), total);
     }
-    co_return package;
+    co_return out;
+}
+
+LauncherError feed_refused(std::uint16_t status) {
+    return update_failure("denetim",
+                          fmt::format("sürüm bilgisi alınamadı (sunucu {} yanıtı verdi)", status),
+                          "Could not fetch a valid release JSON from the remote");
+}
+
+LauncherError package_refused(std::uint16_t status) {
+    std::string code = std::to_string(status);
+    if (auto reason = reason_phrase(status); !reason.empty()) code += " " + std::string(reason);
+    return update_failure("indirme / kurulum",
+                          fmt::format("paket indirilemedi (sunucu {} yanıtı verdi)", status),
+                          "Download request failed with status: " + code);
+}
+
+using CheckResult = tl::expected<std::optional<Checked>, LauncherError>;
+
+CheckResult checked_feed(const UpdaterConfig& config,
+                         tl::expected<Fetched, LauncherError> fetched) {
+    if (!fetched) return tl::unexpected(std::move(fetched).error());
+    if (fetched->status == 204) return std::nullopt;
+    auto feed = parse_update_feed(fetched->body);
+    if (!feed)
+        return tl::unexpected(
+            update_failure("denetim", "sürüm bilgisi bozuk ya da eksik", feed.error()));
+    auto running = SemVer::parse(config.running_version);
+    auto offered = SemVer::parse(feed->version);
+    return Checked{std::move(*feed), running && offered && compare(*offered, *running) > 0};
+}
+
+// Leaves the outcome of the check in `out`, so that the deadline's race
+// needs no result of its own. (Its value says nothing.)
+rt::awaitable<bool> check(const UpdaterConfig& config, const http::Client& client,
+                          std::shared_ptr<CheckResult> out) {
+    http::Request request;
+    request.url = config.endpoint;
+    request.headers.push_back({"Accept", "application/json"});
+    BodyRules rules{"denetim", "sürüm bilgisi", config.feed_limit, &feed_refused, true, {}};
+    auto fetched = co_await fetch_body(client, std::move(request), std::move(rules));
+    *out = checked_feed(config, std::move(fetched));
+    co_return true;
+}
+
+rt::awaitable<tl::expected<Fetched, LauncherError>> download(const UpdaterConfig& config,
+                                                             const http::Client& client,
+                                                             const UpdateFeed& feed,
+                                                             AppHandle& app) {
+    http::Request request;
+    request.url = feed.url;
+    request.headers.push_back({"Accept", "application/octet-stream"});
+    request.min_rate = config.package_min_rate;
+    BodyRules rules{"indirme / kurulum",
+                    "paket",
+                    config.package_limit,
+                    &package_refused,
+                    false,
+                    [&app, &feed](std::uint64_t downloaded, std::uint64_t total) {
+                        app.emit("update-progress",
+                                 quenk_core::update_progress_json(feed.version, downloaded, total));
+                    }};
+    return fetch_body(client, std::move(request), std::move(rules));
+}
+
+// What an update needs before it asks the host: the key and the client.
+struct Prepared {
+    MinisignKey key;
+    http::Client client;
+};
+
+tl::expected<Prepared, LauncherError> prepare_update(const UpdaterConfig& config) {
+    auto scheme = url_scheme(config.endpoint);
+    if (!scheme) return tl::unexpected(update_failure("adres", "adres geçersiz", scheme.error()));
+    if (*scheme != "https" && !config.insecure_transport)
+        return tl::unexpected(update_failure(
+            "adres", "adres güvenli (https) değil",
+            "The configured updater endpoint must use a secure protocol like `https`."));
+
+    if (auto exe = platform::os::executable_path(); !exe)
+        return tl::unexpected(update_failure("hazırlık", "launcher dosyasının yeri bulunamadı",
+                                             exe.error().display()));
+    // A key that cannot be read would refuse every package: fail before fetching one.
+    auto key = read_minisign_key(config.public_key);
+    if (!key)
+        return tl::unexpected(
+            update_failure("hazırlık", "güncelleme anahtarı okunamadı", key.error()));
+    auto client = quenk_common::build_http_client();
+    if (!client)
+        return tl::unexpected(
+            update_failure("hazırlık", client.error().display(), client.error().log_detail()));
+    return Prepared{std::move(*key), std::move(*client)};
+}
+
+// Checks the package's signature and hands it to its installer.
+tl::expected<void, LauncherError> install_verified(const UpdaterConfig& config,
+                                                   const MinisignKey& key, const UpdateFeed& feed,
+                                                   const std::string& package) {
+    constexpr std::string_view phase = "indirme / kurulum";
+    auto signature = read_minisign_signature(feed.signature);
+    if (!signature)
+        return tl::unexpected(update_failure(phase, "paketin imzası okunamadı", signature.error()));
+    if (auto ok =
+            minisign_verify(key, *signature, quenk_core::crypto::as_bytes(package), feed.version);
+        !ok)
+        return tl::unexpected(update_failure(phase, "paketin imzası tutmuyor", ok.error()));
+    if (auto ok = install_update_package(config, package); !ok)
+        return tl::unexpected(update_failure(phase, "paket kurulamadı", ok.error()));
+    return {};
 }
 
 rt::awaitable<tl::expected<std::optional<bool>, LauncherError>> run_update(AppState& state,
                                                                            AppHandle& app) {
     const UpdaterConfig& config = state.config.updater;
-    auto scheme = url_scheme(config.endpoint);
-    if (!scheme)
-        co_return tl::unexpected(update_failure("adres", "adres geçersiz", scheme.error()));
-    if (*scheme != "https" && !config.insecure_transport)
-        co_return tl::unexpected(update_failure(
-            "adres", "adres güvenli (https) değil",
-            "The configured updater endpoint must use a secure protocol like `https`."));
+    auto prepared = prepare_update(config);
+    if (!prepared) co_return tl::unexpected(std::move(prepared).error());
 
-    if (auto exe = platform::os::executable_path(); !exe)
-        co_return tl::unexpected(update_failure("hazırlık", "launcher dosyasının yeri bulunamadı",
-                                                exe.error().display()));
-    // A key that cannot be read would refuse every package: fail before fetching one.
-    auto key = read_minisign_key(config.public_key);
-    if (!key)
-        co_return tl::unexpected(
-            update_failure("hazırlık", "güncelleme anahtarı okunamadı", key.error()));
-    auto client = quenk_common::build_http_client();
-    if (!client)
-        co_return tl::unexpected(
-            update_failure("hazırlık", client.error().display(), client.error().log_detail()));
-
-    auto checking = check(config, *client);
-    auto in_time = co_await quenk_common::with_timeout(config.check_deadline, std::move(checking));
-    if (!in_time)
+    auto outcome = std::make_shared<CheckResult>();
+    // Named, not built inside the co_await: GCC 12 mishandles temporaries there.
+    rt::awaitable<bool> checking = check(config, prepared->client, outcome);
+    if (!co_await quenk_common::finish_within(config.check_deadline, std::move(checking)))
         co_return tl::unexpected(update_failure(
             "denetim",
             fmt::format(
                 "sunucu {} saniye içinde yanıt vermedi",
                 std::chrono::duration_cast<std::chrono::seconds>(config.check_deadline).count())));
-    auto& checked = *in_time;
+    auto& checked = *outcome;
     if (!checked) co_return tl::unexpected(std::move(checked).error());
     if (!*checked || !(*checked)->newer) co_return std::optional<bool>(false);
     const UpdateFeed& feed = (*checked)->feed;
 
     quenk_core::log_line(state.log, fmt::format("launcher güncelleniyor: {} -> {}",
                                                 config.running_version, feed.version));
-    auto package = co_await download(config, *client, feed, app);
-    if (!package) co_return tl::unexpected(std::move(package).error());
-
-    const std::string phase = "indirme / kurulum";
-    auto signature = read_minisign_signature(feed.signature);
-    if (!signature)
-        co_return tl::unexpected(
-            update_failure(phase, "paketin imzası okunamadı", signature.error()));
-    if (auto ok =
-            minisign_verify(*key, *signature, quenk_core::crypto::as_bytes(*package), feed.version);
-        !ok)
-        co_return tl::unexpected(update_failure(phase, "paketin imzası tutmuyor", ok.error()));
-    if (auto ok = install_update_package(config, *package); !ok)
-        co_return tl::unexpected(update_failure(phase, "paket kurulamadı", ok.error()));
+    auto fetched = co_await download(config, prepared->client, feed, app);
+    if (!fetched) co_return tl::unexpected(std::move(fetched).error());
+    if (auto installed = install_verified(config, prepared->key, feed, fetched->body); !installed)
+        co_return tl::unexpected(std::move(installed).error());
 
     // The installer replaces the launcher and starts it again.
     app.exit(0);

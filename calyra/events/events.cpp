@@ -35,16 +35,17 @@ void tell(Listeners& listeners, Entity e, const Event& event) {
 }
 
 void init_listener(Query<const LocalPlayerEvents&, Added<LocalPlayerEvents>> q) {
-    for (const LocalPlayerEvents& l : q)
+    q.for_each([](const LocalPlayerEvents& l) {
         if (l.listener) l.listener(event::Init{});
+    });
 }
 
 void login_listener(Query<Entity, Added<InGameState>> q, Listeners listeners) {
-    for (Entity e : q) tell(listeners, e, event::Login{});
+    q.for_each([&](Entity e) { tell(listeners, e, event::Login{}); });
 }
 
 void spawn_listener(Query<Entity, Added<calyra_entity::HasClientLoaded>> q, Listeners listeners) {
-    for (Entity e : q) tell(listeners, e, event::Spawn{});
+    q.for_each([&](Entity e) { tell(listeners, e, event::Spawn{}); });
 }
 
 void chat_listener(MessageReader<ChatReceivedEvent> chats, Listeners listeners) {
@@ -69,8 +70,9 @@ void connection_failed_listener(MessageReader<ConnectionFailedEvent> failures,
 }
 
 void tick_listener(Query<const LocalPlayerEvents&, With<InGameState>> q) {
-    for (const LocalPlayerEvents& l : q)
+    q.for_each([](const LocalPlayerEvents& l) {
         if (l.listener) l.listener(event::Tick{});
+    });
 }
 
 void keep_alive_listener(On<KeepAliveEvent> keep_alive, Listeners listeners) {

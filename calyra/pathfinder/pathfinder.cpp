@@ -121,7 +121,7 @@ void handle_stop_pathfinding_event(MessageReader<StopPathfindingEvent> events,
 // after a rejoin) the walk starts over.
 void forget_path_on_world_change(Query<Entity, With<ExecutingPath>, Changed<WorldName>> q,
                                  Commands commands) {
-    for (Entity e : q) commands.entity(e).remove<ExecutingPath>();
+    q.for_each([&](Entity e) { commands.entity(e).remove<ExecutingPath>(); });
 }
 
 // ---------------------------------------------------------------- GameTick
@@ -131,31 +131,33 @@ using Walkers = Query<Entity, Mut<ExecutingPath>, Mut<Pathfinder>, const Positio
 
 void timeout_movement(Walkers q, MessageWriter<PathEndedEvent> ended,
                       MessageWriter<movement::StartWalkEvent> walks, Commands commands) {
-    for (auto [entity, executing, pathfinder, position, physics, world] : q) {
-        if (executing.get().path.empty()) continue;
+    q.for_each([&](Entity entity, auto executing, auto pathfinder, const Position& position,
+                   const Physics& physics, const WorldName&) {
+        if (executing.get().path.empty()) return;
         const Vec3 predicted = Vec3(position) + physics.velocity;
         const double d = distance(predicted, centre(executing.get().path.front().pos));
         ExecutingPath& ex = executing.bypass_change_detection();
         if (d < ex.best_distance - 0.01) {
             ex.best_distance = d;
             ex.ticks_without_progress = 0;
-            continue;
+            return;
         }
-        if (++ex.ticks_without_progress < kStuckTicks) continue;
+        if (++ex.ticks_without_progress < kStuckTicks) return;
         if (++pathfinder->stuck > kMaxStuck) {
             end_path(commands, ended, walks, entity, PathEnd::Unreachable);
-            continue;
+            return;
         }
         QLOG_DEBUG(kTarget, "{} is stuck; searching again from where it stands", entity);
         commands.entity(entity).remove<ExecutingPath>();
-    }
+    });
 }
 
 void check_for_path_obstruction(Walkers q, Res<Worlds> worlds,
                                 MessageWriter<PathFoundEvent> found_paths) {
-    for (auto [entity, executing, pathfinder, position, physics, world_name] : q) {
+    q.for_each([&](Entity entity, auto executing, auto pathfinder, const Position&, const Physics&,
+                   const WorldName& world_name) {
         const ExecutingPath& ex = executing.get();
-        if (ex.path.empty()) continue;
+        if (ex.path.empty()) return;
         (void)with_world(*worlds, world_name, [&](CachedWorld& world) {
             BlockPos from = ex.last_reached;
             const std::size_t ahead = std::min(ex.path.size(), kCheckAhead);
@@ -181,7 +183,7 @@ void check_for_path_obstruction(Walkers q, Res<Worlds> worlds,
             if (r.outcome == SearchOutcome::NoPath) w.exhausted = true;
             found_paths.write(found(entity, patch_from, r, true));
         });
-    }
+    });
 }
 
 // Whether the client stands where the move ends. Straight runs count the
@@ -220,7 +222,8 @@ bool reached(const BlockPos& from, const PathStep& step, const std::optional<Pat
 // client past the next one.
 void check_node_reached(Walkers q, MessageWriter<PathEndedEvent> ended,
                         MessageWriter<movement::StartWalkEvent> walks, Commands commands) {
-    for (auto [entity, executing, pathfinder, position, physics, world] : q) {
+    q.for_each([&](Entity entity, auto executing, auto pathfinder, const Position& position,
+                   const Physics& physics, const WorldName&) {
         bool advanced = false;
         while (true) {
             const ExecutingPath& ex = executing.get();
@@ -244,7 +247,7 @@ void check_node_reached(Walkers q, MessageWriter<PathEndedEvent> ended,
         if (advanced && pathfinder.get().stuck != 0) pathfinder->stuck = 0;
         if (advanced && executing.get().path.empty() && !executing.get().partial)
             end_path(commands, ended, walks, entity, PathEnd::GoalReached);
-    }
+    });
 }
 
 void tick_execute_path(Query<Entity, Mut<ExecutingPath>, const Position&, const Physics&,
@@ -253,7 +256,8 @@ void tick_execute_path(Query<Entity, Mut<ExecutingPath>, const Position&, const 
                        MessageWriter<movement::StartWalkEvent> walks,
                        MessageWriter<movement::StartSprintEvent> sprints,
                        MessageWriter<bot::JumpEvent> jumps, MessageWriter<bot::LookAtEvent> looks) {
-    for (auto [entity, executing, position, physics, look] : q) {
+    q.for_each([&](Entity entity, auto executing, const Position& position, const Physics& physics,
+                   const LookDirection& look) {
         const ExecutingPath& ex = executing.get();
         MoveIntent intent;
         // A position the server put out of all reason is not steered from.
@@ -301,7 +305,7 @@ void tick_execute_path(Query<Entity, Mut<ExecutingPath>, const Position&, const 
                 }
             }
         }
-        if (intent == ex.intent) continue;
+        if (intent == ex.intent) return;
         executing.write().intent = intent;
         if (intent.sprint)
             sprints.write(
@@ -310,7 +314,7 @@ void tick_execute_path(Query<Entity, Mut<ExecutingPath>, const Position&, const 
             walks.write(movement::StartWalkEvent{entity, intent.forward
                                                              ? movement::MoveDirection::Forward
                                                              : movement::MoveDirection::None});
-    }
+    });
 }
 
 void recalculate_near_end_of_path(Walkers q, Res<Worlds> worlds,
@@ -318,12 +322,13 @@ void recalculate_near_end_of_path(Walkers q, Res<Worlds> worlds,
                                   MessageWriter<PathEndedEvent> ended,
                                   MessageWriter<movement::StartWalkEvent> walks,
                                   Commands commands) {
-    for (auto [entity, executing, pathfinder, position, physics, world_name] : q) {
+    q.for_each([&](Entity entity, auto executing, auto pathfinder, const Position&, const Physics&,
+                   const WorldName& world_name) {
         const ExecutingPath& ex = executing.get();
-        if (!ex.partial || ex.path.size() > 2) continue;
+        if (!ex.partial || ex.path.size() > 2) return;
         if (ex.exhausted) {
             if (ex.path.empty()) end_path(commands, ended, walks, entity, PathEnd::Unreachable);
-            continue;
+            return;
         }
         const BlockPos from = ex.path.empty() ? ex.last_reached : ex.path.back().pos;
         (void)with_world(*worlds, world_name, [&](CachedWorld& world) {
@@ -334,7 +339,7 @@ void recalculate_near_end_of_path(Walkers q, Res<Worlds> worlds,
             if (r.outcome == SearchOutcome::NoPath) w.exhausted = true;
             found_paths.write(found(entity, from, r, false));
         });
-    }
+    });
 }
 
 void recalculate_if_has_goal_but_no_path(
@@ -344,9 +349,10 @@ void recalculate_if_has_goal_but_no_path(
     Res<Worlds> worlds, MessageWriter<PathFoundEvent> found_paths,
     MessageWriter<PathEndedEvent> ended, MessageWriter<movement::StartWalkEvent> walks,
     Commands commands) {
-    for (auto [entity, pathfinder, position, physics, world_name] : q) {
+    q.for_each([&](Entity entity, const Pathfinder& pathfinder, const Position& position,
+                   const Physics& physics, const WorldName& world_name) {
         // A search from the air would start from no floor.
-        if (!physics.on_ground) continue;
+        if (!physics.on_ground) return;
         const BlockPos start = feet_block(position);
         (void)with_world(*worlds, world_name, [&](CachedWorld& world) {
             const SearchResult r = find_path(world, start, pathfinder.goal, pathfinder.limits);
@@ -364,7 +370,7 @@ void recalculate_if_has_goal_but_no_path(
             take_path(executing, r);
             commands.entity(entity).insert(std::move(executing));
         });
-    }
+    });
 }
 
 }  // namespace

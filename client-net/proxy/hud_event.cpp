@@ -1,4 +1,5 @@
 #include "client-net/proxy/hud_event.hpp"
+#include "client-net/screen_action.hpp"
 #include "client-net/text/replace.hpp"
 
 namespace client_net::proxy {
@@ -49,3 +50,13 @@ HudEvent& HudEvent::operator=(HudEvent&& other) noexcept {
 HudEvent::~HudEvent() = default;
 
 }  // namespace client_net::proxy
+
+// The message that carries a HUD event is made and dropped where the event
+// is complete, so passing messages on needs none of the HUD records.
+namespace client_net::net_event {
+ScreenActionEvent::ScreenActionEvent() = default;
+ScreenActionEvent::ScreenActionEvent(std::unique_ptr<ScreenAction> a) : action(std::move(a)) {}
+ScreenActionEvent::ScreenActionEvent(ScreenActionEvent&&) noexcept = default;
+ScreenActionEvent& ScreenActionEvent::operator=(ScreenActionEvent&&) noexcept = default;
+ScreenActionEvent::~ScreenActionEvent() = default;
+}  // namespace client_net::net_event

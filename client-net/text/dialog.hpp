@@ -36,11 +36,23 @@ struct Static {
 using DialogAction = std::variant<dialog_action::RunCommandTemplate, dialog_action::DynamicCustom,
                                   dialog_action::Static>;
 
+// Built as {label, tooltip, width, action}; copied, moved and destroyed out
+// of line (dialog_record.cpp) like Dialog, so the files that keep buttons in
+// lists do not expand the texts' and the action's variants.
 struct DialogButton {
     RichText label;
     std::optional<RichText> tooltip;
     std::int32_t width = 150;
     std::optional<DialogAction> action;
+
+    DialogButton();
+    DialogButton(RichText label, std::optional<RichText> tooltip = std::nullopt,  // NOLINT
+                 std::int32_t width = 150, std::optional<DialogAction> action = std::nullopt);
+    DialogButton(const DialogButton&);
+    DialogButton(DialogButton&&) noexcept;
+    DialogButton& operator=(const DialogButton&);
+    DialogButton& operator=(DialogButton&&) noexcept;
+    ~DialogButton();
 };
 
 struct DialogDescription {
@@ -101,11 +113,20 @@ struct NumberRange {
 using DialogControl = std::variant<dialog_input::Text, dialog_input::Boolean,
                                    dialog_input::SingleOption, dialog_input::NumberRange>;
 
+// Built as {key, width, label, control}; out of line as DialogButton is.
 struct DialogInput {
     std::string key;
     std::int32_t width = 200;
     RichText label;
     DialogControl control;
+
+    DialogInput();
+    DialogInput(std::string key, std::int32_t width, RichText label, DialogControl control);
+    DialogInput(const DialogInput&);
+    DialogInput(DialogInput&&) noexcept;
+    DialogInput& operator=(const DialogInput&);
+    DialogInput& operator=(DialogInput&&) noexcept;
+    ~DialogInput();
 };
 
 enum class AfterAction : std::uint8_t { Close, None, WaitForResponse };

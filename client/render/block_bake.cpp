@@ -1,12 +1,12 @@
 #include "client/render/block_bake.hpp"
 
 #include "client/render/bake_workers.hpp"
+#include "client/render/block_definitions.hpp"
 #include "client/render/block_state_bake.hpp"
+#include "client/render/block_textures.hpp"
 #include "client/render/model_resolver.hpp"
 #include "client/resources/blockstate.hpp"
 #include "client/resources/skins.hpp"
-#include "client/resources/tints.hpp"
-#include "platform/json/value.hpp"
 
 #include <fmt/format.h>
 
@@ -15,59 +15,9 @@
 
 namespace client::render {
 
-namespace {
-
-namespace json = platform::json;
 using resources::ClientError;
 using resources::ModelRef;
 using resources::ModelSelection;
-
-constexpr std::string_view water_sprite = "minecraft:block/water_still";
-constexpr std::string_view lava_sprite = "minecraft:block/lava_still";
-
-// One block: its namespaced name, its states in id order and what its
-// block-state file says.
-struct Block {
-    std::string name;
-    std::vector<std::uint32_t> states;
-    std::optional<resources::BlockStateDefinition> definition;
-    bool flat = false;  // drawn as a flat-coloured cube
-    std::optional<ClientError> jar_error;
-    std::optional<std::string> broken_pack_file;
-};
-
-void read_definition(Block& block, const resources::ResourceLayers& layers) {
-    const std::string path =
-        resources::resource_location_affixed("blockstates", block.name, ".json");
-    const auto refuse = [&](ClientError error) {
-        // A texture pack's broken file costs only its block; the jar's stops the bake.
-        if (resources::resource_from_pack(layers, path))
-            block.broken_pack_file = error.display();
-        else
-            block.jar_error = std::move(error);
-        block.flat = true;
-    };
-    auto document = resources::read_json_resource<json::Value>(layers, path);
-    if (!document) return refuse(std::move(document).error());
-    if (!*document) {
-        block.flat = true;
-        return;
-    }
-    auto definition = resources::parse_blockstate_definition(**document);
-    if (!definition)
-        return refuse(resources::client_error_parse(fmt::format("Oyun dosyası {}", path),
-                                                    definition.error()));
-    block.definition = std::move(*definition);
-}
-
-// Every reference a selection draws: the fixed ones, then the weighted ones.
-template <class F>
-void for_each_ref(const ModelSelection& s, F&& f) {
-    for (const ModelRef* r : s.fixed) f(*r);
-    for (const ModelRef& r : s.weighted) f(r);
-}
-
-}  // namespace
 
 tl::expected<BakedBlockModels, ClientError> bake_block_models(
     const BakeConfig& config, std::span<const BlockStateDescription> states) {
@@ -75,41 +25,11 @@ tl::expected<BakedBlockModels, ClientError> bake_block_models(
     BakedBlockModels out;
     BakeWarnings& warnings = out.warnings;
 
-    // The blocks, by first appearance; air takes the default record.
-    std::vector<Block> blocks;
-    {
-        std::unordered_map<std::string_view, std::size_t> index_of;
-        for (std::uint32_t id = 0; id < states.size(); ++id) {
-            if (states[id].is_air) continue;
-            const auto [at, added] = index_of.emplace(states[id].name, blocks.size());
-            if (added) blocks.emplace_back().name = states[id].name;
-            blocks[at->second].states.push_back(id);
-        }
-    }
-
-    workers.for_each(blocks.size(), [&](std::size_t b, std::size_t worker) {
-        read_definition(blocks[b], workers.layers(worker));
-    });
-    for (Block& block : blocks) {
-        if (block.jar_error) return tl::unexpected(std::move(*block.jar_error));
-        if (block.broken_pack_file)
-            warnings.broken_pack_files.insert(*block.broken_pack_file);
-        else if (block.flat)
-            warnings.missing_blockstates.insert(block.name);
-    }
-
-    // The models every state draws.
-    std::vector<ModelSelection> selections(states.size());
-    std::vector<std::uint8_t> unmatched(blocks.size(), 0);
-    workers.for_each(blocks.size(), [&](std::size_t b, std::size_t) {
-        const Block& block = blocks[b];
-        if (!block.definition) return;
-        for (const std::uint32_t id : block.states) {
-            selections[id] =
-                resources::select_blockstate_models(*block.definition, states[id].properties);
-            if (selections[id].no_match) unmatched[b] = 1;
-        }
-    });
+    // The blocks, by first appearance, and the models every state draws.
+    BlockDefinitions definitions = TRY(read_block_definitions(states, workers, warnings));
+    std::vector<BakeBlock>& blocks = definitions.blocks;
+    std::vector<ModelSelection>& selections = definitions.selections;
+    const std::vector<std::uint8_t>& unmatched = definitions.unmatched;
     std::vector<std::string> model_names;
     {
         std::unordered_set<std::string_view> seen;
@@ -129,7 +49,7 @@ tl::expected<BakedBlockModels, ClientError> bake_block_models(
 
     // A block that reaches a texture pack's unreadable model is drawn flat.
     for (std::size_t b = 0; b < blocks.size(); ++b) {
-        Block& block = blocks[b];
+        BakeBlock& block = blocks[b];
         if (!block.definition) continue;
         for (const std::uint32_t id : block.states)
             for_each_ref(selections[id], [&](const ModelRef& r) {
@@ -144,47 +64,8 @@ tl::expected<BakedBlockModels, ClientError> bake_block_models(
     for (const auto& [loop, model] : resolver.texture_loops())
         warnings.model_loops.insert(fmt::format("{}: {}", model, loop));
 
-    // Every texture the bake will look up, in a fixed order, loaded on the
-    // workers and packed in that order.
-    std::vector<std::string> textures{std::string(water_sprite), std::string(lava_sprite)};
-    {
-        std::unordered_set<std::string> seen(textures.begin(), textures.end());
-        const auto add = [&](const std::string& name) {
-            if (seen.insert(name).second) textures.push_back(name);
-        };
-        std::unordered_set<const ResolvedModel*> particles, faces;
-        for (const Block& block : blocks) {
-            if (block.flat) continue;
-            for (const std::uint32_t id : block.states) {
-                const ModelSelection& s = selections[id];
-                if (const ModelRef* first = first_ref(s)) {
-                    const ResolvedModel* m = models.at(first->model);
-                    if (m->particle && particles.insert(m).second) add(m->particle->name);
-                }
-                bool any_face = false;
-                for_each_ref(s, [&](const ModelRef& r) {
-                    const ResolvedModel* m = models.at(r.model);
-                    for (const ResolvedElement& e : m->elements)
-                        any_face = any_face || !e.faces.empty();
-                    if (!faces.insert(m).second) return;
-                    for (const ResolvedElement& e : m->elements)
-                        for (const ResolvedFace& f : e.faces) add(f.texture.name);
-                });
-                if (any_face || !s.weighted.empty()) continue;
-                const auto ref = block_entity_model_ref(states[id].name, states[id].properties);
-                if (ref && ref->tag == BlockEntityModelRef::Tag::ShulkerBox)
-                    add(shulker_texture(*ref));
-            }
-        }
-    }
-    std::vector<std::optional<resources::RgbaImage>> images(textures.size());
-    workers.for_each(textures.size(), [&](std::size_t i, std::size_t worker) {
-        images[i] = resources::load_sprite_image(workers.layers(worker), textures[i]);
-    });
-    resources::BlockAtlas atlas = resources::new_block_atlas();
-    for (std::size_t i = 0; i < textures.size(); ++i)
-        resources::add_loaded_sprite(atlas, textures[i], images[i]);
-    images.clear();
+    // Every texture the bake will look up, packed in a fixed order.
+    resources::BlockAtlas atlas = pack_block_textures(states, definitions, models, workers);
 
     // Each block's states into lists of their own, then joined in block order.
     const BakedPartModel shulker_model = bake_block_entity_model({0, 0});
@@ -229,33 +110,7 @@ tl::expected<BakedBlockModels, ClientError> bake_block_models(
         block_quads[b] = {};
     }
 
-    // The finished atlas; texture coordinates become fractions of it.
-    const std::vector<resources::AtlasSprite> sprites = atlas.sprites;
-    const std::set<std::string> failed = atlas.failed_textures;
-    out.sprite_names = atlas.names;
-    out.atlas = resources::build_atlas_mipmaps(std::move(atlas));
-    const float width = static_cast<float>(out.atlas.width);
-    const float height = static_cast<float>(out.atlas.height);
-    for (BakedQuad& q : out.quads)
-        for (Uv& uv : q.uv) uv = {uv[0] / width, uv[1] / height};
-    out.sprites.reserve(sprites.size());
-    for (const resources::AtlasSprite& s : sprites)
-        out.sprites.push_back({true, static_cast<float>(s.x) / width,
-                               static_cast<float>(s.y) / height,
-                               static_cast<float>(s.x + s.width) / width,
-                               static_cast<float>(s.y + s.height) / height});
-    const auto fluid = [&](std::string_view name, std::array<std::uint8_t, 3> tint) {
-        FluidSprite f;
-        f.tint = tint;
-        const auto found = out.sprite_names.find(name);
-        if (found == out.sprite_names.end() || failed.contains(std::string(name))) return f;
-        f.rect = out.sprites[found->second];
-        f.layer = sprites[found->second].alpha == resources::SpriteAlphaClass::Translucent ? 2 : 0;
-        return f;
-    };
-    out.water = fluid(water_sprite, {63, 118, 228});
-    out.lava = fluid(lava_sprite, {255, 255, 255});
-    warnings.unreadable_textures = failed;
+    finish_block_atlas(std::move(atlas), out);
 
     std::vector<std::string> skin_warnings;
     out.fixed_textures = resources::load_fixed_texture_array(workers.layers(0), skin_warnings);
@@ -272,12 +127,5 @@ tl::expected<BakedBlockModels, ClientError> bake_block_models(
     out.block_entity_models = bake_block_entity_models();
     return out;
 }
-
-BakedBlockModels::BakedBlockModels() = default;
-BakedBlockModels::BakedBlockModels(const BakedBlockModels&) = default;
-BakedBlockModels::BakedBlockModels(BakedBlockModels&&) noexcept = default;
-BakedBlockModels& BakedBlockModels::operator=(const BakedBlockModels&) = default;
-BakedBlockModels& BakedBlockModels::operator=(BakedBlockModels&&) noexcept = default;
-BakedBlockModels::~BakedBlockModels() = default;
 
 }  // namespace client::render

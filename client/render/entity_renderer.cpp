@@ -3,6 +3,7 @@
 #include "client/render/entity_shaders.hpp"
 #include "client/render/entity_texts.hpp"
 #include "client/render/gpu_result.hpp"
+#include "platform/gpu/builder.hpp"
 
 #include <fmt/format.h>
 
@@ -99,11 +100,10 @@ gpu::Result<void> EntityRenderer::build(const EntityRendererInputs& in) {
     r.bone_limit_ =
         std::min(limits.max_storage_buffer_binding_size, limits.max_buffer_size) / sizeof(Mat4);
 
-    r.vertex_ = TRY(device.create_shader_module("varlıklar", client_entity_shaders::entities_vert));
-    r.cutout_ =
-        TRY(device.create_shader_module("varlıklar", client_entity_shaders::entities_cutout_frag));
-    r.translucent_ = TRY(
-        device.create_shader_module("varlıklar", client_entity_shaders::entities_translucent_frag));
+    gpu::ObjectBuilder make(device);
+    make.shader(r.vertex_, "varlıklar", client_entity_shaders::entities_vert);
+    make.shader(r.cutout_, "varlıklar", client_entity_shaders::entities_cutout_frag);
+    make.shader(r.translucent_, "varlıklar", client_entity_shaders::entities_translucent_frag);
 
     // The entity atlas, or one white texel when there is none.
     const gpu::TextureUsage sampled = gpu::TextureUsage::TextureBinding;
@@ -118,23 +118,24 @@ gpu::Result<void> EntityRenderer::build(const EntityRendererInputs& in) {
         atlas_pixels = in.entity_atlas->pixels;
         atlas_size = {in.entity_atlas->width, in.entity_atlas->height, 1};
     }
-    r.atlas_ = TRY(device.create_texture_with_data(
-        {"varlık dokuları", atlas_size, 1, gpu::TextureFormat::Rgba8Unorm, sampled},
-        std::as_bytes(atlas_pixels)));
-    r.atlas_view_ = TRY(r.atlas_.create_view());
-    r.nearest_ = TRY(device.create_sampler({"varlık dokuları"}));
-    r.uniforms_ = TRY(device.create_buffer(
-        {"varlıklar", 112, gpu::BufferUsage::Uniform | gpu::BufferUsage::CopyDst}));
+    make.texture_with_data(
+        r.atlas_, {"varlık dokuları", atlas_size, 1, gpu::TextureFormat::Rgba8Unorm, sampled},
+        std::as_bytes(atlas_pixels));
+    make.view(r.atlas_view_, r.atlas_);
+    make.sampler(r.nearest_, {"varlık dokuları"});
+    make.buffer(r.uniforms_, "varlıklar", 112,
+                gpu::BufferUsage::Uniform | gpu::BufferUsage::CopyDst);
 
     // Stand-ins for textures the caller does not have (yet).
     static const std::array<std::uint8_t, 8> white2{255, 255, 255, 255, 255, 255, 255, 255};
-    r.fallback_ = TRY(device.create_texture_with_data(
+    make.texture_with_data(
+        r.fallback_,
         {"varlık dokuları (boş)", {1, 1, 2}, 1, gpu::TextureFormat::Rgba8Unorm, sampled},
-        std::as_bytes(std::span(white2))));
-    r.fallback_view_ = TRY(r.fallback_.create_view(
-        {"", std::nullopt, gpu::TextureViewDimension::D2, 0, std::nullopt, 0, 1}));
-    r.fallback_array_view_ = TRY(r.fallback_.create_view(
-        {"", std::nullopt, gpu::TextureViewDimension::D2Array, 0, std::nullopt, 0, 2}));
+        std::as_bytes(std::span(white2)));
+    make.view(r.fallback_view_, r.fallback_,
+              {"", std::nullopt, gpu::TextureViewDimension::D2, 0, std::nullopt, 0, 1});
+    make.view(r.fallback_array_view_, r.fallback_,
+              {"", std::nullopt, gpu::TextureViewDimension::D2Array, 0, std::nullopt, 0, 2});
     r.skins_view_ = in.skins != nullptr ? *in.skins : r.fallback_array_view_;
     r.block_view_ = in.block_atlas != nullptr ? *in.block_atlas : r.fallback_view_;
     r.block_sampler_ = in.block_sampler != nullptr ? *in.block_sampler : r.nearest_;
@@ -143,18 +144,18 @@ gpu::Result<void> EntityRenderer::build(const EntityRendererInputs& in) {
     const auto texture = [](gpu::TextureViewDimension d) {
         return gpu::TextureBindingLayout{gpu::TextureSampleType::Float, d, false};
     };
-    r.layout_ = TRY(device.create_bind_group_layout(
-        {"varlıklar",
-         {{0, ShaderStage::Vertex | ShaderStage::Fragment, gpu::BufferBindingLayout{}},
-          {1, ShaderStage::Fragment, texture(gpu::TextureViewDimension::D2)},
-          {2, ShaderStage::Fragment, gpu::SamplerBindingLayout{}},
-          {3, ShaderStage::Fragment, texture(gpu::TextureViewDimension::D2Array)},
-          {4, ShaderStage::Fragment, texture(gpu::TextureViewDimension::D2)},
-          {5, ShaderStage::Fragment, gpu::SamplerBindingLayout{}},
-          {6, ShaderStage::Vertex,
-           gpu::BufferBindingLayout{gpu::BufferBindingType::ReadOnlyStorage}},
-          {7, ShaderStage::Fragment, texture(gpu::TextureViewDimension::D2)}}}));
-    r.pipeline_layout_ = TRY(device.create_pipeline_layout({"varlıklar", {&r.layout_}}));
+    const gpu::BindGroupLayoutEntry layout_entries[] = {
+        {0, ShaderStage::Vertex | ShaderStage::Fragment, gpu::BufferBindingLayout{}},
+        {1, ShaderStage::Fragment, texture(gpu::TextureViewDimension::D2)},
+        {2, ShaderStage::Fragment, gpu::SamplerBindingLayout{}},
+        {3, ShaderStage::Fragment, texture(gpu::TextureViewDimension::D2Array)},
+        {4, ShaderStage::Fragment, texture(gpu::TextureViewDimension::D2)},
+        {5, ShaderStage::Fragment, gpu::SamplerBindingLayout{}},
+        {6, ShaderStage::Vertex, gpu::BufferBindingLayout{gpu::BufferBindingType::ReadOnlyStorage}},
+        {7, ShaderStage::Fragment, texture(gpu::TextureViewDimension::D2)}};
+    make.bind_group_layout(r.layout_, "varlıklar", layout_entries);
+    const gpu::BindGroupLayout* const layouts[] = {&r.layout_};
+    make.pipeline_layout(r.pipeline_layout_, "varlıklar", layouts);
 
     using F = gpu::VertexFormat;
     for (std::size_t pass = 0; pass < 2; ++pass) {
@@ -187,7 +188,7 @@ gpu::Result<void> EntityRenderer::build(const EntityRendererInputs& in) {
         d.fragment = gpu::FragmentState{pass == 0 ? &r.cutout_ : &r.translucent_,
                                         "main",
                                         {{in.surface_format, blend, gpu::ColorWrites::All}}};
-        r.pipelines_[pass] = TRY(device.create_render_pipeline(d));
+        make.render_pipeline(r.pipelines_[pass], d);
     }
 
     // The pre-baked block-entity models, in their fixed order.
@@ -211,43 +212,40 @@ gpu::Result<void> EntityRenderer::build(const EntityRendererInputs& in) {
     r.index_capacity_ = std::max<std::uint64_t>(64, r.index_data_.size() * 4);
     const gpu::BufferUsage vertex_usage = gpu::BufferUsage::Vertex | gpu::BufferUsage::CopyDst;
     const gpu::BufferUsage index_usage = gpu::BufferUsage::Index | gpu::BufferUsage::CopyDst;
-    r.vertices_ = TRY(device.create_buffer({"varlık modelleri", r.vertex_capacity_, vertex_usage}));
-    r.indices_ =
-        TRY(device.create_buffer({"varlık modelleri dizinleri", r.index_capacity_, index_usage}));
-    gpu::Queue& queue = device.queue();
+    make.buffer(r.vertices_, "varlık modelleri", r.vertex_capacity_, vertex_usage);
+    make.buffer(r.indices_, "varlık modelleri dizinleri", r.index_capacity_, index_usage);
     if (!r.vertex_data_.empty())
-        TRY(queue.write_buffer(r.vertices_, 0, std::as_bytes(std::span(r.vertex_data_))));
+        make.write_buffer(r.vertices_, 0, std::as_bytes(std::span(r.vertex_data_)));
     if (!r.index_data_.empty())
-        TRY(queue.write_buffer(r.indices_, 0, std::as_bytes(std::span(r.index_data_))));
+        make.write_buffer(r.indices_, 0, std::as_bytes(std::span(r.index_data_)));
 
-    r.items_ = TRY(device.create_texture({"eşya dokuları",
-                                          {item_atlas_size, item_atlas_size, 1},
-                                          1,
-                                          gpu::TextureFormat::Rgba8Unorm,
-                                          sampled | gpu::TextureUsage::CopyDst}));
-    r.items_view_ = TRY(r.items_.create_view());
+    make.texture(r.items_, {"eşya dokuları",
+                            {item_atlas_size, item_atlas_size, 1},
+                            1,
+                            gpu::TextureFormat::Rgba8Unorm,
+                            sampled | gpu::TextureUsage::CopyDst});
+    make.view(r.items_view_, r.items_);
     r.bone_capacity_ = initial_bones * sizeof(Mat4);
-    r.bones_ = TRY(device.create_buffer({"varlık parçaları", r.bone_capacity_,
-                                         gpu::BufferUsage::Storage | gpu::BufferUsage::CopyDst}));
+    make.buffer(r.bones_, "varlık parçaları", r.bone_capacity_,
+                gpu::BufferUsage::Storage | gpu::BufferUsage::CopyDst);
     r.instance_capacity_ = initial_instances * sizeof(EntityGpuInstance);
-    r.instances_ =
-        TRY(device.create_buffer({"varlık örnekleri", r.instance_capacity_, vertex_usage}));
+    make.buffer(r.instances_, "varlık örnekleri", r.instance_capacity_, vertex_usage);
+    if (make.failed()) return make.result();
     if (!r.rebuild_group())
         return tl::unexpected(gpu::Error{gpu::ErrorKind::Validation, *r.last_error_});
     return {};
 }
 
 bool EntityRenderer::rebuild_group() {
-    auto group = device_.create_bind_group({"varlıklar",
-                                            &layout_,
-                                            {{0, gpu::BufferBinding{&uniforms_}},
-                                             {1, &atlas_view_},
-                                             {2, &nearest_},
-                                             {3, &skins_view_},
-                                             {4, &block_view_},
-                                             {5, &block_sampler_},
-                                             {6, gpu::BufferBinding{&bones_}},
-                                             {7, &items_view_}}});
+    const gpu::BindGroupEntry entries[] = {{0, gpu::BufferBinding{&uniforms_}},
+                                           {1, &atlas_view_},
+                                           {2, &nearest_},
+                                           {3, &skins_view_},
+                                           {4, &block_view_},
+                                           {5, &block_sampler_},
+                                           {6, gpu::BufferBinding{&bones_}},
+                                           {7, &items_view_}};
+    auto group = device_.create_bind_group("varlıklar", &layout_, entries);
     if (!group) {
         fail(group.error());
         return false;

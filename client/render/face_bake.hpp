@@ -6,7 +6,6 @@
 // the six block faces a list of quads covers completely.
 
 #include "client/render/math.hpp"
-#include "client/render/model_resolver.hpp"
 #include "client/resources/atlas.hpp"
 
 #include <array>
@@ -14,6 +13,9 @@
 #include <span>
 
 namespace client::render {
+
+struct ResolvedElement;
+struct ResolvedFace;
 
 using Uv = std::array<float, 2>;
 

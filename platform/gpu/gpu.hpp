@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace platform::gpu {
@@ -325,6 +326,13 @@ public:
     [[nodiscard]] Result<BindGroupLayout> create_bind_group_layout(
         const BindGroupLayoutDescriptor& descriptor) const;
     [[nodiscard]] Result<BindGroup> create_bind_group(const BindGroupDescriptor& descriptor) const;
+    // The same from entries the caller keeps, in an array on its stack for
+    // instance: nothing is copied into a descriptor first.
+    [[nodiscard]] Result<BindGroupLayout> create_bind_group_layout(
+        std::string_view label, std::span<const BindGroupLayoutEntry> entries) const;
+    [[nodiscard]] Result<BindGroup> create_bind_group(
+        std::string_view label, const BindGroupLayout* layout,
+        std::span<const BindGroupEntry> entries) const;
     [[nodiscard]] Result<PipelineLayout> create_pipeline_layout(
         const PipelineLayoutDescriptor& descriptor) const;
     [[nodiscard]] Result<RenderPipeline> create_render_pipeline(

@@ -1,5 +1,6 @@
 // The handles' copies, moves and destruction, and those of the device's
-// in-flight work record, compiled once for the layer and its users.
+// in-flight work record and encoder lists, compiled once for the layer and
+// its users.
 
 #include "platform/gpu/gpu.hpp"
 
@@ -48,6 +49,11 @@ InFlight::InFlight() = default;
 InFlight::InFlight(InFlight&&) noexcept = default;
 InFlight& InFlight::operator=(InFlight&&) noexcept = default;
 InFlight::~InFlight() = default;
+
+EncoderLists::EncoderLists() = default;
+EncoderLists::EncoderLists(EncoderLists&&) noexcept = default;
+EncoderLists& EncoderLists::operator=(EncoderLists&&) noexcept = default;
+EncoderLists::~EncoderLists() = default;
 
 }  // namespace detail
 

@@ -1,5 +1,5 @@
-// Buffers, textures, views, samplers and bind groups: each checked against
-// the rules of the portable interface before the driver sees it.
+// Buffers, textures, views and samplers: each checked against the rules of
+// the portable interface before the driver sees it.
 
 #include "platform/gpu/detail/core.hpp"
 
@@ -142,17 +142,6 @@ SamplerCore::~SamplerCore() {
         device->retire([d = device->device, s = sampler] { vkDestroySampler(d, s, nullptr); });
 }
 
-BindGroupLayoutCore::~BindGroupLayoutCore() {
-    if (layout)
-        device->retire(
-            [d = device->device, l = layout] { vkDestroyDescriptorSetLayout(d, l, nullptr); });
-}
-
-BindGroupCore::~BindGroupCore() {
-    if (pool)
-        device->retire([d = device->device, p = pool] { vkDestroyDescriptorPool(d, p, nullptr); });
-}
-
 // The comparison of samplers and of depth tests.
 VkCompareOp vk_compare(CompareFunction f) {
     switch (f) {
@@ -177,25 +166,6 @@ VkCompareOp vk_compare(CompareFunction f) {
 }
 
 namespace {
-
-VkShaderStageFlags vk_stages(ShaderStage stages) {
-    VkShaderStageFlags out = 0;
-    if (has(stages, ShaderStage::Vertex)) out |= VK_SHADER_STAGE_VERTEX_BIT;
-    if (has(stages, ShaderStage::Fragment)) out |= VK_SHADER_STAGE_FRAGMENT_BIT;
-    return out;
-}
-
-VkDescriptorType descriptor_type(const BindingType& type) {
-    if (auto* b = std::get_if<BufferBindingLayout>(&type)) {
-        if (b->type == BufferBindingType::Uniform)
-            return b->has_dynamic_offset ? VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC
-                                         : VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER;
-        return b->has_dynamic_offset ? VK_DESCRIPTOR_TYPE_STORAGE_BUFFER_DYNAMIC
-                                     : VK_DESCRIPTOR_TYPE_STORAGE_BUFFER;
-    }
-    if (std::holds_alternative<SamplerBindingLayout>(type)) return VK_DESCRIPTOR_TYPE_SAMPLER;
-    return VK_DESCRIPTOR_TYPE_SAMPLED_IMAGE;
-}
 
 VkSamplerAddressMode vk_address(AddressMode mode) {
     switch (mode) {
@@ -513,158 +483,6 @@ Result<Sampler> Device::create_sampler(const SamplerDescriptor& d) const {
     }
     core->name(VK_OBJECT_TYPE_SAMPLER, reinterpret_cast<std::uint64_t>(sampler->sampler), d.label);
     return Sampler{std::move(sampler)};
-}
-
-Result<BindGroupLayout> Device::create_bind_group_layout(const BindGroupLayoutDescriptor& d) const {
-    if (d.entries.size() > core->limits.max_bindings_per_bind_group)
-        return tl::unexpected(validation_error(
-            fmt::format("bind group layout \"{}\" has too many entries", d.label)));
-    std::vector<VkDescriptorSetLayoutBinding> bindings;
-    auto layout = std::make_shared<BindGroupLayoutCore>();
-    layout->device = core;
-    for (const auto& e : d.entries) {
-        if (std::any_of(bindings.begin(), bindings.end(),
-                        [&](auto& b) { return b.binding == e.binding; }))
-            return tl::unexpected(validation_error(
-                fmt::format("bind group layout \"{}\" repeats binding {}", d.label, e.binding)));
-        VkDescriptorSetLayoutBinding b{};
-        b.binding = e.binding;
-        b.descriptorType = descriptor_type(e.type);
-        b.descriptorCount = 1;
-        b.stageFlags = vk_stages(e.visibility);
-        bindings.push_back(b);
-        if (auto* buffer = std::get_if<BufferBindingLayout>(&e.type);
-            buffer && buffer->has_dynamic_offset)
-            ++layout->dynamic_offsets;
-    }
-    layout->entries = d.entries;
-    // Dynamic offsets are given in binding order.
-    std::sort(layout->entries.begin(), layout->entries.end(),
-              [](auto& a, auto& b) { return a.binding < b.binding; });
-    VkDescriptorSetLayoutCreateInfo info{VK_STRUCTURE_TYPE_DESCRIPTOR_SET_LAYOUT_CREATE_INFO};
-    info.bindingCount = static_cast<std::uint32_t>(bindings.size());
-    info.pBindings = bindings.data();
-    if (VkResult r = vkCreateDescriptorSetLayout(core->device, &info, nullptr, &layout->layout);
-        r != VK_SUCCESS) {
-        layout->layout = VK_NULL_HANDLE;
-        return tl::unexpected(
-            vk_error(r, fmt::format("creating bind group layout \"{}\"", d.label)));
-    }
-    return BindGroupLayout{std::move(layout)};
-}
-
-Result<BindGroup> Device::create_bind_group(const BindGroupDescriptor& d) const {
-    if (!d.layout || !d.layout->core)
-        return tl::unexpected(
-            validation_error(fmt::format("bind group \"{}\" has no layout", d.label)));
-    const auto& layout = d.layout->core;
-    if (d.entries.size() != layout->entries.size())
-        return tl::unexpected(
-            validation_error(fmt::format("bind group \"{}\" has {} entries; its layout has {}",
-                                         d.label, d.entries.size(), layout->entries.size())));
-    auto group = std::make_shared<BindGroupCore>();
-    group->device = core;
-    group->layout = layout;
-
-    std::vector<VkDescriptorPoolSize> sizes;
-    for (const auto& e : layout->entries) {
-        VkDescriptorType type = descriptor_type(e.type);
-        auto it = std::find_if(sizes.begin(), sizes.end(), [&](auto& s) { return s.type == type; });
-        if (it == sizes.end())
-            sizes.push_back({type, 1});
-        else
-            ++it->descriptorCount;
-    }
-    std::vector<VkDescriptorBufferInfo> buffers(d.entries.size());
-    std::vector<VkDescriptorImageInfo> images(d.entries.size());
-    std::vector<VkWriteDescriptorSet> writes;
-    auto fail = [&](std::uint32_t binding, std::string_view why) {
-        return tl::unexpected(validation_error(
-            fmt::format("bind group \"{}\" binding {}: {}", d.label, binding, why)));
-    };
-    for (std::size_t i = 0; i < d.entries.size(); ++i) {
-        const auto& entry = d.entries[i];
-        auto slot = std::find_if(layout->entries.begin(), layout->entries.end(),
-                                 [&](auto& l) { return l.binding == entry.binding; });
-        if (slot == layout->entries.end()) return fail(entry.binding, "not in the layout");
-        if (std::any_of(d.entries.begin(), d.entries.begin() + static_cast<std::ptrdiff_t>(i),
-                        [&](auto& o) { return o.binding == entry.binding; }))
-            return fail(entry.binding, "given twice");
-        VkWriteDescriptorSet write{VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET};
-        write.dstBinding = entry.binding;
-        write.descriptorCount = 1;
-        write.descriptorType = descriptor_type(slot->type);
-        if (auto* b = std::get_if<BufferBindingLayout>(&slot->type)) {
-            auto* res = std::get_if<BufferBinding>(&entry.resource);
-            if (!res || !res->buffer || !res->buffer->core)
-                return fail(entry.binding, "needs a buffer");
-            const auto& buffer = res->buffer->core;
-            bool uniform = b->type == BufferBindingType::Uniform;
-            if (!has(buffer->usage, uniform ? BufferUsage::Uniform : BufferUsage::Storage))
-                return fail(entry.binding, "the buffer lacks the usage");
-            if (res->offset > buffer->size)
-                return fail(entry.binding, "the offset is beyond the buffer");
-            std::uint64_t size = res->size.value_or(buffer->size - res->offset);
-            std::uint32_t align = uniform ? core->limits.min_uniform_buffer_offset_alignment
-                                          : core->limits.min_storage_buffer_offset_alignment;
-            std::uint64_t max = uniform ? core->limits.max_uniform_buffer_binding_size
-                                        : core->limits.max_storage_buffer_binding_size;
-            if (size == 0 || size > buffer->size - res->offset || res->offset % align != 0 ||
-                size > max || size < b->min_binding_size)
-                return fail(entry.binding, "the range is empty, unaligned or beyond the buffer");
-            buffers[i] = {buffer->buffer, res->offset, size};
-            write.pBufferInfo = &buffers[i];
-            group->keep.push_back(buffer);
-        } else if (std::holds_alternative<SamplerBindingLayout>(slot->type)) {
-            auto* res = std::get_if<const Sampler*>(&entry.resource);
-            if (!res || !*res || !(*res)->core) return fail(entry.binding, "needs a sampler");
-            images[i].sampler = (*res)->core->sampler;
-            write.pImageInfo = &images[i];
-            group->keep.push_back((*res)->core);
-        } else {
-            const auto& t = std::get<TextureBindingLayout>(slot->type);
-            auto* res = std::get_if<const TextureView*>(&entry.resource);
-            if (!res || !*res || !(*res)->core) return fail(entry.binding, "needs a texture view");
-            const auto& view = (*res)->core;
-            if (!has(view->texture->descriptor.usage, TextureUsage::TextureBinding))
-                return fail(entry.binding, "the texture lacks the texture-binding usage");
-            if (view->dimension != t.view_dimension)
-                return fail(entry.binding, "the view's dimension differs from the layout's");
-            if (is_depth(view->format) != (t.sample_type == TextureSampleType::Depth))
-                return fail(entry.binding, "the view's sample type differs from the layout's");
-            images[i].imageView = view->view;
-            images[i].imageLayout = view->texture->resting;
-            write.pImageInfo = &images[i];
-            group->keep.push_back(view);
-        }
-        writes.push_back(write);
-    }
-
-    VkDescriptorPoolCreateInfo pool{VK_STRUCTURE_TYPE_DESCRIPTOR_POOL_CREATE_INFO};
-    pool.maxSets = 1;
-    pool.poolSizeCount = static_cast<std::uint32_t>(sizes.size());
-    pool.pPoolSizes = sizes.data();
-    if (sizes.empty()) {
-        // A pool must offer something even for an empty group.
-        static const VkDescriptorPoolSize one{VK_DESCRIPTOR_TYPE_SAMPLER, 1};
-        pool.poolSizeCount = 1;
-        pool.pPoolSizes = &one;
-    }
-    if (VkResult r = vkCreateDescriptorPool(core->device, &pool, nullptr, &group->pool);
-        r != VK_SUCCESS) {
-        group->pool = VK_NULL_HANDLE;
-        return tl::unexpected(vk_error(r, fmt::format("creating bind group \"{}\"", d.label)));
-    }
-    VkDescriptorSetAllocateInfo alloc{VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO};
-    alloc.descriptorPool = group->pool;
-    alloc.descriptorSetCount = 1;
-    alloc.pSetLayouts = &layout->layout;
-    if (VkResult r = vkAllocateDescriptorSets(core->device, &alloc, &group->set); r != VK_SUCCESS)
-        return tl::unexpected(vk_error(r, fmt::format("allocating bind group \"{}\"", d.label)));
-    for (auto& w : writes) w.dstSet = group->set;
-    vkUpdateDescriptorSets(core->device, static_cast<std::uint32_t>(writes.size()), writes.data(),
-                           0, nullptr);
-    return BindGroup{std::move(group)};
 }
 
 }  // namespace platform::gpu

@@ -63,6 +63,19 @@ tl::expected<Number, Error> read_whole_number(Reader& reader, std::string_view n
 
 }  // namespace
 
+tl::expected<void, Error> read_whole(std::string_view text, const ReadOptions& options, void* out,
+                                     ReadMember read) {
+    Reader reader(text, options);
+    TRY(read(reader, out));
+    return reader.finish();
+}
+
+tl::expected<std::string, Error> write_whole(const void* value, WriteMember write, Style style) {
+    Writer writer(style);
+    TRY(write(writer, value));
+    return writer.take();
+}
+
 void ObjectFieldReader::field(std::string_view name, void* member, ReadMember read) {
     const std::size_t i = index++;
     if (matched || name != key) return;

@@ -166,13 +166,28 @@ template <class T>
     }
 }
 
+namespace detail {
+using ReadMember = tl::expected<void, Error> (*)(Reader&, void* member);
+using WriteMember = tl::expected<void, Error> (*)(Writer&, const void* member);
+
+template <class M, class... Kind>
+tl::expected<void, Error> read_member(Reader& reader, void* member);
+template <class M>
+tl::expected<void, Error> write_member(Writer& writer, const void* member);
+
+// The type-independent halves of from_json and to_json: the reader or the
+// writer over the whole text, with the value read or written by `read` or
+// `write`.
+tl::expected<void, Error> read_whole(std::string_view text, const ReadOptions& options, void* out,
+                                     ReadMember read);
+tl::expected<std::string, Error> write_whole(const void* value, WriteMember write, Style style);
+}  // namespace detail
+
 // Reads the whole text as one T; only whitespace may follow.
 template <class T>
 tl::expected<T, Error> from_json(std::string_view text, const ReadOptions& options = {}) {
-    Reader reader(text, options);
     T out{};
-    TRY(read(reader, out));
-    TRY(reader.finish());
+    TRY(detail::read_whole(text, options, &out, &detail::read_member<T>));
     return out;
 }
 
@@ -193,9 +208,7 @@ tl::expected<T, Error> from_value(const Value& value, const ReadOptions& options
 
 template <class T>
 tl::expected<std::string, Error> to_json(const T& value, Style style = Style::Compact) {
-    Writer writer(style);
-    TRY(write(writer, value));
-    return writer.take();
+    return detail::write_whole(&value, &detail::write_member<T>, style);
 }
 
 // ---- records --------------------------------------------------------------
@@ -265,9 +278,6 @@ tl::expected<void, Error> read_field(Reader& reader, M& member) {
 
 // A field's value read or written through one function per field type, so
 // each record's field list expands to calls rather than to every codec.
-using ReadMember = tl::expected<void, Error> (*)(Reader&, void* member);
-using WriteMember = tl::expected<void, Error> (*)(Writer&, const void* member);
-
 template <class M, class... Kind>
 tl::expected<void, Error> read_member(Reader& reader, void* member) {
     return read_field<Kind...>(reader, *static_cast<M*>(member));

@@ -59,7 +59,14 @@ bool Number::operator==(const Number& other) const {
     return false;
 }
 
+Object::Object() = default;
 Object::Object(std::initializer_list<Member> members) : members_(members) {}
+Object::Object(std::vector<Member> members) : members_(std::move(members)) {}
+Object::Object(const Object&) = default;
+Object::Object(Object&&) noexcept = default;
+Object& Object::operator=(const Object&) = default;
+Object& Object::operator=(Object&&) noexcept = default;
+Object::~Object() = default;
 
 Object::const_iterator Object::begin() const {
     return members_.begin();
@@ -120,6 +127,23 @@ void Object::reserve(std::size_t n) {
 
 bool Object::operator==(const Object& other) const {
     return members_ == other.members_;
+}
+
+Value::Value(bool b) : data_(b) {}
+Value::Value(Number n) : data_(n) {}
+Value::Value(std::string s) : data_(std::move(s)) {}
+Value::Value(std::string_view s) : data_(std::string(s)) {}
+Value::Value(const char* s) : data_(std::string(s)) {}
+Value::Value(Array a) : data_(std::move(a)) {}
+Value::Value(Object o) : data_(std::move(o)) {}
+Value::Value(const Value& other) = default;
+Value::Value(Value&& other) noexcept = default;
+Value& Value::operator=(const Value& other) = default;
+Value& Value::operator=(Value&& other) noexcept = default;
+Value::~Value() = default;
+
+bool Value::operator==(const Value& other) const {
+    return data_ == other.data_;
 }
 
 std::optional<std::int64_t> Value::as_i64() const {

@@ -87,7 +87,7 @@ public:
     using iterator = std::vector<Member>::iterator;
     using const_iterator = std::vector<Member>::const_iterator;
 
-    // The special members are defined after Member, which is incomplete here.
+    // The special members are compiled once (value.cpp), where Member is complete.
     Object();
     Object(std::initializer_list<Member> members);
     explicit Object(std::vector<Member> members);
@@ -136,22 +136,29 @@ public:
     enum class Kind : std::uint8_t { Null, Bool, Number, String, Array, Object };
 #pragma GCC diagnostic pop
 
+    // The constructors, copies, moves, destructor and comparison are
+    // compiled once (value.cpp): each of them is a visit over every kind.
     Value() = default;
-    Value(std::nullptr_t) {}     // NOLINT(google-explicit-constructor)
-    Value(bool b) : data_(b) {}  // NOLINT(google-explicit-constructor)
+    Value(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+    Value(bool b);            // NOLINT(google-explicit-constructor)
     template <class N>
     requires(std::integral<N> && !std::same_as<N, bool>) Value(N n)
-        : data_(Number(n)) {}  // NOLINT(google-explicit-constructor)
+        : Value(Number(n)) {}  // NOLINT(google-explicit-constructor)
     // A float goes through Number (a literal, or Number::from_double), never
     // through the conversion to bool.
     template <std::floating_point F>
     Value(F) = delete;
-    Value(Number n) : data_(n) {}                         // NOLINT(google-explicit-constructor)
-    Value(std::string s) : data_(std::move(s)) {}         // NOLINT(google-explicit-constructor)
-    Value(std::string_view s) : data_(std::string(s)) {}  // NOLINT(google-explicit-constructor)
-    Value(const char* s) : data_(std::string(s)) {}       // NOLINT(google-explicit-constructor)
-    Value(Array a) : data_(std::move(a)) {}               // NOLINT(google-explicit-constructor)
-    Value(Object o) : data_(std::move(o)) {}              // NOLINT(google-explicit-constructor)
+    Value(Number n);            // NOLINT(google-explicit-constructor)
+    Value(std::string s);       // NOLINT(google-explicit-constructor)
+    Value(std::string_view s);  // NOLINT(google-explicit-constructor)
+    Value(const char* s);       // NOLINT(google-explicit-constructor)
+    Value(Array a);             // NOLINT(google-explicit-constructor)
+    Value(Object o);            // NOLINT(google-explicit-constructor)
+    Value(const Value& other);
+    Value(Value&& other) noexcept;
+    Value& operator=(const Value& other);
+    Value& operator=(Value&& other) noexcept;
+    ~Value();
 
     Kind kind() const {
         return static_cast<Kind>(data_.index());
@@ -209,7 +216,7 @@ public:
     // Member of an object (nullptr when this is no object or the key is absent).
     const Value* find(std::string_view key) const;
 
-    bool operator==(const Value& other) const = default;
+    bool operator==(const Value& other) const;
 
 private:
     std::variant<std::monostate, bool, Number, std::string, Array, Object> data_;
@@ -221,13 +228,6 @@ struct Member {
     bool operator==(const Member& other) const = default;
 };
 
-inline Object::Object() = default;
-inline Object::Object(std::vector<Member> members) : members_(std::move(members)) {}
-inline Object::Object(const Object&) = default;
-inline Object::Object(Object&&) noexcept = default;
-inline Object& Object::operator=(const Object&) = default;
-inline Object& Object::operator=(Object&&) noexcept = default;
-inline Object::~Object() = default;
 inline std::size_t Object::size() const {
     return members_.size();
 }

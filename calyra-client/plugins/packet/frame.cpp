@@ -21,7 +21,7 @@ HandlerResult run_erased(platform::ecs::World& world, const HandlerOps& ops, voi
     HandlerState& state = *cache.state;
 
     auto this_run = platform::ecs::detail::begin_state_run(world, state.world_id(), state.meta(),
-                                                          ops.checks, ops.check_count);
+                                                           ops.checks, ops.check_count);
     if (!this_run) return tl::unexpected(HandlerFault{this_run.error().display()});
     HandlerResult result = ops.serve(state, world, *this_run, logic, call);
     HandlerStateAccess::meta(state).last_run = *this_run;

@@ -143,8 +143,8 @@ TEST(NetworkThreadTest, TheRelayReportsTheSessionToTheGameSide) {
 // An entity that the server spawns, moves a block at a time and removes
 // shows on the game side as added, moved and removed, in that order.
 TEST(NetworkThreadTest, AServerEntityIsAddedMovedAndRemoved) {
-    JoinRun run = join_hud_server(
-        {"--entities", "1", "--entity-step", "0.2", "--entity-remove-after", "0.9"});
+    JoinRun run = join_hud_server({"--entities", "1", "--entity-step", "0.2",
+                                   "--entity-remove-after", "0.9", "--entity-paced"});
     const auto added = run.of<net_event::EntityAdded>();
     const auto moved = run.of<net_event::EntityMoved>();
     const auto removed = run.of<net_event::EntityRemoved>();

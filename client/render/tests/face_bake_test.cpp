@@ -1,5 +1,7 @@
 #include "client/render/face_bake.hpp"
 
+#include "client/render/model_resolver.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -77,8 +77,14 @@ struct PendingGroup {
 
 // An encoder's bookkeeping, empty but with the room it grew to: a finished
 // encoder leaves its lists to the next, so recording a steady frame's
-// commands allocates nothing once the lists are large enough.
+// commands allocates nothing once the lists are large enough. Its moves and
+// destruction are compiled once, in handles.cpp.
 struct EncoderLists {
+    EncoderLists();
+    EncoderLists(EncoderLists&&) noexcept;
+    EncoderLists& operator=(EncoderLists&&) noexcept;
+    ~EncoderLists();
+
     std::vector<std::shared_ptr<const void>> keep;
     std::vector<std::shared_ptr<TextureViewCore>> pass_views;
     std::vector<TextureFormat> pass_colors;
@@ -231,25 +237,22 @@ struct RenderPipelineCore {
     ~RenderPipelineCore();
 };
 
-struct EncoderState {
+// The lists it inherits are what the encoder keeps alive (`keep`), the
+// render pass's attachments (`pass_views`, `pass_colors`, and
+// `pass_attachments` with room for the next pass's), the surface images it
+// touches, for which the submission waits until the window system has
+// handed them over (`surface_images`), and the bind groups set (`groups`).
+struct EncoderState : EncoderLists {
     std::shared_ptr<DeviceCore> device;
     VkCommandBuffer commands = VK_NULL_HANDLE;
-    std::vector<std::shared_ptr<const void>> keep;
     std::optional<Error> error;
     bool finished = false;
 
     // The render pass being recorded.
     bool in_pass = false;
-    std::vector<std::shared_ptr<TextureViewCore>> pass_views;
-    std::vector<TextureFormat> pass_colors;
-    std::vector<VkRenderingAttachmentInfo> pass_attachments;  // room for the next pass's
     std::optional<TextureFormat> pass_depth;
-    // Surface images this encoder touches: the submission waits until
-    // the window system has handed them over.
-    std::vector<std::shared_ptr<TextureCore>> surface_images;
     std::shared_ptr<RenderPipelineCore> pipeline;
     using PendingGroup = detail::PendingGroup;
-    std::vector<PendingGroup> groups;
     std::shared_ptr<BufferCore> index_buffer;
     IndexFormat index_format = IndexFormat::Uint32;
     std::uint64_t index_offset = 0;
@@ -299,5 +302,15 @@ VkCompareOp vk_compare(CompareFunction function);
 void full_barrier(VkCommandBuffer commands);
 void image_barrier(VkCommandBuffer commands, VkImage image, const VkImageSubresourceRange& range,
                    VkImageLayout from, VkImageLayout to);
+
+// The rules of a copy between a texture region and linear bytes; the
+// bytes needed when they hold.
+Result<std::uint64_t> texel_copy_bytes(const TextureDescriptor& t, std::uint32_t mip,
+                                       Origin3d origin, Extent3d size,
+                                       TexelCopyBufferLayout layout);
+VkBufferImageCopy texel_region(const TextureDescriptor& t, VkDeviceSize offset, std::uint32_t mip,
+                               Origin3d origin, Extent3d size, TexelCopyBufferLayout layout);
+// Every level and layer of the texture.
+VkImageSubresourceRange whole(const TextureCore& t);
 
 }  // namespace platform::gpu::detail

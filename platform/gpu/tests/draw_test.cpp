@@ -3,6 +3,7 @@
 // reverse depth, alpha blending, mip levels uploaded largest first) and the
 // rules that turn a wrong call into an error value.
 
+#include "platform/gpu/builder.hpp"
 #include "platform/gpu/tests/gpu_fixture.hpp"
 #include "platform/gpu/tests/shaders.hpp"
 
@@ -391,6 +392,28 @@ TEST_F(TriangleFixture, BrokenCallsGiveErrorValues) {
         pass.set_pipeline(p);
     }
     EXPECT_FALSE(encoder.finish());
+}
+
+TEST_F(GpuFixture, TheObjectBuilderKeepsTheFirstFailureAndSkipsTheRest) {
+    ObjectBuilder make(device);
+    Buffer first, empty, after;
+    make.buffer(first, "first", 16, BufferUsage::Vertex);
+    EXPECT_FALSE(make.failed());
+    make.buffer(empty, "empty", 0, BufferUsage::Vertex);
+    const std::uint32_t not_spirv[] = {1, 2, 3, 4, 5, 6};
+    ShaderModule junk;
+    make.shader(junk, "junk", not_spirv);
+    make.buffer(after, "after", 16, BufferUsage::Vertex);
+
+    EXPECT_TRUE(first.core);
+    EXPECT_FALSE(empty.core);
+    EXPECT_FALSE(junk.core);
+    EXPECT_FALSE(after.core);  // nothing is made after a failure
+    ASSERT_TRUE(make.failed());
+    const Result<void> result = make.result();
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind, ErrorKind::Validation);
+    EXPECT_THAT(result.error().text, ::testing::HasSubstr("\"empty\""));
 }
 
 TEST_F(GpuFixture, AnOffscreenSurfaceTextureIsDrawnLikeASurfacesAndPresentsNothing) {
