@@ -29,72 +29,155 @@ IconNode empty_node(GuiItemModels& models) {
     return models.compile(RawNode{});
 }
 
-tl::expected<std::optional<SelectCase>, JsonError> read_select_case(std::uint32_t parent,
-                                                                    bool display_context,
-                                                                    Reader& reader,
-                                                                    GuiItemModels& models) {
-    if (TRY(reader.peek()) != Next::Object) {
-        TRY(reader.skip_value());
-        return std::optional<SelectCase>();
-    }
-    TRY(reader.begin_object());
-    std::optional<std::vector<std::string>> when;
-    IconNode model;
-    while (const auto key = TRY(reader.next_key())) {
-        if (*key == "when") {
-            when = when_values(TRY(reader.read_value()));
-        } else if (*key == "model") {
-            const bool wanted = !display_context || !when ||
-                                std::find(when->begin(), when->end(), "gui") != when->end();
-            if (wanted)
-                model = TRY(read_raw_node_str(parent, reader, models));
-            else
-                TRY(reader.skip_value());
-        } else {
-            TRY(reader.skip_value());
-        }
-    }
-    TRY(reader.end_object());
-    if (!model) return std::optional<SelectCase>();
-    return std::optional<SelectCase>(SelectCase{when.value_or(std::vector<std::string>{}), model});
+// The readers below fill their result in place and return only whether the
+// JSON was well formed: every field is then one check of the same result
+// type instead of a move out of a result of its own.
+using Done = tl::expected<void, JsonError>;
+
+Done value_into(Reader& reader, json::Value& out) {
+    out = TRY(reader.read_value());
+    return {};
 }
 
-tl::expected<std::optional<RangeEntry>, JsonError> read_range_entry(std::uint32_t parent,
-                                                                    Reader& reader,
-                                                                    GuiItemModels& models) {
-    if (TRY(reader.peek()) != Next::Object) {
-        TRY(reader.skip_value());
-        return std::optional<RangeEntry>();
+Done node_into(std::uint32_t parent, Reader& reader, GuiItemModels& models, IconNode& out);
+
+Done model_ref_into(Reader& reader, std::optional<std::string>& out) {
+    if (TRY(reader.peek()) == Next::String) {
+        out = std::string(TRY(reader.read_string()));
+        return {};
     }
-    TRY(reader.begin_object());
-    std::optional<float> threshold;
-    IconNode model;
-    while (const auto key = TRY(reader.next_key())) {
-        if (*key == "threshold") {
-            const json::Value v = TRY(reader.read_value());
-            const json::Number* n = v.if_number();
-            threshold = n ? std::optional<float>(static_cast<float>(n->as_double())) : std::nullopt;
-        } else if (*key == "model") {
-            model = TRY(read_raw_node_str(parent, reader, models));
-        } else {
-            TRY(reader.skip_value());
-        }
-    }
-    TRY(reader.end_object());
-    if (!threshold || !model) return std::optional<RangeEntry>();
-    return std::optional<RangeEntry>(RangeEntry{*threshold, model});
+    out.reset();
+    return reader.skip_value();
 }
 
 // An array's elements, each read with `one`; any other value is skipped.
-tl::expected<void, JsonError> read_each(Reader& reader,
-                                        gui::FunctionRef<tl::expected<void, JsonError>()> one) {
-    if (TRY(reader.peek()) != Next::Array) {
-        TRY(reader.skip_value());
-        return {};
-    }
+Done read_each(Reader& reader, gui::FunctionRef<Done()> one) {
+    if (TRY(reader.peek()) != Next::Array) return reader.skip_value();
     TRY(reader.begin_array());
     while (TRY(reader.next_element())) TRY(one());
-    TRY(reader.end_array());
+    return reader.end_array();
+}
+
+// A case that is no object, or has no model for the GUI, is left out.
+Done select_case_into(std::uint32_t parent, bool display_context, Reader& reader,
+                      GuiItemModels& models, std::vector<SelectCase>& out) {
+    if (TRY(reader.peek()) != Next::Object) return reader.skip_value();
+    TRY(reader.begin_object());
+    std::optional<std::vector<std::string>> when;
+    IconNode model;
+    json::Value v;
+    while (const auto key = TRY(reader.next_key())) {
+        if (*key == "when") {
+            TRY(value_into(reader, v));
+            when = when_values(v);
+        } else if (*key == "model") {
+            const bool wanted = !display_context || !when ||
+                                std::find(when->begin(), when->end(), "gui") != when->end();
+            TRY(wanted ? node_into(parent, reader, models, model) : reader.skip_value());
+        } else {
+            TRY(reader.skip_value());
+        }
+    }
+    TRY(reader.end_object());
+    if (model) out.push_back(SelectCase{when.value_or(std::vector<std::string>{}), model});
+    return {};
+}
+
+// An entry that is no object, or lacks its threshold or model, is left out.
+Done range_entry_into(std::uint32_t parent, Reader& reader, GuiItemModels& models,
+                      std::vector<RangeEntry>& out) {
+    if (TRY(reader.peek()) != Next::Object) return reader.skip_value();
+    TRY(reader.begin_object());
+    std::optional<float> threshold;
+    IconNode model;
+    json::Value v;
+    while (const auto key = TRY(reader.next_key())) {
+        if (*key == "threshold") {
+            TRY(value_into(reader, v));
+            const json::Number* n = v.if_number();
+            threshold = n ? std::optional<float>(static_cast<float>(n->as_double())) : std::nullopt;
+        } else if (*key == "model") {
+            TRY(node_into(parent, reader, models, model));
+        } else {
+            TRY(reader.skip_value());
+        }
+    }
+    TRY(reader.end_object());
+    if (threshold && model) out.push_back(RangeEntry{*threshold, model});
+    return {};
+}
+
+Done node_list_into(std::uint32_t parent, Reader& reader, GuiItemModels& models,
+                    std::vector<IconNode>& out) {
+    out.clear();
+    return read_each(reader,
+                     [&]() { return node_into(parent, reader, models, out.emplace_back()); });
+}
+
+Done select_cases_into(std::uint32_t parent, bool display_context, Reader& reader,
+                       GuiItemModels& models, std::vector<SelectCase>& out) {
+    out.clear();
+    return read_each(
+        reader, [&]() { return select_case_into(parent, display_context, reader, models, out); });
+}
+
+Done range_entries_into(std::uint32_t parent, Reader& reader, GuiItemModels& models,
+                        std::vector<RangeEntry>& out) {
+    out.clear();
+    return read_each(reader, [&]() { return range_entry_into(parent, reader, models, out); });
+}
+
+Done node_into(std::uint32_t parent, Reader& reader, GuiItemModels& models, IconNode& out) {
+    const Next next = TRY(reader.peek());
+    if (next != Next::Object || parent + 1 > max_node_level) {
+        TRY(reader.skip_value());
+        out = empty_node(models);
+        return {};
+    }
+    const std::uint32_t level = parent + 1;
+    TRY(reader.begin_object());
+    RawNode raw;
+    json::Value v;
+    while (const auto key_view = TRY(reader.next_key())) {
+        const std::string key(*key_view);
+        if (key == "type" || key == "property") {
+            TRY(value_into(reader, v));
+            (key == "type" ? raw.type : raw.property) = stripped_string(v);
+        } else if (key == "index") {
+            TRY(value_into(reader, v));
+            const json::Number* n = v.if_number();
+            raw.index = n && n->kind() == json::Number::Kind::Unsigned ? n->unsigned_value() : 0;
+        } else if (key == "scale") {
+            TRY(value_into(reader, v));
+            const json::Number* n = v.if_number();
+            raw.scale = n ? std::optional<float>(static_cast<float>(n->as_double())) : std::nullopt;
+        } else if (key == "normalize") {
+            TRY(value_into(reader, v));
+            const bool* b = v.if_bool();
+            raw.normalize = b ? std::optional<bool>(*b) : std::nullopt;
+        } else if (key == "tints") {
+            TRY(value_into(reader, v));
+            if (json::Array* a = v.if_array()) raw.tints = std::move(*a);
+        } else if (key == "model") {
+            TRY(model_ref_into(reader, raw.model));
+        } else if (key == "cases") {
+            TRY(select_cases_into(level, raw.property == "display_context", reader, models,
+                                  raw.cases));
+        } else if (key == "models") {
+            TRY(node_list_into(level, reader, models, raw.models));
+        } else if (key == "entries") {
+            TRY(range_entries_into(level, reader, models, raw.entries));
+        } else if (key == "on_true" || key == "on_false" || key == "fallback") {
+            IconNode& node = key == "on_true"    ? raw.on_true
+                             : key == "on_false" ? raw.on_false
+                                                 : raw.fallback;
+            TRY(node_into(level, reader, models, node));
+        } else {
+            TRY(reader.skip_value());
+        }
+    }
+    TRY(reader.end_object());
+    out = models.compile(std::move(raw));
     return {};
 }
 
@@ -102,70 +185,21 @@ tl::expected<void, JsonError> read_each(Reader& reader,
 
 tl::expected<IconNode, JsonError> read_raw_node_str(std::uint32_t parent, Reader& reader,
                                                     GuiItemModels& models) {
-    const Next next = TRY(reader.peek());
-    if (next != Next::Object || parent + 1 > max_node_level) {
-        TRY(reader.skip_value());
-        return empty_node(models);
-    }
-    const std::uint32_t level = parent + 1;
-    TRY(reader.begin_object());
-    RawNode raw;
-    while (const auto key_view = TRY(reader.next_key())) {
-        const std::string key(*key_view);
-        if (key == "type" || key == "property") {
-            (key == "type" ? raw.type : raw.property) = stripped_string(TRY(reader.read_value()));
-        } else if (key == "index") {
-            const json::Value v = TRY(reader.read_value());
-            const json::Number* n = v.if_number();
-            raw.index = n && n->kind() == json::Number::Kind::Unsigned ? n->unsigned_value() : 0;
-        } else if (key == "scale") {
-            const json::Value v = TRY(reader.read_value());
-            const json::Number* n = v.if_number();
-            raw.scale = n ? std::optional<float>(static_cast<float>(n->as_double())) : std::nullopt;
-        } else if (key == "normalize") {
-            const json::Value v = TRY(reader.read_value());
-            const bool* b = v.if_bool();
-            raw.normalize = b ? std::optional<bool>(*b) : std::nullopt;
-        } else if (key == "tints") {
-            json::Value v = TRY(reader.read_value());
-            if (json::Array* a = v.if_array()) raw.tints = std::move(*a);
-        } else if (key == "model") {
-            raw.model = TRY(read_model_ref(reader));
-        } else if (key == "cases") {
-            raw.cases =
-                TRY(read_select_cases(level, raw.property == "display_context", reader, models));
-        } else if (key == "models") {
-            raw.models = TRY(read_node_list(level, reader, models));
-        } else if (key == "entries") {
-            raw.entries = TRY(read_range_entries(level, reader, models));
-        } else if (key == "on_true") {
-            raw.on_true = TRY(read_raw_node_str(level, reader, models));
-        } else if (key == "on_false") {
-            raw.on_false = TRY(read_raw_node_str(level, reader, models));
-        } else if (key == "fallback") {
-            raw.fallback = TRY(read_raw_node_str(level, reader, models));
-        } else {
-            TRY(reader.skip_value());
-        }
-    }
-    TRY(reader.end_object());
-    return models.compile(std::move(raw));
+    IconNode node;
+    TRY(node_into(parent, reader, models, node));
+    return node;
 }
 
 tl::expected<std::optional<std::string>, JsonError> read_model_ref(Reader& reader) {
-    if (TRY(reader.peek()) == Next::String)
-        return std::optional<std::string>(std::string(TRY(reader.read_string())));
-    TRY(reader.skip_value());
-    return std::optional<std::string>();
+    std::optional<std::string> ref;
+    TRY(model_ref_into(reader, ref));
+    return ref;
 }
 
 tl::expected<std::vector<IconNode>, JsonError> read_node_list(std::uint32_t parent, Reader& reader,
                                                               GuiItemModels& models) {
     std::vector<IconNode> out;
-    TRY(read_each(reader, [&]() -> tl::expected<void, JsonError> {
-        out.push_back(TRY(read_raw_node_str(parent, reader, models)));
-        return {};
-    }));
+    TRY(node_list_into(parent, reader, models, out));
     return out;
 }
 
@@ -174,11 +208,7 @@ tl::expected<std::vector<SelectCase>, JsonError> read_select_cases(std::uint32_t
                                                                    Reader& reader,
                                                                    GuiItemModels& models) {
     std::vector<SelectCase> out;
-    TRY(read_each(reader, [&]() -> tl::expected<void, JsonError> {
-        if (auto item = TRY(read_select_case(parent, display_context, reader, models)))
-            out.push_back(std::move(*item));
-        return {};
-    }));
+    TRY(select_cases_into(parent, display_context, reader, models, out));
     return out;
 }
 
@@ -186,11 +216,7 @@ tl::expected<std::vector<RangeEntry>, JsonError> read_range_entries(std::uint32_
                                                                     Reader& reader,
                                                                     GuiItemModels& models) {
     std::vector<RangeEntry> out;
-    TRY(read_each(reader, [&]() -> tl::expected<void, JsonError> {
-        if (auto item = TRY(read_range_entry(parent, reader, models)))
-            out.push_back(std::move(*item));
-        return {};
-    }));
+    TRY(range_entries_into(parent, reader, models, out));
     return out;
 }
 
@@ -226,12 +252,8 @@ tl::expected<IconNode, JsonError> read_items_file(std::string_view text, GuiItem
     if (TRY(reader.peek()) != Next::Object) return empty_node(models);
     TRY(reader.begin_object());
     IconNode model;
-    while (const auto key = TRY(reader.next_key())) {
-        if (*key == "model")
-            model = TRY(read_raw_node_str(0, reader, models));
-        else
-            TRY(reader.skip_value());
-    }
+    while (const auto key = TRY(reader.next_key()))
+        TRY(*key == "model" ? node_into(0, reader, models, model) : reader.skip_value());
     TRY(reader.end_object());
     return model ? model : empty_node(models);
 }

@@ -1,6 +1,9 @@
 #include "client/gui/layer_store.hpp"
 
+#include "client/gui/stable_order.hpp"
+
 #include <algorithm>
+#include <utility>
 
 namespace client::gui {
 
@@ -89,6 +92,32 @@ std::int64_t clip_key(const std::optional<PixelRect>& clip, int part) {
             return c.x;
         default:
             return std::int64_t{c.x} + c.width;
+    }
+}
+
+// Sorted by an index order, then each item moved once to its place:
+// sorting the items themselves would expand a merge sort's moves of whole
+// items here.
+void sort_items(std::vector<DrawItem>& items) {
+    if (items.size() < 2) return;
+    std::vector<std::uint32_t> order = stable_order(
+        items.size(),
+        [&](std::size_t a, std::size_t b) { return draw_item_less(items[a], items[b]); });
+    // Place j takes the item that was at order[j]; each cycle of the
+    // permutation is followed once, marking the places it fills.
+    for (std::uint32_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start) continue;
+        DrawItem held = std::move(items[start]);
+        std::uint32_t at = start;
+        for (;;) {
+            const std::uint32_t from = std::exchange(order[at], at);
+            if (from == start) {
+                items[at] = std::move(held);
+                break;
+            }
+            items[at] = std::move(items[from]);
+            at = from;
+        }
     }
 }
 
@@ -229,8 +258,7 @@ FinishedDrawList finish_draw_list(DrawListState& state, ResolveGlyphTexture reso
         }
         layer.texts.clear();
     }
-    for (DrawLayer& layer : state.layers)
-        std::stable_sort(layer.items.begin(), layer.items.end(), draw_item_less);
+    for (DrawLayer& layer : state.layers) sort_items(layer.items);
 
     FinishedDrawList out;
     const std::size_t split =

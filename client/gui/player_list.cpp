@@ -1,6 +1,7 @@
 #include "client/gui/player_list.hpp"
 
 #include "client/gui/line_break.hpp"
+#include "client/gui/stable_order.hpp"
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -87,21 +88,23 @@ std::vector<const TabPlayer*> sorted_tab_entries(const HudScoreboard& board) {
     std::vector<TabKey> keys;
     for (const TabPlayer* p : listed_tab_entries(board))
         keys.push_back({p, team_name_of(board, *p), lower(p->profile.name)});
-    std::stable_sort(keys.begin(), keys.end(), key_less);
-    if (keys.size() > max_tab_entries) keys.resize(max_tab_entries);
+    const std::vector<std::uint32_t> order = stable_order(
+        keys.size(), [&](std::size_t a, std::size_t b) { return key_less(keys[a], keys[b]); });
     std::vector<const TabPlayer*> out;
-    out.reserve(keys.size());
-    for (const TabKey& k : keys) out.push_back(k.player);
+    out.reserve(std::min(order.size(), max_tab_entries));
+    for (std::size_t i = 0; i < order.size() && i < max_tab_entries; ++i)
+        out.push_back(keys[order[i]].player);
     return out;
 }
 
 std::vector<SidebarPair> scores_of_objective(const HudScoreboard& board,
                                              std::string_view objective) {
     std::vector<SidebarPair> out;
-    const auto by_holder = board.scores.find(std::string(objective));
-    if (by_holder == board.scores.end()) return out;
-    for (const auto& [holder, score] : by_holder->second)
+    const auto* by_holder = board.scores.find(std::string(objective));
+    if (by_holder == nullptr) return out;
+    by_holder->for_each([&](const std::string& holder, const HudScore& score) {
         if (!holder.starts_with('#')) out.push_back({&holder, &score});
+    });
     return out;
 }
 
@@ -134,9 +137,13 @@ void draw_scoreboard_sidebar(const HudScoreboard& board, GuiDrawList& list, GuiT
     const HudObjective& o = *objective->second;
     const NumberFormat default_format =
         o.number_format ? *o.number_format : coloured_number_format(sidebar_score_colour);
-    std::vector<SidebarPair> pairs = scores_of_objective(board, *objective->first);
-    std::stable_sort(pairs.begin(), pairs.end(), sidebar_score_order);
-    if (pairs.size() > max_sidebar_rows) pairs.resize(max_sidebar_rows);
+    const std::vector<SidebarPair> scores = scores_of_objective(board, *objective->first);
+    const std::vector<std::uint32_t> order = stable_order(
+        scores.size(),
+        [&](std::size_t a, std::size_t b) { return sidebar_score_order(scores[a], scores[b]); });
+    std::vector<SidebarPair> pairs;
+    for (std::size_t i = 0; i < order.size() && i < max_sidebar_rows; ++i)
+        pairs.push_back(scores[order[i]]);
     std::vector<SidebarRow> rows;
     build_tab_rows(rows, pairs, text, board, default_format);
 

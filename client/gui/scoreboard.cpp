@@ -1,17 +1,27 @@
 #include "client/gui/scoreboard.hpp"
 
 #include "client/gui/change_stamp.hpp"
+#include "client/gui/ordered_index_members.hpp"
+
+#include "client-net/text/replace.hpp"
 
 #include <array>
 
 namespace client::gui {
 
+template class OrderedKeys<Uuid, UuidHash>;
+
 HudTeam::HudTeam() = default;
 HudTeam::HudTeam(const HudTeam&) = default;
-HudTeam& HudTeam::operator=(const HudTeam&) = default;
 HudTeam::HudTeam(HudTeam&&) noexcept = default;
-HudTeam& HudTeam::operator=(HudTeam&&) noexcept = default;
 HudTeam::~HudTeam() = default;
+// Assignment replaces the whole value, as the scoreboard's does.
+HudTeam& HudTeam::operator=(const HudTeam& other) {
+    return client_net::replace_by_copy(*this, other);
+}
+HudTeam& HudTeam::operator=(HudTeam&& other) noexcept {
+    return client_net::replace_by_move(*this, other);
+}
 
 namespace {
 
@@ -26,51 +36,51 @@ void renew(HudScoreboard& board) {
 }
 
 HudTeam& find_or_create_team(HudScoreboard& board, const std::string& name) {
-    return board.teams.try_emplace(name).first->second;
+    return board.teams.find_or_add(name);
 }
 
 // Takes the name out of whatever team holds it.
 void leave_team(HudScoreboard& board, const std::string& member) {
-    const auto it = board.member_team.find(member);
-    if (it == board.member_team.end()) return;
-    if (auto team = board.teams.find(it->second); team != board.teams.end())
-        team->second.members.erase(member);
-    board.member_team.erase(it);
+    const std::string* team_name = board.member_team.find(member);
+    if (team_name == nullptr) return;
+    if (HudTeam* team = board.teams.find(*team_name)) team->members.erase(member);
+    board.member_team.erase(member);
 }
 
 void join_team(HudScoreboard& board, const std::string& team_name, HudTeam& team,
                const std::string& member) {
     leave_team(board, member);
-    team.members.append(member, true);
-    board.member_team[member] = team_name;
+    team.members.append(member);
+    board.member_team.put(member, team_name);
 }
 
 void erase_score(HudScoreboard& board, const std::string& holder, const std::string& objective) {
-    if (auto by_holder = board.scores.find(objective); by_holder != board.scores.end()) {
-        by_holder->second.erase(holder);
-        if (by_holder->second.empty()) board.scores.erase(by_holder);
+    if (auto* by_holder = board.scores.find(objective)) {
+        by_holder->erase(holder);
+        if (by_holder->empty()) board.scores.erase(objective);
     }
 }
 
 void apply_change(HudScoreboard& board, proxy::scoreboard::Objective&& o) {
-    board.objectives[o.name] =
+    board.objectives.put(
+        std::move(o.name),
         HudObjective{std::move(o.display), static_cast<std::uint8_t>(o.hearts ? 1 : 0),
-                     std::move(o.number_format)};
+                     std::move(o.number_format)});
 }
 
 void apply_change(HudScoreboard& board, proxy::scoreboard::RemoveObjective&& o) {
     board.objectives.erase(o.name);
     for (auto it = board.display_slots.begin(); it != board.display_slots.end();)
         it = it->second == o.name ? board.display_slots.erase(it) : std::next(it);
-    const auto by_holder = board.scores.find(o.name);
-    if (by_holder == board.scores.end()) return;
-    for (const auto& [holder, score] : by_holder->second) {
-        if (auto set = board.holder_objectives.find(holder); set != board.holder_objectives.end()) {
-            set->second.erase(o.name);
-            if (set->second.empty()) board.holder_objectives.erase(set);
+    const auto* by_holder = board.scores.find(o.name);
+    if (by_holder == nullptr) return;
+    by_holder->for_each([&](const std::string& holder, const HudScore&) {
+        if (auto* set = board.holder_objectives.find(holder)) {
+            set->erase(o.name);
+            if (set->empty()) board.holder_objectives.erase(holder);
         }
-    }
-    board.scores.erase(by_holder);
+    });
+    board.scores.erase(o.name);
 }
 
 void apply_change(HudScoreboard& board, proxy::scoreboard::DisplaySlot&& d) {
@@ -81,54 +91,57 @@ void apply_change(HudScoreboard& board, proxy::scoreboard::DisplaySlot&& d) {
 }
 
 void apply_change(HudScoreboard& board, proxy::scoreboard::SetScore&& s) {
-    board.holder_objectives[s.owner].insert(s.objective);
-    board.scores[s.objective][s.owner] =
-        HudScore{s.value, std::move(s.display), std::move(s.number_format)};
+    board.holder_objectives.find_or_add(s.owner).insert(s.objective);
+    board.scores.find_or_add(s.objective)
+        .put(std::move(s.owner),
+             HudScore{s.value, std::move(s.display), std::move(s.number_format)});
 }
 
 void apply_change(HudScoreboard& board, proxy::scoreboard::ResetScore&& r) {
-    const auto set = board.holder_objectives.find(r.owner);
-    if (set == board.holder_objectives.end()) return;
+    auto* set = board.holder_objectives.find(r.owner);
+    if (set == nullptr) return;
     if (r.objective) {
         erase_score(board, r.owner, *r.objective);
-        set->second.erase(*r.objective);
-        if (set->second.empty()) board.holder_objectives.erase(set);
+        set->erase(*r.objective);
+        if (set->empty()) board.holder_objectives.erase(r.owner);
         return;
     }
-    for (const std::string& objective : set->second) erase_score(board, r.owner, objective);
-    board.holder_objectives.erase(set);
+    set->for_each([&](const std::string& objective) { erase_score(board, r.owner, objective); });
+    board.holder_objectives.erase(r.owner);
 }
 
 }  // namespace
 
 HudScoreboard::HudScoreboard() : stamp(change_stamp()) {}
 HudScoreboard::HudScoreboard(const HudScoreboard&) = default;
-HudScoreboard& HudScoreboard::operator=(const HudScoreboard&) = default;
 HudScoreboard::HudScoreboard(HudScoreboard&&) noexcept = default;
-HudScoreboard& HudScoreboard::operator=(HudScoreboard&&) noexcept = default;
 HudScoreboard::~HudScoreboard() = default;
+// The assignments replace the whole value: member-wise, they would expand
+// an assignment of every map, its nodes and the texts in them beside the
+// constructors' copies and moves.
+HudScoreboard& HudScoreboard::operator=(const HudScoreboard& other) {
+    return client_net::replace_by_copy(*this, other);
+}
+HudScoreboard& HudScoreboard::operator=(HudScoreboard&& other) noexcept {
+    return client_net::replace_by_move(*this, other);
+}
 
 const HudTeam* HudScoreboard::team_of(std::string_view name, const std::string** team_name) const {
-    const auto it = member_team.find(std::string(name));
-    if (it == member_team.end()) return nullptr;
-    const auto team = teams.find(it->second);
-    if (team == teams.end()) return nullptr;
-    if (team_name != nullptr) *team_name = &team->first;
-    return &team->second;
+    const std::string* in = member_team.find(std::string(name));
+    if (in == nullptr) return nullptr;
+    const HudTeam* team = teams.find(*in);
+    if (team != nullptr && team_name != nullptr) *team_name = in;
+    return team;
 }
 
 const HudScore* HudScoreboard::score(std::string_view holder, std::string_view objective) const {
-    const auto by_holder = scores.find(std::string(objective));
-    if (by_holder == scores.end()) return nullptr;
-    const auto it = by_holder->second.find(std::string(holder));
-    return it == by_holder->second.end() ? nullptr : &it->second;
+    const auto* by_holder = scores.find(std::string(objective));
+    return by_holder == nullptr ? nullptr : by_holder->find(std::string(holder));
 }
 
 const HudObjective* HudScoreboard::objective_in_slot(std::int32_t slot) const {
     const auto name = display_slots.find(slot);
-    if (name == display_slots.end()) return nullptr;
-    const auto it = objectives.find(name->second);
-    return it == objectives.end() ? nullptr : &it->second;
+    return name == display_slots.end() ? nullptr : objectives.find(name->second);
 }
 
 void apply_player_info_update(HudScoreboard& board, std::vector<proxy::PlayerInfoEntry> updates) {
@@ -178,8 +191,8 @@ void apply_team_update(HudScoreboard& board, const std::string& name, proxy::Tea
     if (auto* set = std::get_if<team::Set>(&change)) {
         if (set->players)
             for (const std::string& member : *set->players)
-                if (auto it = board.member_team.find(member);
-                    it != board.member_team.end() && it->second != name)
+                if (const std::string* in = board.member_team.find(member);
+                    in != nullptr && *in != name)
                     leave_team(board, member);
         HudTeam& t = find_or_create_team(board, name);
         if (set->parameters) {
@@ -191,25 +204,23 @@ void apply_team_update(HudScoreboard& board, const std::string& name, proxy::Tea
             t.name_tag_visibility = p.name_tag_visibility;
         }
         if (set->players) {
-            t.members.for_each(
-                [&](const std::string& member, bool) { board.member_team.erase(member); });
+            t.members.for_each([&](const std::string& member) { board.member_team.erase(member); });
             t.members.clear();
             for (const std::string& member : *set->players) join_team(board, name, t, member);
         }
     } else if (std::holds_alternative<team::Remove>(change)) {
-        if (auto it = board.teams.find(name); it != board.teams.end()) {
-            it->second.members.for_each(
-                [&](const std::string& member, bool) { board.member_team.erase(member); });
-            board.teams.erase(it);
+        if (const HudTeam* t = board.teams.find(name)) {
+            t->members.for_each(
+                [&](const std::string& member) { board.member_team.erase(member); });
+            board.teams.erase(name);
         }
     } else if (auto* add = std::get_if<team::AddPlayers>(&change)) {
         HudTeam& t = find_or_create_team(board, name);
         for (const std::string& member : add->players) join_team(board, name, t, member);
     } else if (auto* remove = std::get_if<team::RemovePlayers>(&change)) {
-        const auto it = board.teams.find(name);
-        if (it != board.teams.end())
+        if (HudTeam* t = board.teams.find(name))
             for (const std::string& member : remove->players)
-                if (it->second.members.erase(member)) board.member_team.erase(member);
+                if (t->members.erase(member)) board.member_team.erase(member);
     }
     renew(board);
 }
@@ -264,9 +275,9 @@ std::optional<std::pair<const std::string*, const HudObjective*>> sidebar_object
         -> std::optional<std::pair<const std::string*, const HudObjective*>> {
         const auto name = board.display_slots.find(slot);
         if (name == board.display_slots.end()) return std::nullopt;
-        const auto it = board.objectives.find(name->second);
-        if (it == board.objectives.end()) return std::nullopt;
-        return std::pair{&it->first, &it->second};
+        const HudObjective* objective = board.objectives.find(name->second);
+        if (objective == nullptr) return std::nullopt;
+        return std::pair{&name->second, objective};
     };
     if (viewer) {
         if (const HudTeam* team = board.team_of(*viewer); team && team->colour) {

@@ -6,7 +6,8 @@
 //
 // A server may list thousands of players and team members: a player is
 // found by UUID and a member's team by name through hashed indexes, so an
-// update costs the same with thousands of entries as with a few.
+// update costs the same with thousands of entries as with a few. Every map
+// is an OrderedIndex, whose hash tables are compiled once per key type.
 
 #include "client-net/proxy/hud_event.hpp"
 #include "client/gui/hud_text.hpp"
@@ -19,8 +20,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -34,6 +33,7 @@ struct UuidHash {
         return std::hash<std::uint64_t>{}(u.high ^ (u.low * 0x9E3779B97F4A7C15ull));
     }
 };
+extern template class OrderedKeys<Uuid, UuidHash>;
 
 struct TabPlayer {
     Uuid uuid;
@@ -53,9 +53,9 @@ enum class NameTagRule : std::uint8_t {
     HideForOwnTeam = 3,
 };
 
-using MemberList = OrderedIndex<std::string, bool>;
+using MemberList = OrderedSet<std::string>;
 
-struct HudTeam {
+struct HudTeam final {
     HudTeam();
     HudTeam(const HudTeam&);
     HudTeam& operator=(const HudTeam&);
@@ -89,19 +89,19 @@ struct TabLineCache {
     std::vector<std::int32_t> header_widths, footer_widths;
 };
 
-struct HudScoreboard {
+struct HudScoreboard final {
     std::optional<HudText> header, footer;
     TabLineCache tab_lines;
     OrderedIndex<Uuid, TabPlayer, UuidHash> players;  // in order of arrival
     bool show_heads = false;
-    std::unordered_map<std::string, HudTeam> teams;
-    std::unordered_map<std::string, HudObjective> objectives;
+    OrderedIndex<std::string, HudTeam> teams;
+    OrderedIndex<std::string, HudObjective> objectives;
     std::map<std::int32_t, std::string> display_slots;
     // Scores by objective, then holder; and each holder's objectives.
-    std::unordered_map<std::string, std::unordered_map<std::string, HudScore>> scores;
-    std::unordered_map<std::string, std::unordered_set<std::string>> holder_objectives;
+    OrderedIndex<std::string, OrderedIndex<std::string, HudScore>> scores;
+    OrderedIndex<std::string, OrderedSet<std::string>> holder_objectives;
     // The team each member name is in (a name is in at most one team).
-    std::unordered_map<std::string, std::string> member_team;
+    OrderedIndex<std::string, std::string> member_team;
     std::uint64_t stamp = 0;
 
     HudScoreboard();

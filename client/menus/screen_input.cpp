@@ -48,40 +48,44 @@ float line_width(gui::FontContext font, const StyledLine& line) {
     return std::ceil(sum);
 }
 
-std::optional<cn::SpanClickEvent> click_of(const StyledChar& c) {
-    return c.style.span().click;
+bool has_click(const StyledChar& c) {
+    return c.style.span().click.has_value();
 }
 
+// The character whose click event a text block runs: without a click
+// position the first that has one, else the one under the click (when it
+// has one). The event is copied once, from the character found.
 std::optional<cn::SpanClickEvent> text_block_event(const Widget& w, const widget::TextBlock& block,
                                                    gui::GuiTextState& text,
                                                    std::optional<CursorPoint> click) {
+    const StyledChar* hit = nullptr;
     if (!click) {
         for (const StyledLine& line : block.lines)
             for (const StyledChar& c : line)
-                if (auto e = click_of(c)) return e;
-        return std::nullopt;
-    }
-    const gui::FontContext font = text.font_context();
-    std::optional<cn::SpanClickEvent> found;
-    for (std::size_t i = 0; i < block.lines.size(); ++i) {
-        const StyledLine& line = block.lines[i];
-        const auto lw = static_cast<std::int32_t>(line_width(font, line));
-        const std::int32_t left = w.x + w.width / 2 - lw / 2;
-        const std::int32_t top = w.y + 4 + 9 * static_cast<std::int32_t>(i);
-        if (click->y < top || click->y >= top + 9) continue;
-        float pen = static_cast<float>(left);
-        for (const StyledChar& c : line) {
-            const float advance =
-                gui::glyph_advance(font, c.style, c.ch) + (c.style.bold() ? 1 : 0);
-            if (static_cast<float>(click->x) >= pen &&
-                static_cast<float>(click->x) < pen + advance) {
-                if (auto e = click_of(c)) found = std::move(e);
-                break;
+                if (hit == nullptr && has_click(c)) hit = &c;
+    } else {
+        const gui::FontContext font = text.font_context();
+        for (std::size_t i = 0; i < block.lines.size(); ++i) {
+            const StyledLine& line = block.lines[i];
+            const auto lw = static_cast<std::int32_t>(line_width(font, line));
+            const std::int32_t left = w.x + w.width / 2 - lw / 2;
+            const std::int32_t top = w.y + 4 + 9 * static_cast<std::int32_t>(i);
+            if (click->y < top || click->y >= top + 9) continue;
+            float pen = static_cast<float>(left);
+            for (const StyledChar& c : line) {
+                const float advance =
+                    gui::glyph_advance(font, c.style, c.ch) + (c.style.bold() ? 1 : 0);
+                if (static_cast<float>(click->x) >= pen &&
+                    static_cast<float>(click->x) < pen + advance) {
+                    if (has_click(c)) hit = &c;
+                    break;
+                }
+                pen += advance;
             }
-            pen += advance;
         }
     }
-    return found;
+    if (hit == nullptr) return std::nullopt;
+    return hit->style.span().click;
 }
 
 // The action of the button that leaves the dialog, if it has one.

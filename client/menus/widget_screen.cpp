@@ -2,7 +2,6 @@
 
 #include "client/menus/widget_layout.hpp"
 
-#include "client-net/text/replace.hpp"
 #include "client/gui/line_break.hpp"
 
 #include "platform/base/numeric.hpp"
@@ -48,8 +47,7 @@ LayoutItem boxed(GridLayout grid) {
 
 std::uint64_t push_widget(WidgetScreen& s, WidgetKind kind, std::int32_t w, std::int32_t h,
                           bool active) {
-    Widget widget{std::move(kind), 0, 0, w, h, 0, active, true};
-    s.widgets.push_back(std::move(widget));
+    s.widgets.emplace_back(std::move(kind), w, h).active = active;
     return s.widgets.size() - 1;
 }
 
@@ -462,19 +460,5 @@ void focus_widget(WidgetScreen& s, std::optional<std::uint64_t> index, double no
         t->caret_blink_start = now;
     }
 }
-
-WidgetScreen::WidgetScreen() = default;
-WidgetScreen::WidgetScreen(const WidgetScreen&) = default;
-WidgetScreen::WidgetScreen(WidgetScreen&&) noexcept = default;
-// The assignments replace the whole value: member-wise assignment would
-// expand an assignment of every widget, input state and source alternative
-// next to the constructors' own code.
-WidgetScreen& WidgetScreen::operator=(const WidgetScreen& other) {
-    return client_net::replace_by_copy(*this, other);
-}
-WidgetScreen& WidgetScreen::operator=(WidgetScreen&& other) noexcept {
-    return client_net::replace_by_move(*this, other);
-}
-WidgetScreen::~WidgetScreen() = default;
 
 }  // namespace client::menus

@@ -85,7 +85,18 @@ using WidgetKind =
 // A dialog button's action as the button runs it; none without an action.
 ButtonAction dialog_button_action(const std::optional<client_net::DialogAction>& action);
 
-struct Widget {
+// Made, copied, moved and destroyed out of line (widget_values.cpp), as
+// the screen is: inline, every file that moves a widget would expand the
+// moves of all its kinds and of the texts and actions in them.
+struct Widget final {
+    Widget();
+    explicit Widget(WidgetKind kind, std::int32_t width = 0, std::int32_t height = 0);
+    Widget(const Widget&);
+    Widget(Widget&&) noexcept;
+    Widget& operator=(const Widget&);
+    Widget& operator=(Widget&&) noexcept;
+    ~Widget();
+
     WidgetKind payload;
     std::int32_t x = 0, y = 0, width = 0, height = 0;
     std::int32_t focus_order = 0;

@@ -185,6 +185,45 @@ TextureKey resolve_page(const GlyphQuad& glyph, void*) {
         static_cast<std::uint16_t>(std::get<FontGlyph>(glyph.source).page));
 }
 
+TEST(LayerStore, ALayersItemsEndInTheStableOrderOfTheirRenderState) {
+    // Side by side, so every item lands in the root layer; x tells the
+    // order of arrival among items of equal state.
+    const std::vector<std::pair<TextureKey, GuiPipeline>> states{
+        {TextureKey::gui_page(2), GuiPipeline::Textured}, {{}, GuiPipeline::Plain},
+        {TextureKey::gui_page(1), GuiPipeline::Textured}, {{}, GuiPipeline::Invert},
+        {TextureKey::gui_page(2), GuiPipeline::Textured}, {{}, GuiPipeline::Plain},
+        {TextureKey::gui_page(1), GuiPipeline::Textured}, {{}, GuiPipeline::Plain},
+    };
+    const std::size_t n = 3 * states.size();
+    DrawListState s;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& [key, pipeline] = states[(i * 5) % states.size()];
+        DrawItem item = box_item(static_cast<std::int32_t>(20 * i), 0, 10, 10, key, pipeline);
+        if (i % 4 == 1) item.clip = PixelRect{0, static_cast<std::int32_t>(i % 3), 500, 20};
+        push_draw_item(s, std::move(item));
+    }
+    ASSERT_EQ(s.layers.size(), 1u);
+    finish_draw_list(s, resolve_page, nullptr);
+    const std::vector<DrawItem>& items = s.layers[0].items;
+    ASSERT_EQ(items.size(), n);
+    std::vector<bool> seen(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_TRUE(items[k].bounds);
+        const auto arrival = static_cast<std::size_t>(items[k].bounds->x / 20);
+        ASSERT_LT(arrival, n);
+        EXPECT_FALSE(seen[arrival]);  // each item once, none lost to the moves
+        seen[arrival] = true;
+        EXPECT_EQ(items[k].vertices.size(), 4u);
+        if (k == 0) continue;
+        const DrawItem& before = items[k - 1];
+        EXPECT_FALSE(draw_item_less(items[k], before));
+        if (!draw_item_less(before, items[k])) {
+            EXPECT_LT(before.bounds->x, items[k].bounds->x);  // equal state: as they came
+        }
+    }
+}
+
 TEST(LayerStore, PlacementKeepsPaintersOrderOnlyWhereItemsOverlap) {
     DrawListState s;
     push_draw_item(s, box_item(0, 0, 10, 10, TextureKey::gui_page(1), GuiPipeline::Textured));

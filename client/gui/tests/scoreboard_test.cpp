@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 
 namespace client::gui {
 namespace {
@@ -37,9 +38,16 @@ std::vector<std::string> names_in_order(const HudScoreboard& b) {
     return out;
 }
 
+// The named team; a missing one fails the test.
+const HudTeam& team_named(const HudScoreboard& b, const std::string& name) {
+    const HudTeam* t = b.teams.find(name);
+    if (t == nullptr) throw std::out_of_range("no team " + name);
+    return *t;
+}
+
 std::vector<std::string> members(const HudScoreboard& b, const std::string& name) {
     std::vector<std::string> out;
-    b.teams.at(name).members.for_each([&](const std::string& m, bool) { out.push_back(m); });
+    team_named(b, name).members.for_each([&](const std::string& m) { out.push_back(m); });
     return out;
 }
 
@@ -120,8 +128,8 @@ TEST(Scoreboard, TeamsAndTheirMembers) {
     EXPECT_EQ(members(b, "A"), (std::vector<std::string>{"veli"}));
     EXPECT_EQ(members(b, "B"), (std::vector<std::string>{"ali"}));
     // B was created implicitly: empty texts, no colour, always shown.
-    EXPECT_FALSE(b.teams.at("B").colour);
-    EXPECT_EQ(b.teams.at("B").name_tag_visibility, 0);
+    EXPECT_FALSE(team_named(b, "B").colour);
+    EXPECT_EQ(team_named(b, "B").name_tag_visibility, 0);
     // Describing B with a member of A takes it out of A as well.
     apply_team_update(b, "B", describe(std::vector<std::string>{"veli", "ali"}));
     EXPECT_TRUE(members(b, "A").empty());
@@ -129,7 +137,7 @@ TEST(Scoreboard, TeamsAndTheirMembers) {
     // Describing without members keeps the list.
     apply_team_update(b, "B", describe(std::nullopt, 1));
     EXPECT_EQ(members(b, "B"), (std::vector<std::string>{"veli", "ali"}));
-    EXPECT_EQ(b.teams.at("B").name_tag_visibility, 1);
+    EXPECT_EQ(team_named(b, "B").name_tag_visibility, 1);
     // Adding a name the team holds leaves one, at the end.
     apply_team_update(b, "B", team::AddPlayers{{"veli"}});
     EXPECT_EQ(members(b, "B"), (std::vector<std::string>{"ali", "veli"}));
@@ -137,7 +145,7 @@ TEST(Scoreboard, TeamsAndTheirMembers) {
     EXPECT_EQ(members(b, "B"), (std::vector<std::string>{"veli"}));
     EXPECT_EQ(b.team_of("ali"), nullptr);
     apply_team_update(b, "C", team::RemovePlayers{{"veli"}});  // no team C: nothing
-    EXPECT_EQ(b.teams.count("C"), 0u);
+    EXPECT_FALSE(b.teams.contains("C"));
     // A describe that replaces the list drops the old members' membership.
     apply_team_update(b, "B", describe(std::vector<std::string>{"zeki"}));
     EXPECT_EQ(b.team_of("veli"), nullptr);
@@ -149,7 +157,7 @@ TEST(Scoreboard, TeamsAndTheirMembers) {
     for (int i = 0; i < 5000; ++i) many.push_back("m" + std::to_string(i));
     apply_team_update(b, "big", describe(many));
     apply_team_update(b, "small", team::AddPlayers{{"m4999", "m0"}});
-    EXPECT_EQ(b.teams.at("big").members.size(), 4998u);
+    EXPECT_EQ(team_named(b, "big").members.size(), 4998u);
     const std::string* name = nullptr;
     ASSERT_NE(b.team_of("m4999", &name), nullptr);
     EXPECT_EQ(*name, "small");
@@ -221,9 +229,11 @@ TEST(Scoreboard, TeamNamesAndNameTagVisibility) {
         {1, "nobody", 0}, {2, "r2", 1},         {2, "b1", 0},         {2, "nobody", 1},
         {3, "r2", 0},     {3, "b1", 1},         {3, std::nullopt, 1}, {7, "b1", 1},
     };
+    HudTeam* red = b.teams.find("red");
+    ASSERT_NE(red, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << int(c.rule) << " " << c.viewer.value_or("-"));
-        b.teams.at("red").name_tag_visibility = c.rule;
+        red->name_tag_visibility = c.rule;
         EXPECT_EQ(name_tag_visible(b, "r1", c.viewer), c.seen);
     }
     EXPECT_EQ(name_tag_visible(b, "stranger", std::string("r1")), 2);

@@ -1,7 +1,6 @@
 #include "client/menus/screen_input.hpp"
+#include "client/menus/tests/screen_fixture.hpp"
 #include "client/menus/widget_draw.hpp"
-
-#include "client/gui/tests/fixture_fonts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,22 +8,8 @@ namespace client::menus {
 namespace {
 
 namespace cn = client_net;
-
-cn::RichText literal(std::string t) {
-    return cn::RichText{cn::content::Literal{std::move(t)}, {}, {}};
-}
-
-struct Screens : ::testing::Test {
-    gui::testing::FixtureFonts fonts;
-    gui::GuiTextState text;
-    Screens() { text.fonts = &fonts; }
-
-    std::uint64_t widget_of(const WidgetScreen& s, auto pred) {
-        for (std::uint64_t i = 0; i < s.widgets.size(); ++i)
-            if (pred(s.widgets[i])) return i;
-        return s.widgets.size();
-    }
-};
+using testing::literal;
+using testing::Screens;
 
 TEST_F(Screens, GridsShareSpaceAlignAndMove) {
     WidgetScreen s;
@@ -55,9 +40,9 @@ TEST_F(Screens, GridsShareSpaceAlignAndMove) {
     // rounds to 6; a top margin of 16 makes its row 36 high.
     std::vector<Widget> w(1);
     w[0].height = 10;
-    w.push_back({widget::ItemBox{}, 0, 0, 151, 31});
-    w.push_back({widget::ItemBox{}, 0, 0, 100, 20});
-    w.push_back({widget::ItemBox{}, 0, 0, 20, 20});
+    w.emplace_back(widget::ItemBox{}, 151, 31);
+    w.emplace_back(widget::ItemBox{}, 100, 20);
+    w.emplace_back(widget::ItemBox{}, 20, 20);
     GridLayout rows{{}, 0, 0, 0, 0, 2, 0, GridFill::Explicit};
     LayoutCell tall{std::uint64_t{0}};
     tall.row_span = 3;
