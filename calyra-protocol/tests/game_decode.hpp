@@ -3,7 +3,7 @@
 // record of its type, or to the text of its read error.
 
 #include "calyra-chat/display.hpp"
-#include "calyra-protocol/packets/game/packet.hpp"
+#include "calyra-protocol/packets/game/packet_union.hpp"
 #include "testing/bytes.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // The game decoder as a whole: every id reaches its own reader, and what a
 // reader leaves or misses.
 
+#include "calyra-protocol/packets/game/packet.hpp"
 #include "calyra-protocol/tests/game_decode.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // Entity packets: spawning, moving, teleporting and entity state.
 
+#include "calyra-protocol/packets/game/entity.hpp"
 #include "calyra-protocol/tests/game_decode.hpp"
 
 #include <gtest/gtest.h>

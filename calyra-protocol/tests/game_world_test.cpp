@@ -1,6 +1,7 @@
 // World packets: chunk columns, light and blocks, events, the border and
 // time.
 
+#include "calyra-protocol/packets/game/world.hpp"
 #include "calyra-protocol/tests/game_decode.hpp"
 
 #include <gtest/gtest.h>
