@@ -12,6 +12,16 @@
 
 namespace calyra_protocol::testing {
 
+// The sample sources name the records and registries as their own.
+using namespace calyra_inventory;
+using namespace calyra_inventory::components;
+using registries::BlockKind;
+using registries::EntityKind;
+using registries::Identifier;
+using registries::Item;
+using registries::MobEffect;
+using registries::SoundEvent;
+
 nbt::NbtCompound compound(std::string_view name, std::int32_t n);
 calyra_inventory::FormattedText styled(std::string text);
 // A plain unstyled text argument reads back as a string argument, so the

@@ -7,14 +7,6 @@
 #include <vector>
 
 namespace calyra_protocol::testing {
-using namespace calyra_inventory;
-using namespace calyra_inventory::components;
-using registries::BlockKind;
-using registries::EntityKind;
-using registries::Identifier;
-using registries::Item;
-using registries::MobEffect;
-using registries::SoundEvent;
 
 namespace {
 
