@@ -10,13 +10,12 @@
 #include "calyra-client/session.hpp"
 #include "bench/columns.hpp"
 #include "bench/session_frames.hpp"
+#include "bench/session_usage.hpp"
 #include "calyra-client/tests/game_server.hpp"
 #include "platform/os/files.hpp"
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -84,48 +83,6 @@ std::optional<Bytes> read_whole(const fs::path& path) {
     auto text = platform::os::read_file(path, kMaxRead);
     if (!text) return std::nullopt;
     return Bytes(text->begin(), text->end());
-}
-
-// Peak resident size. The kernel's high-water mark is reset before each
-// join, so it covers the join (and what was resident when it began); where
-// it cannot be reset, the process's peak so far.
-void reset_peak_rss() {
-    const int fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    (void)!::write(fd, "5", 1);
-    ::close(fd);
-}
-double peak_rss_mib() {
-    if (auto status = platform::os::read_file("/proc/self/status", kMaxRead)) {
-        constexpr std::string_view kKey = "\nVmHWM:";
-        if (const auto at = status->find(kKey); at != std::string::npos)
-            return std::strtod(status->c_str() + at + kKey.size(), nullptr) / 1024.0;
-    }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-// CPU time of the process's threads in ms, from the scheduler's account:
-// this thread's (the game thread, which reads and handles the packets) and
-// the others' (the runtime's I/O and compute pools).
-struct ThreadCpu {
-    double game_ms = 0;
-    double others_ms = 0;
-};
-ThreadCpu thread_cpu() {
-    ThreadCpu out;
-    const std::string self = std::to_string(::gettid());
-    std::error_code ec;
-    for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
-        const auto stat = platform::os::read_file(task.path() / "schedstat", kMaxRead);
-        if (!stat) continue;
-        char* end = nullptr;
-        const double ns = std::strtod(stat->c_str(), &end);
-        if (end == stat->c_str()) continue;
-        (task.path().filename() == self ? out.game_ms : out.others_ms) += ns / 1e6;
-    }
-    return out;
 }
 
 // One join: the server started on construction, the join in run(), the
