@@ -5,22 +5,17 @@
 // server's start (Python, its RSA key) and the teardown are outside the
 // timing; the server's own pace is inside the wall time. CPU time is the
 // benchmark process's, that is the client's: the server is a process of its
-// own; the counters split it between the game thread and the pools. Beside
-// the full-column join, its floor over the very frames the server sent (as
-// it dumped them before encryption): decryption and inflation alone, those
-// with every packet decoded, and those with the columns read into a world.
+// own; the counters split it between the game thread and the pools. The
+// floor beside the full-column join is in session_floor.cpp.
 #include "calyra-client/session.hpp"
 #include "bench/columns.hpp"
+#include "bench/session_frames.hpp"
+#include "bench/session_usage.hpp"
 #include "calyra-client/tests/game_server.hpp"
-#include "calyra-protocol/packets/game/packet_union.hpp"
-#include "calyra-world/world.hpp"
 #include "platform/os/files.hpp"
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <libdeflate.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,13 +31,8 @@
 namespace {
 
 using namespace calyra_client;
-using bench_columns::Bytes;
+using namespace bench_session;
 namespace fs = std::filesystem;
-
-constexpr std::int32_t kRadius = 10;
-constexpr std::size_t kColumns = (2 * kRadius + 1) * (2 * kRadius + 1);
-// The server's default compression threshold.
-constexpr std::uint32_t kThreshold = 256;
 
 // A folder of this run's files, removed at exit.
 struct Scratch {
@@ -93,48 +83,6 @@ std::optional<Bytes> read_whole(const fs::path& path) {
     auto text = platform::os::read_file(path, kMaxRead);
     if (!text) return std::nullopt;
     return Bytes(text->begin(), text->end());
-}
-
-// Peak resident size. The kernel's high-water mark is reset before each
-// join, so it covers the join (and what was resident when it began); where
-// it cannot be reset, the process's peak so far.
-void reset_peak_rss() {
-    const int fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    (void)!::write(fd, "5", 1);
-    ::close(fd);
-}
-double peak_rss_mib() {
-    if (auto status = platform::os::read_file("/proc/self/status", kMaxRead)) {
-        constexpr std::string_view kKey = "\nVmHWM:";
-        if (const auto at = status->find(kKey); at != std::string::npos)
-            return std::strtod(status->c_str() + at + kKey.size(), nullptr) / 1024.0;
-    }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-// CPU time of the process's threads in ms, from the scheduler's account:
-// this thread's (the game thread, which reads and handles the packets) and
-// the others' (the runtime's I/O and compute pools).
-struct ThreadCpu {
-    double game_ms = 0;
-    double others_ms = 0;
-};
-ThreadCpu thread_cpu() {
-    ThreadCpu out;
-    const std::string self = std::to_string(::gettid());
-    std::error_code ec;
-    for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
-        const auto stat = platform::os::read_file(task.path() / "schedstat", kMaxRead);
-        if (!stat) continue;
-        char* end = nullptr;
-        const double ns = std::strtod(stat->c_str(), &end);
-        if (end == stat->c_str()) continue;
-        (task.path().filename() == self ? out.game_ms : out.others_ms) += ns / 1e6;
-    }
-    return out;
 }
 
 // One join: the server started on construction, the join in run(), the
@@ -276,208 +224,24 @@ BENCHMARK(BM_JoinFullColumnsFromTestServer)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
-// The full-column join's frames, encrypted again (under another key; the
-// cost is the same) as the socket delivered them, and each frame's
-// compressed stream.
-struct Floor {
-    Bytes wire;
-    std::vector<Bytes> compressed;       // the streams of compressed frames
-    std::vector<std::uint32_t> lengths;  // their bodies' inflated lengths
-    std::size_t frames = 0;
-    std::string error;
-};
-
-const Floor& floor_frames() {
-    static const Floor f = [] {
-        Floor out;
-        if (!sent_frames()) {
-            JoinRun run(full_args());
-            out.error = run.run();
-            if (out.error.empty()) out.error = take_dump(run);
-            if (!out.error.empty()) return out;
-        }
-        const Bytes& plain = *sent_frames();
-        calyra_buf::Cursor c(plain);
-        while (!c.at_end()) {
-            const auto length = calyra_buf::read_varint_u32(c);
-            const std::size_t start = c.position();
-            if (!length || *length > c.remaining()) {
-                out.error = "the dumped frames are cut";
-                return out;
-            }
-            const std::size_t end = start + *length;
-            const auto data_length = calyra_buf::read_varint_u32(c);
-            if (!data_length || c.position() > end) {
-                out.error = "a dumped frame has no data length";
-                return out;
-            }
-            if (*data_length != 0) {
-                out.compressed.emplace_back(
-                    plain.begin() + static_cast<std::ptrdiff_t>(c.position()),
-                    plain.begin() + static_cast<std::ptrdiff_t>(end));
-                out.lengths.push_back(*data_length);
-            }
-            c.set_position(end);
-            ++out.frames;
-        }
-        out.wire = plain;
-        calyra_protocol::Aes128Cfb8 enc(bench_columns::kSecret,
-                                        calyra_protocol::Aes128Cfb8::Direction::Encrypt);
-        enc.apply(out.wire);
-        return out;
-    }();
-    return f;
-}
-
-// The floors run once on each decryption engine: OpenSSL's serial CFB8 (the
-// floor as it was) and the whole-read ones; the client takes the fastest.
-void all_engines(benchmark::internal::Benchmark* b) {
-    using calyra_protocol::Aes128Cfb8;
-    b->ArgName("engine")
-        ->Arg(static_cast<std::int64_t>(Aes128Cfb8::Engine::OpenSsl))
-        ->Arg(static_cast<std::int64_t>(Aes128Cfb8::Engine::AesNi))
-        ->Arg(static_cast<std::int64_t>(Aes128Cfb8::Engine::Vaes));
-}
-
-std::optional<calyra_protocol::Aes128Cfb8::Engine> floor_engine(benchmark::State& state) {
-    using calyra_protocol::Aes128Cfb8;
-    const auto engine = static_cast<Aes128Cfb8::Engine>(state.range(0));
-    if (engine < Aes128Cfb8::best_engine()) {
-        state.SkipWithError("this processor cannot run this engine");
-        return std::nullopt;
-    }
-    state.SetLabel(engine == Aes128Cfb8::Engine::OpenSsl ? "openssl"
-                   : engine == Aes128Cfb8::Engine::AesNi ? "aes-ni"
-                                                         : "vaes");
-    return engine;
-}
-
-// Decryption of the stream in socket-sized pieces and inflation of every
-// compressed frame, with nothing else done.
-void BM_JoinFullColumnsFloorDecryptAndInflate(benchmark::State& state) {
-    const Floor& f = floor_frames();
-    if (!f.error.empty()) {
-        state.SkipWithError(f.error.c_str());
-        return;
-    }
-    const auto engine = floor_engine(state);
-    if (!engine) return;
-    Bytes piece(calyra_protocol::kSocketReadSize);
-    Bytes out(8388608);
-    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
-    for (auto _ : state) {
-        calyra_protocol::Aes128Cfb8 dec(bench_columns::kSecret,
-                                        calyra_protocol::Aes128Cfb8::Direction::Decrypt, *engine);
-        for (std::size_t at = 0; at < f.wire.size(); at += piece.size()) {
-            const std::size_t n = std::min(piece.size(), f.wire.size() - at);
-            std::memcpy(piece.data(), f.wire.data() + at, n);
-            dec.apply(std::span(piece).first(n));
-        }
-        for (std::size_t i = 0; i < f.compressed.size(); ++i) {
-            std::size_t produced = 0;
-            libdeflate_zlib_decompress(d, f.compressed[i].data(), f.compressed[i].size(),
-                                       out.data(), f.lengths[i], &produced);
-            benchmark::DoNotOptimize(produced);
-        }
-    }
-    libdeflate_free_decompressor(d);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.wire.size()));
-    state.counters["frames"] = static_cast<double>(f.frames);
-}
-BENCHMARK(BM_JoinFullColumnsFloorDecryptAndInflate)
-    ->Apply(all_engines)
-    ->Unit(benchmark::kMillisecond);
-
-// The decode floor: the client's frame reader over the stream (decryption,
-// inflation) and every packet decoded, nothing stored.
-void BM_JoinFullColumnsFloorDecode(benchmark::State& state) {
-    const Floor& f = floor_frames();
-    if (!f.error.empty()) {
-        state.SkipWithError(f.error.c_str());
-        return;
-    }
-    const auto engine = floor_engine(state);
-    if (!engine) return;
-    for (auto _ : state) {
-        bench_columns::WireSource src(f.wire);
-        calyra_protocol::Aes128Cfb8 dec(bench_columns::kSecret,
-                                        calyra_protocol::Aes128Cfb8::Direction::Decrypt, *engine);
-        calyra_protocol::ReadBuffer buffer;
-        calyra_protocol::FrameReader scratch;
-        Bytes body;
-        std::size_t decoded = 0;
-        for (;;) {
-            auto r = calyra_protocol::read_packet_body_into(src, buffer, kThreshold, &dec, body,
-                                                            scratch);
-            if (!r || !*r) break;
-            calyra_buf::Cursor c(body);
-            const auto id = calyra_buf::read_varint_u32(c);
-            if (!id) break;
-            auto packet = calyra_protocol::packets::game::read_game_clientbound_packet(*id, c);
-            decoded += packet.has_value() ? 1 : 0;
-            benchmark::DoNotOptimize(packet);
-        }
-        if (decoded != f.frames) {
-            state.SkipWithError(fmt::format("{} of {} packets decoded", decoded, f.frames).c_str());
-            break;
-        }
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.wire.size()));
-    state.counters["frames"] = static_cast<double>(f.frames);
-}
-BENCHMARK(BM_JoinFullColumnsFloorDecode)->Apply(all_engines)->Unit(benchmark::kMillisecond);
-
-// Beside the decode floor, what the client cannot skip either: every column
-// read into a view grid and a world store as the client's are, so the rest
-// of the join's time is the session's own (its schedules, its socket and
-// pools, its allocations).
-void BM_JoinFullColumnsFloorDecodeIntoWorld(benchmark::State& state) {
-    namespace gp = calyra_protocol::packets::game;
-    const Floor& f = floor_frames();
-    if (!f.error.empty()) {
-        state.SkipWithError(f.error.c_str());
-        return;
-    }
-    std::size_t columns = 0;
-    for (auto _ : state) {
-        bench_columns::WireSource src(f.wire);
-        calyra_protocol::Aes128Cfb8 dec(bench_columns::kSecret,
-                                        calyra_protocol::Aes128Cfb8::Direction::Decrypt);
-        calyra_protocol::ReadBuffer buffer;
-        calyra_protocol::FrameReader scratch;
-        Bytes body;
-        calyra_world::ViewChunkGrid grid =
-            calyra_world::new_view_chunk_grid(view_radius_for(kRadius));
-        calyra_world::WeakChunkStore store(384, -64);
-        columns = 0;
-        for (;;) {
-            auto r = calyra_protocol::read_packet_body_into(src, buffer, kThreshold, &dec, body,
-                                                            scratch);
-            if (!r || !*r) break;
-            calyra_buf::Cursor c(body);
-            const auto id = calyra_buf::read_varint_u32(c);
-            if (!id) break;
-            auto packet = gp::read_game_clientbound_packet(*id, c);
-            if (!packet) continue;
-            const auto* column = packet->get_if<gp::ClientboundLevelChunkWithLight>();
-            if (column == nullptr || !column->chunk_data.data) continue;
-            std::vector<calyra_world::HeightmapData> maps;
-            for (const auto& m : column->chunk_data.heightmaps)
-                maps.push_back({static_cast<calyra_world::HeightmapKind>(m.kind), m.data});
-            calyra_buf::Cursor data(*column->chunk_data.data);
-            if (calyra_world::view_grid_load_chunk(grid, {column->x, column->z}, data, maps, store))
-                ++columns;
-        }
-        benchmark::DoNotOptimize(grid);
-    }
-    if (columns != kColumns) {
-        state.SkipWithError(fmt::format("{} of {} columns read", columns, kColumns).c_str());
-        return;
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.wire.size()));
-}
-BENCHMARK(BM_JoinFullColumnsFloorDecodeIntoWorld)->Unit(benchmark::kMillisecond);
-
 }  // namespace
+
+namespace bench_session {
+
+std::uint32_t join_view_radius() {
+    return calyra_client::view_radius_for(kRadius);
+}
+
+tl::expected<const Bytes*, std::string> full_column_frames() {
+    if (!sent_frames()) {
+        JoinRun run(full_args());
+        std::string error = run.run();
+        if (error.empty()) error = take_dump(run);
+        if (!error.empty()) return tl::unexpected(std::move(error));
+    }
+    return &*sent_frames();
+}
+
+}  // namespace bench_session
 
 BENCHMARK_MAIN();

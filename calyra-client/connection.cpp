@@ -1,19 +1,11 @@
 #include "calyra-client/connection.hpp"
 
-#include "calyra-client/handshake.hpp"
 #include "calyra-protocol/read/tcp_source.hpp"
 #include "calyra-protocol/write/frame.hpp"
 #include "platform/log/log.hpp"
-#include "platform/rt/channel_async.hpp"
 #include "platform/rt/polled.hpp"
-#include "platform/rt/timer.hpp"
-
-#include <fmt/format.h>
-#include <asio/redirect_error.hpp>
-#include <asio/use_awaitable.hpp>
 
 #include <atomic>
-#include <chrono>
 
 namespace calyra_client {
 
@@ -23,115 +15,12 @@ namespace proto = calyra_protocol;
 namespace {
 
 constexpr std::string_view kTarget = "calyra_client::plugins::connection";
-constexpr std::string_view kConnectTarget = "calyra_protocol::connect";
-// How long the writer waits before trying a full socket again.
-constexpr std::chrono::milliseconds kFullSocketRetry{1};
 
 // Set once the missing-network message has been logged, for the whole
 // process: a client that lost its server would otherwise log it per packet.
 std::atomic<bool> g_reported_missing_network{false};
 
-// The errors of writing whole buffers: the operating system's, or a socket
-// that accepted nothing.
-struct WriteFailure {
-    std::error_code code;
-    bool zero = false;
-    std::string display() const { return zero ? "failed to write whole buffer" : code.message(); }
-};
-
-rt::awaitable<tl::expected<void, WriteFailure>> write_whole(rt::TcpStream& stream,
-                                                            std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        std::error_code ec;
-        const std::size_t n = co_await stream.socket().async_write_some(
-            asio::buffer(bytes.data(), bytes.size()),
-            asio::redirect_error(asio::use_awaitable, ec));
-        if (ec) co_return tl::unexpected(WriteFailure{ec});
-        if (n == 0) co_return tl::unexpected(WriteFailure{{}, true});
-        bytes = bytes.subspan(n);
-    }
-    co_return tl::expected<void, WriteFailure>{};
-}
-
-// The write half of a connection lives where nothing watches it (see
-// NetworkConnection), so it is written without waiting; when the socket
-// takes nothing more (a server that does not read), the task sleeps a
-// moment on its pool and tries again. Cancelling the task ends the sleep.
-rt::awaitable<tl::expected<void, WriteFailure>> write_whole_polled(
-    rt::TcpStream& stream, std::span<const std::uint8_t> bytes) {
-    std::error_code ec;
-    stream.socket().non_blocking(true, ec);
-    if (ec) co_return tl::unexpected(WriteFailure{ec});
-    while (!bytes.empty()) {
-        const std::size_t n =
-            stream.socket().write_some(asio::buffer(bytes.data(), bytes.size()), ec);
-        if (ec == asio::error::would_block || ec == asio::error::try_again) {
-            if (!co_await rt::sleep_for(kFullSocketRetry))
-                co_return tl::unexpected(WriteFailure{asio::error::operation_aborted});
-            continue;
-        }
-        if (ec) co_return tl::unexpected(WriteFailure{ec});
-        if (n == 0) co_return tl::unexpected(WriteFailure{{}, true});
-        bytes = bytes.subspan(n);
-    }
-    co_return tl::expected<void, WriteFailure>{};
-}
-
 }  // namespace
-
-rt::awaitable<tl::expected<Connection, ConnectionError>> open_connection(ConnectOpts opts) {
-    auto stream = co_await rt::TcpStream::connect_timeout(opts.address, std::chrono::seconds(30));
-    if (!stream) co_return tl::unexpected(ConnectionError::connect(stream.error().code));
-    if (auto r = stream->set_nodelay(true); !r)
-        co_return tl::unexpected(ConnectionError::connect(r.error().code));
-    auto handshake = encode_login_handshake(opts);
-    if (!handshake) co_return tl::unexpected(ConnectionError::host_too_long());
-    const Frame frame = proto::build_frame(*handshake, std::nullopt, nullptr);
-    auto sent = co_await write_whole(*stream, frame);
-    if (!sent) {
-        if (sent.error().code == asio::error::broken_pipe) {
-            QLOG_INFO(kConnectTarget, "Broken pipe, shutting down connection.");
-            if (auto r = stream->shutdown_send();
-                !r && r.error().code != asio::error::not_connected)
-                QLOG_ERROR(kConnectTarget, "Couldn't shut down: {}", r.error().display());
-        }
-        co_return tl::unexpected(sent.error().zero ? ConnectionError::write_incomplete()
-                                                   : ConnectionError::write(sent.error().code));
-    }
-    co_return Connection{std::move(*stream)};
-}
-
-rt::Task<tl::expected<Connection, ConnectionError>> spawn_open_connection(
-    const rt::IoTaskPool& pool, ConnectOpts opts) {
-    return pool.spawn(open_connection(std::move(opts)));
-}
-
-rt::awaitable<void> run_writer_task(rt::TcpStream write_half, rt::Receiver<Frame> frames) {
-    std::optional<rt::Receiver<Frame>> queue(std::move(frames));
-    bool cancelled = false;
-    while (true) {
-        std::optional<Frame> frame = co_await rt::recv_async(*queue);
-        if (!frame) {
-            // Nothing without the queue being closed: the handle was dropped.
-            cancelled = !queue->is_closed();
-            break;
-        }
-        auto r = co_await write_whole_polled(write_half, *frame);
-        if (!r) {
-            cancelled = !r.error().zero && rt::is_cancellation(r.error().code);
-            if (!cancelled)
-                QLOG_DEBUG(kTarget, "Error writing packet to server: {}", r.error().display());
-            break;
-        }
-    }
-    if (!cancelled) QLOG_TRACE(kTarget, "write task is done");
-    // Later writes find the queue closed.
-    queue.reset();
-    // The read half keeps the socket open, so the sending direction is shut
-    // down by hand; the server may already be gone.
-    (void)write_half.shutdown_send();
-    write_half.close();
-}
 
 NetworkConnection::NetworkConnection(Connection conn, const rt::TaskPool& io)
     : pool_(io), read_half_(std::move(conn.stream)) {

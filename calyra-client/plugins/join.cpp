@@ -1,8 +1,8 @@
-#include "calyra-client/plugins/join.hpp"
+// Taking up a join request: the client's entity, reused or made, its
+// join-time components and the connection task.
 
-#include "calyra-client/plugins/login.hpp"
-#include "calyra-client/plugins/packet/login.hpp"
-#include "calyra-client/plugins/packet/login/events/send.hpp"
+#include "calyra-client/plugins/join.hpp"
+#include "calyra-protocol/serverbound/records.hpp"
 #include "platform/log/log.hpp"
 #include "platform/rt/pool.hpp"
 
@@ -11,21 +11,12 @@ namespace calyra_client::plugins::join {
 namespace {
 
 constexpr std::string_view kTarget = "calyra_client::plugins::join";
-namespace sb = calyra_protocol::serverbound;
 using calyra_entity::plugin::indexing::EntityUuidIndex;
 using platform::ecs::Commands;
 using platform::ecs::MessageReader;
-using platform::ecs::MessageWriter;
-using platform::ecs::Mut;
 using platform::ecs::Query;
 using platform::ecs::Res;
 using platform::ecs::ResMut;
-
-ConnectionError connect_task_error(const platform::rt::TaskError& e) {
-    return e.kind == platform::rt::TaskError::Kind::Cancelled
-               ? ConnectionError::task_cancelled()
-               : ConnectionError::task_failed(e.message);
-}
 
 }  // namespace
 
@@ -67,40 +58,6 @@ void handle_start_join_server_event(MessageReader<StartJoinServerEvent> events,
                                   calyra_protocol::serverbound::ClientInformation{}, ev.connect,
                                   CreateConnectionTask{spawn_open_connection(*pool, ev.connect)});
     }
-}
-
-void poll_create_connection_task(Query<Entity, Mut<CreateConnectionTask>, const Account&> tasks,
-                                 MessageWriter<ConnectionFailedEvent> failed,
-                                 Res<platform::rt::IoTaskPool> pool, Commands commands) {
-    for (auto [entity, task, account] : tasks) {
-        auto done = task.write().task.poll();
-        if (!done) continue;
-        commands.entity(entity).remove<CreateConnectionTask>();
-        if (!*done || !**done) {
-            auto error = std::make_shared<const ConnectionError>(
-                !*done ? connect_task_error(done->error()) : (*done)->error());
-            QLOG_WARN(kTarget, "failed to create connection: {}", error->display());
-            failed.write(ConnectionFailedEvent{entity, std::move(error)});
-            // Later failures are reported on the next pass.
-            return;
-        }
-        RawConnection conn(std::move(***done), ConnectionState::Login, *pool);
-        commands.entity(entity).insert(std::move(conn), WorldHolder{},
-                                       packet::login::InLoginState{});
-        commands.trigger(packet::login::events::SendLoginPacketEvent{
-            entity, {sb::login::ServerboundHello{account.name, account.uuid}}});
-    }
-}
-
-void JoinPlugin::build(App& app) {
-    using platform::ecs::sys;
-    app.add_message<StartJoinServerEvent>();
-    app.add_message<ConnectionFailedEvent>();
-    app.init_resource<EntityUuidIndex>();
-    app.add_systems(platform::ecs::Update,
-                    platform::ecs::chain(sys<&handle_start_join_server_event>,
-                                         sys<&poll_create_connection_task>)
-                        .before(sys<&login::poll_auth_task>));
 }
 
 }  // namespace calyra_client::plugins::join

@@ -45,6 +45,12 @@ void handle_start_join_server_event(
     platform::ecs::ResMut<calyra_entity::plugin::indexing::EntityUuidIndex> uuids,
     platform::ecs::Query<const RawConnection&> connections,
     platform::ecs::Res<platform::rt::IoTaskPool> pool, platform::ecs::Commands commands);
+// Takes each finished connection task: the connection on the client, or
+// the failure told to readers of ConnectionFailedEvent.
+void poll_create_connection_task(
+    platform::ecs::Query<Entity, platform::ecs::Mut<CreateConnectionTask>, const Account&> tasks,
+    platform::ecs::MessageWriter<ConnectionFailedEvent> failed,
+    platform::ecs::Res<platform::rt::IoTaskPool> pool, platform::ecs::Commands commands);
 
 class JoinPlugin final : public platform::ecs::Plugin {
 public:

@@ -1,0 +1,22 @@
+#pragma once
+// What a join costs the benchmark's own process: its peak resident size
+// and the CPU time of its threads.
+
+namespace bench_session {
+
+// Peak resident size. The kernel's high-water mark is reset before each
+// join, so it covers the join (and what was resident when it began); where
+// it cannot be reset, the process's peak so far.
+void reset_peak_rss();
+double peak_rss_mib();
+
+// CPU time of the process's threads in ms, from the scheduler's account:
+// this thread's (the game thread, which reads and handles the packets) and
+// the others' (the runtime's I/O and compute pools).
+struct ThreadCpu {
+    double game_ms = 0;
+    double others_ms = 0;
+};
+ThreadCpu thread_cpu();
+
+}  // namespace bench_session
