@@ -45,7 +45,6 @@ template <class F, class OnArg, class... As>
 struct ObserverTable<F, std::tuple<OnArg, As...>> {
     using Event = typename on_event<std::remove_cvref_t<OnArg>>::type;
     using Block = SystemBlock<F, As...>;
-    using Set = ParamSet<As...>;
 
     static bool call(void* b, World& w, SystemMeta& m, Tick this_run, void* event,
                      std::optional<Entity> target) {
@@ -54,12 +53,7 @@ struct ObserverTable<F, std::tuple<OnArg, As...>> {
         block.params->call(block.fn, w, m, this_run, on);
         return true;
     }
-    static constexpr SystemOps ops{&Block::prepare,
-                                   &call,
-                                   Set::has_commands ? &Block::apply : nullptr,
-                                   &Block::destroy,
-                                   Set::checks.data(),
-                                   Set::checks.size()};
+    static constexpr SystemOps ops = Block::table(&call);
 };
 
 // The observer of `block` (made by new, owned from here on, destroyed

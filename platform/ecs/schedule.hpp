@@ -54,9 +54,7 @@ template <class S>
 concept has_set_name = requires(const S& s) {
     { system_set_name(s) } -> std::convertible_to<std::string_view>;
 };
-}  // namespace detail
 
-namespace detail {
 enum class SetNaming { Given, EnumValue, TypeName };
 // The key of a set of type `type`; its name is `text` as given, or made of
 // the type's full name (`text`) and, for enumerations, the value.

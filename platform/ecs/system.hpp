@@ -476,6 +476,17 @@ struct SystemBlock {
     }
     static void apply(void* b, World& w) { static_cast<SystemBlock*>(b)->params->apply(w); }
     static void destroy(void* b) { delete static_cast<SystemBlock*>(b); }
+
+    // The table of this block's type, with the call of its function.
+    static constexpr SystemOps table(decltype(SystemOps::call) call) {
+        using Set = ParamSet<As...>;
+        return SystemOps{&prepare,
+                         call,
+                         Set::has_commands ? &apply : nullptr,
+                         &destroy,
+                         Set::checks.data(),
+                         Set::checks.size()};
+    }
 };
 
 template <class F, class Args>
@@ -486,7 +497,6 @@ struct SystemTable<F, std::tuple<As...>> {
     static_assert(std::is_void_v<Result> || std::is_same_v<Result, bool>,
                   "systems return void or bool (conditions)");
     using Block = SystemBlock<F, As...>;
-    using Set = ParamSet<As...>;
 
     static bool call(void* b, World& w, SystemMeta& m, Tick this_run, void*,
                      std::optional<Entity>) {
@@ -498,12 +508,7 @@ struct SystemTable<F, std::tuple<As...>> {
             return block.params->call(block.fn, w, m, this_run);
         }
     }
-    static constexpr SystemOps ops{&Block::prepare,
-                                   &call,
-                                   Set::has_commands ? &Block::apply : nullptr,
-                                   &Block::destroy,
-                                   Set::checks.data(),
-                                   Set::checks.size()};
+    static constexpr SystemOps ops = Block::table(&call);
 };
 
 // The system of `block` (made by new, owned from here on, destroyed through
