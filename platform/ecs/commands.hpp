@@ -34,12 +34,16 @@ public:
     // Records f, called later as f(World&).
     template <class F>
     void push(F&& f) {
-        using C = std::remove_cvref_t<F>;
+        emplace<std::remove_cvref_t<F>>(std::forward<F>(f));
+    }
+    // Records a command of type C made in place from args.
+    template <class C, class... Args>
+    void emplace(Args&&... args) {
         static_assert(alignof(C) <= alignof(std::max_align_t), "over-aligned command");
         std::size_t need = header_size + round_up(sizeof(C));
         void* at = allocate(need);
         ::new (at) Header{&invoke<C>, static_cast<std::uint32_t>(need)};
-        ::new (static_cast<std::byte*>(at) + header_size) C(std::forward<F>(f));
+        ::new (static_cast<std::byte*>(at) + header_size) C(std::forward<Args>(args)...);
         ++count_;
     }
 
@@ -85,6 +89,22 @@ private:
 
 namespace detail {
 void missing_entity(std::string_view what, Entity e);
+
+// A queued insert, made in place in the queue. It owns its components and
+// bundles until it is applied, so the store moves them straight out of it.
+template <class... Vs>
+struct InsertCommand {
+    Entity entity;
+    std::tuple<Vs...> parts;
+
+    template <class... Args>
+    explicit InsertCommand(Entity e, Args&&... args)
+        : entity(e), parts(std::forward<Args>(args)...) {}
+    void operator()(World& w) {
+        if (!std::apply([&](Vs&... values) { return w.insert_owned(entity, values...); }, parts))
+            missing_entity("insert components into", entity);
+    }
+};
 }  // namespace detail
 
 class Commands;
@@ -170,12 +190,10 @@ private:
 
 template <class... Bs>
 EntityCommands& EntityCommands::insert(Bs&&... bundles) {
-    commands_->queue(
-        [e = entity_, parts = std::make_tuple(std::forward<Bs>(bundles)...)](World& w) mutable {
-            if (!std::apply([&](auto&&... b) { return w.insert(e, std::move(b)...); },
-                            std::move(parts)))
-                detail::missing_entity("insert components into", e);
-        });
+    static_assert(detail::list_unique<detail::flat_list<Bs...>>::value,
+                  "a component type appears twice in one insert");
+    commands_->raw_queue().emplace<detail::InsertCommand<std::decay_t<Bs>...>>(
+        entity_, std::forward<Bs>(bundles)...);
     return *this;
 }
 

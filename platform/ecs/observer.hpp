@@ -40,45 +40,34 @@ struct on_event<On<E>> {
 void report_observer_skipped(SystemMeta& meta, const ParamError& err);
 
 template <class F, class Args>
-class ObserverSystem;
-
+struct ObserverTable;
 template <class F, class OnArg, class... As>
-class ObserverSystem<F, std::tuple<OnArg, As...>> final : public ObserverRunner {
-public:
+struct ObserverTable<F, std::tuple<OnArg, As...>> {
     using Event = typename on_event<std::remove_cvref_t<OnArg>>::type;
+    using Block = SystemBlock<F, As...>;
 
-    ObserverSystem(F fn, std::string name) : fn_(std::move(fn)) { meta_.name = std::move(name); }
-
-    void run(World& world, void* event, std::optional<Entity> target) override {
-        if (!params_) params_.emplace(world, meta_);
-        if (auto err = params_->validate(world)) {
-            report_observer_skipped(meta_, *err);
-            return;
-        }
-        Tick this_run = world.increment_change_tick();
+    static bool call(void* b, World& w, SystemMeta& m, Tick this_run, void* event,
+                     std::optional<Entity> target) {
+        auto& block = *static_cast<Block*>(b);
         On<Event> on(static_cast<Event*>(event), target);
-        auto args =
-            std::tuple_cat(std::tuple<On<Event>&>(on), params_->get(world, meta_, this_run));
-        std::apply(fn_, args);
-        meta_.last_run = this_run;
-        params_->apply(world);
+        block.params->call(block.fn, w, m, this_run, on);
+        return true;
     }
-    std::string_view name() const override { return meta_.name; }
-
-private:
-    F fn_;
-    SystemMeta meta_;
-    std::optional<ParamSet<As...>> params_;
+    static constexpr SystemOps ops = Block::table(&call);
 };
+
+// The observer of `block` (made by new, owned from here on, destroyed
+// through ops.destroy), registered for events of `event`.
+Entity add_erased_observer(World& world, const SystemOps& ops, void* block, std::string name,
+                           TypeKey event, std::string_view event_name,
+                           std::optional<Entity> watched);
 
 template <class F>
 Entity add_observer_fn(World& world, F fn, std::string name, std::optional<Entity> watched) {
-    using Args = typename fn_traits<F>::args;
-    using Runner = ObserverSystem<F, Args>;
-    using Event = typename Runner::Event;
-    auto runner = std::make_shared<Runner>(std::move(fn), std::move(name));
-    return world.add_observer_erased(type_key<Event>(), type_name<Event>(), std::move(runner),
-                                     watched);
+    using Table = ObserverTable<F, typename fn_traits<F>::args>;
+    using Event = typename Table::Event;
+    return add_erased_observer(world, Table::ops, new typename Table::Block{std::move(fn), {}},
+                               std::move(name), type_key<Event>(), type_name<Event>(), watched);
 }
 
 template <auto F>

@@ -131,4 +131,30 @@ void detail::or_literals(const TermSlot* slots, Column* const* columns, std::siz
     }
 }
 
+void detail::QueryWalk::start(const QueryView* q, LoadFetches load, void* fetches) {
+    q_ = q;
+    k_ = 0;
+    if (q_->state_->matched().empty()) {
+        q_ = nullptr;
+        return;
+    }
+    load_current(load, fetches);
+}
+
+bool detail::QueryWalk::next_archetype(LoadFetches load, void* fetches) {
+    if (++k_ >= q_->state_->matched().size()) {
+        q_ = nullptr;
+        return false;
+    }
+    load_current(load, fetches);
+    return true;
+}
+
+void detail::QueryWalk::load_current(LoadFetches load, void* fetches) {
+    Archetype& a = q_->world_->archetype(q_->state_->matched()[k_]);
+    n_ = a.size();
+    row_ = 0;
+    if (n_) load(*q_->state_, a, q_->run_, fetches);
+}
+
 }  // namespace platform::ecs

@@ -358,13 +358,6 @@ struct Term<Or<Fs...>> {
 // ---------------------------------------------------------------- query state
 namespace detail {
 template <class T>
-auto item_part(typename Term<T>::Fetch& f, std::size_t row) {
-    if constexpr (Term<T>::is_filter)
-        return std::tuple<>{};
-    else
-        return std::tuple<typename Term<T>::Item>(Term<T>::get(f, row));
-}
-template <class T>
 constexpr bool row_filter() {
     if constexpr (Term<T>::is_filter)
         return Term<T>::per_row;
@@ -378,16 +371,29 @@ bool row_test(const typename Term<T>::Fetch& f, std::size_t row) {
     else
         return true;
 }
+// The items of the data terms, as a type list (a filter yields none).
 template <class T, bool Filter = Term<T>::is_filter>
-struct item_tuple {
-    using type = std::tuple<typename Term<T>::Item>;
+struct item_list {
+    using type = type_list<typename Term<T>::Item>;
 };
 template <class T>
-struct item_tuple<T, true> {
-    using type = std::tuple<>;
+struct item_list<T, true> {
+    using type = type_list<>;
 };
-template <class T>
-using item_tuple_of = typename item_tuple<T>::type;
+template <class List>
+struct as_tuple;
+template <class... Is>
+struct as_tuple<type_list<Is...>> {
+    using type = std::tuple<Is...>;
+};
+// The positions of the data terms among all terms.
+template <std::size_t N, class... Ts>
+constexpr std::array<std::size_t, N> data_positions() {
+    std::array<std::size_t, N> out{};
+    std::size_t at = 0, i = 0;
+    ((Term<Ts>::is_filter ? void() : void(out[at++] = i), ++i), ...);
+    return out;
+}
 
 // The slots of a list of terms, and where each term's slots start.
 template <class... Ts>
@@ -460,7 +466,8 @@ class QueryState : public QueryCore {
     using Table = detail::QueryTable<Ts...>;
 
 public:
-    using Items = decltype(std::tuple_cat(std::declval<detail::item_tuple_of<Ts>>()...));
+    using Items = typename detail::as_tuple<
+        typename detail::concat<typename detail::item_list<Ts>::type...>::type>::type;
     static constexpr std::size_t data_count = std::tuple_size_v<Items>;
     using Item = std::conditional_t<
         data_count == 1,
@@ -468,6 +475,7 @@ public:
         Items>;
     using Fetches = std::tuple<typename Term<Ts>::Fetch...>;
     static constexpr bool has_row_filter = (detail::row_filter<Ts>() || ...);
+    static constexpr auto data_at = detail::data_positions<data_count, Ts...>();
 
     explicit QueryState(World& world)
         : QueryCore(world, Table::slots.data(), Table::slots.size()) {}
@@ -492,16 +500,30 @@ public:
         (std::index_sequence_for<Ts...>{});
     }
     static Items items(Fetches& f, std::size_t row) {
-        return [&]<std::size_t... I>(std::index_sequence<I...>) {
-            return std::tuple_cat(detail::item_part<Ts>(std::get<I>(f), row)...);
-        }
-        (std::index_sequence_for<Ts...>{});
+        return with_items(
+            f, row, [](auto&&... items) { return Items(std::forward<decltype(items)>(items)...); });
     }
     static Item item(Fetches& f, std::size_t row) {
         if constexpr (data_count == 1)
-            return std::get<0>(items(f, row));
+            return with_items(f, row, [](Item item) -> Item { return item; });
         else
             return items(f, row);
+    }
+    // Calls f with the row's items as arguments, as std::apply would with
+    // items(f, row), without building their tuple.
+    template <class F>
+    static decltype(auto) with_items(Fetches& f, std::size_t row, F&& fn) {
+        return [&]<std::size_t... J>(std::index_sequence<J...>)->decltype(auto) {
+            return std::forward<F>(fn)(
+                Term<std::tuple_element_t<data_at[J], std::tuple<Ts...>>>::get(
+                    std::get<data_at[J]>(f), row)...);
+        }
+        (std::make_index_sequence<data_count>{});
+    }
+
+    // Loads the fetches of an archetype for the range-for walk.
+    static void load_fetches(const QueryCore& core, Archetype& a, RunTicks run, void* out) {
+        *static_cast<Fetches*>(out) = static_cast<const QueryState&>(core).fetch(a, run);
     }
 
     // A view for use outside systems: everything counts as new, writes are
@@ -509,25 +531,60 @@ public:
     Query<Ts...> query(World& world);
 };
 
+namespace detail {
+// What every query view holds, whatever its types.
+class QueryView {
+public:
+    QueryView(QueryCore* state, World* world, RunTicks run)
+        : state_(state), world_(world), run_(run) {}
+
+    RunTicks run_ticks() const { return run_; }
+
+protected:
+    QueryCore* state_;
+    World* world_;
+    RunTicks run_;
+
+    friend class QueryWalk;
+};
+
+// The range-for walk over the matched archetypes' rows, compiled once: a
+// query type adds how to load an archetype's fetches and its row test.
+class QueryWalk {
+public:
+    using LoadFetches = void (*)(const QueryCore& state, Archetype& a, RunTicks run, void* out);
+
+    bool same_place(const QueryWalk& o) const {
+        return q_ == o.q_ && (q_ == nullptr || (k_ == o.k_ && row_ == o.row_));
+    }
+
+protected:
+    // At the first row of the first matched archetype, or at the end when none matches.
+    void start(const QueryView* q, LoadFetches load, void* fetches);
+    // Loads the next matched archetype; false, at the end, after the last.
+    bool next_archetype(LoadFetches load, void* fetches);
+    void load_current(LoadFetches load, void* fetches);
+
+    const QueryView* q_ = nullptr;
+    std::size_t k_ = 0, row_ = 0, n_ = 0;
+};
+}  // namespace detail
+
 template <class... Ts>
-class Query {
+class Query : public detail::QueryView {
 public:
     using State = QueryState<Ts...>;
     using Item = typename State::Item;
 
-    Query(State* state, World* world, RunTicks run) : state_(state), world_(world), run_(run) {}
+    Query(State* state, World* world, RunTicks run) : QueryView(state, world, run) {}
 
-    class iterator {
+    class iterator : public detail::QueryWalk {
     public:
         using value_type = Item;
         using difference_type = std::ptrdiff_t;
         iterator() = default;
-        iterator(const Query* q) : q_(q) {
-            if (q_->state_->matched().empty()) {
-                q_ = nullptr;
-                return;
-            }
-            load();
+        iterator(const Query* q) {
+            start(q, &State::load_fetches, &fetches_);
             settle();
         }
         Item operator*() { return State::item(fetches_, row_); }
@@ -537,32 +594,17 @@ public:
             return *this;
         }
         void operator++(int) { ++*this; }
-        bool operator==(const iterator& o) const {
-            return q_ == o.q_ && (q_ == nullptr || (k_ == o.k_ && row_ == o.row_));
-        }
+        bool operator==(const iterator& o) const { return same_place(o); }
 
     private:
-        void load() {
-            Archetype& a = q_->world_->archetype(q_->state_->matched()[k_]);
-            n_ = a.size();
-            row_ = 0;
-            if (n_) fetches_ = q_->state_->fetch(a, q_->run_);
-        }
         void settle() {
             for (;;) {
-                while (row_ < n_) {
-                    if (State::passes(fetches_, row_)) return;
-                    ++row_;
-                }
-                if (++k_ >= q_->state_->matched().size()) {
-                    q_ = nullptr;
-                    return;
-                }
-                load();
+                if constexpr (State::has_row_filter)
+                    while (row_ < n_ && !State::passes(fetches_, row_)) ++row_;
+                if (row_ < n_ || !q_) return;
+                if (!next_archetype(&State::load_fetches, &fetches_)) return;
             }
         }
-        const Query* q_ = nullptr;
-        std::size_t k_ = 0, row_ = 0, n_ = 0;
         typename State::Fetches fetches_{};
     };
 
@@ -572,14 +614,14 @@ public:
     // Calls f with the items unpacked: f(entity, position, velocity).
     template <class F>
     void for_each(F&& f) const {
-        for (ArchetypeId id : state_->matched()) {
+        for (ArchetypeId id : state().matched()) {
             Archetype& a = world_->archetype(id);
             std::size_t n = a.size();
             if (!n) continue;
-            auto fetches = state_->fetch(a, run_);
+            auto fetches = state().fetch(a, run_);
             for (std::size_t row = 0; row < n; ++row) {
                 if (!State::passes(fetches, row)) continue;
-                std::apply(f, State::items(fetches, row));
+                State::with_items(fetches, row, f);
             }
         }
     }
@@ -587,8 +629,8 @@ public:
     // The entity's items when it exists and matches the query and its filters.
     Maybe<Item> get(Entity e) const {
         auto loc = world_->location(e);
-        if (!loc || !state_->matches_archetype(loc->archetype)) return {};
-        auto fetches = state_->fetch(world_->archetype(loc->archetype), run_);
+        if (!loc || !state().matches_archetype(loc->archetype)) return {};
+        auto fetches = state().fetch(world_->archetype(loc->archetype), run_);
         if (!State::passes(fetches, loc->row)) return {};
         return Maybe<Item>(State::item(fetches, loc->row));
     }
@@ -621,7 +663,7 @@ public:
         };
         std::vector<Span> spans;
         if (batch_size == 0) batch_size = 1;
-        for (ArchetypeId id : state_->matched()) {
+        for (ArchetypeId id : state().matched()) {
             std::size_t n = world_->archetype(id).size();
             for (std::size_t b = 0; b < n; b += batch_size)
                 spans.push_back({id, b, std::min(n, b + batch_size)});
@@ -629,20 +671,16 @@ public:
         if (spans.empty()) return;
         executor.run_batches(spans.size(), [&](std::size_t i) {
             const Span& s = spans[i];
-            auto fetches = state_->fetch(world_->archetype(s.archetype), run_);
+            auto fetches = state().fetch(world_->archetype(s.archetype), run_);
             for (std::size_t row = s.begin; row < s.end; ++row) {
                 if (!State::passes(fetches, row)) continue;
-                std::apply(f, State::items(fetches, row));
+                State::with_items(fetches, row, f);
             }
         });
     }
 
-    RunTicks run_ticks() const { return run_; }
-
 private:
-    State* state_;
-    World* world_;
-    RunTicks run_;
+    State& state() const { return static_cast<State&>(*state_); }
 };
 
 template <class... Ts>

@@ -35,6 +35,51 @@ SystemConfigs& SystemConfigs::chain() & {
     return *this;
 }
 
+SetKey detail::make_set_key(TypeKey type, std::uint64_t value, std::string_view text,
+                            SetNaming naming) {
+    SetKey key;
+    key.type = type;
+    key.value = value;
+    switch (naming) {
+        case SetNaming::Given:
+            key.name = std::string(text);
+            break;
+        case SetNaming::EnumValue:
+            key.name = fmt::format("{}({})", short_name(text), value);
+            break;
+        case SetNaming::TypeName:
+            key.name = short_name(text);
+            break;
+    }
+    return key;
+}
+
+SystemConfigs& SystemConfigs::add_order(Order kind, const void* system, std::string_view name) {
+    return add_order_ref(kind, SystemRef{system, std::string(name)});
+}
+
+SystemConfigs& SystemConfigs::add_order(Order kind, SetKey set) {
+    return add_order_ref(kind, std::move(set));
+}
+
+SystemConfigs& SystemConfigs::add_order_ref(Order kind, const OrderRef& ref) {
+    auto list = kind == Order::Before  ? &Leaf::before
+                : kind == Order::After ? &Leaf::after
+                                       : &Leaf::ambiguous;
+    for (auto& l : leaves) (l.*list).push_back(ref);
+    return *this;
+}
+
+SystemConfigs& SystemConfigs::add_set(SetKey set) {
+    for (auto& l : leaves) l.sets.push_back(set);
+    return *this;
+}
+
+SystemConfigs& SystemConfigs::add_condition(ConditionFactory make) {
+    for (auto& l : leaves) l.conditions.push_back(make);
+    return *this;
+}
+
 void SystemConfigs::append(SystemConfigs&& other) {
     auto base = static_cast<std::uint32_t>(leaves.size());
     for (auto& l : other.leaves) leaves.push_back(std::move(l));

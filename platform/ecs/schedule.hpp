@@ -54,6 +54,11 @@ template <class S>
 concept has_set_name = requires(const S& s) {
     { system_set_name(s) } -> std::convertible_to<std::string_view>;
 };
+
+enum class SetNaming { Given, EnumValue, TypeName };
+// The key of a set of type `type`; its name is `text` as given, or made of
+// the type's full name (`text`) and, for enumerations, the value.
+SetKey make_set_key(TypeKey type, std::uint64_t value, std::string_view text, SetNaming naming);
 }  // namespace detail
 
 // A set is an enumeration value or a struct without fields. Its readable form
@@ -63,16 +68,15 @@ template <class S>
 SetKey set_key(const S& s) {
     static_assert(std::is_enum_v<S> || std::is_empty_v<S>,
                   "a system set is an enumeration or a struct without fields");
-    SetKey key;
-    key.type = type_key<S>();
-    if constexpr (std::is_enum_v<S>) key.value = static_cast<std::uint64_t>(s);
+    std::uint64_t value = 0;
+    if constexpr (std::is_enum_v<S>) value = static_cast<std::uint64_t>(s);
     if constexpr (detail::has_set_name<S>)
-        key.name = std::string(system_set_name(s));
-    else if constexpr (std::is_enum_v<S>)
-        key.name = fmt::format("{}({})", short_name(type_name<S>()), key.value);
+        return detail::make_set_key(type_key<S>(), value, system_set_name(s),
+                                    detail::SetNaming::Given);
     else
-        key.name = short_name(type_name<S>());
-    return key;
+        return detail::make_set_key(
+            type_key<S>(), value, type_name<S>(),
+            std::is_enum_v<S> ? detail::SetNaming::EnumValue : detail::SetNaming::TypeName);
 }
 
 struct SystemRef {
@@ -127,29 +131,23 @@ public:
     SystemConfigs& chain() &;
     template <class X>
     SystemConfigs& before(const X& x) & {
-        for (auto& l : leaves) l.before.push_back(order_ref(x));
-        return *this;
+        return order(Order::Before, x);
     }
     template <class X>
     SystemConfigs& after(const X& x) & {
-        for (auto& l : leaves) l.after.push_back(order_ref(x));
-        return *this;
+        return order(Order::After, x);
     }
     template <class S>
     SystemConfigs& in_set(const S& s) & {
-        for (auto& l : leaves) l.sets.push_back(set_key(s));
-        return *this;
+        return add_set(set_key(s));
     }
     template <class C>
     SystemConfigs& run_if(C condition) & {
-        auto f = condition_factory(std::move(condition));
-        for (auto& l : leaves) l.conditions.push_back(f);
-        return *this;
+        return add_condition(condition_factory(std::move(condition)));
     }
     template <class X>
     SystemConfigs& ambiguous_with(const X& x) & {
-        for (auto& l : leaves) l.ambiguous.push_back(order_ref(x));
-        return *this;
+        return order(Order::Ambiguous, x);
     }
 
     SystemConfigs&& chain() && { return std::move(chain()); }
@@ -181,6 +179,23 @@ public:
     std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;  // leaf a runs before leaf b
     std::vector<std::pair<std::uint32_t, std::uint32_t>>
         elements;  // leaf ranges of the group's elements
+
+private:
+    // Each modifier is one call into the library per leaf list, so a file
+    // that configures systems compiles no growth of the leaves' vectors.
+    enum class Order { Before, After, Ambiguous };
+    template <class X>
+    SystemConfigs& order(Order kind, const X& x) {
+        if constexpr (requires { X::function; })
+            return add_order(kind, reinterpret_cast<const void*>(X::function), X::name());
+        else
+            return add_order(kind, set_key(x));
+    }
+    SystemConfigs& add_order(Order kind, const void* system, std::string_view name);
+    SystemConfigs& add_order(Order kind, SetKey set);
+    SystemConfigs& add_order_ref(Order kind, const OrderRef& ref);
+    SystemConfigs& add_set(SetKey set);
+    SystemConfigs& add_condition(ConditionFactory make);
 };
 
 template <class X>

@@ -179,17 +179,13 @@ void report_missing(SystemMeta& meta, const World& world, const ParamCheck* chec
 // The common start of a system's run: places reserved entities, checks the
 // parameters (reporting a skip once) and advances the change tick. False
 // when the system is skipped.
-template <std::size_t N>
-bool start_run(World& world, SystemMeta& meta, const std::array<ParamCheck, N>& checks,
-               Tick& this_run) {
-    world.flush_entities();
-    if (!params_present(world, checks)) {
-        report_missing(meta, world, checks.data(), N);
-        return false;
-    }
-    meta.reported_invalid = false;
-    this_run = world.increment_change_tick();
-    return true;
+bool start_run(World& world, SystemMeta& meta, const ParamCheck* checks, std::size_t count,
+               Tick& this_run);
+
+// A value handed out as an lvalue, as std::apply hands out a tuple's parts.
+template <class T>
+T& as_lvalue(T&& value) {
+    return value;
 }
 
 inline constexpr std::array<ParamCheck, 0> no_checks{};
@@ -389,6 +385,10 @@ public:
     static constexpr auto checks =
         detail::concat_tables<ParamCheck>(detail::param_of<As>::checks...);
 
+    // Whether apply() has anything to do: only command queues apply.
+    static constexpr bool has_commands =
+        (std::is_same_v<typename detail::param_of<As>::State, CommandQueue> || ...);
+
     ParamSet(World& world, SystemMeta& meta)
         : states_{detail::param_of<As>::init(world, meta)...} {}
 
@@ -401,6 +401,16 @@ public:
             return std::tuple<decltype(detail::param_of<As>::get(std::get<I>(states_), w, m,
                                                                  this_run))...>{
                 detail::param_of<As>::get(std::get<I>(states_), w, m, this_run)...};
+        }
+        (std::index_sequence_for<As...>{});
+    }
+    // Calls f with the parameters handed out (each as an lvalue, as get()'s
+    // tuple would give them) without building the tuple.
+    template <class F, class... Lead>
+    decltype(auto) call(F& f, World& w, SystemMeta& m, Tick this_run, Lead&... lead) {
+        return [&]<std::size_t... I>(std::index_sequence<I...>)->decltype(auto) {
+            return f(lead..., detail::as_lvalue(detail::param_of<As>::get(std::get<I>(states_), w,
+                                                                          m, this_run))...);
         }
         (std::index_sequence_for<As...>{});
     }
@@ -424,7 +434,7 @@ private:
 // ---------------------------------------------------------------- systems
 class System {
 public:
-    virtual ~System() = default;
+    virtual ~System();
     virtual void initialize(World& world) = 0;
     // Runs the system once and applies its commands. Returns the function's
     // result for conditions (bool) and true otherwise; false when skipped.
@@ -436,42 +446,76 @@ public:
     const void* key = nullptr;
 };
 
-template <class F, class Args>
-class FunctionSystem;
+namespace detail {
+// What a system needs of its function and its parameter list, as one
+// constant table per system type; the system around it (preparing on first
+// use, the skip report, the change ticks, applying commands) is compiled
+// once in the library. Observers use the same table with their event.
+struct SystemOps {
+    // Prepares the parameter states in `block`, once.
+    void (*prepare)(void* block, World& world, SystemMeta& meta);
+    // Hands out the parameters (after the event, for an observer) and calls
+    // the function; its result for conditions, true otherwise.
+    bool (*call)(void* block, World& world, SystemMeta& meta, Tick this_run, void* event,
+                 std::optional<Entity> target);
+    // Applies the queued commands; null when no parameter queues any.
+    void (*apply)(void* block, World& world);
+    void (*destroy)(void* block);
+    const ParamCheck* checks;
+    std::size_t check_count;
+};
 
+// A system's function and its parameter states, prepared on first use.
 template <class F, class... As>
-class FunctionSystem<F, std::tuple<As...>> final : public System {
-public:
-    using Result = typename detail::fn_traits<F>::result;
+struct SystemBlock {
+    F fn;
+    std::optional<ParamSet<As...>> params;
+
+    static void prepare(void* b, World& w, SystemMeta& m) {
+        static_cast<SystemBlock*>(b)->params.emplace(w, m);
+    }
+    static void apply(void* b, World& w) { static_cast<SystemBlock*>(b)->params->apply(w); }
+    static void destroy(void* b) { delete static_cast<SystemBlock*>(b); }
+
+    // The table of this block's type, with the call of its function.
+    static constexpr SystemOps table(decltype(SystemOps::call) call) {
+        using Set = ParamSet<As...>;
+        return SystemOps{&prepare,
+                         call,
+                         Set::has_commands ? &apply : nullptr,
+                         &destroy,
+                         Set::checks.data(),
+                         Set::checks.size()};
+    }
+};
+
+template <class F, class Args>
+struct SystemTable;
+template <class F, class... As>
+struct SystemTable<F, std::tuple<As...>> {
+    using Result = typename fn_traits<F>::result;
     static_assert(std::is_void_v<Result> || std::is_same_v<Result, bool>,
                   "systems return void or bool (conditions)");
+    using Block = SystemBlock<F, As...>;
 
-    explicit FunctionSystem(F fn) : fn_(std::move(fn)) {}
-
-    void initialize(World& world) override {
-        if (!params_) params_.emplace(world, meta);
+    static bool call(void* b, World& w, SystemMeta& m, Tick this_run, void*,
+                     std::optional<Entity>) {
+        auto& block = *static_cast<Block*>(b);
+        if constexpr (std::is_void_v<Result>) {
+            block.params->call(block.fn, w, m, this_run);
+            return true;
+        } else {
+            return block.params->call(block.fn, w, m, this_run);
+        }
     }
-
-    bool run(World& world) override {
-        if (!params_) initialize(world);
-        using Set = ParamSet<As...>;
-        Tick this_run = 0;
-        if (!detail::start_run(world, meta, Set::checks, this_run)) return false;
-        auto args = params_->get(world, meta, this_run);
-        bool result = true;
-        if constexpr (std::is_void_v<Result>)
-            std::apply(fn_, args);
-        else
-            result = std::apply(fn_, args);
-        meta.last_run = this_run;
-        params_->apply(world);
-        return result;
-    }
-
-private:
-    F fn_;
-    std::optional<ParamSet<As...>> params_;
+    static constexpr SystemOps ops = Block::table(&call);
 };
+
+// The system of `block` (made by new, owned from here on, destroyed through
+// ops.destroy), with its name and identity.
+std::unique_ptr<System> make_erased_system(const SystemOps& ops, void* block, std::string_view name,
+                                           const void* key);
+}  // namespace detail
 
 class SystemConfigs;
 
@@ -516,18 +560,11 @@ struct is_system_descriptor<SystemFn<F>> : std::true_type {};
 template <class F>
 struct is_system_descriptor<NamedSystem<F>> : std::true_type {};
 
-namespace detail {
-// Names a new system and gives it its identity.
-std::unique_ptr<System> name_system(std::unique_ptr<System> system, std::string_view name,
-                                    const void* key);
-}  // namespace detail
-
 template <class F>
 std::unique_ptr<System> make_function_system(F fn, std::string_view name, const void* key) {
-    using Args = typename detail::fn_traits<F>::args;
-    // Owned as a System from the start, so only the virtual destructor is compiled.
-    return detail::name_system(std::unique_ptr<System>(new FunctionSystem<F, Args>(std::move(fn))),
-                               name, key);
+    using Table = detail::SystemTable<F, typename detail::fn_traits<F>::args>;
+    return detail::make_erased_system(Table::ops, new typename Table::Block{std::move(fn), {}},
+                                      name, key);
 }
 
 template <auto F>

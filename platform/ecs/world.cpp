@@ -264,14 +264,29 @@ void World::forget_observers_of(Entity e) {
     for (Entity o : doomed) despawn(o);
 }
 
-World::ResourceBox::ResourceBox(const ValueOps& ops, void* source)
-    : name(ops.name), ops_(&ops), value_(::operator new (ops.size, std::align_val_t{ops.align})) {
+namespace {
+void* allocate_value(const ValueOps& ops) {
+    return ::operator new (ops.size, std::align_val_t{ops.align});
+}
+template <class Make>
+void construct_value(const ValueOps& ops, void* at, Make&& make) {
     try {
-        ops.move_construct(value_, source);
+        make(at);
     } catch (...) {
-        ::operator delete (value_, std::align_val_t{ops.align});
+        ::operator delete (at, std::align_val_t{ops.align});
         throw;
     }
+}
+}  // namespace
+
+World::ResourceBox::ResourceBox(const ValueOps& ops, void* source)
+    : name(ops.name), ops_(&ops), value_(allocate_value(ops)) {
+    construct_value(ops, value_, [&](void* at) { ops.move_construct(at, source); });
+}
+
+World::ResourceBox::ResourceBox(const ValueOps& ops, void (*make)(void* at))
+    : name(ops.name), ops_(&ops), value_(allocate_value(ops)) {
+    construct_value(ops, value_, make);
 }
 
 World::ResourceBox::~ResourceBox() {
@@ -287,10 +302,21 @@ void* World::insert_resource_erased(TypeKey key, const ValueOps& ops, void* sour
         slot->ticks.changed = change_tick_;
         return slot->value();
     }
-    auto box = std::make_unique<ResourceBox>(ops, source);
+    return place_resource(key, std::make_unique<ResourceBox>(ops, source));
+}
+
+void* World::place_resource(TypeKey key, std::unique_ptr<ResourceBox> box) {
+    if (key >= resources_.size()) resources_.resize(key + 1);
     box->ticks = {change_tick_, change_tick_};
-    slot = std::move(box);
-    return slot->value();
+    resources_[key] = std::move(box);
+    return resources_[key]->value();
+}
+
+void World::add_message_erased(TypeKey key, const ValueOps& ops, void (*make)(void* at),
+                               std::string_view name, void (*update)(void* queue)) {
+    if (resource_box(key)) return;
+    place_resource(key, std::make_unique<ResourceBox>(ops, make));
+    message_updates_.push_back(MessageUpdate{name, key, update});
 }
 
 void World::drop_resource(TypeKey key) {
@@ -298,7 +324,8 @@ void World::drop_resource(TypeKey key) {
 }
 
 void World::update_messages() {
-    for (auto& [name, update] : message_updates_) update(*this);
+    for (const MessageUpdate& u : message_updates_)
+        if (ResourceBox* box = resource_box(u.key)) u.update(box->value());
 }
 
 void World::clear_trackers() {

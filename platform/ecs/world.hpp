@@ -116,6 +116,15 @@ struct list_unique<type_list<>> : std::true_type {};
 template <class... Ts>
 struct list_unique<type_list<Ts...>> : std::bool_constant<unique_types<Ts...>()> {};
 
+template <class T>
+void make_value(void* at) {
+    ::new (at) T();
+}
+template <class T>
+void update_queue(void* queue) {
+    static_cast<Messages<T>*>(queue)->update();
+}
+
 template <class Tuple>
 inline constexpr std::size_t tuple_count = std::tuple_size_v<std::remove_cvref_t<Tuple>>;
 }  // namespace detail
@@ -295,13 +304,14 @@ public:
     // unless the queue exists already (then nothing changes).
     template <class T>
     void add_message() {
-        if (contains_resource<Messages<T>>()) return;
-        insert_resource(Messages<T>{});
-        message_updates_.push_back({type_name<T>(), [](World& w) {
-                                        if (auto* m = w.resource_mut_unmarked<Messages<T>>())
-                                            m->update();
-                                    }});
+        add_message_erased(type_key<Messages<T>>(), value_ops<Messages<T>>,
+                           &detail::make_value<Messages<T>>, type_name<T>(),
+                           &detail::update_queue<T>);
     }
+    // The queue `key` (its ops and how to make an empty one) and its
+    // per-pass update, unless the queue exists already.
+    void add_message_erased(TypeKey key, const ValueOps& ops, void (*make)(void* at),
+                            std::string_view name, void (*update)(void* queue));
     // Appends a message; without a registered queue it logs a warning and
     // drops the message.
     template <class T>
@@ -365,6 +375,13 @@ public:
     void run_schedule(ScheduleLabel label);
 
     // ---- internals for queries, commands and systems
+    // Inserts values that the caller owns and gives up (a queued insert's
+    // own copies): plain components are moved out of them in place, only
+    // bundles are flattened first.
+    template <class... Vs>
+    bool insert_owned(Entity e, Vs&... values) {
+        return insert_flat(e, owned_part(values)...);
+    }
     struct Location {
         ArchetypeId archetype;
         std::uint32_t row;
@@ -388,6 +405,8 @@ public:
     class ResourceBox {
     public:
         ResourceBox(const ValueOps& ops, void* source);
+        // A value made in place by `make`.
+        ResourceBox(const ValueOps& ops, void (*make)(void* at));
         ResourceBox(const ResourceBox&) = delete;
         ResourceBox& operator=(const ResourceBox&) = delete;
         ~ResourceBox();
@@ -432,6 +451,8 @@ private:
 
     ComponentId add_component_info(ComponentInfo info);
     void drop_resource(TypeKey key);
+    // Stores a new resource box, its ticks set to now; returns its value.
+    void* place_resource(TypeKey key, std::unique_ptr<ResourceBox> box);
     ArchetypeId archetype_for(std::vector<ComponentId> components);
     ArchetypeId archetype_with(ArchetypeId from, ComponentId add);
     ArchetypeId archetype_without(ArchetypeId from, ComponentId remove);
@@ -474,11 +495,18 @@ private:
     void erase_parts(std::tuple<Cs...>& values, ComponentId* ids, void** sources, std::size_t& at) {
         std::apply(
             [&](Cs&... part) {
-                ((ids[at] = register_component<Cs>(), sources[at] = static_cast<void*>(&part),
-                  ++at),
+                ((ids[at] = register_component<std::remove_reference_t<Cs>>(),
+                  sources[at] = static_cast<void*>(&part), ++at),
                  ...);
             },
             values);
+    }
+    template <class V>
+    static auto owned_part(V& value) {
+        if constexpr (Bundle<V>)
+            return detail::flatten(std::move(value));
+        else
+            return std::tuple<V&>(value);
     }
     // Moves `count` components (ids[i] from sources[i]) into a live entity,
     // replacing those it has.
@@ -517,7 +545,12 @@ private:
     std::size_t alive_count_ = 0;
 
     std::vector<std::unique_ptr<ResourceBox>> resources_;
-    std::vector<std::pair<std::string_view, void (*)(World&)>> message_updates_;
+    struct MessageUpdate {
+        std::string_view name;
+        TypeKey key;
+        void (*update)(void* queue);
+    };
+    std::vector<MessageUpdate> message_updates_;
     std::vector<RemovedLog> removed_;
 
     struct ObserverEntry {
