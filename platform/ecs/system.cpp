@@ -63,11 +63,10 @@ System::~System() = default;
 bool detail::start_run(World& world, SystemMeta& meta, const ParamCheck* checks, std::size_t count,
                        Tick& this_run) {
     world.flush_entities();
-    for (std::size_t i = 0; i < count; ++i)
-        if (!world.resource_box(checks[i].key())) {
-            report_missing(meta, world, checks, count);
-            return false;
-        }
+    if (auto err = check_params(world, checks, count)) {
+        report_skipped(meta, *err);
+        return false;
+    }
     meta.reported_invalid = false;
     this_run = world.increment_change_tick();
     return true;
