@@ -73,7 +73,13 @@ public:
         auto drawn = render_frame(game, *target, view);
         frame_->present();
         frame_.reset();
-        return drawn;
+        if (!drawn) return drawn;
+        // What the renderers reported to the device while drawing fails the
+        // frame as well: one result for everything that went wrong in it.
+        if (auto text = slot_->take())
+            return tl::unexpected(resources::client_error_graphics(ClientError::Graphics::Kind::Gpu,
+                                                                   std::move(*text)));
+        return {};
     }
 
     void configure(const gpu::SurfaceConfiguration& configuration) override {
@@ -154,8 +160,8 @@ tl::expected<WindowSession, ClientError> create_session(
     WindowSession session = make_window_session(config, std::make_unique<PlatformWindow>(*window),
                                                 std::move(platform_surface), configuration,
                                                 caps.present_modes, Clock::now());
-    TRY(init_game_state(session.game, std::move(game_gpu), std::move(models),
-                        {config.client_jar, config.packs, config.asset_store}, true, err));
+    TRY(init_game_state(session.game, std::move(game_gpu), std::move(models), config.layer_inputs(),
+                        true, err));
     if (config.fps_log) session.fps_log = TRY(open_fps_log(*config.fps_log));
     if (auto text = slot->take())
         return tl::unexpected(graphics(GraphicsKind::Gpu, std::move(*text)));

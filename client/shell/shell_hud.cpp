@@ -39,9 +39,7 @@ tl::expected<std::unique_ptr<GameGuiParts>, ClientError> build_game_gui(
     frame.text_state().language = gui::language_lookup(
         std::make_shared<const gui::TranslationTable>(gui::load_translation_table(*parts->layers)));
     auto hud = std::make_unique<gui::GameHud>(frame.text_state(), &parts->fonts->textures(), now);
-    // No screen content until the menus give theirs: the game's screens open
-    // empty and the death screen still shows its message.
-    parts->game = std::make_unique<gui::GameGui>(frame, *hud, nullptr);
+    parts->game = std::make_unique<gui::GameGui>(frame, *hud);
     frame.set_hud(std::move(hud));
     return parts;
 }
