@@ -13,6 +13,7 @@
 #include "client/resources/tests/fixtures.hpp"
 #include "client/shaders/tests/fixture_pack.hpp"
 #include "platform/os/process.hpp"
+#include "testing/offline_client.hpp"
 #include "testing/script_server.hpp"
 
 #include <fmt/format.h>
@@ -137,7 +138,9 @@ struct RunningClient {
         if (std::find(extra.begin(), extra.end(), "--ayarlar") == extra.end())
             cmd.args.push_back("--ayarlar-yok");
         cmd.args.insert(cmd.args.end(), extra.begin(), extra.end());
-        cmd.env_set = {{"QUENK_HOME", home.string()}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+        cmd.env_set = quenk_testing::offline_client_environment();
+        cmd.env_set.insert(cmd.env_set.end(),
+                           {{"QUENK_HOME", home.string()}, {"ASAN_OPTIONS", "detect_leaks=0"}});
         cmd.env_remove = {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"};
         console = server.dir() / "client.txt";
         cmd.output_file = console;
@@ -629,18 +632,12 @@ TEST(ClientMenus, HealthZeroShowsTheDeathScreenAndItsRespawnButtonBringsTheGameB
     EXPECT_EQ(client.close(), 0) << read_all(client.console);
 }
 
-TEST(ClientMenus, TheInventoryWindowDrawsTheSlotsItemIcons) {
-    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
-    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
-    quenk_testing::ScriptServer server(
-        "game_server.py",
-        {"--port", "0", "--play-seconds", "90", "--lifetime", "120", "--keep-alive", "0.5",
-         "--terrain", "mixed", "--radius", "3", "--inventory"});
-    ASSERT_NE(server.port(), 0);
-    // Stone (in the first slot of the main inventory) looks like a red gem.
+// A pack in which the item looks like a red gem, whatever models the jar
+// has for it.
+fs::path red_gem_pack(const fs::path& dir, std::string_view item) {
     resources::testing::ZipWriter zip;
-    zip.add("pack.mcmeta", R"({"pack":{"pack_format":46,"description":"taş"}})");
-    zip.add("assets/minecraft/items/stone.json",
+    zip.add("pack.mcmeta", R"({"pack":{"pack_format":46,"description":"gem"}})");
+    zip.add(fmt::format("assets/minecraft/items/{}.json", item),
             R"({"model":{"type":"model","model":"item/gem"}})");
     zip.add("assets/minecraft/models/item/generated.json",
             R"({"parent":"builtin/generated","gui_light":"front"})");
@@ -650,8 +647,61 @@ TEST(ClientMenus, TheInventoryWindowDrawsTheSlotsItemIcons) {
     for (int i = 0; i < 16 * 16; ++i) red += std::string("\xDC\x1E\x32\xFF", 4);
     zip.add("assets/minecraft/textures/item/gem.png", resources::testing::write_png(16, 16, red),
             true);
-    const fs::path pack = server.dir() / "tas.zip";
+    const fs::path pack = dir / "gem.zip";
     resources::testing::write_file(pack, zip.finish());
+    return pack;
+}
+
+// On the default test server, which encrypts the connection, the proxy
+// cannot read the stream: the welcome line still reaches the game GUI's
+// chat, and the hotbar shows the items the server gives with their counts.
+TEST(ClientJoin, OnTheEncryptedServerTheHotbarShowsItsItemsAndTheChatItsLine) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    quenk_testing::ScriptServer server(
+        "game_server.py",
+        {"--port", "0", "--play-seconds", "90", "--lifetime", "120", "--keep-alive", "0.5",
+         "--terrain", "mixed", "--radius", "3", "--inventory"});
+    ASSERT_NE(server.port(), 0);
+    RunningClient client(
+        server, {"--paket", red_gem_pack(server.dir(), "glass").string(), "--senaryo", "bekle:60"});
+    ASSERT_TRUE(client.process);
+    ASSERT_TRUE(wait_for_console(client, "Hoş geldin")) << read_all(client.console);
+
+    // 1280 x 720 at GUI scale 3 (427 x 240): the welcome line over its dark
+    // backing above the hotbar; the hotbar's second slot (GUI x 145, y 221)
+    // holds 16 glass, its red icon with the count's white digits at its
+    // lower right, GUI x 151 to 162 and y 230 to 238.
+    const auto chat = [](const Shot& s) {
+        return count_pixels(s, 0, 575, 520, 600, [](const Pixel& p) {
+            return p.r >= 200 && std::abs(p.r - p.g) < 16 && std::abs(p.g - p.b) < 16;
+        });
+    };
+    const auto icon = [](const Shot& s) {
+        return count_pixels(s, 435, 663, 483, 711,
+                            [](const Pixel& p) { return p.r > 150 && p.g < 70 && p.b < 90; });
+    };
+    const auto digits = [](const Shot& s) { return count_pixels(s, 450, 688, 490, 716, white); };
+    const auto shot = client.shot_until(
+        server.dir(), QUENK_PICTURE_DIR "/hud-hotbar-chat.png",
+        [&](const Shot& s) { return chat(s) > 300 && icon(s) > 600 && digits(s) > 30; });
+    ASSERT_TRUE(shot) << "no window";
+    EXPECT_GT(chat(*shot), 300) << "no chat line\n" << read_all(client.console);
+    EXPECT_GT(icon(*shot), 600) << "no item icon in the hotbar";
+    EXPECT_GT(digits(*shot), 30) << "no count";
+    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+}
+
+TEST(ClientMenus, TheInventoryWindowDrawsTheSlotsItemIcons) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    quenk_testing::ScriptServer server(
+        "game_server.py",
+        {"--port", "0", "--play-seconds", "90", "--lifetime", "120", "--keep-alive", "0.5",
+         "--terrain", "mixed", "--radius", "3", "--inventory"});
+    ASSERT_NE(server.port(), 0);
+    // Stone (in the first slot of the main inventory) looks like a red gem.
+    const fs::path pack = red_gem_pack(server.dir(), "stone");
     RunningClient client(server, {"--paket", pack.string(), "--senaryo", "bekle:3;tus:i;bekle:60"});
     ASSERT_TRUE(client.process);
 
@@ -666,4 +716,28 @@ TEST(ClientMenus, TheInventoryWindowDrawsTheSlotsItemIcons) {
     ASSERT_TRUE(shot);
     EXPECT_GT(gem(*shot), 600) << "no item icon in the slot\n" << read_all(client.console);
     EXPECT_EQ(client.close(), 0) << read_all(client.console);
+}
+
+// A close asked for while the client is still starting (as soon as its
+// network side has greeted the server, while the main thread still bakes
+// the models and before the window exists) ends it in order with 0, as a
+// close of the window does.
+TEST(ClientStart, ACloseRequestedBeforeTheWindowExistsEndsWithZero) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    quenk_testing::ScriptServer server(
+        "game_server.py", {"--port", "0", "--record", "{dir}/record.jsonl", "--play-seconds", "90",
+                           "--lifetime", "120"});
+    ASSERT_NE(server.port(), 0);
+    RunningClient client(server, {"--paket-yok", "--senaryo", "bekle:60"});
+    ASSERT_TRUE(client.process);
+    const fs::path record = server.dir() / "record.jsonl";
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!recorded_event(record, "intention") && std::chrono::steady_clock::now() < deadline &&
+           client.running())
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(recorded_event(record, "intention")) << read_all(client.console);
+    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+    EXPECT_EQ(read_all(client.console).find("Senaryo:"), std::string::npos)
+        << "the scenario started: the window was there already";
 }
