@@ -577,6 +577,23 @@ bool recorded_event(const fs::path& record, std::string_view event) {
     return read_all(record).find(wanted) != std::string::npos;
 }
 
+// The heights of the positions the client reported, before the event of
+// that name ("died") or after it ("respawned").
+std::vector<double> recorded_heights(const fs::path& record, std::string_view event) {
+    std::vector<double> before, after;
+    bool seen = false;
+    const std::string marker = fmt::format("\"event\": \"{}\"", event);
+    std::ifstream in(record);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find(marker) != std::string::npos) seen = true;
+        if (line.find("\"event\": \"position\"") == std::string::npos) continue;
+        const auto at = line.find("\"y\": ");
+        if (at == std::string::npos) continue;
+        (seen ? after : before).push_back(std::atof(line.c_str() + at + 5));
+    }
+    return event == "died" ? before : after;
+}
+
 TEST(ClientMenus, HealthZeroShowsTheDeathScreenAndItsRespawnButtonBringsTheGameBack) {
     if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
@@ -604,12 +621,26 @@ TEST(ClientMenus, HealthZeroShowsTheDeathScreenAndItsRespawnButtonBringsTheGameB
         const Pixel p = s.at(s.image.width / 2, s.top + 6);
         return std::abs(p.r - 120) < 4 && std::abs(p.g - 167) < 4 && std::abs(p.b - 255) < 4;
     };
-    const auto death = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/menus-death.png",
-                                         [&](const Shot& s) { return title(s) > 300 && !sky(s); });
+    // The hearts' row (GUI x 122 to 202, y 201 to 210): full hearts are red,
+    // the lost ones blink light for a second, empty containers are dark.
+    const auto lit_hearts = [](const Shot& s) {
+        return count_pixels(s, 366, 603, 606, 630,
+                            [](const Pixel& p) { return p.r > 150 && p.g < 110; });
+    };
+    const auto red_hearts = [](const Shot& s) {
+        return count_pixels(s, 366, 603, 606, 630,
+                            [](const Pixel& p) { return p.r > 150 && p.g < 80 && p.b < 80; });
+    };
+    const auto death = client.shot_until(
+        server.dir(), QUENK_PICTURE_DIR "/menus-death.png",
+        [&](const Shot& s) { return title(s) > 300 && !sky(s) && lit_hearts(s) < 30; });
     ASSERT_TRUE(death) << "no window";
     ASSERT_GT(title(*death), 300) << "no death screen\n" << read_all(client.console);
     EXPECT_FALSE(sky(*death)) << "the world is not veiled";
+    EXPECT_LT(lit_hearts(*death), 30) << "the hearts do not show health 0";
     ASSERT_TRUE(recorded_event(server.dir() / "record.jsonl", "died"));
+    const std::vector<double> before = recorded_heights(server.dir() / "record.jsonl", "died");
+    ASSERT_FALSE(before.empty());
 
     // The buttons wake a second after the screen opens: click until the
     // server has answered the respawn request.
@@ -624,11 +655,31 @@ TEST(ClientMenus, HealthZeroShowsTheDeathScreenAndItsRespawnButtonBringsTheGameB
     }
     ASSERT_TRUE(recorded_event(record, "respawned")) << read_all(client.console);
 
-    const auto back = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/menus-respawned.png",
-                                        [&](const Shot& s) { return sky(s) && title(s) < 50; });
+    // The server sends the columns again: the world is drawn around the
+    // player, who stands on the ground where it stood before.
+    const auto ground = [](const Shot& s) {
+        return count_pixels(s, 0, (s.bottom - s.top) * 55 / 100, s.image.width,
+                            s.bottom - s.top - 130,
+                            [](const Pixel& p) { return p.g > p.r + 25 && p.g > p.b + 25; });
+    };
+    const auto back = client.shot_until(
+        server.dir(), QUENK_PICTURE_DIR "/menus-respawned.png", [&](const Shot& s) {
+            return sky(s) && title(s) < 50 && ground(s) > 2000 && red_hearts(s) > 1000;
+        });
     ASSERT_TRUE(back);
     EXPECT_TRUE(sky(*back)) << "the death screen stayed";
     EXPECT_LT(title(*back), 50);
+    EXPECT_GT(ground(*back), 2000) << "no terrain after the respawn";
+    EXPECT_GT(red_hearts(*back), 1000) << "the hearts do not show the new health";
+    const auto reports_deadline = std::chrono::steady_clock::now() + 10s;
+    while (recorded_heights(record, "respawned").size() < 2 &&
+           std::chrono::steady_clock::now() < reports_deadline)
+        std::this_thread::sleep_for(100ms);
+    const std::vector<double> after = recorded_heights(record, "respawned");
+    ASSERT_GE(after.size(), 2u) << read_all(client.console);
+    EXPECT_GE(*std::min_element(after.begin(), after.end()), before.back() - 0.01)
+        << "the player fell after the respawn";
+    EXPECT_NEAR(after.back(), before.back(), 0.01);
     EXPECT_EQ(client.close(), 0) << read_all(client.console);
 }
 
