@@ -503,7 +503,19 @@ bool clear_server_dialog(std::optional<WidgetScreen>& open) {
 }
 
 bool drop_death_screen(std::optional<WidgetScreen>& open) {
-    if (!open || !is_death_screen(*open)) return false;
+    if (!open) return false;
+    // A dialog over the death screen stays open, but no longer leads back
+    // to a death that is over.
+    std::optional<cn::Box<WidgetScreen>>* parent = nullptr;
+    if (auto* d = std::get_if<screen_source::Dialog>(&open->source))
+        parent = &d->parent;
+    else if (auto* w = std::get_if<screen_source::WaitingForResponse>(&open->source))
+        parent = &w->parent;
+    if (parent != nullptr) {
+        if (*parent && is_death_screen(***parent)) parent->reset();
+        return false;
+    }
+    if (!is_death_screen(*open)) return false;
     open.reset();
     return true;
 }

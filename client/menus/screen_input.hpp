@@ -100,8 +100,8 @@ WidgetScreen server_dialog_screen(std::optional<WidgetScreen>& open,
 // The server took its dialog back: an open dialog gives way to its parent
 // (or closes); any other screen stays. True when the open screen changed.
 bool clear_server_dialog(std::optional<WidgetScreen>& open);
-// The player is back: a death screen or its confirmation closes. True when
-// one did.
+// The player is back: a death screen or its confirmation closes, and a
+// dialog over one no longer leads back to it. True when a screen closed.
 bool drop_death_screen(std::optional<WidgetScreen>& open);
 // One 50 ms tick of the open screen: the death screen's buttons wake after
 // 20 ticks, the quit confirmation's count down, the waiting screen's label

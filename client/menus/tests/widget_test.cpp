@@ -315,6 +315,13 @@ TEST(ScreenRules, ServerDialogsStackOnTheDeathScreenAndReplaceEachOther) {
     open = server_dialog_screen(open, dialog());
     EXPECT_FALSE(drop_death_screen(open));
     EXPECT_TRUE(open);
+    // A dialog over the death screen stays when the player is back, but no
+    // longer leads back to it.
+    open = new_widget_screen(screen_source::DeathScreen{literal("x")});
+    open = server_dialog_screen(open, dialog());
+    EXPECT_FALSE(drop_death_screen(open));
+    ASSERT_TRUE(open);
+    EXPECT_EQ(parent_source(*open), nullptr);
 
     // The quit confirmation has no way back: Back closes it.
     open = new_widget_screen(screen_source::QuitConfirmation{});

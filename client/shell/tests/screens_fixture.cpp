@@ -17,7 +17,11 @@ gui::ChatScroll& FakeGame::chat_scroll() {
 const gui::SpanStyle* FakeGame::chat_style_at(gui::GuiPoint) {
     return chat_style ? &*chat_style : nullptr;
 }
-void FakeGame::apply_event(client_net::proxy::HudEvent, bool, gui::GuiClock::time_point) {}
+void FakeGame::apply_event(client_net::proxy::HudEvent event, bool, gui::GuiClock::time_point) {
+    if (const auto* line = std::get_if<client_net::proxy::hud::ChatLine>(&event))
+        if (const auto* literal = std::get_if<client_net::content::Literal>(&line->text.content))
+            chat_lines.push_back(literal->text);
+}
 
 namespace {
 
