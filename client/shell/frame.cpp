@@ -90,8 +90,7 @@ tl::expected<gpu::TextureFormat, ClientError> choose_surface_format(
     for (const auto f : {F::Bgra8Unorm, F::Rgba8Unorm, F::Bgra8UnormSrgb, F::Rgba8UnormSrgb})
         if (std::find(offered.begin(), offered.end(), f) != offered.end()) return f;
     if (offered.empty())
-        return tl::unexpected(resources::client_error_graphics(
-            resources::ClientError::Graphics::Kind::NoSurfaceFormat));
+        return tl::unexpected(client_error_window(ClientError::Window::Kind::NoSurfaceFormat));
     return offered.front();
 }
 

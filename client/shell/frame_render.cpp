@@ -242,7 +242,8 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
         TRY(gui::draw_gui_pass(*g.gui_state, device, device.queue(), encoder, target, info));
     }
     auto commands = TRY(shaders::gpu(encoder.finish()));
-    return shaders::gpu(device.queue().submit({std::move(commands)}));
+    TRY(shaders::gpu(device.queue().submit({std::move(commands)})));
+    return {};
 }
 
 }  // namespace client::shell

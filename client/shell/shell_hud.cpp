@@ -25,7 +25,8 @@ constexpr std::pair<char32_t, char32_t> folded[] = {
     {U'â', U'a'}, {U'î', U'i'}, {U'û', U'u'}, {U'×', U'x'}, {U'−', U'-'}, {U'…', U'.'},
 };
 
-tl::expected<std::unique_ptr<GameGuiParts>, ClientError> build_game_gui(
+// What fails here is the GUI's, which the warning of the fallback shows.
+tl::expected<std::unique_ptr<GameGuiParts>, resources::ClientError> build_game_gui(
     gui::GuiState& state, const platform::gpu::Device& device, platform::gpu::TextureFormat format,
     std::unique_ptr<resources::ResourceLayers> layers, std::FILE* warnings) {
     const shaders::ResourceReader reader = shaders::resource_reader(*layers);
