@@ -3,6 +3,7 @@
 // game merges them, and the weighted choice of one sound with the seed the
 // server (or the interface) gives, so every player hears the same variant.
 
+#include "platform/base/text_hash.hpp"
 #include "platform/json/error.hpp"
 
 #include <tl/expected.hpp>
@@ -80,15 +81,9 @@ public:
     std::optional<ChosenSound> choose(std::uint32_t id, std::uint64_t seed) const;
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const {
-            return std::hash<std::string_view>{}(s);
-        }
-    };
     std::optional<ChosenSound> pick(std::uint32_t id, LegacyRandom& random, int depth) const;
 
-    std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> ids_;
+    platform::TextMap<std::uint32_t> ids_;
     std::vector<std::vector<SoundEntry>> entries_;
     // Per entry: the event an event entry names, when it exists, and the
     // weight the entry has in its event's draw.

@@ -57,7 +57,7 @@ struct WorldTextBatch {
     std::vector<WorldTextQuad> quads;
 };
 
-using TextureForGlyph = FunctionRef<TextureKey(const GlyphQuad&)>;
+using TextureForGlyph = platform::FunctionRef<TextureKey(const GlyphQuad&)>;
 
 std::vector<WorldQuad> layout_world_text(GuiTextState& text,
                                          std::span<const WorldTextEntry> entries,

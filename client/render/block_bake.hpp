@@ -15,6 +15,7 @@
 #include "client/resources/atlas.hpp"
 #include "client/resources/client_error.hpp"
 #include "client/resources/layers.hpp"
+#include "platform/base/text_hash.hpp"
 
 #include <tl/expected.hpp>
 
@@ -91,8 +92,7 @@ struct BakedBlockModels {
 
     resources::AtlasImage atlas;      // level 0 and four mip levels
     std::vector<SpriteRect> sprites;  // by sprite index
-    std::unordered_map<std::string, std::uint32_t, resources::PathHash, std::equal_to<>>
-        sprite_names;
+    platform::TextMap<std::uint32_t> sprite_names;
 
     std::vector<BlockRenderInfo> states;  // by state id
     std::vector<BlockParticleInfo> particles;

@@ -8,6 +8,7 @@
 #include "client-net/relay/particle_spawn.hpp"
 #include "client/render/block_bake.hpp"
 #include "client/resources/png.hpp"
+#include "platform/base/text_hash.hpp"
 
 #include <array>
 #include <chrono>
@@ -100,11 +101,8 @@ struct ParticleSystem {
     std::vector<Particle> live, pending;
     std::vector<ParticleSpriteEntry> sprites;
     std::optional<ParticleClock::time_point> last_tick;
-    std::unordered_map<std::string, std::shared_ptr<const std::vector<std::uint32_t>>,
-                       resources::PathHash, std::equal_to<>>
-        sprite_sets;
-    std::unordered_map<std::string, std::uint32_t, resources::PathHash, std::equal_to<>>
-        sprite_index;
+    platform::TextMap<std::shared_ptr<const std::vector<std::uint32_t>>> sprite_sets;
+    platform::TextMap<std::uint32_t> sprite_index;
     std::uint64_t rng = 0;
 
     // Scratch of the tick, kept between frames.

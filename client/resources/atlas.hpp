@@ -8,6 +8,7 @@
 #include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
 #include "client/resources/texture_meta.hpp"
+#include "platform/base/text_hash.hpp"
 #include "platform/json/reader.hpp"
 #include "platform/json/record.hpp"
 
@@ -54,7 +55,7 @@ struct BlockAtlas {
     std::uint32_t used_height = 0;
     std::vector<AtlasShelf> shelves;
     std::vector<AtlasSprite> sprites;
-    std::unordered_map<std::string, std::uint32_t, PathHash, std::equal_to<>> names;
+    platform::TextMap<std::uint32_t> names;
     std::set<std::string> failed_textures;
 };
 
