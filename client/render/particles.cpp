@@ -776,14 +776,9 @@ void place_particle_textures(ParticleAtlas& atlas, std::span<const ParticleSprit
         if (image != nullptr && image->width <= size && image->height <= size &&
             image->pixels.size() >= std::size_t{image->width} * image->height * 4) {
             const std::uint32_t w = image->width, h = image->height;
-            const bool new_row = atlas.cursor_x + w > size;
-            const std::uint32_t x = new_row ? 0 : atlas.cursor_x;
-            const std::uint32_t y = new_row ? atlas.row_top + atlas.row_height : atlas.row_top;
-            if (std::uint64_t{y} + h <= size) {
+            if (const auto at = atlas.packer.place(w, h)) {
+                const std::uint32_t x = at->x, y = at->y;
                 writes.push_back({x, y, w, h, image});
-                atlas.cursor_x = x + w;
-                atlas.row_top = y;
-                atlas.row_height = new_row ? h : std::max(atlas.row_height, h);
                 entry.placed = true;
                 entry.rect = {static_cast<float>(x) / size, static_cast<float>(y) / size,
                               static_cast<float>(x + w) / size, static_cast<float>(y + h) / size};

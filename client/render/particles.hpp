@@ -8,6 +8,7 @@
 #include "client-net/relay/particle_spawn.hpp"
 #include "client/render/block_bake.hpp"
 #include "client/resources/png.hpp"
+#include "platform/base/shelf_packer.hpp"
 #include "platform/base/text_hash.hpp"
 
 #include <array>
@@ -182,7 +183,7 @@ struct ParticleAtlasEntry {
     std::array<float, 4> rect{};  // u_min, v_min, u_max, v_max
 };
 struct ParticleAtlas {
-    std::uint32_t cursor_x = 0, row_top = 0, row_height = 0;
+    platform::ShelfPacker packer{particle_atlas_size, particle_atlas_size};
     std::vector<ParticleAtlasEntry> entries;  // by sprite index
 };
 struct AtlasWrite {

@@ -1,4 +1,5 @@
 #include "platform/base/ordered_index.hpp"
+#include "platform/base/shelf_packer.hpp"
 #include "platform/base/stable_order.hpp"
 #include "platform/base/text_hash.hpp"
 
@@ -60,6 +61,35 @@ TEST(TextHash, SplitTextFindsTheJoinedKey) {
     const std::string long_rest(300, 'a');
     map.emplace("minecraft:" + long_rest, 2);
     EXPECT_EQ(map.find(platform::SplitText{"minecraft:", long_rest})->second, 2);
+}
+
+TEST(ShelfPacker, NextFitFillsTheCurrentRowThenOpensOneBelowItsTallest) {
+    platform::ShelfPacker p(10, 8, 2);
+    EXPECT_EQ(p.place(4, 3), (platform::ShelfPlace{0, 2}));
+    EXPECT_EQ(p.place(6, 1), (platform::ShelfPlace{4, 2}));  // exactly to the edge
+    EXPECT_EQ(p.place(1, 2), (platform::ShelfPlace{0, 5}));  // below the row's tallest
+    // Too tall for the current row: nothing changes, even with room below.
+    const platform::ShelfPacker before = p;
+    EXPECT_FALSE(p.place(2, 4));
+    EXPECT_TRUE(p == before);
+    EXPECT_FALSE(p.place(11, 1));
+    EXPECT_EQ(p.place(9, 1), (platform::ShelfPlace{1, 5}));
+    EXPECT_EQ(p.place(1, 1), (platform::ShelfPlace{0, 7}));
+    p.fill();
+    EXPECT_FALSE(p.place(0, 1));
+    p.restart(0);
+    EXPECT_EQ(p.place(10, 8), (platform::ShelfPlace{0, 0}));
+}
+
+TEST(ShelfPacker, SameHeightReturnsToTheFirstRowOfItsHeightWithRoom) {
+    platform::ShelfPacker p(32, 100, 0, platform::ShelfPacker::Rows::SameHeight);
+    EXPECT_EQ(p.place(16, 16), (platform::ShelfPlace{0, 0}));
+    EXPECT_EQ(p.place(16, 32), (platform::ShelfPlace{0, 16}));
+    EXPECT_EQ(p.place(16, 16), (platform::ShelfPlace{16, 0}));
+    EXPECT_EQ(p.place(16, 16), (platform::ShelfPlace{0, 48}));  // the first row is full
+    EXPECT_EQ(p.place(16, 32), (platform::ShelfPlace{16, 16}));
+    EXPECT_EQ(p.bottom(), 64u);
+    EXPECT_FALSE(p.place(16, 40));
 }
 
 }  // namespace
