@@ -108,38 +108,27 @@ Particle explosion_particle(ParticleSystem& s, Double3 at, std::uint32_t sprite,
 
 }  // namespace
 
-float ParticleSystem::next_float() {
+// One xorshift64* step: the state moves on and its scrambled output comes back.
+std::uint64_t ParticleSystem::next_output() {
     rng ^= rng >> 12;
     rng ^= rng << 25;
     rng ^= rng >> 27;
-    const std::uint64_t o = rng * 0x2545F4914F6CDD1DULL;
-    return static_cast<float>(o >> 40) * (1.0f / 16777216.0f);
+    return rng * 0x2545F4914F6CDD1DULL;
+}
+float ParticleSystem::next_float() {
+    return static_cast<float>(next_output() >> 40) * (1.0f / 16777216.0f);
 }
 double ParticleSystem::next_double() {
-    rng ^= rng >> 12;
-    rng ^= rng << 25;
-    rng ^= rng >> 27;
-    const std::uint64_t o = rng * 0x2545F4914F6CDD1DULL;
-    return static_cast<double>(o >> 11) * (1.0 / 9007199254740992.0);
+    return static_cast<double>(next_output() >> 11) * (1.0 / 9007199254740992.0);
 }
 std::uint32_t ParticleSystem::next_index(std::uint32_t n) {
-    rng ^= rng >> 12;
-    rng ^= rng << 25;
-    rng ^= rng >> 27;
-    const std::uint64_t o = rng * 0x2545F4914F6CDD1DULL;
-    return static_cast<std::uint32_t>(((o >> 32) * n) >> 32);
+    return static_cast<std::uint32_t>(((next_output() >> 32) * n) >> 32);
 }
 std::uint32_t ParticleSystem::next_two_bits() {
-    rng ^= rng >> 12;
-    rng ^= rng << 25;
-    rng ^= rng >> 27;
-    return static_cast<std::uint32_t>((rng * 0x2545F4914F6CDD1DULL) >> 62);
+    return static_cast<std::uint32_t>(next_output() >> 62);
 }
 std::uint32_t ParticleSystem::next_bit() {
-    rng ^= rng >> 12;
-    rng ^= rng << 25;
-    rng ^= rng >> 27;
-    return static_cast<std::uint32_t>((rng * 0x2545F4914F6CDD1DULL) >> 63);
+    return static_cast<std::uint32_t>(next_output() >> 63);
 }
 double ParticleSystem::next_gaussian() {
     for (;;) {

@@ -104,11 +104,12 @@ struct ParticleSystem {
     std::optional<ParticleClock::time_point> last_tick;
     platform::TextMap<std::shared_ptr<const std::vector<std::uint32_t>>> sprite_sets;
     platform::TextMap<std::uint32_t> sprite_index;
-    std::uint64_t rng = 0;
+    std::uint64_t rng = 0;  // a xorshift64* state
 
     // Scratch of the tick, kept between frames.
     std::vector<std::array<double, 4>> explosions;
 
+    std::uint64_t next_output();
     float next_float();
     double next_double();
     std::uint32_t next_index(std::uint32_t n);
