@@ -6,9 +6,10 @@ ModelQuad transform_quad_vertices(const ModelQuad& quad, const Mat4& m) {
     ModelQuad out = quad;
     for (QuadVertex& v : out) {
         const float x = v.x, y = v.y, z = v.z;
-        v.x = m[0] * x + m[4] * y + m[8] * z + m[12];
-        v.y = m[1] * x + m[5] * y + m[9] * z + m[13];
-        v.z = m[2] * x + m[6] * y + m[10] * z + m[14];
+        const render::Float3 p = m.transform_point({x, y, z});
+        v.x = p.x;
+        v.y = p.y;
+        v.z = p.z;
     }
     return out;
 }

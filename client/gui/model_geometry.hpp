@@ -16,7 +16,7 @@
 
 namespace client::gui {
 
-using Mat4 = std::array<float, 16>;  // column-major
+using render::Mat4;
 using Vec3 = std::array<float, 3>;
 
 struct QuadVertex {

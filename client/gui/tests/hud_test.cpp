@@ -116,12 +116,8 @@ TEST(Pointer, HitBoxesFollowTheDrawnGlyphs) {
 
 TEST(ModelGeometry, QuadsAndGeneratedLayers) {
     const ModelQuad quad{{{1, 2, 3, 0.5f, 0.25f}, {}, {}, {}}};
-    const Mat4 identity4{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    EXPECT_EQ(transform_quad_vertices(quad, identity4), quad);
-    Mat4 moved = identity4;
-    moved[12] = 1;
-    moved[13] = 2;
-    moved[14] = 3;
+    EXPECT_EQ(transform_quad_vertices(quad, Mat4{}), quad);
+    const Mat4 moved = Mat4::translation(1, 2, 3);
     EXPECT_EQ(transform_quad_vertices(quad, moved)[0], (QuadVertex{2, 4, 6, 0.5f, 0.25f}));
 
     std::set<std::string> textures{"layer0", "layer1"};
@@ -143,11 +139,11 @@ TEST(WorldText, PanelsFarthestFirstThenGlyphsByTexture) {
     FixtureFonts fonts;
     GuiTextState text;
     text.fonts = &fonts;
-    const Mat4 at_origin{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const Mat4 at_origin;
     auto entry = [&](float z, std::uint8_t flags, std::uint32_t background, int lines) {
         WorldTextEntry e;
         e.transform = at_origin;
-        e.transform[14] = z;
+        e.transform.m[14] = z;
         e.flags = flags;
         e.background = background;
         for (int i = 0; i < lines; ++i) e.lines.push_back({text_runs_from_str("ab"), 12});
