@@ -39,11 +39,6 @@ ClientError no_dynamic_transforms() {
     return client_error_invalid(Kind::NoDynamicTransforms);
 }
 
-ClientError gpu_failure(std::string_view what) {
-    return resources::client_error_graphics(resources::ClientError::Graphics::Kind::Gpu,
-                                            std::string(what));
-}
-
 std::string sprite_meta_ignored(const ClientError& error) {
     return fmt::format("Uyarı: {}; arayüz parçası ölçeklenmeden çizilecek.", error.display());
 }

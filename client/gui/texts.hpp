@@ -27,8 +27,6 @@ ClientError no_pipeline_definition(std::string_view id);
 ClientError no_dynamic_transforms();
 // "Köşe biçimi yok: {}"
 ClientError no_vertex_format(std::string_view name);
-// A GPU object that could not be made: "Ekran kartı / pencere: {}".
-ClientError gpu_failure(std::string_view what);
 
 // "Oyunun dosyası ({})": the subject of a game file's read failure.
 std::string game_file_subject(std::string_view path);

@@ -99,7 +99,7 @@ tl::expected<WorldTextRenderer, ClientError> WorldTextRenderer::create(
         auto buffer = device.create_buffer({"dünya yazısı", size, usage});
         if (!buffer) {
             if (r.uniform_buffers_.empty()) return tl::unexpected(texts::no_dynamic_transforms());
-            return tl::unexpected(texts::gpu_failure(buffer.error().display()));
+            return tl::unexpected(gpu_error(buffer.error()));
         }
         r.uniform_buffers_.push_back(std::move(*buffer));
     }

@@ -2,6 +2,7 @@
 
 #include "client/render/descriptors.hpp"
 #include "client/render/shaders.hpp"
+#include "client/shaders/gpu_result.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -17,11 +18,6 @@ using gpu::TextureUsage;
 namespace {
 
 constexpr std::uint64_t camera_bytes = 80;
-
-resources::ClientError graphics(const gpu::Error& error) {
-    return resources::client_error_graphics(resources::ClientError::Graphics::Kind::Gpu,
-                                            error.display());
-}
 
 // The atlas's levels, largest first, as long as each has the bytes its
 // size needs.
@@ -77,7 +73,7 @@ tl::expected<std::unique_ptr<BlockRenderer>, resources::ClientError> BlockRender
     SectionStore world = TRY(start_mesh_workers(std::move(models), std::move(mesh_options)));
     std::unique_ptr<BlockRenderer> r(new BlockRenderer(std::move(device), std::move(world)));
     if (auto built = r->build(surface_format, width, height, tables); !built)
-        return tl::unexpected(graphics(built.error()));
+        return tl::unexpected(shaders::gpu_error(built.error()));
     return r;
 }
 

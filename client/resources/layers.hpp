@@ -26,10 +26,15 @@
 
 namespace client::resources {
 
+class LayerIndexCache;
+
 struct LayerInputs {
     std::filesystem::path client_jar;
     std::vector<std::filesystem::path> packs;  // a later pack covers an earlier one
     std::optional<std::filesystem::path> asset_store;
+    // Where stacks over the same unchanged files share one index; without
+    // it every build makes its own.
+    LayerIndexCache* shared = nullptr;
 };
 
 enum class EntryKind : std::uint16_t {
@@ -123,9 +128,27 @@ private:
     std::shared_ptr<const LayerIndex> index_;
 };
 
-// Builds the stack, or hands out a new instance over the index already built
-// from the same unchanged input files. Any thread may call it; builds run
-// one at a time.
+// The indexes built for one run of the client, by their input files, and the
+// warnings their builds wrote. It keeps no index alive by itself: an index
+// lives as long as an instance over it. Any thread may build through it;
+// builds run one at a time.
+class LayerIndexCache {
+public:
+    LayerIndexCache();
+    LayerIndexCache(const LayerIndexCache&) = delete;
+    LayerIndexCache& operator=(const LayerIndexCache&) = delete;
+    ~LayerIndexCache();
+
+    // A new instance over the index already built from the same unchanged
+    // input files, or a new index.
+    tl::expected<ResourceLayers, ClientError> build(const LayerInputs& inputs);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// Builds the stack, through `inputs.shared` when it is given.
 tl::expected<ResourceLayers, ClientError> build_resource_layers(const LayerInputs& inputs);
 
 // "stone" -> "minecraft:stone"; an id with a ':' stays as it is.

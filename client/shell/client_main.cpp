@@ -15,7 +15,7 @@ namespace client::shell {
 tl::expected<std::shared_ptr<const render::BakedBlockModels>, ClientError> bake_client_models(
     const ClientConfig& config, std::FILE* err) {
     const auto states = render::describe_block_states();
-    render::BakeConfig bake{{config.client_jar, config.packs, config.asset_store},
+    render::BakeConfig bake{config.layer_inputs(),
                             std::clamp(std::thread::hardware_concurrency(), 1u, 8u)};
     auto baked = TRY(render::bake_block_models(bake, states));
     for (const std::string& line : bake_warning_lines(baked.warnings))
@@ -39,6 +39,8 @@ int client_main(const std::vector<std::string>& args) {
         fmt::print(stderr, "Hata: {}\n", startup.error().display());
         return 1;
     }
+    resources::LayerIndexCache layer_indexes;
+    startup->config.layer_indexes = &layer_indexes;
     auto [net_ends, game_ends] = client_net::make_net_game_channels();
     auto network = start_network_thread(std::move(startup->net), std::move(net_ends));
     if (!network) {

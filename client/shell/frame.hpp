@@ -2,6 +2,7 @@
 // Frame pacing and measuring, and the per-frame choices the window shell
 // makes from the settings: present mode, frame cap, surface format, title.
 
+#include "client-net/thread/fixed_rate.hpp"
 #include "client/shell/scenario.hpp"
 #include "client/shell/settings.hpp"
 #include "platform/gpu/types.hpp"
@@ -40,14 +41,15 @@ std::string frame_time_csv_line(const FrameStats& stats);
 
 struct FrameLimiter {
     std::optional<std::chrono::nanoseconds> target;
-    std::optional<Clock::time_point> deadline;
+    std::optional<std::chrono::nanoseconds> deadline;  // on the limiter's clock
     std::chrono::nanoseconds spin_margin = std::chrono::microseconds(1500);
     std::chrono::nanoseconds spinning{};
 };
 
-// Waits until the next deadline: sleeps most of the way, spins the rest,
-// and learns from each oversleep how early to stop sleeping.
-void limit_frame_rate(FrameLimiter& limiter);
+// Waits on `clock` until the next deadline: sleeps most of the way, spins
+// the rest, and learns from each oversleep how early to stop sleeping. A
+// frame that ends past its deadline starts the schedule again from then.
+void limit_frame_rate(FrameLimiter& limiter, client_net::LoopClock& clock);
 
 // Vertical sync takes first-in-first-out; otherwise immediate, else
 // mailbox, else first-in-first-out.

@@ -31,7 +31,12 @@ void copy_view_settings(GameStateData& g) {
 
 tl::expected<void, ClientError> init_game_state(
     GameState& g, GameGpu gpu, std::shared_ptr<const render::BakedBlockModels> models,
-    const resources::LayerInputs& inputs, bool with_audio, std::FILE* err) {
+    const resources::LayerInputs& given, bool with_audio, std::FILE* err) {
+    // Each consumer keeps its own stack; they share one index, through the
+    // caller's cache when there is one.
+    resources::LayerIndexCache own;
+    resources::LayerInputs inputs = given;
+    if (inputs.shared == nullptr) inputs.shared = &own;
     auto layers = TRY(resources::build_resource_layers(inputs));
     // The weapon data is read before the GUI takes the layers over.
     g.viewmodel = std::make_unique<render::ViewModelRenderer>(

@@ -153,13 +153,20 @@ TEST(Layers, InstancesShareOneIndexUntilAnInputChanges) {
     TempDir dir;
     write_file(dir / "client.jar", ZipWriter().add("assets/minecraft/a.txt", "a").finish());
     write_file(dir / "pack.zip", ZipWriter().add("assets/minecraft/a.txt", "p").finish());
-    const LayerInputs inputs{dir / "client.jar", {dir / "pack.zip"}, {}};
+    LayerIndexCache cache;
+    const LayerInputs inputs{dir / "client.jar", {dir / "pack.zip"}, {}, &cache};
     auto first = build_resource_layers(inputs);
     auto second = build_resource_layers(inputs);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->shared_index().get(), second->shared_index().get());
     EXPECT_EQ(read_text(*first, "assets/minecraft/a.txt"), "p");
     EXPECT_EQ(read_text(*second, "assets/minecraft/a.txt"), "p");
+    // Without the cache a build has an index of its own.
+    LayerInputs alone = inputs;
+    alone.shared = nullptr;
+    auto apart = build_resource_layers(alone);
+    ASSERT_TRUE(apart);
+    EXPECT_NE(apart->shared_index().get(), first->shared_index().get());
 
     write_file(dir / "pack.zip", ZipWriter().add("assets/minecraft/a.txt", "changed").finish());
     auto third = build_resource_layers(inputs);
@@ -214,17 +221,23 @@ TEST(Layers, UnrangedOverlayIsWarnedAboutOnce) {
                    .add("pack.mcmeta", R"({"overlays":{"entries":[{"directory":"plain"}]}})")
                    .add("plain/assets/minecraft/x.txt", "x")
                    .finish());
+    const std::string warning =
+        "Uyarı: warn-pack.zip paketindeki `plain` katmanının biçim aralığı yok; katman "
+        "kullanılmıyor.\n";
+    // Two indexes of one cache, from other inputs: the same warning once.
+    LayerIndexCache cache;
     ::testing::internal::CaptureStderr();
-    auto first = build_resource_layers({dir / "client.jar", {dir / "warn-pack.zip"}, {}});
+    auto first = build_resource_layers({dir / "client.jar", {dir / "warn-pack.zip"}, {}, &cache});
     auto other_jar = dir / "other.jar";
     write_file(other_jar, ZipWriter().add("c", "d").finish());
-    auto second = build_resource_layers({other_jar, {dir / "warn-pack.zip"}, {}});
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    auto second = build_resource_layers({other_jar, {dir / "warn-pack.zip"}, {}, &cache});
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), warning);
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(err,
-              "Uyarı: warn-pack.zip paketindeki `plain` katmanının biçim aralığı yok; katman "
-              "kullanılmıyor.\n");
     EXPECT_EQ(first->find_resource("assets/minecraft/x.txt"), nullptr);
+    // A build of its own warns for itself.
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(build_resource_layers({other_jar, {dir / "warn-pack.zip"}, {}}));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), warning);
 }
 
 TEST(Layers, ReadingEntriesTheInstanceCannotServe) {
