@@ -92,21 +92,29 @@ tl::expected<GuiSprite, ClientError> load_gui_sprite(const GuiResources& reader,
     return sprite;
 }
 
-tl::expected<GuiAtlasBuild, ClientError> build_gui_sprites(const GuiResources& reader,
-                                                           std::FILE* warnings,
-                                                           AtlasStep before_sprites,
-                                                           void* step_context) {
+tl::expected<GuiAtlasBuild, ClientError> start_gui_sprites() {
     GuiAtlasBuild out;
     static constexpr std::array<std::uint8_t, 16> white{255, 255, 255, 255, 255, 255, 255, 255,
                                                         255, 255, 255, 255, 255, 255, 255, 255};
     TRY(atlas_insert(out.atlas, {2, 2, white}, texts::sprite_label));
-    if (before_sprites != nullptr) TRY(before_sprites(out.atlas, step_context));
+    return out;
+}
+
+tl::expected<void, ClientError> add_gui_sprites(GuiAtlasBuild& build, const GuiResources& reader,
+                                                std::FILE* warnings) {
     for (std::size_t i = 0; i < gui_sprite_count; ++i) {
         const auto& entry = gui_sprite_names[i];
         const std::string_view dir = entry.in_sprites_dir ? "assets/minecraft/textures/gui/sprites"
                                                           : "assets/minecraft/textures/gui";
-        out.sprites[i] = TRY(load_gui_sprite(reader, out.atlas, dir, entry.name, warnings));
+        build.sprites[i] = TRY(load_gui_sprite(reader, build.atlas, dir, entry.name, warnings));
     }
+    return {};
+}
+
+tl::expected<GuiAtlasBuild, ClientError> build_gui_sprites(const GuiResources& reader,
+                                                           std::FILE* warnings) {
+    GuiAtlasBuild out = TRY(start_gui_sprites());
+    TRY(add_gui_sprites(out, reader, warnings));
     return out;
 }
 

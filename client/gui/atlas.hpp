@@ -80,17 +80,18 @@ tl::expected<GuiSprite, ClientError> load_gui_sprite(const GuiResources& reader,
                                                      std::string_view dir, std::string_view name,
                                                      std::FILE* warnings = stderr);
 
-// The CPU side of the atlas build: the white patch at (0, 0), then the
-// `before_sprites` step (the menu font puts its glyphs there), then the 32
-// sprites in table order, stopping at the first failure.
+// The CPU side of the atlas build: the white patch at (0, 0), then what the
+// caller puts in after it (the menu font its glyphs), then the 32 sprites in
+// table order, stopping at the first failure.
 struct GuiAtlasBuild {
     GuiAtlas atlas;
     GuiSpriteTable sprites;
 };
-using AtlasStep = tl::expected<void, ClientError> (*)(GuiAtlas&, void* context);
+tl::expected<GuiAtlasBuild, ClientError> start_gui_sprites();
+tl::expected<void, ClientError> add_gui_sprites(GuiAtlasBuild& build, const GuiResources& reader,
+                                                std::FILE* warnings = stderr);
+// Both, with nothing in between.
 tl::expected<GuiAtlasBuild, ClientError> build_gui_sprites(const GuiResources& reader,
-                                                           std::FILE* warnings = stderr,
-                                                           AtlasStep before_sprites = nullptr,
-                                                           void* step_context = nullptr);
+                                                           std::FILE* warnings = stderr);
 
 }  // namespace client::gui

@@ -19,17 +19,6 @@ using platform::Overloaded;
 std::string invalid_text(const ClientError::Invalid& e) {
     using K = ClientError::Invalid::Kind;
     switch (e.kind) {
-        case K::UnevenGlyphRows:
-            return fmt::format("{}: {} sayfasının karakter satırları eşit uzunlukta değil.",
-                               e.subject, e.detail);
-        case K::AscentAboveHeight:
-            return fmt::format("{}: {} sayfasında ascent ({}) height'tan büyük.", e.subject,
-                               e.detail, e.first);
-        case K::GlyphImageTooSmall:
-            return fmt::format("{}: resim karakter sayfası için çok küçük.", e.subject);
-        case K::NoGlyphPages:
-            return fmt::format("Oyunun yazı tipi okunamadı: {} hiçbir karakter sayfası vermedi.",
-                               e.subject);
         case K::MissingGameFile:
             return fmt::format("Oyunun dosyalarında {} yok.", e.subject);
         case K::AtlasOverflow:

@@ -5,6 +5,7 @@
 // Its display text is what the player sees; the debug form names the case
 // and its fields for diagnostics.
 
+#include "client/resources/error_case.hpp"
 #include "client/resources/file_errors.hpp"
 #include "platform/base/try.hpp"
 #include "platform/json/error.hpp"
@@ -69,10 +70,6 @@ struct ClientError {
     // Something the client needs is missing or out of its limits.
     struct Invalid {
         enum class Kind : std::uint8_t {
-            UnevenGlyphRows,       // subject: the font; detail: the page's file
-            AscentAboveHeight,     // subject: the font; detail: the page's file; first: ascent
-            GlyphImageTooSmall,    // subject: the image
-            NoGlyphPages,          // subject: the font
             MissingGameFile,       // subject: the path
             AtlasOverflow,         // subject: what; first, second: its width and height
             GuiTextureTooLarge,    // first: the texture's side; second: the device's limit
@@ -133,7 +130,7 @@ struct ClientError {
 
     template <class Case>
     const Case* as() const {
-        return std::get_if<Case>(&value);
+        return find_error_case<Case>(value);
     }
 };
 

@@ -140,12 +140,12 @@ tl::expected<ShellGuiGpu, ClientError> build_shell_gui(const platform::gpu::Devi
                                                        std::FILE* warnings) {
     auto owned = std::make_unique<resources::ResourceLayers>(std::move(layers));
     const gui::LayerGuiResources reader(*owned);
-    fonts::MenuFontBuild step;
-    step.reader = &reader;
+    // The menu font's glyphs go in after the white patch, before the sprites.
+    gui::GuiAtlasBuild built = TRY(gui::start_gui_sprites());
+    gui::MenuFont font = TRY(fonts::create_menu_font(reader, built.atlas));
+    TRY(gui::add_gui_sprites(built, reader, warnings));
     platform::gpu::Device handle = device;
-    auto state = TRY(gui::build_gui_atlas(handle, handle.queue(), format, reader, warnings,
-                                          &fonts::menu_font_atlas_step, &step));
-    gui::MenuFont font = step.font ? std::move(*step.font) : gui::MenuFont{};
+    auto state = TRY(gui::build_gui_atlas(handle, handle.queue(), format, std::move(built)));
     add_folded_letters(font);
     ShellGuiGpu out;
     out.state = std::make_unique<gui::GuiState>(std::move(state));

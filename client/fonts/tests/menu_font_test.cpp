@@ -40,12 +40,12 @@ std::string bitmap(int height, int ascent, std::string_view rows = R"("ab","cd")
 }
 
 struct Built {
-    tl::expected<gui::MenuFont, ClientError> font;
+    tl::expected<gui::MenuFont, FontError> font;
     gui::GuiAtlas atlas;
 };
 
 Built build(const FakeResources& files) {
-    Built out{tl::unexpected(ClientError{}), {}};
+    Built out{tl::unexpected(FontError{}), {}};
     out.font = create_menu_font(files, out.atlas);
     return out;
 }

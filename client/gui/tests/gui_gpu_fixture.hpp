@@ -26,8 +26,8 @@ using gpu_api::testing::must_ok;
 using Rgba = std::array<std::uint8_t, 4>;
 using resources::ClientError;
 
-template <class T>
-T must(tl::expected<T, ClientError> r) {
+template <class T, class E>
+T must(tl::expected<T, E> r) {
     if (!r) {
         ADD_FAILURE() << r.error().display();
         std::abort();

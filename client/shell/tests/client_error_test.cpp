@@ -2,6 +2,8 @@
 
 #include "client/shell/client_error.hpp"
 
+#include "client/fonts/texts.hpp"
+
 #include <gtest/gtest.h>
 
 namespace client::shell {
@@ -43,6 +45,21 @@ TEST(ShellClientError, DisplayTextsAndWhatALibrarysErrorKeeps) {
     EXPECT_EQ(io.as<ClientError::Io>()->path, "/a.json");
     EXPECT_EQ(io.cause(), std::make_error_code(std::errc::permission_denied));
     EXPECT_EQ(io.as<ClientError::Scenario>(), nullptr);
+
+    // So does one that a higher library's error carried on the way up: its
+    // text, its case and its cause are found through both.
+    const ClientError carried = fonts::FontError(
+        resources::client_error_io("/f.png", std::make_error_code(std::errc::io_error)));
+    EXPECT_EQ(carried.display(), "Dosya işlemi başarısız: /f.png");
+    ASSERT_NE(carried.as<ClientError::Io>(), nullptr);
+    EXPECT_EQ(carried.as<ClientError::Io>()->path, "/f.png");
+    EXPECT_EQ(carried.cause(), std::make_error_code(std::errc::io_error));
+    EXPECT_EQ(carried.as<fonts::FontError::Invalid>(), nullptr);
+    const ClientError font = fonts::texts::no_visible_glyph("font/default.json");
+    EXPECT_EQ(font.display(),
+              "Oyunun yazı tipi okunamadı: font/default.json hiçbir karakter sayfası vermedi.");
+    EXPECT_NE(font.as<fonts::FontError::Invalid>(), nullptr);
+    EXPECT_FALSE(font.cause());
 }
 
 }  // namespace
