@@ -80,12 +80,19 @@ bool SectionMeshes::put(const MeshReady& mesh, MeshSink& sink) {
     sink.write_vertices(place->slab, place->start, mesh.vertices);
     sink.ensure_quad_indices(*std::max_element(mesh.quad_counts.begin(), mesh.quad_counts.end()));
 
-    const SectionMeshEntry entry{place->slab, place->start, n, mesh.quad_counts, mesh.position};
+    SectionMeshEntry entry{place->slab,      place->start,  n,
+                           mesh.quad_counts, mesh.position, mesh.buckets};
+    const std::size_t first_translucent =
+        4 * (std::size_t{mesh.quad_counts[0]} + mesh.quad_counts[1]);
+    if (mesh.quad_counts[2] > 0 && first_translucent <= mesh.vertices.size())
+        entry.translucent.assign(
+            mesh.vertices.begin() + static_cast<std::ptrdiff_t>(first_translucent),
+            mesh.vertices.end());
     if (found != index_.end()) {
-        entries_[found->second] = entry;
+        entries_[found->second] = std::move(entry);
     } else {
         index_.emplace(mesh.position, static_cast<std::uint32_t>(entries_.size()));
-        entries_.push_back(entry);
+        entries_.push_back(std::move(entry));
         order_valid = false;
     }
     return true;
@@ -100,7 +107,7 @@ void SectionMeshes::erase(std::uint32_t i, bool release_range) {
     index_.erase(entries_[i].position);
     if (release_range) release(entries_[i]);
     if (i + 1 != entries_.size()) {
-        entries_[i] = entries_.back();
+        entries_[i] = std::move(entries_.back());
         index_[entries_[i].position] = i;
     }
     entries_.pop_back();

@@ -8,6 +8,7 @@
 // to make a slab's buffer or to write vertices, and a slab whose buffer
 // could not be made is never recorded, so nothing draws from it.
 
+#include "calyra-core/position.hpp"
 #include "client/render/section_mesher.hpp"
 #include "client/render/section_store.hpp"
 #include "client/resources/client_error.hpp"
@@ -47,6 +48,11 @@ struct SectionMeshEntry {
     std::uint32_t vertices = 0;
     std::array<std::uint32_t, layer_count> quads{};
     SectionPos position;
+    std::array<BucketCounts, bucketed_layers> buckets{};
+    // The translucent quads as meshed, kept to be put in order again as
+    // the eye moves, and the eye's block they are in order for.
+    std::vector<SectionVertex> translucent;
+    std::optional<calyra_core::Vec3> sorted_for;
 };
 
 struct SectionPosHash {
@@ -69,6 +75,7 @@ public:
 class SectionMeshes {
 public:
     const std::vector<SectionMeshEntry>& entries() const { return entries_; }
+    std::vector<SectionMeshEntry>& entries() { return entries_; }
     const std::vector<SlabSpace>& slabs() const { return slabs_; }
     // Cleared whenever an entry comes or goes, so the draw order is sorted again.
     bool order_valid = false;
