@@ -133,10 +133,12 @@ std::uint64_t SectionMeshes::vertex_bytes() const {
 tl::expected<UploadReport, resources::ClientError> upload_section_meshes(SectionMeshes& meshes,
                                                                          SectionStore& store,
                                                                          SectionPos centre,
-                                                                         MeshSink& sink) {
+                                                                         MeshSink& sink,
+                                                                         UploadBudget budget) {
     UploadReport report;
+    const auto start = std::chrono::steady_clock::now();
     dispatch_mesh_jobs(store, centre);
-    while (report.bytes <= upload_budget_bytes) {
+    for (;;) {
         MeshEvent event = TRY(next_mesh_event(store));
         if (std::holds_alternative<MeshNothing>(event)) break;
         if (auto* removal = std::get_if<MeshRemoval>(&event)) {
@@ -146,6 +148,11 @@ tl::expected<UploadReport, resources::ClientError> upload_section_meshes(Section
         } else if (auto* ready = std::get_if<MeshReady>(&event)) {
             if (meshes.put(*ready, sink) && !ready->vertices.empty()) ++report.meshes;
             report.bytes += std::uint64_t{ready->vertices.size()} * sizeof(SectionVertex);
+            // Workers freed by what was taken get new jobs at once.
+            dispatch_mesh_jobs(store, centre);
+            if (report.bytes >= budget.bytes ||
+                std::chrono::steady_clock::now() - start >= budget.time)
+                break;
         }
     }
     dispatch_mesh_jobs(store, centre);

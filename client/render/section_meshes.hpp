@@ -16,6 +16,7 @@
 #include <tl/expected.hpp>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -27,7 +28,15 @@
 namespace client::render {
 
 inline constexpr std::uint32_t slab_vertices = 1'048'576;
-inline constexpr std::uint64_t upload_budget_bytes = 2'097'151;
+
+// What one frame may upload: finished meshes are taken while neither the
+// time nor the bytes are spent (at least one mesh a frame). The time keeps
+// the frame within its budget; the bytes bound the staging memory a frame
+// holds.
+struct UploadBudget {
+    std::chrono::steady_clock::duration time = std::chrono::milliseconds(4);
+    std::uint64_t bytes = 8 << 20;
+};
 
 struct FreeRange {
     std::uint32_t start = 0, count = 0;
@@ -116,6 +125,7 @@ struct UploadReport {
 tl::expected<UploadReport, resources::ClientError> upload_section_meshes(SectionMeshes& meshes,
                                                                          SectionStore& store,
                                                                          SectionPos centre,
-                                                                         MeshSink& sink);
+                                                                         MeshSink& sink,
+                                                                         UploadBudget budget = {});
 
 }  // namespace client::render

@@ -124,7 +124,14 @@ struct SectionStore {
     // so that the visibility walk knows when to walk again.
     std::uint64_t graph_changes = 0;
 
-    std::uint64_t in_flight_limit() const { return 4 * std::uint64_t{pool.workers()}; }
+    // Enough jobs wait for each worker that it never runs dry between two
+    // frames (a section takes from tens of microseconds to a few hundred),
+    // while the results that may pile up before they are uploaded stay a
+    // few tens of megabytes.
+    std::uint64_t jobs_per_worker = 64;
+    std::uint64_t in_flight_limit() const {
+        return jobs_per_worker * std::uint64_t{pool.workers()};
+    }
 };
 
 // The key of column (x, z) in the store's column map.
