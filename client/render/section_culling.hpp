@@ -2,8 +2,9 @@
 // Which uploaded sections a frame draws, and in what order: the entries
 // sorted nearest the camera's section first (again only when the camera
 // crosses into another section or the entries changed), then culled by
-// the view distance and four planes through the eye; each drawn section
-// gets its origin relative to the draw origin.
+// the view distance, the visibility walk and four planes through the eye;
+// each drawn section gets its origin relative to the draw origin and the
+// buckets of its quads that may face the eye.
 
 #include "client/render/camera.hpp"
 #include "client/render/section_meshes.hpp"

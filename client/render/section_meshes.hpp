@@ -34,8 +34,8 @@ inline constexpr std::uint32_t slab_vertices = 1'048'576;
 // the frame within its budget; the bytes bound the staging memory a frame
 // holds.
 struct UploadBudget {
-    std::chrono::steady_clock::duration time = std::chrono::milliseconds(4);
-    std::uint64_t bytes = 8 << 20;
+    std::chrono::steady_clock::duration time = std::chrono::milliseconds(8);
+    std::uint64_t bytes = 16 << 20;
 };
 
 struct FreeRange {
