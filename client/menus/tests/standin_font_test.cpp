@@ -27,10 +27,10 @@ TEST(StandinMenuFont, DrawsEveryLetterOfTheMenus) {
     auto font = fonts::create_menu_font(files, atlas);
     ASSERT_TRUE(font) << font.error().display();
 
-    std::vector<std::string_view> menu_texts{texts::pause_title, texts::done,
-                                             texts::reset_binding, texts::reset_all_bindings,
-                                             texts::crafting, texts::on, texts::off,
-                                             texts::fov, texts::sensitivity_highest};
+    std::vector<std::string_view> menu_texts{
+        texts::pause_title,        texts::done, texts::reset_binding, texts::reset_all_bindings,
+        texts::crafting,           texts::on,   texts::off,           texts::fov,
+        texts::sensitivity_highest};
     for (const auto& list : {std::span<const std::string_view>(texts::volume_names),
                              std::span<const std::string_view>(texts::switch_names),
                              std::span<const std::string_view>(texts::binding_labels),
@@ -46,8 +46,8 @@ TEST(StandinMenuFont, DrawsEveryLetterOfTheMenus) {
             const auto d = platform::text::decode_utf8(rest);
             rest.remove_prefix(d.length);
             const std::uint16_t glyph = gui::glyph_index(*font, d.code_point);
-            ASSERT_NE(glyph, gui::no_menu_glyph) << "U+" << std::hex << std::uint32_t(d.code_point)
-                                                 << " of \"" << text << "\"";
+            ASSERT_NE(glyph, gui::no_menu_glyph)
+                << "U+" << std::hex << std::uint32_t(d.code_point) << " of \"" << text << "\"";
             // Drawn, not only spaced.
             if (d.code_point != U' ') {
                 EXPECT_GT(font->glyphs[glyph].width, 0) << text;
