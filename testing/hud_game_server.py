@@ -61,7 +61,7 @@ def demo_hud_packets(name):
         (SYSTEM_CHAT, gs.Nbt.network({"text": "[QUENK] Takım ölüm maçına hoş geldin, " + name + "!",
                                       "color": "yellow"}) + gs.bool_(False)),
         (CB_SET_TITLES_ANIMATION, gs.i32(10) + gs.i32(600) + gs.i32(20)),
-        (CB_SET_SUBTITLE, gs.Nbt.network({"text": "Maç birazdan başlıyor", "color": "gray"})),
+        (CB_SET_SUBTITLE, gs.Nbt.network({"text": "Maç birazdan başlıyor", "color": "white"})),
         (114, gs.Nbt.network({"text": "QUENK", "color": "gold", "bold": True})),
         (9, BAR + gs.varint(0) + gs.Nbt.network({"text": "Kırmızı 3 - 2 Mavi", "color": "white"}) +
          gs.f32(0.6) + gs.varint(2) + gs.varint(0) + gs.u8(0)),
