@@ -142,6 +142,12 @@ void SectionMesher::emit_fluid(const BakedBlockModels& tables, const BlockRender
         } else if (next.fluid == kind) {
             continue;
         }
+        const std::size_t quads = kind == water && d == 1 ? 2 : 1;
+        if (room_ < quads) {
+            cut_ = true;
+            continue;
+        }
+        room_ -= quads;
         const std::uint32_t colour = shaded(sprite.tint, shade);
         const std::array<std::array<float, 2>, 4> uv{
             {{r.u0, v}, {r.u0, r.v1}, {r.u1, r.v1}, {r.u1, v}}};
@@ -156,10 +162,10 @@ void SectionMesher::emit_fluid(const BakedBlockModels& tables, const BlockRender
     }
 }
 
-MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& job) {
+void SectionMesher::emit_blocks(const BakedBlockModels& tables, const MeshJob& job, bool flat) {
     for (auto& list : layers_) list.clear();
-    fill_grid(tables, job);
-
+    room_ = max_section_quads;
+    cut_ = false;
     // Runs of one state are common: its record, its quads without weighted
     // options, and whether every quad of every option can be culled are
     // found once a run.
@@ -169,6 +175,7 @@ MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& jo
     const BlockRenderInfo* info = &tables.info(unset);
     std::span<const BakedQuad> fixed_quads;
     bool all_cullable = false;
+    bool flattened = false;
     for (unsigned y = 0; y < 16; ++y)
         for (unsigned z = 0; z < 16; ++z)
             for (unsigned x = 0; x < 16; ++x) {
@@ -176,9 +183,12 @@ MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& jo
                 if (grid[at] != last) {
                     last = grid[at];
                     info = &tables.info(last);
-                    fixed_quads = info->variant_count == 0 ? state_quads(tables, *info, 0, 0, 0)
-                                                           : std::span<const BakedQuad>{};
-                    all_cullable = all_quads_cullable(tables, *info);
+                    flattened = flat && info->flat_quad != no_flat_quad &&
+                                std::uint64_t{info->flat_quad} + 6 <= tables.quads.size();
+                    fixed_quads = flattened ? std::span(tables.quads).subspan(info->flat_quad, 6)
+                                  : info->variant_count == 0 ? state_quads(tables, *info, 0, 0, 0)
+                                                             : std::span<const BakedQuad>{};
+                    all_cullable = flattened || all_quads_cullable(tables, *info);
                 }
                 if (draws_nothing(*info)) continue;
                 // Bit d: the neighbour in direction d covers the face towards this block.
@@ -196,7 +206,7 @@ MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& jo
                             static_cast<std::uint32_t>(job.origin[axis]) + local);
                     };
                     const std::span<const BakedQuad> quads =
-                        info->variant_count == 0
+                        flattened || info->variant_count == 0
                             ? fixed_quads
                             : state_quads(tables, *info, world(0, x), world(1, y), world(2, z));
                     for (const BakedQuad& q : quads) {
@@ -209,6 +219,11 @@ MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& jo
                                         .block_index == info->block_index)
                                 continue;
                         }
+                        if (room_ == 0) {
+                            cut_ = true;
+                            break;
+                        }
+                        --room_;
                         std::vector<SectionVertex>& out = layers_[layer_of(q.layer)];
                         for (std::size_t i = 0; i < 4; ++i)
                             out.push_back(
@@ -219,6 +234,15 @@ MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& jo
                 }
                 if (info->fluid != no_fluid) emit_fluid(tables, *info, at, fx, fy, fz);
             }
+}
+
+MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& job) {
+    fill_grid(tables, job);
+    emit_blocks(tables, job, false);
+    // Over the budget the section is meshed again with its heavy states'
+    // flat cubes; what still does not fit is left out.
+    const bool flattened = cut_;
+    if (flattened) emit_blocks(tables, job, true);
 
     MeshResult result;
     std::size_t total = 0;
@@ -233,6 +257,8 @@ MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& jo
     }
     result.version = job.version;
     result.position = job.position;
+    result.flattened = flattened;
+    result.cut = cut_;
     return result;
 }
 

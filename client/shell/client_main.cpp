@@ -3,6 +3,7 @@
 #include "client/render/block_states.hpp"
 #include "client/shell/network_start.hpp"
 #include "client/shell/shell.hpp"
+#include "platform/os/close_signal.hpp"
 
 #include <fmt/format.h>
 
@@ -10,6 +11,10 @@
 #include <thread>
 
 namespace client::shell {
+
+namespace {
+constexpr std::chrono::seconds close_limit{2};
+}  // namespace
 
 tl::expected<std::shared_ptr<const render::BakedBlockModels>, ClientError> bake_client_models(
     const ClientConfig& config, std::FILE* err) {
@@ -23,6 +28,10 @@ tl::expected<std::shared_ptr<const render::BakedBlockModels>, ClientError> bake_
 }
 
 int client_main(const std::vector<std::string>& args) {
+    // A close signal closes the client as its window's close button does;
+    // when that has not finished in time (the main thread stuck in a
+    // pack's work), the process ends with the normal close's code.
+    platform::os::install_close_signals(close_limit, 0);
     auto parsed = parse_client_args(args);
     if (auto* exit = std::get_if<CliExit>(&parsed)) {
         fmt::print(stdout, "{}", exit->out);

@@ -2,6 +2,7 @@
 
 #include "client/shell/shell.hpp"
 #include "platform/gpu/gpu.hpp"
+#include "platform/os/close_signal.hpp"
 #include "platform/window/window.hpp"
 
 #include <fmt/format.h>
@@ -195,6 +196,7 @@ tl::expected<void, ClientError> run_event_loop(
                 }
             },
             event);
+        if (platform::os::close_signal_received()) app.exit_requested = true;
         if (app.exit_requested && !active.exiting()) active.exit();
     });
     if (!ran) return tl::unexpected(graphics(GraphicsKind::WindowLoop, ran.error().text));
