@@ -39,8 +39,8 @@ void install(int signal_number, void (*handler)(int)) {
 
 void install_close_signals(std::chrono::seconds limit, int exit_code) {
     close_exit_code = exit_code;
-    close_limit_seconds = static_cast<unsigned>(std::clamp<std::chrono::seconds::rep>(
-        limit.count(), 1, 3600));
+    close_limit_seconds =
+        static_cast<unsigned>(std::clamp<std::chrono::seconds::rep>(limit.count(), 1, 3600));
     install(SIGALRM, on_close_limit);
     install(SIGTERM, on_close_signal);
     install(SIGINT, on_close_signal);
