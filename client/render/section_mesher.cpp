@@ -242,7 +242,14 @@ MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& jo
     // Over the budget the section is meshed again with its heavy states'
     // flat cubes; what still does not fit is left out.
     const bool flattened = cut_;
-    if (flattened) emit_blocks(tables, job, true);
+    if (flattened) {
+        // Flat cubes are whole: they hide each other's faces, and those of
+        // the neighbours' heavy blocks, which their sections flatten alike.
+        for (std::size_t at = 0; at < grid_size; ++at)
+            if (grid_[at] != unset && tables.info(grid_[at]).flat_quad != no_flat_quad)
+                full_faces_[at] = 0x3F;
+        emit_blocks(tables, job, true);
+    }
 
     MeshResult result;
     std::size_t total = 0;

@@ -138,9 +138,9 @@ TEST(SectionMesher, SectionsOverTheQuadBudgetDrawHeavyStatesFlat) {
     } cases[] = {
         // Ten blocks fit: drawn as they are.
         {heavy, false, 10 * 240, false, false, 0xFF0000AAu},
-        // 4096 blocks of 240 quads do not: their cubes' faces, none culled
-        // since the real models cover no side.
-        {heavy, true, 4096 * 6, true, false, 0xFF0000BBu},
+        // 4096 blocks of 240 quads do not: their cubes, which hide each
+        // other, show the section's six sides (its neighbours are unloaded).
+        {heavy, true, 6 * 256, true, false, 0xFF0000BBu},
         {bare, true, max_section_quads, true, true, 0xFF0000AAu},
     };
     for (const auto& c : cases) {
