@@ -7,6 +7,7 @@
 
 #include <tl/expected.hpp>
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -45,5 +46,17 @@ std::optional<std::string> get_env(std::string_view name);
 tl::expected<void, Error> set_env(std::string_view name, std::string_view value);
 tl::expected<void, Error> unset_env(std::string_view name);
 std::vector<std::pair<std::string, std::string>> environment();
+
+// From now on an interrupt or termination signal (SIGINT, SIGTERM) only
+// records the request, read with quit_requested(), so that the program ends
+// in order wherever it was, before its window exists as well as after.
+// A library that installs its own handlers only where none is set (SDL)
+// then leaves them alone. Calling it again changes nothing.
+// With `close_limit`, a watchdog ends the process with `exit_code` once the
+// limit has passed after the first signal, however the main thread is stuck
+// (a pack's work that does not end), and a second signal ends it at once.
+void catch_quit_signals(std::optional<std::chrono::seconds> close_limit = std::nullopt,
+                        int exit_code = 0);
+bool quit_requested();
 
 }  // namespace platform::os

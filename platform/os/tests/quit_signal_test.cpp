@@ -1,8 +1,8 @@
-// The close signals in a child process of the test: a quick close keeps its
-// own exit code, a stuck main thread is ended by the watchdog with the
-// close's code, and a second signal ends the process at once.
+// The quit signals' watchdog in a child process of the test: a quick close
+// keeps its own exit code, a stuck main thread is ended by the watchdog with
+// the close's code, and a second signal ends the process at once.
 
-#include "platform/os/close_signal.hpp"
+#include "platform/os/system.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -25,7 +25,7 @@ int run_child(Child behaviour, std::chrono::seconds limit, std::initializer_list
     if (::pipe(ready) != 0) return -2;
     const pid_t pid = ::fork();
     if (pid == 0) {
-        install_close_signals(limit, 0);
+        catch_quit_signals(limit, 0);
         // The signals wait while the flag is looked at, so none slips in
         // between the look and the wait.
         sigset_t closing, waiting;
@@ -38,7 +38,7 @@ int run_child(Child behaviour, std::chrono::seconds limit, std::initializer_list
         const char byte = 1;
         (void)!::write(ready[1], &byte, 1);
         for (;;) {
-            if (behaviour == Child::ClosesWhenAsked && close_signal_received()) _exit(7);
+            if (behaviour == Child::ClosesWhenAsked && quit_requested()) _exit(7);
             sigsuspend(&waiting);
         }
     }
@@ -52,7 +52,7 @@ int run_child(Child behaviour, std::chrono::seconds limit, std::initializer_list
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(CloseSignals, TheNormalCloseOrTheWatchdogEndsTheProcess) {
+TEST(QuitSignals, TheNormalCloseOrTheWatchdogEndsTheProcess) {
     EXPECT_EQ(run_child(Child::ClosesWhenAsked, 3600s, {SIGTERM}), 7);
     EXPECT_EQ(run_child(Child::ClosesWhenAsked, 3600s, {SIGINT}), 7);
     EXPECT_EQ(run_child(Child::Stuck, 1s, {SIGTERM}), 0);
