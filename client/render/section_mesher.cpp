@@ -228,6 +228,12 @@ void SectionMesher::emit_fluid(const BakedBlockModels& tables, const BlockRender
         } else if (next.fluid == kind) {
             continue;
         }
+        const std::size_t quads = kind == water && d == 1 ? 2 : 1;
+        if (room_ < quads) {
+            cut_ = true;
+            continue;
+        }
+        room_ -= quads;
         const std::uint32_t colour = shaded(sprite.tint, shade);
         const std::array<std::array<float, 2>, 4> uv{
             {{r.u0, v}, {r.u0, r.v1}, {r.u1, r.v1}, {r.u1, v}}};
@@ -246,10 +252,10 @@ void SectionMesher::emit_fluid(const BakedBlockModels& tables, const BlockRender
     }
 }
 
-MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& job) {
+void SectionMesher::emit_blocks(const BakedBlockModels& tables, const MeshJob& job, bool flat) {
     for (auto& list : runs_) list.clear();
-    fill_grid(tables, job);
-
+    room_ = max_section_quads;
+    cut_ = false;
     // Runs of one state are common: its record, its quads without weighted
     // options, and whether every quad of every option can be culled are
     // found once a run.
@@ -259,6 +265,7 @@ MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& jo
     const BlockRenderInfo* info = &tables.info(unset);
     std::span<const BakedQuad> fixed_quads;
     bool all_cullable = false;
+    bool flattened = false;
     for (unsigned y = 0; y < 16; ++y)
         for (unsigned z = 0; z < 16; ++z)
             for (unsigned x = 0; x < 16; ++x) {
@@ -266,9 +273,12 @@ MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& jo
                 if (grid[at] != last) {
                     last = grid[at];
                     info = &tables.info(last);
-                    fixed_quads = info->variant_count == 0 ? state_quads(tables, *info, 0, 0, 0)
-                                                           : std::span<const BakedQuad>{};
-                    all_cullable = all_quads_cullable(tables, *info);
+                    flattened = flat && info->flat_quad != no_flat_quad &&
+                                std::uint64_t{info->flat_quad} + 6 <= tables.quads.size();
+                    fixed_quads = flattened ? std::span(tables.quads).subspan(info->flat_quad, 6)
+                                  : info->variant_count == 0 ? state_quads(tables, *info, 0, 0, 0)
+                                                             : std::span<const BakedQuad>{};
+                    all_cullable = flattened || all_quads_cullable(tables, *info);
                 }
                 if (draws_nothing(*info)) continue;
                 // Bit d: the neighbour in direction d covers the face towards this block.
@@ -286,7 +296,7 @@ MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& jo
                             static_cast<std::uint32_t>(job.origin[axis]) + local);
                     };
                     const std::span<const BakedQuad> quads =
-                        info->variant_count == 0
+                        flattened || info->variant_count == 0
                             ? fixed_quads
                             : state_quads(tables, *info, world(0, x), world(1, y), world(2, z));
                     for (const BakedQuad& q : quads) {
@@ -299,6 +309,11 @@ MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& jo
                                         .block_index == info->block_index)
                                 continue;
                         }
+                        if (room_ == 0) {
+                            cut_ = true;
+                            break;
+                        }
+                        --room_;
                         std::vector<SectionVertex>& out = run_for(q.layer, q.corners);
                         for (std::size_t i = 0; i < 4; ++i)
                             out.push_back(
@@ -309,6 +324,22 @@ MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& jo
                 }
                 if (info->fluid != no_fluid) emit_fluid(tables, *info, at, fx, fy, fz);
             }
+}
+
+MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& job) {
+    fill_grid(tables, job);
+    emit_blocks(tables, job, false);
+    // Over the budget the section is meshed again with its heavy states'
+    // flat cubes; what still does not fit is left out.
+    const bool flattened = cut_;
+    if (flattened) {
+        // Flat cubes are whole: they hide each other's faces, and those of
+        // the neighbours' heavy blocks, which their sections flatten alike.
+        for (std::size_t at = 0; at < grid_size; ++at)
+            if (grid_[at] != unset && tables.info(grid_[at]).flat_quad != no_flat_quad)
+                full_faces_[at] = 0x3F;
+        emit_blocks(tables, job, true);
+    }
 
     MeshResult result;
     std::size_t total = 0;
@@ -327,6 +358,8 @@ MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& jo
     result.graph = face_graph();
     result.version = job.version;
     result.position = job.position;
+    result.flattened = flattened;
+    result.cut = cut_;
     return result;
 }
 

@@ -58,6 +58,13 @@ struct MeshJob {
     SectionPos position;
 };
 
+// A section's mesh holds at most this many quads (6 MiB of vertices):
+// several times what the game's densest sections draw. A section past it
+// draws its heavy states as flat cubes, and quads still past it are left
+// out, so that heavy models a pack puts on every block cost a bounded
+// amount of memory.
+inline constexpr std::size_t max_section_quads = 65536;
+
 struct MeshResult {
     // Opaque quads first, then cutout, then translucent; four vertices a
     // quad. Within the opaque and the cutout quads, bucket by bucket.
@@ -67,6 +74,8 @@ struct MeshResult {
     FaceGraph graph;
     std::uint64_t version = 0;
     SectionPos position;
+    bool flattened = false;  // heavy states drawn flat to keep within max_section_quads
+    bool cut = false;        // even so, quads were left out
 };
 
 // What a state draws in a section: nothing for states drawn elsewhere (by
@@ -95,6 +104,8 @@ public:
 
 private:
     void fill_grid(const BakedBlockModels& tables, const MeshJob& job);
+    // Fills the layer lists, with the heavy states' flat cubes when `flat`.
+    void emit_blocks(const BakedBlockModels& tables, const MeshJob& job, bool flat);
     void emit_fluid(const BakedBlockModels& tables, const BlockRenderInfo& info, std::size_t cell,
                     float x, float y, float z);
     std::vector<SectionVertex>& run_for(std::uint8_t layer, const std::array<Float3, 4>& corners);
@@ -109,6 +120,8 @@ private:
     // The flood fill of the face graph.
     std::vector<std::uint8_t> seen_;
     std::vector<std::uint16_t> stack_;
+    std::size_t room_ = 0;  // quads the job may still add
+    bool cut_ = false;
 };
 
 }  // namespace client::render

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace client::render {
@@ -330,6 +331,18 @@ tl::expected<MeshEvent, resources::ClientError> next_mesh_event(SectionStore& st
         }
         MeshResult& result = std::get<MeshResult>(*message);
         if (store.in_flight > 0) --store.in_flight;
+        // Once per process each: every section of such a pack's blocks
+        // goes alike.
+        static std::atomic<bool> flat_reported{false}, cut_reported{false};
+        const auto report = [&](std::atomic<bool>& reported, std::string_view text) {
+            if (reported.exchange(true)) return;
+            const SectionPos& p = result.position;
+            std::fputs(fmt::format(fmt::runtime(text), p.x, p.y, p.z, max_section_quads).c_str(),
+                       stderr);
+            std::fflush(stderr);
+        };
+        if (result.flattened) report(flat_reported, section_mesh_flat_text);
+        if (result.cut) report(cut_reported, section_mesh_cut_text);
         RenderSection* s = find_section(store, result.position);
         if (s == nullptr || s->version != result.version) continue;
         if (!(s->graph == result.graph)) {

@@ -44,7 +44,7 @@ tl::expected<gui::GuiShaderStages, resources::ClientError> PackGuiShaders::compi
     auto chosen =
         TRY(shaders::pipeline_shaders_or_builtin(device, id, reader_, builtin, warnings_));
     return gui::GuiShaderStages{std::move(chosen.modules.vertex_module),
-                                std::move(chosen.modules.fragment_module)};
+                                std::move(chosen.modules.fragment_module), chosen.from_pack};
 }
 
 std::optional<platform::gpu::VertexBufferLayout> PackGuiShaders::vertex_format(

@@ -140,8 +140,11 @@ tl::expected<ShellGuiGpu, ClientError> build_shell_gui(const platform::gpu::Devi
                                                        std::FILE* warnings) {
     auto owned = std::make_unique<resources::ResourceLayers>(std::move(layers));
     const gui::LayerGuiResources reader(*owned);
+    const gui::JarGuiResources jar(*owned);
     fonts::MenuFontBuild step;
     step.reader = &reader;
+    step.fallback = &jar;
+    step.warnings = warnings;
     platform::gpu::Device handle = device;
     auto state = TRY(gui::build_gui_atlas(handle, handle.queue(), format, reader, warnings,
                                           &fonts::menu_font_atlas_step, &step));

@@ -110,6 +110,57 @@ TEST(SectionMesher, EmitsQuadsAtTheirBlockInLayerOrder) {
     EXPECT_EQ(empty.quad_counts, (Counts{0, 0, 0}));
 }
 
+// A pack's model of forty inner boxes on every block of a section: past the
+// quad budget the section draws those blocks as their flat cubes; a heavy
+// state without one (a table made by hand) is cut at the budget.
+TEST(SectionMesher, SectionsOverTheQuadBudgetDrawHeavyStatesFlat) {
+    BakedBlockModels tables = mesh_tables();
+    const auto add_state = [&](bool with_flat) {
+        BlockRenderInfo info;
+        info.block_index = static_cast<std::uint32_t>(tables.states.size());
+        info.first_quad = static_cast<std::uint32_t>(tables.quads.size());
+        for (int i = 0; i < 40; ++i) add_box(tables.quads, {4, 4, 4}, {12, 12, 12}, 0xFF0000AAu, 0);
+        info.quad_count = static_cast<std::uint32_t>(tables.quads.size()) - info.first_quad;
+        if (with_flat) {
+            info.flat_quad = static_cast<std::uint32_t>(tables.quads.size());
+            add_box(tables.quads, {0, 0, 0}, {16, 16, 16}, 0xFF0000BBu, 0);
+        }
+        tables.states.push_back(info);
+        return info.block_index;
+    };
+    const std::uint32_t heavy = add_state(true), bare = add_state(false);
+    SectionMesher mesher;
+    const struct {
+        std::uint32_t state;
+        bool whole_section;
+        std::uint32_t quads;
+        bool flattened, cut;
+        std::uint32_t colour;
+    } cases[] = {
+        // Ten blocks fit: drawn as they are.
+        {heavy, false, 10 * 240, false, false, 0xFF0000AAu},
+        // 4096 blocks of 240 quads do not: their cubes, which hide each
+        // other, show the section's six sides (its neighbours are unloaded).
+        {heavy, true, 6 * 256, true, false, 0xFF0000BBu},
+        {bare, true, max_section_quads, true, true, 0xFF0000AAu},
+    };
+    for (const auto& c : cases) {
+        SectionBlocks blocks(state::air);
+        if (c.whole_section) {
+            blocks = SectionBlocks(c.state);
+        } else {
+            for (std::size_t i = 0; i < 10; ++i) blocks.set(i, c.state);
+        }
+        const MeshResult r = mesher.mesh(tables, job_of(share(blocks)));
+        SCOPED_TRACE(c.quads);
+        EXPECT_EQ(r.quad_counts, (Counts{c.quads, 0, 0}));
+        EXPECT_EQ(r.flattened, c.flattened);
+        EXPECT_EQ(r.cut, c.cut);
+        ASSERT_FALSE(r.vertices.empty());
+        EXPECT_EQ(r.vertices.front().colour, c.colour);
+    }
+}
+
 // The padded grid: the section inside, each neighbour's touching face in
 // the border, edges and corners never written; missing neighbours (the
 // world's top and bottom, unloaded columns) leave their face unset.
