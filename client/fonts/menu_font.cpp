@@ -179,4 +179,18 @@ tl::expected<gui::MenuFont, FontError> create_menu_font(const gui::GuiResources&
     return font;
 }
 
+tl::expected<gui::MenuFont, FontError> create_menu_font(const gui::GuiResources& reader,
+                                                        gui::GuiAtlas& atlas,
+                                                        const gui::GuiResources& fallback,
+                                                        std::FILE* warnings) {
+    const gui::GuiAtlas before = atlas;
+    auto font = create_menu_font(reader, atlas);
+    if (font) return font;
+    if (warnings != nullptr)
+        std::fprintf(warnings, "%s\n", texts::menu_font_fallback(font.error()).c_str());
+    // What the failed build placed is given back first.
+    atlas = before;
+    return create_menu_font(fallback, atlas);
+}
+
 }  // namespace client::fonts

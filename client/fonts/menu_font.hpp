@@ -11,6 +11,7 @@
 #include <tl/expected.hpp>
 
 #include <cstdint>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <string_view>
@@ -26,6 +27,12 @@ inline constexpr std::uint32_t max_menu_font_depth = 8;
 
 [[nodiscard]] tl::expected<gui::MenuFont, FontError> create_menu_font(
     const gui::GuiResources& reader, gui::GuiAtlas& atlas);
+// When the font cannot be built from `reader`, it is built from `fallback`
+// (the jar's files) over the atlas as it was before, with one warning on
+// `warnings`.
+[[nodiscard]] tl::expected<gui::MenuFont, FontError> create_menu_font(
+    const gui::GuiResources& reader, gui::GuiAtlas& atlas, const gui::GuiResources& fallback,
+    std::FILE* warnings);
 
 // Reads one definition file into the font. `read` holds the files read so
 // far: a reference to one of them adds nothing, so a file is read once.

@@ -88,4 +88,11 @@ FontError no_visible_glyph(std::string_view font_path) {
     return invalid(Kind::NoGlyphPages, font_path);
 }
 
+std::string menu_font_fallback(const FontError& error) {
+    return fmt::format(
+        "Uyarı: paketin yazı tipi kullanılamıyor, oyunun kendi yazı tipi "
+        "kullanılıyor ({}).",
+        error.display());
+}
+
 }  // namespace client::fonts::texts

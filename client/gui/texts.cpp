@@ -56,6 +56,17 @@ std::string world_text_fallback(const ClientError& error) {
         error.display());
 }
 
+std::string sprite_missing(std::string_view path, const ClientError& error) {
+    return fmt::format("Uyarı: {} kullanılamıyor, yerine eksik doku çiziliyor ({}).", path,
+                       error.display());
+}
+
+std::string gui_geometry_cut(std::uint64_t bytes, std::uint64_t limit) {
+    return fmt::format(
+        "Uyarı: arayüzün köşe verisi ({} bayt) sınırı ({} bayt) aşıyor; sığan kısmı çiziliyor.\n",
+        bytes, limit);
+}
+
 std::string game_gui_fallback(const ClientError& error) {
     return fmt::format("Uyarı: oyunun arayüz yolu kurulamadı, eski gösterge çizilecek ({}).",
                        error.display());

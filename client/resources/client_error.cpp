@@ -70,6 +70,10 @@ std::string fault_text(const ClientError::Parse::Fault& e) {
             return "desteklenmeyen sıkıştırma ya da şifreli dosya";
         case K::EntryTooLarge:
             return "dosya çok büyük";
+        case K::PackBudgetExceeded:
+            return "paketin toplam boyut sınırı aşıldı";
+        case K::TooManyElements:
+            return fmt::format("modelde {} öğe var, en çok {} olabilir", e.first, e.second);
         case K::BadEntryHeader:
             return "dosya başlığı bozuk";
         case K::DamagedEntryData:

@@ -35,6 +35,8 @@ struct ClientError {
             enum class Kind : std::uint8_t {
                 UnsupportedEntry,  // an archive entry's compression, or an encrypted entry
                 EntryTooLarge,
+                PackBudgetExceeded,  // the pack's files beyond its total budget
+                TooManyElements,     // first: a model's elements; second: the limit
                 BadEntryHeader,
                 DamagedEntryData,
                 EntryMismatch,       // the entry's size or checksum against the directory

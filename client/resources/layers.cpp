@@ -230,12 +230,34 @@ tl::expected<Built, ClientError> build_index(const LayerInputs& inputs, WrittenW
             if (!is_pack_path(name)) continue;
             slots[slot].emplace_back(name, &entry.locator);
         }
+        // Entries refused by their kind's limit are never read, so they
+        // take nothing of the budget.
+        std::uint64_t spent = 0;
+        std::size_t beyond = 0;
         for (std::size_t j = 0; j < slots.size(); ++j) {
             const auto layer = builder.append_layer(
                 j == 0 ? label : fmt::format("{} › {}", label, meta.overlays[j - 1]), group);
-            for (const auto& [name, locator] : slots[j])
-                builder.insert(name, archive_entry(group, layer, *locator));
+            for (const auto& [name, locator] : slots[j]) {
+                IndexEntry e = archive_entry(group, layer, *locator);
+                const std::uint64_t size =
+                    std::max(locator->uncompressed_size, locator->compressed_size);
+                if (size <= entry_size_limit(name)) {
+                    if (size > pack_size_budget - spent) {
+                        e.over_budget = true;
+                        ++beyond;
+                    } else {
+                        spent += size;
+                    }
+                }
+                builder.insert(name, std::move(e));
+            }
         }
+        if (beyond > 0)
+            warn_once(
+                written,
+                fmt::format(
+                    "Uyarı: {} paketi {} MiB toplam boyut sınırını aşıyor; {} dosyası okunmuyor.\n",
+                    pack_name, pack_size_budget >> 20, beyond));
         files.push_back(std::move(pack.file));
     }
 

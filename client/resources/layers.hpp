@@ -44,6 +44,10 @@ enum class EntryKind : std::uint16_t {
 
 inline constexpr std::uint32_t no_entry = 0xFFFFFFFF;
 inline constexpr std::uint16_t max_layer = 0xFFFF;
+// What the files of one texture pack may hold in all, inflated: the files
+// listed past it are not read, so a pack of many honest large entries costs
+// a bounded amount of memory and time.
+inline constexpr std::uint64_t pack_size_budget = 512ull << 20;
 
 struct IndexEntry {
     Locator locator;                // archive entries
@@ -51,7 +55,8 @@ struct IndexEntry {
     std::uint32_t next = no_entry;  // the entry this path had before this one was inserted
     EntryKind kind = EntryKind::Archive;
     std::uint16_t archive = 0;
-    std::uint16_t layer = 0;  // layers from 65535 up share the number 65535
+    std::uint16_t layer = 0;   // layers from 65535 up share the number 65535
+    bool over_budget = false;  // beyond its pack's size budget: never read
 };
 
 struct LayerIndex {

@@ -153,6 +153,19 @@ tl::expected<PackShaderModules, ClientError> checked_pack_modules(const gpu_api:
     return modules;
 }
 
+// Whether any resource layer has a file of the pipeline's shaders. A jar or
+// pack without them has nothing of its own to draw with, which is no fault:
+// the built-in shaders draw then without a warning.
+bool layers_have_shaders(const ResourceReader& reader, const PipelineShaderInfo& info) {
+    for (const auto& [id, stage] : {std::pair{info.vertex_shader, ShaderStage::Vertex},
+                                    std::pair{info.fragment_shader, ShaderStage::Fragment}}) {
+        auto file = reader(shader_file_path(id, stage));
+        // A layer that cannot be read is the pack's fault, told as such.
+        if (!file || *file) return true;
+    }
+    return false;
+}
+
 void warn(std::FILE* warnings, std::string_view pipeline_id, const ClientError& why) {
     if (warnings) fmt::print(warnings, "{}\n", texts::fallback_warning(pipeline_id, why));
 }
@@ -186,9 +199,11 @@ tl::expected<PipelineShaders, ClientError> pipeline_shaders_or_builtin(
     const gpu_api::Device& device, std::string_view pipeline_id, const ResourceReader& reader,
     const BuiltinStages& builtin, std::FILE* warnings) {
     const Row row = TRY(row_of(pipeline_id));
-    auto pack = checked_pack_modules(device, pipeline_id, row, reader);
-    if (pack) return PipelineShaders{std::move(*pack), true};
-    warn(warnings, pipeline_id, pack.error());
+    if (layers_have_shaders(reader, row.info)) {
+        auto pack = checked_pack_modules(device, pipeline_id, row, reader);
+        if (pack) return PipelineShaders{std::move(*pack), true};
+        warn(warnings, pipeline_id, pack.error());
+    }
     return PipelineShaders{TRY(builtin_shader_modules(device, pipeline_id, builtin)), false};
 }
 
@@ -209,11 +224,14 @@ tl::expected<PackPipeline, ClientError> build_pack_pipeline(
         out.from_pack = pack;
         return out;
     };
-    auto from_pack = [&]() -> tl::expected<PackPipeline, ClientError> {
-        return make(pipeline_id, TRY(checked_pack_modules(device, pipeline_id, row, reader)), true);
-    }();
-    if (from_pack) return from_pack;
-    warn(warnings, pipeline_id, from_pack.error());
+    if (layers_have_shaders(reader, row.info)) {
+        auto from_pack = [&]() -> tl::expected<PackPipeline, ClientError> {
+            return make(pipeline_id, TRY(checked_pack_modules(device, pipeline_id, row, reader)),
+                        true);
+        }();
+        if (from_pack) return from_pack;
+        warn(warnings, pipeline_id, from_pack.error());
+    }
     return make(builtin_label(pipeline_id),
                 TRY(builtin_shader_modules(device, pipeline_id, builtin)), false);
 }

@@ -12,6 +12,10 @@
 
 namespace client::shell {
 
+namespace {
+constexpr std::chrono::seconds close_limit{2};
+}  // namespace
+
 tl::expected<std::shared_ptr<const render::BakedBlockModels>, ClientError> bake_client_models(
     const ClientConfig& config, std::FILE* err) {
     const auto states = render::describe_block_states();
@@ -25,8 +29,10 @@ tl::expected<std::shared_ptr<const render::BakedBlockModels>, ClientError> bake_
 
 int client_main(const std::vector<std::string>& args) {
     // A close request during the start is answered once the step under way
-    // is done, as the window's would be.
-    platform::os::catch_quit_signals();
+    // is done, as the window's would be; when the close has not finished in
+    // time (the main thread stuck in a pack's work), the process ends with
+    // the normal close's code.
+    platform::os::catch_quit_signals(close_limit, 0);
     auto parsed = parse_client_args(args);
     if (auto* exit = std::get_if<CliExit>(&parsed)) {
         fmt::print(stdout, "{}", exit->out);

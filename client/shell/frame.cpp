@@ -27,6 +27,16 @@ std::optional<FrameStats> count_frame(FrameCounter& c, Clock::time_point now) {
     return stats;
 }
 
+bool note_frame_time(SlowFrames& slow, Clock::duration took) {
+    if (took <= SlowFrames::limit) {
+        slow.count = 0;
+        return false;
+    }
+    if (++slow.count < SlowFrames::in_a_row) return false;
+    slow.count = 0;
+    return true;
+}
+
 std::string frame_time_csv_line(const FrameStats& s) {
     return fmt::format("{:.3f},{},{:.3f}", std::chrono::duration<double>(s.since_start).count(),
                        s.count, std::chrono::duration<double, std::milli>(s.longest).count());

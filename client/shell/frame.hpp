@@ -39,6 +39,18 @@ std::optional<FrameStats> count_frame(FrameCounter& counter, Clock::time_point n
 // "{seconds since start:.3},{count},{longest ms:.3}", without a line feed.
 std::string frame_time_csv_line(const FrameStats& stats);
 
+// Frames that each take longer than `limit`, one after another: a pack's
+// shader that loops costs every frame alike, unlike a hitch.
+struct SlowFrames {
+    static constexpr Clock::duration limit = std::chrono::seconds(1);
+    static constexpr std::uint32_t in_a_row = 4;
+    std::uint32_t count = 0;
+};
+
+// Notes one frame's duration; true on the frame that makes `in_a_row` slow
+// frames in a row, and the count starts again.
+bool note_frame_time(SlowFrames& slow, Clock::duration took);
+
 struct FrameLimiter {
     std::optional<std::chrono::nanoseconds> target;
     std::optional<std::chrono::nanoseconds> deadline;  // on the limiter's clock

@@ -140,9 +140,10 @@ tl::expected<ShellGuiGpu, ClientError> build_shell_gui(const platform::gpu::Devi
                                                        std::FILE* warnings) {
     auto owned = std::make_unique<resources::ResourceLayers>(std::move(layers));
     const gui::LayerGuiResources reader(*owned);
+    const gui::JarGuiResources jar(*owned);
     // The menu font's glyphs go in after the white patch, before the sprites.
     gui::GuiAtlasBuild built = TRY(gui::start_gui_sprites());
-    gui::MenuFont font = TRY(fonts::create_menu_font(reader, built.atlas));
+    gui::MenuFont font = TRY(fonts::create_menu_font(reader, built.atlas, jar, warnings));
     TRY(gui::add_gui_sprites(built, reader, warnings));
     platform::gpu::Device handle = device;
     auto state = TRY(gui::build_gui_atlas(handle, handle.queue(), format, std::move(built)));

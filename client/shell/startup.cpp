@@ -145,6 +145,10 @@ std::vector<std::string> bake_warning_lines(const BakeWarnings& w) {
     for (const std::string& file : w.broken_pack_files)
         lines.push_back(fmt::format(
             "Uyarı: doku paketindeki bir dosya okunamadı, bloğu düz renkle çizilecek: {}", file));
+    for (const std::string& file : w.heavy_blocks)
+        lines.push_back(fmt::format(
+            "Uyarı: bloğun modelleri {} yüz sınırını aşıyor, blok düz renkle çizilecek: {}",
+            render::max_state_faces, file));
     for (const std::string& loop : w.model_loops)
         lines.push_back(fmt::format("Uyarı: modelde döngü var, döngü çizilmeyecek: {}", loop));
     return lines;

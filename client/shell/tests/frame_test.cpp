@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace client::shell {
 namespace {
 
@@ -21,6 +23,18 @@ TEST(Frame, CounterReportsOncePerSecond) {
     EXPECT_EQ(frame_time_csv_line(*stats), "1.000,3,500.000");
     EXPECT_FALSE(count_frame(c, t0 + 900ms));  // a step back counts as no interval
     EXPECT_EQ(c.longest, Clock::duration::zero());
+}
+
+TEST(Frame, OnlySlowFramesInARowCount) {
+    SlowFrames slow;
+    // Three slow frames, a quick one, then four in a row: the fourth of those
+    // is the one, and the count starts again after it.
+    const std::chrono::milliseconds frames[] = {1500ms, 2000ms, 1001ms, 16ms,   1100ms,
+                                                1100ms, 1100ms, 1100ms, 1100ms, 1000ms};
+    std::vector<bool> fired;
+    for (auto d : frames) fired.push_back(note_frame_time(slow, d));
+    EXPECT_EQ(fired, (std::vector<bool>{false, false, false, false, false, false, false, true,
+                                        false, false}));
 }
 
 TEST(Frame, SettingsChoices) {
