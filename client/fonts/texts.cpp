@@ -1,7 +1,5 @@
 #include "client/fonts/texts.hpp"
 
-#include "platform/base/overloaded.hpp"
-
 #include <fmt/format.h>
 
 #include <utility>
@@ -31,22 +29,13 @@ std::string invalid_text(const FontError::Invalid& e) {
 }  // namespace
 
 std::string FontError::display() const {
-    return std::visit(platform::Overloaded{
-                          [](const Invalid& e) { return invalid_text(e); },
-                          [](const auto& lower) { return lower.display(); },
-                      },
-                      value);
+    return resources::error_display(value, invalid_text);
 }
 
 std::string FontError::debug() const {
-    return std::visit(platform::Overloaded{
-                          [](const Invalid& e) {
-                              return fmt::format("Invalid {{ kind: {}, text: {:?} }}",
-                                                 static_cast<int>(e.kind), invalid_text(e));
-                          },
-                          [](const auto& lower) { return lower.debug(); },
-                      },
-                      value);
+    return resources::error_debug(value, [](const Invalid& e) {
+        return resources::kind_debug("Invalid", e, invalid_text(e));
+    });
 }
 
 FontError::FontError() = default;

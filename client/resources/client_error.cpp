@@ -34,8 +34,6 @@ std::string invalid_text(const ClientError::Invalid& e) {
             return fmt::format("Köşe biçimi yok: {}", e.subject);
         case K::NoDynamicTransforms:
             return "DynamicTransforms tamponu yok";
-        case K::WeaponWorkerFailed:
-            return "Silah verisi yüklenirken bir iş parçacığı beklenmedik biçimde durdu.";
         case K::MeshWorkerStart:
             return fmt::format("Ağ örme iş parçacığı başlatılamadı: {}", e.detail);
         case K::MeshWorkersStopped:
@@ -82,8 +80,6 @@ std::string fault_text(const ClientError::Parse::Fault& e) {
             return "içerik listedeki boyut ya da sağlama toplamıyla uyuşmuyor";
         case K::BadAssetHash:
             return fmt::format("`{}` için geçersiz özet: {}", e.name, e.value);
-        case K::PixelCountMismatch:
-            return "piksel sayısı boyutla uyuşmuyor";
         case K::IncompleteUtf8:
             return fmt::format("incomplete utf-8 byte sequence from index {}", e.first);
         case K::InvalidUtf8:

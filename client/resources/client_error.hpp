@@ -39,11 +39,10 @@ struct ClientError {
                 TooManyElements,     // first: a model's elements; second: the limit
                 BadEntryHeader,
                 DamagedEntryData,
-                EntryMismatch,       // the entry's size or checksum against the directory
-                BadAssetHash,        // name: the asset; value: its hash
-                PixelCountMismatch,  // a decoded image against its size
-                IncompleteUtf8,      // first: where the cut sequence starts
-                InvalidUtf8          // first: the sequence's length; second: where it starts
+                EntryMismatch,   // the entry's size or checksum against the directory
+                BadAssetHash,    // name: the asset; value: its hash
+                IncompleteUtf8,  // first: where the cut sequence starts
+                InvalidUtf8      // first: the sequence's length; second: where it starts
             };
             Kind kind = Kind::DamagedEntryData;
             std::string name;
@@ -79,7 +78,6 @@ struct ClientError {
             NoPipeline,            // subject: the pipeline
             NoVertexFormat,        // subject: the format
             NoDynamicTransforms,
-            WeaponWorkerFailed,
             MeshWorkerStart,     // detail: the system's reason
             MeshWorkersStopped,  // detail: the last stopped worker's reason
             NoAssetIndex,        // subject: the index directory
