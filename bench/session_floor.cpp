@@ -83,6 +83,7 @@ void all_engines(benchmark::internal::Benchmark* b) {
     b->ArgName("engine")
         ->Arg(static_cast<std::int64_t>(Aes128Cfb8::Engine::OpenSsl))
         ->Arg(static_cast<std::int64_t>(Aes128Cfb8::Engine::AesNi))
+        ->Arg(static_cast<std::int64_t>(Aes128Cfb8::Engine::Vaes256))
         ->Arg(static_cast<std::int64_t>(Aes128Cfb8::Engine::Vaes));
 }
 
@@ -93,9 +94,7 @@ std::optional<calyra_protocol::Aes128Cfb8::Engine> floor_engine(benchmark::State
         state.SkipWithError("this processor cannot run this engine");
         return std::nullopt;
     }
-    state.SetLabel(engine == Aes128Cfb8::Engine::OpenSsl ? "openssl"
-                   : engine == Aes128Cfb8::Engine::AesNi ? "aes-ni"
-                                                         : "vaes");
+    state.SetLabel(std::string(Aes128Cfb8::name(engine)));
     return engine;
 }
 

@@ -21,6 +21,9 @@ static void PrintTo(Aes128Cfb8::Engine engine, std::ostream* os) {
         case Aes128Cfb8::Engine::Vaes:
             *os << "Vaes";
             return;
+        case Aes128Cfb8::Engine::Vaes256:
+            *os << "Vaes256";
+            return;
         case Aes128Cfb8::Engine::AesNi:
             *os << "AesNi";
             return;
@@ -200,7 +203,8 @@ TEST_P(CipherEngine, FrameReaderDecryptsFromTheFrameAfterTheSwitch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CipherEngine,
-                         ::testing::Values(Engine::Vaes, Engine::AesNi, Engine::OpenSsl),
+                         ::testing::Values(Engine::Vaes, Engine::Vaes256, Engine::AesNi,
+                                           Engine::OpenSsl),
                          [](const ::testing::TestParamInfo<Engine>& param) {
                              return ::testing::PrintToString(param.param);
                          });
