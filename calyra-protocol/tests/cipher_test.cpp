@@ -179,11 +179,10 @@ TEST_P(CipherEngine, FrameReaderDecryptsFromTheFrameAfterTheSwitch) {
         }
 
         ReadBuffer buffer;
-        FrameReader scratch;
         Bytes body;
         std::vector<Bytes> got;
         const auto next = [&](Aes128Cfb8* dec) {
-            auto r = read_packet_body_into(src, buffer, threshold, dec, body, scratch);
+            auto r = read_packet_body_into(src, buffer, threshold, dec, body);
             EXPECT_TRUE(r.has_value()) << r.error().display();
             if (!r || !*r) return false;
             got.push_back(body);
