@@ -61,9 +61,9 @@ Key random_key(std::mt19937& rng) {
 }
 
 // How a stream is cut into reads: a fixed read size, or 0 for random sizes
-// (empty reads among them) up to one socket read. 48 is the register's 16
-// bytes and one 32-byte step of the widest engine.
-constexpr std::array<std::size_t, 8> kCuts{1, 15, 16, 17, 48, 8191, 8192, 0};
+// (empty reads among them) up to one socket read. 48 and 80 are the
+// register's 16 bytes and one step of the 256-bit and the 512-bit engine.
+constexpr std::array<std::size_t, 9> kCuts{1, 15, 16, 17, 48, 80, 8191, kSocketReadSize, 0};
 
 std::vector<std::size_t> read_sizes(std::size_t cut, std::size_t total, std::mt19937& rng) {
     std::vector<std::size_t> sizes;
