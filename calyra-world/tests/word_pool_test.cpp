@@ -1,7 +1,7 @@
 // Dropped section words wait for the next sections of their length, and a
 // storage built on them reads as freshly made.
-#include "calyra-world/palette.hpp"
 #include "calyra-world/word_pool.hpp"
+#include "calyra-world/palette.hpp"
 
 #include <gtest/gtest.h>
 
