@@ -147,7 +147,7 @@ tl::expected<void, ClientError> WorldTextRenderer::upload(gpu_api::Device& devic
     draws_.clear();
     texture_groups_.clear();
     bytes_.clear();
-    TRY(gpu(queue.write_buffer(uniform_buffers_[1], 0, std::as_bytes(std::span(camera)))));
+    TRY(gpu(queue.write_buffer(uniform_buffers_[1], 0, std::as_bytes(std::span(camera.m)))));
 
     struct Group {
         std::uint32_t samplers;

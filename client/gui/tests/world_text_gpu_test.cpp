@@ -77,8 +77,8 @@ TEST_F(GuiGpuFixture, NameTagsAreDrawnWithThePacksTextShaders) {
     // A text display without background draws no background quad.
     TextDisplayRequest display;
     display.text = literal_text("tabela");
-    display.transform = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -0.5f, 0.5f, 1};
-    const Mat4 camera{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    display.transform = Mat4::translation(0, -0.5f, 0.5f);
+    const Mat4 camera;
     must(prepare_world_text(*world.renderer, device, device.queue(), world.name_tags,
                             world.displays, text, nullptr, std::span(&display, 1), camera,
                             nullptr));
