@@ -60,18 +60,42 @@ tl::expected<BakedBlockModels, ClientError> bake_block_models(
         models.emplace(name, keep.back().get());
     }
 
-    // A block that reaches a texture pack's unreadable model is drawn flat.
+    // A block that reaches a texture pack's unreadable model is drawn flat,
+    // and so is one with a state whose models give more faces than a block
+    // may cost (a pack's multipart of many heavy parts). The blocks are
+    // looked at on the workers, their warnings taken afterwards.
+    const auto faces_of = [&](const ModelRef& r) {
+        std::size_t n = 0;
+        for (const ResolvedElement& e : models.at(r.model)->elements) n += e.faces.size();
+        return n;
+    };
+    std::vector<std::uint8_t> heavy(blocks.size(), 0);
     workers.parallel()(blocks.size(), [&](std::size_t b) {
         BakeBlock& block = blocks[b];
         if (!block.definition) return;
-        for (const std::uint32_t id : block.states)
-            for_each_ref(selections[id], [&](const ModelRef& r) {
+        bool too_many = false;
+        for (const std::uint32_t id : block.states) {
+            const ModelSelection& s = selections[id];
+            for_each_ref(s, [&](const ModelRef& r) {
                 if (models.at(r.model)->broken_pack_file) block.flat = true;
             });
+            std::size_t faces = 0;
+            for (const ModelRef* r : s.fixed) faces += faces_of(*r);
+            for (const ModelRef& r : s.weighted) faces = std::max(faces, faces_of(r));
+            too_many = too_many || faces > max_state_faces;
+        }
+        if (too_many && !block.flat) {
+            block.flat = true;
+            heavy[b] = 1;
+        }
     });
-    for (std::size_t b = 0; b < blocks.size(); ++b)
-        if (blocks[b].definition && !blocks[b].flat && unmatched[b])
-            warnings.unmatched_variants.insert(blocks[b].name);
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        if (!blocks[b].definition) continue;
+        if (heavy[b])
+            warnings.heavy_blocks.insert(
+                resources::resource_location_affixed("blockstates", blocks[b].name, ".json"));
+        if (!blocks[b].flat && unmatched[b]) warnings.unmatched_variants.insert(blocks[b].name);
+    }
     for (const auto& [path, reason] : resolver.broken_pack_files())
         warnings.broken_pack_files.insert(reason);
     warnings.unreadable_models = resolver.unreadable_models();
@@ -122,6 +146,7 @@ tl::expected<BakedBlockModels, ClientError> bake_block_models(
         const std::uint32_t quad_base = quad_bases[b], variant_base = variant_bases[b];
         for (const std::uint32_t id : blocks[b].states) {
             out.states[id].first_quad += quad_base;
+            if (out.states[id].flat_quad != no_flat_quad) out.states[id].flat_quad += quad_base;
             if (out.states[id].variant_count > 0) out.states[id].first_variant += variant_base;
         }
         for (std::size_t v = 0; v < block_variants[b].size(); ++v) {
