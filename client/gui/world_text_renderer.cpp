@@ -92,7 +92,7 @@ WorldTextRenderer::WorldTextRenderer(WorldTextRenderer&&) noexcept = default;
 WorldTextRenderer& WorldTextRenderer::operator=(WorldTextRenderer&&) noexcept = default;
 WorldTextRenderer::~WorldTextRenderer() = default;
 
-tl::expected<WorldTextRenderer, ClientError> WorldTextRenderer::create(
+tl::expected<WorldTextRenderer, GuiError> WorldTextRenderer::create(
     gpu_api::Device& device, gpu_api::Queue& queue, gpu_api::TextureFormat colour_format,
     std::optional<gpu_api::TextureFormat> depth_format, const shaders::ResourceReader& pack,
     std::FILE* warnings) {
@@ -149,11 +149,10 @@ tl::expected<WorldTextRenderer, ClientError> WorldTextRenderer::create(
     return r;
 }
 
-tl::expected<void, ClientError> WorldTextRenderer::upload(gpu_api::Device& device,
-                                                          gpu_api::Queue& queue,
-                                                          std::span<const WorldQuad> quads,
-                                                          const Mat4& camera,
-                                                          const GuiGpu* textures) {
+tl::expected<void, GuiError> WorldTextRenderer::upload(gpu_api::Device& device,
+                                                       gpu_api::Queue& queue,
+                                                       std::span<const WorldQuad> quads,
+                                                       const Mat4& camera, const GuiGpu* textures) {
     draws_.clear();
     texture_groups_.clear();
     bytes_.clear();
@@ -268,12 +267,12 @@ std::uint32_t record_gui_batch_draws(const WorldTextState& world, gpu_api::Rende
     return world.renderer ? world.renderer->record(pass) : 0;
 }
 
-tl::expected<void, ClientError> prepare_world_text(WorldTextRenderer& renderer,
-                                                   gpu_api::Device& device, gpu_api::Queue& queue,
-                                                   NameTagState& tags, TextDisplayLayouts& displays,
-                                                   GuiTextState& text, TextureRegistry* registry,
-                                                   std::span<const TextDisplayRequest> requests,
-                                                   const Mat4& camera, const GuiGpu* textures) {
+tl::expected<void, GuiError> prepare_world_text(WorldTextRenderer& renderer,
+                                                gpu_api::Device& device, gpu_api::Queue& queue,
+                                                NameTagState& tags, TextDisplayLayouts& displays,
+                                                GuiTextState& text, TextureRegistry* registry,
+                                                std::span<const TextDisplayRequest> requests,
+                                                const Mat4& camera, const GuiGpu* textures) {
     std::vector<WorldQuad> quads;
     name_tag_world_quads(tags, quads);
     displays.build(text, registry, requests, quads);

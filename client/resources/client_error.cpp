@@ -19,21 +19,10 @@ using platform::Overloaded;
 std::string invalid_text(const ClientError::Invalid& e) {
     using K = ClientError::Invalid::Kind;
     switch (e.kind) {
-        case K::MissingGameFile:
-            return fmt::format("Oyunun dosyalarında {} yok.", e.subject);
-        case K::AtlasOverflow:
-            return fmt::format("{} atlasa sığmıyor ({} × {}).", e.subject, e.first, e.second);
-        case K::GuiTextureTooLarge:
-            return fmt::format("arayüz dokusu ({} × {}) ekran kartının sınırından ({}) büyük",
-                               e.first, e.first, e.second);
-        case K::NoPipelineDefinition:
-            return fmt::format("Boru hattı tanımı yok: {}", e.subject);
         case K::NoPipeline:
             return fmt::format("Boru hattı tablosunda yok: {}", e.subject);
         case K::NoVertexFormat:
             return fmt::format("Köşe biçimi yok: {}", e.subject);
-        case K::NoDynamicTransforms:
-            return "DynamicTransforms tamponu yok";
         case K::MeshWorkerStart:
             return fmt::format("Ağ örme iş parçacığı başlatılamadı: {}", e.detail);
         case K::MeshWorkersStopped:

@@ -71,13 +71,8 @@ struct ClientError {
     // Something the client needs is missing or out of its limits.
     struct Invalid {
         enum class Kind : std::uint8_t {
-            MissingGameFile,       // subject: the path
-            AtlasOverflow,         // subject: what; first, second: its width and height
-            GuiTextureTooLarge,    // first: the texture's side; second: the device's limit
-            NoPipelineDefinition,  // subject: the pipeline
-            NoPipeline,            // subject: the pipeline
-            NoVertexFormat,        // subject: the format
-            NoDynamicTransforms,
+            NoPipeline,          // subject: the pipeline
+            NoVertexFormat,      // subject: the format
             MeshWorkerStart,     // detail: the system's reason
             MeshWorkersStopped,  // detail: the last stopped worker's reason
             NoAssetIndex,        // subject: the index directory
@@ -90,7 +85,7 @@ struct ClientError {
             ShaderTooLarge,        // subject: the path; first: the limit in bytes
             ShaderRewrite          // subject: the path; detail: the rewrite's fault
         };
-        Kind kind = Kind::MissingGameFile;
+        Kind kind = Kind::NoAssetIndex;
         std::string subject;
         std::string detail;
         std::int64_t first = 0;

@@ -26,7 +26,7 @@ constexpr std::pair<char32_t, char32_t> folded[] = {
 };
 
 // What fails here is the GUI's, which the warning of the fallback shows.
-tl::expected<std::unique_ptr<GameGuiParts>, resources::ClientError> build_game_gui(
+tl::expected<std::unique_ptr<GameGuiParts>, gui::GuiError> build_game_gui(
     gui::GuiState& state, const platform::gpu::Device& device, platform::gpu::TextureFormat format,
     std::unique_ptr<resources::ResourceLayers> layers, std::FILE* warnings) {
     const shaders::ResourceReader reader = shaders::resource_reader(*layers);

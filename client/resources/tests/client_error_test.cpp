@@ -23,8 +23,6 @@ TEST(ClientError, DisplayTextsAndCauses) {
          "Shader (x) okunamadı: kötü"},
         {client_error_parse("Doku (a)", PngError::of(PngError::Kind::TooLarge, 9000, 2)),
          "Doku (a) okunamadı: boyutu çok büyük (9000 × 2)"},
-        {client_error_invalid(ClientError::Invalid::Kind::AtlasOverflow, "yazı", {}, 300, 20),
-         "yazı atlasa sığmıyor (300 × 20)."},
         {client_error_invalid(ClientError::Invalid::Kind::ShaderTooLarge, "a.vsh", {}, 65536),
          "Shader kaynağı 65536 baytı aşıyor: a.vsh"},
         {client_error_graphics(ClientError::Graphics::Kind::Gpu, "yüzey yok"),
