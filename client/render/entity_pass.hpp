@@ -10,6 +10,7 @@
 #include "client/render/entity_renderer.hpp"
 #include "client/render/particles.hpp"
 #include "client/render/player_renderer.hpp"
+#include "client/render/render_error.hpp"
 #include "client/render/section_store.hpp"
 #include "client/render/tracer_renderer.hpp"
 
@@ -74,7 +75,7 @@ struct EntityFrameInputs {
 
 class EntityPass final : public WorldPassOverlay {
 public:
-    [[nodiscard]] static tl::expected<std::unique_ptr<EntityPass>, resources::ClientError> create(
+    [[nodiscard]] static tl::expected<std::unique_ptr<EntityPass>, RenderError> create(
         platform::gpu::Device device, const EntityPassCreate& in);
     ~EntityPass() override;
 

@@ -23,11 +23,6 @@ std::string invalid_text(const ClientError::Invalid& e) {
             return fmt::format("Boru hattı tablosunda yok: {}", e.subject);
         case K::NoVertexFormat:
             return fmt::format("Köşe biçimi yok: {}", e.subject);
-        case K::MeshWorkerStart:
-            return fmt::format("Ağ örme iş parçacığı başlatılamadı: {}", e.detail);
-        case K::MeshWorkersStopped:
-            return fmt::format("Ağ örme iş parçacıklarının hepsi durdu, dünya çizilemiyor: {}",
-                               e.detail);
         case K::NoAssetIndex:
             return fmt::format("Varlık deposunda dizin yok: {}", e.subject);
         case K::TooManyPacks:
@@ -83,10 +78,6 @@ std::string graphics_text(const ClientError::Graphics& e) {
     switch (e.kind) {
         case K::Gpu:
             return e.cause;
-        case K::BlockModelsTooLarge:
-            return "Blok modelleri çok büyük";
-        case K::EntityDrawing:
-            return fmt::format("Varlık çizimi kurulamadı: {}", e.cause);
         case K::GpuResource:
             return fmt::format("{}: {}", e.subject, e.cause);
     }

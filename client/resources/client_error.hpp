@@ -71,11 +71,9 @@ struct ClientError {
     // Something the client needs is missing or out of its limits.
     struct Invalid {
         enum class Kind : std::uint8_t {
-            NoPipeline,          // subject: the pipeline
-            NoVertexFormat,      // subject: the format
-            MeshWorkerStart,     // detail: the system's reason
-            MeshWorkersStopped,  // detail: the last stopped worker's reason
-            NoAssetIndex,        // subject: the index directory
+            NoPipeline,      // subject: the pipeline
+            NoVertexFormat,  // subject: the format
+            NoAssetIndex,    // subject: the index directory
             TooManyPacks,
             AssetStoreClosed,      // subject: the resource path
             LayerArchiveClosed,    // subject: the resource path
@@ -94,10 +92,8 @@ struct ClientError {
     // The graphics device or something made on it.
     struct Graphics {
         enum class Kind : std::uint8_t {
-            Gpu,  // cause: the GPU layer's text
-            BlockModelsTooLarge,
-            EntityDrawing,  // cause: the GPU layer's text
-            GpuResource     // subject: what was made; cause: the GPU layer's text
+            Gpu,         // cause: the GPU layer's text
+            GpuResource  // subject: what was made; cause: the GPU layer's text
         };
         Kind kind = Kind::Gpu;
         std::string cause;

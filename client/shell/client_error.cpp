@@ -119,6 +119,7 @@ std::optional<std::error_code> ClientError::cause() const {
 
 ClientError::ClientError() = default;
 ClientError::ClientError(resources::ClientError error) : value(std::move(error)) {}
+ClientError::ClientError(render::RenderError error) : value(std::move(error)) {}
 ClientError::ClientError(gui::GuiError error) : value(std::move(error)) {}
 ClientError::ClientError(items::ItemError error) : value(std::move(error)) {}
 ClientError::ClientError(fonts::FontError error) : value(std::move(error)) {}

@@ -9,6 +9,7 @@
 #include "client/fonts/font_error.hpp"
 #include "client/gui/gui_error.hpp"
 #include "client/items/item_error.hpp"
+#include "client/render/render_error.hpp"
 #include "client/resources/client_error.hpp"
 #include "client/resources/error_case.hpp"
 
@@ -78,13 +79,15 @@ struct ClientError {
         Kind kind = Kind::Window;
         std::string cause;
     };
-    using Value = std::variant<resources::ClientError, gui::GuiError, items::ItemError,
-                               fonts::FontError, Startup, Scenario, Net, NetOption, Window>;
+    using Value =
+        std::variant<resources::ClientError, render::RenderError, gui::GuiError, items::ItemError,
+                     fonts::FontError, Startup, Scenario, Net, NetOption, Window>;
 
     // Defined in the library, as the libraries' error is.
     ClientError();
     // A library's error on its way to the player (what TRY hands on).
     ClientError(resources::ClientError error);  // NOLINT(google-explicit-constructor)
+    ClientError(render::RenderError error);     // NOLINT(google-explicit-constructor)
     ClientError(gui::GuiError error);           // NOLINT(google-explicit-constructor)
     ClientError(items::ItemError error);        // NOLINT(google-explicit-constructor)
     ClientError(fonts::FontError error);        // NOLINT(google-explicit-constructor)
