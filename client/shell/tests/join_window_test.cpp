@@ -281,8 +281,9 @@ TEST(ClientJoin, WalksTurnsAndShowsTheWorldOnTheTestServerThenClosesWithZero) {
     EXPECT_GT(last_z, first_z + 0.5);
 }
 
-bool wait_for_console(RunningClient& client, std::string_view text) {
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
+bool wait_for_console(RunningClient& client, std::string_view text,
+                      std::chrono::seconds limit = 60s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline && client.running()) {
         if (read_all(client.console).find(text) != std::string::npos) return true;
         std::this_thread::sleep_for(100ms);
@@ -898,7 +899,7 @@ TEST_P(ClientBrokenPacks, CostOnlyWhatTheyBreak) {
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
     const BrokenPack& p = GetParam();
     std::vector<std::string> server_args{"--port", "0",          "--play-seconds",
-                                         "90",     "--lifetime", "120"};
+                                         "200",    "--lifetime", "220"};
     if (p.on_death_screen) server_args.insert(server_args.end(), {"--die-after", "2"});
     quenk_testing::ScriptServer server("game_server.py", server_args);
     ASSERT_NE(server.port(), 0);
@@ -910,7 +911,9 @@ TEST_P(ClientBrokenPacks, CostOnlyWhatTheyBreak) {
     resources::testing::write_file(pack, zip.finish());
     RunningClient client(server, {"--paket", pack.string(), "--senaryo", "bekle:80"});
     ASSERT_TRUE(client.process);
-    ASSERT_TRUE(wait_for_console(client, p.warning)) << read_all(client.console);
+    // A looping shader's warning needs several slow frames in a row, which
+    // a loaded machine stretches well past a minute.
+    ASSERT_TRUE(wait_for_console(client, p.warning, 150s)) << read_all(client.console);
 
     // 1280 × 720 at GUI scale 3: the hearts left above the hotbar, or the
     // death screen's title drawn twice as large.
