@@ -253,9 +253,11 @@ tl::expected<Built, ClientError> build_index(const LayerInputs& inputs, WrittenW
             }
         }
         if (beyond > 0)
-            warn_once(fmt::format(
-                "Uyarı: {} paketi {} MiB toplam boyut sınırını aşıyor; {} dosyası okunmuyor.\n",
-                pack_name, pack_size_budget >> 20, beyond));
+            warn_once(
+                written,
+                fmt::format(
+                    "Uyarı: {} paketi {} MiB toplam boyut sınırını aşıyor; {} dosyası okunmuyor.\n",
+                    pack_name, pack_size_budget >> 20, beyond));
         files.push_back(std::move(pack.file));
     }
 
