@@ -474,6 +474,36 @@ TEST(ClientJoin, DrawsTheHeldWeaponInFirstPerson) {
     EXPECT_EQ(client.close(), 0) << read_all(client.console);
 }
 
+// The empty hand shows the bare arm in first person until F1 hides the HUD,
+// which takes the hand with it.
+TEST(ClientJoin, HidingTheHudHidesTheBareArm) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    quenk_testing::ScriptServer server("game_server.py",
+                                       {"--port", "0", "--play-seconds", "90", "--lifetime", "120",
+                                        "--keep-alive", "0.5", "--radius", "2"});
+    ASSERT_NE(server.port(), 0);
+    RunningClient client(server, {"--paket-yok", "--senaryo", "bekle:4;tus:f1;bekle:60"});
+    ASSERT_TRUE(client.process);
+
+    // 1280 x 720: the arm's skin at the lower right, from x 900 and y 560 down.
+    const auto arm = [](const Shot& s) {
+        return count_pixels(s, 880, 520, 1130, 720, [](const Pixel& p) {
+            return p.r > 150 && p.r - p.b > 35 && p.g > p.b;
+        });
+    };
+    const auto shown = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/hand-arm.png",
+                                         [&](const Shot& s) { return arm(s) > 5000; });
+    ASSERT_TRUE(shown);
+    EXPECT_GT(arm(*shown), 5000) << "no bare arm\n" << read_all(client.console);
+    ASSERT_TRUE(wait_for_console(client, "Senaryo: tus:f1")) << read_all(client.console);
+    const auto hidden = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/hand-hidden.png",
+                                          [&](const Shot& s) { return arm(s) == 0; });
+    ASSERT_TRUE(hidden);
+    EXPECT_EQ(arm(*hidden), 0) << "the arm stays with the HUD hidden";
+    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+}
+
 }  // namespace
 
 // True when a play-state packet the server recorded holds `text`.
