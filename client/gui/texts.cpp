@@ -42,6 +42,7 @@ std::string GuiError::debug() const {
 
 GuiError::GuiError() = default;
 GuiError::GuiError(resources::ClientError error) : value(std::move(error)) {}
+GuiError::GuiError(shaders::ShaderError error) : value(std::move(error)) {}
 GuiError::GuiError(Value v) : value(std::move(v)) {}
 GuiError::GuiError(const GuiError&) = default;
 GuiError::GuiError(GuiError&&) noexcept = default;

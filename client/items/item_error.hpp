@@ -5,6 +5,7 @@
 
 #include "client/resources/client_error.hpp"
 #include "client/resources/error_case.hpp"
+#include "client/shaders/shader_error.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -23,12 +24,13 @@ struct ItemError {
         Kind kind = Kind::WeaponWorkerFailed;
         std::string subject;
     };
-    using Value = std::variant<resources::ClientError, Invalid>;
+    using Value = std::variant<resources::ClientError, shaders::ShaderError, Invalid>;
 
     // Defined in the library, as the lower libraries' errors are.
     ItemError();
     // A lower library's error on its way up (what TRY hands on).
     ItemError(resources::ClientError error);  // NOLINT(google-explicit-constructor)
+    ItemError(shaders::ShaderError error);    // NOLINT(google-explicit-constructor)
     explicit ItemError(Value value);
     ItemError(const ItemError&);
     ItemError(ItemError&&) noexcept;

@@ -33,6 +33,7 @@ std::string ItemError::debug() const {
 
 ItemError::ItemError() = default;
 ItemError::ItemError(resources::ClientError error) : value(std::move(error)) {}
+ItemError::ItemError(shaders::ShaderError error) : value(std::move(error)) {}
 ItemError::ItemError(Value v) : value(std::move(v)) {}
 ItemError::ItemError(const ItemError&) = default;
 ItemError::ItemError(ItemError&&) noexcept = default;

@@ -19,10 +19,6 @@ using platform::Overloaded;
 std::string invalid_text(const ClientError::Invalid& e) {
     using K = ClientError::Invalid::Kind;
     switch (e.kind) {
-        case K::NoPipeline:
-            return fmt::format("Boru hattı tablosunda yok: {}", e.subject);
-        case K::NoVertexFormat:
-            return fmt::format("Köşe biçimi yok: {}", e.subject);
         case K::NoAssetIndex:
             return fmt::format("Varlık deposunda dizin yok: {}", e.subject);
         case K::TooManyPacks:
@@ -31,16 +27,6 @@ std::string invalid_text(const ClientError::Invalid& e) {
             return fmt::format("{}: varlık deposu açık değil", e.subject);
         case K::LayerArchiveClosed:
             return fmt::format("{}: katmanın arşivi açık değil", e.subject);
-        case K::NoShaderFile:
-            return fmt::format("Shader dosyası yok: {}", e.subject);
-        case K::BrokenShaderImport:
-            return fmt::format("Shader eklemesi bozuk ({}): {}", e.subject, e.detail);
-        case K::ShaderImportsTooDeep:
-            return fmt::format("Shader eklemeleri çok derin: {}", e.subject);
-        case K::ShaderTooLarge:
-            return fmt::format("Shader kaynağı {} baytı aşıyor: {}", e.first, e.subject);
-        case K::ShaderRewrite:
-            return fmt::format("{}: {}", e.subject, e.detail);
     }
     return {};
 }
@@ -64,22 +50,6 @@ std::string fault_text(const ClientError::Parse::Fault& e) {
             return "içerik listedeki boyut ya da sağlama toplamıyla uyuşmuyor";
         case K::BadAssetHash:
             return fmt::format("`{}` için geçersiz özet: {}", e.name, e.value);
-        case K::IncompleteUtf8:
-            return fmt::format("incomplete utf-8 byte sequence from index {}", e.first);
-        case K::InvalidUtf8:
-            return fmt::format("invalid utf-8 sequence of {} bytes from index {}", e.first,
-                               e.second);
-    }
-    return {};
-}
-
-std::string graphics_text(const ClientError::Graphics& e) {
-    using K = ClientError::Graphics::Kind;
-    switch (e.kind) {
-        case K::Gpu:
-            return e.cause;
-        case K::GpuResource:
-            return fmt::format("{}: {}", e.subject, e.cause);
     }
     return {};
 }
@@ -94,9 +64,6 @@ std::string ClientError::display() const {
             },
             [](const Parse& e) { return fmt::format("{} okunamadı: {}", e.what, e.detail_text()); },
             [](const Invalid& e) { return invalid_text(e); },
-            [](const Graphics& e) {
-                return fmt::format("Ekran kartı / pencere: {}", graphics_text(e));
-            },
         },
         value);
 }
@@ -115,10 +82,6 @@ std::string ClientError::debug() const {
                               return fmt::format("Invalid {{ kind: {}, text: {:?} }}",
                                                  static_cast<int>(e.kind), invalid_text(e));
                           },
-                          [](const Graphics& e) {
-                              return fmt::format("Graphics {{ kind: {}, text: {:?} }}",
-                                                 static_cast<int>(e.kind), graphics_text(e));
-                          },
                       },
                       value);
 }
@@ -126,7 +89,6 @@ std::string ClientError::debug() const {
 std::string ClientError::Parse::detail_text() const {
     return std::visit(Overloaded{
                           [](const Fault& f) { return fault_text(f); },
-                          [](const Message& m) { return m.text; },
                           [](const auto& typed) { return typed.display(); },
                       },
                       detail);
@@ -161,15 +123,8 @@ ClientError client_error_parse(std::string what, ClientError::Parse::Fault::Kind
         ClientError::Parse::Fault{kind, std::move(name), std::move(value), first, second});
 }
 
-ClientError client_error_invalid(ClientError::Invalid::Kind kind, std::string subject,
-                                 std::string detail, std::int64_t first, std::int64_t second) {
-    return ClientError{
-        ClientError::Invalid{kind, std::move(subject), std::move(detail), first, second}};
-}
-
-ClientError client_error_graphics(ClientError::Graphics::Kind kind, std::string cause,
-                                  std::string subject) {
-    return ClientError{ClientError::Graphics{kind, std::move(cause), std::move(subject)}};
+ClientError client_error_invalid(ClientError::Invalid::Kind kind, std::string subject) {
+    return ClientError{ClientError::Invalid{kind, std::move(subject)}};
 }
 
 std::string ArchiveError::display() const {

@@ -39,10 +39,8 @@ struct ClientError {
                 TooManyElements,     // first: a model's elements; second: the limit
                 BadEntryHeader,
                 DamagedEntryData,
-                EntryMismatch,   // the entry's size or checksum against the directory
-                BadAssetHash,    // name: the asset; value: its hash
-                IncompleteUtf8,  // first: where the cut sequence starts
-                InvalidUtf8      // first: the sequence's length; second: where it starts
+                EntryMismatch,  // the entry's size or checksum against the directory
+                BadAssetHash    // name: the asset; value: its hash
             };
             Kind kind = Kind::DamagedEntryData;
             std::string name;
@@ -52,15 +50,8 @@ struct ClientError {
 
             bool operator==(const Fault&) const = default;
         };
-        // The text of a library that gives no typed fault (the shader
-        // compiler, its validator), or of a library above this one.
-        struct Message {
-            std::string text;
-
-            bool operator==(const Message&) const = default;
-        };
         using Detail = std::variant<platform::json::Error, ArchiveError, PngError, PackMetaError,
-                                    BlockStateError, Fault, Message>;
+                                    BlockStateError, Fault>;
 
         std::string what;
         Detail detail;
@@ -68,38 +59,18 @@ struct ClientError {
         // The reader's fault as the player reads it after "okunamadı: ".
         std::string detail_text() const;
     };
-    // Something the client needs is missing or out of its limits.
+    // Something the resource layers need is missing or beyond their limits.
     struct Invalid {
         enum class Kind : std::uint8_t {
-            NoPipeline,      // subject: the pipeline
-            NoVertexFormat,  // subject: the format
-            NoAssetIndex,    // subject: the index directory
+            NoAssetIndex,  // subject: the index directory
             TooManyPacks,
-            AssetStoreClosed,      // subject: the resource path
-            LayerArchiveClosed,    // subject: the resource path
-            NoShaderFile,          // subject: the path
-            BrokenShaderImport,    // subject: the path; detail: the import's name
-            ShaderImportsTooDeep,  // subject: the path
-            ShaderTooLarge,        // subject: the path; first: the limit in bytes
-            ShaderRewrite          // subject: the path; detail: the rewrite's fault
+            AssetStoreClosed,   // subject: the resource path
+            LayerArchiveClosed  // subject: the resource path
         };
         Kind kind = Kind::NoAssetIndex;
         std::string subject;
-        std::string detail;
-        std::int64_t first = 0;
-        std::int64_t second = 0;
     };
-    // The graphics device or something made on it.
-    struct Graphics {
-        enum class Kind : std::uint8_t {
-            Gpu,         // cause: the GPU layer's text
-            GpuResource  // subject: what was made; cause: the GPU layer's text
-        };
-        Kind kind = Kind::Gpu;
-        std::string cause;
-        std::string subject;
-    };
-    using Value = std::variant<Io, Parse, Invalid, Graphics>;
+    using Value = std::variant<Io, Parse, Invalid>;
 
     // Defined in the library: the variant's copies, moves and destructor are
     // compiled there once instead of in every file that passes an error on.
@@ -130,11 +101,7 @@ ClientError client_error_parse(std::string what, ClientError::Parse::Detail deta
 ClientError client_error_parse(std::string what, ClientError::Parse::Fault::Kind kind,
                                std::string name = {}, std::string value = {},
                                std::uint64_t first = 0, std::uint64_t second = 0);
-ClientError client_error_invalid(ClientError::Invalid::Kind kind, std::string subject = {},
-                                 std::string detail = {}, std::int64_t first = 0,
-                                 std::int64_t second = 0);
-ClientError client_error_graphics(ClientError::Graphics::Kind kind, std::string cause = {},
-                                  std::string subject = {});
+ClientError client_error_invalid(ClientError::Invalid::Kind kind, std::string subject = {});
 
 // A path as the player sees it: bytes that are not UTF-8 become U+FFFD.
 std::string display_path(const std::filesystem::path& path);

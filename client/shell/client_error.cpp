@@ -69,6 +69,8 @@ std::string window_text(const ClientError::Window& e) {
             return fmt::format("pencere sistemi başlatılamadı ({})", e.cause);
         case K::WindowLoop:
             return fmt::format("pencere döngüsü durdu ({})", e.cause);
+        case K::Gpu:
+            return e.cause;
         case K::NoSurfaceFormat:
             return "ekran kartı bu pencereye çizemiyor (uygun yüzey biçimi yok)";
         case K::NoFrame:
@@ -119,6 +121,7 @@ std::optional<std::error_code> ClientError::cause() const {
 
 ClientError::ClientError() = default;
 ClientError::ClientError(resources::ClientError error) : value(std::move(error)) {}
+ClientError::ClientError(shaders::ShaderError error) : value(std::move(error)) {}
 ClientError::ClientError(render::RenderError error) : value(std::move(error)) {}
 ClientError::ClientError(gui::GuiError error) : value(std::move(error)) {}
 ClientError::ClientError(items::ItemError error) : value(std::move(error)) {}

@@ -12,6 +12,7 @@
 #include "client/render/render_error.hpp"
 #include "client/resources/client_error.hpp"
 #include "client/resources/error_case.hpp"
+#include "client/shaders/shader_error.hpp"
 
 #include <fmt/format.h>
 
@@ -73,20 +74,22 @@ struct ClientError {
             Device,         // cause
             WindowSystem,   // cause
             WindowLoop,     // cause
+            Gpu,            // cause: the GPU layer's text
             NoSurfaceFormat,
             NoFrame
         };
         Kind kind = Kind::Window;
         std::string cause;
     };
-    using Value =
-        std::variant<resources::ClientError, render::RenderError, gui::GuiError, items::ItemError,
-                     fonts::FontError, Startup, Scenario, Net, NetOption, Window>;
+    using Value = std::variant<resources::ClientError, shaders::ShaderError, render::RenderError,
+                               gui::GuiError, items::ItemError, fonts::FontError, Startup, Scenario,
+                               Net, NetOption, Window>;
 
     // Defined in the library, as the libraries' error is.
     ClientError();
     // A library's error on its way to the player (what TRY hands on).
     ClientError(resources::ClientError error);  // NOLINT(google-explicit-constructor)
+    ClientError(shaders::ShaderError error);    // NOLINT(google-explicit-constructor)
     ClientError(render::RenderError error);     // NOLINT(google-explicit-constructor)
     ClientError(gui::GuiError error);           // NOLINT(google-explicit-constructor)
     ClientError(items::ItemError error);        // NOLINT(google-explicit-constructor)

@@ -241,8 +241,8 @@ void run_frame(ClientApp& app, Clock::time_point now) {
         case AcquireStatus::Other: {
             auto text = s.surface->take_render_error();
             if (text)
-                return app.fail(resources::client_error_graphics(
-                    resources::ClientError::Graphics::Kind::Gpu, std::move(*text)));
+                return app.fail(
+                    client_error_window(ClientError::Window::Kind::Gpu, std::move(*text)));
             return app.fail(client_error_window(ClientError::Window::Kind::NoFrame));
         }
     }

@@ -19,16 +19,13 @@ TEST(ClientError, DisplayTextsAndCauses) {
         const char* display;
     };
     const std::vector<Case> cases = {
-        {client_error_parse("Shader (x)", ClientError::Parse::Message{"kötü"}),
-         "Shader (x) okunamadı: kötü"},
+        {client_error_parse("Doku paketi (a.zip)", ClientError::Parse::Fault::Kind::TooManyElements,
+                            {}, {}, 9000, 4096),
+         "Doku paketi (a.zip) okunamadı: modelde 9000 öğe var, en çok 4096 olabilir"},
         {client_error_parse("Doku (a)", PngError::of(PngError::Kind::TooLarge, 9000, 2)),
          "Doku (a) okunamadı: boyutu çok büyük (9000 × 2)"},
-        {client_error_invalid(ClientError::Invalid::Kind::ShaderTooLarge, "a.vsh", {}, 65536),
-         "Shader kaynağı 65536 baytı aşıyor: a.vsh"},
-        {client_error_graphics(ClientError::Graphics::Kind::Gpu, "yüzey yok"),
-         "Ekran kartı / pencere: yüzey yok"},
-        {client_error_graphics(ClientError::Graphics::Kind::GpuResource, "kötü", "blok"),
-         "Ekran kartı / pencere: blok: kötü"},
+        {client_error_invalid(ClientError::Invalid::Kind::AssetStoreClosed, "a/b.png"),
+         "a/b.png: varlık deposu açık değil"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.error.display(), c.display);
