@@ -4,8 +4,8 @@
 // texts are in texts.cpp.
 
 #include "client/gui/gui_error.hpp"
-#include "client/resources/client_error.hpp"
 #include "client/resources/error_case.hpp"
+#include "client/resources/resource_error.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -29,13 +29,13 @@ struct FontError {
         std::string page;
         std::int32_t ascent = 0;
     };
-    using Value = std::variant<resources::ClientError, gui::GuiError, Invalid>;
+    using Value = std::variant<resources::ResourceError, gui::GuiError, Invalid>;
 
     // Defined in the library, as the lower libraries' errors are.
     FontError();
     // A lower library's error on its way up (what TRY hands on).
-    FontError(resources::ClientError error);  // NOLINT(google-explicit-constructor)
-    FontError(gui::GuiError error);           // NOLINT(google-explicit-constructor)
+    FontError(resources::ResourceError error);  // NOLINT(google-explicit-constructor)
+    FontError(gui::GuiError error);             // NOLINT(google-explicit-constructor)
     explicit FontError(Value value);
     FontError(const FontError&);
     FontError(FontError&&) noexcept;

@@ -39,7 +39,7 @@ std::string FontError::debug() const {
 }
 
 FontError::FontError() = default;
-FontError::FontError(resources::ClientError error) : value(std::move(error)) {}
+FontError::FontError(resources::ResourceError error) : value(std::move(error)) {}
 FontError::FontError(gui::GuiError error) : value(std::move(error)) {}
 FontError::FontError(Value v) : value(std::move(v)) {}
 FontError::FontError(const FontError&) = default;

@@ -4,7 +4,7 @@
 
 namespace client::gui {
 
-tl::expected<std::optional<GuiFile>, resources::ClientError> LayerGuiResources::read(
+tl::expected<std::optional<GuiFile>, resources::ResourceError> LayerGuiResources::read(
     std::string_view path) const {
     const resources::IndexEntry* entry = layers_.find_resource(path);
     if (entry == nullptr) return std::optional<GuiFile>{};
@@ -14,7 +14,7 @@ tl::expected<std::optional<GuiFile>, resources::ClientError> LayerGuiResources::
     return std::optional<GuiFile>(GuiFile{std::move(bytes), from_pack});
 }
 
-tl::expected<std::optional<GuiFile>, resources::ClientError> JarGuiResources::read(
+tl::expected<std::optional<GuiFile>, resources::ResourceError> JarGuiResources::read(
     std::string_view path) const {
     const std::vector<const resources::IndexEntry*> entries =
         layers_.find_resource_all_layers(path);

@@ -34,7 +34,7 @@ struct GuiFile {
 class GuiResources {
 public:
     virtual ~GuiResources() = default;
-    [[nodiscard]] virtual tl::expected<std::optional<GuiFile>, resources::ClientError> read(
+    [[nodiscard]] virtual tl::expected<std::optional<GuiFile>, resources::ResourceError> read(
         std::string_view path) const = 0;
 };
 
@@ -43,7 +43,7 @@ public:
 class LayerGuiResources final : public GuiResources {
 public:
     explicit LayerGuiResources(const resources::ResourceLayers& layers) : layers_(layers) {}
-    tl::expected<std::optional<GuiFile>, resources::ClientError> read(
+    tl::expected<std::optional<GuiFile>, resources::ResourceError> read(
         std::string_view path) const override;
 
 private:
@@ -55,7 +55,7 @@ private:
 class JarGuiResources final : public GuiResources {
 public:
     explicit JarGuiResources(const resources::ResourceLayers& layers) : layers_(layers) {}
-    tl::expected<std::optional<GuiFile>, resources::ClientError> read(
+    tl::expected<std::optional<GuiFile>, resources::ResourceError> read(
         std::string_view path) const override;
 
 private:

@@ -3,8 +3,8 @@
 // cannot be made, or the error of a lower library that stopped it. Its
 // texts are in texts.cpp.
 
-#include "client/resources/client_error.hpp"
 #include "client/resources/error_case.hpp"
+#include "client/resources/resource_error.hpp"
 #include "client/shaders/shader_error.hpp"
 
 #include <cstdint>
@@ -31,13 +31,13 @@ struct GuiError {
         std::uint32_t first = 0;
         std::uint32_t second = 0;
     };
-    using Value = std::variant<resources::ClientError, shaders::ShaderError, Invalid>;
+    using Value = std::variant<resources::ResourceError, shaders::ShaderError, Invalid>;
 
     // Defined in the library, as the lower libraries' errors are.
     GuiError();
     // A lower library's error on its way up (what TRY hands on).
-    GuiError(resources::ClientError error);  // NOLINT(google-explicit-constructor)
-    GuiError(shaders::ShaderError error);    // NOLINT(google-explicit-constructor)
+    GuiError(resources::ResourceError error);  // NOLINT(google-explicit-constructor)
+    GuiError(shaders::ShaderError error);      // NOLINT(google-explicit-constructor)
     explicit GuiError(Value value);
     GuiError(const GuiError&);
     GuiError(GuiError&&) noexcept;

@@ -41,7 +41,7 @@ std::string GuiError::debug() const {
 }
 
 GuiError::GuiError() = default;
-GuiError::GuiError(resources::ClientError error) : value(std::move(error)) {}
+GuiError::GuiError(resources::ResourceError error) : value(std::move(error)) {}
 GuiError::GuiError(shaders::ShaderError error) : value(std::move(error)) {}
 GuiError::GuiError(Value v) : value(std::move(v)) {}
 GuiError::GuiError(const GuiError&) = default;
@@ -71,9 +71,9 @@ std::string game_file_subject(std::string_view path) {
     return fmt::format("Oyunun dosyası ({})", path);
 }
 
-resources::ClientError unreadable_game_file(std::string_view path,
-                                            resources::ClientError::Parse::Detail fault) {
-    return resources::client_error_parse(game_file_subject(path), std::move(fault));
+resources::ResourceError unreadable_game_file(std::string_view path,
+                                              resources::ResourceError::Parse::Detail fault) {
+    return resources::resource_error_parse(game_file_subject(path), std::move(fault));
 }
 
 GuiError does_not_fit_atlas(std::string_view label, std::uint32_t width, std::uint32_t height) {

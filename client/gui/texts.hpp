@@ -14,8 +14,8 @@ namespace client::gui::texts {
 // "Oyunun dosyalarında {} yok."
 GuiError missing_game_file(std::string_view path);
 // "Oyunun dosyası ({}) okunamadı: {}"
-resources::ClientError unreadable_game_file(std::string_view path,
-                                            resources::ClientError::Parse::Detail fault);
+resources::ResourceError unreadable_game_file(std::string_view path,
+                                              resources::ResourceError::Parse::Detail fault);
 // "{} atlasa sığmıyor ({} × {})."
 GuiError does_not_fit_atlas(std::string_view label, std::uint32_t width, std::uint32_t height);
 // "arayüz dokusu ({} × {}) ekran kartının sınırından ({}) büyük"

@@ -3,8 +3,8 @@
 // or a texture whose pixels do not fill its size, or the error of a lower
 // library that stopped the load. Its texts are in texts.cpp.
 
-#include "client/resources/client_error.hpp"
 #include "client/resources/error_case.hpp"
+#include "client/resources/resource_error.hpp"
 #include "client/shaders/shader_error.hpp"
 
 #include <cstdint>
@@ -24,13 +24,13 @@ struct ItemError {
         Kind kind = Kind::WeaponWorkerFailed;
         std::string subject;
     };
-    using Value = std::variant<resources::ClientError, shaders::ShaderError, Invalid>;
+    using Value = std::variant<resources::ResourceError, shaders::ShaderError, Invalid>;
 
     // Defined in the library, as the lower libraries' errors are.
     ItemError();
     // A lower library's error on its way up (what TRY hands on).
-    ItemError(resources::ClientError error);  // NOLINT(google-explicit-constructor)
-    ItemError(shaders::ShaderError error);    // NOLINT(google-explicit-constructor)
+    ItemError(resources::ResourceError error);  // NOLINT(google-explicit-constructor)
+    ItemError(shaders::ShaderError error);      // NOLINT(google-explicit-constructor)
     explicit ItemError(Value value);
     ItemError(const ItemError&);
     ItemError(ItemError&&) noexcept;

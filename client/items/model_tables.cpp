@@ -20,7 +20,7 @@ tl::expected<TextureImage, ItemError> decode_texture_png(std::string_view name,
     auto image = resources::decode_png_rgba8_described(bytes, texture_memory_limit);
     if (!image)
         return tl::unexpected(
-            resources::client_error_parse(texts::texture_subject(name), image.error()));
+            resources::resource_error_parse(texts::texture_subject(name), image.error()));
     if (image->pixels.size() != std::uint64_t{image->width} * image->height * 4)
         return tl::unexpected(texts::pixel_count_mismatch(texts::texture_subject(name)));
     return std::move(*image);

@@ -32,7 +32,7 @@ std::string ItemError::debug() const {
 }
 
 ItemError::ItemError() = default;
-ItemError::ItemError(resources::ClientError error) : value(std::move(error)) {}
+ItemError::ItemError(resources::ResourceError error) : value(std::move(error)) {}
 ItemError::ItemError(shaders::ShaderError error) : value(std::move(error)) {}
 ItemError::ItemError(Value v) : value(std::move(v)) {}
 ItemError::ItemError(const ItemError&) = default;
@@ -64,8 +64,8 @@ std::string texture_subject(std::string_view texture_name) {
     return fmt::format("Doku ({})", texture_name);
 }
 
-resources::ClientError unreadable_file(std::string subject, const platform::json::Error& error) {
-    return resources::client_error_parse(std::move(subject), error);
+resources::ResourceError unreadable_file(std::string subject, const platform::json::Error& error) {
+    return resources::resource_error_parse(std::move(subject), error);
 }
 
 ItemError weapon_worker_failed() {

@@ -31,7 +31,7 @@ std::string texture_subject(std::string_view texture_name);
 
 // The display form of a JSON fault of one file: "{} okunamadı: {} at line
 // {} column {}".
-resources::ClientError unreadable_file(std::string subject, const platform::json::Error& error);
+resources::ResourceError unreadable_file(std::string subject, const platform::json::Error& error);
 
 // "Silah verisi yüklenirken bir iş parçacığı beklenmedik biçimde durdu."
 ItemError weapon_worker_failed();

@@ -37,7 +37,7 @@ std::string RenderError::debug() const {
 }
 
 RenderError::RenderError() = default;
-RenderError::RenderError(resources::ClientError error) : value(std::move(error)) {}
+RenderError::RenderError(resources::ResourceError error) : value(std::move(error)) {}
 RenderError::RenderError(shaders::ShaderError error) : value(std::move(error)) {}
 RenderError::RenderError(Value v) : value(std::move(v)) {}
 RenderError::RenderError(const RenderError&) = default;

@@ -4,8 +4,8 @@
 // that could not be set up, or the error of a lower library that stopped
 // the renderer. Its texts are in render_error.cpp.
 
-#include "client/resources/client_error.hpp"
 #include "client/resources/error_case.hpp"
+#include "client/resources/resource_error.hpp"
 #include "client/shaders/shader_error.hpp"
 
 #include <cstdint>
@@ -27,13 +27,13 @@ struct RenderError {
         Kind kind = Kind::MeshWorkerStart;
         std::string detail;
     };
-    using Value = std::variant<resources::ClientError, shaders::ShaderError, Invalid>;
+    using Value = std::variant<resources::ResourceError, shaders::ShaderError, Invalid>;
 
     // Defined in the library, as the lower libraries' errors are.
     RenderError();
     // A lower library's error on its way up (what TRY hands on).
-    RenderError(resources::ClientError error);  // NOLINT(google-explicit-constructor)
-    RenderError(shaders::ShaderError error);    // NOLINT(google-explicit-constructor)
+    RenderError(resources::ResourceError error);  // NOLINT(google-explicit-constructor)
+    RenderError(shaders::ShaderError error);      // NOLINT(google-explicit-constructor)
     explicit RenderError(Value value);
     RenderError(const RenderError&);
     RenderError(RenderError&&) noexcept;

@@ -5,8 +5,8 @@
 // the top version becomes the highest one met, and the pipeline's defines
 // follow the first line.
 
-#include "client/resources/client_error.hpp"
 #include "client/resources/inflate.hpp"
+#include "client/resources/resource_error.hpp"
 #include "client/shaders/pipeline_table.hpp"
 #include "client/shaders/shader_error.hpp"
 
@@ -29,7 +29,7 @@ namespace client::shaders {
 // Reads a resource path such as assets/minecraft/shaders/core/gui.vsh:
 // its bytes, nothing when no resource layer holds it, or the layer's error.
 using ResourceReader =
-    std::function<tl::expected<std::optional<resources::Bytes>, resources::ClientError>(
+    std::function<tl::expected<std::optional<resources::Bytes>, resources::ResourceError>(
         std::string_view path)>;
 
 // Reads through a resource source (the layer stack): its topmost entry.

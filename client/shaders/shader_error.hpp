@@ -4,8 +4,8 @@
 // object that could not be made, or the resource library's error behind a
 // file that did not read. Its texts are in texts.cpp.
 
-#include "client/resources/client_error.hpp"
 #include "client/resources/error_case.hpp"
+#include "client/resources/resource_error.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -54,12 +54,12 @@ struct ShaderError {
         std::string cause;
         std::string subject;
     };
-    using Value = std::variant<resources::ClientError, Invalid, Graphics>;
+    using Value = std::variant<resources::ResourceError, Invalid, Graphics>;
 
     // Defined in the library, as the lower libraries' errors are.
     ShaderError();
     // A lower library's error on its way up (what TRY hands on).
-    ShaderError(resources::ClientError error);  // NOLINT(google-explicit-constructor)
+    ShaderError(resources::ResourceError error);  // NOLINT(google-explicit-constructor)
     explicit ShaderError(Value value);
     ShaderError(const ShaderError&);
     ShaderError(ShaderError&&) noexcept;

@@ -70,7 +70,7 @@ std::string ShaderError::debug() const {
 }
 
 ShaderError::ShaderError() = default;
-ShaderError::ShaderError(resources::ClientError error) : value(std::move(error)) {}
+ShaderError::ShaderError(resources::ResourceError error) : value(std::move(error)) {}
 ShaderError::ShaderError(Value v) : value(std::move(v)) {}
 ShaderError::ShaderError(const ShaderError&) = default;
 ShaderError::ShaderError(ShaderError&&) noexcept = default;

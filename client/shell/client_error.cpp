@@ -120,7 +120,7 @@ std::optional<std::error_code> ClientError::cause() const {
 }
 
 ClientError::ClientError() = default;
-ClientError::ClientError(resources::ClientError error) : value(std::move(error)) {}
+ClientError::ClientError(resources::ResourceError error) : value(std::move(error)) {}
 ClientError::ClientError(shaders::ShaderError error) : value(std::move(error)) {}
 ClientError::ClientError(render::RenderError error) : value(std::move(error)) {}
 ClientError::ClientError(gui::GuiError error) : value(std::move(error)) {}

@@ -10,8 +10,8 @@
 #include "client/gui/gui_error.hpp"
 #include "client/items/item_error.hpp"
 #include "client/render/render_error.hpp"
-#include "client/resources/client_error.hpp"
 #include "client/resources/error_case.hpp"
+#include "client/resources/resource_error.hpp"
 #include "client/shaders/shader_error.hpp"
 
 #include <fmt/format.h>
@@ -39,8 +39,8 @@ enum class ScenarioFault : std::uint8_t {
 struct ClientError {
     // The file faults the shell meets itself (its settings file, the FPS
     // log) are the libraries' cases of the same name.
-    using Io = resources::ClientError::Io;
-    using Parse = resources::ClientError::Parse;
+    using Io = resources::ResourceError::Io;
+    using Parse = resources::ResourceError::Parse;
 
     // What start-up needs and did not find.
     struct Startup {
@@ -81,19 +81,19 @@ struct ClientError {
         Kind kind = Kind::Window;
         std::string cause;
     };
-    using Value = std::variant<resources::ClientError, shaders::ShaderError, render::RenderError,
+    using Value = std::variant<resources::ResourceError, shaders::ShaderError, render::RenderError,
                                gui::GuiError, items::ItemError, fonts::FontError, Startup, Scenario,
                                Net, NetOption, Window>;
 
-    // Defined in the library, as the libraries' error is.
+    // Defined in the library, as the libraries' errors are.
     ClientError();
     // A library's error on its way to the player (what TRY hands on).
-    ClientError(resources::ClientError error);  // NOLINT(google-explicit-constructor)
-    ClientError(shaders::ShaderError error);    // NOLINT(google-explicit-constructor)
-    ClientError(render::RenderError error);     // NOLINT(google-explicit-constructor)
-    ClientError(gui::GuiError error);           // NOLINT(google-explicit-constructor)
-    ClientError(items::ItemError error);        // NOLINT(google-explicit-constructor)
-    ClientError(fonts::FontError error);        // NOLINT(google-explicit-constructor)
+    ClientError(resources::ResourceError error);  // NOLINT(google-explicit-constructor)
+    ClientError(shaders::ShaderError error);      // NOLINT(google-explicit-constructor)
+    ClientError(render::RenderError error);       // NOLINT(google-explicit-constructor)
+    ClientError(gui::GuiError error);             // NOLINT(google-explicit-constructor)
+    ClientError(items::ItemError error);          // NOLINT(google-explicit-constructor)
+    ClientError(fonts::FontError error);          // NOLINT(google-explicit-constructor)
     explicit ClientError(Value value);
     ClientError(const ClientError&);
     ClientError(ClientError&&) noexcept;

@@ -45,7 +45,7 @@ tl::expected<std::unique_ptr<std::FILE, FileCloser>, ClientError> open_fps_log(
     std::FILE* f = std::fopen(path.c_str(), "ab");
     if (!f)
         return tl::unexpected(
-            resources::client_error_io(path, std::error_code(errno, std::generic_category())));
+            resources::resource_error_io(path, std::error_code(errno, std::generic_category())));
     return std::unique_ptr<std::FILE, FileCloser>(f);
 }
 

@@ -4,7 +4,7 @@
 
 namespace client::gui::testing {
 
-tl::expected<std::optional<GuiFile>, resources::ClientError> FakeResources::read(
+tl::expected<std::optional<GuiFile>, resources::ResourceError> FakeResources::read(
     std::string_view path) const {
     auto it = files.find(std::string(path));
     if (it == files.end()) return std::optional<GuiFile>{};

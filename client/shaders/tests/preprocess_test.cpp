@@ -167,24 +167,24 @@ TEST(Preprocess, FailuresNameTheFileAndTheImport) {
 
 TEST(Preprocess, TheReadersOwnErrorPassesUnchanged) {
     ResourceReader failing = [](std::string_view)
-        -> tl::expected<std::optional<resources::Bytes>, resources::ClientError> {
-        return tl::unexpected(
-            resources::client_error_io("/packs/x.zip", std::make_error_code(std::errc::io_error)));
+        -> tl::expected<std::optional<resources::Bytes>, resources::ResourceError> {
+        return tl::unexpected(resources::resource_error_io(
+            "/packs/x.zip", std::make_error_code(std::errc::io_error)));
     };
     auto out = preprocess_pack_shader(core + "gui.vsh", failing, {});
     ASSERT_FALSE(out);
-    ASSERT_TRUE(out.error().as<resources::ClientError::Io>());
-    EXPECT_EQ(out.error().as<resources::ClientError::Io>()->path, "/packs/x.zip");
+    ASSERT_TRUE(out.error().as<resources::ResourceError::Io>());
+    EXPECT_EQ(out.error().as<resources::ResourceError::Io>()->path, "/packs/x.zip");
 }
 
 TEST(Preprocess, AResourceSourceReadsThroughItsTopmostEntry) {
     struct Source final : resources::ResourceSource {
-        tl::expected<std::optional<resources::Bytes>, resources::ClientError> read(
+        tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
             std::string_view path) const override {
             if (path == "assets/minecraft/shaders/core/gui.vsh") return resources::Bytes{'#', 'x'};
             return std::nullopt;
         }
-        tl::expected<std::vector<resources::Bytes>, resources::ClientError> read_every_layer(
+        tl::expected<std::vector<resources::Bytes>, resources::ResourceError> read_every_layer(
             std::string_view) const override {
             return std::vector<resources::Bytes>{};
         }

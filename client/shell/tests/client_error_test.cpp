@@ -39,7 +39,7 @@ TEST(ShellClientError, DisplayTextsAndWhatALibrarysErrorKeeps) {
     // A library's error passes through as it was: its text, its case and
     // the system's error behind it.
     const ClientError io =
-        resources::client_error_io("/a.json", std::make_error_code(std::errc::permission_denied));
+        resources::resource_error_io("/a.json", std::make_error_code(std::errc::permission_denied));
     EXPECT_EQ(io.display(), "Dosya işlemi başarısız: /a.json");
     ASSERT_NE(io.as<ClientError::Io>(), nullptr);
     EXPECT_EQ(io.as<ClientError::Io>()->path, "/a.json");
@@ -49,7 +49,7 @@ TEST(ShellClientError, DisplayTextsAndWhatALibrarysErrorKeeps) {
     // So does one that a higher library's error carried on the way up: its
     // text, its case and its cause are found through both.
     const ClientError carried = fonts::FontError(
-        resources::client_error_io("/f.png", std::make_error_code(std::errc::io_error)));
+        resources::resource_error_io("/f.png", std::make_error_code(std::errc::io_error)));
     EXPECT_EQ(carried.display(), "Dosya işlemi başarısız: /f.png");
     ASSERT_NE(carried.as<ClientError::Io>(), nullptr);
     EXPECT_EQ(carried.as<ClientError::Io>()->path, "/f.png");

@@ -1,9 +1,9 @@
 #pragma once
-// The error value of the client's libraries below the shell: resource
-// loading, shaders, rendering, the GUI, items, fonts and audio. The shell
-// carries it on to the player in its own error (client/shell/client_error).
-// Its display text is what the player sees; the debug form names the case
-// and its fields for diagnostics.
+// The resource library's error: a file that did not open or read, a file
+// that did not read as what it must be, or a layer stack beyond its limits.
+// The libraries above carry it as a case of their own errors, up to the
+// shell's (client/shell/client_error). Its display text is what the player
+// sees; the debug form names the case and its fields for diagnostics.
 
 #include "client/resources/error_case.hpp"
 #include "client/resources/file_errors.hpp"
@@ -22,7 +22,7 @@
 
 namespace client::resources {
 
-struct ClientError {
+struct ResourceError {
     struct Io {
         std::filesystem::path path;
         std::error_code source;
@@ -74,14 +74,14 @@ struct ClientError {
 
     // Defined in the library: the variant's copies, moves and destructor are
     // compiled there once instead of in every file that passes an error on.
-    ClientError();
-    // Built from one of the cases: `ClientError{ClientError::Io{...}}`.
-    explicit ClientError(Value value);
-    ClientError(const ClientError&);
-    ClientError(ClientError&&) noexcept;
-    ClientError& operator=(const ClientError&);
-    ClientError& operator=(ClientError&&) noexcept;
-    ~ClientError();
+    ResourceError();
+    // Built from one of the cases: `ResourceError{ResourceError::Io{...}}`.
+    explicit ResourceError(Value value);
+    ResourceError(const ResourceError&);
+    ResourceError(ResourceError&&) noexcept;
+    ResourceError& operator=(const ResourceError&);
+    ResourceError& operator=(ResourceError&&) noexcept;
+    ~ResourceError();
 
     Value value;
 
@@ -96,12 +96,12 @@ struct ClientError {
     }
 };
 
-ClientError client_error_io(std::filesystem::path path, std::error_code source);
-ClientError client_error_parse(std::string what, ClientError::Parse::Detail detail);
-ClientError client_error_parse(std::string what, ClientError::Parse::Fault::Kind kind,
-                               std::string name = {}, std::string value = {},
-                               std::uint64_t first = 0, std::uint64_t second = 0);
-ClientError client_error_invalid(ClientError::Invalid::Kind kind, std::string subject = {});
+ResourceError resource_error_io(std::filesystem::path path, std::error_code source);
+ResourceError resource_error_parse(std::string what, ResourceError::Parse::Detail detail);
+ResourceError resource_error_parse(std::string what, ResourceError::Parse::Fault::Kind kind,
+                                   std::string name = {}, std::string value = {},
+                                   std::uint64_t first = 0, std::uint64_t second = 0);
+ResourceError resource_error_invalid(ResourceError::Invalid::Kind kind, std::string subject = {});
 
 // A path as the player sees it: bytes that are not UTF-8 become U+FFFD.
 std::string display_path(const std::filesystem::path& path);
@@ -112,8 +112,8 @@ std::string display_name(const std::filesystem::path& path);
 }  // namespace client::resources
 
 template <>
-struct fmt::formatter<client::resources::ClientError> : fmt::formatter<std::string_view> {
-    auto format(const client::resources::ClientError& e, format_context& ctx) const {
+struct fmt::formatter<client::resources::ResourceError> : fmt::formatter<std::string_view> {
+    auto format(const client::resources::ResourceError& e, format_context& ctx) const {
         return fmt::formatter<std::string_view>::format(e.display(), ctx);
     }
 };

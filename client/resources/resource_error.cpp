@@ -1,4 +1,4 @@
-#include "client/resources/client_error.hpp"
+#include "client/resources/resource_error.hpp"
 
 #include "client/resources/archive.hpp"
 #include "client/resources/blockstate.hpp"
@@ -16,8 +16,8 @@ namespace {
 
 using platform::Overloaded;
 
-std::string invalid_text(const ClientError::Invalid& e) {
-    using K = ClientError::Invalid::Kind;
+std::string invalid_text(const ResourceError::Invalid& e) {
+    using K = ResourceError::Invalid::Kind;
     switch (e.kind) {
         case K::NoAssetIndex:
             return fmt::format("Varlık deposunda dizin yok: {}", e.subject);
@@ -31,8 +31,8 @@ std::string invalid_text(const ClientError::Invalid& e) {
     return {};
 }
 
-std::string fault_text(const ClientError::Parse::Fault& e) {
-    using K = ClientError::Parse::Fault::Kind;
+std::string fault_text(const ResourceError::Parse::Fault& e) {
+    using K = ResourceError::Parse::Fault::Kind;
     switch (e.kind) {
         case K::UnsupportedEntry:
             return "desteklenmeyen sıkıştırma ya da şifreli dosya";
@@ -56,7 +56,7 @@ std::string fault_text(const ClientError::Parse::Fault& e) {
 
 }  // namespace
 
-std::string ClientError::display() const {
+std::string ResourceError::display() const {
     return std::visit(
         Overloaded{
             [](const Io& e) {
@@ -68,7 +68,7 @@ std::string ClientError::display() const {
         value);
 }
 
-std::string ClientError::debug() const {
+std::string ResourceError::debug() const {
     return std::visit(Overloaded{
                           [](const Io& e) {
                               return fmt::format("Io {{ path: {:?}, source: {:?} }}",
@@ -86,7 +86,7 @@ std::string ClientError::debug() const {
                       value);
 }
 
-std::string ClientError::Parse::detail_text() const {
+std::string ResourceError::Parse::detail_text() const {
     return std::visit(Overloaded{
                           [](const Fault& f) { return fault_text(f); },
                           [](const auto& typed) { return typed.display(); },
@@ -94,37 +94,37 @@ std::string ClientError::Parse::detail_text() const {
                       detail);
 }
 
-std::optional<std::error_code> ClientError::cause() const {
+std::optional<std::error_code> ResourceError::cause() const {
     if (const auto* io = as<Io>()) return io->source;
     return std::nullopt;
 }
 
-ClientError::ClientError() = default;
-ClientError::ClientError(Value v) : value(std::move(v)) {}
-ClientError::ClientError(const ClientError&) = default;
-ClientError::ClientError(ClientError&&) noexcept = default;
-ClientError& ClientError::operator=(const ClientError&) = default;
-ClientError& ClientError::operator=(ClientError&&) noexcept = default;
-ClientError::~ClientError() = default;
+ResourceError::ResourceError() = default;
+ResourceError::ResourceError(Value v) : value(std::move(v)) {}
+ResourceError::ResourceError(const ResourceError&) = default;
+ResourceError::ResourceError(ResourceError&&) noexcept = default;
+ResourceError& ResourceError::operator=(const ResourceError&) = default;
+ResourceError& ResourceError::operator=(ResourceError&&) noexcept = default;
+ResourceError::~ResourceError() = default;
 
-ClientError client_error_io(std::filesystem::path path, std::error_code source) {
-    return ClientError{ClientError::Io{std::move(path), source}};
+ResourceError resource_error_io(std::filesystem::path path, std::error_code source) {
+    return ResourceError{ResourceError::Io{std::move(path), source}};
 }
 
-ClientError client_error_parse(std::string what, ClientError::Parse::Detail detail) {
-    return ClientError{ClientError::Parse{std::move(what), std::move(detail)}};
+ResourceError resource_error_parse(std::string what, ResourceError::Parse::Detail detail) {
+    return ResourceError{ResourceError::Parse{std::move(what), std::move(detail)}};
 }
 
-ClientError client_error_parse(std::string what, ClientError::Parse::Fault::Kind kind,
-                               std::string name, std::string value, std::uint64_t first,
-                               std::uint64_t second) {
-    return client_error_parse(
+ResourceError resource_error_parse(std::string what, ResourceError::Parse::Fault::Kind kind,
+                                   std::string name, std::string value, std::uint64_t first,
+                                   std::uint64_t second) {
+    return resource_error_parse(
         std::move(what),
-        ClientError::Parse::Fault{kind, std::move(name), std::move(value), first, second});
+        ResourceError::Parse::Fault{kind, std::move(name), std::move(value), first, second});
 }
 
-ClientError client_error_invalid(ClientError::Invalid::Kind kind, std::string subject) {
-    return ClientError{ClientError::Invalid{kind, std::move(subject)}};
+ResourceError resource_error_invalid(ResourceError::Invalid::Kind kind, std::string subject) {
+    return ResourceError{ResourceError::Invalid{kind, std::move(subject)}};
 }
 
 std::string ArchiveError::display() const {
