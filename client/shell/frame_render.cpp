@@ -36,8 +36,13 @@ void fill_weapon_inputs(GameState& g, render::ViewModelFrameInputs& in,
     in.hurt_progress = hurt_progress(g.weapon_frame.hurt, tick, in.partial_tick);
     in.hurt_direction = 0;  // the server's hurt direction is not relayed
     in.tilt_strength = 1;
-    in.attack_strength =
-        attack_strength(g.local.ticks_since_attack, held_attack_speed(g.hands.main_hand));
+    auto& speed = g.weapon_frame.attack_speed;
+    const auto& held = g.hands.main_hand;
+    if (!speed || speed->item.has_value() != held.has_value() ||
+        (held && *speed->item != held->item))
+        speed = WeaponFrameState::AttackSpeedOf{
+            held ? std::optional<std::string>(held->item) : std::nullopt, held_attack_speed(held)};
+    in.attack_strength = attack_strength(g.local.ticks_since_attack, speed->speed);
 
     LightLevels levels;
     if (eye && g.renderer) {
@@ -244,7 +249,7 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
     if (!commands)
         return tl::unexpected(resources::client_error_graphics(
             resources::ClientError::Graphics::Kind::Gpu, commands.error().display()));
-    if (auto submitted = device.queue().submit({std::move(*commands)}); !submitted)
+    if (auto submitted = device.queue().submit(std::span(&*commands, 1)); !submitted)
         return tl::unexpected(resources::client_error_graphics(
             resources::ClientError::Graphics::Kind::Gpu, submitted.error().display()));
     return {};

@@ -76,7 +76,8 @@ TEST_F(GuiGpuFixture, NameTagsAreDrawnWithThePacksTextShaders) {
                        NameTagRequest{"ayse", {-0.3f, 0.1f, 0.5f}, 1, false, true}, false);
     // A text display without background draws no background quad.
     TextDisplayRequest display;
-    display.text = literal_text("tabela");
+    const HudText tabela = literal_text("tabela");
+    display.text = &tabela;
     display.transform = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -0.5f, 0.5f, 1};
     const Mat4 camera{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     must(prepare_world_text(*world.renderer, device, device.queue(), world.name_tags,

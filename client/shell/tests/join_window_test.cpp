@@ -425,14 +425,7 @@ TEST(ClientJoin, DrawsTheHeldWeaponInFirstPerson) {
     ASSERT_NE(server.port(), 0);
 
     const auto demo = render::testing::demo_rifle();
-    std::string elements;
-    for (std::uint32_t f = 0; f < demo.block.faces.size(); ++f) {
-        const auto at = render::testing::carrier_pixel(demo.block, f);
-        elements += fmt::format(
-            R"({}{{"from":[8,8,8],"to":[8.01,8.01,8.01],"faces":{{"north":{{"uv":[{},{},{},{}],"texture":"#skin"}}}}}})",
-            f ? "," : "", (at[0] + 0.25) / 16, (at[1] + 0.25) / 16, (at[0] + 0.75) / 16,
-            (at[1] + 0.75) / 16);
-    }
+    const std::string elements = render::testing::demo_model_elements(demo.block);
     resources::testing::ZipWriter zip;
     zip.add("pack.mcmeta", R"({"pack":{"pack_format":80,"description":"silah"}})");
     zip.add("assets/minecraft/items/diamond_sword.json",
