@@ -135,8 +135,10 @@ void EntityPass::reset_world() {
 void EntityPass::prepare(const EntityFrameInputs& in) {
     const SectionStoreBlocks blocks(in.world);
     tick_render_world(world_, in.now);
-    EntityAnchor anchor{&world_, in.local, in.now};
-    update_rider_anchors(world_, in.now, anchor);
+    const EntityAnchor anchor{&world_, in.local, in.now};
+    // A callback that only refers to the anchor is held without an allocation.
+    update_rider_anchors(world_, in.now,
+                         AnchorCallback([&anchor](std::int32_t id) { return anchor(id); }));
 
     // Particles: the players pull clouds, the area-effect clouds emit.
     player_positions_.clear();
