@@ -87,6 +87,9 @@ struct ActorRemoved {
 };
 struct ChatLine {
     std::string text;
+    // No HUD event carries the line (the proxy does not read the stream):
+    // the game GUI's chat shows this copy.
+    bool for_hud = false;
 };
 struct Stats {
     std::optional<std::string> server_brand;

@@ -672,19 +672,7 @@ class Session:
         c.send(49, i32(1) + bool_(False) + varint(1) + string("minecraft:overworld") +
                varint(20) + varint(w.radius) + varint(w.radius) + bool_(False) + bool_(True) +
                bool_(False) + common + bool_(False) + bool_(False))
-        c.send(94, varint(0) + varint(0))
-        c.send(12)
-        count = 0
-        if self.args.columns is not None:
-            for body in self.args.columns:
-                c.send_raw(c.frame(body))
-                count += 1
-        else:
-            for x in range(-w.radius, w.radius + 1):
-                for z in range(-w.radius, w.radius + 1):
-                    c.send(45, w.column(x, z))
-                    count += 1
-        c.send(11, varint(count))
+        count = self.send_columns()
         if self.args.wall:
             x0, x1, wz, height = self.args.wall
             for x in range(x0, x1 + 1):
@@ -782,6 +770,24 @@ class Session:
                 if awaited is not None and got[0] == SB_KEEP_ALIVE and got[1] == i64(awaited):
                     awaited = None
 
+    def send_columns(self):
+        """The view centre and one chunk batch of every column; their count."""
+        c, w = self.conn, self.world
+        c.send(94, varint(0) + varint(0))
+        c.send(12)
+        count = 0
+        if self.args.columns is not None:
+            for body in self.args.columns:
+                c.send_raw(c.frame(body))
+                count += 1
+        else:
+            for x in range(-w.radius, w.radius + 1):
+                for z in range(-w.radius, w.radius + 1):
+                    c.send(45, w.column(x, z))
+                    count += 1
+        c.send(11, varint(count))
+        return count
+
     def die(self):
         """Health 0 and the kill message, as a server tells a player who died."""
         self.conn.send(CB_SET_HEALTH, f32(0.0) + varint(20) + f32(0.0))
@@ -794,6 +800,9 @@ class Session:
         self.conn.send(CB_SET_HEALTH, f32(20.0) + varint(20) + f32(5.0))
         self.conn.send(72, varint(2) + f64(sx) + f64(sy) + f64(sz) + f64(0) + f64(0) + f64(0) +
                        f32(0.0) + f32(0.0) + i32(0))
+        # The respawn emptied the client's view of the world, as it does
+        # with a real server's, which then sends the columns again.
+        self.send_columns()
         self.rec.write(state="game", event="respawned")
 
     def send_inventory(self):

@@ -367,6 +367,24 @@ class JoinTest(unittest.TestCase):
         acks = [(e["action"], e["seq"]) for e in entries if e.get("event") == "acknowledged"]
         self.assertEqual(acks, [(0, 1), (2, 2), ("use", 3)])
 
+    def test_a_respawn_sends_the_columns_again(self):
+        server, c = self.join("--die-after", "0", "--radius", "1")
+        first = sum(1 for pid, _ in c.seen if pid == 45)
+        self.assertEqual(first, 9)
+        while c.recv()[0] != gs.CB_SET_HEALTH:
+            pass
+        c.send(gs.SB_CLIENT_COMMAND, gs.varint(0))
+        after = []
+        while not after or after[-1][0] != 11:
+            after.append(c.recv())
+        ids = [pid for pid, _ in after]
+        self.assertLess(ids.index(gs.CB_RESPAWN), ids.index(72))
+        self.assertLess(ids.index(72), ids.index(45))
+        self.assertEqual(ids.count(45), first)
+        self.assertEqual(after[-1], (11, gs.varint(first)))
+        c.sock.close()
+        server.close()
+
     def test_columns_file_replaces_the_flat_columns_and_the_dump_holds_what_was_sent(self):
         bodies = [gs.varint(45) + gs.i32(3) + gs.i32(-2) + bytes(300),
                   gs.varint(45) + gs.i32(4) + gs.i32(-2) + b"\x07" * 20]

@@ -12,6 +12,7 @@
 #include "calyra-client/plugins/interact.hpp"
 #include "calyra-client/plugins/inventory.hpp"
 #include "calyra-client/plugins/join.hpp"
+#include "calyra-client/plugins/loading.hpp"
 #include "calyra-client/plugins/login.hpp"
 #include "calyra-client/plugins/mining.hpp"
 #include "calyra-client/plugins/movement.hpp"
@@ -109,6 +110,7 @@ platform::ecs::PluginGroupBuilder DefaultPlugins::build() {
         .add(chunks::ChunksPlugin{})
         .add(block_update::BlockUpdatePlugin{})
         .add(tick::TickPlugin{})
+        .add(loading::PlayerLoadedPlugin{})
         .add(brand::BrandPlugin{})
         .add(client_information::ClientInformationPlugin{})
         .add(pong::PongPlugin{})

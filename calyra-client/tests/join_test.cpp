@@ -125,12 +125,17 @@ void join_and_walk(bool encrypted) {
     ASSERT_NE(accept + 1, game_ids.end());
     EXPECT_EQ(*(accept + 1), 31);
     EXPECT_EQ(std::find(game_ids.begin(), accept, 30), accept);
-    // Forward is reported once, before the first position the walk moved.
+    // Loaded in its column, the client says so before its first position;
+    // the walk starts after that, and forward is reported once, before the
+    // positions it moves.
+    const auto loaded = std::find(game_ids.begin(), game_ids.end(), 44);
+    ASSERT_NE(loaded, game_ids.end());
+    EXPECT_EQ(std::count(game_ids.begin(), game_ids.end(), 44), 1);
+    EXPECT_LT(loaded, std::find(game_ids.begin(), game_ids.end(), 30));
     const auto input = std::find(game_ids.begin(), game_ids.end(), 43);
     ASSERT_NE(input, game_ids.end());
     EXPECT_EQ(unhex(game.at(static_cast<std::size_t>(input - game_ids.begin())).text("body")),
               std::vector<std::uint8_t>{0x01});
-    EXPECT_LT(input, std::find(game_ids.begin(), game_ids.end(), 30));
 
     struct Sent {
         double y, z;
@@ -138,8 +143,10 @@ void join_and_walk(bool encrypted) {
     };
     std::vector<Sent> walk;
     bool keep_alive = false;
+    bool walking = false;
     for (const RecordEntry& e : game) {
-        if (e.integer("id") == 30) {
+        walking = walking || e.integer("id") == 43;
+        if (e.integer("id") == 30 && walking) {
             const auto body = unhex(e.text("body"));
             walk.push_back({f64_at(body, 8), f64_at(body, 16), (body.at(24) & 1) != 0});
         }

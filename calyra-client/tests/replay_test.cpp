@@ -4,8 +4,12 @@
 #include "calyra-chat/display.hpp"
 #include "calyra-client/plugins/packet/game/events/resource_pack.hpp"
 #include "calyra-client/plugins/packet/game/forwarded.hpp"
+#include "calyra-client/plugins/packet/plugin.hpp"
 #include "calyra-client/session.hpp"
 #include "calyra-client/tests/recording.hpp"
+#include "calyra-entity/components.hpp"
+#include "calyra-protocol/packets/game/packet_union.hpp"
+#include "calyra-protocol/packets/game/player.hpp"
 #include "calyra-protocol/packets/game/world.hpp"
 
 #include <gtest/gtest.h>
@@ -28,6 +32,7 @@ TEST(Replay, JoinRecordingFillsTheWorldAndEndsWithTheReason) {
     Session s = Session::replay({}, ConnectionState::Configuration);
     for (std::size_t i = 0; i + 1 < packets.size(); ++i) s.handle_packet(packets[i]);
     s.read_packets();                 // the pass after them loads the column
+    s.game_tick();                    // the first tick in it places the client
     s.handle_packet(packets.back());  // the disconnect
     EXPECT_EQ(s.state(), ConnectionState::Game);
     EXPECT_EQ(s.stats().chunks_received, 1u);
@@ -41,6 +46,48 @@ TEST(Replay, JoinRecordingFillsTheWorldAndEndsWithTheReason) {
     EXPECT_EQ(s.chat(), std::vector<std::string>{"merhaba"});
     ASSERT_TRUE(s.ended());
     EXPECT_EQ(s.disconnect()->reason, "güle güle");
+}
+
+// A respawn into the same world empties the client's view of it: until the
+// server sends the column the player stands in again, the player is not
+// loaded and does not move (it would fall through ground it no longer
+// has); with the column back it is loaded again and stands where it was.
+TEST(Replay, ARespawnHoldsThePlayerUntilItsColumnComesAgain) {
+    auto packets = join_recording();
+    ASSERT_EQ(packets.size(), 13u);
+    packets.pop_back();
+    Session s = Session::replay({}, ConnectionState::Configuration);
+    for (const Packet& p : packets) s.handle_packet(p);
+    const auto ticks = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            s.read_packets();
+            s.game_tick();
+        }
+    };
+    const auto loaded = [&] {
+        return s.app().world().has<calyra_entity::HasClientLoaded>(s.client());
+    };
+    ticks(5);
+    ASSERT_TRUE(loaded());
+    const calyra_core::Vec3 standing = s.position();
+
+    const std::span<const std::uint8_t> login_bytes = packets[4];
+    calyra_buf::Cursor login_body(login_bytes.subspan(1));
+    const auto login = calyra_protocol::packets::game::read_clientbound_login(login_body);
+    ASSERT_TRUE(login);
+    namespace gp = calyra_protocol::packets::game;
+    plugins::packet::process_game_packet(
+        s.app().world(), s.client(),
+        gp::GameClientboundPacket(gp::ClientboundRespawn{login->common, 0}));
+    s.handle_packet(packets[9]);  // the teleport to the same place
+    ticks(10);
+    EXPECT_FALSE(loaded());
+    EXPECT_EQ(s.position().y, standing.y) << "the player fell without its column";
+
+    for (std::size_t i = 5; i <= 7; ++i) s.handle_packet(packets[i]);  // the column's batch
+    ticks(10);
+    EXPECT_TRUE(loaded());
+    EXPECT_NEAR(s.position().y, standing.y, 1e-9);
 }
 
 TEST(Replay, SecondConfigurationNeverResolvesTheFirstOnesRegistries) {
@@ -176,13 +223,14 @@ std::vector<int> sent_since(const Session& s, std::size_t from) {
     return ids;
 }
 
-constexpr int kPlayerInput = 43, kMovePos = 30, kStatusOnly = 33, kTickEnd = 13;
+constexpr int kPlayerInput = 43, kPlayerLoaded = 44, kMovePos = 30, kStatusOnly = 33, kTickEnd = 13;
 
 // Placed at y 0 on the recording's stone floor, the client reports each game
-// tick's moves before the tick end: a standing client lands on the first
-// tick's fall, reports the landing once and keeps its position alive every
-// 20 ticks; a walking one reports the forward key once and a position every
-// tick.
+// tick's moves before the tick end: in the first tick it stands in its
+// stored column it reports that it has loaded; a standing client lands on
+// that tick's fall, reports the landing once and keeps its position alive
+// every 20 ticks; a walking one starts in the pass after it has loaded,
+// reports the forward key once and a position every tick.
 TEST(Replay, PlacedClientReportsItsMovesBeforeEachTickEnd) {
     for (const bool walk : {false, true}) {
         auto packets = join_recording();
@@ -193,7 +241,6 @@ TEST(Replay, PlacedClientReportsItsMovesBeforeEachTickEnd) {
         Session s = Session::replay(o, ConnectionState::Configuration);
         for (const Packet& p : packets) s.handle_packet(p);
         s.read_packets();
-        ASSERT_TRUE(s.placed());
         ASSERT_EQ(s.world().shared->read()->chunk_store->block_state_at({8, -1, 8})->id(), 1u);
         std::vector<std::vector<int>> ticks;
         for (int tick = 1; tick <= 41; ++tick) {
@@ -207,7 +254,8 @@ TEST(Replay, PlacedClientReportsItsMovesBeforeEachTickEnd) {
         for (std::size_t i = 0; i < ticks.size(); ++i) {
             const int tick = static_cast<int>(i) + 1;
             std::vector<int> want;
-            if (walk && tick == 1) want.push_back(kPlayerInput);
+            if (tick == 1) want.push_back(kPlayerLoaded);
+            if (walk && tick == 2) want.push_back(kPlayerInput);
             if (walk || tick == 1 || tick == 21 || tick == 41)
                 want.push_back(kMovePos);
             else if (tick == 2)

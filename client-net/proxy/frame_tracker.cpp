@@ -180,6 +180,7 @@ std::optional<std::vector<std::uint8_t>> FrameTracker::handle_login(
         if (auto threshold = calyra_buf::read_varint(c)) compressed_ = *threshold >= 0;
     } else if (id == ids_.hello) {
         state_ = ProxyStreamState::Passthrough;
+        send(proxy_message::Passthrough{});
     } else if (id == ids_.login_finished) {
         state_ = ProxyStreamState::Configuration;
         if (inspector_ && payload.size() >= 16) {

@@ -30,8 +30,12 @@ struct Particles {
     Particles& operator=(Particles&&) noexcept;
     ~Particles();
 };
+// The server asked for encryption: from here on the proxy copies the stream
+// without reading it, and no HUD event comes from it.
+struct Passthrough {};
 }  // namespace proxy_message
 
-using ProxyMessage = std::variant<proxy_message::Cooldown, proxy_message::Particles>;
+using ProxyMessage =
+    std::variant<proxy_message::Cooldown, proxy_message::Particles, proxy_message::Passthrough>;
 
 }  // namespace client_net::proxy

@@ -18,6 +18,8 @@ void drain_proxy_queue(Relay& relay) {
             if (!particles->record) continue;
             if (auto spawn = particle_spawn_from_packet(*particles->record))
                 send_or_close(relay, net_event::Particles{std::move(*spawn)});
+        } else if (std::holds_alternative<proxy::proxy_message::Passthrough>(item)) {
+            relay.proxy_follows_stream = false;
         }
     }
 }

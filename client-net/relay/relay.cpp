@@ -13,6 +13,7 @@ Relay::Relay(NetEnds ends, std::uint8_t distance, ConsoleChannels console_channe
       shared_input(std::move(ends.input)),
       console(std::move(console_channels)),
       proxy_queue(std::move(proxy)),
+      proxy_follows_stream(proxy_queue.has_value()),
       view_distance(distance) {}
 
 Relay::Relay(Relay&&) noexcept = default;
@@ -63,7 +64,7 @@ void send_or_close(Relay& relay, NetEvent event) {
 void send_chat_notice(Relay& relay, std::string text) {
     // A console printer that has gone only loses its copy.
     (void)relay.console.out.send(text);
-    send_or_close(relay, net_event::ChatLine{std::move(text)});
+    send_or_close(relay, net_event::ChatLine{std::move(text), !relay.proxy_follows_stream});
 }
 
 void flush_pending_events(Relay& relay, PendingEvents& pending) {

@@ -70,6 +70,10 @@ struct Relay {
     SharedInput shared_input;
     ConsoleChannels console;
     std::optional<Receiver<proxy::ProxyMessage>> proxy_queue;
+    // Whether the proxy reads the server's stream and so gives the HUD its
+    // own copy of every chat line; not without a proxy, nor once the
+    // connection is encrypted.
+    bool proxy_follows_stream = false;
     std::optional<SkinFetcher> skin_fetcher;
     std::optional<SessionPayloadSender> session_token_sender;
 

@@ -97,6 +97,13 @@ TEST(FrameTracker, FollowsTheProtocolStates) {
                              c.stream.begin() + static_cast<std::ptrdiff_t>(
                                                     c.stream.size() - h.tracker->pending_bytes())))
             << c.what;
+        // The network side learns once that the stream is no longer read.
+        const auto told = h.drain();
+        const bool passthrough = c.state == ProxyStreamState::Passthrough;
+        ASSERT_EQ(told.size(), passthrough ? 1u : 0u) << c.what;
+        if (passthrough) {
+            EXPECT_TRUE(std::holds_alternative<proxy_message::Passthrough>(told[0]));
+        }
     }
 }
 

@@ -30,9 +30,12 @@ struct RowBox {
 bool draw_menu_option_rows(MenuTextBatch& batch, const MenuFont& font, double t, RowBox box,
                            std::span<const LabelPiece> pieces);
 // One column of lines at the left (or right) edge of a GUI `gui_width`
-// wide; `widths` is refilled with each line's width.
+// wide; `widths` is refilled with each line's width. `beside` holds the
+// widths of the other column's lines, row by row: a line that would reach
+// into the other column's box on its row is cut short with "...".
 void draw_text_column(MenuTextBatch& batch, const MenuFont& font, std::int32_t gui_width,
                       std::span<const std::string> lines, bool left,
-                      std::vector<std::uint32_t>& widths);
+                      std::vector<std::uint32_t>& widths,
+                      std::span<const std::uint32_t> beside = {});
 
 }  // namespace client::gui

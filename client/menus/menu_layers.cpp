@@ -51,7 +51,7 @@ float advance(const gui::MenuFont& font, char32_t cp) {
 }
 
 void draw_settings_page(const MenuState& s, MenuLayerCache& cache, gui::MenuTextBatch& batch,
-                        const gui::MenuFont& font, const MenuSprites& sprites) {
+                        const gui::MenuFont& font, const MenuSprites& sprites, double now) {
     const SettingsScreenState& st = s.settings_screen;
     const GuiMetrics m = menu_gui_metrics(s);
     const std::int32_t w = m.width, h = m.height;
@@ -98,7 +98,8 @@ void draw_settings_page(const MenuState& s, MenuLayerCache& cache, gui::MenuText
                 }
             }
         }
-        draw_settings_screen(s, batch, font, sprites.settings, true);
+        cache.settings_label_scrolls =
+            draw_settings_screen(s, batch, font, sprites.settings, true, now);
         batch.scissor = outer;
         if (const std::optional<Scrollbar> bar = settings_scrollbar(st.scroll, st.page, w, h)) {
             if (sprites.settings.scroller_background != nullptr)
@@ -109,7 +110,8 @@ void draw_settings_page(const MenuState& s, MenuLayerCache& cache, gui::MenuText
                                        bar->thumb_height, 0xFFFFFFFFu);
         }
     }
-    cache.settings_label_scrolls = draw_settings_screen(s, batch, font, sprites.settings, false);
+    if (draw_settings_screen(s, batch, font, sprites.settings, false, now))
+        cache.settings_label_scrolls = true;
 }
 
 // The inventory window with the hovered item's name beside the pointer,
@@ -264,7 +266,9 @@ LayerBits draw_menu_screen(MenuState& s, MenuLayerCache& cache, const gui::MenuF
                 draw_chat_line(b, font, s.chat_line, m.width, m.height, blink_on);
                 break;
             case MenuMode::Settings:
-                draw_settings_page(s, cache, b, font, sprites);
+                draw_settings_page(
+                    s, cache, b, font, sprites,
+                    std::chrono::duration<double>(frame.now.time_since_epoch()).count());
                 break;
             case MenuMode::Inventory:
                 draw_inventory_page(s, b, font, sprites.inventory, frame);
@@ -287,8 +291,10 @@ LayerBits draw_menu_screen(MenuState& s, MenuLayerCache& cache, const gui::MenuF
             cache.debug_right.assign(frame.debug_right.begin(), frame.debug_right.end());
             begin(debug);
             gui::MenuTextBatch b = batch_for(debug);
-            gui::draw_text_column(b, font, m.width, cache.debug_left, true, cache.debug_widths);
-            gui::draw_text_column(b, font, m.width, cache.debug_right, false, cache.debug_widths);
+            gui::draw_text_column(b, font, m.width, cache.debug_left, true,
+                                  cache.debug_left_widths);
+            gui::draw_text_column(b, font, m.width, cache.debug_right, false, cache.debug_widths,
+                                  cache.debug_left_widths);
             changed |= bit(MenuLayer::Debug);
         }
     } else if (clear_layer(debug)) {

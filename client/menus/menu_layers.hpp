@@ -46,6 +46,7 @@ struct MenuLayerCache {
     bool settings_label_scrolls = false;
     std::vector<std::string> debug_left, debug_right;
     std::vector<std::uint32_t> debug_widths;
+    std::vector<std::uint32_t> debug_left_widths;
     bool new_gui_active = false;  // the GUI draw list draws crosshair and chat itself
 };
 

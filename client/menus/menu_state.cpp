@@ -334,6 +334,8 @@ PauseLayout pause_layout(std::int32_t w, std::int32_t h, std::size_t entries) {
                 static_cast<float>(std::int64_t{h} - 24 * static_cast<std::int64_t>(entries)) *
                 0.25f)) +
             4;
+    // At small heights the column rises into the title's usual row.
+    p.title_top = std::min(40, p.top - 12);
     return p;
 }
 

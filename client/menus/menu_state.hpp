@@ -204,6 +204,7 @@ void menu_scroll(MenuState& state, float steps);
 struct PauseLayout {
     std::int32_t left = 0;  // the column's left edge; buttons start 4 to the right
     std::int32_t top = 0;   // the first button's top
+    std::int32_t title_top = 40;
     std::size_t entries = 3;
 };
 PauseLayout pause_layout(std::int32_t gui_width, std::int32_t gui_height, std::size_t entries);

@@ -74,11 +74,11 @@ void draw_pause_menu(const MenuState& s, gui::MenuTextBatch& batch, const gui::M
     if (sprites.background != nullptr)
         fonts::gui_blit_tiled(batch, *sprites.background, 0, 0, m.width, m.height, 32, 32,
                               0xFFFFFFFFu);
+    const PauseLayout p = pause_layout(m.width, m.height, pause_entry_count(s));
     const std::int32_t title_width = gui::menu_str_width(font, texts::pause_title);
-    gui::draw_menu_text(batch, font, texts::pause_title, m.width / 2 - title_width / 2, 40,
+    gui::draw_menu_text(batch, font, texts::pause_title, m.width / 2 - title_width / 2, p.title_top,
                         0xFFFFFFFFu, true);
 
-    const PauseLayout p = pause_layout(m.width, m.height, pause_entry_count(s));
     const std::vector<PauseButton> buttons = pause_buttons(s);
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const PauseButton& b = buttons[i];

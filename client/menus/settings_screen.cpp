@@ -1,5 +1,6 @@
 #include "client/menus/settings_screen.hpp"
 
+#include "client/gui/menu_labels.hpp"
 #include "client/menus/key_names.hpp"
 #include "client/menus/texts.hpp"
 
@@ -571,7 +572,7 @@ void settings_scroll(MenuState& s, float steps) {
 }
 
 bool draw_settings_screen(const MenuState& s, gui::MenuTextBatch& batch, const gui::MenuFont& font,
-                          const SettingsSprites& sprites, bool list_pass) {
+                          const SettingsSprites& sprites, bool list_pass, double now) {
     const SettingsScreenState& st = s.settings_screen;
     const GuiMetrics m = menu_gui_metrics(s);
     const std::vector<SettingsItem> items =
@@ -581,11 +582,12 @@ bool draw_settings_screen(const MenuState& s, gui::MenuTextBatch& batch, const g
                     std::int32_t w, std::int32_t h) {
         if (sprite != nullptr) fonts::gui_blit_sprite(batch, *sprite, x, y, w, h, 0xFFFFFFFFu);
     };
+    // Centred on the button, or gliding inside its edges when wider.
     auto label = [&](const SettingsItem& it, std::string_view text, std::uint32_t colour) {
-        const std::int32_t width = gui::menu_str_width(font, text);
-        if (width > it.width - 4) scrolling = true;
-        gui::draw_menu_text(batch, font, text, it.x + it.width / 2 - width / 2,
-                            it.y + (it.height - 8) / 2, colour, true);
+        const gui::LabelPiece piece{text, colour, false};
+        if (gui::draw_menu_option_rows(batch, font, now, {it.x, it.y, it.width, it.height},
+                                       {&piece, 1}))
+            scrolling = true;
     };
     for (std::size_t i = 0; i < items.size(); ++i) {
         const SettingsItem& it = items[i];

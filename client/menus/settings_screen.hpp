@@ -102,9 +102,10 @@ struct SettingsSprites {
     const fonts::GuiAtlasSprite* scroller_background = nullptr;
 };
 // Draws the list items (pass true) or the fixed ones (pass false); true
-// when a label is wider than its button (it would scroll).
+// when a label is wider than its button and so glides inside it, at the
+// place `now` (seconds) gives.
 bool draw_settings_screen(const MenuState& state, gui::MenuTextBatch& batch,
-                          const gui::MenuFont& font, const SettingsSprites& sprites,
-                          bool list_pass);
+                          const gui::MenuFont& font, const SettingsSprites& sprites, bool list_pass,
+                          double now = 0);
 
 }  // namespace client::menus

@@ -3,6 +3,7 @@
 #include "client/render/block_states.hpp"
 #include "client/shell/network_start.hpp"
 #include "client/shell/shell.hpp"
+#include "platform/os/system.hpp"
 
 #include <fmt/format.h>
 
@@ -23,6 +24,9 @@ tl::expected<std::shared_ptr<const render::BakedBlockModels>, ClientError> bake_
 }
 
 int client_main(const std::vector<std::string>& args) {
+    // A close request during the start is answered once the step under way
+    // is done, as the window's would be.
+    platform::os::catch_quit_signals();
     auto parsed = parse_client_args(args);
     if (auto* exit = std::get_if<CliExit>(&parsed)) {
         fmt::print(stdout, "{}", exit->out);
@@ -42,6 +46,12 @@ int client_main(const std::vector<std::string>& args) {
         return 1;
     }
     auto models = bake_client_models(startup->config, stderr);
+    if (models && platform::os::quit_requested()) {
+        client_net::send_game_command(game_ends.to_net, client_net::game_command::Quit{});
+        { auto dropped = std::move(game_ends); }
+        finish_network_thread(*network, 0, stderr);
+        return 0;
+    }
     if (!models) {
         fmt::print(stderr, "Hata: {}\n", models.error().display());
         // Letting go of the game side's ends tells the network thread to stop.

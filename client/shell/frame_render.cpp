@@ -233,6 +233,9 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
         frame.icon_area = &g.gui_state->icon_area;
         g.hud->set_frame(frame);
         g.gui_state->hud_status.hide_hud = !g.gui.menu.hud_visible;
+        const auto& held_slot =
+            g.inventory.slots[36 + std::min<std::size_t>(g.inventory.selected, 8)];
+        g.gui_state->hud_status.held_name_custom = held_slot && held_slot->name.has_value();
         g.gui_state->tab_list_held = g.gui.tab_held;
         g.gui_state->cursor_known = g.gui.menu.cursor_known;
         g.gui_state->cursor_x = g.gui.menu.cursor_x;

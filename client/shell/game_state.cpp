@@ -101,12 +101,8 @@ void apply_net_message(GameState& g, client_net::NetEvent event, Clock::time_poi
                         e.sound ? std::optional<std::string_view>(*e.sound) : std::nullopt,
                         e.source);
                 return true;
-            } else if constexpr (std::is_same_v<E, ev::ChatLine>) {
-                // The relay's plain copy. The game GUI's chat takes the styled
-                // line from the HUD events; without it the menus show this one.
-                if (!g.game_gui) push_chat_line(g.gui, e.text, now);
-                return true;
-            } else if constexpr (std::is_same_v<E, ev::Died> || std::is_same_v<E, ev::Respawned> ||
+            } else if constexpr (std::is_same_v<E, ev::ChatLine> || std::is_same_v<E, ev::Died> ||
+                                 std::is_same_v<E, ev::Respawned> ||
                                  std::is_same_v<E, ev::ScreenActionEvent>) {
                 // A new life's first health report is no hurt.
                 if constexpr (std::is_same_v<E, ev::Respawned>) g.weapon_frame.hurt = {};

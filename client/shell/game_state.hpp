@@ -222,6 +222,8 @@ void apply_world_message(GameState& game, client_net::NetEvent event, Clock::tim
 void apply_hud_message(GameState& game, client_net::net_event::ScreenActionEvent& event,
                        Clock::time_point now);
 void apply_hud_message(GameState& game, client_net::net_event::Died& event, Clock::time_point now);
+void apply_hud_message(GameState& game, client_net::net_event::ChatLine& event,
+                       Clock::time_point now);
 void apply_hud_message(GameState& game, client_net::net_event::Respawned& event,
                        Clock::time_point now);
 

@@ -2,6 +2,7 @@
 
 #include "client/shell/shell.hpp"
 #include "platform/gpu/gpu.hpp"
+#include "platform/os/system.hpp"
 #include "platform/window/window.hpp"
 
 #include <fmt/format.h>
@@ -192,7 +193,7 @@ tl::expected<void, ClientError> run_event_loop(
                 } else if constexpr (std::is_same_v<E, win::MouseMotion>) {
                     handle_mouse_motion(app, e.dx, e.dy);
                 } else if constexpr (std::is_same_v<E, win::Resumed>) {
-                    if (!app.window_pending) return;
+                    if (!app.window_pending || app.exit_requested) return;
                     app.window_pending = false;
                     if (auto session = create_session(app.config, std::move(app.pending_models),
                                                       active, app.err)) {
@@ -206,6 +207,8 @@ tl::expected<void, ClientError> run_event_loop(
                 }
             },
             event);
+        // The signals' close request, seen on every turn of the loop.
+        if (platform::os::quit_requested()) app.exit_requested = true;
         if (app.exit_requested && !active.exiting()) active.exit();
     });
     if (!ran) return tl::unexpected(graphics(GraphicsKind::WindowLoop, ran.error().text));

@@ -129,9 +129,10 @@ Settings default_settings() {
 }
 
 Settings sanitize_settings(Settings s) {
-    s.fov = clamp_gain(s.fov, 30.0f, 110.0f, 70.0f);
+    s.fov = clamp_gain(s.fov, min_fov, max_fov, 70.0f);
     s.fov_effects = clamp_gain(s.fov_effects, 0.0f, 1.0f, 1.0f);
-    s.render_distance = std::clamp<std::uint8_t>(s.render_distance, 2, 32);
+    s.render_distance =
+        std::clamp<std::uint8_t>(s.render_distance, min_render_distance, max_render_distance);
     s.mouse_sensitivity = clamp_gain(s.mouse_sensitivity, 0.0f, 1.0f, 0.5f);
     s.gui_scale = std::min<std::uint8_t>(s.gui_scale, 8);
     if (s.max_fps != 0) s.max_fps = std::clamp<std::uint32_t>(s.max_fps, 10, 1000);

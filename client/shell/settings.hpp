@@ -54,6 +54,10 @@ Bindings default_bindings();
 // Moves a layout-0 record's three old default keys to the new defaults.
 void upgrade_binding_layout(Bindings& bindings);
 
+// The ranges sanitize_settings keeps the view settings in.
+inline constexpr float min_fov = 30.0f, max_fov = 110.0f;
+inline constexpr std::uint8_t min_render_distance = 2, max_render_distance = 32;
+
 struct Settings {
     float fov = 70.0f;
     float fov_effects = 1.0f;

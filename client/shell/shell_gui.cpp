@@ -286,7 +286,19 @@ void show_death_screen(ShellGui& gui, std::string_view message) {
 }
 
 void drop_death_screens(ShellGui& gui) {
-    if (!gui.screen || !is_death_screen(*gui.screen)) return;
+    if (!gui.screen) return;
+    // A dialog over the death screen stays open, but no longer leads back
+    // to a death that is over.
+    std::optional<client_net::Box<menus::WidgetScreen>>* parent = nullptr;
+    if (auto* d = std::get_if<ss::Dialog>(&gui.screen->source))
+        parent = &d->parent;
+    else if (auto* w = std::get_if<ss::WaitingForResponse>(&gui.screen->source))
+        parent = &w->parent;
+    if (parent != nullptr) {
+        if (*parent && is_death_screen(***parent)) parent->reset();
+        return;
+    }
+    if (!is_death_screen(*gui.screen)) return;
     gui.screen.reset();
     ++gui.screen_changes;
     ++gui.changes;

@@ -1,5 +1,7 @@
 #include "client/shell/shell_hud.hpp"
 
+#include "client/fonts/item_icons.hpp"
+#include "client/fonts/item_names.hpp"
 #include "client/fonts/menu_font.hpp"
 #include "client/gui/asset.hpp"
 #include "client/gui/texts.hpp"
@@ -30,6 +32,9 @@ tl::expected<std::unique_ptr<GameGuiParts>, ClientError> build_game_gui(
     PackGuiShaders shader_source(reader, warnings);
     const auto now = gui::GuiClock::now();
     state.game_gui = TRY(gui::GuiRenderer::create(device, format, shader_source, now));
+    // The item icons lie in the GUI atlas's own rows, where the menus'
+    // icon cache puts them; the hotbar samples them from there.
+    if (state.rects) state.game_gui->pending_item_icons = state.rects->atlas();
     auto parts = std::make_unique<GameGuiParts>();
     parts->layers = std::move(layers);
     parts->fonts = std::make_unique<fonts::GuiFonts>(*parts->layers);
@@ -81,9 +86,28 @@ ShellHud::ShellHud(gui::MenuFont font, const gui::GuiSpriteTable& sprites)
     m.legacy_hud = &legacy_;
 }
 
+gui::SlotView hud_slot_view(const fonts::ItemSlotView& slot, fonts::ItemIconCache* icons,
+                            bool with_name) {
+    gui::SlotView out;
+    if (!slot.item_id || slot.count == 0) return out;
+    out.empty = false;
+    if (slot.icon.state == 2) out.icon = slot.icon.rect;
+    if (slot.damage && slot.damage->first > 0)
+        out.damage = std::pair{static_cast<std::uint32_t>(slot.damage->first), slot.damage->second};
+    out.count = slot.count;
+    if (with_name)
+        out.display_name =
+            icons != nullptr ? fonts::item_display_name(*icons, slot) : slot.custom_name;
+    return out;
+}
+
 void ShellHud::draw(gui::RectLayers& layers, std::array<bool, gui::rect_layer_count>& changed) {
     const HudFrame& f = frame_;
     if (!f.menu) return;
+    // The menus resolve the slots' icons while they draw: the slot table is
+    // rebuilt after a draw that did so.
+    const bool slots_changed = f.menu->inventory_icons_dirty || slot_views_.empty() ||
+                               (f.icons != nullptr && f.icons->icon_scale != icon_scale_);
     cache_.new_gui_active = f.game_gui_active;
     menus::MenuFrame frame;
     frame.now = f.now;
@@ -103,6 +127,12 @@ void ShellHud::draw(gui::RectLayers& layers, std::array<bool, gui::rect_layer_co
         layers[i] = f.menu->layers[i].quads;
         changed[i] = true;
     }
+    if (f.icons != nullptr) icon_scale_ = f.icons->icon_scale;
+    if (!slots_changed) return;
+    const auto& slots = f.menu->slots;
+    slot_views_.resize(slots.size());
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        slot_views_[i] = hud_slot_view(slots[i], f.icons, i >= 36 && i < 45);
 }
 
 tl::expected<ShellGuiGpu, ClientError> build_shell_gui(const platform::gpu::Device& device,

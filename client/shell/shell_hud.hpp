@@ -50,7 +50,9 @@ public:
 
     void set_frame(const HudFrame& frame) { frame_ = frame; }
     void draw(gui::RectLayers& layers, std::array<bool, gui::rect_layer_count>& changed) override;
-    std::span<const gui::SlotView> slots() const override { return {}; }
+    // The menus' slots as the game GUI's hotbar reads them, current after
+    // the last draw.
+    std::span<const gui::SlotView> slots() const override { return slot_views_; }
     std::uint8_t selected_slot() const override { return frame_.selected_slot; }
     std::uint8_t menu_kind() const override {
         return frame_.menu ? static_cast<std::uint8_t>(frame_.menu->mode) : 0;
@@ -66,7 +68,14 @@ private:
     fonts::LegacyHudSprites legacy_;
     menus::MenuSprites sprites_;
     menus::MenuLayerCache cache_;
+    std::vector<gui::SlotView> slot_views_;
+    std::uint32_t icon_scale_ = 0;
 };
+
+// One slot of the menus as the HUD reads it; the name only when asked for
+// (the hotbar's, whose held item shows it).
+gui::SlotView hud_slot_view(const fonts::ItemSlotView& slot, fonts::ItemIconCache* icons,
+                            bool with_name);
 
 // The game GUI's parts that the GUI state points into: the layers the
 // fonts and shaders read, the fonts, and the routing of HUD events and

@@ -55,6 +55,15 @@ tl::expected<Startup, ClientError> prepare_startup(ClientArgs args, const Enviro
     if (args.view_distance) settings.render_distance = *args.view_distance;
     if (args.mute) settings.volumes.master() = 0.0f;
     settings = sanitize_settings(std::move(settings));
+    // A value given for this launch is used as the settings' range allows;
+    // the player is told which one that is.
+    if (args.fov && !(settings.fov == *args.fov))
+        fmt::print(err, "Uyarı: --fov {} {}–{} aralığında değil; {} kullanılıyor.\n", *args.fov,
+                   min_fov, max_fov, settings.fov);
+    if (args.view_distance && settings.render_distance != *args.view_distance)
+        fmt::print(err, "Uyarı: --gorus {} {}–{} aralığında değil; {} kullanılıyor.\n",
+                   *args.view_distance, min_render_distance, max_render_distance,
+                   settings.render_distance);
 
     std::optional<fs::path> asset_store = args.asset_store;
     if (!asset_store && root) {

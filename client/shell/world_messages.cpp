@@ -125,6 +125,20 @@ void apply_hud_message(GameState& g, ev::ScreenActionEvent& e, Clock::time_point
     g.game_gui->game->apply_event(std::move(*e.action), chat_open, now);
 }
 
+void apply_hud_message(GameState& g, ev::ChatLine& e, Clock::time_point now) {
+    // The relay's plain copy. The game GUI's chat takes the styled line
+    // from the proxy's HUD events, unless the proxy cannot read the stream;
+    // without the game GUI the menus show this one.
+    if (g.gui.game == nullptr) {
+        push_chat_line(g.gui, e.text, now);
+        return;
+    }
+    if (!e.for_hud) return;
+    const bool chat_open = g.gui.menu.mode == menus::MenuMode::Chat;
+    client_net::RichText text{client_net::content::Literal{std::move(e.text)}, {}, {}};
+    g.gui.game->apply_event(client_net::proxy::hud::ChatLine{std::move(text)}, chat_open, now);
+}
+
 void apply_hud_message(GameState& g, ev::Died& e, Clock::time_point) {
     release_held_input(g);
     show_death_screen(g.gui, e.message);

@@ -1,6 +1,8 @@
 #include "platform/os/system.hpp"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -20,6 +22,13 @@ std::optional<fs::path> absolute_env_path(const char* name) {
     fs::path p(v);
     if (!p.is_absolute()) return std::nullopt;  // relative values are invalid by the XDG rules
     return p;
+}
+
+std::atomic<bool> quit_signal{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void note_quit_signal(int) {
+    quit_signal.store(true);
 }
 
 bool valid_name(std::string_view name) {
@@ -112,6 +121,18 @@ std::vector<std::pair<std::string, std::string>> environment() {
         out.emplace_back(std::string(entry.substr(0, eq)), std::string(entry.substr(eq + 1)));
     }
     return out;
+}
+
+void catch_quit_signals() {
+    struct sigaction action {};
+    action.sa_handler = note_quit_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGINT, SIGTERM}) ::sigaction(sig, &action, nullptr);
+}
+
+bool quit_requested() {
+    return quit_signal.load();
 }
 
 }  // namespace platform::os

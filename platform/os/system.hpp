@@ -46,4 +46,12 @@ tl::expected<void, Error> set_env(std::string_view name, std::string_view value)
 tl::expected<void, Error> unset_env(std::string_view name);
 std::vector<std::pair<std::string, std::string>> environment();
 
+// From now on an interrupt or termination signal (SIGINT, SIGTERM) only
+// records the request, read with quit_requested(), so that the program ends
+// in order wherever it was, before its window exists as well as after.
+// A library that installs its own handlers only where none is set (SDL)
+// then leaves them alone. Calling it again changes nothing.
+void catch_quit_signals();
+bool quit_requested();
+
 }  // namespace platform::os

@@ -7,6 +7,7 @@
 #include "platform/os/process.hpp"
 #include "quenk-core/fs.hpp"
 #include "quenk-core/tests/signing.hpp"
+#include "testing/offline_client.hpp"
 #include "testing/servers.hpp"
 #include "testing/vendor.hpp"
 
@@ -93,6 +94,9 @@ std::optional<int> launched_pid(const std::string& log) {
 
 TEST(PlayRealClient, TheLauncherStartsTheClientWhichJoinsTheGameServerAndClosesWithZero) {
     quenk_testing::clear_proxy_environment();
+    // The client inherits the launcher's environment.
+    for (const auto& [name, value] : quenk_testing::offline_client_environment())
+        ::setenv(name.c_str(), value.c_str(), 1);
     GameServer game;
     ASSERT_NE(game.port, 0);
 

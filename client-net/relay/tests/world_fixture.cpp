@@ -39,6 +39,10 @@ void WorldFixture::proxy_cooldown(std::string group, std::int32_t ticks) {
     (void)proxy->send(proxy::proxy_message::Cooldown{std::move(group), ticks});
 }
 
+void WorldFixture::proxy_passthrough() {
+    (void)proxy->send(proxy::proxy_message::Passthrough{});
+}
+
 Relay& WorldFixture::relay() {
     return *app.world().resource_mut<Relay>();
 }

@@ -69,6 +69,7 @@ struct WorldFixture {
     struct WithProxy {};
     explicit WorldFixture(WithProxy);
     void proxy_cooldown(std::string group, std::int32_t ticks);
+    void proxy_passthrough();
 
     Relay& relay();
     calyra_client::WorldHolder& holder();

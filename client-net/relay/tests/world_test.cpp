@@ -159,6 +159,29 @@ TEST(WorldRelay, ProxyCooldownsBecomeNamedValues) {
     EXPECT_TRUE(events_of<net_event::ChatLine>(f.run()).empty());
 }
 
+// The game GUI's chat shows the relay's lines only where the proxy gives
+// it no copy of its own: without a proxy, or once the proxy copies an
+// encrypted stream without reading it.
+TEST(WorldRelay, ChatLinesAreTheHudsOnlyWhenTheProxyDoesNotReadTheStream) {
+    const auto menu_notice = [](WorldFixture& f) {
+        pk::ClientboundOpenScreen screen;
+        calyra_chat::TextComponent title;
+        title.text = "Mağaza";
+        screen.title = std::move(title);
+        f.receive(std::move(screen));
+        const auto lines = events_of<net_event::ChatLine>(f.run());
+        EXPECT_EQ(lines.size(), 1u);
+        return !lines.empty() && lines[0].for_hud;
+    };
+    WorldFixture alone;
+    EXPECT_TRUE(menu_notice(alone));
+    WorldFixture proxied(WorldFixture::WithProxy{});
+    EXPECT_FALSE(menu_notice(proxied));
+    proxied.proxy_passthrough();
+    proxied.run();
+    EXPECT_TRUE(menu_notice(proxied));
+}
+
 TEST(WorldRelay, ForwardedRecordsFollowThePacketOrder) {
     WorldFixture f;
     f.report_actor(3);

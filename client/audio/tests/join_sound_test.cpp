@@ -5,6 +5,7 @@
 #include "client/audio/tests/tone.hpp"
 #include "client/resources/tests/fixtures.hpp"
 #include "platform/os/process.hpp"
+#include "testing/offline_client.hpp"
 #include "testing/script_server.hpp"
 
 #include <fmt/format.h>
@@ -55,10 +56,11 @@ TEST(ClientSound, TheServersSoundPacketReachesTheOutputDevice) {
                 "--ad",        "Oyuncu",
                 "--jar",       (home / "c.jar").string(),
                 "--paket-yok", "--ayarlar-yok"};
-    cmd.env_set = {{"QUENK_HOME", home.string()},
-                   {"ASAN_OPTIONS", "detect_leaks=0"},
-                   {"SDL_AUDIODRIVER", "disk"},
-                   {"SDL_DISKAUDIOFILE", output.string()}};
+    cmd.env_set = quenk_testing::offline_client_environment();
+    cmd.env_set.insert(cmd.env_set.end(), {{"QUENK_HOME", home.string()},
+                                           {"ASAN_OPTIONS", "detect_leaks=0"},
+                                           {"SDL_AUDIODRIVER", "disk"},
+                                           {"SDL_DISKAUDIOFILE", output.string()}});
     cmd.output_file = server.dir() / "client.txt";
     auto client = platform::os::Process::spawn(cmd);
     ASSERT_TRUE(client) << client.error().display();

@@ -162,5 +162,27 @@ TEST_F(LabelFixture, TextColumns) {
     EXPECT_TRUE(out.empty());
 }
 
+// A right-hand line that would run into the left column's box on its row
+// is cut to keep two pixels clear, ending in "..."; on a row where the left
+// column has no line it is drawn whole.
+TEST_F(LabelFixture, ARightLineStopsShortOfTheLeftColumn) {
+    std::vector<std::uint32_t> left_widths, widths;
+    const std::vector<std::string> left{"xxxxx", ""};  // 30 wide: its box ends at 33
+    draw_text_column(batch, font, 100, left, true, left_widths);
+    out.clear();
+    const std::vector<std::string> right{std::string(12, 'x'), std::string(12, 'x')};
+    draw_text_column(batch, font, 100, right, false, widths, left_widths);
+    const std::vector<Quad> q = quads();
+    // Seven x and the three dots (60 wide) fit before 100 - 30 - 8 = 62.
+    ASSERT_EQ(q.size(), 2u + 10u + 12u);
+    EXPECT_EQ(q[0].x0, 37);
+    EXPECT_GE(q[0].x0, 33 + 2);
+    EXPECT_EQ(q[0].x1, 99);
+    EXPECT_EQ(q[1].x0, 100 - 72 - 3);  // the second row, whole
+    EXPECT_EQ(q[2].x0, 38);
+    EXPECT_EQ(q[11].x0, 38 + 6 * 9);  // the last dot
+    EXPECT_EQ(widths, (std::vector<std::uint32_t>{72, 72}));
+}
+
 }  // namespace
 }  // namespace client::gui

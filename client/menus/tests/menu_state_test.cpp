@@ -109,6 +109,46 @@ TEST_F(MenuFixture, PauseListGeometrySelectionAndEntries) {
     EXPECT_EQ(s.mode, MenuMode::Playing);
 }
 
+// The title stays at y 40 while the column leaves room for it; on a GUI
+// 240 pixels high the column starts at 46 and the title rises above it.
+TEST_F(MenuFixture, ThePauseTitleKeepsClearOfTheColumn) {
+    struct Case {
+        std::int32_t width, height;
+        bool dialog_entry;
+        float title_top;
+    };
+    for (const Case c :
+         {Case{854, 480, false, 40}, Case{427, 240, false, 34}, Case{427, 240, true, 28}}) {
+        gui_size(c.width, c.height);
+        if (c.dialog_entry)
+            set_menu_dialog(
+                s, PauseDialog{std::make_shared<client_net::Dialog>(), {{"Sunucu", 0xFFFFFFFF}}});
+        open_pause_menu(s);
+        std::vector<gui::GuiRectInstance> quads;
+        gui::MenuTextBatch batch{static_cast<float>(c.width),
+                                 static_cast<float>(c.height),
+                                 &quads,
+                                 2,
+                                 std::nullopt,
+                                 {1, 1, 1, 1}};
+        draw_pause_menu(s, batch, fixture.font, {});
+        const std::int32_t column = pause_buttons(s)[0].y;
+        // The labels sit inside their buttons: what lies above the column
+        // is the title with its shadow.
+        float top = 1e9f, bottom = -1e9f;
+        for (const gui::GuiRectInstance& q : quads) {
+            const float y0 = (1 - q.rect[1]) * static_cast<float>(c.height) / 2;
+            const float y1 = (1 - q.rect[3]) * static_cast<float>(c.height) / 2;
+            if (y0 >= static_cast<float>(column)) continue;
+            top = std::min(top, y0);
+            bottom = std::max(bottom, y1);
+        }
+        SCOPED_TRACE(c.height);
+        EXPECT_NEAR(top, c.title_top, 0.01);
+        EXPECT_LE(bottom, static_cast<float>(column) - 2);
+    }
+}
+
 TEST_F(MenuFixture, PendingActionsComeOutOldestFirst) {
     queue_menu_action(s, menu_action::Respawn{});
     gui_size(854, 480);

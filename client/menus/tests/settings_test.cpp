@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -143,6 +144,41 @@ TEST_F(SettingsFixture, BindingCaptureAndConflicts) {
     gui::MenuTextBatch batch{480, 270, &quads, 2, std::nullopt, {1, 1, 1, 1}};
     draw_settings_screen(s, batch, font.font, {}, true);
     EXPECT_FALSE(quads.empty());
+}
+
+// At 1280 x 720 (GUI 427 x 240) the Video page's switch labels are wider
+// than their buttons: they glide inside the buttons' inner edges rather than
+// spill over them.
+TEST_F(SettingsFixture, LabelsWiderThanTheirButtonsStayInsideThem) {
+    set_window_metrics(s, {1280, 720, gui_scale_for(1280, 720, 0)});
+    s.settings_screen.page = SettingsPage::Video;
+    const GuiMetrics m = menu_gui_metrics(s);
+    ASSERT_EQ(m.height, 240);
+    const auto items = settings_page_items(0, SettingsPage::Video, m.width, m.height);
+    for (const bool list_pass : {true, false}) {
+        std::vector<gui::GuiRectInstance> quads;
+        gui::MenuTextBatch batch{static_cast<float>(m.width),
+                                 static_cast<float>(m.height),
+                                 &quads,
+                                 2,
+                                 std::nullopt,
+                                 {1, 1, 1, 1}};
+        EXPECT_EQ(draw_settings_screen(s, batch, font.font, {}, list_pass, 0.25), list_pass);
+        ASSERT_FALSE(quads.empty());
+        for (const gui::GuiRectInstance& q : quads) {
+            const float x0 = (q.rect[0] + 1) * static_cast<float>(m.width) / 2;
+            const float x1 = (q.rect[2] + 1) * static_cast<float>(m.width) / 2;
+            const float y0 = (1 - q.rect[1]) * static_cast<float>(m.height) / 2;
+            const bool inside =
+                std::any_of(items.begin(), items.end(), [&](const SettingsItem& it) {
+                    return x0 >= static_cast<float>(it.x + 2) - 0.01f &&
+                           x1 <= static_cast<float>(it.x + it.width - 2) + 0.01f &&
+                           y0 >= static_cast<float>(it.y) &&
+                           y0 < static_cast<float>(it.y + it.height);
+                });
+            EXPECT_TRUE(inside) << x0 << ".." << x1 << " at " << y0;
+        }
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "client/shaders/tests/fixture_pack.hpp"
 #include "client/shell/tests/client_process.hpp"
 #include "platform/os/process.hpp"
+#include "testing/offline_client.hpp"
 #include "testing/script_server.hpp"
 
 #include <fmt/format.h>
@@ -85,7 +86,9 @@ TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
                 "--paket",       pack.string(),
                 "--ayarlar-yok", "--senaryo",
                 "bekle:4"};
-    cmd.env_set = {{"QUENK_HOME", home.string()}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+    cmd.env_set = quenk_testing::offline_client_environment();
+    cmd.env_set.insert(cmd.env_set.end(),
+                       {{"QUENK_HOME", home.string()}, {"ASAN_OPTIONS", "detect_leaks=0"}});
     cmd.env_remove = {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"};
     cmd.output_file = server.dir() / "client.txt";
     auto client = platform::os::Process::spawn(cmd);

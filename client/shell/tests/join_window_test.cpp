@@ -13,6 +13,7 @@
 #include "client/resources/tests/fixtures.hpp"
 #include "client/shaders/tests/fixture_pack.hpp"
 #include "platform/os/process.hpp"
+#include "testing/offline_client.hpp"
 #include "testing/script_server.hpp"
 
 #include <fmt/format.h>
@@ -137,7 +138,9 @@ struct RunningClient {
         if (std::find(extra.begin(), extra.end(), "--ayarlar") == extra.end())
             cmd.args.push_back("--ayarlar-yok");
         cmd.args.insert(cmd.args.end(), extra.begin(), extra.end());
-        cmd.env_set = {{"QUENK_HOME", home.string()}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+        cmd.env_set = quenk_testing::offline_client_environment();
+        cmd.env_set.insert(cmd.env_set.end(),
+                           {{"QUENK_HOME", home.string()}, {"ASAN_OPTIONS", "detect_leaks=0"}});
         cmd.env_remove = {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"};
         console = server.dir() / "client.txt";
         cmd.output_file = console;
@@ -567,6 +570,23 @@ bool recorded_event(const fs::path& record, std::string_view event) {
     return read_all(record).find(wanted) != std::string::npos;
 }
 
+// The heights of the positions the client reported, before the event of
+// that name ("died") or after it ("respawned").
+std::vector<double> recorded_heights(const fs::path& record, std::string_view event) {
+    std::vector<double> before, after;
+    bool seen = false;
+    const std::string marker = fmt::format("\"event\": \"{}\"", event);
+    std::ifstream in(record);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find(marker) != std::string::npos) seen = true;
+        if (line.find("\"event\": \"position\"") == std::string::npos) continue;
+        const auto at = line.find("\"y\": ");
+        if (at == std::string::npos) continue;
+        (seen ? after : before).push_back(std::atof(line.c_str() + at + 5));
+    }
+    return event == "died" ? before : after;
+}
+
 TEST(ClientMenus, HealthZeroShowsTheDeathScreenAndItsRespawnButtonBringsTheGameBack) {
     if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
@@ -594,12 +614,26 @@ TEST(ClientMenus, HealthZeroShowsTheDeathScreenAndItsRespawnButtonBringsTheGameB
         const Pixel p = s.at(s.image.width / 2, s.top + 6);
         return std::abs(p.r - 120) < 4 && std::abs(p.g - 167) < 4 && std::abs(p.b - 255) < 4;
     };
-    const auto death = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/menus-death.png",
-                                         [&](const Shot& s) { return title(s) > 300 && !sky(s); });
+    // The hearts' row (GUI x 122 to 202, y 201 to 210): full hearts are red,
+    // the lost ones blink light for a second, empty containers are dark.
+    const auto lit_hearts = [](const Shot& s) {
+        return count_pixels(s, 366, 603, 606, 630,
+                            [](const Pixel& p) { return p.r > 150 && p.g < 110; });
+    };
+    const auto red_hearts = [](const Shot& s) {
+        return count_pixels(s, 366, 603, 606, 630,
+                            [](const Pixel& p) { return p.r > 150 && p.g < 80 && p.b < 80; });
+    };
+    const auto death = client.shot_until(
+        server.dir(), QUENK_PICTURE_DIR "/menus-death.png",
+        [&](const Shot& s) { return title(s) > 300 && !sky(s) && lit_hearts(s) < 30; });
     ASSERT_TRUE(death) << "no window";
     ASSERT_GT(title(*death), 300) << "no death screen\n" << read_all(client.console);
     EXPECT_FALSE(sky(*death)) << "the world is not veiled";
+    EXPECT_LT(lit_hearts(*death), 30) << "the hearts do not show health 0";
     ASSERT_TRUE(recorded_event(server.dir() / "record.jsonl", "died"));
+    const std::vector<double> before = recorded_heights(server.dir() / "record.jsonl", "died");
+    ASSERT_FALSE(before.empty());
 
     // The buttons wake a second after the screen opens: click until the
     // server has answered the respawn request.
@@ -614,11 +648,91 @@ TEST(ClientMenus, HealthZeroShowsTheDeathScreenAndItsRespawnButtonBringsTheGameB
     }
     ASSERT_TRUE(recorded_event(record, "respawned")) << read_all(client.console);
 
-    const auto back = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/menus-respawned.png",
-                                        [&](const Shot& s) { return sky(s) && title(s) < 50; });
+    // The server sends the columns again: the world is drawn around the
+    // player, who stands on the ground where it stood before.
+    const auto ground = [](const Shot& s) {
+        return count_pixels(s, 0, (s.bottom - s.top) * 55 / 100, s.image.width,
+                            s.bottom - s.top - 130,
+                            [](const Pixel& p) { return p.g > p.r + 25 && p.g > p.b + 25; });
+    };
+    const auto back = client.shot_until(
+        server.dir(), QUENK_PICTURE_DIR "/menus-respawned.png", [&](const Shot& s) {
+            return sky(s) && title(s) < 50 && ground(s) > 2000 && red_hearts(s) > 1000;
+        });
     ASSERT_TRUE(back);
     EXPECT_TRUE(sky(*back)) << "the death screen stayed";
     EXPECT_LT(title(*back), 50);
+    EXPECT_GT(ground(*back), 2000) << "no terrain after the respawn";
+    EXPECT_GT(red_hearts(*back), 1000) << "the hearts do not show the new health";
+    const auto reports_deadline = std::chrono::steady_clock::now() + 10s;
+    while (recorded_heights(record, "respawned").size() < 2 &&
+           std::chrono::steady_clock::now() < reports_deadline)
+        std::this_thread::sleep_for(100ms);
+    const std::vector<double> after = recorded_heights(record, "respawned");
+    ASSERT_GE(after.size(), 2u) << read_all(client.console);
+    EXPECT_GE(*std::min_element(after.begin(), after.end()), before.back() - 0.01)
+        << "the player fell after the respawn";
+    EXPECT_NEAR(after.back(), before.back(), 0.01);
+    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+}
+
+// A pack in which the item looks like a red gem, whatever models the jar
+// has for it.
+fs::path red_gem_pack(const fs::path& dir, std::string_view item) {
+    resources::testing::ZipWriter zip;
+    zip.add("pack.mcmeta", R"({"pack":{"pack_format":46,"description":"gem"}})");
+    zip.add(fmt::format("assets/minecraft/items/{}.json", item),
+            R"({"model":{"type":"model","model":"item/gem"}})");
+    zip.add("assets/minecraft/models/item/generated.json",
+            R"({"parent":"builtin/generated","gui_light":"front"})");
+    zip.add("assets/minecraft/models/item/gem.json",
+            R"({"parent":"item/generated","textures":{"layer0":"item/gem"}})");
+    std::string red;
+    for (int i = 0; i < 16 * 16; ++i) red += std::string("\xDC\x1E\x32\xFF", 4);
+    zip.add("assets/minecraft/textures/item/gem.png", resources::testing::write_png(16, 16, red),
+            true);
+    const fs::path pack = dir / "gem.zip";
+    resources::testing::write_file(pack, zip.finish());
+    return pack;
+}
+
+// On the default test server, which encrypts the connection, the proxy
+// cannot read the stream: the welcome line still reaches the game GUI's
+// chat, and the hotbar shows the items the server gives with their counts.
+TEST(ClientJoin, OnTheEncryptedServerTheHotbarShowsItsItemsAndTheChatItsLine) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    quenk_testing::ScriptServer server(
+        "game_server.py",
+        {"--port", "0", "--play-seconds", "90", "--lifetime", "120", "--keep-alive", "0.5",
+         "--terrain", "mixed", "--radius", "3", "--inventory"});
+    ASSERT_NE(server.port(), 0);
+    RunningClient client(
+        server, {"--paket", red_gem_pack(server.dir(), "glass").string(), "--senaryo", "bekle:60"});
+    ASSERT_TRUE(client.process);
+    ASSERT_TRUE(wait_for_console(client, "Hoş geldin")) << read_all(client.console);
+
+    // 1280 x 720 at GUI scale 3 (427 x 240): the welcome line over its dark
+    // backing above the hotbar; the hotbar's second slot (GUI x 145, y 221)
+    // holds 16 glass, its red icon with the count's white digits at its
+    // lower right, GUI x 151 to 162 and y 230 to 238.
+    const auto chat = [](const Shot& s) {
+        return count_pixels(s, 0, 575, 520, 600, [](const Pixel& p) {
+            return p.r >= 200 && std::abs(p.r - p.g) < 16 && std::abs(p.g - p.b) < 16;
+        });
+    };
+    const auto icon = [](const Shot& s) {
+        return count_pixels(s, 435, 663, 483, 711,
+                            [](const Pixel& p) { return p.r > 150 && p.g < 70 && p.b < 90; });
+    };
+    const auto digits = [](const Shot& s) { return count_pixels(s, 450, 688, 490, 716, white); };
+    const auto shot = client.shot_until(
+        server.dir(), QUENK_PICTURE_DIR "/hud-hotbar-chat.png",
+        [&](const Shot& s) { return chat(s) > 300 && icon(s) > 600 && digits(s) > 30; });
+    ASSERT_TRUE(shot) << "no window";
+    EXPECT_GT(chat(*shot), 300) << "no chat line\n" << read_all(client.console);
+    EXPECT_GT(icon(*shot), 600) << "no item icon in the hotbar";
+    EXPECT_GT(digits(*shot), 30) << "no count";
     EXPECT_EQ(client.close(), 0) << read_all(client.console);
 }
 
@@ -631,20 +745,7 @@ TEST(ClientMenus, TheInventoryWindowDrawsTheSlotsItemIcons) {
          "--terrain", "mixed", "--radius", "3", "--inventory"});
     ASSERT_NE(server.port(), 0);
     // Stone (in the first slot of the main inventory) looks like a red gem.
-    resources::testing::ZipWriter zip;
-    zip.add("pack.mcmeta", R"({"pack":{"pack_format":46,"description":"taş"}})");
-    zip.add("assets/minecraft/items/stone.json",
-            R"({"model":{"type":"model","model":"item/gem"}})");
-    zip.add("assets/minecraft/models/item/generated.json",
-            R"({"parent":"builtin/generated","gui_light":"front"})");
-    zip.add("assets/minecraft/models/item/gem.json",
-            R"({"parent":"item/generated","textures":{"layer0":"item/gem"}})");
-    std::string red;
-    for (int i = 0; i < 16 * 16; ++i) red += std::string("\xDC\x1E\x32\xFF", 4);
-    zip.add("assets/minecraft/textures/item/gem.png", resources::testing::write_png(16, 16, red),
-            true);
-    const fs::path pack = server.dir() / "tas.zip";
-    resources::testing::write_file(pack, zip.finish());
+    const fs::path pack = red_gem_pack(server.dir(), "stone");
     RunningClient client(server, {"--paket", pack.string(), "--senaryo", "bekle:3;tus:i;bekle:60"});
     ASSERT_TRUE(client.process);
 
@@ -659,4 +760,28 @@ TEST(ClientMenus, TheInventoryWindowDrawsTheSlotsItemIcons) {
     ASSERT_TRUE(shot);
     EXPECT_GT(gem(*shot), 600) << "no item icon in the slot\n" << read_all(client.console);
     EXPECT_EQ(client.close(), 0) << read_all(client.console);
+}
+
+// A close asked for while the client is still starting (as soon as its
+// network side has greeted the server, while the main thread still bakes
+// the models and before the window exists) ends it in order with 0, as a
+// close of the window does.
+TEST(ClientStart, ACloseRequestedBeforeTheWindowExistsEndsWithZero) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    quenk_testing::ScriptServer server(
+        "game_server.py", {"--port", "0", "--record", "{dir}/record.jsonl", "--play-seconds", "90",
+                           "--lifetime", "120"});
+    ASSERT_NE(server.port(), 0);
+    RunningClient client(server, {"--paket-yok", "--senaryo", "bekle:60"});
+    ASSERT_TRUE(client.process);
+    const fs::path record = server.dir() / "record.jsonl";
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!recorded_event(record, "intention") && std::chrono::steady_clock::now() < deadline &&
+           client.running())
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(recorded_event(record, "intention")) << read_all(client.console);
+    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+    EXPECT_EQ(read_all(client.console).find("Senaryo:"), std::string::npos)
+        << "the scenario started: the window was there already";
 }

@@ -34,7 +34,10 @@ gui::ChatScroll& FakeGame::chat_scroll() {
 const gui::SpanStyle* FakeGame::chat_style_at(gui::GuiPoint) {
     return chat_style ? &*chat_style : nullptr;
 }
-bool FakeGame::apply_event(client_net::proxy::HudEvent, bool, gui::GuiClock::time_point) {
+bool FakeGame::apply_event(client_net::proxy::HudEvent event, bool, gui::GuiClock::time_point) {
+    if (const auto* line = std::get_if<client_net::proxy::hud::ChatLine>(&event))
+        if (const auto* literal = std::get_if<client_net::content::Literal>(&line->text.content))
+            chat_lines.push_back(literal->text);
     return false;
 }
 void FakeGame::show_text(std::string_view) {}

@@ -21,6 +21,7 @@ struct FakeGame final : gui::GameGuiInput {
     gui::ChatScroll chat{0, 5, 100};
     std::optional<gui::SpanStyle> chat_style;
     int changes = 0;
+    std::vector<std::string> chat_lines;  // the literal texts of the chat events it was given
 
     bool screen_open() const override;
     void bump_change() override;

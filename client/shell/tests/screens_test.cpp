@@ -157,6 +157,24 @@ TEST(ShellScreens, DialogsOpenOverTheDeathScreenAndGoBackToIt) {
     EXPECT_FALSE(g.gui.screen);
 }
 
+// A respawn ends the death: a dialog open over the death screen stays, and
+// closing it leads back to the game, not to the old death screen.
+TEST(ShellScreens, ARespawnUnderADialogDropsTheDeathScreenBehindIt) {
+    GameState g(GameOptions{}, t0);
+    FakeGame game;
+    g.gui.game = &game;
+    deliver(g, ev::Died{"Vuruldun"}, t0);
+    deliver(g, hud::ShowDialog{notice_dialog("Kurallar")}, t0);
+    deliver(g, ev::Respawned{}, t0 + 1s);
+    ASSERT_TRUE(g.gui.screen);
+    const auto* dialog = std::get_if<ss::Dialog>(&g.gui.screen->source);
+    ASSERT_TRUE(dialog);
+    EXPECT_FALSE(dialog->parent);
+    deliver(g, hud::ClearDialog{}, t0 + 2s);
+    EXPECT_FALSE(g.gui.screen);
+    EXPECT_FALSE(g.screen_open());
+}
+
 TEST(ShellScreens, ThePauseDialogBecomesAnEntryThatOpensTheDialog) {
     GameState g(GameOptions{}, t0);
     FakeGame game;
@@ -249,6 +267,20 @@ TEST(ShellScreens, WithoutTheGameGuiChatLinesEnterTheMenusLog) {
     ASSERT_EQ(g.gui.menu.chat_log.lines.size(), 1u);
     EXPECT_EQ(g.gui.menu.chat_log.lines.front().text, "Selam dunya");
     EXPECT_EQ(g.gui.menu.chat_log.lines.front().time, menus::chat_tick(g.gui.menu, t0 + 1s));
+}
+
+// With the game GUI, the relay's copy of a line is shown only when no HUD
+// event carries it (the proxy cannot read an encrypted stream).
+TEST(ShellScreens, TheRelaysChatLineReachesTheGameGuiOnlyWhenNoHudEventCarriesIt) {
+    GameState g(GameOptions{}, t0);
+    gui::testing::FixtureMenuFont font({0, 0, 0, 0, 5, 8, 0, 6});
+    g.gui.menu.font = &font.font;
+    FakeGame game;
+    g.gui.game = &game;
+    deliver(g, ev::ChatLine{"ikinci kopya", false}, t0);
+    deliver(g, ev::ChatLine{"Hoş geldin", true}, t0);
+    EXPECT_EQ(game.chat_lines, std::vector<std::string>{"Hoş geldin"});
+    EXPECT_TRUE(g.gui.menu.chat_log.lines.empty());
 }
 
 TEST(ShellScreens, ACarriedStackReachesTheMenusWithTheNextFrame) {

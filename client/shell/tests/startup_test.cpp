@@ -1,6 +1,7 @@
 #include "client/shell/startup.hpp"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -137,14 +138,16 @@ TEST(Startup, FatalChecks) {
 TEST(Startup, SettingsAndOverrides) {
     Root root;
     const auto jar = root.file("c.jar");
-    Captured err;
+    Captured overridden;
     auto off = prepare_startup(args({"--jar", jar.string(), "--paket-yok", "--ayarlar-yok", "--fov",
                                      "200", "--gorus", "1"}),
-                               root.env(), err.file);
+                               root.env(), overridden.file);
     ASSERT_TRUE(off);
     EXPECT_EQ(off->config.settings.fov, 110.0f);
     EXPECT_EQ(off->config.settings.render_distance, 2);
     EXPECT_FALSE(off->config.settings_path);
+
+    Captured err;
 
     const auto bad = root.file("client/options.json", "{oops");
     auto broken = prepare_startup(
@@ -156,6 +159,50 @@ TEST(Startup, SettingsAndOverrides) {
     const std::string text = err.text();
     EXPECT_TRUE(text.starts_with("Uyarı: Ayar dosyası (" + bad.string() + ") okunamadı: ")) << text;
     EXPECT_TRUE(text.ends_with("; varsayılan ayarlarla açılıyor.\n")) << text;
+}
+
+// A launch value outside the settings' range is used as far as the range
+// allows, with one warning naming the value used; one inside it is quiet.
+TEST(Startup, OutOfRangeLaunchValuesWarnOnceWithTheValueUsed) {
+    Root root;
+    const auto jar = root.file("c.jar");
+    struct Case {
+        std::vector<std::string> options;
+        float fov;
+        std::uint8_t distance;
+        std::string warning;
+    };
+    const std::vector<Case> cases = {
+        {{"--gorus", "99"}, 70, 32, "Uyarı: --gorus 99 2–32 aralığında değil; 32 kullanılıyor.\n"},
+        {{"--gorus", "0"}, 70, 2, "Uyarı: --gorus 0 2–32 aralığında değil; 2 kullanılıyor.\n"},
+        {{"--gorus", "32"}, 70, 32, ""},
+        {{"--fov", "500"},
+         110,
+         12,
+         "Uyarı: --fov 500 30–110 aralığında değil; 110 kullanılıyor.\n"},
+        {{"--fov", "-5.5"},
+         30,
+         12,
+         "Uyarı: --fov -5.5 30–110 aralığında değil; 30 kullanılıyor.\n"},
+        {{"--fov", "nan"}, 70, 12, "Uyarı: --fov nan 30–110 aralığında değil; 70 kullanılıyor.\n"},
+        {{"--fov", "90.5"}, 90.5f, 12, ""},
+        {{"--fov", "1e3", "--gorus", "200"},
+         110,
+         32,
+         "Uyarı: --fov 1000 30–110 aralığında değil; 110 kullanılıyor.\n"
+         "Uyarı: --gorus 200 2–32 aralığında değil; 32 kullanılıyor.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{}", fmt::join(c.options, " ")));
+        std::vector<std::string> options = {"--jar", jar.string(), "--paket-yok", "--ayarlar-yok"};
+        options.insert(options.end(), c.options.begin(), c.options.end());
+        Captured err;
+        auto started = prepare_startup(args(options), root.env(), err.file);
+        ASSERT_TRUE(started);
+        EXPECT_EQ(started->config.settings.fov, c.fov);
+        EXPECT_EQ(started->config.settings.render_distance, c.distance);
+        EXPECT_EQ(err.text(), c.warning);
+    }
 }
 
 TEST(Startup, BakeWarningLines) {

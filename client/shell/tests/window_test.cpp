@@ -6,6 +6,7 @@
 #include "client/resources/tests/fixtures.hpp"
 #include "client/shell/client_main.hpp"
 #include "client/shell/shell.hpp"
+#include "testing/offline_client.hpp"
 
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
@@ -96,6 +97,8 @@ struct ClientRun {
 ClientRun run_client(const std::vector<std::string>& args, const std::vector<std::string>& env) {
     const auto out = fs::temp_directory_path() / fmt::format("quenk-window-{}-err", ::getpid());
     std::string command = "env";
+    for (const auto& [name, value] : quenk_testing::offline_client_environment())
+        command += " '" + name + "=" + value + "'";
     for (const auto& e : env) command += " '" + e + "'";
     command += " " QUENK_CLIENT_BINARY;
     for (const auto& a : args) command += " '" + a + "'";

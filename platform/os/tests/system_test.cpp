@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 
 namespace os = platform::os;
 namespace fs = std::filesystem;
@@ -69,6 +70,14 @@ TEST(System, ProcessorCountAndOwnPath) {
     ASSERT_TRUE(exe.has_value());
     EXPECT_TRUE(exe->is_absolute());
     EXPECT_EQ(exe->filename(), "platform_os_tests");
+}
+
+TEST(System, CaughtQuitSignalsOnlyRecordTheRequest) {
+    os::catch_quit_signals();
+    os::catch_quit_signals();
+    EXPECT_FALSE(os::quit_requested());
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    EXPECT_TRUE(os::quit_requested());
 }
 
 }  // namespace

@@ -125,46 +125,40 @@ HandlerResult handle_chunk_batch_finished(World& world, Entity client,
 
 HandlerResult handle_player_position(World& world, Entity client,
                                      const gp::ClientboundPlayerPosition& p) {
-    return run_handler<
-        Commands,
-        Query<Mut<calyra_entity::Position>, Mut<calyra_entity::LookDirection>,
-              platform::ecs::Has<calyra_entity::HasClientLoaded>, Opt<Mut<SessionStats>>>>(
-        world,
-        [&](Commands commands,
-            Query<Mut<calyra_entity::Position>, Mut<calyra_entity::LookDirection>,
-                  platform::ecs::Has<calyra_entity::HasClientLoaded>, Opt<Mut<SessionStats>>>
-                q) -> HandlerResult {
-            auto row = q.get(client);
-            if (!row) return missing_component();
-            auto [position, look, loaded, stats] = *row;
-            const auto& ch = p.change;
-            const auto& rel = p.relative;
-            const auto& at = position.get();
-            const auto& dir = look.get();
-            const double x = rel.x ? at.x + ch.pos.x : ch.pos.x;
-            const double y = rel.y ? at.y + ch.pos.y : ch.pos.y;
-            const double z = rel.z ? at.z + ch.pos.z : ch.pos.z;
-            const float y_rot =
-                rel.y_rot ? dir.y_rot + ch.look_direction.y_rot : ch.look_direction.y_rot;
-            float x_rot = rel.x_rot ? dir.x_rot + ch.look_direction.x_rot : ch.look_direction.x_rot;
-            // A position the client cannot hold is refused rather than
-            // applied and echoed back.
-            if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) ||
-                !std::isfinite(y_rot) || !std::isfinite(x_rot))
-                return missing_component("Bağlantı kesildi: sunucu geçersiz bir konum gönderdi");
-            x_rot = std::clamp(x_rot, -90.0f, 90.0f);
-            static_cast<calyra_core::Vec3&>(position.write()) = {x, y, z};
-            look.write() = {y_rot, x_rot};
-            send(commands, client, sb::game::ServerboundAcceptTeleportation{p.id});
-            send(commands, client,
-                 sb::game::ServerboundMovePlayerPosRot{{x, y, z}, y_rot, x_rot, {false, false}});
-            if (stats) ++stats->write().teleports_accepted;
-            if (!loaded) {
-                send(commands, client, sb::game::ServerboundPlayerLoaded{});
-                commands.entity(client).insert(calyra_entity::HasClientLoaded{});
-            }
-            return {};
-        });
+    // The player counts as loaded once it stands in a stored column (the
+    // player-loaded plugin), not on a teleport: after a respawn the teleport
+    // comes before the columns, and the player would fall through ground the
+    // client no longer holds.
+    using Row = Query<Mut<calyra_entity::Position>, Mut<calyra_entity::LookDirection>,
+                      Opt<Mut<SessionStats>>>;
+    return run_handler<Commands, Row>(world, [&](Commands commands, Row q) -> HandlerResult {
+        auto row = q.get(client);
+        if (!row) return missing_component();
+        auto [position, look, stats] = *row;
+        const auto& ch = p.change;
+        const auto& rel = p.relative;
+        const auto& at = position.get();
+        const auto& dir = look.get();
+        const double x = rel.x ? at.x + ch.pos.x : ch.pos.x;
+        const double y = rel.y ? at.y + ch.pos.y : ch.pos.y;
+        const double z = rel.z ? at.z + ch.pos.z : ch.pos.z;
+        const float y_rot =
+            rel.y_rot ? dir.y_rot + ch.look_direction.y_rot : ch.look_direction.y_rot;
+        float x_rot = rel.x_rot ? dir.x_rot + ch.look_direction.x_rot : ch.look_direction.x_rot;
+        // A position the client cannot hold is refused rather than
+        // applied and echoed back.
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) || !std::isfinite(y_rot) ||
+            !std::isfinite(x_rot))
+            return missing_component("Bağlantı kesildi: sunucu geçersiz bir konum gönderdi");
+        x_rot = std::clamp(x_rot, -90.0f, 90.0f);
+        static_cast<calyra_core::Vec3&>(position.write()) = {x, y, z};
+        look.write() = {y_rot, x_rot};
+        send(commands, client, sb::game::ServerboundAcceptTeleportation{p.id});
+        send(commands, client,
+             sb::game::ServerboundMovePlayerPosRot{{x, y, z}, y_rot, x_rot, {false, false}});
+        if (stats) ++stats->write().teleports_accepted;
+        return {};
+    });
 }
 
 HandlerResult handle_block_update(World& world, Entity client,
