@@ -440,7 +440,7 @@ std::optional<VkBufferImageCopy> texel_copy(EncoderState& s, const std::shared_p
         !same_device(s, b->device) ||
         !has(t->descriptor.usage, to_buffer ? TextureUsage::CopySrc : TextureUsage::CopyDst) ||
         !has(b->usage, to_buffer ? BufferUsage::CopyDst : BufferUsage::CopySrc) ||
-        (!to_buffer && t->surface)) {
+        (t->surface && (!to_buffer || t->swapchain.expired()))) {
         s.fail(validation_error("a texture copy lacks a usage or is recorded inside a pass"));
         return std::nullopt;
     }

@@ -177,6 +177,11 @@ Result<VkDeviceMemory> DeviceCore::allocate(const VkMemoryRequirements& requirem
 }
 
 Result<Recorded> DeviceCore::begin_commands() {
+    // A pool whose buffers were all dropped unsubmitted starts over too.
+    if (current_pool && command_pools[*current_pool].open == 0 &&
+        command_pools[*current_pool].used == command_pools[*current_pool].buffers.size() &&
+        command_pools[*current_pool].serial <= completed())
+        current_pool.reset();
     if (!current_pool) {
         const std::uint64_t done = completed();
         for (std::uint32_t i = 0; i < command_pools.size(); ++i) {

@@ -366,6 +366,7 @@ void SurfaceTexture::present() {
         auto commands = dev.begin_commands();
         if (!commands) {
             dev.report(commands.error());
+            dev.end_frame();
             return;
         }
         VkImageSubresourceRange range{VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
