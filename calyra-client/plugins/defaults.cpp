@@ -8,6 +8,7 @@
 #include "calyra-client/plugins/client_chat.hpp"
 #include "calyra-client/plugins/client_information.hpp"
 #include "calyra-client/plugins/connection/read.hpp"
+#include "calyra-client/plugins/cookies.hpp"
 #include "calyra-client/plugins/disconnect/disconnect.hpp"
 #include "calyra-client/plugins/interact.hpp"
 #include "calyra-client/plugins/inventory.hpp"
@@ -116,7 +117,8 @@ platform::ecs::PluginGroupBuilder DefaultPlugins::build() {
         .add(pong::PongPlugin{})
         .add(connection::ConnectionPlugin{})
         .add(login::LoginPlugin{})
-        .add(join::JoinPlugin{});
+        .add(join::JoinPlugin{})
+        .add(cookies::CookiesPlugin{});
     return group;
 }
 

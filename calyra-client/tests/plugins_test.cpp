@@ -1,4 +1,5 @@
-// The join plugin's connect failure and the task pools' thread counts.
+// The join plugin's connect failure, the task pools' thread counts and the
+// session core's plugin group.
 #include "calyra-client/crypto.hpp"
 #include "calyra-client/plugins/defaults.hpp"
 #include "calyra-client/plugins/join.hpp"
@@ -12,7 +13,9 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -71,6 +74,42 @@ TEST(TaskPools, LocalQueuesAdvanceAHundredStepsAPass) {
     app.update();
     EXPECT_EQ(io_runs, 151);
     EXPECT_EQ(elsewhere, 0);
+}
+
+// The group's members in the order they are built, the same each time;
+// the tick plugin does both the tick counter's and the tick end's work.
+TEST(DefaultPlugins, BuildsTheSameMembersInOrderEachTime) {
+    const std::vector<std::string> want = {
+        "calyra_client::client::AmbiguityLoggerPlugin",
+        "calyra_client::plugins::packet::PacketPlugin",
+        "calyra_client::client::CalyraPlugin",
+        "calyra_entity::plugin::EntityPlugin",
+        "calyra_physics::PhysicsPlugin",
+        "calyra_client::plugins::task_pool::TaskPoolPlugin",
+        "calyra_client::plugins::inventory::InventoryPlugin",
+        "calyra_client::plugins::client_chat::ChatPlugin",
+        "calyra_client::plugins::disconnect::DisconnectPlugin",
+        "calyra_client::plugins::movement::MovementPlugin",
+        "calyra_client::plugins::interact::InteractPlugin",
+        "calyra_client::plugins::respawn::RespawnPlugin",
+        "calyra_client::plugins::mining::MiningPlugin",
+        "calyra_client::plugins::attack::AttackPlugin",
+        "calyra_client::plugins::chunks::ChunksPlugin",
+        "calyra_client::plugins::block_update::BlockUpdatePlugin",
+        "calyra_client::plugins::tick::TickPlugin",
+        "calyra_client::plugins::loading::PlayerLoadedPlugin",
+        "calyra_client::plugins::brand::BrandPlugin",
+        "calyra_client::plugins::client_information::ClientInformationPlugin",
+        "calyra_client::plugins::pong::PongPlugin",
+        "calyra_client::plugins::connection::ConnectionPlugin",
+        "calyra_client::plugins::login::LoginPlugin",
+        "calyra_client::plugins::join::JoinPlugin",
+        "calyra_client::plugins::cookies::CookiesPlugin",
+    };
+    const auto first = DefaultPlugins{}.build();
+    EXPECT_EQ(first.group_name(), "calyra_client::plugins::DefaultPlugins");
+    EXPECT_EQ(first.names(), want);
+    EXPECT_EQ(DefaultPlugins{}.build().names(), want);
 }
 
 // A connect to a port where nothing listens: one failure event for the

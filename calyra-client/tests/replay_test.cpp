@@ -182,6 +182,12 @@ TEST(Replay, CookiesAreKeptInTheGameStateOnlyAndAnsweredInEveryState) {
     ASSERT_EQ(s.state(), ConnectionState::Game);
     s.handle_packet(with_id(21, {"minecraft:a"}));
     EXPECT_EQ(s.connection().kept().back(), with_id(21, {"minecraft:a"}, Packet{0}));
+
+    // A request during login is answered in the login state.
+    Session login = Session::replay({}, ConnectionState::Login);
+    login.handle_packet(with_id(5, {"a"}));
+    ASSERT_FALSE(login.connection().kept().empty());
+    EXPECT_EQ(login.connection().kept().back(), with_id(4, {"minecraft:a"}, Packet{0}));
 }
 
 }  // namespace

@@ -45,7 +45,10 @@ tl::expected<ServerAddress, NetStartError> parse_server_address(std::string_view
         }
         out.port = static_cast<std::uint16_t>(port);
     }
-    if (host.empty() || has_white_space(host)) return tl::unexpected(bad_address(trimmed));
+    // The handshake carries the host as a string of at most 255 bytes.
+    constexpr std::size_t max_host = 255;
+    if (host.empty() || host.size() > max_host || has_white_space(host))
+        return tl::unexpected(bad_address(trimmed));
     out.host = std::string(host);
     return out;
 }

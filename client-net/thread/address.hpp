@@ -65,7 +65,8 @@ inline std::string NetStartError::display() const {
     return std::visit(Show{}, value);
 }
 
-// "host" or "host:port" after trimming; a missing port is 25565.
+// "host" or "host:port" after trimming; a missing port is 25565, and the
+// host is at most 255 bytes (what the handshake carries).
 tl::expected<ServerAddress, NetStartError> parse_server_address(std::string_view text);
 // 1 to 16 bytes, each printable ASCII other than space.
 tl::expected<void, NetStartError> check_player_name(std::string_view name);

@@ -106,28 +106,6 @@ tl::expected<SoundDefinitionsFile, json::Error> parse_sounds_json(std::string_vi
     return json::from_json<SoundDefinitionsFile>(text);
 }
 
-LegacyRandom::LegacyRandom(std::uint64_t seed)
-    : state_((seed ^ 0x5DEECE66DULL) & ((std::uint64_t{1} << 48) - 1)) {}
-
-std::int32_t LegacyRandom::next(int bits) {
-    state_ = (state_ * 0x5DEECE66DULL + 0xBULL) & ((std::uint64_t{1} << 48) - 1);
-    return static_cast<std::int32_t>(state_ >> (48 - bits));
-}
-
-std::int32_t LegacyRandom::next_int(std::int32_t bound) {
-    if (bound <= 0) return 0;
-    if ((bound & -bound) == bound)
-        return static_cast<std::int32_t>((std::int64_t{bound} * next(31)) >> 31);
-    std::int32_t bits;
-    std::int32_t value;
-    // Draws that fall in the last, incomplete span of `bound` are redrawn.
-    do {
-        bits = next(31);
-        value = bits % bound;
-    } while (std::int64_t{bits} - value + (bound - 1) > std::numeric_limits<std::int32_t>::max());
-    return value;
-}
-
 void SoundEvents::apply(std::string_view ns, SoundDefinitionsFile file) {
     for (auto& [path, definition] : file) {
         const std::string name = fmt::format("{}:{}", ns, path);
@@ -202,11 +180,11 @@ std::optional<std::uint32_t> SoundEvents::id_of(std::string_view event) const {
 
 std::optional<ChosenSound> SoundEvents::choose(std::uint32_t id, std::uint64_t seed) const {
     if (id >= totals_.size()) return std::nullopt;
-    LegacyRandom random(seed);
+    GameRandom random(static_cast<std::int64_t>(seed));
     return pick(id, random, 0);
 }
 
-std::optional<ChosenSound> SoundEvents::pick(std::uint32_t id, LegacyRandom& random,
+std::optional<ChosenSound> SoundEvents::pick(std::uint32_t id, GameRandom& random,
                                              int depth) const {
     if (depth > max_event_depth || totals_[id] <= 0) return std::nullopt;
     std::int32_t left = random.next_int(totals_[id]);

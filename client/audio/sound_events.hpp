@@ -3,6 +3,8 @@
 // game merges them, and the weighted choice of one sound with the seed the
 // server (or the interface) gives, so every player hears the same variant.
 
+#include "client/render/game_random.hpp"
+#include "platform/base/text_hash.hpp"
 #include "platform/json/error.hpp"
 
 #include <tl/expected.hpp>
@@ -44,17 +46,8 @@ struct SoundEventDefinition {
 using SoundDefinitionsFile = std::map<std::string, SoundEventDefinition>;
 tl::expected<SoundDefinitionsFile, platform::json::Error> parse_sounds_json(std::string_view text);
 
-// The game's seeded generator (48-bit linear congruential), whose bounded
-// draw picks an event's sound.
-class LegacyRandom {
-public:
-    explicit LegacyRandom(std::uint64_t seed);
-    std::int32_t next_int(std::int32_t bound);
-
-private:
-    std::int32_t next(int bits);
-    std::uint64_t state_;
-};
+// The game's seeded generator, whose bounded draw picks an event's sound.
+using render::GameRandom;
 
 struct ChosenSound {
     std::string path;  // "assets/<namespace>/sounds/<path>.ogg"
@@ -80,15 +73,9 @@ public:
     std::optional<ChosenSound> choose(std::uint32_t id, std::uint64_t seed) const;
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const {
-            return std::hash<std::string_view>{}(s);
-        }
-    };
-    std::optional<ChosenSound> pick(std::uint32_t id, LegacyRandom& random, int depth) const;
+    std::optional<ChosenSound> pick(std::uint32_t id, GameRandom& random, int depth) const;
 
-    std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> ids_;
+    platform::TextMap<std::uint32_t> ids_;
     std::vector<std::vector<SoundEntry>> entries_;
     // Per entry: the event an event entry names, when it exists, and the
     // weight the entry has in its event's draw.

@@ -9,6 +9,7 @@
 #include "client/fonts/outline_face.hpp"
 #include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
+#include "platform/base/text_hash.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -65,12 +66,7 @@ struct FontEntry {
     std::optional<std::unordered_map<std::int32_t, std::vector<char32_t>>> width_buckets;
 };
 
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-template <class T>
-using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
+using platform::TextMap;
 
 struct FontStore {
     // First, so that it outlives the faces of the providers.

@@ -119,9 +119,7 @@ std::shared_ptr<const RgbaImage> load_item_texture(ItemIconCache& cache, std::st
 }
 
 void restart_icon_area(gui::GuiAtlas& area) {
-    area.row_y = gui::gui_atlas_packed_height;
-    area.cursor_x = 0;
-    area.row_height = 0;
+    area.packer.restart(gui::gui_atlas_packed_height);
     std::erase_if(area.pending,
                   [](const gui::AtlasRegion& r) { return r.y >= gui::gui_atlas_packed_height; });
 }

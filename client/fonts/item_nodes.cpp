@@ -1,6 +1,6 @@
 #include "client/fonts/item_nodes.hpp"
 
-#include "client/gui/function_ref.hpp"
+#include "platform/base/function_ref.hpp"
 #include "platform/base/try.hpp"
 
 #include <fmt/format.h>
@@ -51,7 +51,7 @@ Done model_ref_into(Reader& reader, std::optional<std::string>& out) {
 }
 
 // An array's elements, each read with `one`; any other value is skipped.
-Done read_each(Reader& reader, gui::FunctionRef<Done()> one) {
+Done read_each(Reader& reader, platform::FunctionRef<Done()> one) {
     if (TRY(reader.peek()) != Next::Array) return reader.skip_value();
     TRY(reader.begin_array());
     while (TRY(reader.next_element())) TRY(one());

@@ -54,20 +54,12 @@ struct Placement {
 };
 
 Placement place(GuiTextureRegistry& registry, std::uint32_t w, std::uint32_t h) {
-    for (std::size_t i = 0; i < registry.pages.size(); ++i) {
-        SpritePage& p = registry.pages[i];
-        const bool same_row = p.cursor + w <= sprite_page_size;
-        const std::uint32_t x = same_row ? p.cursor : 0;
-        const std::uint32_t y = same_row ? p.row_top : p.row_top + p.row_height;
-        if (std::uint64_t{y} + h > sprite_page_size) continue;
-        p.row_height = same_row ? std::max(p.row_height, h) : h;
-        p.row_top = y;
-        p.cursor = x + w;
-        return {static_cast<std::uint16_t>(std::min<std::size_t>(i, 0xFFFF)), x, y};
+    // Slots are at most a page on each side, so a new page always takes one.
+    for (std::size_t i = 0;; ++i) {
+        if (i == registry.pages.size()) registry.pages.emplace_back();
+        if (const auto at = registry.pages[i].packer.place(w, h))
+            return {static_cast<std::uint16_t>(std::min<std::size_t>(i, 0xFFFF)), at->x, at->y};
     }
-    registry.pages.push_back({0, w, h});
-    return {static_cast<std::uint16_t>(std::min<std::size_t>(registry.pages.size() - 1, 0xFFFF)), 0,
-            0};
 }
 
 }  // namespace

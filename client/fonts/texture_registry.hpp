@@ -7,6 +7,7 @@
 
 #include "client/fonts/font_store.hpp"
 #include "client/gui/sprite_meta.hpp"
+#include "platform/base/shelf_packer.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +21,7 @@ namespace client::fonts {
 inline constexpr std::uint32_t sprite_page_size = 2048;
 
 struct SpritePage {
-    std::uint32_t row_top = 0, cursor = 0, row_height = 0;
+    platform::ShelfPacker packer{sprite_page_size, sprite_page_size};
 };
 
 struct GuiSpriteInfo {

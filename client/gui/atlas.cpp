@@ -44,19 +44,9 @@ const std::array<GuiSpriteName, gui_sprite_count> gui_sprite_names{{
 tl::expected<AtlasRect, ClientError> atlas_insert(GuiAtlas& atlas, ImageRef image,
                                                   std::string_view label) {
     const std::uint32_t w = image.width, h = image.height;
-    if (w > atlas.width) return tl::unexpected(texts::does_not_fit_atlas(label, w, h));
-    std::uint32_t left = atlas.cursor_x;
-    std::uint32_t top = atlas.row_y;
-    const bool new_shelf = std::uint64_t{atlas.cursor_x} + w > atlas.width;
-    if (new_shelf) {
-        left = 0;
-        top = atlas.row_y + atlas.row_height;
-    }
-    if (std::uint64_t{top} + h > atlas.height)
-        return tl::unexpected(texts::does_not_fit_atlas(label, w, h));
-    atlas.row_y = top;
-    atlas.cursor_x = left + w;
-    atlas.row_height = new_shelf ? h : std::max(atlas.row_height, h);
+    const auto at = atlas.packer.place(w, h);
+    if (!at) return tl::unexpected(texts::does_not_fit_atlas(label, w, h));
+    const std::uint32_t left = at->x, top = at->y;
     if (w != 0 && h != 0) {
         const std::size_t bytes = std::size_t{w} * h * 4;
         AtlasRegion region;

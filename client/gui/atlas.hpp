@@ -7,6 +7,7 @@
 
 #include "client/gui/asset.hpp"
 #include "client/gui/sprite_meta.hpp"
+#include "platform/base/shelf_packer.hpp"
 
 #include <tl/expected.hpp>
 
@@ -34,11 +35,7 @@ struct AtlasRect {
 };
 
 struct GuiAtlas {
-    std::uint32_t width = gui_atlas_size;
-    std::uint32_t height = gui_atlas_packed_height;
-    std::uint32_t row_y = 0;
-    std::uint32_t cursor_x = 0;
-    std::uint32_t row_height = 0;
+    platform::ShelfPacker packer{gui_atlas_size, gui_atlas_packed_height};
     std::vector<AtlasRegion> pending;  // placed but not yet written, in placement order
 };
 
@@ -46,8 +43,7 @@ struct GuiAtlas {
 // packed as an area of their own that starts over when the icons do.
 inline GuiAtlas gui_atlas_icon_area() {
     GuiAtlas area;
-    area.height = gui_atlas_size;
-    area.row_y = gui_atlas_packed_height;
+    area.packer = platform::ShelfPacker(gui_atlas_size, gui_atlas_size, gui_atlas_packed_height);
     return area;
 }
 

@@ -7,8 +7,8 @@
 // Glyphs come from a GlyphSource, the font store: the glyph of a code point
 // in a named font, and a glyph of a given advance for obfuscated text.
 
-#include "client/gui/function_ref.hpp"
 #include "client/gui/styled_text.hpp"
+#include "platform/base/function_ref.hpp"
 
 #include <array>
 #include <cstdint>
@@ -134,7 +134,7 @@ struct QuadCorner {
 using QuadCorners = std::array<QuadCorner, 4>;
 
 // Receives one quad: corners, depth, ARGB colour.
-using QuadSink = FunctionRef<void(const QuadCorners&, float, std::uint32_t)>;
+using QuadSink = platform::FunctionRef<void(const QuadCorners&, float, std::uint32_t)>;
 
 // Shadow copies first, then the glyph; a bold glyph twice, one bold offset
 // apart. With `flat` every quad has depth 0.

@@ -1,4 +1,5 @@
 #include "client/gui/hud_draw.hpp"
+#include "client/render/game_random.hpp"
 
 #include <fmt/format.h>
 #include <array>
@@ -40,21 +41,6 @@ void draw_hotbar(GuiDrawList& list, const StatusSnapshot& s, std::int32_t cx, st
     if (offhand) item(*offhand, cx - 117, h - 19);
 }
 
-// The shake's generator run `steps` times at once (the affine step
-// composed by squaring).
-std::uint64_t advance_shake(std::uint64_t state, std::uint64_t steps) {
-    std::uint64_t mul = 1, add = 0, step_mul = 0x5DEECE66Dull, step_add = 11;
-    for (; steps > 0; steps >>= 1) {
-        if (steps & 1) {
-            mul *= step_mul;
-            add = add * step_mul + step_add;
-        }
-        step_add *= step_mul + 1;
-        step_mul *= step_mul;
-    }
-    return state * mul + add;
-}
-
 void draw_hearts(GuiDrawList& list, const StatusSnapshot& s, std::int32_t cx, std::int32_t h) {
     const float most = static_cast<float>(std::max({s.health, s.display_health, 20}));
     const float hearts = most * 0.5f;
@@ -68,14 +54,13 @@ void draw_hearts(GuiDrawList& list, const StatusSnapshot& s, std::int32_t cx, st
     const std::int32_t n =
         static_cast<std::int32_t>(std::min<std::int64_t>(all, std::int64_t{rows_on_screen} * 10));
     const bool shaking = s.kind == StatusKind::Shaking;
-    std::uint64_t random = (s.heart_seed * 312871u) ^ 0x5DEECE66Dull;
-    if (shaking) random = advance_shake(random, static_cast<std::uint64_t>(all - n));
+    render::GameRandom random(static_cast<std::int64_t>(s.heart_seed * 312871u));
+    if (shaking) random.skip(static_cast<std::uint64_t>(all - n));
     for (std::int32_t i = n - 1; i >= 0; --i) {
         const std::int32_t x = cx - 91 + (i % 10) * 8;
         std::int32_t y = h - 39 - (i / 10) * step;
         if (shaking) {
-            random = random * 0x5DEECE66Dull + 11;
-            y += static_cast<std::int32_t>((random >> 47) & 1);
+            y += random.next(1);
         }
         const std::int64_t twice = 2 * std::int64_t{i};
         sprite(list, s.blinking ? "hud/heart/container_blinking" : "hud/heart/container", x, y, 9,

@@ -7,7 +7,8 @@
 
 namespace client::gui {
 
-void visible_chat_lines(const ChatLogView& log, FunctionRef<std::uint64_t(std::size_t)> added_at,
+void visible_chat_lines(const ChatLogView& log,
+                        platform::FunctionRef<std::uint64_t(std::size_t)> added_at,
                         std::int32_t first_row, std::int32_t end_row,
                         std::vector<VisibleChatLine>& out) {
     for (std::int64_t row = std::int64_t{end_row} - 1; row >= first_row; --row) {

@@ -5,9 +5,9 @@
 // core shader's vertex attributes, and the world-text renderer's uniform
 // buffers and bind group layout entries.
 
-#include "client/gui/function_ref.hpp"
 #include "client/gui/glyph_layout.hpp"
 #include "client/gui/rect_pipeline.hpp"
+#include "platform/base/function_ref.hpp"
 #include "platform/gpu/gpu.hpp"
 
 #include <array>
@@ -65,7 +65,8 @@ struct ChatLogView {
 // fading out between 180 and 200 clock units of age. `added_at` gives the
 // chat clock when line i was added. Rows whose line lies outside the log
 // are left out.
-void visible_chat_lines(const ChatLogView& log, FunctionRef<std::uint64_t(std::size_t)> added_at,
+void visible_chat_lines(const ChatLogView& log,
+                        platform::FunctionRef<std::uint64_t(std::size_t)> added_at,
                         std::int32_t first_row, std::int32_t end_row,
                         std::vector<VisibleChatLine>& out);
 

@@ -8,9 +8,9 @@
 // disappeared.
 
 #include "client/gui/draw_list.hpp"
-#include "client/gui/function_ref.hpp"
 #include "client/gui/layer_store.hpp"
 #include "client/gui/text_textures.hpp"
+#include "platform/base/function_ref.hpp"
 
 #include <array>
 #include <cstddef>
@@ -89,7 +89,7 @@ struct HudLayers {
     void begin_frame(bool invalidate_all);
 };
 
-using SlotDrawing = FunctionRef<void(GuiDrawList&)>;
+using SlotDrawing = platform::FunctionRef<void(GuiDrawList&)>;
 
 // The common step of every element: reuses the slot when its input is
 // unchanged and nothing it depends on moved, else draws it again; true when

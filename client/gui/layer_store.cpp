@@ -1,6 +1,6 @@
 #include "client/gui/layer_store.hpp"
 
-#include "client/gui/stable_order.hpp"
+#include "platform/base/stable_order.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -100,7 +100,7 @@ std::int64_t clip_key(const std::optional<PixelRect>& clip, int part) {
 // items here.
 void sort_items(std::vector<DrawItem>& items) {
     if (items.size() < 2) return;
-    std::vector<std::uint32_t> order = stable_order(
+    std::vector<std::uint32_t> order = platform::stable_order(
         items.size(),
         [&](std::size_t a, std::size_t b) { return draw_item_less(items[a], items[b]); });
     // Place j takes the item that was at order[j]; each cycle of the

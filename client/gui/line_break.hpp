@@ -5,10 +5,10 @@
 // and bold text take part without the breaker knowing the font. Section-sign
 // codes are measured as the lines will be drawn and stay in the line texts.
 
-#include "client/gui/function_ref.hpp"
 #include "client/gui/glyph_layout.hpp"
 #include "client/gui/styled_text.hpp"
 #include "client/gui/text_measure.hpp"
+#include "platform/base/function_ref.hpp"
 
 #include <cstdint>
 #include <span>
@@ -17,7 +17,7 @@
 namespace client::gui {
 
 // The advance in pixels of one code point in a style.
-using CharAdvance = FunctionRef<float(const SpanStyle& style, char32_t code_point)>;
+using CharAdvance = platform::FunctionRef<float(const SpanStyle& style, char32_t code_point)>;
 
 struct WrappedLine {
     std::vector<StyledSpan> spans;  // section-sign codes still inside

@@ -4,8 +4,8 @@
 // of rectangle instances; widths in that font, and breaking a string into
 // lines for the chat log.
 
-#include "client/gui/function_ref.hpp"
 #include "client/gui/rect_pipeline.hpp"
+#include "platform/base/function_ref.hpp"
 
 #include <array>
 #include <cstdint>
@@ -83,7 +83,7 @@ std::vector<char32_t> menu_glyph_chars(const MenuFont& font, std::string_view te
 // Splits the text into lines at byte offsets, handing each line to the
 // sink with whether it continues the line before (a break inside a line
 // rather than at a newline).
-using MenuLineSink = FunctionRef<void(std::string_view line, bool continued)>;
+using MenuLineSink = platform::FunctionRef<void(std::string_view line, bool continued)>;
 void wrap_menu_text(const MenuFont& font, std::string_view text, std::int32_t width,
                     MenuLineSink sink);
 

@@ -1,10 +1,11 @@
 #pragma once
 // The geometry of model elements for item icons and items in the world:
-// composing element rotations, the factors of a rescaled rotation, element
-// face corners from model units into block units, quads moved by a matrix,
-// and the flat elements of a generated item model, one per layer texture.
+// quads moved by a matrix, and the flat elements of a generated item model,
+// one per layer texture. Element rotations are the block bake's
+// (render/element_rotation.hpp).
 
-#include "client/gui/function_ref.hpp"
+#include "client/render/element_rotation.hpp"
+#include "platform/base/function_ref.hpp"
 
 #include <array>
 #include <cstdint>
@@ -15,24 +16,8 @@
 
 namespace client::gui {
 
-using Mat3 = std::array<std::array<float, 3>, 3>;  // rows
-using Mat4 = std::array<float, 16>;                // column-major
+using render::Mat4;
 using Vec3 = std::array<float, 3>;
-
-// c = a · bᵀ.
-Mat3 compose_affine3(const Mat3& a, const Mat3& b);
-// 1 / the largest magnitude of each row; NaN loses against any number.
-Vec3 axis_scale_reciprocals(const Mat3& m);
-
-struct ElementRotation {
-    bool present = false;
-    Vec3 origin{};  // in block units
-    Mat3 matrix{};
-};
-// Corners in model units (sixteenths) to block units, rotated about the
-// origin when the element has a rotation.
-std::array<Vec3, 4> element_box_transform(const std::array<Vec3, 4>& corners,
-                                          const ElementRotation& rotation);
 
 struct QuadVertex {
     float x = 0, y = 0, z = 0, u = 0, v = 0;
@@ -54,14 +39,14 @@ struct ElementFace {
 
 struct ModelElement {
     Vec3 from{}, to{};
-    std::optional<ElementRotation> rotation;
+    std::optional<render::ElementRotation> rotation;
     std::vector<ElementFace> faces;
 };
 
 // The element of layer `counter` (which then moves on), a one-pixel-thick
 // card seen from the south and, mirrored, from the north; nothing when the
 // model has no texture "layer<n>".
-std::optional<ModelElement> generated_layer_element(FunctionRef<bool(std::string_view)> has_texture,
-                                                    std::uint32_t& counter);
+std::optional<ModelElement> generated_layer_element(
+    platform::FunctionRef<bool(std::string_view)> has_texture, std::uint32_t& counter);
 
 }  // namespace client::gui

@@ -9,6 +9,7 @@
 #include "client/gui/text_textures.hpp"
 #include "client/gui/translations.hpp"
 #include "client/gui/world_text.hpp"
+#include "platform/base/text_hash.hpp"
 
 #include <array>
 #include <cstdint>
@@ -61,7 +62,7 @@ struct NameTagCacheKey {
 
 struct NameTagState {
     std::array<float, 4> rotation{0, 0, 0, 1};  // the billboard quaternion x, y, z, w
-    std::unordered_map<std::string, std::size_t, TranslationHash, std::equal_to<>> label_index;
+    platform::TextMap<std::size_t> label_index;
     std::vector<NameTagLabel> labels;
     std::vector<NameTagInstance> instances;
     std::optional<NameTagCacheKey> key;  // none: never set

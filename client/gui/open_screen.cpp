@@ -133,7 +133,7 @@ std::vector<GuiAction> ScreenStack::apply_transition(ScreenTransition t) {
 }
 
 bool ScreenStack::apply_event(client_net::proxy::HudEvent event,
-                              FunctionRef<void(client_net::proxy::HudEvent)> pass_on) {
+                              platform::FunctionRef<void(client_net::proxy::HudEvent)> pass_on) {
     if (auto* show = std::get_if<hud::ShowDialog>(&event)) {
         frame_.take_screen_stamp();
         std::unique_ptr<OpenScreen> current = take();

@@ -120,7 +120,7 @@ public:
     // configuration closes any screen. True when a dialog was opened.
     // `pass_on` receives every event that is the HUD's.
     bool apply_event(client_net::proxy::HudEvent event,
-                     FunctionRef<void(client_net::proxy::HudEvent)> pass_on);
+                     platform::FunctionRef<void(client_net::proxy::HudEvent)> pass_on);
 
     // The death screen and quit confirmation are dropped (the player is back).
     void drop_death_screens();

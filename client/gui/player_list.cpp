@@ -1,7 +1,7 @@
 #include "client/gui/player_list.hpp"
 
 #include "client/gui/line_break.hpp"
-#include "client/gui/stable_order.hpp"
+#include "platform/base/stable_order.hpp"
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -88,7 +88,7 @@ std::vector<const TabPlayer*> sorted_tab_entries(const HudScoreboard& board) {
     std::vector<TabKey> keys;
     for (const TabPlayer* p : listed_tab_entries(board))
         keys.push_back({p, team_name_of(board, *p), lower(p->profile.name)});
-    const std::vector<std::uint32_t> order = stable_order(
+    const std::vector<std::uint32_t> order = platform::stable_order(
         keys.size(), [&](std::size_t a, std::size_t b) { return key_less(keys[a], keys[b]); });
     std::vector<const TabPlayer*> out;
     out.reserve(std::min(order.size(), max_tab_entries));
@@ -138,7 +138,7 @@ void draw_scoreboard_sidebar(const HudScoreboard& board, GuiDrawList& list, GuiT
     const NumberFormat default_format =
         o.number_format ? *o.number_format : coloured_number_format(sidebar_score_colour);
     const std::vector<SidebarPair> scores = scores_of_objective(board, *objective->first);
-    const std::vector<std::uint32_t> order = stable_order(
+    const std::vector<std::uint32_t> order = platform::stable_order(
         scores.size(),
         [&](std::size_t a, std::size_t b) { return sidebar_score_order(scores[a], scores[b]); });
     std::vector<SidebarPair> pairs;

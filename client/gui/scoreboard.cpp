@@ -1,15 +1,15 @@
 #include "client/gui/scoreboard.hpp"
 
 #include "client/gui/change_stamp.hpp"
-#include "client/gui/ordered_index_members.hpp"
+#include "platform/base/ordered_index_members.hpp"
 
 #include "client-net/text/replace.hpp"
 
 #include <array>
 
-namespace client::gui {
+template class platform::OrderedKeys<client_net::Uuid, client::gui::UuidHash>;
 
-template class OrderedKeys<Uuid, UuidHash>;
+namespace client::gui {
 
 HudTeam::HudTeam() = default;
 HudTeam::HudTeam(const HudTeam&) = default;

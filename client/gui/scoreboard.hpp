@@ -7,12 +7,12 @@
 // A server may list thousands of players and team members: a player is
 // found by UUID and a member's team by name through hashed indexes, so an
 // update costs the same with thousands of entries as with a few. Every map
-// is an OrderedIndex, whose hash tables are compiled once per key type.
+// is an platform::OrderedIndex, whose hash tables are compiled once per key type.
 
 #include "client-net/proxy/hud_event.hpp"
 #include "client/gui/hud_text.hpp"
-#include "client/gui/ordered_index.hpp"
 #include "client/gui/styled_text.hpp"
+#include "platform/base/ordered_index.hpp"
 
 #include <cstdint>
 #include <map>
@@ -33,7 +33,11 @@ struct UuidHash {
         return std::hash<std::uint64_t>{}(u.high ^ (u.low * 0x9E3779B97F4A7C15ull));
     }
 };
-extern template class OrderedKeys<Uuid, UuidHash>;
+}  // namespace client::gui
+
+extern template class platform::OrderedKeys<client_net::Uuid, client::gui::UuidHash>;
+
+namespace client::gui {
 
 struct TabPlayer {
     Uuid uuid;
@@ -53,7 +57,7 @@ enum class NameTagRule : std::uint8_t {
     HideForOwnTeam = 3,
 };
 
-using MemberList = OrderedSet<std::string>;
+using MemberList = platform::OrderedSet<std::string>;
 
 struct HudTeam final {
     HudTeam();
@@ -92,16 +96,16 @@ struct TabLineCache {
 struct HudScoreboard final {
     std::optional<HudText> header, footer;
     TabLineCache tab_lines;
-    OrderedIndex<Uuid, TabPlayer, UuidHash> players;  // in order of arrival
+    platform::OrderedIndex<Uuid, TabPlayer, UuidHash> players;  // in order of arrival
     bool show_heads = false;
-    OrderedIndex<std::string, HudTeam> teams;
-    OrderedIndex<std::string, HudObjective> objectives;
+    platform::OrderedIndex<std::string, HudTeam> teams;
+    platform::OrderedIndex<std::string, HudObjective> objectives;
     std::map<std::int32_t, std::string> display_slots;
     // Scores by objective, then holder; and each holder's objectives.
-    OrderedIndex<std::string, OrderedIndex<std::string, HudScore>> scores;
-    OrderedIndex<std::string, OrderedSet<std::string>> holder_objectives;
+    platform::OrderedIndex<std::string, platform::OrderedIndex<std::string, HudScore>> scores;
+    platform::OrderedIndex<std::string, platform::OrderedSet<std::string>> holder_objectives;
     // The team each member name is in (a name is in at most one team).
-    OrderedIndex<std::string, std::string> member_team;
+    platform::OrderedIndex<std::string, std::string> member_team;
     std::uint64_t stamp = 0;
 
     HudScoreboard();

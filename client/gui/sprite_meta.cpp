@@ -1,8 +1,8 @@
 #include "client/gui/sprite_meta.hpp"
 
-#include "client/gui/function_ref.hpp"
 #include "client/gui/tagged_json.hpp"
 #include "client/gui/texts.hpp"
+#include "platform/base/function_ref.hpp"
 #include "platform/base/try.hpp"
 #include "platform/json/record.hpp"
 
@@ -133,7 +133,8 @@ tl::expected<SpriteScaling, Error> read_scaling(Reader& reader) {
 
 // A record of one member, "gui" in the document and "scaling" in its gui
 // section: an object or an array of its one value; null or absent is none.
-using ScalingReader = FunctionRef<tl::expected<std::optional<SpriteScaling>, Error>(Reader&)>;
+using ScalingReader =
+    platform::FunctionRef<tl::expected<std::optional<SpriteScaling>, Error>(Reader&)>;
 
 tl::expected<std::optional<SpriteScaling>, Error> read_one_member_record(Reader& reader,
                                                                          std::string_view key,

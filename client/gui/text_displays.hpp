@@ -24,7 +24,7 @@ struct TextDisplayRequest {
     ~TextDisplayRequest();
 
     const HudText* text = nullptr;  // held by the caller for the frame
-    Mat4 transform{};               // the display's place in camera-relative world space
+    Mat4 transform;                 // the display's place in camera-relative world space
     std::int32_t line_width = 200;
     std::uint32_t background = 0;  // ARGB
     std::uint8_t text_opacity = 0xFF;

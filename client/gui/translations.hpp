@@ -7,6 +7,7 @@
 
 #include "client/gui/styled_text.hpp"
 #include "client/resources/layers.hpp"
+#include "platform/base/text_hash.hpp"
 
 #include <memory>
 
@@ -16,12 +17,7 @@
 
 namespace client::gui {
 
-struct TranslationHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-using TranslationTable =
-    std::unordered_map<std::string, std::string, TranslationHash, std::equal_to<>>;
+using TranslationTable = platform::TextMap<std::string>;
 
 // Files that cannot be read or parsed are skipped; nothing is reported.
 TranslationTable load_translation_table(const resources::ResourceSource& resources);

@@ -10,8 +10,8 @@ namespace client::gui {
 namespace {
 
 std::array<float, 3> map_point(const Mat4& m, float x, float y, float z) {
-    return {m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
-            m[2] * x + m[6] * y + m[10] * z + m[14]};
+    const render::Float3 p = m.transform_point({x, y, z});
+    return {p.x, p.y, p.z};
 }
 
 float centre_distance(const std::array<QuadVertex, 4>& c) {
@@ -45,22 +45,7 @@ WorldTextQuad placed_quad(const Mat4& view, bool see_through, const TextureKey& 
     return q;
 }
 
-Mat4 translation(float x, float y, float z) {
-    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1};
-}
-
 }  // namespace
-
-Mat4 mat4_multiply(const Mat4& a, const Mat4& b) {
-    Mat4 out{};
-    for (std::size_t col = 0; col < 4; ++col)
-        for (std::size_t row = 0; row < 4; ++row) {
-            float sum = 0;
-            for (std::size_t k = 0; k < 4; ++k) sum += a[k * 4 + row] * b[col * 4 + k];
-            out[col * 4 + row] = sum;
-        }
-    return out;
-}
 
 void layout_world_text_glyphs(GuiTextState& text, const WorldTextEntry& e,
                               TextureForGlyph texture_for_glyph, WorldTextGlyphs& out) {
@@ -125,12 +110,11 @@ void WorldTextPlacer::place(const WorldTextPlacement& e, std::span<const LocalTe
     // A half turn about y as f32 computes it, then text pixels of 1/40 block
     // with y downwards.
     constexpr float sin_pi = 8.742278e-8f;
-    const Mat4 rotation{-1, 0, sin_pi, 0, 0, 1, 0, 0, -sin_pi, 0, -1, 0, 0, 0, 0, 1};
-    const Mat4 scale{-0.025f, 0, 0, 0, 0, -0.025f, 0, 0, 0, 0, -0.025f, 0, 0, 0, 0, 1};
+    const Mat4 rotation{{-1, 0, sin_pi, 0, 0, 1, 0, 0, -sin_pi, 0, -1, 0, 0, 0, 0, 1}};
+    const Mat4 scale = Mat4::scaling(-0.025f, -0.025f, -0.025f);
     const float n = static_cast<float>(e.lines);
     const float width = static_cast<float>(e.width);
-    const Mat4 t = mat4_multiply(mat4_multiply(mat4_multiply(e.transform, rotation), scale),
-                                 translation(1 - width / 2, 1 - 10 * n, 0));
+    const Mat4 t = e.transform * rotation * scale * Mat4::translation(1 - width / 2, 1 - 10 * n, 0);
     const bool see_through = (e.flags & 0x02) != 0;
     const std::uint32_t panel = (e.flags & 0x04) != 0 ? 0x3F000000u : e.background;
     if (panel != 0) {

@@ -21,7 +21,7 @@ struct WorldTextLine {
 };
 
 struct WorldTextEntry {
-    Mat4 transform{};  // the text's local space into camera-relative world space
+    Mat4 transform;  // the text's local space into camera-relative world space
     std::uint32_t background = 0;
     std::uint8_t text_opacity = 0xFF;
     std::uint8_t flags =
@@ -58,7 +58,7 @@ struct WorldTextBatch {
     std::vector<WorldTextQuad> quads;
 };
 
-using TextureForGlyph = FunctionRef<TextureKey(const GlyphQuad&)>;
+using TextureForGlyph = platform::FunctionRef<TextureKey(const GlyphQuad&)>;
 
 std::vector<WorldQuad> layout_world_text(GuiTextState& text,
                                          std::span<const WorldTextEntry> entries,
@@ -84,7 +84,7 @@ void layout_world_text_glyphs(GuiTextState& text, const WorldTextEntry& entry,
 
 // Where a laid-out text stands and how its panel shows.
 struct WorldTextPlacement {
-    Mat4 transform{};
+    Mat4 transform;
     std::uint32_t background = 0;
     std::uint8_t flags = 0;
     std::size_t lines = 0;
@@ -112,7 +112,5 @@ private:
 
 // Copies of the quads moved by the matrix, drawn as see-through text.
 std::vector<WorldQuad> transform_world_quads(std::span<const WorldQuad> quads, const Mat4& matrix);
-
-Mat4 mat4_multiply(const Mat4& a, const Mat4& b);
 
 }  // namespace client::gui

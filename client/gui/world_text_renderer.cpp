@@ -148,7 +148,7 @@ tl::expected<void, ClientError> WorldTextRenderer::upload(gpu_api::Device& devic
                                                           const GuiGpu* textures) {
     draws_.clear();
     bytes_.clear();
-    TRY(gpu(queue.write_buffer(uniform_buffers_[1], 0, std::as_bytes(std::span(camera)))));
+    TRY(gpu(queue.write_buffer(uniform_buffers_[1], 0, std::as_bytes(std::span(camera.m)))));
 
     std::optional<TextureKey> last_key;
     std::uint32_t most_quads = 0;

@@ -2,12 +2,12 @@
 // The elements of a resolved model as textured quads: element rotation
 // (with its rescale), zero-area faces dropped, default and rotated texture
 // rectangles, the face normal and tint index packed into each vertex, and
-// each face's texture looked up. Face corners and rectangles are the block
-// bake's (render/face_bake.hpp); the element rotation here turns about an
-// origin that defaults to the corner, not the centre, and rescales only
-// where the cosine is above 1e-6.
+// each face's texture looked up. Face corners, rectangles and the element
+// rotation are the block bake's (render/face_bake.hpp,
+// render/element_rotation.hpp), read under the item models' rotation rules.
 
 #include "client/items/model_resolution.hpp"
+#include "client/render/element_rotation.hpp"
 
 #include <array>
 #include <cstdint>
@@ -35,15 +35,15 @@ struct ModelQuad {
 std::vector<ModelQuad> model_element_quads(const ModelTable& table, const ResolvedModel& model);
 
 // One face of the box from..to (sixteenths) with a texture rectangle in
-// sixteenths, a face rotation in degrees and a tint index; `matrix` moves
-// the positions after they are turned into blocks.
-std::array<ModelVertex, 4> face_quad(Float3 from, Float3 to, std::uint8_t face,
-                                     const std::array<float, 4>& uv, std::int32_t rotation,
-                                     std::int32_t tint_index,
-                                     const std::optional<Mat4>& matrix = std::nullopt);
+// sixteenths, a face rotation in degrees and a tint index, turned by the
+// element's rotation when it has one.
+std::array<ModelVertex, 4> face_quad(
+    Float3 from, Float3 to, std::uint8_t face, const std::array<float, 4>& uv,
+    std::int32_t rotation, std::int32_t tint_index,
+    const std::optional<render::ElementRotation>& turn = std::nullopt);
 
-// The element's matrix when its rotation applies (an axis "x", "y" or "z"
-// and an angle): T(o) S R T(-o).
-std::optional<Mat4> element_matrix(const RawElement& element);
+// The element's rotation when it applies (an axis "x", "y" or "z" and an
+// angle; the origin defaults to the corner).
+std::optional<render::ElementRotation> element_turn(const RawElement& element);
 
 }  // namespace client::items

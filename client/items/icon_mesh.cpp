@@ -11,8 +11,8 @@ namespace client::items {
 
 namespace {
 
-using gui::Mat3;
 using gui::Vec3;
+using Mat3 = std::array<float, 9>;  // column by column
 
 constexpr std::array<Vec3, 6> axes{
     {{0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}}};
@@ -32,7 +32,8 @@ Vec3 cross(const Vec3& a, const Vec3& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 Vec3 apply(const Mat3& m, const Vec3& v) {
-    return {dot(m[0], v), dot(m[1], v), dot(m[2], v)};
+    return {m[0] * v[0] + m[3] * v[1] + m[6] * v[2], m[1] * v[0] + m[4] * v[1] + m[7] * v[2],
+            m[2] * v[0] + m[5] * v[1] + m[8] * v[2]};
 }
 std::optional<Vec3> normalised(const Vec3& v) {
     const float length = std::sqrt(dot(v, v));
@@ -63,11 +64,13 @@ std::uint8_t shading_direction(const Vec3& n) {
 }  // namespace
 
 void bake_gui_item_mesh(IconMesh& mesh, const IconModel& model, std::span<const Rgb> tints) {
-    Mat3 r{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    Mat3 r{1, 0, 0, 0, 1, 0, 0, 0, 1};
     Vec3 s{1, 1, 1}, t{0, 0, 0};
     if (model.display.present) {
         const Vec3& a = model.display.rotation;
-        r = mat3_product(axis_turn(0, a[0]), mat3_product(axis_turn(1, a[1]), axis_turn(2, a[2])));
+        r = render::matrix_product(
+            render::axis_rotation(0, a[0]),
+            render::matrix_product(render::axis_rotation(1, a[1]), render::axis_rotation(2, a[2])));
         s = model.display.scale;
         t = model.display.translation;
     }
@@ -78,7 +81,6 @@ void bake_gui_item_mesh(IconMesh& mesh, const IconModel& model, std::span<const 
         named.try_emplace(mesh.texture_names[i], i);
 
     for (const IconElement& element : model.elements) {
-        const gui::ElementRotation rotation = element.rotation.value_or(gui::ElementRotation{});
         for (const IconFace& face : element.faces) {
             const std::string* texture = resolve_texture(model, face.texture);
             if (texture == nullptr) continue;
@@ -87,11 +89,14 @@ void bake_gui_item_mesh(IconMesh& mesh, const IconModel& model, std::span<const 
                 render::face_corners({element.from[0], element.from[1], element.from[2]},
                                      {element.to[0], element.to[1], element.to[2]}, direction);
             std::array<Vec3, 4> corners;
-            for (std::size_t k = 0; k < 4; ++k) corners[k] = {box[k].x, box[k].y, box[k].z};
-            corners = gui::element_box_transform(corners, rotation);
+            for (std::size_t k = 0; k < 4; ++k) {
+                const render::Float3 p =
+                    element.rotation ? element.rotation->apply(box[k]) : box[k];
+                corners[k] = {p.x / 16, p.y / 16, p.z / 16};
+            }
 
             std::uint8_t shading = direction;
-            if (rotation.present) {
+            if (element.rotation) {
                 const auto n =
                     normalised(cross(sub(corners[1], corners[0]), sub(corners[2], corners[0])));
                 shading = n ? shading_direction(*n) : std::uint8_t{1};

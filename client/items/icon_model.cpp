@@ -3,10 +3,10 @@
 #include "client/gui/asset.hpp"
 #include "client/items/icon_tree.hpp"
 #include "client/render/face_bake.hpp"
+#include "client/resources/blockstate.hpp"
 #include "platform/json/reader.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -37,16 +37,6 @@ std::optional<float> number_of(const json::Value* value) {
     return saturating_f32(*d);
 }
 
-using Mat3 = gui::Mat3;
-constexpr Mat3 identity{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-
-Mat3 transposed(const Mat3& m) {
-    Mat3 t{};
-    for (std::size_t i = 0; i < 3; ++i)
-        for (std::size_t j = 0; j < 3; ++j) t[i][j] = m[j][i];
-    return t;
-}
-
 std::optional<gui::FaceDirection> direction_of(std::string_view name) {
     constexpr std::array<std::string_view, 6> names{"down", "up", "north", "south", "west", "east"};
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -54,35 +44,22 @@ std::optional<gui::FaceDirection> direction_of(std::string_view name) {
     return std::nullopt;
 }
 
-std::optional<gui::ElementRotation> read_rotation(const json::Value& element) {
+std::optional<render::ElementRotation> read_rotation(const json::Value& element) {
     const json::Value* rotation = element.find("rotation");
     if (rotation == nullptr) return std::nullopt;
-    const auto origin = read_vec3_member(*rotation, "origin");
-    if (!origin) return std::nullopt;
-    Mat3 matrix;
+    render::ElementRotationSpec spec;
+    if (const auto origin = read_vec3_member(*rotation, "origin"))
+        spec.origin = render::Float3{(*origin)[0], (*origin)[1], (*origin)[2]};
     const json::Value* axis = rotation->find("axis");
-    if (axis != nullptr && axis->is_string()) {
-        std::string name = *axis->if_string();
-        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (name != "x" && name != "y" && name != "z") return std::nullopt;
-        matrix = axis_turn(name[0] - 'x', number_of(rotation->find("angle")).value_or(0.0f));
-    } else {
-        const auto angle = [&](std::string_view key) {
-            return number_of(rotation->find(key)).value_or(0.0f);
-        };
-        matrix = mat3_product(axis_turn(2, angle("z")),
-                              mat3_product(axis_turn(1, angle("y")), axis_turn(0, angle("x"))));
-    }
+    if (axis != nullptr && axis->is_string()) spec.axis = *axis->if_string();
+    spec.angle = number_of(rotation->find("angle"));
+    const auto angle = [&](std::string_view key) {
+        return number_of(rotation->find(key)).value_or(0.0f);
+    };
+    spec.angles = {angle("x"), angle("y"), angle("z")};
     const json::Value* rescale = rotation->find("rescale");
-    if (rescale != nullptr && rescale->if_bool() != nullptr && *rescale->if_bool() &&
-        matrix != identity) {
-        // Each turned axis reaches the full block again: column j over its largest magnitude.
-        const gui::Vec3 factors = gui::axis_scale_reciprocals(transposed(matrix));
-        for (auto& row : matrix)
-            for (std::size_t j = 0; j < 3; ++j) row[j] *= factors[j];
-    }
-    return gui::ElementRotation{
-        true, {(*origin)[0] / 16, (*origin)[1] / 16, (*origin)[2] / 16}, matrix};
+    spec.rescale = rescale != nullptr && rescale->if_bool() != nullptr && *rescale->if_bool();
+    return render::element_rotation(spec, render::icon_rotation_rules);
 }
 
 IconDisplay read_gui_display(const json::Value& gui) {
@@ -99,23 +76,6 @@ IconDisplay read_gui_display(const json::Value& gui) {
 }
 
 }  // namespace
-
-gui::Mat3 mat3_product(const gui::Mat3& a, const gui::Mat3& b) {
-    return gui::compose_affine3(a, transposed(b));
-}
-
-gui::Mat3 axis_turn(int axis, float degrees) {
-    const float a = degrees * 0.017453292f;
-    const float c = std::cos(a), s = std::sin(a);
-    switch (axis) {
-        case 0:
-            return {{{1, 0, 0}, {0, c, -s}, {0, s, c}}};
-        case 1:
-            return {{{c, 0, s}, {0, 1, 0}, {-s, 0, c}}};
-        default:
-            return {{{c, -s, 0}, {s, c, 0}, {0, 0, 1}}};
-    }
-}
 
 std::optional<gui::Vec3> read_vec3_member(const json::Value& value, std::string_view name) {
     const json::Value* member = value.find(name);
@@ -148,7 +108,7 @@ std::optional<IconFace> read_face_json(std::string_view name, const json::Value&
     if (const json::Value* r = value.find("rotation"); r && r->if_number()) {
         const json::Number& n = *r->if_number();
         if (const auto i = n.as_i64(); i && n.is_integer())
-            face.rotation = static_cast<std::int32_t>((((*i % 360) + 360) % 360) / 90);
+            face.rotation = resources::quarter_turns_down(*i);
     }
     const json::Value* texture = value.find("texture");
     if (texture == nullptr || !texture->is_string()) return std::nullopt;

@@ -44,10 +44,6 @@ struct IconModel {
     GuiLight gui_light = GuiLight::NotGiven;
 };
 
-// The single-axis turn about x (0), y (1) or z (2) by degrees, rows; and a · b.
-gui::Mat3 axis_turn(int axis, float degrees);
-gui::Mat3 mat3_product(const gui::Mat3& a, const gui::Mat3& b);
-
 // A chain of more than this many files fails.
 inline constexpr std::size_t max_icon_chain = 64;
 

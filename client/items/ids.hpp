@@ -2,7 +2,7 @@
 // Ids of models and items: "minecraft:" is the namespace of an id that
 // names none.
 
-#include "client/items/text_hash.hpp"
+#include "platform/base/text_hash.hpp"
 
 #include <string_view>
 
@@ -18,7 +18,7 @@ constexpr std::string_view strip_minecraft_prefix(std::string_view text) {
 
 // The id as the tables key it, "minecraft:" in front when it has no colon,
 // without building a string.
-constexpr SplitText normalised_key(std::string_view id) {
+constexpr platform::SplitText normalised_key(std::string_view id) {
     return {id.find(':') == std::string_view::npos ? minecraft_prefix : std::string_view(), id};
 }
 

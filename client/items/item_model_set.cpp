@@ -82,14 +82,14 @@ bool ItemModelSet::RunEqual::operator()(const std::vector<RangeEntry>& a,
 }
 
 std::string normalize_model_id(std::string_view id) {
-    const SplitText key = normalised_key(id);
+    const platform::SplitText key = normalised_key(id);
     std::string out(key.prefix);
     out += key.rest;
     return out;
 }
 
 const ItemModelEntry* find_model_by_id(const ItemModelSet& set, std::string_view id) {
-    const SplitText key = normalised_key(id);
+    const platform::SplitText key = normalised_key(id);
     // Ids from the server carry their namespace: looked up as they are.
     const auto found = key.prefix.empty() ? set.items.find(id) : set.items.find(key);
     return found == set.items.end() ? nullptr : &found->second;

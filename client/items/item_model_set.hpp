@@ -6,7 +6,7 @@
 // and shared read-only.
 
 #include "client/items/item_definition.hpp"
-#include "client/items/text_hash.hpp"
+#include "platform/base/text_hash.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -86,7 +86,7 @@ public:
     std::vector<std::string> select_values;
     std::vector<std::string> model_ids;  // normalised
     std::vector<std::vector<TintEntry>> tint_lists;
-    std::unordered_map<std::string, ItemModelEntry, TextHash, TextEqual> items;
+    platform::TextMap<ItemModelEntry> items;
 
     // The id of a select value, by one lookup.
     std::optional<std::uint32_t> select_value_id(std::string_view value) const;
@@ -122,13 +122,13 @@ private:
         }
     };
 
-    std::unordered_map<std::string, std::uint32_t, TextHash, TextEqual> value_ids_;
+    platform::TextMap<std::uint32_t> value_ids_;
     std::unordered_map<ItemNode, std::uint32_t, NodeHash> node_ids_;
     std::unordered_map<std::vector<std::uint32_t>, std::uint32_t, RunHash, RunEqual>
         composite_runs_;
     std::unordered_map<std::vector<SelectCase>, std::uint32_t, RunHash, RunEqual> case_runs_;
     std::unordered_map<std::vector<RangeEntry>, std::uint32_t, RunHash, RunEqual> entry_runs_;
-    std::unordered_map<std::string, std::uint32_t, TextHash, TextEqual> model_numbers_;
+    platform::TextMap<std::uint32_t> model_numbers_;
     std::unordered_map<std::vector<TintEntry>, std::uint32_t, RunHash, RunEqual> tint_list_ids_;
 };
 

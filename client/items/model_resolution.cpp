@@ -34,7 +34,8 @@ DisplayTransform clamp_transform(const RawTransform& raw) {
 ResolvedModel resolve_model_chain(const ModelTable& table, std::string_view id) {
     ResolvedModel out;
     // Names to reference strings as written, the nearest model's first.
-    std::unordered_map<std::string_view, std::string_view, TextHash, TextEqual> merged;
+    std::unordered_map<std::string_view, std::string_view, platform::TextHash, platform::TextEqual>
+        merged;
     std::string_view current = id;
     for (std::size_t lookups = 0; lookups < max_chain_lookups;) {
         if (!out.elements_owner &&

@@ -10,8 +10,8 @@
 // display transforms and the generated model take part.
 
 #include "client/items/model_file.hpp"
-#include "client/items/text_hash.hpp"
 #include "client/render/math.hpp"
+#include "platform/base/text_hash.hpp"
 
 #include <array>
 #include <cstddef>
@@ -26,8 +26,8 @@ using render::Float3;
 using render::Mat4;
 
 // Model id (normalised) to the model as read, its parent normalised.
-using ModelTable = std::unordered_map<std::string, RawModel, TextHash, TextEqual>;
-using TextureIds = std::unordered_map<std::string, std::string, TextHash, TextEqual>;
+using ModelTable = platform::TextMap<RawModel>;
+using TextureIds = platform::TextMap<std::string>;
 
 inline constexpr std::size_t display_slots = 9;
 inline constexpr std::array<std::string_view, display_slots> display_slot_names{

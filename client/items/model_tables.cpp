@@ -142,7 +142,7 @@ std::vector<ModelQuad> ModelTables::generated_quads(const ResolvedModel& resolve
 }
 
 std::shared_ptr<const BakedModel> ModelTables::bake_model(std::string_view id) {
-    const SplitText key = normalised_key(id);
+    const platform::SplitText key = normalised_key(id);
     if (const auto found = baked_.find(key); found != baked_.end()) return found->second;
     std::string normalised = normalize_model_id(id);
     load_model_chain(normalised);

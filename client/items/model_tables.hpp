@@ -12,6 +12,7 @@
 #include "client/resources/client_error.hpp"
 #include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
+#include "platform/base/text_hash.hpp"
 
 #include <tl/expected.hpp>
 
@@ -92,12 +93,10 @@ private:
     std::vector<ModelPair> pairs_;
     std::shared_ptr<const ItemModelSet> set_;
     ModelTable models_;
-    std::unordered_set<std::string, TextHash, TextEqual> failed_;
-    std::unordered_map<std::string, std::shared_ptr<const BakedModel>, TextHash, TextEqual> baked_;
-    std::unordered_map<std::string, std::pair<DisplaySet, DisplaySet>, TextHash, TextEqual>
-        item_display_;
-    std::unordered_map<std::string, std::shared_ptr<const TextureImage>, TextHash, TextEqual>
-        textures_;
+    platform::TextSet failed_;
+    platform::TextMap<std::shared_ptr<const BakedModel>> baked_;
+    platform::TextMap<std::pair<DisplaySet, DisplaySet>> item_display_;
+    platform::TextMap<std::shared_ptr<const TextureImage>> textures_;
     std::vector<std::shared_ptr<const BakedModel>> baked_numbers_;
     std::vector<bool> numbers_known_;
     std::shared_ptr<const BakedModel> empty_id_bake_;

@@ -133,7 +133,7 @@ private:
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
         data_.first_person_models = ids.size();
 
-        std::unordered_set<std::string, TextHash, TextEqual> seen;
+        platform::TextSet seen;
         std::vector<std::string> work;
         for (const std::uint32_t id : ids) {
             std::string text = id < set.model_ids.size() ? set.model_ids[id] : std::string();

@@ -20,6 +20,7 @@
 #include "client/items/parallel_parse.hpp"
 #include "client/resources/client_error.hpp"
 #include "client/resources/layers.hpp"
+#include "platform/base/text_hash.hpp"
 
 #include <tl/expected.hpp>
 
@@ -104,7 +105,7 @@ struct WeaponTextureSlot {
     bool weapon = false;
     std::uint32_t index = 0;
 };
-using WeaponTextureTable = std::unordered_map<std::string, WeaponTextureSlot, TextHash, TextEqual>;
+using WeaponTextureTable = platform::TextMap<WeaponTextureSlot>;
 
 // The meshes of the resolved first-person models (ascending model id):
 // fills the entries of models whose quads all lie on weapon textures and

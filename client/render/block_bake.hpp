@@ -12,9 +12,11 @@
 #include "client/render/block_states.hpp"
 #include "client/render/entity_models.hpp"
 #include "client/render/face_bake.hpp"
+#include "client/render/game_random.hpp"
 #include "client/resources/atlas.hpp"
 #include "client/resources/client_error.hpp"
 #include "client/resources/layers.hpp"
+#include "platform/base/text_hash.hpp"
 
 #include <tl/expected.hpp>
 
@@ -91,8 +93,7 @@ struct BakedBlockModels {
 
     resources::AtlasImage atlas;      // level 0 and four mip levels
     std::vector<SpriteRect> sprites;  // by sprite index
-    std::unordered_map<std::string, std::uint32_t, resources::PathHash, std::equal_to<>>
-        sprite_names;
+    platform::TextMap<std::uint32_t> sprite_names;
 
     std::vector<BlockRenderInfo> states;  // by state id
     std::vector<BlockParticleInfo> particles;
@@ -144,21 +145,9 @@ inline std::int64_t variant_seed(std::int32_t x, std::int32_t y, std::int32_t z)
 // as that) drawn from the seed as the game's 48-bit generator draws its
 // first bounded integer.
 inline std::uint32_t draw_below(std::int64_t seed, std::uint32_t total) {
-    constexpr std::uint64_t multiplier = 0x5DEECE66Dull, mask = (std::uint64_t{1} << 48) - 1;
-    std::uint64_t state = (static_cast<std::uint64_t>(seed) ^ multiplier) & mask;
-    const auto next31 = [&] {
-        state = (state * multiplier + 11) & mask;
-        return static_cast<std::int64_t>(state >> 17);
-    };
     const auto bound =
-        static_cast<std::int64_t>(std::min<std::uint64_t>(total, max_variant_weight));
-    if ((bound & (bound - 1)) == 0) return static_cast<std::uint32_t>((bound * next31()) >> 31);
-    std::int64_t bits = 0, r = 0;
-    do {
-        bits = next31();
-        r = bits % bound;
-    } while (bits - r + (bound - 1) > std::numeric_limits<std::int32_t>::max());
-    return static_cast<std::uint32_t>(r);
+        static_cast<std::int32_t>(std::min<std::uint64_t>(total, max_variant_weight));
+    return static_cast<std::uint32_t>(GameRandom(seed).next_int(bound));
 }
 
 // The quads a state draws at a block position, choosing among weighted

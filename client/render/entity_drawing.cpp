@@ -1,5 +1,7 @@
 #include "client/render/entity_drawing.hpp"
 
+#include "client/render/game_random.hpp"
+
 #include "client/render/block_entity_atlas.hpp"
 #include "registries/siphash.hpp"
 
@@ -486,18 +488,6 @@ constexpr std::array<FrameFacing, 6> frame_facings{{
     {{0.46875f, 0, 0}, 0, -90},
 }};
 
-// The 48-bit linear congruential generator, as the dropped item's copies use it.
-struct Lcg48 {
-    std::uint64_t state;
-    explicit Lcg48(std::int32_t seed)
-        : state((static_cast<std::uint64_t>(static_cast<std::int64_t>(seed)) ^ 0x5DEECE66DULL) &
-                ((std::uint64_t{1} << 48) - 1)) {}
-    float next() {
-        state = (state * 0x5DEECE66DULL + 11) & ((std::uint64_t{1} << 48) - 1);
-        return static_cast<float>(state >> 24) / 16777216.0f;
-    }
-};
-
 }  // namespace
 
 void draw_entity_items(const RenderObjects& world, const RenderEntity& e,
@@ -604,7 +594,7 @@ void draw_entity_items(const RenderObjects& world, const RenderEntity& e,
         const int copies = count <= 1 ? 1 : count <= 16 ? 2 : count <= 32 ? 3 : count <= 48 ? 4 : 5;
         std::uint32_t h = 0;
         for (const char c : dropped->item.item) h = h * 31 + static_cast<std::uint8_t>(c);
-        Lcg48 random(static_cast<std::int32_t>(h));
+        GameRandom random(static_cast<std::int32_t>(h));
         const auto each_model = [&](const Mat4& placed) {
             for (const auto& [model, tint] : scratch.models)
                 if (model)
@@ -614,9 +604,9 @@ void draw_entity_items(const RenderObjects& world, const RenderEntity& e,
         if (depth > 0.0625f) {
             each_model(base);
             for (int j = 1; j < copies; ++j) {
-                const float x = (random.next() * 2 - 1) * 0.15f;
-                const float y = (random.next() * 2 - 1) * 0.15f;
-                const float z = (random.next() * 2 - 1) * 0.15f;
+                const float x = (random.next_float() * 2 - 1) * 0.15f;
+                const float y = (random.next_float() * 2 - 1) * 0.15f;
+                const float z = (random.next_float() * 2 - 1) * 0.15f;
                 each_model(base * Mat4::translation(x, y, z));
             }
         } else {
@@ -624,8 +614,8 @@ void draw_entity_items(const RenderObjects& world, const RenderEntity& e,
             const float z0 = -s * static_cast<float>(copies - 1) / 2;
             each_model(base * Mat4::translation(0, 0, z0));
             for (int j = 1; j < copies; ++j) {
-                const float x = (random.next() * 2 - 1) * 0.15f * 0.5f;
-                const float y = (random.next() * 2 - 1) * 0.15f * 0.5f;
+                const float x = (random.next_float() * 2 - 1) * 0.15f * 0.5f;
+                const float y = (random.next_float() * 2 - 1) * 0.15f * 0.5f;
                 each_model(base * Mat4::translation(x, y, z0 + static_cast<float>(j) * s));
             }
         }

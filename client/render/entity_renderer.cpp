@@ -84,6 +84,7 @@ tl::expected<EntityRenderer, resources::ClientError> EntityRenderer::create(
     gpu::Device device, const EntityRendererInputs& in) {
     EntityRenderer r;
     r.device_ = std::move(device);
+    r.item_packer_ = platform::ShelfPacker(item_atlas_size, item_atlas_size);
     if (auto built = r.build(in); !built) return tl::unexpected(entity_gpu_error(built.error()));
     return r;
 }
@@ -290,10 +291,11 @@ bool EntityRenderer::place_item_texture(const std::string& id, const ItemModelSo
     }
     const std::uint32_t w = std::min(image->width, item_atlas_size);
     const std::uint32_t h = std::min(image->height, item_atlas_size);
-    const bool new_row = item_cursor_x_ + w > item_atlas_size;
-    const std::uint32_t x0 = new_row ? 0 : item_cursor_x_;
-    const std::uint32_t y0 = new_row ? item_row_top_ + item_row_height_ : item_row_top_;
-    if (std::uint64_t{y0} + h > item_atlas_size) return false;  // tried again by later models
+    // The place is kept only once the pixels are written.
+    platform::ShelfPacker packer = item_packer_;
+    const auto at = packer.place(w, h);
+    if (!at) return false;  // tried again by later models
+    const std::uint32_t x0 = at->x, y0 = at->y;
     const auto written = device_.queue().write_texture(items_, 0, {x0, y0, 0},
                                                        std::as_bytes(std::span(image->pixels)),
                                                        {0, image->width * 4, h}, {w, h, 1});
@@ -301,9 +303,7 @@ bool EntityRenderer::place_item_texture(const std::string& id, const ItemModelSo
         fail(written.error());
         return false;
     }
-    item_cursor_x_ = x0 + w;
-    item_row_top_ = y0;
-    item_row_height_ = new_row ? h : std::max(item_row_height_, h);
+    item_packer_ = std::move(packer);
     placement = {static_cast<float>(x0) / item_atlas_size, static_cast<float>(y0) / item_atlas_size,
                  static_cast<float>(w) / item_atlas_size, static_cast<float>(h) / item_atlas_size};
     item_textures_.emplace(id, placement);

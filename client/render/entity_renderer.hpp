@@ -10,6 +10,8 @@
 #include "client/render/entity_draw.hpp"
 #include "client/render/item_source.hpp"
 #include "client/resources/client_error.hpp"
+#include "platform/base/shelf_packer.hpp"
+#include "platform/base/text_hash.hpp"
 #include "platform/gpu/gpu.hpp"
 
 #include <tl/expected.hpp>
@@ -143,8 +145,8 @@ private:
     std::unordered_map<ModelKey, ModelRange, ModelKeyHash, KeyEq> models_;
     std::vector<std::unique_ptr<std::string>> model_names_;  // storage of item keys' names
     std::shared_ptr<const BakedBlockModels> block_models_;
-    std::uint32_t item_cursor_x_ = 0, item_row_top_ = 0, item_row_height_ = 0;
-    std::unordered_map<std::string, std::array<float, 4>, resources::PathHash, std::equal_to<>>
+    platform::ShelfPacker item_packer_;
+    platform::TextMap<std::array<float, 4>>
         item_textures_;  // offset u, v, scale u, v; absent rectangles did not fit
 
     // Per frame, storage kept.

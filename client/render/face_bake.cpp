@@ -171,13 +171,7 @@ BakedQuad bake_face(const ResolvedElement& element, const ResolvedFace& face, Va
     }
 
     for (Float3& p : corners) {
-        if (const auto& r = element.rotation) {
-            const Float3 q = sub(p, r->origin);
-            const auto& m = r->matrix;
-            p = {(m[0] * q.x + m[3] * q.y + m[6] * q.z) * r->scale.x + r->origin.x,
-                 (m[1] * q.x + m[4] * q.y + m[7] * q.z) * r->scale.y + r->origin.y,
-                 (m[2] * q.x + m[5] * q.y + m[8] * q.z) * r->scale.z + r->origin.z};
-        }
+        if (const auto& r = element.rotation) p = r->apply(p);
         p = turn_point(p, turn);
     }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <unordered_set>
 
 namespace client::render {
@@ -26,33 +25,6 @@ std::string loop_text(std::span<const std::string_view> names, std::string_view 
         out += names[(static_cast<std::size_t>(first) + k) % names.size()];
     }
     return out;
-}
-
-using Matrix3 = std::array<float, 9>;
-
-Matrix3 multiply(const Matrix3& a, const Matrix3& b) {
-    Matrix3 r{};
-    for (std::size_t c = 0; c < 3; ++c)
-        for (std::size_t row = 0; row < 3; ++row) {
-            float sum = 0;
-            for (std::size_t k = 0; k < 3; ++k) sum += a[k * 3 + row] * b[c * 3 + k];
-            r[c * 3 + row] = sum;
-        }
-    return r;
-}
-
-// The right-handed turn by `degrees` about axis 0 (X), 1 (Y) or 2 (Z).
-Matrix3 axis_rotation(int axis, float degrees) {
-    const double a = static_cast<double>(degrees) * std::numbers::pi / 180.0;
-    const float c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
-    switch (axis) {
-        case 0:
-            return {1, 0, 0, 0, c, s, 0, -s, c};
-        case 1:
-            return {c, 0, -s, 0, 1, 0, s, 0, c};
-        default:
-            return {c, s, 0, -s, c, 0, 0, 0, 1};
-    }
 }
 
 }  // namespace
@@ -118,21 +90,13 @@ ResolvedElement resolve_element(const resources::RawElement& element, const Text
         if (auto face = resolve_face(element, d, textures, loops))
             out.faces.push_back(std::move(*face));
     if (const auto& r = element.rotation) {
-        ElementRotation rotation;
-        rotation.origin = {r->origin[0], r->origin[1], r->origin[2]};
-        if (r->axis) {
-            const int axis = *r->axis == "x" ? 0 : *r->axis == "z" ? 2 : 1;
-            rotation.matrix = axis_rotation(axis, r->angle);
-            const double a = static_cast<double>(r->angle) * std::numbers::pi / 180.0;
-            const double c = std::abs(std::cos(a));
-            const float s = r->rescale && c > 0.001 ? static_cast<float>(1.0 / c - 1.0) : 0.0f;
-            rotation.scale = {axis == 0 ? 1.0f : 1 + s, axis == 1 ? 1.0f : 1 + s,
-                              axis == 2 ? 1.0f : 1 + s};
-        } else {
-            rotation.matrix = multiply(axis_rotation(2, r->z),
-                                       multiply(axis_rotation(1, r->y), axis_rotation(0, r->x)));
-        }
-        out.rotation = rotation;
+        ElementRotationSpec spec;
+        spec.origin = Float3{r->origin[0], r->origin[1], r->origin[2]};
+        if (r->axis) spec.axis = *r->axis;
+        spec.angle = r->angle;
+        spec.angles = {r->x, r->y, r->z};
+        spec.rescale = r->rescale;
+        out.rotation = element_rotation(spec, block_rotation_rules);
     }
     out.from = {element.from[0], element.from[1], element.from[2]};
     out.to = {element.to[0], element.to[1], element.to[2]};

@@ -6,6 +6,7 @@
 // and each resolved model is shared by everything that names it.
 
 #include "client/render/bake_workers.hpp"
+#include "client/render/element_rotation.hpp"
 #include "client/render/math.hpp"
 #include "client/resources/block_model.hpp"
 #include "client/resources/layers.hpp"
@@ -28,12 +29,6 @@ struct TextureRef {
     std::string name;  // namespaced sprite name
     bool force_translucent = false;
     bool operator==(const TextureRef&) const = default;
-};
-
-struct ElementRotation {
-    Float3 origin;                  // sixteenths
-    std::array<float, 9> matrix{};  // 3 x 3, column by column
-    Float3 scale{1, 1, 1};
 };
 
 struct ResolvedFace {

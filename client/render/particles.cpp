@@ -108,38 +108,27 @@ Particle explosion_particle(ParticleSystem& s, Double3 at, std::uint32_t sprite,
 
 }  // namespace
 
-float ParticleSystem::next_float() {
+// One xorshift64* step: the state moves on and its scrambled output comes back.
+std::uint64_t ParticleSystem::next_output() {
     rng ^= rng >> 12;
     rng ^= rng << 25;
     rng ^= rng >> 27;
-    const std::uint64_t o = rng * 0x2545F4914F6CDD1DULL;
-    return static_cast<float>(o >> 40) * (1.0f / 16777216.0f);
+    return rng * 0x2545F4914F6CDD1DULL;
+}
+float ParticleSystem::next_float() {
+    return static_cast<float>(next_output() >> 40) * (1.0f / 16777216.0f);
 }
 double ParticleSystem::next_double() {
-    rng ^= rng >> 12;
-    rng ^= rng << 25;
-    rng ^= rng >> 27;
-    const std::uint64_t o = rng * 0x2545F4914F6CDD1DULL;
-    return static_cast<double>(o >> 11) * (1.0 / 9007199254740992.0);
+    return static_cast<double>(next_output() >> 11) * (1.0 / 9007199254740992.0);
 }
 std::uint32_t ParticleSystem::next_index(std::uint32_t n) {
-    rng ^= rng >> 12;
-    rng ^= rng << 25;
-    rng ^= rng >> 27;
-    const std::uint64_t o = rng * 0x2545F4914F6CDD1DULL;
-    return static_cast<std::uint32_t>(((o >> 32) * n) >> 32);
+    return static_cast<std::uint32_t>(((next_output() >> 32) * n) >> 32);
 }
 std::uint32_t ParticleSystem::next_two_bits() {
-    rng ^= rng >> 12;
-    rng ^= rng << 25;
-    rng ^= rng >> 27;
-    return static_cast<std::uint32_t>((rng * 0x2545F4914F6CDD1DULL) >> 62);
+    return static_cast<std::uint32_t>(next_output() >> 62);
 }
 std::uint32_t ParticleSystem::next_bit() {
-    rng ^= rng >> 12;
-    rng ^= rng << 25;
-    rng ^= rng >> 27;
-    return static_cast<std::uint32_t>((rng * 0x2545F4914F6CDD1DULL) >> 63);
+    return static_cast<std::uint32_t>(next_output() >> 63);
 }
 double ParticleSystem::next_gaussian() {
     for (;;) {
@@ -776,14 +765,9 @@ void place_particle_textures(ParticleAtlas& atlas, std::span<const ParticleSprit
         if (image != nullptr && image->width <= size && image->height <= size &&
             image->pixels.size() >= std::size_t{image->width} * image->height * 4) {
             const std::uint32_t w = image->width, h = image->height;
-            const bool new_row = atlas.cursor_x + w > size;
-            const std::uint32_t x = new_row ? 0 : atlas.cursor_x;
-            const std::uint32_t y = new_row ? atlas.row_top + atlas.row_height : atlas.row_top;
-            if (std::uint64_t{y} + h <= size) {
+            if (const auto at = atlas.packer.place(w, h)) {
+                const std::uint32_t x = at->x, y = at->y;
                 writes.push_back({x, y, w, h, image});
-                atlas.cursor_x = x + w;
-                atlas.row_top = y;
-                atlas.row_height = new_row ? h : std::max(atlas.row_height, h);
                 entry.placed = true;
                 entry.rect = {static_cast<float>(x) / size, static_cast<float>(y) / size,
                               static_cast<float>(x + w) / size, static_cast<float>(y + h) / size};

@@ -8,6 +8,8 @@
 #include "client-net/relay/particle_spawn.hpp"
 #include "client/render/block_bake.hpp"
 #include "client/resources/png.hpp"
+#include "platform/base/shelf_packer.hpp"
+#include "platform/base/text_hash.hpp"
 
 #include <array>
 #include <chrono>
@@ -100,16 +102,14 @@ struct ParticleSystem {
     std::vector<Particle> live, pending;
     std::vector<ParticleSpriteEntry> sprites;
     std::optional<ParticleClock::time_point> last_tick;
-    std::unordered_map<std::string, std::shared_ptr<const std::vector<std::uint32_t>>,
-                       resources::PathHash, std::equal_to<>>
-        sprite_sets;
-    std::unordered_map<std::string, std::uint32_t, resources::PathHash, std::equal_to<>>
-        sprite_index;
-    std::uint64_t rng = 0;
+    platform::TextMap<std::shared_ptr<const std::vector<std::uint32_t>>> sprite_sets;
+    platform::TextMap<std::uint32_t> sprite_index;
+    std::uint64_t rng = 0;  // a xorshift64* state
 
     // Scratch of the tick, kept between frames.
     std::vector<std::array<double, 4>> explosions;
 
+    std::uint64_t next_output();
     float next_float();
     double next_double();
     std::uint32_t next_index(std::uint32_t n);
@@ -184,7 +184,7 @@ struct ParticleAtlasEntry {
     std::array<float, 4> rect{};  // u_min, v_min, u_max, v_max
 };
 struct ParticleAtlas {
-    std::uint32_t cursor_x = 0, row_top = 0, row_height = 0;
+    platform::ShelfPacker packer{particle_atlas_size, particle_atlas_size};
     std::vector<ParticleAtlasEntry> entries;  // by sprite index
 };
 struct AtlasWrite {

@@ -1,5 +1,7 @@
 #include "client/render/render_objects.hpp"
 
+#include "client/render/game_random.hpp"
+
 #include "client-net/messages.hpp"
 
 #include <algorithm>
@@ -132,12 +134,7 @@ float RenderObjects::partial_tick(Clock::time_point now) const {
 }
 
 float entity_random_phase(std::int32_t id) {
-    constexpr std::uint64_t mask = (std::uint64_t{1} << 48) - 1;
-    std::uint64_t seed =
-        (static_cast<std::uint64_t>(static_cast<std::int64_t>(id)) ^ 0x5DEECE66DULL) & mask;
-    seed = (seed * 0x5DEECE66DULL + 11) & mask;
-    const float value = static_cast<float>(seed >> 24) / 16777216.0f;
-    return 2 * std::numbers::pi_v<float> * value;
+    return 2 * std::numbers::pi_v<float> * GameRandom(id).next_float();
 }
 
 RenderObjects init_render_objects(std::shared_ptr<const BakedBlockModels> baked) {

@@ -12,6 +12,7 @@
 #include "client/render/display_interpolation.hpp"
 #include "client/render/entity_draw.hpp"
 #include "client/render/player_model.hpp"
+#include "platform/base/text_hash.hpp"
 
 #include <array>
 #include <chrono>
@@ -125,7 +126,7 @@ struct RenderObjects {
     // the prepared shulker boxes come from the bake.
     std::shared_ptr<const BakedBlockModels> baked;
     // Entity texture name -> its rectangle in the entity atlas.
-    std::unordered_map<std::string, AtlasRect, resources::PathHash, std::equal_to<>> sprites;
+    platform::TextMap<AtlasRect> sprites;
     std::array<std::optional<std::uint32_t>, 17> shulker_items{};
     std::unordered_map<std::pair<std::int32_t, std::int32_t>,
                        std::vector<client_net::BlockEntityRecord>, ChunkKeyHash>

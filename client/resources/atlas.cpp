@@ -83,22 +83,12 @@ std::optional<std::uint32_t> add_sprite(BlockAtlas& atlas, std::string_view name
         return std::nullopt;
     const std::uint32_t slot_w = round_up_16(width);
     const std::uint64_t slot_h64 = (std::uint64_t{height} + 15) / 16 * 16;
-    if (slot_h64 > 0xFFFFFFFFull - atlas.used_height) return std::nullopt;
-    const auto slot_h = static_cast<std::uint32_t>(slot_h64);
-
-    std::uint32_t x = 0;
-    std::uint32_t y = 0;
-    auto shelf = std::find_if(atlas.shelves.begin(), atlas.shelves.end(), [&](const AtlasShelf& s) {
-        return s.height == slot_h && s.used_width + slot_w <= atlas_width;
-    });
-    if (shelf != atlas.shelves.end()) {
-        x = shelf->used_width;
-        y = shelf->y;
-        shelf->used_width += slot_w;
-    } else {
-        y = atlas.used_height;
-        atlas.shelves.push_back({y, slot_h, slot_w});
-        atlas.used_height += slot_h;
+    if (slot_h64 > 0xFFFFFFFFull) return std::nullopt;
+    const auto at = atlas.packer.place(slot_w, static_cast<std::uint32_t>(slot_h64));
+    if (!at) return std::nullopt;
+    const std::uint32_t x = at->x, y = at->y;
+    if (atlas.packer.bottom() != atlas.used_height) {
+        atlas.used_height = atlas.packer.bottom();
         atlas.pixels.resize(std::size_t{atlas.used_height} * row_bytes, 0);
     }
     const std::size_t sprite_row = std::size_t{width} * 4;

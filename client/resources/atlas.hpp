@@ -8,6 +8,8 @@
 #include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
 #include "client/resources/texture_meta.hpp"
+#include "platform/base/shelf_packer.hpp"
+#include "platform/base/text_hash.hpp"
 #include "platform/json/reader.hpp"
 #include "platform/json/record.hpp"
 
@@ -40,21 +42,17 @@ struct AtlasSprite {
     bool operator==(const AtlasSprite&) const = default;
 };
 
-struct AtlasShelf {
-    std::uint32_t y = 0;
-    std::uint32_t height = 0;
-    std::uint32_t used_width = 0;
-};
-
 inline constexpr std::uint32_t white_sprite = 0;
 inline constexpr std::uint32_t missing_sprite = 1;
 
 struct BlockAtlas {
     std::vector<std::uint8_t> pixels;  // rows of exactly 1024 RGBA8 pixels, top first
     std::uint32_t used_height = 0;
-    std::vector<AtlasShelf> shelves;
+    // Sprite slots are rounded up to 16 texels, and slots of one height share rows.
+    platform::ShelfPacker packer{atlas_width, 0xFFFFFFFFu, 0,
+                                 platform::ShelfPacker::Rows::SameHeight};
     std::vector<AtlasSprite> sprites;
-    std::unordered_map<std::string, std::uint32_t, PathHash, std::equal_to<>> names;
+    platform::TextMap<std::uint32_t> names;
     std::set<std::string> failed_textures;
 };
 

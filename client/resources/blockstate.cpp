@@ -66,6 +66,10 @@ bool test_holds(const PropertyTest& test, const ConditionList& properties) {
 
 }  // namespace
 
+std::uint8_t quarter_turns_down(std::int64_t degrees) {
+    return static_cast<std::uint8_t>((((degrees % 360) + 360) % 360) / 90);
+}
+
 std::uint8_t quarter_turns(double degrees) {
     const double t = std::round(degrees / 90.0);
     std::int64_t turns = 0;

@@ -87,6 +87,10 @@ ModelSelection select_blockstate_models(const BlockStateDefinition& definition,
 // away from zero, saturated to 64 bits, NaN as 0), kept to its two low bits:
 // -90 gives 3, 45 gives 1, 450 gives 1.
 std::uint8_t quarter_turns(double degrees);
+// The whole quarter turns of whole degrees, taken into 0..359 first and
+// then down: -90 gives 3, 45 gives 0, 450 gives 1. The item models' and the
+// icons' face rotations count this way.
+std::uint8_t quarter_turns_down(std::int64_t degrees);
 
 // "facing=north,half=bottom" -> its conditions; the error names the whole key.
 tl::expected<ConditionList, BlockStateError> parse_variant_key(std::string_view key);

@@ -9,6 +9,7 @@
 #include "client/resources/archive.hpp"
 #include "client/resources/client_error.hpp"
 #include "client/resources/pack_meta.hpp"
+#include "platform/base/text_hash.hpp"
 
 #include <tl/expected.hpp>
 
@@ -48,11 +49,6 @@ struct IndexEntry {
     std::uint16_t layer = 0;  // layers from 65535 up share the number 65535
 };
 
-struct PathHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-
 struct LayerIndex {
     std::vector<std::string> layer_labels;    // bottom layer first
     std::vector<std::uint16_t> layer_groups;  // 0: asset store and jar; k: k-th pack and overlays
@@ -60,7 +56,7 @@ struct LayerIndex {
     std::vector<std::filesystem::path> archive_paths;  // 0: the jar; k: the k-th pack
     std::vector<std::string> namespaces;               // below assets/, sorted, unique
     std::optional<std::filesystem::path> asset_objects_dir;
-    std::unordered_map<std::string, std::uint32_t, PathHash, std::equal_to<>> by_path;
+    platform::TextMap<std::uint32_t> by_path;
     PackFormat client_pack_format = default_client_pack_format;
 };
 

@@ -64,34 +64,6 @@ tl::expected<WindowSize, BadWindowSize> parse_window_size(std::string_view value
     return WindowSize{*w, *h};
 }
 
-tl::expected<void, client_net::NetStartError> check_username(std::string_view name) {
-    bool ok = !name.empty() && name.size() <= client_net::max_player_name_bytes;
-    for (char c : name) ok = ok && c >= 33 && c <= 126;
-    if (!ok)
-        return tl::unexpected(client_net::NetStartError{
-            client_net::NetStartError::BadPlayerName{platform::text::utf8_lossy(name)}});
-    return {};
-}
-
-tl::expected<void, client_net::NetStartError> check_address(std::string_view address) {
-    // The handshake carries the host as a string of at most 255 characters.
-    constexpr std::size_t max_host = 255;
-    const auto trimmed = trim_white_space(address);
-    const auto colon = trimmed.find(':');
-    const auto host = trimmed.substr(0, colon);
-    bool ok = !host.empty() && host.size() <= max_host;
-    for (char c : host) ok = ok && !(c == ' ' || (c >= 0x09 && c <= 0x0D));
-    if (ok && host != trim_white_space(host)) ok = false;
-    if (ok && colon != std::string_view::npos) {
-        const auto port = parse_u32(trimmed.substr(colon + 1));
-        ok = port && !trimmed.substr(colon + 1).starts_with('+') && *port >= 1 && *port <= 65535;
-    }
-    if (!ok)
-        return tl::unexpected(client_net::NetStartError{
-            client_net::NetStartError::BadAddress{platform::text::utf8_lossy(address)}});
-    return {};
-}
-
 std::variant<ClientArgs, CliExit> parse_client_args(const std::vector<std::string>& args) {
     using detail::usage_error;
     auto read = detail::read_client_options(args);
@@ -107,8 +79,10 @@ std::variant<ClientArgs, CliExit> parse_client_args(const std::vector<std::strin
     if (!platform::text::is_valid_utf8(username[0]))
         return usage_error(invalid_value("--ad", platform::text::utf8_lossy(username[0]),
                                          "geçerli Unicode değil"));
-    if (auto ok = check_address(address[0]); !ok) return usage_error(ok.error().display());
-    if (auto ok = check_username(username[0]); !ok) return usage_error(ok.error().display());
+    if (auto ok = client_net::parse_server_address(address[0]); !ok)
+        return usage_error(ok.error().display());
+    if (auto ok = client_net::check_player_name(username[0]); !ok)
+        return usage_error(ok.error().display());
     out.address = address[0];
     out.username = username[0];
     auto path = [](const std::vector<std::string>& v) -> std::optional<std::filesystem::path> {

@@ -63,10 +63,4 @@ struct BadWindowSize {
 };
 tl::expected<WindowSize, BadWindowSize> parse_window_size(std::string_view value);
 
-// The checks the wire forms need of the player name and the server address,
-// stricter than the network side's own: the command line refuses a port of
-// 0, a signed port and a host longer than the handshake carries.
-tl::expected<void, client_net::NetStartError> check_username(std::string_view name);
-tl::expected<void, client_net::NetStartError> check_address(std::string_view address);
-
 }  // namespace client::shell

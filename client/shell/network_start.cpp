@@ -35,9 +35,9 @@ client_net::NetStartConfig network_config(NetStartConfig config) {
 
 tl::expected<platform::rt::Thread, ClientError> start_network_thread(NetStartConfig config,
                                                                      client_net::NetEnds ends) {
-    if (auto ok = check_address(config.address); !ok)
+    if (auto ok = client_net::parse_server_address(config.address); !ok)
         return tl::unexpected(resources::client_error_net_option(std::move(ok.error())));
-    if (auto ok = check_username(config.username); !ok)
+    if (auto ok = client_net::check_player_name(config.username); !ok)
         return tl::unexpected(resources::client_error_net_option(std::move(ok.error())));
     auto services = client_net::default_network_services(client_net::calyra_session_starter());
     // Skins are decoded once, on the skin thread, with the client's decoder.

@@ -73,7 +73,7 @@ tl::expected<void, ClientError> prepare_world_text_frame(GameState& g,
         if (item.text == nullptr) continue;
         gui::TextDisplayRequest r;
         r.text = &item.text->text.get();
-        r.transform = item.transform.m;
+        r.transform = item.transform;
         r.line_width = item.text->line_width;
         r.background = item.background;
         r.text_opacity = static_cast<std::uint8_t>(item.opacity);
@@ -88,8 +88,7 @@ tl::expected<void, ClientError> prepare_world_text_frame(GameState& g,
     // The glyph pages these texts placed reach the GPU before the world's pass.
     TRY(renderer.upload_pending(device, device.queue()));
     return world.renderer->upload(device, device.queue(), quads,
-                                  render::frame_view_projection(view.camera).m,
-                                  &renderer.gpu_side());
+                                  render::frame_view_projection(view.camera), &renderer.gpu_side());
 }
 
 }  // namespace client::shell

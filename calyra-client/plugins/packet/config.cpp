@@ -6,39 +6,17 @@
 #include "calyra-client/plugins/disconnect/disconnect.hpp"
 #include "calyra-client/plugins/packet/config/events/send.hpp"
 #include "calyra-client/plugins/packet/config/events/state.hpp"
+#include "calyra-client/plugins/packet/cookies.hpp"
 #include "calyra-client/plugins/packet/game/events/resource_pack.hpp"
 #include "calyra-client/plugins/packet/game/events/state.hpp"
 #include "calyra-client/plugins/packet/handler_table.hpp"
 #include "calyra-core/registry_holder.hpp"
 #include "calyra-protocol/packets/config/packets.hpp"
 #include "calyra-world/shared_world.hpp"
-#include "platform/log/log.hpp"
 
 namespace calyra_client::plugins::packet {
 
 namespace common = calyra_protocol::packets::common;
-
-std::optional<std::vector<std::uint8_t>> stored_cookie(World& world, Entity client,
-                                                       const registries::Identifier& key) {
-    const auto* cookies = world.get<client::ServerCookies>(client);
-    if (!cookies) return std::nullopt;
-    auto found = cookies->map.find(key.to_string());
-    if (found == cookies->map.end()) return std::nullopt;
-    return found->second;
-}
-
-HandlerResult store_cookie(World& world, Entity client, const common::ClientboundStoreCookie& p) {
-    return run_handler<platform::ecs::Query<platform::ecs::Mut<client::ServerCookies>>>(
-        world, [&](platform::ecs::Query<platform::ecs::Mut<client::ServerCookies>> q) {
-            auto cookies = q.get(client);
-            if (!cookies) {
-                QLOG_WARN("calyra_client::plugins::cookies",
-                          "got StoreCookieEvent for a client without ServerCookies");
-                return;
-            }
-            cookies->write().map[p.key.to_string()] = p.payload;
-        });
-}
 
 HandlerResult send_disconnect_event(World& world, Entity client,
                                     const calyra_chat::FormattedText& reason) {
@@ -77,14 +55,6 @@ void send(Commands& commands, Entity client, sb::config::ConfigServerboundPacket
 }
 
 }  // namespace
-
-HandlerResult handle_cookie_request(World& world, Entity client,
-                                    const common::ClientboundCookieRequest& p) {
-    auto payload = stored_cookie(world, client, p.key);
-    return run_handler<Commands>(world, [&](Commands commands) {
-        send(commands, client, sb::config::ServerboundCookieResponse{p.key, std::move(payload)});
-    });
-}
 
 HandlerResult handle_disconnect(World& world, Entity client,
                                 const common::ClientboundDisconnect& p) {
@@ -138,11 +108,6 @@ HandlerResult handle_registry_data(World& world, Entity client,
         });
 }
 
-HandlerResult handle_store_cookie(World& world, Entity client,
-                                  const common::ClientboundStoreCookie& p) {
-    return store_cookie(world, client, p);
-}
-
 HandlerResult handle_resource_pack_push(World& world, Entity client,
                                         const common::ClientboundResourcePackPush& p) {
     return send_resource_pack_event(world, client, p);
@@ -164,13 +129,13 @@ void process_config_packet(World& world, Entity client,
                            const config_packets::ConfigClientboundPacket& packet) {
     using P = config_packets::ConfigClientboundPacket;
     static const auto kHandlers = handler_table<P, 20>({
-        on<P, &config::handle_cookie_request>(),
+        on<P, &handle_cookie_request>(),
         on<P, &config::handle_disconnect>(),
         on<P, &config::handle_finish_configuration>(),
         on<P, &config::handle_keep_alive>(),
         on<P, &config::handle_ping>(),
         on<P, &config::handle_registry_data>(),
-        on<P, &config::handle_store_cookie>(),
+        on<P, &handle_store_cookie>(),
         on<P, &config::handle_resource_pack_push>(),
         on<P, &config::handle_select_known_packs>(),
     });

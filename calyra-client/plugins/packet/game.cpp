@@ -7,6 +7,7 @@
 #include "calyra-client/plugins/disconnect/disconnect.hpp"
 #include "calyra-client/plugins/interact.hpp"
 #include "calyra-client/plugins/packet/config/events/state.hpp"
+#include "calyra-client/plugins/packet/cookies.hpp"
 #include "calyra-client/plugins/packet/game/entities.hpp"
 #include "calyra-client/plugins/packet/game/events/resource_pack.hpp"
 #include "calyra-client/plugins/packet/game/events/send.hpp"
@@ -87,19 +88,6 @@ HandlerResult handle_system_chat(World& world, Entity client, const gp::Clientbo
     return write_system_chat(world, client, p);
 }
 
-HandlerResult handle_cookie_request(World& world, Entity client,
-                                    const common::ClientboundCookieRequest& p) {
-    auto payload = stored_cookie(world, client, p.key);
-    return run_handler<Commands>(world, [&](Commands commands) {
-        send(commands, client, sb::game::ServerboundCookieResponse{p.key, std::move(payload)});
-    });
-}
-
-HandlerResult handle_store_cookie(World& world, Entity client,
-                                  const common::ClientboundStoreCookie& p) {
-    return store_cookie(world, client, p);
-}
-
 HandlerResult handle_start_configuration(World& world, Entity client,
                                          const gp::ClientboundStartConfiguration&) {
     return run_handler<Commands, Query<Mut<RawConnection>, Mut<WorldHolder>>>(
@@ -172,7 +160,7 @@ void process_game_packet(World& world, Entity client,
         on<P, &handle_block_update>(),
         on<P, &handle_chunk_batch_finished>(),
         on<P, &handle_chunk_batch_start>(),
-        on<P, &game::handle_cookie_request>(),
+        on<P, &packet::handle_cookie_request>(),
         on<P, &handle_disconnect>(),
         on<P, &game::handle_resource_pack_push>(),
         on<P, &handle_forget_level_chunk>(),
@@ -190,7 +178,7 @@ void process_game_packet(World& world, Entity client,
         on<P, &handle_section_blocks_update>(),
         on<P, &handle_set_chunk_cache_center>(),
         on<P, &handle_start_configuration>(),
-        on<P, &game::handle_store_cookie>(),
+        on<P, &packet::handle_store_cookie>(),
         on<P, &handle_system_chat>(),
         on<P, &handle_teleport_entity>(),
         on<P, &handle_entity_position_sync>(),

@@ -65,10 +65,6 @@ std::array<Handler<Packet>, N> handler_table(std::initializer_list<HandlerEntry<
 }
 
 // Shared by the states that carry the same packet.
-std::optional<std::vector<std::uint8_t>> stored_cookie(World& world, Entity client,
-                                                       const registries::Identifier& key);
-HandlerResult store_cookie(World& world, Entity client,
-                           const calyra_protocol::packets::common::ClientboundStoreCookie& p);
 HandlerResult send_disconnect_event(World& world, Entity client,
                                     const calyra_chat::FormattedText& reason);
 HandlerResult send_resource_pack_event(

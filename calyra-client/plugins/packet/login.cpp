@@ -4,6 +4,7 @@
 #include "calyra-client/connection.hpp"
 #include "calyra-client/game_profile_component.hpp"
 #include "calyra-client/plugins/disconnect/disconnect.hpp"
+#include "calyra-client/plugins/packet/cookies.hpp"
 #include "calyra-client/plugins/packet/handler_table.hpp"
 #include "calyra-client/plugins/packet/login/events/requests.hpp"
 #include "calyra-client/plugins/packet/login/events/send.hpp"
@@ -87,15 +88,6 @@ HandlerResult handle_custom_query(World& world, Entity client,
         });
 }
 
-HandlerResult handle_cookie_request(World& world, Entity client,
-                                    const lp::ClientboundCookieRequest& p) {
-    // Cookies are kept in the play state only; a login request has none.
-    return run_handler<Commands>(world, [&](Commands commands) {
-        commands.trigger(SendLoginPacketEvent{
-            client, {sb::login::ServerboundCookieResponse{p.key, std::nullopt}}});
-    });
-}
-
 }  // namespace calyra_client::plugins::packet::login
 
 namespace calyra_client::plugins::packet {
@@ -109,7 +101,7 @@ void process_login_packet(World& world, Entity client,
         on<P, &login::handle_login_finished>(),
         on<P, &login::handle_login_compression>(),
         on<P, &login::handle_custom_query>(),
-        on<P, &login::handle_cookie_request>(),
+        on<P, &handle_cookie_request>(),
     });
     const auto id = packet.id();
     dispatch_row(world, client, packet, dispatch::login_rows()[id], kHandlers[id],

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using client_net::check_player_name;
@@ -31,6 +33,9 @@ TEST(ServerAddressTest, RejectedFormsNameTheTrimmedText) {
         auto a = parse_server_address(text);
         EXPECT_FALSE(a) << text;
     }
+    // The handshake carries at most 255 bytes of host.
+    EXPECT_TRUE(parse_server_address(std::string(255, 'h') + ":1"));
+    EXPECT_FALSE(parse_server_address(std::string(256, 'h')));
     EXPECT_EQ(parse_server_address(" h: ").error().display(),
               "Sunucu adresi geçersiz: `h:`. `ana-makine` ya da `ana-makine:port` biçiminde "
               "olmalı.");

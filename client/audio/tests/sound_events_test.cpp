@@ -37,15 +37,15 @@ TEST(SoundDefinitions, EntriesAreNamesOrObjectsWithTheirOptions) {
         EXPECT_FALSE(parse_sounds_json(bad)) << bad;
 }
 
-TEST(LegacyRandom, DrawsAsTheGamesGenerator) {
+TEST(GameRandom, DrawsAsTheGamesGenerator) {
     // The generator's published first draws: seed 0 gives -1155484576 and
     // seed 42 gives -1170105035 as 32 bits, of which a bound of 2^30 keeps
     // the top 30.
-    EXPECT_EQ(LegacyRandom(0).next_int(1 << 30), static_cast<std::int32_t>(3139482720u >> 2));
-    EXPECT_EQ(LegacyRandom(42).next_int(1 << 30), static_cast<std::int32_t>(3124862261u >> 2));
+    EXPECT_EQ(GameRandom(0).next_int(1 << 30), static_cast<std::int32_t>(3139482720u >> 2));
+    EXPECT_EQ(GameRandom(42).next_int(1 << 30), static_cast<std::int32_t>(3124862261u >> 2));
     // Other bounds take the remainder of the top 31 bits.
-    EXPECT_EQ(LegacyRandom(42).next_int(7), static_cast<std::int32_t>((3124862261u >> 1) % 7));
-    EXPECT_EQ(LegacyRandom(5).next_int(0), 0);
+    EXPECT_EQ(GameRandom(42).next_int(7), static_cast<std::int32_t>((3124862261u >> 1) % 7));
+    EXPECT_EQ(GameRandom(5).next_int(0), 0);
 }
 
 SoundEvents events_of(std::initializer_list<std::pair<std::string, std::string>> files) {

@@ -116,9 +116,9 @@ TEST_F(IconFixture, ScaleAndAFullIconArea) {
 
     // No room left in the icon rows: no icon, and not tried again.
     set_icon_scale(cache, area, 1);
-    area.row_y = area.height;
+    area.packer.fill();
     EXPECT_EQ(icon("stick").state, 1u);
-    area.row_y = gui::gui_atlas_packed_height;
+    area.packer.restart(gui::gui_atlas_packed_height);
     EXPECT_EQ(icon("stick").state, 1u);
     EXPECT_EQ(models.rendered_sizes.size(), 3u);
     replace_icon_reader(cache, &files, area);

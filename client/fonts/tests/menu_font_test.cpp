@@ -167,7 +167,7 @@ TEST(MenuFont, FaultsStopTheBuildWithTheirMessage) {
               0u);
     // The missing box itself does not fit.
     gui::GuiAtlas full;
-    full.row_y = full.height;
+    full.packer.fill();
     EXPECT_EQ(create_menu_font(files_with(providers(bitmap(8, 7))), full).error().display(),
               "Arayüz dokusu atlasa sığmıyor (5 × 8).");
 }

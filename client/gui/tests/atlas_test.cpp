@@ -31,7 +31,7 @@ TEST(GuiAtlasPacking, ShelvesFillLeftToRightAndFailWithoutChange) {
     // Exactly to the right edge stays on the shelf.
     auto wide = pixels(2046, 3);
     EXPECT_EQ(*atlas_insert(atlas, {2046, 3, wide}, "x"), (AtlasRect{2, 0, 2046, 3}));
-    EXPECT_EQ(atlas.row_height, 3u);
+    EXPECT_EQ(atlas.packer.row_height(), 3u);
     // The next one opens a new shelf below the tallest of the shelf.
     auto full = pixels(2048, 1);
     EXPECT_EQ(*atlas_insert(atlas, {2048, 1, full}, "x"), (AtlasRect{0, 3, 2048, 1}));
@@ -56,8 +56,7 @@ TEST(GuiAtlasPacking, ShelvesFillLeftToRightAndFailWithoutChange) {
     auto fail = atlas_insert(tall, {2048, 1, over}, "Eşya simgesi");
     ASSERT_FALSE(fail);
     EXPECT_EQ(fail.error().display(), "Eşya simgesi atlasa sığmıyor (2048 × 1).");
-    EXPECT_EQ(tall.row_y, before.row_y);
-    EXPECT_EQ(tall.cursor_x, before.cursor_x);
+    EXPECT_TRUE(tall.packer == before.packer);
     EXPECT_EQ(tall.pending.size(), before.pending.size());
     auto too_wide = pixels(2049, 1);
     EXPECT_EQ(atlas_insert(tall, {2049, 1, too_wide}, "Arayüz dokusu").error().display(),

@@ -114,30 +114,10 @@ TEST(Pointer, HitBoxesFollowTheDrawnGlyphs) {
     EXPECT_EQ(style_under_pointer(TextLayout{}, 0, 0, true), nullptr);
 }
 
-TEST(ModelGeometry, RotationsBoxesAndGeneratedLayers) {
-    const Mat3 identity{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-    EXPECT_EQ(compose_affine3(identity, identity), identity);
-    const Mat3 rz90{{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}};
-    EXPECT_EQ(compose_affine3(rz90, identity), rz90);
-    EXPECT_EQ(axis_scale_reciprocals(identity), (Vec3{1, 1, 1}));
-    const float c = std::cos(0.785398163f);
-    const Vec3 r = axis_scale_reciprocals({{{c, 0, -c}, {0, 1, 0}, {c, 0, c}}});
-    EXPECT_NEAR(r[0], 1.4142f, 1e-3f);
-    EXPECT_EQ(r[1], 1.0f);
-    EXPECT_EQ(axis_scale_reciprocals({{{NAN, 0.5f, -0.25f}, {1, 1, 1}, {1, 1, 1}}})[0], 2.0f);
-
-    const std::array<Vec3, 4> corner{{{16, 16, 16}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}};
-    EXPECT_EQ(element_box_transform(corner, {})[0], (Vec3{1, 1, 1}));
-    const ElementRotation y90{true, {0.5f, 0.5f, 0.5f}, {{{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}}}};
-    EXPECT_EQ(element_box_transform(corner, y90)[1], (Vec3{0, 0, 1}));
-
+TEST(ModelGeometry, QuadsAndGeneratedLayers) {
     const ModelQuad quad{{{1, 2, 3, 0.5f, 0.25f}, {}, {}, {}}};
-    const Mat4 identity4{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    EXPECT_EQ(transform_quad_vertices(quad, identity4), quad);
-    Mat4 moved = identity4;
-    moved[12] = 1;
-    moved[13] = 2;
-    moved[14] = 3;
+    EXPECT_EQ(transform_quad_vertices(quad, Mat4{}), quad);
+    const Mat4 moved = Mat4::translation(1, 2, 3);
     EXPECT_EQ(transform_quad_vertices(quad, moved)[0], (QuadVertex{2, 4, 6, 0.5f, 0.25f}));
 
     std::set<std::string> textures{"layer0", "layer1"};
@@ -159,11 +139,11 @@ TEST(WorldText, PanelsFarthestFirstThenGlyphsByTexture) {
     FixtureFonts fonts;
     GuiTextState text;
     text.fonts = &fonts;
-    const Mat4 at_origin{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const Mat4 at_origin;
     auto entry = [&](float z, std::uint8_t flags, std::uint32_t background, int lines) {
         WorldTextEntry e;
         e.transform = at_origin;
-        e.transform[14] = z;
+        e.transform.m[14] = z;
         e.flags = flags;
         e.background = background;
         for (int i = 0; i < lines; ++i) e.lines.push_back({text_runs_from_str("ab"), 12});

@@ -78,8 +78,8 @@ TEST_F(GuiGpuFixture, NameTagsAreDrawnWithThePacksTextShaders) {
     TextDisplayRequest display;
     const HudText tabela = literal_text("tabela");
     display.text = &tabela;
-    display.transform = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -0.5f, 0.5f, 1};
-    const Mat4 camera{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    display.transform = Mat4::translation(0, -0.5f, 0.5f);
+    const Mat4 camera;
     must(prepare_world_text(*world.renderer, device, device.queue(), world.name_tags,
                             world.displays, text, nullptr, std::span(&display, 1), camera,
                             nullptr));

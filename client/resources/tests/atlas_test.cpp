@@ -51,9 +51,11 @@ TEST(Atlas, ShelfPacking) {
     EXPECT_EQ(atlas.sprites[*add(16, 16)].x, 64u);
     const auto wide = add(1024, 16);
     EXPECT_EQ(atlas.sprites[*wide].y, 48u);
-    EXPECT_EQ(atlas.shelves.back().used_width, 1024u);
     EXPECT_EQ(atlas.used_height, 64u);
     EXPECT_EQ(atlas.pixels.size(), 64u * 4096);
+    // The full-width shelf takes nothing more; the first 16-high one still has room.
+    EXPECT_EQ(atlas.sprites[*add(16, 16)].x, 80u);
+    EXPECT_EQ(atlas.used_height, 64u);
     EXPECT_FALSE(add(1025, 16));
     EXPECT_FALSE(add_sprite(atlas, "short", 4, 4, solid(4, 3)));
     EXPECT_FALSE(add_sprite(atlas, "zero", 0, 4, {}));

@@ -85,7 +85,7 @@ TEST(CommandLine, ErrorsExitWithTwo) {
         {with_required({"--adres"}), "--adres"},
         {{"--adres", "h", "--ad", "Türkçe"}, "Oyuncu adı geçersiz: `Türkçe`. 1–16 karakter"},
         {{"--adres", "h", "--ad", "abcdefghijklmnopq"}, "Oyuncu adı geçersiz"},
-        {{"--adres", "h:0", "--ad", "a"}, "Sunucu adresi geçersiz: `h:0`."},
+        {{"--adres", "h:1a", "--ad", "a"}, "Sunucu adresi geçersiz: `h:1a`."},
         {{"--adres", "h:65536", "--ad", "a"}, "Sunucu adresi geçersiz"},
         {{"--adres", ":25565", "--ad", "a"}, "Sunucu adresi geçersiz"},
         {{"--adres", std::string(256, 'h'), "--ad", "a"}, "Sunucu adresi geçersiz"},
@@ -101,6 +101,11 @@ TEST(CommandLine, ErrorsExitWithTwo) {
     EXPECT_EQ(parsed({}).address, "127.0.0.1:25565");
     EXPECT_EQ(std::get<ClientArgs>(parse_client_args({"--adres", " h:1 ", "--ad", "~"})).address,
               " h:1 ");
+    // The network side's own check: a port of 0 and a signed port pass.
+    for (const char* address : {"h:0", "h:+80"})
+        EXPECT_TRUE(std::holds_alternative<ClientArgs>(
+            parse_client_args({"--adres", address, "--ad", "a"})))
+            << address;
 }
 
 TEST(CommandLine, HelpAndVersionExitWithZero) {

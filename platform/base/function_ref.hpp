@@ -1,12 +1,12 @@
 #pragma once
-// A non-owning reference to a callable, for the callbacks the GUI hands
-// down (quad sinks, element drawings) without allocating. The callable must
-// outlive the reference.
+// A non-owning reference to a callable, for callbacks handed down (quad
+// sinks, element drawings, per-item steps) without allocating. The
+// callable must outlive the reference.
 
 #include <type_traits>
 #include <utility>
 
-namespace client::gui {
+namespace platform {
 
 template <class Signature>
 class FunctionRef;
@@ -30,4 +30,4 @@ private:
     R (*call_)(void*, Args...);
 };
 
-}  // namespace client::gui
+}  // namespace platform

@@ -1,8 +1,8 @@
-#include "client/gui/stable_order.hpp"
+#include "platform/base/stable_order.hpp"
 
 #include <algorithm>
 
-namespace client::gui {
+namespace platform {
 
 std::vector<std::uint32_t> stable_order(std::size_t n,
                                         FunctionRef<bool(std::size_t, std::size_t)> less) {
@@ -13,4 +13,4 @@ std::vector<std::uint32_t> stable_order(std::size_t n,
     return order;
 }
 
-}  // namespace client::gui
+}  // namespace platform

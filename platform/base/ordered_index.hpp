@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace client::gui {
+namespace platform {
 
 // How the values behind an OrderedKeys' entries are copied and destroyed.
 struct OrderedValueOps {
@@ -139,4 +139,4 @@ public:
     }
 };
 
-}  // namespace client::gui
+}  // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
-// One hash for the item-model tables' text keys, able to hash an id that
-// lacks its namespace as if "minecraft:" stood in front, so that lookups on
-// the drawing path build no strings on the heap.
+// The one hash of text keys: transparent, so a map keyed by std::string is
+// searched with a view, and able to hash a text given in two pieces (an id
+// that lacks its namespace, as if "minecraft:" stood in front) so that
+// lookups on the drawing path build no strings on the heap.
 
 #include <algorithm>
 #include <array>
@@ -10,8 +11,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
-namespace client::items {
+namespace platform {
 
 // An id looked up as `prefix` followed by `rest`.
 struct SplitText {
@@ -24,6 +27,7 @@ struct TextHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     std::size_t operator()(const std::string& s) const { return (*this)(std::string_view(s)); }
+    std::size_t operator()(const char* s) const { return (*this)(std::string_view(s)); }
     // The hash of the joined text; ids that lack their namespace are short,
     // so they are joined on the stack.
     std::size_t operator()(const SplitText& s) const {
@@ -47,4 +51,9 @@ struct TextEqual {
     bool operator()(std::string_view a, const SplitText& b) const { return (*this)(b, a); }
 };
 
-}  // namespace client::items
+// Text-keyed containers that take views (and split texts) as keys.
+template <class T>
+using TextMap = std::unordered_map<std::string, T, TextHash, TextEqual>;
+using TextSet = std::unordered_set<std::string, TextHash, TextEqual>;
+
+}  // namespace platform

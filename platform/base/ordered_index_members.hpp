@@ -3,11 +3,11 @@
 // type (ordered_index.cpp for strings); everyone else reads only
 // ordered_index.hpp and calls them.
 
-#include "client/gui/ordered_index.hpp"
+#include "platform/base/ordered_index.hpp"
 
 #include <algorithm>
 
-namespace client::gui {
+namespace platform {
 
 template <class Key, class Hash>
 OrderedKeys<Key, Hash>::OrderedKeys() noexcept = default;
@@ -143,4 +143,4 @@ void OrderedKeys<Key, Hash>::compact() {
     slots_.resize(out);
 }
 
-}  // namespace client::gui
+}  // namespace platform

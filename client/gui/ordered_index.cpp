@@ -1,7 +1,0 @@
-#include "client/gui/ordered_index_members.hpp"
-
-namespace client::gui {
-
-template class OrderedKeys<std::string>;
-
-}  // namespace client::gui
