@@ -14,6 +14,18 @@ tl::expected<std::optional<GuiFile>, ClientError> LayerGuiResources::read(
     return std::optional<GuiFile>(GuiFile{std::move(bytes), from_pack});
 }
 
+tl::expected<std::optional<GuiFile>, ClientError> JarGuiResources::read(
+    std::string_view path) const {
+    const std::vector<const resources::IndexEntry*> entries =
+        layers_.find_resource_all_layers(path);
+    const auto& groups = layers_.index().layer_groups;
+    if (entries.empty() || entries.front()->layer >= groups.size() ||
+        groups[entries.front()->layer] != 0)
+        return std::optional<GuiFile>{};
+    Bytes bytes = TRY(layers_.read_layer_entry(path, *entries.front()));
+    return std::optional<GuiFile>(GuiFile{std::move(bytes), false});
+}
+
 std::string asset_path(std::string_view id, std::string_view dir, std::string_view ext) {
     return resources::resource_location_affixed(dir, id, ext);
 }

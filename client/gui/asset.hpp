@@ -50,6 +50,17 @@ private:
     const resources::ResourceLayers& layers_;
 };
 
+// The files as the client jar (and the asset store below it) hold them,
+// whatever the packs hold: what a pack's broken file falls back to.
+class JarGuiResources final : public GuiResources {
+public:
+    explicit JarGuiResources(const resources::ResourceLayers& layers) : layers_(layers) {}
+    tl::expected<std::optional<GuiFile>, ClientError> read(std::string_view path) const override;
+
+private:
+    const resources::ResourceLayers& layers_;
+};
+
 // "assets/{namespace}/{dir}/{path}{ext}": the namespace is the id before its
 // first colon ("minecraft" without one); later colons stay in the path.
 std::string asset_path(std::string_view id, std::string_view dir, std::string_view ext);

@@ -26,10 +26,14 @@ tl::expected<Bytes, ClientError> ResourceLayers::read_layer_entry(std::string_vi
             return tl::unexpected(client_error_invalid(ClientError::Invalid::Kind::AssetStoreClosed,
                                                        std::string(path)));
         const fs::path file = *index.asset_objects_dir / entry.object_path;
-        auto bytes = platform::os::read_file(file, max_entry_size);
+        auto bytes = platform::os::read_file(file, entry_size_limit(path));
         if (!bytes) return tl::unexpected(client_error_io(file, bytes.error().code));
         return Bytes(bytes->begin(), bytes->end());
     }
+    if (entry.over_budget)
+        return tl::unexpected(client_error_parse(
+            fmt::format("{} içindeki {}", display_path(index.archive_paths[entry.archive]), path),
+            ClientError::Parse::Fault::Kind::PackBudgetExceeded));
     if (entry.archive >= files_.size() || entry.archive >= index.archive_paths.size())
         return tl::unexpected(client_error_invalid(ClientError::Invalid::Kind::LayerArchiveClosed,
                                                    std::string(path)));

@@ -36,9 +36,9 @@ client_net::NetStartConfig network_config(NetStartConfig config) {
 tl::expected<platform::rt::Thread, ClientError> start_network_thread(NetStartConfig config,
                                                                      client_net::NetEnds ends) {
     if (auto ok = client_net::parse_server_address(config.address); !ok)
-        return tl::unexpected(resources::client_error_net_option(std::move(ok.error())));
+        return tl::unexpected(client_error_net_option(std::move(ok.error())));
     if (auto ok = client_net::check_player_name(config.username); !ok)
-        return tl::unexpected(resources::client_error_net_option(std::move(ok.error())));
+        return tl::unexpected(client_error_net_option(std::move(ok.error())));
     auto services = client_net::default_network_services(client_net::calyra_session_starter());
     // Skins are decoded once, on the skin thread, with the client's decoder.
     services.start_skins = [](std::optional<std::filesystem::path> dir,
@@ -55,7 +55,7 @@ tl::expected<platform::rt::Thread, ClientError> start_network_thread(NetStartCon
     };
     auto thread = client_net::start_network_thread(network_config(std::move(config)),
                                                    std::move(ends), std::move(services));
-    if (!thread) return tl::unexpected(resources::client_error_net(std::move(thread.error())));
+    if (!thread) return tl::unexpected(client_error_net(std::move(thread.error())));
     return std::move(*thread);
 }
 

@@ -4,6 +4,7 @@
 // each frame's held actions, one-shot inputs and look changes.
 
 #include "client/resources/client_error.hpp"
+#include "client/shell/client_error.hpp"
 
 #include <tl/expected.hpp>
 
@@ -19,8 +20,6 @@
 #include <vector>
 
 namespace client::shell {
-
-using resources::ClientError;
 
 using HoldAction = std::uint8_t;
 inline constexpr HoldAction hold_nothing = 255;

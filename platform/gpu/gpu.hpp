@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -284,8 +285,9 @@ public:
                                              Origin3d origin, std::span<const std::byte> data,
                                              TexelCopyBufferLayout layout, Extent3d size);
     // A failed submission is also reported to the uncaptured-error handler.
+    // Neither form allocates: a braced list lives on the caller's stack.
     [[nodiscard]] Result<void> submit(std::span<const CommandBuffer> buffers);
-    [[nodiscard]] Result<void> submit(const std::vector<CommandBuffer>& buffers);
+    [[nodiscard]] Result<void> submit(std::initializer_list<CommandBuffer> buffers);
 };
 
 class Device {

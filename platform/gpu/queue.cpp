@@ -126,8 +126,8 @@ Result<void> Queue::write_texture(const Texture& texture, std::uint32_t mip, Ori
     return {};
 }
 
-Result<void> Queue::submit(const std::vector<CommandBuffer>& buffers) {
-    return submit(std::span<const CommandBuffer>(buffers));
+Result<void> Queue::submit(std::initializer_list<CommandBuffer> buffers) {
+    return submit(std::span<const CommandBuffer>(buffers.begin(), buffers.size()));
 }
 
 Result<void> Queue::submit(std::span<const CommandBuffer> buffers) {

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ struct ReadOptions {
     // value being depth 1) fails with "recursion limit exceeded".
     std::size_t max_depth = 128;
     DuplicateKeys duplicate_keys = DuplicateKeys::KeepLast;
+    // The document outlives what is read from it, so a string read without
+    // escapes may be kept as the view into it (Reader::in_document).
+    bool document_outlives_values = false;
 };
 
 // Reads the whole text as one document.
@@ -105,6 +109,12 @@ public:
 
     std::size_t offset() const {
         return pos_;
+    }
+    // True when `view` lies inside the document, as a string read without
+    // escapes does.
+    bool in_document(std::string_view view) const {
+        return !text_.empty() && std::less_equal<>{}(text_.data(), view.data()) &&
+               std::less_equal<>{}(view.data() + view.size(), text_.data() + text_.size());
     }
 
 private:

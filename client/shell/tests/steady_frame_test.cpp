@@ -23,9 +23,10 @@ TEST(SteadyFrame, AllocatesNothingAndMakesNoGpuObject) {
     const auto uploaded = scene.frames_until_uploaded();
     ASSERT_TRUE(uploaded) << uploaded.error();
 
-    // The first frames grow the lists and make the objects that last, and
-    // the HUD's hearts stop blinking after the health the scene set.
-    for (int i = 0; i < 120; ++i) {
+    // The first frames grow the lists and make the objects that last; in
+    // four seconds of game time the HUD's hearts stop blinking after the
+    // health the scene set and the held item's name has faded.
+    for (int i = 0; i < 240; ++i) {
         const auto drawn = scene.frame();
         ASSERT_TRUE(drawn) << drawn.error();
     }

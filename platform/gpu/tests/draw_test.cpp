@@ -510,7 +510,7 @@ TEST_F(TriangleFixture, BindGroupsSharePoolsAndSteadyFramesMakeNothing) {
     EXPECT_EQ(made.descriptor_pools - start.descriptor_pools, 2u);
     // Their sets are freed once the work after their last use has run.
     groups.clear();
-    must_ok(device.queue().submit(std::vector<CommandBuffer>{}));
+    must_ok(device.queue().submit({}));
     must_ok(device.poll(true));
     for (int i = 0; i < 300; ++i) groups.push_back(tint_group({1.0f, 0.5f, 0.0f, 1.0f}));
     EXPECT_EQ(device.created_objects().descriptor_pools, made.descriptor_pools);
