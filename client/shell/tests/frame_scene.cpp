@@ -5,9 +5,9 @@
 #include "client/render/block_bake.hpp"
 #include "client/render/block_renderer.hpp"
 #include "client/render/tests/standin_world.hpp"
-#include "client/render/tests/viewmodel_writer.hpp"
 #include "client/resources/tests/fixtures.hpp"
 #include "client/shaders/tests/fixture_pack.hpp"
+#include "client/shell/tests/demo_rifle_pack.hpp"
 
 #include <array>
 #include <chrono>
@@ -26,17 +26,7 @@ std::string scene_pack() {
     resources::testing::ZipWriter zip;
     zip.add("pack.mcmeta", R"({"pack":{"pack_format":80,"description":"kare"}})");
     for (const auto& [path, text] : shaders::testing::core_shader_pack().files) zip.add(path, text);
-    const auto demo = render::testing::demo_rifle();
-    const std::string elements = render::testing::demo_model_elements(demo.block);
-    zip.add("assets/minecraft/items/diamond_sword.json",
-            R"({"model":{"type":"model","model":"item/demo_rifle"}})");
-    zip.add("assets/minecraft/models/item/demo_rifle.json",
-            R"({"textures":{"skin":"item/demo_rifle"},"elements":[)" + elements + "]}");
-    zip.add("assets/minecraft/textures/item/demo_rifle.png",
-            resources::testing::write_png(
-                demo.image.width, demo.image.height,
-                std::string(demo.image.pixels.begin(), demo.image.pixels.end())),
-            true);
+    add_demo_rifle(zip);
     return zip.finish();
 }
 
@@ -125,6 +115,10 @@ tl::expected<std::unique_ptr<FrameScene>, std::string> FrameScene::make(
 
     const render::testing::GameBlocks blocks(states);
     insert_landscape(g.renderer->world(), blocks, options.radius);
+    // The frames' clock starts once everything is made, as a window's first
+    // frame comes after its set-up: the GUI counts its ticks from its own
+    // making.
+    scene->now_ = Clock::now();
     const auto now = scene->now_;
     const auto apply = [&](client_net::NetEvent event) {
         apply_net_message(g, std::move(event), now);
