@@ -859,9 +859,9 @@ std::vector<BrokenPack> broken_packs() {
     }
     for (const auto& [path, text] : client::shaders::testing::core_shader_pack().files) {
         std::string body = text;
-        if (path.ends_with("core/position_tex_color.fsh")) {
-            // Long enough per fragment that a frame takes seconds on a
-            // software driver.
+        if (path.ends_with("core/position_tex_color.fsh") || path.ends_with("core/gui.fsh")) {
+            // Long enough per fragment, in the plain fills as well as the
+            // sprites, that a frame takes seconds on a software driver.
             const std::string_view from = "fragColor = color * ColorModulator;";
             body.replace(body.find(from), from.size(),
                          "float x = color.r;\n"
