@@ -9,10 +9,10 @@
 // whose held item is a weapon, the weapon is drawn in first person; a pack
 // with one broken file keeps the GUI and closes on a signal.
 
-#include "client/render/tests/viewmodel_writer.hpp"
 #include "client/resources/png.hpp"
 #include "client/resources/tests/fixtures.hpp"
 #include "client/shaders/tests/fixture_pack.hpp"
+#include "client/shell/tests/demo_rifle_pack.hpp"
 #include "platform/os/process.hpp"
 #include "testing/offline_client.hpp"
 #include "testing/script_server.hpp"
@@ -431,26 +431,9 @@ TEST(ClientJoin, DrawsTheHeldWeaponInFirstPerson) {
                                         "--keep-alive", "0.5", "--radius", "2", "--inventory"});
     ASSERT_NE(server.port(), 0);
 
-    const auto demo = render::testing::demo_rifle();
-    std::string elements;
-    for (std::uint32_t f = 0; f < demo.block.faces.size(); ++f) {
-        const auto at = render::testing::carrier_pixel(demo.block, f);
-        elements += fmt::format(
-            R"({}{{"from":[8,8,8],"to":[8.01,8.01,8.01],"faces":{{"north":{{"uv":[{},{},{},{}],"texture":"#skin"}}}}}})",
-            f ? "," : "", (at[0] + 0.25) / 16, (at[1] + 0.25) / 16, (at[0] + 0.75) / 16,
-            (at[1] + 0.75) / 16);
-    }
     resources::testing::ZipWriter zip;
     zip.add("pack.mcmeta", R"({"pack":{"pack_format":80,"description":"silah"}})");
-    zip.add("assets/minecraft/items/diamond_sword.json",
-            R"({"model":{"type":"model","model":"item/demo_rifle"}})");
-    zip.add("assets/minecraft/models/item/demo_rifle.json",
-            R"({"textures":{"skin":"item/demo_rifle"},"elements":[)" + elements + "]}");
-    zip.add("assets/minecraft/textures/item/demo_rifle.png",
-            resources::testing::write_png(
-                demo.image.width, demo.image.height,
-                std::string(demo.image.pixels.begin(), demo.image.pixels.end())),
-            true);
+    shell::testing::add_demo_rifle(zip);
     const fs::path pack = server.dir() / "silah.zip";
     resources::testing::write_file(pack, zip.finish());
 
