@@ -3,6 +3,7 @@
 #include "client/shell/client_error.hpp"
 
 #include "client/fonts/texts.hpp"
+#include "client/shaders/texts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,8 @@ TEST(ShellClientError, DisplayTextsAndWhatALibrarysErrorKeeps) {
          "Ekran kartı / pencere: ekran kartı açılamadı (Out of Memory)"},
         {client_error_window(ClientError::Window::Kind::NoFrame),
          "Ekran kartı / pencere: pencere yüzeyinden kare alınamadı"},
+        {client_error_window(ClientError::Window::Kind::Gpu, "Validation Error"),
+         "Ekran kartı / pencere: Validation Error"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.error.display(), c.display);
@@ -60,6 +63,13 @@ TEST(ShellClientError, DisplayTextsAndWhatALibrarysErrorKeeps) {
               "Oyunun yazı tipi okunamadı: font/default.json hiçbir karakter sayfası vermedi.");
     EXPECT_NE(font.as<fonts::FontError::Invalid>(), nullptr);
     EXPECT_FALSE(font.cause());
+
+    // A shader's fault that the GUI's error carried up keeps its case.
+    const ClientError shader = gui::GuiError(shaders::texts::no_pipeline("pipeline/x"));
+    EXPECT_EQ(shader.display(), "Boru hattı tablosunda yok: pipeline/x");
+    ASSERT_NE(shader.as<shaders::ShaderError::Invalid>(), nullptr);
+    EXPECT_EQ(shader.as<shaders::ShaderError::Invalid>()->subject, "pipeline/x");
+    EXPECT_EQ(shader.as<gui::GuiError::Invalid>(), nullptr);
 }
 
 }  // namespace
