@@ -1,34 +1,36 @@
 #include "client/resources/block_model.hpp"
 
 #include "client/resources/atlas.hpp"
-#include "client/resources/game_json.hpp"
+#include "client/resources/game_file.hpp"
 
-namespace client::resources {
+namespace platform::json {
 
-tl::expected<void, json::Error> RawTexture::read_game_json(json::Reader& reader, RawTexture& out) {
+tl::expected<void, Error> Codec<client::resources::RawTexture>::read(
+    Reader& reader, client::resources::RawTexture& out) {
     const auto mismatch = [&] {
-        return tl::unexpected(reader.fix(json::Error::custom(std::string(raw_texture_mismatch))));
+        return tl::unexpected(
+            reader.fix(Error::custom(std::string(client::resources::raw_texture_mismatch))));
     };
-    const json::Reader::Next next = TRY(reader.peek());
-    if (next == json::Reader::Next::String) {
+    const Reader::Next next = TRY(reader.peek());
+    if (next == Reader::Next::String) {
         out.text = TRY(reader.read_string());
         return {};
     }
-    if (next != json::Reader::Next::Object) return mismatch();
+    if (next != Reader::Next::Object) return mismatch();
     TRY(reader.begin_object());
     bool has_sprite = false;
     bool has_flag = false;
     while (const auto key = TRY(reader.next_key())) {
         if (*key == "sprite") {
-            if (has_sprite || TRY(reader.peek()) != json::Reader::Next::String) return mismatch();
+            if (has_sprite || TRY(reader.peek()) != Reader::Next::String) return mismatch();
             out.text = TRY(reader.read_string());
             has_sprite = true;
         } else if (*key == "force_translucent") {
-            if (has_flag || TRY(reader.peek()) != json::Reader::Next::Bool) return mismatch();
+            if (has_flag || TRY(reader.peek()) != Reader::Next::Bool) return mismatch();
             out.force_translucent = TRY(reader.read_bool());
             has_flag = true;
         } else {
-            TRY(game_json::detail::skip_counted(reader));
+            TRY(reader.skip_value());
         }
     }
     TRY(reader.end_object());
@@ -37,8 +39,12 @@ tl::expected<void, json::Error> RawTexture::read_game_json(json::Reader& reader,
     return {};
 }
 
+}  // namespace platform::json
+
+namespace client::resources {
+
 tl::expected<RawModel, json::Error> read_raw_model(std::string_view text) {
-    return game_json::read_document<RawModel>(text);
+    return read_game_file<RawModel>(text);
 }
 
 tl::expected<std::optional<RawModel>, ClientError> read_block_model_json(

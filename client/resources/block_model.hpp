@@ -37,7 +37,6 @@ struct RawTexture {
     bool force_translucent = false;
 
     bool operator==(const RawTexture&) const = default;
-    static tl::expected<void, json::Error> read_game_json(json::Reader& reader, RawTexture& out);
 };
 
 struct RawRotation {
@@ -49,6 +48,8 @@ struct RawRotation {
 
     bool operator==(const RawRotation&) const = default;
     static constexpr std::string_view json_name = "RawRotation";
+    static constexpr bool json_array_form = true;
+    static constexpr bool json_array_needs_optionals = true;
     void fields(auto& v) {
         v("origin", origin, json::defaulted);
         v("axis", axis);
@@ -69,6 +70,8 @@ struct RawFace {
 
     bool operator==(const RawFace&) const = default;
     static constexpr std::string_view json_name = "RawFace";
+    static constexpr bool json_array_form = true;
+    static constexpr bool json_array_needs_optionals = true;
     void fields(auto& v) {
         v("uv", uv);
         v("texture", texture);
@@ -87,6 +90,8 @@ struct RawElement {
 
     bool operator==(const RawElement&) const = default;
     static constexpr std::string_view json_name = "RawElement";
+    static constexpr bool json_array_form = true;
+    static constexpr bool json_array_needs_optionals = true;
     void fields(auto& v) {
         v("from", from);
         v("to", to);
@@ -104,6 +109,8 @@ struct RawModel {
     bool operator==(const RawModel&) const = default;
     static constexpr std::string_view json_name = "RawModel";
     static constexpr bool game_file = true;
+    static constexpr bool json_array_form = true;
+    static constexpr bool json_array_needs_optionals = true;
     void fields(auto& v) {
         v("parent", parent);
         v("textures", textures, json::defaulted);
@@ -126,3 +133,8 @@ tl::expected<std::optional<RawModel>, ClientError> read_block_model_json(
 bool resource_from_pack(const ResourceLayers& layers, std::string_view path);
 
 }  // namespace client::resources
+
+template <>
+struct platform::json::Codec<client::resources::RawTexture> {
+    static tl::expected<void, Error> read(Reader& reader, client::resources::RawTexture& out);
+};
