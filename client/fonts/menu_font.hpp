@@ -27,19 +27,19 @@ void add_menu_glyph(gui::MenuFont& font, char32_t code_point, const gui::MenuGly
 inline constexpr std::uint32_t max_menu_font_depth = 8;
 
 [[nodiscard]] tl::expected<gui::MenuFont, ClientError> create_menu_font(
-    const gui::GuiResources& reader, gui::GuiAtlas& atlas);
+    const resources::ResourceReader& reader, gui::GuiAtlas& atlas);
 
 // Reads one definition file into the font. `read` holds the files read so
 // far: a reference to one of them adds nothing, so a file is read once.
 [[nodiscard]] tl::expected<void, ClientError> load_menu_font_file(
     gui::MenuFont& font, std::string_view path, std::span<const std::uint8_t> bytes,
-    std::uint32_t depth, const gui::GuiResources& reader, gui::GuiAtlas& atlas,
+    std::uint32_t depth, const resources::ResourceReader& reader, gui::GuiAtlas& atlas,
     std::set<std::string, std::less<>>& read);
 
 // The GUI atlas build's step for the menu font (see gui::AtlasStep):
 // `context` is a MenuFontBuild, whose font is set on success.
 struct MenuFontBuild {
-    const gui::GuiResources* reader = nullptr;
+    const resources::ResourceReader* reader = nullptr;
     std::optional<gui::MenuFont> font;
 };
 tl::expected<void, ClientError> menu_font_atlas_step(gui::GuiAtlas& atlas, void* context);

@@ -63,9 +63,9 @@ tl::expected<AtlasRect, ClientError> atlas_insert(GuiAtlas& atlas, ImageRef imag
     return AtlasRect{left, top, w, h};
 }
 
-tl::expected<GuiSprite, ClientError> load_gui_sprite(const GuiResources& reader, GuiAtlas& atlas,
-                                                     std::string_view dir, std::string_view name,
-                                                     std::FILE* warnings) {
+tl::expected<GuiSprite, ClientError> load_gui_sprite(const resources::ResourceReader& reader,
+                                                     GuiAtlas& atlas, std::string_view dir,
+                                                     std::string_view name, std::FILE* warnings) {
     const std::string path = fmt::format("{}/{}.png", dir, name);
     const DecodedImage image = TRY(read_asset_image(reader, path));
     GuiSprite sprite;
@@ -74,16 +74,17 @@ tl::expected<GuiSprite, ClientError> load_gui_sprite(const GuiResources& reader,
     // A server's pack must not stop start-up with its metadata: such a
     // sprite is drawn stretched. The jar's own files are the client's.
     const std::string meta_path = path + ".mcmeta";
-    std::optional<GuiFile> file = TRY(reader.read(meta_path));
+    std::optional<Bytes> file = TRY(reader.read(meta_path));
     if (!file) return sprite;
-    auto scaling = sprite_meta_from_bytes(meta_path, file->bytes);
+    const bool from_pack = reader.from_pack(meta_path);
+    auto scaling = sprite_meta_from_bytes(meta_path, *file);
     if (!scaling) {
-        if (!file->from_pack) return tl::unexpected(std::move(scaling).error());
+        if (!from_pack) return tl::unexpected(std::move(scaling).error());
         if (warnings != nullptr)
             std::fprintf(warnings, "%s\n", texts::sprite_meta_ignored(scaling.error()).c_str());
         return sprite;
     }
-    if (file->from_pack && !scaling_is_drawable(*scaling)) {
+    if (from_pack && !scaling_is_drawable(*scaling)) {
         if (warnings != nullptr)
             std::fprintf(warnings, "%s\n", texts::sprite_meta_unusable(meta_path).c_str());
         return sprite;
@@ -92,7 +93,7 @@ tl::expected<GuiSprite, ClientError> load_gui_sprite(const GuiResources& reader,
     return sprite;
 }
 
-tl::expected<GuiAtlasBuild, ClientError> build_gui_sprites(const GuiResources& reader,
+tl::expected<GuiAtlasBuild, ClientError> build_gui_sprites(const resources::ResourceReader& reader,
                                                            std::FILE* warnings,
                                                            AtlasStep before_sprites,
                                                            void* step_context) {

@@ -76,8 +76,9 @@ using GuiSpriteTable = std::array<GuiSprite, gui_sprite_count>;
 // pack's metadata that does not read, or whose sizes or borders cannot lay
 // the sprite out, leaves it stretched with one warning on `warnings`; the
 // client jar's own failing metadata is an error.
-tl::expected<GuiSprite, ClientError> load_gui_sprite(const GuiResources& reader, GuiAtlas& atlas,
-                                                     std::string_view dir, std::string_view name,
+tl::expected<GuiSprite, ClientError> load_gui_sprite(const resources::ResourceReader& reader,
+                                                     GuiAtlas& atlas, std::string_view dir,
+                                                     std::string_view name,
                                                      std::FILE* warnings = stderr);
 
 // The CPU side of the atlas build: the white patch at (0, 0), then the
@@ -88,7 +89,7 @@ struct GuiAtlasBuild {
     GuiSpriteTable sprites;
 };
 using AtlasStep = tl::expected<void, ClientError> (*)(GuiAtlas&, void* context);
-tl::expected<GuiAtlasBuild, ClientError> build_gui_sprites(const GuiResources& reader,
+tl::expected<GuiAtlasBuild, ClientError> build_gui_sprites(const resources::ResourceReader& reader,
                                                            std::FILE* warnings = stderr,
                                                            AtlasStep before_sprites = nullptr,
                                                            void* step_context = nullptr);

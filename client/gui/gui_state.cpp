@@ -18,8 +18,9 @@ namespace gpu_api = platform::gpu;
 tl::expected<GuiState, ClientError> build_gui_atlas(const gpu_api::Device& device,
                                                     gpu_api::Queue& queue,
                                                     gpu_api::TextureFormat surface_format,
-                                                    const GuiResources& reader, std::FILE* warnings,
-                                                    AtlasStep before_sprites, void* step_context) {
+                                                    const resources::ResourceReader& reader,
+                                                    std::FILE* warnings, AtlasStep before_sprites,
+                                                    void* step_context) {
     GuiAtlasBuild built = TRY(build_gui_sprites(reader, warnings, before_sprites, step_context));
     GuiState state;
     state.atlas = std::move(built.atlas);

@@ -91,7 +91,7 @@ struct GuiState {
 // written into the atlas texture. Any failure is start-up's.
 [[nodiscard]] tl::expected<GuiState, ClientError> build_gui_atlas(
     const platform::gpu::Device& device, platform::gpu::Queue& queue,
-    platform::gpu::TextureFormat surface_format, const GuiResources& reader,
+    platform::gpu::TextureFormat surface_format, const resources::ResourceReader& reader,
     std::FILE* warnings = stderr, AtlasStep before_sprites = nullptr, void* step_context = nullptr);
 
 struct FrameInfo {

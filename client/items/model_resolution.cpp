@@ -57,7 +57,7 @@ ResolvedModel resolve_model_chain(const ModelTable& table, std::string_view id) 
             if (raw != nullptr) out.display[slot] = clamp_transform(*raw);
         }
         for (const auto& [name, reference] : model.textures)
-            merged.try_emplace(name, reference.name);
+            merged.try_emplace(name, reference.text);
         if (!model.parent) break;
         current = *model.parent;
     }

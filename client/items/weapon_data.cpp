@@ -37,7 +37,7 @@ std::string_view text_of(const Bytes& bytes) {
 
 class Loader {
 public:
-    Loader(const resources::ResourceDirectorySource& source, const WeaponLoadOptions& options)
+    Loader(const resources::ResourceReader& source, const WeaponLoadOptions& options)
         : source_(source), options_(options) {}
 
     tl::expected<WeaponData, ClientError> run() {
@@ -241,7 +241,7 @@ private:
     }
 #undef TRY_OR_FAIL
 
-    const resources::ResourceDirectorySource& source_;
+    const resources::ResourceReader& source_;
     const WeaponLoadOptions& options_;
     WeaponData data_;
     ModelTable models_;
@@ -251,8 +251,8 @@ private:
 
 }  // namespace
 
-tl::expected<WeaponData, ClientError> load_weapon_data(
-    const resources::ResourceDirectorySource& source, const WeaponLoadOptions& options) {
+tl::expected<WeaponData, ClientError> load_weapon_data(const resources::ResourceReader& source,
+                                                       const WeaponLoadOptions& options) {
     return Loader(source, options).run();
 }
 

@@ -306,7 +306,7 @@ void collect_players(const RenderObjects& world, const PlayerFrameInputs& in,
             std::swap(right, left);
             std::swap(pose.right_arm_pose, pose.left_arm_pose);
         }
-        const Vec3d at = *player_position_at(world, id, in.now);
+        const Vec3 at = *player_position_at(world, id, in.now);
         const Float3 relative{static_cast<float>(at[0] - in.origin[0]),
                               static_cast<float>(at[1] - in.origin[1]),
                               static_cast<float>(at[2] - in.origin[2])};
@@ -367,7 +367,7 @@ void collect_zombies(const RenderObjects& world, const PlayerFrameInputs& in,
         if (!is_zombie(e)) continue;
         PlayerPoseInput input = pose_input_of(e.pose, p);
         input.age = static_cast<float>(e.age) + p;
-        const Vec3d at = e.anchor ? *e.anchor : e.drawn_position(in.now);
+        const Vec3 at = e.anchor ? *e.anchor : e.drawn_position(in.now);
         const Float3 relative{static_cast<float>(at[0] - in.origin[0]),
                               static_cast<float>(at[1] - in.origin[1]),
                               static_cast<float>(at[2] - in.origin[2])};
@@ -396,7 +396,7 @@ void place_name_tags(const RenderObjects& world, const PlayerFrameInputs& in, co
                                        combine(f, tv, u, 1), combine(f, tv, u, -1)};
     for (const auto& [id, player] : world.players) {
         if (in.first_person && in.followed && *in.followed == id) continue;
-        const Vec3d feet = *player_position_at(world, id, in.now);
+        const Vec3 feet = *player_position_at(world, id, in.now);
         const double dx = feet[0] - view.eye[0], dy = feet[1] - view.eye[1],
                      dz = feet[2] - view.eye[2];
         const double d2 = dx * dx + dy * dy + dz * dz;
@@ -416,7 +416,7 @@ void place_name_tags(const RenderObjects& world, const PlayerFrameInputs& in, co
         }
         if (!visible) continue;
         const double lift = player.crouching ? 1.875 : 2.3;
-        const Vec3d anchor{feet[0], feet[1] + lift, feet[2]};
+        const Vec3 anchor{feet[0], feet[1] + lift, feet[2]};
         NameTagRequest request;
         request.player = &player;
         request.anchor = {static_cast<float>(anchor[0] - in.origin[0]),

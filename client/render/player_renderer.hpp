@@ -87,7 +87,7 @@ private:
 
 struct PlayerFrameInputs {
     Clock::time_point now{};
-    Vec3d origin{};  // the draw origin
+    Vec3 origin{};  // the draw origin
     bool first_person = true;
     std::optional<std::int32_t> followed;  // the entity the camera follows
     const resources::SkinLayerMap* skins = nullptr;
@@ -120,7 +120,7 @@ struct NameTagRequest {
     bool crouching = false, see_through = true;
 };
 struct ViewCone {
-    Vec3d eye{};
+    Vec3 eye{};
     float yaw = 0, pitch = 0, fov = 70, aspect = 1;
 };
 void place_name_tags(const RenderObjects& world, const PlayerFrameInputs& in, const ViewCone& view,

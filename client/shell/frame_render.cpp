@@ -137,7 +137,7 @@ void prepare_entities(GameState& g, const render::FrameView& view,
     if (g.camera_entity.active) in.followed = g.camera_entity.id;
     if (g.local_entity_id)
         if (const auto eye = render::interpolated_eye_position(g.local, view.now))
-            in.local = std::pair{*g.local_entity_id, render::Vec3d{eye->x, eye->y, eye->z}};
+            in.local = std::pair{*g.local_entity_id, calyra_core::Vec3{eye->x, eye->y, eye->z}};
     in.tick = static_cast<std::int64_t>(hand.tick);
     in.particle_resources = g.particle_resources.get();
     in.items = g.entity_items.get();

@@ -28,7 +28,7 @@ constexpr std::pair<char32_t, char32_t> folded[] = {
 tl::expected<std::unique_ptr<GameGuiParts>, ClientError> build_game_gui(
     gui::GuiState& state, const platform::gpu::Device& device, platform::gpu::TextureFormat format,
     std::unique_ptr<resources::ResourceLayers> layers, std::FILE* warnings) {
-    const shaders::ResourceReader reader = shaders::resource_reader(*layers);
+    const shaders::ResourceReader& reader = *layers;
     PackGuiShaders shader_source(reader, warnings);
     const auto now = gui::GuiClock::now();
     state.game_gui = TRY(gui::GuiRenderer::create(device, format, shader_source, now));
@@ -140,7 +140,7 @@ tl::expected<ShellGuiGpu, ClientError> build_shell_gui(const platform::gpu::Devi
                                                        resources::ResourceLayers layers,
                                                        std::FILE* warnings) {
     auto owned = std::make_unique<resources::ResourceLayers>(std::move(layers));
-    const gui::LayerGuiResources reader(*owned);
+    const resources::ResourceReader& reader = *owned;
     fonts::MenuFontBuild step;
     step.reader = &reader;
     platform::gpu::Device handle = device;

@@ -67,9 +67,8 @@ TEST_F(TurkishTextGpu, DrawsTheJarsFontsThroughTheGuiPass) {
 
     // The menu font reads the same definition: ASCII only, its outline
     // reference skipped.
-    const gui::LayerGuiResources gui_files(layers);
     gui::GuiAtlas atlas;
-    const gui::MenuFont menu_font = must(create_menu_font(gui_files, atlas));
+    const gui::MenuFont menu_font = must(create_menu_font(layers, atlas));
     EXPECT_NE(gui::glyph_index(menu_font, U'a'), gui::no_menu_glyph);
     EXPECT_EQ(gui::glyph_index(menu_font, U'ş'), gui::no_menu_glyph);
 
