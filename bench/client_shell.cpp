@@ -20,13 +20,14 @@ namespace {
 void BM_FrameLimiter(benchmark::State& state) {
     const auto fps = static_cast<std::uint32_t>(state.range(0));
     FrameLimiter limiter;
+    client_net::SteadyLoopClock clock;
     limiter.target = std::chrono::nanoseconds(1'000'000'000 / fps);
     std::vector<double> deviations;
     std::chrono::nanoseconds waited{};
-    limit_frame_rate(limiter);
+    limit_frame_rate(limiter, clock);
     auto last = Clock::now();
     for (auto _ : state) {
-        limit_frame_rate(limiter);
+        limit_frame_rate(limiter, clock);
         const auto now = Clock::now();
         waited += now - last;
         deviations.push_back(

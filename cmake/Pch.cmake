@@ -28,6 +28,11 @@
 # file cannot use is an error in the warning-strict builds instead of a
 # silent slowdown.
 #
+# Through ccache (scripts/compile-cache), a set is compiled outside the cache
+# by tools/pch_sum.py, which writes the digest of its inputs that the cache
+# hashes for the set's users: another clone's users then hit, and no set is
+# ever restored into a tree other than the one it was made in.
+#
 # The compiled header must come first in a file, so its set starts with the
 # headers that platform_base otherwise puts in front of every file.
 set(QUENK_PCH_FIRST <platform/base/expected.hpp> <platform/base/format_instances.hpp>)
@@ -68,6 +73,10 @@ function(quenk_pch name)
       list(APPEND owner_headers <gtest/gtest.h>)
     endif()
     target_precompile_headers(${owner} PRIVATE ${owner_headers})
+    if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+      set_target_properties(${owner} PROPERTIES CXX_COMPILER_LAUNCHER
+        "${Python3_EXECUTABLE};${PROJECT_SOURCE_DIR}/tools/pch_sum.py;--root;${PROJECT_SOURCE_DIR};--build;${PROJECT_BINARY_DIR};--")
+    endif()
     set_target_properties(${owner} PROPERTIES QUENK_PCH_USED ON QUENK_PCH_HEADERS "${headers}"
       QUENK_PCH_AFTER "${ARG_AFTER}" QUENK_PCH_LINK "${ARG_LINK}")
     if(ARG_AFTER)

@@ -40,6 +40,8 @@ struct AppState {
     std::atomic<bool> busy{false};
     // Set once the stats command has logged that it kept a token back.
     std::atomic<bool> token_notice_logged{false};
+    // Set once the update command has logged that the build's key does not decode.
+    std::atomic<bool> update_key_notice_logged{false};
     LauncherConfig config;
 };
 

@@ -233,7 +233,7 @@ struct Prepared {
     http::Client client;
 };
 
-tl::expected<Prepared, LauncherError> prepare_update(const UpdaterConfig& config) {
+tl::expected<Prepared, LauncherError> prepare_update(const UpdaterConfig& config, MinisignKey key) {
     auto scheme = url_scheme(config.endpoint);
     if (!scheme) return tl::unexpected(update_failure("adres", "adres geçersiz", scheme.error()));
     if (*scheme != "https" && !config.insecure_transport)
@@ -244,16 +244,11 @@ tl::expected<Prepared, LauncherError> prepare_update(const UpdaterConfig& config
     if (auto exe = platform::os::executable_path(); !exe)
         return tl::unexpected(update_failure("hazırlık", "launcher dosyasının yeri bulunamadı",
                                              exe.error().display()));
-    // A key that cannot be read would refuse every package: fail before fetching one.
-    auto key = read_minisign_key(config.public_key);
-    if (!key)
-        return tl::unexpected(
-            update_failure("hazırlık", "güncelleme anahtarı okunamadı", key.error()));
     auto client = quenk_common::build_http_client();
     if (!client)
         return tl::unexpected(
             update_failure("hazırlık", client.error().display(), client.error().log_detail()));
-    return Prepared{std::move(*key), std::move(*client)};
+    return Prepared{key, std::move(*client)};
 }
 
 // Checks the package's signature and hands it to its installer.
@@ -276,7 +271,20 @@ tl::expected<void, LauncherError> install_verified(const UpdaterConfig& config,
 rt::awaitable<tl::expected<std::optional<bool>, LauncherError>> run_update(AppState& state,
                                                                            AppHandle& app) {
     const UpdaterConfig& config = state.config.updater;
-    auto prepared = prepare_update(config);
+    // A key that does not decode would refuse every package, so nothing is
+    // asked of the host: a build made without the network's key (a
+    // developer's, a test's) has no self-update, which is said once.
+    auto key = read_minisign_key(config.public_key);
+    if (!key) {
+        if (!state.update_key_notice_logged.exchange(true))
+            quenk_core::log_line(
+                state.log,
+                fmt::format("UYARI [güncelleme] derleme ayarı QUENK_UPDATER_PUBKEY okunamadı ({}), "
+                            "launcher güncelleme denetimi yapılmıyor",
+                            quenk_common::error_log_text(key.error())));
+        co_return std::optional<bool>(false);
+    }
+    auto prepared = prepare_update(config, *key);
     if (!prepared) co_return tl::unexpected(std::move(prepared).error());
 
     auto outcome = std::make_shared<CheckResult>();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -80,7 +81,9 @@ TEST(ServerProxy, AnotherProcessIsTurnedAwayAndTheCoreStillGetsIn) {
 }
 
 TEST(ServerProxy, AServerThatDoesNotAnswerInTimeIsAnError) {
-    // A listener whose queue is full drops further connection attempts.
+    // A listener with no room in its queue: once one connection has been
+    // made (a blocking connect returns when its handshake is done), the
+    // system drops every further attempt unanswered.
     std::uint16_t port = 0;
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a = loopback_addr(0);
@@ -89,22 +92,16 @@ TEST(ServerProxy, AServerThatDoesNotAnswerInTimeIsAnError) {
     socklen_t n = sizeof a;
     ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &n);
     port = ntohs(a.sin_port);
-    std::vector<int> queued;
-    for (int i = 0; i < 4; ++i) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        sockaddr_in to = loopback_addr(port);
-        (void)::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
-        queued.push_back(fd);
-    }
-    std::this_thread::sleep_for(100ms);
+    const int queued = connect_loopback(port);
+    ASSERT_GE(queued, 0);
     ProxyOptions options;
     options.connect_timeout = 300ms;
     const auto start = std::chrono::steady_clock::now();
     auto started = start_server_proxy(platform::rt::loopback(port), std::nullopt, options);
     ASSERT_FALSE(started);
-    EXPECT_EQ(started.error().display(), "Connection timed out");
+    EXPECT_EQ(started.error().code.value(), ETIMEDOUT) << started.error().display();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
-    for (int fd : queued) ::close(fd);
+    ::close(queued);
     ::close(listener);
 }
 
@@ -180,7 +177,7 @@ TEST(ServerProxy, AServerNobodyListensOnIsAnError) {
     ::close(listen_loopback(port));
     auto started = start_server_proxy(platform::rt::loopback(port), std::nullopt);
     ASSERT_FALSE(started);
-    EXPECT_EQ(started.error().display(), "Connection refused");
+    EXPECT_EQ(started.error().code.value(), ECONNREFUSED) << started.error().display();
 }
 
 // The frames of a recorded stream from the server: (id, payload) with the

@@ -143,8 +143,7 @@ std::vector<char32_t> code_points_of(std::string_view text) {
 }
 
 std::string split_resource_id(std::string_view id) {
-    if (id.find(':') != std::string_view::npos) return std::string(id);
-    return "minecraft:" + std::string(id);
+    return resources::resource_location_parse(id);
 }
 
 FontStore new_font_store() {

@@ -182,7 +182,16 @@ tl::expected<gui::MenuFont, ClientError> create_menu_font(const resources::Resou
 
 tl::expected<void, ClientError> menu_font_atlas_step(gui::GuiAtlas& atlas, void* context) {
     auto& build = *static_cast<MenuFontBuild*>(context);
-    build.font = TRY(create_menu_font(*build.reader, atlas));
+    const gui::GuiAtlas before = atlas;
+    auto font = create_menu_font(*build.reader, atlas);
+    if (!font && build.fallback != nullptr) {
+        if (build.warnings != nullptr)
+            std::fprintf(build.warnings, "%s\n", texts::menu_font_fallback(font.error()).c_str());
+        // What the failed build placed is given back first.
+        atlas = before;
+        font = create_menu_font(*build.fallback, atlas);
+    }
+    build.font = TRY(std::move(font));
     return {};
 }
 

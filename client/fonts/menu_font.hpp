@@ -10,6 +10,7 @@
 #include <tl/expected.hpp>
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <set>
 #include <string>
@@ -38,9 +39,13 @@ inline constexpr std::uint32_t max_menu_font_depth = 8;
 
 // The GUI atlas build's step for the menu font (see gui::AtlasStep):
 // `context` is a MenuFontBuild, whose font is set on success.
+// A font that cannot be built from `reader` is built from `fallback` (the
+// jar's files) when one is given, with one warning on `warnings`.
 struct MenuFontBuild {
     const resources::ResourceReader* reader = nullptr;
     std::optional<gui::MenuFont> font;
+    const resources::ResourceReader* fallback = nullptr;
+    std::FILE* warnings = nullptr;
 };
 tl::expected<void, ClientError> menu_font_atlas_step(gui::GuiAtlas& atlas, void* context);
 

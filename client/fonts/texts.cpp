@@ -25,4 +25,11 @@ ClientError no_visible_glyph(std::string_view font_path) {
     return client_error_invalid(Kind::NoGlyphPages, std::string(font_path));
 }
 
+std::string menu_font_fallback(const ClientError& error) {
+    return fmt::format(
+        "Uyarı: paketin yazı tipi kullanılamıyor, oyunun kendi yazı tipi "
+        "kullanılıyor ({}).",
+        error.display());
+}
+
 }  // namespace client::fonts::texts

@@ -1,11 +1,14 @@
 #pragma once
 // Every text of the fonts library that reaches the player: the errors of
-// the menu font, which stop the GUI's set-up. The fonts of styled text,
-// icons, names, textures and skins fall back silently and say nothing.
+// the menu font, which stop the GUI's set-up when even the jar's font
+// fails, and the warning when a pack's font gives way to the jar's. The
+// fonts of styled text, icons, names, textures and skins fall back
+// silently and say nothing.
 
 #include "client/resources/client_error.hpp"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace client::fonts::texts {
@@ -21,6 +24,9 @@ ClientError ascent_above_height(std::string_view font_path, std::string_view fil
 ClientError page_too_small(std::string_view image_path);
 // "Oyunun yazı tipi okunamadı: {path} hiçbir karakter sayfası vermedi."
 ClientError no_visible_glyph(std::string_view font_path);
+
+// The packs' menu font could not be built; the jar's is used.
+std::string menu_font_fallback(const ClientError& error);
 
 // The name the menu font's images go into the GUI atlas under.
 inline constexpr std::string_view atlas_label = "Arayüz dokusu";

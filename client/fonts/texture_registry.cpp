@@ -64,17 +64,6 @@ Placement place(GuiTextureRegistry& registry, std::uint32_t w, std::uint32_t h) 
 
 }  // namespace
 
-RgbaImage missing_texture_image() {
-    RgbaImage out{16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 0)};
-    for (std::uint32_t y = 0; y < 16; ++y)
-        for (std::uint32_t x = 0; x < 16; ++x) {
-            std::uint8_t* p = &out.pixels[(y * 16 + x) * 4];
-            if ((x < 8) == (y < 8)) p[0] = p[2] = 248;
-            p[3] = 255;
-        }
-    return out;
-}
-
 TextureSize insert_texture_entry(GuiTextureRegistry& registry,
                                  std::shared_ptr<const std::string> id, RgbaImage image) {
     const TextureSize size{image.width, image.height};
@@ -94,7 +83,7 @@ TextureSize register_texture(GuiTextureRegistry& registry, const ResourceReader&
     const auto [ns, path] = split_id(id);
     std::optional<RgbaImage> image = read_image(reader, fmt::format("assets/{}/{}", ns, path));
     return insert_texture_entry(registry, std::make_shared<const std::string>(id),
-                                image ? std::move(*image) : missing_texture_image());
+                                image ? std::move(*image) : resources::missing_texture_image());
 }
 
 const GuiSpriteInfo& load_gui_sprite(GuiTextureRegistry& registry, const ResourceReader& reader,
@@ -106,7 +95,7 @@ const GuiSpriteInfo& load_gui_sprite(GuiTextureRegistry& registry, const Resourc
     std::optional<RgbaImage> image = read_image(reader, png);
     GuiSpriteInfo info;
     if (!image) {
-        image = missing_texture_image();
+        image = resources::missing_texture_image();
     } else {
         const std::string meta_path = png + ".mcmeta";
         std::optional<resources::Bytes> meta;

@@ -48,9 +48,6 @@ struct GuiTextureRegistry {
     TextMap<TextureSize> textures;
 };
 
-// Magenta where x < 8 and y < 8 agree, black elsewhere.
-RgbaImage missing_texture_image();
-
 TextureSize register_texture(GuiTextureRegistry& registry, const ResourceReader& reader,
                              std::string_view id);
 // Stores the size under the id (replacing one) and queues the image.

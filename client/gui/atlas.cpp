@@ -67,24 +67,43 @@ tl::expected<GuiSprite, ClientError> load_gui_sprite(const resources::ResourceRe
                                                      GuiAtlas& atlas, std::string_view dir,
                                                      std::string_view name, std::FILE* warnings) {
     const std::string path = fmt::format("{}/{}.png", dir, name);
-    const DecodedImage image = TRY(read_asset_image(reader, path));
+    // One damaged file costs its sprite: a pack's image that does not
+    // decode or fit, and any file that cannot be read, is drawn as the
+    // missing texture. The jar's own images that do not decode stay errors.
+    auto image_file = reader.read(path);
+    if (image_file && !*image_file) return tl::unexpected(texts::missing_game_file(path));
+    const bool from_pack = image_file && reader.from_pack(path);
+    auto image = image_file
+                     ? load_asset_image(path, **image_file)
+                     : tl::expected<DecodedImage, ClientError>(tl::unexpected(image_file.error()));
     GuiSprite sprite;
-    sprite.rect =
-        TRY(atlas_insert(atlas, {image.width, image.height, image.pixels}, texts::sprite_label));
+    auto placed = image ? atlas_insert(atlas, {image->width, image->height, image->pixels},
+                                       texts::sprite_label)
+                        : tl::expected<AtlasRect, ClientError>(tl::unexpected(image.error()));
+    if (!placed) {
+        if (image_file && !from_pack) return tl::unexpected(std::move(placed).error());
+        if (warnings != nullptr)
+            std::fprintf(warnings, "%s\n", texts::sprite_missing(path, placed.error()).c_str());
+        const DecodedImage missing = resources::missing_texture_image();
+        sprite.rect = TRY(atlas_insert(atlas, {missing.width, missing.height, missing.pixels},
+                                       texts::sprite_label));
+        return sprite;
+    }
+    sprite.rect = *placed;
     // A server's pack must not stop start-up with its metadata: such a
     // sprite is drawn stretched. The jar's own files are the client's.
     const std::string meta_path = path + ".mcmeta";
     std::optional<Bytes> file = TRY(reader.read(meta_path));
     if (!file) return sprite;
-    const bool from_pack = reader.from_pack(meta_path);
+    const bool meta_from_pack = reader.from_pack(meta_path);
     auto scaling = sprite_meta_from_bytes(meta_path, *file);
     if (!scaling) {
-        if (!from_pack) return tl::unexpected(std::move(scaling).error());
+        if (!meta_from_pack) return tl::unexpected(std::move(scaling).error());
         if (warnings != nullptr)
             std::fprintf(warnings, "%s\n", texts::sprite_meta_ignored(scaling.error()).c_str());
         return sprite;
     }
-    if (from_pack && !scaling_is_drawable(*scaling)) {
+    if (meta_from_pack && !scaling_is_drawable(*scaling)) {
         if (warnings != nullptr)
             std::fprintf(warnings, "%s\n", texts::sprite_meta_unusable(meta_path).c_str());
         return sprite;

@@ -20,42 +20,6 @@ void GameGui::bump_change() {
     hud_.state().chat_stamp = change_stamp();
 }
 
-std::vector<GuiAction> GameGui::screen_key(GuiKey key, bool shift, bool control) {
-    OpenScreen* screen = screens_.open();
-    if (screen == nullptr || screen->content() == nullptr) return {};
-    return screens_.apply_transition(
-        screen->content()->key(*screen, key, shift, control, screens_.pressed()));
-}
-
-std::vector<GuiAction> GameGui::screen_click(GuiPoint at, bool double_click, bool shift) {
-    OpenScreen* screen = screens_.open();
-    if (screen == nullptr || screen->content() == nullptr) return {};
-    return screens_.apply_transition(
-        screen->content()->click(*screen, at, double_click, shift, screens_.pressed()));
-}
-
-std::vector<GuiAction> GameGui::screen_release() {
-    OpenScreen* screen = screens_.open();
-    if (screen == nullptr || screen->content() == nullptr) return {};
-    return screens_.apply_transition(screen->content()->release(*screen, screens_.pressed()));
-}
-
-void GameGui::screen_text(std::string_view text, bool pasted) {
-    if (OpenScreen* screen = screens_.open(); screen != nullptr && screen->content() != nullptr)
-        screen->content()->text(*screen, text, pasted);
-}
-
-ScrollList* GameGui::scroll_list() {
-    OpenScreen* screen = screens_.open();
-    if (screen == nullptr || screen->content() == nullptr) return nullptr;
-    return screen->content()->scroll_list(*screen);
-}
-
-void GameGui::update_scroll_list() {
-    if (OpenScreen* screen = screens_.open(); screen != nullptr && screen->content() != nullptr)
-        screen->content()->update_scroll_list(*screen);
-}
-
 const SpanStyle* GameGui::chat_style_at(GuiPoint at) {
     HudState& s = hud_.state();
     if (s.chat.needs_rewrap) {
@@ -65,15 +29,9 @@ const SpanStyle* GameGui::chat_style_at(GuiPoint at) {
     return client::gui::chat_style_at(s.chat, hud_.text(), frame_.layers().gui_height, at.x, at.y);
 }
 
-bool GameGui::apply_event(client_net::proxy::HudEvent event, bool chat_open,
+void GameGui::apply_event(client_net::proxy::HudEvent event, bool chat_open,
                           GuiClock::time_point now) {
-    return screens_.apply_event(std::move(event), [&](client_net::proxy::HudEvent e) {
-        apply_hud_event(hud_.state(), std::move(e), hud_.text(), now, chat_open);
-    });
-}
-
-void GameGui::show_text(std::string_view text) {
-    screens_.open_death_screen(text);
+    apply_hud_event(hud_.state(), std::move(event), hud_.text(), now, chat_open);
 }
 
 }  // namespace client::gui

@@ -4,6 +4,7 @@
 #include "client/gui/texts.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace client::gui {
@@ -129,16 +130,28 @@ tl::expected<GuiGpu, ClientError> GuiGpu::create(const gpu_api::Device& device,
     g.repeat_sampler_ =
         TRY(gpu(device.create_sampler(sampler("arayüz (tekrar)", gpu_api::AddressMode::Repeat))));
 
+    TRY(g.build_pipelines(device, surface_format, shaders));
+    g.pass_.label = "arayüz";
+    g.pass_.color_attachments = {{nullptr, gpu_api::LoadOp::Load, {}, gpu_api::StoreOp::Store}};
+    return g;
+}
+
+tl::expected<void, ClientError> GuiGpu::build_pipelines(const gpu_api::Device& device,
+                                                        gpu_api::TextureFormat surface_format,
+                                                        GuiShaderSource& shaders) {
+    std::array<std::optional<Pipeline>, gui_pipeline_count> made;
+    bool from_resources = false;
     for (std::size_t index = 0; index < gui_pipeline_count; ++index) {
         const std::string_view id = gui_pipeline_ids[index];
         const std::optional<GuiPipelineDefinition> def = shaders.definition(id);
         if (!def) return tl::unexpected(texts::no_pipeline_definition(id));
         const GuiShaderStages stages = TRY(shaders.compile(device, id));
+        from_resources = from_resources || stages.from_resources;
         const std::optional<gpu_api::VertexBufferLayout> format =
             shaders.vertex_format(def->vertex_format);
         if (!format) return tl::unexpected(texts::no_vertex_format(def->vertex_format));
-        gpu_api::PipelineLayoutDescriptor layout{std::string(id), {&g.uniform_layout_}};
-        if (def->textured) layout.bind_group_layouts.push_back(&g.texture_layout_);
+        gpu_api::PipelineLayoutDescriptor layout{std::string(id), {&uniform_layout_}};
+        if (def->textured) layout.bind_group_layouts.push_back(&texture_layout_);
         const gpu_api::PipelineLayout pipeline_layout =
             TRY(gpu(device.create_pipeline_layout(layout)));
         gpu_api::RenderPipelineDescriptor d;
@@ -153,11 +166,18 @@ tl::expected<GuiGpu, ClientError> GuiGpu::create(const gpu_api::Device& device,
             &stages.fragment,
             "main",
             {{surface_format, blend_of(def->blend), gpu_api::ColorWrites::All}}};
-        g.pipelines_[index] = Pipeline{TRY(gpu(device.create_render_pipeline(d))), def->textured};
+        made[index] = Pipeline{TRY(gpu(device.create_render_pipeline(d))), def->textured};
     }
-    g.pass_.label = "arayüz";
-    g.pass_.color_attachments = {{nullptr, gpu_api::LoadOp::Load, {}, gpu_api::StoreOp::Store}};
-    return g;
+    pipelines_ = std::move(made);
+    resource_shaders_ = from_resources;
+    draw_cache_.reset();
+    return {};
+}
+
+tl::expected<void, ClientError> GuiGpu::replace_pipelines(const gpu_api::Device& device,
+                                                          gpu_api::TextureFormat surface_format,
+                                                          GuiShaderSource& shaders) {
+    return build_pipelines(device, surface_format, shaders);
 }
 
 tl::expected<const GuiTexture*, ClientError> GuiGpu::ensure_texture(const gpu_api::Device& device,
@@ -259,6 +279,26 @@ tl::expected<void, ClientError> GuiGpu::register_texture(const gpu_api::Device& 
     return {};
 }
 
+std::uint64_t fit_batches(std::vector<GuiBatch>& batches, std::uint64_t limit) {
+    std::uint64_t kept = 0;
+    std::size_t n = 0;
+    for (GuiBatch b : batches) {
+        if (b.first_byte >= limit) continue;
+        if (b.end_byte > limit) {
+            const std::uint64_t quad_bytes =
+                b.quad_count == 0 ? 0 : (b.end_byte - b.first_byte) / b.quad_count;
+            const std::uint64_t quads = quad_bytes == 0 ? 0 : (limit - b.first_byte) / quad_bytes;
+            if (quads == 0) continue;
+            b.quad_count = static_cast<std::uint32_t>(quads);
+            b.end_byte = b.first_byte + quads * quad_bytes;
+        }
+        kept = std::max(kept, b.end_byte);
+        batches[n++] = std::move(b);
+    }
+    batches.resize(n);
+    return kept;
+}
+
 tl::expected<void, ClientError> GuiGpu::upload_geometry(const gpu_api::Device& device,
                                                         gpu_api::Queue& queue,
                                                         const GuiGeometry& frame,
@@ -268,7 +308,17 @@ tl::expected<void, ClientError> GuiGpu::upload_geometry(const gpu_api::Device& d
     vertex_bytes_ = frame.vertex_bytes.size();
     draw_cache_.reset();
     if (frame.vertex_bytes.empty()) return {};
-    const std::uint64_t wanted = next_power_of_two(vertex_bytes_);
+    const std::uint64_t limit = std::min(max_gui_vertex_bytes, device.limits().max_buffer_size);
+    if (vertex_bytes_ > limit) {
+        if (!cut_warned_) {
+            std::fputs(texts::gui_geometry_cut(vertex_bytes_, limit).c_str(), stderr);
+            std::fflush(stderr);
+            cut_warned_ = true;
+        }
+        vertex_bytes_ = fit_batches(batches_, limit);
+        if (vertex_bytes_ == 0) return {};
+    }
+    const std::uint64_t wanted = std::min(next_power_of_two(vertex_bytes_), limit);
     if (!vertices_ || vertex_capacity_ < wanted) {
         vertices_ = TRY(gpu(
             device.create_buffer({"arayüz köşeleri", wanted,
@@ -278,7 +328,7 @@ tl::expected<void, ClientError> GuiGpu::upload_geometry(const gpu_api::Device& d
     std::uint32_t most = 0;
     for (const GuiBatch& b : batches_) most = std::max(most, b.quad_count);
     if (!batches_.empty() && index_capacity_ < most) {
-        const std::uint64_t quads = next_power_of_two(most);
+        const std::uint64_t quads = std::min(next_power_of_two(most), limit / 24);
         const std::vector<std::uint32_t> indices =
             quad_indices({}, 0, static_cast<std::uint32_t>(quads), {});
         indices_ = TRY(gpu(
@@ -287,7 +337,8 @@ tl::expected<void, ClientError> GuiGpu::upload_geometry(const gpu_api::Device& d
         TRY(gpu(queue.write_buffer(*indices_, 0, std::as_bytes(std::span(indices)))));
         index_capacity_ = quads;
     }
-    TRY(gpu(queue.write_buffer(*vertices_, 0, std::as_bytes(std::span(frame.vertex_bytes)))));
+    TRY(gpu(queue.write_buffer(*vertices_, 0,
+                               std::as_bytes(std::span(frame.vertex_bytes).first(vertex_bytes_)))));
     ++counters_.geometry_uploads;
     return {};
 }

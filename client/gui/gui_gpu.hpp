@@ -46,6 +46,7 @@ struct GuiPipelineDefinition {
 struct GuiShaderStages {
     platform::gpu::ShaderModule vertex;    // entry point "main"
     platform::gpu::ShaderModule fragment;  // entry point "main"
+    bool from_resources = false;           // the game's files' shaders, not the client's own
 };
 
 class GuiShaderSource {
@@ -102,6 +103,14 @@ struct GuiGpuCounters {
     std::uint64_t passes = 0;
 };
 
+// The GUI's vertex bytes of one frame are kept below this (and the
+// device's buffer limit): far beyond any screen's text and sprites.
+inline constexpr std::uint64_t max_gui_vertex_bytes = 64ull << 20;
+
+// Cuts the batches to those whose vertices lie below `limit` bytes, the one
+// across it to its whole quads that fit; returns where the kept bytes end.
+std::uint64_t fit_batches(std::vector<GuiBatch>& batches, std::uint64_t limit);
+
 class GuiGpu {
 public:
     // Fails on a pipeline without a definition ("Boru hattı tanımı yok: {}"),
@@ -131,6 +140,7 @@ public:
     [[nodiscard]] tl::expected<void, ClientError> register_texture(
         const platform::gpu::Device& device, const platform::gpu::Texture& texture);
     // The frame's vertex bytes and batches; buffers grow to powers of two.
+    // Geometry beyond the vertex limit is left out, with one warning.
     [[nodiscard]] tl::expected<void, ClientError> upload_geometry(
         const platform::gpu::Device& device, platform::gpu::Queue& queue, const GuiGeometry& frame,
         std::uint64_t generation);
@@ -139,6 +149,13 @@ public:
                                                        platform::gpu::CommandEncoder& encoder,
                                                        const platform::gpu::TextureView& target,
                                                        GuiFrameInfo info);
+
+    // Builds every pipeline anew from `shaders`; on failure the old ones stay.
+    [[nodiscard]] tl::expected<void, ClientError> replace_pipelines(
+        const platform::gpu::Device& device, platform::gpu::TextureFormat surface_format,
+        GuiShaderSource& shaders);
+    // Some pipeline runs shaders of the game's files (a pack's, or the jar's).
+    bool uses_resource_shaders() const { return resource_shaders_; }
 
     bool has_pipeline(std::size_t index) const { return pipelines_[index].has_value(); }
     std::span<const GuiDrawCommand> commands() const { return commands_; }
@@ -149,6 +166,9 @@ public:
 private:
     GuiGpu() = default;
     void rebuild_commands(GuiFrameInfo info);
+    [[nodiscard]] tl::expected<void, ClientError> build_pipelines(
+        const platform::gpu::Device& device, platform::gpu::TextureFormat surface_format,
+        GuiShaderSource& shaders);
 
     struct Pipeline {
         platform::gpu::RenderPipeline pipeline;
@@ -165,6 +185,7 @@ private:
     platform::gpu::BindGroup uniforms_;
     platform::gpu::Sampler clamp_sampler_, repeat_sampler_;
     std::array<std::optional<Pipeline>, gui_pipeline_count> pipelines_;
+    bool resource_shaders_ = false;
     std::vector<KeyedTexture> textures_;
     std::uint64_t next_generation_ = 1;
 
@@ -175,6 +196,7 @@ private:
     std::uint64_t vertex_bytes_ = 0;
     std::vector<GuiBatch> batches_;
     std::uint64_t batch_generation_ = 0;
+    bool cut_warned_ = false;
 
     bool transforms_written_ = false;
     std::optional<std::array<std::uint32_t, 3>> projection_cache_;

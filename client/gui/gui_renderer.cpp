@@ -47,11 +47,6 @@ void GuiFrameBuilder::close_screen() {
     take_screen_stamp();
 }
 
-std::unique_ptr<GuiScreen> GuiFrameBuilder::take_screen() {
-    screen_cache_.reset();
-    return std::move(screen_);
-}
-
 float GuiFrameBuilder::tick(GuiClock::time_point now, const std::optional<std::string>& held) {
     const auto since = now > start_ ? now - start_ : GuiClock::duration::zero();
     const auto elapsed = static_cast<std::uint64_t>(

@@ -137,9 +137,6 @@ public:
 
     void open_screen(std::unique_ptr<GuiScreen> screen);
     void close_screen();
-    // The open screen out of its slot, which is left empty.
-    std::unique_ptr<GuiScreen> take_screen();
-    bool screen_open() const { return screen_ != nullptr; }
     GuiScreen* screen() { return screen_.get(); }
     // Something every slot depends on changed (a skin, fonts, settings).
     void take_texture_stamp() { texture_stamp_ = change_stamp(); }

@@ -40,10 +40,6 @@ tl::expected<gpu_api::RenderPipeline, ClientError> rect_pipeline(
 
 }  // namespace
 
-ClientError gpu_error(const gpu_api::Error& error) {
-    return texts::gpu_failure(error.display());
-}
-
 std::uint64_t next_power_of_two(std::uint64_t n) {
     std::uint64_t p = 1;
     while (p < n && p != 0) p <<= 1;
@@ -115,7 +111,8 @@ tl::expected<void, ClientError> GuiRectPipeline::upload(
     bool replaced = false;
     if (total > capacity_) {
         const std::uint64_t grown = next_power_of_two(total);
-        if (grown > 0xFFFFFFFFull) return tl::unexpected(texts::gpu_failure("Out of Memory"));
+        if (grown > 0xFFFFFFFFull)
+            return tl::unexpected(gpu_error(gpu_api::out_of_memory("arayüz dikdörtgenleri")));
         instances_ = TRY(gpu(
             device.create_buffer({"arayüz dikdörtgenleri", grown * sizeof(GuiRectInstance),
                                   gpu_api::BufferUsage::Vertex | gpu_api::BufferUsage::CopyDst})));

@@ -5,6 +5,7 @@
 // drawn over the finished frame. The atlas texture lives here too.
 
 #include "client/gui/atlas.hpp"
+#include "client/shaders/gpu_result.hpp"
 #include "platform/gpu/gpu.hpp"
 
 #include <tl/expected.hpp>
@@ -83,16 +84,8 @@ private:
     platform::gpu::RenderPassDescriptor pass_;
 };
 
-// The GPU layer's fault as the client's error.
-ClientError gpu_error(const platform::gpu::Error& error);
-template <class T>
-tl::expected<T, ClientError> gpu(platform::gpu::Result<T> result) {
-    if (!result) return tl::unexpected(gpu_error(result.error()));
-    if constexpr (std::is_void_v<T>)
-        return {};
-    else
-        return std::move(*result);
-}
+using shaders::gpu;
+using shaders::gpu_error;
 
 // The next power of two at or above n (1 for 0).
 std::uint64_t next_power_of_two(std::uint64_t n);

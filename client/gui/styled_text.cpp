@@ -2,6 +2,7 @@
 
 #include "platform/base/text.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace client::gui {
@@ -101,59 +102,120 @@ std::optional<std::vector<FormatPiece>> parse_format(std::string_view format,
 
 }  // namespace
 
-void emit_component_content(const TextContext& context, const client_net::RichText& text,
-                            const SpanStyle& style, std::vector<StyledSpan>& out,
-                            std::uint32_t depth) {
+namespace {
+
+// What the flattening may still append, in bytes of text.
+struct TextBudget {
+    std::size_t left = max_display_text_bytes;
+
+    // The part of `text` that fits, cut where no code point is split.
+    std::string_view take(std::string_view text) {
+        if (text.size() > left) text = text.substr(0, platform::text::utf8_floor(text, left));
+        left -= text.size();
+        return text;
+    }
+};
+
+std::size_t text_bytes(std::span<const StyledSpan> spans) {
+    std::size_t n = 0;
+    for (const StyledSpan& span : spans) n += span.text.size();
+    return n;
+}
+
+TextBudget budget_after(std::span<const StyledSpan> spans) {
+    return {max_display_text_bytes - std::min(text_bytes(spans), max_display_text_bytes)};
+}
+
+void push_within(std::vector<StyledSpan>& out, std::string_view text, const SpanStyle& style,
+                 TextBudget& budget) {
+    push_styled_span(out, std::string(budget.take(text)), style);
+}
+
+void flatten_within(const TextContext& context, const client_net::RichText& text,
+                    const SpanStyle& parent, std::vector<StyledSpan>& out, std::uint32_t depth,
+                    TextBudget& budget);
+
+void emit_within(const TextContext& context, const client_net::RichText& text,
+                 const SpanStyle& style, std::vector<StyledSpan>& out, std::uint32_t depth,
+                 TextBudget& budget) {
+    if (budget.left == 0) return;
     namespace content = client_net::content;
     std::visit(
         [&](const auto& c) {
             using C = std::decay_t<decltype(c)>;
             if constexpr (std::is_same_v<C, content::Literal>) {
-                push_styled_span(out, c.text, style);
+                push_within(out, c.text, style, budget);
             } else if constexpr (std::is_same_v<C, content::Selector>) {
-                push_styled_span(out, c.pattern, style);
+                push_within(out, c.pattern, style, budget);
             } else if constexpr (std::is_same_v<C, content::Keybind>) {
                 if (auto name = find_keybind_name(context.keybinds, c.keybind)) {
-                    push_styled_span(out, std::move(*name), style);
+                    push_within(out, *name, style, budget);
                 } else if (const std::string* t =
                                context.language ? context.language(c.keybind) : nullptr) {
-                    push_styled_span(out, *t, style);
+                    push_within(out, *t, style, budget);
                 } else {
-                    push_styled_span(out, c.keybind, style);
+                    push_within(out, c.keybind, style, budget);
                 }
             } else if constexpr (std::is_same_v<C, content::Object>) {
+                constexpr std::string_view replacement = "\xEF\xBF\xBC";
+                if (budget.left < replacement.size()) return;
+                budget.left -= replacement.size();
                 TextStyle with_object = *style;
                 with_object.object = c.object;
-                push_styled_span(out, "\xEF\xBF\xBC", SpanStyle(std::move(with_object)));
+                push_styled_span(out, std::string(replacement), SpanStyle(std::move(with_object)));
             } else if constexpr (std::is_same_v<C, content::Translatable>) {
                 const std::string* translated =
                     context.language ? context.language(c.key) : nullptr;
-                const std::string_view format = translated != nullptr
-                                                    ? std::string_view(*translated)
-                                                : c.fallback ? std::string_view(*c.fallback)
-                                                             : std::string_view(c.key);
+                std::string_view format = translated != nullptr ? std::string_view(*translated)
+                                          : c.fallback          ? std::string_view(*c.fallback)
+                                                                : std::string_view(c.key);
+                // No more of the format than could be shown is parsed; a
+                // reference cut in two shows the format as it stands.
+                format = format.substr(0, platform::text::utf8_floor(format, budget.left));
                 const auto pieces = parse_format(format, c.args.size());
                 if (!pieces) {
-                    push_styled_span(out, std::string(format), style);
+                    push_within(out, format, style, budget);
                     return;
                 }
                 for (const FormatPiece& piece : *pieces) {
+                    if (budget.left == 0) return;
                     if (!piece.is_argument) {
-                        push_styled_span(out, piece.literal, style);
+                        push_within(out, piece.literal, style, budget);
                         continue;
                     }
                     const auto& arg = c.args[piece.argument];
                     if (const auto* plain = std::get_if<std::string>(&arg))
-                        push_styled_span(out, *plain, style);
+                        push_within(out, *plain, style, budget);
                     else
-                        flatten_component_into(
-                            context, *std::get<client_net::Box<client_net::RichText>>(arg), style,
-                            out, depth + 1);
+                        flatten_within(context,
+                                       *std::get<client_net::Box<client_net::RichText>>(arg), style,
+                                       out, depth + 1, budget);
                 }
             }
             // Scores and NBT paths show nothing.
         },
         text.content);
+}
+
+void flatten_within(const TextContext& context, const client_net::RichText& text,
+                    const SpanStyle& parent, std::vector<StyledSpan>& out, std::uint32_t depth,
+                    TextBudget& budget) {
+    if (depth > max_component_depth || budget.left == 0) return;
+    const SpanStyle style = is_default(text.style) ? parent : merge_style(text.style, parent);
+    emit_within(context, text, style, out, depth, budget);
+    for (const client_net::RichText& sibling : text.siblings) {
+        if (budget.left == 0) return;
+        flatten_within(context, sibling, style, out, depth + 1, budget);
+    }
+}
+
+}  // namespace
+
+void emit_component_content(const TextContext& context, const client_net::RichText& text,
+                            const SpanStyle& style, std::vector<StyledSpan>& out,
+                            std::uint32_t depth) {
+    TextBudget budget = budget_after(out);
+    emit_within(context, text, style, out, depth, budget);
 }
 
 namespace {
@@ -313,11 +375,8 @@ std::vector<StyledSpan> flatten_component(const TextContext& context,
 void flatten_component_into(const TextContext& context, const client_net::RichText& text,
                             const SpanStyle& parent, std::vector<StyledSpan>& out,
                             std::uint32_t depth) {
-    if (depth > max_component_depth) return;
-    const SpanStyle style = is_default(text.style) ? parent : merge_style(text.style, parent);
-    emit_component_content(context, text, style, out, depth);
-    for (const client_net::RichText& sibling : text.siblings)
-        flatten_component_into(context, sibling, style, out, depth + 1);
+    TextBudget budget = budget_after(out);
+    flatten_within(context, text, parent, out, depth, budget);
 }
 
 }  // namespace client::gui

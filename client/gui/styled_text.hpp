@@ -115,8 +115,14 @@ struct TextContext {
     std::span<const KeybindName> keybinds;
 };
 
+// Texts from servers and packs are cut to this many bytes as they are
+// flattened, before any layout: far more than a screen shows, and the
+// glyphs, quads and vertex bytes that follow stay bounded.
+inline constexpr std::size_t max_display_text_bytes = 16384;
+
 // The server text as spans in reading order, each with its resolved style;
-// components nested deeper than 64 levels are left out.
+// components nested deeper than 64 levels are left out, and the text
+// (with what `out` holds already) is cut to max_display_text_bytes.
 std::vector<StyledSpan> flatten_component(const TextContext& context,
                                           const client_net::RichText& text);
 void flatten_component_into(const TextContext& context, const client_net::RichText& text,

@@ -1,6 +1,7 @@
 #include "client/gui/text_measure.hpp"
 
 #include "platform/base/numeric.hpp"
+#include "platform/base/text.hpp"
 
 #include <cmath>
 
@@ -12,6 +13,7 @@ std::vector<StyledChar> text_runs(const GuiTextState& state, const client_net::R
 }
 
 std::vector<StyledChar> text_runs_from_str(std::string_view text) {
+    text = text.substr(0, platform::text::utf8_floor(text, max_display_text_bytes));
     const std::vector<StyledSpan> spans = spans_from_str(text);
     return apply_section_codes(spans);
 }

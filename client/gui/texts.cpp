@@ -39,11 +39,6 @@ ClientError no_dynamic_transforms() {
     return client_error_invalid(Kind::NoDynamicTransforms);
 }
 
-ClientError gpu_failure(std::string_view what) {
-    return resources::client_error_graphics(resources::ClientError::Graphics::Kind::Gpu,
-                                            std::string(what));
-}
-
 std::string sprite_meta_ignored(const ClientError& error) {
     return fmt::format("Uyarı: {}; arayüz parçası ölçeklenmeden çizilecek.", error.display());
 }
@@ -59,6 +54,17 @@ std::string world_text_fallback(const ClientError& error) {
     return fmt::format(
         "Uyarı: dünyadaki yazının boru hatları kurulamadı, yazı görüntüleri çizilmeyecek ({}).",
         error.display());
+}
+
+std::string sprite_missing(std::string_view path, const ClientError& error) {
+    return fmt::format("Uyarı: {} kullanılamıyor, yerine eksik doku çiziliyor ({}).", path,
+                       error.display());
+}
+
+std::string gui_geometry_cut(std::uint64_t bytes, std::uint64_t limit) {
+    return fmt::format(
+        "Uyarı: arayüzün köşe verisi ({} bayt) sınırı ({} bayt) aşıyor; sığan kısmı çiziliyor.\n",
+        bytes, limit);
 }
 
 std::string game_gui_fallback(const ClientError& error) {

@@ -27,18 +27,20 @@ ClientError no_pipeline_definition(std::string_view id);
 ClientError no_dynamic_transforms();
 // "Köşe biçimi yok: {}"
 ClientError no_vertex_format(std::string_view name);
-// A GPU object that could not be made: "Ekran kartı / pencere: {}".
-ClientError gpu_failure(std::string_view what);
 
 // "Oyunun dosyası ({})": the subject of a game file's read failure.
 std::string game_file_subject(std::string_view path);
 
+// A sprite whose image cannot be had: the missing texture is drawn.
+std::string sprite_missing(std::string_view path, const ClientError& error);
 // A pack's sprite metadata that does not read: the sprite is drawn unscaled.
 std::string sprite_meta_ignored(const ClientError& error);
 // A pack's sprite metadata with sizes or borders that cannot be drawn.
 std::string sprite_meta_unusable(std::string_view path);
 // The game GUI could not be installed; the legacy HUD is drawn.
 std::string game_gui_fallback(const ClientError& error);
+// A frame's GUI geometry beyond its vertex limit: what fits is drawn.
+std::string gui_geometry_cut(std::uint64_t bytes, std::uint64_t limit);
 // The world text's pipelines could not be made; no text is drawn in the world.
 std::string world_text_fallback(const ClientError& error);
 

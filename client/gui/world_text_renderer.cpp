@@ -2,11 +2,14 @@
 
 #include "client/gui/hud_math.hpp"
 #include "client/gui/rect_pipeline.hpp"
+#include "client/gui/shaders.hpp"
 #include "client/gui/texts.hpp"
 #include "client/shaders/compile.hpp"
+#include "client/shaders/pack_pipeline.hpp"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -91,7 +94,8 @@ WorldTextRenderer::~WorldTextRenderer() = default;
 
 tl::expected<WorldTextRenderer, ClientError> WorldTextRenderer::create(
     gpu_api::Device& device, gpu_api::Queue& queue, gpu_api::TextureFormat colour_format,
-    std::optional<gpu_api::TextureFormat> depth_format, const shaders::ResourceReader& pack) {
+    std::optional<gpu_api::TextureFormat> depth_format, const shaders::ResourceReader& pack,
+    std::FILE* warnings) {
     WorldTextRenderer r;
     r.layouts_ = TRY(shaders::PackBindGroupLayouts::create(device));
     const auto usage = gpu_api::BufferUsage::Uniform | gpu_api::BufferUsage::CopyDst;
@@ -99,7 +103,7 @@ tl::expected<WorldTextRenderer, ClientError> WorldTextRenderer::create(
         auto buffer = device.create_buffer({"dünya yazısı", size, usage});
         if (!buffer) {
             if (r.uniform_buffers_.empty()) return tl::unexpected(texts::no_dynamic_transforms());
-            return tl::unexpected(texts::gpu_failure(buffer.error().display()));
+            return tl::unexpected(gpu_error(buffer.error()));
         }
         r.uniform_buffers_.push_back(std::move(*buffer));
     }
@@ -114,11 +118,17 @@ tl::expected<WorldTextRenderer, ClientError> WorldTextRenderer::create(
     for (std::string_view id : world_text_pipeline_ids) {
         const auto info = shaders::pipeline_shader_info(id);
         if (!info) return tl::unexpected(texts::no_pipeline_definition(id));
-        shaders::PackShaderModules modules = TRY(shaders::compile_pack_shader(
-            device, info->vertex_shader, info->fragment_shader, info->defines, pack));
         const auto format = shaders::vertex_format_by_name(info->vertex_format);
         if (!format) return tl::unexpected(texts::no_vertex_format(info->vertex_format));
         const shaders::VertexLayout layout = shaders::vertex_format_elements(*format);
+        const bool textured = std::any_of(format->begin(), format->end(),
+                                          [](const auto& e) { return e.name == "UV0"; });
+        namespace code = client_gui_shaders;
+        const shaders::BuiltinStages builtin =
+            textured ? shaders::BuiltinStages{code::gui_textured_vert, code::gui_textured_frag}
+                     : shaders::BuiltinStages{code::gui_colour_vert, code::gui_colour_frag};
+        shaders::PackShaderModules modules = std::move(
+            TRY(shaders::pipeline_shaders_or_builtin(device, id, pack, builtin, warnings)).modules);
         gpu_api::RenderPipeline pipeline = TRY(
             shaders::create_pack_render_pipeline(device, id, *info, layout, modules.vertex_module,
                                                  modules.fragment_module, r.layouts_, target));
@@ -240,7 +250,8 @@ std::optional<WorldTextRenderer> create_world_text_renderer(
     gpu_api::Device& device, gpu_api::Queue& queue, gpu_api::TextureFormat colour_format,
     std::optional<gpu_api::TextureFormat> depth_format, const shaders::ResourceReader& pack,
     std::FILE* warnings) {
-    auto made = WorldTextRenderer::create(device, queue, colour_format, depth_format, pack);
+    auto made =
+        WorldTextRenderer::create(device, queue, colour_format, depth_format, pack, warnings);
     if (made) return std::move(*made);
     if (warnings != nullptr) fmt::print(warnings, "{}\n", texts::world_text_fallback(made.error()));
     return std::nullopt;

@@ -50,13 +50,15 @@ bool world_text_draw_fits(const WorldTextDraw& draw, std::uint64_t vertex_bytes,
 
 class WorldTextRenderer {
 public:
-    // Fails with "Boru hattı tanımı yok: {}", "Köşe biçimi yok: {}" or the
-    // shader translation's error; the world text is then not drawn.
+    // Each pipeline draws with the pack's text shaders, or where they fail
+    // with the client's own after one warning to `warnings`, or silently
+    // where no layer has them. Fails with "Boru hattı tanımı yok: {}",
+    // "Köşe biçimi yok: {}" or a GPU fault; the world text is then not drawn.
     [[nodiscard]] static tl::expected<WorldTextRenderer, ClientError> create(
         platform::gpu::Device& device, platform::gpu::Queue& queue,
         platform::gpu::TextureFormat colour_format,
         std::optional<platform::gpu::TextureFormat> depth_format,
-        const shaders::ResourceReader& pack);
+        const shaders::ResourceReader& pack, std::FILE* warnings);
     WorldTextRenderer(WorldTextRenderer&&) noexcept;
     WorldTextRenderer& operator=(WorldTextRenderer&&) noexcept;
     ~WorldTextRenderer();

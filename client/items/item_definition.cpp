@@ -9,28 +9,6 @@
 
 namespace {
 
-// The document being read on this thread: a text the reader hands out as a
-// view into it is kept as that view, any other (decoded from escapes) is
-// copied.
-thread_local std::string_view current_document;
-
-struct DocumentScope {
-    explicit DocumentScope(std::string_view text) : previous(current_document) {
-        current_document = text;
-    }
-    ~DocumentScope() { current_document = previous; }
-    DocumentScope(const DocumentScope&) = delete;
-    DocumentScope& operator=(const DocumentScope&) = delete;
-    std::string_view previous;
-};
-
-bool inside_document(std::string_view text) {
-    const char* begin = current_document.data();
-    const char* end = begin + current_document.size();
-    return !current_document.empty() && std::less_equal<>{}(begin, text.data()) &&
-           std::less_equal<>{}(text.data() + text.size(), end);
-}
-
 std::uint32_t low_24_bits(std::uint64_t v) {
     return static_cast<std::uint32_t>(v & 0xFFFFFF);
 }
@@ -53,7 +31,9 @@ tl::expected<void, Error> Codec<ItemText>::read(Reader& reader, ItemText& out) {
     if (TRY(reader.peek()) != Reader::Next::String)
         return tl::unexpected(reader.invalid_type(texts::text_value));
     const std::string_view text = TRY(reader.read_string());
-    out = inside_document(text) ? ItemText::borrowed(text) : ItemText::copied(text);
+    out = reader.options().document_outlives_values && reader.in_document(text)
+              ? ItemText::borrowed(text)
+              : ItemText::copied(text);
     return {};
 }
 
@@ -160,9 +140,9 @@ tl::expected<void, Error> Codec<NodeBox>::read(Reader& reader, NodeBox& out) {
 namespace client::items {
 
 tl::expected<ParsedItem, json::Error> parse_item_json(std::string_view text) {
-    const DocumentScope scope(text);
-    return json::from_json<ParsedItem>(text, item_file_read_options)
-        .map_error(texts::with_unit_value);
+    json::ReadOptions options = item_file_read_options;
+    options.document_outlives_values = true;
+    return json::from_json<ParsedItem>(text, options).map_error(texts::with_unit_value);
 }
 
 }  // namespace client::items

@@ -12,7 +12,6 @@
 // read may be open at once (skipped values do not count); only whitespace
 // may follow the document.
 
-#include "client/items/json_forms.hpp"
 #include "client/resources/model_file.hpp"
 #include "platform/json/error.hpp"
 #include "platform/json/record.hpp"

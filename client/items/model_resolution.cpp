@@ -10,7 +10,7 @@ namespace {
 
 constexpr float degrees_to_radians = 0.017453292f;
 
-Float3 to_float3(const F32x3& v) {
+Float3 to_float3(const std::array<float, 3>& v) {
     return {v[0], v[1], v[2]};
 }
 

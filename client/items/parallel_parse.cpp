@@ -18,6 +18,20 @@ std::optional<ChunkPlan> plan_chunks(std::size_t n, unsigned processors) {
     return ChunkPlan{(n + chunk - 1) / chunk, chunk};
 }
 
+std::optional<platform::rt::TaskPool> make_parse_pool(const ParseWorkers& options, bool& started) {
+    started = true;
+    // The largest plan, less the calling thread, which takes a chunk too.
+    const auto plan = plan_chunks(max_parse_workers, options.processors);
+    if (!plan) return std::nullopt;
+    try {
+        return options.make_pool ? options.make_pool(plan->workers - 1)
+                                 : platform::rt::TaskPool("quenk-silah", plan->workers - 1);
+    } catch (const std::system_error&) {
+        started = false;
+        return std::nullopt;
+    }
+}
+
 namespace detail {
 
 bool run_parse_chunks(std::size_t n, const ParseWorkers& options,
@@ -27,26 +41,23 @@ bool run_parse_chunks(std::size_t n, const ParseWorkers& options,
         fill(0, n);
         return true;
     }
-    std::optional<platform::rt::TaskPool> pool;
+    std::optional<platform::rt::TaskPool> own;
+    const platform::rt::TaskPool* pool = options.pool;
+    if (pool == nullptr) {
+        bool started = false;
+        own = make_parse_pool(options, started);
+        if (!started || !own) return false;
+        pool = &*own;
+    }
     try {
-        pool.emplace(options.make_pool ? options.make_pool(plan->workers)
-                                       : platform::rt::TaskPool("silah verisi", plan->workers));
-    } catch (const std::system_error&) {
+        pool->run_batches(plan->workers, [&](std::size_t chunk) {
+            const std::size_t first = chunk * plan->chunk;
+            fill(first, std::min(plan->chunk, n - first));
+        });
+    } catch (...) {
         return false;
     }
-    std::vector<platform::rt::Task<bool>> tasks;
-    tasks.reserve(plan->workers);
-    for (std::size_t first = 0; first < n; first += plan->chunk) {
-        const std::size_t count = std::min(plan->chunk, n - first);
-        tasks.push_back(pool->spawn_blocking([first, count, &fill] {
-            fill(first, count);
-            return true;
-        }));
-    }
-    bool failed = false;
-    for (auto& task : tasks)
-        if (!task.wait()) failed = true;
-    return !failed;
+    return true;
 }
 
 }  // namespace detail

@@ -1,10 +1,11 @@
 #pragma once
 // Mapping a per-item function over a batch on a few short-lived workers:
-// the batch is cut into at most eight equal consecutive chunks, one worker
-// each, and the results come back in batch order. The workers only borrow
-// the batch and are joined before the call returns. A worker that stops
-// abnormally, or one that cannot be started at all, fails the whole batch:
-// the caller has no partial results to go on with.
+// the batch is cut into at most eight equal consecutive chunks, one batch of
+// a pool's parallel loop each (the calling thread takes one), and the results
+// come back in batch order. The chunks only borrow the batch and are all
+// done before the call returns. A chunk that stops abnormally, or a pool
+// that cannot be started at all, fails the whole batch: the caller has no
+// partial results to go on with.
 
 #include <tl/expected.hpp>
 
@@ -29,10 +30,18 @@ struct WorkerFailure {};
 struct ParseWorkers {
     // The processor count the rule starts from; 0 asks the system.
     unsigned processors = 0;
-    // Makes the pool of a batch; it may throw std::system_error when the
-    // system refuses a thread. Tests replace it.
+    // Makes a pool; it may throw std::system_error when the system refuses
+    // a thread. Tests replace it.
     std::function<platform::rt::TaskPool(std::size_t threads)> make_pool;
+    // The pool every batch runs on, kept by whoever reads many batches (a
+    // load); without one each batch makes its own.
+    const platform::rt::TaskPool* pool = nullptr;
 };
+
+// The pool for batches read with these options, on threads named
+// "quenk-silah-<i>": none when no batch needs one, or when it could not be
+// started (`started` false then).
+std::optional<platform::rt::TaskPool> make_parse_pool(const ParseWorkers& options, bool& started);
 
 // How a batch of n items is cut: the worker count and chunk size, or none
 // when it runs on the calling thread.

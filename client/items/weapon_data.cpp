@@ -3,6 +3,7 @@
 #include "client/items/item_set_loader.hpp"
 #include "client/items/model_tables.hpp"
 #include "client/items/texts.hpp"
+#include "platform/rt/pool.hpp"
 
 #include <fmt/core.h>
 
@@ -253,7 +254,18 @@ private:
 
 tl::expected<WeaponData, ClientError> load_weapon_data(const resources::ResourceReader& source,
                                                        const WeaponLoadOptions& options) {
-    return Loader(source, options).run();
+    // One pool for the whole load, joined when it ends.
+    std::optional<platform::rt::TaskPool> pool;
+    WeaponLoadOptions with_pool = options;
+    if (with_pool.workers.pool == nullptr) {
+        bool started = false;
+        pool = make_parse_pool(options.workers, started);
+        if (!started)
+            return tl::unexpected(resources::client_error_invalid(
+                resources::ClientError::Invalid::Kind::WeaponWorkerFailed));
+        if (pool) with_pool.workers.pool = &*pool;
+    }
+    return Loader(source, with_pool).run();
 }
 
 }  // namespace client::items

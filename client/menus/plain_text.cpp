@@ -1,6 +1,7 @@
 #include "client/menus/plain_text.hpp"
 
 #include "client/menus/texts.hpp"
+#include "platform/base/text.hpp"
 
 #include <fmt/format.h>
 
@@ -43,7 +44,7 @@ std::string component_plain_text(const gui::TextContext& context,
 
 void component_plain_text_into(const gui::TextContext& context, const client_net::RichText& text,
                                std::string& out, std::uint32_t depth) {
-    if (depth > max_depth) return;
+    if (depth > max_depth || out.size() >= gui::max_display_text_bytes) return;
     if (const auto* object = std::get_if<client_net::content::Object>(&text.content)) {
         if (object->fallback)
             component_plain_text_into(context, **object->fallback, out, depth + 1);
@@ -53,6 +54,7 @@ void component_plain_text_into(const gui::TextContext& context, const client_net
         std::vector<gui::StyledSpan> spans;
         gui::emit_component_content(context, text, gui::SpanStyle(), spans, depth);
         for (const gui::StyledSpan& span : spans) out += span.text;
+        out.resize(platform::text::utf8_floor(out, gui::max_display_text_bytes));
     }
     for (const client_net::RichText& sibling : text.siblings)
         component_plain_text_into(context, sibling, out, depth + 1);

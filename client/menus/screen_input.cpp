@@ -245,8 +245,7 @@ std::optional<ScreenResponse> activate_widget(WidgetScreen& s, gui::GuiTextState
 
 ScreenResponse screen_key_action(WidgetScreen& s, gui::GuiTextState& text, GuiKey key, bool shift,
                                  bool ctrl, double now) {
-    const bool death = std::holds_alternative<screen_source::DeathScreen>(s.source) ||
-                       std::holds_alternative<screen_source::QuitConfirmation>(s.source);
+    const bool death = is_death_screen(s);
     if (key == GuiKey::Escape) {
         if (death) return stay();
         if (std::holds_alternative<screen_source::WaitingForResponse>(s.source)) {
@@ -432,11 +431,18 @@ void drag_focused_widget(WidgetScreen& s, gui::GuiTextState& text, std::int32_t 
     }
 }
 
+bool is_death_screen(const WidgetScreen& s) {
+    return std::holds_alternative<screen_source::DeathScreen>(s.source) ||
+           std::holds_alternative<screen_source::QuitConfirmation>(s.source);
+}
+
 namespace {
 
-std::optional<cn::Box<WidgetScreen>> parent_of(const WidgetScreen& s) {
-    if (const auto* d = std::get_if<screen_source::Dialog>(&s.source)) return d->parent;
-    if (const auto* w = std::get_if<screen_source::WaitingForResponse>(&s.source)) return w->parent;
+// The screen a dialog or the waiting screen goes back to, taken out of it.
+std::optional<cn::Box<WidgetScreen>> take_parent(WidgetScreen& s) {
+    if (auto* d = std::get_if<screen_source::Dialog>(&s.source)) return std::move(d->parent);
+    if (auto* w = std::get_if<screen_source::WaitingForResponse>(&s.source))
+        return std::move(w->parent);
     return std::nullopt;
 }
 
@@ -444,13 +450,14 @@ std::optional<cn::Box<WidgetScreen>> parent_of(const WidgetScreen& s) {
 
 void apply_screen_response(std::optional<WidgetScreen>& open, const ScreenResponse& r) {
     if (!open || r.code == ScreenCode::Stay) return;
-    const bool death = std::holds_alternative<screen_source::DeathScreen>(open->source) ||
-                       std::holds_alternative<screen_source::QuitConfirmation>(open->source);
-    std::optional<cn::Box<WidgetScreen>> parent = parent_of(*open);
+    // Without its dialog nothing replaces the screen.
+    if (r.code == ScreenCode::ShowDialog && !r.dialog) return;
+    const bool death = is_death_screen(*open);
+    std::optional<cn::Box<WidgetScreen>> parent = take_parent(*open);
     switch (r.code) {
         case ScreenCode::Back:
             if (parent && !death) {
-                WidgetScreen back = **parent;
+                WidgetScreen back = std::move(**parent);
                 open = std::move(back);
             } else {
                 open.reset();
@@ -466,12 +473,51 @@ void apply_screen_response(std::optional<WidgetScreen>& open, const ScreenRespon
             open = new_widget_screen(screen_source::QuitConfirmation{});
             break;
         case ScreenCode::ShowDialog:
-            if (r.dialog)
-                open = new_widget_screen(screen_source::Dialog{r.dialog, std::move(parent)});
+            open = new_widget_screen(screen_source::Dialog{r.dialog, std::move(parent)});
             break;
         case ScreenCode::Stay:
             break;
     }
+}
+
+WidgetScreen server_dialog_screen(std::optional<WidgetScreen>& open,
+                                  std::shared_ptr<const cn::Dialog> dialog) {
+    std::optional<cn::Box<WidgetScreen>> parent;
+    if (open) {
+        if (is_death_screen(*open))
+            parent = cn::Box<WidgetScreen>(std::move(*open));
+        else
+            parent = take_parent(*open);
+    }
+    return new_widget_screen(screen_source::Dialog{std::move(dialog), std::move(parent)});
+}
+
+bool clear_server_dialog(std::optional<WidgetScreen>& open) {
+    if (!open) return false;
+    auto* d = std::get_if<screen_source::Dialog>(&open->source);
+    if (d == nullptr) return false;
+    std::optional<WidgetScreen> back;
+    if (d->parent) back = std::move(**d->parent);
+    open = std::move(back);
+    return true;
+}
+
+bool drop_death_screen(std::optional<WidgetScreen>& open) {
+    if (!open) return false;
+    // A dialog over the death screen stays open, but no longer leads back
+    // to a death that is over.
+    std::optional<cn::Box<WidgetScreen>>* parent = nullptr;
+    if (auto* d = std::get_if<screen_source::Dialog>(&open->source))
+        parent = &d->parent;
+    else if (auto* w = std::get_if<screen_source::WaitingForResponse>(&open->source))
+        parent = &w->parent;
+    if (parent != nullptr) {
+        if (*parent && is_death_screen(***parent)) parent->reset();
+        return false;
+    }
+    if (!is_death_screen(*open)) return false;
+    open.reset();
+    return true;
 }
 
 void screen_gui_tick(WidgetScreen& s) {
@@ -501,20 +547,12 @@ void queue_screen_requests(MenuState& state, const std::vector<ScreenRequest>& r
                 namespace sr = screen_request;
                 if constexpr (std::is_same_v<T, sr::ClickSound>) {
                     if (state.click_count != UINT32_MAX) ++state.click_count;
-                } else if constexpr (std::is_same_v<T, sr::Custom>) {
-                    queue_menu_action(state, menu_action::DialogCustomAction{r.id, r.payload});
                 } else if constexpr (std::is_same_v<T, sr::RunCommand>) {
                     queue_menu_action(state, menu_action::SendChat{"/" + r.command});
                 } else if constexpr (std::is_same_v<T, sr::SuggestCommand>) {
                     open_chat_with_text(state, r.command, now);
-                } else if constexpr (std::is_same_v<T, sr::OpenUrl>) {
-                    queue_menu_action(state, menu_action::OpenUrl{r.url});
-                } else if constexpr (std::is_same_v<T, sr::CopyToClipboard>) {
-                    queue_menu_action(state, menu_action::CopyToClipboard{r.text});
-                } else if constexpr (std::is_same_v<T, sr::Respawn>) {
-                    queue_menu_action(state, menu_action::Respawn{});
                 } else {
-                    queue_menu_action(state, menu_action::Quit{});
+                    queue_menu_action(state, r);
                 }
             },
             request);

@@ -24,14 +24,12 @@ enum class ScreenCode : std::uint8_t {
     ShowDialog = 5,
 };
 
+// What a screen asks of the rest of the client. The requests that the frame
+// loop carries out are its menu actions themselves; the click sound, a
+// command to run and a command to suggest are the GUI's to turn into them.
 namespace screen_request {
 struct ClickSound {
     bool operator==(const ClickSound&) const = default;
-};
-struct Custom {
-    std::string id;
-    std::vector<std::uint8_t> payload;
-    bool operator==(const Custom&) const = default;
 };
 struct RunCommand {
     std::string command;  // without its leading "/"
@@ -41,20 +39,11 @@ struct SuggestCommand {
     std::string command;
     bool operator==(const SuggestCommand&) const = default;
 };
-struct OpenUrl {
-    std::string url;
-    bool operator==(const OpenUrl&) const = default;
-};
-struct CopyToClipboard {
-    std::string text;
-    bool operator==(const CopyToClipboard&) const = default;
-};
-struct Respawn {
-    bool operator==(const Respawn&) const = default;
-};
-struct Leave {
-    bool operator==(const Leave&) const = default;
-};
+using Custom = menu_action::DialogCustomAction;
+using OpenUrl = menu_action::OpenUrl;
+using CopyToClipboard = menu_action::CopyToClipboard;
+using Respawn = menu_action::Respawn;
+using Leave = menu_action::Quit;
 }  // namespace screen_request
 using ScreenRequest =
     std::variant<screen_request::ClickSound, screen_request::Custom, screen_request::RunCommand,
@@ -94,10 +83,26 @@ void drag_focused_widget(WidgetScreen& screen, gui::GuiTextState& text, std::int
 // clicks.
 std::optional<ScreenResponse> screen_release(WidgetScreen& screen);
 
+// The one set of rules for which screen is open. The caller owns the slot
+// (`open`) and does what opening or closing means for the rest of the GUI.
+
+bool is_death_screen(const WidgetScreen& screen);
 // What becomes of the open screen: back to its parent (a death screen and
 // its confirmation close instead), closed, or replaced by the next screen,
 // which keeps the current screen's parent.
 void apply_screen_response(std::optional<WidgetScreen>& open, const ScreenResponse& response);
+// The screen a server dialog opens in place of the open one: over a death
+// screen or its confirmation it goes back to that screen, over a dialog or
+// the waiting screen it goes back where that one would. Takes what it keeps
+// out of `open`.
+WidgetScreen server_dialog_screen(std::optional<WidgetScreen>& open,
+                                  std::shared_ptr<const client_net::Dialog> dialog);
+// The server took its dialog back: an open dialog gives way to its parent
+// (or closes); any other screen stays. True when the open screen changed.
+bool clear_server_dialog(std::optional<WidgetScreen>& open);
+// The player is back: a death screen or its confirmation closes, and a
+// dialog over one no longer leads back to it. True when a screen closed.
+bool drop_death_screen(std::optional<WidgetScreen>& open);
 // One 50 ms tick of the open screen: the death screen's buttons wake after
 // 20 ticks, the quit confirmation's count down, the waiting screen's label
 // changes once a second.

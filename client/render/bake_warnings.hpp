@@ -1,10 +1,14 @@
 #pragma once
 // The names the block-model bake reports for the start-up to print.
 
+#include <cstddef>
 #include <set>
 #include <string>
 
 namespace client::render {
+
+// What one block state may draw: the faces of a model at its element limit.
+inline constexpr std::size_t max_state_faces = 256 * 6;
 
 // What the start-up reports after the bake; each set sorted and free of
 // duplicates.
@@ -23,6 +27,9 @@ struct BakeWarnings {
     // Files of texture packs that could not be read ("path: reason"); their
     // blocks are drawn as flat-coloured cubes.
     std::set<std::string> broken_pack_files;
+    // The block-state files of blocks with a state whose models give more
+    // than max_state_faces faces; those blocks are drawn as flat-coloured cubes.
+    std::set<std::string> heavy_blocks;
     // Model parent chains and texture references that loop, each once.
     std::set<std::string> model_loops;
 };

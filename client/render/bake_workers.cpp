@@ -8,9 +8,14 @@ namespace client::render {
 
 tl::expected<BakeWorkers, resources::ClientError> BakeWorkers::start(
     const resources::LayerInputs& inputs, std::size_t count) {
+    // The workers' stacks share one index, through the caller's cache when
+    // there is one.
+    resources::LayerIndexCache own;
+    resources::LayerInputs shared = inputs;
+    if (shared.shared == nullptr) shared.shared = &own;
     std::vector<resources::ResourceLayers> layers;
     for (std::size_t i = 0; i < std::max<std::size_t>(count, 1); ++i)
-        layers.push_back(TRY(resources::build_resource_layers(inputs)));
+        layers.push_back(TRY(resources::build_resource_layers(shared)));
     return BakeWorkers(std::move(layers));
 }
 

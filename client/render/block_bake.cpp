@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <limits>
 #include <unordered_set>
 
@@ -47,14 +48,33 @@ tl::expected<BakedBlockModels, ClientError> bake_block_models(
         models.emplace(name, keep.back().get());
     }
 
-    // A block that reaches a texture pack's unreadable model is drawn flat.
+    // A block that reaches a texture pack's unreadable model is drawn flat,
+    // and so is one with a state whose models give more faces than a block
+    // may cost (a pack's multipart of many heavy parts).
+    const auto faces_of = [&](const ModelRef& r) {
+        std::size_t n = 0;
+        for (const ResolvedElement& e : models.at(r.model)->elements) n += e.faces.size();
+        return n;
+    };
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         BakeBlock& block = blocks[b];
         if (!block.definition) continue;
-        for (const std::uint32_t id : block.states)
-            for_each_ref(selections[id], [&](const ModelRef& r) {
+        bool heavy = false;
+        for (const std::uint32_t id : block.states) {
+            const ModelSelection& s = selections[id];
+            for_each_ref(s, [&](const ModelRef& r) {
                 if (models.at(r.model)->broken_pack_file) block.flat = true;
             });
+            std::size_t faces = 0;
+            for (const ModelRef* r : s.fixed) faces += faces_of(*r);
+            for (const ModelRef& r : s.weighted) faces = std::max(faces, faces_of(r));
+            heavy = heavy || faces > max_state_faces;
+        }
+        if (heavy && !block.flat) {
+            block.flat = true;
+            warnings.heavy_blocks.insert(
+                resources::resource_location_affixed("blockstates", block.name, ".json"));
+        }
         if (!block.flat && unmatched[b]) warnings.unmatched_variants.insert(block.name);
     }
     for (const auto& [path, reason] : resolver.broken_pack_files())
@@ -100,6 +120,7 @@ tl::expected<BakedBlockModels, ClientError> bake_block_models(
         const auto variant_base = static_cast<std::uint32_t>(out.variants.size());
         for (const std::uint32_t id : blocks[b].states) {
             out.states[id].first_quad += quad_base;
+            if (out.states[id].flat_quad != no_flat_quad) out.states[id].flat_quad += quad_base;
             if (out.states[id].variant_count > 0) out.states[id].first_variant += variant_base;
         }
         for (VariantEntry v : block_variants[b]) {

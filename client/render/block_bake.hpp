@@ -47,6 +47,11 @@ inline constexpr std::uint32_t no_block_index = 0xFFFFFFFF;
 
 enum class FluidKind : std::uint8_t { Water = 0, Lava = 1, None = 2 };
 
+inline constexpr std::uint32_t no_flat_quad = 0xFFFFFFFF;
+// A state that draws more quads than four whole cubes is heavy: it gets a
+// flat cube for sections over their mesh budget.
+inline constexpr std::uint32_t heavy_state_quads = 24;
+
 struct BlockRenderInfo {
     std::uint32_t first_quad = 0, quad_count = 0;  // with options: the first option's
     std::uint32_t first_variant = 0, variant_count = 0;
@@ -61,6 +66,9 @@ struct BlockRenderInfo {
     // Faces towards another block of the same block index are hidden (glass
     // beside glass).
     std::uint8_t cull_same_group = 0;
+    // A heavy state's flat-coloured cube (six quads), drawn in its place in
+    // a section whose mesh would pass its budget; none for the others.
+    std::uint32_t flat_quad = no_flat_quad;
 
     bool operator==(const BlockRenderInfo&) const = default;
 };

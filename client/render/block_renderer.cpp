@@ -2,6 +2,7 @@
 
 #include "client/render/descriptors.hpp"
 #include "client/render/shaders.hpp"
+#include "client/shaders/gpu_result.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -17,11 +18,6 @@ using gpu::TextureUsage;
 namespace {
 
 constexpr std::uint64_t camera_bytes = 80;
-
-resources::ClientError graphics(const gpu::Error& error) {
-    return resources::client_error_graphics(resources::ClientError::Graphics::Kind::Gpu,
-                                            error.display());
-}
 
 // The atlas's levels, largest first, as long as each has the bytes its
 // size needs.
@@ -77,7 +73,7 @@ tl::expected<std::unique_ptr<BlockRenderer>, resources::ClientError> BlockRender
     SectionStore world = TRY(start_mesh_workers(std::move(models), std::move(mesh_options)));
     std::unique_ptr<BlockRenderer> r(new BlockRenderer(std::move(device), std::move(world)));
     if (auto built = r->build(surface_format, width, height, tables); !built)
-        return tl::unexpected(graphics(built.error()));
+        return tl::unexpected(shaders::gpu_error(built.error()));
     return r;
 }
 
@@ -259,12 +255,9 @@ void BlockRenderer::draw_section_layer(gpu::RenderPass& pass, std::size_t layer,
                                        FrameDrawStats& stats) {
     bool pipeline_set = false;
     std::uint64_t bound_slab = std::numeric_limits<std::uint64_t>::max();
-    const auto draw = [&](const VisibleSection& s) {
-        const std::uint32_t quads = s.quads[layer];
+    const auto draw = [&](const VisibleSection& s, std::uint64_t first, std::uint32_t quads) {
         if (quads == 0 || s.slab >= slabs_.size() || quads > quad_capacity_) return;
-        std::uint64_t skipped = 0;
-        for (std::size_t l = 0; l < layer; ++l) skipped += s.quads[l];
-        const std::uint64_t base = std::uint64_t{s.start} + 4 * skipped;
+        const std::uint64_t base = std::uint64_t{s.start} + 4 * first;
         if (base > std::numeric_limits<std::int32_t>::max()) return;
         if (!pipeline_set) {
             pass.set_pipeline(block_pipelines_[layer]);
@@ -278,19 +271,60 @@ void BlockRenderer::draw_section_layer(gpu::RenderPass& pass, std::size_t layer,
         ++stats.draw_calls;
         stats.quads += quads;
     };
+    const auto draw_section = [&](const VisibleSection& s) {
+        std::uint64_t first = 0;
+        for (std::size_t l = 0; l < layer; ++l) first += s.quads[l];
+        if (layer >= bucketed_layers) return draw(s, first, s.quads[layer]);
+        const BucketCounts& buckets = s.buckets[layer];
+        std::uint64_t bucketed = 0;
+        for (const std::uint32_t n : buckets) bucketed += n;
+        // A mesh without buckets draws its layer whole.
+        if (bucketed != s.quads[layer]) return draw(s, first, s.quads[layer]);
+        // Neighbouring buckets that are drawn (or empty) go in one draw.
+        std::uint32_t run = 0;
+        for (std::size_t b = 0; b < face_buckets; ++b) {
+            if ((s.facing >> b & 1) != 0 || buckets[b] == 0) {
+                run += buckets[b];
+                continue;
+            }
+            draw(s, first, run);
+            first += run + buckets[b];
+            run = 0;
+        }
+        draw(s, first, run);
+    };
     if (back_to_front)
-        std::for_each(order_.visible.rbegin(), order_.visible.rend(), draw);
+        std::for_each(order_.visible.rbegin(), order_.visible.rend(), draw_section);
     else
-        std::for_each(order_.visible.begin(), order_.visible.end(), draw);
+        std::for_each(order_.visible.begin(), order_.visible.end(), draw_section);
+}
+
+void BlockRenderer::order_translucent(const calyra_core::Vec3& eye) {
+    const calyra_core::Vec3 block = draw_origin(eye);
+    std::vector<SectionMeshEntry>& entries = meshes_.entries();
+    for (const VisibleSection& v : order_.visible) {
+        if (v.quads[2] == 0 || v.entry >= entries.size()) continue;
+        SectionMeshEntry& e = entries[v.entry];
+        if (e.translucent.empty() || (e.sorted_for && *e.sorted_for == block)) continue;
+        const std::array<float, 3> local{static_cast<float>(eye.x - 16.0 * e.position.x),
+                                         static_cast<float>(eye.y - 16.0 * e.position.y),
+                                         static_cast<float>(eye.z - 16.0 * e.position.z)};
+        order_quads_back_to_front(e.translucent, local, quad_order_, ordered_);
+        write_vertices(e.slab, e.start + 4 * (e.quads[0] + e.quads[1]), ordered_);
+        e.sorted_for = block;
+    }
 }
 
 FrameDrawStats BlockRenderer::world_pass(gpu::CommandEncoder& encoder,
                                          const gpu::TextureView& target, const FrameView& view,
                                          WorldPassOverlay* overlay) {
     const FrameCamera& camera = view.camera;
-    order_sections(order_, meshes_,
-                   camera_section(camera.position.x, camera.position.y, camera.position.z));
-    cull_sections(order_, meshes_.entries(), camera, view_distance);
+    const SectionPos eye_section =
+        camera_section(camera.position.x, camera.position.y, camera.position.z);
+    order_sections(order_, meshes_, eye_section);
+    visibility_.update(world_, eye_section, view_distance);
+    cull_sections(order_, meshes_.entries(), camera, view_distance, &visibility_);
+    order_translucent(camera.position);
 
     gpu::Queue& queue = device_.queue();
     const auto globals = globals_bytes(frame_view_projection(camera), srgb_);

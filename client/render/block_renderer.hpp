@@ -14,6 +14,8 @@
 #include "client/render/section_culling.hpp"
 #include "client/render/section_meshes.hpp"
 #include "client/render/section_store.hpp"
+#include "client/render/section_visibility.hpp"
+#include "client/render/translucent_order.hpp"
 #include "client/resources/client_error.hpp"
 #include "platform/gpu/gpu.hpp"
 
@@ -100,6 +102,7 @@ public:
     const SectionStore& world() const { return world_; }
     const SectionMeshes& meshes() const { return meshes_; }
     const SectionOrder& order() const { return order_; }
+    const SectionVisibility& visibility() const { return visibility_; }
     std::uint32_t view_distance = 12;  // chunks, from the settings
     bool srgb_target() const { return srgb_; }
     std::uint32_t quad_index_capacity() const { return quad_capacity_; }
@@ -126,11 +129,17 @@ private:
     bool bind_section_state(platform::gpu::RenderPass& pass);
     void draw_section_layer(platform::gpu::RenderPass& pass, std::size_t layer, bool back_to_front,
                             FrameDrawStats& stats);
+    // The visible sections' translucent quads, farthest first, again once
+    // the eye is in another block.
+    void order_translucent(const calyra_core::Vec3& eye);
 
     platform::gpu::Device device_;
     SectionStore world_;
     SectionMeshes meshes_;
     SectionOrder order_;
+    SectionVisibility visibility_;
+    QuadOrderScratch quad_order_;
+    std::vector<SectionVertex> ordered_;
     bool srgb_ = false;
 
     platform::gpu::ShaderModule block_vertex_;

@@ -162,6 +162,10 @@ void BlockBaker::bake_state(const BlockStateDescription& state, const ModelSelec
             }
         }
     }
+    std::uint32_t most = info.quad_count;
+    for (std::uint32_t v = info.first_variant; v < info.first_variant + info.variant_count; ++v)
+        most = std::max(most, variants[v].quad_count);
+    if (most > heavy_state_quads && info.entity_model == 0) info.flat_quad = flat_cube().first;
     const resources::FluidState fluid = resources::block_fluid(described);
     info.fluid = static_cast<std::uint8_t>(fluid.kind);
     info.fluid_height = fluid.height;

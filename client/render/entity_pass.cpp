@@ -1,5 +1,6 @@
 #include "client/render/entity_pass.hpp"
 
+#include "client/render/translucent_order.hpp"
 #include "client/render/world_queries.hpp"
 
 namespace client::render {
@@ -155,6 +156,10 @@ void EntityPass::prepare(const EntityFrameInputs& in) {
     particle_gpu_.clear();
     std::tie(opaque_particles_, translucent_particles_) =
         particle_gpu_instances(atlas_, particle_items_, particle_gpu_);
+    order_particles_back_to_front(
+        std::span(particle_gpu_).subspan(opaque_particles_, translucent_particles_),
+        {static_cast<float>(in.eye[0] - in.origin[0]), static_cast<float>(in.eye[1] - in.origin[1]),
+         static_cast<float>(in.eye[2] - in.origin[2])});
 
     // Players, block entities and entities.
     list_.clear();

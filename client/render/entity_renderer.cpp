@@ -2,7 +2,7 @@
 
 #include "client/render/entity_shaders.hpp"
 #include "client/render/entity_texts.hpp"
-#include "client/render/gpu_result.hpp"
+#include "client/shaders/gpu_result.hpp"
 #include "platform/gpu/builder.hpp"
 
 #include <fmt/format.h>
@@ -85,7 +85,9 @@ tl::expected<EntityRenderer, resources::ClientError> EntityRenderer::create(
     EntityRenderer r;
     r.device_ = std::move(device);
     r.item_packer_ = platform::ShelfPacker(item_atlas_size, item_atlas_size);
-    if (auto built = r.build(in); !built) return tl::unexpected(entity_gpu_error(built.error()));
+    if (auto built = r.build(in); !built)
+        return tl::unexpected(
+            shaders::gpu_error(built.error(), shaders::GpuErrorKind::EntityDrawing));
     return r;
 }
 
@@ -380,11 +382,14 @@ std::uint32_t EntityRenderer::prepare(const Mat4& view_projection, const ItemMod
             for (const ModelKey& k : added_) models_.erase(k);
             vertex_data_.resize(vertices_before);
             index_data_.resize(indices_before);
-            if (!last_error_)
+            // The same models come back every frame: said once.
+            if (!last_error_ && !models_warned_) {
+                models_warned_ = true;
                 std::fprintf(stderr, "%s\n",
                              fmt::format(fmt::runtime(entity_buffer_limit_text), "Varlık modelleri",
                                          buffer_limit_)
                                  .c_str());
+            }
             return 0;
         }
         const auto w1 = queue.write_buffer(vertices_, 0, std::as_bytes(std::span(vertex_data_)));

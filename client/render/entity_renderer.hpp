@@ -156,7 +156,8 @@ private:
     std::vector<ModelKey> added_;  // models baked by this frame
     std::vector<std::pair<std::uint64_t, std::uint32_t>> order_;
     std::uint32_t dropped_ = 0;
-    bool warned_ = false;
+    bool warned_ = false;         // instances beyond the bone and instance buffers
+    bool models_warned_ = false;  // models beyond the vertex and index buffers
     std::optional<std::string> last_error_;
 };
 

@@ -3,11 +3,11 @@
 #include "client/render/mesh_texts.hpp"
 
 #include <fmt/format.h>
-#include <pthread.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
-#include <system_error>
+#include <thread>
 
 namespace client::render {
 
@@ -23,7 +23,6 @@ struct JobSource {
 };
 
 struct WorkerContext {
-    std::string name;
     std::shared_ptr<JobSource> jobs;
     Sender<MeshMessage> results;
     std::shared_ptr<const BakedBlockModels> tables;
@@ -31,8 +30,7 @@ struct WorkerContext {
     MeshFunction mesh;
 };
 
-void mesh_worker(WorkerContext ctx) {
-    pthread_setname_np(pthread_self(), ctx.name.substr(0, 15).c_str());
+void mesh_worker(WorkerContext& ctx) {
     std::optional<WorkerStopped::Job> holding;
     std::string reason;
     try {
@@ -79,41 +77,58 @@ tl::expected<MeshPool, resources::ClientError> MeshPool::start(
     auto [result_sender, result_receiver] = platform::rt::channel<MeshMessage>();
     auto source = std::make_shared<JobSource>(std::move(job_receiver));
     auto stop = std::make_shared<std::atomic<bool>>(false);
-    std::vector<std::thread> threads;
+    std::vector<platform::rt::Thread> threads;
     for (std::size_t i = 0; i < count; ++i) {
-        try {
-            threads.emplace_back(mesh_worker,
-                                 WorkerContext{fmt::format("quenk-ag-{}", i), source, result_sender,
-                                               tables, stop, options.mesh});
-        } catch (const std::system_error& e) {
+        auto thread = platform::rt::Thread::start(
+            fmt::format("quenk-ag-{}", i),
+            [ctx = WorkerContext{source, result_sender, tables, stop, options.mesh}]() mutable {
+                mesh_worker(ctx);
+            });
+        if (!thread) {
             if (!threads.empty()) break;
             return tl::unexpected(resources::client_error_invalid(
-                resources::ClientError::Invalid::Kind::MeshWorkerStart, {}, e.code().message()));
+                resources::ClientError::Invalid::Kind::MeshWorkerStart, {},
+                thread.error().code.message()));
         }
+        threads.push_back(std::move(*thread));
     }
     // The workers hold the only references to the job receiver: once the
     // last one ends, sending a job fails instead of queuing it for no one.
     source.reset();
     return MeshPool(std::move(job_sender), std::move(result_receiver), std::move(stop),
-                    std::move(threads));
+                    std::move(threads), options.join_limit);
 }
 
 MeshPool::MeshPool(Sender<MeshJob> jobs, Receiver<MeshMessage> results, std::size_t workers)
     : jobs_(std::move(jobs)), results_(std::move(results)), workers_(workers) {}
 
 MeshPool::MeshPool(Sender<MeshJob> jobs, Receiver<MeshMessage> results,
-                   std::shared_ptr<std::atomic<bool>> stop, std::vector<std::thread> threads)
+                   std::shared_ptr<std::atomic<bool>> stop,
+                   std::vector<platform::rt::Thread> threads, std::chrono::nanoseconds join_limit)
     : stop_(std::move(stop)),
       jobs_(std::move(jobs)),
       results_(std::move(results)),
       threads_(std::move(threads)),
-      workers_(threads_.size()) {}
+      workers_(threads_.size()),
+      join_limit_(join_limit) {}
 
 MeshPool::~MeshPool() {
     if (stop_) stop_->store(true, std::memory_order_relaxed);
     jobs_.reset();
-    for (std::thread& t : threads_)
-        if (t.joinable()) t.join();
+    const auto deadline = std::chrono::steady_clock::now() + join_limit_;
+    std::size_t hung = 0;
+    for (platform::rt::Thread& t : threads_) {
+        const auto left = std::max(deadline - std::chrono::steady_clock::now(),
+                                   std::chrono::steady_clock::duration::zero());
+        if (t.join_for(left)) continue;
+        // What it reads is shared with it and outlives the pool.
+        t.keep_until_exit();
+        ++hung;
+    }
+    if (hung > 0)
+        fmt::print(stderr, "{}\n",
+                   fmt::format(mesh_workers_hung_text, hung,
+                               std::chrono::duration<double>(join_limit_).count()));
 }
 
 bool MeshPool::send(MeshJob& job) {

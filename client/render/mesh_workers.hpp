@@ -7,16 +7,17 @@
 #include "client/render/section_mesher.hpp"
 #include "client/resources/client_error.hpp"
 #include "platform/rt/channel.hpp"
+#include "platform/rt/thread.hpp"
 
 #include <tl/expected.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <variant>
 #include <vector>
 
@@ -45,6 +46,8 @@ using MeshFunction =
 struct MeshPoolOptions {
     std::size_t threads = 0;  // 0: from the processor count
     MeshFunction mesh;        // empty: SectionMesher::mesh
+    // How long dropping the pool waits for its workers, all together.
+    std::chrono::nanoseconds join_limit = std::chrono::seconds(5);
 };
 
 class MeshPool {
@@ -59,7 +62,9 @@ public:
     MeshPool(MeshPool&&) noexcept = default;
     MeshPool& operator=(MeshPool&&) = delete;
     // Closes the job channel and joins the workers in start order; each one
-    // ends after the job it is meshing, so this waits for one job at most.
+    // ends after the job it is meshing, so this waits for one job at most,
+    // and never longer than the join limit: a worker still meshing then
+    // is left to the process's end, with a warning.
     ~MeshPool();
 
     // False when the job could not be sent (no worker is left); the job is
@@ -75,13 +80,15 @@ public:
 
 private:
     MeshPool(platform::rt::Sender<MeshJob> jobs, platform::rt::Receiver<MeshMessage> results,
-             std::shared_ptr<std::atomic<bool>> stop, std::vector<std::thread> threads);
+             std::shared_ptr<std::atomic<bool>> stop, std::vector<platform::rt::Thread> threads,
+             std::chrono::nanoseconds join_limit);
 
     std::shared_ptr<std::atomic<bool>> stop_;
     std::optional<platform::rt::Sender<MeshJob>> jobs_;
     platform::rt::Receiver<MeshMessage> results_;
-    std::vector<std::thread> threads_;
+    std::vector<platform::rt::Thread> threads_;
     std::size_t workers_ = 0;
+    std::chrono::nanoseconds join_limit_{};
 };
 
 }  // namespace client::render

@@ -3,7 +3,7 @@
 #include "client/render/display_interpolation.hpp"
 #include "client/render/entity_shaders.hpp"
 #include "client/render/entity_texts.hpp"
-#include "client/render/gpu_result.hpp"
+#include "client/shaders/gpu_result.hpp"
 
 #include <fmt/format.h>
 
@@ -44,7 +44,8 @@ tl::expected<PlayerRenderer, resources::ClientError> PlayerRenderer::create(
     PlayerRenderer r;
     r.device_ = std::move(device);
     if (auto built = r.build(format, skins); !built)
-        return tl::unexpected(entity_gpu_error(built.error()));
+        return tl::unexpected(
+            shaders::gpu_error(built.error(), shaders::GpuErrorKind::EntityDrawing));
     return r;
 }
 

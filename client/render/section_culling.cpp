@@ -24,6 +24,21 @@ Float3 plus(Float3 a, Float3 b, float k) {
 
 }  // namespace
 
+std::uint8_t facing_buckets(SectionPos pos, const calyra_core::Vec3& eye) {
+    std::uint8_t mask = 1u << any_facing;
+    // Section bounds are whole numbers, exact in a double: the test is
+    // exact on the boundary, where both sides are drawn. (A NaN eye draws
+    // everything.)
+    const std::array<std::pair<double, std::int32_t>, 3> axes{
+        {{eye.y, pos.y}, {eye.z, pos.z}, {eye.x, pos.x}}};
+    for (std::size_t a = 0; a < 3; ++a) {
+        const double low = 16.0 * axes[a].second, high = low + 16.0;
+        if (!(axes[a].first > high)) mask |= static_cast<std::uint8_t>(1u << (2 * a));
+        if (!(axes[a].first < low)) mask |= static_cast<std::uint8_t>(1u << (2 * a + 1));
+    }
+    return mask;
+}
+
 void order_sections(SectionOrder& o, SectionMeshes& meshes, SectionPos camera) {
     if (meshes.order_valid && o.sorted_for && *o.sorted_for == camera) return;
     const auto& entries = meshes.entries();
@@ -41,7 +56,8 @@ void order_sections(SectionOrder& o, SectionMeshes& meshes, SectionPos camera) {
 }
 
 void cull_sections(SectionOrder& o, std::span<const SectionMeshEntry> entries,
-                   const FrameCamera& camera, std::uint32_t view_distance) {
+                   const FrameCamera& camera, std::uint32_t view_distance,
+                   const SectionVisibility* visibility) {
     o.visible.clear();
     o.origins.clear();
     const SectionPos centre =
@@ -68,6 +84,7 @@ void cull_sections(SectionOrder& o, std::span<const SectionMeshEntry> entries,
                            dz = outside(e.position.z, centre.z);
         if (dx * dx + dz * dz >= d * d) continue;
         if (std::abs(std::int64_t{e.position.y} - centre.y) > d) continue;
+        if (visibility != nullptr && !visibility->reached(e.position)) continue;
 
         const double corner[3] = {16.0 * e.position.x - origin.x, 16.0 * e.position.y - origin.y,
                                   16.0 * e.position.z - origin.z};
@@ -85,8 +102,8 @@ void cull_sections(SectionOrder& o, std::span<const SectionMeshEntry> entries,
             }
         }
         if (!inside) continue;
-        o.visible.push_back(
-            {e.slab, e.start, e.quads, static_cast<std::uint32_t>(o.origins.size())});
+        o.visible.push_back({e.slab, e.start, e.quads, static_cast<std::uint32_t>(o.origins.size()),
+                             index, e.buckets, facing_buckets(e.position, camera.position)});
         o.origins.push_back({static_cast<float>(corner[0]), static_cast<float>(corner[1]),
                              static_cast<float>(corner[2])});
     }

@@ -51,6 +51,12 @@ std::size_t layer_of(std::uint8_t layer) {
     return std::min<std::size_t>(layer, layer_count - 1);
 }
 
+constexpr std::size_t translucent_run = bucketed_layers * face_buckets;
+
+float along(const Float3& p, std::size_t axis) {
+    return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+}
+
 // Every quad the state may draw, in every option, is culled by the
 // neighbour on its side.
 bool all_quads_cullable(const BakedBlockModels& tables, const BlockRenderInfo& info) {
@@ -70,12 +76,92 @@ bool all_quads_cullable(const BakedBlockModels& tables, const BlockRenderInfo& i
 
 }  // namespace
 
+std::size_t facing_bucket(const std::array<Float3, 4>& c) {
+    // The direction towards each axis's positive side: east, up, south.
+    constexpr std::array<std::size_t, 3> positive{5, 1, 3};
+    for (std::size_t a = 0; a < 3; ++a) {
+        const float plane = along(c[0], a);
+        if (along(c[1], a) != plane || along(c[2], a) != plane || along(c[3], a) != plane) continue;
+        // A face beyond its cell could lie outside the section, where the
+        // section's bounds say nothing about which side the eye is on.
+        if (!(plane >= 0.0f && plane <= 1.0f)) return any_facing;
+        const std::size_t u = (a + 1) % 3, v = (a + 2) % 3;
+        // The axis's component of (p1 - o) x (p2 - o): positive when the
+        // triangle shows its front to the axis's positive side.
+        const auto normal = [&](const Float3& o, const Float3& p1, const Float3& p2) {
+            return (along(p1, u) - along(o, u)) * (along(p2, v) - along(o, v)) -
+                   (along(p1, v) - along(o, v)) * (along(p2, u) - along(o, u));
+        };
+        const float n1 = normal(c[0], c[1], c[2]), n2 = normal(c[2], c[3], c[0]);
+        if (n1 >= 0 && n2 >= 0 && (n1 > 0 || n2 > 0)) return positive[a];
+        if (n1 <= 0 && n2 <= 0 && (n1 < 0 || n2 < 0)) return positive[a] - 1;
+        return any_facing;
+    }
+    return any_facing;
+}
+
 bool draws_nothing(const BlockRenderInfo& info) {
     return info.entity_model != 0 ||
            (info.quad_count == 0 && info.variant_count == 0 && info.fluid == no_fluid);
 }
 
-SectionMesher::SectionMesher() : grid_(grid_size, unset), full_faces_(grid_size, 0) {}
+SectionMesher::SectionMesher()
+    : grid_(grid_size, unset), full_faces_(grid_size, 0), seen_(SectionBlocks::volume, 0) {
+    stack_.reserve(SectionBlocks::volume);
+}
+
+std::vector<SectionVertex>& SectionMesher::run_for(std::uint8_t layer,
+                                                   const std::array<Float3, 4>& corners) {
+    const std::size_t l = layer_of(layer);
+    if (l >= bucketed_layers) return runs_[translucent_run];
+    return runs_[l * face_buckets + facing_bucket(corners)];
+}
+
+FaceGraph SectionMesher::face_graph() {
+    const auto opaque = [&](std::size_t x, std::size_t y, std::size_t z) {
+        return full_faces_[cell(x + 1, y + 1, z + 1)] == 0x3F;
+    };
+    std::fill(seen_.begin(), seen_.end(), std::uint8_t{0});
+    FaceGraph graph = closed_faces;
+    // Only what reaches the border joins faces: each flood starts there.
+    for (std::size_t y = 0; y < 16; ++y)
+        for (std::size_t z = 0; z < 16; ++z)
+            for (std::size_t x = 0; x < 16; ++x) {
+                const bool border = x == 0 || x == 15 || y == 0 || y == 15 || z == 0 || z == 15;
+                if (!border) {
+                    x = 14;
+                    continue;
+                }
+                const std::size_t start = y * 256 + z * 16 + x;
+                if (seen_[start] != 0 || opaque(x, y, z)) continue;
+                std::uint8_t faces = 0;
+                seen_[start] = 1;
+                stack_.push_back(static_cast<std::uint16_t>(start));
+                while (!stack_.empty()) {
+                    const std::size_t i = stack_.back();
+                    stack_.pop_back();
+                    const std::size_t bx = i & 15, bz = i >> 4 & 15, by = i >> 8;
+                    faces |= static_cast<std::uint8_t>(
+                        (by == 0 ? 1u : 0u) | (by == 15 ? 2u : 0u) | (bz == 0 ? 4u : 0u) |
+                        (bz == 15 ? 8u : 0u) | (bx == 0 ? 16u : 0u) | (bx == 15 ? 32u : 0u));
+                    const auto visit = [&](bool inside, std::size_t n) {
+                        if (!inside || seen_[n] != 0) return;
+                        if (opaque(n & 15, n >> 8, n >> 4 & 15)) return;
+                        seen_[n] = 1;
+                        stack_.push_back(static_cast<std::uint16_t>(n));
+                    };
+                    visit(by > 0, i - 256);
+                    visit(by < 15, i + 256);
+                    visit(bz > 0, i - 16);
+                    visit(bz < 15, i + 16);
+                    visit(bx > 0, i - 1);
+                    visit(bx < 15, i + 1);
+                }
+                for (std::size_t f = 0; f < 6; ++f)
+                    if ((faces >> f & 1) != 0) graph.exits[f] |= faces;
+            }
+    return graph;
+}
 
 void SectionMesher::fill_grid(const BakedBlockModels& tables, const MeshJob& job) {
     std::fill(grid_.begin(), grid_.end(), unset);
@@ -121,7 +207,7 @@ void SectionMesher::emit_fluid(const BakedBlockModels& tables, const BlockRender
                                std::size_t at, float x, float y, float z) {
     const std::uint8_t kind = info.fluid;
     const FluidSprite& sprite = kind == water ? tables.water : tables.lava;
-    std::vector<SectionVertex>& out = layers_[layer_of(sprite.layer)];
+    const std::size_t layer = layer_of(sprite.layer);
     float h = info.fluid_height;
     if (tables.info(grid_[at + layer_stride]).fluid == kind) h = 1.0f;
     const SpriteRect& r = sprite.rect;
@@ -142,9 +228,19 @@ void SectionMesher::emit_fluid(const BakedBlockModels& tables, const BlockRender
         } else if (next.fluid == kind) {
             continue;
         }
+        const std::size_t quads = kind == water && d == 1 ? 2 : 1;
+        if (room_ < quads) {
+            cut_ = true;
+            continue;
+        }
+        room_ -= quads;
         const std::uint32_t colour = shaded(sprite.tint, shade);
         const std::array<std::array<float, 2>, 4> uv{
             {{r.u0, v}, {r.u0, r.v1}, {r.u1, r.v1}, {r.u1, v}}};
+        // Every fluid face lies on its cell's bounds or its surface: it
+        // faces its own direction.
+        std::vector<SectionVertex>& out =
+            runs_[layer < bucketed_layers ? layer * face_buckets + d : translucent_run];
         const std::size_t first = out.size();
         for (std::size_t i = 0; i < 4; ++i) {
             const FluidCorner c = fluid_faces[d][i];
@@ -156,10 +252,10 @@ void SectionMesher::emit_fluid(const BakedBlockModels& tables, const BlockRender
     }
 }
 
-MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& job) {
-    for (auto& list : layers_) list.clear();
-    fill_grid(tables, job);
-
+void SectionMesher::emit_blocks(const BakedBlockModels& tables, const MeshJob& job, bool flat) {
+    for (auto& list : runs_) list.clear();
+    room_ = max_section_quads;
+    cut_ = false;
     // Runs of one state are common: its record, its quads without weighted
     // options, and whether every quad of every option can be culled are
     // found once a run.
@@ -169,6 +265,7 @@ MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& jo
     const BlockRenderInfo* info = &tables.info(unset);
     std::span<const BakedQuad> fixed_quads;
     bool all_cullable = false;
+    bool flattened = false;
     for (unsigned y = 0; y < 16; ++y)
         for (unsigned z = 0; z < 16; ++z)
             for (unsigned x = 0; x < 16; ++x) {
@@ -176,9 +273,12 @@ MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& jo
                 if (grid[at] != last) {
                     last = grid[at];
                     info = &tables.info(last);
-                    fixed_quads = info->variant_count == 0 ? state_quads(tables, *info, 0, 0, 0)
-                                                           : std::span<const BakedQuad>{};
-                    all_cullable = all_quads_cullable(tables, *info);
+                    flattened = flat && info->flat_quad != no_flat_quad &&
+                                std::uint64_t{info->flat_quad} + 6 <= tables.quads.size();
+                    fixed_quads = flattened ? std::span(tables.quads).subspan(info->flat_quad, 6)
+                                  : info->variant_count == 0 ? state_quads(tables, *info, 0, 0, 0)
+                                                             : std::span<const BakedQuad>{};
+                    all_cullable = flattened || all_quads_cullable(tables, *info);
                 }
                 if (draws_nothing(*info)) continue;
                 // Bit d: the neighbour in direction d covers the face towards this block.
@@ -196,7 +296,7 @@ MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& jo
                             static_cast<std::uint32_t>(job.origin[axis]) + local);
                     };
                     const std::span<const BakedQuad> quads =
-                        info->variant_count == 0
+                        flattened || info->variant_count == 0
                             ? fixed_quads
                             : state_quads(tables, *info, world(0, x), world(1, y), world(2, z));
                     for (const BakedQuad& q : quads) {
@@ -209,7 +309,12 @@ MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& jo
                                         .block_index == info->block_index)
                                 continue;
                         }
-                        std::vector<SectionVertex>& out = layers_[layer_of(q.layer)];
+                        if (room_ == 0) {
+                            cut_ = true;
+                            break;
+                        }
+                        --room_;
+                        std::vector<SectionVertex>& out = run_for(q.layer, q.corners);
                         for (std::size_t i = 0; i < 4; ++i)
                             out.push_back(
                                 {{q.corners[i].x + fx, q.corners[i].y + fy, q.corners[i].z + fz},
@@ -219,20 +324,42 @@ MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& jo
                 }
                 if (info->fluid != no_fluid) emit_fluid(tables, *info, at, fx, fy, fz);
             }
+}
+
+MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& job) {
+    fill_grid(tables, job);
+    emit_blocks(tables, job, false);
+    // Over the budget the section is meshed again with its heavy states'
+    // flat cubes; what still does not fit is left out.
+    const bool flattened = cut_;
+    if (flattened) {
+        // Flat cubes are whole: they hide each other's faces, and those of
+        // the neighbours' heavy blocks, which their sections flatten alike.
+        for (std::size_t at = 0; at < grid_size; ++at)
+            if (grid_[at] != unset && tables.info(grid_[at]).flat_quad != no_flat_quad)
+                full_faces_[at] = 0x3F;
+        emit_blocks(tables, job, true);
+    }
 
     MeshResult result;
     std::size_t total = 0;
-    for (std::size_t l = 0; l < layer_count; ++l) {
-        result.quad_counts[l] = static_cast<std::uint32_t>(layers_[l].size() / 4);
-        total += layers_[l].size();
+    for (std::size_t run = 0; run < runs_.size(); ++run) {
+        const auto quads = static_cast<std::uint32_t>(runs_[run].size() / 4);
+        const std::size_t layer = run / face_buckets;
+        result.quad_counts[layer] += quads;
+        if (layer < bucketed_layers) result.buckets[layer][run % face_buckets] = quads;
+        total += runs_[run].size();
     }
     if (total > 0) {
         result.vertices.reserve(total);
-        for (const auto& list : layers_)
+        for (const auto& list : runs_)
             result.vertices.insert(result.vertices.end(), list.begin(), list.end());
     }
+    result.graph = face_graph();
     result.version = job.version;
     result.position = job.position;
+    result.flattened = flattened;
+    result.cut = cut_;
     return result;
 }
 

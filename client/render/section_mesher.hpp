@@ -30,6 +30,24 @@ static_assert(sizeof(SectionVertex) == 24);
 
 inline constexpr std::size_t layer_count = 3;  // opaque, cutout, translucent
 
+// The opaque and cutout quads of a section lie in buckets by the way they
+// face, in direction order, so that a frame skips the buckets that face
+// away from the eye; the last bucket holds the quads that face no axis or
+// lie outside their block's cell, and is always drawn.
+inline constexpr std::size_t face_buckets = 7;
+inline constexpr std::size_t any_facing = 6;
+inline constexpr std::size_t bucketed_layers = 2;
+using BucketCounts = std::array<std::uint32_t, face_buckets>;
+
+// Which faces of a section see each other through its blocks that are not
+// full opaque cubes: bit g of exits[f] is set when a path of such blocks
+// joins face f to face g. A section not meshed yet is open everywhere.
+struct FaceGraph {
+    std::array<std::uint8_t, 6> exits{0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F};
+    bool operator==(const FaceGraph&) const = default;
+};
+inline constexpr FaceGraph closed_faces{{0, 0, 0, 0, 0, 0}};
+
 // Neighbours and face lists are in direction order: down, up, north,
 // south, west, east; the opposite of d is d ^ 1.
 struct MeshJob {
@@ -40,17 +58,33 @@ struct MeshJob {
     SectionPos position;
 };
 
+// A section's mesh holds at most this many quads (6 MiB of vertices):
+// several times what the game's densest sections draw. A section past it
+// draws its heavy states as flat cubes, and quads still past it are left
+// out, so that heavy models a pack puts on every block cost a bounded
+// amount of memory.
+inline constexpr std::size_t max_section_quads = 65536;
+
 struct MeshResult {
-    // Opaque quads first, then cutout, then translucent; four vertices a quad.
+    // Opaque quads first, then cutout, then translucent; four vertices a
+    // quad. Within the opaque and the cutout quads, bucket by bucket.
     std::vector<SectionVertex> vertices;
     std::array<std::uint32_t, layer_count> quad_counts{};
+    std::array<BucketCounts, bucketed_layers> buckets{};
+    FaceGraph graph;
     std::uint64_t version = 0;
     SectionPos position;
+    bool flattened = false;  // heavy states drawn flat to keep within max_section_quads
+    bool cut = false;        // even so, quads were left out
 };
 
 // What a state draws in a section: nothing for states drawn elsewhere (by
 // a block-entity model) or with neither quads nor fluid.
 bool draws_nothing(const BlockRenderInfo& info);
+
+// The bucket of a quad whose corners are relative to its block's minimum
+// corner, from the way its two triangles (c0 c1 c2 and c2 c3 c0) face.
+std::size_t facing_bucket(const std::array<Float3, 4>& corners);
 
 // One worker's scratch: the padded block grid and the three layer lists,
 // made once and reused by every job, so that a job allocates only its
@@ -70,14 +104,24 @@ public:
 
 private:
     void fill_grid(const BakedBlockModels& tables, const MeshJob& job);
+    // Fills the layer lists, with the heavy states' flat cubes when `flat`.
+    void emit_blocks(const BakedBlockModels& tables, const MeshJob& job, bool flat);
     void emit_fluid(const BakedBlockModels& tables, const BlockRenderInfo& info, std::size_t cell,
                     float x, float y, float z);
+    std::vector<SectionVertex>& run_for(std::uint8_t layer, const std::array<Float3, 4>& corners);
+    FaceGraph face_graph();
 
     std::vector<std::uint32_t> grid_;
     // The full-face mask of every grid cell's state: the test that culls
     // most quads reads one byte.
     std::vector<std::uint8_t> full_faces_;
-    std::array<std::vector<SectionVertex>, layer_count> layers_;
+    // Opaque buckets, cutout buckets, then the translucent quads.
+    std::array<std::vector<SectionVertex>, bucketed_layers * face_buckets + 1> runs_;
+    // The flood fill of the face graph.
+    std::vector<std::uint8_t> seen_;
+    std::vector<std::uint16_t> stack_;
+    std::size_t room_ = 0;  // quads the job may still add
+    bool cut_ = false;
 };
 
 }  // namespace client::render

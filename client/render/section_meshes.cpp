@@ -80,12 +80,19 @@ bool SectionMeshes::put(const MeshReady& mesh, MeshSink& sink) {
     sink.write_vertices(place->slab, place->start, mesh.vertices);
     sink.ensure_quad_indices(*std::max_element(mesh.quad_counts.begin(), mesh.quad_counts.end()));
 
-    const SectionMeshEntry entry{place->slab, place->start, n, mesh.quad_counts, mesh.position};
+    SectionMeshEntry entry{place->slab,      place->start,  n,
+                           mesh.quad_counts, mesh.position, mesh.buckets};
+    const std::size_t first_translucent =
+        4 * (std::size_t{mesh.quad_counts[0]} + mesh.quad_counts[1]);
+    if (mesh.quad_counts[2] > 0 && first_translucent <= mesh.vertices.size())
+        entry.translucent.assign(
+            mesh.vertices.begin() + static_cast<std::ptrdiff_t>(first_translucent),
+            mesh.vertices.end());
     if (found != index_.end()) {
-        entries_[found->second] = entry;
+        entries_[found->second] = std::move(entry);
     } else {
         index_.emplace(mesh.position, static_cast<std::uint32_t>(entries_.size()));
-        entries_.push_back(entry);
+        entries_.push_back(std::move(entry));
         order_valid = false;
     }
     return true;
@@ -100,7 +107,7 @@ void SectionMeshes::erase(std::uint32_t i, bool release_range) {
     index_.erase(entries_[i].position);
     if (release_range) release(entries_[i]);
     if (i + 1 != entries_.size()) {
-        entries_[i] = entries_.back();
+        entries_[i] = std::move(entries_.back());
         index_[entries_[i].position] = i;
     }
     entries_.pop_back();
@@ -126,10 +133,12 @@ std::uint64_t SectionMeshes::vertex_bytes() const {
 tl::expected<UploadReport, resources::ClientError> upload_section_meshes(SectionMeshes& meshes,
                                                                          SectionStore& store,
                                                                          SectionPos centre,
-                                                                         MeshSink& sink) {
+                                                                         MeshSink& sink,
+                                                                         UploadBudget budget) {
     UploadReport report;
+    const auto start = std::chrono::steady_clock::now();
     dispatch_mesh_jobs(store, centre);
-    while (report.bytes <= upload_budget_bytes) {
+    for (;;) {
         MeshEvent event = TRY(next_mesh_event(store));
         if (std::holds_alternative<MeshNothing>(event)) break;
         if (auto* removal = std::get_if<MeshRemoval>(&event)) {
@@ -139,6 +148,11 @@ tl::expected<UploadReport, resources::ClientError> upload_section_meshes(Section
         } else if (auto* ready = std::get_if<MeshReady>(&event)) {
             if (meshes.put(*ready, sink) && !ready->vertices.empty()) ++report.meshes;
             report.bytes += std::uint64_t{ready->vertices.size()} * sizeof(SectionVertex);
+            // Workers freed by what was taken get new jobs at once.
+            dispatch_mesh_jobs(store, centre);
+            if (report.bytes >= budget.bytes ||
+                std::chrono::steady_clock::now() - start >= budget.time)
+                break;
         }
     }
     dispatch_mesh_jobs(store, centre);

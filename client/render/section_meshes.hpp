@@ -8,6 +8,7 @@
 // to make a slab's buffer or to write vertices, and a slab whose buffer
 // could not be made is never recorded, so nothing draws from it.
 
+#include "calyra-core/position.hpp"
 #include "client/render/section_mesher.hpp"
 #include "client/render/section_store.hpp"
 #include "client/resources/client_error.hpp"
@@ -15,6 +16,7 @@
 #include <tl/expected.hpp>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -26,7 +28,15 @@
 namespace client::render {
 
 inline constexpr std::uint32_t slab_vertices = 1'048'576;
-inline constexpr std::uint64_t upload_budget_bytes = 2'097'151;
+
+// What one frame may upload: finished meshes are taken while neither the
+// time nor the bytes are spent (at least one mesh a frame). The time keeps
+// the frame within its budget; the bytes bound the staging memory a frame
+// holds.
+struct UploadBudget {
+    std::chrono::steady_clock::duration time = std::chrono::milliseconds(8);
+    std::uint64_t bytes = 16 << 20;
+};
 
 struct FreeRange {
     std::uint32_t start = 0, count = 0;
@@ -47,6 +57,11 @@ struct SectionMeshEntry {
     std::uint32_t vertices = 0;
     std::array<std::uint32_t, layer_count> quads{};
     SectionPos position;
+    std::array<BucketCounts, bucketed_layers> buckets{};
+    // The translucent quads as meshed, kept to be put in order again as
+    // the eye moves, and the eye's block they are in order for.
+    std::vector<SectionVertex> translucent;
+    std::optional<calyra_core::Vec3> sorted_for;
 };
 
 struct SectionPosHash {
@@ -69,6 +84,7 @@ public:
 class SectionMeshes {
 public:
     const std::vector<SectionMeshEntry>& entries() const { return entries_; }
+    std::vector<SectionMeshEntry>& entries() { return entries_; }
     const std::vector<SlabSpace>& slabs() const { return slabs_; }
     // Cleared whenever an entry comes or goes, so the draw order is sorted again.
     bool order_valid = false;
@@ -109,6 +125,7 @@ struct UploadReport {
 tl::expected<UploadReport, resources::ClientError> upload_section_meshes(SectionMeshes& meshes,
                                                                          SectionStore& store,
                                                                          SectionPos centre,
-                                                                         MeshSink& sink);
+                                                                         MeshSink& sink,
+                                                                         UploadBudget budget = {});
 
 }  // namespace client::render

@@ -8,15 +8,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace client::render {
 
-namespace {
-
 std::uint64_t column_key(std::int32_t x, std::int32_t z) {
     return std::uint64_t{static_cast<std::uint32_t>(x)} << 32 | static_cast<std::uint32_t>(z);
 }
+
+namespace {
 
 std::uint64_t magnitude(std::int32_t a, std::int32_t b) {
     const std::int64_t d = std::int64_t{a} - b;
@@ -178,6 +179,7 @@ void insert_column(SectionStore& store, ColumnSections message) {
         }
     }
     slot = std::move(column);
+    ++store.graph_changes;
 
     const std::int32_t base = slot.base_y;
     const std::size_t count = slot.sections.size();
@@ -206,6 +208,7 @@ void remove_column(SectionStore& store, std::int32_t x, std::int32_t z) {
         unqueue(store, s);
     }
     store.columns.erase(found);
+    ++store.graph_changes;
     compact_pending(store);
 }
 
@@ -240,6 +243,7 @@ void set_block(SectionStore& store, std::int32_t x, std::int32_t y, std::int32_t
 
 void reset_world(SectionStore& store) {
     store.columns.clear();
+    ++store.graph_changes;
     store.pending.clear();
     store.queued = 0;
     store.removals.clear();
@@ -327,11 +331,28 @@ tl::expected<MeshEvent, resources::ClientError> next_mesh_event(SectionStore& st
         }
         MeshResult& result = std::get<MeshResult>(*message);
         if (store.in_flight > 0) --store.in_flight;
+        // Once per process each: every section of such a pack's blocks
+        // goes alike.
+        static std::atomic<bool> flat_reported{false}, cut_reported{false};
+        const auto report = [&](std::atomic<bool>& reported, std::string_view text) {
+            if (reported.exchange(true)) return;
+            const SectionPos& p = result.position;
+            std::fputs(fmt::format(fmt::runtime(text), p.x, p.y, p.z, max_section_quads).c_str(),
+                       stderr);
+            std::fflush(stderr);
+        };
+        if (result.flattened) report(flat_reported, section_mesh_flat_text);
+        if (result.cut) report(cut_reported, section_mesh_cut_text);
         RenderSection* s = find_section(store, result.position);
         if (s == nullptr || s->version != result.version) continue;
+        if (!(s->graph == result.graph)) {
+            s->graph = result.graph;
+            ++store.graph_changes;
+        }
         if (!result.vertices.empty()) {
             s->meshed = true;
-            return MeshReady{std::move(result.vertices), result.quad_counts, result.position};
+            return MeshReady{std::move(result.vertices), result.quad_counts, result.position,
+                             result.buckets};
         }
         if (s->meshed) {
             s->meshed = false;

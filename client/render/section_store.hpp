@@ -34,6 +34,7 @@ struct RenderSection {
     std::shared_ptr<SectionBlocks> blocks;
     bool queued = false;  // waiting in the pending list
     bool meshed = false;  // a non-empty mesh of it is uploaded
+    FaceGraph graph;      // from its last current mesh
 };
 
 struct RenderColumn {
@@ -119,9 +120,22 @@ struct SectionStore {
     std::uint64_t version_counter = 0;
     std::uint8_t view_radius = 255;  // in sections
     std::string last_worker_fault;
+    // Counts every change of a section's face graph and of the columns held,
+    // so that the visibility walk knows when to walk again.
+    std::uint64_t graph_changes = 0;
 
-    std::uint64_t in_flight_limit() const { return 4 * std::uint64_t{pool.workers()}; }
+    // Enough jobs wait for each worker that it never runs dry between two
+    // frames (a section takes from tens of microseconds to a few hundred),
+    // while the results that may pile up before they are uploaded stay a
+    // few tens of megabytes.
+    std::uint64_t jobs_per_worker = 64;
+    std::uint64_t in_flight_limit() const {
+        return jobs_per_worker * std::uint64_t{pool.workers()};
+    }
 };
+
+// The key of column (x, z) in the store's column map.
+std::uint64_t column_key(std::int32_t x, std::int32_t z);
 
 // The store with its mesh workers.
 tl::expected<SectionStore, resources::ClientError> start_mesh_workers(
@@ -159,6 +173,7 @@ struct MeshReady {
     std::vector<SectionVertex> vertices;
     std::array<std::uint32_t, layer_count> quad_counts{};
     SectionPos position;
+    std::array<BucketCounts, bucketed_layers> buckets{};
 };
 struct MeshRemoval {
     SectionPos position;

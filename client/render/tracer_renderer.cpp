@@ -2,7 +2,7 @@
 
 #include "client/render/entity_shaders.hpp"
 #include "client/render/entity_texts.hpp"
-#include "client/render/gpu_result.hpp"
+#include "client/shaders/gpu_result.hpp"
 
 #include <fmt/format.h>
 
@@ -21,20 +21,28 @@ tl::expected<TracerRenderer, resources::ClientError> TracerRenderer::create(
     TracerRenderer t;
     t.device_ = device;
     t.srgb_ = gpu::is_srgb(format);
-    t.vertex_ = TRY(
-        checked(device.create_shader_module("iz mermileri", client_entity_shaders::tracers_vert)));
-    t.fragment_ = TRY(
-        checked(device.create_shader_module("iz mermileri", client_entity_shaders::tracers_frag)));
-    t.uniforms_ = TRY(checked(device.create_buffer(
-        {"iz mermileri", 80, gpu::BufferUsage::Uniform | gpu::BufferUsage::CopyDst})));
-    t.layout_ = TRY(checked(
+    t.vertex_ = TRY(shaders::gpu(
+        device.create_shader_module("iz mermileri", client_entity_shaders::tracers_vert),
+        shaders::GpuErrorKind::EntityDrawing));
+    t.fragment_ = TRY(shaders::gpu(
+        device.create_shader_module("iz mermileri", client_entity_shaders::tracers_frag),
+        shaders::GpuErrorKind::EntityDrawing));
+    t.uniforms_ = TRY(
+        shaders::gpu(device.create_buffer({"iz mermileri", 80,
+                                           gpu::BufferUsage::Uniform | gpu::BufferUsage::CopyDst}),
+                     shaders::GpuErrorKind::EntityDrawing));
+    t.layout_ = TRY(shaders::gpu(
         device.create_bind_group_layout({"iz mermileri",
                                          {{0, gpu::ShaderStage::Vertex | gpu::ShaderStage::Fragment,
-                                           gpu::BufferBindingLayout{}}}})));
-    t.group_ = TRY(checked(device.create_bind_group(
-        {"iz mermileri", &t.layout_, {{0, gpu::BufferBinding{&t.uniforms_}}}})));
+                                           gpu::BufferBindingLayout{}}}}),
+        shaders::GpuErrorKind::EntityDrawing));
+    t.group_ =
+        TRY(shaders::gpu(device.create_bind_group(
+                             {"iz mermileri", &t.layout_, {{0, gpu::BufferBinding{&t.uniforms_}}}}),
+                         shaders::GpuErrorKind::EntityDrawing));
     t.pipeline_layout_ =
-        TRY(checked(device.create_pipeline_layout({"iz mermileri", {&t.layout_}})));
+        TRY(shaders::gpu(device.create_pipeline_layout({"iz mermileri", {&t.layout_}}),
+                         shaders::GpuErrorKind::EntityDrawing));
     gpu::RenderPipelineDescriptor d;
     d.label = "iz mermileri";
     d.layout = &t.pipeline_layout_;
@@ -48,9 +56,12 @@ tl::expected<TracerRenderer, resources::ClientError> TracerRenderer::create(
         gpu::TextureFormat::Depth32Float, true, gpu::CompareFunction::GreaterEqual, {}};
     d.fragment = gpu::FragmentState{
         &t.fragment_, "main", {{format, gpu::BlendState::alpha_blending(), gpu::ColorWrites::All}}};
-    t.pipeline_ = TRY(checked(device.create_render_pipeline(d)));
-    t.vertices_ = TRY(checked(device.create_buffer(
-        {"iz mermileri", t.capacity_, gpu::BufferUsage::Vertex | gpu::BufferUsage::CopyDst})));
+    t.pipeline_ =
+        TRY(shaders::gpu(device.create_render_pipeline(d), shaders::GpuErrorKind::EntityDrawing));
+    t.vertices_ = TRY(
+        shaders::gpu(device.create_buffer({"iz mermileri", t.capacity_,
+                                           gpu::BufferUsage::Vertex | gpu::BufferUsage::CopyDst}),
+                     shaders::GpuErrorKind::EntityDrawing));
     return t;
 }
 

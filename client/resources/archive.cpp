@@ -221,6 +221,22 @@ tl::expected<void, std::error_code> ArchiveFile::read_at(std::uint64_t offset,
     return {};
 }
 
+std::uint64_t entry_size_limit(std::string_view resource_path) {
+    constexpr std::uint64_t mib = 1 << 20;
+    const auto dot = resource_path.rfind('.');
+    if (dot == std::string_view::npos || resource_path.find('/', dot) != std::string_view::npos)
+        return max_entry_size;
+    const std::string_view ext = resource_path.substr(dot);
+    // A PNG inside the decoder's pixel limit compresses far below this.
+    if (ext == ".png") return 64 * mib;
+    // Language files are the largest JSON the game ships, below a megabyte.
+    if (ext == ".json" || ext == ".mcmeta") return 16 * mib;
+    if (ext == ".ogg") return 64 * mib;
+    if (ext == ".vsh" || ext == ".fsh" || ext == ".glsl") return mib;
+    if (ext == ".ttf" || ext == ".otf" || ext == ".zip" || ext == ".hex") return 32 * mib;
+    return max_entry_size;
+}
+
 std::string decode_cp437(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
@@ -311,7 +327,8 @@ tl::expected<Bytes, ClientError> read_archive_entry(const ArchiveFile& file,
     auto io = [&](std::error_code ec) { return tl::unexpected(client_error_io(archive_path, ec)); };
 
     if (locator.method == EntryMethod::Unsupported) return fault(Fault::UnsupportedEntry);
-    if (locator.uncompressed_size > max_entry_size || locator.compressed_size > max_entry_size)
+    const std::uint64_t limit = entry_size_limit(resource_path);
+    if (locator.uncompressed_size > limit || locator.compressed_size > limit)
         return fault(Fault::EntryTooLarge);
 
     std::array<std::uint8_t, local_header_size> header{};

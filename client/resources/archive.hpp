@@ -82,6 +82,12 @@ tl::expected<OpenArchive, ClientError> open_resource_archive(const std::filesyst
 // Entries larger than this are refused before anything is read.
 inline constexpr std::uint64_t max_entry_size = 1073741824;
 
+// What one file may hold once inflated, by its kind (the resource path's
+// extension): each well above the largest file of that kind the game ships,
+// so that a pack's entry that claims more is refused before it is read.
+// Kinds no reader takes keep max_entry_size.
+std::uint64_t entry_size_limit(std::string_view resource_path);
+
 tl::expected<Bytes, ClientError> read_archive_entry(const ArchiveFile& file,
                                                     const std::filesystem::path& archive_path,
                                                     std::string_view resource_path,

@@ -3,6 +3,8 @@
 #include "client/resources/atlas.hpp"
 #include "client/resources/game_file.hpp"
 
+#include <fmt/format.h>
+
 namespace client::resources {
 
 tl::expected<RawModel, json::Error> read_raw_model(std::string_view text) {
@@ -11,7 +13,12 @@ tl::expected<RawModel, json::Error> read_raw_model(std::string_view text) {
 
 tl::expected<std::optional<RawModel>, ClientError> read_block_model_json(
     const ResourceLayers& layers, std::string_view path) {
-    return read_json_resource<RawModel>(layers, path);
+    std::optional<RawModel> model = TRY(read_json_resource<RawModel>(layers, path));
+    if (model && model->elements && model->elements->size() > max_model_elements)
+        return tl::unexpected(client_error_parse(
+            fmt::format("Oyun dosyası {}", path), ClientError::Parse::Fault::Kind::TooManyElements,
+            {}, {}, model->elements->size(), max_model_elements));
+    return model;
 }
 
 }  // namespace client::resources

@@ -16,28 +16,6 @@ namespace {
 
 using platform::Overloaded;
 
-std::string_view scenario_fault_text(std::int64_t fault) {
-    switch (static_cast<ScenarioFault>(fault)) {
-        case ScenarioFault::NotNameValue:
-            return "`ad:değer` biçiminde olmalı";
-        case ScenarioFault::NotANumber:
-            return "sayı değil";
-        case ScenarioFault::UnknownKey:
-            return "bilinmeyen tuş; f1, f3, f5, esc, t, enter, /, e, q, f, r, g, b, i ya da 1–9";
-        case ScenarioFault::EmptyText:
-            return "yazılacak metin boş";
-        case ScenarioFault::NotCursorPair:
-            return "`imlec:x,y` biçiminde olmalı";
-        case ScenarioFault::CursorOutsideScreen:
-            return "imlecin yeri 0 ile 1 arasında oran olmalı";
-        case ScenarioFault::DurationOutOfRange:
-            return "süre 0 ile 600 saniye arasında olmalı";
-        case ScenarioFault::UnknownAction:
-            return "bilinmeyen iş";
-    }
-    return {};
-}
-
 std::string invalid_text(const ClientError::Invalid& e) {
     using K = ClientError::Invalid::Kind;
     switch (e.kind) {
@@ -92,20 +70,6 @@ std::string invalid_text(const ClientError::Invalid& e) {
             return fmt::format("Shader kaynağı {} baytı aşıyor: {}", e.first, e.subject);
         case K::ShaderRewrite:
             return fmt::format("{}: {}", e.subject, e.detail);
-        case K::ScenarioStep:
-            return fmt::format("Senaryo adımı anlaşılmadı: `{}` ({}).", e.subject,
-                               scenario_fault_text(e.first));
-        case K::EmptyScenario:
-            return "Senaryo boş.";
-        case K::NoPack:
-            return fmt::format("Doku paketi yok: {}", e.subject);
-        case K::NoLauncherDir:
-            return "Launcher klasörü bulunamadı; oyunun jar'ını --jar ile verin.";
-        case K::NoGameJar:
-            return fmt::format(
-                "Oyunun jar'ı yok: {}. Launcher'la oyunu bir kez kurun ya da --jar ile yolunu "
-                "verin.",
-                e.subject);
     }
     return {};
 }
@@ -117,6 +81,10 @@ std::string fault_text(const ClientError::Parse::Fault& e) {
             return "desteklenmeyen sıkıştırma ya da şifreli dosya";
         case K::EntryTooLarge:
             return "dosya çok büyük";
+        case K::PackBudgetExceeded:
+            return "paketin toplam boyut sınırı aşıldı";
+        case K::TooManyElements:
+            return fmt::format("modelde {} öğe var, en çok {} olabilir", e.first, e.second);
         case K::BadEntryHeader:
             return "dosya başlığı bozuk";
         case K::DamagedEntryData:
@@ -141,22 +109,6 @@ std::string graphics_text(const ClientError::Graphics& e) {
     switch (e.kind) {
         case K::Gpu:
             return e.cause;
-        case K::Window:
-            return fmt::format("pencere açılamadı ({})", e.cause);
-        case K::WindowSurface:
-            return fmt::format("pencere yüzeyi kurulamadı ({})", e.cause);
-        case K::NoAdapter:
-            return fmt::format("uygun ekran kartı bulunamadı ({})", e.cause);
-        case K::Device:
-            return fmt::format("ekran kartı açılamadı ({})", e.cause);
-        case K::WindowSystem:
-            return fmt::format("pencere sistemi başlatılamadı ({})", e.cause);
-        case K::WindowLoop:
-            return fmt::format("pencere döngüsü durdu ({})", e.cause);
-        case K::NoSurfaceFormat:
-            return "ekran kartı bu pencereye çizemiyor (uygun yüzey biçimi yok)";
-        case K::NoFrame:
-            return "pencere yüzeyinden kare alınamadı";
         case K::BlockModelsTooLarge:
             return "Blok modelleri çok büyük";
         case K::EntityDrawing:
@@ -177,8 +129,6 @@ std::string ClientError::display() const {
             },
             [](const Parse& e) { return fmt::format("{} okunamadı: {}", e.what, e.detail_text()); },
             [](const Invalid& e) { return invalid_text(e); },
-            [](const Net& e) { return fmt::format("Sunucu bağlantısı: {}", e.error.display()); },
-            [](const NetOption& e) { return e.error.display(); },
             [](const Graphics& e) {
                 return fmt::format("Ekran kartı / pencere: {}", graphics_text(e));
             },
@@ -187,27 +137,25 @@ std::string ClientError::display() const {
 }
 
 std::string ClientError::debug() const {
-    return std::visit(
-        Overloaded{
-            [](const Io& e) {
-                return fmt::format("Io {{ path: {:?}, source: {:?} }}", display_path(e.path),
-                                   e.source.message());
-            },
-            [](const Parse& e) {
-                return fmt::format("Parse {{ what: {:?}, detail: {:?} }}", e.what, e.detail_text());
-            },
-            [](const Invalid& e) {
-                return fmt::format("Invalid {{ kind: {}, text: {:?} }}", static_cast<int>(e.kind),
-                                   invalid_text(e));
-            },
-            [](const Net& e) { return fmt::format("Net({:?})", e.error.display()); },
-            [](const NetOption& e) { return fmt::format("NetOption({:?})", e.error.display()); },
-            [](const Graphics& e) {
-                return fmt::format("Graphics {{ kind: {}, text: {:?} }}", static_cast<int>(e.kind),
-                                   graphics_text(e));
-            },
-        },
-        value);
+    return std::visit(Overloaded{
+                          [](const Io& e) {
+                              return fmt::format("Io {{ path: {:?}, source: {:?} }}",
+                                                 display_path(e.path), e.source.message());
+                          },
+                          [](const Parse& e) {
+                              return fmt::format("Parse {{ what: {:?}, detail: {:?} }}", e.what,
+                                                 e.detail_text());
+                          },
+                          [](const Invalid& e) {
+                              return fmt::format("Invalid {{ kind: {}, text: {:?} }}",
+                                                 static_cast<int>(e.kind), invalid_text(e));
+                          },
+                          [](const Graphics& e) {
+                              return fmt::format("Graphics {{ kind: {}, text: {:?} }}",
+                                                 static_cast<int>(e.kind), graphics_text(e));
+                          },
+                      },
+                      value);
 }
 
 std::string ClientError::Parse::detail_text() const {
@@ -252,19 +200,6 @@ ClientError client_error_invalid(ClientError::Invalid::Kind kind, std::string su
                                  std::string detail, std::int64_t first, std::int64_t second) {
     return ClientError{
         ClientError::Invalid{kind, std::move(subject), std::move(detail), first, second}};
-}
-
-ClientError client_error_scenario_step(std::string step, ScenarioFault fault) {
-    return client_error_invalid(ClientError::Invalid::Kind::ScenarioStep, std::move(step), {},
-                                static_cast<std::int64_t>(fault));
-}
-
-ClientError client_error_net(client_net::NetStartError error) {
-    return ClientError{ClientError::Net{std::move(error)}};
-}
-
-ClientError client_error_net_option(client_net::NetStartError error) {
-    return ClientError{ClientError::NetOption{std::move(error)}};
 }
 
 ClientError client_error_graphics(ClientError::Graphics::Kind kind, std::string cause,

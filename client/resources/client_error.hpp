@@ -1,9 +1,10 @@
 #pragma once
-// The one error value of the client's start-up, settings, window shell,
-// resource loading and network start. Its display text is what the player
-// sees; the debug form names the case and its fields for diagnostics.
+// The error value of the client's libraries below the shell: resource
+// loading, shaders, rendering, the GUI, items, fonts and audio. The shell
+// carries it on to the player in its own error (client/shell/client_error).
+// Its display text is what the player sees; the debug form names the case
+// and its fields for diagnostics.
 
-#include "client-net/thread/address.hpp"
 #include "client/resources/file_errors.hpp"
 #include "platform/base/try.hpp"
 #include "platform/json/error.hpp"
@@ -20,18 +21,6 @@
 
 namespace client::resources {
 
-// Why a step of a scenario was not understood.
-enum class ScenarioFault : std::uint8_t {
-    NotNameValue,  // neither a bare action nor `name:value`
-    NotANumber,
-    UnknownKey,
-    EmptyText,
-    NotCursorPair,
-    CursorOutsideScreen,
-    DurationOutOfRange,
-    UnknownAction
-};
-
 struct ClientError {
     struct Io {
         std::filesystem::path path;
@@ -45,6 +34,8 @@ struct ClientError {
             enum class Kind : std::uint8_t {
                 UnsupportedEntry,  // an archive entry's compression, or an encrypted entry
                 EntryTooLarge,
+                PackBudgetExceeded,  // the pack's files beyond its total budget
+                TooManyElements,     // first: a model's elements; second: the limit
                 BadEntryHeader,
                 DamagedEntryData,
                 EntryMismatch,       // the entry's size or checksum against the directory
@@ -102,12 +93,7 @@ struct ClientError {
             BrokenShaderImport,    // subject: the path; detail: the import's name
             ShaderImportsTooDeep,  // subject: the path
             ShaderTooLarge,        // subject: the path; first: the limit in bytes
-            ShaderRewrite,         // subject: the path; detail: the rewrite's fault
-            ScenarioStep,          // subject: the step; first: the ScenarioFault
-            EmptyScenario,
-            NoPack,  // subject: the pack's path
-            NoLauncherDir,
-            NoGameJar  // subject: the jar's path
+            ShaderRewrite          // subject: the path; detail: the rewrite's fault
         };
         Kind kind = Kind::MissingGameFile;
         std::string subject;
@@ -115,26 +101,10 @@ struct ClientError {
         std::int64_t first = 0;
         std::int64_t second = 0;
     };
-    // The network side did not start.
-    struct Net {
-        client_net::NetStartError error;
-    };
-    // A server address or player name the network side would refuse.
-    struct NetOption {
-        client_net::NetStartError error;
-    };
-    // The window, the graphics device or something made on it.
+    // The graphics device or something made on it.
     struct Graphics {
         enum class Kind : std::uint8_t {
-            Gpu,            // cause: the GPU layer's text
-            Window,         // cause: the window layer's text
-            WindowSurface,  // cause
-            NoAdapter,      // cause
-            Device,         // cause
-            WindowSystem,   // cause
-            WindowLoop,     // cause
-            NoSurfaceFormat,
-            NoFrame,
+            Gpu,  // cause: the GPU layer's text
             BlockModelsTooLarge,
             EntityDrawing,  // cause: the GPU layer's text
             GpuResource     // subject: what was made; cause: the GPU layer's text
@@ -143,7 +113,7 @@ struct ClientError {
         std::string cause;
         std::string subject;
     };
-    using Value = std::variant<Io, Parse, Invalid, Net, NetOption, Graphics>;
+    using Value = std::variant<Io, Parse, Invalid, Graphics>;
 
     // Defined in the library: the variant's copies, moves and destructor are
     // compiled there once instead of in every file that passes an error on.
@@ -177,9 +147,6 @@ ClientError client_error_parse(std::string what, ClientError::Parse::Fault::Kind
 ClientError client_error_invalid(ClientError::Invalid::Kind kind, std::string subject = {},
                                  std::string detail = {}, std::int64_t first = 0,
                                  std::int64_t second = 0);
-ClientError client_error_scenario_step(std::string step, ScenarioFault fault);
-ClientError client_error_net(client_net::NetStartError error);
-ClientError client_error_net_option(client_net::NetStartError error);
 ClientError client_error_graphics(ClientError::Graphics::Kind kind, std::string cause = {},
                                   std::string subject = {});
 

@@ -26,21 +26,10 @@ struct FileStamp {
 
 using CacheKey = std::vector<FileStamp>;
 
-struct LayerCache {
-    std::mutex mutex;
-    std::vector<std::pair<CacheKey, std::weak_ptr<const LayerIndex>>> pairs;
-};
+// The warning texts already written; each reaches standard error once.
+using WrittenWarnings = std::set<std::string>;
 
-LayerCache& layer_cache() {
-    static LayerCache cache;
-    return cache;
-}
-
-// Each warning text reaches standard error once per process.
-void warn_once(const std::string& text) {
-    static std::mutex mutex;
-    static std::set<std::string> written;
-    std::lock_guard lock(mutex);
+void warn_once(WrittenWarnings& written, const std::string& text) {
     if (!written.insert(text).second) return;
     std::fputs(text.c_str(), stderr);
     std::fflush(stderr);
@@ -139,7 +128,7 @@ struct Built {
     std::vector<ArchiveFile> files;
 };
 
-tl::expected<Built, ClientError> build_index(const LayerInputs& inputs) {
+tl::expected<Built, ClientError> build_index(const LayerInputs& inputs, WrittenWarnings& written) {
     auto index = std::make_shared<LayerIndex>();
     IndexBuilder builder(*index);
     std::vector<ArchiveFile> files;
@@ -215,9 +204,9 @@ tl::expected<Built, ClientError> build_index(const LayerInputs& inputs) {
         }
         const std::string pack_name = display_name(pack_path);
         for (const std::string& dir : meta.unranged)
-            warn_once(fmt::format(
-                "Uyarı: {} paketindeki `{}` katmanının biçim aralığı yok; katman kullanılmıyor.\n",
-                pack_name, dir));
+            warn_once(written, fmt::format("Uyarı: {} paketindeki `{}` katmanının biçim aralığı "
+                                           "yok; katman kullanılmıyor.\n",
+                                           pack_name, dir));
 
         const std::string label = fmt::format("paket {}", pack_name);
         index->archive_paths.push_back(pack_path);
@@ -241,12 +230,34 @@ tl::expected<Built, ClientError> build_index(const LayerInputs& inputs) {
             if (!is_pack_path(name)) continue;
             slots[slot].emplace_back(name, &entry.locator);
         }
+        // Entries refused by their kind's limit are never read, so they
+        // take nothing of the budget.
+        std::uint64_t spent = 0;
+        std::size_t beyond = 0;
         for (std::size_t j = 0; j < slots.size(); ++j) {
             const auto layer = builder.append_layer(
                 j == 0 ? label : fmt::format("{} › {}", label, meta.overlays[j - 1]), group);
-            for (const auto& [name, locator] : slots[j])
-                builder.insert(name, archive_entry(group, layer, *locator));
+            for (const auto& [name, locator] : slots[j]) {
+                IndexEntry e = archive_entry(group, layer, *locator);
+                const std::uint64_t size =
+                    std::max(locator->uncompressed_size, locator->compressed_size);
+                if (size <= entry_size_limit(name)) {
+                    if (size > pack_size_budget - spent) {
+                        e.over_budget = true;
+                        ++beyond;
+                    } else {
+                        spent += size;
+                    }
+                }
+                builder.insert(name, std::move(e));
+            }
         }
+        if (beyond > 0)
+            warn_once(
+                written,
+                fmt::format(
+                    "Uyarı: {} paketi {} MiB toplam boyut sınırını aşıyor; {} dosyası okunmuyor.\n",
+                    pack_name, pack_size_budget >> 20, beyond));
         files.push_back(std::move(pack.file));
     }
 
@@ -275,9 +286,18 @@ ResourceLayers::ResourceLayers(ResourceLayers&&) noexcept = default;
 ResourceLayers& ResourceLayers::operator=(ResourceLayers&&) noexcept = default;
 ResourceLayers::~ResourceLayers() = default;
 
-tl::expected<ResourceLayers, ClientError> build_resource_layers(const LayerInputs& inputs) {
+struct LayerIndexCache::State {
+    std::mutex mutex;
+    std::vector<std::pair<CacheKey, std::weak_ptr<const LayerIndex>>> pairs;
+    WrittenWarnings written;
+};
+
+LayerIndexCache::LayerIndexCache() : state_(std::make_unique<State>()) {}
+LayerIndexCache::~LayerIndexCache() = default;
+
+tl::expected<ResourceLayers, ClientError> LayerIndexCache::build(const LayerInputs& inputs) {
     CacheKey key = TRY(make_key(inputs));
-    LayerCache& cache = layer_cache();
+    State& cache = *state_;
     std::unique_lock lock(cache.mutex);
     std::erase_if(cache.pairs, [](const auto& pair) { return pair.second.expired(); });
     for (const auto& [cached_key, weak] : cache.pairs) {
@@ -294,8 +314,18 @@ tl::expected<ResourceLayers, ClientError> build_resource_layers(const LayerInput
         }
         return ResourceLayers(std::move(files), std::move(index));
     }
-    Built built = TRY(build_index(inputs));
+    Built built = TRY(build_index(inputs, cache.written));
     cache.pairs.emplace_back(std::move(key), built.index);
+    return ResourceLayers(std::move(built.files), std::move(built.index));
+}
+
+tl::expected<ResourceLayers, ClientError> build_resource_layers(const LayerInputs& inputs) {
+    if (inputs.shared != nullptr) return inputs.shared->build(inputs);
+    // The inputs are examined first either way, so a file that cannot be
+    // is reported alike.
+    TRY(make_key(inputs));
+    WrittenWarnings written;
+    Built built = TRY(build_index(inputs, written));
     return ResourceLayers(std::move(built.files), std::move(built.index));
 }
 

@@ -26,10 +26,15 @@
 
 namespace client::resources {
 
+class LayerIndexCache;
+
 struct LayerInputs {
     std::filesystem::path client_jar;
     std::vector<std::filesystem::path> packs;  // a later pack covers an earlier one
     std::optional<std::filesystem::path> asset_store;
+    // Where stacks over the same unchanged files share one index; without
+    // it every build makes its own.
+    LayerIndexCache* shared = nullptr;
 };
 
 enum class EntryKind : std::uint16_t {
@@ -39,6 +44,10 @@ enum class EntryKind : std::uint16_t {
 
 inline constexpr std::uint32_t no_entry = 0xFFFFFFFF;
 inline constexpr std::uint16_t max_layer = 0xFFFF;
+// What the files of one texture pack may hold in all, inflated: the files
+// listed past it are not read, so a pack of many honest large entries costs
+// a bounded amount of memory and time.
+inline constexpr std::uint64_t pack_size_budget = 512ull << 20;
 
 struct IndexEntry {
     Locator locator;                // archive entries
@@ -46,7 +55,8 @@ struct IndexEntry {
     std::uint32_t next = no_entry;  // the entry this path had before this one was inserted
     EntryKind kind = EntryKind::Archive;
     std::uint16_t archive = 0;
-    std::uint16_t layer = 0;  // layers from 65535 up share the number 65535
+    std::uint16_t layer = 0;   // layers from 65535 up share the number 65535
+    bool over_budget = false;  // beyond its pack's size budget: never read
 };
 
 struct LayerIndex {
@@ -126,9 +136,39 @@ private:
     std::shared_ptr<const LayerIndex> index_;
 };
 
-// Builds the stack, or hands out a new instance over the index already built
-// from the same unchanged input files. Any thread may call it; builds run
-// one at a time.
+// The indexes built for one run of the client, by their input files, and the
+// warnings their builds wrote. It keeps no index alive by itself: an index
+// lives as long as an instance over it. Any thread may build through it;
+// builds run one at a time.
+class LayerIndexCache {
+public:
+    LayerIndexCache();
+    LayerIndexCache(const LayerIndexCache&) = delete;
+    LayerIndexCache& operator=(const LayerIndexCache&) = delete;
+    ~LayerIndexCache();
+
+    // A new instance over the index already built from the same unchanged
+    // input files, or a new index.
+    tl::expected<ResourceLayers, ClientError> build(const LayerInputs& inputs);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// The files as the client jar (and the asset store below it) hold them,
+// whatever the packs hold: what a pack's broken file falls back to.
+class JarResources final : public ResourceReader {
+public:
+    explicit JarResources(const ResourceLayers& layers) : layers_(layers) {}
+    tl::expected<std::optional<Bytes>, ClientError> read(std::string_view path) const override;
+    std::vector<std::string> namespaces() const override { return layers_.namespaces(); }
+
+private:
+    const ResourceLayers& layers_;
+};
+
+// Builds the stack, through `inputs.shared` when it is given.
 tl::expected<ResourceLayers, ClientError> build_resource_layers(const LayerInputs& inputs);
 
 // "stone" -> "minecraft:stone"; an id with a ':' stays as it is.

@@ -81,13 +81,13 @@ struct ModelFace {
         std::conditional_t<U == ModelUse::Block, float,
                            std::conditional_t<U == ModelUse::Item, std::int32_t, std::int64_t>>;
     // None for the blocks and icons, -1 for the items, when not given.
-    using Tint = std::conditional_t<U == ModelUse::Item, std::int32_t,
-                                    std::conditional_t<U == ModelUse::Block,
-                                                       std::optional<std::int32_t>,
-                                                       std::optional<std::uint64_t>>>;
+    using Tint =
+        std::conditional_t<U == ModelUse::Item, std::int32_t,
+                           std::conditional_t<U == ModelUse::Block, std::optional<std::int32_t>,
+                                              std::optional<std::uint64_t>>>;
 
     std::optional<Uv> uv{};
-    std::string texture{};  // a variable name, with or without its '#'
+    std::string texture{};                  // a variable name, with or without its '#'
     std::optional<std::string> cullface{};  // the block models' only
     Rotation rotation = 0;
     Tint tintindex = default_tint();
@@ -180,8 +180,8 @@ struct NamedFaces : NamedFacesRecord {};
 
 template <ModelUse U>
 struct ModelElement {
-    using Faces = std::conditional_t<U == ModelUse::Item, NamedFaces,
-                                     std::map<std::string, ModelFace<U>>>;
+    using Faces =
+        std::conditional_t<U == ModelUse::Item, NamedFaces, std::map<std::string, ModelFace<U>>>;
 
     std::array<float, 3> from{};
     std::array<float, 3> to{};
@@ -263,7 +263,8 @@ struct platform::json::Codec<client::resources::ModelTexture<client::resources::
 template <>
 struct platform::json::Codec<client::resources::ModelTexture<client::resources::ModelUse::Icon>> {
     static bool read_lenient(
-        const Value& value, client::resources::ModelTexture<client::resources::ModelUse::Icon>& out);
+        const Value& value,
+        client::resources::ModelTexture<client::resources::ModelUse::Icon>& out);
 };
 
 template <>

@@ -145,4 +145,15 @@ tl::expected<RgbaImage, PngError> decode_png_rgba8_described(std::span<const std
     return image;
 }
 
+RgbaImage missing_texture_image() {
+    RgbaImage out{16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 0)};
+    for (std::uint32_t y = 0; y < 16; ++y)
+        for (std::uint32_t x = 0; x < 16; ++x) {
+            std::uint8_t* p = &out.pixels[(y * 16 + x) * 4];
+            if ((x < 8) == (y < 8)) p[0] = p[2] = 248;
+            p[3] = 255;
+        }
+    return out;
+}
+
 }  // namespace client::resources

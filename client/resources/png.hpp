@@ -19,6 +19,10 @@ struct RgbaImage {
     std::vector<std::uint8_t> pixels;  // rows top first, 4 bytes a pixel
 };
 
+// The GUI's 16 × 16 checkerboard drawn in place of a texture that cannot be
+// had: magenta where x < 8 and y < 8 agree, black elsewhere.
+RgbaImage missing_texture_image();
+
 // What one decoded texture may take.
 inline constexpr std::uint64_t png_memory_limit = 536870912;
 

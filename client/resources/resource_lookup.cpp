@@ -26,10 +26,14 @@ tl::expected<Bytes, ClientError> ResourceLayers::read_layer_entry(std::string_vi
             return tl::unexpected(client_error_invalid(ClientError::Invalid::Kind::AssetStoreClosed,
                                                        std::string(path)));
         const fs::path file = *index.asset_objects_dir / entry.object_path;
-        auto bytes = platform::os::read_file(file, max_entry_size);
+        auto bytes = platform::os::read_file(file, entry_size_limit(path));
         if (!bytes) return tl::unexpected(client_error_io(file, bytes.error().code));
         return Bytes(bytes->begin(), bytes->end());
     }
+    if (entry.over_budget)
+        return tl::unexpected(client_error_parse(
+            fmt::format("{} içindeki {}", display_path(index.archive_paths[entry.archive]), path),
+            ClientError::Parse::Fault::Kind::PackBudgetExceeded));
     if (entry.archive >= files_.size() || entry.archive >= index.archive_paths.size())
         return tl::unexpected(client_error_invalid(ClientError::Invalid::Kind::LayerArchiveClosed,
                                                    std::string(path)));
@@ -99,6 +103,15 @@ bool ResourceLayers::from_pack(std::string_view path) const {
     if (entry == nullptr) return false;
     const auto& groups = index_->layer_groups;
     return entry->layer < groups.size() && groups[entry->layer] != 0;
+}
+
+tl::expected<std::optional<Bytes>, ClientError> JarResources::read(std::string_view path) const {
+    const std::vector<const IndexEntry*> entries = layers_.find_resource_all_layers(path);
+    const auto& groups = layers_.index().layer_groups;
+    if (entries.empty() || entries.front()->layer >= groups.size() ||
+        groups[entries.front()->layer] != 0)
+        return std::optional<Bytes>{};
+    return std::optional<Bytes>(TRY(layers_.read_layer_entry(path, *entries.front())));
 }
 
 tl::expected<std::vector<Bytes>, ClientError> ResourceReader::read_every_layer(

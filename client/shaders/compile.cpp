@@ -1,5 +1,6 @@
 #include "client/shaders/compile.hpp"
 
+#include "client/shaders/gpu_result.hpp"
 #include "client/shaders/texts.hpp"
 #include "platform/base/try.hpp"
 
@@ -157,9 +158,8 @@ tl::expected<PackShaderModules, ClientError> compile_pack_shader(
     auto module =
         [&](std::string_view id,
             const FrontEndModule& m) -> tl::expected<platform::gpu::ShaderModule, ClientError> {
-        auto made = device.create_shader_module(std::string(id), m.spirv);
-        if (!made) return tl::unexpected(texts::gpu_failure(id, made.error().display()));
-        return std::move(*made);
+        return gpu(device.create_shader_module(std::string(id), m.spirv), GpuErrorKind::GpuResource,
+                   id);
     };
     out.vertex_module = TRY(module(vertex_id, vertex.module));
     out.fragment_module = TRY(module(fragment_id, fragment.module));

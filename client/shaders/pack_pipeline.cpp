@@ -1,5 +1,6 @@
 #include "client/shaders/pack_pipeline.hpp"
 
+#include "client/shaders/gpu_result.hpp"
 #include "client/shaders/texts.hpp"
 #include "platform/base/try.hpp"
 
@@ -9,26 +10,20 @@
 
 namespace client::shaders {
 
-namespace gpu = platform::gpu;
+namespace gpu_api = platform::gpu;
 
 namespace {
 
-template <class T>
-tl::expected<T, ClientError> on_gpu(gpu::Result<T> result, std::string_view what) {
-    if (!result) return tl::unexpected(texts::gpu_failure(what, result.error().display()));
-    return std::move(*result);
-}
-
-NumericKind attribute_kind(gpu::VertexFormat format) {
+NumericKind attribute_kind(gpu_api::VertexFormat format) {
     switch (format) {
-        case gpu::VertexFormat::Uint8x4:
-        case gpu::VertexFormat::Uint16x2:
-        case gpu::VertexFormat::Uint32:
-        case gpu::VertexFormat::Uint32x2:
-        case gpu::VertexFormat::Uint32x4:
+        case gpu_api::VertexFormat::Uint8x4:
+        case gpu_api::VertexFormat::Uint16x2:
+        case gpu_api::VertexFormat::Uint32:
+        case gpu_api::VertexFormat::Uint32x2:
+        case gpu_api::VertexFormat::Uint32x4:
             return NumericKind::Uint;
-        case gpu::VertexFormat::Sint16x2:
-        case gpu::VertexFormat::Sint32:
+        case gpu_api::VertexFormat::Sint16x2:
+        case gpu_api::VertexFormat::Sint32:
             return NumericKind::Sint;
         default:
             return NumericKind::Float;
@@ -52,22 +47,23 @@ const StageVariable* at_location(const std::vector<StageVariable>& variables,
 }  // namespace
 
 tl::expected<PackBindGroupLayouts, ClientError> PackBindGroupLayouts::create(
-    const gpu::Device& device) {
-    const auto stages = gpu::ShaderStage::Vertex | gpu::ShaderStage::Fragment;
+    const gpu_api::Device& device) {
+    const auto stages = gpu_api::ShaderStage::Vertex | gpu_api::ShaderStage::Fragment;
     PackBindGroupLayouts out;
-    gpu::BindGroupLayoutDescriptor uniforms{"paket shader uniformları", {}};
+    gpu_api::BindGroupLayoutDescriptor uniforms{"paket shader uniformları", {}};
     for (std::uint32_t b = 0; b < uniform_block_count; ++b)
-        uniforms.entries.push_back({b, stages, gpu::BufferBindingLayout{}});
-    out.uniforms = TRY(on_gpu(device.create_bind_group_layout(uniforms), uniforms.label));
+        uniforms.entries.push_back({b, stages, gpu_api::BufferBindingLayout{}});
+    out.uniforms = TRY(
+        gpu(device.create_bind_group_layout(uniforms), GpuErrorKind::GpuResource, uniforms.label));
     for (std::uint32_t count = 1; count <= sampler_slot_count; ++count) {
-        gpu::BindGroupLayoutDescriptor samplers{fmt::format("paket shader dokuları ({})", count),
-                                                {}};
+        gpu_api::BindGroupLayoutDescriptor samplers{
+            fmt::format("paket shader dokuları ({})", count), {}};
         for (std::uint32_t slot = 0; slot < count; ++slot) {
-            samplers.entries.push_back({2 * slot, stages, gpu::TextureBindingLayout{}});
-            samplers.entries.push_back({2 * slot + 1, stages, gpu::SamplerBindingLayout{}});
+            samplers.entries.push_back({2 * slot, stages, gpu_api::TextureBindingLayout{}});
+            samplers.entries.push_back({2 * slot + 1, stages, gpu_api::SamplerBindingLayout{}});
         }
-        out.samplers[count] =
-            TRY(on_gpu(device.create_bind_group_layout(samplers), samplers.label));
+        out.samplers[count] = TRY(gpu(device.create_bind_group_layout(samplers),
+                                      GpuErrorKind::GpuResource, samplers.label));
     }
     return out;
 }
@@ -84,7 +80,7 @@ std::optional<std::string> interface_mismatch(const ShaderInterface& vertex,
         if (!input.used) continue;
         auto attribute = std::find_if(
             layout.attributes.begin(), layout.attributes.end(),
-            [&](const gpu::VertexAttribute& a) { return a.shader_location == input.location; });
+            [&](const gpu_api::VertexAttribute& a) { return a.shader_location == input.location; });
         if (attribute == layout.attributes.end())
             return texts::vertex_input_missing(input.location);
         if (input.kind != attribute_kind(attribute->format))
@@ -105,25 +101,27 @@ std::optional<std::string> interface_mismatch(const ShaderInterface& vertex,
     return std::nullopt;
 }
 
-tl::expected<gpu::RenderPipeline, ClientError> create_pack_render_pipeline(
-    const gpu::Device& device, std::string_view label, const PipelineShaderInfo& info,
-    const VertexLayout& layout, const gpu::ShaderModule& vertex, const gpu::ShaderModule& fragment,
-    const PackBindGroupLayouts& layouts, const PipelineTarget& target) {
-    gpu::PipelineLayoutDescriptor groups{std::string(label), {&layouts.uniforms}};
+tl::expected<gpu_api::RenderPipeline, ClientError> create_pack_render_pipeline(
+    const gpu_api::Device& device, std::string_view label, const PipelineShaderInfo& info,
+    const VertexLayout& layout, const gpu_api::ShaderModule& vertex,
+    const gpu_api::ShaderModule& fragment, const PackBindGroupLayouts& layouts,
+    const PipelineTarget& target) {
+    gpu_api::PipelineLayoutDescriptor groups{std::string(label), {&layouts.uniforms}};
     if (info.sampler_count > 0)
         groups.bind_group_layouts.push_back(
             &layouts.samplers[std::min<std::size_t>(info.sampler_count, sampler_slot_count)]);
-    const gpu::PipelineLayout pipeline_layout =
-        TRY(on_gpu(device.create_pipeline_layout(groups), label));
-    gpu::RenderPipelineDescriptor d;
+    const gpu_api::PipelineLayout pipeline_layout =
+        TRY(gpu(device.create_pipeline_layout(groups), GpuErrorKind::GpuResource, label));
+    gpu_api::RenderPipelineDescriptor d;
     d.label = std::string(label);
     d.layout = &pipeline_layout;
     d.vertex = {&vertex, "main", {layout.buffer_layout()}};
-    d.primitive.cull_mode = info.cull_back_faces ? gpu::CullMode::Back : gpu::CullMode::None;
+    d.primitive.cull_mode =
+        info.cull_back_faces ? gpu_api::CullMode::Back : gpu_api::CullMode::None;
     if (target.depth) d.depth_stencil = depth_stencil_state(info.depth, *target.depth);
-    d.fragment = gpu::FragmentState{
-        &fragment, "main", {{target.colour, blend_state(info.blend), gpu::ColorWrites::All}}};
-    return on_gpu(device.create_render_pipeline(d), label);
+    d.fragment = gpu_api::FragmentState{
+        &fragment, "main", {{target.colour, blend_state(info.blend), gpu_api::ColorWrites::All}}};
+    return gpu(device.create_render_pipeline(d), GpuErrorKind::GpuResource, label);
 }
 
 namespace {
@@ -143,7 +141,7 @@ tl::expected<Row, ClientError> row_of(std::string_view pipeline_id) {
     return Row{std::move(*info), vertex_format_elements(*elements), samplers};
 }
 
-tl::expected<PackShaderModules, ClientError> checked_pack_modules(const gpu::Device& device,
+tl::expected<PackShaderModules, ClientError> checked_pack_modules(const gpu_api::Device& device,
                                                                   std::string_view pipeline_id,
                                                                   const Row& row,
                                                                   const ResourceReader& reader) {
@@ -153,6 +151,19 @@ tl::expected<PackShaderModules, ClientError> checked_pack_modules(const gpu::Dev
                                            row.sampler_count, row.layout))
         return tl::unexpected(texts::shader_diagnostic(pipeline_id, *mismatch));
     return modules;
+}
+
+// Whether any resource layer has a file of the pipeline's shaders. A jar or
+// pack without them has nothing of its own to draw with, which is no fault:
+// the built-in shaders draw then without a warning.
+bool layers_have_shaders(const ResourceReader& reader, const PipelineShaderInfo& info) {
+    for (const auto& [id, stage] : {std::pair{info.vertex_shader, ShaderStage::Vertex},
+                                    std::pair{info.fragment_shader, ShaderStage::Fragment}}) {
+        auto file = reader.read(shader_file_path(id, stage));
+        // A layer that cannot be read is the pack's fault, told as such.
+        if (!file || *file) return true;
+    }
+    return false;
 }
 
 void warn(std::FILE* warnings, std::string_view pipeline_id, const ClientError& why) {
@@ -165,7 +176,7 @@ std::string builtin_label(std::string_view pipeline_id) {
 
 }  // namespace
 
-tl::expected<PackShaderModules, ClientError> builtin_shader_modules(const gpu::Device& device,
+tl::expected<PackShaderModules, ClientError> builtin_shader_modules(const gpu_api::Device& device,
                                                                     std::string_view pipeline_id,
                                                                     const BuiltinStages& builtin) {
     PackShaderModules modules;
@@ -177,28 +188,29 @@ tl::expected<PackShaderModules, ClientError> builtin_shader_modules(const gpu::D
         set_use_flags(*interface, modules.uses_block, modules.uses_sampler);
     }
     const std::string label = builtin_label(pipeline_id);
-    modules.vertex_module = TRY(on_gpu(device.create_shader_module(label, builtin.vertex), label));
-    modules.fragment_module =
-        TRY(on_gpu(device.create_shader_module(label, builtin.fragment), label));
+    modules.vertex_module = TRY(
+        gpu(device.create_shader_module(label, builtin.vertex), GpuErrorKind::GpuResource, label));
+    modules.fragment_module = TRY(gpu(device.create_shader_module(label, builtin.fragment),
+                                      GpuErrorKind::GpuResource, label));
     return modules;
 }
 
-tl::expected<PipelineShaders, ClientError> pipeline_shaders_or_builtin(const gpu::Device& device,
-                                                                       std::string_view pipeline_id,
-                                                                       const ResourceReader& reader,
-                                                                       const BuiltinStages& builtin,
-                                                                       std::FILE* warnings) {
+tl::expected<PipelineShaders, ClientError> pipeline_shaders_or_builtin(
+    const gpu_api::Device& device, std::string_view pipeline_id, const ResourceReader& reader,
+    const BuiltinStages& builtin, std::FILE* warnings) {
     const Row row = TRY(row_of(pipeline_id));
-    auto pack = checked_pack_modules(device, pipeline_id, row, reader);
-    if (pack) return PipelineShaders{std::move(*pack), true};
-    warn(warnings, pipeline_id, pack.error());
+    if (layers_have_shaders(reader, row.info)) {
+        auto pack = checked_pack_modules(device, pipeline_id, row, reader);
+        if (pack) return PipelineShaders{std::move(*pack), true};
+        warn(warnings, pipeline_id, pack.error());
+    }
     return PipelineShaders{TRY(builtin_shader_modules(device, pipeline_id, builtin)), false};
 }
 
 tl::expected<PackPipeline, ClientError> build_pack_pipeline(
-    const gpu::Device& device, std::string_view pipeline_id, const PackBindGroupLayouts& layouts,
-    const PipelineTarget& target, const ResourceReader& reader, const BuiltinStages& builtin,
-    std::FILE* warnings) {
+    const gpu_api::Device& device, std::string_view pipeline_id,
+    const PackBindGroupLayouts& layouts, const PipelineTarget& target, const ResourceReader& reader,
+    const BuiltinStages& builtin, std::FILE* warnings) {
     const Row row = TRY(row_of(pipeline_id));
     auto make = [&](std::string_view label, const PackShaderModules& modules,
                     bool pack) -> tl::expected<PackPipeline, ClientError> {
@@ -212,11 +224,14 @@ tl::expected<PackPipeline, ClientError> build_pack_pipeline(
         out.from_pack = pack;
         return out;
     };
-    auto from_pack = [&]() -> tl::expected<PackPipeline, ClientError> {
-        return make(pipeline_id, TRY(checked_pack_modules(device, pipeline_id, row, reader)), true);
-    }();
-    if (from_pack) return from_pack;
-    warn(warnings, pipeline_id, from_pack.error());
+    if (layers_have_shaders(reader, row.info)) {
+        auto from_pack = [&]() -> tl::expected<PackPipeline, ClientError> {
+            return make(pipeline_id, TRY(checked_pack_modules(device, pipeline_id, row, reader)),
+                        true);
+        }();
+        if (from_pack) return from_pack;
+        warn(warnings, pipeline_id, from_pack.error());
+    }
     return make(builtin_label(pipeline_id),
                 TRY(builtin_shader_modules(device, pipeline_id, builtin)), false);
 }

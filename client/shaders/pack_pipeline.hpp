@@ -80,13 +80,15 @@ struct PipelineShaders {
 
 // For a caller that creates the pipeline itself: the pack's modules for the
 // pipeline when they compile and fit it, else the built-in ones with one
-// warning. Fails only on an id that is not in the pipeline table or
-// built-in stages that do not make modules.
+// warning; the built-in ones without a warning when no resource layer has
+// the pipeline's shader files. Fails only on an id that is not in the
+// pipeline table or built-in stages that do not make modules.
 [[nodiscard]] tl::expected<PipelineShaders, ClientError> pipeline_shaders_or_builtin(
     const platform::gpu::Device& device, std::string_view pipeline_id, const ResourceReader& reader,
     const BuiltinStages& builtin, std::FILE* warnings);
 
-// The whole pipeline, falling back also when the driver refuses the pack's.
+// The whole pipeline, falling back as above and also when the driver
+// refuses the pack's.
 // Fails only when the id is not in the pipeline table or the built-in
 // shaders cannot be made into the pipeline either.
 [[nodiscard]] tl::expected<PackPipeline, ClientError> build_pack_pipeline(

@@ -118,11 +118,6 @@ ClientError no_vertex_format(std::string_view name) {
     return client_error_invalid(Kind::NoVertexFormat, std::string(name));
 }
 
-ClientError gpu_failure(std::string_view what, std::string_view detail) {
-    return client_error_graphics(resources::ClientError::Graphics::Kind::GpuResource,
-                                 std::string(detail), std::string(what));
-}
-
 std::string fallback_warning(std::string_view pipeline_id, const ClientError& why) {
     return fmt::format(
         "Uyarı: paketin {} shader'ları kullanılamadı, yerleşik shader'lar çiziyor ({})",

@@ -37,7 +37,6 @@ std::string stage_input_type(std::uint32_t location);
 std::string colour_output_type();
 ClientError no_pipeline(std::string_view id);
 ClientError no_vertex_format(std::string_view name);
-ClientError gpu_failure(std::string_view what, std::string_view detail);
 
 // "Uyarı: ..." for a pipeline drawn with the built-in shaders instead.
 std::string fallback_warning(std::string_view pipeline_id, const ClientError& why);

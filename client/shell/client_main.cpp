@@ -12,10 +12,14 @@
 
 namespace client::shell {
 
+namespace {
+constexpr std::chrono::seconds close_limit{2};
+}  // namespace
+
 tl::expected<std::shared_ptr<const render::BakedBlockModels>, ClientError> bake_client_models(
     const ClientConfig& config, std::FILE* err) {
     const auto states = render::describe_block_states();
-    render::BakeConfig bake{{config.client_jar, config.packs, config.asset_store},
+    render::BakeConfig bake{config.layer_inputs(),
                             std::clamp(std::thread::hardware_concurrency(), 1u, 8u)};
     auto baked = TRY(render::bake_block_models(bake, states));
     for (const std::string& line : bake_warning_lines(baked.warnings))
@@ -25,8 +29,10 @@ tl::expected<std::shared_ptr<const render::BakedBlockModels>, ClientError> bake_
 
 int client_main(const std::vector<std::string>& args) {
     // A close request during the start is answered once the step under way
-    // is done, as the window's would be.
-    platform::os::catch_quit_signals();
+    // is done, as the window's would be; when the close has not finished in
+    // time (the main thread stuck in a pack's work), the process ends with
+    // the normal close's code.
+    platform::os::catch_quit_signals(close_limit, 0);
     auto parsed = parse_client_args(args);
     if (auto* exit = std::get_if<CliExit>(&parsed)) {
         fmt::print(stdout, "{}", exit->out);
@@ -39,6 +45,8 @@ int client_main(const std::vector<std::string>& args) {
         fmt::print(stderr, "Hata: {}\n", startup.error().display());
         return 1;
     }
+    resources::LayerIndexCache layer_indexes;
+    startup->config.layer_indexes = &layer_indexes;
     auto [net_ends, game_ends] = client_net::make_net_game_channels();
     auto network = start_network_thread(std::move(startup->net), std::move(net_ends));
     if (!network) {

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <thread>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -28,6 +27,16 @@ std::optional<FrameStats> count_frame(FrameCounter& c, Clock::time_point now) {
     return stats;
 }
 
+bool note_frame_time(SlowFrames& slow, Clock::duration took) {
+    if (took <= SlowFrames::limit) {
+        slow.count = 0;
+        return false;
+    }
+    if (++slow.count < SlowFrames::in_a_row) return false;
+    slow.count = 0;
+    return true;
+}
+
 std::string frame_time_csv_line(const FrameStats& s) {
     return fmt::format("{:.3f},{},{:.3f}", std::chrono::duration<double>(s.since_start).count(),
                        s.count, std::chrono::duration<double, std::milli>(s.longest).count());
@@ -41,37 +50,36 @@ void cpu_pause() {
 }
 }  // namespace
 
-void limit_frame_rate(FrameLimiter& l) {
+void limit_frame_rate(FrameLimiter& l, client_net::LoopClock& clock) {
+    using std::chrono::nanoseconds;
     if (!l.target) return;
-    const auto now = Clock::now();
-    std::optional<Clock::time_point> next;
-    if (l.deadline && *l.deadline <= Clock::time_point::max() - *l.target)
-        next = *l.deadline + *l.target;
+    const nanoseconds now = clock.now();
+    std::optional<nanoseconds> next;
+    if (l.deadline && *l.deadline <= nanoseconds::max() - *l.target) next = *l.deadline + *l.target;
     if (!next || *next <= now) {
         l.deadline = now;
         return;
     }
     l.deadline = next;
-    std::optional<Clock::time_point> spin_start;
+    std::optional<nanoseconds> spin_start;
     while (true) {
-        const auto t = Clock::now();
+        const nanoseconds t = clock.now();
         if (t >= *next) break;
-        const auto remaining = *next - t;
+        const nanoseconds remaining = *next - t;
         if (remaining <= l.spin_margin) {
             if (!spin_start) spin_start = t;
             cpu_pause();
             continue;
         }
-        const auto asked = remaining - l.spin_margin;
-        std::this_thread::sleep_for(asked);
-        const auto slept = Clock::now() - t;
-        const auto oversleep = std::max<std::chrono::nanoseconds>(slept - asked, 0ns);
-        const auto learned =
-            std::max(std::chrono::duration_cast<std::chrono::nanoseconds>(l.spin_margin * 0.98),
-                     oversleep + 100us);
-        l.spin_margin = std::clamp<std::chrono::nanoseconds>(learned, 200us, 4ms);
+        const nanoseconds asked = remaining - l.spin_margin;
+        clock.sleep_for(asked);
+        const nanoseconds slept = clock.now() - t;
+        const nanoseconds oversleep = std::max<nanoseconds>(slept - asked, 0ns);
+        const nanoseconds learned = std::max(
+            std::chrono::duration_cast<nanoseconds>(l.spin_margin * 0.98), oversleep + 100us);
+        l.spin_margin = std::clamp<nanoseconds>(learned, 200us, 4ms);
     }
-    if (spin_start) l.spinning += Clock::now() - *spin_start;
+    if (spin_start) l.spinning += clock.now() - *spin_start;
 }
 
 gpu::PresentMode choose_present_mode(bool vsync, std::span<const gpu::PresentMode> offered) {
@@ -92,8 +100,7 @@ tl::expected<gpu::TextureFormat, ClientError> choose_surface_format(
     for (const auto f : {F::Bgra8Unorm, F::Rgba8Unorm, F::Bgra8UnormSrgb, F::Rgba8UnormSrgb})
         if (std::find(offered.begin(), offered.end(), f) != offered.end()) return f;
     if (offered.empty())
-        return tl::unexpected(resources::client_error_graphics(
-            resources::ClientError::Graphics::Kind::NoSurfaceFormat));
+        return tl::unexpected(client_error_window(ClientError::Window::Kind::NoSurfaceFormat));
     return offered.front();
 }
 

@@ -2,6 +2,7 @@
 // Frame pacing and measuring, and the per-frame choices the window shell
 // makes from the settings: present mode, frame cap, surface format, title.
 
+#include "client-net/thread/fixed_rate.hpp"
 #include "client/shell/scenario.hpp"
 #include "client/shell/settings.hpp"
 #include "platform/gpu/types.hpp"
@@ -38,16 +39,29 @@ std::optional<FrameStats> count_frame(FrameCounter& counter, Clock::time_point n
 // "{seconds since start:.3},{count},{longest ms:.3}", without a line feed.
 std::string frame_time_csv_line(const FrameStats& stats);
 
+// Frames that each take longer than `limit`, one after another: a pack's
+// shader that loops costs every frame alike, unlike a hitch.
+struct SlowFrames {
+    static constexpr Clock::duration limit = std::chrono::seconds(1);
+    static constexpr std::uint32_t in_a_row = 4;
+    std::uint32_t count = 0;
+};
+
+// Notes one frame's duration; true on the frame that makes `in_a_row` slow
+// frames in a row, and the count starts again.
+bool note_frame_time(SlowFrames& slow, Clock::duration took);
+
 struct FrameLimiter {
     std::optional<std::chrono::nanoseconds> target;
-    std::optional<Clock::time_point> deadline;
+    std::optional<std::chrono::nanoseconds> deadline;  // on the limiter's clock
     std::chrono::nanoseconds spin_margin = std::chrono::microseconds(1500);
     std::chrono::nanoseconds spinning{};
 };
 
-// Waits until the next deadline: sleeps most of the way, spins the rest,
-// and learns from each oversleep how early to stop sleeping.
-void limit_frame_rate(FrameLimiter& limiter);
+// Waits on `clock` until the next deadline: sleeps most of the way, spins
+// the rest, and learns from each oversleep how early to stop sleeping. A
+// frame that ends past its deadline starts the schedule again from then.
+void limit_frame_rate(FrameLimiter& limiter, client_net::LoopClock& clock);
 
 // Vertical sync takes first-in-first-out; otherwise immediate, else
 // mailbox, else first-in-first-out.

@@ -6,6 +6,7 @@
 #include "client/render/block_renderer.hpp"
 #include "client/render/entity_pass.hpp"
 #include "client/render/viewmodel/renderer.hpp"
+#include "client/shaders/gpu_result.hpp"
 #include "client/shell/debug_overlay.hpp"
 #include "client/shell/game_state.hpp"
 #include "client/shell/shell_hud.hpp"
@@ -179,10 +180,7 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
     if (!g.device || !g.renderer) return {};
 
     platform::gpu::Device& device = *g.device;
-    auto encoder = device.create_command_encoder("kare");
-    if (!encoder)
-        return tl::unexpected(resources::client_error_graphics(
-            resources::ClientError::Graphics::Kind::Gpu, encoder.error().display()));
+    auto encoder = TRY(shaders::gpu(device.create_command_encoder("kare")));
     if (g.entities) prepare_entities(g, view, hand);
     TRY(prepare_world_text_frame(g, view));
     if (view.f5_lock && !g.renderer->lock_text_attempted())
@@ -190,7 +188,7 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
             g.entity_items ? g.entity_items->texture_image(render::lock_texture_id).get()
                            : nullptr);
     WorldOverlay overlay(g.entities.get(), g.world_text.get());
-    g.draw_stats = g.renderer->world_pass(*encoder, target, view, &overlay);
+    g.draw_stats = g.renderer->world_pass(encoder, target, view, &overlay);
     if (g.entities) g.draw_stats->objects += g.entities->objects();
 
     if (g.viewmodel && g.camera_mode == render::CameraMode::first_person && !g.spectator) {
@@ -208,7 +206,7 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
         in.pitch = g.pitch;
         fill_weapon_inputs(g, in, render::interpolated_eye_position(g.local, view.now));
         const auto& held = g.hands.main_hand;
-        TRY(g.viewmodel->draw(device, *encoder, target, held ? &*held : nullptr, in));
+        TRY(g.viewmodel->draw(device, encoder, target, held ? &*held : nullptr, in));
     }
 
     if (g.gui_state && g.hud) {
@@ -241,15 +239,10 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
         info.now_seconds = gui_seconds(g.gui, view.now);
         info.width = g.surface_width;
         info.height = g.surface_height;
-        TRY(gui::draw_gui_pass(*g.gui_state, device, device.queue(), *encoder, target, info));
+        TRY(gui::draw_gui_pass(*g.gui_state, device, device.queue(), encoder, target, info));
     }
-    auto commands = encoder->finish();
-    if (!commands)
-        return tl::unexpected(resources::client_error_graphics(
-            resources::ClientError::Graphics::Kind::Gpu, commands.error().display()));
-    if (auto submitted = device.queue().submit({std::move(*commands)}); !submitted)
-        return tl::unexpected(resources::client_error_graphics(
-            resources::ClientError::Graphics::Kind::Gpu, submitted.error().display()));
+    auto commands = TRY(shaders::gpu(encoder.finish()));
+    TRY(shaders::gpu(device.queue().submit({std::move(commands)})));
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include "client/render/block_renderer.hpp"
 #include "client/render/entity_pass.hpp"
 #include "client/render/viewmodel/renderer.hpp"
+#include "client/shell/gui_shaders.hpp"
 #include "client/shell/shell_hud.hpp"
 #include "client/shell/world_text_frame.hpp"
 
@@ -31,7 +32,12 @@ void copy_view_settings(GameStateData& g) {
 
 tl::expected<void, ClientError> init_game_state(
     GameState& g, GameGpu gpu, std::shared_ptr<const render::BakedBlockModels> models,
-    const resources::LayerInputs& inputs, bool with_audio, std::FILE* err) {
+    const resources::LayerInputs& given, bool with_audio, std::FILE* err) {
+    // Each consumer keeps its own stack; they share one index, through the
+    // caller's cache when there is one.
+    resources::LayerIndexCache own;
+    resources::LayerInputs inputs = given;
+    if (inputs.shared == nullptr) inputs.shared = &own;
     auto layers = TRY(resources::build_resource_layers(inputs));
     // The weapon data is read before the GUI takes the layers over.
     g.viewmodel = std::make_unique<render::ViewModelRenderer>(
@@ -91,6 +97,34 @@ tl::expected<void, ClientError> init_game_state(
     init_world_text(g, gpu.format, err);
     copy_view_settings(g);
     return {};
+}
+
+void use_builtin_shaders(GameState& g, platform::gpu::TextureFormat format, std::FILE* err) {
+    gui::GuiRenderer* renderer = g.gui_state ? g.gui_state->game_gui.get() : nullptr;
+    if (renderer != nullptr && g.device && renderer->gpu_side().uses_resource_shaders()) {
+        // No files: every pipeline takes the client's own shaders.
+        struct NoFiles final : shaders::ResourceReader {
+            tl::expected<std::optional<resources::Bytes>, resources::ClientError> read(
+                std::string_view) const override {
+                return std::optional<resources::Bytes>{};
+            }
+        };
+        const NoFiles no_files{};
+        PackGuiShaders own(no_files, nullptr);
+        if (auto replaced = renderer->gpu_side().replace_pipelines(*g.device, format, own)) {
+            fmt::print(err,
+                       "Uyarı: kareler bir saniyeden uzun sürüyor; arayüz, paketin "
+                       "gölgelendiricileri yerine istemcinin kendi gölgelendiricileriyle "
+                       "çiziliyor.\n");
+            return;
+        }
+    }
+    if (g.world_text && g.world_text->renderer) {
+        g.world_text->renderer.reset();
+        fmt::print(err,
+                   "Uyarı: kareler hâlâ bir saniyeden uzun sürüyor; dünyadaki yazılar artık "
+                   "çizilmiyor.\n");
+    }
 }
 
 }  // namespace client::shell

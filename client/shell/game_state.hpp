@@ -157,6 +157,7 @@ struct GameStateData {
 
     FrameCounter frames{Clock::time_point{}};
     std::optional<FrameStats> last_stats;
+    SlowFrames slow_frames;
     std::string status_text;
     std::optional<client_net::net_event::Stats> stats;
     std::string captured_key;
@@ -236,6 +237,13 @@ void prepare_held_items(GameState& game);
 tl::expected<void, ClientError> render_frame(GameState& game,
                                              const platform::gpu::TextureView& target,
                                              const render::FrameView& view);
+
+// Frames stay slower than a second: the GUI's pipelines that run shaders
+// of the game's files are built again from the client's own, or, when the
+// GUI has none such, the world text (which has no shaders of its own) is
+// dropped; each step with one warning.
+void use_builtin_shaders(GameState& game, platform::gpu::TextureFormat format,
+                         std::FILE* err = stderr);
 
 // The render side's copies of the settings.
 void copy_view_settings(GameStateData& game);

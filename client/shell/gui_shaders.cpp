@@ -1,8 +1,8 @@
 #include "client/shell/gui_shaders.hpp"
 
+#include "client/gui/shaders.hpp"
 #include "client/shaders/pack_pipeline.hpp"
 #include "client/shaders/pipeline_table.hpp"
-#include "client/shell/gui_shader_code.hpp"
 
 namespace client::shell {
 
@@ -33,18 +33,18 @@ std::optional<gui::GuiPipelineDefinition> PackGuiShaders::definition(std::string
                                       info->cull_back_faces, info->sampler_count > 0};
 }
 
-tl::expected<gui::GuiShaderStages, ClientError> PackGuiShaders::compile(
+tl::expected<gui::GuiShaderStages, resources::ClientError> PackGuiShaders::compile(
     const platform::gpu::Device& device, std::string_view id) {
     const auto info = shaders::pipeline_shader_info(id);
     const bool textured = info && info->sampler_count > 0;
-    namespace code = client_shell_shaders;
+    namespace code = client_gui_shaders;
     const shaders::BuiltinStages builtin =
         textured ? shaders::BuiltinStages{code::gui_textured_vert, code::gui_textured_frag}
                  : shaders::BuiltinStages{code::gui_colour_vert, code::gui_colour_frag};
     auto chosen =
         TRY(shaders::pipeline_shaders_or_builtin(device, id, reader_, builtin, warnings_));
     return gui::GuiShaderStages{std::move(chosen.modules.vertex_module),
-                                std::move(chosen.modules.fragment_module)};
+                                std::move(chosen.modules.fragment_module), chosen.from_pack};
 }
 
 std::optional<platform::gpu::VertexBufferLayout> PackGuiShaders::vertex_format(

@@ -11,8 +11,6 @@
 
 namespace client::shell {
 
-using resources::ClientError;
-
 class PackGuiShaders final : public gui::GuiShaderSource {
 public:
     // The reader must outlive the shaders.
@@ -20,8 +18,8 @@ public:
         : reader_(reader), warnings_(warnings) {}
 
     std::optional<gui::GuiPipelineDefinition> definition(std::string_view pipeline_id) override;
-    tl::expected<gui::GuiShaderStages, ClientError> compile(const platform::gpu::Device& device,
-                                                            std::string_view pipeline_id) override;
+    tl::expected<gui::GuiShaderStages, resources::ClientError> compile(
+        const platform::gpu::Device& device, std::string_view pipeline_id) override;
     std::optional<platform::gpu::VertexBufferLayout> vertex_format(std::string_view name) override;
 
 private:

@@ -35,13 +35,13 @@ client_net::NetStartConfig network_config(NetStartConfig config) {
 tl::expected<platform::rt::Thread, ClientError> start_network_thread(NetStartConfig config,
                                                                      client_net::NetEnds ends) {
     if (auto ok = client_net::parse_server_address(config.address); !ok)
-        return tl::unexpected(resources::client_error_net_option(std::move(ok.error())));
+        return tl::unexpected(client_error_net_option(std::move(ok.error())));
     if (auto ok = client_net::check_player_name(config.username); !ok)
-        return tl::unexpected(resources::client_error_net_option(std::move(ok.error())));
+        return tl::unexpected(client_error_net_option(std::move(ok.error())));
     auto thread = client_net::start_network_thread(
         network_config(std::move(config)), std::move(ends),
         client_net::default_network_services(client_net::calyra_session_starter()));
-    if (!thread) return tl::unexpected(resources::client_error_net(std::move(thread.error())));
+    if (!thread) return tl::unexpected(client_error_net(std::move(thread.error())));
     return std::move(*thread);
 }
 

@@ -74,7 +74,13 @@ public:
         auto drawn = render_frame(game, *target, view);
         frame_->present();
         frame_.reset();
-        return drawn;
+        if (!drawn) return drawn;
+        // What the renderers reported to the device while drawing fails the
+        // frame as well: one result for everything that went wrong in it.
+        if (auto text = slot_->take())
+            return tl::unexpected(resources::client_error_graphics(
+                resources::ClientError::Graphics::Kind::Gpu, std::move(*text)));
+        return {};
     }
 
     void configure(const gpu::SurfaceConfiguration& configuration) override {
@@ -97,11 +103,7 @@ public:
     const gpu::Adapter& adapter() const { return adapter_; }
 };
 
-using GraphicsKind = ClientError::Graphics::Kind;
-
-ClientError graphics(GraphicsKind kind, std::string cause) {
-    return resources::client_error_graphics(kind, std::move(cause));
-}
+using WindowKind = ClientError::Window::Kind;
 
 std::string gpu_description(const gpu::Adapter& adapter) {
     return fmt::format("{} ({})", adapter.info().name, gpu::backend_name(adapter.info().backend));
@@ -118,25 +120,31 @@ tl::expected<WindowSession, ClientError> create_session(
     attributes.fullscreen = settings.fullscreen && !config.background;
     attributes.active = !config.background;
     auto window = loop.create_window(attributes);
-    if (!window) return tl::unexpected(graphics(GraphicsKind::Window, window.error().text));
+    if (!window)
+        return tl::unexpected(client_error_window(WindowKind::Window, window.error().text));
 
     auto native = (*window)->native_window();
-    if (!native) return tl::unexpected(graphics(GraphicsKind::WindowSurface, native.error().text));
+    if (!native)
+        return tl::unexpected(client_error_window(WindowKind::WindowSurface, native.error().text));
     auto instance = gpu::Instance::create(
         gpu::with_env_overrides({.window_systems = gpu::window_system_of(*native)},
                                 [](const char* n) { return std::getenv(n); }));
     if (!instance)
-        return tl::unexpected(graphics(GraphicsKind::NoAdapter, instance.error().display()));
+        return tl::unexpected(
+            client_error_window(WindowKind::NoAdapter, instance.error().display()));
     auto surface = instance->create_surface(*native, *window);
     if (!surface)
-        return tl::unexpected(graphics(GraphicsKind::WindowSurface, surface.error().display()));
+        return tl::unexpected(
+            client_error_window(WindowKind::WindowSurface, surface.error().display()));
     gpu::RequestAdapterOptions options;
     options.compatible_surface = &*surface;
     auto adapter = instance->request_adapter(options);
     if (!adapter)
-        return tl::unexpected(graphics(GraphicsKind::NoAdapter, adapter.error().display()));
+        return tl::unexpected(
+            client_error_window(WindowKind::NoAdapter, adapter.error().display()));
     auto device = adapter->request_device({"quenk", gpu::Limits{}});
-    if (!device) return tl::unexpected(graphics(GraphicsKind::Device, device.error().display()));
+    if (!device)
+        return tl::unexpected(client_error_window(WindowKind::Device, device.error().display()));
     auto slot = device->install_error_slot();
 
     const gpu::SurfaceCapabilities caps = surface->capabilities(*adapter);
@@ -155,11 +163,12 @@ tl::expected<WindowSession, ClientError> create_session(
     WindowSession session = make_window_session(config, std::make_unique<PlatformWindow>(*window),
                                                 std::move(platform_surface), configuration,
                                                 caps.present_modes, Clock::now());
-    TRY(init_game_state(session.game, std::move(game_gpu), std::move(models),
-                        {config.client_jar, config.packs, config.asset_store}, true, err));
+    TRY(init_game_state(session.game, std::move(game_gpu), std::move(models), config.layer_inputs(),
+                        true, err));
     if (config.fps_log) session.fps_log = TRY(open_fps_log(*config.fps_log));
     if (auto text = slot->take())
-        return tl::unexpected(graphics(GraphicsKind::Gpu, std::move(*text)));
+        return tl::unexpected(resources::client_error_graphics(
+            resources::ClientError::Graphics::Kind::Gpu, std::move(*text)));
     return session;
 }
 
@@ -169,7 +178,8 @@ tl::expected<void, ClientError> run_event_loop(
     ClientConfig config, std::shared_ptr<const render::BakedBlockModels> models,
     client_net::GameEnds channels) {
     auto loop = win::EventLoop::create();
-    if (!loop) return tl::unexpected(graphics(GraphicsKind::WindowSystem, loop.error().text));
+    if (!loop)
+        return tl::unexpected(client_error_window(WindowKind::WindowSystem, loop.error().text));
     loop->set_control_flow(win::ControlFlow::Poll);
     ClientApp app(std::move(config), std::move(channels));
     app.pending_models = std::move(models);
@@ -200,7 +210,7 @@ tl::expected<void, ClientError> run_event_loop(
         if (platform::os::quit_requested()) app.exit_requested = true;
         if (app.exit_requested && !active.exiting()) active.exit();
     });
-    if (!ran) return tl::unexpected(graphics(GraphicsKind::WindowLoop, ran.error().text));
+    if (!ran) return tl::unexpected(client_error_window(WindowKind::WindowLoop, ran.error().text));
     if (app.fatal_error) return tl::unexpected(std::move(*app.fatal_error));
     return {};
 }

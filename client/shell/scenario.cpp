@@ -59,8 +59,6 @@ constexpr KeyName key_names[] = {
     {"2", "Digit2"}, {"3", "Digit3"}, {"4", "Digit4"}, {"5", "Digit5"},   {"6", "Digit6"},
     {"7", "Digit7"}, {"8", "Digit8"}, {"9", "Digit9"}};
 
-using resources::ScenarioFault;
-
 // A step that was not understood: why, and the step as written.
 struct StepError {
     ScenarioFault fault;
@@ -170,13 +168,11 @@ tl::expected<std::vector<ScenarioStep>, ClientError> parse_scenario(std::string_
         if (piece.empty()) continue;
         auto action = parse_action(piece);
         if (!action)
-            return tl::unexpected(resources::client_error_scenario_step(
-                std::string(action.error().piece), action.error().fault));
+            return tl::unexpected(client_error_scenario_step(std::string(action.error().piece),
+                                                             action.error().fault));
         steps.push_back(ScenarioStep{std::string(piece), std::move(*action)});
     }
-    if (steps.empty())
-        return tl::unexpected(
-            resources::client_error_invalid(resources::ClientError::Invalid::Kind::EmptyScenario));
+    if (steps.empty()) return tl::unexpected(client_error_empty_scenario());
     return steps;
 }
 

@@ -5,6 +5,7 @@
 
 #include "calyra-core/position.hpp"
 #include "client/resources/client_error.hpp"
+#include "client/shell/client_error.hpp"
 
 #include <tl/expected.hpp>
 
@@ -20,8 +21,6 @@
 #include <vector>
 
 namespace client::shell {
-
-using resources::ClientError;
 
 using HoldAction = std::uint8_t;
 inline constexpr HoldAction hold_nothing = 255;

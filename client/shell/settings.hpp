@@ -3,6 +3,7 @@
 // client/options.json that keeps them.
 
 #include "client/resources/client_error.hpp"
+#include "client/shell/client_error.hpp"
 
 #include <tl/expected.hpp>
 
@@ -13,8 +14,6 @@
 #include <string_view>
 
 namespace client::shell {
-
-using resources::ClientError;
 
 inline constexpr std::size_t binding_count = 19;
 

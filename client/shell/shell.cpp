@@ -240,22 +240,20 @@ void run_frame(ClientApp& app, Clock::time_point now) {
             return finish();
         case AcquireStatus::Other: {
             auto text = s.surface->take_render_error();
-            return app.fail(text
-                                ? resources::client_error_graphics(
-                                      resources::ClientError::Graphics::Kind::Gpu, std::move(*text))
-                                : resources::client_error_graphics(
-                                      resources::ClientError::Graphics::Kind::NoFrame));
+            if (text)
+                return app.fail(resources::client_error_graphics(
+                    resources::ClientError::Graphics::Kind::Gpu, std::move(*text)));
+            return app.fail(client_error_window(ClientError::Window::Kind::NoFrame));
         }
     }
     if (auto drawn = s.surface->draw_and_present(g, view); !drawn)
         return app.fail(std::move(drawn).error());
     if (status == AcquireStatus::Suboptimal) reconfigure_to(s, w, h);
-    if (auto text = s.surface->take_render_error())
-        return app.fail(resources::client_error_graphics(
-            resources::ClientError::Graphics::Kind::Gpu, std::move(*text)));
 
-    limit_frame_rate(s.limiter);
+    limit_frame_rate(s.limiter, s.frame_clock);
     const auto after = app.clock();
+    if (note_frame_time(g.slow_frames, after - now))
+        use_builtin_shaders(g, s.configuration.format, app.err);
     if (auto stats = count_frame(g.frames, after)) {
         g.last_stats = stats;
         s.window->set_title(

@@ -39,12 +39,14 @@ public:
     virtual ~ShellSurface() = default;
     // Success and Suboptimal hold a texture until draw_and_present.
     virtual platform::gpu::AcquireStatus acquire() = 0;
-    // Draws the frame into the held texture and presents it.
+    // Draws the frame into the held texture and presents it; a GPU error
+    // the device recorded while drawing is the frame's error.
     virtual tl::expected<void, ClientError> draw_and_present(GameState& game,
                                                              const render::FrameView& view) = 0;
     virtual void configure(const platform::gpu::SurfaceConfiguration& configuration) = 0;
     virtual void resize_render_targets(std::uint32_t width, std::uint32_t height) = 0;
-    // The first GPU error the device recorded since the last call.
+    // The first GPU error the device recorded since the last call (for a
+    // frame that could not be acquired).
     virtual std::optional<std::string> take_render_error() = 0;
 };
 
@@ -63,6 +65,7 @@ struct WindowSession {
     bool pointer_captured = false;
     bool fullscreen_now = false;
     bool background = false;
+    client_net::SteadyLoopClock frame_clock;  // what the limiter waits on
 };
 
 struct ClientApp {

@@ -76,11 +76,6 @@ void open_pending_screen(ShellGui& gui) {
     open_widget_screen(gui, menus::new_widget_screen(ss::Dialog{std::move(dialog), std::nullopt}));
 }
 
-bool is_death_screen(const menus::WidgetScreen& screen) {
-    return std::holds_alternative<ss::DeathScreen>(screen.source) ||
-           std::holds_alternative<ss::QuitConfirmation>(screen.source);
-}
-
 std::uint32_t key_bit(GuiKey key) {
     return std::uint32_t{1} << static_cast<unsigned>(key);
 }
@@ -286,20 +281,7 @@ void show_death_screen(ShellGui& gui, std::string_view message) {
 }
 
 void drop_death_screens(ShellGui& gui) {
-    if (!gui.screen) return;
-    // A dialog over the death screen stays open, but no longer leads back
-    // to a death that is over.
-    std::optional<client_net::Box<menus::WidgetScreen>>* parent = nullptr;
-    if (auto* d = std::get_if<ss::Dialog>(&gui.screen->source))
-        parent = &d->parent;
-    else if (auto* w = std::get_if<ss::WaitingForResponse>(&gui.screen->source))
-        parent = &w->parent;
-    if (parent != nullptr) {
-        if (*parent && is_death_screen(***parent)) parent->reset();
-        return;
-    }
-    if (!is_death_screen(*gui.screen)) return;
-    gui.screen.reset();
+    if (!menus::drop_death_screen(gui.screen)) return;
     ++gui.screen_changes;
     ++gui.changes;
 }
@@ -310,31 +292,15 @@ bool apply_screen_event(ShellGui& gui, client_net::proxy::HudEvent& event,
     if (auto* show = std::get_if<hud::ShowDialog>(&event)) {
         // Without the game GUI a dialog could not be drawn; it is dropped.
         if (!show->dialog || gui.game == nullptr) return true;
-        // A dialog over the death screen goes back to it; over another
-        // dialog it goes back where that one would.
-        std::optional<client_net::Box<menus::WidgetScreen>> parent;
-        if (gui.screen) {
-            if (is_death_screen(*gui.screen)) {
-                parent = client_net::Box<menus::WidgetScreen>(std::move(*gui.screen));
-            } else if (auto* d = std::get_if<ss::Dialog>(&gui.screen->source)) {
-                parent = std::move(d->parent);
-            } else if (auto* w = std::get_if<ss::WaitingForResponse>(&gui.screen->source)) {
-                parent = std::move(w->parent);
-            }
-        }
         std::shared_ptr<const client_net::Dialog> dialog = std::move(show->dialog);
-        open_widget_screen(gui, menus::new_widget_screen(ss::Dialog{dialog, std::move(parent)}));
+        open_widget_screen(gui, menus::server_dialog_screen(gui.screen, std::move(dialog)));
         return true;
     }
     if (std::holds_alternative<hud::ClearDialog>(event)) {
-        if (gui.screen)
-            if (auto* d = std::get_if<ss::Dialog>(&gui.screen->source)) {
-                std::optional<menus::WidgetScreen> back;
-                if (d->parent) back = std::move(**d->parent);
-                gui.screen = std::move(back);
-                ++gui.screen_changes;
-                ++gui.changes;
-            }
+        if (menus::clear_server_dialog(gui.screen)) {
+            ++gui.screen_changes;
+            ++gui.changes;
+        }
         return true;
     }
     if (auto* pause = std::get_if<hud::PauseDialogs>(&event)) {

@@ -25,7 +25,8 @@ constexpr std::pair<char32_t, char32_t> folded[] = {
     {U'â', U'a'}, {U'î', U'i'}, {U'û', U'u'}, {U'×', U'x'}, {U'−', U'-'}, {U'…', U'.'},
 };
 
-tl::expected<std::unique_ptr<GameGuiParts>, ClientError> build_game_gui(
+// What fails here is the GUI's, which the warning of the fallback shows.
+tl::expected<std::unique_ptr<GameGuiParts>, resources::ClientError> build_game_gui(
     gui::GuiState& state, const platform::gpu::Device& device, platform::gpu::TextureFormat format,
     std::unique_ptr<resources::ResourceLayers> layers, std::FILE* warnings) {
     const shaders::ResourceReader& reader = *layers;
@@ -44,9 +45,7 @@ tl::expected<std::unique_ptr<GameGuiParts>, ClientError> build_game_gui(
     frame.text_state().language = gui::language_lookup(
         std::make_shared<const gui::TranslationTable>(gui::load_translation_table(*parts->layers)));
     auto hud = std::make_unique<gui::GameHud>(frame.text_state(), &parts->fonts->textures(), now);
-    // No screen content until the menus give theirs: the game's screens open
-    // empty and the death screen still shows its message.
-    parts->game = std::make_unique<gui::GameGui>(frame, *hud, nullptr);
+    parts->game = std::make_unique<gui::GameGui>(frame, *hud);
     frame.set_hud(std::move(hud));
     return parts;
 }
@@ -141,8 +140,11 @@ tl::expected<ShellGuiGpu, ClientError> build_shell_gui(const platform::gpu::Devi
                                                        std::FILE* warnings) {
     auto owned = std::make_unique<resources::ResourceLayers>(std::move(layers));
     const resources::ResourceReader& reader = *owned;
+    const resources::JarResources jar(*owned);
     fonts::MenuFontBuild step;
     step.reader = &reader;
+    step.fallback = &jar;
+    step.warnings = warnings;
     platform::gpu::Device handle = device;
     auto state = TRY(gui::build_gui_atlas(handle, handle.queue(), format, reader, warnings,
                                           &fonts::menu_font_atlas_step, &step));

@@ -11,6 +11,7 @@
 #include "client/gui/menu_text.hpp"
 #include "client/menus/menu_layers.hpp"
 #include "client/resources/layers.hpp"
+#include "client/shell/client_error.hpp"
 
 #include <tl/expected.hpp>
 
@@ -22,8 +23,6 @@
 #include <vector>
 
 namespace client::shell {
-
-using resources::ClientError;
 
 // What one frame of the client's own layers shows.
 struct HudFrame {

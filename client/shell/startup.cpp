@@ -78,8 +78,8 @@ tl::expected<Startup, ClientError> prepare_startup(ClientArgs args, const Enviro
     } else if (!args.packs.empty()) {
         for (const auto& pack : args.packs)
             if (!names_regular_file(pack))
-                return tl::unexpected(resources::client_error_invalid(
-                    resources::ClientError::Invalid::Kind::NoPack, resources::display_path(pack)));
+                return tl::unexpected(client_error_startup(ClientError::Startup::Kind::NoPack,
+                                                           resources::display_path(pack)));
         packs = std::move(args.packs);
     } else {
         std::optional<fs::path> newest;
@@ -100,11 +100,10 @@ tl::expected<Startup, ClientError> prepare_startup(ClientArgs args, const Enviro
     else if (root)
         jar = *root / "versions" / game_version / fmt::format("{}.jar", game_version);
     else
-        return tl::unexpected(
-            resources::client_error_invalid(resources::ClientError::Invalid::Kind::NoLauncherDir));
+        return tl::unexpected(client_error_startup(ClientError::Startup::Kind::NoLauncherDir));
     if (!names_regular_file(jar))
-        return tl::unexpected(resources::client_error_invalid(
-            resources::ClientError::Invalid::Kind::NoGameJar, resources::display_path(jar)));
+        return tl::unexpected(client_error_startup(ClientError::Startup::Kind::NoGameJar,
+                                                   resources::display_path(jar)));
 
     ClientConfig config(std::move(jar));
     config.packs = std::move(packs);
@@ -146,6 +145,10 @@ std::vector<std::string> bake_warning_lines(const BakeWarnings& w) {
     for (const std::string& file : w.broken_pack_files)
         lines.push_back(fmt::format(
             "Uyarı: doku paketindeki bir dosya okunamadı, bloğu düz renkle çizilecek: {}", file));
+    for (const std::string& file : w.heavy_blocks)
+        lines.push_back(fmt::format(
+            "Uyarı: bloğun modelleri {} yüz sınırını aşıyor, blok düz renkle çizilecek: {}",
+            render::max_state_faces, file));
     for (const std::string& loop : w.model_loops)
         lines.push_back(fmt::format("Uyarı: modelde döngü var, döngü çizilmeyecek: {}", loop));
     return lines;

@@ -4,6 +4,7 @@
 
 #include "client-net/messages.hpp"
 #include "client/render/bake_warnings.hpp"
+#include "client/resources/layers.hpp"
 #include "client/resources/pack_cache.hpp"
 #include "client/shell/cli.hpp"
 #include "client/shell/settings.hpp"
@@ -29,6 +30,14 @@ struct ClientConfig {
     std::optional<std::vector<ScenarioStep>> scenario;
     WindowSize window_size;
     bool background = false;
+    // Where the bake and the game's consumers share the stacks' indexes
+    // (and write each stack warning once); owned by the client's start.
+    resources::LayerIndexCache* layer_indexes = nullptr;
+
+    // The resource stack every consumer reads.
+    resources::LayerInputs layer_inputs() const {
+        return {client_jar, packs, asset_store, layer_indexes};
+    }
 
     explicit ClientConfig(std::filesystem::path jar);
     ClientConfig(const ClientConfig&);

@@ -86,8 +86,9 @@ tl::expected<void, ClientError> prepare_world_text_frame(GameState& g,
     platform::gpu::Device& device = *g.device;
     // The glyph pages these texts placed reach the GPU before the world's pass.
     TRY(renderer.upload_pending(device, device.queue()));
-    return world.renderer->upload(device, device.queue(), quads,
-                                  render::frame_view_projection(view.camera), &renderer.gpu_side());
+    TRY(world.renderer->upload(device, device.queue(), quads,
+                               render::frame_view_projection(view.camera), &renderer.gpu_side()));
+    return {};
 }
 
 }  // namespace client::shell

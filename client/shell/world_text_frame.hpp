@@ -7,6 +7,7 @@
 #include "client/render/block_renderer.hpp"
 #include "client/render/entity_pass.hpp"
 #include "client/render/frame_view.hpp"
+#include "client/shell/client_error.hpp"
 
 #include <tl/expected.hpp>
 
@@ -19,8 +20,6 @@ struct WorldTextState;
 namespace client::shell {
 
 struct GameState;
-using resources::ClientError;
-
 // What the world pass draws besides the blocks: the entity pass's objects,
 // its arm, and the world text.
 class WorldOverlay final : public render::WorldPassOverlay {

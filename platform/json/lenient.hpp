@@ -97,8 +97,7 @@ struct LenientFieldReader {
 };
 
 bool read_lenient_bool(const Value& value, bool& out);
-bool read_lenient_signed(const Value& value, std::int64_t min, std::int64_t max,
-                         std::int64_t& out);
+bool read_lenient_signed(const Value& value, std::int64_t min, std::int64_t max, std::int64_t& out);
 bool read_lenient_unsigned(const Value& value, std::uint64_t max, std::uint64_t& out);
 // Any number, held to the range of a float when `to_float`.
 bool read_lenient_number(const Value& value, bool to_float, double& out);

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ struct ReadOptions {
     // Skipped values count towards the nesting limit as well, so that a file
     // is refused for its depth whatever of it a record reads.
     bool count_skipped = false;
+    // The document outlives what is read from it, so a string read without
+    // escapes may be kept as the view into it (Reader::in_document).
+    bool document_outlives_values = false;
 };
 
 // Reads the whole text as one document.
@@ -109,6 +113,12 @@ public:
 
     std::size_t offset() const {
         return pos_;
+    }
+    // True when `view` lies inside the document, as a string read without
+    // escapes does.
+    bool in_document(std::string_view view) const {
+        return !text_.empty() && std::less_equal<>{}(text_.data(), view.data()) &&
+               std::less_equal<>{}(view.data() + view.size(), text_.data() + text_.size());
     }
 
 private:

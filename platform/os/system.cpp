@@ -1,5 +1,6 @@
 #include "platform/os/system.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -24,11 +25,24 @@ std::optional<fs::path> absolute_env_path(const char* name) {
     return p;
 }
 
+// Only what a signal handler may touch: lock-free atomics, set before the
+// handlers are.
 std::atomic<bool> quit_signal{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+std::atomic<unsigned> quit_limit_seconds{0};  // 0: no watchdog
+std::atomic<int> quit_exit_code{0};
+static_assert(std::atomic<bool>::is_always_lock_free &&
+              std::atomic<unsigned>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
 extern "C" void note_quit_signal(int) {
-    quit_signal.store(true);
+    const bool again = quit_signal.exchange(true);
+    const unsigned limit = quit_limit_seconds.load();
+    if (limit == 0) return;
+    if (again) _exit(quit_exit_code.load());
+    alarm(limit);
+}
+
+extern "C" void end_after_quit_limit(int) {
+    _exit(quit_exit_code.load());
 }
 
 bool valid_name(std::string_view name) {
@@ -123,11 +137,20 @@ std::vector<std::pair<std::string, std::string>> environment() {
     return out;
 }
 
-void catch_quit_signals() {
+void catch_quit_signals(std::optional<std::chrono::seconds> close_limit, int exit_code) {
+    if (close_limit) {
+        quit_exit_code = exit_code;
+        quit_limit_seconds = static_cast<unsigned>(
+            std::clamp<std::chrono::seconds::rep>(close_limit->count(), 1, 3600));
+    }
     struct sigaction action {};
-    action.sa_handler = note_quit_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
+    if (close_limit) {
+        action.sa_handler = end_after_quit_limit;
+        ::sigaction(SIGALRM, &action, nullptr);
+    }
+    action.sa_handler = note_quit_signal;
     for (int sig : {SIGINT, SIGTERM}) ::sigaction(sig, &action, nullptr);
 }
 

@@ -7,6 +7,7 @@
 
 #include <tl/expected.hpp>
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -51,7 +52,11 @@ std::vector<std::pair<std::string, std::string>> environment();
 // in order wherever it was, before its window exists as well as after.
 // A library that installs its own handlers only where none is set (SDL)
 // then leaves them alone. Calling it again changes nothing.
-void catch_quit_signals();
+// With `close_limit`, a watchdog ends the process with `exit_code` once the
+// limit has passed after the first signal, however the main thread is stuck
+// (a pack's work that does not end), and a second signal ends it at once.
+void catch_quit_signals(std::optional<std::chrono::seconds> close_limit = std::nullopt,
+                        int exit_code = 0);
 bool quit_requested();
 
 }  // namespace platform::os

@@ -1,13 +1,15 @@
 #include "platform/rt/pool.hpp"
 
+#include "platform/rt/thread.hpp"
+
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 
-#include <pthread.h>
-
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
+#include <system_error>
 
 namespace platform::rt {
 
@@ -15,14 +17,13 @@ struct TaskPool::Impl {
     std::string name;
     asio::io_context io;
     asio::executor_work_guard<asio::io_context::executor_type> work{asio::make_work_guard(io)};
-    std::vector<std::thread> threads;
+    std::vector<Thread> threads;
     asio::io_context local;
 
     ~Impl() {
         work.reset();
         io.stop();
-        for (auto& t : threads)
-            if (t.joinable()) t.join();
+        threads.clear();  // joins them
     }
 };
 
@@ -31,11 +32,9 @@ TaskPool::TaskPool(std::string name, std::size_t threads) : impl_(std::make_shar
     if (threads == 0) threads = 1;
     for (std::size_t i = 0; i < threads; ++i) {
         auto* impl = impl_.get();
-        impl_->threads.emplace_back([impl, i] {
-            std::string thread_name = fmt::format("{} ({})", impl->name, i).substr(0, 15);
-            pthread_setname_np(pthread_self(), thread_name.c_str());
-            impl->io.run();
-        });
+        auto thread = Thread::start(thread_name(impl->name, i), [impl] { impl->io.run(); });
+        if (!thread) throw std::system_error(thread.error().code);
+        impl_->threads.push_back(std::move(*thread));
     }
 }
 
@@ -67,13 +66,19 @@ void TaskPool::run_batches(std::size_t count, const std::function<void(std::size
         const std::function<void(std::size_t)>* f;
         std::mutex m;
         std::condition_variable cv;
-        std::size_t active = 0;  // helpers inside the loop
+        std::size_t active = 0;      // helpers inside the loop
+        std::exception_ptr failure;  // the first throw of f, for the caller
     };
     auto s = std::make_shared<Shared>();
     s->count = count;
     s->f = &f;
     auto work = [](Shared& sh) {
-        for (std::size_t i; (i = sh.next.fetch_add(1)) < sh.count;) (*sh.f)(i);
+        try {
+            for (std::size_t i; (i = sh.next.fetch_add(1)) < sh.count;) (*sh.f)(i);
+        } catch (...) {
+            std::lock_guard lock(sh.m);
+            if (!sh.failure) sh.failure = std::current_exception();
+        }
     };
     std::size_t helpers = std::min(count - 1, thread_count());
     for (std::size_t h = 0; h < helpers; ++h) {
@@ -91,6 +96,7 @@ void TaskPool::run_batches(std::size_t count, const std::function<void(std::size
     work(*s);
     std::unique_lock lock(s->m);
     s->cv.wait(lock, [&] { return s->active == 0; });
+    if (s->failure) std::rethrow_exception(s->failure);
 }
 
 }  // namespace platform::rt

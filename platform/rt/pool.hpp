@@ -23,7 +23,8 @@ namespace platform::rt {
 
 class TaskPool {
 public:
-    // Threads are named "<name> (<i>)" (cut to what the system allows).
+    // Its threads are named thread_name(name, i). Throws std::system_error
+    // when the system refuses a thread.
     TaskPool(std::string name, std::size_t threads);
 
     std::size_t thread_count() const;
@@ -52,8 +53,9 @@ public:
     bool tick_local() const;
 
     // Calls f(0) ... f(count - 1) spread over the pool's threads and the
-    // calling thread, and returns when all calls are done. Safe to call from
-    // a pool thread (the caller does the batches nobody else took).
+    // calling thread, and returns when all calls are done; the first throw of
+    // f is thrown again here then. Safe to call from a pool thread (the
+    // caller does the batches nobody else took).
     void run_batches(std::size_t count, const std::function<void(std::size_t)>& f) const;
 
 private:

@@ -12,6 +12,10 @@
 
 namespace platform::rt {
 
+std::string thread_name(std::string_view role, std::size_t index) {
+    return fmt::format("{}-{}", role, index);
+}
+
 std::string ThreadError::display() const {
     return fmt::format("{}: {}", name, code.message());
 }

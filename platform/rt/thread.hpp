@@ -19,6 +19,11 @@
 
 namespace platform::rt {
 
+// The one naming scheme of the program's threads: a role ("quenk-net",
+// "ses-aygiti"), and for the i-th of a set of workers the role with "-<i>"
+// ("quenk-ag-0"). The system keeps the first 15 bytes of a name.
+std::string thread_name(std::string_view role, std::size_t index);
+
 struct ThreadError {
     std::string name;
     std::error_code code;

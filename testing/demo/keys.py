@@ -1,22 +1,26 @@
 #!/usr/bin/env python3
 """The demo's own keys (test fixtures, not part of the product), made once.
 
-  keys.py DIR
+  keys.py DIR [--update-key]
 
 Makes in DIR, unless they are all there already: a certificate authority of
 the demo (ca.pem), a server certificate for 127.0.0.1 that it signed
-(server.pem, server.key), and the Ed25519 key that signs the demo's content
-list (list.key). The authority's own key is dropped once it has signed the
-server's certificate, so the authority that a demo build trusts can vouch for
-nothing else. Prints the list's public key, 64 hexadecimal digits: the
-launcher is built with it, and with ca.pem as an extra certificate authority.
+(server.pem, server.key), the Ed25519 key that signs the demo's content
+list (list.key) and the minisign key pair that would sign its launcher
+updates (update.pub, update.key). The authority's own key is dropped once it
+has signed the server's certificate, so the authority that a demo build
+trusts can vouch for nothing else. Prints the list's public key, 64
+hexadecimal digits, or with --update-key the Base64 form of the update
+public-key file: the launcher is built with both, and with ca.pem as an
+extra certificate authority.
 """
 
+import base64
 import os
 import subprocess
 import sys
 
-FILES = ("ca.pem", "server.pem", "server.key", "list.key")
+FILES = ("ca.pem", "server.pem", "server.key", "list.key", "update.pub", "update.key")
 
 SERVER_EXTENSIONS = """basicConstraints=CA:FALSE
 keyUsage=digitalSignature
@@ -44,6 +48,9 @@ def make(folder):
     for scratch in ("ca.key", "server.csr", "server.ext"):
         os.remove(path(scratch))
     openssl("genpkey", "-algorithm", "ed25519", "-out", path("list.key"))
+    # Without a password (-W): nothing of the demo's is secret.
+    subprocess.run(["minisign", "-G", "-f", "-W", "-p", path("update.pub"), "-s", path("update.key")],
+                   capture_output=True, check=True, stdin=subprocess.DEVNULL)
 
 
 def ensure(folder):
@@ -57,6 +64,11 @@ def public_key(folder):
     return der[-32:].hex()
 
 
+def update_key(folder):
+    with open(os.path.join(folder, "update.pub"), "rb") as f:
+        return base64.b64encode(f.read()).decode()
+
+
 def sign(folder, path):
     """The detached Ed25519 signature of the file's bytes, as 128 hexadecimal digits."""
     # openssl signs Ed25519 in one shot, which needs a file of known size.
@@ -65,11 +77,11 @@ def sign(folder, path):
 
 
 def main(argv):
-    if len(argv) != 2:
+    if len(argv) not in (2, 3) or (len(argv) == 3 and argv[2] != "--update-key"):
         print(__doc__, file=sys.stderr)
         return 2
     ensure(argv[1])
-    print(public_key(argv[1]))
+    print(update_key(argv[1]) if len(argv) == 3 else public_key(argv[1]))
     return 0
 
 

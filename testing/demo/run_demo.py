@@ -11,8 +11,9 @@ host over https on the port of the build's download host setting, with the
 demo's server certificate (keys in BUILD_DIR/demo-keys, testing/demo/keys.py):
 the content list signed by the demo's key and the update feed
 (testing/demo/download_host.py), which names the scripted game server
-(testing/game_server.py, with its mixed terrain and entity scene where it has them) on port PORT + 2
-as the server to join. The launcher was built with these addresses,
+(testing/hud_game_server.py: unencrypted as for an offline account, with the
+lobby's HUD texts and hotbar, its mixed terrain and entity scene) on port
+PORT + 2 as the server to join. The launcher was built with these addresses,
 the demo's list key and the demo's certificate authority as its build
 settings and keeps its files in BUILD_DIR/home (QUENK_HOME). With a display
 the launcher opens there and the demo ends when its window is closed; without
@@ -29,9 +30,12 @@ import os
 import shutil
 import signal
 import ssl
+import grp
+import pwd
 import subprocess
 import sys
 import time
+import urllib.error
 import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -59,7 +63,14 @@ def read(path, start=0):
 
 
 def nginx_conf(work, www, port, stats_port, download_www, download_port, keys_dir):
+    # Started by root, nginx would hand its requests to workers running as
+    # nobody, who cannot read a tree in a private folder (a home, a mktemp
+    # folder): they run as the demo's user, as the other stand-ins do.
+    user = ""
+    if os.geteuid() == 0:
+        user = f"user {pwd.getpwuid(os.geteuid()).pw_name} {grp.getgrgid(os.getegid()).gr_name};"
     return f"""
+{user}
 daemon off;
 worker_processes 1;
 pid {work}/nginx.pid;
@@ -91,27 +102,36 @@ http {{
 """
 
 
-def answers(url, context=None):
+def answers(url, context=None, log=None):
+    """Whether the stand-in at url answers yet; one that answers with an
+    error ends the demo with that error (and the end of its log)."""
     try:
         with urllib.request.urlopen(url, timeout=2, context=context) as reply:
             return reply.status == 200
+    except urllib.error.HTTPError as e:
+        detail = read(log)[-2000:] if log else ""
+        raise SystemExit(f"demo: {url} answered {e.code} {e.reason}\n{detail}")
     except OSError:
         return False
 
 
+def running(child, what, log=None):
+    """Fails the demo when the stand-in child has ended, with its log's end."""
+    if child.poll() is not None:
+        detail = read(log)[-2000:] if log else ""
+        raise SystemExit(f"demo: {what} ended with exit code {child.returncode}\n{detail}")
+    return True
+
+
 def game_server_args(port, record):
-    args = ["--port", str(port), "--record", record, "--play-seconds", "900", "--lifetime", "1200"]
-    # The mixed terrain and the entity scene in front of the spawn, where this
-    # tree's game server has them; plain moving entities otherwise.
-    usage = subprocess.run([sys.executable, os.path.join(ROOT, "testing", "game_server.py"), "--help"],
-                           capture_output=True, text=True).stdout
-    if "--terrain" in usage and "mixed" in usage:
-        args += ["--terrain", "mixed"]
-    if "--entity-scene" in usage:
-        args += ["--entity-scene"]
-    else:
-        args += ["--entities", "3", "--entity-step", "0.5"]
-    return args
+    # As the network's lobby meets an offline account: no encryption, a
+    # greeting, a title, a boss bar, the tab list and a fighter's hotbar, in
+    # the mixed terrain with the entity scene in front of the spawn. The
+    # server serves one connection at a time; one that never logs in (a
+    # connection that sends nothing, whoever opened it) costs the client
+    # behind it a wait, not the server, which would otherwise end after it.
+    return ["--port", str(port), "--record", record, "--play-seconds", "900", "--lifetime", "1200",
+            "--connections", "4", "--plain", "--demo-hud", "--terrain", "mixed", "--entity-scene"]
 
 
 def screenshot(display, path):
@@ -159,17 +179,24 @@ def main(argv):
         conf = os.path.join(work, "nginx.conf")
         with open(conf, "w") as f:
             f.write(nginx_conf(work, www, port, stats_port, download_www, download_port, keys_dir))
-        children.append(subprocess.Popen(["nginx", "-c", conf, "-p", work], stderr=subprocess.DEVNULL))
-        wait_for(lambda: answers(f"{base}/mc/game/version_manifest_v2.json"), 10, "nginx")
+        nginx_output, nginx_log = os.path.join(work, "nginx-output.txt"), os.path.join(work, "nginx-error.log")
+        with open(nginx_output, "w") as out:
+            nginx = subprocess.Popen(["nginx", "-c", conf, "-p", work], stdout=out, stderr=subprocess.STDOUT)
+        children.append(nginx)
+        wait_for(lambda: running(nginx, "nginx", nginx_output) and
+                 answers(f"{base}/mc/game/version_manifest_v2.json", log=nginx_log), 10, "nginx")
         demo_ca = ssl.create_default_context(cafile=os.path.join(keys_dir, "ca.pem"))
-        wait_for(lambda: answers(f"{download_base}/quenk.json", demo_ca), 10, "nginx over https")
+        wait_for(lambda: running(nginx, "nginx", nginx_output) and
+                 answers(f"{download_base}/quenk.json", demo_ca, nginx_log), 10, "nginx over https")
         game_output = os.path.join(work, "game-server.txt")
         with open(game_output, "w") as out:
-            children.append(subprocess.Popen(
-                [sys.executable, os.path.join(ROOT, "testing", "game_server.py")] +
+            game = subprocess.Popen(
+                [sys.executable, os.path.join(ROOT, "testing", "hud_game_server.py")] +
                 game_server_args(game_port, os.path.join(work, "game-record.jsonl")),
-                stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL))
-        wait_for(lambda: "listening on" in read(game_output), 30, "the game server")
+                stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+        children.append(game)
+        wait_for(lambda: running(game, "the game server", game_output) and
+                 "listening on" in read(game_output), 30, "the game server")
         print(f"demo: stand-ins on {base} (stats under /quenk/api) and {download_base} (signed content list); "
               f"game server on {game_server}; launcher root {home}")
 

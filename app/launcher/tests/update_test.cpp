@@ -331,18 +331,28 @@ TEST_F(UpdateTest, ATricklingFeedFailsTheCheckAtItsDeadline) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
 }
 
-TEST_F(UpdateTest, AnUnreadableKeyFailsBeforeAnythingIsFetched) {
+// A build without the network's key (a developer's or a test's) has no
+// self-update: no error at every start, one warning naming the setting.
+TEST_F(UpdateTest, AKeyThatDoesNotDecodeSkipsTheCheckWithOneWarning) {
     auto sig = signer_.sign(kPackage, "timestamp:1");
     serve(R"({"version":"0.2.2","url":"{url}","signature":"{sig}"})", kPackage, sig);
     state_->config.updater.public_key = "ZxQ7mB2pLk9VwT4n";
-    auto reply = update();
-    ASSERT_TRUE(reply);
-    EXPECT_FALSE(reply->ok);
-    EXPECT_EQ(reply->json, failure("hazırlık", "güncelleme anahtarı okunamadı"));
-    EXPECT_NE(log_text().find("okunamadı <- the public key is not a minisign public key"),
-              std::string::npos);
+    for (int call = 0; call < 2; ++call) {
+        auto reply = update();
+        ASSERT_TRUE(reply);
+        EXPECT_TRUE(reply->ok);
+        EXPECT_EQ(reply->json, "false");
+    }
+    const std::string log = log_text();
+    const std::string warning =
+        " UYARI [güncelleme] derleme ayarı QUENK_UPDATER_PUBKEY okunamadı (the public key is not "
+        "a minisign public key), launcher güncelleme denetimi yapılmıyor\n";
+    ASSERT_NE(log.find(warning), std::string::npos) << log;
+    EXPECT_EQ(log.find(warning, log.find(warning) + 1), std::string::npos) << log;
+    EXPECT_EQ(log.find("HATA"), std::string::npos) << log;
     EXPECT_EQ(server_->count("/latest.json"), 0);
     EXPECT_EQ(package_server_->count("/pkg"), 0);
+    EXPECT_TRUE(app_.events().empty());
 }
 
 TEST_F(UpdateTest, GoodPackageIsVerifiedAndItsInstallerStarted) {

@@ -172,6 +172,38 @@ TEST(MenuFont, FaultsStopTheBuildWithTheirMessage) {
               "Arayüz dokusu atlasa sığmıyor (5 × 8).");
 }
 
+// A pack's default font that gives no page (it only names itself, it nests
+// past the reader's limit, its page is one pixel) costs the pack's font:
+// the jar's is built instead, over an atlas without the failed one's pages,
+// with one warning.
+TEST(MenuFont, APacksFontThatGivesNoPagesFallsBackToTheJars) {
+    const FakeResources jar = files_with(providers(bitmap(8, 7)));
+    for (const std::string& definition :
+         {providers(R"({"type":"reference","id":"minecraft:default"})"),
+          std::string(100000, '[') + std::string(100000, ']'), providers(bitmap(8, 7))}) {
+        FakeResources pack = files_with(definition);
+        pack.put("assets/minecraft/textures/font/p.png",
+                 testing::png_of(1, 1, [](auto, auto) { return 0xFFFFFFFFu; }));
+        std::FILE* warnings = std::tmpfile();
+        MenuFontBuild step{&pack, std::nullopt, &jar, warnings};
+        gui::GuiAtlas atlas;
+        ASSERT_TRUE(menu_font_atlas_step(atlas, &step));
+        ASSERT_TRUE(step.font);
+        EXPECT_NE(gui::glyph_index(*step.font, U'c'), gui::no_menu_glyph);
+        EXPECT_EQ(atlas.pending.size(), 2u);  // the jar's box and page only
+        std::rewind(warnings);
+        char line[512] = {};
+        ASSERT_NE(std::fgets(line, sizeof line, warnings), nullptr);
+        EXPECT_EQ(std::string(line).rfind("Uyarı: paketin yazı tipi kullanılamıyor, oyunun kendi "
+                                          "yazı tipi kullanılıyor (",
+                                          0),
+                  0u)
+            << line;
+        EXPECT_EQ(std::fgets(line, sizeof line, warnings), nullptr);
+        std::fclose(warnings);
+    }
+}
+
 // A font that references itself, or two that reference each other, are read
 // once each: the page goes into the atlas once.
 TEST(MenuFont, ReferenceCyclesReadEachFileOnce) {

@@ -1,8 +1,7 @@
 // Turkish text drawn from the stand-in client jar's fonts through the GUI
 // pass on the real driver (Mesa's software rasteriser): the ASCII page
-// draws the plain letters, the outline font that the jar's default font
-// references draws ç, ğ, ı, İ, ö, ş and ü, and nothing lands outside the
-// glyphs' boxes.
+// draws the plain letters, the jar's Turkish page ç, ğ, ı, İ, ö, ş and ü,
+// and nothing lands outside the glyphs' boxes.
 
 #include "client/fonts/glyph_lookup.hpp"
 #include "client/fonts/gui_fonts.hpp"
@@ -65,12 +64,13 @@ TEST_F(TurkishTextGpu, DrawsTheJarsFontsThroughTheGuiPass) {
     if (!std::filesystem::exists(jar)) GTEST_SKIP() << "no stand-in client jar at " << jar;
     const resources::ResourceLayers layers = must(resources::build_resource_layers({jar, {}, {}}));
 
-    // The menu font reads the same definition: ASCII only, its outline
-    // reference skipped.
+    // The menu font reads the same definition, its outline reference
+    // skipped: the Turkish letters come from the jar's page beyond ASCII.
     gui::GuiAtlas atlas;
     const gui::MenuFont menu_font = must(create_menu_font(layers, atlas));
     EXPECT_NE(gui::glyph_index(menu_font, U'a'), gui::no_menu_glyph);
-    EXPECT_EQ(gui::glyph_index(menu_font, U'ş'), gui::no_menu_glyph);
+    EXPECT_NE(gui::glyph_index(menu_font, U'ş'), gui::no_menu_glyph);
+    EXPECT_EQ(gui::glyph_index(menu_font, U'ж'), gui::no_menu_glyph);
 
     gui::testing::StandInShaders shaders({client_fonts_test_shaders::pack_textured_vert,
                                           client_fonts_test_shaders::pack_textured_frag,

@@ -112,6 +112,31 @@ TEST(GuiSprites, PackMetadataThatCannotBeUsedLeavesTheSpriteStretchedWithOneWarn
     }
 }
 
+// One bad pack image costs its sprite, not the GUI: it is drawn as the
+// missing texture, with one warning naming the file.
+TEST(GuiSprites, APacksImageThatCannotBeUsedIsTheMissingTexture) {
+    const std::string hotbar = "assets/minecraft/textures/gui/sprites/hud/hotbar.png";
+    // A header claiming 65535², one of a real 11585² image (512 MiB once
+    // decoded), a PNG cut in its data, and an image wider than the atlas.
+    for (const std::string& image : {resources::testing::png_header_only(65535, 65535),
+                                     resources::testing::png_header_only(11585, 11585),
+                                     solid_png(182, 22).substr(0, 80), solid_png(2049, 1)}) {
+        FakeResources r = all_sprites();
+        r.put(hotbar, image, true);
+        Captured warnings;
+        auto built = build_gui_sprites(r, warnings.file);
+        ASSERT_TRUE(built) << built.error().display();
+        EXPECT_EQ(built->sprites[13].rect.width, 16u);
+        EXPECT_EQ(built->sprites[13].rect.height, 16u);
+        EXPECT_EQ(built->sprites[13].scaling, SpriteScaling{});
+        const std::string out = warnings.text();
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        EXPECT_EQ(out.rfind("Uyarı: " + hotbar + " kullanılamıyor, yerine eksik doku çiziliyor", 0),
+                  0u)
+            << out;
+    }
+}
+
 TEST(GuiSprites, TheJarsOwnFilesStopTheBuild) {
     FakeResources r = all_sprites();
     r.put("assets/minecraft/textures/gui/sprites/hud/hotbar.png.mcmeta",

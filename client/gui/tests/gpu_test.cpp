@@ -177,7 +177,7 @@ TEST_F(GuiGpuFixture, AScriptedHudIsBuiltOnceAndThenReused) {
     GuiRenderer& gui = *state.game_gui;
     state.tab_list_held = true;
     auto owned = std::make_unique<GameHud>(gui.frame.text_state(), nullptr, start);
-    GameGui game(gui.frame, *owned, nullptr);
+    GameGui game(gui.frame, *owned);
     gui.frame.set_hud(std::move(owned));
 
     std::vector<proxy::PlayerInfoEntry> players(2);

@@ -6,6 +6,7 @@
 #include "client/gui/tests/gui_gpu_fixture.hpp"
 #include "client/gui/texts.hpp"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -80,6 +81,47 @@ TEST_F(GuiGpuFixture, TexturesAndBuffersGrowOnlyWhenTheyMust) {
     must(gui.draw(device.queue(), encoder, view, {width, height, 2, 0}));
     EXPECT_TRUE(gui.commands().empty());
     must_ok(device.queue().submit({must_ok(encoder.finish())}));
+}
+
+// A frame of more text than any screen shows (a pack's 5 MiB title): the
+// upload keeps the batches below the limit, cuts the one across it to its
+// whole quads, drops the rest, warns once and fails nothing.
+TEST_F(GuiGpuFixture, GeometryBeyondTheVertexLimitIsCutToWhatFits) {
+    testing::StandInShaders shaders(pack_shaders());
+    GuiGpu gui = must(GuiGpu::create(device, gpu_api::TextureFormat::Rgba8Unorm, shaders));
+    constexpr std::uint64_t quad = 64, half = max_gui_vertex_bytes / 2;
+    GuiGeometry geometry;
+    geometry.vertex_bytes.resize(max_gui_vertex_bytes + 64 * quad);
+    const std::uint64_t end = geometry.vertex_bytes.size();
+    geometry.batches = {
+        {0, half, {}, static_cast<std::uint32_t>(half / quad), {}, GuiPipeline::Plain},
+        {half,
+         end - 32 * quad,
+         {},
+         static_cast<std::uint32_t>((end - 32 * quad - half) / quad),
+         {},
+         GuiPipeline::Plain},
+        {end - 32 * quad, end, {}, 32, {}, GuiPipeline::Plain},
+    };
+    ::testing::internal::CaptureStderr();
+    must(gui.upload_geometry(device, device.queue(), geometry, 1));
+    must(gui.upload_geometry(device, device.queue(), geometry, 2));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              fmt::format("Uyarı: arayüzün köşe verisi ({} bayt) sınırı ({} bayt) aşıyor; sığan "
+                          "kısmı çiziliyor.\n",
+                          end, max_gui_vertex_bytes));
+    EXPECT_EQ(gui.vertex_capacity(), max_gui_vertex_bytes);
+
+    gpu_api::CommandEncoder encoder = must_ok(device.create_command_encoder("cut"));
+    const gpu_api::Texture texture = target();
+    const gpu_api::TextureView view = must_ok(texture.create_view());
+    must(gui.draw(device.queue(), encoder, view, {width, height, 2, 0}));
+    must_ok(device.queue().submit({must_ok(encoder.finish())}));
+    ASSERT_EQ(gui.commands().size(), 2u);
+    EXPECT_EQ(gui.commands()[0].quad_count, half / quad);
+    EXPECT_EQ(gui.commands()[1].first_byte, half);
+    EXPECT_EQ(gui.commands()[1].end_byte, max_gui_vertex_bytes);
+    EXPECT_EQ(gui.commands()[1].quad_count, half / quad);
 }
 
 // The HUD of the tests: the crosshair and the hotbar with its selection,

@@ -30,7 +30,7 @@ struct HudFrameFixture : ::testing::Test {
         frame.set_sprites(&sprites);
         auto owned = std::make_unique<GameHud>(frame.text_state(), nullptr, t0);
         hud = owned.get();
-        game = std::make_unique<GameGui>(frame, *hud, nullptr);
+        game = std::make_unique<GameGui>(frame, *hud);
         frame.set_hud(std::move(owned));
     }
     std::vector<int> present(const HudInput& input) {

@@ -7,6 +7,8 @@
 #include "client/gui/text_measure.hpp"
 #include "client/gui/texture_key.hpp"
 
+#include "platform/base/text.hpp"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -87,6 +89,48 @@ std::string joined(const std::vector<StyledSpan>& spans) {
     std::string out;
     for (const auto& s : spans) out += s.text + "|";
     return out;
+}
+
+// A pack's 5 MiB title, a server's text of many siblings and a format that
+// repeats an argument which repeats itself: each is cut while it is
+// flattened, at a code point, to what a screen could show.
+TEST(Flattening, LongTextsAreCutToTheDisplayLimit) {
+    std::map<std::string, std::string, std::less<>> table{
+        {"deathScreen.title", std::string(5 << 20, 'x')}};
+    std::string repeat;
+    for (int i = 0; i < 100; ++i) repeat += "%1$s";
+    table["repeat"] = repeat;
+    const TextContext context{[&](std::string_view k) -> const std::string* {
+                                  auto it = table.find(k);
+                                  return it == table.end() ? nullptr : &it->second;
+                              },
+                              {}};
+    const auto bytes = [](const std::vector<StyledSpan>& spans) {
+        std::size_t n = 0;
+        for (const StyledSpan& s : spans) n += s.text.size();
+        return n;
+    };
+    const auto translated = [](std::string key) {
+        return cn::RichText{cn::content::Translatable{std::move(key), std::nullopt, {}}, {}, {}};
+    };
+    EXPECT_EQ(bytes(flatten_component(context, translated("deathScreen.title"))),
+              max_display_text_bytes);
+
+    cn::RichText many = literal("ö");  // two bytes: the cut falls between code points
+    for (int i = 0; i < 20000; ++i) many.siblings.push_back(literal("aö"));
+    const auto spans = flatten_component(context, many);
+    EXPECT_LE(bytes(spans), max_display_text_bytes);
+    EXPECT_GT(bytes(spans), max_display_text_bytes - 3);
+    EXPECT_TRUE(platform::text::is_valid_utf8(spans.back().text));
+
+    // Ten levels of a hundred repeats would be 100^10 copies.
+    cn::RichText nested = literal("ab");
+    for (int level = 0; level < 10; ++level) {
+        cn::content::Translatable t{"repeat", std::nullopt, {}};
+        t.args.emplace_back(cn::Box<cn::RichText>(std::move(nested)));
+        nested = cn::RichText{std::move(t), {}, {}};
+    }
+    EXPECT_EQ(bytes(flatten_component(context, nested)), max_display_text_bytes);
 }
 
 TEST(Flattening, TranslationsArgumentsKeybindsAndDepth) {

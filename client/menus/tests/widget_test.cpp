@@ -271,6 +271,68 @@ TEST_F(Screens, ResponsesReplaceScreensAndTicksWakeButtons) {
     EXPECT_FALSE(open);
 }
 
+TEST(ScreenRules, ServerDialogsStackOnTheDeathScreenAndReplaceEachOther) {
+    const auto dialog = [] { return std::make_shared<cn::Dialog>(); };
+    const auto parent_source = [](const WidgetScreen& s) -> const ScreenSource* {
+        const auto* d = std::get_if<screen_source::Dialog>(&s.source);
+        return d != nullptr && d->parent ? &(*d->parent)->source : nullptr;
+    };
+
+    // Nothing open: the dialog has no way back, and clearing it closes it.
+    std::optional<WidgetScreen> open;
+    open = server_dialog_screen(open, dialog());
+    EXPECT_EQ(parent_source(*open), nullptr);
+    EXPECT_TRUE(clear_server_dialog(open));
+    EXPECT_FALSE(open);
+    EXPECT_FALSE(clear_server_dialog(open));
+
+    // Over the death screen the dialog keeps it, as it was; a second dialog
+    // and the waiting screen between them keep the same way back.
+    open = new_widget_screen(screen_source::DeathScreen{literal("x")});
+    open->tick_counter = 7;
+    open = server_dialog_screen(open, dialog());
+    ASSERT_NE(parent_source(*open), nullptr);
+    EXPECT_TRUE(std::holds_alternative<screen_source::DeathScreen>(*parent_source(*open)));
+    apply_screen_response(open, {ScreenCode::WaitForResponse, nullptr, {}});
+    ASSERT_TRUE(std::holds_alternative<screen_source::WaitingForResponse>(open->source));
+    open = server_dialog_screen(open, dialog());
+    open = server_dialog_screen(open, dialog());
+    ASSERT_NE(parent_source(*open), nullptr);
+    EXPECT_TRUE(std::holds_alternative<screen_source::DeathScreen>(*parent_source(*open)));
+    EXPECT_TRUE(clear_server_dialog(open));
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(std::holds_alternative<screen_source::DeathScreen>(open->source));
+    EXPECT_EQ(open->tick_counter, 7);
+
+    // Clearing a dialog leaves any other screen open; the player coming back
+    // closes only a death screen or its confirmation.
+    EXPECT_FALSE(clear_server_dialog(open));
+    EXPECT_TRUE(open);
+    apply_screen_response(open, {ScreenCode::QuitConfirm, nullptr, {}});
+    ASSERT_TRUE(std::holds_alternative<screen_source::QuitConfirmation>(open->source));
+    EXPECT_TRUE(drop_death_screen(open));
+    EXPECT_FALSE(open);
+    open = server_dialog_screen(open, dialog());
+    EXPECT_FALSE(drop_death_screen(open));
+    EXPECT_TRUE(open);
+    // A dialog over the death screen stays when the player is back, but no
+    // longer leads back to it.
+    open = new_widget_screen(screen_source::DeathScreen{literal("x")});
+    open = server_dialog_screen(open, dialog());
+    EXPECT_FALSE(drop_death_screen(open));
+    ASSERT_TRUE(open);
+    EXPECT_EQ(parent_source(*open), nullptr);
+
+    // The quit confirmation has no way back: Back closes it.
+    open = new_widget_screen(screen_source::QuitConfirmation{});
+    apply_screen_response(open, {ScreenCode::Back, nullptr, {}});
+    EXPECT_FALSE(open);
+    // A dialog response without its dialog changes nothing.
+    open = server_dialog_screen(open, dialog());
+    apply_screen_response(open, {ScreenCode::ShowDialog, nullptr, {}});
+    EXPECT_TRUE(open && std::holds_alternative<screen_source::Dialog>(open->source));
+}
+
 TEST_F(Screens, LabelsCentreGlideAndDim) {
     gui::DrawListState store;
     std::uint32_t random = 0;

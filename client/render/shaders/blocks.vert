@@ -12,7 +12,8 @@ layout(location = 2) in vec4 colour;
 layout(location = 3) in vec3 origin;
 
 layout(location = 0) out vec2 v_uv;
-layout(location = 1) out vec4 v_colour;
+// A quad has one colour at its four corners: nothing to interpolate.
+layout(location = 1) flat out vec4 v_colour;
 
 // Ayrı geçişlerde çizilen aynı düzlemdeki yüzler aynı derinliği alsın.
 invariant gl_Position;

@@ -8,7 +8,7 @@ layout(set = 0, binding = 1) uniform texture2D atlas;
 layout(set = 0, binding = 2) uniform sampler atlas_sampler;
 
 layout(location = 0) in vec2 v_uv;
-layout(location = 1) in vec4 v_colour;
+layout(location = 1) flat in vec4 v_colour;
 layout(location = 0) out vec4 out_colour;
 
 #include "linear_for_target.glsl"

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace client::render {
 namespace {
 
@@ -318,6 +320,45 @@ TEST(BlockBake, BrokenFilesOfAPackCostOnlyTheirBlocks) {
     EXPECT_TRUE(mentions(model_path("block/stairs")));
     EXPECT_FALSE(t.warnings.missing_blockstates.contains("minecraft:stone"));
     EXPECT_TRUE(t.warnings.unreadable_models.empty());
+}
+
+// A pack's stone of seven parts, each a model of 256 cubes at the element
+// budget: together they pass a state's face budget, and the block is drawn
+// flat with one warning naming its block-state file. A lighter model (the
+// dirt of 40 cubes) keeps its quads and gets a flat cube for sections over
+// their mesh budget; the jar's one-cube lamp gets none.
+TEST(BlockBake, StatesPastTheFaceBudgetAreDrawnFlat) {
+    const auto cubes = [](int n) {
+        std::string out = R"({"textures":{"all":"block/stone"},"elements":[)";
+        for (int i = 0; i < n; ++i)
+            out += std::string(i ? "," : "") +
+                   R"({"from":[0,0,0],"to":[16,16,16],"faces":{"up":{"texture":"#all"},)"
+                   R"("down":{"texture":"#all"},"north":{"texture":"#all"},)"
+                   R"("south":{"texture":"#all"},"west":{"texture":"#all"},)"
+                   R"("east":{"texture":"#all"}}})";
+        return out + "]}";
+    };
+    std::string parts;
+    for (int i = 0; i < 7; ++i)
+        parts += std::string(i ? "," : "") + R"({"apply":{"model":"block/heavy"}})";
+    const LayersFixture f(jar_files(),
+                          {
+                              {model_path("block/heavy"), cubes(256)},
+                              {blockstate_path("stone"), R"({"multipart":[)" + parts + "]}"},
+                              {model_path("block/dirt"), cubes(40)},
+                              {model_path("block/coarse"), cubes(40)},
+                          });
+    const auto states = fixture_states();
+    const BakedBlockModels t = bake(f, states);
+    EXPECT_EQ(t.info(1).quad_count, 6u);
+    EXPECT_EQ(t.info(1).flat_quad, no_flat_quad);
+    EXPECT_EQ(t.warnings.heavy_blocks, (std::set<std::string>{blockstate_path("stone")}));
+    EXPECT_TRUE(t.warnings.broken_pack_files.empty());
+    EXPECT_EQ(t.info(2).quad_count, 240u);
+    ASSERT_NE(t.info(2).flat_quad, no_flat_quad);
+    ASSERT_LE(std::size_t{t.info(2).flat_quad} + 6, t.quads.size());
+    EXPECT_EQ(t.quads[t.info(2).flat_quad].uv, t.quads[t.info(8).first_quad].uv);
+    EXPECT_EQ(t.info(7).flat_quad, no_flat_quad);
 }
 
 TEST(BlockBake, LoopsAreReportedOnce) {

@@ -205,6 +205,49 @@ TEST_F(EntityGpu, EqualModelsBatchAndItemModelsKeepTheirNames) {
     EXPECT_EQ(entities.batches()[0].end - entities.batches()[0].first, 3u);
 }
 
+TEST_F(EntityGpu, AModelBeyondTheDeviceBuffersIsLeftOutAndSaidOnce) {
+    gpu::Limits small;
+    small.max_buffer_size = 1 << 16;
+    gpu::Device limited = must_ok(adapter.request_device({"limited", small}));
+    EntityRenderer entities =
+        must(EntityRenderer::create(limited, {gpu::TextureFormat::Rgba8Unorm, nullptr, nullptr,
+                                              nullptr, nullptr, nullptr, nullptr}));
+    struct TexturedItems final : test::FakeItems {
+        std::shared_ptr<const resources::RgbaImage> texture_image(std::string_view) const override {
+            auto image = std::make_shared<resources::RgbaImage>();
+            image->width = image->height = 1;
+            image->pixels = {255, 255, 255, 255};
+            return image;
+        }
+    } items;
+    // 500 quads: 80 000 bytes of vertices, more than one buffer may hold.
+    auto model = std::make_shared<BakedItemModel>();
+    model->name = "minecraft:big";
+    model->quads.resize(500);
+    for (BakedItemQuad& q : model->quads) q.texture = "minecraft:item/big";
+
+    // The same model comes back every frame: it is left out each time, and
+    // said once.
+    ::testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 3; ++frame) {
+        EntityDrawList list;
+        EntityDrawRecord& r = list.append();
+        r.source = EntityDrawRecord::ItemModel;
+        r.item_model_hash = 7;
+        r.item_model = model;
+        r.texture_kind = EntityDrawRecord::ItemTextures;
+        r.part_matrices.resize(1);
+        EXPECT_EQ(entities.prepare(projection(), &items, list), 0u);
+        EXPECT_EQ(entities.model_count(), 0u);
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    std::size_t lines = 0;
+    for (std::size_t at = said.find("Varlık modelleri"); at != std::string::npos;
+         at = said.find("Varlık modelleri", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << said;
+}
+
 TEST_F(EntityGpu, BuffersGrowByPowersOfTwoWithinTheDeviceLimits) {
     // A device whose storage bindings hold 2048 matrices.
     gpu::Limits small;

@@ -100,7 +100,7 @@ TEST(MeshWorkers, AnAreaMeshedOnFourWorkersEqualsOneThreadsMeshes) {
     };
     auto store = start_mesh_workers(shared_mesh_tables(), options);
     ASSERT_TRUE(store) << store.error().display();
-    EXPECT_EQ(store->in_flight_limit(), 16u);
+    EXPECT_EQ(store->in_flight_limit(), 4u * 64);
     insert_area(*store);
     const std::map<Key, MeshReady> meshes = mesh_to_completion(*store);
     EXPECT_EQ(store->in_flight, 0u);
@@ -184,7 +184,7 @@ TEST(MeshWorkers, AFaultingWorkerHandsItsJobBack) {
               "Uyarı: bir ağ örme iş parçacığı durdu (bozuk iş); dünya kalan 1 iş parçacığıyla "
               "örülüyor.");
     EXPECT_EQ(store->in_flight, 0u);
-    EXPECT_EQ(store->in_flight_limit(), 4u);
+    EXPECT_EQ(store->in_flight_limit(), 64u);
 }
 
 // When every worker has stopped the player is told, and nothing waits for
@@ -216,6 +216,35 @@ TEST(MeshWorkers, LosingEveryWorkerIsAnError) {
     dispatch_mesh_jobs(*store, {0, 0, 0});
     EXPECT_EQ(store->in_flight, 0u);
     EXPECT_EQ(store->queued, 4u);
+}
+
+// A worker stuck in its job does not hold the client's exit up: the pool
+// waits for its limit, says so, and leaves the worker to the process's end.
+TEST(MeshWorkers, DroppingThePoolWaitsNoLongerThanItsLimit) {
+    auto gate = std::make_shared<std::atomic<bool>>(false);
+    auto started = std::make_shared<std::atomic<bool>>(false);
+    MeshPoolOptions options;
+    options.threads = 1;
+    options.join_limit = std::chrono::milliseconds(50);
+    options.mesh = [gate, started](SectionMesher& mesher, const BakedBlockModels& tables,
+                                   const MeshJob& job) {
+        started->store(true);
+        while (!gate->load()) std::this_thread::yield();
+        return mesher.mesh(tables, job);
+    };
+    auto store = start_mesh_workers(shared_mesh_tables(), options);
+    ASSERT_TRUE(store);
+    std::optional<SectionStore> held(std::move(*store));
+    insert_column(*held, column(0, 0, {stone()}));
+    dispatch_mesh_jobs(*held, {0, 0, 0});
+    const auto deadline = Clock::now() + std::chrono::minutes(1);
+    while (!started->load() && Clock::now() < deadline) std::this_thread::yield();
+    ASSERT_TRUE(started->load());
+    ::testing::internal::CaptureStderr();
+    held.reset();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Uyarı: 1 ağ örme iş parçacığı 0.05 saniyede durmadı; kapanışta bırakıldı.\n");
+    gate->store(true);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace client::render {
 namespace {
@@ -109,6 +110,57 @@ TEST(SectionMesher, EmitsQuadsAtTheirBlockInLayerOrder) {
     EXPECT_EQ(empty.quad_counts, (Counts{0, 0, 0}));
 }
 
+// A pack's model of forty inner boxes on every block of a section: past the
+// quad budget the section draws those blocks as their flat cubes; a heavy
+// state without one (a table made by hand) is cut at the budget.
+TEST(SectionMesher, SectionsOverTheQuadBudgetDrawHeavyStatesFlat) {
+    BakedBlockModels tables = mesh_tables();
+    const auto add_state = [&](bool with_flat) {
+        BlockRenderInfo info;
+        info.block_index = static_cast<std::uint32_t>(tables.states.size());
+        info.first_quad = static_cast<std::uint32_t>(tables.quads.size());
+        for (int i = 0; i < 40; ++i) add_box(tables.quads, {4, 4, 4}, {12, 12, 12}, 0xFF0000AAu, 0);
+        info.quad_count = static_cast<std::uint32_t>(tables.quads.size()) - info.first_quad;
+        if (with_flat) {
+            info.flat_quad = static_cast<std::uint32_t>(tables.quads.size());
+            add_box(tables.quads, {0, 0, 0}, {16, 16, 16}, 0xFF0000BBu, 0);
+        }
+        tables.states.push_back(info);
+        return info.block_index;
+    };
+    const std::uint32_t heavy = add_state(true), bare = add_state(false);
+    SectionMesher mesher;
+    const struct {
+        std::uint32_t state;
+        bool whole_section;
+        std::uint32_t quads;
+        bool flattened, cut;
+        std::uint32_t colour;
+    } cases[] = {
+        // Ten blocks fit: drawn as they are.
+        {heavy, false, 10 * 240, false, false, 0xFF0000AAu},
+        // 4096 blocks of 240 quads do not: their cubes, which hide each
+        // other, show the section's six sides (its neighbours are unloaded).
+        {heavy, true, 6 * 256, true, false, 0xFF0000BBu},
+        {bare, true, max_section_quads, true, true, 0xFF0000AAu},
+    };
+    for (const auto& c : cases) {
+        SectionBlocks blocks(state::air);
+        if (c.whole_section) {
+            blocks = SectionBlocks(c.state);
+        } else {
+            for (std::size_t i = 0; i < 10; ++i) blocks.set(i, c.state);
+        }
+        const MeshResult r = mesher.mesh(tables, job_of(share(blocks)));
+        SCOPED_TRACE(c.quads);
+        EXPECT_EQ(r.quad_counts, (Counts{c.quads, 0, 0}));
+        EXPECT_EQ(r.flattened, c.flattened);
+        EXPECT_EQ(r.cut, c.cut);
+        ASSERT_FALSE(r.vertices.empty());
+        EXPECT_EQ(r.vertices.front().colour, c.colour);
+    }
+}
+
 // The padded grid: the section inside, each neighbour's touching face in
 // the border, edges and corners never written; missing neighbours (the
 // world's top and bottom, unloaded columns) leave their face unset.
@@ -176,7 +228,8 @@ TEST(SectionMesher, PicksVariantsByTheWorldPosition) {
                 const std::span<const BakedQuad> expected =
                     state_quads(tables, tables.info(s), static_cast<std::int32_t>(origin[0] + x),
                                 origin[1], origin[2]);
-                const std::uint32_t colour = r.vertices[x / 2 * 24].colour;
+                // The down faces come first, one a block in block order.
+                const std::uint32_t colour = r.vertices[x / 2 * 4].colour;
                 EXPECT_EQ(colour, expected.front().colour) << s << " at x " << origin[0] + x;
                 ++seen[colour & 1];
             }
@@ -288,6 +341,125 @@ TEST(SectionMesher, WaterloggedBlockSkipsItsFullFaces) {
     // sides.
     EXPECT_EQ(r.quad_counts[2], 3u + 2u);
 }
+
+// A cube's faces lie in their own direction's bucket; what faces no axis,
+// lies beyond its cell or folds over itself lies in the last.
+TEST(SectionMesher, SortsQuadsIntoBucketsByTheWayTheyFace) {
+    for (std::uint8_t d = 0; d < 6; ++d) {
+        const auto corners = face_corners({0, 0, 0}, {1, 1, 1}, d);
+        EXPECT_EQ(facing_bucket(corners), d);
+        // The same face wound the other way shows its front the other way.
+        EXPECT_EQ(facing_bucket({corners[3], corners[2], corners[1], corners[0]}), d ^ 1u);
+    }
+    const std::array<Float3, 4> diagonal{{{0, 1, 0}, {0, 0, 0}, {1, 0, 1}, {1, 1, 1}}};
+    const std::array<Float3, 4> beyond{{{0, 1.5f, 0}, {0, 1.5f, 1}, {1, 1.5f, 1}, {1, 1.5f, 0}}};
+    const std::array<Float3, 4> below{{{0, -0.5f, 0}, {0, -0.5f, 1}, {1, -0.5f, 1}, {1, -0.5f, 0}}};
+    const std::array<Float3, 4> folded{{{0, 1, 0}, {0, 1, 1}, {1, 1, 0}, {1, 1, 1}}};
+    const std::array<Float3, 4> flat{{{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}}};
+    for (const auto& corners : {diagonal, beyond, below, folded, flat})
+        EXPECT_EQ(facing_bucket(corners), any_facing);
+
+    const auto tables = mesh_tables();
+    SectionMesher mesher;
+    const MeshResult r =
+        mesher.mesh(tables, job_of(share(section_with({{3, 4, 5, state::stone},
+                                                       {9, 9, 9, state::glass},
+                                                       {12, 2, 2, state::red_glass},
+                                                       {1, 1, 1, state::lava}}))));
+    EXPECT_EQ(r.buckets[0], (BucketCounts{2, 2, 2, 2, 2, 2, 0}));
+    EXPECT_EQ(r.buckets[1], (BucketCounts{1, 1, 1, 1, 1, 1, 0}));
+    EXPECT_EQ(r.quad_counts, (Counts{12, 6, 6}));
+    // Bucket by bucket, each quad on its block's face in that direction:
+    // stone (3, 4, 5) comes after lava (1, 1, 1) in block order.
+    const std::array<float, 6> stone_planes{4, 5, 5, 6, 3, 4};
+    for (std::size_t d = 0; d < 6; ++d) {
+        const std::size_t axis = d < 2 ? 1 : d < 4 ? 2 : 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(r.vertices[(2 * d + 1) * 4 + i].position[axis], stone_planes[d]) << d;
+    }
+}
+
+struct GraphCase {
+    const char* what;
+    std::function<std::uint32_t(unsigned x, unsigned y, unsigned z)> block;
+    FaceGraph graph;
+};
+
+class FaceGraphs : public ::testing::TestWithParam<GraphCase> {};
+
+// Bit order of the faces: down, up, north, south, west, east.
+constexpr std::uint8_t D = 1, U = 2, N = 4, S = 8, W = 16, E = 32, all_faces = 0x3F;
+
+TEST_P(FaceGraphs, JoinTheFacesThatSeeEachOther) {
+    const auto tables = mesh_tables();
+    std::vector<std::uint32_t> states(SectionBlocks::volume);
+    for (unsigned y = 0; y < 16; ++y)
+        for (unsigned z = 0; z < 16; ++z)
+            for (unsigned x = 0; x < 16; ++x)
+                states[y * 256 + z * 16 + x] = GetParam().block(x, y, z);
+    SectionMesher mesher;
+    const MeshResult r = mesher.mesh(tables, job_of(share(SectionBlocks::from_states(states)), {}));
+    EXPECT_EQ(r.graph.exits, GetParam().graph.exits);
+}
+
+bool in_tunnel(unsigned a, unsigned b) {
+    return a >= 6 && a < 9 && b >= 6 && b < 9;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FaceGraphs,
+    ::testing::Values(
+        GraphCase{"air with a block",
+                  [](unsigned x, unsigned y, unsigned z) {
+                      return x == 3 && y == 3 && z == 3 ? state::stone : state::air;
+                  },
+                  FaceGraph{}},
+        GraphCase{"stone", [](unsigned, unsigned, unsigned) { return state::stone; }, closed_faces},
+        GraphCase{"a cave inside the stone",
+                  [](unsigned x, unsigned y, unsigned z) {
+                      return x > 3 && x < 12 && y > 3 && y < 12 && z > 3 && z < 12 ? state::air
+                                                                                   : state::stone;
+                  },
+                  closed_faces},
+        GraphCase{"a tunnel west to east",
+                  [](unsigned, unsigned y, unsigned z) {
+                      return in_tunnel(y, z) ? state::air : state::stone;
+                  },
+                  FaceGraph{{0, 0, 0, 0, W | E, W | E}}},
+        GraphCase{"a shaft down to up",
+                  [](unsigned x, unsigned, unsigned z) {
+                      return in_tunnel(x, z) ? state::air : state::stone;
+                  },
+                  FaceGraph{{D | U, D | U, 0, 0, 0, 0}}},
+        // In from the west, up at x 7.
+        GraphCase{"a bend west to up",
+                  [](unsigned x, unsigned y, unsigned z) {
+                      const bool along = x <= 7 && y == 7 && z == 7;
+                      const bool rising = x == 7 && y >= 7 && z == 7;
+                      return along || rising ? state::air : state::stone;
+                  },
+                  FaceGraph{{0, W | U, 0, 0, W | U, 0}}},
+        // A wall across x 8: the west half and the east half each touch the
+        // four other faces, but never each other.
+        GraphCase{"a stone wall across",
+                  [](unsigned x, unsigned, unsigned) { return x == 8 ? state::stone : state::air; },
+                  FaceGraph{{all_faces, all_faces, all_faces, all_faces, all_faces & ~E,
+                             all_faces & ~W}}},
+        GraphCase{"a glass wall across",
+                  [](unsigned x, unsigned, unsigned) { return x == 8 ? state::glass : state::air; },
+                  FaceGraph{}},
+        GraphCase{"slabs everywhere", [](unsigned, unsigned, unsigned) { return state::slab; },
+                  FaceGraph{}},
+        GraphCase{
+            "stone under water",
+            [](unsigned, unsigned y, unsigned) { return y < 8 ? state::stone : state::water; },
+            FaceGraph{{0, U | N | S | W | E, U | N | S | W | E, U | N | S | W | E,
+                       U | N | S | W | E, U | N | S | W | E}}}),
+    [](const auto& test) {
+        std::string name = test.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 }  // namespace
 }  // namespace client::render

@@ -186,14 +186,45 @@ TEST(SectionMeshes, UploadStopsOnceTheBudgetIsSpent) {
     }
     Sink sink;
     SectionMeshes meshes;
-    auto first = upload_section_meshes(meshes, h.store, {0, 0, 0}, sink);
+    const UploadBudget bytes{std::chrono::hours(1), 2'097'151};
+    auto first = upload_section_meshes(meshes, h.store, {0, 0, 0}, sink, bytes);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->meshes, 2u);
     EXPECT_EQ(first->bytes, (62500u + 41668u) * 24u);
-    auto second = upload_section_meshes(meshes, h.store, {0, 0, 0}, sink);
+    auto second = upload_section_meshes(meshes, h.store, {0, 0, 0}, sink, bytes);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->meshes, 1u);
     EXPECT_EQ(meshes.entries().size(), 3u);
+}
+
+// A frame whose time is spent still takes one mesh, so that uploads go on
+// however slow the frames; and the worker that answered gets its next job
+// in the same frame.
+TEST(SectionMeshes, UploadTakesOneMeshOnceTheTimeIsSpent) {
+    using namespace testing;
+    Harness h = harness(1);
+    h.store.jobs_per_worker = 2;
+    insert_column(h.store, column(0, 0, {stone(), stone(), stone()}));
+    dispatch_mesh_jobs(h.store, {0, 0, 0});
+    std::vector<MeshJob> jobs;
+    while (auto job = h.jobs.try_recv().second) jobs.push_back(std::move(*job));
+    ASSERT_EQ(jobs.size(), 2u);
+    for (const MeshJob& job : jobs) {
+        MeshResult r;
+        r.vertices.resize(4);
+        r.quad_counts = {1, 0, 0};
+        r.version = job.version;
+        r.position = job.position;
+        ASSERT_TRUE(h.results.send(MeshMessage(std::move(r))));
+    }
+    Sink sink;
+    SectionMeshes meshes;
+    const UploadBudget no_time{std::chrono::steady_clock::duration::zero(), 1 << 30};
+    auto taken = upload_section_meshes(meshes, h.store, {0, 0, 0}, sink, no_time);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->meshes, 1u);
+    EXPECT_EQ(h.store.in_flight, 2u);
+    EXPECT_TRUE(h.jobs.try_recv().second);
 }
 
 // ---------------------------------------------------------------- culling

@@ -267,8 +267,9 @@ TEST(SectionStore, RemovedColumnsDropTheirMeshesAndPendingSections) {
 }
 
 TEST(SectionStore, DispatchSendsTheNearestFirstWithinTheLimit) {
-    // Two workers: eight jobs in flight at most.
+    // Two workers of four jobs each: eight jobs in flight at most.
     Harness h = harness(2);
+    h.store.jobs_per_worker = 4;
     for (std::int32_t x = -3; x <= 3; ++x) insert_column(h.store, column(x, 0, {stone(), stone()}));
     dispatch_mesh_jobs(h.store, {0, 0, 0});
     auto jobs = take_jobs(h);

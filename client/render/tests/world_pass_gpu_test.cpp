@@ -19,12 +19,13 @@ using gpu::testing::must_ok;
 using namespace std::chrono_literals;
 
 namespace block {
-enum : std::uint32_t { air, stone, kept_leaves, dropped_leaves, red_glass, count };
+enum : std::uint32_t { air, stone, kept_leaves, dropped_leaves, red_glass, blue_glass, count };
 }
 
 constexpr std::uint32_t stone_rgb = 0xFF3264C8;   // RGBA bytes (200, 100, 50, 255)
 constexpr std::uint32_t leaves_rgb = 0xFF20C020;  // (32, 192, 32)
 constexpr std::uint32_t glass_rgb = 0xFF0000FF;   // (255, 0, 0)
+constexpr std::uint32_t blue_rgb = 0xFFFF0000;    // (0, 0, 255)
 
 // A 16 x 16 atlas of four 8 x 8 regions: opaque white, white at alpha 128,
 // white at alpha 127, and white at alpha 128 again for the glass; every mip
@@ -73,6 +74,7 @@ std::shared_ptr<const BakedBlockModels> quarter_tables() {
     cube(block::kept_leaves, 1, leaves_rgb, 1);
     cube(block::dropped_leaves, 2, leaves_rgb, 1);
     cube(block::red_glass, 3, glass_rgb, 2);
+    cube(block::blue_glass, 3, blue_rgb, 2);
     return std::make_shared<const BakedBlockModels>(std::move(t));
 }
 
@@ -301,6 +303,72 @@ TEST_F(WorldPass, ASlabThatCannotBeMadeIsReportedAndNeverDrawn) {
     EXPECT_EQ(r->depth_size(), (std::pair<std::uint32_t, std::uint32_t>{size, size}));
     r->resize_render_targets(100, 50);
     EXPECT_EQ(r->depth_size(), (std::pair<std::uint32_t, std::uint32_t>{100, 50}));
+}
+
+// From above, a stone section hides the section under it, and its faces
+// that face down (towards that section) are not drawn.
+TEST_F(WorldPass, SkipsFacesTurnedAwayAndSectionsBehindClosedOnes) {
+    auto r = renderer();
+    insert_column(r->world(),
+                  testing::column(0, 0,
+                                  {testing::section_with({{8, 8, 8, block::stone}}),
+                                   SectionBlocks(block::stone), SectionBlocks(block::air)}));
+    FrameView view;
+    view.camera.position = {8.5, 40, 8.5};
+    view.camera.pitch = 90;
+    view.camera.fov = 90;
+    upload_all(*r, view.camera, 2);
+    const gpu::Texture texture = target(gpu::TextureFormat::Rgba8Unorm);
+    FrameDrawStats stats = draw(*r, texture, view);
+    EXPECT_EQ(stats.sections, 2u);
+    EXPECT_EQ(stats.visible_sections, 1u);
+    // The top and the four sides of the stone section, each of 256 faces.
+    EXPECT_EQ(stats.quads, 5u * 256);
+    EXPECT_EQ(stats.draw_calls, 1u);
+    expect_near(pixel(read_pixels(texture), size / 2, size / 2), {200, 100, 50, 255}, 1, "stone");
+
+    // From inside the lower section, looking along +z, both show, the
+    // lower one whole.
+    view.camera.position = {8.5, 3, 1.5};
+    view.camera.pitch = 0;
+    stats = draw(*r, texture, view);
+    EXPECT_EQ(stats.visible_sections, 2u);
+    EXPECT_EQ(stats.quads, 6u + 5u * 256);
+}
+
+// Seen from below, the farther blue layer must be drawn before the nearer
+// red one, though the mesher gave the red one first.
+TEST_F(WorldPass, TranslucentQuadsDrawFarthestFirst) {
+    auto r = renderer();
+    SectionBlocks s(block::air);
+    for (unsigned i = 0; i < 256; ++i) {
+        s.set(4 * 256 + i, block::red_glass);
+        s.set(10 * 256 + i, block::blue_glass);
+    }
+    insert_column(r->world(), testing::column(0, 0, {std::move(s)}));
+    FrameView view;
+    view.camera.position = {8, -2, 8};
+    view.camera.pitch = -90;
+    view.camera.fov = 90;
+    upload_all(*r, view.camera, 1);
+    const gpu::Texture texture = target(gpu::TextureFormat::Rgba8Unorm);
+    draw(*r, texture, view);
+    const double a = 128.0 / 255;
+    const auto over = [&](std::array<double, 3> top, std::array<double, 3> below) {
+        return std::array<double, 3>{top[0] * a + below[0] * (1 - a),
+                                     top[1] * a + below[1] * (1 - a),
+                                     top[2] * a + below[2] * (1 - a)};
+    };
+    const auto want = over({255, 0, 0}, over({0, 0, 255}, {120, 167, 255}));
+    const auto got = pixel(read_pixels(texture), size / 2, size / 2);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 2) << "channel " << i;
+    // Above the layers the order turns round.
+    view.camera.position = {8, 14, 8};
+    view.camera.pitch = 90;
+    draw(*r, texture, view);
+    const auto from_above = over({0, 0, 255}, over({255, 0, 0}, {120, 167, 255}));
+    const auto seen = pixel(read_pixels(texture), size / 2, size / 2);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(seen[i], from_above[i], 2) << "channel " << i;
 }
 
 TEST(QuadIndices, TwoTrianglesPerQuad) {

@@ -212,6 +212,40 @@ TEST(Archive, SizeLimitIsCheckedBeforeReading) {
               "dosya çok büyük");
 }
 
+// A pack of honest, huge entries (1 GiB of zeros deflates to a megabyte)
+// is refused per file from the central directory's claim, before the
+// archive is read.
+TEST(Archive, EachFileKindHasItsOwnSizeLimit) {
+    constexpr std::uint64_t mib = 1 << 20;
+    const struct {
+        std::string_view path;
+        std::uint64_t limit;
+    } kinds[] = {
+        {"assets/minecraft/textures/gui/sprites/hud/hotbar.png", 64 * mib},
+        {"assets/minecraft/lang/en_us.json", 16 * mib},
+        {"pack.mcmeta", 16 * mib},
+        {"assets/minecraft/sounds/x.ogg", 64 * mib},
+        {"assets/minecraft/shaders/core/gui.fsh", mib},
+        {"assets/minecraft/shaders/include/light.glsl", mib},
+        {"assets/minecraft/font/unifont.zip", 32 * mib},
+        {"assets/minecraft/texts/credits.txt", max_entry_size},
+        {"assets/minecraft.d/noextension", max_entry_size},
+    };
+    auto a = open_bytes(ZipWriter().add("f", "x").finish());
+    for (const auto& [path, limit] : kinds) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(entry_size_limit(path), limit);
+        Locator at = a->entries[0].locator;
+        at.uncompressed_size = limit;
+        EXPECT_EQ(parse_detail(read_archive_entry(a->file, "p", path, at)),
+                  "içerik listedeki boyut ya da sağlama toplamıyla uyuşmuyor");
+        Locator above = at;
+        above.uncompressed_size = limit + 1;
+        above.header_offset = 1ull << 40;  // would fail as Io if anything were read
+        EXPECT_EQ(parse_detail(read_archive_entry(a->file, "p", path, above)), "dosya çok büyük");
+    }
+}
+
 TEST(Archive, ClaimsBeyondTheFileAreIoErrorsWithoutAllocating) {
     auto a = open_bytes(ZipWriter().add("f", "x").finish());
     Locator l = a->entries[0].locator;

@@ -228,5 +228,34 @@ TEST(BlockModelFile, ReadThroughTheLayersAndToldApartByLayer) {
     EXPECT_TRUE(layers->from_pack(models + "dirt.json"));
 }
 
+// A pack's 1.4 KB file of a thousand cubes would cost every block drawing
+// it a thousand times a cube's faces: a model is refused past its budget.
+TEST(BlockModelFile, ModelsBeyondTheElementBudgetAreRefused) {
+    const auto model = [](std::size_t elements) {
+        std::string text = R"({"elements":[)";
+        for (std::size_t i = 0; i < elements; ++i)
+            text += fmt::format(R"({}{{"from":[0,0,0],"to":[16,16,16]}})", i ? "," : "");
+        return text + "]}";
+    };
+    testing::TempDir dir;
+    const std::string models = "assets/minecraft/models/block/";
+    testing::write_file(dir / "jar.zip", testing::ZipWriter().add("version.json", "{}").finish());
+    testing::write_file(dir / "pack.zip",
+                        testing::ZipWriter()
+                            .add(models + "fits.json", model(max_model_elements), true)
+                            .add(models + "heavy.json", model(1000), true)
+                            .finish());
+    auto layers = build_resource_layers({dir / "jar.zip", {dir / "pack.zip"}, std::nullopt});
+    ASSERT_TRUE(layers) << layers.error().display();
+    auto fits = read_block_model_json(*layers, models + "fits.json");
+    ASSERT_TRUE(fits && *fits);
+    EXPECT_EQ((*fits)->elements->size(), max_model_elements);
+    auto heavy = read_block_model_json(*layers, models + "heavy.json");
+    ASSERT_FALSE(heavy);
+    EXPECT_EQ(heavy.error().display(),
+              "Oyun dosyası assets/minecraft/models/block/heavy.json okunamadı: modelde 1000 öğe "
+              "var, en çok 256 olabilir");
+}
+
 }  // namespace
 }  // namespace client::resources

@@ -70,7 +70,8 @@ TEST(EndToEnd, LauncherRootThroughTheLayersIntoTheAtlas) {
     EXPECT_EQ(known->id, server_pack_id);
 
     ::testing::internal::CaptureStderr();
-    auto layers = build_resource_layers({jar, packs, root / "assets"});
+    LayerIndexCache shared;
+    auto layers = build_resource_layers({jar, packs, root / "assets", &shared});
     const std::string warnings = ::testing::internal::GetCapturedStderr();
     ASSERT_TRUE(layers) << layers.error().display();
     EXPECT_EQ(warnings, fmt::format("Uyarı: {} paketindeki `unranged` katmanının biçim aralığı "
@@ -111,7 +112,7 @@ TEST(EndToEnd, LauncherRootThroughTheLayersIntoTheAtlas) {
     EXPECT_EQ((Rgb{mip[0], mip[1], mip[2]}), (Rgb{0, 20, 0}));
 
     // A second consumer gets its own files over the same index.
-    auto second = build_resource_layers({jar, packs, root / "assets"});
+    auto second = build_resource_layers({jar, packs, root / "assets", &shared});
     ASSERT_TRUE(second);
     EXPECT_EQ(second->shared_index().get(), layers->shared_index().get());
 }

@@ -2,6 +2,7 @@
 
 #include "client/resources/tests/fixtures.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace client::resources {
@@ -153,13 +154,20 @@ TEST(Layers, InstancesShareOneIndexUntilAnInputChanges) {
     TempDir dir;
     write_file(dir / "client.jar", ZipWriter().add("assets/minecraft/a.txt", "a").finish());
     write_file(dir / "pack.zip", ZipWriter().add("assets/minecraft/a.txt", "p").finish());
-    const LayerInputs inputs{dir / "client.jar", {dir / "pack.zip"}, {}};
+    LayerIndexCache cache;
+    const LayerInputs inputs{dir / "client.jar", {dir / "pack.zip"}, {}, &cache};
     auto first = build_resource_layers(inputs);
     auto second = build_resource_layers(inputs);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->shared_index().get(), second->shared_index().get());
     EXPECT_EQ(read_text(*first, "assets/minecraft/a.txt"), "p");
     EXPECT_EQ(read_text(*second, "assets/minecraft/a.txt"), "p");
+    // Without the cache a build has an index of its own.
+    LayerInputs alone = inputs;
+    alone.shared = nullptr;
+    auto apart = build_resource_layers(alone);
+    ASSERT_TRUE(apart);
+    EXPECT_NE(apart->shared_index().get(), first->shared_index().get());
 
     write_file(dir / "pack.zip", ZipWriter().add("assets/minecraft/a.txt", "changed").finish());
     auto third = build_resource_layers(inputs);
@@ -214,17 +222,23 @@ TEST(Layers, UnrangedOverlayIsWarnedAboutOnce) {
                    .add("pack.mcmeta", R"({"overlays":{"entries":[{"directory":"plain"}]}})")
                    .add("plain/assets/minecraft/x.txt", "x")
                    .finish());
+    const std::string warning =
+        "Uyarı: warn-pack.zip paketindeki `plain` katmanının biçim aralığı yok; katman "
+        "kullanılmıyor.\n";
+    // Two indexes of one cache, from other inputs: the same warning once.
+    LayerIndexCache cache;
     ::testing::internal::CaptureStderr();
-    auto first = build_resource_layers({dir / "client.jar", {dir / "warn-pack.zip"}, {}});
+    auto first = build_resource_layers({dir / "client.jar", {dir / "warn-pack.zip"}, {}, &cache});
     auto other_jar = dir / "other.jar";
     write_file(other_jar, ZipWriter().add("c", "d").finish());
-    auto second = build_resource_layers({other_jar, {dir / "warn-pack.zip"}, {}});
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    auto second = build_resource_layers({other_jar, {dir / "warn-pack.zip"}, {}, &cache});
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), warning);
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(err,
-              "Uyarı: warn-pack.zip paketindeki `plain` katmanının biçim aralığı yok; katman "
-              "kullanılmıyor.\n");
     EXPECT_EQ(first->find_resource("assets/minecraft/x.txt"), nullptr);
+    // A build of its own warns for itself.
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(build_resource_layers({other_jar, {dir / "warn-pack.zip"}, {}}));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), warning);
 }
 
 TEST(Layers, ReadingEntriesTheInstanceCannotServe) {
@@ -242,6 +256,45 @@ TEST(Layers, ReadingEntriesTheInstanceCannotServe) {
     EXPECT_EQ(layers->read_layer_entry("p", far).error().display(),
               "p: katmanın arşivi açık değil");
     EXPECT_EQ(layers->layer_label(9), "?");
+}
+
+// The entries' bytes are a few; their claims in the central directory are
+// what the budget is kept from, in the pack's order. Entries that their
+// kind's limit refuses take none of it.
+TEST(Layers, PackFilesBeyondThePackBudgetAreNotRead) {
+    TempDir dir;
+    write_file(dir / "client.jar",
+               ZipWriter().add("assets/minecraft/textures/a.png", "jar").finish());
+    constexpr std::uint64_t mib = 1 << 20;
+    ZipWriter zip;
+    const auto claiming = [](std::string name, std::uint64_t size) {
+        testing::ZipEntry e;
+        e.name = std::move(name);
+        e.data = "x";
+        e.central_size = size;
+        return e;
+    };
+    zip.add(claiming("assets/minecraft/sounds/big.ogg", 200 * mib));
+    for (int i = 0; i < 11; ++i)
+        zip.add(claiming(fmt::format("assets/minecraft/textures/{}.png", i),
+                         (i == 2 ? 100 : 60) * mib));
+    write_file(dir / "big.zip", zip.finish());
+    ::testing::internal::CaptureStderr();
+    auto layers = build_resource_layers({dir / "client.jar", {dir / "big.zip"}, {}});
+    const std::string warnings = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(layers) << layers.error().display();
+    // Eight textures of 60 MiB fit 512 MiB; the ninth counted one does not.
+    for (int i = 0; i < 11; ++i) {
+        const std::string path = fmt::format("assets/minecraft/textures/{}.png", i);
+        EXPECT_EQ(layers->find_resource(path)->over_budget, i >= 9) << path;
+    }
+    EXPECT_FALSE(layers->find_resource("assets/minecraft/sounds/big.ogg")->over_budget);
+    EXPECT_EQ(read_text(*layers, "assets/minecraft/textures/10.png"),
+              "error: " + (dir / "big.zip").string() +
+                  " içindeki assets/minecraft/textures/10.png okunamadı: paketin toplam boyut "
+                  "sınırı aşıldı");
+    EXPECT_EQ(warnings,
+              "Uyarı: big.zip paketi 512 MiB toplam boyut sınırını aşıyor; 2 dosyası okunmuyor.\n");
 }
 
 TEST(Layers, ListingDirectories) {

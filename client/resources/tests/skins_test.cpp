@@ -44,29 +44,32 @@ std::optional<std::vector<std::uint8_t>> decode(const std::string& png) {
 TEST(Skins, LegacyLayoutGetsMirroredLeftLimbs) {
     auto skin = decode(testing::write_png(64, 32, patterned(64, 32, 255)));
     ASSERT_TRUE(skin);
-    // Table rows: (source x, y, w, h, destination x, y).
-    const std::array<std::array<std::uint32_t, 6>, 12> copies = {{
-        {4, 16, 4, 4, 20, 48},
-        {8, 16, 4, 4, 24, 48},
-        {0, 20, 4, 12, 24, 52},
-        {4, 20, 4, 12, 20, 52},
-        {8, 20, 4, 12, 16, 52},
-        {12, 20, 4, 12, 28, 52},
-        {44, 16, 4, 4, 36, 48},
-        {48, 16, 4, 4, 40, 48},
-        {40, 20, 4, 12, 40, 52},
-        {44, 20, 4, 12, 36, 52},
-        {48, 20, 4, 12, 32, 52},
-        {52, 20, 4, 12, 44, 52},
-    }};
-    for (const auto& [sx, sy, w, h, dx, dy] : copies)
-        for (std::uint32_t r = 0; r < h; ++r)
-            for (std::uint32_t i = 0; i < w; ++i) {
-                const Pixel got = at(*skin, dx + w - 1 - i, dy + r);
-                ASSERT_EQ(got, (Pixel{static_cast<std::uint8_t>(sx + i),
-                                      static_cast<std::uint8_t>(sy + r), 7, 255}))
-                    << sx << "," << sy << " row " << r << " col " << i;
-            }
+    // A limb's box is 4 x 12 x 4 texels, its faces unfolded from (u, v): top
+    // and bottom above, then the outer side, front, inner side and back. The
+    // left limb is the right one seen in a mirror: every face flipped left
+    // to right, and the outer and inner sides trading places.
+    struct Face {
+        std::uint32_t x, y, w, h;
+    };
+    const Face faces[] = {{4, 0, 4, 4},  {8, 0, 4, 4},  {0, 4, 4, 12},
+                          {4, 4, 4, 12}, {8, 4, 4, 12}, {12, 4, 4, 12}};
+    const std::uint32_t mirrored_x[] = {4, 8, 8, 4, 0, 12};
+    struct Limb {
+        std::uint32_t right_u, right_v, left_u, left_v;
+    };
+    for (const Limb& limb : {Limb{0, 16, 16, 48}, Limb{40, 16, 32, 48}})  // leg, arm
+        for (std::size_t f = 0; f < std::size(faces); ++f)
+            for (std::uint32_t y = 0; y < faces[f].h; ++y)
+                for (std::uint32_t x = 0; x < faces[f].w; ++x) {
+                    const std::uint32_t sx = limb.right_u + faces[f].x + x;
+                    const std::uint32_t sy = limb.right_v + faces[f].y + y;
+                    const std::uint32_t dx = limb.left_u + mirrored_x[f] + faces[f].w - 1 - x;
+                    const std::uint32_t dy = limb.left_v + faces[f].y + y;
+                    ASSERT_EQ(at(*skin, dx, dy), (Pixel{static_cast<std::uint8_t>(sx),
+                                                        static_cast<std::uint8_t>(sy), 7, 255}))
+                        << "limb at " << limb.right_u << " face " << f << " texel " << x << ","
+                        << y;
+                }
     // The fully opaque hat quarter of an old skin is cleared.
     EXPECT_EQ(at(*skin, 40, 4)[3], 0);
     EXPECT_EQ(at(*skin, 63, 15)[3], 0);

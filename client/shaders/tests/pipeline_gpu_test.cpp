@@ -239,6 +239,21 @@ TEST_F(PackPipelineTest, ABrokenShaderFallsBackWithOneWarning) {
     EXPECT_EQ(shaders.modules.uses_sampler, (std::array<bool, 8>{true}));
 }
 
+// A jar without shaders (the stand-in's) is no fault: the built-in ones draw
+// without a word.
+TEST_F(PackPipelineTest, LayersWithoutTheShaderFilesTakeTheBuiltInOnesSilently) {
+    FixtureFiles none;
+    Warnings warnings;
+    const PackPipeline p = must(build_pack_pipeline(device, "pipeline/gui", layouts, gui_target,
+                                                    none.reader(), builtin, warnings.file));
+    EXPECT_FALSE(p.from_pack);
+    expect_every_pixel(draw(p, quad(ColourVertex{{255, 255, 255, 255}})), {255, 255, 255, 255});
+    const PipelineShaders shaders = must(
+        pipeline_shaders_or_builtin(device, "pipeline/gui", none.reader(), builtin, warnings.file));
+    EXPECT_FALSE(shaders.from_pack);
+    EXPECT_EQ(warnings.read(), "");
+}
+
 TEST_F(PackPipelineTest, EveryGuiAndTextPipelineOfThePackBuilds) {
     FixtureFiles pack = testing::core_shader_pack();
     Warnings warnings;

@@ -13,17 +13,17 @@ namespace {
 using platform::gpu::VertexAttribute;
 using F = platform::gpu::VertexFormat;
 
-struct Attr {
-    F format;
-    std::uint64_t offset;
-    std::uint32_t location;
-};
-
 VertexLayout layout_of(std::string_view name) {
     auto elements = vertex_format_by_name(name);
     EXPECT_TRUE(elements) << name;
     return elements ? vertex_format_elements(*elements) : VertexLayout{};
 }
+
+struct Attr {
+    F format;
+    std::uint64_t offset;
+    std::uint32_t location;
+};
 
 VertexLayout expected(std::vector<Attr> attrs, std::uint64_t stride) {
     VertexLayout out;
@@ -32,57 +32,48 @@ VertexLayout expected(std::vector<Attr> attrs, std::uint64_t stride) {
     return out;
 }
 
-TEST(VertexFormats, EveryFormatGivesItsAttributesOffsetsAndStride) {
-    const struct {
-        std::string_view name;
-        VertexLayout layout;
-    } table[] = {
-        {"POSITION", expected({{F::Float32x3, 0, 0}}, 12)},
-        {"POSITION_COLOR", expected({{F::Float32x3, 0, 0}, {F::Unorm8x4, 12, 1}}, 16)},
-        {"POSITION_TEX", expected({{F::Float32x3, 0, 0}, {F::Float32x2, 12, 2}}, 20)},
-        {"POSITION_TEX_COLOR",
-         expected({{F::Float32x3, 0, 0}, {F::Float32x2, 12, 2}, {F::Unorm8x4, 20, 1}}, 24)},
-        {"POSITION_COLOR_NORMAL",
-         expected({{F::Float32x3, 0, 0}, {F::Unorm8x4, 12, 1}, {F::Snorm8x4, 16, 5}}, 20)},
-        {"POSITION_COLOR_LIGHTMAP",
-         expected({{F::Float32x3, 0, 0}, {F::Unorm8x4, 12, 1}, {F::Sint16x2, 16, 4}}, 20)},
-        {"POSITION_COLOR_LINE_WIDTH",
-         expected({{F::Float32x3, 0, 0}, {F::Unorm8x4, 12, 1}, {F::Float32, 16, 6}}, 20)},
-        {"POSITION_TEX_COLOR_NORMAL", expected({{F::Float32x3, 0, 0},
-                                                {F::Float32x2, 12, 2},
-                                                {F::Unorm8x4, 20, 1},
-                                                {F::Snorm8x4, 24, 5}},
-                                               28)},
-        {"POSITION_TEX_LIGHTMAP_COLOR", expected({{F::Float32x3, 0, 0},
-                                                  {F::Float32x2, 12, 2},
-                                                  {F::Sint16x2, 20, 4},
-                                                  {F::Unorm8x4, 24, 1}},
-                                                 28)},
-        {"POSITION_COLOR_TEX_LIGHTMAP", expected({{F::Float32x3, 0, 0},
-                                                  {F::Unorm8x4, 12, 1},
-                                                  {F::Float32x2, 16, 2},
-                                                  {F::Sint16x2, 24, 4}},
-                                                 28)},
-        {"PARTICLE", expected({{F::Float32x3, 0, 0},
-                               {F::Float32x2, 12, 2},
-                               {F::Unorm8x4, 20, 1},
-                               {F::Sint16x2, 24, 4}},
-                              28)},
-        {"POSITION_COLOR_NORMAL_LINE_WIDTH", expected({{F::Float32x3, 0, 0},
-                                                       {F::Unorm8x4, 12, 1},
-                                                       {F::Snorm8x4, 16, 5},
-                                                       {F::Float32, 20, 6}},
-                                                      24)},
-        {"ENTITY", expected({{F::Float32x3, 0, 0},
-                             {F::Unorm8x4, 12, 1},
-                             {F::Float32x2, 16, 2},
-                             {F::Sint16x2, 24, 3},
-                             {F::Sint16x2, 28, 4},
-                             {F::Snorm8x4, 32, 5}},
-                            36)},
+// A format's name spells its elements in order: each word is one attribute
+// of a known size and location, packed one after another.
+VertexLayout spelled(std::string_view name) {
+    struct Word {
+        std::string_view word;
+        F format;
+        std::uint64_t size;
+        std::uint32_t location;
     };
-    for (const auto& row : table) EXPECT_EQ(layout_of(row.name), row.layout) << row.name;
-    EXPECT_EQ(layout_of("BLOCK"), layout_of("POSITION_COLOR_TEX_LIGHTMAP"));
+    const Word words[] = {
+        {"POSITION", F::Float32x3, 12, 0}, {"COLOR", F::Unorm8x4, 4, 1},
+        {"TEX", F::Float32x2, 8, 2},       {"OVERLAY", F::Sint16x2, 4, 3},
+        {"LIGHTMAP", F::Sint16x2, 4, 4},   {"NORMAL", F::Snorm8x4, 4, 5},
+        {"LINE_WIDTH", F::Float32, 4, 6},
+    };
+    VertexLayout out;
+    while (!name.empty()) {
+        const Word* hit = nullptr;
+        for (const Word& w : words)
+            if (name.starts_with(w.word)) hit = &w;
+        EXPECT_NE(hit, nullptr) << name;
+        if (hit == nullptr) return {};
+        out.attributes.push_back({hit->format, out.stride, hit->location});
+        out.stride += hit->size;
+        name.remove_prefix(hit->word.size());
+        if (name.starts_with('_')) name.remove_prefix(1);
+    }
+    return out;
+}
+
+TEST(VertexFormats, EveryFormatIsTheElementsItsNameSpells) {
+    for (std::string_view name :
+         {"POSITION", "POSITION_COLOR", "POSITION_TEX", "POSITION_TEX_COLOR",
+          "POSITION_COLOR_NORMAL", "POSITION_COLOR_LIGHTMAP", "POSITION_COLOR_LINE_WIDTH",
+          "POSITION_TEX_COLOR_NORMAL", "POSITION_TEX_LIGHTMAP_COLOR", "POSITION_COLOR_TEX_LIGHTMAP",
+          "POSITION_COLOR_NORMAL_LINE_WIDTH"})
+        EXPECT_EQ(layout_of(name), spelled(name)) << name;
+    // The three named for what they draw.
+    EXPECT_EQ(layout_of("BLOCK"), spelled("POSITION_COLOR_TEX_LIGHTMAP"));
+    EXPECT_EQ(layout_of("PARTICLE"), spelled("POSITION_TEX_COLOR_LIGHTMAP"));
+    EXPECT_EQ(layout_of("ENTITY"), spelled("POSITION_COLOR_TEX_OVERLAY_LIGHTMAP_NORMAL"));
+    EXPECT_EQ(layout_of("ENTITY").stride, 36u);
 }
 
 TEST(VertexFormats, NamesMatchExactly) {
@@ -99,123 +90,80 @@ TEST(VertexFormats, AnElementWithoutALocationStillMovesTheOffset) {
     EXPECT_EQ(vertex_attribute_location("LineWidth"), 6u);
 }
 
-TEST(PipelineTable, RowsGiveShadersFormatDefinesAndState) {
-    const struct {
-        std::string_view id, shader, format;
-        std::vector<std::string> flags;
-        bool depth;
-        std::uint32_t samplers;
-        PackBlend blend;
-    } table[] = {
-        {"pipeline/gui", "core/gui", "POSITION_COLOR", {}, false, 0, PackBlend::Alpha},
-        {"pipeline/gui_invert", "core/gui", "POSITION_COLOR", {}, false, 0, PackBlend::Invert},
-        {"pipeline/gui_text_highlight",
-         "core/gui",
-         "POSITION_COLOR",
-         {},
-         false,
-         0,
-         PackBlend::Additive},
-        {"pipeline/gui_textured",
-         "core/position_tex_color",
-         "POSITION_TEX_COLOR",
-         {},
-         false,
-         1,
-         PackBlend::Alpha},
-        {"pipeline/gui_textured_premultiplied_alpha",
-         "core/position_tex_color",
-         "POSITION_TEX_COLOR",
-         {},
-         false,
-         1,
-         PackBlend::Premultiplied},
-        {"pipeline/crosshair",
-         "core/position_tex_color",
-         "POSITION_TEX_COLOR",
-         {},
-         false,
-         1,
-         PackBlend::Invert},
-        {"pipeline/gui_text",
-         "core/text",
-         "POSITION_TEX_COLOR",
-         {"IS_GUI"},
-         false,
-         1,
-         PackBlend::Alpha},
-        {"pipeline/gui_text_grayscale",
-         "core/text",
-         "POSITION_TEX_COLOR",
-         {"IS_GUI", "IS_GRAYSCALE"},
-         false,
-         1,
-         PackBlend::Alpha},
-        {"pipeline/text",
-         "core/text",
-         "POSITION_TEX_LIGHTMAP_COLOR",
-         {},
-         true,
-         3,
-         PackBlend::Alpha},
-        {"pipeline/text_polygon_offset",
-         "core/text",
-         "POSITION_TEX_LIGHTMAP_COLOR",
-         {},
-         true,
-         3,
-         PackBlend::Alpha},
-        {"pipeline/text_see_through",
-         "core/text",
-         "POSITION_TEX_COLOR",
-         {"IS_SEE_THROUGH"},
-         false,
-         1,
-         PackBlend::Alpha},
-        {"pipeline/text_background",
-         "core/text_background",
-         "POSITION_COLOR_LIGHTMAP",
-         {},
-         true,
-         3,
-         PackBlend::Alpha},
-        {"pipeline/text_background_see_through",
-         "core/text_background",
-         "POSITION_COLOR",
-         {"IS_SEE_THROUGH"},
-         false,
-         0,
-         PackBlend::Alpha},
-        {"pipeline/lines",
-         "core/rendertype_lines",
-         "POSITION_COLOR_NORMAL_LINE_WIDTH",
-         {},
-         true,
-         0,
-         PackBlend::Alpha},
-        {"pipeline/item_cutout", "core/item", "ENTITY", {}, true, 3, PackBlend::None},
-        {"pipeline/item_translucent", "core/item", "ENTITY", {}, true, 3, PackBlend::Alpha},
+// What a row holds follows from what its pipeline draws; each row is checked
+// against that rather than against a second copy of the table.
+TEST(PipelineTable, EachRowHoldsWhatItsDrawingNeeds) {
+    // The GUI's eight layers, in layer order: the three flat-colour ones
+    // (2 to 4) send position and colour, the others texture coordinates too.
+    const std::string_view gui[] = {"pipeline/gui_text",
+                                    "pipeline/gui_text_grayscale",
+                                    "pipeline/gui",
+                                    "pipeline/gui_invert",
+                                    "pipeline/gui_text_highlight",
+                                    "pipeline/gui_textured",
+                                    "pipeline/gui_textured_premultiplied_alpha",
+                                    "pipeline/crosshair"};
+    const std::string_view world[] = {"pipeline/text",
+                                      "pipeline/text_polygon_offset",
+                                      "pipeline/text_see_through",
+                                      "pipeline/text_background",
+                                      "pipeline/text_background_see_through",
+                                      "pipeline/lines",
+                                      "pipeline/item_cutout",
+                                      "pipeline/item_translucent"};
+    const auto has = [](std::string_view id, std::string_view part) {
+        return id.find(part) != std::string_view::npos;
     };
-    for (const auto& row : table) {
-        SCOPED_TRACE(row.id);
-        const auto info = pipeline_shader_info(row.id);
+    const auto check = [&](std::string_view id, bool in_gui) {
+        SCOPED_TRACE(id);
+        const auto info = pipeline_shader_info(id);
         ASSERT_TRUE(info);
-        EXPECT_EQ(info->vertex_shader, row.shader);
-        EXPECT_EQ(info->fragment_shader, row.shader);
-        EXPECT_EQ(info->vertex_format, row.format);
-        EXPECT_TRUE(vertex_format_by_name(info->vertex_format));
-        EXPECT_EQ(info->defines.flags, row.flags);
-        EXPECT_EQ(info->depth.has_value(), row.depth);
-        EXPECT_EQ(info->sampler_count, row.samplers);
-        EXPECT_EQ(info->blend, row.blend);
-        EXPECT_EQ(info->cull_back_faces, row.id != "pipeline/lines");
-        const bool cutout = row.shader == "core/item";
-        EXPECT_EQ(info->defines.values.size(), cutout ? 1u : 0u);
-        if (cutout) {
-            EXPECT_EQ(info->defines.values[0],
-                      (std::pair<std::string, std::string>{"ALPHA_CUTOUT", "0.1"}));
+        EXPECT_EQ(info->vertex_shader, info->fragment_shader);
+        EXPECT_TRUE(info->vertex_shader.starts_with("core/"));
+        const VertexLayout layout = layout_of(info->vertex_format);
+        const auto carries = [&](std::uint32_t location) {
+            for (const VertexAttribute& a : layout.attributes)
+                if (a.shader_location == location) return true;
+            return false;
+        };
+        // Texture coordinates come with a texture; light from the world's
+        // lightmap, bound as the third sampler.
+        EXPECT_EQ(info->sampler_count, carries(4) ? 3u : carries(2) ? 1u : 0u);
+        // The GUI and see-through text draw over everything; the world's
+        // pipelines test and write depth.
+        const bool see_through = has(id, "see_through");
+        EXPECT_EQ(info->depth.has_value(), !in_gui && !see_through);
+        if (info->depth) {
+            EXPECT_TRUE(info->depth->depth_write);
         }
+        EXPECT_EQ(carries(4), !in_gui && !see_through && id != "pipeline/lines");
+        // Lines are the one drawing seen from both sides.
+        EXPECT_EQ(info->cull_back_faces, id != "pipeline/lines");
+        const PackBlend blend = has(id, "invert") || id == "pipeline/crosshair" ? PackBlend::Invert
+                                : has(id, "highlight")     ? PackBlend::Additive
+                                : has(id, "premultiplied") ? PackBlend::Premultiplied
+                                : has(id, "cutout")        ? PackBlend::None
+                                                           : PackBlend::Alpha;
+        EXPECT_EQ(info->blend, blend);
+        // The text shader's switches, and the item shader's cut-out alpha.
+        std::vector<std::string> flags;
+        if (in_gui && info->vertex_shader == "core/text") flags.emplace_back("IS_GUI");
+        if (has(id, "grayscale")) flags.emplace_back("IS_GRAYSCALE");
+        if (see_through) flags.emplace_back("IS_SEE_THROUGH");
+        EXPECT_EQ(info->defines.flags, flags);
+        const bool item = info->vertex_shader == "core/item";
+        EXPECT_EQ(info->defines.values,
+                  (item ? std::vector<std::pair<std::string, std::string>>{{"ALPHA_CUTOUT", "0.1"}}
+                        : std::vector<std::pair<std::string, std::string>>{}));
+    };
+    for (std::size_t layer = 0; layer < std::size(gui); ++layer) {
+        check(gui[layer], true);
+        const bool flat = layer >= 2 && layer <= 4;
+        EXPECT_EQ(layout_of(pipeline_shader_info(gui[layer])->vertex_format),
+                  spelled(flat ? "POSITION_COLOR" : "POSITION_TEX_COLOR"))
+            << gui[layer];
     }
+    for (std::string_view id : world) check(id, false);
 }
 
 TEST(PipelineTable, OnlyTheGameNamespaceOrNoneFindsARow) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace client::shell {
 namespace {
 
@@ -21,6 +23,18 @@ TEST(Frame, CounterReportsOncePerSecond) {
     EXPECT_EQ(frame_time_csv_line(*stats), "1.000,3,500.000");
     EXPECT_FALSE(count_frame(c, t0 + 900ms));  // a step back counts as no interval
     EXPECT_EQ(c.longest, Clock::duration::zero());
+}
+
+TEST(Frame, OnlySlowFramesInARowCount) {
+    SlowFrames slow;
+    // Three slow frames, a quick one, then four in a row: the fourth of those
+    // is the one, and the count starts again after it.
+    const std::chrono::milliseconds frames[] = {1500ms, 2000ms, 1001ms, 16ms,   1100ms,
+                                                1100ms, 1100ms, 1100ms, 1100ms, 1000ms};
+    std::vector<bool> fired;
+    for (auto d : frames) fired.push_back(note_frame_time(slow, d));
+    EXPECT_EQ(fired, (std::vector<bool>{false, false, false, false, false, false, false, true,
+                                        false, false}));
 }
 
 TEST(Frame, SettingsChoices) {
@@ -67,16 +81,67 @@ TEST(Frame, MouseLook) {
     EXPECT_FLOAT_EQ(pitch, 88.5f);
 }
 
-TEST(Frame, LimiterHoldsTheTarget) {
+// Time moves only when the limiter reads the clock (a microsecond a read,
+// as a spin would take) or sleeps on it (what it asked, and an oversleep).
+class StepClock final : public client_net::LoopClock {
+public:
+    std::chrono::nanoseconds t = 1s;
+    std::chrono::nanoseconds oversleep{};
+    int sleeps = 0;
+    std::chrono::nanoseconds now() override { return t += 1us; }
+    void sleep_for(std::chrono::nanoseconds d) override {
+        ++sleeps;
+        t += d + oversleep;
+    }
+};
+
+TEST(Frame, LimiterWakesAtEachDeadlineAndLearnsHowEarlyToStopSleeping) {
+    StepClock clock;
     FrameLimiter l;
     l.target = 5ms;
-    limit_frame_rate(l);  // the first call only sets the deadline
-    const auto start = Clock::now();
-    for (int i = 0; i < 10; ++i) limit_frame_rate(l);
-    const auto took = Clock::now() - start;
-    EXPECT_GE(took, 45ms);
-    EXPECT_GE(l.spin_margin, 200us);
-    EXPECT_LE(l.spin_margin, 4ms);
+    limit_frame_rate(l, clock);  // the first call only sets the deadline
+    ASSERT_TRUE(l.deadline);
+    EXPECT_EQ(clock.sleeps, 0);
+    const auto first = *l.deadline;
+
+    // Every sleep overshoots by 1 ms: the limiter stops sleeping early enough
+    // to spin up to each deadline, and its margin settles 0.1 ms above the
+    // overshoot.
+    clock.oversleep = 1ms;
+    auto margin = l.spin_margin;
+    for (int i = 1; i <= 40; ++i) {
+        limit_frame_rate(l, clock);
+        EXPECT_EQ(*l.deadline, first + i * 5ms);
+        EXPECT_GE(clock.t, *l.deadline) << i;
+        EXPECT_LE(clock.t, *l.deadline + 2us) << i;
+        EXPECT_LE(l.spin_margin, margin);
+        margin = l.spin_margin;
+    }
+    EXPECT_EQ(clock.sleeps, 40);
+    EXPECT_EQ(l.spin_margin, 1101us);  // the overshoot as measured, read included
+    EXPECT_GT(l.spinning, 0ns);
+
+    // A sleep that overshoots by more than a frame: the margin is held at
+    // 4 ms, and the late frame starts the schedule again from its end.
+    clock.oversleep = 20ms;
+    limit_frame_rate(l, clock);
+    EXPECT_EQ(l.spin_margin, 4ms);
+    const auto late = clock.t;
+    limit_frame_rate(l, clock);
+    EXPECT_EQ(*l.deadline, late + 1us);
+    EXPECT_EQ(clock.sleeps, 41);
+
+    // A sleep that keeps its time: the margin shrinks to at least 0.2 ms.
+    clock.oversleep = 0ns;
+    for (int i = 0; i < 200; ++i) limit_frame_rate(l, clock);
+    EXPECT_EQ(l.spin_margin, 200us);
+    limit_frame_rate(l, clock);
+    EXPECT_GE(clock.t, *l.deadline);
+    EXPECT_LE(clock.t, *l.deadline + 2us);
+
+    FrameLimiter off;
+    limit_frame_rate(off, clock);  // no target: nothing waits
+    EXPECT_FALSE(off.deadline);
 }
 
 }  // namespace

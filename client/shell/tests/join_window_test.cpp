@@ -6,7 +6,8 @@
 // asked to close. Against the HUD test server it shows the server's chat
 // in Turkish, a title, a boss bar and, while Tab is held, the player list;
 // with a pack whose GUI shader tints, the GUI is drawn tinted; with a pack
-// whose held item is a weapon, the weapon is drawn in first person.
+// whose held item is a weapon, the weapon is drawn in first person; a pack
+// with one broken file keeps the GUI and closes on a signal.
 
 #include "client/render/tests/viewmodel_writer.hpp"
 #include "client/resources/png.hpp"
@@ -792,3 +793,145 @@ TEST(ClientStart, ACloseRequestedBeforeTheWindowExistsEndsWithZero) {
     EXPECT_EQ(read_all(client.console).find("Senaryo:"), std::string::npos)
         << "the scenario started: the window was there already";
 }
+
+namespace {
+
+// Packs that each carry one fault, given with --paket to the client against
+// the default test server: the fault's warning is printed, the game GUI
+// stays (the hearts, or the death screen's title), and a close signal ends
+// the client with 0 within three seconds.
+struct BrokenPack {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string warning;
+    bool on_death_screen = false;
+    std::vector<resources::testing::ZipEntry> claims{};  // entries that claim sizes
+};
+
+void PrintTo(const BrokenPack& p, std::ostream* os) {
+    *os << p.name;
+}
+
+std::string cubes(int elements) {
+    std::string out = R"({"textures":{"all":"block/stone"},"elements":[)";
+    for (int i = 0; i < elements; ++i)
+        out +=
+            fmt::format(R"({}{{"from":[0,0,0],"to":[16,16,16],"faces":{{"up":{{"texture":"#all"}},)"
+                        R"("north":{{"texture":"#all"}},"east":{{"texture":"#all"}}}}}})",
+                        i ? "," : "");
+    return out + "]}";
+}
+
+std::vector<BrokenPack> broken_packs() {
+    using resources::testing::png_header_only;
+    using resources::testing::solid_png;
+    const std::string hotbar = "assets/minecraft/textures/gui/sprites/hud/hotbar.png";
+    const std::string font = "assets/minecraft/font/default.json";
+    const std::string title = R"({"deathScreen.title":")" + std::string(5 << 20, 'O') + R"("})";
+    std::string one_row;
+    for (char c = 'A'; c < 'Q'; ++c) one_row += c;
+    std::vector<BrokenPack> out{
+        {"title_of_5_MiB",
+         {{"assets/minecraft/lang/en_us.json", title}, {"assets/minecraft/lang/tr_tr.json", title}},
+         "Hoş geldin",
+         true},
+        {"model_of_1000_cubes",
+         {{"assets/minecraft/models/block/stone.json", cubes(1000)}},
+         "modelde 1000 öğe var, en çok 256 olabilir"},
+        {"stone_of_256_cubes",
+         {{"assets/minecraft/models/block/stone.json", cubes(256)}},
+         "ağır modeller düz renkle çiziliyor"},
+        {"hotbar_claiming_65535_squared",
+         {{hotbar, png_header_only(65535, 65535)}},
+         "hotbar.png kullanılamıyor"},
+        {"hotbar_claiming_11585_squared",
+         {{hotbar, png_header_only(11585, 11585)}},
+         "hotbar.png kullanılamıyor"},
+        {"hotbar_cut_in_its_data",
+         {{hotbar, solid_png(182, 22).substr(0, 80)}},
+         "hotbar.png kullanılamıyor"},
+        {"font_naming_itself",
+         {{font, R"({"providers":[{"type":"reference","id":"minecraft:default"}]})"}},
+         "paketin yazı tipi kullanılamıyor"},
+        {"font_nested_100000_deep",
+         {{font, std::string(100000, '[') + std::string(100000, ']')}},
+         "paketin yazı tipi kullanılamıyor"},
+        {"font_of_a_one_pixel_page",
+         {{font, R"({"providers":[{"type":"bitmap","file":"minecraft:font/ascii.png",)"
+                 R"("ascent":7,"chars":[")" +
+                     one_row + R"("]}]})"},
+          {"assets/minecraft/textures/font/ascii.png", solid_png(1, 1)}},
+         "paketin yazı tipi kullanılamıyor"},
+        {"four_entries_of_1_GiB", {}, "doku okunamadı: minecraft:block/stone"},
+        {"looping_gui_shader", {}, "kareler bir saniyeden uzun sürüyor"},
+    };
+    for (const char* name : {"textures/block/stone.png", "lang/en_us.json",
+                             "sounds/ambient/cave/cave1.ogg", "shaders/core/gui.fsh"}) {
+        resources::testing::ZipEntry e;
+        e.name = fmt::format("assets/minecraft/{}", name);
+        e.data = std::string(1000, '\0');
+        e.deflate = true;
+        e.central_size = 1ull << 30;
+        out[9].claims.push_back(std::move(e));
+    }
+    for (const auto& [path, text] : client::shaders::testing::core_shader_pack().files) {
+        std::string body = text;
+        if (path.ends_with("core/position_tex_color.fsh")) {
+            // Long enough per fragment that a frame takes seconds on a
+            // software driver.
+            const std::string_view from = "fragColor = color * ColorModulator;";
+            body.replace(body.find(from), from.size(),
+                         "float x = color.r;\n"
+                         "    int n = int(ColorModulator.a * 400000.0);\n"
+                         "    for (int i = 0; i < n; i++) x = fract(x * 1.0001 + 0.37);\n"
+                         "    fragColor = vec4(color.rgb, color.a + x * 1e-9) * ColorModulator;");
+        }
+        out[10].files.emplace_back(path, std::move(body));
+    }
+    return out;
+}
+
+struct ClientBrokenPacks : ::testing::TestWithParam<BrokenPack> {};
+
+TEST_P(ClientBrokenPacks, CostOnlyWhatTheyBreak) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    const BrokenPack& p = GetParam();
+    std::vector<std::string> server_args{"--port", "0",          "--play-seconds",
+                                         "90",     "--lifetime", "120"};
+    if (p.on_death_screen) server_args.insert(server_args.end(), {"--die-after", "2"});
+    quenk_testing::ScriptServer server("game_server.py", server_args);
+    ASSERT_NE(server.port(), 0);
+    resources::testing::ZipWriter zip;
+    zip.add("pack.mcmeta", R"({"pack":{"pack_format":46,"description":"bozuk"}})");
+    for (const auto& [path, bytes] : p.files) zip.add(path, bytes, true);
+    for (const auto& claim : p.claims) zip.add(claim);
+    const fs::path pack = server.dir() / "bozuk.zip";
+    resources::testing::write_file(pack, zip.finish());
+    RunningClient client(server, {"--paket", pack.string(), "--senaryo", "bekle:80"});
+    ASSERT_TRUE(client.process);
+    ASSERT_TRUE(wait_for_console(client, p.warning)) << read_all(client.console);
+
+    // 1280 × 720 at GUI scale 3: the hearts left above the hotbar, or the
+    // death screen's title drawn twice as large.
+    const auto drawn = [&](const Shot& s) {
+        if (p.on_death_screen) return count_pixels(s, 0, 170, 1280, 240, white) > 300;
+        return count_pixels(s, 367, 600, 610, 632, [](const Pixel& px) {
+                   return px.r > 150 && px.g < 60 && px.b < 60;
+               }) > 500;
+    };
+    const auto shot = client.shot_until(
+        server.dir(), fmt::format("{}/broken-pack-{}.png", QUENK_PICTURE_DIR, p.name), drawn);
+    ASSERT_TRUE(shot) << "no window\n" << read_all(client.console);
+    EXPECT_TRUE(drawn(*shot)) << "no GUI\n" << read_all(client.console);
+
+    ::kill(client.process->pid(), SIGTERM);
+    const auto status = client.process->wait_for(3s);
+    ASSERT_TRUE(status && *status) << "still running 3 s after SIGTERM";
+    EXPECT_EQ((*status)->code, 0) << read_all(client.console);
+}
+
+INSTANTIATE_TEST_SUITE_P(Packs, ClientBrokenPacks, ::testing::ValuesIn(broken_packs()),
+                         [](const auto& test) { return test.param.name; });
+
+}  // namespace

@@ -11,7 +11,7 @@ std::string failure(std::string_view text) {
     auto r = parse_scenario(text);
     EXPECT_FALSE(r) << text;
     if (r) return {};
-    EXPECT_TRUE(r.error().as<ClientError::Invalid>());
+    EXPECT_TRUE(r.error().as<ClientError::Scenario>());
     return r.error().display();
 }
 
@@ -55,12 +55,10 @@ TEST(Scenario, StepErrors) {
 TEST(Scenario, AStepErrorCarriesTheStepAndItsFault) {
     auto r = parse_scenario("bekle:1; imlec:2,0 ;x");
     ASSERT_FALSE(r);
-    const auto* invalid = r.error().as<ClientError::Invalid>();
-    ASSERT_NE(invalid, nullptr);
-    EXPECT_EQ(invalid->kind, ClientError::Invalid::Kind::ScenarioStep);
-    EXPECT_EQ(invalid->subject, "imlec:2,0");
-    EXPECT_EQ(invalid->first,
-              static_cast<std::int64_t>(resources::ScenarioFault::CursorOutsideScreen));
+    const auto* step = r.error().as<ClientError::Scenario>();
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->step, "imlec:2,0");
+    EXPECT_EQ(step->fault, ScenarioFault::CursorOutsideScreen);
 }
 
 TEST(Scenario, StepsParse) {

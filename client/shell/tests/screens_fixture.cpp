@@ -8,41 +8,19 @@ namespace client::shell::testing {
 FakeGame::FakeGame() = default;
 FakeGame::~FakeGame() = default;
 
-bool FakeGame::screen_open() const {
-    return false;
-}
 void FakeGame::bump_change() {
     ++changes;
 }
-std::vector<gui::GuiAction> FakeGame::screen_key(GuiKey, bool, bool) {
-    return {};
-}
-std::vector<gui::GuiAction> FakeGame::screen_click(gui::GuiPoint, bool, bool) {
-    return {};
-}
-std::vector<gui::GuiAction> FakeGame::screen_release() {
-    return {};
-}
-void FakeGame::screen_text(std::string_view, bool) {}
-gui::ScrollList* FakeGame::scroll_list() {
-    return nullptr;
-}
-void FakeGame::update_scroll_list() {}
 gui::ChatScroll& FakeGame::chat_scroll() {
     return chat;
 }
 const gui::SpanStyle* FakeGame::chat_style_at(gui::GuiPoint) {
     return chat_style ? &*chat_style : nullptr;
 }
-bool FakeGame::apply_event(client_net::proxy::HudEvent event, bool, gui::GuiClock::time_point) {
+void FakeGame::apply_event(client_net::proxy::HudEvent event, bool, gui::GuiClock::time_point) {
     if (const auto* line = std::get_if<client_net::proxy::hud::ChatLine>(&event))
         if (const auto* literal = std::get_if<client_net::content::Literal>(&line->text.content))
             chat_lines.push_back(literal->text);
-    return false;
-}
-void FakeGame::show_text(std::string_view) {}
-std::span<const gui::KeybindName> FakeGame::key_names() const {
-    return {};
 }
 
 namespace {

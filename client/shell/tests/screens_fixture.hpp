@@ -23,19 +23,10 @@ struct FakeGame final : gui::GameGuiInput {
     int changes = 0;
     std::vector<std::string> chat_lines;  // the literal texts of the chat events it was given
 
-    bool screen_open() const override;
     void bump_change() override;
-    std::vector<gui::GuiAction> screen_key(GuiKey, bool, bool) override;
-    std::vector<gui::GuiAction> screen_click(gui::GuiPoint, bool, bool) override;
-    std::vector<gui::GuiAction> screen_release() override;
-    void screen_text(std::string_view, bool) override;
-    gui::ScrollList* scroll_list() override;
-    void update_scroll_list() override;
     gui::ChatScroll& chat_scroll() override;
     const gui::SpanStyle* chat_style_at(gui::GuiPoint) override;
-    bool apply_event(client_net::proxy::HudEvent, bool, gui::GuiClock::time_point) override;
-    void show_text(std::string_view) override;
-    std::span<const gui::KeybindName> key_names() const override;
+    void apply_event(client_net::proxy::HudEvent, bool, gui::GuiClock::time_point) override;
 };
 
 void deliver(GameState& g, client_net::net_event::Died event, Clock::time_point now);

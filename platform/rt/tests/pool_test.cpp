@@ -1,9 +1,16 @@
 #include "platform/rt/pool.hpp"
 #include "platform/ecs/ecs.hpp"
+#include "platform/rt/thread.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <barrier>
+#include <fstream>
+#include <mutex>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -45,6 +52,42 @@ TEST(Pools, BatchesRunOnThePoolAndServeParallelQueries) {
     platform::ecs::QueryState<const Doubled&> check(w);
     for (const Doubled& d : check.query(w)) sum += d.v;
     EXPECT_EQ(sum, 2LL * 4999 * 5000 / 2);
+}
+
+TEST(Pools, ThreadsAreNamedByRoleAndIndexAndAThrowInABatchReachesTheCaller) {
+    TaskPool pool("quenk-test", 2);
+    // Three batches that wait for each other: the caller and both threads
+    // each run one.
+    std::barrier meet(3);
+    std::mutex mutex;
+    std::vector<std::string> names;
+    pool.run_batches(3, [&](std::size_t) {
+        std::ifstream comm("/proc/thread-self/comm");
+        std::string name;
+        std::getline(comm, name);
+        {
+            std::lock_guard lock(mutex);
+            names.push_back(name);
+        }
+        meet.arrive_and_wait();
+    });
+    EXPECT_EQ(thread_name("quenk-test", 1), "quenk-test-1");
+    for (const char* expected : {"quenk-test-0", "quenk-test-1"})
+        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+
+    // The throw comes out of run_batches once the running batches are done,
+    // and the pool goes on serving.
+    std::atomic<int> ran{0};
+    EXPECT_THROW(pool.run_batches(8,
+                                  [&](std::size_t i) {
+                                      ++ran;
+                                      if (i == 5) throw std::runtime_error("batch 5");
+                                  }),
+                 std::runtime_error);
+    EXPECT_GE(ran.load(), 1);
+    std::atomic<int> after{0};
+    pool.run_batches(4, [&](std::size_t) { ++after; });
+    EXPECT_EQ(after.load(), 4);
 }
 
 }  // namespace

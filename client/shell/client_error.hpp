@@ -1,0 +1,132 @@
+#pragma once
+// The client's error as the player reads it: the faults of start-up, of the
+// scenario, of the window and of the network start, and the errors of the
+// client's libraries as they reach the shell. The shell prints one that
+// stops start-up as "Hata: {}" and turns the others into warnings; its
+// texts are in client_error.cpp.
+
+#include "client-net/thread/address.hpp"
+#include "client/resources/client_error.hpp"
+
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <type_traits>
+#include <variant>
+
+namespace client::shell {
+
+// Why a step of a scenario was not understood.
+enum class ScenarioFault : std::uint8_t {
+    NotNameValue,  // neither a bare action nor `name:value`
+    NotANumber,
+    UnknownKey,
+    EmptyText,
+    NotCursorPair,
+    CursorOutsideScreen,
+    DurationOutOfRange,
+    UnknownAction
+};
+
+namespace detail {
+template <class Case, class Variant>
+struct is_case : std::false_type {};
+template <class Case, class... Cases>
+struct is_case<Case, std::variant<Cases...>>
+    : std::bool_constant<(std::is_same_v<Case, Cases> || ...)> {};
+}  // namespace detail
+
+struct ClientError {
+    // The file faults the shell meets itself (its settings file, the FPS
+    // log) are the libraries' cases of the same name.
+    using Io = resources::ClientError::Io;
+    using Parse = resources::ClientError::Parse;
+
+    // What start-up needs and did not find.
+    struct Startup {
+        enum class Kind : std::uint8_t {
+            NoPack,  // path: the pack's
+            NoLauncherDir,
+            NoGameJar  // path: the jar's
+        };
+        Kind kind = Kind::NoLauncherDir;
+        std::string path;
+    };
+    // A step of the scenario that was not understood, or no step at all.
+    struct Scenario {
+        std::string step;
+        std::optional<ScenarioFault> fault;  // none: the scenario is empty
+    };
+    // The network side did not start.
+    struct Net {
+        client_net::NetStartError error;
+    };
+    // A server address or player name the network side would refuse.
+    struct NetOption {
+        client_net::NetStartError error;
+    };
+    // The window, and the graphics device and surface it is drawn with.
+    struct Window {
+        enum class Kind : std::uint8_t {
+            Window,         // cause: the window layer's text
+            WindowSurface,  // cause
+            NoAdapter,      // cause
+            Device,         // cause
+            WindowSystem,   // cause
+            WindowLoop,     // cause
+            NoSurfaceFormat,
+            NoFrame
+        };
+        Kind kind = Kind::Window;
+        std::string cause;
+    };
+    using Value = std::variant<resources::ClientError, Startup, Scenario, Net, NetOption, Window>;
+
+    // Defined in the library, as the libraries' error is.
+    ClientError();
+    // A library's error on its way to the player (what TRY hands on).
+    ClientError(resources::ClientError error);  // NOLINT(google-explicit-constructor)
+    explicit ClientError(Value value);
+    ClientError(const ClientError&);
+    ClientError(ClientError&&) noexcept;
+    ClientError& operator=(const ClientError&);
+    ClientError& operator=(ClientError&&) noexcept;
+    ~ClientError();
+
+    Value value;
+
+    std::string display() const;
+    std::string debug() const;
+    // The operating system's error behind a file fault; the others have none.
+    std::optional<std::error_code> cause() const;
+
+    // The case, the shell's own or a library's.
+    template <class Case>
+    const Case* as() const {
+        if constexpr (detail::is_case<Case, Value>::value) {
+            return std::get_if<Case>(&value);
+        } else {
+            const auto* library = std::get_if<resources::ClientError>(&value);
+            return library != nullptr ? library->as<Case>() : nullptr;
+        }
+    }
+};
+
+ClientError client_error_startup(ClientError::Startup::Kind kind, std::string path = {});
+ClientError client_error_scenario_step(std::string step, ScenarioFault fault);
+ClientError client_error_empty_scenario();
+ClientError client_error_net(client_net::NetStartError error);
+ClientError client_error_net_option(client_net::NetStartError error);
+ClientError client_error_window(ClientError::Window::Kind kind, std::string cause = {});
+
+}  // namespace client::shell
+
+template <>
+struct fmt::formatter<client::shell::ClientError> : fmt::formatter<std::string_view> {
+    auto format(const client::shell::ClientError& e, format_context& ctx) const {
+        return fmt::formatter<std::string_view>::format(e.display(), ctx);
+    }
+};

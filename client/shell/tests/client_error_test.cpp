@@ -1,0 +1,49 @@
+// The shell's own error cases and a library's error carried through it.
+
+#include "client/shell/client_error.hpp"
+
+#include <gtest/gtest.h>
+
+namespace client::shell {
+namespace {
+
+TEST(ShellClientError, DisplayTextsAndWhatALibrarysErrorKeeps) {
+    struct Case {
+        ClientError error;
+        const char* display;
+    };
+    const std::vector<Case> cases = {
+        {client_error_empty_scenario(), "Senaryo boş."},
+        {client_error_scenario_step("tus:x", ScenarioFault::UnknownKey),
+         "Senaryo adımı anlaşılmadı: `tus:x` (bilinmeyen tuş; f1, f3, f5, esc, t, enter, /, e, "
+         "q, f, r, g, b, i ya da 1–9)."},
+        {client_error_startup(ClientError::Startup::Kind::NoPack, "/p.zip"),
+         "Doku paketi yok: /p.zip"},
+        {client_error_net_option({client_net::NetStartError::BadPlayerName{"a b"}}),
+         "Oyuncu adı geçersiz: `a b`. 1–16 karakter, boşluksuz ve Türkçe harfsiz olmalı."},
+        {client_error_net({client_net::NetStartError::Thread{
+             {"quenk-net", std::make_error_code(std::errc::resource_unavailable_try_again)}}}),
+         "Sunucu bağlantısı: ağ iş parçacığı başlatılamadı: Resource temporarily unavailable"},
+        {client_error_window(ClientError::Window::Kind::Device, "Out of Memory"),
+         "Ekran kartı / pencere: ekran kartı açılamadı (Out of Memory)"},
+        {client_error_window(ClientError::Window::Kind::NoFrame),
+         "Ekran kartı / pencere: pencere yüzeyinden kare alınamadı"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.error.display(), c.display);
+        EXPECT_FALSE(c.error.cause()) << c.display;
+    }
+
+    // A library's error passes through as it was: its text, its case and
+    // the system's error behind it.
+    const ClientError io =
+        resources::client_error_io("/a.json", std::make_error_code(std::errc::permission_denied));
+    EXPECT_EQ(io.display(), "Dosya işlemi başarısız: /a.json");
+    ASSERT_NE(io.as<ClientError::Io>(), nullptr);
+    EXPECT_EQ(io.as<ClientError::Io>()->path, "/a.json");
+    EXPECT_EQ(io.cause(), std::make_error_code(std::errc::permission_denied));
+    EXPECT_EQ(io.as<ClientError::Scenario>(), nullptr);
+}
+
+}  // namespace
+}  // namespace client::shell
