@@ -61,11 +61,10 @@ void BM_JoinBurstDecode(benchmark::State& state) {
         WireSource src(b.wire);
         Aes128Cfb8 dec(kSecret, Aes128Cfb8::Direction::Decrypt);
         ReadBuffer buffer;
-        FrameReader scratch;
         Bytes body;
         int decoded = 0;
         for (;;) {
-            auto r = read_packet_body_into(src, buffer, 256u, &dec, body, scratch);
+            auto r = read_packet_body_into(src, buffer, 256u, &dec, body);
             if (!r || !*r) break;
             peak = std::max(peak, buffer.capacity());
             calyra_buf::Cursor c(body);

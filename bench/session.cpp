@@ -173,14 +173,17 @@ void join(benchmark::State& state, const std::vector<std::string>& server_args, 
     std::size_t columns = 0;
     double game_ms = 0;
     double others_ms = 0;
+    double faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::optional<JoinRun> run(std::in_place, server_args);
         reset_peak_rss();
         const ThreadCpu before = thread_cpu();
+        const double faults_before = minor_faults();
         state.ResumeTiming();
         std::string error = run->run();
         state.PauseTiming();
+        faults += minor_faults() - faults_before;
         const ThreadCpu after = thread_cpu();
         game_ms += after.game_ms - before.game_ms;
         others_ms += after.others_ms - before.others_ms;
@@ -202,6 +205,7 @@ void join(benchmark::State& state, const std::vector<std::string>& server_args, 
         benchmark::Counter(game_ms, benchmark::Counter::kAvgIterations);
     state.counters["pool_threads_ms"] =
         benchmark::Counter(others_ms, benchmark::Counter::kAvgIterations);
+    state.counters["minor_faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
     state.counters["wire_bytes"] =
         benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }

@@ -4,6 +4,7 @@
 // columns read into a world.
 #include "bench/columns.hpp"
 #include "bench/session_frames.hpp"
+#include "bench/session_usage.hpp"
 #include "calyra-protocol/cipher.hpp"
 #include "calyra-protocol/packets/game/packet_union.hpp"
 #include "calyra-protocol/read/frame.hpp"
@@ -83,6 +84,7 @@ void all_engines(benchmark::internal::Benchmark* b) {
     b->ArgName("engine")
         ->Arg(static_cast<std::int64_t>(Aes128Cfb8::Engine::OpenSsl))
         ->Arg(static_cast<std::int64_t>(Aes128Cfb8::Engine::AesNi))
+        ->Arg(static_cast<std::int64_t>(Aes128Cfb8::Engine::Vaes256))
         ->Arg(static_cast<std::int64_t>(Aes128Cfb8::Engine::Vaes));
 }
 
@@ -93,9 +95,7 @@ std::optional<calyra_protocol::Aes128Cfb8::Engine> floor_engine(benchmark::State
         state.SkipWithError("this processor cannot run this engine");
         return std::nullopt;
     }
-    state.SetLabel(engine == Aes128Cfb8::Engine::OpenSsl ? "openssl"
-                   : engine == Aes128Cfb8::Engine::AesNi ? "aes-ni"
-                                                         : "vaes");
+    state.SetLabel(std::string(Aes128Cfb8::name(engine)));
     return engine;
 }
 
@@ -150,12 +150,10 @@ void BM_JoinFullColumnsFloorDecode(benchmark::State& state) {
         calyra_protocol::Aes128Cfb8 dec(bench_columns::kSecret,
                                         calyra_protocol::Aes128Cfb8::Direction::Decrypt, *engine);
         calyra_protocol::ReadBuffer buffer;
-        calyra_protocol::FrameReader scratch;
         Bytes body;
         std::size_t decoded = 0;
         for (;;) {
-            auto r = calyra_protocol::read_packet_body_into(src, buffer, kThreshold, &dec, body,
-                                                            scratch);
+            auto r = calyra_protocol::read_packet_body_into(src, buffer, kThreshold, &dec, body);
             if (!r || !*r) break;
             calyra_buf::Cursor c(body);
             const auto id = calyra_buf::read_varint_u32(c);
@@ -186,19 +184,18 @@ void BM_JoinFullColumnsFloorDecodeIntoWorld(benchmark::State& state) {
         return;
     }
     std::size_t columns = 0;
+    const double faults_before = minor_faults();
     for (auto _ : state) {
         bench_columns::WireSource src(f.wire);
         calyra_protocol::Aes128Cfb8 dec(bench_columns::kSecret,
                                         calyra_protocol::Aes128Cfb8::Direction::Decrypt);
         calyra_protocol::ReadBuffer buffer;
-        calyra_protocol::FrameReader scratch;
         Bytes body;
         calyra_world::ViewChunkGrid grid = calyra_world::new_view_chunk_grid(join_view_radius());
         calyra_world::WeakChunkStore store(384, -64);
         columns = 0;
         for (;;) {
-            auto r = calyra_protocol::read_packet_body_into(src, buffer, kThreshold, &dec, body,
-                                                            scratch);
+            auto r = calyra_protocol::read_packet_body_into(src, buffer, kThreshold, &dec, body);
             if (!r || !*r) break;
             calyra_buf::Cursor c(body);
             const auto id = calyra_buf::read_varint_u32(c);
@@ -221,6 +218,8 @@ void BM_JoinFullColumnsFloorDecodeIntoWorld(benchmark::State& state) {
         return;
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.wire.size()));
+    state.counters["minor_faults"] =
+        benchmark::Counter(minor_faults() - faults_before, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_JoinFullColumnsFloorDecodeIntoWorld)->Unit(benchmark::kMillisecond);
 

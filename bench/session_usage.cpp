@@ -55,4 +55,10 @@ ThreadCpu thread_cpu() {
     return out;
 }
 
+double minor_faults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt);
+}
+
 }  // namespace bench_session

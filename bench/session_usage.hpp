@@ -19,4 +19,8 @@ struct ThreadCpu {
 };
 ThreadCpu thread_cpu();
 
+// The process's minor page faults so far: memory touched for the first
+// time since it was mapped (or since the allocator gave it back).
+double minor_faults();
+
 }  // namespace bench_session

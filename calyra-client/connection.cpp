@@ -78,8 +78,7 @@ tl::expected<bool, proto::PacketReadError> RawConnection::next_packet(
     if (!network_) return false;
     NetworkConnection& n = *network_;
     proto::TcpSource source(n.read_half_, &bytes_read_);
-    return proto::read_packet_body_into(source, n.buffer_, n.threshold_, n.decrypt_.get(), body,
-                                        n.scratch_);
+    return proto::read_packet_body_into(source, n.buffer_, n.threshold_, n.decrypt_.get(), body);
 }
 
 tl::expected<void, proto::PacketSendError> RawConnection::send(

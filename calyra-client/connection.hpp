@@ -88,7 +88,6 @@ private:
     platform::rt::TaskPool pool_;
     platform::rt::TcpStream read_half_;
     calyra_protocol::ReadBuffer buffer_;
-    calyra_protocol::FrameReader scratch_;
     std::optional<std::uint32_t> threshold_;
     std::unique_ptr<calyra_protocol::Aes128Cfb8> encrypt_;
     std::unique_ptr<calyra_protocol::Aes128Cfb8> decrypt_;

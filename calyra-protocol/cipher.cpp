@@ -14,7 +14,8 @@
 #include <immintrin.h>
 #define CALYRA_CFB8_AESNI 1
 #define CALYRA_AESNI __attribute__((target("aes,sse4.1")))
-#define CALYRA_VAES __attribute__((target("aes,avx512f,avx512bw,avx512vbmi,vaes")))
+#define CALYRA_VAES __attribute__((target("aes,avx512f,avx512bw,vaes")))
+#define CALYRA_VAES256 __attribute__((target("aes,avx,avx2,vaes")))
 #endif
 
 namespace calyra_protocol {
@@ -115,80 +116,148 @@ CALYRA_AESNI void decrypt_windows(const std::uint8_t* round_keys, const std::uin
     }
 }
 
-// The wide kernel's window gather: register m, lane j takes the window
-// of byte 8j + m of a 32-byte step, so the lanes' first bytes come out
-// grouped by eight consecutive bytes.
-constexpr auto kWindowIndex = [] {
-    std::array<std::array<std::uint8_t, 64>, 8> index{};
-    for (std::size_t m = 0; m < 8; ++m)
-        for (std::size_t j = 0; j < 4; ++j)
-            for (std::size_t i = 0; i < kBlock; ++i)
-                index[m][kBlock * j + i] = static_cast<std::uint8_t>(8 * j + m + i);
-    return index;
-}();
-
-// Moves each lane's first byte of b to byte Shift of that lane in y.
-template <int Shift>
-CALYRA_VAES inline __m512i place_first_bytes(__m512i y, __m512i b) {
-    return _mm512_mask_mov_epi8(y, 0x0001000100010001ULL << Shift, _mm512_bslli_epi128(b, Shift));
+// The 64 stream bytes at p with the first round key added.
+CALYRA_VAES inline __m512i windows512(const std::uint8_t* p, __m512i first_key) {
+    return _mm512_xor_si512(_mm512_loadu_si512(p), first_key);
 }
 
-// Four windows permuted out of the stream bytes they cover, with the first
-// round key added.
-CALYRA_VAES inline __m512i windows(__m512i index, __m512i covered, __m512i first_key) {
-    return _mm512_xor_si512(_mm512_maskz_permutexvar_epi8(~0ULL, index, covered), first_key);
+// Eight registers of four blocks through the rounds, register m holding
+// the windows of bytes m, m + 16, m + 32 and m + 48 after `w`, which one
+// unaligned 64-byte load gives as they are; each lane's eight first bytes
+// come out in its low 8 bytes.
+CALYRA_VAES inline __m512i keystream_quarter(const __m512i* k, const std::uint8_t* w) {
+    __m512i b0 = windows512(w, k[0]), b1 = windows512(w + 1, k[0]);
+    __m512i b2 = windows512(w + 2, k[0]), b3 = windows512(w + 3, k[0]);
+    __m512i b4 = windows512(w + 4, k[0]), b5 = windows512(w + 5, k[0]);
+    __m512i b6 = windows512(w + 6, k[0]), b7 = windows512(w + 7, k[0]);
+    for (std::size_t r = 1; r < kRoundKeys - 1; ++r) {
+        b0 = _mm512_aesenc_epi128(b0, k[r]);
+        b1 = _mm512_aesenc_epi128(b1, k[r]);
+        b2 = _mm512_aesenc_epi128(b2, k[r]);
+        b3 = _mm512_aesenc_epi128(b3, k[r]);
+        b4 = _mm512_aesenc_epi128(b4, k[r]);
+        b5 = _mm512_aesenc_epi128(b5, k[r]);
+        b6 = _mm512_aesenc_epi128(b6, k[r]);
+        b7 = _mm512_aesenc_epi128(b7, k[r]);
+    }
+    const __m512i last = k[kRoundKeys - 1];
+    b0 = _mm512_aesenclast_epi128(b0, last);
+    b1 = _mm512_aesenclast_epi128(b1, last);
+    b2 = _mm512_aesenclast_epi128(b2, last);
+    b3 = _mm512_aesenclast_epi128(b3, last);
+    b4 = _mm512_aesenclast_epi128(b4, last);
+    b5 = _mm512_aesenclast_epi128(b5, last);
+    b6 = _mm512_aesenclast_epi128(b6, last);
+    b7 = _mm512_aesenclast_epi128(b7, last);
+    // Masked forms: GCC 12's unmasked ones start from an undefined register
+    // that its warnings take for uninitialised.
+    constexpr __mmask64 kAll64 = ~0ULL;
+    constexpr __mmask32 kAll32 = 0xffffffffu;
+    constexpr __mmask16 kAll16 = 0xffff;
+    const __m512i lo =
+        _mm512_maskz_unpacklo_epi16(kAll32, _mm512_maskz_unpacklo_epi8(kAll64, b0, b1),
+                                    _mm512_maskz_unpacklo_epi8(kAll64, b2, b3));
+    const __m512i hi =
+        _mm512_maskz_unpacklo_epi16(kAll32, _mm512_maskz_unpacklo_epi8(kAll64, b4, b5),
+                                    _mm512_maskz_unpacklo_epi8(kAll64, b6, b7));
+    return _mm512_maskz_unpacklo_epi32(kAll16, lo, hi);
 }
 
-// decrypt_windows with VAES on 512-bit registers: 32 bytes a step, eight
-// registers of four blocks in flight. The windows of a step are permuted
-// out of one load of the 48 stream bytes they cover.
+// decrypt_windows with VAES on 512-bit registers: 64 bytes a step, eight
+// registers of four blocks in flight, twice.
 CALYRA_VAES void decrypt_windows_wide(const std::uint8_t* round_keys, const std::uint8_t* stream,
                                       std::uint8_t* out, std::size_t count) {
-    // Masked forms throughout: GCC 12's unmasked ones start from an
-    // undefined register that its warnings take for uninitialised.
     constexpr __mmask8 kAll8 = 0xff;
     constexpr __mmask16 kAll16 = 0xffff;
-    constexpr __mmask64 kLow32 = 0xffffffffULL, kLow48 = 0xffffffffffffULL;
     __m512i k[kRoundKeys];
     for (std::size_t r = 0; r < kRoundKeys; ++r)
         k[r] = _mm512_maskz_broadcast_i32x4(
             kAll16, _mm_loadu_si128(reinterpret_cast<const __m128i*>(round_keys + r * kBlock)));
-    __m512i index[8];
-    for (std::size_t m = 0; m < 8; ++m) index[m] = _mm512_loadu_si512(kWindowIndex[m].data());
+
+    std::size_t end = count;
+    while (end >= 64) {
+        const std::size_t at = end - 64;
+        const std::uint8_t* w = stream + at;
+        // Lane j of `first` holds bytes 16j .. 16j + 8, of `second` the
+        // eight after them.
+        const __m512i first = keystream_quarter(k, w);
+        const __m512i second = keystream_quarter(k, w + 8);
+        const __m512i keystream = _mm512_maskz_unpacklo_epi64(kAll8, first, second);
+        const __m512i cipher = _mm512_loadu_si512(w + kBlock);
+        _mm512_storeu_si512(out + at, _mm512_xor_si512(cipher, keystream));
+        end = at;
+    }
+    // GCC leaves the wide registers' upper halves dirty before a tail call,
+    // and SSE code after that runs slower until they are cleared.
+    _mm256_zeroupper();
+    decrypt_windows(round_keys, stream, out, end);
+}
+
+// The narrow kernel's step on 256-bit registers: register m holds the
+// windows of bytes m and m + 16 of a 32-byte step, which one unaligned
+// 32-byte load gives as they are.
+CALYRA_VAES256 inline __m256i windows256(const std::uint8_t* p, __m256i first_key) {
+    return _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), first_key);
+}
+
+// Eight registers of two blocks through the rounds: the first bytes of the
+// windows of bytes base .. base + 8 (low lane) and base + 16 .. base + 24
+// (high lane), each lane's eight in its low 8 bytes.
+CALYRA_VAES256 inline __m256i keystream_half(const __m256i* k, const std::uint8_t* w) {
+    __m256i b0 = windows256(w, k[0]), b1 = windows256(w + 1, k[0]);
+    __m256i b2 = windows256(w + 2, k[0]), b3 = windows256(w + 3, k[0]);
+    __m256i b4 = windows256(w + 4, k[0]), b5 = windows256(w + 5, k[0]);
+    __m256i b6 = windows256(w + 6, k[0]), b7 = windows256(w + 7, k[0]);
+    for (std::size_t r = 1; r < kRoundKeys - 1; ++r) {
+        b0 = _mm256_aesenc_epi128(b0, k[r]);
+        b1 = _mm256_aesenc_epi128(b1, k[r]);
+        b2 = _mm256_aesenc_epi128(b2, k[r]);
+        b3 = _mm256_aesenc_epi128(b3, k[r]);
+        b4 = _mm256_aesenc_epi128(b4, k[r]);
+        b5 = _mm256_aesenc_epi128(b5, k[r]);
+        b6 = _mm256_aesenc_epi128(b6, k[r]);
+        b7 = _mm256_aesenc_epi128(b7, k[r]);
+    }
+    const __m256i last = k[kRoundKeys - 1];
+    b0 = _mm256_aesenclast_epi128(b0, last);
+    b1 = _mm256_aesenclast_epi128(b1, last);
+    b2 = _mm256_aesenclast_epi128(b2, last);
+    b3 = _mm256_aesenclast_epi128(b3, last);
+    b4 = _mm256_aesenclast_epi128(b4, last);
+    b5 = _mm256_aesenclast_epi128(b5, last);
+    b6 = _mm256_aesenclast_epi128(b6, last);
+    b7 = _mm256_aesenclast_epi128(b7, last);
+    // The unpacks work within each lane, so both lanes gather at once.
+    const __m256i lo =
+        _mm256_unpacklo_epi16(_mm256_unpacklo_epi8(b0, b1), _mm256_unpacklo_epi8(b2, b3));
+    const __m256i hi =
+        _mm256_unpacklo_epi16(_mm256_unpacklo_epi8(b4, b5), _mm256_unpacklo_epi8(b6, b7));
+    return _mm256_unpacklo_epi32(lo, hi);
+}
+
+// decrypt_windows with VAES on 256-bit registers: 32 bytes a step, eight
+// registers of two blocks in flight, twice.
+CALYRA_VAES256 void decrypt_windows_256(const std::uint8_t* round_keys, const std::uint8_t* stream,
+                                        std::uint8_t* out, std::size_t count) {
+    __m256i k[kRoundKeys];
+    for (std::size_t r = 0; r < kRoundKeys; ++r)
+        k[r] = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(round_keys + r * kBlock)));
 
     std::size_t end = count;
     while (end >= 32) {
         const std::size_t at = end - 32;
-        const __m512i covered = _mm512_maskz_loadu_epi8(kLow48, stream + at);
-        __m512i b0 = windows(index[0], covered, k[0]), b1 = windows(index[1], covered, k[0]);
-        __m512i b2 = windows(index[2], covered, k[0]), b3 = windows(index[3], covered, k[0]);
-        __m512i b4 = windows(index[4], covered, k[0]), b5 = windows(index[5], covered, k[0]);
-        __m512i b6 = windows(index[6], covered, k[0]), b7 = windows(index[7], covered, k[0]);
-        for (std::size_t r = 1; r < kRoundKeys - 1; ++r) {
-            b0 = _mm512_aesenc_epi128(b0, k[r]);
-            b1 = _mm512_aesenc_epi128(b1, k[r]);
-            b2 = _mm512_aesenc_epi128(b2, k[r]);
-            b3 = _mm512_aesenc_epi128(b3, k[r]);
-            b4 = _mm512_aesenc_epi128(b4, k[r]);
-            b5 = _mm512_aesenc_epi128(b5, k[r]);
-            b6 = _mm512_aesenc_epi128(b6, k[r]);
-            b7 = _mm512_aesenc_epi128(b7, k[r]);
-        }
-        const __m512i last = k[kRoundKeys - 1];
-        __m512i y = _mm512_aesenclast_epi128(b0, last);
-        y = place_first_bytes<1>(y, _mm512_aesenclast_epi128(b1, last));
-        y = place_first_bytes<2>(y, _mm512_aesenclast_epi128(b2, last));
-        y = place_first_bytes<3>(y, _mm512_aesenclast_epi128(b3, last));
-        y = place_first_bytes<4>(y, _mm512_aesenclast_epi128(b4, last));
-        y = place_first_bytes<5>(y, _mm512_aesenclast_epi128(b5, last));
-        y = place_first_bytes<6>(y, _mm512_aesenclast_epi128(b6, last));
-        y = place_first_bytes<7>(y, _mm512_aesenclast_epi128(b7, last));
-        // Lane j's low eight bytes are the keystream of bytes 8j .. 8j + 8.
-        const __m512i keystream = _mm512_maskz_compress_epi64(0x55, y);
-        const __m512i cipher = _mm512_maskz_alignr_epi64(kAll8, covered, covered, 2);
-        _mm512_mask_storeu_epi8(out + at, kLow32, _mm512_xor_si512(cipher, keystream));
+        const std::uint8_t* w = stream + at;
+        // Bytes 0 .. 8 and 16 .. 24 of the step, then 8 .. 16 and 24 .. 32.
+        const __m256i first = keystream_half(k, w);
+        const __m256i second = keystream_half(k, w + 8);
+        const __m256i keystream = _mm256_unpacklo_epi64(first, second);
+        const __m256i cipher = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + kBlock));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + at),
+                            _mm256_xor_si256(cipher, keystream));
         end = at;
     }
+    _mm256_zeroupper();  // as in decrypt_windows_wide
     decrypt_windows(round_keys, stream, out, end);
 }
 
@@ -197,16 +266,18 @@ Aes128Cfb8::Engine detect_engine() noexcept {
     unsigned a = 0, b = 0, c = 0, d = 0;
     if (!__get_cpuid(1, &a, &b, &c, &d)) return Aes128Cfb8::Engine::OpenSsl;
     if ((c & bit_AES) == 0 || (c & bit_SSE4_1) == 0) return Aes128Cfb8::Engine::OpenSsl;
-    // The 512-bit registers also need the operating system to save them.
-    if ((c & bit_OSXSAVE) == 0) return Aes128Cfb8::Engine::AesNi;
+    // The wide registers also need the operating system to save them.
+    if ((c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0) return Aes128Cfb8::Engine::AesNi;
     unsigned xcr0 = 0, xcr0_high = 0;
     __asm__("xgetbv" : "=a"(xcr0), "=d"(xcr0_high) : "c"(0));
-    constexpr unsigned kAvx512State = 0xe6;  // SSE, AVX, opmask and both ZMM halves
-    if ((xcr0 & kAvx512State) != kAvx512State) return Aes128Cfb8::Engine::AesNi;
+    constexpr unsigned kYmmState = 0x06;     // SSE and AVX
+    constexpr unsigned kAvx512State = 0xe6;  // those, opmask and both ZMM halves
+    if ((xcr0 & kYmmState) != kYmmState) return Aes128Cfb8::Engine::AesNi;
     if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return Aes128Cfb8::Engine::AesNi;
-    const bool wide = (b & bit_AVX512F) != 0 && (b & bit_AVX512BW) != 0 &&
-                      (c & bit_AVX512VBMI) != 0 && (c & bit_VAES) != 0;
-    return wide ? Aes128Cfb8::Engine::Vaes : Aes128Cfb8::Engine::AesNi;
+    if ((c & bit_VAES) == 0 || (b & bit_AVX2) == 0) return Aes128Cfb8::Engine::AesNi;
+    const bool wide =
+        (xcr0 & kAvx512State) == kAvx512State && (b & bit_AVX512F) != 0 && (b & bit_AVX512BW) != 0;
+    return wide ? Aes128Cfb8::Engine::Vaes : Aes128Cfb8::Engine::Vaes256;
 }
 
 #endif
@@ -233,6 +304,20 @@ Aes128Cfb8::Engine Aes128Cfb8::best_engine() noexcept {
 #else
     return Engine::OpenSsl;
 #endif
+}
+
+std::string_view Aes128Cfb8::name(Engine engine) noexcept {
+    switch (engine) {
+        case Engine::Vaes:
+            return "vaes";
+        case Engine::Vaes256:
+            return "vaes-256";
+        case Engine::AesNi:
+            return "aes-ni";
+        case Engine::OpenSsl:
+            return "openssl";
+    }
+    return "?";
 }
 
 Aes128Cfb8::Aes128Cfb8(std::span<const std::uint8_t, 16> key, std::span<const std::uint8_t, 16> iv,
@@ -284,7 +369,9 @@ void Aes128Cfb8::apply(std::span<std::uint8_t> bytes) {
         else
             std::memcpy(ctx_->shift_register, head + n, kBlock);
         if (n > kBlock) {
-            const auto body = ctx_->engine == Engine::Vaes ? decrypt_windows_wide : decrypt_windows;
+            const auto body = ctx_->engine == Engine::Vaes      ? decrypt_windows_wide
+                              : ctx_->engine == Engine::Vaes256 ? decrypt_windows_256
+                                                                : decrypt_windows;
             body(ctx_->round_keys, bytes.data(), bytes.data() + kBlock, n - kBlock);
         }
         decrypt_windows(ctx_->round_keys, head, bytes.data(), head_count);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 
 namespace calyra_protocol {
 
@@ -17,10 +18,12 @@ public:
     // Who decrypts, fastest first. Decryption needs no earlier plaintext,
     // so with the processor's AES instructions a whole read is decrypted at
     // once, many blocks in flight: `Vaes` four blocks to an instruction
-    // (VAES with AVX-512), `AesNi` one; OpenSSL's CFB8 goes one block per
-    // byte, one after the other. Encryption is serial by nature and always
-    // OpenSSL's.
-    enum class Engine : std::uint8_t { Vaes, AesNi, OpenSsl };
+    // (VAES with AVX-512), `Vaes256` two (VAES on 256-bit registers, which
+    // many processors have without AVX-512), `AesNi` one; OpenSSL's CFB8
+    // goes one block per byte, one after the other. Encryption is serial by
+    // nature and always OpenSSL's. A processor that runs an engine runs
+    // every one after it.
+    enum class Engine : std::uint8_t { Vaes, Vaes256, AesNi, OpenSsl };
 
     // The fastest engine this processor has.
     [[nodiscard]] static Engine best_engine() noexcept;
@@ -40,6 +43,10 @@ public:
 
     // The engine this state runs on.
     [[nodiscard]] Engine engine() const noexcept;
+
+    // A short name for logs and measurements: "vaes", "vaes-256", "aes-ni",
+    // "openssl".
+    [[nodiscard]] static std::string_view name(Engine engine) noexcept;
 
 private:
     struct Ctx;

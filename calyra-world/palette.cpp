@@ -167,7 +167,7 @@ tl::expected<BitStorage, BitStorageError> bit_storage_new(
     } else if (!words->empty()) {
         if (words->size() != expected)
             return tl::unexpected(BitStorageError{{words->size(), expected}});
-        s.data = std::move(*words);
+        s.data.assign(words->begin(), words->end());
     }
     return s;
 }

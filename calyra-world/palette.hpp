@@ -6,6 +6,7 @@
 #include "blocks/block_state.hpp"
 #include "calyra-buf/cursor.hpp"
 #include "calyra-buf/error.hpp"
+#include "calyra-world/word_pool.hpp"
 
 #include <tl/expected.hpp>
 
@@ -56,7 +57,7 @@ struct BitStorageError {
 };
 
 struct BitStorage {
-    std::vector<std::uint64_t> data;
+    Words data;
     std::uint8_t bits = 0;
     std::uint64_t mask = 0;
     std::uint32_t size = 0;

@@ -39,8 +39,10 @@ inline constexpr std::string_view misformatted_name = "Misformatted domain name"
 
 // Chat notices of the relay.
 inline constexpr std::string_view pack_accepted = "Kaynak paketi isteği onaylandı (indirilmedi)";
-inline constexpr std::string_view server_menu_opened = "Sunucu bir menü açtı: {}";  // title
-inline constexpr std::string_view server_dialog_opened = "Sunucu bir pencere açtı";
+inline constexpr std::string_view server_menu_opened =
+    "Sunucu bir menü açtı: {} (bu istemci sunucu menülerini henüz göstermiyor)";  // title
+inline constexpr std::string_view server_dialog_opened =
+    "Sunucu bir pencere açtı (bu istemci sunucu pencerelerini henüz göstermiyor)";
 
 // Skins and the vendor's keys.
 inline constexpr std::string_view keys_failed =

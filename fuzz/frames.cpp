@@ -53,10 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Chunks src(data + 2, size - 2, data[1]);
     ReadBuffer buffer;
     std::vector<std::uint8_t> body;
-    FrameReader scratch;
     for (int i = 0; i < 10000; ++i) {
-        auto r = read_packet_body_into(src, buffer, threshold, decrypt ? &*decrypt : nullptr, body,
-                                       scratch);
+        auto r = read_packet_body_into(src, buffer, threshold, decrypt ? &*decrypt : nullptr, body);
         if (!r) {
             (void)r.error().display();
             (void)r.error().debug();

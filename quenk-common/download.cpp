@@ -1,6 +1,7 @@
 #include "quenk-common/download.hpp"
 
 #include "quenk-common/download_batch.hpp"
+#include "quenk-common/hash.hpp"
 #include "quenk-common/paths.hpp"
 #include "quenk-common/retry.hpp"
 #include "quenk-common/tasks.hpp"
@@ -14,6 +15,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace quenk_common::download {
@@ -224,11 +227,13 @@ rt::awaitable<tl::expected<Answer, LauncherError>> request_file(
 }
 
 // Writes the body after the `offset` bytes the part file holds, refusing
-// more than `limit` bytes in all.
+// more than `limit` bytes in all; `length` ends as the file's length. The
+// body also goes through `digest` when there is one.
 rt::awaitable<Result> receive_body(http::Response& response, PartFile& file, const DownloadJob& job,
                                    const fs::path& part, std::uint64_t offset, std::uint64_t limit,
-                                   const ByteProgress& progress) {
-    std::uint64_t length = offset;
+                                   const ByteProgress& progress, hash::Hasher* digest,
+                                   std::uint64_t& length) {
+    length = offset;
     for (;;) {
         auto piece = co_await response.read_some();
         if (!piece) co_return tl::unexpected(LauncherError::network(job.url, piece.error()));
@@ -247,6 +252,7 @@ rt::awaitable<Result> receive_body(http::Response& response, PartFile& file, con
         }
         if (auto ec = file.write_all(*piece))
             co_return tl::unexpected(LauncherError::file(part, ec));
+        if (digest != nullptr) digest->update(*piece);
         length += piece->size();
         progress(piece->size());
     }
@@ -307,15 +313,37 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
     const std::uint64_t limit =
         job.size ? *job.size
                  : std::min(job.max_size.value_or(dl.max_unsized_bytes), dl.max_unsized_bytes);
-    CO_CHECK(co_await receive_body(*response, file, job, part, offset, limit, progress));
+    // A body that fills the part file from its start is checked as it
+    // passes, so the file need not be read back.
+    std::optional<hash::Hasher> digest;
+    if (offset == 0 && job.digest) digest.emplace(job.digest->algorithm);
+    std::uint64_t length = 0;
+    CO_CHECK(co_await receive_body(*response, file, job, part, offset, limit, progress,
+                                   digest ? &*digest : nullptr, length));
     response.reset();
     permit.release();
+    const bool checked_here = digest.has_value();
+    if (checked_here) {
+        std::optional<LauncherError> wrong;
+        if (job.size && length != *job.size)
+            wrong = LauncherError::verify(job.path, fmt::format("{} bayt", *job.size),
+                                          fmt::format("{} bayt", length));
+        else if (std::string got = digest->finish(); got != job.digest->hex)
+            wrong = LauncherError::verify(job.path, job.digest->hex, got);
+        if (wrong) {
+            // As a check of the file would: the next attempt starts from nothing.
+            file = PartFile();
+            co_await remove_quietly(part);
+            co_return tl::unexpected(std::move(*wrong));
+        }
+    }
 
     if (!batch) {
         // One trip to the blocking pool for the checks, the flush and the
         // rename.
-        auto finish = [job, part, f = std::move(file)]() mutable -> Result {
-            if (auto checked = check_part(job, part, f); !checked) return checked;
+        auto finish = [job, part, checked_here, f = std::move(file)]() mutable -> Result {
+            if (!checked_here)
+                if (auto checked = check_part(job, part, f); !checked) return checked;
             return finish_file(f, part, job.path);
         };
         auto finished = co_await run_blocking(std::move(finish));
@@ -324,6 +352,10 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
                                                             task_failure_text(finished.error())));
         }
         co_return std::move(*finished);
+    }
+    if (checked_here) {
+        file.start_writeback();
+        co_return co_await finish_batched(*batch, std::move(file), part, job.path);
     }
     auto check = [job, part,
                   f = std::move(file)]() mutable -> tl::expected<PartFile, LauncherError> {

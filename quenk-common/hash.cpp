@@ -118,6 +118,24 @@ std::string hash_bytes(std::span<const std::uint8_t> bytes, HashAlgorithm algori
     return finish_hex(ctx.get());
 }
 
+struct Hasher::State {
+    Ctx ctx;
+};
+
+Hasher::Hasher(HashAlgorithm algorithm)
+    : state_(std::make_unique<State>(State{start(algorithm)})) {}
+Hasher::~Hasher() = default;
+Hasher::Hasher(Hasher&&) noexcept = default;
+Hasher& Hasher::operator=(Hasher&&) noexcept = default;
+
+void Hasher::update(std::string_view bytes) {
+    EVP_DigestUpdate(state_->ctx.get(), bytes.data(), bytes.size());
+}
+
+std::string Hasher::finish() {
+    return finish_hex(state_->ctx.get());
+}
+
 std::string hash_bytes(std::string_view bytes, HashAlgorithm algorithm) {
     return hash_bytes(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
                       algorithm);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +28,23 @@ tl::expected<std::string, LauncherError> hash_file(const std::filesystem::path& 
                                                    HashAlgorithm algorithm);
 
 std::string hash_bytes(std::span<const std::uint8_t> bytes, HashAlgorithm algorithm);
+
+// A digest of bytes fed piece by piece, for bytes that pass by once.
+class Hasher {
+public:
+    explicit Hasher(HashAlgorithm algorithm);
+    ~Hasher();
+    Hasher(Hasher&&) noexcept;
+    Hasher& operator=(Hasher&&) noexcept;
+
+    void update(std::string_view bytes);
+    // The hex digest of everything fed; the hasher is done with then.
+    std::string finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 std::string hash_bytes(std::string_view bytes, HashAlgorithm algorithm);
 
 // A digest from outside (a vendor record): white space trimmed at both ends

@@ -15,7 +15,8 @@
 namespace calyra_protocol {
 namespace {
 
-constexpr std::size_t kKeptCapacity = 65536;
+// A buffer that grew past this for a large frame is given back once empty.
+constexpr std::size_t kKeptCapacity = 4 * kSocketReadSize;
 constexpr std::size_t kTraceCut = 500;
 constexpr std::string_view kReadTarget = "calyra_protocol::read";
 
@@ -60,14 +61,6 @@ DecompressionError inflate_failure(std::string_view why) {
 
 }  // namespace
 
-void ReadBuffer::compact() {
-    if (pos_ == 0) return;
-    const std::size_t left = bytes_.size() - pos_;
-    if (left != 0) std::memmove(bytes_.data(), bytes_.data() + pos_, left);
-    bytes_.resize(left);
-    pos_ = 0;
-}
-
 void ReadBuffer::append(std::span<const std::uint8_t> bytes) {
     auto room = prepare(bytes.size());
     if (!bytes.empty()) std::memcpy(room.data(), bytes.data(), bytes.size());
@@ -75,27 +68,38 @@ void ReadBuffer::append(std::span<const std::uint8_t> bytes) {
 }
 
 std::span<std::uint8_t> ReadBuffer::prepare(std::size_t n) {
-    compact();
-    const std::size_t at = bytes_.size();
-    bytes_.resize(at + n);
+    if (capacity_ - size_ < n) {
+        const std::size_t left = size_ - pos_;
+        if (capacity_ - left >= n) {
+            // The consumed front makes room enough.
+            if (left != 0) std::memmove(bytes_.get(), bytes_.get() + pos_, left);
+        } else {
+            const std::size_t grown = std::max(left + n, 2 * capacity_);
+            auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(grown);
+            if (left != 0) std::memcpy(bigger.get(), bytes_.get() + pos_, left);
+            bytes_ = std::move(bigger);
+            capacity_ = grown;
+        }
+        size_ = left;
+        pos_ = 0;
+    }
     prepared_ = n;
-    return {bytes_.data() + at, n};
+    return {bytes_.get() + size_, n};
 }
 
 void ReadBuffer::commit(std::size_t n) {
-    bytes_.resize(bytes_.size() - prepared_ + std::min(n, prepared_));
+    size_ += std::min(n, prepared_);
     prepared_ = 0;
 }
 
 void ReadBuffer::consume(std::size_t n) {
-    pos_ += n;
-    if (pos_ < bytes_.size()) return;
-    bytes_.clear();
+    pos_ += std::min(n, size_ - pos_);
+    if (pos_ < size_) return;
+    size_ = 0;
     pos_ = 0;
-    if (bytes_.capacity() > kKeptCapacity) {
-        std::vector<std::uint8_t> smaller;
-        smaller.reserve(kKeptCapacity);
-        bytes_.swap(smaller);
+    if (capacity_ > kKeptCapacity) {
+        bytes_.reset();
+        capacity_ = 0;
     }
 }
 
@@ -113,6 +117,12 @@ tl::expected<std::optional<FrameAt>, PacketFrameError> frame_at(
         return tl::unexpected(PacketFrameError{frame_error::BadLength{max, prefix->value}});
     if (bytes.size() - prefix->length < prefix->value) return std::nullopt;
     return FrameAt{prefix->length + prefix->value, bytes.subspan(prefix->length, prefix->value)};
+}
+
+std::optional<std::uint64_t> frame_size(std::span<const std::uint8_t> bytes) {
+    const auto prefix = decode_prefix(bytes);
+    if (!prefix) return std::nullopt;
+    return std::uint64_t{prefix->length} + prefix->value;
 }
 
 tl::expected<bool, PacketFrameError> take_frame_into(ReadBuffer& buffer,
@@ -228,17 +238,23 @@ std::string trace_bytes(std::span<const std::uint8_t> bytes, bool cut) {
 tl::expected<bool, PacketReadError> read_packet_body_into(ByteSource& source, ReadBuffer& buffer,
                                                           std::optional<std::uint32_t> threshold,
                                                           Aes128Cfb8* decrypt,
-                                                          std::vector<std::uint8_t>& body,
-                                                          FrameReader& scratch) {
+                                                          std::vector<std::uint8_t>& body) {
     for (;;) {
-        auto& target = threshold ? scratch.frame : body;
-        auto taken = take_frame_into(buffer, threshold, target);
-        if (!taken) [[unlikely]]
-            return tl::unexpected(PacketReadError{read_error::FrameSplitter{taken.error()}});
-        if (*taken) {
+        const auto frame = frame_at(buffer.unread(), threshold);
+        if (!frame) [[unlikely]]
+            return tl::unexpected(PacketReadError{read_error::FrameSplitter{frame.error()}});
+        if (*frame) {
+            const auto [size, frame_body] = **frame;
             if (threshold) {
-                if (auto r = inflate_body_into(scratch.frame, *threshold, body); !r) [[unlikely]]
+                // Inflated from the buffer itself; the frame is used up
+                // either way, so a bad one costs only itself.
+                auto r = inflate_body_into(frame_body, *threshold, body);
+                buffer.consume(size);
+                if (!r) [[unlikely]]
                     return tl::unexpected(PacketReadError{read_error::Decompress{r.error()}});
+            } else {
+                body.assign(frame_body.begin(), frame_body.end());
+                buffer.consume(size);
             }
             if (platform::log::enabled(platform::log::Level::Trace, kReadTarget))
                 platform::log::emit(
@@ -277,9 +293,7 @@ tl::expected<std::optional<std::vector<std::uint8_t>>, PacketReadError> read_pac
     ByteSource& source, ReadBuffer& buffer, std::optional<std::uint32_t> threshold,
     Aes128Cfb8* decrypt) {
     std::vector<std::uint8_t> body;
-    FrameReader scratch;
-    if (!TRY(read_packet_body_into(source, buffer, threshold, decrypt, body, scratch)))
-        return std::nullopt;
+    if (!TRY(read_packet_body_into(source, buffer, threshold, decrypt, body))) return std::nullopt;
     return body;
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -23,25 +24,27 @@ namespace calyra_protocol {
 // Bytes received and not yet taken as frames; always plaintext.
 class ReadBuffer {
 public:
-    std::span<const std::uint8_t> unread() const {
-        return {bytes_.data() + pos_, bytes_.size() - pos_};
-    }
-    std::size_t capacity() const { return bytes_.capacity(); }
-    bool empty() const { return pos_ == bytes_.size(); }
+    std::span<const std::uint8_t> unread() const { return {bytes_.get() + pos_, size_ - pos_}; }
+    std::size_t capacity() const { return capacity_; }
+    bool empty() const { return pos_ == size_; }
 
-    // Appends received bytes. The consumed front is dropped first, so a
-    // stream that keeps ending mid-frame does not grow the buffer.
+    // Appends received bytes. The consumed front is dropped when the room
+    // behind the bytes runs out, so a stream that keeps ending mid-frame
+    // does not grow the buffer.
     void append(std::span<const std::uint8_t> bytes);
-    // Room for n more bytes at the end; commit(k) keeps k of them.
+    // Room for n more bytes at the end, its contents unspecified; commit(k)
+    // keeps k of them.
     std::span<std::uint8_t> prepare(std::size_t n);
     void commit(std::size_t n);
 
     void consume(std::size_t n);
 
 private:
-    void compact();
-
-    std::vector<std::uint8_t> bytes_;
+    // Received bytes are written over at once, so the storage is left
+    // uninitialised rather than cleared first.
+    std::unique_ptr<std::uint8_t[]> bytes_;
+    std::size_t capacity_ = 0;
+    std::size_t size_ = 0;
     std::size_t pos_ = 0;
     std::size_t prepared_ = 0;
 };
@@ -61,8 +64,9 @@ public:
     virtual ReadOutcome try_read(std::span<std::uint8_t> into) = 0;
 };
 
-// One socket read takes at most this many bytes.
-inline constexpr std::size_t kSocketReadSize = 8192;
+// One socket read takes at most this many bytes: a join's burst of columns
+// arrives in a few large reads rather than many small ones.
+inline constexpr std::size_t kSocketReadSize = 65536;
 
 // The largest frame length accepted: without compression the largest
 // packet; with it, that packet's worst-case zlib form behind its data length.
@@ -77,6 +81,9 @@ struct FrameAt {
 };
 tl::expected<std::optional<FrameAt>, PacketFrameError> frame_at(
     std::span<const std::uint8_t> bytes, std::optional<std::uint32_t> threshold);
+// The whole size of the frame that begins `bytes` as its length prefix
+// gives it, unchecked; none while the prefix is cut.
+std::optional<std::uint64_t> frame_size(std::span<const std::uint8_t> bytes);
 
 // The next complete frame's body, removed from the buffer into `body`;
 // false when the buffer holds no complete frame yet (nothing consumed). A
@@ -104,15 +111,12 @@ tl::expected<std::span<const std::uint8_t>, DecompressionError> inflate_body_pre
 
 // The next packet body (it begins with the packet id), or none when no whole
 // frame is buffered and the socket has nothing now. Never waits. The body
-// reuses `body`'s storage; `scratch` holds an inflating frame.
-struct FrameReader {
-    std::vector<std::uint8_t> frame;
-};
+// reuses `body`'s storage; a compressed frame is inflated straight from the
+// buffer.
 tl::expected<bool, PacketReadError> read_packet_body_into(ByteSource& source, ReadBuffer& buffer,
                                                           std::optional<std::uint32_t> threshold,
                                                           Aes128Cfb8* decrypt,
-                                                          std::vector<std::uint8_t>& body,
-                                                          FrameReader& scratch);
+                                                          std::vector<std::uint8_t>& body);
 tl::expected<std::optional<std::vector<std::uint8_t>>, PacketReadError> read_packet_body(
     ByteSource& source, ReadBuffer& buffer, std::optional<std::uint32_t> threshold,
     Aes128Cfb8* decrypt);

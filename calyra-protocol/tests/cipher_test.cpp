@@ -21,6 +21,9 @@ static void PrintTo(Aes128Cfb8::Engine engine, std::ostream* os) {
         case Aes128Cfb8::Engine::Vaes:
             *os << "Vaes";
             return;
+        case Aes128Cfb8::Engine::Vaes256:
+            *os << "Vaes256";
+            return;
         case Aes128Cfb8::Engine::AesNi:
             *os << "AesNi";
             return;
@@ -58,9 +61,9 @@ Key random_key(std::mt19937& rng) {
 }
 
 // How a stream is cut into reads: a fixed read size, or 0 for random sizes
-// (empty reads among them) up to one socket read. 48 is the register's 16
-// bytes and one 32-byte step of the widest engine.
-constexpr std::array<std::size_t, 8> kCuts{1, 15, 16, 17, 48, 8191, 8192, 0};
+// (empty reads among them) up to one socket read. 48 and 80 are the
+// register's 16 bytes and one step of the 256-bit and the 512-bit engine.
+constexpr std::array<std::size_t, 9> kCuts{1, 15, 16, 17, 48, 80, 8191, kSocketReadSize, 0};
 
 std::vector<std::size_t> read_sizes(std::size_t cut, std::size_t total, std::mt19937& rng) {
     std::vector<std::size_t> sizes;
@@ -176,11 +179,10 @@ TEST_P(CipherEngine, FrameReaderDecryptsFromTheFrameAfterTheSwitch) {
         }
 
         ReadBuffer buffer;
-        FrameReader scratch;
         Bytes body;
         std::vector<Bytes> got;
         const auto next = [&](Aes128Cfb8* dec) {
-            auto r = read_packet_body_into(src, buffer, threshold, dec, body, scratch);
+            auto r = read_packet_body_into(src, buffer, threshold, dec, body);
             EXPECT_TRUE(r.has_value()) << r.error().display();
             if (!r || !*r) return false;
             got.push_back(body);
@@ -200,7 +202,8 @@ TEST_P(CipherEngine, FrameReaderDecryptsFromTheFrameAfterTheSwitch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CipherEngine,
-                         ::testing::Values(Engine::Vaes, Engine::AesNi, Engine::OpenSsl),
+                         ::testing::Values(Engine::Vaes, Engine::Vaes256, Engine::AesNi,
+                                           Engine::OpenSsl),
                          [](const ::testing::TestParamInfo<Engine>& param) {
                              return ::testing::PrintToString(param.param);
                          });

@@ -109,7 +109,6 @@ enum class State { Login, Config, Game };
 
 struct Client {
     ReadBuffer buffer;
-    FrameReader scratch;
     std::vector<std::uint8_t> body;
     std::optional<std::uint32_t> threshold;
     std::optional<Aes128Cfb8> decrypt;
@@ -162,8 +161,8 @@ struct Client {
     // Reads until the socket has nothing; false when the stream failed.
     void pump(ScriptedSource& src) {
         for (;;) {
-            auto r = read_packet_body_into(src, buffer, threshold, decrypt ? &*decrypt : nullptr,
-                                           body, scratch);
+            auto r =
+                read_packet_body_into(src, buffer, threshold, decrypt ? &*decrypt : nullptr, body);
             ASSERT_TRUE(r.has_value()) << r.error().display();
             if (!*r) return;
             dispatch();

@@ -49,34 +49,111 @@ FrameTracker::FrameTracker(std::optional<ProxyInspector> inspector,
                            std::optional<platform::rt::Sender<ProxyMessage>> messages)
     : ids_(proxy_packet_ids()), inspector_(std::move(inspector)), messages_(std::move(messages)) {}
 
+std::size_t FrameOutput::size() const {
+    std::size_t n = 0;
+    for (const auto& piece : spans_) n += piece.size();
+    return n;
+}
+
+void FrameOutput::append_to(std::vector<std::uint8_t>& out) const {
+    for (const auto& piece : spans_) out.insert(out.end(), piece.begin(), piece.end());
+}
+
+void FrameOutput::clear() {
+    runs_.clear();
+    written_.clear();
+    spans_.clear();
+}
+
+void FrameOutput::pass(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return;
+    // Frames that follow each other in the block make one piece.
+    if (!runs_.empty() && runs_.back().at != nullptr &&
+        runs_.back().at + runs_.back().size == bytes.data()) {
+        runs_.back().size += bytes.size();
+        return;
+    }
+    runs_.push_back({bytes.data(), 0, bytes.size()});
+}
+
+void FrameOutput::end_written(std::size_t start) {
+    const std::size_t n = written_.size() - start;
+    if (n == 0) return;
+    if (!runs_.empty() && runs_.back().at == nullptr &&
+        runs_.back().offset + runs_.back().size == start) {
+        runs_.back().size += n;
+        return;
+    }
+    runs_.push_back({nullptr, start, n});
+}
+
+void FrameOutput::finish() {
+    spans_.clear();
+    for (const Piece& p : runs_)
+        spans_.emplace_back(p.at != nullptr ? p.at : written_.data() + p.offset, p.size);
+}
+
 bool FrameTracker::feed(std::span<const std::uint8_t> block, std::vector<std::uint8_t>& out) {
-    if (pending_.empty()) {
-        auto used = split(block, out);
-        if (!used) return false;
-        pending_.append(block.subspan(*used));
-        return true;
+    FrameOutput gathered;
+    const bool go_on = feed(block, gathered);
+    gathered.append_to(out);
+    return go_on;
+}
+
+bool FrameTracker::feed(std::span<const std::uint8_t> block, FrameOutput& out) {
+    out.clear();
+    // The last block's output is written by now.
+    completed_.consume(completed_.unread().size());
+    std::span<const std::uint8_t> rest = block;
+    if (!pending_.empty()) {
+        // Only the bytes the carried frame lacks are copied; the rest of the
+        // block is let through from where it lies.
+        rest = complete_pending(block);
+        auto used = split(pending_.unread(), out);
+        if (!used) {
+            pending_.consume(pending_.unread().size());
+            out.finish();
+            return false;
+        }
+        if (*used == 0) {
+            out.finish();
+            return true;  // the block ended before the frame did
+        }
+        // The frame's bytes stay put until the output is written.
+        std::swap(pending_, completed_);
     }
-    pending_.append(block);
-    auto used = split(pending_.unread(), out);
-    if (!used) {
-        pending_.consume(pending_.unread().size());
-        return false;
+    auto used = split(rest, out);
+    if (used) pending_.append(rest.subspan(*used));
+    out.finish();
+    return used.has_value();
+}
+
+std::span<const std::uint8_t> FrameTracker::complete_pending(std::span<const std::uint8_t> block) {
+    while (!block.empty()) {
+        const auto have = pending_.unread();
+        const auto frame = calyra_protocol::frame_at(have, framing());
+        // A refused length or a whole frame is split()'s to take.
+        if (!frame || *frame) break;
+        // Until its length prefix is whole, the frame's size is not known.
+        const auto size = calyra_protocol::frame_size(have);
+        const std::size_t lacking = size ? *size - have.size() : 1;
+        const std::size_t n = std::min(lacking, block.size());
+        pending_.append(block.first(n));
+        block = block.subspan(n);
     }
-    pending_.consume(*used);
-    return true;
+    return block;
 }
 
 std::optional<std::size_t> FrameTracker::split(std::span<const std::uint8_t> data,
-                                               std::vector<std::uint8_t>& out) {
+                                               FrameOutput& out) {
     std::size_t at = 0;
     while (at < data.size()) {
         const auto rest = data.subspan(at);
         if (state_ == ProxyStreamState::Passthrough) {
-            out.insert(out.end(), rest.begin(), rest.end());
+            out.pass(rest);
             return data.size();
         }
-        auto frame = calyra_protocol::frame_at(
-            rest, compressed_ ? std::optional<std::uint32_t>(0) : std::nullopt);
+        auto frame = calyra_protocol::frame_at(rest, framing());
         if (!frame) {
             // Waiting for such a frame would hold an unbounded amount of the
             // server's data, and the session core would refuse it anyway.
@@ -112,12 +189,15 @@ std::optional<std::pair<std::uint32_t, std::span<const std::uint8_t>>> FrameTrac
 }
 
 void FrameTracker::append_frame(std::uint32_t id, std::span<const std::uint8_t> payload,
-                                std::vector<std::uint8_t>& out) const {
+                                FrameOutput& out) const {
+    std::vector<std::uint8_t>& w = out.written_;
+    const std::size_t start = w.size();
     const std::size_t body = (compressed_ ? 1 : 0) + calyra_buf::varint_size(id) + payload.size();
-    append_varint(capped_length(body), out);
-    if (compressed_) out.push_back(0);
-    append_varint(id, out);
-    out.insert(out.end(), payload.begin(), payload.end());
+    append_varint(capped_length(body), w);
+    if (compressed_) w.push_back(0);
+    append_varint(id, w);
+    w.insert(w.end(), payload.begin(), payload.end());
+    out.end_written(start);
 }
 
 void FrameTracker::send(ProxyMessage message) {
@@ -125,7 +205,7 @@ void FrameTracker::send(ProxyMessage message) {
 }
 
 void FrameTracker::handle(std::span<const std::uint8_t> frame, std::span<const std::uint8_t> body,
-                          std::vector<std::uint8_t>& out) {
+                          FrameOutput& out) {
     std::optional<std::vector<std::uint8_t>> replacement;
     std::uint32_t id = 0;
     switch (state_) {
@@ -160,7 +240,7 @@ void FrameTracker::handle(std::span<const std::uint8_t> frame, std::span<const s
     if (replacement)
         append_frame(id, *replacement, out);
     else
-        out.insert(out.end(), frame.begin(), frame.end());
+        out.pass(frame);
 }
 
 void FrameTracker::hand_custom_payload(std::span<const std::uint8_t> body) {

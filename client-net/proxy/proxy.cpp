@@ -22,7 +22,9 @@ using platform::rt::TcpListener;
 using platform::rt::TcpStream;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kReceiveBuffer = 65536;
+// Reads as large as loopback hands over at once: fewer reads, and fewer
+// writes after them.
+constexpr std::size_t kReceiveBuffer = 262144;
 constexpr std::size_t kCopyBuffer = 8192;
 
 std::optional<Endpoint> endpoint_of(const sockaddr_storage& s) {
@@ -158,19 +160,23 @@ struct ProxyThread {
 
     void relay(TcpStream& client) {
         std::vector<std::uint8_t> buffer(kReceiveBuffer);
-        std::vector<std::uint8_t> out;
+        FrameOutput out;
+        std::vector<std::span<const std::byte>> pieces;
         FrameTracker tracker(std::move(inspector), std::move(messages));
         for (;;) {
             auto n = server.read_some_blocking(as_bytes(buffer, buffer.size()));
             if (!n || *n == 0) break;
             if (options.stats) options.stats->blocks_read.fetch_add(1, std::memory_order_relaxed);
-            out.clear();
             const bool go_on = tracker.feed(std::span(buffer.data(), *n), out);
+            // The frames of one read leave in one gathered write, most of
+            // them straight from the read buffer.
+            pieces.clear();
+            for (const auto piece : out.pieces()) pieces.push_back(std::as_bytes(piece));
             if (options.stats) {
                 options.stats->writes.fetch_add(1, std::memory_order_relaxed);
                 options.stats->bytes_written.fetch_add(out.size(), std::memory_order_relaxed);
             }
-            if (!client.write_all_blocking(std::as_bytes(std::span(out))) || !go_on) break;
+            if (!client.write_all_blocking(pieces) || !go_on) break;
         }
     }
 };

@@ -31,7 +31,7 @@ SectionRecord flatten_section(const PalettedContainer& states) {
         return SectionRecord{SectionRecord::Uniform{state_or_air(states.palette.single)}};
     auto section = std::make_shared<PalettedSection>();
     const auto& storage = states.storage;
-    section->words = storage.data;
+    section->words.assign(storage.data.begin(), storage.data.end());
     section->bits = storage.bits;
     section->per_word =
         static_cast<std::uint8_t>(std::min<std::uint32_t>(storage.values_per_word, 64));

@@ -153,6 +153,49 @@ TEST(FrameTracker, AnySplitOfTheStreamGivesTheSameOutput) {
     }
 }
 
+TEST(FrameTracker, BlocksOfEverySizeGiveTheSameOutputAsTheirPiecesArrive) {
+    // Large frames spanning many blocks, replaced frames and runs of small
+    // unchanged ones in one block; each block's pieces are taken before the
+    // next block is fed, as the proxy writes them.
+    Bytes big(70000);
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    const Bytes stream = concat({
+        to_play(true),
+        frame(45, big, true, true),
+        frame(9, ByteWriter().repeat(0, 16).varint(1).bytes, true, false),
+        frame(44, Bytes(8, 1), true, false),
+        frame(44, Bytes(8, 2), true, false),
+        frame(45, big, true, false),
+        frame(122, ByteWriter().string_text("baş").string_text("ayak").bytes, true, true),
+        frame(44, Bytes(300, 7), true, true),
+    });
+    Harness whole;
+    const Bytes expected = whole.feed(stream);
+    ASSERT_EQ(whole.tracker->pending_bytes(), 0u);
+    for (const std::size_t step : {std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{64},
+                                   std::size_t{999}, std::size_t{65536}, std::size_t{0}}) {
+        Harness h;
+        FrameOutput out;
+        Bytes got;
+        std::size_t random = 1;
+        for (std::size_t at = 0; at < stream.size();) {
+            random = random * 1103515245 + 12345;
+            const std::size_t n =
+                std::min(step != 0 ? step : 1 + random % 40000, stream.size() - at);
+            // A block of its own, gone before the next is fed: what the
+            // tracker keeps of it, it must copy.
+            const Bytes block(stream.begin() + static_cast<std::ptrdiff_t>(at),
+                              stream.begin() + static_cast<std::ptrdiff_t>(at + n));
+            ASSERT_TRUE(h.tracker->feed(block, out));
+            for (const auto piece : out.pieces()) got.insert(got.end(), piece.begin(), piece.end());
+            at += n;
+        }
+        EXPECT_EQ(h.tracker->pending_bytes(), 0u) << "blocks of " << step;
+        ASSERT_EQ(got, expected) << "blocks of " << step;
+        EXPECT_EQ(h.events.size(), whole.events.size()) << "blocks of " << step;
+    }
+}
+
 TEST(FrameTracker, ReplacedFramesAreStoredUncompressedWithTheirId) {
     Harness h;
     h.feed(to_play(true));

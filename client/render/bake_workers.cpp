@@ -44,4 +44,10 @@ void BakeWorkers::for_each(std::size_t items,
     });
 }
 
+resources::ParallelFor BakeWorkers::parallel() const {
+    return [this](std::size_t count, const std::function<void(std::size_t)>& f) {
+        for_each(count, [&](std::size_t i, std::size_t) { f(i); });
+    };
+}
+
 }  // namespace client::render

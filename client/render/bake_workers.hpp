@@ -5,6 +5,7 @@
 // returns when all of it is done. With one worker everything runs on the
 // calling thread.
 
+#include "client/resources/atlas.hpp"
 #include "client/resources/client_error.hpp"
 #include "client/resources/layers.hpp"
 
@@ -39,6 +40,8 @@ public:
     // with the same worker never overlap.
     void for_each(std::size_t items,
                   const std::function<void(std::size_t item, std::size_t worker)>& f) const;
+    // for_each for work that needs no worker's layers.
+    resources::ParallelFor parallel() const;
 
 private:
     std::vector<resources::ResourceLayers> layers_;

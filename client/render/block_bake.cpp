@@ -31,13 +31,25 @@ tl::expected<BakedBlockModels, ClientError> bake_block_models(
     std::vector<BakeBlock>& blocks = definitions.blocks;
     std::vector<ModelSelection>& selections = definitions.selections;
     const std::vector<std::uint8_t>& unmatched = definitions.unmatched;
+    // The names by first appearance: each run of states's names on the
+    // workers, then joined in order.
     std::vector<std::string> model_names;
     {
+        constexpr std::size_t kStatesPerRun = 512;
+        std::vector<std::vector<std::string_view>> runs((selections.size() + kStatesPerRun - 1) /
+                                                        kStatesPerRun);
+        workers.parallel()(runs.size(), [&](std::size_t run) {
+            std::unordered_set<std::string_view> seen;
+            const std::size_t end = std::min(selections.size(), (run + 1) * kStatesPerRun);
+            for (std::size_t id = run * kStatesPerRun; id < end; ++id)
+                for_each_ref(selections[id], [&](const ModelRef& r) {
+                    if (seen.insert(r.model).second) runs[run].push_back(r.model);
+                });
+        });
         std::unordered_set<std::string_view> seen;
-        for (const ModelSelection& s : selections)
-            for_each_ref(s, [&](const ModelRef& r) {
-                if (seen.insert(r.model).second) model_names.push_back(r.model);
-            });
+        for (const auto& run : runs)
+            for (const std::string_view name : run)
+                if (seen.insert(name).second) model_names.emplace_back(name);
     }
     ModelResolver resolver(workers.layers(0));
     resolver.resolve_all(model_names, workers);
@@ -50,16 +62,18 @@ tl::expected<BakedBlockModels, ClientError> bake_block_models(
 
     // A block that reaches a texture pack's unreadable model is drawn flat,
     // and so is one with a state whose models give more faces than a block
-    // may cost (a pack's multipart of many heavy parts).
+    // may cost (a pack's multipart of many heavy parts). The blocks are
+    // looked at on the workers, their warnings taken afterwards.
     const auto faces_of = [&](const ModelRef& r) {
         std::size_t n = 0;
         for (const ResolvedElement& e : models.at(r.model)->elements) n += e.faces.size();
         return n;
     };
-    for (std::size_t b = 0; b < blocks.size(); ++b) {
+    std::vector<std::uint8_t> heavy(blocks.size(), 0);
+    workers.parallel()(blocks.size(), [&](std::size_t b) {
         BakeBlock& block = blocks[b];
-        if (!block.definition) continue;
-        bool heavy = false;
+        if (!block.definition) return;
+        bool too_many = false;
         for (const std::uint32_t id : block.states) {
             const ModelSelection& s = selections[id];
             for_each_ref(s, [&](const ModelRef& r) {
@@ -68,14 +82,19 @@ tl::expected<BakedBlockModels, ClientError> bake_block_models(
             std::size_t faces = 0;
             for (const ModelRef* r : s.fixed) faces += faces_of(*r);
             for (const ModelRef& r : s.weighted) faces = std::max(faces, faces_of(r));
-            heavy = heavy || faces > max_state_faces;
+            too_many = too_many || faces > max_state_faces;
         }
-        if (heavy && !block.flat) {
+        if (too_many && !block.flat) {
             block.flat = true;
-            warnings.heavy_blocks.insert(
-                resources::resource_location_affixed("blockstates", block.name, ".json"));
+            heavy[b] = 1;
         }
-        if (!block.flat && unmatched[b]) warnings.unmatched_variants.insert(block.name);
+    });
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        if (!blocks[b].definition) continue;
+        if (heavy[b])
+            warnings.heavy_blocks.insert(
+                resources::resource_location_affixed("blockstates", blocks[b].name, ".json"));
+        if (!blocks[b].flat && unmatched[b]) warnings.unmatched_variants.insert(blocks[b].name);
     }
     for (const auto& [path, reason] : resolver.broken_pack_files())
         warnings.broken_pack_files.insert(reason);
@@ -113,25 +132,33 @@ tl::expected<BakedBlockModels, ClientError> bake_block_models(
         variant_total > std::numeric_limits<std::uint32_t>::max())
         return tl::unexpected(resources::client_error_graphics(
             resources::ClientError::Graphics::Kind::BlockModelsTooLarge));
-    out.quads.reserve(quad_total);
-    out.variants.reserve(variant_total);
-    for (std::size_t b = 0; b < blocks.size(); ++b) {
-        const auto quad_base = static_cast<std::uint32_t>(out.quads.size());
-        const auto variant_base = static_cast<std::uint32_t>(out.variants.size());
+    // Each block's lists go to their place in the joined ones on the workers.
+    std::vector<std::uint32_t> quad_bases(blocks.size()), variant_bases(blocks.size());
+    for (std::size_t b = 0, quads = 0, variants = 0; b < blocks.size(); ++b) {
+        quad_bases[b] = static_cast<std::uint32_t>(quads);
+        variant_bases[b] = static_cast<std::uint32_t>(variants);
+        quads += block_quads[b].size();
+        variants += block_variants[b].size();
+    }
+    out.quads.resize(quad_total);
+    out.variants.resize(variant_total);
+    workers.parallel()(blocks.size(), [&](std::size_t b) {
+        const std::uint32_t quad_base = quad_bases[b], variant_base = variant_bases[b];
         for (const std::uint32_t id : blocks[b].states) {
             out.states[id].first_quad += quad_base;
             if (out.states[id].flat_quad != no_flat_quad) out.states[id].flat_quad += quad_base;
             if (out.states[id].variant_count > 0) out.states[id].first_variant += variant_base;
         }
-        for (VariantEntry v : block_variants[b]) {
-            v.first_quad += quad_base;
-            out.variants.push_back(v);
+        for (std::size_t v = 0; v < block_variants[b].size(); ++v) {
+            VariantEntry entry = block_variants[b][v];
+            entry.first_quad += quad_base;
+            out.variants[variant_base + v] = entry;
         }
-        out.quads.insert(out.quads.end(), block_quads[b].begin(), block_quads[b].end());
+        std::copy(block_quads[b].begin(), block_quads[b].end(), out.quads.begin() + quad_base);
         block_quads[b] = {};
-    }
+    });
 
-    finish_block_atlas(std::move(atlas), out);
+    finish_block_atlas(std::move(atlas), out, workers);
 
     std::vector<std::string> skin_warnings;
     out.fixed_textures = resources::load_fixed_texture_array(workers.layers(0), skin_warnings);

@@ -3,6 +3,7 @@
 #include "client/render/bake_workers.hpp"
 #include "client/render/block_state_bake.hpp"
 
+#include <deque>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -24,36 +25,48 @@ resources::BlockAtlas pack_block_textures(
     std::span<const BlockStateDescription> states, const BlockDefinitions& definitions,
     const std::unordered_map<std::string_view, const ResolvedModel*>& models,
     const BakeWorkers& workers) {
+    // Each block's textures in the order its states meet them, on the
+    // workers; then joined in block order, each name once. A model met again
+    // in a later block brings only names already there, so the order is
+    // that of one walk over all blocks.
+    struct BlockTextures {
+        std::vector<std::string_view> names;
+        std::deque<std::string> owned;  // names made here rather than held by a model
+    };
+    std::vector<BlockTextures> per_block(definitions.blocks.size());
+    workers.for_each(definitions.blocks.size(), [&](std::size_t b, std::size_t) {
+        const BakeBlock& block = definitions.blocks[b];
+        if (block.flat) return;
+        BlockTextures& out = per_block[b];
+        std::unordered_set<const ResolvedModel*> particles, faces;
+        for (const std::uint32_t id : block.states) {
+            const ModelSelection& s = definitions.selections[id];
+            if (const ModelRef* first = first_ref(s)) {
+                const ResolvedModel* m = models.at(first->model);
+                if (m->particle && particles.insert(m).second)
+                    out.names.push_back(m->particle->name);
+            }
+            bool any_face = false;
+            for_each_ref(s, [&](const ModelRef& r) {
+                const ResolvedModel* m = models.at(r.model);
+                for (const ResolvedElement& e : m->elements)
+                    any_face = any_face || !e.faces.empty();
+                if (!faces.insert(m).second) return;
+                for (const ResolvedElement& e : m->elements)
+                    for (const ResolvedFace& f : e.faces) out.names.push_back(f.texture.name);
+            });
+            if (any_face || !s.weighted.empty()) continue;
+            const auto ref = block_entity_model_ref(states[id].name, states[id].properties);
+            if (ref && ref->tag == BlockEntityModelRef::Tag::ShulkerBox)
+                out.names.push_back(out.owned.emplace_back(shulker_texture(*ref)));
+        }
+    });
     std::vector<std::string> textures{std::string(water_sprite), std::string(lava_sprite)};
     {
-        std::unordered_set<std::string> seen(textures.begin(), textures.end());
-        const auto add = [&](const std::string& name) {
-            if (seen.insert(name).second) textures.push_back(name);
-        };
-        std::unordered_set<const ResolvedModel*> particles, faces;
-        for (const BakeBlock& block : definitions.blocks) {
-            if (block.flat) continue;
-            for (const std::uint32_t id : block.states) {
-                const ModelSelection& s = definitions.selections[id];
-                if (const ModelRef* first = first_ref(s)) {
-                    const ResolvedModel* m = models.at(first->model);
-                    if (m->particle && particles.insert(m).second) add(m->particle->name);
-                }
-                bool any_face = false;
-                for_each_ref(s, [&](const ModelRef& r) {
-                    const ResolvedModel* m = models.at(r.model);
-                    for (const ResolvedElement& e : m->elements)
-                        any_face = any_face || !e.faces.empty();
-                    if (!faces.insert(m).second) return;
-                    for (const ResolvedElement& e : m->elements)
-                        for (const ResolvedFace& f : e.faces) add(f.texture.name);
-                });
-                if (any_face || !s.weighted.empty()) continue;
-                const auto ref = block_entity_model_ref(states[id].name, states[id].properties);
-                if (ref && ref->tag == BlockEntityModelRef::Tag::ShulkerBox)
-                    add(shulker_texture(*ref));
-            }
-        }
+        std::unordered_set<std::string_view> seen(textures.begin(), textures.end());
+        for (const BlockTextures& block : per_block)
+            for (const std::string_view name : block.names)
+                if (seen.insert(name).second) textures.emplace_back(name);
     }
     std::vector<std::optional<resources::RgbaImage>> images(textures.size());
     workers.for_each(textures.size(), [&](std::size_t i, std::size_t worker) {
@@ -67,11 +80,12 @@ resources::BlockAtlas pack_block_textures(
     return atlas;
 }
 
-void finish_block_atlas(resources::BlockAtlas atlas, BakedBlockModels& out) {
+void finish_block_atlas(resources::BlockAtlas atlas, BakedBlockModels& out,
+                        const BakeWorkers& workers) {
     const std::vector<resources::AtlasSprite> sprites = atlas.sprites;
     const std::set<std::string> failed = atlas.failed_textures;
     out.sprite_names = atlas.names;
-    out.atlas = resources::build_atlas_mipmaps(std::move(atlas));
+    out.atlas = resources::build_atlas_mipmaps(std::move(atlas), workers.parallel());
     const float width = static_cast<float>(out.atlas.width);
     const float height = static_cast<float>(out.atlas.height);
     for (BakedQuad& q : out.quads)

@@ -25,7 +25,9 @@ resources::BlockAtlas pack_block_textures(
     const BakeWorkers& workers);
 
 // Texture coordinates of the joined quads become fractions of the finished
-// atlas; the textures that failed are the warnings' unreadable textures.
-void finish_block_atlas(resources::BlockAtlas atlas, BakedBlockModels& out);
+// atlas; the textures that failed are the warnings' unreadable textures. The
+// mip levels are made on the workers.
+void finish_block_atlas(resources::BlockAtlas atlas, BakedBlockModels& out,
+                        const BakeWorkers& workers);
 
 }  // namespace client::render

@@ -26,30 +26,45 @@ std::uint8_t to_byte(float v) {
     return static_cast<std::uint8_t>(r);
 }
 
+// Rows of a level made by one call of the parallel loop.
+constexpr std::uint32_t kMipRowsPerTask = 32;
+
 std::vector<std::uint8_t> mip_level(const std::vector<std::uint8_t>& source, std::uint32_t width,
-                                    std::uint32_t height, const std::array<float, 256>& linear) {
+                                    std::uint32_t height, const std::array<float, 256>& linear,
+                                    const ParallelFor& parallel) {
     const std::uint32_t out_w = width / 2;
     const std::uint32_t out_h = height / 2;
     std::vector<std::uint8_t> out(std::size_t{out_w} * out_h * 4);
     const std::size_t stride = std::size_t{width} * 4;
-    for (std::uint32_t y = 0; y < out_h; ++y) {
-        const std::uint8_t* r0 = source.data() + std::size_t{2 * y} * stride;
-        const std::uint8_t* r1 = r0 + stride;
-        std::uint8_t* o = out.data() + std::size_t{y} * out_w * 4;
-        for (std::uint32_t x = 0; x < out_w; ++x) {
-            const std::uint8_t* px[4] = {r0 + 8 * x, r0 + 8 * x + 4, r1 + 8 * x, r1 + 8 * x + 4};
-            float s[3] = {0, 0, 0};
-            float a_sum = 0;
-            for (const std::uint8_t* p : px) {
-                const float a = static_cast<float>(p[3]);
-                for (int c = 0; c < 3; ++c) s[c] += linear[p[c]] * a;
-                a_sum += a;
+    const auto rows = [&](std::size_t task) {
+        const auto first = static_cast<std::uint32_t>(task) * kMipRowsPerTask;
+        const std::uint32_t last = std::min(out_h, first + kMipRowsPerTask);
+        for (std::uint32_t y = first; y < last; ++y) {
+            const std::uint8_t* r0 = source.data() + std::size_t{2 * y} * stride;
+            const std::uint8_t* r1 = r0 + stride;
+            std::uint8_t* o = out.data() + std::size_t{y} * out_w * 4;
+            for (std::uint32_t x = 0; x < out_w; ++x) {
+                const std::uint8_t* px[4] = {r0 + 8 * x, r0 + 8 * x + 4, r1 + 8 * x,
+                                             r1 + 8 * x + 4};
+                float s[3] = {0, 0, 0};
+                float a_sum = 0;
+                for (const std::uint8_t* p : px) {
+                    const float a = static_cast<float>(p[3]);
+                    for (int c = 0; c < 3; ++c) s[c] += linear[p[c]] * a;
+                    a_sum += a;
+                }
+                for (int c = 0; c < 3; ++c)
+                    o[4 * x + c] =
+                        a_sum > 0 ? to_byte(std::pow(s[c] / a_sum, 0.45454544f) * 255.0f) : 0;
+                o[4 * x + 3] = to_byte(a_sum * 0.25f);
             }
-            for (int c = 0; c < 3; ++c)
-                o[4 * x + c] =
-                    a_sum > 0 ? to_byte(std::pow(s[c] / a_sum, 0.45454544f) * 255.0f) : 0;
-            o[4 * x + 3] = to_byte(a_sum * 0.25f);
         }
+    };
+    const std::size_t tasks = (out_h + kMipRowsPerTask - 1) / kMipRowsPerTask;
+    if (parallel && tasks > 1) {
+        parallel(tasks, rows);
+    } else {
+        for (std::size_t t = 0; t < tasks; ++t) rows(t);
     }
     return out;
 }
@@ -169,7 +184,7 @@ std::uint32_t load_atlas_sprites(BlockAtlas& atlas, const ResourceLayers& layers
     return add_loaded_sprite(atlas, texture_id, load_sprite_image(layers, texture_id));
 }
 
-AtlasImage build_atlas_mipmaps(BlockAtlas atlas) {
+AtlasImage build_atlas_mipmaps(BlockAtlas atlas, const ParallelFor& parallel) {
     std::uint32_t height = 16;
     while (height < atlas.used_height && height < 0x80000000u) height *= 2;
     AtlasImage image;
@@ -180,8 +195,8 @@ AtlasImage build_atlas_mipmaps(BlockAtlas atlas) {
     std::array<float, 256> linear{};
     for (int v = 0; v < 256; ++v) linear[v] = std::pow(static_cast<float>(v) / 255.0f, 2.2f);
     for (std::uint32_t n = 1; n < atlas_levels; ++n)
-        image.levels[n] =
-            mip_level(image.levels[n - 1], atlas_width >> (n - 1), height >> (n - 1), linear);
+        image.levels[n] = mip_level(image.levels[n - 1], atlas_width >> (n - 1), height >> (n - 1),
+                                    linear, parallel);
     return image;
 }
 

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <span>
@@ -87,7 +88,12 @@ std::optional<RgbaImage> load_sprite_image(const ResourceLayers& layers,
                                            std::string_view texture_id);
 std::uint32_t add_loaded_sprite(BlockAtlas& atlas, std::string_view texture_id,
                                 const std::optional<RgbaImage>& image);
-AtlasImage build_atlas_mipmaps(BlockAtlas atlas);
+// Calls f(i) for every i below count, on as many threads as the caller has,
+// and returns when all calls are done.
+using ParallelFor =
+    std::function<void(std::size_t count, const std::function<void(std::size_t)>& f)>;
+// The rows of each level are shared out over `parallel` when one is given.
+AtlasImage build_atlas_mipmaps(BlockAtlas atlas, const ParallelFor& parallel = {});
 
 std::uint32_t frame_extent(std::uint32_t requested, std::uint32_t full);
 

@@ -31,6 +31,13 @@ void prepare_held_items(GameState& g) {
     render::set_held_items(g.hands, main, g.inventory.slots[45]);
 }
 
+FirstPersonChoice first_person_choice(const GameState& g, const render::FrameView& view) {
+    const bool shown = view.first_person && g.camera_mode == render::CameraMode::first_person &&
+                       g.gui.menu.hud_visible && !g.spectator;
+    const bool invisible = g.local.current && g.local.current->hidden;
+    return {shown, shown && !g.hands.main_hand && !invisible};
+}
+
 void fill_weapon_inputs(GameState& g, render::ViewModelFrameInputs& in,
                         std::optional<calyra_core::Vec3> eye) {
     const std::uint64_t tick = in.game_time > 0 ? static_cast<std::uint64_t>(in.game_time) : 0;
@@ -142,9 +149,7 @@ void prepare_entities(GameState& g, const render::FrameView& view,
     in.tick = static_cast<std::int64_t>(hand.tick);
     in.particle_resources = g.particle_resources.get();
     in.items = g.entity_items.get();
-    // The bare arm stands in for the weapon in first person with an empty hand.
-    if (view.first_person && g.camera_mode == render::CameraMode::first_person && !g.spectator &&
-        !g.hands.main_hand) {
+    if (first_person_choice(g, view).arm) {
         // The weapon's raise animation steps for the empty hand too, when it
         // has any GPU state to step.
         float equip = 1;
@@ -191,7 +196,7 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
     g.draw_stats = g.renderer->world_pass(encoder, target, view, &overlay);
     if (g.entities) g.draw_stats->objects += g.entities->objects();
 
-    if (g.viewmodel && g.camera_mode == render::CameraMode::first_person && !g.spectator) {
+    if (g.viewmodel && first_person_choice(g, view).view_model) {
         render::ViewModelFrameInputs in;
         in.width = g.surface_width;
         in.height = g.surface_height;

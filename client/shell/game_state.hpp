@@ -233,6 +233,14 @@ render::FrameView update_frame(GameState& game, Clock::time_point now, client_ne
                                std::FILE* err = stderr);
 // The held items' models follow the selected slot and the off hand.
 void prepare_held_items(GameState& game);
+// What first person draws in front of the camera this frame: the view model
+// (which draws the held stack, and lowers the last one out of an emptied
+// hand), or the bare arm when the hand is empty. Neither with the HUD hidden
+// or for a spectator, and no arm while the player is invisible.
+struct FirstPersonChoice {
+    bool view_model = false, arm = false;
+};
+FirstPersonChoice first_person_choice(const GameState& game, const render::FrameView& view);
 // Draws the frame into the target: the world, then the GUI.
 tl::expected<void, ClientError> render_frame(GameState& game,
                                              const platform::gpu::TextureView& target,

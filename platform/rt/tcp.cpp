@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include <array>
+
 namespace platform::rt {
 
 namespace {
@@ -77,9 +79,34 @@ tl::expected<std::size_t, IoError> TcpStream::read_some_blocking(std::span<std::
 }
 
 tl::expected<void, IoError> TcpStream::write_all_blocking(std::span<const std::byte> bytes) {
-    std::error_code ec;
-    asio::write(socket_, asio::buffer(bytes.data(), bytes.size()), ec);
-    if (ec) return fail(ec);
+    const std::span<const std::byte> one[] = {bytes};
+    return write_all_blocking(one);
+}
+
+tl::expected<void, IoError> TcpStream::write_all_blocking(
+    std::span<const std::span<const std::byte>> pieces) {
+    // asio::write would cut the bytes into sends of 64 KiB; one send takes
+    // all the socket will, however many pieces and bytes.
+    constexpr std::size_t kMostPieces = 64;  // what one send of Asio's gathers
+    std::array<asio::const_buffer, kMostPieces> buffers;
+    std::size_t first = 0;    // the first piece not yet written whole
+    std::size_t written = 0;  // bytes of it already written
+    while (first < pieces.size()) {
+        std::size_t count = 0;
+        for (std::size_t i = first; i < pieces.size() && count < kMostPieces; ++i) {
+            const auto piece = i == first ? pieces[i].subspan(written) : pieces[i];
+            if (!piece.empty()) buffers[count++] = asio::buffer(piece.data(), piece.size());
+        }
+        if (count == 0) break;
+        std::error_code ec;
+        std::size_t n =
+            socket_.write_some(std::span<const asio::const_buffer>(buffers.data(), count), ec);
+        if (ec) return fail(ec);
+        if (n == 0) return fail(std::make_error_code(std::errc::io_error));
+        n += written;
+        while (first < pieces.size() && n >= pieces[first].size()) n -= pieces[first++].size();
+        written = n;
+    }
     return {};
 }
 

@@ -52,6 +52,10 @@ public:
     // Blocking forms for plain threads.
     tl::expected<std::size_t, IoError> read_some_blocking(std::span<std::byte> into);
     tl::expected<void, IoError> write_all_blocking(std::span<const std::byte> bytes);
+    // Writes the pieces one after the other, gathered into as few sends as
+    // the system takes.
+    tl::expected<void, IoError> write_all_blocking(
+        std::span<const std::span<const std::byte>> pieces);
 
     tl::expected<void, IoError> set_nodelay(bool on);
     tl::expected<void, IoError> shutdown_send();

@@ -139,6 +139,22 @@ TEST(HashFile, LargeFileAcrossBlocks) {
               quenk_common::hash::hash_bytes(big, quenk_common::HashAlgorithm::Sha256));
 }
 
+TEST(Hasher, PiecesGiveTheDigestOfTheWhole) {
+    using quenk_common::HashAlgorithm;
+    std::string whole;
+    for (int i = 0; i < 5000; ++i) whole += static_cast<char>(i * 7);
+    for (const HashAlgorithm a :
+         {HashAlgorithm::Sha1, HashAlgorithm::Sha256, HashAlgorithm::Sha512}) {
+        quenk_common::hash::Hasher h(a);
+        // Pieces of every size, an empty one among them.
+        for (std::size_t at = 0, n = 0; at < whole.size(); at += n, ++n)
+            h.update(std::string_view(whole).substr(at, n));
+        EXPECT_EQ(h.finish(), quenk_common::hash::hash_bytes(whole, a));
+    }
+    EXPECT_EQ(quenk_common::hash::Hasher(HashAlgorithm::Sha1).finish(),
+              "da39a3ee5e6b4b0d3255bfef95601890afd80709");
+}
+
 TEST(CheckPathName, AcceptsAndRejects) {
     for (std::string ok : std::vector<std::string>{"26.2", " 26.2", "sürüm-ığüşöç", "CONSOLE",
                                                    "..a", ".hidden", std::string(300, 'x')}) {

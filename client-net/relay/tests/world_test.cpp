@@ -142,7 +142,8 @@ TEST(WorldRelay, NoticesTellThePlayerWhatTheClientCannotShow) {
     const auto lines = events_of<net_event::ChatLine>(f.run());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text, "Kaynak paketi isteği onaylandı (indirilmedi)");
-    EXPECT_EQ(lines[1].text, "Sunucu bir menü açtı: Mağaza");
+    EXPECT_EQ(lines[1].text,
+              "Sunucu bir menü açtı: Mağaza (bu istemci sunucu menülerini henüz göstermiyor)");
 }
 
 TEST(WorldRelay, ProxyCooldownsBecomeNamedValues) {

@@ -64,5 +64,27 @@ TEST(StandinJar, EveryStateGetsItsRecord) {
         << t.block_entity_atlas.failed_names.front();
 }
 
+TEST(StandinJar, WorkersBakeWhatOneThreadBakes) {
+    // The whole jar: enough states, textures and atlas rows that every step
+    // shared out over the workers has many pieces to join.
+    const std::filesystem::path jar = QUENK_STANDIN_JAR;
+    if (!std::filesystem::exists(jar))
+        GTEST_SKIP() << "The stand-in client jar " << jar
+                     << " is missing: run scripts/setup (it needs the network) and build again.";
+    const auto states = describe_block_states();
+    auto one = bake_block_models({{jar, {}, std::nullopt}, 1}, states);
+    auto many = bake_block_models({{jar, {}, std::nullopt}, 8}, states);
+    ASSERT_TRUE(one && many);
+    EXPECT_EQ(one->states, many->states);
+    EXPECT_EQ(one->quads, many->quads);
+    EXPECT_EQ(one->variants, many->variants);
+    EXPECT_EQ(one->particles, many->particles);
+    EXPECT_EQ(one->sprites, many->sprites);
+    EXPECT_EQ(one->sprite_names, many->sprite_names);
+    EXPECT_TRUE(one->atlas.levels == many->atlas.levels);
+    EXPECT_EQ(one->warnings.unmatched_variants, many->warnings.unmatched_variants);
+    EXPECT_EQ(one->warnings.unreadable_textures, many->warnings.unreadable_textures);
+}
+
 }  // namespace
 }  // namespace client::render

@@ -132,5 +132,43 @@ TEST(GameState, FillsTheWeaponInputs) {
     EXPECT_GT(lit.light_b, 0.95f);
 }
 
+// The hand in first person: the held stack's view model, else the bare arm;
+// nothing of either with the HUD hidden (F1), for a spectator or in third
+// person, and no arm for an invisible player.
+TEST(GameState, FirstPersonShowsTheViewModelOrTheBareArm) {
+    struct Case {
+        const char* name;
+        bool holding, hud_hidden, spectator, invisible;
+        render::CameraMode mode;
+        bool view_model, arm;
+    };
+    using enum render::CameraMode;
+    const Case cases[] = {
+        {"empty hand", false, false, false, false, first_person, true, true},
+        {"a stack in the hand", true, false, false, false, first_person, true, false},
+        {"HUD hidden, empty hand", false, true, false, false, first_person, false, false},
+        {"HUD hidden, holding", true, true, false, false, first_person, false, false},
+        {"spectator", false, false, true, false, first_person, false, false},
+        {"third person", false, false, false, false, behind, false, false},
+        {"invisible, empty hand", false, false, false, true, first_person, true, false},
+    };
+    const Clock::time_point now = Clock::time_point{} + std::chrono::seconds(1000);
+    for (const Case& c : cases) {
+        GameState g(GameOptions{}, now);
+        client_net::net_event::PlayerState tick;
+        tick.invisible = c.invisible;
+        apply_net_message(g, tick, now);
+        if (c.holding) g.hands.main_hand = client_net::ItemView{"minecraft:glass"};
+        if (c.hud_hidden) g.gui.menu.hud_visible = false;
+        g.spectator = c.spectator;
+        g.camera_mode = c.mode;
+        render::FrameView view;
+        view.first_person = c.mode == first_person;
+        const FirstPersonChoice choice = first_person_choice(g, view);
+        EXPECT_EQ(choice.view_model, c.view_model) << c.name;
+        EXPECT_EQ(choice.arm, c.arm) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace client::shell

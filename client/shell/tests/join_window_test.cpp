@@ -281,8 +281,9 @@ TEST(ClientJoin, WalksTurnsAndShowsTheWorldOnTheTestServerThenClosesWithZero) {
     EXPECT_GT(last_z, first_z + 0.5);
 }
 
-bool wait_for_console(RunningClient& client, std::string_view text) {
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
+bool wait_for_console(RunningClient& client, std::string_view text,
+                      std::chrono::seconds limit = 60s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline && client.running()) {
         if (read_all(client.console).find(text) != std::string::npos) return true;
         std::this_thread::sleep_for(100ms);
@@ -470,6 +471,36 @@ TEST(ClientJoin, DrawsTheHeldWeaponInFirstPerson) {
                                         [&](const Shot& s) { return body(s) > 70; });
     ASSERT_TRUE(shot);
     EXPECT_GT(body(*shot), 70) << "no weapon body\n" << read_all(client.console);
+    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+}
+
+// The empty hand shows the bare arm in first person until F1 hides the HUD,
+// which takes the hand with it.
+TEST(ClientJoin, HidingTheHudHidesTheBareArm) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    quenk_testing::ScriptServer server("game_server.py",
+                                       {"--port", "0", "--play-seconds", "90", "--lifetime", "120",
+                                        "--keep-alive", "0.5", "--radius", "2"});
+    ASSERT_NE(server.port(), 0);
+    RunningClient client(server, {"--paket-yok", "--senaryo", "bekle:4;tus:f1;bekle:60"});
+    ASSERT_TRUE(client.process);
+
+    // 1280 x 720: the arm's skin at the lower right, from x 900 and y 560 down.
+    const auto arm = [](const Shot& s) {
+        return count_pixels(s, 880, 520, 1130, 720, [](const Pixel& p) {
+            return p.r > 150 && p.r - p.b > 35 && p.g > p.b;
+        });
+    };
+    const auto shown = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/hand-arm.png",
+                                         [&](const Shot& s) { return arm(s) > 5000; });
+    ASSERT_TRUE(shown);
+    EXPECT_GT(arm(*shown), 5000) << "no bare arm\n" << read_all(client.console);
+    ASSERT_TRUE(wait_for_console(client, "Senaryo: tus:f1")) << read_all(client.console);
+    const auto hidden = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/hand-hidden.png",
+                                          [&](const Shot& s) { return arm(s) == 0; });
+    ASSERT_TRUE(hidden);
+    EXPECT_EQ(arm(*hidden), 0) << "the arm stays with the HUD hidden";
     EXPECT_EQ(client.close(), 0) << read_all(client.console);
 }
 
@@ -876,9 +907,9 @@ std::vector<BrokenPack> broken_packs() {
     }
     for (const auto& [path, text] : client::shaders::testing::core_shader_pack().files) {
         std::string body = text;
-        if (path.ends_with("core/position_tex_color.fsh")) {
-            // Long enough per fragment that a frame takes seconds on a
-            // software driver.
+        if (path.ends_with("core/position_tex_color.fsh") || path.ends_with("core/gui.fsh")) {
+            // Long enough per fragment, in the plain fills as well as the
+            // sprites, that a frame takes seconds on a software driver.
             const std::string_view from = "fragColor = color * ColorModulator;";
             body.replace(body.find(from), from.size(),
                          "float x = color.r;\n"
@@ -898,7 +929,7 @@ TEST_P(ClientBrokenPacks, CostOnlyWhatTheyBreak) {
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
     const BrokenPack& p = GetParam();
     std::vector<std::string> server_args{"--port", "0",          "--play-seconds",
-                                         "90",     "--lifetime", "120"};
+                                         "200",    "--lifetime", "220"};
     if (p.on_death_screen) server_args.insert(server_args.end(), {"--die-after", "2"});
     quenk_testing::ScriptServer server("game_server.py", server_args);
     ASSERT_NE(server.port(), 0);
@@ -910,7 +941,9 @@ TEST_P(ClientBrokenPacks, CostOnlyWhatTheyBreak) {
     resources::testing::write_file(pack, zip.finish());
     RunningClient client(server, {"--paket", pack.string(), "--senaryo", "bekle:80"});
     ASSERT_TRUE(client.process);
-    ASSERT_TRUE(wait_for_console(client, p.warning)) << read_all(client.console);
+    // A looping shader's warning needs several slow frames in a row, which
+    // a loaded machine stretches well past a minute.
+    ASSERT_TRUE(wait_for_console(client, p.warning, 150s)) << read_all(client.console);
 
     // 1280 × 720 at GUI scale 3: the hearts left above the hotbar, or the
     // death screen's title drawn twice as large.

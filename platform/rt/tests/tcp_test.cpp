@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace platform::rt;
 using namespace std::chrono_literals;
@@ -134,6 +135,46 @@ TEST(Tcp, NonBlockingReadsOnACloneWhileAPoolTaskWrites) {
     }
     EXPECT_EQ(last.kind, TryRead::Kind::Closed);
     EXPECT_TRUE(writer.wait());
+}
+
+TEST(Tcp, GatheredBlockingWriteSendsEveryPieceInOrder) {
+    // More pieces than one send gathers, empty ones among them, and far more
+    // bytes than the socket buffers hold, so sends end inside pieces.
+    std::vector<std::string> pieces;
+    std::string expected;
+    for (std::size_t i = 0; i < 300; ++i) {
+        const std::size_t n = i % 7 == 0 ? 0 : (i * 7919) % (i % 50 == 1 ? 200000 : 3000);
+        std::string piece(n, '\0');
+        for (std::size_t k = 0; k < n; ++k) piece[k] = static_cast<char>(i * 31 + k);
+        expected += piece;
+        pieces.push_back(std::move(piece));
+    }
+    Runtime rt;
+    auto listener = TcpListener::bind(rt.executor(), loopback());
+    ASSERT_TRUE(listener);
+    auto accepted = rt.spawn(listener->accept());
+    auto connected = rt.block_on(TcpStream::connect_timeout(*listener->local_endpoint(), 2s));
+    ASSERT_TRUE(connected && *connected);
+    while (!accepted.is_finished()) rt.run_for(1ms);
+    auto server = std::move(***accepted.poll());
+    TcpStream client = std::move(**connected);
+
+    std::string got;
+    std::thread reader([&] {
+        std::array<std::byte, 65536> buf;
+        for (;;) {
+            auto n = server.read_some_blocking(buf);
+            if (!n || *n == 0) return;
+            got.append(reinterpret_cast<const char*>(buf.data()), *n);
+        }
+    });
+    std::vector<std::span<const std::byte>> spans;
+    for (const auto& piece : pieces) spans.push_back(bytes_of(piece));
+    EXPECT_TRUE(client.write_all_blocking(spans));
+    (void)client.shutdown_send();
+    reader.join();
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
 }
 
 TEST(Tcp, ConnectFailureIsAnErrorValue) {
