@@ -5,7 +5,6 @@
 #include "client/render/face_bake.hpp"
 #include "client/resources/blockstate.hpp"
 #include "client/resources/model_file.hpp"
-#include "platform/json/lenient.hpp"
 #include "platform/json/reader.hpp"
 
 #include <algorithm>
@@ -79,8 +78,7 @@ IconElement icon_element(const IconFileElement& read) {
 
 IconDisplay read_gui_display(const json::Value& gui) {
     const resources::ModelTransform read =
-        json::from_value_lenient<resources::ModelTransform>(gui).value_or(
-            resources::ModelTransform{});
+        resources::read_icon_transform(gui).value_or(resources::ModelTransform{});
     IconDisplay d;
     d.present = true;
     d.rotation = vec3_of(read.rotation);
@@ -96,20 +94,20 @@ IconDisplay read_gui_display(const json::Value& gui) {
 std::optional<gui::Vec3> read_vec3_member(const json::Value& value, std::string_view name) {
     const json::Value* member = value.find(name);
     if (member == nullptr) return std::nullopt;
-    const auto read = json::from_value_lenient<std::array<float, 3>>(*member);
+    const auto read = resources::read_icon_vec3(*member);
     if (!read) return std::nullopt;
     return vec3_of(*read);
 }
 
 std::optional<IconFace> read_face_json(std::string_view name, const json::Value& value,
                                        const gui::Vec3& from, const gui::Vec3& to) {
-    const auto read = json::from_value_lenient<IconFileFace>(value);
+    const auto read = resources::read_icon_face(value);
     if (!read) return std::nullopt;
     return icon_face(name, *read, from, to);
 }
 
 std::optional<IconElement> read_element_json(const json::Value& value) {
-    const auto read = json::from_value_lenient<IconFileElement>(value);
+    const auto read = resources::read_icon_element(value);
     if (!read) return std::nullopt;
     return icon_element(*read);
 }
@@ -159,7 +157,7 @@ std::optional<IconModel> load_gui_item_model(std::string_view id,
         auto value = json::parse(
             std::string_view(reinterpret_cast<const char*>((*bytes)->data()), (*bytes)->size()));
         if (!value) return std::nullopt;
-        auto file = json::from_value_lenient<IconFile>(*value);
+        auto file = resources::read_icon_model(*value);
         if (!file) break;
         std::optional<std::string> next = std::move(file->parent);
         chain.push_back(std::move(*file));

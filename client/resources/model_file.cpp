@@ -1,6 +1,7 @@
 #include "client/resources/model_file.hpp"
 
 #include "platform/base/try.hpp"
+#include "platform/json/lenient.hpp"
 
 namespace platform::json {
 
@@ -102,3 +103,27 @@ tl::expected<void, Error> Codec<client::resources::NamedFaces>::read(
 }
 
 }  // namespace platform::json
+
+namespace client::resources {
+
+std::optional<ModelFile<ModelUse::Icon>> read_icon_model(const json::Value& value) {
+    return json::from_value_lenient<ModelFile<ModelUse::Icon>>(value);
+}
+
+std::optional<ModelElement<ModelUse::Icon>> read_icon_element(const json::Value& value) {
+    return json::from_value_lenient<ModelElement<ModelUse::Icon>>(value);
+}
+
+std::optional<ModelFace<ModelUse::Icon>> read_icon_face(const json::Value& value) {
+    return json::from_value_lenient<ModelFace<ModelUse::Icon>>(value);
+}
+
+std::optional<ModelTransform> read_icon_transform(const json::Value& value) {
+    return json::from_value_lenient<ModelTransform>(value);
+}
+
+std::optional<std::array<float, 3>> read_icon_vec3(const json::Value& value) {
+    return json::from_value_lenient<std::array<float, 3>>(value);
+}
+
+}  // namespace client::resources

@@ -21,7 +21,6 @@
 //    icon's own reading of the "gui" one, and the GUI light is read.
 
 #include "platform/json/error.hpp"
-#include "platform/json/lenient.hpp"
 #include "platform/json/reader.hpp"
 #include "platform/json/record.hpp"
 #include "platform/json/value.hpp"
@@ -245,6 +244,14 @@ struct ModelFile {
         if constexpr (U == ModelUse::Icon) v("gui_light", gui_light);
     }
 };
+
+// The icons' lenient reading of a model file's value tree and of its parts,
+// compiled once here: none for a value that cannot be read.
+std::optional<ModelFile<ModelUse::Icon>> read_icon_model(const json::Value& value);
+std::optional<ModelElement<ModelUse::Icon>> read_icon_element(const json::Value& value);
+std::optional<ModelFace<ModelUse::Icon>> read_icon_face(const json::Value& value);
+std::optional<ModelTransform> read_icon_transform(const json::Value& value);
+std::optional<std::array<float, 3>> read_icon_vec3(const json::Value& value);
 
 }  // namespace client::resources
 
