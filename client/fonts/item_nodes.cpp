@@ -163,10 +163,10 @@ Done node_into(std::uint32_t parent, Reader& reader, GuiItemModels& models, Icon
         } else if (key == "entries") {
             TRY(range_entries_into(level, reader, models, raw.entries));
         } else if (key == "on_true" || key == "on_false" || key == "fallback") {
-            IconNode& node = key == "on_true"    ? raw.on_true
-                             : key == "on_false" ? raw.on_false
-                                                 : raw.fallback;
-            TRY(node_into(level, reader, models, node));
+            std::optional<IconNode>& node = key == "on_true"    ? raw.on_true
+                                            : key == "on_false" ? raw.on_false
+                                                                : raw.fallback;
+            TRY(node_into(level, reader, models, node.emplace()));
         } else {
             TRY(reader.skip_value());
         }
