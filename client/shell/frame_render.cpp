@@ -79,8 +79,7 @@ namespace {
 
 void fill_overlay(GameState& g, const render::FrameView& view) {
     DebugOverlayInfo info;
-    if (const auto p = render::interpolated_tick_position(g.local, view.now))
-        info.position = DebugOverlayInfo::Position{p->x, p->y, p->z};
+    info.position = render::interpolated_tick_position(g.local, view.now);
     info.adapter = g.gpu_description;
     if (g.stats) {
         if (g.stats->has_ping != 0)
