@@ -172,6 +172,7 @@ void EntityPass::prepare(const EntityFrameInputs& in) {
     pin.followed = in.followed;
     pin.skins = &skins_;
     pin.items = in.items;
+    pin.local = in.local_player;
     collect_players(world_, pin, players_, scratch_, list_);
     if (has_zombies(world_)) {
         if (!zombie_skin_tried_ && in.particle_resources != nullptr) {
