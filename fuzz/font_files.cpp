@@ -19,12 +19,12 @@ namespace {
 // of two layers' copies.
 struct OneFile final : fonts::ResourceReader {
     resources::Bytes bytes;
-    tl::expected<std::optional<resources::Bytes>, resources::ClientError> read(
+    tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
         std::string_view path) const override {
         if (path.ends_with(".json")) return std::optional<resources::Bytes>(bytes);
         return std::optional<resources::Bytes>();
     }
-    tl::expected<std::vector<resources::Bytes>, resources::ClientError> read_every_layer(
+    tl::expected<std::vector<resources::Bytes>, resources::ResourceError> read_every_layer(
         std::string_view path) const override {
         if (path.ends_with(".json")) return std::vector<resources::Bytes>{bytes, bytes};
         return std::vector<resources::Bytes>{};

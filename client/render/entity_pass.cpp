@@ -43,7 +43,7 @@ EntityPass::EntityPass(RenderObjects world, EntityRenderer entities, PlayerRende
       players_(std::move(players)),
       tracers_(std::move(tracers)) {}
 
-tl::expected<std::unique_ptr<EntityPass>, resources::ClientError> EntityPass::create(
+tl::expected<std::unique_ptr<EntityPass>, RenderError> EntityPass::create(
     platform::gpu::Device device, const EntityPassCreate& in) {
     const std::vector<std::uint8_t> no_skins;
     const std::vector<std::uint8_t>& fixed = in.baked ? in.baked->fixed_textures : no_skins;

@@ -10,6 +10,7 @@
 #include "client/render/entity_renderer.hpp"
 #include "client/render/particles.hpp"
 #include "client/render/player_renderer.hpp"
+#include "client/render/render_error.hpp"
 #include "client/render/section_store.hpp"
 #include "client/render/tracer_renderer.hpp"
 
@@ -36,7 +37,7 @@ class LayerParticleResources final : public ParticleResources {
 public:
     explicit LayerParticleResources(resources::ResourceLayers layers)
         : layers_(std::move(layers)) {}
-    tl::expected<std::optional<resources::Bytes>, resources::ClientError> read(
+    tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
         std::string_view path) const override {
         return layers_.read_resource(path);
     }
@@ -78,7 +79,7 @@ struct EntityFrameInputs {
 
 class EntityPass final : public WorldPassOverlay {
 public:
-    [[nodiscard]] static tl::expected<std::unique_ptr<EntityPass>, resources::ClientError> create(
+    [[nodiscard]] static tl::expected<std::unique_ptr<EntityPass>, RenderError> create(
         platform::gpu::Device device, const EntityPassCreate& in);
     ~EntityPass() override;
 

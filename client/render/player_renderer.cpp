@@ -39,13 +39,13 @@ PlayerRenderer::PlayerRenderer(PlayerRenderer&&) noexcept = default;
 PlayerRenderer& PlayerRenderer::operator=(PlayerRenderer&&) noexcept = default;
 PlayerRenderer::~PlayerRenderer() = default;
 
-tl::expected<PlayerRenderer, resources::ClientError> PlayerRenderer::create(
+tl::expected<PlayerRenderer, RenderError> PlayerRenderer::create(
     gpu::Device device, gpu::TextureFormat format, std::span<const std::uint8_t> skins) {
     PlayerRenderer r;
     r.device_ = std::move(device);
     if (auto built = r.build(format, skins); !built)
         return tl::unexpected(
-            shaders::gpu_error(built.error(), shaders::GpuErrorKind::EntityDrawing));
+            render_error(RenderError::Invalid::Kind::EntityDrawing, built.error().display()));
     return r;
 }
 

@@ -7,7 +7,7 @@
 
 #include "client/render/entity_drawing.hpp"
 #include "client/render/player_model.hpp"
-#include "client/resources/client_error.hpp"
+#include "client/render/render_error.hpp"
 #include "client/resources/skins.hpp"
 #include "platform/gpu/gpu.hpp"
 
@@ -38,7 +38,7 @@ struct PlayerArm {
 class PlayerRenderer {
 public:
     // `skins` are the built-in layers one after another, cut or padded to 82.
-    [[nodiscard]] static tl::expected<PlayerRenderer, resources::ClientError> create(
+    [[nodiscard]] static tl::expected<PlayerRenderer, RenderError> create(
         platform::gpu::Device device, platform::gpu::TextureFormat surface_format,
         std::span<const std::uint8_t> skins);
     PlayerRenderer(PlayerRenderer&&) noexcept;

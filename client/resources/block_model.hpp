@@ -5,9 +5,9 @@
 // are stored as read, with no range checks, except that a float beyond the
 // f32 range is refused rather than read as an infinity.
 
-#include "client/resources/client_error.hpp"
 #include "client/resources/layers.hpp"
 #include "client/resources/model_file.hpp"
+#include "client/resources/resource_error.hpp"
 #include "platform/json/error.hpp"
 #include "platform/json/reader.hpp"
 #include "platform/json/record.hpp"
@@ -44,7 +44,7 @@ inline constexpr std::size_t max_model_elements = 256;
 // model, nothing when no layer holds the path, or the layer's read error
 // unchanged, a JSON error naming the path, or a model of more than
 // max_model_elements elements.
-tl::expected<std::optional<RawModel>, ClientError> read_block_model_json(
+tl::expected<std::optional<RawModel>, ResourceError> read_block_model_json(
     const ResourceLayers& layers, std::string_view path);
 
 }  // namespace client::resources

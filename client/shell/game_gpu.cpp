@@ -104,7 +104,7 @@ void use_builtin_shaders(GameState& g, platform::gpu::TextureFormat format, std:
     if (renderer != nullptr && g.device && renderer->gpu_side().uses_resource_shaders()) {
         // No files: every pipeline takes the client's own shaders.
         struct NoFiles final : shaders::ResourceReader {
-            tl::expected<std::optional<resources::Bytes>, resources::ClientError> read(
+            tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
                 std::string_view) const override {
                 return std::optional<resources::Bytes>{};
             }

@@ -4,7 +4,7 @@
 // each frame's held actions, one-shot inputs and look changes.
 
 #include "calyra-core/position.hpp"
-#include "client/resources/client_error.hpp"
+#include "client/resources/resource_error.hpp"
 #include "client/shell/client_error.hpp"
 
 #include <tl/expected.hpp>

@@ -4,7 +4,8 @@
 
 namespace client::gui::testing {
 
-tl::expected<std::optional<Bytes>, ClientError> FakeResources::read(std::string_view path) const {
+tl::expected<std::optional<Bytes>, resources::ResourceError> FakeResources::read(
+    std::string_view path) const {
     auto it = files.find(path);
     if (it == files.end()) return std::optional<Bytes>{};
     return std::optional<Bytes>(it->second.bytes);

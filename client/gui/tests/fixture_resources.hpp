@@ -18,7 +18,8 @@ struct FakeFile {
 
 struct FakeResources final : resources::ResourceReader {
     std::map<std::string, FakeFile, std::less<>> files;
-    tl::expected<std::optional<Bytes>, ClientError> read(std::string_view path) const override;
+    tl::expected<std::optional<Bytes>, resources::ResourceError> read(
+        std::string_view path) const override;
     bool from_pack(std::string_view path) const override;
     void put(const std::string& path, std::string_view bytes, bool pack = false);
 };

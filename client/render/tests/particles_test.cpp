@@ -19,7 +19,7 @@ public:
         {"assets/minecraft/particles/flame.json", R"({"textures": [1, "flame", null]})"},
         {"assets/minecraft/particles/smoke.json", R"({"textures": ["generic_0", "generic_1"]})"},
     };
-    tl::expected<std::optional<resources::Bytes>, resources::ClientError> read(
+    tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
         std::string_view path) const override {
         ++reads[std::string(path)];
         if (const auto it = files.find(std::string(path)); it != files.end())

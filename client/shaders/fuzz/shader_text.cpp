@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     struct Input final : ResourceReader {
         explicit Input(client::resources::Bytes b) : bytes(std::move(b)) {}
         client::resources::Bytes bytes;
-        tl::expected<std::optional<client::resources::Bytes>, client::resources::ClientError> read(
-            std::string_view) const override {
+        tl::expected<std::optional<client::resources::Bytes>, client::resources::ResourceError>
+        read(std::string_view) const override {
             return bytes;
         }
     };

@@ -4,7 +4,7 @@
 
 namespace client::shaders::testing {
 
-tl::expected<std::optional<resources::Bytes>, ClientError> FixtureFiles::read(
+tl::expected<std::optional<resources::Bytes>, resources::ResourceError> FixtureFiles::read(
     std::string_view path) const {
     reads.emplace_back(path);
     auto it = files.find(path);

@@ -20,7 +20,7 @@ struct FixtureFiles final : ResourceReader {
     mutable std::vector<std::string> reads;
 
     void put(std::string path, std::string text) { files[std::move(path)] = std::move(text); }
-    tl::expected<std::optional<resources::Bytes>, ClientError> read(
+    tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
         std::string_view path) const override;
     const ResourceReader& reader() const { return *this; }
 };
