@@ -26,19 +26,19 @@ void add_menu_glyph(gui::MenuFont& font, char32_t code_point, const gui::MenuGly
 inline constexpr std::uint32_t max_menu_font_depth = 8;
 
 [[nodiscard]] tl::expected<gui::MenuFont, FontError> create_menu_font(
-    const gui::GuiResources& reader, gui::GuiAtlas& atlas);
+    const resources::ResourceReader& reader, gui::GuiAtlas& atlas);
 // When the font cannot be built from `reader`, it is built from `fallback`
 // (the jar's files) over the atlas as it was before, with one warning on
 // `warnings`.
 [[nodiscard]] tl::expected<gui::MenuFont, FontError> create_menu_font(
-    const gui::GuiResources& reader, gui::GuiAtlas& atlas, const gui::GuiResources& fallback,
-    std::FILE* warnings);
+    const resources::ResourceReader& reader, gui::GuiAtlas& atlas,
+    const resources::ResourceReader& fallback, std::FILE* warnings);
 
 // Reads one definition file into the font. `read` holds the files read so
 // far: a reference to one of them adds nothing, so a file is read once.
 [[nodiscard]] tl::expected<void, FontError> load_menu_font_file(
     gui::MenuFont& font, std::string_view path, std::span<const std::uint8_t> bytes,
-    std::uint32_t depth, const gui::GuiResources& reader, gui::GuiAtlas& atlas,
+    std::uint32_t depth, const resources::ResourceReader& reader, gui::GuiAtlas& atlas,
     std::set<std::string, std::less<>>& read);
 
 }  // namespace client::fonts

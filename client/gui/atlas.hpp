@@ -76,8 +76,9 @@ using GuiSpriteTable = std::array<GuiSprite, gui_sprite_count>;
 // pack's metadata that does not read, or whose sizes or borders cannot lay
 // the sprite out, leaves it stretched with one warning on `warnings`; the
 // client jar's own failing metadata is an error.
-tl::expected<GuiSprite, GuiError> load_gui_sprite(const GuiResources& reader, GuiAtlas& atlas,
-                                                  std::string_view dir, std::string_view name,
+tl::expected<GuiSprite, GuiError> load_gui_sprite(const resources::ResourceReader& reader,
+                                                  GuiAtlas& atlas, std::string_view dir,
+                                                  std::string_view name,
                                                   std::FILE* warnings = stderr);
 
 // The CPU side of the atlas build: the white patch at (0, 0), then what the
@@ -88,10 +89,11 @@ struct GuiAtlasBuild {
     GuiSpriteTable sprites;
 };
 tl::expected<GuiAtlasBuild, GuiError> start_gui_sprites();
-tl::expected<void, GuiError> add_gui_sprites(GuiAtlasBuild& build, const GuiResources& reader,
+tl::expected<void, GuiError> add_gui_sprites(GuiAtlasBuild& build,
+                                             const resources::ResourceReader& reader,
                                              std::FILE* warnings = stderr);
 // Both, with nothing in between.
-tl::expected<GuiAtlasBuild, GuiError> build_gui_sprites(const GuiResources& reader,
+tl::expected<GuiAtlasBuild, GuiError> build_gui_sprites(const resources::ResourceReader& reader,
                                                         std::FILE* warnings = stderr);
 
 }  // namespace client::gui

@@ -30,7 +30,8 @@ tl::expected<GuiState, GuiError> build_gui_atlas(const gpu_api::Device& device,
 tl::expected<GuiState, GuiError> build_gui_atlas(const gpu_api::Device& device,
                                                  gpu_api::Queue& queue,
                                                  gpu_api::TextureFormat surface_format,
-                                                 const GuiResources& reader, std::FILE* warnings) {
+                                                 const resources::ResourceReader& reader,
+                                                 std::FILE* warnings) {
     GuiAtlasBuild built = TRY(build_gui_sprites(reader, warnings));
     return build_gui_atlas(device, queue, surface_format, std::move(built));
 }

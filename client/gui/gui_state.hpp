@@ -94,7 +94,7 @@ struct GuiState {
 // The same with the atlas of the white patch and the sprites alone.
 [[nodiscard]] tl::expected<GuiState, GuiError> build_gui_atlas(
     const platform::gpu::Device& device, platform::gpu::Queue& queue,
-    platform::gpu::TextureFormat surface_format, const GuiResources& reader,
+    platform::gpu::TextureFormat surface_format, const resources::ResourceReader& reader,
     std::FILE* warnings = stderr);
 
 struct FrameInfo {

@@ -216,12 +216,12 @@ tl::expected<SpriteScaling, GuiError> sprite_meta_from_bytes(std::string_view me
     return *scaling;
 }
 
-tl::expected<SpriteScaling, GuiError> read_sprite_mcmeta(const GuiResources& reader,
+tl::expected<SpriteScaling, GuiError> read_sprite_mcmeta(const resources::ResourceReader& reader,
                                                          std::string_view image_path) {
     const std::string path = std::string(image_path) + ".mcmeta";
-    std::optional<GuiFile> file = TRY(reader.read(path));
+    std::optional<Bytes> file = TRY(reader.read(path));
     if (!file) return SpriteScaling{};
-    return sprite_meta_from_bytes(path, file->bytes);
+    return sprite_meta_from_bytes(path, *file);
 }
 
 }  // namespace client::gui

@@ -45,7 +45,7 @@ tl::expected<SpriteScaling, GuiError> sprite_meta_from_bytes(std::string_view me
 
 // Reads "<image path>.mcmeta" through the reader: stretch when there is no
 // such file.
-tl::expected<SpriteScaling, GuiError> read_sprite_mcmeta(const GuiResources& reader,
+tl::expected<SpriteScaling, GuiError> read_sprite_mcmeta(const resources::ResourceReader& reader,
                                                          std::string_view image_path);
 
 }  // namespace client::gui

@@ -53,7 +53,7 @@ std::optional<std::string> item_id_from_path(std::string_view path) {
 }
 
 tl::expected<ItemSetLoad, WorkerFailure> compile_item_definitions(
-    const resources::ResourceDirectorySource& layers, const ItemCompileOptions& options) {
+    const resources::ResourceReader& layers, const ItemCompileOptions& options) {
     ItemSetLoad load;
     auto set = std::make_shared<ItemModelSet>();
     std::vector<ItemWork> batch;

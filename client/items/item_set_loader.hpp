@@ -57,6 +57,6 @@ std::optional<std::string> item_id_from_path(std::string_view path);
 
 // Fails only when a worker stops abnormally or cannot be started.
 tl::expected<ItemSetLoad, WorkerFailure> compile_item_definitions(
-    const resources::ResourceDirectorySource& layers, const ItemCompileOptions& options = {});
+    const resources::ResourceReader& layers, const ItemCompileOptions& options = {});
 
 }  // namespace client::items

@@ -26,7 +26,7 @@ tl::expected<TextureImage, ItemError> decode_texture_png(std::string_view name,
     return std::move(*image);
 }
 
-ModelTables::ModelTables(const resources::ResourceSource& layers,
+ModelTables::ModelTables(const resources::ResourceReader& layers,
                          std::shared_ptr<const ItemModelSet> set)
     : layers_(&layers), set_(std::move(set)) {
     if (!set_) set_ = std::make_shared<const ItemModelSet>();

@@ -56,7 +56,7 @@ struct BakedModel {
 class ModelTables {
 public:
     // The layers must outlive the tables.
-    ModelTables(const resources::ResourceSource& layers, std::shared_ptr<const ItemModelSet> set);
+    ModelTables(const resources::ResourceReader& layers, std::shared_ptr<const ItemModelSet> set);
 
     // The model and its ancestors, as far as they can be loaded (at most 32).
     void load_model_chain(std::string_view id);
@@ -89,7 +89,7 @@ public:
 private:
     std::vector<ModelQuad> generated_quads(const ResolvedModel& resolved);
 
-    const resources::ResourceSource* layers_;
+    const resources::ResourceReader* layers_;
     std::vector<ModelPair> pairs_;
     std::shared_ptr<const ItemModelSet> set_;
     ModelTable models_;

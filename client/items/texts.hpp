@@ -14,7 +14,6 @@
 namespace client::items::texts {
 
 // Expectations of the values whose JSON form has alternatives.
-inline constexpr std::string_view texture_reference = "doku adı ya da doku nesnesi";
 inline constexpr std::string_view text_value = "metin";
 inline constexpr std::string_view model_reference = "model adı ya da özel model nesnesi";
 inline constexpr std::string_view value_list = "değer ya da değer listesi";

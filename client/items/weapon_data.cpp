@@ -35,7 +35,7 @@ std::string_view text_of(const Bytes& bytes) {
 
 class Loader {
 public:
-    Loader(const resources::ResourceDirectorySource& source, const WeaponLoadOptions& options)
+    Loader(const resources::ResourceReader& source, const WeaponLoadOptions& options)
         : source_(source), options_(options) {}
 
     tl::expected<WeaponData, ItemError> run() {
@@ -239,7 +239,7 @@ private:
     }
 #undef TRY_OR_FAIL
 
-    const resources::ResourceDirectorySource& source_;
+    const resources::ResourceReader& source_;
     const WeaponLoadOptions& options_;
     WeaponData data_;
     ModelTable models_;
@@ -249,8 +249,8 @@ private:
 
 }  // namespace
 
-tl::expected<WeaponData, ItemError> load_weapon_data(
-    const resources::ResourceDirectorySource& source, const WeaponLoadOptions& options) {
+tl::expected<WeaponData, ItemError> load_weapon_data(const resources::ResourceReader& source,
+                                                     const WeaponLoadOptions& options) {
     // One pool for the whole load, joined when it ends.
     std::optional<platform::rt::TaskPool> pool;
     WeaponLoadOptions with_pool = options;

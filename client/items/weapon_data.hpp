@@ -94,8 +94,8 @@ struct WeaponLoadOptions {
     std::function<void(std::string_view)> print;
 };
 
-tl::expected<WeaponData, ItemError> load_weapon_data(
-    const resources::ResourceDirectorySource& source, const WeaponLoadOptions& options = {});
+tl::expected<WeaponData, ItemError> load_weapon_data(const resources::ResourceReader& source,
+                                                     const WeaponLoadOptions& options = {});
 
 // Quad q uses 4q, 4q+1, 4q+2, 4q+2, 4q+3, 4q.
 std::vector<std::uint32_t> quad_index_list(std::uint32_t quads);

@@ -30,7 +30,7 @@ void read_definition(BakeBlock& block, ReadOutcome& outcome,
         resources::resource_location_affixed("blockstates", block.name, ".json");
     const auto refuse = [&](ResourceError error) {
         // A texture pack's broken file costs only its block; the jar's stops the bake.
-        if (resources::resource_from_pack(layers, path))
+        if (layers.from_pack(path))
             outcome.broken_pack_file = error.display();
         else
             outcome.jar_error = std::move(error);

@@ -37,7 +37,10 @@ class LayerParticleResources final : public ParticleResources {
 public:
     explicit LayerParticleResources(resources::ResourceLayers layers)
         : layers_(std::move(layers)) {}
-    std::optional<std::vector<std::uint8_t>> read(std::string_view path) const override;
+    tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
+        std::string_view path) const override {
+        return layers_.read_resource(path);
+    }
     std::shared_ptr<const resources::RgbaImage> texture(std::string_view name) const override;
     std::optional<std::string> item_texture(const client_net::ItemView&,
                                             std::uint32_t) const override {
@@ -57,14 +60,14 @@ struct EntityPassCreate {
 
 struct EntityFrameInputs {
     Clock::time_point now{};
-    Vec3d eye{};
-    Vec3d origin{};  // the draw origin: the eye's block corner
+    Vec3 eye{};
+    Vec3 origin{};  // the draw origin: the eye's block corner
     float yaw = 0, pitch = 0, fov = 70, aspect = 1;
     Mat4 view_projection;
     bool first_person = true;
     std::optional<std::int32_t> followed;
-    std::optional<std::pair<std::int32_t, Vec3d>> local;  // id and eye, for riders
-    std::optional<LocalPlayerDraw> local_player;          // drawn in third person
+    std::optional<std::pair<std::int32_t, Vec3>> local;  // id and eye, for riders
+    std::optional<LocalPlayerDraw> local_player;         // drawn in third person
     std::int64_t tick = 0;
     const ItemModelSource* items = nullptr;
     const ParticleResources* particle_resources = nullptr;
@@ -83,7 +86,7 @@ public:
     // Takes the messages of entities, players, block entities, particles and
     // block events; false when others need the message too (it is left as
     // it was).
-    bool apply(client_net::NetEvent& event, Clock::time_point at, const Vec3d& camera,
+    bool apply(client_net::NetEvent& event, Clock::time_point at, const Vec3& camera,
                const ParticleResources* particle_resources);
     void reset_world();
 
@@ -128,7 +131,7 @@ private:
 
     DrawScratch scratch_;
     EntityDrawList list_;
-    std::vector<Double3> player_positions_;
+    std::vector<Vec3> player_positions_;
     std::vector<CloudEmitter> clouds_;
     std::vector<ParticleInstance> particle_items_;
     std::vector<ParticleGpuInstance> particle_gpu_;

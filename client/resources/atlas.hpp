@@ -3,7 +3,7 @@
 // RGBA image on shelves, then finished into five linear-light mip levels
 // ready to upload.
 
-#include "client/resources/game_json.hpp"
+#include "client/resources/game_file.hpp"
 #include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
 #include "client/resources/resource_error.hpp"
@@ -124,8 +124,8 @@ tl::expected<std::optional<T>, ResourceError> read_json_resource(const ResourceL
         auto parsed = platform::json::parse(text);
         if (!parsed) return tl::unexpected(game_file_error(path, parsed.error()));
         return std::optional<T>(std::move(*parsed));
-    } else if constexpr (requires { T::game_file; }) {
-        auto parsed = game_json::read_document<T>(text);
+    } else if constexpr (GameFileRecord<T>) {
+        auto parsed = read_game_file<T>(text);
         if (!parsed) return tl::unexpected(game_file_error(path, parsed.error()));
         return std::optional<T>(std::move(*parsed));
     } else {

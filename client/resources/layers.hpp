@@ -75,27 +75,29 @@ struct LabelledBytes {
     Bytes bytes;
 };
 
-// What readers of textures, models, fonts, languages and sounds need.
-class ResourceSource {
+// How the readers of textures, models, fonts, languages, sounds and shaders
+// reach the resource files: the layer stack, or the files of a test. A
+// source of one layer needs only `read`; the others then answer as one
+// layer of the client jar would.
+class ResourceReader {
 public:
-    virtual ~ResourceSource() = default;
-    // Nothing when no layer holds the path.
+    virtual ~ResourceReader() = default;
+    // The topmost layer's copy; nothing when no layer holds the path.
     virtual tl::expected<std::optional<Bytes>, ResourceError> read(std::string_view path) const = 0;
-    // One copy per pack (and one for the jar and asset store), bottom first.
+    // One copy per layer group (the jar and the asset store, then each pack
+    // with its overlays), bottom first.
     virtual tl::expected<std::vector<Bytes>, ResourceError> read_every_layer(
-        std::string_view path) const = 0;
-    virtual std::vector<std::string> namespaces() const = 0;
+        std::string_view path) const;
+    // The namespaces below assets/, sorted.
+    virtual std::vector<std::string> namespaces() const { return {"minecraft"}; }
+    // The paths below the directory `dir` that end in `suffix`, sorted.
+    virtual std::vector<std::string> list_dir(std::string_view dir, std::string_view suffix) const;
+    // Whether the topmost copy comes from a texture pack (or one of its
+    // overlays) rather than the client jar or the asset store.
+    virtual bool from_pack(std::string_view) const { return false; }
 };
 
-class ResourceDirectorySource {
-public:
-    virtual ~ResourceDirectorySource() = default;
-    virtual tl::expected<std::optional<Bytes>, ResourceError> read(std::string_view path) const = 0;
-    virtual std::vector<std::string> list_dir(std::string_view dir,
-                                              std::string_view suffix) const = 0;
-};
-
-class ResourceLayers final : public ResourceSource, public ResourceDirectorySource {
+class ResourceLayers final : public ResourceReader {
 public:
     ResourceLayers(std::vector<ArchiveFile> files, std::shared_ptr<const LayerIndex> index);
     ResourceLayers(ResourceLayers&&) noexcept;
@@ -127,6 +129,7 @@ public:
                                       std::string_view suffix) const override {
         return list_resource_dir(dir, suffix);
     }
+    bool from_pack(std::string_view path) const override;
 
 private:
     std::vector<ArchiveFile> files_;
@@ -151,6 +154,18 @@ public:
 private:
     struct State;
     std::unique_ptr<State> state_;
+};
+
+// The files as the client jar (and the asset store below it) hold them,
+// whatever the packs hold: what a pack's broken file falls back to.
+class JarResources final : public ResourceReader {
+public:
+    explicit JarResources(const ResourceLayers& layers) : layers_(layers) {}
+    tl::expected<std::optional<Bytes>, ResourceError> read(std::string_view path) const override;
+    std::vector<std::string> namespaces() const override { return layers_.namespaces(); }
+
+private:
+    const ResourceLayers& layers_;
 };
 
 // Builds the stack, through `inputs.shared` when it is given.

@@ -98,6 +98,33 @@ std::vector<std::string> ResourceLayers::list_resource_dir(std::string_view dir,
     return out;
 }
 
+bool ResourceLayers::from_pack(std::string_view path) const {
+    const IndexEntry* entry = find_resource(path);
+    if (entry == nullptr) return false;
+    const auto& groups = index_->layer_groups;
+    return entry->layer < groups.size() && groups[entry->layer] != 0;
+}
+
+tl::expected<std::optional<Bytes>, ResourceError> JarResources::read(std::string_view path) const {
+    const std::vector<const IndexEntry*> entries = layers_.find_resource_all_layers(path);
+    const auto& groups = layers_.index().layer_groups;
+    if (entries.empty() || entries.front()->layer >= groups.size() ||
+        groups[entries.front()->layer] != 0)
+        return std::optional<Bytes>{};
+    return std::optional<Bytes>(TRY(layers_.read_layer_entry(path, *entries.front())));
+}
+
+tl::expected<std::vector<Bytes>, ResourceError> ResourceReader::read_every_layer(
+    std::string_view path) const {
+    std::vector<Bytes> out;
+    if (auto bytes = TRY(read(path))) out.push_back(std::move(*bytes));
+    return out;
+}
+
+std::vector<std::string> ResourceReader::list_dir(std::string_view, std::string_view) const {
+    return {};
+}
+
 std::string_view ResourceLayers::layer_label(std::uint16_t layer) const {
     if (layer >= index_->layer_labels.size()) return "?";
     return index_->layer_labels[layer];

@@ -159,7 +159,7 @@ tl::expected<PackShaderModules, ShaderError> checked_pack_modules(const gpu_api:
 bool layers_have_shaders(const ResourceReader& reader, const PipelineShaderInfo& info) {
     for (const auto& [id, stage] : {std::pair{info.vertex_shader, ShaderStage::Vertex},
                                     std::pair{info.fragment_shader, ShaderStage::Fragment}}) {
-        auto file = reader(shader_file_path(id, stage));
+        auto file = reader.read(shader_file_path(id, stage));
         // A layer that cannot be read is the pack's fault, told as such.
         if (!file || *file) return true;
     }

@@ -104,10 +104,6 @@ bool is_blank(std::string_view text) {
 
 }  // namespace
 
-ResourceReader resource_reader(const resources::ResourceSource& source) {
-    return [&source](std::string_view path) { return source.read(path); };
-}
-
 bool is_unicode_space(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
            (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
@@ -189,7 +185,7 @@ bool is_valid_id_part(std::string_view text, bool allow_slash) {
 
 tl::expected<std::string, ShaderError> read_shader_source(std::string_view path,
                                                           const ResourceReader& reader) {
-    std::optional<resources::Bytes> bytes = TRY(reader(path));
+    std::optional<resources::Bytes> bytes = TRY(reader.read(path));
     if (!bytes) return tl::unexpected(texts::no_shader_file(path));
     if (bytes->size() > max_shader_source_bytes)
         return tl::unexpected(texts::source_too_large(path, max_shader_source_bytes));

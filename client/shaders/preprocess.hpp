@@ -21,19 +21,14 @@
 #include <string_view>
 
 namespace client::resources {
-class ResourceSource;
+class ResourceReader;
 }  // namespace client::resources
 
 namespace client::shaders {
 
-// Reads a resource path such as assets/minecraft/shaders/core/gui.vsh:
-// its bytes, nothing when no resource layer holds it, or the layer's error.
-using ResourceReader =
-    std::function<tl::expected<std::optional<resources::Bytes>, resources::ResourceError>(
-        std::string_view path)>;
-
-// Reads through a resource source (the layer stack): its topmost entry.
-ResourceReader resource_reader(const resources::ResourceSource& source);
+// Shader files (assets/minecraft/shaders/core/gui.vsh) are read as the
+// topmost layer's copy.
+using resources::ResourceReader;
 
 // Pack files are not ours: neither the files one stage reads together nor
 // its expanded text may be larger (a packed archive makes large files of

@@ -29,7 +29,7 @@ constexpr std::pair<char32_t, char32_t> folded[] = {
 tl::expected<std::unique_ptr<GameGuiParts>, gui::GuiError> build_game_gui(
     gui::GuiState& state, const platform::gpu::Device& device, platform::gpu::TextureFormat format,
     std::unique_ptr<resources::ResourceLayers> layers, std::FILE* warnings) {
-    const shaders::ResourceReader reader = shaders::resource_reader(*layers);
+    const shaders::ResourceReader& reader = *layers;
     PackGuiShaders shader_source(reader, warnings);
     const auto now = gui::GuiClock::now();
     state.game_gui = TRY(gui::GuiRenderer::create(device, format, shader_source, now));
@@ -139,8 +139,8 @@ tl::expected<ShellGuiGpu, ClientError> build_shell_gui(const platform::gpu::Devi
                                                        resources::ResourceLayers layers,
                                                        std::FILE* warnings) {
     auto owned = std::make_unique<resources::ResourceLayers>(std::move(layers));
-    const gui::LayerGuiResources reader(*owned);
-    const gui::JarGuiResources jar(*owned);
+    const resources::ResourceReader& reader = *owned;
+    const resources::JarResources jar(*owned);
     // The menu font's glyphs go in after the white patch, before the sprites.
     gui::GuiAtlasBuild built = TRY(gui::start_gui_sprites());
     gui::MenuFont font = TRY(fonts::create_menu_font(reader, built.atlas, jar, warnings));

@@ -40,7 +40,7 @@ TEST(Translations, EnglishUnderTurkishAndPlaceholders) {
     EXPECT_FALSE(read_language_file(R"(["k"])", t));
     EXPECT_EQ(t.at("k"), "v");
 
-    struct Layers final : resources::ResourceSource {
+    struct Layers final : resources::ResourceReader {
         std::map<std::string, std::vector<std::string>> copies;
         tl::expected<std::optional<resources::Bytes>, ResourceError> read(
             std::string_view) const override {

@@ -11,7 +11,7 @@
 
 namespace client::items::testing {
 
-struct MemorySource final : resources::ResourceSource, resources::ResourceDirectorySource {
+struct MemorySource final : resources::ResourceReader {
     std::map<std::string, std::string> files;
     std::set<std::string> unreadable;
     mutable std::map<std::string, int> reads;

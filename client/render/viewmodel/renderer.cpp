@@ -115,7 +115,7 @@ ViewModelRecord viewmodel_record(const ViewModelFrame& frame, const Mat4& displa
 
 tl::expected<ViewModelRenderer, ItemError> ViewModelRenderer::create(
     gpu_api::Device& device, gpu_api::TextureFormat target_format,
-    const resources::ResourceDirectorySource& source, const items::WeaponLoadOptions& options) {
+    const resources::ResourceReader& source, const items::WeaponLoadOptions& options) {
     const auto start = Clock::now();
     auto data = TRY(items::load_weapon_data(source, options));
     auto renderer = TRY(from_weapon_data(device, target_format, std::move(data)));

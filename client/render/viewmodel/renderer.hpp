@@ -81,8 +81,7 @@ public:
     // the target format; a failed load fails creation.
     static tl::expected<ViewModelRenderer, items::ItemError> create(
         platform::gpu::Device& device, platform::gpu::TextureFormat target_format,
-        const resources::ResourceDirectorySource& source,
-        const items::WeaponLoadOptions& options = {});
+        const resources::ResourceReader& source, const items::WeaponLoadOptions& options = {});
     // The same from weapon data loaded already.
     static tl::expected<ViewModelRenderer, items::ItemError> from_weapon_data(
         platform::gpu::Device& device, platform::gpu::TextureFormat target_format,

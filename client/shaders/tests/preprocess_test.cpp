@@ -166,11 +166,13 @@ TEST(Preprocess, FailuresNameTheFileAndTheImport) {
 }
 
 TEST(Preprocess, TheReadersOwnErrorPassesUnchanged) {
-    ResourceReader failing = [](std::string_view)
-        -> tl::expected<std::optional<resources::Bytes>, resources::ResourceError> {
-        return tl::unexpected(resources::resource_error_io(
-            "/packs/x.zip", std::make_error_code(std::errc::io_error)));
-    };
+    struct Failing final : ResourceReader {
+        tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
+            std::string_view) const override {
+            return tl::unexpected(resources::resource_error_io(
+                "/packs/x.zip", std::make_error_code(std::errc::io_error)));
+        }
+    } failing;
     auto out = preprocess_pack_shader(core + "gui.vsh", failing, {});
     ASSERT_FALSE(out);
     ASSERT_TRUE(out.error().as<resources::ResourceError::Io>());
@@ -178,19 +180,14 @@ TEST(Preprocess, TheReadersOwnErrorPassesUnchanged) {
 }
 
 TEST(Preprocess, AResourceSourceReadsThroughItsTopmostEntry) {
-    struct Source final : resources::ResourceSource {
+    struct Source final : resources::ResourceReader {
         tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
             std::string_view path) const override {
             if (path == "assets/minecraft/shaders/core/gui.vsh") return resources::Bytes{'#', 'x'};
             return std::nullopt;
         }
-        tl::expected<std::vector<resources::Bytes>, resources::ResourceError> read_every_layer(
-            std::string_view) const override {
-            return std::vector<resources::Bytes>{};
-        }
-        std::vector<std::string> namespaces() const override { return {}; }
     } source;
-    const ResourceReader reader = resource_reader(source);
+    const ResourceReader& reader = source;
     EXPECT_EQ(preprocess_pack_shader(core + "gui.vsh", reader, {}), "#x");
     EXPECT_EQ(preprocess_pack_shader(core + "text.vsh", reader, {}).error().display(),
               "Shader dosyası yok: " + core + "text.vsh");
