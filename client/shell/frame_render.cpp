@@ -44,8 +44,13 @@ void fill_weapon_inputs(GameState& g, render::ViewModelFrameInputs& in,
     in.hurt_progress = hurt_progress(g.weapon_frame.hurt, tick, in.partial_tick);
     in.hurt_direction = 0;  // the server's hurt direction is not relayed
     in.tilt_strength = 1;
-    in.attack_strength =
-        attack_strength(g.local.ticks_since_attack, held_attack_speed(g.hands.main_hand));
+    auto& speed = g.weapon_frame.attack_speed;
+    const auto& held = g.hands.main_hand;
+    if (!speed || speed->item.has_value() != held.has_value() ||
+        (held && *speed->item != held->item))
+        speed = WeaponFrameState::AttackSpeedOf{
+            held ? std::optional<std::string>(held->item) : std::nullopt, held_attack_speed(held)};
+    in.attack_strength = attack_strength(g.local.ticks_since_attack, speed->speed);
 
     LightLevels levels;
     if (eye && g.renderer) {
@@ -246,8 +251,8 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
         info.height = g.surface_height;
         TRY(gui::draw_gui_pass(*g.gui_state, device, device.queue(), encoder, target, info));
     }
-    auto commands = TRY(shaders::gpu(encoder.finish()));
-    TRY(shaders::gpu(device.queue().submit({std::move(commands)})));
+    const auto commands = TRY(shaders::gpu(encoder.finish()));
+    TRY(shaders::gpu(device.queue().submit(std::span(&commands, 1))));
     return {};
 }
 
