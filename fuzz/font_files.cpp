@@ -19,18 +19,18 @@ namespace {
 // of two layers' copies.
 struct OneFile final : fonts::ResourceReader {
     resources::Bytes bytes;
-    tl::expected<std::optional<resources::Bytes>, resources::ClientError> read(
+    tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
         std::string_view path) const override {
         if (path.ends_with(".json")) return std::optional<resources::Bytes>(bytes);
         return std::optional<resources::Bytes>();
     }
-    tl::expected<std::vector<resources::Bytes>, resources::ClientError> read_every_layer(
+    tl::expected<std::vector<resources::Bytes>, resources::ResourceError> read_every_layer(
         std::string_view path) const override {
         if (path.ends_with(".json")) return std::vector<resources::Bytes>{bytes, bytes};
         return std::vector<resources::Bytes>{};
     }
     std::vector<std::string> namespaces() const override { return {"minecraft"}; }
-    tl::expected<std::optional<gui::GuiFile>, resources::ClientError> read_gui(
+    tl::expected<std::optional<gui::GuiFile>, resources::ResourceError> read_gui(
         std::string_view path) const {
         return read(path).map([](std::optional<resources::Bytes> b) {
             return b ? std::optional<gui::GuiFile>(gui::GuiFile{std::move(*b), true})
@@ -41,7 +41,7 @@ struct OneFile final : fonts::ResourceReader {
 
 struct GuiView final : gui::GuiResources {
     const OneFile* file;
-    tl::expected<std::optional<gui::GuiFile>, resources::ClientError> read(
+    tl::expected<std::optional<gui::GuiFile>, resources::ResourceError> read(
         std::string_view path) const override {
         return file->read_gui(path);
     }

@@ -51,9 +51,9 @@ const gui::FontFilter* filter_of(const gui::Provider& p) {
     return nullptr;
 }
 
-tl::expected<void, ClientError> load_bitmap(gui::MenuFont& font, std::string_view path,
-                                            const gui::provider::Bitmap& b,
-                                            const gui::GuiResources& reader, gui::GuiAtlas& atlas) {
+tl::expected<void, FontError> load_bitmap(gui::MenuFont& font, std::string_view path,
+                                          const gui::provider::Bitmap& b,
+                                          const gui::GuiResources& reader, gui::GuiAtlas& atlas) {
     std::vector<std::vector<char32_t>> rows;
     for (const std::string& row : b.chars) rows.push_back(code_points_of(row));
     const std::size_t cols = rows.empty() ? 0 : rows.front().size();
@@ -127,12 +127,12 @@ void add_menu_glyph(gui::MenuFont& font, char32_t cp, const gui::MenuGlyph& glyp
     font.page_slots[page][cp & 0xFF] = index;
 }
 
-tl::expected<void, ClientError> load_menu_font_file(gui::MenuFont& font, std::string_view path,
-                                                    std::span<const std::uint8_t> bytes,
-                                                    std::uint32_t depth,
-                                                    const gui::GuiResources& reader,
-                                                    gui::GuiAtlas& atlas,
-                                                    std::set<std::string, std::less<>>& read) {
+tl::expected<void, FontError> load_menu_font_file(gui::MenuFont& font, std::string_view path,
+                                                  std::span<const std::uint8_t> bytes,
+                                                  std::uint32_t depth,
+                                                  const gui::GuiResources& reader,
+                                                  gui::GuiAtlas& atlas,
+                                                  std::set<std::string, std::less<>>& read) {
     read.emplace(path);
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     auto parsed = json::from_json<FontFile>(text);
@@ -161,8 +161,8 @@ tl::expected<void, ClientError> load_menu_font_file(gui::MenuFont& font, std::st
     return {};
 }
 
-tl::expected<gui::MenuFont, ClientError> create_menu_font(const gui::GuiResources& reader,
-                                                          gui::GuiAtlas& atlas) {
+tl::expected<gui::MenuFont, FontError> create_menu_font(const gui::GuiResources& reader,
+                                                        gui::GuiAtlas& atlas) {
     const std::vector<std::uint8_t> box = missing_glyph_image(true);
     const gui::AtlasRect at = TRY(gui::atlas_insert(atlas, {5, 8, box}, texts::atlas_label));
     gui::MenuFont font;
@@ -179,19 +179,18 @@ tl::expected<gui::MenuFont, ClientError> create_menu_font(const gui::GuiResource
     return font;
 }
 
-tl::expected<void, ClientError> menu_font_atlas_step(gui::GuiAtlas& atlas, void* context) {
-    auto& build = *static_cast<MenuFontBuild*>(context);
+tl::expected<gui::MenuFont, FontError> create_menu_font(const gui::GuiResources& reader,
+                                                        gui::GuiAtlas& atlas,
+                                                        const gui::GuiResources& fallback,
+                                                        std::FILE* warnings) {
     const gui::GuiAtlas before = atlas;
-    auto font = create_menu_font(*build.reader, atlas);
-    if (!font && build.fallback != nullptr) {
-        if (build.warnings != nullptr)
-            std::fprintf(build.warnings, "%s\n", texts::menu_font_fallback(font.error()).c_str());
-        // What the failed build placed is given back first.
-        atlas = before;
-        font = create_menu_font(*build.fallback, atlas);
-    }
-    build.font = TRY(std::move(font));
-    return {};
+    auto font = create_menu_font(reader, atlas);
+    if (font) return font;
+    if (warnings != nullptr)
+        std::fprintf(warnings, "%s\n", texts::menu_font_fallback(font.error()).c_str());
+    // What the failed build placed is given back first.
+    atlas = before;
+    return create_menu_font(fallback, atlas);
 }
 
 }  // namespace client::fonts

@@ -9,8 +9,8 @@
 
 #include "client/items/item_model_set.hpp"
 #include "client/items/parallel_parse.hpp"
-#include "client/resources/client_error.hpp"
 #include "client/resources/layers.hpp"
+#include "client/resources/resource_error.hpp"
 
 #include <tl/expected.hpp>
 

@@ -6,10 +6,10 @@
 // each file is read and parsed at most once. Main thread only.
 
 #include "client/items/element_quads.hpp"
+#include "client/items/item_error.hpp"
 #include "client/items/item_evaluation.hpp"
 #include "client/items/item_model_set.hpp"
 #include "client/items/model_resolution.hpp"
-#include "client/resources/client_error.hpp"
 #include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
 #include "platform/base/text_hash.hpp"
@@ -34,8 +34,8 @@ using TextureImage = resources::RgbaImage;
 // One texture file's bytes as RGBA8, or an error "Doku ({name})" with the
 // decoder's message. Images beyond 64 MiB of pixels are refused from their
 // header. No state: any thread.
-tl::expected<TextureImage, resources::ClientError> decode_texture_png(
-    std::string_view name, std::span<const std::uint8_t> bytes);
+tl::expected<TextureImage, ItemError> decode_texture_png(std::string_view name,
+                                                         std::span<const std::uint8_t> bytes);
 
 inline constexpr std::uint64_t texture_memory_limit = 64ull << 20;
 

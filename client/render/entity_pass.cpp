@@ -49,7 +49,7 @@ EntityPass::EntityPass(RenderObjects world, EntityRenderer entities, PlayerRende
       players_(std::move(players)),
       tracers_(std::move(tracers)) {}
 
-tl::expected<std::unique_ptr<EntityPass>, resources::ClientError> EntityPass::create(
+tl::expected<std::unique_ptr<EntityPass>, RenderError> EntityPass::create(
     platform::gpu::Device device, const EntityPassCreate& in) {
     const std::vector<std::uint8_t> no_skins;
     const std::vector<std::uint8_t>& fixed = in.baked ? in.baked->fixed_textures : no_skins;
@@ -178,6 +178,7 @@ void EntityPass::prepare(const EntityFrameInputs& in) {
     pin.followed = in.followed;
     pin.skins = &skins_;
     pin.items = in.items;
+    pin.local = in.local_player;
     collect_players(world_, pin, players_, scratch_, list_);
     if (has_zombies(world_)) {
         if (!zombie_skin_tried_ && in.particle_resources != nullptr) {

@@ -10,6 +10,7 @@
 #include "client/render/entity_renderer.hpp"
 #include "client/render/particles.hpp"
 #include "client/render/player_renderer.hpp"
+#include "client/render/render_error.hpp"
 #include "client/render/section_store.hpp"
 #include "client/render/tracer_renderer.hpp"
 
@@ -63,6 +64,7 @@ struct EntityFrameInputs {
     bool first_person = true;
     std::optional<std::int32_t> followed;
     std::optional<std::pair<std::int32_t, Vec3d>> local;  // id and eye, for riders
+    std::optional<LocalPlayerDraw> local_player;          // drawn in third person
     std::int64_t tick = 0;
     const ItemModelSource* items = nullptr;
     const ParticleResources* particle_resources = nullptr;
@@ -74,7 +76,7 @@ struct EntityFrameInputs {
 
 class EntityPass final : public WorldPassOverlay {
 public:
-    [[nodiscard]] static tl::expected<std::unique_ptr<EntityPass>, resources::ClientError> create(
+    [[nodiscard]] static tl::expected<std::unique_ptr<EntityPass>, RenderError> create(
         platform::gpu::Device device, const EntityPassCreate& in);
     ~EntityPass() override;
 

@@ -43,13 +43,14 @@ tl::expected<RawModel, json::Error> read_raw_model(std::string_view text) {
     return game_json::read_document<RawModel>(text);
 }
 
-tl::expected<std::optional<RawModel>, ClientError> read_block_model_json(
+tl::expected<std::optional<RawModel>, ResourceError> read_block_model_json(
     const ResourceLayers& layers, std::string_view path) {
     std::optional<RawModel> model = TRY(read_json_resource<RawModel>(layers, path));
     if (model && model->elements && model->elements->size() > max_model_elements)
-        return tl::unexpected(client_error_parse(
-            fmt::format("Oyun dosyası {}", path), ClientError::Parse::Fault::Kind::TooManyElements,
-            {}, {}, model->elements->size(), max_model_elements));
+        return tl::unexpected(
+            resource_error_parse(fmt::format("Oyun dosyası {}", path),
+                                 ResourceError::Parse::Fault::Kind::TooManyElements, {}, {},
+                                 model->elements->size(), max_model_elements));
     return model;
 }
 

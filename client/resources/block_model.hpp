@@ -5,8 +5,8 @@
 // are stored as read, with no range checks, except that a float beyond the
 // f32 range is refused rather than read as an infinity.
 
-#include "client/resources/client_error.hpp"
 #include "client/resources/layers.hpp"
+#include "client/resources/resource_error.hpp"
 #include "platform/json/error.hpp"
 #include "platform/json/reader.hpp"
 #include "platform/json/record.hpp"
@@ -123,7 +123,7 @@ inline constexpr std::size_t max_model_elements = 256;
 // model, nothing when no layer holds the path, or the layer's read error
 // unchanged, a JSON error naming the path, or a model of more than
 // max_model_elements elements.
-tl::expected<std::optional<RawModel>, ClientError> read_block_model_json(
+tl::expected<std::optional<RawModel>, ResourceError> read_block_model_json(
     const ResourceLayers& layers, std::string_view path);
 
 // Whether the topmost entry of a path comes from a texture pack (or one of

@@ -7,8 +7,8 @@
 // bytes: each read goes to the file again and readers keep what they decode.
 
 #include "client/resources/archive.hpp"
-#include "client/resources/client_error.hpp"
 #include "client/resources/pack_meta.hpp"
+#include "client/resources/resource_error.hpp"
 #include "platform/base/text_hash.hpp"
 
 #include <tl/expected.hpp>
@@ -80,9 +80,9 @@ class ResourceSource {
 public:
     virtual ~ResourceSource() = default;
     // Nothing when no layer holds the path.
-    virtual tl::expected<std::optional<Bytes>, ClientError> read(std::string_view path) const = 0;
+    virtual tl::expected<std::optional<Bytes>, ResourceError> read(std::string_view path) const = 0;
     // One copy per pack (and one for the jar and asset store), bottom first.
-    virtual tl::expected<std::vector<Bytes>, ClientError> read_every_layer(
+    virtual tl::expected<std::vector<Bytes>, ResourceError> read_every_layer(
         std::string_view path) const = 0;
     virtual std::vector<std::string> namespaces() const = 0;
 };
@@ -90,7 +90,7 @@ public:
 class ResourceDirectorySource {
 public:
     virtual ~ResourceDirectorySource() = default;
-    virtual tl::expected<std::optional<Bytes>, ClientError> read(std::string_view path) const = 0;
+    virtual tl::expected<std::optional<Bytes>, ResourceError> read(std::string_view path) const = 0;
     virtual std::vector<std::string> list_dir(std::string_view dir,
                                               std::string_view suffix) const = 0;
 };
@@ -106,21 +106,21 @@ public:
     const std::shared_ptr<const LayerIndex>& shared_index() const { return index_; }
 
     const IndexEntry* find_resource(std::string_view path) const;
-    tl::expected<Bytes, ClientError> read_layer_entry(std::string_view path,
-                                                      const IndexEntry& entry) const;
-    tl::expected<std::optional<Bytes>, ClientError> read_resource(std::string_view path) const;
+    tl::expected<Bytes, ResourceError> read_layer_entry(std::string_view path,
+                                                        const IndexEntry& entry) const;
+    tl::expected<std::optional<Bytes>, ResourceError> read_resource(std::string_view path) const;
     std::vector<const IndexEntry*> find_resource_all_layers(std::string_view path) const;
-    tl::expected<std::vector<LabelledBytes>, ClientError> read_resource_all_layers(
+    tl::expected<std::vector<LabelledBytes>, ResourceError> read_resource_all_layers(
         std::string_view path) const;
     std::vector<std::string> list_resource_dir(std::string_view dir, std::string_view suffix) const;
     std::vector<std::string> resource_namespaces() const { return index_->namespaces; }
     // "?" for a layer number without a label.
     std::string_view layer_label(std::uint16_t layer) const;
 
-    tl::expected<std::optional<Bytes>, ClientError> read(std::string_view path) const override {
+    tl::expected<std::optional<Bytes>, ResourceError> read(std::string_view path) const override {
         return read_resource(path);
     }
-    tl::expected<std::vector<Bytes>, ClientError> read_every_layer(
+    tl::expected<std::vector<Bytes>, ResourceError> read_every_layer(
         std::string_view path) const override;
     std::vector<std::string> namespaces() const override { return resource_namespaces(); }
     std::vector<std::string> list_dir(std::string_view dir,
@@ -146,7 +146,7 @@ public:
 
     // A new instance over the index already built from the same unchanged
     // input files, or a new index.
-    tl::expected<ResourceLayers, ClientError> build(const LayerInputs& inputs);
+    tl::expected<ResourceLayers, ResourceError> build(const LayerInputs& inputs);
 
 private:
     struct State;
@@ -154,7 +154,7 @@ private:
 };
 
 // Builds the stack, through `inputs.shared` when it is given.
-tl::expected<ResourceLayers, ClientError> build_resource_layers(const LayerInputs& inputs);
+tl::expected<ResourceLayers, ResourceError> build_resource_layers(const LayerInputs& inputs);
 
 // "stone" -> "minecraft:stone"; an id with a ':' stays as it is.
 std::string resource_location_parse(std::string_view id);

@@ -151,6 +151,17 @@ void prepare_entities(GameState& g, const render::FrameView& view,
     if (g.local_entity_id)
         if (const auto eye = render::interpolated_eye_position(g.local, view.now))
             in.local = std::pair{*g.local_entity_id, render::Vec3d{eye->x, eye->y, eye->z}};
+    if (const auto feet = render::interpolated_tick_position(g.local, view.now)) {
+        render::LocalPlayerDraw& local = in.local_player.emplace();
+        local.pose = g.local.pose;
+        local.partial_tick = hand.partial_tick;
+        local.feet = {feet->x, feet->y, feet->z};
+        local.hidden = g.local.current->instant && g.local.current->hidden;
+        local.crouching = g.local.current->crouching;
+        if (g.local.profile) local.profile = &*g.local.profile;
+        if (g.hands.main_hand) local.main_hand = &*g.hands.main_hand;
+        if (g.hands.off_hand) local.off_hand = &*g.hands.off_hand;
+    }
     in.tick = static_cast<std::int64_t>(hand.tick);
     in.particle_resources = g.particle_resources.get();
     in.items = g.entity_items.get();

@@ -103,7 +103,7 @@ void use_builtin_shaders(GameState& g, platform::gpu::TextureFormat format, std:
     gui::GuiRenderer* renderer = g.gui_state ? g.gui_state->game_gui.get() : nullptr;
     if (renderer != nullptr && g.device && renderer->gpu_side().uses_resource_shaders()) {
         const shaders::ResourceReader no_files = [](std::string_view)
-            -> tl::expected<std::optional<resources::Bytes>, resources::ClientError> {
+            -> tl::expected<std::optional<resources::Bytes>, resources::ResourceError> {
             return std::optional<resources::Bytes>{};
         };
         PackGuiShaders own(no_files, nullptr);

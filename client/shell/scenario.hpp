@@ -3,7 +3,7 @@
 // the step language of --senaryo, and the runner that turns the steps into
 // each frame's held actions, one-shot inputs and look changes.
 
-#include "client/resources/client_error.hpp"
+#include "client/resources/resource_error.hpp"
 #include "client/shell/client_error.hpp"
 
 #include <tl/expected.hpp>

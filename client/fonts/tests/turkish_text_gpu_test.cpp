@@ -25,8 +25,8 @@ namespace {
 namespace gpu_api = platform::gpu;
 using gpu_api::testing::must_ok;
 
-template <class T>
-T must(tl::expected<T, resources::ClientError> r) {
+template <class T, class E>
+T must(tl::expected<T, E> r) {
     if (!r) {
         ADD_FAILURE() << r.error().display();
         std::abort();

@@ -4,7 +4,8 @@
 
 namespace client::gui::testing {
 
-tl::expected<std::optional<GuiFile>, ClientError> FakeResources::read(std::string_view path) const {
+tl::expected<std::optional<GuiFile>, resources::ResourceError> FakeResources::read(
+    std::string_view path) const {
     auto it = files.find(std::string(path));
     if (it == files.end()) return std::optional<GuiFile>{};
     return std::optional<GuiFile>(it->second);

@@ -13,7 +13,8 @@ namespace client::gui::testing {
 
 struct FakeResources final : GuiResources {
     std::map<std::string, GuiFile> files;
-    tl::expected<std::optional<GuiFile>, ClientError> read(std::string_view path) const override;
+    tl::expected<std::optional<GuiFile>, resources::ResourceError> read(
+        std::string_view path) const override;
     void put(const std::string& path, std::string_view bytes, bool pack = false);
 };
 

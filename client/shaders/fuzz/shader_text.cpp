@@ -16,7 +16,7 @@ using namespace client::shaders;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const client::resources::Bytes bytes(data, data + size);
     const ResourceReader reader = [&](std::string_view)
-        -> tl::expected<std::optional<client::resources::Bytes>, client::resources::ClientError> {
+        -> tl::expected<std::optional<client::resources::Bytes>, client::resources::ResourceError> {
         return bytes;
     };
     auto text = preprocess_pack_shader("assets/minecraft/shaders/core/x.vsh", reader,

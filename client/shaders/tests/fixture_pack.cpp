@@ -6,7 +6,7 @@ namespace client::shaders::testing {
 
 ResourceReader FixtureFiles::reader() {
     return [this](std::string_view path)
-               -> tl::expected<std::optional<resources::Bytes>, resources::ClientError> {
+               -> tl::expected<std::optional<resources::Bytes>, resources::ResourceError> {
         reads.emplace_back(path);
         auto it = files.find(path);
         if (it == files.end()) return std::nullopt;

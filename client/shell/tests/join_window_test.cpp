@@ -6,7 +6,8 @@
 // asked to close. Against the HUD test server it shows the server's chat
 // in Turkish, a title, a boss bar and, while Tab is held, the player list;
 // with a pack whose GUI shader tints, the GUI is drawn tinted; with a pack
-// whose held item is a weapon, the weapon is drawn in first person; a pack
+// whose held item is a weapon, the weapon is drawn in first person; F5
+// shows the player's own model from behind and from the front; a pack
 // with one broken file keeps the GUI and closes on a signal.
 
 #include "client/resources/png.hpp"
@@ -486,6 +487,50 @@ TEST(ClientJoin, HidingTheHudHidesTheBareArm) {
                                           [&](const Shot& s) { return arm(s) == 0; });
     ASSERT_TRUE(hidden);
     EXPECT_EQ(arm(*hidden), 0) << "the arm stays with the HUD hidden";
+    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+}
+
+TEST(ClientJoin, ThirdPersonShowsThePlayerBehindAndInFront) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    quenk_testing::ScriptServer server("game_server.py",
+                                       {"--port", "0", "--play-seconds", "90", "--lifetime", "120",
+                                        "--keep-alive", "0.5", "--radius", "2", "--inventory"});
+    ASSERT_NE(server.port(), 0);
+    // The sword in hotbar slot 1 taken, then F5 once (behind) and again (in front).
+    RunningClient client(server, {"--paket-yok", "--senaryo",
+                                  "bekle:4;tus:1;bekle:6;tus:f5;bekle:5;tus:f5;bekle:60"});
+    ASSERT_TRUE(client.process);
+
+    // 1280 x 720: the stone floor below the horizon, and in the middle, where
+    // the player stands in third person, whatever is neither sky nor stone.
+    const auto grey = [](const Pixel& p) {
+        return std::abs(p.r - p.g) < 14 && std::abs(p.g - p.b) < 14;
+    };
+    const auto floor = [&](const Shot& s) { return count_pixels(s, 0, 420, 1280, 600, grey); };
+    const auto model = [&](const Shot& s) {
+        return count_pixels(s, 540, 300, 740, 600,
+                            [&](const Pixel& p) { return p.b <= p.r + 60 && !grey(p); });
+    };
+    ASSERT_TRUE(wait_for_console(client, "Senaryo: tus:1")) << read_all(client.console);
+    const auto first = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/third-person-none.png",
+                                         [&](const Shot& s) { return floor(s) > 150000; });
+    ASSERT_TRUE(first);
+    ASSERT_GT(floor(*first), 150000) << "no floor\n" << read_all(client.console);
+    EXPECT_LT(model(*first), 1000) << "a model in first person";
+
+    ASSERT_TRUE(wait_for_console(client, "Senaryo: tus:f5")) << read_all(client.console);
+    const auto behind =
+        client.shot_until(server.dir(), QUENK_PICTURE_DIR "/third-person-behind.png",
+                          [&](const Shot& s) { return model(s) > 5000; });
+    ASSERT_TRUE(behind);
+    EXPECT_GT(model(*behind), 5000) << "no player seen from behind";
+
+    ASSERT_TRUE(wait_for_console(client, "Senaryo: bekle:5")) << read_all(client.console);
+    const auto front = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/third-person-front.png",
+                                         [&](const Shot& s) { return model(s) > 5000; });
+    ASSERT_TRUE(front);
+    EXPECT_GT(model(*front), 5000) << "no player seen from the front";
     EXPECT_EQ(client.close(), 0) << read_all(client.console);
 }
 
