@@ -39,13 +39,16 @@ NetworkConnection::NetworkConnection(Connection conn, const rt::TaskPool& io)
         outgoing_.reset();
         return;
     }
-    writer_task_ = pool_.spawn(run_writer_task(std::move(*write_half), std::move(rx)));
+    writer_task_ = pool_.spawn(run_writer_task(std::move(*write_half), std::move(rx), queued_));
     // Without a second handle the read half stays where it was made, which
     // only costs those wake-ups.
     if (auto polled = read_half_.try_clone(rt::polled_executor())) {
         read_half_.close();
         read_half_ = std::move(*polled);
     }
+    std::error_code ec;
+    read_half_.socket().non_blocking(true, ec);
+    writes_directly_ = !ec;
 }
 NetworkConnection::NetworkConnection(NetworkConnection&&) noexcept = default;
 NetworkConnection& NetworkConnection::operator=(NetworkConnection&&) noexcept = default;
@@ -54,7 +57,19 @@ NetworkConnection::~NetworkConnection() = default;
 tl::expected<void, proto::PacketSendError> NetworkConnection::queue_packet_frame(
     std::span<const std::uint8_t> packet) {
     Frame frame = proto::build_frame(packet, threshold_, encrypt_.get());
-    if (!outgoing_ || !outgoing_->send(std::move(frame)))
+    if (!outgoing_) return tl::unexpected(proto::PacketSendError{proto::send_error::SendError{}});
+    std::size_t written = 0;
+    if (writes_directly_ && queued_->load(std::memory_order_acquire) == 0) {
+        std::error_code ec;
+        written = read_half_.socket().write_some(asio::buffer(frame), ec);
+        if (written == frame.size()) return {};
+        // A full socket or a failed one is the writer task's to wait on or
+        // to report, as for any queued frame.
+        if (ec) written = 0;
+    }
+    frame.erase(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(written));
+    queued_->fetch_add(1, std::memory_order_relaxed);
+    if (!outgoing_->send(std::move(frame)))
         return tl::unexpected(proto::PacketSendError{proto::send_error::SendError{}});
     return {};
 }

@@ -16,6 +16,7 @@
 #include <tl/expected.hpp>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -60,14 +61,19 @@ platform::rt::Task<tl::expected<Connection, ConnectionError>> spawn_open_connect
 using Frame = std::vector<std::uint8_t>;
 
 // Writes the queued frames one by one to the write half until the queue is
-// closed or a write fails; then shuts the sending direction down.
+// closed or a write fails; then shuts the sending direction down. `queued`
+// counts the frames handed over and not yet wholly written: the task takes
+// one off after each write.
 platform::rt::awaitable<void> run_writer_task(platform::rt::TcpStream write_half,
-                                              platform::rt::Receiver<Frame> frames);
+                                              platform::rt::Receiver<Frame> frames,
+                                              std::shared_ptr<std::atomic<std::size_t>> queued);
 
 // The live socket side of a connection. Frames are built here, on the
 // network thread, in the order they are to be sent (building one advances
-// the encryptor), and queued for the writer task, which alone owns the
-// write half.
+// the encryptor). While the writer task holds no frame, a frame goes
+// straight to the socket without waiting, which wakes no pool thread; what
+// the socket does not take at once is queued for the writer task, and so is
+// every frame after it until the writer has caught up.
 class NetworkConnection {
 public:
     NetworkConnection(Connection conn, const platform::rt::TaskPool& io);
@@ -92,6 +98,12 @@ private:
     std::unique_ptr<calyra_protocol::Aes128Cfb8> encrypt_;
     std::unique_ptr<calyra_protocol::Aes128Cfb8> decrypt_;
     std::optional<platform::rt::Sender<Frame>> outgoing_;
+    // Frames queued for the writer task and not yet written.
+    std::shared_ptr<std::atomic<std::size_t>> queued_ =
+        std::make_shared<std::atomic<std::size_t>>(0);
+    // Whether the read half could be made non-blocking, which writing to it
+    // from the network thread needs.
+    bool writes_directly_ = false;
     // Dropping the handle cancels the task; frames still queued are lost.
     platform::rt::Task<void> writer_task_;
 };

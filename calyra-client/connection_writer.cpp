@@ -55,7 +55,8 @@ rt::awaitable<tl::expected<void, WriteFailure>> write_whole_polled(
 
 }  // namespace
 
-rt::awaitable<void> run_writer_task(rt::TcpStream write_half, rt::Receiver<Frame> frames) {
+rt::awaitable<void> run_writer_task(rt::TcpStream write_half, rt::Receiver<Frame> frames,
+                                    std::shared_ptr<std::atomic<std::size_t>> queued) {
     std::optional<rt::Receiver<Frame>> queue(std::move(frames));
     bool cancelled = false;
     while (true) {
@@ -72,6 +73,9 @@ rt::awaitable<void> run_writer_task(rt::TcpStream write_half, rt::Receiver<Frame
                 QLOG_DEBUG(kTarget, "Error writing packet to server: {}", r.error().display());
             break;
         }
+        // A failed write leaves its frame counted, so the connection writes
+        // nothing past it.
+        queued->fetch_sub(1, std::memory_order_release);
     }
     if (!cancelled) QLOG_TRACE(kTarget, "write task is done");
     // Later writes find the queue closed.

@@ -69,10 +69,15 @@ PoolThreads pool_threads(std::size_t processors) {
 void tick_global_task_pools(platform::ecs::Res<platform::rt::ComputeTaskPool> compute,
                             platform::ecs::Res<platform::rt::AsyncComputeTaskPool> async_compute,
                             platform::ecs::Res<platform::rt::IoTaskPool> io) {
-    for (int i = 0; i < 100; ++i) {
-        compute->tick_local();
-        async_compute->tick_local();
-        io->tick_local();
+    // Up to 100 ready handlers of each pool a pass; a pool found empty is
+    // not asked again in the same pass.
+    bool compute_ready = true;
+    bool async_ready = true;
+    bool io_ready = true;
+    for (int i = 0; i < 100 && (compute_ready || async_ready || io_ready); ++i) {
+        if (compute_ready) compute_ready = compute->tick_local();
+        if (async_ready) async_ready = async_compute->tick_local();
+        if (io_ready) io_ready = io->tick_local();
     }
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <asio/read.hpp>
 
+#include <algorithm>
 #include <array>
 #include <thread>
 
@@ -41,6 +42,7 @@ struct Pair {
     Bytes receive(std::size_t n) {
         Bytes got(n);
         std::size_t read = 0;
+        server_io.restart();
         asio::async_read(server, asio::buffer(got),
                          [&](std::error_code, std::size_t k) { read = k; });
         server_io.run_for(10s);
@@ -96,6 +98,33 @@ TEST(WriterTask, AServerThatDoesNotReadHoldsTheFramesBackAndLosesNone) {
     }
     EXPECT_FALSE(conn.writer_finished());
     EXPECT_EQ(pair.receive(expected.size()), expected);
+    EXPECT_FALSE(conn.writer_finished());
+}
+
+TEST(WriterTask, FramesSentWhileTheSocketDrainsKeepTheirPlace) {
+    Pair pair;
+    RawConnection conn = pair.connect();
+    Bytes expected;
+    Bytes got;
+    auto queue = [&](std::uint8_t id, std::size_t size) {
+        const Bytes p = packet(id, size);
+        ASSERT_TRUE(conn.send(p));
+        const Bytes f = calyra_protocol::build_frame(p, std::nullopt, nullptr);
+        expected.insert(expected.end(), f.begin(), f.end());
+    };
+    // The socket fills up and cuts a frame, so the rest waits for the
+    // writer; frames keep coming while the server reads a little at a time,
+    // and the writer empties its queue at some point among them.
+    for (std::uint8_t i = 0; i < 200; ++i) queue(i, 60000 + i);
+    for (int round = 0; round < 60; ++round) {
+        const Bytes part =
+            pair.receive(std::min<std::size_t>(250000, expected.size() - got.size()));
+        got.insert(got.end(), part.begin(), part.end());
+        for (std::uint8_t i = 0; i < 5; ++i) queue(static_cast<std::uint8_t>(round * 5 + i), 7 + i);
+    }
+    const Bytes rest = pair.receive(expected.size() - got.size());
+    got.insert(got.end(), rest.begin(), rest.end());
+    EXPECT_EQ(got, expected);
     EXPECT_FALSE(conn.writer_finished());
 }
 

@@ -137,6 +137,7 @@ asio::any_io_executor polled_executor() {
 }
 
 tl::expected<TcpStream, IoError> TcpStream::try_clone(std::optional<asio::any_io_executor> on) {
+    cloned_ = true;
     int fd = ::dup(socket_.native_handle());
     if (fd < 0) return fail(std::error_code(errno, std::system_category()));
     std::error_code ec;
@@ -170,7 +171,29 @@ tl::expected<Endpoint, IoError> TcpStream::peer_endpoint() const {
 
 void TcpStream::close() {
     std::error_code ec;
+    if (cloned_ && socket_.is_open()) {
+        // Closing a handle whose connection lives on does not take it off
+        // the executor's watch list; releasing it does.
+        const int fd = socket_.release(ec);
+        if (!ec) {
+            ::close(fd);
+            return;
+        }
+    }
     socket_.close(ec);
+}
+
+TcpStream& TcpStream::operator=(TcpStream&& o) noexcept {
+    if (this == &o) return *this;
+    close();
+    socket_ = std::move(o.socket_);
+    non_blocking_ = o.non_blocking_;
+    cloned_ = o.cloned_;
+    return *this;
+}
+
+TcpStream::~TcpStream() {
+    close();
 }
 
 tl::expected<TcpListener, IoError> TcpListener::bind(asio::any_io_executor exec, Endpoint at) {

@@ -36,7 +36,8 @@ class TcpStream {
 public:
     explicit TcpStream(asio::ip::tcp::socket socket) : socket_(std::move(socket)) {}
     TcpStream(TcpStream&&) noexcept = default;
-    TcpStream& operator=(TcpStream&&) noexcept = default;
+    TcpStream& operator=(TcpStream&& o) noexcept;
+    ~TcpStream();
 
     // Connects on the calling task's executor.
     static awaitable<tl::expected<TcpStream, IoError>> connect(Endpoint to);
@@ -75,6 +76,10 @@ public:
 private:
     asio::ip::tcp::socket socket_;
     bool non_blocking_ = false;
+    // A clone of this handle was made, so closing it leaves the connection
+    // open: the handle must leave its executor's watch by hand, or that
+    // executor's threads go on waking for a connection that is not theirs.
+    bool cloned_ = false;
 };
 
 class TcpListener {

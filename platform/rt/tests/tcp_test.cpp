@@ -1,11 +1,17 @@
 #include "platform/rt/tcp.hpp"
 #include "platform/rt/channel_async.hpp"
+#include "platform/rt/polled.hpp"
 #include "platform/rt/pool.hpp"
 #include "platform/rt/runtime.hpp"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -135,6 +141,54 @@ TEST(Tcp, NonBlockingReadsOnACloneWhileAPoolTaskWrites) {
     }
     EXPECT_EQ(last.kind, TryRead::Kind::Closed);
     EXPECT_TRUE(writer.wait());
+}
+
+// Whether some event poller of this process still watches descriptor `fd`
+// on the open file `inode` (the kernel lists each poller's watches).
+bool watched(int fd, ino_t inode) {
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        if (fs::read_symlink(entry.path(), ec).string() != "anon_inode:[eventpoll]") continue;
+        std::ifstream info("/proc/self/fdinfo/" + entry.path().filename().string());
+        for (std::string line; std::getline(info, line);) {
+            int tfd = -1;
+            unsigned long ino = 0;
+            const auto at = line.find("ino:");
+            if (std::sscanf(line.c_str(), "tfd: %d", &tfd) == 1 && at != std::string::npos &&
+                std::sscanf(line.c_str() + at, "ino:%lx", &ino) == 1 && tfd == fd && ino == inode)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(Tcp, AClosedHandleOfAClonedStreamLeavesItsPoolsWatch) {
+    IoTaskPool io("io", 1);
+    auto listener = TcpListener::bind(io.executor(), loopback());
+    ASSERT_TRUE(listener);
+    auto accepted = io.spawn(listener->accept());
+    auto connected = io.spawn(TcpStream::connect(*listener->local_endpoint()));
+    auto client = std::move(**connected.wait());
+    auto server = std::move(**accepted.wait());
+    const int fd = client.socket().native_handle();
+    struct stat st {};
+    ASSERT_EQ(::fstat(fd, &st), 0);
+    ASSERT_TRUE(watched(fd, st.st_ino));
+
+    // The connection goes on through the clone; the pool's poller must not
+    // keep waking for data that arrives on it.
+    auto clone = client.try_clone(polled_executor());
+    ASSERT_TRUE(clone);
+    client.close();
+    EXPECT_FALSE(watched(fd, st.st_ino));
+
+    const std::string hello = "hi";
+    ASSERT_TRUE(server.write_all_blocking(bytes_of(hello)));
+    std::array<std::byte, 8> buf;
+    auto got = clone->read_some_blocking(buf);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(*got, hello.size());
 }
 
 TEST(Tcp, GatheredBlockingWriteSendsEveryPieceInOrder) {
