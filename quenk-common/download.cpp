@@ -186,10 +186,11 @@ struct Answer {
 // Asks for the file, from `offset` when the part file holds bytes already.
 rt::awaitable<tl::expected<Answer, LauncherError>> request_file(
     const Downloader& dl, const DownloadJob& job, const std::optional<std::string>& validator,
-    std::uint64_t offset) {
+    std::uint64_t offset, std::optional<http::Lane> lane) {
     for (bool restarted = false;;) {
         http::Request request;
         request.url = job.url;
+        request.lane = lane;
         request.min_rate = dl.min_rate;
         request.min_rate_window = dl.min_rate_window;
         if (offset > 0) {
@@ -282,7 +283,7 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
     std::uint64_t offset = opened.length;
     Permit permit = co_await enter(batch);
 
-    auto answer = co_await request_file(dl, job, validator, offset);
+    auto answer = co_await request_file(dl, job, validator, offset, permit.lane());
     if (!answer) {
         // A part file this attempt made and never wrote is not left behind.
         if (opened.created) {

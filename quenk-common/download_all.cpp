@@ -24,10 +24,11 @@ namespace detail {
 
 namespace {
 
-// Bounds the transfers of download_all that run at once, while the files
-// that arrived are verified, flushed to the disk and renamed outside the
-// bound: a flush waits on the disk, not the network, so it must not hold a
-// connection idle. Used on one strand.
+// Bounds the requests of download_all that are out at once (those running
+// and those waiting in the client lane), while the files that arrived are
+// verified, flushed to the disk and renamed outside the bound: a flush waits
+// on the disk, not the network, so it must not hold a connection idle. Used
+// on one strand.
 class TransferGate {
 public:
     TransferGate(asio::any_io_executor executor, std::size_t limit) : tokens_(executor, limit) {}
@@ -139,13 +140,23 @@ private:
 }  // namespace
 
 struct Batch {
-    Batch(asio::any_io_executor ex, std::size_t transfers) : gate(std::move(ex), transfers) {}
+    Batch(asio::any_io_executor ex, const http::Client& client, std::size_t transfers)
+        : gate(std::move(ex), transfers * kRequestsPerTransfer), lane(client.lane(transfers)) {}
+    // Requests out per transfer that runs: enough that the lane always has
+    // the next request of each connection waiting on the network thread.
+    static constexpr std::size_t kRequestsPerTransfer = 8;
     TransferGate gate;
+    http::Lane lane;
     FlushQueue flushes;
 };
 
 void Permit::release() {
     if (batch_) std::exchange(batch_, nullptr)->gate.release();
+}
+
+std::optional<http::Lane> Permit::lane() const {
+    if (!batch_) return std::nullopt;
+    return batch_->lane;
 }
 
 rt::awaitable<Permit> enter(Batch* batch) {
@@ -231,7 +242,7 @@ rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
         if (unit == ProgressUnit::Bytes) sink.report(ProgressEvent::advanced(stage, n));
     };
     const std::size_t transfers = std::max<std::size_t>(downloader.parallelism, 1);
-    detail::Batch batch(co_await asio::this_coro::executor, transfers);
+    detail::Batch batch(co_await asio::this_coro::executor, downloader.client, transfers);
     auto fetch_one = [&](std::size_t k) -> rt::awaitable<bool> {
         auto r = co_await detail::download_batched(downloader, all_jobs[queued[k]], std::nullopt,
                                                    counting, &batch);
@@ -243,10 +254,12 @@ rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
         if (unit == ProgressUnit::Files) sink.report(ProgressEvent::advanced(stage, 1));
         co_return true;
     };
-    // Besides the transfers, places for files that wait for their batch's
+    // Besides the requests, places for files that wait for their batch's
     // flush: a batch grows while the one before it is with the disk.
-    co_await run_limited(queued.size(), transfers + detail::FlushQueue::kWaiting,
-                         std::move(fetch_one));
+    co_await run_limited(
+        queued.size(),
+        transfers * detail::Batch::kRequestsPerTransfer + detail::FlushQueue::kWaiting,
+        std::move(fetch_one));
     if (failure) co_return tl::unexpected(std::move(*failure));
     sink.report(ProgressEvent::finished(stage));
     co_return DownloadSummary{downloaded, unique - downloaded, bytes.load()};

@@ -56,7 +56,9 @@ Result finish_file(PartFile& file, const std::filesystem::path& part,
 // What the downloads of one download_all share.
 struct Batch;
 
-// A place among the transfers of a Batch, given back when dropped.
+// A place among the requests of a Batch, given back when dropped. A batch
+// lets more requests out than it runs transfers: the rest wait in its
+// client lane, ready to start as soon as a connection is free.
 class Permit {
 public:
     Permit() = default;
@@ -68,6 +70,8 @@ public:
     }
     ~Permit() { release(); }
     void release();
+    // The client lane of the batch's transfers; none without a batch.
+    std::optional<http::Lane> lane() const;
 
 private:
     Batch* batch_ = nullptr;
