@@ -59,14 +59,20 @@ void PartFile::start_writeback() {
     ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
-void PartFile::wait_writeback() {
-    ::sync_file_range(
-        fd_, 0, 0,
-        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-}
-
 std::error_code PartFile::sync() {
     if (::fsync(fd_) != 0) return last_error();
+    return {};
+}
+
+std::error_code PartFile::device(std::uint64_t& id) const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return last_error();
+    id = static_cast<std::uint64_t>(st.st_dev);
+    return {};
+}
+
+std::error_code PartFile::sync_file_system() {
+    if (::syncfs(fd_) != 0) return last_error();
     return {};
 }
 

@@ -45,8 +45,9 @@ private:
 };
 
 // Checked files of download_all, flushed and renamed in batches, since a
-// flush costs a journal commit: flushed one by one, two thousand small files
-// spend far longer on the disk than on the network. While one batch is with
+// flush costs a journal commit and a flush of the disk's cache: flushed one
+// by one, two thousand small files spend far longer on the disk than on the
+// network. While one batch is with
 // the disk the next gathers; the first file to arrive while no batch is
 // running flushes the batches until none is left. Used on one strand.
 class FlushQueue {
@@ -77,33 +78,8 @@ public:
             shared->items.reserve(batch.size());
             for (auto& p : batch) shared->items.push_back(std::move(p.item));
             shared->results.resize(batch.size());
-            // The data of the whole batch first, then one flush commits the
-            // journal for all; the other flushes find little left and run
-            // side by side.
-            auto first = [shared] {
-                for (auto& i : shared->items) i.file.wait_writeback();
-                auto& i = shared->items.front();
-                shared->results.front() = finish_file(i.file, i.part, i.target);
-            };
-            auto done = co_await run_blocking(std::move(first));
-            const std::size_t rest = shared->items.size() - 1;
-            const std::size_t lanes = std::min<std::size_t>(8, rest);
-            auto lane = [shared, rest, lanes](std::size_t l) -> rt::awaitable<bool> {
-                auto work = [shared, rest, lanes, l] {
-                    for (std::size_t k = 1 + l; k <= rest; k += lanes) {
-                        auto& i = shared->items[k];
-                        shared->results[k] = finish_file(i.file, i.part, i.target);
-                    }
-                };
-                auto r = co_await run_blocking(std::move(work));
-                if (!r) {
-                    for (std::size_t k = 1 + l; k <= rest; k += lanes)
-                        shared->results[k] = tl::unexpected(LauncherError::message(
-                            Notice::FileTaskIncomplete, {}, task_failure_text(r.error())));
-                }
-                co_return true;
-            };
-            if (done && lanes > 0) co_await run_limited(lanes, lanes, std::move(lane));
+            auto flush = [shared] { flush_batch(shared->items, shared->results); };
+            auto done = co_await run_blocking(std::move(flush));
             for (std::size_t k = 0; k < batch.size(); ++k) {
                 Entry& e = *batch[k].entry;
                 if (done) {
@@ -124,6 +100,35 @@ private:
         fs::path part;
         fs::path target;
     };
+
+    // Blocking: one flush of each file system that the batch's files are on
+    // makes all their bytes durable at once (a flush of each file would
+    // commit the journal and empty the disk's cache once per file); only
+    // then do they take their final names.
+    static void flush_batch(std::vector<Item>& items, std::vector<Result>& results) {
+        std::vector<std::pair<std::uint64_t, std::error_code>> synced;  // device, outcome
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            Item& i = items[k];
+            std::uint64_t device = 0;
+            std::error_code ec = i.file.device(device);
+            if (!ec) {
+                auto it = std::find_if(synced.begin(), synced.end(),
+                                       [device](const auto& d) { return d.first == device; });
+                if (it == synced.end()) {
+                    synced.emplace_back(device, i.file.sync_file_system());
+                    it = std::prev(synced.end());
+                }
+                ec = it->second;
+            }
+            if (!ec) ec = i.file.close();
+            if (ec) {
+                results[k] = tl::unexpected(LauncherError::file(i.part, ec));
+                continue;
+            }
+            fs::rename(i.part, i.target, ec);
+            if (ec) results[k] = tl::unexpected(LauncherError::file(i.target, ec));
+        }
+    }
     struct Entry {
         explicit Entry(asio::any_io_executor ex) : signal(ex, 1) {}
         Result result;

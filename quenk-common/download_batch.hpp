@@ -37,8 +37,11 @@ public:
     std::error_code restart();
     // Hands the written bytes to the disk without waiting for them.
     void start_writeback();
-    void wait_writeback();
     std::error_code sync();
+    // The file system the file is on, and a flush of all that file system's
+    // data and metadata to the disk, this file's among them.
+    std::error_code device(std::uint64_t& id) const;
+    std::error_code sync_file_system();
     // Every written byte is already with the operating system (no buffer of
     // our own); closing reports the last deferred error.
     std::error_code close();
