@@ -3,7 +3,9 @@
 // verify SHA-1), and re-checking the installed tree (size and SHA-1 of every
 // file) side by side with sha1sum -c over the same files. The floor is curl
 // --parallel with as many connections fetching the same objects into files,
-// with no hashing and no part files.
+// with no hashing and no part files; beside it, the same curl run followed by
+// a flush of each file's data to the disk (sync -d, 8 at once), the cost of
+// the durability the launcher gives every installed file.
 // bench/launcher_install.sh runs this and prints the times and ratios.
 
 #include "quenk-common/download.hpp"
@@ -118,36 +120,48 @@ void BM_InstallObjects_Quenk(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes));
 }
 
-void BM_InstallObjects_Aria2c(benchmark::State& state) {
+// Times the shell command, each run into an empty `out` under the work
+// directory.
+void time_command(benchmark::State& state, const std::string& out, const std::string& command,
+                  const char* failure) {
     auto& f = fixture();
-    std::string command = fmt::format(
-        "aria2c -j16 --quiet=true --allow-overwrite=true --auto-file-renaming=false "
-        "--file-allocation=none --summary-interval=0 -i {} > /dev/null 2>&1",
-        (f.work / "aria2.txt").string());
     for (auto _ : state) {
         state.PauseTiming();
-        fs::remove_all(f.work / "aria");
+        fs::remove_all(f.work / out);
         settle();
         state.ResumeTiming();
-        if (std::system(command.c_str()) != 0) state.SkipWithError("aria2c failed");
+        if (std::system(command.c_str()) != 0) state.SkipWithError(failure);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes));
 }
 
-void BM_InstallObjects_CurlFloor(benchmark::State& state) {
+void BM_InstallObjects_Aria2c(benchmark::State& state) {
     auto& f = fixture();
-    std::string command = fmt::format(
+    time_command(state, "aria",
+                 fmt::format("aria2c -j16 --quiet=true --allow-overwrite=true "
+                             "--auto-file-renaming=false --file-allocation=none "
+                             "--summary-interval=0 -i {} > /dev/null 2>&1",
+                             (f.work / "aria2.txt").string()),
+                 "aria2c failed");
+}
+
+std::string curl_command(const Fixture& f) {
+    return fmt::format(
         "curl --parallel --parallel-max 16 --create-dirs --fail --silent --show-error -K {} "
         "> /dev/null",
         (f.work / "curl.txt").string());
-    for (auto _ : state) {
-        state.PauseTiming();
-        fs::remove_all(f.work / "curl");
-        settle();
-        state.ResumeTiming();
-        if (std::system(command.c_str()) != 0) state.SkipWithError("curl failed");
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes));
+}
+
+void BM_InstallObjects_CurlFloor(benchmark::State& state) {
+    time_command(state, "curl", curl_command(fixture()), "curl failed");
+}
+
+void BM_InstallObjects_CurlSync(benchmark::State& state) {
+    auto& f = fixture();
+    time_command(state, "curl",
+                 fmt::format("{} && find {} -type f -print0 | xargs -0 -P 8 -n 256 sync -d",
+                             curl_command(f), (f.work / "curl").string()),
+                 "curl or sync failed");
 }
 
 void BM_RecheckTree_Quenk(benchmark::State& state) {
@@ -175,6 +189,7 @@ void BM_RecheckTree_Sha1sum(benchmark::State& state) {
 BENCHMARK(BM_InstallObjects_Quenk)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_InstallObjects_Aria2c)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_InstallObjects_CurlFloor)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_InstallObjects_CurlSync)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_RecheckTree_Quenk)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_RecheckTree_Sha1sum)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 

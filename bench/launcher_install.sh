@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release preset's launcher install benchmark, runs it and prints
 # the install times of the launcher, aria2c and the floor (curl --parallel
-# into plain files, no hashing), with the ratios: ours over the floor (goal
+# into plain files, no hashing; and curl with each file flushed to the disk
+# after it), with the ratios: ours over the floor (goal
 # <= 1.2 at the median and <= 1.3 in every pair), aria2c's over ours (goal
 # >= 1) and sha1sum's re-check time over ours (goal >= 4).
 #
@@ -34,6 +35,10 @@ print(f"install of 2000 objects, median of {len(ours)} runs: launcher {med(ours)
       f"aria2c {med(aria):.0f} ms, curl floor {med(floor):.0f} ms")
 print(f"install: quenk / curl floor = {med(pairs):.2f} at the median, {max(pairs):.2f} in the worst "
       f"pair (goal <= 1.2 and <= 1.3); pairs: {', '.join(f'{p:.2f}' for p in pairs)}")
+durable = series("BM_InstallObjects_CurlSync")
+print(f"install: quenk / (curl + a flush of each file) = "
+      f"{med([o / d for o, d in zip(ours, durable)]):.2f} at the median, curl + flush "
+      f"{med(durable):.0f} ms")
 print(f"install: aria2c / quenk = {med([a / o for a, o in zip(aria, ours)]):.2f} (goal >= 1)")
 recheck = [s / q for s, q in zip(series("BM_RecheckTree_Sha1sum"), series("BM_RecheckTree_Quenk"))]
 print(f"re-check: sha1sum / quenk = {med(recheck):.2f} (goal >= 4)")

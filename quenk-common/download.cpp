@@ -59,14 +59,20 @@ void PartFile::start_writeback() {
     ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
-void PartFile::wait_writeback() {
-    ::sync_file_range(
-        fd_, 0, 0,
-        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-}
-
 std::error_code PartFile::sync() {
     if (::fsync(fd_) != 0) return last_error();
+    return {};
+}
+
+std::error_code PartFile::device(std::uint64_t& id) const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return last_error();
+    id = static_cast<std::uint64_t>(st.st_dev);
+    return {};
+}
+
+std::error_code PartFile::sync_file_system() {
+    if (::syncfs(fd_) != 0) return last_error();
     return {};
 }
 
@@ -186,10 +192,11 @@ struct Answer {
 // Asks for the file, from `offset` when the part file holds bytes already.
 rt::awaitable<tl::expected<Answer, LauncherError>> request_file(
     const Downloader& dl, const DownloadJob& job, const std::optional<std::string>& validator,
-    std::uint64_t offset) {
+    std::uint64_t offset, std::optional<http::Lane> lane) {
     for (bool restarted = false;;) {
         http::Request request;
         request.url = job.url;
+        request.lane = lane;
         request.min_rate = dl.min_rate;
         request.min_rate_window = dl.min_rate_window;
         if (offset > 0) {
@@ -282,7 +289,7 @@ rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
     std::uint64_t offset = opened.length;
     Permit permit = co_await enter(batch);
 
-    auto answer = co_await request_file(dl, job, validator, offset);
+    auto answer = co_await request_file(dl, job, validator, offset, permit.lane());
     if (!answer) {
         // A part file this attempt made and never wrote is not left behind.
         if (opened.created) {

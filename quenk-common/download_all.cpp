@@ -24,10 +24,11 @@ namespace detail {
 
 namespace {
 
-// Bounds the transfers of download_all that run at once, while the files
-// that arrived are verified, flushed to the disk and renamed outside the
-// bound: a flush waits on the disk, not the network, so it must not hold a
-// connection idle. Used on one strand.
+// Bounds the requests of download_all that are out at once (those running
+// and those waiting in the client lane), while the files that arrived are
+// verified, flushed to the disk and renamed outside the bound: a flush waits
+// on the disk, not the network, so it must not hold a connection idle. Used
+// on one strand.
 class TransferGate {
 public:
     TransferGate(asio::any_io_executor executor, std::size_t limit) : tokens_(executor, limit) {}
@@ -44,8 +45,9 @@ private:
 };
 
 // Checked files of download_all, flushed and renamed in batches, since a
-// flush costs a journal commit: flushed one by one, two thousand small files
-// spend far longer on the disk than on the network. While one batch is with
+// flush costs a journal commit and a flush of the disk's cache: flushed one
+// by one, two thousand small files spend far longer on the disk than on the
+// network. While one batch is with
 // the disk the next gathers; the first file to arrive while no batch is
 // running flushes the batches until none is left. Used on one strand.
 class FlushQueue {
@@ -76,33 +78,8 @@ public:
             shared->items.reserve(batch.size());
             for (auto& p : batch) shared->items.push_back(std::move(p.item));
             shared->results.resize(batch.size());
-            // The data of the whole batch first, then one flush commits the
-            // journal for all; the other flushes find little left and run
-            // side by side.
-            auto first = [shared] {
-                for (auto& i : shared->items) i.file.wait_writeback();
-                auto& i = shared->items.front();
-                shared->results.front() = finish_file(i.file, i.part, i.target);
-            };
-            auto done = co_await run_blocking(std::move(first));
-            const std::size_t rest = shared->items.size() - 1;
-            const std::size_t lanes = std::min<std::size_t>(8, rest);
-            auto lane = [shared, rest, lanes](std::size_t l) -> rt::awaitable<bool> {
-                auto work = [shared, rest, lanes, l] {
-                    for (std::size_t k = 1 + l; k <= rest; k += lanes) {
-                        auto& i = shared->items[k];
-                        shared->results[k] = finish_file(i.file, i.part, i.target);
-                    }
-                };
-                auto r = co_await run_blocking(std::move(work));
-                if (!r) {
-                    for (std::size_t k = 1 + l; k <= rest; k += lanes)
-                        shared->results[k] = tl::unexpected(LauncherError::message(
-                            Notice::FileTaskIncomplete, {}, task_failure_text(r.error())));
-                }
-                co_return true;
-            };
-            if (done && lanes > 0) co_await run_limited(lanes, lanes, std::move(lane));
+            auto flush = [shared] { flush_batch(shared->items, shared->results); };
+            auto done = co_await run_blocking(std::move(flush));
             for (std::size_t k = 0; k < batch.size(); ++k) {
                 Entry& e = *batch[k].entry;
                 if (done) {
@@ -123,6 +100,35 @@ private:
         fs::path part;
         fs::path target;
     };
+
+    // Blocking: one flush of each file system that the batch's files are on
+    // makes all their bytes durable at once (a flush of each file would
+    // commit the journal and empty the disk's cache once per file); only
+    // then do they take their final names.
+    static void flush_batch(std::vector<Item>& items, std::vector<Result>& results) {
+        std::vector<std::pair<std::uint64_t, std::error_code>> synced;  // device, outcome
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            Item& i = items[k];
+            std::uint64_t device = 0;
+            std::error_code ec = i.file.device(device);
+            if (!ec) {
+                auto it = std::find_if(synced.begin(), synced.end(),
+                                       [device](const auto& d) { return d.first == device; });
+                if (it == synced.end()) {
+                    synced.emplace_back(device, i.file.sync_file_system());
+                    it = std::prev(synced.end());
+                }
+                ec = it->second;
+            }
+            if (!ec) ec = i.file.close();
+            if (ec) {
+                results[k] = tl::unexpected(LauncherError::file(i.part, ec));
+                continue;
+            }
+            fs::rename(i.part, i.target, ec);
+            if (ec) results[k] = tl::unexpected(LauncherError::file(i.target, ec));
+        }
+    }
     struct Entry {
         explicit Entry(asio::any_io_executor ex) : signal(ex, 1) {}
         Result result;
@@ -139,13 +145,23 @@ private:
 }  // namespace
 
 struct Batch {
-    Batch(asio::any_io_executor ex, std::size_t transfers) : gate(std::move(ex), transfers) {}
+    Batch(asio::any_io_executor ex, const http::Client& client, std::size_t transfers)
+        : gate(std::move(ex), transfers * kRequestsPerTransfer), lane(client.lane(transfers)) {}
+    // Requests out per transfer that runs: enough that the lane always has
+    // the next request of each connection waiting on the network thread.
+    static constexpr std::size_t kRequestsPerTransfer = 8;
     TransferGate gate;
+    http::Lane lane;
     FlushQueue flushes;
 };
 
 void Permit::release() {
     if (batch_) std::exchange(batch_, nullptr)->gate.release();
+}
+
+std::optional<http::Lane> Permit::lane() const {
+    if (!batch_) return std::nullopt;
+    return batch_->lane;
 }
 
 rt::awaitable<Permit> enter(Batch* batch) {
@@ -231,7 +247,7 @@ rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
         if (unit == ProgressUnit::Bytes) sink.report(ProgressEvent::advanced(stage, n));
     };
     const std::size_t transfers = std::max<std::size_t>(downloader.parallelism, 1);
-    detail::Batch batch(co_await asio::this_coro::executor, transfers);
+    detail::Batch batch(co_await asio::this_coro::executor, downloader.client, transfers);
     auto fetch_one = [&](std::size_t k) -> rt::awaitable<bool> {
         auto r = co_await detail::download_batched(downloader, all_jobs[queued[k]], std::nullopt,
                                                    counting, &batch);
@@ -243,10 +259,12 @@ rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
         if (unit == ProgressUnit::Files) sink.report(ProgressEvent::advanced(stage, 1));
         co_return true;
     };
-    // Besides the transfers, places for files that wait for their batch's
+    // Besides the requests, places for files that wait for their batch's
     // flush: a batch grows while the one before it is with the disk.
-    co_await run_limited(queued.size(), transfers + detail::FlushQueue::kWaiting,
-                         std::move(fetch_one));
+    co_await run_limited(
+        queued.size(),
+        transfers * detail::Batch::kRequestsPerTransfer + detail::FlushQueue::kWaiting,
+        std::move(fetch_one));
     if (failure) co_return tl::unexpected(std::move(*failure));
     sink.report(ProgressEvent::finished(stage));
     co_return DownloadSummary{downloaded, unique - downloaded, bytes.load()};

@@ -37,8 +37,11 @@ public:
     std::error_code restart();
     // Hands the written bytes to the disk without waiting for them.
     void start_writeback();
-    void wait_writeback();
     std::error_code sync();
+    // The file system the file is on, and a flush of all that file system's
+    // data and metadata to the disk, this file's among them.
+    std::error_code device(std::uint64_t& id) const;
+    std::error_code sync_file_system();
     // Every written byte is already with the operating system (no buffer of
     // our own); closing reports the last deferred error.
     std::error_code close();
@@ -56,7 +59,9 @@ Result finish_file(PartFile& file, const std::filesystem::path& part,
 // What the downloads of one download_all share.
 struct Batch;
 
-// A place among the transfers of a Batch, given back when dropped.
+// A place among the requests of a Batch, given back when dropped. A batch
+// lets more requests out than it runs transfers: the rest wait in its
+// client lane, ready to start as soon as a connection is free.
 class Permit {
 public:
     Permit() = default;
@@ -68,6 +73,8 @@ public:
     }
     ~Permit() { release(); }
     void release();
+    // The client lane of the batch's transfers; none without a batch.
+    std::optional<http::Lane> lane() const;
 
 private:
     Batch* batch_ = nullptr;

@@ -7,6 +7,7 @@
 #include <asio/experimental/concurrent_channel.hpp>
 #include <asio/use_awaitable.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -167,9 +168,12 @@ struct Transfer {
     char errbuf[CURL_ERROR_SIZE] = {};
     std::shared_ptr<Signal> signal;
 
+    std::optional<Lane> lane;
+
     // Network thread only.
     Clock::time_point last_activity;
     bool in_multi = false;
+    bool queued = false;  // waits for room in its lane
 
     std::mutex m;
     // Guarded by m.
@@ -200,6 +204,9 @@ public:
             curl_multi_remove_handle(multi_, easy);
             release(*t);
         }
+        for (auto& [id, lane] : lanes_) {
+            for (auto& t : lane.waiting) release(*t);
+        }
         for (auto& c : commands_) {
             if (c.transfer) release(*c.transfer);
         }
@@ -227,10 +234,13 @@ public:
 
     const ClientSettings& settings() const { return settings_; }
 
+    Lane lane(std::size_t limit) { return Lane{next_lane_++, std::max<std::size_t>(limit, 1)}; }
+
     tl::expected<std::shared_ptr<Transfer>, HttpError> prepare(const Request& request,
                                                                std::shared_ptr<Signal> signal) {
         auto t = std::make_shared<Transfer>();
         t->signal = std::move(signal);
+        t->lane = request.lane;
         t->easy = curl_easy_init();
         if (!t->easy)
             return tl::unexpected(
@@ -363,6 +373,47 @@ private:
         return len;
     }
 
+    // A transfer of a lane, once out of the multi handle, makes room for the
+    // next one waiting in that lane.
+    void leave_lane(const Transfer& t) {
+        if (!t.lane) return;
+        auto it = lanes_.find(t.lane->id);
+        if (it == lanes_.end()) return;
+        LaneState& lane = it->second;
+        if (lane.running > 0) --lane.running;
+        while (lane.running < t.lane->limit && !lane.waiting.empty()) {
+            std::shared_ptr<Transfer> next = std::move(lane.waiting.front());
+            lane.waiting.pop_front();
+            next->queued = false;
+            if (start(next)) ++lane.running;
+        }
+        if (lane.running == 0 && lane.waiting.empty()) lanes_.erase(it);
+    }
+
+    // Hands the transfer to the multi handle; false when it ended at once.
+    bool start(const std::shared_ptr<Transfer>& c) {
+        Transfer& t = *c;
+        {
+            std::lock_guard lk(t.m);
+            if (t.dropped) {
+                release(t);
+                return false;
+            }
+        }
+        t.last_activity = Clock::now();
+        CURLMcode rc = curl_multi_add_handle(multi_, t.easy);
+        if (rc != CURLM_OK) {
+            std::lock_guard lk(t.m);
+            t.done = true;
+            t.error = HttpError{"aktarım başlatılamadı", curl_multi_strerror(rc), false};
+            t.notify();
+            return false;
+        }
+        t.in_multi = true;
+        active_[t.easy] = c;
+        return true;
+    }
+
     void finish(Transfer& t, CURLcode code) {
         std::lock_guard lk(t.m);
         t.done = true;
@@ -396,9 +447,11 @@ private:
                 auto it = active_.find(easy);
                 curl_multi_remove_handle(multi_, easy);
                 if (it == active_.end()) continue;
-                it->second->in_multi = false;
-                finish(*it->second, code);
+                std::shared_ptr<Transfer> t = std::move(it->second);
                 active_.erase(it);
+                t->in_multi = false;
+                finish(*t, code);
+                leave_lane(*t);
             }
             check_idle();
             curl_multi_poll(multi_, nullptr, 0, 250, nullptr);
@@ -409,24 +462,21 @@ private:
         Transfer& t = *c.transfer;
         switch (c.kind) {
             case Command::Add: {
-                {
-                    std::lock_guard lk(t.m);
-                    if (t.dropped) {
-                        release(t);
-                        return;
-                    }
-                }
-                t.last_activity = Clock::now();
-                CURLMcode rc = curl_multi_add_handle(multi_, t.easy);
-                if (rc != CURLM_OK) {
-                    std::lock_guard lk(t.m);
-                    t.done = true;
-                    t.error = HttpError{"aktarım başlatılamadı", curl_multi_strerror(rc), false};
-                    t.notify();
+                if (!t.lane) {
+                    start(c.transfer);
                     return;
                 }
-                t.in_multi = true;
-                active_[t.easy] = c.transfer;
+                LaneState& lane = lanes_[t.lane->id];
+                if (lane.running >= t.lane->limit) {
+                    t.queued = true;
+                    lane.waiting.push_back(c.transfer);
+                    return;
+                }
+                if (start(c.transfer)) {
+                    ++lane.running;
+                } else if (lane.running == 0 && lane.waiting.empty()) {
+                    lanes_.erase(t.lane->id);
+                }
                 return;
             }
             case Command::Drop: {
@@ -434,6 +484,14 @@ private:
                     curl_multi_remove_handle(multi_, t.easy);
                     t.in_multi = false;
                     active_.erase(t.easy);
+                    release(t);
+                    leave_lane(t);
+                    return;
+                }
+                if (t.queued) {
+                    auto& waiting = lanes_[t.lane->id].waiting;
+                    std::erase(waiting, c.transfer);
+                    t.queued = false;
                 }
                 release(t);
                 return;
@@ -469,14 +527,17 @@ private:
             curl_multi_remove_handle(multi_, easy);
             t->in_multi = false;
             active_.erase(it);
-            std::lock_guard lk(t->m);
-            t->done = true;
-            t->error = HttpError{
-                fmt::format("sunucu {} saniye boyunca yanıt vermedi",
-                            std::chrono::duration_cast<std::chrono::seconds>(settings_.read_timeout)
-                                .count()),
-                "", true};
-            t->notify();
+            {
+                std::lock_guard lk(t->m);
+                t->done = true;
+                t->error = HttpError{fmt::format("sunucu {} saniye boyunca yanıt vermedi",
+                                                 std::chrono::duration_cast<std::chrono::seconds>(
+                                                     settings_.read_timeout)
+                                                     .count()),
+                                     "", true};
+                t->notify();
+            }
+            leave_lane(*t);
         }
     }
 
@@ -488,6 +549,13 @@ private:
     bool stopping_ = false;
     std::deque<Command> commands_;
     std::unordered_map<CURL*, std::shared_ptr<Transfer>> active_;
+    // Network thread only, but for next_lane_.
+    struct LaneState {
+        std::size_t running = 0;
+        std::deque<std::shared_ptr<Transfer>> waiting;
+    };
+    std::unordered_map<std::uint64_t, LaneState> lanes_;
+    std::atomic<std::uint64_t> next_lane_{1};
 };
 
 ErrorSource HttpError::source() const {
@@ -582,6 +650,10 @@ tl::expected<Client, HttpError> Client::create(ClientSettings settings) {
 
 const ClientSettings& Client::settings() const {
     return engine_->settings();
+}
+
+Lane Client::lane(std::size_t limit) const {
+    return engine_->lane(limit);
 }
 
 rt::awaitable<tl::expected<Response, HttpError>> Client::send(Request request) const {

@@ -38,6 +38,16 @@ struct Header {
     std::string value;  // as received, surrounding blanks removed
 };
 
+// A share of a client's transfers: the requests of one lane run at most
+// `limit` at once; the others wait on the network thread in the order they
+// were sent and start there the moment one of the lane's transfers ends, so
+// a caller that keeps a lane's queue full leaves no connection idle between
+// two requests. A waiting request's time-outs begin when it starts.
+struct Lane {
+    std::uint64_t id = 0;
+    std::size_t limit = 1;
+};
+
 struct Request {
     std::string method = "GET";  // "GET" or "HEAD"
     std::string url;
@@ -49,6 +59,7 @@ struct Request {
     // whose time cannot be bounded in advance, so a trickle still ends.
     std::optional<std::uint32_t> min_rate;
     std::chrono::seconds min_rate_window{20};
+    std::optional<Lane> lane;  // none: starts at once
 };
 
 // The HTTP client's own error: a Turkish text for the player and, when it
@@ -106,6 +117,8 @@ public:
 
     rt::awaitable<tl::expected<Response, HttpError>> send(Request request) const;
     const ClientSettings& settings() const;
+    // A new lane of this client with room for `limit` transfers (at least 1).
+    Lane lane(std::size_t limit) const;
 
 private:
     explicit Client(std::shared_ptr<Engine> engine) : engine_(std::move(engine)) {}

@@ -5,7 +5,8 @@ Usage: fault_server.py SCRIPT.json PORT_FILE REQUEST_LOG
 
 It listens on a free port of 127.0.0.1, writes that port (and a line feed) to
 PORT_FILE, and appends one JSON line per request to REQUEST_LOG:
-{"method": ..., "path": ..., "headers": {lower-case name: value}}.
+{"method": ..., "path": ..., "peer": the client's port,
+"headers": {lower-case name: value}}.
 
 SCRIPT.json is {"routes": {"/path": [step, step, ...]}}. The n-th request of a
 path is answered by its n-th step; the last step repeats. Unknown paths get 404.
@@ -60,6 +61,7 @@ class Handler(BaseHTTPRequestHandler):
         path = self.path
         with srv.lock:
             line = json.dumps({"method": self.command, "path": path,
+                               "peer": self.client_address[1],
                                "headers": {k.lower(): v for k, v in self.headers.items()}})
             with open(srv.log_path, "a") as log:
                 log.write(line + "\n")

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -87,6 +90,50 @@ TEST_F(Http, SendsTheUserAgentAndFollowsRedirects) {
     EXPECT_EQ(text(*r), "here");
     EXPECT_NE(server.requests_json().find("\"user-agent\": \"QUENK-Launcher/0.2.1 ("),
               std::string::npos);
+}
+
+// Requests of a lane beyond its room wait until a running one ends and
+// then go out on the connection it leaves, each with its own answer; a
+// waiting request's time-out starts only when it goes out.
+TEST_F(Http, ALaneRunsItsRequestsInTurnOnOneConnection) {
+    quenk_testing::ScriptServer server(R"({"routes": {
+        "/a": [{"stall": 0.3, "body": "a"}], "/b": [{"body": "b"}],
+        "/c": [{"stall": 0.3, "body": "c"}], "/d": [{"body": "d"}]}})");
+    http::ClientSettings settings;
+    settings.user_agent = http::user_agent();
+    settings.read_timeout = 500ms;
+    auto client = *http::Client::create(settings);
+    const http::Lane lane = client.lane(1);
+    const std::vector<std::string> paths{"a", "b", "c", "d"};
+    std::vector<std::string> bodies(paths.size());
+    auto fetch = [&](std::size_t i) -> rt::awaitable<bool> {
+        http::Request request;
+        request.url = server.url(paths[i]);
+        request.lane = lane;
+        auto response = co_await client.send(std::move(request));
+        if (!response) {
+            bodies[i] = "error: " + response.error().text;
+            co_return true;
+        }
+        for (;;) {
+            auto piece = co_await response->read_some();
+            if (!piece || piece->empty()) break;
+            bodies[i] += *piece;
+        }
+        co_return true;
+    };
+    auto all = quenk_common::run_limited(paths.size(), paths.size(), fetch);
+    ASSERT_TRUE(quenk_common::block_on(runtime, std::move(all)).has_value());
+    EXPECT_EQ(bodies, paths);
+
+    // Every request came on the same connection, so none overlapped.
+    std::set<std::string> peers;
+    const std::string log = server.requests_json();
+    const std::regex peer(R"re("peer": (\d+))re");
+    for (std::sregex_iterator it(log.begin(), log.end(), peer), end; it != end; ++it)
+        peers.insert((*it)[1]);
+    EXPECT_EQ(server.count("/a") + server.count("/b") + server.count("/c") + server.count("/d"), 4);
+    EXPECT_EQ(peers.size(), 1u) << log;
 }
 
 TEST_F(Http, SilentServerEndsWithATimeOut) {
