@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
@@ -151,6 +152,13 @@ DriverCpu driver_cpu() {
     return t;
 }
 
+// Pages the process has faulted in so far without reading a file.
+std::int64_t minor_faults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 FrameView camera_at(double x, double z, float yaw) {
     FrameView fv;
     fv.now = SteadyClock::now();
@@ -220,6 +228,7 @@ void BM_WalkingFramesAtDistance8(benchmark::State& state) {
     double z = 8;
     float yaw = 0;
     const DriverCpu cpu0 = driver_cpu();
+    const std::int64_t faults0 = minor_faults();
     for (auto _ : state) {
         z += 4.3 / 60;
         yaw += 0.5f;
@@ -237,6 +246,8 @@ void BM_WalkingFramesAtDistance8(benchmark::State& state) {
     const auto frames = static_cast<double>(times.size());
     state.counters["driver_raster_cpu_ms"] = (cpu1.raster_ms - cpu0.raster_ms) / frames;
     state.counters["driver_other_cpu_ms"] = (cpu1.other_ms - cpu0.other_ms) / frames;
+    state.counters["page_faults_per_frame"] =
+        static_cast<double>(minor_faults() - faults0) / frames;
     state.counters["p50_ms"] = percentile(times, 0.5);
     state.counters["p99_ms"] = percentile(times, 0.99);
     state.counters["median_fps"] = 1000.0 / percentile(times, 0.5);
