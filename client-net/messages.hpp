@@ -194,6 +194,9 @@ struct BlockEvent {
 struct PlayerSkin {
     std::string url;
     std::shared_ptr<const std::vector<std::uint8_t>> image;
+    // The image as a 64 x 64 RGBA8 skin, decoded on the skin thread; none
+    // when it is no 64 x 64 or 64 x 32 PNG.
+    std::shared_ptr<const std::vector<std::uint8_t>> pixels;
 };
 struct CameraDistance {
     float value = 0;

@@ -86,7 +86,8 @@ tl::expected<void, platform::os::Error> write_cached(const std::filesystem::path
 
 void skin_download_worker(platform::rt::Receiver<std::string> requests,
                           std::optional<std::filesystem::path> skin_dir, Sender<NetEvent> to_game,
-                          tl::expected<HttpClient, HttpError> http, std::FILE* err) {
+                          tl::expected<HttpClient, HttpError> http, std::FILE* err,
+                          const SkinDecoder& decode) {
     while (auto url = requests.recv()) {
         if (url->empty()) return;
         auto fail = [&](const HttpError& why) {
@@ -123,8 +124,12 @@ void skin_download_worker(platform::rt::Receiver<std::string> requests,
                                written.error().code.message());
         }
         auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(*image));
+        std::shared_ptr<const std::vector<std::uint8_t>> pixels;
+        if (decode)
+            if (auto decoded = decode(*shared))
+                pixels = std::make_shared<const std::vector<std::uint8_t>>(std::move(*decoded));
         if (send_to_game(to_game, NetEvent(std::in_place_type<net_event::PlayerSkin>, *url,
-                                           std::move(shared))))
+                                           std::move(shared), std::move(pixels))))
             return;
     }
 }

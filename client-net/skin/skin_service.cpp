@@ -36,7 +36,8 @@ SkinService start_skin_service(std::optional<std::filesystem::path> skin_dir,
         "quenk-net-skins", [receiver, skin_dir = std::move(skin_dir), to_game = std::move(to_game),
                             settings, stop]() mutable {
             skin_download_worker(std::move(*receiver), std::move(skin_dir), std::move(to_game),
-                                 HttpClient::build(settings.timeout, stop), stderr);
+                                 HttpClient::build(settings.timeout, stop), stderr,
+                                 settings.decode);
         });
     // A request that cannot be served is dropped unanswered.
     if (downloads)

@@ -17,18 +17,28 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace client_net {
 
+// A downloaded image as the 64 x 64 RGBA8 skin the game thread draws, or
+// none when it is no skin. The client's PNG decoder lies above this
+// library, so the client hands it in; the skin thread decodes each image
+// once, off the game thread.
+using SkinDecoder =
+    std::function<std::optional<std::vector<std::uint8_t>>(std::span<const std::uint8_t>)>;
+
 struct SkinServiceSettings {
     // Where "/publickeys" is asked for (the vendor's account services).
     std::string key_service = "https://api.minecraftservices.com";
     std::chrono::milliseconds timeout{15'000};
+    SkinDecoder decode;  // none: the skins travel undecoded
 };
 
 inline constexpr std::size_t max_skin_bytes = 1'048'576;
@@ -61,6 +71,7 @@ std::filesystem::path skin_cache_path(const std::filesystem::path& dir, std::str
 // service's stop).
 void skin_download_worker(platform::rt::Receiver<std::string> requests,
                           std::optional<std::filesystem::path> skin_dir, Sender<NetEvent> to_game,
-                          tl::expected<HttpClient, HttpError> http, std::FILE* err);
+                          tl::expected<HttpClient, HttpError> http, std::FILE* err,
+                          const SkinDecoder& decode = {});
 
 }  // namespace client_net

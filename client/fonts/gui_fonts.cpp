@@ -20,8 +20,8 @@ void GuiFonts::take(gui::GuiRenderer& renderer) {
 }
 
 void GuiFonts::set_player_skin(gui::GuiState& state, std::string_view key,
-                               std::span<const std::uint8_t> png) {
-    if (textures_.set_player_skin(key, png) && state.game_gui)
+                               std::span<const std::uint8_t> pixels) {
+    if (textures_.set_player_skin(key, pixels) && state.game_gui)
         state.game_gui->frame.take_texture_stamp();
 }
 

@@ -25,9 +25,10 @@ public:
     // their uploads over each frame.
     void attach(gui::GuiState& state);
     void take(gui::GuiRenderer& renderer) override;
-    // A downloaded skin: registered when it decodes, and the GUI drawn again.
+    // A downloaded skin, decoded (64 x 64 RGBA8): registered, and the GUI
+    // drawn again.
     void set_player_skin(gui::GuiState& state, std::string_view key,
-                         std::span<const std::uint8_t> png);
+                         std::span<const std::uint8_t> pixels);
 
     FontGlyphs& glyphs() { return glyphs_; }
     GuiTextures& textures() { return textures_; }

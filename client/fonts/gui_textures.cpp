@@ -23,8 +23,8 @@ void GuiTextures::register_player_skin(const client_net::TextPlayerProfile& prof
     fonts::register_player_skin(registry_, *reader_, skin_source_of(profile));
 }
 
-bool GuiTextures::set_player_skin(std::string_view key, std::span<const std::uint8_t> png) {
-    return set_player_skin_texture(registry_, key, png);
+bool GuiTextures::set_player_skin(std::string_view key, std::span<const std::uint8_t> pixels) {
+    return set_player_skin_texture(registry_, key, pixels);
 }
 
 void GuiTextures::take_uploads(std::vector<gui::GuiTextureUpload>& out) {

@@ -24,9 +24,9 @@ public:
     void register_texture(std::string_view id) override;
     void register_player_skin(const client_net::TextPlayerProfile& profile) override;
 
-    // A downloaded skin's arrival; true when it was registered (the GUI's
-    // texture stamp must then change).
-    bool set_player_skin(std::string_view key, std::span<const std::uint8_t> png);
+    // A downloaded skin's arrival, decoded (64 x 64 RGBA8); true when it was
+    // registered (the GUI's texture stamp must then change).
+    bool set_player_skin(std::string_view key, std::span<const std::uint8_t> pixels);
 
     // Moves the queued sprite and texture pixels to the end of `out`.
     void take_uploads(std::vector<gui::GuiTextureUpload>& out);

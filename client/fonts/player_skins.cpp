@@ -39,11 +39,11 @@ std::shared_ptr<const std::string> register_player_skin(GuiTextureRegistry& regi
 }
 
 bool set_player_skin_texture(GuiTextureRegistry& registry, std::string_view key,
-                             std::span<const std::uint8_t> png) {
-    std::optional<RgbaImage> image = resources::decode_skin_image(png);
-    if (!image) return false;
-    insert_texture_entry(registry, std::make_shared<const std::string>(fmt::format("skin:{}", key)),
-                         std::move(*image));
+                             std::span<const std::uint8_t> pixels) {
+    if (pixels.size() != resources::skin_layer_bytes) return false;
+    insert_texture_entry(
+        registry, std::make_shared<const std::string>(fmt::format("skin:{}", key)),
+        RgbaImage{resources::skin_size, resources::skin_size, {pixels.begin(), pixels.end()}});
     return true;
 }
 

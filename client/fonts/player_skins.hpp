@@ -29,9 +29,10 @@ std::string player_skin_texture(const GuiTextureRegistry& registry, const SkinSo
 std::shared_ptr<const std::string> register_player_skin(GuiTextureRegistry& registry,
                                                         const ResourceReader& reader,
                                                         const SkinSource& source);
-// A downloaded skin's arrival: registered under "skin:{key}" when it decodes
-// as a 64 × 64 or 64 × 32 skin; false (nothing changed) otherwise.
+// A downloaded skin's arrival, decoded into the 64 × 64 RGBA8 layout:
+// registered under "skin:{key}"; false (nothing changed) for pixels of
+// another size.
 bool set_player_skin_texture(GuiTextureRegistry& registry, std::string_view key,
-                             std::span<const std::uint8_t> png);
+                             std::span<const std::uint8_t> pixels);
 
 }  // namespace client::fonts

@@ -221,7 +221,9 @@ StatusSnapshot status_snapshot(HudState& s, const HudInput& input, MonotonicTime
         snap.kind = health < 5 ? StatusKind::Shaking : StatusKind::Normal;
         snap.blinking =
             s.blink_until > s.tick_count && ((s.blink_until - s.tick_count) / 3) % 2 == 1;
-        snap.heart_seed = s.tick_count;
+        // Only shaking hearts follow the tick's seed; others stay as they
+        // are drawn, and the layer with them.
+        snap.heart_seed = snap.kind == StatusKind::Shaking ? s.tick_count : 0;
         snap.health = health;
         snap.display_health = s.display_health;
         snap.food = input.status.food;

@@ -168,12 +168,16 @@ void append_instance_label_quads(std::span<const WorldQuad> quads, const NameTag
 }
 
 void name_tag_world_quads(NameTagState& state, std::vector<WorldQuad>& out) {
-    std::vector<const NameTagInstance*> standing;
+    std::vector<const NameTagInstance*>& standing = state.standing;
+    standing.clear();
     for (const NameTagInstance& in : state.instances)
         if (!in.crouching) standing.push_back(&in);
-    std::stable_sort(standing.begin(), standing.end(), [](const auto* a, const auto* b) {
-        return platform::total_order_key(a->distance_sq) >
-               platform::total_order_key(b->distance_sq);
+    // Farthest first; tags at one distance keep their order, by their place
+    // in the list (a stable sort would want a buffer of its own).
+    std::sort(standing.begin(), standing.end(), [](const auto* a, const auto* b) {
+        const auto ka = platform::total_order_key(a->distance_sq);
+        const auto kb = platform::total_order_key(b->distance_sq);
+        return ka != kb ? ka > kb : a < b;
     });
     for (const NameTagInstance* in : standing) {
         const NameTagLabel& label = state.labels[in->label];
@@ -186,7 +190,8 @@ void name_tag_world_quads(NameTagState& state, std::vector<WorldQuad>& out) {
         if (!label.see_through_quads) return nullptr;
         return in.crouching ? &*label.see_through_quads : &label.normal_quads;
     };
-    std::vector<TextureKey> keys;
+    std::vector<TextureKey>& keys = state.keys;
+    keys.clear();
     for (const NameTagInstance& in : state.instances)
         if (const auto* quads = chosen(in))
             for (const WorldQuad& q : *quads)

@@ -67,6 +67,10 @@ struct NameTagState {
     std::vector<NameTagInstance> instances;
     std::optional<NameTagCacheKey> key;  // none: never set
     std::uint64_t layouts = 0;           // labels laid out so far
+    // The frame's order of the standing tags and its textures, with the
+    // room they grew to.
+    std::vector<const NameTagInstance*> standing;
+    std::vector<TextureKey> keys;
 };
 
 // The frame's start: the rotation stored, the instances emptied, and the

@@ -13,59 +13,86 @@ TextDisplayRequest::TextDisplayRequest(TextDisplayRequest&&) noexcept = default;
 TextDisplayRequest& TextDisplayRequest::operator=(TextDisplayRequest&&) noexcept = default;
 TextDisplayRequest::~TextDisplayRequest() = default;
 
+void TextDisplayLayouts::note_texture_stamp(std::uint64_t stamp) {
+    if (stamp == texture_stamp_) return;
+    texture_stamp_ = stamp;
+    for (Cached& c : cached_) c.glyphs.reset();
+}
+
 void TextDisplayLayouts::build(GuiTextState& text, TextureRegistry* registry,
                                std::span<const TextDisplayRequest> requests,
                                std::vector<WorldQuad>& out) {
-    std::vector<Cached> current;
-    current.reserve(requests.size());
-    std::vector<WorldTextEntry> entries;
-    entries.reserve(requests.size());
+    static const HudText empty_text;
+    for (Cached& c : cached_) c.used = false;
+    chosen_.clear();
     for (std::size_t i = 0; i < requests.size(); ++i) {
         const TextDisplayRequest& r = requests[i];
+        const HudText& wanted = r.text != nullptr ? *r.text : empty_text;
         auto same = [&](const Cached& c) {
-            return c.width == r.line_width && same_text(c.text, r.text);
+            return !c.used && c.width == r.line_width && same_text(c.text, wanted);
         };
-        const Cached* hit = i < previous_.size() && same(previous_[i]) ? &previous_[i] : nullptr;
-        if (hit == nullptr)
-            for (const Cached& c : previous_)
-                if (same(c)) {
-                    hit = &c;
-                    break;
-                }
-        Cached laid;
-        if (hit != nullptr) {
-            laid = *hit;
-        } else {
+        std::size_t hit = cached_.size();
+        if (i < cached_.size() && same(cached_[i])) hit = i;
+        for (std::size_t k = 0; hit == cached_.size() && k < cached_.size(); ++k)
+            if (same(cached_[k])) hit = k;
+        if (hit == cached_.size()) {
             ++wraps_;
-            laid.text = r.text;
+            Cached laid;
+            laid.text = wanted;
             laid.width = r.line_width;
-            for (MeasuredLine& line : wrap_text_lines(text, r.text, r.line_width)) {
+            for (MeasuredLine& line : wrap_text_lines(text, wanted, r.line_width)) {
                 laid.block_width = std::max(laid.block_width, line.width);
                 laid.lines.push_back({std::move(line.chars), line.width});
             }
+            // The textures a text's sprites and player heads show, asked for
+            // once per laid-out text.
+            if (registry != nullptr)
+                for (const WorldTextLine& line : laid.lines)
+                    for (const StyledChar& c : line.chars)
+                        if (c.style->object) {
+                            if (const auto* sprite =
+                                    std::get_if<client_net::text_object::AtlasSprite>(
+                                        &*c.style->object))
+                                registry->register_texture(
+                                    registry->texture_id_for_sprite(sprite->atlas, sprite->sprite));
+                            else if (const std::string skin = registry->player_skin_texture(
+                                         std::get<client_net::text_object::Player>(*c.style->object)
+                                             .profile);
+                                     !skin.starts_with("skin:"))
+                                registry->register_texture(skin);
+                        }
+            cached_.push_back(std::move(laid));
         }
-        if (registry != nullptr) {
-            for (const WorldTextLine& line : laid.lines)
-                for (const StyledChar& c : line.chars)
-                    if (c.style->object) {
-                        if (const auto* sprite = std::get_if<client_net::text_object::AtlasSprite>(
-                                &*c.style->object))
-                            registry->register_texture(
-                                registry->texture_id_for_sprite(sprite->atlas, sprite->sprite));
-                        else if (const std::string skin = registry->player_skin_texture(
-                                     std::get<client_net::text_object::Player>(*c.style->object)
-                                         .profile);
-                                 !skin.starts_with("skin:"))
-                            registry->register_texture(skin);
-                    }
+        Cached& c = cached_[hit];
+        c.used = true;
+        if (!c.glyphs || c.glyphs->obfuscated || c.flags != r.flags ||
+            c.text_opacity != r.text_opacity) {
+            c.flags = r.flags;
+            c.text_opacity = r.text_opacity;
+            WorldTextEntry entry;
+            entry.text_opacity = r.text_opacity;
+            entry.flags = r.flags;
+            entry.lines = c.lines;
+            entry.width = c.block_width;
+            if (!c.glyphs) c.glyphs.emplace();
+            auto key_of = [&](const GlyphQuad& glyph) {
+                return glyph_texture_key(glyph, registry);
+            };
+            layout_world_text_glyphs(text, entry, key_of, *c.glyphs);
         }
-        entries.push_back(
-            {r.transform, r.background, r.text_opacity, r.flags, laid.lines, laid.block_width});
-        current.push_back(std::move(laid));
+        chosen_.push_back(hit);
     }
-    previous_ = std::move(current);
-    auto key_of = [&](const GlyphQuad& glyph) { return glyph_texture_key(glyph, registry); };
-    for (WorldQuad& q : layout_world_text(text, entries, key_of)) out.push_back(std::move(q));
+    placer_.begin();
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const TextDisplayRequest& r = requests[i];
+        const Cached& c = cached_[chosen_[i]];
+        placer_.place({r.transform, r.background, r.flags, c.lines.size(), c.block_width},
+                      c.glyphs->quads);
+    }
+    placer_.finish(out);
+    // Texts no display shows any more are dropped; the order of the rest
+    // may change, which the requests' lookups allow for.
+    std::erase_if(cached_, [](const Cached& c) { return !c.used; });
 }
 
 }  // namespace client::gui

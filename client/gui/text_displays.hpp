@@ -8,6 +8,7 @@
 #include "client/gui/world_text.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -22,8 +23,8 @@ struct TextDisplayRequest {
     TextDisplayRequest& operator=(TextDisplayRequest&&) noexcept;
     ~TextDisplayRequest();
 
-    HudText text;
-    Mat4 transform;  // the display's place in camera-relative world space
+    const HudText* text = nullptr;  // held by the caller for the frame
+    Mat4 transform;                 // the display's place in camera-relative world space
     std::int32_t line_width = 200;
     std::uint32_t background = 0;  // ARGB
     std::uint8_t text_opacity = 0xFF;
@@ -31,12 +32,16 @@ struct TextDisplayRequest {
     std::uint8_t flags = 0;
 };
 
-// Text displays laid out, reusing the previous frame's lines for the same
-// text and width.
+// Text displays laid out, reusing the previous frame's lines and glyphs for
+// the same text and width (and the glyphs for the same flags and opacity):
+// a steady frame only places them.
 class TextDisplayLayouts {
 public:
     void build(GuiTextState& text, TextureRegistry* registry,
                std::span<const TextDisplayRequest> requests, std::vector<WorldQuad>& out);
+    // The GUI's textures changed since this stamp: the glyphs are laid out
+    // again, as the name tags are.
+    void note_texture_stamp(std::uint64_t stamp);
     std::uint64_t wraps() const { return wraps_; }
 
 private:
@@ -45,8 +50,14 @@ private:
         std::int32_t width = 0;
         std::vector<WorldTextLine> lines;
         std::int32_t block_width = 0;
+        std::uint8_t flags = 0, text_opacity = 0;
+        std::optional<WorldTextGlyphs> glyphs;  // none until laid out for the flags
+        bool used = false;                      // by a request of this frame
     };
-    std::vector<Cached> previous_;
+    std::vector<Cached> cached_;
+    std::vector<std::size_t> chosen_;  // per request of the frame, its entry
+    WorldTextPlacer placer_;
+    std::uint64_t texture_stamp_ = 0;
     std::uint64_t wraps_ = 0;
 };
 

@@ -21,18 +21,18 @@ float centre_distance(const std::array<QuadVertex, 4>& c) {
     return mx * mx + my * my + mz * mz;
 }
 
-void sort_farthest_first(std::vector<WorldTextQuad>& quads) {
-    std::stable_sort(
-        quads.begin(), quads.end(), [](const WorldTextQuad& a, const WorldTextQuad& b) {
-            return platform::total_order_key(a.distance) > platform::total_order_key(b.distance);
-        });
+// Quads at one distance keep their order of filing (a stable sort would
+// want a buffer of its own every frame).
+void sort_farthest_first(std::span<WorldTextQuad> quads) {
+    std::sort(quads.begin(), quads.end(), [](const WorldTextQuad& a, const WorldTextQuad& b) {
+        const auto ka = platform::total_order_key(a.distance);
+        const auto kb = platform::total_order_key(b.distance);
+        return ka != kb ? ka > kb : a.order < b.order;
+    });
 }
 
-}  // namespace
-
-void push_world_text_quad(const Mat4& view, bool see_through, std::vector<WorldTextBatch>& batches,
-                          const TextureKey& texture, const QuadCorners& corners, float z,
-                          std::uint32_t colour) {
+WorldTextQuad placed_quad(const Mat4& view, bool see_through, const TextureKey& texture,
+                          const QuadCorners& corners, float z, std::uint32_t colour) {
     WorldTextQuad q;
     for (std::size_t i = 0; i < 4; ++i) {
         const auto p = map_point(view, corners[i].x, corners[i].y, z);
@@ -42,81 +42,121 @@ void push_world_text_quad(const Mat4& view, bool see_through, std::vector<WorldT
     q.quad.material = texture;
     q.quad.colour = colour;
     q.quad.kind = see_through ? WorldQuadKind::SeeThroughText : WorldQuadKind::Text;
-    for (WorldTextBatch& batch : batches) {
+    return q;
+}
+
+}  // namespace
+
+void layout_world_text_glyphs(GuiTextState& text, const WorldTextEntry& e,
+                              TextureForGlyph texture_for_glyph, WorldTextGlyphs& out) {
+    out.quads.clear();
+    out.obfuscated = false;
+    const float width = static_cast<float>(e.width);
+    const std::uint32_t colour = (std::uint32_t{e.text_opacity} << 24) | 0x00FFFFFFu;
+    for (std::size_t i = 0; i < e.lines.size(); ++i) {
+        const WorldTextLine& line = e.lines[i];
+        const float lw = static_cast<float>(line.width);
+        const float x = (e.flags & 0x08) != 0   ? 0.0f
+                        : (e.flags & 0x10) != 0 ? width - lw
+                                                : width / 2 - lw / 2;
+        const TextLayout layout =
+            layout_text_glyphs(text.font_context(), line.chars, x, 10.0f * static_cast<float>(i),
+                               colour, (e.flags & 0x01) != 0, false, 0);
+        out.obfuscated = out.obfuscated || layout.obfuscated;
+        for (const GlyphQuad& glyph : layout.glyphs) {
+            const TextureKey material = texture_for_glyph(glyph);
+            auto sink = [&](const QuadCorners& c, float z, std::uint32_t colour_of_quad) {
+                out.quads.push_back({material, c, z, colour_of_quad});
+            };
+            emit_glyph_quads(glyph, false, sink);
+        }
+        for (const EffectRect& bar : layout.effects) {
+            const TextureKey material =
+                TextureKey::font_page(static_cast<std::uint16_t>(bar.white.page));
+            auto sink = [&](const QuadCorners& c, float z, std::uint32_t colour_of_quad) {
+                out.quads.push_back({material, c, z, colour_of_quad});
+            };
+            emit_effect_quad(bar, sink);
+        }
+    }
+}
+
+void WorldTextPlacer::begin() {
+    backgrounds_.clear();
+    for (std::size_t i = 0; i < batches_used_; ++i) batches_[i].quads.clear();
+    batches_used_ = 0;
+    filed_ = 0;
+}
+
+void WorldTextPlacer::file(const Mat4& view, bool see_through, const TextureKey& texture,
+                           const QuadCorners& corners, float z, std::uint32_t colour) {
+    WorldTextQuad q = placed_quad(view, see_through, texture, corners, z, colour);
+    q.order = filed_++;
+    for (std::size_t i = 0; i < batches_used_; ++i) {
+        WorldTextBatch& batch = batches_[i];
         if (batch.see_through == see_through && batch.texture == texture) {
             batch.quads.push_back(std::move(q));
             return;
         }
     }
-    batches.push_back({see_through, texture, {}});
-    batches.back().quads.push_back(std::move(q));
+    if (batches_used_ == batches_.size()) batches_.emplace_back();
+    WorldTextBatch& batch = batches_[batches_used_++];
+    batch.see_through = see_through;
+    batch.texture = texture;
+    batch.quads.push_back(std::move(q));
 }
 
-std::vector<WorldQuad> layout_world_text(GuiTextState& text,
-                                         std::span<const WorldTextEntry> entries,
-                                         TextureForGlyph texture_for_glyph) {
+void WorldTextPlacer::place(const WorldTextPlacement& e, std::span<const LocalTextQuad> glyphs) {
     // A half turn about y as f32 computes it, then text pixels of 1/40 block
     // with y downwards.
     constexpr float sin_pi = 8.742278e-8f;
     const Mat4 rotation{{-1, 0, sin_pi, 0, 0, 1, 0, 0, -sin_pi, 0, -1, 0, 0, 0, 0, 1}};
     const Mat4 scale = Mat4::scaling(-0.025f, -0.025f, -0.025f);
-    std::vector<WorldTextQuad> backgrounds;
-    std::vector<WorldTextBatch> batches;
-    for (const WorldTextEntry& e : entries) {
-        const float n = static_cast<float>(e.lines.size());
-        const float width = static_cast<float>(e.width);
-        const Mat4 t =
-            e.transform * rotation * scale * Mat4::translation(1 - width / 2, 1 - 10 * n, 0);
-        const bool see_through = (e.flags & 0x02) != 0;
-        const std::uint32_t panel = (e.flags & 0x04) != 0 ? 0x3F000000u : e.background;
-        if (panel != 0) {
-            WorldTextQuad q;
-            const std::array<std::array<float, 2>, 4> corners{
-                {{-1, -1}, {-1, 10 * n - 1}, {width, 10 * n - 1}, {width, -1}}};
-            for (std::size_t i = 0; i < 4; ++i) {
-                const auto p = map_point(t, corners[i][0], corners[i][1], -0.01f);
-                q.quad.corners[i] = {p[0], p[1], p[2], 0, 0};
-            }
-            q.distance = centre_distance(q.quad.corners);
-            q.quad.colour = panel;
-            q.quad.kind =
-                see_through ? WorldQuadKind::SeeThroughBackground : WorldQuadKind::Background;
-            backgrounds.push_back(std::move(q));
+    const float n = static_cast<float>(e.lines);
+    const float width = static_cast<float>(e.width);
+    const Mat4 t = e.transform * rotation * scale * Mat4::translation(1 - width / 2, 1 - 10 * n, 0);
+    const bool see_through = (e.flags & 0x02) != 0;
+    const std::uint32_t panel = (e.flags & 0x04) != 0 ? 0x3F000000u : e.background;
+    if (panel != 0) {
+        WorldTextQuad q;
+        const std::array<std::array<float, 2>, 4> corners{
+            {{-1, -1}, {-1, 10 * n - 1}, {width, 10 * n - 1}, {width, -1}}};
+        for (std::size_t i = 0; i < 4; ++i) {
+            const auto p = map_point(t, corners[i][0], corners[i][1], -0.01f);
+            q.quad.corners[i] = {p[0], p[1], p[2], 0, 0};
         }
-        const std::uint32_t colour = (std::uint32_t{e.text_opacity} << 24) | 0x00FFFFFFu;
-        for (std::size_t i = 0; i < e.lines.size(); ++i) {
-            const WorldTextLine& line = e.lines[i];
-            const float lw = static_cast<float>(line.width);
-            const float x = (e.flags & 0x08) != 0   ? 0.0f
-                            : (e.flags & 0x10) != 0 ? width - lw
-                                                    : width / 2 - lw / 2;
-            const TextLayout layout = layout_text_glyphs(text.font_context(), line.chars, x,
-                                                         10.0f * static_cast<float>(i), colour,
-                                                         (e.flags & 0x01) != 0, false, 0);
-            for (const GlyphQuad& glyph : layout.glyphs) {
-                const TextureKey material = texture_for_glyph(glyph);
-                auto sink = [&](const QuadCorners& c, float z, std::uint32_t colour_of_quad) {
-                    push_world_text_quad(t, see_through, batches, material, c, z, colour_of_quad);
-                };
-                emit_glyph_quads(glyph, false, sink);
-            }
-            for (const EffectRect& bar : layout.effects) {
-                const TextureKey material =
-                    TextureKey::font_page(static_cast<std::uint16_t>(bar.white.page));
-                auto sink = [&](const QuadCorners& c, float z, std::uint32_t colour_of_quad) {
-                    push_world_text_quad(t, see_through, batches, material, c, z, colour_of_quad);
-                };
-                emit_effect_quad(bar, sink);
-            }
-        }
+        q.distance = centre_distance(q.quad.corners);
+        q.quad.colour = panel;
+        q.quad.kind = see_through ? WorldQuadKind::SeeThroughBackground : WorldQuadKind::Background;
+        q.order = static_cast<std::uint32_t>(backgrounds_.size());
+        backgrounds_.push_back(std::move(q));
     }
-    sort_farthest_first(backgrounds);
-    std::vector<WorldQuad> out;
-    for (WorldTextQuad& q : backgrounds) out.push_back(std::move(q.quad));
-    for (WorldTextBatch& batch : batches) {
+    for (const LocalTextQuad& g : glyphs)
+        file(t, see_through, g.material, g.corners, g.z, g.colour);
+}
+
+void WorldTextPlacer::finish(std::vector<WorldQuad>& out) {
+    sort_farthest_first(backgrounds_);
+    for (WorldTextQuad& q : backgrounds_) out.push_back(q.quad);
+    for (std::size_t i = 0; i < batches_used_; ++i) {
+        WorldTextBatch& batch = batches_[i];
         if (!batch.see_through) sort_farthest_first(batch.quads);
-        for (WorldTextQuad& q : batch.quads) out.push_back(std::move(q.quad));
+        for (WorldTextQuad& q : batch.quads) out.push_back(q.quad);
     }
+}
+
+std::vector<WorldQuad> layout_world_text(GuiTextState& text,
+                                         std::span<const WorldTextEntry> entries,
+                                         TextureForGlyph texture_for_glyph) {
+    WorldTextPlacer placer;
+    placer.begin();
+    WorldTextGlyphs glyphs;
+    for (const WorldTextEntry& e : entries) {
+        layout_world_text_glyphs(text, e, texture_for_glyph, glyphs);
+        placer.place({e.transform, e.background, e.flags, e.lines.size(), e.width}, glyphs.quads);
+    }
+    std::vector<WorldQuad> out;
+    placer.finish(out);
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -155,15 +156,9 @@ tl::expected<void, ClientError> WorldTextRenderer::upload(gpu_api::Device& devic
                                                           const Mat4& camera,
                                                           const GuiGpu* textures) {
     draws_.clear();
-    texture_groups_.clear();
     bytes_.clear();
     TRY(gpu(queue.write_buffer(uniform_buffers_[1], 0, std::as_bytes(std::span(camera.m)))));
 
-    struct Group {
-        std::uint32_t samplers;
-        TextureKey key;
-    };
-    std::vector<Group> groups;
     std::optional<TextureKey> last_key;
     std::uint32_t most_quads = 0;
     for (const WorldQuad& q : quads) {
@@ -175,28 +170,8 @@ tl::expected<void, ClientError> WorldTextRenderer::upload(gpu_api::Device& devic
             WorldTextDraw d;
             d.pipeline = static_cast<std::uint8_t>(layer);
             d.first_byte = d.end_byte = bytes_.size();
-            if (p.sampler_count > 0) {
-                auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
-                    return g.samplers == p.sampler_count && g.key == q.material;
-                });
-                if (it == groups.end()) {
-                    const GuiTexture* t =
-                        textures != nullptr ? textures->find_texture(q.material) : nullptr;
-                    const gpu_api::TextureView* view = t != nullptr ? &t->view : &light_map_view_;
-                    gpu_api::BindGroupDescriptor d_group{
-                        "dünya yazısı", &layouts_.samplers[p.sampler_count], {}};
-                    for (std::uint32_t slot = 0; slot < p.sampler_count; ++slot) {
-                        const bool light = slot == light_map_slot;
-                        d_group.entries.push_back({2 * slot, slot == 0 ? view : &light_map_view_});
-                        d_group.entries.push_back(
-                            {2 * slot + 1, light ? &light_sampler_ : &sampler_});
-                    }
-                    texture_groups_.push_back(TRY(gpu(device.create_bind_group(d_group))));
-                    groups.push_back({p.sampler_count, q.material});
-                    it = groups.end() - 1;
-                }
-                d.textures = static_cast<std::size_t>(it - groups.begin());
-            }
+            if (p.sampler_count > 0)
+                d.textures = TRY(texture_group(device, p.sampler_count, q.material, textures));
             draws_.push_back(d);
             last_key = q.material;
         }
@@ -226,6 +201,38 @@ tl::expected<void, ClientError> WorldTextRenderer::upload(gpu_api::Device& devic
     return {};
 }
 
+tl::expected<std::size_t, ClientError> WorldTextRenderer::texture_group(gpu_api::Device& device,
+                                                                        std::uint32_t samplers,
+                                                                        const TextureKey& key,
+                                                                        const GuiGpu* textures) {
+    const GuiTexture* t = textures != nullptr ? textures->find_texture(key) : nullptr;
+    // A replaced texture (a grown glyph page) has a new generation; a
+    // missing one draws with the light map.
+    const std::uint64_t generation = t != nullptr ? t->generation : 0;
+    auto it =
+        std::find_if(texture_groups_.begin(), texture_groups_.end(),
+                     [&](const TextureGroup& g) { return g.samplers == samplers && g.key == key; });
+    if (it != texture_groups_.end() && it->generation == generation)
+        return static_cast<std::size_t>(it - texture_groups_.begin());
+
+    const gpu_api::TextureView* view = t != nullptr ? &t->view : &light_map_view_;
+    std::array<gpu_api::BindGroupEntry, 2 * shaders::sampler_slot_count> entries;
+    for (std::uint32_t slot = 0; slot < samplers; ++slot) {
+        const bool light = slot == light_map_slot;
+        entries[2 * slot] = {2 * slot, slot == 0 ? view : &light_map_view_};
+        entries[2 * slot + 1] = {2 * slot + 1, light ? &light_sampler_ : &sampler_};
+    }
+    gpu_api::BindGroup group = TRY(gpu(device.create_bind_group(
+        "dünya yazısı", &layouts_.samplers[samplers], std::span(entries).first(2 * samplers))));
+    if (it != texture_groups_.end()) {
+        it->group = std::move(group);
+        it->generation = generation;
+        return static_cast<std::size_t>(it - texture_groups_.begin());
+    }
+    texture_groups_.push_back({samplers, key, generation, std::move(group)});
+    return texture_groups_.size() - 1;
+}
+
 std::uint32_t WorldTextRenderer::record(gpu_api::RenderPass& pass) const {
     if (!indices_ || !vertices_ || vertex_size_ == 0 || !uniforms_ || draws_.empty()) return 0;
     pass.set_bind_group(0, *uniforms_);
@@ -238,7 +245,7 @@ std::uint32_t WorldTextRenderer::record(gpu_api::RenderPass& pass) const {
             d.quad_count > index_quads_ || (d.textures && *d.textures >= texture_groups_.size()))
             continue;
         pass.set_pipeline(pipelines_[d.pipeline].pipeline);
-        if (d.textures) pass.set_bind_group(1, texture_groups_[*d.textures]);
+        if (d.textures) pass.set_bind_group(1, texture_groups_[*d.textures].group);
         pass.set_vertex_buffer(0, *vertices_, d.first_byte);
         pass.draw_indexed(6 * d.quad_count);
         ++recorded;
@@ -262,6 +269,7 @@ void prepare_gui_frame(WorldTextState& world, const GuiFrameBuilder& frame,
                        const std::optional<std::string>& local_player) {
     prepare_name_tags(world.name_tags, rotation, local_player, scoreboard_stamp(scoreboard),
                       frame.texture_stamp());
+    world.displays.note_texture_stamp(frame.texture_stamp());
 }
 
 std::uint32_t record_gui_batch_draws(const WorldTextState& world, gpu_api::RenderPass& pass) {

@@ -95,9 +95,21 @@ private:
     platform::gpu::Sampler light_sampler_, sampler_;
     std::vector<Pipeline> pipelines_;
 
+    // The bind group of a texture for a pipeline's sampler count, kept
+    // until the texture is replaced; its index in the list.
+    [[nodiscard]] tl::expected<std::size_t, ClientError> texture_group(
+        platform::gpu::Device& device, std::uint32_t samplers, const TextureKey& key,
+        const GuiGpu* textures);
+
     std::optional<platform::gpu::Buffer> vertices_, indices_;
     std::uint64_t vertex_capacity_ = 0, vertex_size_ = 0, index_quads_ = 0;
-    std::vector<platform::gpu::BindGroup> texture_groups_;
+    struct TextureGroup {
+        std::uint32_t samplers = 0;
+        TextureKey key;
+        std::uint64_t generation = 0;  // of the texture it binds; 0 for the light map
+        platform::gpu::BindGroup group;
+    };
+    std::vector<TextureGroup> texture_groups_;
     std::vector<WorldTextDraw> draws_;
     std::vector<std::byte> bytes_;
 };
@@ -113,6 +125,9 @@ struct WorldTextState {
     std::optional<WorldTextRenderer> renderer;
     NameTagState name_tags;
     TextDisplayLayouts displays;
+    // The frame's display requests and quads, with the room they grew to.
+    std::vector<TextDisplayRequest> requests;
+    std::vector<WorldQuad> quads;
 };
 
 // The renderer, or none after printing why to `warnings`.

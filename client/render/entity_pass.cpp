@@ -114,10 +114,10 @@ bool EntityPass::apply(client_net::NetEvent& event, Clock::time_point at, const 
                 context.block_sprites = block_sprites_;
                 spawn_level_particles(particles_, e.spawn, context);
             } else if constexpr (std::is_same_v<E, ev::PlayerSkin>) {
-                if (e.image)
-                    if (const auto decoded = resources::decode_skin_image(*e.image))
-                        if (const auto layer = resources::allocate_skin_layer(skins_, e.url))
-                            players_.upload_skin_layer(*layer, decoded->pixels);
+                // Decoded on the skin thread.
+                if (e.pixels && e.pixels->size() == resources::skin_layer_bytes)
+                    if (const auto layer = resources::allocate_skin_layer(skins_, e.url))
+                        players_.upload_skin_layer(*layer, *e.pixels);
                 return false;  // the shell warns about a skin that does not decode
             } else {
                 return false;
@@ -136,8 +136,10 @@ void EntityPass::reset_world() {
 void EntityPass::prepare(const EntityFrameInputs& in) {
     const SectionStoreBlocks blocks(in.world);
     tick_render_world(world_, in.now);
-    EntityAnchor anchor{&world_, in.local, in.now};
-    update_rider_anchors(world_, in.now, anchor);
+    const EntityAnchor anchor{&world_, in.local, in.now};
+    // A callback that only refers to the anchor is held without an allocation.
+    update_rider_anchors(world_, in.now,
+                         AnchorCallback([&anchor](std::int32_t id) { return anchor(id); }));
 
     // Particles: the players pull clouds, the area-effect clouds emit.
     player_positions_.clear();
@@ -176,6 +178,7 @@ void EntityPass::prepare(const EntityFrameInputs& in) {
     pin.followed = in.followed;
     pin.skins = &skins_;
     pin.items = in.items;
+    pin.local = in.local_player;
     collect_players(world_, pin, players_, scratch_, list_);
     if (has_zombies(world_)) {
         if (!zombie_skin_tried_ && in.particle_resources != nullptr) {

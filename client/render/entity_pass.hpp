@@ -63,6 +63,7 @@ struct EntityFrameInputs {
     bool first_person = true;
     std::optional<std::int32_t> followed;
     std::optional<std::pair<std::int32_t, Vec3d>> local;  // id and eye, for riders
+    std::optional<LocalPlayerDraw> local_player;          // drawn in third person
     std::int64_t tick = 0;
     const ItemModelSource* items = nullptr;
     const ParticleResources* particle_resources = nullptr;

@@ -1,5 +1,6 @@
 #include "client/render/frame_view.hpp"
 
+#include "client/render/player_model.hpp"
 #include "client/render/world_queries.hpp"
 
 #include <algorithm>
@@ -113,6 +114,7 @@ void advance_local_tick(LocalPlayerView& v, LocalTickState s, float look_yaw, fl
                              ? 1.0f
                              : std::min(static_cast<float>(v.ticks_since_attack + 1) / 5.0f, 1.0f);
     v.hand_height += std::clamp(raised * raised * raised - v.hand_height, -0.4f, 0.4f);
+    interpolate_entity_pose(v.pose, s.position, look_yaw, look_pitch, s.crouching ? 1 : 0, jump);
 }
 
 void continue_held_attack(LocalPlayerView& v, const SectionStore& world, float yaw, float pitch,

@@ -281,53 +281,84 @@ PlayerPoseInput player_pose_input(const RenderObjects& world, const RenderPlayer
     return in;
 }
 
+namespace {
+// One posed player: its instance in the list of its model kind unless it
+// is hidden, and the items it holds on its arm bones.
+void append_player(PlayerPoseInput pose, const client_net::ItemView* main_hand,
+                   const client_net::ItemView* off_hand, bool swinging, const Float3& relative,
+                   resources::SkinChoice skin, bool shown, const ItemModelSource* items,
+                   std::vector<PlayerInstance>& wide, std::vector<PlayerInstance>& slim,
+                   DrawScratch& scratch, EntityDrawList& list) {
+    constexpr float pi = std::numbers::pi_v<float>;
+    const auto poses = hand_arm_poses(main_hand ? std::string_view(main_hand->item) : "",
+                                      off_hand ? std::string_view(off_hand->item) : "", swinging);
+    const client_net::ItemView* right = main_hand;
+    const client_net::ItemView* left = off_hand;
+    pose.right_arm_pose = poses[0];
+    pose.left_arm_pose = poses[1];
+    if (pose.left_handed) {
+        std::swap(right, left);
+        std::swap(pose.right_arm_pose, pose.left_arm_pose);
+    }
+    PlayerInstance instance;
+    instance.bones = pose_player_model(pose, relative);
+    instance.skin[0] = skin.layer;
+    if (shown) (skin.slim ? slim : wide).push_back(instance);
+    if (items == nullptr) return;
+    const Mat4 turn = Mat4::rotation_x(-pi / 2) * Mat4::rotation_y(pi);
+    if (right)
+        draw_held_item(*items, *right, 2,
+                       instance.bones[2] * turn * Mat4::translation(1.0f / 16, 0.125f, -0.625f),
+                       scratch, list);
+    if (left)
+        draw_held_item(*items, *left, 1,
+                       instance.bones[3] * turn * Mat4::translation(-1.0f / 16, 0.125f, -0.625f),
+                       scratch, list);
+}
+
+Float3 relative_to(const Vec3d& at, const Vec3d& origin) {
+    return {static_cast<float>(at[0] - origin[0]), static_cast<float>(at[1] - origin[1]),
+            static_cast<float>(at[2] - origin[2])};
+}
+}  // namespace
+
+void collect_local_player(const PlayerFrameInputs& in, std::vector<PlayerInstance>& wide,
+                          std::vector<PlayerInstance>& slim, DrawScratch& scratch,
+                          EntityDrawList& list) {
+    if (!in.local || in.first_person || in.followed) return;
+    const LocalPlayerDraw& local = *in.local;
+    PlayerPoseInput pose = pose_input_of(local.pose, local.partial_tick);
+    pose.crouching = local.crouching;
+    pose.left_handed = false;
+    constexpr std::uint32_t no_profile_skin = 6;
+    const resources::SkinChoice skin =
+        local.profile ? skin_choice(in.skins, *local.profile, true)
+                      : resources::SkinChoice{no_profile_skin,
+                                              resources::default_skins[no_profile_skin].slim};
+    append_player(pose, local.main_hand, local.off_hand, local.pose.swinging != 0,
+                  relative_to(local.feet, in.origin), skin, !local.hidden, in.items, wide, slim,
+                  scratch, list);
+}
+
 void collect_players(const RenderObjects& world, const PlayerFrameInputs& in,
                      PlayerRenderer& renderer, DrawScratch& scratch, EntityDrawList& list) {
     renderer.wide.clear();
     renderer.slim.clear();
-    constexpr float pi = std::numbers::pi_v<float>;
     for (const auto& [id, player] : world.players) {
         if (in.first_person && in.followed && *in.followed == id) continue;
-        const auto eq = world.equipment.find(id);
         const client_net::ItemView* main_hand = nullptr;
         const client_net::ItemView* off_hand = nullptr;
-        if (eq != world.equipment.end()) {
+        if (const auto eq = world.equipment.find(id); eq != world.equipment.end()) {
             if (eq->second[0]) main_hand = &*eq->second[0];
             if (eq->second[1]) off_hand = &*eq->second[1];
         }
-        const auto poses =
-            hand_arm_poses(main_hand ? std::string_view(main_hand->item) : "",
-                           off_hand ? std::string_view(off_hand->item) : "", player.pose.swinging);
-        PlayerPoseInput pose = player_pose_input(world, player, in.now);
-        const client_net::ItemView* right = main_hand;
-        const client_net::ItemView* left = off_hand;
-        pose.right_arm_pose = poses[0];
-        pose.left_arm_pose = poses[1];
-        if (player.left_handed) {
-            std::swap(right, left);
-            std::swap(pose.right_arm_pose, pose.left_arm_pose);
-        }
         const Vec3d at = *player_position_at(world, id, in.now);
-        const Float3 relative{static_cast<float>(at[0] - in.origin[0]),
-                              static_cast<float>(at[1] - in.origin[1]),
-                              static_cast<float>(at[2] - in.origin[2])};
-        const resources::SkinChoice skin = skin_choice(in.skins, player.skin, true);
-        PlayerInstance instance;
-        instance.bones = pose_player_model(pose, relative);
-        instance.skin[0] = skin.layer;
-        (skin.slim ? renderer.slim : renderer.wide).push_back(instance);
-        if (in.items == nullptr) continue;
-        const Mat4 turn = Mat4::rotation_x(-pi / 2) * Mat4::rotation_y(pi);
-        if (right)
-            draw_held_item(*in.items, *right, 2,
-                           instance.bones[2] * turn * Mat4::translation(1.0f / 16, 0.125f, -0.625f),
-                           scratch, list);
-        if (left)
-            draw_held_item(
-                *in.items, *left, 1,
-                instance.bones[3] * turn * Mat4::translation(-1.0f / 16, 0.125f, -0.625f), scratch,
-                list);
+        append_player(player_pose_input(world, player, in.now), main_hand, off_hand,
+                      player.pose.swinging != 0, relative_to(at, in.origin),
+                      skin_choice(in.skins, player.skin, true), true, in.items, renderer.wide,
+                      renderer.slim, scratch, list);
     }
+    collect_local_player(in, renderer.wide, renderer.slim, scratch, list);
 }
 
 namespace {
@@ -369,11 +400,8 @@ void collect_zombies(const RenderObjects& world, const PlayerFrameInputs& in,
         PlayerPoseInput input = pose_input_of(e.pose, p);
         input.age = static_cast<float>(e.age) + p;
         const Vec3d at = e.anchor ? *e.anchor : e.drawn_position(in.now);
-        const Float3 relative{static_cast<float>(at[0] - in.origin[0]),
-                              static_cast<float>(at[1] - in.origin[1]),
-                              static_cast<float>(at[2] - in.origin[2])};
         PlayerInstance instance;
-        instance.bones = pose_player_bones(zombie_parts(input), input, relative);
+        instance.bones = pose_player_bones(zombie_parts(input), input, relative_to(at, in.origin));
         instance.skin[0] = skin_layer;
         out.push_back(instance);
     }

@@ -2,8 +2,8 @@
 // Players on the GPU: the wide and slim meshes in one buffer, one instance
 // of six bone matrices and a skin layer per drawn player, the 82 skin
 // layers, and the first-person arm in its own pass; and, per frame, the
-// players of the render-side world turned into those instances with the
-// draw records of the items they hold.
+// players of the render-side world and the local player in third person
+// turned into those instances with the draw records of the items they hold.
 
 #include "client/render/entity_drawing.hpp"
 #include "client/render/player_model.hpp"
@@ -85,6 +85,18 @@ private:
     std::uint8_t arm_kind_ = PlayerArm::none;
 };
 
+// The local player as the frame sees it: its pose kept tick by tick, its
+// feet between the last two ticks, its profile and what its hands hold.
+struct LocalPlayerDraw {
+    EntityPose pose;
+    float partial_tick = 1;
+    Vec3d feet{};
+    bool hidden = false, crouching = false;
+    const client_net::SkinRecord* profile = nullptr;  // none: the default skin 6
+    const client_net::ItemView* main_hand = nullptr;
+    const client_net::ItemView* off_hand = nullptr;
+};
+
 struct PlayerFrameInputs {
     Clock::time_point now{};
     Vec3d origin{};  // the draw origin
@@ -92,16 +104,23 @@ struct PlayerFrameInputs {
     std::optional<std::int32_t> followed;  // the entity the camera follows
     const resources::SkinLayerMap* skins = nullptr;
     const ItemModelSource* items = nullptr;
+    std::optional<LocalPlayerDraw> local;  // none until the local player exists
 };
 
 // The pose of one player of the table at the frame's instant.
 PlayerPoseInput player_pose_input(const RenderObjects& world, const RenderPlayer& player,
                                   Clock::time_point now);
 
-// Fills the renderer's two instance lists with the other players and
-// appends the records of their held items to `list`.
+// Fills the renderer's two instance lists with the other players and, in
+// third person, the local player, and appends the records of their held
+// items to `list`.
 void collect_players(const RenderObjects& world, const PlayerFrameInputs& in,
                      PlayerRenderer& renderer, DrawScratch& scratch, EntityDrawList& list);
+// The local player's part of that: nothing in first person or while the
+// camera follows an entity; its held items also while its model is hidden.
+void collect_local_player(const PlayerFrameInputs& in, std::vector<PlayerInstance>& wide,
+                          std::vector<PlayerInstance>& slim, DrawScratch& scratch,
+                          EntityDrawList& list);
 
 // Zombies stand in as players: the wide model in the zombie texture's
 // skin layer, both arms held out in front and swaying a little with age.

@@ -44,8 +44,13 @@ void fill_weapon_inputs(GameState& g, render::ViewModelFrameInputs& in,
     in.hurt_progress = hurt_progress(g.weapon_frame.hurt, tick, in.partial_tick);
     in.hurt_direction = 0;  // the server's hurt direction is not relayed
     in.tilt_strength = 1;
-    in.attack_strength =
-        attack_strength(g.local.ticks_since_attack, held_attack_speed(g.hands.main_hand));
+    auto& speed = g.weapon_frame.attack_speed;
+    const auto& held = g.hands.main_hand;
+    if (!speed || speed->item.has_value() != held.has_value() ||
+        (held && *speed->item != held->item))
+        speed = WeaponFrameState::AttackSpeedOf{
+            held ? std::optional<std::string>(held->item) : std::nullopt, held_attack_speed(held)};
+    in.attack_strength = attack_strength(g.local.ticks_since_attack, speed->speed);
 
     LightLevels levels;
     if (eye && g.renderer) {
@@ -146,6 +151,17 @@ void prepare_entities(GameState& g, const render::FrameView& view,
     if (g.local_entity_id)
         if (const auto eye = render::interpolated_eye_position(g.local, view.now))
             in.local = std::pair{*g.local_entity_id, render::Vec3d{eye->x, eye->y, eye->z}};
+    if (const auto feet = render::interpolated_tick_position(g.local, view.now)) {
+        render::LocalPlayerDraw& local = in.local_player.emplace();
+        local.pose = g.local.pose;
+        local.partial_tick = hand.partial_tick;
+        local.feet = {feet->x, feet->y, feet->z};
+        local.hidden = g.local.current->instant && g.local.current->hidden;
+        local.crouching = g.local.current->crouching;
+        if (g.local.profile) local.profile = &*g.local.profile;
+        if (g.hands.main_hand) local.main_hand = &*g.hands.main_hand;
+        if (g.hands.off_hand) local.off_hand = &*g.hands.off_hand;
+    }
     in.tick = static_cast<std::int64_t>(hand.tick);
     in.particle_resources = g.particle_resources.get();
     in.items = g.entity_items.get();
@@ -246,8 +262,8 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
         info.height = g.surface_height;
         TRY(gui::draw_gui_pass(*g.gui_state, device, device.queue(), encoder, target, info));
     }
-    auto commands = TRY(shaders::gpu(encoder.finish()));
-    TRY(shaders::gpu(device.queue().submit({std::move(commands)})));
+    const auto commands = TRY(shaders::gpu(encoder.finish()));
+    TRY(shaders::gpu(device.queue().submit(std::span(&commands, 1))));
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "client-net/texts.hpp"
 #include "client-net/thread/calyra_session.hpp"
 #include "client-net/thread/network_thread.hpp"
+#include "client/resources/skins.hpp"
 
 #include <fmt/format.h>
 
@@ -38,9 +39,22 @@ tl::expected<platform::rt::Thread, ClientError> start_network_thread(NetStartCon
         return tl::unexpected(client_error_net_option(std::move(ok.error())));
     if (auto ok = client_net::check_player_name(config.username); !ok)
         return tl::unexpected(client_error_net_option(std::move(ok.error())));
-    auto thread = client_net::start_network_thread(
-        network_config(std::move(config)), std::move(ends),
-        client_net::default_network_services(client_net::calyra_session_starter()));
+    auto services = client_net::default_network_services(client_net::calyra_session_starter());
+    // Skins are decoded once, on the skin thread, with the client's decoder.
+    services.start_skins = [](std::optional<std::filesystem::path> dir,
+                              client_net::Sender<client_net::NetEvent> to_game) {
+        client_net::SkinServiceSettings settings;
+        settings.decode =
+            [](std::span<const std::uint8_t> png) -> std::optional<std::vector<std::uint8_t>> {
+            auto image = resources::decode_skin_image(png);
+            if (!image) return std::nullopt;
+            return std::move(image->pixels);
+        };
+        return client_net::start_skin_service(std::move(dir), std::move(to_game),
+                                              std::move(settings));
+    };
+    auto thread = client_net::start_network_thread(network_config(std::move(config)),
+                                                   std::move(ends), std::move(services));
     if (!thread) return tl::unexpected(client_error_net(std::move(thread.error())));
     return std::move(*thread);
 }

@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 namespace client::shell {
 namespace gpu = platform::gpu;
@@ -65,13 +67,19 @@ public:
     tl::expected<void, ClientError> draw_and_present(GameState& game,
                                                      const render::FrameView& view) override {
         if (!frame_) return {};
-        auto target = frame_->texture().create_view();
-        if (!target) {
-            device_.report(target.error());
-            frame_.reset();
-            return {};
+        // One view per surface image, made the first time the image comes.
+        const std::uint32_t image = frame_->image_index();
+        if (views_.size() <= image) views_.resize(image + 1);
+        if (!views_[image]) {
+            auto target = frame_->texture().create_view();
+            if (!target) {
+                device_.report(target.error());
+                frame_.reset();
+                return {};
+            }
+            views_[image] = std::move(*target);
         }
-        auto drawn = render_frame(game, *target, view);
+        auto drawn = render_frame(game, *views_[image], view);
         frame_->present();
         frame_.reset();
         if (!drawn) return drawn;
@@ -84,6 +92,8 @@ public:
     }
 
     void configure(const gpu::SurfaceConfiguration& configuration) override {
+        // The images of the old configuration go with their views.
+        views_.clear();
         if (auto done = surface_.configure(device_, configuration); !done)
             device_.report(done.error());
     }
@@ -97,6 +107,7 @@ private:
     gpu::Surface surface_;
     std::shared_ptr<gpu::ErrorSlot> slot_;
     std::optional<gpu::SurfaceTexture> frame_;
+    std::vector<std::optional<gpu::TextureView>> views_;
 
 public:
     const gpu::Device& device() const { return device_; }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace client::render {
 struct SectionStore;
@@ -68,6 +69,12 @@ struct WeaponFrameState {
         LightLevels levels;
     };
     std::optional<LightAt> light;
+    // The held item's attack speed, read again when another item is held.
+    struct AttackSpeedOf {
+        std::optional<std::string> item;  // none: the empty hand
+        double speed = 0;
+    };
+    std::optional<AttackSpeedOf> attack_speed;
 };
 
 // Fills the hurt, light and attack fields of the weapon's frame inputs.

@@ -106,13 +106,12 @@ void apply_world_message(GameState& g, client_net::NetEvent event, Clock::time_p
                 c.id = e.entity;
                 c.eye_height = std::isfinite(e.eye_height) ? e.eye_height : 0.0f;
             } else if constexpr (std::is_same_v<E, ev::PlayerSkin>) {
-                // Checked from its header before anything is decoded; the
-                // players renderer takes the picture once it draws players.
-                const bool decoded = e.image && resources::decode_skin_image(*e.image).has_value();
-                if (!decoded)
+                // Decoded on the skin thread; the players renderer has
+                // taken the pixels already, when it draws players.
+                if (!e.pixels || e.pixels->size() != resources::skin_layer_bytes)
                     fmt::print(err, "Uyarı: deri okunamadı ya da boyutu yanlış: {}\n", e.url);
                 else if (g.game_gui && g.gui_state)
-                    g.game_gui->fonts->set_player_skin(*g.gui_state, e.url, *e.image);
+                    g.game_gui->fonts->set_player_skin(*g.gui_state, e.url, *e.pixels);
             } else if constexpr (std::is_same_v<E, ev::CameraDistance>) {
                 if (std::isfinite(e.value) && e.value >= 0) g.third_person_distance = e.value;
             }

@@ -67,12 +67,12 @@ tl::expected<void, ClientError> prepare_world_text_frame(GameState& g,
         // A player in no team shows a name tag, as in the game itself.
         gui::cached_text_layout(world.name_tags, {text, board, registry}, request, true);
     }
-    std::vector<gui::TextDisplayRequest> displays;
-    displays.reserve(g.entities->text_displays().size());
+    std::vector<gui::TextDisplayRequest>& displays = world.requests;
+    displays.clear();
     for (const render::TextDisplayItem& item : g.entities->text_displays()) {
         if (item.text == nullptr) continue;
         gui::TextDisplayRequest r;
-        r.text = item.text->text.get();
+        r.text = &item.text->text.get();
         r.transform = item.transform;
         r.line_width = item.text->line_width;
         r.background = item.background;
@@ -80,7 +80,8 @@ tl::expected<void, ClientError> prepare_world_text_frame(GameState& g,
         r.flags = item.text->style_flags;
         displays.push_back(std::move(r));
     }
-    std::vector<gui::WorldQuad> quads;
+    std::vector<gui::WorldQuad>& quads = world.quads;
+    quads.clear();
     gui::name_tag_world_quads(world.name_tags, quads);
     world.displays.build(text, registry, displays, quads);
     platform::gpu::Device& device = *g.device;

@@ -3,7 +3,11 @@
 
 #include "platform/gpu/detail/core.hpp"
 
+#include "platform/base/try.hpp"
+
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 namespace platform::gpu::detail {
 
@@ -14,11 +18,92 @@ BindGroupLayoutCore::~BindGroupLayoutCore() {
 }
 
 BindGroupCore::~BindGroupCore() {
-    if (pool)
+    if (!pool) return;
+    if (owns_pool)
         device->retire([d = device->device, p = pool] { vkDestroyDescriptorPool(d, p, nullptr); });
+    else if (set)
+        // Retired work runs while the device core is alive.
+        device->retire([d = device.get(), p = shared_pool, s = set] {
+            auto& shared = d->descriptor_pools[p];
+            vkFreeDescriptorSets(d->device, shared.pool, 1, &s);
+            --shared.live;
+        });
 }
 
 namespace {
+
+// What one shared pool holds. A group needing more of one kind than a
+// quarter of that gets a pool of its own.
+constexpr std::uint32_t shared_pool_sets = 256;
+constexpr std::uint32_t shared_pool_descriptors = 512;
+constexpr VkDescriptorType shared_pool_types[] = {
+    VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER, VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC,
+    VK_DESCRIPTOR_TYPE_STORAGE_BUFFER, VK_DESCRIPTOR_TYPE_STORAGE_BUFFER_DYNAMIC,
+    VK_DESCRIPTOR_TYPE_SAMPLER,        VK_DESCRIPTOR_TYPE_SAMPLED_IMAGE};
+
+Result<VkDescriptorPool> create_pool(DeviceCore& device,
+                                     std::span<const VkDescriptorPoolSize> sizes,
+                                     std::uint32_t sets, VkDescriptorPoolCreateFlags flags,
+                                     std::string_view label) {
+    VkDescriptorPoolCreateInfo info{VK_STRUCTURE_TYPE_DESCRIPTOR_POOL_CREATE_INFO};
+    info.flags = flags;
+    info.maxSets = sets;
+    info.poolSizeCount = static_cast<std::uint32_t>(sizes.size());
+    info.pPoolSizes = sizes.data();
+    // A pool must offer something even for an empty group.
+    static const VkDescriptorPoolSize one{VK_DESCRIPTOR_TYPE_SAMPLER, 1};
+    if (sizes.empty()) {
+        info.poolSizeCount = 1;
+        info.pPoolSizes = &one;
+    }
+    VkDescriptorPool pool = VK_NULL_HANDLE;
+    if (VkResult r = vkCreateDescriptorPool(device.device, &info, nullptr, &pool); r != VK_SUCCESS)
+        return tl::unexpected(vk_error(r, fmt::format("creating bind group \"{}\"", label)));
+    ++device.created.descriptor_pools;
+    return pool;
+}
+
+VkResult allocate_set(VkDevice device, VkDescriptorPool pool, VkDescriptorSetLayout layout,
+                      VkDescriptorSet& set) {
+    VkDescriptorSetAllocateInfo alloc{VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO};
+    alloc.descriptorPool = pool;
+    alloc.descriptorSetCount = 1;
+    alloc.pSetLayouts = &layout;
+    return vkAllocateDescriptorSets(device, &alloc, &set);
+}
+
+// The group's set from the newest shared pool that has room, else from a
+// new one.
+Result<void> allocate_shared_set(DeviceCore& device, BindGroupCore& group, std::string_view label) {
+    auto failed = [&](VkResult r) {
+        return tl::unexpected(vk_error(r, fmt::format("allocating bind group \"{}\"", label)));
+    };
+    auto& pools = device.descriptor_pools;
+    for (std::size_t i = pools.size(); i-- > 0;) {
+        if (pools[i].live >= shared_pool_sets) continue;
+        VkResult r = allocate_set(device.device, pools[i].pool, group.layout->layout, group.set);
+        if (r == VK_SUCCESS) {
+            ++pools[i].live;
+            group.pool = pools[i].pool;
+            group.shared_pool = static_cast<std::uint32_t>(i);
+            return {};
+        }
+        if (r != VK_ERROR_OUT_OF_POOL_MEMORY && r != VK_ERROR_FRAGMENTED_POOL) return failed(r);
+    }
+    std::array<VkDescriptorPoolSize, std::size(shared_pool_types)> sizes;
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        sizes[i] = {shared_pool_types[i], shared_pool_descriptors};
+    VkDescriptorPool pool = TRY(create_pool(
+        device, sizes, shared_pool_sets, VK_DESCRIPTOR_POOL_CREATE_FREE_DESCRIPTOR_SET_BIT, label));
+    pools.push_back({pool, 0});
+    if (VkResult r = allocate_set(device.device, pool, group.layout->layout, group.set);
+        r != VK_SUCCESS)
+        return failed(r);
+    ++pools.back().live;
+    group.pool = pool;
+    group.shared_pool = static_cast<std::uint32_t>(pools.size() - 1);
+    return {};
+}
 
 VkShaderStageFlags vk_stages(ShaderStage stages) {
     VkShaderStageFlags out = 0;
@@ -181,27 +266,19 @@ Result<BindGroup> Device::create_bind_group(std::string_view label,
         writes.push_back(write);
     }
 
-    VkDescriptorPoolCreateInfo pool{VK_STRUCTURE_TYPE_DESCRIPTOR_POOL_CREATE_INFO};
-    pool.maxSets = 1;
-    pool.poolSizeCount = static_cast<std::uint32_t>(sizes.size());
-    pool.pPoolSizes = sizes.data();
-    if (sizes.empty()) {
-        // A pool must offer something even for an empty group.
-        static const VkDescriptorPoolSize one{VK_DESCRIPTOR_TYPE_SAMPLER, 1};
-        pool.poolSizeCount = 1;
-        pool.pPoolSizes = &one;
+    const bool large = std::any_of(sizes.begin(), sizes.end(), [](const VkDescriptorPoolSize& s) {
+        return s.descriptorCount > shared_pool_descriptors / 4;
+    });
+    if (large) {
+        group->pool = TRY(create_pool(*core, sizes, 1, 0, label));
+        group->owns_pool = true;
+        if (VkResult r = allocate_set(core->device, group->pool, layout->layout, group->set);
+            r != VK_SUCCESS)
+            return tl::unexpected(vk_error(r, fmt::format("allocating bind group \"{}\"", label)));
+    } else {
+        TRY(allocate_shared_set(*core, *group, label));
     }
-    if (VkResult r = vkCreateDescriptorPool(core->device, &pool, nullptr, &group->pool);
-        r != VK_SUCCESS) {
-        group->pool = VK_NULL_HANDLE;
-        return tl::unexpected(vk_error(r, fmt::format("creating bind group \"{}\"", label)));
-    }
-    VkDescriptorSetAllocateInfo alloc{VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO};
-    alloc.descriptorPool = group->pool;
-    alloc.descriptorSetCount = 1;
-    alloc.pSetLayouts = &layout->layout;
-    if (VkResult r = vkAllocateDescriptorSets(core->device, &alloc, &group->set); r != VK_SUCCESS)
-        return tl::unexpected(vk_error(r, fmt::format("allocating bind group \"{}\"", label)));
+    ++core->created.bind_groups;
     for (auto& w : writes) w.dstSet = group->set;
     vkUpdateDescriptorSets(core->device, static_cast<std::uint32_t>(writes.size()), writes.data(),
                            0, nullptr);

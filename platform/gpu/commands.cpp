@@ -53,14 +53,18 @@ VkImageSubresourceRange whole(const TextureCore& t) {
 }
 
 EncoderState::~EncoderState() {
-    if (commands) vkFreeCommandBuffers(device->device, device->pool, 1, &commands);
+    if (commands) device->drop_commands({commands, pool});
     // What the lists kept goes before the encoder's own members.
     keep.clear();
     pass_views.clear();
     pass_colors.clear();
     pass_attachments.clear();
     surface_images.clear();
-    groups.clear();
+    // The groups' offset lists keep their room for the next encoder.
+    for (auto& g : groups) {
+        g.group.reset();
+        g.dirty = false;
+    }
     // A few sets cover the encoders of the frames in flight.
     if (device && device->spare_lists.size() < 4)
         device->spare_lists.push_back(std::move(static_cast<EncoderLists&>(*this)));
@@ -85,13 +89,16 @@ namespace platform::gpu {
 using namespace detail;
 
 Result<CommandEncoder> Device::create_command_encoder(const std::string& label) const {
-    auto state = std::make_shared<EncoderState>();
+    const Recorded commands = TRY(core->begin_commands());
+    auto state =
+        std::allocate_shared<EncoderState>(PoolAllocator<EncoderState>(core->encoder_blocks));
     state->device = core;
     if (!core->spare_lists.empty()) {
         static_cast<EncoderLists&>(*state) = std::move(core->spare_lists.back());
         core->spare_lists.pop_back();
     }
-    state->commands = TRY(core->begin_commands());
+    state->commands = commands.buffer;
+    state->pool = commands.pool;
     core->name(VK_OBJECT_TYPE_COMMAND_BUFFER, reinterpret_cast<std::uint64_t>(state->commands),
                label);
     return CommandEncoder{std::move(state)};
@@ -113,6 +120,11 @@ RenderPass CommandEncoder::begin_render_pass(const RenderPassDescriptor& d) {
             return false;
         }
         const auto& v = *view->core;
+        if (v.texture->surface && v.texture->swapchain.expired()) {
+            s.fail(validation_error(fmt::format(
+                "render pass \"{}\": the surface was configured again since this image", d.label)));
+            return false;
+        }
         if (!same_device(s, v.texture->device) ||
             !has(v.texture->descriptor.usage, TextureUsage::RenderAttachment) ||
             is_depth(v.format) != depth || v.range.levelCount != 1 || v.range.layerCount != 1) {
@@ -150,7 +162,7 @@ RenderPass CommandEncoder::begin_render_pass(const RenderPassDescriptor& d) {
         VkImageLayout from = load == LoadOp::Clear ? VK_IMAGE_LAYOUT_UNDEFINED : current_layout(t);
         image_barrier(s.commands, t.image, view->range, from, attachment);
         if (t.defined) *t.defined = true;
-        if (t.swapchain) s.surface_images.push_back(view->texture);
+        if (t.surface) s.surface_images.push_back(view->texture);
         s.pass_views.push_back(view);
         s.keep.push_back(view);
     };
@@ -204,7 +216,10 @@ RenderPass CommandEncoder::begin_render_pass(const RenderPassDescriptor& d) {
     s.in_pass = true;
     s.pass_size = *size;
     s.pipeline.reset();
-    s.groups.clear();
+    for (auto& g : s.groups) {
+        g.group.reset();
+        g.dirty = false;
+    }
     s.index_buffer.reset();
     pass.set_viewport(0, 0, static_cast<float>(size->width), static_cast<float>(size->height));
     pass.set_scissor_rect(0, 0, size->width, size->height);
@@ -270,7 +285,10 @@ void RenderPass::set_bind_group(std::uint32_t index, const BindGroup& group,
         }
     }
     if (s.groups.size() <= index) s.groups.resize(index + 1);
-    s.groups[index] = {g, std::vector<std::uint32_t>(offsets.begin(), offsets.end()), true};
+    PendingGroup& pending = s.groups[index];
+    pending.group = g;
+    pending.offsets.assign(offsets.begin(), offsets.end());
+    pending.dirty = true;
     s.keep.push_back(g);
 }
 
@@ -422,7 +440,7 @@ std::optional<VkBufferImageCopy> texel_copy(EncoderState& s, const std::shared_p
         !same_device(s, b->device) ||
         !has(t->descriptor.usage, to_buffer ? TextureUsage::CopySrc : TextureUsage::CopyDst) ||
         !has(b->usage, to_buffer ? BufferUsage::CopyDst : BufferUsage::CopySrc) ||
-        (!to_buffer && t->swapchain)) {
+        (t->surface && (!to_buffer || t->swapchain.expired()))) {
         s.fail(validation_error("a texture copy lacks a usage or is recorded inside a pass"));
         return std::nullopt;
     }
@@ -454,7 +472,7 @@ void CommandEncoder::copy_texture_to_buffer(const Texture& source, std::uint32_t
     image_barrier(s.commands, t->image, whole(*t), VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
                   t->resting);
     if (t->defined) *t->defined = true;
-    if (t->swapchain) s.surface_images.push_back(t);
+    if (t->surface) s.surface_images.push_back(t);
 }
 
 void CommandEncoder::copy_buffer_to_texture(const Buffer& source, TexelCopyBufferLayout layout,

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -284,7 +285,9 @@ public:
                                              Origin3d origin, std::span<const std::byte> data,
                                              TexelCopyBufferLayout layout, Extent3d size);
     // A failed submission is also reported to the uncaptured-error handler.
-    [[nodiscard]] Result<void> submit(const std::vector<CommandBuffer>& buffers);
+    // Neither form allocates: a braced list lives on the caller's stack.
+    [[nodiscard]] Result<void> submit(std::span<const CommandBuffer> buffers);
+    [[nodiscard]] Result<void> submit(std::initializer_list<CommandBuffer> buffers);
 };
 
 class Device {
@@ -342,6 +345,7 @@ public:
 
     // Frees what finished GPU work held; with `wait`, waits for all of it.
     [[nodiscard]] Result<void> poll(bool wait = false) const;
+    CreatedObjects created_objects() const;
 
     std::shared_ptr<detail::DeviceCore> core;
     Queue queue_;
@@ -358,11 +362,16 @@ public:
     SurfaceTexture& operator=(SurfaceTexture&&) noexcept;
     ~SurfaceTexture();
 
-    // A texture that stands in for a surface's, whose present does
-    // nothing: for a frame drawn off the screen, or a scripted surface.
+    // A texture that stands in for a surface's, for a frame drawn off the
+    // screen or a scripted surface: taking it starts a frame as acquiring
+    // does (waiting for the frame two before), and its present only ends
+    // the frame.
     static SurfaceTexture offscreen(Texture texture, bool suboptimal = false);
 
+    // A surface's image is the same texture each time it is acquired, until
+    // the surface is configured again, so a view made of it can be kept.
     const Texture& texture() const { return texture_; }
+    std::uint32_t image_index() const { return image_index_; }
     bool suboptimal() const { return suboptimal_; }
     void present();
 

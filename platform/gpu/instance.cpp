@@ -17,6 +17,7 @@ typedef unsigned long VisualID;
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace platform::gpu::detail {
 
@@ -77,7 +78,8 @@ DeviceCore::~DeviceCore() {
         vkDestroyBuffer(device, chunk.buffer, nullptr);
         vkFreeMemory(device, chunk.memory, nullptr);
     }
-    if (pool) vkDestroyCommandPool(device, pool, nullptr);
+    for (auto& p : command_pools) vkDestroyCommandPool(device, p.pool, nullptr);
+    for (const auto& p : descriptor_pools) vkDestroyDescriptorPool(device, p.pool, nullptr);
     if (timeline) vkDestroySemaphore(device, timeline, nullptr);
     vkDestroyDevice(device, nullptr);
 }
@@ -85,10 +87,8 @@ DeviceCore::~DeviceCore() {
 DeviceLifetime::~DeviceLifetime() {
     if (!device) return;
     vkDeviceWaitIdle(device->device);
-    if (device->uploads) {
-        vkFreeCommandBuffers(device->device, device->pool, 1, &device->uploads);
-        device->uploads = VK_NULL_HANDLE;
-    }
+    if (device->uploads) device->drop_commands(*std::exchange(device->uploads, std::nullopt));
+    device->staged_writes.clear();
     auto keep = std::move(device->upload_keep);
     device->upload_keep.clear();
     keep.clear();
@@ -108,20 +108,17 @@ std::uint64_t DeviceCore::completed() const {
 
 void DeviceCore::collect() {
     std::uint64_t done = completed();
-    std::vector<InFlight> finished;
+    // The lists are members, so that a frame's collection allocates nothing.
     std::erase_if(in_flight, [&](InFlight& f) {
         if (f.serial > done) return false;
         finished.push_back(std::move(f));
         return true;
     });
     for (auto& f : finished) {
-        if (!f.command_buffers.empty())
-            vkFreeCommandBuffers(device, pool, static_cast<std::uint32_t>(f.command_buffers.size()),
-                                 f.command_buffers.data());
-    }
-    for (auto& f : finished) {
         f.keep.clear();  // may retire handles the work kept alive
         if (spare_keeps.size() < 4) spare_keeps.push_back(std::move(f.keep));
+        f.command_buffers.clear();
+        if (spare_recorded.size() < 4) spare_recorded.push_back(std::move(f.command_buffers));
     }
     finished.clear();
     // A chunk made for one large upload (an atlas) is not kept for later.
@@ -131,13 +128,13 @@ void DeviceCore::collect() {
         vkFreeMemory(device, chunk.memory, nullptr);
         return true;
     });
-    std::vector<std::function<void()>> ready;
     std::erase_if(retired, [&](auto& r) {
         if (r.first > done) return false;
         ready.push_back(std::move(r.second));
         return true;
     });
     for (auto& destroy : ready) destroy();
+    ready.clear();
 }
 
 Result<void> DeviceCore::wait_for(std::uint64_t serial) {
@@ -179,28 +176,93 @@ Result<VkDeviceMemory> DeviceCore::allocate(const VkMemoryRequirements& requirem
     return memory;
 }
 
-Result<VkCommandBuffer> DeviceCore::begin_commands() {
-    VkCommandBufferAllocateInfo info{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO};
-    info.commandPool = pool;
-    info.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
-    info.commandBufferCount = 1;
-    VkCommandBuffer commands = VK_NULL_HANDLE;
-    if (VkResult r = vkAllocateCommandBuffers(device, &info, &commands); r != VK_SUCCESS)
-        return tl::unexpected(vk_error(r, "allocating a command buffer"));
+Result<Recorded> DeviceCore::begin_commands() {
+    // A pool whose buffers were all dropped unsubmitted starts over too.
+    if (current_pool && command_pools[*current_pool].open == 0 &&
+        command_pools[*current_pool].used == command_pools[*current_pool].buffers.size() &&
+        command_pools[*current_pool].serial <= completed())
+        current_pool.reset();
+    if (!current_pool) {
+        const std::uint64_t done = completed();
+        for (std::uint32_t i = 0; i < command_pools.size(); ++i) {
+            CommandPool& p = command_pools[i];
+            if (p.open != 0 || p.serial > done) continue;
+            if (p.used != 0) {
+                if (VkResult r = vkResetCommandPool(device, p.pool, 0); r != VK_SUCCESS)
+                    return tl::unexpected(vk_error(r, "resetting a command pool"));
+                p.used = 0;
+            }
+            current_pool = i;
+            break;
+        }
+    }
+    if (!current_pool) {
+        VkCommandPoolCreateInfo info{VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO};
+        info.flags = VK_COMMAND_POOL_CREATE_TRANSIENT_BIT;
+        info.queueFamilyIndex = queue_family;
+        CommandPool p;
+        if (VkResult r = vkCreateCommandPool(device, &info, nullptr, &p.pool); r != VK_SUCCESS)
+            return tl::unexpected(vk_error(r, "creating a command pool"));
+        command_pools.push_back(std::move(p));
+        current_pool = static_cast<std::uint32_t>(command_pools.size() - 1);
+    }
+    CommandPool& p = command_pools[*current_pool];
+    if (p.used == p.buffers.size()) {
+        VkCommandBufferAllocateInfo info{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO};
+        info.commandPool = p.pool;
+        info.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
+        info.commandBufferCount = 1;
+        VkCommandBuffer commands = VK_NULL_HANDLE;
+        if (VkResult r = vkAllocateCommandBuffers(device, &info, &commands); r != VK_SUCCESS)
+            return tl::unexpected(vk_error(r, "allocating a command buffer"));
+        p.buffers.push_back(commands);
+        ++created.command_buffers;
+    }
+    Recorded out{p.buffers[p.used], *current_pool};
     VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
     begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
-    if (VkResult r = vkBeginCommandBuffer(commands, &begin); r != VK_SUCCESS) {
-        vkFreeCommandBuffers(device, pool, 1, &commands);
+    if (VkResult r = vkBeginCommandBuffer(out.buffer, &begin); r != VK_SUCCESS)
         return tl::unexpected(vk_error(r, "recording commands"));
-    }
+    ++p.used;
+    ++p.open;
     // Orders these commands after everything submitted before them.
-    full_barrier(commands);
-    return commands;
+    full_barrier(out.buffer);
+    return out;
+}
+
+void DeviceCore::drop_commands(const Recorded& recorded) {
+    CommandPool& p = command_pools[recorded.pool];
+    if (p.open > 0) --p.open;
 }
 
 Result<VkCommandBuffer> DeviceCore::upload_commands() {
     if (!uploads) uploads = TRY(begin_commands());
-    return uploads;
+    return uploads->buffer;
+}
+
+InFlight DeviceCore::new_flight(std::uint64_t serial) {
+    InFlight flight;
+    flight.serial = serial;
+    if (!spare_keeps.empty()) {
+        flight.keep = std::move(spare_keeps.back());
+        spare_keeps.pop_back();
+    }
+    if (!spare_recorded.empty()) {
+        flight.command_buffers = std::move(spare_recorded.back());
+        spare_recorded.pop_back();
+    }
+    return flight;
+}
+
+Result<void> DeviceCore::begin_frame() {
+    const std::uint64_t before = frame_ends[frames % frames_in_flight];
+    if (before > completed()) return wait_for(before);
+    return {};
+}
+
+void DeviceCore::end_frame() {
+    frame_ends[frames % frames_in_flight] = submitted;
+    ++frames;
 }
 
 Result<std::pair<StagingChunk*, VkDeviceSize>> DeviceCore::stage(VkDeviceSize size) {
@@ -606,12 +668,6 @@ Result<Device> Adapter::request_device(const DeviceDescriptor& descriptor) const
     if (VkResult r = vkCreateSemaphore(device->device, &semaphore, nullptr, &device->timeline);
         r != VK_SUCCESS)
         return tl::unexpected(vk_error(r, "creating the device's timeline"));
-    VkCommandPoolCreateInfo pool{VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO};
-    pool.queueFamilyIndex = device->queue_family;
-    if (VkResult r = vkCreateCommandPool(device->device, &pool, nullptr, &device->pool);
-        r != VK_SUCCESS)
-        return tl::unexpected(vk_error(r, "creating the command pool"));
-
     Device out;
     out.core = device;
     out.queue_.core = device;
@@ -648,6 +704,10 @@ Result<void> Device::poll(bool wait) const {
     if (wait) return core->wait_for(core->submitted);
     core->collect();
     return {};
+}
+
+CreatedObjects Device::created_objects() const {
+    return core->created;
 }
 
 }  // namespace platform::gpu

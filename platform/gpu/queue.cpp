@@ -4,6 +4,7 @@
 
 #include "platform/base/try.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -24,10 +25,11 @@ void SwapchainCore::take_acquire_wait(std::uint32_t image, std::uint64_t serial,
 
 Result<void> DeviceCore::submit(InFlight flight, std::span<const VkSemaphoreSubmitInfo> waits,
                                 VkSemaphore also_signal, std::string_view what) {
-    std::vector<VkCommandBufferSubmitInfo> commands;
-    for (VkCommandBuffer c : flight.command_buffers) {
+    std::vector<VkCommandBufferSubmitInfo>& commands = submit_infos;
+    commands.clear();
+    for (const Recorded& c : flight.command_buffers) {
         VkCommandBufferSubmitInfo info{VK_STRUCTURE_TYPE_COMMAND_BUFFER_SUBMIT_INFO};
-        info.commandBuffer = c;
+        info.commandBuffer = c.buffer;
         commands.push_back(info);
     }
     VkSemaphoreSubmitInfo signals[2]{{VK_STRUCTURE_TYPE_SEMAPHORE_SUBMIT_INFO},
@@ -44,11 +46,17 @@ Result<void> DeviceCore::submit(InFlight flight, std::span<const VkSemaphoreSubm
     submit.pCommandBufferInfos = commands.data();
     submit.signalSemaphoreInfoCount = also_signal ? 2 : 1;
     submit.pSignalSemaphoreInfos = signals;
-    if (VkResult r = vkQueueSubmit2(queue, 1, &submit, VK_NULL_HANDLE); r != VK_SUCCESS) {
-        if (!flight.command_buffers.empty())
-            vkFreeCommandBuffers(device, pool,
-                                 static_cast<std::uint32_t>(flight.command_buffers.size()),
-                                 flight.command_buffers.data());
+    const VkResult r = vkQueueSubmit2(queue, 1, &submit, VK_NULL_HANDLE);
+    for (const Recorded& c : flight.command_buffers) {
+        CommandPool& p = command_pools[c.pool];
+        if (p.open > 0) --p.open;
+        if (r != VK_SUCCESS) continue;
+        p.serial = flight.serial;
+        // The frame's buffers are taken: the next ones come from a pool that
+        // is free again, and this one waits for this work.
+        if (current_pool == c.pool) current_pool.reset();
+    }
+    if (r != VK_SUCCESS) {
         Error error = vk_error(r, what);
         report(error);
         return tl::unexpected(std::move(error));
@@ -77,8 +85,17 @@ Result<void> Queue::write_buffer(const Buffer& buffer, std::uint64_t offset,
     std::memcpy(chunk->mapped + at, data.data(), data.size());
     VkCommandBuffer uploads = TRY(core->upload_commands());
     // Writes staged for one submit land in their order: a later write to
-    // the same bytes must not race an earlier one.
-    full_barrier(uploads);
+    // the same bytes must not race an earlier one. Writes to other bytes
+    // share the barriers around the whole upload.
+    const std::uint64_t end = offset + data.size();
+    auto& written = core->staged_writes;
+    if (std::any_of(written.begin(), written.end(), [&](const DeviceCore::StagedWrite& w) {
+            return w.buffer == b.get() && w.begin < end && offset < w.end;
+        })) {
+        full_barrier(uploads);
+        written.clear();
+    }
+    written.push_back({b.get(), offset, end});
     VkBufferCopy region{at, offset, data.size()};
     vkCmdCopyBuffer(uploads, chunk->buffer, b->buffer, 1, &region);
     core->upload_keep.push_back(b);
@@ -89,7 +106,7 @@ Result<void> Queue::write_texture(const Texture& texture, std::uint32_t mip, Ori
                                   std::span<const std::byte> data, TexelCopyBufferLayout layout,
                                   Extent3d size) {
     const auto& t = texture.core;
-    if (!t || t->device != core || !has(t->descriptor.usage, TextureUsage::CopyDst) || t->swapchain)
+    if (!t || t->device != core || !has(t->descriptor.usage, TextureUsage::CopyDst) || t->surface)
         return tl::unexpected(validation_error("the texture cannot be written"));
     std::uint64_t bytes = TRY(texel_copy_bytes(t->descriptor, mip, origin, size, layout));
     if (layout.offset > data.size() || bytes > data.size() - layout.offset)
@@ -109,7 +126,11 @@ Result<void> Queue::write_texture(const Texture& texture, std::uint32_t mip, Ori
     return {};
 }
 
-Result<void> Queue::submit(const std::vector<CommandBuffer>& buffers) {
+Result<void> Queue::submit(std::initializer_list<CommandBuffer> buffers) {
+    return submit(std::span<const CommandBuffer>(buffers.begin(), buffers.size()));
+}
+
+Result<void> Queue::submit(std::span<const CommandBuffer> buffers) {
     core->collect();
     for (const auto& b : buffers) {
         if (!b.core || b.core->device != core || !b.core->commands)
@@ -117,28 +138,27 @@ Result<void> Queue::submit(const std::vector<CommandBuffer>& buffers) {
                 validation_error("a command buffer of another device, or submitted already"));
     }
     std::uint64_t serial = core->submitted + 1;
-    InFlight flight;
-    flight.serial = serial;
-    if (!core->spare_keeps.empty()) {
-        flight.keep = std::move(core->spare_keeps.back());
-        core->spare_keeps.pop_back();
-    }
+    InFlight flight = core->new_flight(serial);
     if (core->uploads) {
-        full_barrier(core->uploads);
-        VkCommandBuffer uploads = std::exchange(core->uploads, VK_NULL_HANDLE);
+        full_barrier(core->uploads->buffer);
+        const Recorded uploads = *std::exchange(core->uploads, std::nullopt);
+        core->staged_writes.clear();
         flight.command_buffers.push_back(uploads);
         for (auto& k : core->upload_keep) flight.keep.push_back(std::move(k));
         core->upload_keep.clear();
-        if (VkResult r = vkEndCommandBuffer(uploads); r != VK_SUCCESS) {
-            vkFreeCommandBuffers(core->device, core->pool, 1, &uploads);
+        if (VkResult r = vkEndCommandBuffer(uploads.buffer); r != VK_SUCCESS) {
+            for (const Recorded& c : flight.command_buffers) core->drop_commands(c);
             return tl::unexpected(vk_error(r, "finishing uploads"));
         }
     }
-    std::vector<VkSemaphoreSubmitInfo> waits;
+    std::vector<VkSemaphoreSubmitInfo>& waits = core->submit_waits;
+    waits.clear();
     for (auto& b : buffers) {
-        flight.command_buffers.push_back(std::exchange(b.core->commands, VK_NULL_HANDLE));
+        flight.command_buffers.push_back(
+            {std::exchange(b.core->commands, VK_NULL_HANDLE), b.core->pool});
         for (auto& image : b.core->surface_images)
-            image->swapchain->take_acquire_wait(image->image_index, serial, waits);
+            if (auto swapchain = image->swapchain.lock())
+                swapchain->take_acquire_wait(image->image_index, serial, waits);
         for (auto& k : b.core->keep) flight.keep.push_back(std::move(k));
         b.core->keep.clear();
     }

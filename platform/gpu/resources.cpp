@@ -441,6 +441,7 @@ Result<TextureView> Texture::create_view(const TextureViewDescriptor& d) const {
         view->view = VK_NULL_HANDLE;
         return tl::unexpected(vk_error(r, "creating a texture view"));
     }
+    ++core->device->created.texture_views;
     return TextureView{std::move(view)};
 }
 

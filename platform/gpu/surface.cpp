@@ -215,6 +215,18 @@ Result<void> Surface::configure(const Device& device, const SurfaceConfiguration
     next->defined = std::make_unique<bool[]>(count);
     next->image_acquire.assign(count, -1);
     for (std::uint32_t i = 0; i < count; ++i) {
+        auto texture = std::make_shared<TextureCore>();
+        texture->device = dev;
+        texture->image = next->images[i];
+        texture->descriptor = {"surface", {extent.width, extent.height, 1}, 1, c.format, c.usage};
+        texture->resting = VK_IMAGE_LAYOUT_PRESENT_SRC_KHR;
+        texture->surface = true;
+        texture->swapchain = next;
+        texture->image_index = i;
+        texture->defined = &next->defined[i];
+        next->textures.push_back(std::move(texture));
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
         VkSemaphoreCreateInfo s{VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO};
         VkSemaphore semaphore = VK_NULL_HANDLE;
         if (VkResult r = vkCreateSemaphore(dev->device, &s, nullptr, &semaphore); r != VK_SUCCESS) {
@@ -246,6 +258,10 @@ tl::expected<SurfaceTexture, AcquireFailure> Surface::get_current_texture(
     }
     SwapchainCore& sc = *swapchain;
     DeviceCore& dev = *sc.device;
+    if (auto waited = dev.begin_frame(); !waited) {
+        dev.report(waited.error());
+        return tl::unexpected(AcquireFailure{AcquireStatus::Other, waited.error()});
+    }
     dev.collect();
     std::uint64_t done = dev.completed();
     int slot = -1;
@@ -283,21 +299,8 @@ tl::expected<SurfaceTexture, AcquireFailure> Surface::get_current_texture(
     sc.acquires[slot].pending = true;
     sc.image_acquire[index] = slot;
 
-    auto texture = std::make_shared<TextureCore>();
-    texture->device = sc.device;
-    texture->image = sc.images[index];
-    texture->descriptor = {"surface",
-                           {sc.configuration.width, sc.configuration.height, 1},
-                           1,
-                           sc.configuration.format,
-                           sc.configuration.usage};
-    texture->resting = VK_IMAGE_LAYOUT_PRESENT_SRC_KHR;
-    texture->swapchain = swapchain;
-    texture->image_index = index;
-    texture->defined = &sc.defined[index];
-
     SurfaceTexture out;
-    out.texture_ = Texture{std::move(texture)};
+    out.texture_ = Texture{sc.textures[index]};
     out.suboptimal_ = status == AcquireStatus::Suboptimal;
     out.swapchain_ = swapchain;
     out.image_index_ = index;
@@ -307,6 +310,11 @@ tl::expected<SurfaceTexture, AcquireFailure> Surface::get_current_texture(
 
 SurfaceTexture SurfaceTexture::offscreen(Texture texture, bool suboptimal) {
     SurfaceTexture out;
+    if (texture.core && texture.core->device) {
+        DeviceCore& dev = *texture.core->device;
+        if (auto waited = dev.begin_frame(); !waited) dev.report(waited.error());
+        out.presented_ = false;
+    }
     out.texture_ = std::move(texture);
     out.suboptimal_ = suboptimal;
     return out;
@@ -338,34 +346,43 @@ SurfaceTexture::~SurfaceTexture() {
 }
 
 void SurfaceTexture::present() {
-    if (presented_ || !swapchain_) return;
+    if (presented_) return;
     presented_ = true;
+    if (!swapchain_) {
+        texture_.core->device->end_frame();
+        return;
+    }
     SwapchainCore& sc = *swapchain_;
     DeviceCore& dev = *sc.device;
     std::uint64_t serial = dev.submitted + 1;
 
     // A submission orders the present after the frame's work: it waits for
     // the acquire if no drawing did, and signals the present's semaphore.
-    std::vector<VkSemaphoreSubmitInfo> waits;
+    std::vector<VkSemaphoreSubmitInfo>& waits = dev.submit_waits;
+    waits.clear();
     sc.take_acquire_wait(image_index_, serial, waits);
-    InFlight flight;
-    flight.serial = serial;
+    InFlight flight = dev.new_flight(serial);
     if (!sc.defined[image_index_]) {
         auto commands = dev.begin_commands();
         if (!commands) {
             dev.report(commands.error());
+            dev.end_frame();
             return;
         }
         VkImageSubresourceRange range{VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
-        image_barrier(*commands, sc.images[image_index_], range, VK_IMAGE_LAYOUT_UNDEFINED,
+        image_barrier(commands->buffer, sc.images[image_index_], range, VK_IMAGE_LAYOUT_UNDEFINED,
                       VK_IMAGE_LAYOUT_PRESENT_SRC_KHR);
-        vkEndCommandBuffer(*commands);
+        vkEndCommandBuffer(commands->buffer);
         sc.defined[image_index_] = true;
         flight.command_buffers.push_back(*commands);
     }
-    flight.keep.push_back(texture_.core);
+    flight.keep.push_back(swapchain_);
     // A failed submission is reported by it; presenting would only wait forever.
-    if (!dev.submit(std::move(flight), waits, sc.present_ready[image_index_], "presenting")) return;
+    const bool submitted =
+        dev.submit(std::move(flight), waits, sc.present_ready[image_index_], "presenting")
+            .has_value();
+    dev.end_frame();
+    if (!submitted) return;
 
     VkPresentInfoKHR info{VK_STRUCTURE_TYPE_PRESENT_INFO_KHR};
     info.waitSemaphoreCount = 1;

@@ -97,6 +97,21 @@ struct Features {
     bool cube_array_textures = false;
 };
 
+// The driver objects a device has made since it was created. A steady
+// frame makes none: bind groups live with their textures, one view serves
+// each surface image, and command buffers are reused.
+struct CreatedObjects {
+    std::uint64_t descriptor_pools = 0;
+    std::uint64_t bind_groups = 0;
+    std::uint64_t texture_views = 0;
+    std::uint64_t command_buffers = 0;
+    bool operator==(const CreatedObjects&) const = default;
+};
+
+// The frames the CPU may be ahead of the GPU: a frame starts once the one
+// two before it has finished.
+inline constexpr std::uint32_t frames_in_flight = 2;
+
 // The first limit of `required` that `available` does not reach, as a text
 // naming it; none when all are met.
 std::optional<std::string> unmet_limit(const Limits& required, const Limits& available);

@@ -211,11 +211,13 @@ TEST(SkinCacheTest, NameFromTheLastPathSegmentInUtf16) {
 struct WorkerRun {
     std::vector<std::pair<std::string, std::size_t>> skins;  // url, bytes
     std::string warnings;
+    std::vector<std::size_t> decoded;  // the decoded pixels' sizes, 0 for none
 };
 
 // Runs the worker over these requests to its end.
 WorkerRun run_worker(const std::vector<std::string>& urls, std::optional<fs::path> dir,
-                     std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+                     std::chrono::milliseconds timeout = std::chrono::seconds(5),
+                     const SkinDecoder& decode = {}) {
     auto [net, game] = make_net_game_channels();
     auto [tx, rx] = platform::rt::channel<std::string>();
     for (const auto& u : urls) (void)tx.send(u);
@@ -224,13 +226,15 @@ WorkerRun run_worker(const std::vector<std::string>& urls, std::optional<fs::pat
     std::size_t len = 0;
     std::FILE* err = open_memstream(&buf, &len);
     skin_download_worker(std::move(rx), std::move(dir), net.to_game, HttpClient::build(timeout),
-                         err);
+                         err, decode);
     std::fclose(err);
-    WorkerRun out{{}, std::string(buf, len)};
+    WorkerRun out{{}, std::string(buf, len), {}};
     std::free(buf);
     while (auto e = game.events.try_take())
-        if (auto* s = std::get_if<net_event::PlayerSkin>(&*e))
+        if (auto* s = std::get_if<net_event::PlayerSkin>(&*e)) {
             out.skins.emplace_back(s->url, s->image->size());
+            out.decoded.push_back(s->pixels ? s->pixels->size() : 0);
+        }
     return out;
 }
 
@@ -250,10 +254,20 @@ TEST(SkinDownloadTest, DownloadsCachesAndServesFromTheCache) {
               "Uyarı: deri indirilemedi (" + server.url("/texture/missing") + "): HTTP 404\n");
     EXPECT_EQ(quenk_testing::read_file(skin_cache_path(cache, url)),
               std::string(image.begin(), image.end()));
-    // From the cache: no request.
-    WorkerRun second = run_worker({url}, cache);
+    // From the cache: no request. The client's decoder runs once per image,
+    // here on the worker's thread, and its pixels travel with the image.
+    int decodes = 0;
+    WorkerRun second = run_worker(
+        {url}, cache, std::chrono::seconds(5),
+        [&](std::span<const std::uint8_t> bytes) -> std::optional<std::vector<std::uint8_t>> {
+            ++decodes;
+            return std::vector<std::uint8_t>(bytes.size() % 7 + 1);
+        });
     ASSERT_EQ(second.skins.size(), 1u);
     EXPECT_EQ(server.count("/texture/a"), 1);
+    EXPECT_EQ(decodes, 1);
+    EXPECT_EQ(second.decoded, std::vector<std::size_t>{image.size() % 7 + 1});
+    EXPECT_EQ(first.decoded, std::vector<std::size_t>{0});
     // A cache file that is no image any more is fetched again and replaced.
     quenk_testing::write_file(skin_cache_path(cache, url), "garbage");
     WorkerRun third = run_worker({url}, cache);

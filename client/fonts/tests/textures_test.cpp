@@ -4,6 +4,7 @@
 #include "client/fonts/gui_textures.hpp"
 #include "client/fonts/player_skins.hpp"
 #include "client/fonts/tests/fixture_files.hpp"
+#include "client/resources/skins.hpp"
 #include "client/resources/tests/fixtures.hpp"
 
 #include <gtest/gtest.h>
@@ -107,13 +108,16 @@ TEST(GuiTextureRegistry, TexturesByIdAndSpriteTextureIds) {
 
 TEST(PlayerSkins, TheTextureOfAPlayer) {
     GuiTextureRegistry registry;
-    const std::string png = resources::testing::solid_png(64, 32);
+    const auto skin = resources::decode_skin_image(
+        resources::testing::to_bytes(resources::testing::solid_png(64, 32)));
+    ASSERT_TRUE(skin);
+    // Pixels of any other size than a decoded skin's are refused.
     EXPECT_FALSE(set_player_skin_texture(registry, "k", resources::testing::to_bytes("bad")));
-    EXPECT_FALSE(set_player_skin_texture(
-        registry, "k", resources::testing::to_bytes(resources::testing::solid_png(64, 48))));
+    EXPECT_FALSE(set_player_skin_texture(registry, "k",
+                                         std::span(skin->pixels).first(skin->pixels.size() / 2)));
     EXPECT_TRUE(registry.pending.empty());
-    ASSERT_TRUE(set_player_skin_texture(registry, "k", resources::testing::to_bytes(png)));
-    ASSERT_TRUE(set_player_skin_texture(registry, "k", resources::testing::to_bytes(png)));
+    ASSERT_TRUE(set_player_skin_texture(registry, "k", skin->pixels));
+    ASSERT_TRUE(set_player_skin_texture(registry, "k", skin->pixels));
     EXPECT_EQ(registry.pending.size(), 2u);  // a new skin under the key replaces the old
     EXPECT_EQ(registry.pending[1].image.height, 64u);
     EXPECT_EQ(registry.textures.at("skin:k"), (TextureSize{64, 64}));

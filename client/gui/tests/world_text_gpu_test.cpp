@@ -94,7 +94,8 @@ TEST_F(GuiGpuFixture, NameTagsAreDrawnWithThePacksTextShadersOrTheBuiltInOnes) {
                            NameTagRequest{"ayse", {-0.3f, 0.1f, 0.5f}, 1, false, true}, false);
         // A text display without background draws no background quad.
         TextDisplayRequest display;
-        display.text = literal_text("tabela");
+        const HudText tabela = literal_text("tabela");
+        display.text = &tabela;
         display.transform = Mat4::translation(0, -0.5f, 0.5f);
         const Mat4 camera;
         must(prepare_world_text(*world.renderer, device, device.queue(), world.name_tags,

@@ -206,6 +206,13 @@ TEST(FrameView, TicksStepTheSmoothedValues) {
     // Sprinting moves the field of view halfway to 1.15 each tick.
     EXPECT_NEAR(v.fov_factor, 1.15f - 0.15f / 8, 1e-6);
     EXPECT_NEAR(v.fov_factor_previous, 1.15f - 0.15f / 4, 1e-6);
+    // The drawn pose follows the ticks: head at the look, legs walking,
+    // the body turning to the walk along +z.
+    EXPECT_EQ(v.pose.position, (Vec3{0, 64, 0.2 * 3}));
+    EXPECT_EQ(v.pose.head_yaw, 10);
+    EXPECT_EQ(v.pose.pitch, 20);
+    EXPECT_GT(v.pose.walk_speed, 0.3f);
+    EXPECT_LT(std::abs(v.pose.body_yaw), 10);
 
     // A teleport jumps: no interpolation, and the walk does not grow.
     const float walked = v.walk;
@@ -215,6 +222,8 @@ TEST(FrameView, TicksStepTheSmoothedValues) {
     EXPECT_EQ(v.walk, walked);
     EXPECT_EQ(interpolated_tick_position(v, t0 + 210ms), (Vec3{100, 64, 100}));
     EXPECT_FALSE(v.current->reset);
+    EXPECT_EQ(v.pose.previous_position, (Vec3{100, 64, 100}));
+    EXPECT_EQ(v.pose.walk_speed, 0);
 }
 
 TEST(FrameView, BobbingThirdPersonAndTheLockFlag) {

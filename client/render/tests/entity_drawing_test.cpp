@@ -388,6 +388,54 @@ TEST(EntityDrawing, ZombiesStandInAsPlayersWithTheirArmsForward) {
     EXPECT_FALSE(has_zombies(s.world));
 }
 
+TEST(EntityDrawing, TheLocalPlayerIsDrawnInThirdPersonWithItsHeldItems) {
+    client_net::SkinRecord profile;
+    profile.skin_url = "http://skins.test/own";
+    const resources::SkinLayerMap skins{{"http://skins.test/own", 20}};
+    const client_net::ItemView sword = stack("minecraft:diamond_sword");
+    struct Case {
+        const char* name;
+        bool first_person, followed, hidden, with_profile;
+        std::size_t wide, slim;
+    };
+    const Case cases[] = {
+        {"third person without a profile: the default skin 6", false, false, false, false, 0, 1},
+        {"third person with a profile: its skin", false, false, false, true, 1, 0},
+        {"hidden: only the held item", false, false, true, false, 0, 0},
+        {"first person", true, false, false, false, 0, 0},
+        {"the camera follows an entity", false, true, false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        PlayerFrameInputs in;
+        in.now = t0;
+        in.origin = {1, 0, 0};
+        in.first_person = c.first_person;
+        if (c.followed) in.followed = 7;
+        in.skins = &skins;
+        in.items = &s.items;
+        LocalPlayerDraw& local = in.local.emplace();
+        local.feet = {3, 0, 0};
+        local.hidden = c.hidden;
+        if (c.with_profile) local.profile = &profile;
+        local.main_hand = &sword;
+        std::vector<PlayerInstance> wide, slim;
+        collect_local_player(in, wide, slim, s.scratch, s.list);
+        EXPECT_EQ(wide.size(), c.wide) << c.name;
+        ASSERT_EQ(slim.size(), c.slim) << c.name;
+        const bool drawn = !c.first_person && !c.followed;
+        // The sword is carried in the right hand, shown or not.
+        EXPECT_EQ(s.items.asked, drawn ? std::vector<std::uint8_t>{2} : std::vector<std::uint8_t>{})
+            << c.name;
+        EXPECT_EQ(s.list.size(), drawn ? 1u : 0u) << c.name;
+        for (const auto* list : {&wide, &slim})
+            for (const PlayerInstance& p : *list) {
+                EXPECT_EQ(p.skin[0], c.with_profile ? 20u : 6u) << c.name;
+                EXPECT_NEAR(p.bones[1].transform_point({0, 0, 0}).x, 2, 1e-5) << c.name;
+            }
+    }
+}
+
 TEST(EntityDrawing, NameTagsByDistanceViewAndWhoIsFollowed) {
     RenderObjects world = init_render_objects(test::entity_bake());
     const auto player = [&](std::int32_t id, double z, bool crouching) {

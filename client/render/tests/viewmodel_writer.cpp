@@ -6,6 +6,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 namespace client::render::testing {
 
 namespace {
@@ -259,6 +261,18 @@ DemoWeapon demo_rifle() {
             for (std::uint32_t x = 0; x < 8; ++x) demo.image.set(8 * i + x, block.skin_y + y, word);
     }
     return demo;
+}
+
+std::string demo_model_elements(const GenBlock& block) {
+    std::string elements;
+    for (std::uint32_t f = 0; f < block.faces.size(); ++f) {
+        const auto at = carrier_pixel(block, f);
+        elements += fmt::format(
+            R"({}{{"from":[8,8,8],"to":[8.01,8.01,8.01],"faces":{{"north":{{"uv":[{},{},{},{}],"texture":"#skin"}}}}}})",
+            f ? "," : "", (at[0] + 0.25) / 16, (at[1] + 0.25) / 16, (at[0] + 0.75) / 16,
+            (at[1] + 0.75) / 16);
+    }
+    return elements;
 }
 
 }  // namespace client::render::testing

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace client::render::testing {
@@ -108,5 +109,8 @@ struct DemoWeapon {
     std::array<std::uint8_t, 3> body_colour{220, 90, 20};
 };
 DemoWeapon demo_rifle();
+// The "elements" of an item model whose faces show each face's carrier
+// pixel, so that the weapon loader finds the block under "#skin".
+std::string demo_model_elements(const GenBlock& block);
 
 }  // namespace client::render::testing

@@ -328,11 +328,9 @@ tl::expected<void, ClientError> ViewModelRenderer::draw(gpu_api::Device& device,
         g.uniforms, 0,
         std::span(g.staging.data(), 2 * g.slots.size() * std::size_t{g.slot_size}))));
 
-    gpu_api::RenderPass pass = encoder.begin_render_pass(
-        {"viewmodel",
-         {{&target, gpu_api::LoadOp::Load, {}, gpu_api::StoreOp::Store}},
-         gpu_api::RenderPassDepthAttachment{&*g.depth_view, gpu_api::LoadOp::Clear, 0.0f,
-                                            gpu_api::StoreOp::Discard}});
+    g.pass.color_attachments[0].view = &target;
+    g.pass.depth_stencil_attachment->view = &*g.depth_view;
+    gpu_api::RenderPass pass = encoder.begin_render_pass(g.pass);
     pass.set_vertex_buffer(0, g.vertices);
     pass.set_index_buffer(g.indices, gpu_api::IndexFormat::Uint32);
     pass.set_pipeline(g.pipeline);

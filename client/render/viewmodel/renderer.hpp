@@ -131,6 +131,12 @@ private:
         std::optional<platform::gpu::TextureView> depth_view;
         std::uint32_t depth_width = 0, depth_height = 0;
         bool srgb = false;
+        // The pass's description, made once; each frame sets its views.
+        platform::gpu::RenderPassDescriptor pass{
+            "viewmodel",
+            {{nullptr, platform::gpu::LoadOp::Load, {}, platform::gpu::StoreOp::Store}},
+            platform::gpu::RenderPassDepthAttachment{nullptr, platform::gpu::LoadOp::Clear, 0.0f,
+                                                     platform::gpu::StoreOp::Discard}};
     };
 
     [[nodiscard]] platform::gpu::Result<void> build_gpu(Gpu& g, platform::gpu::Device& device,

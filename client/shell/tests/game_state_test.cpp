@@ -54,8 +54,8 @@ TEST(GameState, NetMessagesKeepTheMirrorInRangeAndRefuseBadValues) {
                       err);
     EXPECT_FLOAT_EQ(g.pitch, 0);
 
-    // A skin whose header claims a picture of the wrong size is refused
-    // with a warning; nothing is decoded.
+    // A skin the skin thread could not decode (its header claims a picture
+    // of the wrong size) is refused with a warning.
     std::vector<std::uint8_t> png = {0x89, 'P', 'N',  'G', '\r', '\n', 0x1a, '\n', 0,    0,
                                      0,    13,  'I',  'H', 'D',  'R',  0,    0,    0x10, 0,
                                      0,    0,   0x10, 0,   8,    6,    0,    0,    0};

@@ -6,13 +6,14 @@
 // asked to close. Against the HUD test server it shows the server's chat
 // in Turkish, a title, a boss bar and, while Tab is held, the player list;
 // with a pack whose GUI shader tints, the GUI is drawn tinted; with a pack
-// whose held item is a weapon, the weapon is drawn in first person; a pack
+// whose held item is a weapon, the weapon is drawn in first person; F5
+// shows the player's own model from behind and from the front; a pack
 // with one broken file keeps the GUI and closes on a signal.
 
-#include "client/render/tests/viewmodel_writer.hpp"
 #include "client/resources/png.hpp"
 #include "client/resources/tests/fixtures.hpp"
 #include "client/shaders/tests/fixture_pack.hpp"
+#include "client/shell/tests/demo_rifle_pack.hpp"
 #include "platform/os/process.hpp"
 #include "testing/offline_client.hpp"
 #include "testing/script_server.hpp"
@@ -127,7 +128,8 @@ struct RunningClient {
     std::optional<platform::os::Process> process;
     fs::path console;
 
-    RunningClient(const quenk_testing::ScriptServer& server, std::vector<std::string> extra) {
+    RunningClient(const quenk_testing::ScriptServer& server, std::vector<std::string> extra,
+                  std::vector<std::pair<std::string, std::string>> env = {}) {
         const fs::path home = server.dir() / "home";
         fs::create_directories(home);
         platform::os::Command cmd;
@@ -142,6 +144,7 @@ struct RunningClient {
         cmd.env_set = quenk_testing::offline_client_environment();
         cmd.env_set.insert(cmd.env_set.end(),
                            {{"QUENK_HOME", home.string()}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+        cmd.env_set.insert(cmd.env_set.end(), env.begin(), env.end());
         cmd.env_remove = {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"};
         console = server.dir() / "client.txt";
         cmd.output_file = console;
@@ -429,26 +432,9 @@ TEST(ClientJoin, DrawsTheHeldWeaponInFirstPerson) {
                                         "--keep-alive", "0.5", "--radius", "2", "--inventory"});
     ASSERT_NE(server.port(), 0);
 
-    const auto demo = render::testing::demo_rifle();
-    std::string elements;
-    for (std::uint32_t f = 0; f < demo.block.faces.size(); ++f) {
-        const auto at = render::testing::carrier_pixel(demo.block, f);
-        elements += fmt::format(
-            R"({}{{"from":[8,8,8],"to":[8.01,8.01,8.01],"faces":{{"north":{{"uv":[{},{},{},{}],"texture":"#skin"}}}}}})",
-            f ? "," : "", (at[0] + 0.25) / 16, (at[1] + 0.25) / 16, (at[0] + 0.75) / 16,
-            (at[1] + 0.75) / 16);
-    }
     resources::testing::ZipWriter zip;
     zip.add("pack.mcmeta", R"({"pack":{"pack_format":80,"description":"silah"}})");
-    zip.add("assets/minecraft/items/diamond_sword.json",
-            R"({"model":{"type":"model","model":"item/demo_rifle"}})");
-    zip.add("assets/minecraft/models/item/demo_rifle.json",
-            R"({"textures":{"skin":"item/demo_rifle"},"elements":[)" + elements + "]}");
-    zip.add("assets/minecraft/textures/item/demo_rifle.png",
-            resources::testing::write_png(
-                demo.image.width, demo.image.height,
-                std::string(demo.image.pixels.begin(), demo.image.pixels.end())),
-            true);
+    shell::testing::add_demo_rifle(zip);
     const fs::path pack = server.dir() / "silah.zip";
     resources::testing::write_file(pack, zip.finish());
 
@@ -501,6 +487,50 @@ TEST(ClientJoin, HidingTheHudHidesTheBareArm) {
                                           [&](const Shot& s) { return arm(s) == 0; });
     ASSERT_TRUE(hidden);
     EXPECT_EQ(arm(*hidden), 0) << "the arm stays with the HUD hidden";
+    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+}
+
+TEST(ClientJoin, ThirdPersonShowsThePlayerBehindAndInFront) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    quenk_testing::ScriptServer server("game_server.py",
+                                       {"--port", "0", "--play-seconds", "90", "--lifetime", "120",
+                                        "--keep-alive", "0.5", "--radius", "2", "--inventory"});
+    ASSERT_NE(server.port(), 0);
+    // The sword in hotbar slot 1 taken, then F5 once (behind) and again (in front).
+    RunningClient client(server, {"--paket-yok", "--senaryo",
+                                  "bekle:4;tus:1;bekle:6;tus:f5;bekle:5;tus:f5;bekle:60"});
+    ASSERT_TRUE(client.process);
+
+    // 1280 x 720: the stone floor below the horizon, and in the middle, where
+    // the player stands in third person, whatever is neither sky nor stone.
+    const auto grey = [](const Pixel& p) {
+        return std::abs(p.r - p.g) < 14 && std::abs(p.g - p.b) < 14;
+    };
+    const auto floor = [&](const Shot& s) { return count_pixels(s, 0, 420, 1280, 600, grey); };
+    const auto model = [&](const Shot& s) {
+        return count_pixels(s, 540, 300, 740, 600,
+                            [&](const Pixel& p) { return p.b <= p.r + 60 && !grey(p); });
+    };
+    ASSERT_TRUE(wait_for_console(client, "Senaryo: tus:1")) << read_all(client.console);
+    const auto first = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/third-person-none.png",
+                                         [&](const Shot& s) { return floor(s) > 150000; });
+    ASSERT_TRUE(first);
+    ASSERT_GT(floor(*first), 150000) << "no floor\n" << read_all(client.console);
+    EXPECT_LT(model(*first), 1000) << "a model in first person";
+
+    ASSERT_TRUE(wait_for_console(client, "Senaryo: tus:f5")) << read_all(client.console);
+    const auto behind =
+        client.shot_until(server.dir(), QUENK_PICTURE_DIR "/third-person-behind.png",
+                          [&](const Shot& s) { return model(s) > 5000; });
+    ASSERT_TRUE(behind);
+    EXPECT_GT(model(*behind), 5000) << "no player seen from behind";
+
+    ASSERT_TRUE(wait_for_console(client, "Senaryo: bekle:5")) << read_all(client.console);
+    const auto front = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/third-person-front.png",
+                                         [&](const Shot& s) { return model(s) > 5000; });
+    ASSERT_TRUE(front);
+    EXPECT_GT(model(*front), 5000) << "no player seen from the front";
     EXPECT_EQ(client.close(), 0) << read_all(client.console);
 }
 
@@ -837,6 +867,7 @@ struct BrokenPack {
     std::string warning;
     bool on_death_screen = false;
     std::vector<resources::testing::ZipEntry> claims{};  // entries that claim sizes
+    std::vector<std::pair<std::string, std::string>> env{};
 };
 
 void PrintTo(const BrokenPack& p, std::ostream* os) {
@@ -913,12 +944,16 @@ std::vector<BrokenPack> broken_packs() {
             const std::string_view from = "fragColor = color * ColorModulator;";
             body.replace(body.find(from), from.size(),
                          "float x = color.r;\n"
-                         "    int n = int(ColorModulator.a * 400000.0);\n"
+                         "    int n = int(ColorModulator.a * 60000.0);\n"
                          "    for (int i = 0; i < n; i++) x = fract(x * 1.0001 + 0.37);\n"
                          "    fragColor = vec4(color.rgb, color.a + x * 1e-9) * ColorModulator;");
         }
         out[10].files.emplace_back(path, std::move(body));
     }
+    // One driver thread: a frame then costs the same wall time on a machine of
+    // any size, and a loaded machine cannot stretch the test past its limit by
+    // sharing the loop among every core.
+    out[10].env = {{"LP_NUM_THREADS", "1"}};
     return out;
 }
 
@@ -929,7 +964,7 @@ TEST_P(ClientBrokenPacks, CostOnlyWhatTheyBreak) {
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
     const BrokenPack& p = GetParam();
     std::vector<std::string> server_args{"--port", "0",          "--play-seconds",
-                                         "200",    "--lifetime", "220"};
+                                         "100",    "--lifetime", "110"};
     if (p.on_death_screen) server_args.insert(server_args.end(), {"--die-after", "2"});
     quenk_testing::ScriptServer server("game_server.py", server_args);
     ASSERT_NE(server.port(), 0);
@@ -939,11 +974,9 @@ TEST_P(ClientBrokenPacks, CostOnlyWhatTheyBreak) {
     for (const auto& claim : p.claims) zip.add(claim);
     const fs::path pack = server.dir() / "bozuk.zip";
     resources::testing::write_file(pack, zip.finish());
-    RunningClient client(server, {"--paket", pack.string(), "--senaryo", "bekle:80"});
+    RunningClient client(server, {"--paket", pack.string(), "--senaryo", "bekle:80"}, p.env);
     ASSERT_TRUE(client.process);
-    // A looping shader's warning needs several slow frames in a row, which
-    // a loaded machine stretches well past a minute.
-    ASSERT_TRUE(wait_for_console(client, p.warning, 150s)) << read_all(client.console);
+    ASSERT_TRUE(wait_for_console(client, p.warning, 90s)) << read_all(client.console);
 
     // 1280 × 720 at GUI scale 3: the hearts left above the hotbar, or the
     // death screen's title drawn twice as large.

@@ -7,6 +7,7 @@
 
 #include <vulkan/vulkan.h>
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -52,6 +53,72 @@ struct StagingChunk {
     std::uint64_t serial = 0;  // the submission that last read it
 };
 
+// A command buffer and the per-frame pool it came from.
+struct Recorded {
+    VkCommandBuffer buffer = VK_NULL_HANDLE;
+    std::uint32_t pool = 0;
+};
+
+// Command buffers come from pools that serve the encoders until a
+// submission takes their buffers, and are reset whole once that work has
+// finished and none of their buffers is still being recorded: a steady
+// frame reuses the buffers of the frame before the last.
+struct CommandPool {
+    VkCommandPool pool = VK_NULL_HANDLE;
+    std::vector<VkCommandBuffer> buffers;  // allocated once, reused after each reset
+    std::size_t used = 0;
+    std::uint32_t open = 0;    // handed out and neither submitted nor dropped
+    std::uint64_t serial = 0;  // the latest submission of its buffers
+};
+
+// Memory blocks of one size, kept for the next object of that size: the
+// states that every frame makes anew (an encoder's, with its shared count)
+// come from here instead of the heap. Owned jointly by the device and the
+// objects made from it, so a block given back after the device is gone
+// still has a home.
+struct BlockPool {
+    std::vector<void*> free;
+    std::size_t size = 0;
+    BlockPool() { free.reserve(8); }
+    BlockPool(const BlockPool&) = delete;
+    BlockPool& operator=(const BlockPool&) = delete;
+    ~BlockPool() {
+        for (void* p : free) ::operator delete(p);
+    }
+};
+
+template <class T>
+struct PoolAllocator {
+    using value_type = T;
+    std::shared_ptr<BlockPool> pool;
+
+    explicit PoolAllocator(std::shared_ptr<BlockPool> p) : pool(std::move(p)) {}
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>& other) : pool(other.pool) {}
+
+    T* allocate(std::size_t n) {
+        const std::size_t bytes = n * sizeof(T);
+        if (pool->size == 0) pool->size = bytes;
+        if (bytes == pool->size && !pool->free.empty()) {
+            void* p = pool->free.back();
+            pool->free.pop_back();
+            return static_cast<T*>(p);
+        }
+        return static_cast<T*>(::operator new(bytes));
+    }
+    void deallocate(T* p, std::size_t n) {
+        if (n * sizeof(T) == pool->size && pool->free.size() < pool->free.capacity()) {
+            pool->free.push_back(p);
+            return;
+        }
+        ::operator delete(p);
+    }
+    template <class U>
+    bool operator==(const PoolAllocator<U>& other) const {
+        return pool == other.pool;
+    }
+};
+
 // Its moves and destruction are compiled once, in handles.cpp: the device
 // moves and drops these in several places.
 struct InFlight {
@@ -61,7 +128,7 @@ struct InFlight {
     ~InFlight();
 
     std::uint64_t serial = 0;
-    std::vector<VkCommandBuffer> command_buffers;
+    std::vector<Recorded> command_buffers;
     std::vector<std::shared_ptr<const void>> keep;
 };
 
@@ -107,7 +174,22 @@ struct DeviceCore {
 
     VkSemaphore timeline = VK_NULL_HANDLE;
     std::uint64_t submitted = 0;  // the serial of the latest submission
-    VkCommandPool pool = VK_NULL_HANDLE;
+    std::vector<CommandPool> command_pools;
+    std::optional<std::uint32_t> current_pool;  // the one new buffers come from
+    // Bind groups share pools, each holding a fixed number of sets; a
+    // group's set goes back to its pool when the group is destroyed.
+    struct DescriptorPool {
+        VkDescriptorPool pool = VK_NULL_HANDLE;
+        std::uint32_t live = 0;  // sets allocated and not freed
+    };
+    std::vector<DescriptorPool> descriptor_pools;
+    std::shared_ptr<BlockPool> encoder_blocks = std::make_shared<BlockPool>();
+    CreatedObjects created;
+
+    // The serials that ended the last frames: the CPU starts a frame only
+    // once the frame two before it has finished on the GPU.
+    std::array<std::uint64_t, frames_in_flight> frame_ends{};
+    std::uint32_t frames = 0;
 
     std::mutex handler_mutex;
     Device::ErrorHandler handler;
@@ -119,12 +201,25 @@ struct DeviceCore {
     std::vector<StagingChunk> staging;
 
     // Staged uploads recorded for the next submission, and what they use.
-    VkCommandBuffer uploads = VK_NULL_HANDLE;
+    std::optional<Recorded> uploads;
     std::vector<std::shared_ptr<const void>> upload_keep;
+    // The buffer ranges the staged uploads write; a write that overlaps one
+    // waits for it behind a barrier, the others share the upload's barriers.
+    struct StagedWrite {
+        const BufferCore* buffer = nullptr;
+        std::uint64_t begin = 0, end = 0;
+    };
+    std::vector<StagedWrite> staged_writes;
 
-    // Lists of finished encoders and submissions, for the next encoders.
+    // Lists of finished encoders and submissions, for the next encoders
+    // and submissions, and the lists a submission and a collection use.
     std::vector<EncoderLists> spare_lists;
     std::vector<std::vector<std::shared_ptr<const void>>> spare_keeps;
+    std::vector<std::vector<Recorded>> spare_recorded;
+    std::vector<VkCommandBufferSubmitInfo> submit_infos;
+    std::vector<VkSemaphoreSubmitInfo> submit_waits;
+    std::vector<InFlight> finished;
+    std::vector<std::function<void()>> ready;
 
     ~DeviceCore();
 
@@ -140,8 +235,16 @@ struct DeviceCore {
     Result<VkDeviceMemory> allocate(const VkMemoryRequirements& requirements,
                                     VkMemoryPropertyFlags required,
                                     VkMemoryPropertyFlags preferred);
-    Result<VkCommandBuffer> begin_commands();
+    // A command buffer from the current per-frame pool, recording.
+    Result<Recorded> begin_commands();
+    // Gives back a buffer that will not be submitted; its pool resets it.
+    void drop_commands(const Recorded& recorded);
     Result<VkCommandBuffer> upload_commands();
+    // An empty record of work to submit, with the room its lists grew to.
+    InFlight new_flight(std::uint64_t serial);
+    // Waits until the frame two before the one starting now has finished.
+    Result<void> begin_frame();
+    void end_frame();
     // Room for `size` bytes in a staging chunk, for the next submission.
     Result<std::pair<StagingChunk*, VkDeviceSize>> stage(VkDeviceSize size);
     void name(VkObjectType type, std::uint64_t handle, const std::string& label) const;
@@ -173,9 +276,11 @@ struct TextureCore {
     TextureDescriptor descriptor;
     // The layout the texture is kept in between commands.
     VkImageLayout resting = VK_IMAGE_LAYOUT_UNDEFINED;
-    // A surface's image: its swapchain, its index there and whether its
+    // A surface's image: its swapchain (which owns this core; the swapchain
+    // waits for the GPU before it goes), its index there and whether its
     // contents were ever defined.
-    std::shared_ptr<SwapchainCore> swapchain;
+    bool surface = false;
+    std::weak_ptr<SwapchainCore> swapchain;
     std::uint32_t image_index = 0;
     bool* defined = nullptr;
     ~TextureCore();
@@ -214,7 +319,9 @@ struct BindGroupLayoutCore {
 struct BindGroupCore {
     std::shared_ptr<DeviceCore> device;
     std::shared_ptr<BindGroupLayoutCore> layout;
-    VkDescriptorPool pool = VK_NULL_HANDLE;
+    VkDescriptorPool pool = VK_NULL_HANDLE;  // a shared one, unless the group owns it
+    bool owns_pool = false;
+    std::uint32_t shared_pool = 0;  // its index among the device's shared pools
     VkDescriptorSet set = VK_NULL_HANDLE;
     std::vector<std::shared_ptr<const void>> keep;
     ~BindGroupCore();
@@ -245,6 +352,7 @@ struct RenderPipelineCore {
 struct EncoderState : EncoderLists {
     std::shared_ptr<DeviceCore> device;
     VkCommandBuffer commands = VK_NULL_HANDLE;
+    std::uint32_t pool = 0;  // of the command buffer
     std::optional<Error> error;
     bool finished = false;
 
@@ -269,6 +377,7 @@ struct SwapchainCore {
     std::shared_ptr<SurfaceCore> surface;
     VkSwapchainKHR swapchain = VK_NULL_HANDLE;
     std::vector<VkImage> images;
+    std::vector<std::shared_ptr<TextureCore>> textures;  // one per image
     std::unique_ptr<bool[]> defined;
     std::vector<VkSemaphore> present_ready;  // one per image
     struct Acquire {

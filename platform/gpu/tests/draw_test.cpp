@@ -497,6 +497,74 @@ TEST_F(GpuFixture, WritesToOneBufferBeforeASubmitLandInTheirOrder) {
     EXPECT_EQ(got, (std::array<std::uint32_t, 4>{1, 2, 5, 6}));
 }
 
+// Bind groups take their sets from shared pools, which a dropped group's
+// set goes back to; steady frames of one encoder, a write and a draw each
+// make no GPU object at all.
+TEST_F(TriangleFixture, BindGroupsSharePoolsAndSteadyFramesMakeNothing) {
+    const CreatedObjects start = device.created_objects();
+    std::vector<BindGroup> groups;
+    for (int i = 0; i < 300; ++i)
+        groups.push_back(tint_group({float(i % 2), 0.5f, float(i % 3) / 2, 1.0f}));
+    const CreatedObjects made = device.created_objects();
+    EXPECT_EQ(made.bind_groups - start.bind_groups, 300u);
+    EXPECT_EQ(made.descriptor_pools - start.descriptor_pools, 2u);
+    // Their sets are freed once the work after their last use has run.
+    groups.clear();
+    must_ok(device.queue().submit({}));
+    must_ok(device.poll(true));
+    for (int i = 0; i < 300; ++i) groups.push_back(tint_group({1.0f, 0.5f, 0.0f, 1.0f}));
+    EXPECT_EQ(device.created_objects().descriptor_pools, made.descriptor_pools);
+
+    std::vector<Vertex> vertices = {{-1, -1, 0, {255, 255, 255, 255}},
+                                    {3, -1, 0, {255, 255, 255, 255}},
+                                    {-1, 3, 0, {255, 255, 255, 255}}};
+    Buffer vertex_buffer = must_ok(device.create_buffer(
+        {"vertices", sizeof(Vertex) * 3, BufferUsage::Vertex | BufferUsage::CopyDst}));
+    RenderPipeline p = pipeline(std::nullopt, std::nullopt);
+    std::optional<CreatedObjects> steady;
+    for (int frame = 0; frame < 8; ++frame) {
+        if (frame == 3) steady = device.created_objects();
+        SurfaceTexture surface = SurfaceTexture::offscreen(target);
+        must_ok(device.queue().write_buffer(vertex_buffer, 0, bytes_of(vertices)));
+        CommandEncoder encoder = must_ok(device.create_command_encoder("frame"));
+        {
+            RenderPass pass = encoder.begin_render_pass(
+                {"frame", {{&target_view, LoadOp::Clear, {0, 0, 1, 1}}}, std::nullopt});
+            pass.set_pipeline(p);
+            pass.set_bind_group(0, groups.back());
+            pass.set_vertex_buffer(0, vertex_buffer);
+            pass.draw(3);
+        }
+        const CommandBuffer commands = must_ok(encoder.finish());
+        must_ok(device.queue().submit(std::span(&commands, 1)));
+        surface.present();
+    }
+    EXPECT_EQ(device.created_objects(), *steady);
+    EXPECT_THAT(pixel(read_pixels(target), 5, 5), NearRgba(Rgba{255, 128, 0, 255}));
+}
+
+// Writes to different bytes share the upload's barriers; a write over bytes
+// written before it in the same upload still lands after it (the driver's
+// synchronisation check reports a missing barrier).
+TEST_F(GpuFixture, OverlappingWritesOfOneUploadLandInOrderBesideOthers) {
+    Buffer buffer = must_ok(device.create_buffer(
+        {"rows", 32, BufferUsage::CopyDst | BufferUsage::CopySrc | BufferUsage::Vertex}));
+    const std::array<std::uint32_t, 2> a{1, 2}, b{3, 4}, c{5, 6}, d{7, 8};
+    must_ok(device.queue().write_buffer(buffer, 0, bytes_of(a)));
+    must_ok(device.queue().write_buffer(buffer, 16, bytes_of(b)));
+    must_ok(device.queue().write_buffer(buffer, 4, bytes_of(c)));
+    must_ok(device.queue().write_buffer(buffer, 20, bytes_of(d)));
+    Buffer out =
+        must_ok(device.create_buffer({"out", 32, BufferUsage::MapRead | BufferUsage::CopyDst}));
+    CommandEncoder encoder = must_ok(device.create_command_encoder("copy"));
+    encoder.copy_buffer_to_buffer(buffer, 0, out, 0, 32);
+    must_ok(device.queue().submit({must_ok(encoder.finish())}));
+    auto bytes = must_ok(out.read(0, 32));
+    std::array<std::uint32_t, 8> got{};
+    std::memcpy(got.data(), bytes.data(), 32);
+    EXPECT_EQ(got, (std::array<std::uint32_t, 8>{1, 5, 6, 0, 3, 7, 8, 0}));
+}
+
 TEST_F(GpuFixture, AdapterAndDeviceRequestsFailWithTheReason) {
     // The software driver is the fallback adapter; asking for one finds it.
     EXPECT_EQ(adapter.info().backend, Backend::Vulkan);

@@ -9,7 +9,9 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace platform::window {
 namespace {
@@ -143,6 +145,68 @@ TEST(Surface, PresentsInEveryOfferedModeAndComesBackAfterAResize) {
         auto undrawn = gpu.surface.get_current_texture();
         ASSERT_TRUE(undrawn);
         undrawn->present();
+        ASSERT_TRUE(gpu.device.poll(true));
+        EXPECT_EQ(slot->take(), std::nullopt);
+    });
+}
+
+// Each image is the same texture at every acquire, so one view per image
+// serves every frame; after the surface is configured again, a view of an
+// old image fails the pass instead of drawing into a freed image.
+TEST(Surface, ImagesKeepTheirTexturesUntilTheNextConfiguration) {
+    with_window({"deneme", 128, 96}, [](ActiveEventLoop&, std::shared_ptr<Window> window) {
+        Gpu gpu = open_gpu(window);
+        auto slot = gpu.device.install_error_slot();
+        SurfaceCapabilities caps = gpu.surface.capabilities(gpu.adapter);
+        ASSERT_FALSE(caps.formats.empty());
+        Size size = window->inner_size();
+        SurfaceConfiguration config{TextureUsage::RenderAttachment, caps.formats.front(),
+                                    size.width, size.height, PresentMode::Fifo};
+        ASSERT_TRUE(gpu.surface.configure(gpu.device, config));
+
+        std::vector<std::optional<TextureView>> views;
+        std::vector<const void*> textures;
+        const auto frame = [&]() -> std::uint32_t {
+            auto texture = gpu.surface.get_current_texture();
+            EXPECT_TRUE(texture);
+            if (!texture) return 0;
+            const std::uint32_t image = texture->image_index();
+            if (views.size() <= image) {
+                views.resize(image + 1);
+                textures.resize(image + 1);
+            }
+            if (!views[image]) {
+                views[image] = texture->texture().create_view().value();
+                textures[image] = texture->texture().core.get();
+            }
+            EXPECT_EQ(texture->texture().core.get(), textures[image]);
+            CommandEncoder encoder = gpu.device.create_command_encoder("kare").value();
+            {
+                RenderPass pass = encoder.begin_render_pass(
+                    {"kare", {{&*views[image], LoadOp::Clear, {0, 1, 0, 1}}}, std::nullopt});
+            }
+            EXPECT_TRUE(gpu.device.queue().submit({encoder.finish().value()}));
+            texture->present();
+            return image;
+        };
+        for (int i = 0; i < 4; ++i) frame();
+        const CreatedObjects steady = gpu.device.created_objects();
+        for (int i = 0; i < 8; ++i) frame();
+        EXPECT_EQ(gpu.device.created_objects(), steady);
+
+        ASSERT_TRUE(gpu.surface.configure(gpu.device, config));
+        auto texture = gpu.surface.get_current_texture();
+        ASSERT_TRUE(texture);
+        const std::uint32_t image = texture->image_index();
+        ASSERT_LT(image, views.size());
+        ASSERT_TRUE(views[image]);
+        CommandEncoder encoder = gpu.device.create_command_encoder("eski").value();
+        {
+            RenderPass pass = encoder.begin_render_pass(
+                {"eski", {{&*views[image], LoadOp::Clear, {0, 1, 0, 1}}}, std::nullopt});
+        }
+        EXPECT_FALSE(encoder.finish());
+        texture->present();
         ASSERT_TRUE(gpu.device.poll(true));
         EXPECT_EQ(slot->take(), std::nullopt);
     });

@@ -1,0 +1,214 @@
+#include "client/shell/tests/frame_scene.hpp"
+
+#include "client-net/text/rich_text.hpp"
+#include "client/gui/world_text_renderer.hpp"
+#include "client/render/block_bake.hpp"
+#include "client/render/block_renderer.hpp"
+#include "client/render/tests/standin_world.hpp"
+#include "client/resources/tests/fixtures.hpp"
+#include "client/shaders/tests/fixture_pack.hpp"
+#include "client/shell/tests/demo_rifle_pack.hpp"
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <utility>
+
+namespace client::shell::testing {
+namespace {
+
+namespace gpu = platform::gpu;
+namespace ev = client_net::net_event;
+
+// The text shaders of the name tags, and a view-model weapon for the
+// diamond sword (the stand-in jar has neither).
+std::string scene_pack() {
+    resources::testing::ZipWriter zip;
+    zip.add("pack.mcmeta", R"({"pack":{"pack_format":80,"description":"kare"}})");
+    for (const auto& [path, text] : shaders::testing::core_shader_pack().files) zip.add(path, text);
+    add_demo_rifle(zip);
+    return zip.finish();
+}
+
+// Columns of a landscape: stone below the mixed surface section, air above.
+void insert_landscape(render::SectionStore& world, const render::testing::GameBlocks& b,
+                      std::int32_t radius) {
+    for (std::int32_t x = -radius; x <= radius; ++x)
+        for (std::int32_t z = -radius; z <= radius; ++z) {
+            render::ColumnSections column;
+            column.x = x;
+            column.z = z;
+            column.min_y = -64;
+            for (int sy = 0; sy < 24; ++sy)
+                column.sections.push_back(
+                    sy < 8    ? render::SectionBlocks(b.stone)
+                    : sy == 8 ? render::SectionBlocks::from_states(render::testing::mixed_section(
+                                    b, static_cast<unsigned>(x * 31 + z * 17 + 1000)))
+                              : render::SectionBlocks(0));
+            render::insert_column(world, std::move(column));
+        }
+}
+
+client_net::SkinRecord player(std::uint64_t id, std::string name) {
+    client_net::SkinRecord skin;
+    skin.uuid = {0x1234'5678'0000'0000ull + id, id};
+    skin.name = std::move(name);
+    return skin;
+}
+
+}  // namespace
+
+FrameScene::~FrameScene() {
+    if (game_ && game_->device) (void)game_->device->poll(true);
+}
+
+tl::expected<std::unique_ptr<FrameScene>, std::string> FrameScene::make(
+    const std::filesystem::path& dir, FrameSceneOptions options) {
+    const std::filesystem::path jar = QUENK_STANDIN_JAR;
+    if (!std::filesystem::exists(jar))
+        return tl::unexpected(std::string("no stand-in jar (run scripts/setup)"));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path pack = dir / "kare.zip";
+    resources::testing::write_file(pack, scene_pack());
+
+    auto scene = std::unique_ptr<FrameScene>(new FrameScene);
+    auto instance = gpu::Instance::create({});
+    if (!instance) return tl::unexpected(instance.error().display());
+    auto adapter = instance->request_adapter({});
+    if (!adapter) return tl::unexpected(adapter.error().display());
+    auto device = adapter->request_device({"kare", gpu::Limits{}});
+    if (!device) return tl::unexpected(device.error().display());
+    scene->errors_ = device->install_error_slot();
+    auto target =
+        device->create_texture({"kare",
+                                {options.width, options.height, 1},
+                                1,
+                                gpu::TextureFormat::Bgra8Unorm,
+                                gpu::TextureUsage::RenderAttachment | gpu::TextureUsage::CopySrc});
+    if (!target) return tl::unexpected(target.error().display());
+    scene->target_ = std::move(*target);
+
+    const auto states = render::describe_block_states();
+    auto baked = render::bake_block_models({{jar, {}, std::nullopt}, 4}, states);
+    if (!baked) return tl::unexpected(baked.error().display());
+    auto models = std::make_shared<const render::BakedBlockModels>(std::move(*baked));
+
+    auto [net, ends] = client_net::make_net_game_channels();
+    scene->net_ = std::make_unique<client_net::NetEnds>(std::move(net));
+    scene->ends_ = std::make_unique<client_net::GameEnds>(std::move(ends));
+    scene->now_ = Clock::now();
+    GameOptions game_options;
+    game_options.settings.render_distance = static_cast<std::uint8_t>(options.radius);
+    scene->game_ = std::make_unique<GameState>(std::move(game_options), scene->now_);
+    GameState& g = *scene->game_;
+    if (auto made = init_game_state(
+            g,
+            GameGpu{*device, "kare", gpu::TextureFormat::Bgra8Unorm, options.width, options.height},
+            models, {jar, {pack}, std::nullopt}, false, stderr);
+        !made)
+        return tl::unexpected(made.error().display());
+    if (!g.renderer || !g.entities || !g.gui_state || !g.game_gui || !g.world_text ||
+        !g.world_text->renderer || !g.viewmodel)
+        return tl::unexpected(std::string("a part of the frame could not be made"));
+    scene->instance_ = std::move(*instance);
+    scene->adapter_ = std::move(*adapter);
+
+    const render::testing::GameBlocks blocks(states);
+    insert_landscape(g.renderer->world(), blocks, options.radius);
+    // The frames' clock starts once everything is made, as a window's first
+    // frame comes after its set-up: the GUI counts its ticks from its own
+    // making.
+    scene->now_ = Clock::now();
+    const auto now = scene->now_;
+    const auto apply = [&](client_net::NetEvent event) {
+        apply_net_message(g, std::move(event), now);
+    };
+    apply(ev::OwnEntityId{1});
+    apply(ev::OwnSkin{player(1, "Kare")});
+    ev::PlayerState self;
+    self.x = 8.5;
+    self.y = 80;
+    self.z = 8.5;
+    self.eye_height = 1.62f;
+    self.on_ground = 1;
+    self.snap = 1;
+    apply(self);
+    ev::InventoryContent inventory;
+    inventory.slots.resize(inventory_slots);
+    inventory.slots[36] = client_net::ItemView("minecraft:diamond_sword");
+    inventory.slots[37] = client_net::ItemView("minecraft:stone", 32);
+    apply(std::move(inventory));
+    apply(ev::SelectedSlot{0});
+    apply(ev::Health{18, 17});
+    // Players in a row before the camera (which looks along +z), a zombie
+    // and a text display beside them.
+    const std::array<const char*, 3> names{"Ayşe", "Mehmet", "Zeynep"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ev::ActorAdded actor;
+        actor.skin = player(10 + i, names[i]);
+        actor.id = static_cast<std::int32_t>(10 + i);
+        actor.x = 6.5 + 2.0 * static_cast<double>(i);
+        actor.y = 80;
+        actor.z = 14.5;
+        actor.yaw = 180;
+        apply(std::move(actor));
+    }
+    ev::EntityAdded zombie;
+    zombie.look = client_net::entity_look::Generic{"minecraft:zombie"};
+    zombie.id = 20;
+    zombie.uuid = {20, 20};
+    zombie.kind_name = "minecraft:zombie";
+    zombie.x = 11.5;
+    zombie.y = 80;
+    zombie.z = 16.5;
+    apply(std::move(zombie));
+    ev::EntityAdded text;
+    client_net::entity_look::TextDisplay display;
+    display.text =
+        client_net::LookText(client_net::RichText(client_net::content::Literal{"Hoş geldiniz"}));
+    display.display.billboard = 3;
+    text.look = std::move(display);
+    text.id = 21;
+    text.uuid = {21, 21};
+    text.kind_name = "minecraft:text_display";
+    text.x = 8.5;
+    text.y = 83;
+    text.z = 15.5;
+    apply(std::move(text));
+    return scene;
+}
+
+tl::expected<void, std::string> FrameScene::frame(float turn) {
+    GameState& g = *game_;
+    now_ += std::chrono::microseconds(16'667);
+    g.yaw += turn;
+    const render::FrameView view = update_frame(g, now_, *ends_, stderr);
+    if (g.fatal) return tl::unexpected(g.fatal->display());
+    gpu::SurfaceTexture surface = gpu::SurfaceTexture::offscreen(target_);
+    if (!target_view_) {
+        auto made = surface.texture().create_view();
+        if (!made) return tl::unexpected(made.error().display());
+        target_view_ = std::move(*made);
+    }
+    auto drawn = render_frame(g, *target_view_, view);
+    surface.present();
+    if (!drawn) return tl::unexpected(drawn.error().display());
+    if (auto text = errors_->take()) return tl::unexpected(std::move(*text));
+    return {};
+}
+
+tl::expected<void, std::string> FrameScene::frames_until_uploaded() {
+    for (int i = 0; i < 10'000; ++i) {
+        if (auto done = frame(0); !done) return done;
+        const render::SectionStore& world = game_->renderer->world();
+        if (world.queued == 0 && world.in_flight == 0) return {};
+    }
+    return tl::unexpected(std::string("the sections were never all on the GPU"));
+}
+
+tl::expected<void, std::string> FrameScene::finish() {
+    if (auto done = game_->device->poll(true); !done) return tl::unexpected(done.error().display());
+    return {};
+}
+
+}  // namespace client::shell::testing

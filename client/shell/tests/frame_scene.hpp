@@ -1,0 +1,63 @@
+#pragma once
+// A whole game frame drawn off the screen, as the window shell draws it:
+// the stand-in jar's landscape around the player, three other players with
+// their name tags, a zombie and a text display in front of the camera, the
+// held weapon in first person and the HUD, through update_frame, an
+// offscreen surface texture, render_frame and present. The pack beside the
+// jar gives what the jar lacks: the text shaders of the world's name tags
+// and a weapon for the diamond sword in the first hotbar slot.
+
+#include "client-net/messages.hpp"
+#include "client/shell/game_state.hpp"
+#include "platform/gpu/gpu.hpp"
+
+#include <tl/expected.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace client::shell::testing {
+
+struct FrameSceneOptions {
+    std::int32_t radius = 2;  // columns around the player's, each way
+    std::uint32_t width = 1280, height = 720;
+};
+
+class FrameScene {
+public:
+    // Fails with the reason when the jar is missing or a part cannot be
+    // made; `dir` takes the pack.
+    static tl::expected<std::unique_ptr<FrameScene>, std::string> make(
+        const std::filesystem::path& dir, FrameSceneOptions options = {});
+    ~FrameScene();
+
+    // One frame at the next 60th of a second, the look turned by `turn`
+    // degrees. Fails with the frame's error or the GPU's.
+    tl::expected<void, std::string> frame(float turn = 0.5f);
+    // Frames until every section is meshed and on the GPU.
+    tl::expected<void, std::string> frames_until_uploaded();
+    // Waits for the GPU work submitted so far.
+    tl::expected<void, std::string> finish();
+
+    GameState& game() { return *game_; }
+    platform::gpu::Device& device() { return *game_->device; }
+    const platform::gpu::Texture& target() const { return target_; }
+
+private:
+    FrameScene() = default;
+
+    platform::gpu::Instance instance_;
+    platform::gpu::Adapter adapter_;
+    std::shared_ptr<platform::gpu::ErrorSlot> errors_;
+    std::unique_ptr<client_net::NetEnds> net_;
+    std::unique_ptr<client_net::GameEnds> ends_;
+    std::unique_ptr<GameState> game_;
+    platform::gpu::Texture target_;
+    std::optional<platform::gpu::TextureView> target_view_;
+    Clock::time_point now_;
+};
+
+}  // namespace client::shell::testing
