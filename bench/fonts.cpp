@@ -102,9 +102,8 @@ BENCHMARK(BM_StyledLineWidth);
 
 void BM_MenuLineWrap(benchmark::State& state) {
     NEED_STANDIN(state);
-    const gui::LayerGuiResources files(*standin());
     gui::GuiAtlas atlas;
-    auto font = create_menu_font(files, atlas);
+    auto font = create_menu_font(*standin(), atlas);
     if (!font) {
         state.SkipWithError(font.error().display().c_str());
         return;

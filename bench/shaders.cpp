@@ -18,7 +18,7 @@ namespace {
 
 void BM_PreprocessAndRewriteGuiAndText(benchmark::State& state) {
     testing::FixtureFiles pack = testing::core_shader_pack();
-    const ResourceReader reader = pack.reader();
+    const ResourceReader& reader = pack.reader();
     for (auto _ : state) {
         for (std::string_view id : testing::gui_and_text_pipelines) {
             const auto info = pipeline_shader_info(id);
@@ -39,7 +39,7 @@ BENCHMARK(BM_PreprocessAndRewriteGuiAndText)->Unit(benchmark::kMillisecond);
 
 void BM_TranslateGuiAndTextPipelines(benchmark::State& state) {
     testing::FixtureFiles pack = testing::core_shader_pack();
-    const ResourceReader reader = pack.reader();
+    const ResourceReader& reader = pack.reader();
     for (auto _ : state) {
         for (std::string_view id : testing::gui_and_text_pipelines) {
             const auto info = pipeline_shader_info(id);
@@ -78,7 +78,7 @@ void BM_BuildGuiAndTextPipelines(benchmark::State& state) {
     }
     auto layouts = PackBindGroupLayouts::create(g->device);
     testing::FixtureFiles pack = testing::core_shader_pack();
-    const ResourceReader reader = pack.reader();
+    const ResourceReader& reader = pack.reader();
     for (auto _ : state) {
         for (std::string_view id : testing::gui_and_text_pipelines) {
             const bool world = pipeline_shader_info(id)->depth.has_value();

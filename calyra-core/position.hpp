@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -45,6 +46,9 @@ struct Vec3 {
         return {a.x - b.x, a.y - b.y, a.z - b.z};
     }
     friend Vec3 operator*(const Vec3& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+    // An axis by number (0 x, 1 y, 2 z), for code that treats the three alike.
+    double& operator[](std::size_t axis) { return axis == 0 ? x : axis == 1 ? y : z; }
+    const double& operator[](std::size_t axis) const { return axis == 0 ? x : axis == 1 ? y : z; }
 };
 
 // The low-precision vector of entity motion and interaction points: a

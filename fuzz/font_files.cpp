@@ -19,32 +19,18 @@ namespace {
 // of two layers' copies.
 struct OneFile final : fonts::ResourceReader {
     resources::Bytes bytes;
-    tl::expected<std::optional<resources::Bytes>, resources::ClientError> read(
+    tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
         std::string_view path) const override {
         if (path.ends_with(".json")) return std::optional<resources::Bytes>(bytes);
         return std::optional<resources::Bytes>();
     }
-    tl::expected<std::vector<resources::Bytes>, resources::ClientError> read_every_layer(
+    tl::expected<std::vector<resources::Bytes>, resources::ResourceError> read_every_layer(
         std::string_view path) const override {
         if (path.ends_with(".json")) return std::vector<resources::Bytes>{bytes, bytes};
         return std::vector<resources::Bytes>{};
     }
     std::vector<std::string> namespaces() const override { return {"minecraft"}; }
-    tl::expected<std::optional<gui::GuiFile>, resources::ClientError> read_gui(
-        std::string_view path) const {
-        return read(path).map([](std::optional<resources::Bytes> b) {
-            return b ? std::optional<gui::GuiFile>(gui::GuiFile{std::move(*b), true})
-                     : std::optional<gui::GuiFile>();
-        });
-    }
-};
-
-struct GuiView final : gui::GuiResources {
-    const OneFile* file;
-    tl::expected<std::optional<gui::GuiFile>, resources::ClientError> read(
-        std::string_view path) const override {
-        return file->read_gui(path);
-    }
+    bool from_pack(std::string_view) const override { return true; }
 };
 
 }  // namespace
@@ -58,10 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)fonts::glyph_for_char(store, file, "minecraft:default", c);
     (void)fonts::random_glyph_same_width(store, file, "minecraft:default", 6, 7);
 
-    GuiView view;
-    view.file = &file;
     gui::GuiAtlas atlas;
-    (void)fonts::create_menu_font(view, atlas);
+    (void)fonts::create_menu_font(file, atlas);
 
     // Through the packs' item models, so the trees it reads are compiled too.
     (void)fonts::read_items_file(std::string_view(reinterpret_cast<const char*>(data), size),

@@ -1,8 +1,10 @@
-// Reads arbitrary bytes as JSON: into a value tree, into a typed record and
-// by skipping. Whatever reads must write and read back to the same tree or
-// record: a number that does not fit its field is refused on reading, never
-// carried into a record that cannot be written.
+// Reads arbitrary bytes as JSON: into a value tree, into a typed record
+// strictly and leniently, and by skipping. Whatever reads must write and
+// read back to the same tree or record: a number that does not fit its
+// field is refused on reading (or held to its range by the lenient
+// reading), never carried into a record that cannot be written.
 #include "platform/json/json.hpp"
+#include "platform/json/lenient.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -79,6 +81,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (skipper.skip_value() && skipper.finish())
         check(tree.has_value() || tree.error().message == "recursion limit exceeded" ||
               tree.error().message == "number out of range");
+
+    // Skipping that counts its depth refuses what the tree refuses for it.
+    json::Reader counted(text, json::ReadOptions{.count_skipped = true});
+    if (counted.skip_value() && counted.finish())
+        check(tree.has_value() || tree.error().message == "number out of range");
+
+    if (tree) {
+        if (auto lenient = json::from_value_lenient<Model>(*tree))
+            check(json::to_json(*lenient).has_value());
+    }
 
     for (auto policy : {json::DuplicateKeys::KeepAll, json::DuplicateKeys::Reject}) {
         json::ReadOptions options;

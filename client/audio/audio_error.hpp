@@ -2,7 +2,7 @@
 // Why a sound could not be played, and every text the audio library shows
 // the player: warnings on standard error and the output device's status.
 
-#include "client/resources/client_error.hpp"
+#include "client/resources/resource_error.hpp"
 
 #include <cstdint>
 #include <string>
@@ -18,7 +18,7 @@ struct AudioError {
     };
     // The layer could not read the file.
     struct Unreadable {
-        resources::ClientError error;
+        resources::ResourceError error;
     };
     struct TooLarge {
         std::string path;

@@ -10,7 +10,7 @@
 namespace client::audio {
 
 // The entry's size as its archive or the asset store gives it.
-tl::expected<std::uint64_t, resources::ClientError> layer_entry_size(
+tl::expected<std::uint64_t, resources::ResourceError> layer_entry_size(
     const resources::ResourceLayers& layers, const resources::IndexEntry& entry);
 
 }  // namespace client::audio

@@ -1,7 +1,9 @@
 #include "client/fonts/font_store.hpp"
 
 #include "client/gui/asset.hpp"
+#include "client/gui/font_provider.hpp"
 #include "platform/base/text.hpp"
+#include "platform/json/lenient.hpp"
 #include "platform/json/reader.hpp"
 
 #include <algorithm>
@@ -14,45 +16,30 @@ namespace {
 
 namespace json = platform::json;
 
-// An integer of the signed 64-bit range, cut to its low 32 bits.
-std::optional<std::int32_t> low_32_bits(const json::Value* v) {
-    const json::Number* n = v ? v->if_number() : nullptr;
-    if (n == nullptr || !n->is_integer()) return std::nullopt;
-    const std::optional<std::int64_t> i = n->as_i64();
-    if (!i) return std::nullopt;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(*i)));
-}
+using TextBitmap = gui::provider::BitmapOf<gui::FontUse::Text>;
+using TextSpace = gui::provider::SpaceOf<gui::FontUse::Text>;
+using TextReference = gui::provider::ReferenceOf<gui::FontUse::Text>;
 
 // Kept only when every option the filter names is off.
-bool filter_keeps(const json::Object& provider) {
-    const json::Value* filter = provider.find("filter");
-    const json::Object* options = filter ? filter->if_object() : nullptr;
-    if (options == nullptr) return true;
-    for (const json::Member& m : *options) {
-        const bool* b = m.value.if_bool();
+bool filter_keeps(const gui::FontFilterOf<gui::FontUse::Text>& filter) {
+    for (const auto& [option, value] : filter) {
+        const bool* b = value.if_bool();
         if (b == nullptr || *b) return false;
     }
     return true;
 }
 
-std::optional<provider::Bitmap> read_bitmap(const json::Object& p) {
-    const json::Value* file = p.find("file");
-    if (file == nullptr || !file->is_string()) return std::nullopt;
+std::optional<provider::Bitmap> bitmap_of(const TextBitmap& read) {
     provider::Bitmap out;
-    out.file = split_resource_id(*file->if_string());
-    out.height = low_32_bits(p.find("height")).value_or(8);
-    const std::optional<std::int32_t> ascent = low_32_bits(p.find("ascent"));
-    if (!ascent) return std::nullopt;
-    out.ascent = *ascent;
-    const json::Value* chars = p.find("chars");
-    const json::Array* rows = chars ? chars->if_array() : nullptr;
-    if (rows == nullptr || rows->empty()) return std::nullopt;
+    out.file = split_resource_id(read.file);
+    out.height = read.height.value;
+    out.ascent = read.ascent.value;
+    const std::vector<std::string>& rows = read.chars.rows;
+    if (rows.empty()) return std::nullopt;
     std::vector<std::vector<char32_t>> grid;
-    grid.reserve(rows->size());
-    for (const json::Value& row : *rows) {
-        const std::string* text = row.if_string();
-        if (text == nullptr) return std::nullopt;
-        grid.push_back(code_points_of(*text));
+    grid.reserve(rows.size());
+    for (const std::string& row : rows) {
+        grid.push_back(code_points_of(row));
         if (grid.back().size() != grid.front().size() || grid.front().empty()) return std::nullopt;
     }
     if (out.height < out.ascent) return std::nullopt;
@@ -64,49 +51,26 @@ std::optional<provider::Bitmap> read_bitmap(const json::Object& p) {
     return out;
 }
 
-provider::Space read_space(const json::Object& p) {
+provider::Space space_of(const TextSpace& read) {
     provider::Space out;
-    const json::Value* advances = p.find("advances");
-    const json::Object* map = advances ? advances->if_object() : nullptr;
-    if (map == nullptr) return out;
-    for (const json::Member& m : *map) {
-        const json::Number* n = m.value.if_number();
-        if (n == nullptr || m.key.empty()) continue;
-        const auto first = platform::text::decode_utf8(m.key);
-        if (first.length != m.key.size()) continue;
-        out.advances[first.code_point] = static_cast<float>(n->as_double());
+    for (const auto& [key, advance] : read.advances) {
+        if (key.empty()) continue;
+        const auto first = platform::text::decode_utf8(key);
+        if (first.length != key.size()) continue;
+        out.advances[first.code_point] = static_cast<float>(advance);
     }
     return out;
 }
 
-float number_or(const json::Value* v, float fallback) {
-    const json::Number* n = v ? v->if_number() : nullptr;
-    return n ? static_cast<float>(n->as_double()) : fallback;
-}
-
-std::optional<provider::Outline> read_outline(const json::Object& p) {
-    const json::Value* file = p.find("file");
-    if (file == nullptr || !file->is_string()) return std::nullopt;
+provider::Outline outline_of(const gui::provider::Outline& read) {
     provider::Outline out;
-    out.file = split_resource_id(*file->if_string());
-    if (const json::Value* shift = p.find("shift")) {
-        const json::Array* xy = shift->if_array();
-        if (xy != nullptr && xy->size() == 2) {
-            out.shift_x = number_or(&(*xy)[0], 0);
-            out.shift_y = number_or(&(*xy)[1], 0);
-        }
-    }
-    auto skip_all = [&](const std::string& text) {
+    out.file = split_resource_id(read.file);
+    out.shift_x = static_cast<float>(read.shift.x);
+    out.shift_y = static_cast<float>(read.shift.y);
+    for (const std::string& text : read.skip.texts)
         for (char32_t c : code_points_of(text)) out.skip.insert(c);
-    };
-    if (const json::Value* skip = p.find("skip")) {
-        if (const std::string* text = skip->if_string()) skip_all(*text);
-        if (const json::Array* list = skip->if_array())
-            for (const json::Value& v : *list)
-                if (const std::string* text = v.if_string()) skip_all(*text);
-    }
-    out.size = number_or(p.find("size"), 11.0f);
-    out.oversample = number_or(p.find("oversample"), 1.0f);
+    out.size = static_cast<float>(read.size);
+    out.oversample = static_cast<float>(read.oversample);
     return out;
 }
 
@@ -137,22 +101,22 @@ void read_copy(FontStore& store, const ResourceReader& reader, std::string_view 
     const json::Array* array = providers ? providers->if_array() : nullptr;
     if (array == nullptr) return;
     for (const json::Value& element : *array) {
-        const json::Object* p = element.if_object();
-        if (p == nullptr) continue;
-        const json::Value* type_value = p->find("type");
-        const std::string* type = type_value ? type_value->if_string() : nullptr;
-        if (type == nullptr || !filter_keeps(*p)) continue;
+        const auto head = json::from_value_lenient<gui::provider::Head>(element);
+        if (!head || !filter_keeps(head->filter)) continue;
         std::optional<FontProvider> made;
-        if (*type == "bitmap") {
-            if (auto b = read_bitmap(*p)) made.emplace(std::move(*b));
-        } else if (*type == "space") {
-            made.emplace(read_space(*p));
-        } else if (*type == "ttf") {
-            if (auto o = read_outline(*p)) made.emplace(std::move(*o));
-        } else if (*type == "reference") {
-            const json::Value* id = p->find("id");
-            if (id == nullptr || !id->is_string()) continue;
-            std::string referenced_id = split_resource_id(*id->if_string());
+        if (head->type == "bitmap") {
+            if (auto b = json::from_value_lenient<TextBitmap>(element))
+                if (auto kept = bitmap_of(*b)) made.emplace(std::move(*kept));
+        } else if (head->type == "space") {
+            made.emplace(
+                space_of(json::from_value_lenient<TextSpace>(element).value_or(TextSpace{})));
+        } else if (head->type == "ttf") {
+            if (auto o = json::from_value_lenient<gui::provider::Outline>(element))
+                made.emplace(outline_of(*o));
+        } else if (head->type == "reference") {
+            const auto reference = json::from_value_lenient<TextReference>(element);
+            if (!reference) continue;
+            std::string referenced_id = split_resource_id(reference->id);
             if (list.joined.count(referenced_id) != 0) continue;
             if (const auto* referenced = definition_list(store, reader, referenced_id, depth + 1))
                 for (std::uint32_t n : *referenced) list.add(n);
@@ -179,8 +143,7 @@ std::vector<char32_t> code_points_of(std::string_view text) {
 }
 
 std::string split_resource_id(std::string_view id) {
-    if (id.find(':') != std::string_view::npos) return std::string(id);
-    return "minecraft:" + std::string(id);
+    return resources::resource_location_parse(id);
 }
 
 FontStore new_font_store() {

@@ -26,7 +26,7 @@ namespace client::fonts {
 
 // How the GUI reads resource files: the topmost copy of a path, or every
 // layer group's copy, bottom first.
-using ResourceReader = resources::ResourceSource;
+using resources::ResourceReader;
 using RgbaImage = resources::RgbaImage;
 
 // A page image or an outline face, loaded the first time a character needs

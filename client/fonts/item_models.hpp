@@ -32,29 +32,10 @@ public:
 };
 using IconNode = std::shared_ptr<const IconModelNode>;
 
-struct SelectCase {
-    std::vector<std::string> when;
-    IconNode model;
-};
-struct RangeEntry {
-    float threshold = 0;
-    IconNode model;
-};
-
+using SelectCase = items::SelectCaseOf<IconNode>;
+using RangeEntry = items::RangeEntryOf<IconNode>;
 // One node as read from its JSON object; children are compiled already.
-struct RawNode {
-    std::optional<std::string> type;      // "minecraft:" removed
-    std::optional<std::string> property;  // "minecraft:" removed
-    std::uint64_t index = 0;
-    std::optional<float> scale;
-    std::optional<bool> normalize;
-    std::optional<std::string> model;
-    std::vector<platform::json::Value> tints;
-    std::vector<SelectCase> cases;
-    std::vector<IconNode> models;
-    std::vector<RangeEntry> entries;
-    IconNode on_true, on_false, fallback;
-};
+using RawNode = items::IconRawNodeOf<IconNode>;
 
 // A cached icon: 0 nothing to draw, 1 no icon (something failed), 2 ready
 // at `rect` in the GUI atlas.

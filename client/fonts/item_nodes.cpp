@@ -1,5 +1,6 @@
 #include "client/fonts/item_nodes.hpp"
 
+#include "client/items/ids.hpp"
 #include "platform/base/function_ref.hpp"
 #include "platform/base/try.hpp"
 
@@ -14,14 +15,8 @@ namespace {
 namespace json = platform::json;
 using Next = Reader::Next;
 
-std::string strip_minecraft_prefix(std::string_view text) {
-    constexpr std::string_view prefix = "minecraft:";
-    if (text.substr(0, prefix.size()) == prefix) text.remove_prefix(prefix.size());
-    return std::string(text);
-}
-
 std::optional<std::string> stripped_string(const json::Value& v) {
-    if (const std::string* s = v.if_string()) return strip_minecraft_prefix(*s);
+    if (const std::string* s = v.if_string()) return std::string(items::strip_minecraft_prefix(*s));
     return std::nullopt;
 }
 
@@ -168,10 +163,10 @@ Done node_into(std::uint32_t parent, Reader& reader, GuiItemModels& models, Icon
         } else if (key == "entries") {
             TRY(range_entries_into(level, reader, models, raw.entries));
         } else if (key == "on_true" || key == "on_false" || key == "fallback") {
-            IconNode& node = key == "on_true"    ? raw.on_true
-                             : key == "on_false" ? raw.on_false
-                                                 : raw.fallback;
-            TRY(node_into(level, reader, models, node));
+            std::optional<IconNode>& node = key == "on_true"    ? raw.on_true
+                                            : key == "on_false" ? raw.on_false
+                                                                : raw.fallback;
+            TRY(node_into(level, reader, models, node.emplace()));
         } else {
             TRY(reader.skip_value());
         }

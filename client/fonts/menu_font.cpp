@@ -51,9 +51,10 @@ const gui::FontFilter* filter_of(const gui::Provider& p) {
     return nullptr;
 }
 
-tl::expected<void, ClientError> load_bitmap(gui::MenuFont& font, std::string_view path,
-                                            const gui::provider::Bitmap& b,
-                                            const gui::GuiResources& reader, gui::GuiAtlas& atlas) {
+tl::expected<void, FontError> load_bitmap(gui::MenuFont& font, std::string_view path,
+                                          const gui::provider::Bitmap& b,
+                                          const resources::ResourceReader& reader,
+                                          gui::GuiAtlas& atlas) {
     std::vector<std::vector<char32_t>> rows;
     for (const std::string& row : b.chars) rows.push_back(code_points_of(row));
     const std::size_t cols = rows.empty() ? 0 : rows.front().size();
@@ -63,9 +64,9 @@ tl::expected<void, ClientError> load_bitmap(gui::MenuFont& font, std::string_vie
     if (b.ascent > b.height)
         return tl::unexpected(texts::ascent_above_height(path, b.file, b.ascent));
     const std::string image_path = gui::asset_path(b.file, "textures", "");
-    const std::optional<gui::GuiFile> file = TRY(reader.read(image_path));
+    const std::optional<gui::Bytes> file = TRY(reader.read(image_path));
     if (!file) return {};
-    const gui::DecodedImage image = TRY(gui::load_asset_image(image_path, file->bytes));
+    const gui::DecodedImage image = TRY(gui::load_asset_image(image_path, *file));
     if (image.width < cols || image.height < rows.size())
         return tl::unexpected(texts::page_too_small(image_path));
     const std::uint32_t cell_w = image.width / static_cast<std::uint32_t>(cols);
@@ -127,12 +128,12 @@ void add_menu_glyph(gui::MenuFont& font, char32_t cp, const gui::MenuGlyph& glyp
     font.page_slots[page][cp & 0xFF] = index;
 }
 
-tl::expected<void, ClientError> load_menu_font_file(gui::MenuFont& font, std::string_view path,
-                                                    std::span<const std::uint8_t> bytes,
-                                                    std::uint32_t depth,
-                                                    const gui::GuiResources& reader,
-                                                    gui::GuiAtlas& atlas,
-                                                    std::set<std::string, std::less<>>& read) {
+tl::expected<void, FontError> load_menu_font_file(gui::MenuFont& font, std::string_view path,
+                                                  std::span<const std::uint8_t> bytes,
+                                                  std::uint32_t depth,
+                                                  const resources::ResourceReader& reader,
+                                                  gui::GuiAtlas& atlas,
+                                                  std::set<std::string, std::less<>>& read) {
     read.emplace(path);
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     auto parsed = json::from_json<FontFile>(text);
@@ -151,9 +152,9 @@ tl::expected<void, ClientError> load_menu_font_file(gui::MenuFont& font, std::st
             if (depth >= max_menu_font_depth) continue;
             const std::string next = gui::asset_path(ref->id, "font", ".json");
             if (read.count(next) != 0) continue;
-            const std::optional<gui::GuiFile> file = TRY(reader.read(next));
+            const std::optional<gui::Bytes> file = TRY(reader.read(next));
             if (!file) continue;
-            TRY(load_menu_font_file(font, next, file->bytes, depth + 1, reader, atlas, read));
+            TRY(load_menu_font_file(font, next, *file, depth + 1, reader, atlas, read));
         } else {
             TRY(load_bitmap(font, path, std::get<gui::provider::Bitmap>(p), reader, atlas));
         }
@@ -161,37 +162,36 @@ tl::expected<void, ClientError> load_menu_font_file(gui::MenuFont& font, std::st
     return {};
 }
 
-tl::expected<gui::MenuFont, ClientError> create_menu_font(const gui::GuiResources& reader,
-                                                          gui::GuiAtlas& atlas) {
+tl::expected<gui::MenuFont, FontError> create_menu_font(const resources::ResourceReader& reader,
+                                                        gui::GuiAtlas& atlas) {
     const std::vector<std::uint8_t> box = missing_glyph_image(true);
     const gui::AtlasRect at = TRY(gui::atlas_insert(atlas, {5, 8, box}, texts::atlas_label));
     gui::MenuFont font;
     const float x = static_cast<float>(at.x), y = static_cast<float>(at.y);
     font.fallback = {x, y, x + 5, y + 8, 5, 8, 0, 6};
     const std::string path = gui::asset_path("minecraft:default", "font", ".json");
-    const std::optional<gui::GuiFile> file = TRY(reader.read(path));
+    const std::optional<gui::Bytes> file = TRY(reader.read(path));
     if (!file) return tl::unexpected(gui::texts::missing_game_file(path));
     std::set<std::string, std::less<>> read;
-    TRY(load_menu_font_file(font, path, file->bytes, 0, reader, atlas, read));
+    TRY(load_menu_font_file(font, path, *file, 0, reader, atlas, read));
     if (std::none_of(font.glyphs.begin(), font.glyphs.end(),
                      [](const gui::MenuGlyph& g) { return g.width > 0; }))
         return tl::unexpected(texts::no_visible_glyph(path));
     return font;
 }
 
-tl::expected<void, ClientError> menu_font_atlas_step(gui::GuiAtlas& atlas, void* context) {
-    auto& build = *static_cast<MenuFontBuild*>(context);
+tl::expected<gui::MenuFont, FontError> create_menu_font(const resources::ResourceReader& reader,
+                                                        gui::GuiAtlas& atlas,
+                                                        const resources::ResourceReader& fallback,
+                                                        std::FILE* warnings) {
     const gui::GuiAtlas before = atlas;
-    auto font = create_menu_font(*build.reader, atlas);
-    if (!font && build.fallback != nullptr) {
-        if (build.warnings != nullptr)
-            std::fprintf(build.warnings, "%s\n", texts::menu_font_fallback(font.error()).c_str());
-        // What the failed build placed is given back first.
-        atlas = before;
-        font = create_menu_font(*build.fallback, atlas);
-    }
-    build.font = TRY(std::move(font));
-    return {};
+    auto font = create_menu_font(reader, atlas);
+    if (font) return font;
+    if (warnings != nullptr)
+        std::fprintf(warnings, "%s\n", texts::menu_font_fallback(font.error()).c_str());
+    // What the failed build placed is given back first.
+    atlas = before;
+    return create_menu_font(fallback, atlas);
 }
 
 }  // namespace client::fonts

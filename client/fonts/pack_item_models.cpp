@@ -80,9 +80,9 @@ items::IconNode take_tree(const IconNode& node) {
     return copy_tree(compiled.tree);
 }
 
-std::optional<items::IconNode> take_optional(const IconNode& node) {
+std::optional<items::IconNode> take_optional(const std::optional<IconNode>& node) {
     if (!node) return std::nullopt;
-    return take_tree(node);
+    return take_tree(*node);
 }
 
 }  // namespace
@@ -96,10 +96,10 @@ IconNode PackItemModels::compile(RawNode node) {
     raw.models.reserve(node.models.size());
     for (const IconNode& m : node.models) raw.models.push_back(take_tree(m));
     raw.cases.reserve(node.cases.size());
-    for (SelectCase& c : node.cases) raw.cases.push_back({std::move(c.when), take_tree(c.model)});
+    for (SelectCase& c : node.cases) raw.cases.push_back({std::move(c.when), take_tree(c.node)});
     raw.entries.reserve(node.entries.size());
     for (const RangeEntry& e : node.entries)
-        raw.entries.push_back({e.threshold, take_tree(e.model)});
+        raw.entries.push_back({e.threshold, take_tree(e.node)});
     raw.fallback = take_optional(node.fallback);
     raw.on_true = take_optional(node.on_true);
     raw.on_false = take_optional(node.on_false);

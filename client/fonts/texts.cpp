@@ -2,30 +2,83 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
+namespace client::fonts {
+
+namespace {
+
+std::string invalid_text(const FontError::Invalid& e) {
+    using K = FontError::Invalid::Kind;
+    switch (e.kind) {
+        case K::UnevenGlyphRows:
+            return fmt::format("{}: {} sayfasının karakter satırları eşit uzunlukta değil.", e.font,
+                               e.page);
+        case K::AscentAboveHeight:
+            return fmt::format("{}: {} sayfasında ascent ({}) height'tan büyük.", e.font, e.page,
+                               e.ascent);
+        case K::GlyphImageTooSmall:
+            return fmt::format("{}: resim karakter sayfası için çok küçük.", e.font);
+        case K::NoGlyphPages:
+            return fmt::format("Oyunun yazı tipi okunamadı: {} hiçbir karakter sayfası vermedi.",
+                               e.font);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string FontError::display() const {
+    return resources::error_display(value, invalid_text);
+}
+
+std::string FontError::debug() const {
+    return resources::error_debug(value, [](const Invalid& e) {
+        return resources::kind_debug("Invalid", e, invalid_text(e));
+    });
+}
+
+FontError::FontError() = default;
+FontError::FontError(resources::ResourceError error) : value(std::move(error)) {}
+FontError::FontError(gui::GuiError error) : value(std::move(error)) {}
+FontError::FontError(Value v) : value(std::move(v)) {}
+FontError::FontError(const FontError&) = default;
+FontError::FontError(FontError&&) noexcept = default;
+FontError& FontError::operator=(const FontError&) = default;
+FontError& FontError::operator=(FontError&&) noexcept = default;
+FontError::~FontError() = default;
+
+}  // namespace client::fonts
+
 namespace client::fonts::texts {
 
-using resources::client_error_invalid;
-using Kind = resources::ClientError::Invalid::Kind;
+namespace {
+FontError invalid(FontError::Invalid::Kind kind, std::string_view font, std::string_view page = {},
+                  std::int32_t ascent = 0) {
+    return FontError{FontError::Invalid{kind, std::string(font), std::string(page), ascent}};
+}
+}  // namespace
 
-ClientError uneven_glyph_rows(std::string_view font_path, std::string_view file) {
-    return client_error_invalid(Kind::UnevenGlyphRows, std::string(font_path), std::string(file));
+using Kind = FontError::Invalid::Kind;
+
+FontError uneven_glyph_rows(std::string_view font_path, std::string_view file) {
+    return invalid(Kind::UnevenGlyphRows, font_path, file);
 }
 
-ClientError ascent_above_height(std::string_view font_path, std::string_view file,
-                                std::int32_t ascent) {
-    return client_error_invalid(Kind::AscentAboveHeight, std::string(font_path), std::string(file),
-                                ascent);
+FontError ascent_above_height(std::string_view font_path, std::string_view file,
+                              std::int32_t ascent) {
+    return invalid(Kind::AscentAboveHeight, font_path, file, ascent);
 }
 
-ClientError page_too_small(std::string_view image_path) {
-    return client_error_invalid(Kind::GlyphImageTooSmall, std::string(image_path));
+FontError page_too_small(std::string_view image_path) {
+    return invalid(Kind::GlyphImageTooSmall, image_path);
 }
 
-ClientError no_visible_glyph(std::string_view font_path) {
-    return client_error_invalid(Kind::NoGlyphPages, std::string(font_path));
+FontError no_visible_glyph(std::string_view font_path) {
+    return invalid(Kind::NoGlyphPages, font_path);
 }
 
-std::string menu_font_fallback(const ClientError& error) {
+std::string menu_font_fallback(const FontError& error) {
     return fmt::format(
         "Uyarı: paketin yazı tipi kullanılamıyor, oyunun kendi yazı tipi "
         "kullanılıyor ({}).",

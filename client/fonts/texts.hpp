@@ -5,7 +5,7 @@
 // fonts of styled text, icons, names, textures and skins fall back
 // silently and say nothing.
 
-#include "client/resources/client_error.hpp"
+#include "client/fonts/font_error.hpp"
 
 #include <cstdint>
 #include <string>
@@ -13,20 +13,18 @@
 
 namespace client::fonts::texts {
 
-using resources::ClientError;
-
 // "{path}: {file} sayfasının karakter satırları eşit uzunlukta değil."
-ClientError uneven_glyph_rows(std::string_view font_path, std::string_view file);
+FontError uneven_glyph_rows(std::string_view font_path, std::string_view file);
 // "{path}: {file} sayfasında ascent ({ascent}) height'tan büyük."
-ClientError ascent_above_height(std::string_view font_path, std::string_view file,
-                                std::int32_t ascent);
+FontError ascent_above_height(std::string_view font_path, std::string_view file,
+                              std::int32_t ascent);
 // "{image}: resim karakter sayfası için çok küçük."
-ClientError page_too_small(std::string_view image_path);
+FontError page_too_small(std::string_view image_path);
 // "Oyunun yazı tipi okunamadı: {path} hiçbir karakter sayfası vermedi."
-ClientError no_visible_glyph(std::string_view font_path);
+FontError no_visible_glyph(std::string_view font_path);
 
 // The packs' menu font could not be built; the jar's is used.
-std::string menu_font_fallback(const ClientError& error);
+std::string menu_font_fallback(const FontError& error);
 
 // The name the menu font's images go into the GUI atlas under.
 inline constexpr std::string_view atlas_label = "Arayüz dokusu";

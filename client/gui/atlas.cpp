@@ -41,8 +41,8 @@ const std::array<GuiSpriteName, gui_sprite_count> gui_sprite_names{{
     {"tooltip/frame", true},
 }};
 
-tl::expected<AtlasRect, ClientError> atlas_insert(GuiAtlas& atlas, ImageRef image,
-                                                  std::string_view label) {
+tl::expected<AtlasRect, GuiError> atlas_insert(GuiAtlas& atlas, ImageRef image,
+                                               std::string_view label) {
     const std::uint32_t w = image.width, h = image.height;
     const auto at = atlas.packer.place(w, h);
     if (!at) return tl::unexpected(texts::does_not_fit_atlas(label, w, h));
@@ -63,23 +63,23 @@ tl::expected<AtlasRect, ClientError> atlas_insert(GuiAtlas& atlas, ImageRef imag
     return AtlasRect{left, top, w, h};
 }
 
-tl::expected<GuiSprite, ClientError> load_gui_sprite(const GuiResources& reader, GuiAtlas& atlas,
-                                                     std::string_view dir, std::string_view name,
-                                                     std::FILE* warnings) {
+tl::expected<GuiSprite, GuiError> load_gui_sprite(const resources::ResourceReader& reader,
+                                                  GuiAtlas& atlas, std::string_view dir,
+                                                  std::string_view name, std::FILE* warnings) {
     const std::string path = fmt::format("{}/{}.png", dir, name);
     // One damaged file costs its sprite: a pack's image that does not
     // decode or fit, and any file that cannot be read, is drawn as the
     // missing texture. The jar's own images that do not decode stay errors.
     auto image_file = reader.read(path);
     if (image_file && !*image_file) return tl::unexpected(texts::missing_game_file(path));
-    const bool from_pack = image_file && (*image_file)->from_pack;
+    const bool from_pack = image_file && reader.from_pack(path);
     auto image = image_file
-                     ? load_asset_image(path, (*image_file)->bytes)
-                     : tl::expected<DecodedImage, ClientError>(tl::unexpected(image_file.error()));
+                     ? load_asset_image(path, **image_file)
+                     : tl::expected<DecodedImage, GuiError>(tl::unexpected(image_file.error()));
     GuiSprite sprite;
     auto placed = image ? atlas_insert(atlas, {image->width, image->height, image->pixels},
                                        texts::sprite_label)
-                        : tl::expected<AtlasRect, ClientError>(tl::unexpected(image.error()));
+                        : tl::expected<AtlasRect, GuiError>(tl::unexpected(image.error()));
     if (!placed) {
         if (image_file && !from_pack) return tl::unexpected(std::move(placed).error());
         if (warnings != nullptr)
@@ -93,16 +93,17 @@ tl::expected<GuiSprite, ClientError> load_gui_sprite(const GuiResources& reader,
     // A server's pack must not stop start-up with its metadata: such a
     // sprite is drawn stretched. The jar's own files are the client's.
     const std::string meta_path = path + ".mcmeta";
-    std::optional<GuiFile> file = TRY(reader.read(meta_path));
+    std::optional<Bytes> file = TRY(reader.read(meta_path));
     if (!file) return sprite;
-    auto scaling = sprite_meta_from_bytes(meta_path, file->bytes);
+    const bool meta_from_pack = reader.from_pack(meta_path);
+    auto scaling = sprite_meta_from_bytes(meta_path, *file);
     if (!scaling) {
-        if (!file->from_pack) return tl::unexpected(std::move(scaling).error());
+        if (!meta_from_pack) return tl::unexpected(std::move(scaling).error());
         if (warnings != nullptr)
             std::fprintf(warnings, "%s\n", texts::sprite_meta_ignored(scaling.error()).c_str());
         return sprite;
     }
-    if (file->from_pack && !scaling_is_drawable(*scaling)) {
+    if (meta_from_pack && !scaling_is_drawable(*scaling)) {
         if (warnings != nullptr)
             std::fprintf(warnings, "%s\n", texts::sprite_meta_unusable(meta_path).c_str());
         return sprite;
@@ -111,21 +112,30 @@ tl::expected<GuiSprite, ClientError> load_gui_sprite(const GuiResources& reader,
     return sprite;
 }
 
-tl::expected<GuiAtlasBuild, ClientError> build_gui_sprites(const GuiResources& reader,
-                                                           std::FILE* warnings,
-                                                           AtlasStep before_sprites,
-                                                           void* step_context) {
+tl::expected<GuiAtlasBuild, GuiError> start_gui_sprites() {
     GuiAtlasBuild out;
     static constexpr std::array<std::uint8_t, 16> white{255, 255, 255, 255, 255, 255, 255, 255,
                                                         255, 255, 255, 255, 255, 255, 255, 255};
     TRY(atlas_insert(out.atlas, {2, 2, white}, texts::sprite_label));
-    if (before_sprites != nullptr) TRY(before_sprites(out.atlas, step_context));
+    return out;
+}
+
+tl::expected<void, GuiError> add_gui_sprites(GuiAtlasBuild& build,
+                                             const resources::ResourceReader& reader,
+                                             std::FILE* warnings) {
     for (std::size_t i = 0; i < gui_sprite_count; ++i) {
         const auto& entry = gui_sprite_names[i];
         const std::string_view dir = entry.in_sprites_dir ? "assets/minecraft/textures/gui/sprites"
                                                           : "assets/minecraft/textures/gui";
-        out.sprites[i] = TRY(load_gui_sprite(reader, out.atlas, dir, entry.name, warnings));
+        build.sprites[i] = TRY(load_gui_sprite(reader, build.atlas, dir, entry.name, warnings));
     }
+    return {};
+}
+
+tl::expected<GuiAtlasBuild, GuiError> build_gui_sprites(const resources::ResourceReader& reader,
+                                                        std::FILE* warnings) {
+    GuiAtlasBuild out = TRY(start_gui_sprites());
+    TRY(add_gui_sprites(out, reader, warnings));
     return out;
 }
 

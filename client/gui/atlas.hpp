@@ -54,8 +54,8 @@ struct ImageRef {
 
 // Places the image on the current shelf or a new one; nothing of the packer
 // changes when it does not fit ("{label} atlasa sığmıyor ({w} × {h}).").
-tl::expected<AtlasRect, ClientError> atlas_insert(GuiAtlas& atlas, ImageRef image,
-                                                  std::string_view label);
+tl::expected<AtlasRect, GuiError> atlas_insert(GuiAtlas& atlas, ImageRef image,
+                                               std::string_view label);
 
 struct GuiSprite {
     AtlasRect rect;
@@ -76,21 +76,24 @@ using GuiSpriteTable = std::array<GuiSprite, gui_sprite_count>;
 // pack's metadata that does not read, or whose sizes or borders cannot lay
 // the sprite out, leaves it stretched with one warning on `warnings`; the
 // client jar's own failing metadata is an error.
-tl::expected<GuiSprite, ClientError> load_gui_sprite(const GuiResources& reader, GuiAtlas& atlas,
-                                                     std::string_view dir, std::string_view name,
-                                                     std::FILE* warnings = stderr);
+tl::expected<GuiSprite, GuiError> load_gui_sprite(const resources::ResourceReader& reader,
+                                                  GuiAtlas& atlas, std::string_view dir,
+                                                  std::string_view name,
+                                                  std::FILE* warnings = stderr);
 
-// The CPU side of the atlas build: the white patch at (0, 0), then the
-// `before_sprites` step (the menu font puts its glyphs there), then the 32
-// sprites in table order, stopping at the first failure.
+// The CPU side of the atlas build: the white patch at (0, 0), then what the
+// caller puts in after it (the menu font its glyphs), then the 32 sprites in
+// table order, stopping at the first failure.
 struct GuiAtlasBuild {
     GuiAtlas atlas;
     GuiSpriteTable sprites;
 };
-using AtlasStep = tl::expected<void, ClientError> (*)(GuiAtlas&, void* context);
-tl::expected<GuiAtlasBuild, ClientError> build_gui_sprites(const GuiResources& reader,
-                                                           std::FILE* warnings = stderr,
-                                                           AtlasStep before_sprites = nullptr,
-                                                           void* step_context = nullptr);
+tl::expected<GuiAtlasBuild, GuiError> start_gui_sprites();
+tl::expected<void, GuiError> add_gui_sprites(GuiAtlasBuild& build,
+                                             const resources::ResourceReader& reader,
+                                             std::FILE* warnings = stderr);
+// Both, with nothing in between.
+tl::expected<GuiAtlasBuild, GuiError> build_gui_sprites(const resources::ResourceReader& reader,
+                                                        std::FILE* warnings = stderr);
 
 }  // namespace client::gui

@@ -99,9 +99,9 @@ GuiGpu::GuiGpu(GuiGpu&&) noexcept = default;
 GuiGpu& GuiGpu::operator=(GuiGpu&&) noexcept = default;
 GuiGpu::~GuiGpu() = default;
 
-tl::expected<GuiGpu, ClientError> GuiGpu::create(const gpu_api::Device& device,
-                                                 gpu_api::TextureFormat surface_format,
-                                                 GuiShaderSource& shaders) {
+tl::expected<GuiGpu, GuiError> GuiGpu::create(const gpu_api::Device& device,
+                                              gpu_api::TextureFormat surface_format,
+                                              GuiShaderSource& shaders) {
     GuiGpu g;
     gpu_api::BindGroupLayoutDescriptor uniforms{"arayüz uniformları", {}};
     for (std::uint32_t i = 0; i < 5; ++i)
@@ -136,9 +136,9 @@ tl::expected<GuiGpu, ClientError> GuiGpu::create(const gpu_api::Device& device,
     return g;
 }
 
-tl::expected<void, ClientError> GuiGpu::build_pipelines(const gpu_api::Device& device,
-                                                        gpu_api::TextureFormat surface_format,
-                                                        GuiShaderSource& shaders) {
+tl::expected<void, GuiError> GuiGpu::build_pipelines(const gpu_api::Device& device,
+                                                     gpu_api::TextureFormat surface_format,
+                                                     GuiShaderSource& shaders) {
     std::array<std::optional<Pipeline>, gui_pipeline_count> made;
     bool from_resources = false;
     for (std::size_t index = 0; index < gui_pipeline_count; ++index) {
@@ -174,16 +174,16 @@ tl::expected<void, ClientError> GuiGpu::build_pipelines(const gpu_api::Device& d
     return {};
 }
 
-tl::expected<void, ClientError> GuiGpu::replace_pipelines(const gpu_api::Device& device,
-                                                          gpu_api::TextureFormat surface_format,
-                                                          GuiShaderSource& shaders) {
+tl::expected<void, GuiError> GuiGpu::replace_pipelines(const gpu_api::Device& device,
+                                                       gpu_api::TextureFormat surface_format,
+                                                       GuiShaderSource& shaders) {
     return build_pipelines(device, surface_format, shaders);
 }
 
-tl::expected<const GuiTexture*, ClientError> GuiGpu::ensure_texture(const gpu_api::Device& device,
-                                                                    const TextureKey& key,
-                                                                    std::uint32_t width,
-                                                                    std::uint32_t height) {
+tl::expected<const GuiTexture*, GuiError> GuiGpu::ensure_texture(const gpu_api::Device& device,
+                                                                 const TextureKey& key,
+                                                                 std::uint32_t width,
+                                                                 std::uint32_t height) {
     auto it = std::find_if(textures_.begin(), textures_.end(),
                            [&](const KeyedTexture& t) { return t.key == key; });
     if (it != textures_.end() && it->texture.width == width && it->texture.height == height)
@@ -220,9 +220,9 @@ const GuiTexture* GuiGpu::find_texture(const TextureKey& key) const {
     return nullptr;
 }
 
-tl::expected<void, ClientError> GuiGpu::upload_glyph_pages(const gpu_api::Device& device,
-                                                           gpu_api::Queue& queue,
-                                                           std::span<const GlyphPageWrite> writes) {
+tl::expected<void, GuiError> GuiGpu::upload_glyph_pages(const gpu_api::Device& device,
+                                                        gpu_api::Queue& queue,
+                                                        std::span<const GlyphPageWrite> writes) {
     constexpr std::uint32_t page_size = 256;
     for (const GlyphPageWrite& w : writes) {
         const GuiTexture* t =
@@ -236,9 +236,9 @@ tl::expected<void, ClientError> GuiGpu::upload_glyph_pages(const gpu_api::Device
     return {};
 }
 
-tl::expected<void, ClientError> GuiGpu::upload_textures(const gpu_api::Device& device,
-                                                        gpu_api::Queue& queue,
-                                                        std::vector<GuiTextureUpload>& uploads) {
+tl::expected<void, GuiError> GuiGpu::upload_textures(const gpu_api::Device& device,
+                                                     gpu_api::Queue& queue,
+                                                     std::vector<GuiTextureUpload>& uploads) {
     for (GuiTextureUpload& u : uploads) {
         const GuiTexture* t =
             u.number ? TRY(ensure_texture(device, TextureKey::gui_page(*u.number), gui_atlas_size,
@@ -257,8 +257,8 @@ tl::expected<void, ClientError> GuiGpu::upload_textures(const gpu_api::Device& d
     return {};
 }
 
-tl::expected<void, ClientError> GuiGpu::register_texture(const gpu_api::Device& device,
-                                                         const gpu_api::Texture& texture) {
+tl::expected<void, GuiError> GuiGpu::register_texture(const gpu_api::Device& device,
+                                                      const gpu_api::Texture& texture) {
     GuiTexture t;
     t.texture = texture;
     t.view = TRY(gpu(texture.create_view()));
@@ -299,10 +299,10 @@ std::uint64_t fit_batches(std::vector<GuiBatch>& batches, std::uint64_t limit) {
     return kept;
 }
 
-tl::expected<void, ClientError> GuiGpu::upload_geometry(const gpu_api::Device& device,
-                                                        gpu_api::Queue& queue,
-                                                        const GuiGeometry& frame,
-                                                        std::uint64_t generation) {
+tl::expected<void, GuiError> GuiGpu::upload_geometry(const gpu_api::Device& device,
+                                                     gpu_api::Queue& queue,
+                                                     const GuiGeometry& frame,
+                                                     std::uint64_t generation) {
     batches_ = frame.batches;
     batch_generation_ = generation;
     vertex_bytes_ = frame.vertex_bytes.size();
@@ -380,10 +380,8 @@ void GuiGpu::rebuild_commands(GuiFrameInfo info) {
     ++counters_.command_builds;
 }
 
-tl::expected<void, ClientError> GuiGpu::draw(gpu_api::Queue& queue,
-                                             gpu_api::CommandEncoder& encoder,
-                                             const gpu_api::TextureView& target,
-                                             GuiFrameInfo info) {
+tl::expected<void, GuiError> GuiGpu::draw(gpu_api::Queue& queue, gpu_api::CommandEncoder& encoder,
+                                          const gpu_api::TextureView& target, GuiFrameInfo info) {
     if (batches_.empty() || vertex_bytes_ == 0 || info.width == 0 || info.height == 0) return {};
     if (!transforms_written_) {
         TRY(gpu(queue.write_buffer(transforms_, 0, bytes_of(dynamic_transforms_block()))));

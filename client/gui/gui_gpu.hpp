@@ -53,8 +53,8 @@ class GuiShaderSource {
 public:
     virtual ~GuiShaderSource() = default;
     virtual std::optional<GuiPipelineDefinition> definition(std::string_view pipeline_id) = 0;
-    virtual tl::expected<GuiShaderStages, ClientError> compile(const platform::gpu::Device& device,
-                                                               std::string_view pipeline_id) = 0;
+    virtual tl::expected<GuiShaderStages, GuiError> compile(const platform::gpu::Device& device,
+                                                            std::string_view pipeline_id) = 0;
     virtual std::optional<platform::gpu::VertexBufferLayout> vertex_format(
         std::string_view name) = 0;
 };
@@ -116,7 +116,7 @@ public:
     // Fails on a pipeline without a definition ("Boru hattı tanımı yok: {}"),
     // a shader that does not compile, or an unknown vertex format ("Köşe
     // biçimi yok: {}").
-    [[nodiscard]] static tl::expected<GuiGpu, ClientError> create(
+    [[nodiscard]] static tl::expected<GuiGpu, GuiError> create(
         const platform::gpu::Device& device, platform::gpu::TextureFormat surface_format,
         GuiShaderSource& shaders);
     GuiGpu(GuiGpu&&) noexcept;
@@ -125,33 +125,34 @@ public:
 
     // The key's texture exists with exactly this size (at least 1 × 1);
     // a different size replaces it, contents lost.
-    [[nodiscard]] tl::expected<const GuiTexture*, ClientError> ensure_texture(
+    [[nodiscard]] tl::expected<const GuiTexture*, GuiError> ensure_texture(
         const platform::gpu::Device& device, const TextureKey& key, std::uint32_t width,
         std::uint32_t height);
     const GuiTexture* find_texture(const TextureKey& key) const;
-    [[nodiscard]] tl::expected<void, ClientError> upload_glyph_pages(
+    [[nodiscard]] tl::expected<void, GuiError> upload_glyph_pages(
         const platform::gpu::Device& device, platform::gpu::Queue& queue,
         std::span<const GlyphPageWrite> writes);
     // Consumes the uploads in order.
-    [[nodiscard]] tl::expected<void, ClientError> upload_textures(
+    [[nodiscard]] tl::expected<void, GuiError> upload_textures(
         const platform::gpu::Device& device, platform::gpu::Queue& queue,
         std::vector<GuiTextureUpload>& uploads);
     // Puts an existing texture under the item-icon key.
-    [[nodiscard]] tl::expected<void, ClientError> register_texture(
+    [[nodiscard]] tl::expected<void, GuiError> register_texture(
         const platform::gpu::Device& device, const platform::gpu::Texture& texture);
     // The frame's vertex bytes and batches; buffers grow to powers of two.
     // Geometry beyond the vertex limit is left out, with one warning.
-    [[nodiscard]] tl::expected<void, ClientError> upload_geometry(
-        const platform::gpu::Device& device, platform::gpu::Queue& queue, const GuiGeometry& frame,
-        std::uint64_t generation);
+    [[nodiscard]] tl::expected<void, GuiError> upload_geometry(const platform::gpu::Device& device,
+                                                               platform::gpu::Queue& queue,
+                                                               const GuiGeometry& frame,
+                                                               std::uint64_t generation);
     // Records the pass "arayüz" over the target, keeping its contents.
-    [[nodiscard]] tl::expected<void, ClientError> draw(platform::gpu::Queue& queue,
-                                                       platform::gpu::CommandEncoder& encoder,
-                                                       const platform::gpu::TextureView& target,
-                                                       GuiFrameInfo info);
+    [[nodiscard]] tl::expected<void, GuiError> draw(platform::gpu::Queue& queue,
+                                                    platform::gpu::CommandEncoder& encoder,
+                                                    const platform::gpu::TextureView& target,
+                                                    GuiFrameInfo info);
 
     // Builds every pipeline anew from `shaders`; on failure the old ones stay.
-    [[nodiscard]] tl::expected<void, ClientError> replace_pipelines(
+    [[nodiscard]] tl::expected<void, GuiError> replace_pipelines(
         const platform::gpu::Device& device, platform::gpu::TextureFormat surface_format,
         GuiShaderSource& shaders);
     // Some pipeline runs shaders of the game's files (a pack's, or the jar's).
@@ -166,7 +167,7 @@ public:
 private:
     GuiGpu() = default;
     void rebuild_commands(GuiFrameInfo info);
-    [[nodiscard]] tl::expected<void, ClientError> build_pipelines(
+    [[nodiscard]] tl::expected<void, GuiError> build_pipelines(
         const platform::gpu::Device& device, platform::gpu::TextureFormat surface_format,
         GuiShaderSource& shaders);
 

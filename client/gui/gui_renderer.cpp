@@ -28,7 +28,7 @@ GuiFrameBuilder::~GuiFrameBuilder() = default;
 GuiFrameBuilder::GuiFrameBuilder(GuiClock::time_point now)
     : screen_stamp_(change_stamp()), texture_stamp_(change_stamp()), start_(now) {}
 
-tl::expected<std::unique_ptr<GuiRenderer>, ClientError> GuiRenderer::create(
+tl::expected<std::unique_ptr<GuiRenderer>, GuiError> GuiRenderer::create(
     const platform::gpu::Device& device, platform::gpu::TextureFormat surface_format,
     GuiShaderSource& shaders, GuiClock::time_point now) {
     GuiGpu gpu = TRY(GuiGpu::create(device, surface_format, shaders));
@@ -136,19 +136,19 @@ void GuiFrameBuilder::build_screen(std::optional<GuiPoint> mouse, double now) {
     screen_cache_ = std::move(cache);
 }
 
-tl::expected<void, ClientError> GuiRenderer::submit(const platform::gpu::Device& device,
-                                                    platform::gpu::Queue& queue,
-                                                    platform::gpu::CommandEncoder& encoder,
-                                                    const platform::gpu::TextureView& target,
-                                                    GuiFrameInfo info) {
+tl::expected<void, GuiError> GuiRenderer::submit(const platform::gpu::Device& device,
+                                                 platform::gpu::Queue& queue,
+                                                 platform::gpu::CommandEncoder& encoder,
+                                                 const platform::gpu::TextureView& target,
+                                                 GuiFrameInfo info) {
     TRY(upload_pending(device, queue));
     if (frame.take_dirty())
         TRY(gpu_.upload_geometry(device, queue, frame.geometry(), frame.generation()));
     return gpu_.draw(queue, encoder, target, info);
 }
 
-tl::expected<void, ClientError> GuiRenderer::upload_pending(const platform::gpu::Device& device,
-                                                            platform::gpu::Queue& queue) {
+tl::expected<void, GuiError> GuiRenderer::upload_pending(const platform::gpu::Device& device,
+                                                         platform::gpu::Queue& queue) {
     if (!pending_glyphs.empty()) {
         TRY(gpu_.upload_glyph_pages(device, queue, pending_glyphs));
         pending_glyphs.clear();

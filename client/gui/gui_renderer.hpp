@@ -199,7 +199,7 @@ private:
 // The game GUI: its frame builder and its GPU side.
 class GuiRenderer {
 public:
-    [[nodiscard]] static tl::expected<std::unique_ptr<GuiRenderer>, ClientError> create(
+    [[nodiscard]] static tl::expected<std::unique_ptr<GuiRenderer>, GuiError> create(
         const platform::gpu::Device& device, platform::gpu::TextureFormat surface_format,
         GuiShaderSource& shaders, GuiClock::time_point now);
 
@@ -207,14 +207,14 @@ public:
 
     // Writes the glyph pages and textures made since the last frame; the
     // world text calls it before the world pass, the GUI pass again.
-    [[nodiscard]] tl::expected<void, ClientError> upload_pending(
-        const platform::gpu::Device& device, platform::gpu::Queue& queue);
+    [[nodiscard]] tl::expected<void, GuiError> upload_pending(const platform::gpu::Device& device,
+                                                              platform::gpu::Queue& queue);
     // Uploads what changed and records the GUI pass over the target.
-    [[nodiscard]] tl::expected<void, ClientError> submit(const platform::gpu::Device& device,
-                                                         platform::gpu::Queue& queue,
-                                                         platform::gpu::CommandEncoder& encoder,
-                                                         const platform::gpu::TextureView& target,
-                                                         GuiFrameInfo info);
+    [[nodiscard]] tl::expected<void, GuiError> submit(const platform::gpu::Device& device,
+                                                      platform::gpu::Queue& queue,
+                                                      platform::gpu::CommandEncoder& encoder,
+                                                      const platform::gpu::TextureView& target,
+                                                      GuiFrameInfo info);
 
     // Filled by the fonts and the texture registry; written by the next submit.
     std::vector<GlyphPageWrite> pending_glyphs;

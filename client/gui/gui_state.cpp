@@ -15,18 +15,25 @@ GuiState::~GuiState() = default;
 
 namespace gpu_api = platform::gpu;
 
-tl::expected<GuiState, ClientError> build_gui_atlas(const gpu_api::Device& device,
-                                                    gpu_api::Queue& queue,
-                                                    gpu_api::TextureFormat surface_format,
-                                                    const GuiResources& reader, std::FILE* warnings,
-                                                    AtlasStep before_sprites, void* step_context) {
-    GuiAtlasBuild built = TRY(build_gui_sprites(reader, warnings, before_sprites, step_context));
+tl::expected<GuiState, GuiError> build_gui_atlas(const gpu_api::Device& device,
+                                                 gpu_api::Queue& queue,
+                                                 gpu_api::TextureFormat surface_format,
+                                                 GuiAtlasBuild built) {
     GuiState state;
     state.atlas = std::move(built.atlas);
     state.sprites = built.sprites;
     state.rects = TRY(GuiRectPipeline::create(device, surface_format));
     TRY(state.rects->upload_atlas_regions(queue, state.atlas.pending));
     return state;
+}
+
+tl::expected<GuiState, GuiError> build_gui_atlas(const gpu_api::Device& device,
+                                                 gpu_api::Queue& queue,
+                                                 gpu_api::TextureFormat surface_format,
+                                                 const resources::ResourceReader& reader,
+                                                 std::FILE* warnings) {
+    GuiAtlasBuild built = TRY(build_gui_sprites(reader, warnings));
+    return build_gui_atlas(device, queue, surface_format, std::move(built));
 }
 
 std::uint32_t gui_scale_for(std::uint32_t width, std::uint32_t height, std::uint32_t setting) {
@@ -98,11 +105,10 @@ std::optional<SlotDecoration> hotbar_slot_decoration(std::span<const SlotView> s
     return out;
 }
 
-tl::expected<void, ClientError> draw_gui_pass(GuiState& state, const gpu_api::Device& device,
-                                              gpu_api::Queue& queue,
-                                              gpu_api::CommandEncoder& encoder,
-                                              const gpu_api::TextureView& target,
-                                              const FrameInfo& frame) {
+tl::expected<void, GuiError> draw_gui_pass(GuiState& state, const gpu_api::Device& device,
+                                           gpu_api::Queue& queue, gpu_api::CommandEncoder& encoder,
+                                           const gpu_api::TextureView& target,
+                                           const FrameInfo& frame) {
     if (!state.rects) return {};
     if (state.menus != nullptr) state.menus->draw(state.rect_layers, state.rect_changed);
     if (!state.atlas.pending.empty())

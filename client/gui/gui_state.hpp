@@ -86,13 +86,16 @@ struct GuiState {
     bool control_held = false;
 };
 
-// The atlas with its white patch, the sprites (after `before_sprites`, where
-// the menu font puts its glyphs) and the rectangle pipeline, the regions
-// written into the atlas texture. Any failure is start-up's.
-[[nodiscard]] tl::expected<GuiState, ClientError> build_gui_atlas(
+// The rectangle pipeline, with the regions of the built atlas written into
+// its texture. Any failure is start-up's.
+[[nodiscard]] tl::expected<GuiState, GuiError> build_gui_atlas(
     const platform::gpu::Device& device, platform::gpu::Queue& queue,
-    platform::gpu::TextureFormat surface_format, const GuiResources& reader,
-    std::FILE* warnings = stderr, AtlasStep before_sprites = nullptr, void* step_context = nullptr);
+    platform::gpu::TextureFormat surface_format, GuiAtlasBuild built);
+// The same with the atlas of the white patch and the sprites alone.
+[[nodiscard]] tl::expected<GuiState, GuiError> build_gui_atlas(
+    const platform::gpu::Device& device, platform::gpu::Queue& queue,
+    platform::gpu::TextureFormat surface_format, const resources::ResourceReader& reader,
+    std::FILE* warnings = stderr);
 
 struct FrameInfo {
     GuiClock::time_point time;
@@ -102,10 +105,12 @@ struct FrameInfo {
 };
 
 // Records the GUI over the target in the encoder, after the world.
-[[nodiscard]] tl::expected<void, ClientError> draw_gui_pass(
-    GuiState& state, const platform::gpu::Device& device, platform::gpu::Queue& queue,
-    platform::gpu::CommandEncoder& encoder, const platform::gpu::TextureView& target,
-    const FrameInfo& frame);
+[[nodiscard]] tl::expected<void, GuiError> draw_gui_pass(GuiState& state,
+                                                         const platform::gpu::Device& device,
+                                                         platform::gpu::Queue& queue,
+                                                         platform::gpu::CommandEncoder& encoder,
+                                                         const platform::gpu::TextureView& target,
+                                                         const FrameInfo& frame);
 
 // The largest scale at which the GUI keeps 320 × 240 pixels, or the
 // setting when it is smaller (0 means automatic).

@@ -77,7 +77,7 @@ std::vector<VertexAttributeKind> vertex_attribute_kinds(
     return out;
 }
 
-tl::expected<std::vector<std::pair<std::uint32_t, platform::gpu::Buffer>>, ClientError>
+tl::expected<std::vector<std::pair<std::uint32_t, platform::gpu::Buffer>>, GuiError>
 create_world_text_uniform_buffers(const platform::gpu::Device& device,
                                   platform::gpu::BufferUsage usage,
                                   const std::array<std::uint64_t, 5>& sizes) {

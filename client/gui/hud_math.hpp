@@ -100,8 +100,7 @@ std::vector<VertexAttributeKind> vertex_attribute_kinds(
     std::span<const std::pair<std::string_view, std::uint32_t>> attributes);
 
 // Buffers "dünya yazısı" for the uniform slots 0 to 4 except slot 1.
-[[nodiscard]] tl::expected<std::vector<std::pair<std::uint32_t, platform::gpu::Buffer>>,
-                           ClientError>
+[[nodiscard]] tl::expected<std::vector<std::pair<std::uint32_t, platform::gpu::Buffer>>, GuiError>
 create_world_text_uniform_buffers(const platform::gpu::Device& device,
                                   platform::gpu::BufferUsage usage,
                                   const std::array<std::uint64_t, 5>& sizes);

@@ -17,10 +17,12 @@ namespace {
 
 constexpr std::uint32_t initial_capacity = 4096;
 
-tl::expected<gpu_api::RenderPipeline, ClientError> rect_pipeline(
-    const gpu_api::Device& device, const gpu_api::PipelineLayout& layout,
-    const gpu_api::ShaderModule& vertex, const gpu_api::ShaderModule& fragment,
-    gpu_api::TextureFormat format, std::string label, BlendState blend) {
+tl::expected<gpu_api::RenderPipeline, GuiError> rect_pipeline(const gpu_api::Device& device,
+                                                              const gpu_api::PipelineLayout& layout,
+                                                              const gpu_api::ShaderModule& vertex,
+                                                              const gpu_api::ShaderModule& fragment,
+                                                              gpu_api::TextureFormat format,
+                                                              std::string label, BlendState blend) {
     gpu_api::RenderPipelineDescriptor d;
     d.label = std::move(label);
     d.layout = &layout;
@@ -62,7 +64,7 @@ GuiRectPipeline::GuiRectPipeline(GuiRectPipeline&&) noexcept = default;
 GuiRectPipeline& GuiRectPipeline::operator=(GuiRectPipeline&&) noexcept = default;
 GuiRectPipeline::~GuiRectPipeline() = default;
 
-tl::expected<GuiRectPipeline, ClientError> GuiRectPipeline::create(
+tl::expected<GuiRectPipeline, GuiError> GuiRectPipeline::create(
     const gpu_api::Device& device, gpu_api::TextureFormat surface_format) {
     const std::uint32_t limit = device.limits().max_texture_dimension_2d;
     if (limit < gui_atlas_size)
@@ -103,9 +105,10 @@ tl::expected<GuiRectPipeline, ClientError> GuiRectPipeline::create(
     return p;
 }
 
-tl::expected<void, ClientError> GuiRectPipeline::upload(
-    const gpu_api::Device& device, gpu_api::Queue& queue, const RectLayers& layers,
-    std::array<bool, rect_layer_count> changed) {
+tl::expected<void, GuiError> GuiRectPipeline::upload(const gpu_api::Device& device,
+                                                     gpu_api::Queue& queue,
+                                                     const RectLayers& layers,
+                                                     std::array<bool, rect_layer_count> changed) {
     std::uint64_t total = 0;
     for (const auto& layer : layers) total += layer.size();
     bool replaced = false;
@@ -136,7 +139,7 @@ tl::expected<void, ClientError> GuiRectPipeline::upload(
     return {};
 }
 
-tl::expected<void, ClientError> GuiRectPipeline::upload_atlas_regions(
+tl::expected<void, GuiError> GuiRectPipeline::upload_atlas_regions(
     gpu_api::Queue& queue, std::vector<AtlasRegion>& regions) {
     for (const AtlasRegion& r : regions) {
         TRY(gpu(queue.write_texture(atlas_, 0, {r.x, r.y, 0}, std::as_bytes(std::span(r.pixels)),

@@ -42,7 +42,7 @@ struct RectUploadCounters {
 class GuiRectPipeline {
 public:
     // Fails when the device's largest 2D texture is below the atlas's size.
-    [[nodiscard]] static tl::expected<GuiRectPipeline, ClientError> create(
+    [[nodiscard]] static tl::expected<GuiRectPipeline, GuiError> create(
         const platform::gpu::Device& device, platform::gpu::TextureFormat surface_format);
     GuiRectPipeline(GuiRectPipeline&&) noexcept;
     GuiRectPipeline& operator=(GuiRectPipeline&&) noexcept;
@@ -50,11 +50,12 @@ public:
 
     // Writes the changed layers (and those behind a layer whose size
     // changed) into the instance buffer, growing it to a power of two.
-    [[nodiscard]] tl::expected<void, ClientError> upload(
-        const platform::gpu::Device& device, platform::gpu::Queue& queue, const RectLayers& layers,
-        std::array<bool, rect_layer_count> changed);
+    [[nodiscard]] tl::expected<void, GuiError> upload(const platform::gpu::Device& device,
+                                                      platform::gpu::Queue& queue,
+                                                      const RectLayers& layers,
+                                                      std::array<bool, rect_layer_count> changed);
     // Writes pending atlas regions into the atlas texture and empties the list.
-    [[nodiscard]] tl::expected<void, ClientError> upload_atlas_regions(
+    [[nodiscard]] tl::expected<void, GuiError> upload_atlas_regions(
         platform::gpu::Queue& queue, std::vector<AtlasRegion>& regions);
     // Records the pass over the target (keeping its contents); nothing when
     // every layer is empty.

@@ -208,20 +208,20 @@ tl::expected<SpriteScaling, platform::json::Error> parse_sprite_meta(std::string
     return scaling.value_or(SpriteScaling{});
 }
 
-tl::expected<SpriteScaling, ClientError> sprite_meta_from_bytes(
-    std::string_view meta_path, std::span<const std::uint8_t> bytes) {
+tl::expected<SpriteScaling, GuiError> sprite_meta_from_bytes(std::string_view meta_path,
+                                                             std::span<const std::uint8_t> bytes) {
     auto scaling = parse_sprite_meta(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (!scaling) return tl::unexpected(texts::unreadable_game_file(meta_path, scaling.error()));
     return *scaling;
 }
 
-tl::expected<SpriteScaling, ClientError> read_sprite_mcmeta(const GuiResources& reader,
-                                                            std::string_view image_path) {
+tl::expected<SpriteScaling, GuiError> read_sprite_mcmeta(const resources::ResourceReader& reader,
+                                                         std::string_view image_path) {
     const std::string path = std::string(image_path) + ".mcmeta";
-    std::optional<GuiFile> file = TRY(reader.read(path));
+    std::optional<Bytes> file = TRY(reader.read(path));
     if (!file) return SpriteScaling{};
-    return sprite_meta_from_bytes(path, file->bytes);
+    return sprite_meta_from_bytes(path, *file);
 }
 
 }  // namespace client::gui

@@ -40,12 +40,12 @@ tl::expected<SpriteScaling, platform::json::Error> parse_sprite_meta(std::string
 // The metadata file's bytes; a document that does not read fails with
 // "Oyunun dosyası ({path}) okunamadı: {message}", the reader's message with
 // its line and column.
-tl::expected<SpriteScaling, ClientError> sprite_meta_from_bytes(
-    std::string_view meta_path, std::span<const std::uint8_t> bytes);
+tl::expected<SpriteScaling, GuiError> sprite_meta_from_bytes(std::string_view meta_path,
+                                                             std::span<const std::uint8_t> bytes);
 
 // Reads "<image path>.mcmeta" through the reader: stretch when there is no
 // such file.
-tl::expected<SpriteScaling, ClientError> read_sprite_mcmeta(const GuiResources& reader,
-                                                            std::string_view image_path);
+tl::expected<SpriteScaling, GuiError> read_sprite_mcmeta(const resources::ResourceReader& reader,
+                                                         std::string_view image_path);
 
 }  // namespace client::gui

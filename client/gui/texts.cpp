@@ -2,44 +2,101 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
+namespace client::gui {
+
+namespace {
+
+std::string invalid_text(const GuiError::Invalid& e) {
+    using K = GuiError::Invalid::Kind;
+    switch (e.kind) {
+        case K::MissingGameFile:
+            return fmt::format("Oyunun dosyalarında {} yok.", e.subject);
+        case K::AtlasOverflow:
+            return fmt::format("{} atlasa sığmıyor ({} × {}).", e.subject, e.first, e.second);
+        case K::GuiTextureTooLarge:
+            return fmt::format("arayüz dokusu ({} × {}) ekran kartının sınırından ({}) büyük",
+                               e.first, e.first, e.second);
+        case K::NoPipelineDefinition:
+            return fmt::format("Boru hattı tanımı yok: {}", e.subject);
+        case K::NoVertexFormat:
+            return fmt::format("Köşe biçimi yok: {}", e.subject);
+        case K::NoDynamicTransforms:
+            return "DynamicTransforms tamponu yok";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string GuiError::display() const {
+    return resources::error_display(value, invalid_text);
+}
+
+std::string GuiError::debug() const {
+    return resources::error_debug(value, [](const Invalid& e) {
+        return resources::kind_debug("Invalid", e, invalid_text(e));
+    });
+}
+
+GuiError::GuiError() = default;
+GuiError::GuiError(resources::ResourceError error) : value(std::move(error)) {}
+GuiError::GuiError(shaders::ShaderError error) : value(std::move(error)) {}
+GuiError::GuiError(Value v) : value(std::move(v)) {}
+GuiError::GuiError(const GuiError&) = default;
+GuiError::GuiError(GuiError&&) noexcept = default;
+GuiError& GuiError::operator=(const GuiError&) = default;
+GuiError& GuiError::operator=(GuiError&&) noexcept = default;
+GuiError::~GuiError() = default;
+
+}  // namespace client::gui
+
 namespace client::gui::texts {
 
-using resources::client_error_invalid;
-using Kind = resources::ClientError::Invalid::Kind;
+namespace {
+GuiError invalid(GuiError::Invalid::Kind kind, std::string_view subject = {},
+                 std::uint32_t first = 0, std::uint32_t second = 0) {
+    return GuiError{GuiError::Invalid{kind, std::string(subject), first, second}};
+}
+}  // namespace
 
-ClientError missing_game_file(std::string_view path) {
-    return client_error_invalid(Kind::MissingGameFile, std::string(path));
+using Kind = GuiError::Invalid::Kind;
+
+GuiError missing_game_file(std::string_view path) {
+    return invalid(Kind::MissingGameFile, path);
 }
 
 std::string game_file_subject(std::string_view path) {
     return fmt::format("Oyunun dosyası ({})", path);
 }
 
-ClientError unreadable_game_file(std::string_view path, ClientError::Parse::Detail fault) {
-    return resources::client_error_parse(game_file_subject(path), std::move(fault));
+resources::ResourceError unreadable_game_file(std::string_view path,
+                                              resources::ResourceError::Parse::Detail fault) {
+    return resources::resource_error_parse(game_file_subject(path), std::move(fault));
 }
 
-ClientError does_not_fit_atlas(std::string_view label, std::uint32_t width, std::uint32_t height) {
-    return client_error_invalid(Kind::AtlasOverflow, std::string(label), {}, width, height);
+GuiError does_not_fit_atlas(std::string_view label, std::uint32_t width, std::uint32_t height) {
+    return invalid(Kind::AtlasOverflow, label, width, height);
 }
 
-ClientError atlas_beyond_device(std::uint32_t size, std::uint32_t limit) {
-    return client_error_invalid(Kind::GuiTextureTooLarge, {}, {}, size, limit);
+GuiError atlas_beyond_device(std::uint32_t size, std::uint32_t limit) {
+    return invalid(Kind::GuiTextureTooLarge, {}, size, limit);
 }
 
-ClientError no_pipeline_definition(std::string_view id) {
-    return client_error_invalid(Kind::NoPipelineDefinition, std::string(id));
+GuiError no_pipeline_definition(std::string_view id) {
+    return invalid(Kind::NoPipelineDefinition, id);
 }
 
-ClientError no_vertex_format(std::string_view name) {
-    return client_error_invalid(Kind::NoVertexFormat, std::string(name));
+GuiError no_vertex_format(std::string_view name) {
+    return invalid(Kind::NoVertexFormat, name);
 }
 
-ClientError no_dynamic_transforms() {
-    return client_error_invalid(Kind::NoDynamicTransforms);
+GuiError no_dynamic_transforms() {
+    return invalid(Kind::NoDynamicTransforms);
 }
 
-std::string sprite_meta_ignored(const ClientError& error) {
+std::string sprite_meta_ignored(const GuiError& error) {
     return fmt::format("Uyarı: {}; arayüz parçası ölçeklenmeden çizilecek.", error.display());
 }
 
@@ -50,13 +107,13 @@ std::string sprite_meta_unusable(std::string_view path) {
         path);
 }
 
-std::string world_text_fallback(const ClientError& error) {
+std::string world_text_fallback(const GuiError& error) {
     return fmt::format(
         "Uyarı: dünyadaki yazının boru hatları kurulamadı, yazı görüntüleri çizilmeyecek ({}).",
         error.display());
 }
 
-std::string sprite_missing(std::string_view path, const ClientError& error) {
+std::string sprite_missing(std::string_view path, const GuiError& error) {
     return fmt::format("Uyarı: {} kullanılamıyor, yerine eksik doku çiziliyor ({}).", path,
                        error.display());
 }
@@ -67,7 +124,7 @@ std::string gui_geometry_cut(std::uint64_t bytes, std::uint64_t limit) {
         bytes, limit);
 }
 
-std::string game_gui_fallback(const ClientError& error) {
+std::string game_gui_fallback(const GuiError& error) {
     return fmt::format("Uyarı: oyunun arayüz yolu kurulamadı, eski gösterge çizilecek ({}).",
                        error.display());
 }

@@ -3,7 +3,7 @@
 // place: the errors of the sprite atlas, images and pipelines, and the
 // warnings printed when a part of the GUI falls back.
 
-#include "client/resources/client_error.hpp"
+#include "client/gui/gui_error.hpp"
 
 #include <cstdint>
 #include <string>
@@ -11,38 +11,37 @@
 
 namespace client::gui::texts {
 
-using resources::ClientError;
-
 // "Oyunun dosyalarında {} yok."
-ClientError missing_game_file(std::string_view path);
+GuiError missing_game_file(std::string_view path);
 // "Oyunun dosyası ({}) okunamadı: {}"
-ClientError unreadable_game_file(std::string_view path, ClientError::Parse::Detail fault);
+resources::ResourceError unreadable_game_file(std::string_view path,
+                                              resources::ResourceError::Parse::Detail fault);
 // "{} atlasa sığmıyor ({} × {})."
-ClientError does_not_fit_atlas(std::string_view label, std::uint32_t width, std::uint32_t height);
+GuiError does_not_fit_atlas(std::string_view label, std::uint32_t width, std::uint32_t height);
 // "arayüz dokusu ({} × {}) ekran kartının sınırından ({}) büyük"
-ClientError atlas_beyond_device(std::uint32_t size, std::uint32_t limit);
+GuiError atlas_beyond_device(std::uint32_t size, std::uint32_t limit);
 // "Boru hattı tanımı yok: {}"
-ClientError no_pipeline_definition(std::string_view id);
+GuiError no_pipeline_definition(std::string_view id);
 // "DynamicTransforms tamponu yok"
-ClientError no_dynamic_transforms();
+GuiError no_dynamic_transforms();
 // "Köşe biçimi yok: {}"
-ClientError no_vertex_format(std::string_view name);
+GuiError no_vertex_format(std::string_view name);
 
 // "Oyunun dosyası ({})": the subject of a game file's read failure.
 std::string game_file_subject(std::string_view path);
 
 // A sprite whose image cannot be had: the missing texture is drawn.
-std::string sprite_missing(std::string_view path, const ClientError& error);
+std::string sprite_missing(std::string_view path, const GuiError& error);
 // A pack's sprite metadata that does not read: the sprite is drawn unscaled.
-std::string sprite_meta_ignored(const ClientError& error);
+std::string sprite_meta_ignored(const GuiError& error);
 // A pack's sprite metadata with sizes or borders that cannot be drawn.
 std::string sprite_meta_unusable(std::string_view path);
 // The game GUI could not be installed; the legacy HUD is drawn.
-std::string game_gui_fallback(const ClientError& error);
+std::string game_gui_fallback(const GuiError& error);
 // A frame's GUI geometry beyond its vertex limit: what fits is drawn.
 std::string gui_geometry_cut(std::uint64_t bytes, std::uint64_t limit);
 // The world text's pipelines could not be made; no text is drawn in the world.
-std::string world_text_fallback(const ClientError& error);
+std::string world_text_fallback(const GuiError& error);
 
 inline constexpr std::string_view sprite_label = "Arayüz dokusu";
 

@@ -83,7 +83,7 @@ LanguageLookup language_lookup(std::shared_ptr<const TranslationTable> table) {
     };
 }
 
-TranslationTable load_translation_table(const resources::ResourceSource& resources) {
+TranslationTable load_translation_table(const resources::ResourceReader& resources) {
     TranslationTable table;
     const std::vector<std::string> namespaces = resources.namespaces();
     for (std::string_view code : language_codes) {

@@ -20,7 +20,7 @@ namespace client::gui {
 using TranslationTable = platform::TextMap<std::string>;
 
 // Files that cannot be read or parsed are skipped; nothing is reported.
-TranslationTable load_translation_table(const resources::ResourceSource& resources);
+TranslationTable load_translation_table(const resources::ResourceReader& resources);
 // Reads one language file's members into the table, replacing earlier
 // texts; false when the file is not one JSON object.
 bool read_language_file(std::string_view bytes, TranslationTable& table);

@@ -93,7 +93,7 @@ WorldTextRenderer::WorldTextRenderer(WorldTextRenderer&&) noexcept = default;
 WorldTextRenderer& WorldTextRenderer::operator=(WorldTextRenderer&&) noexcept = default;
 WorldTextRenderer::~WorldTextRenderer() = default;
 
-tl::expected<WorldTextRenderer, ClientError> WorldTextRenderer::create(
+tl::expected<WorldTextRenderer, GuiError> WorldTextRenderer::create(
     gpu_api::Device& device, gpu_api::Queue& queue, gpu_api::TextureFormat colour_format,
     std::optional<gpu_api::TextureFormat> depth_format, const shaders::ResourceReader& pack,
     std::FILE* warnings) {
@@ -150,11 +150,10 @@ tl::expected<WorldTextRenderer, ClientError> WorldTextRenderer::create(
     return r;
 }
 
-tl::expected<void, ClientError> WorldTextRenderer::upload(gpu_api::Device& device,
-                                                          gpu_api::Queue& queue,
-                                                          std::span<const WorldQuad> quads,
-                                                          const Mat4& camera,
-                                                          const GuiGpu* textures) {
+tl::expected<void, GuiError> WorldTextRenderer::upload(gpu_api::Device& device,
+                                                       gpu_api::Queue& queue,
+                                                       std::span<const WorldQuad> quads,
+                                                       const Mat4& camera, const GuiGpu* textures) {
     draws_.clear();
     bytes_.clear();
     TRY(gpu(queue.write_buffer(uniform_buffers_[1], 0, std::as_bytes(std::span(camera.m)))));
@@ -201,10 +200,10 @@ tl::expected<void, ClientError> WorldTextRenderer::upload(gpu_api::Device& devic
     return {};
 }
 
-tl::expected<std::size_t, ClientError> WorldTextRenderer::texture_group(gpu_api::Device& device,
-                                                                        std::uint32_t samplers,
-                                                                        const TextureKey& key,
-                                                                        const GuiGpu* textures) {
+tl::expected<std::size_t, GuiError> WorldTextRenderer::texture_group(gpu_api::Device& device,
+                                                                     std::uint32_t samplers,
+                                                                     const TextureKey& key,
+                                                                     const GuiGpu* textures) {
     const GuiTexture* t = textures != nullptr ? textures->find_texture(key) : nullptr;
     // A replaced texture (a grown glyph page) has a new generation; a
     // missing one draws with the light map.
@@ -276,12 +275,12 @@ std::uint32_t record_gui_batch_draws(const WorldTextState& world, gpu_api::Rende
     return world.renderer ? world.renderer->record(pass) : 0;
 }
 
-tl::expected<void, ClientError> prepare_world_text(WorldTextRenderer& renderer,
-                                                   gpu_api::Device& device, gpu_api::Queue& queue,
-                                                   NameTagState& tags, TextDisplayLayouts& displays,
-                                                   GuiTextState& text, TextureRegistry* registry,
-                                                   std::span<const TextDisplayRequest> requests,
-                                                   const Mat4& camera, const GuiGpu* textures) {
+tl::expected<void, GuiError> prepare_world_text(WorldTextRenderer& renderer,
+                                                gpu_api::Device& device, gpu_api::Queue& queue,
+                                                NameTagState& tags, TextDisplayLayouts& displays,
+                                                GuiTextState& text, TextureRegistry* registry,
+                                                std::span<const TextDisplayRequest> requests,
+                                                const Mat4& camera, const GuiGpu* textures) {
     std::vector<WorldQuad> quads;
     name_tag_world_quads(tags, quads);
     displays.build(text, registry, requests, quads);

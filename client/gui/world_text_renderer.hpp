@@ -54,7 +54,7 @@ public:
     // with the client's own after one warning to `warnings`, or silently
     // where no layer has them. Fails with "Boru hattı tanımı yok: {}",
     // "Köşe biçimi yok: {}" or a GPU fault; the world text is then not drawn.
-    [[nodiscard]] static tl::expected<WorldTextRenderer, ClientError> create(
+    [[nodiscard]] static tl::expected<WorldTextRenderer, GuiError> create(
         platform::gpu::Device& device, platform::gpu::Queue& queue,
         platform::gpu::TextureFormat colour_format,
         std::optional<platform::gpu::TextureFormat> depth_format,
@@ -65,11 +65,10 @@ public:
 
     // The frame's quads into vertices and draws; `camera` is the view-
     // projection of camera-relative world space.
-    [[nodiscard]] tl::expected<void, ClientError> upload(platform::gpu::Device& device,
-                                                         platform::gpu::Queue& queue,
-                                                         std::span<const WorldQuad> quads,
-                                                         const Mat4& camera,
-                                                         const GuiGpu* textures);
+    [[nodiscard]] tl::expected<void, GuiError> upload(platform::gpu::Device& device,
+                                                      platform::gpu::Queue& queue,
+                                                      std::span<const WorldQuad> quads,
+                                                      const Mat4& camera, const GuiGpu* textures);
     // The draws into the world pass; the number recorded. A draw whose range
     // lies outside the vertex buffer or whose pipeline does not exist is
     // left out.
@@ -97,9 +96,10 @@ private:
 
     // The bind group of a texture for a pipeline's sampler count, kept
     // until the texture is replaced; its index in the list.
-    [[nodiscard]] tl::expected<std::size_t, ClientError> texture_group(
-        platform::gpu::Device& device, std::uint32_t samplers, const TextureKey& key,
-        const GuiGpu* textures);
+    [[nodiscard]] tl::expected<std::size_t, GuiError> texture_group(platform::gpu::Device& device,
+                                                                    std::uint32_t samplers,
+                                                                    const TextureKey& key,
+                                                                    const GuiGpu* textures);
 
     std::optional<platform::gpu::Buffer> vertices_, indices_;
     std::uint64_t vertex_capacity_ = 0, vertex_size_ = 0, index_quads_ = 0;
@@ -147,7 +147,7 @@ void prepare_gui_frame(WorldTextState& world, const GuiFrameBuilder& frame,
 std::uint32_t record_gui_batch_draws(const WorldTextState& world, platform::gpu::RenderPass& pass);
 
 // Name tags, then text displays, into the renderer.
-[[nodiscard]] tl::expected<void, ClientError> prepare_world_text(
+[[nodiscard]] tl::expected<void, GuiError> prepare_world_text(
     WorldTextRenderer& renderer, platform::gpu::Device& device, platform::gpu::Queue& queue,
     NameTagState& tags, TextDisplayLayouts& displays, GuiTextState& text, TextureRegistry* registry,
     std::span<const TextDisplayRequest> requests, const Mat4& camera, const GuiGpu* textures);

@@ -36,7 +36,7 @@ bool face_has_area(std::uint8_t face, Float3 from, Float3 to) {
     }
 }
 
-Float3 to_float3(const F32x3& v) {
+Float3 to_float3(const std::array<float, 3>& v) {
     return {v[0], v[1], v[2]};
 }
 

@@ -79,11 +79,11 @@ std::vector<TintLayer> entity_item_layers(const BakedModel& model) {
 
 EntityItemSource::~EntityItemSource() = default;
 
-EntityItemSource::EntityItemSource(const resources::ResourceSource& layers,
+EntityItemSource::EntityItemSource(const resources::ResourceReader& layers,
                                    std::shared_ptr<const ItemModelSet> set)
     : tables_(layers, std::move(set)) {}
 
-EntityItemSource::EntityItemSource(std::unique_ptr<const resources::ResourceSource> layers,
+EntityItemSource::EntityItemSource(std::unique_ptr<const resources::ResourceReader> layers,
                                    std::shared_ptr<const ItemModelSet> set)
     : owned_layers_(std::move(layers)), tables_(*owned_layers_, std::move(set)) {}
 

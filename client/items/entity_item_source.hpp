@@ -27,10 +27,10 @@ std::vector<TintLayer> entity_item_layers(const BakedModel& model);
 class EntityItemSource final : public render::ItemModelSource {
 public:
     // The layers must outlive the source.
-    EntityItemSource(const resources::ResourceSource& layers,
+    EntityItemSource(const resources::ResourceReader& layers,
                      std::shared_ptr<const ItemModelSet> set);
     // The same over layers the source keeps.
-    EntityItemSource(std::unique_ptr<const resources::ResourceSource> layers,
+    EntityItemSource(std::unique_ptr<const resources::ResourceReader> layers,
                      std::shared_ptr<const ItemModelSet> set);
     EntityItemSource(const EntityItemSource&) = delete;
     EntityItemSource& operator=(const EntityItemSource&) = delete;
@@ -50,7 +50,7 @@ private:
     const std::shared_ptr<const render::BakedItemModel>& converted(const BakedModel& model) const;
     const std::vector<TintLayer>& layers_of(const BakedModel& model) const;
 
-    std::unique_ptr<const resources::ResourceSource> owned_layers_;
+    std::unique_ptr<const resources::ResourceReader> owned_layers_;
     // The interface is const for its readers; the caches behind it fill as
     // models are first asked for.
     mutable ModelTables tables_;

@@ -50,7 +50,7 @@ inline constexpr std::size_t max_icon_chain = 64;
 // Nothing when a file of the chain is missing, unreadable or not JSON. Read
 // errors count as missing: the icon path reports nothing.
 std::optional<IconModel> load_gui_item_model(std::string_view id,
-                                             const resources::ResourceSource& reader);
+                                             const resources::ResourceReader& reader);
 
 std::optional<IconElement> read_element_json(const platform::json::Value& value);
 std::optional<IconFace> read_face_json(std::string_view name, const platform::json::Value& value,

@@ -40,8 +40,23 @@ struct IconTint {
     bool operator==(const IconTint&) const = default;
 };
 
-struct IconCase;
-struct IconEntry;
+// One case of a select and one entry of a range dispatch, over the node
+// type of the tree that holds them: the compiled tree here, the fonts'
+// opaque handles for the reader's records.
+template <class Node>
+struct SelectCaseOf {
+    std::vector<std::string> when;
+    Node node;
+};
+template <class Node>
+struct RangeEntryOf {
+    float threshold = 0;
+    Node node;
+};
+
+struct IconNode;
+using IconCase = SelectCaseOf<IconNode>;
+using IconEntry = RangeEntryOf<IconNode>;
 
 struct IconNode {
     struct Empty {};
@@ -75,31 +90,23 @@ struct IconNode {
     std::variant<Empty, Model, Special, Composite, Condition, Select, RangeDispatch> value;
 };
 
-struct IconCase {
-    std::vector<std::string> when;
-    IconNode node;
-};
-
-struct IconEntry {
-    float threshold = 0;
-    IconNode node;
-};
-
 // A node as the icon path's reader hands it over, its nested nodes already
 // compiled, "minecraft:" already removed from type and property.
-struct IconRawNode {
+template <class Node>
+struct IconRawNodeOf {
     std::optional<std::string> type;
     std::optional<std::string> property;
     std::optional<std::string> model;
     std::vector<platform::json::Value> tints;
-    std::vector<IconNode> models;
-    std::vector<IconCase> cases;
-    std::vector<IconEntry> entries;
-    std::optional<IconNode> fallback, on_true, on_false;
+    std::vector<Node> models;
+    std::vector<SelectCaseOf<Node>> cases;
+    std::vector<RangeEntryOf<Node>> entries;
+    std::optional<Node> fallback, on_true, on_false;
     std::optional<float> scale;
     std::optional<bool> normalize;
     std::uint64_t index = 0;
 };
+using IconRawNode = IconRawNodeOf<IconNode>;
 
 // One model an icon shows, with one colour per tint of its node.
 struct ModelUse {

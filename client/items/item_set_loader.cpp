@@ -7,16 +7,16 @@ namespace client::items {
 namespace {
 
 using resources::Bytes;
-using resources::ClientError;
+using resources::ResourceError;
 
 struct ItemWork {
     std::string id, path;
     Bytes bytes;
     // A file that did not read keeps its place, so messages stay in path order.
-    std::optional<ClientError> read_error;
+    std::optional<ResourceError> read_error;
 };
 
-tl::expected<ParsedItem, ClientError> parse_item_file(const ItemWork& work) {
+tl::expected<ParsedItem, ResourceError> parse_item_file(const ItemWork& work) {
     if (work.read_error) return tl::unexpected(*work.read_error);
     const std::string_view text(reinterpret_cast<const char*>(work.bytes.data()),
                                 work.bytes.size());
@@ -53,7 +53,7 @@ std::optional<std::string> item_id_from_path(std::string_view path) {
 }
 
 tl::expected<ItemSetLoad, WorkerFailure> compile_item_definitions(
-    const resources::ResourceDirectorySource& layers, const ItemCompileOptions& options) {
+    const resources::ResourceReader& layers, const ItemCompileOptions& options) {
     ItemSetLoad load;
     auto set = std::make_shared<ItemModelSet>();
     std::vector<ItemWork> batch;

@@ -9,8 +9,8 @@
 
 #include "client/items/item_model_set.hpp"
 #include "client/items/parallel_parse.hpp"
-#include "client/resources/client_error.hpp"
 #include "client/resources/layers.hpp"
+#include "client/resources/resource_error.hpp"
 
 #include <tl/expected.hpp>
 
@@ -57,6 +57,6 @@ std::optional<std::string> item_id_from_path(std::string_view path);
 
 // Fails only when a worker stops abnormally or cannot be started.
 tl::expected<ItemSetLoad, WorkerFailure> compile_item_definitions(
-    const resources::ResourceDirectorySource& layers, const ItemCompileOptions& options = {});
+    const resources::ResourceReader& layers, const ItemCompileOptions& options = {});
 
 }  // namespace client::items

@@ -10,7 +10,7 @@ namespace {
 
 constexpr float degrees_to_radians = 0.017453292f;
 
-Float3 to_float3(const F32x3& v) {
+Float3 to_float3(const std::array<float, 3>& v) {
     return {v[0], v[1], v[2]};
 }
 
@@ -57,7 +57,7 @@ ResolvedModel resolve_model_chain(const ModelTable& table, std::string_view id) 
             if (raw != nullptr) out.display[slot] = clamp_transform(*raw);
         }
         for (const auto& [name, reference] : model.textures)
-            merged.try_emplace(name, reference.name);
+            merged.try_emplace(name, reference.text);
         if (!model.parent) break;
         current = *model.parent;
     }

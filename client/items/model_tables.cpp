@@ -15,20 +15,18 @@ constexpr std::array<std::string_view, 5> layer_names{"layer0", "layer1", "layer
 
 }  // namespace
 
-tl::expected<TextureImage, resources::ClientError> decode_texture_png(
-    std::string_view name, std::span<const std::uint8_t> bytes) {
+tl::expected<TextureImage, ItemError> decode_texture_png(std::string_view name,
+                                                         std::span<const std::uint8_t> bytes) {
     auto image = resources::decode_png_rgba8_described(bytes, texture_memory_limit);
     if (!image)
         return tl::unexpected(
-            resources::client_error_parse(texts::texture_subject(name), image.error()));
+            resources::resource_error_parse(texts::texture_subject(name), image.error()));
     if (image->pixels.size() != std::uint64_t{image->width} * image->height * 4)
-        return tl::unexpected(resources::client_error_parse(
-            texts::texture_subject(name),
-            resources::ClientError::Parse::Fault::Kind::PixelCountMismatch));
+        return tl::unexpected(texts::pixel_count_mismatch(texts::texture_subject(name)));
     return std::move(*image);
 }
 
-ModelTables::ModelTables(const resources::ResourceSource& layers,
+ModelTables::ModelTables(const resources::ResourceReader& layers,
                          std::shared_ptr<const ItemModelSet> set)
     : layers_(&layers), set_(std::move(set)) {
     if (!set_) set_ = std::make_shared<const ItemModelSet>();

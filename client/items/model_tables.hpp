@@ -6,10 +6,10 @@
 // each file is read and parsed at most once. Main thread only.
 
 #include "client/items/element_quads.hpp"
+#include "client/items/item_error.hpp"
 #include "client/items/item_evaluation.hpp"
 #include "client/items/item_model_set.hpp"
 #include "client/items/model_resolution.hpp"
-#include "client/resources/client_error.hpp"
 #include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
 #include "platform/base/text_hash.hpp"
@@ -34,8 +34,8 @@ using TextureImage = resources::RgbaImage;
 // One texture file's bytes as RGBA8, or an error "Doku ({name})" with the
 // decoder's message. Images beyond 64 MiB of pixels are refused from their
 // header. No state: any thread.
-tl::expected<TextureImage, resources::ClientError> decode_texture_png(
-    std::string_view name, std::span<const std::uint8_t> bytes);
+tl::expected<TextureImage, ItemError> decode_texture_png(std::string_view name,
+                                                         std::span<const std::uint8_t> bytes);
 
 inline constexpr std::uint64_t texture_memory_limit = 64ull << 20;
 
@@ -56,7 +56,7 @@ struct BakedModel {
 class ModelTables {
 public:
     // The layers must outlive the tables.
-    ModelTables(const resources::ResourceSource& layers, std::shared_ptr<const ItemModelSet> set);
+    ModelTables(const resources::ResourceReader& layers, std::shared_ptr<const ItemModelSet> set);
 
     // The model and its ancestors, as far as they can be loaded (at most 32).
     void load_model_chain(std::string_view id);
@@ -89,7 +89,7 @@ public:
 private:
     std::vector<ModelQuad> generated_quads(const ResolvedModel& resolved);
 
-    const resources::ResourceSource* layers_;
+    const resources::ResourceReader* layers_;
     std::vector<ModelPair> pairs_;
     std::shared_ptr<const ItemModelSet> set_;
     ModelTable models_;

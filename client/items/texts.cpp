@@ -4,6 +4,45 @@
 
 #include <utility>
 
+namespace client::items {
+
+namespace {
+
+std::string invalid_text(const ItemError::Invalid& e) {
+    using K = ItemError::Invalid::Kind;
+    switch (e.kind) {
+        case K::WeaponWorkerFailed:
+            return "Silah verisi yüklenirken bir iş parçacığı beklenmedik biçimde durdu.";
+        case K::PixelCountMismatch:
+            return fmt::format("{} okunamadı: piksel sayısı boyutla uyuşmuyor", e.subject);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string ItemError::display() const {
+    return resources::error_display(value, invalid_text);
+}
+
+std::string ItemError::debug() const {
+    return resources::error_debug(value, [](const Invalid& e) {
+        return resources::kind_debug("Invalid", e, invalid_text(e));
+    });
+}
+
+ItemError::ItemError() = default;
+ItemError::ItemError(resources::ResourceError error) : value(std::move(error)) {}
+ItemError::ItemError(shaders::ShaderError error) : value(std::move(error)) {}
+ItemError::ItemError(Value v) : value(std::move(v)) {}
+ItemError::ItemError(const ItemError&) = default;
+ItemError::ItemError(ItemError&&) noexcept = default;
+ItemError& ItemError::operator=(const ItemError&) = default;
+ItemError& ItemError::operator=(ItemError&&) noexcept = default;
+ItemError::~ItemError() = default;
+
+}  // namespace client::items
+
 namespace client::items::texts {
 
 platform::json::Error with_unit_value(platform::json::Error error) {
@@ -25,8 +64,17 @@ std::string texture_subject(std::string_view texture_name) {
     return fmt::format("Doku ({})", texture_name);
 }
 
-ClientError unreadable_file(std::string subject, const platform::json::Error& error) {
-    return resources::client_error_parse(std::move(subject), error);
+resources::ResourceError unreadable_file(std::string subject, const platform::json::Error& error) {
+    return resources::resource_error_parse(std::move(subject), error);
+}
+
+ItemError weapon_worker_failed() {
+    return ItemError{ItemError::Invalid{ItemError::Invalid::Kind::WeaponWorkerFailed, {}}};
+}
+
+ItemError pixel_count_mismatch(std::string subject) {
+    return ItemError{
+        ItemError::Invalid{ItemError::Invalid::Kind::PixelCountMismatch, std::move(subject)}};
 }
 
 std::string weapon_file_left_out(std::string_view message) {

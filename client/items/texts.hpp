@@ -4,7 +4,7 @@
 // the files that did not read, the texture decoder's message and the
 // warnings printed for files that were left out.
 
-#include "client/resources/client_error.hpp"
+#include "client/items/item_error.hpp"
 #include "platform/json/error.hpp"
 
 #include <cstddef>
@@ -13,10 +13,7 @@
 
 namespace client::items::texts {
 
-using resources::ClientError;
-
 // Expectations of the values whose JSON form has alternatives.
-inline constexpr std::string_view texture_reference = "doku adı ya da doku nesnesi";
 inline constexpr std::string_view text_value = "metin";
 inline constexpr std::string_view model_reference = "model adı ya da özel model nesnesi";
 inline constexpr std::string_view value_list = "değer ya da değer listesi";
@@ -33,7 +30,12 @@ std::string texture_subject(std::string_view texture_name);
 
 // The display form of a JSON fault of one file: "{} okunamadı: {} at line
 // {} column {}".
-ClientError unreadable_file(std::string subject, const platform::json::Error& error);
+resources::ResourceError unreadable_file(std::string subject, const platform::json::Error& error);
+
+// "Silah verisi yüklenirken bir iş parçacığı beklenmedik biçimde durdu."
+ItemError weapon_worker_failed();
+// "{subject} okunamadı: piksel sayısı boyutla uyuşmuyor"
+ItemError pixel_count_mismatch(std::string subject);
 
 // A model file that did not read, printed when it is first needed.
 std::string model_left_out(std::string_view message);

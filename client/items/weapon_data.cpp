@@ -17,7 +17,6 @@ namespace client::items {
 namespace {
 
 using resources::Bytes;
-using resources::ClientError;
 using Clock = std::chrono::steady_clock;
 
 double ms_since(Clock::time_point start) {
@@ -29,19 +28,17 @@ std::string_view text_of(const Bytes& bytes) {
 }
 
 // Ends the load with a worker failure.
-#define TRY_OR_FAIL(expr)                                                    \
-    do {                                                                     \
-        if (!(expr))                                                         \
-            return tl::unexpected(resources::client_error_invalid(           \
-                resources::ClientError::Invalid::Kind::WeaponWorkerFailed)); \
+#define TRY_OR_FAIL(expr)                                                  \
+    do {                                                                   \
+        if (!(expr)) return tl::unexpected(texts::weapon_worker_failed()); \
     } while (false)
 
 class Loader {
 public:
-    Loader(const resources::ResourceDirectorySource& source, const WeaponLoadOptions& options)
+    Loader(const resources::ResourceReader& source, const WeaponLoadOptions& options)
         : source_(source), options_(options) {}
 
-    tl::expected<WeaponData, ClientError> run() {
+    tl::expected<WeaponData, ItemError> run() {
         const auto start = Clock::now();
         TRY_OR_FAIL(load_items());
         data_.item_ms = ms_since(start);
@@ -77,7 +74,7 @@ private:
     }
 
     // A file that did not read or parse: printed, and kept while there is room.
-    void fail(const ClientError& error) {
+    void fail(const ItemError& error) {
         const std::string message = error.display();
         print(texts::weapon_file_left_out(message));
         if (data_.messages.size() < max_kept_messages)
@@ -242,7 +239,7 @@ private:
     }
 #undef TRY_OR_FAIL
 
-    const resources::ResourceDirectorySource& source_;
+    const resources::ResourceReader& source_;
     const WeaponLoadOptions& options_;
     WeaponData data_;
     ModelTable models_;
@@ -252,17 +249,15 @@ private:
 
 }  // namespace
 
-tl::expected<WeaponData, ClientError> load_weapon_data(
-    const resources::ResourceDirectorySource& source, const WeaponLoadOptions& options) {
+tl::expected<WeaponData, ItemError> load_weapon_data(const resources::ResourceReader& source,
+                                                     const WeaponLoadOptions& options) {
     // One pool for the whole load, joined when it ends.
     std::optional<platform::rt::TaskPool> pool;
     WeaponLoadOptions with_pool = options;
     if (with_pool.workers.pool == nullptr) {
         bool started = false;
         pool = make_parse_pool(options.workers, started);
-        if (!started)
-            return tl::unexpected(resources::client_error_invalid(
-                resources::ClientError::Invalid::Kind::WeaponWorkerFailed));
+        if (!started) return tl::unexpected(texts::weapon_worker_failed());
         if (pool) with_pool.workers.pool = &*pool;
     }
     return Loader(source, with_pool).run();

@@ -13,12 +13,12 @@
 // the load's peak stays near the decoded weapon textures plus that budget.
 
 #include "client/items/element_quads.hpp"
+#include "client/items/item_error.hpp"
 #include "client/items/item_evaluation.hpp"
 #include "client/items/item_model_set.hpp"
 #include "client/items/item_set_loader.hpp"
 #include "client/items/model_resolution.hpp"
 #include "client/items/parallel_parse.hpp"
-#include "client/resources/client_error.hpp"
 #include "client/resources/layers.hpp"
 #include "platform/base/text_hash.hpp"
 
@@ -94,8 +94,8 @@ struct WeaponLoadOptions {
     std::function<void(std::string_view)> print;
 };
 
-tl::expected<WeaponData, resources::ClientError> load_weapon_data(
-    const resources::ResourceDirectorySource& source, const WeaponLoadOptions& options = {});
+tl::expected<WeaponData, ItemError> load_weapon_data(const resources::ResourceReader& source,
+                                                     const WeaponLoadOptions& options = {});
 
 // Quad q uses 4q, 4q+1, 4q+2, 4q+2, 4q+3, 4q.
 std::vector<std::uint32_t> quad_index_list(std::uint32_t quads);

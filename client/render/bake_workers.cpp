@@ -6,8 +6,8 @@
 
 namespace client::render {
 
-tl::expected<BakeWorkers, resources::ClientError> BakeWorkers::start(
-    const resources::LayerInputs& inputs, std::size_t count) {
+tl::expected<BakeWorkers, RenderError> BakeWorkers::start(const resources::LayerInputs& inputs,
+                                                          std::size_t count) {
     // The workers' stacks share one index, through the caller's cache when
     // there is one.
     resources::LayerIndexCache own;

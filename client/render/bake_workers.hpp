@@ -5,8 +5,8 @@
 // returns when all of it is done. With one worker everything runs on the
 // calling thread.
 
+#include "client/render/render_error.hpp"
 #include "client/resources/atlas.hpp"
-#include "client/resources/client_error.hpp"
 #include "client/resources/layers.hpp"
 
 #include <tl/expected.hpp>
@@ -25,8 +25,8 @@ namespace client::render {
 class BakeWorkers {
 public:
     // `count` workers (at least one) over layers built from the inputs.
-    static tl::expected<BakeWorkers, resources::ClientError> start(
-        const resources::LayerInputs& inputs, std::size_t count);
+    static tl::expected<BakeWorkers, RenderError> start(const resources::LayerInputs& inputs,
+                                                        std::size_t count);
     // One worker per instance.
     explicit BakeWorkers(std::vector<resources::ResourceLayers> layers);
     BakeWorkers(BakeWorkers&&) noexcept;

@@ -16,11 +16,10 @@
 
 namespace client::render {
 
-using resources::ClientError;
 using resources::ModelRef;
 using resources::ModelSelection;
 
-tl::expected<BakedBlockModels, ClientError> bake_block_models(
+tl::expected<BakedBlockModels, RenderError> bake_block_models(
     const BakeConfig& config, std::span<const BlockStateDescription> states) {
     BakeWorkers workers = TRY(BakeWorkers::start(config.layers, config.threads));
     BakedBlockModels out;
@@ -130,8 +129,7 @@ tl::expected<BakedBlockModels, ClientError> bake_block_models(
     }
     if (quad_total > std::numeric_limits<std::uint32_t>::max() ||
         variant_total > std::numeric_limits<std::uint32_t>::max())
-        return tl::unexpected(resources::client_error_graphics(
-            resources::ClientError::Graphics::Kind::BlockModelsTooLarge));
+        return tl::unexpected(render_error(RenderError::Invalid::Kind::BlockModelsTooLarge));
     // Each block's lists go to their place in the joined ones on the workers.
     std::vector<std::uint32_t> quad_bases(blocks.size()), variant_bases(blocks.size());
     for (std::size_t b = 0, quads = 0, variants = 0; b < blocks.size(); ++b) {

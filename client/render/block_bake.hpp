@@ -13,8 +13,8 @@
 #include "client/render/entity_models.hpp"
 #include "client/render/face_bake.hpp"
 #include "client/render/game_random.hpp"
+#include "client/render/render_error.hpp"
 #include "client/resources/atlas.hpp"
-#include "client/resources/client_error.hpp"
 #include "client/resources/layers.hpp"
 #include "platform/base/text_hash.hpp"
 
@@ -131,7 +131,7 @@ struct BakeConfig {
 // error and on a block-state file of the client jar that cannot be read or
 // parsed (the error names the file); everything else falls back and is
 // reported in the warnings.
-tl::expected<BakedBlockModels, resources::ClientError> bake_block_models(
+tl::expected<BakedBlockModels, RenderError> bake_block_models(
     const BakeConfig& config, std::span<const BlockStateDescription> states);
 
 // The generator's bounded draw takes a signed 32-bit bound: a larger total

@@ -16,11 +16,11 @@ namespace client::render {
 namespace {
 
 namespace json = platform::json;
-using resources::ClientError;
+using resources::ResourceError;
 
 // What reading one block's file found besides its definition.
 struct ReadOutcome {
-    std::optional<ClientError> jar_error;
+    std::optional<ResourceError> jar_error;
     std::optional<std::string> broken_pack_file;
 };
 
@@ -28,9 +28,9 @@ void read_definition(BakeBlock& block, ReadOutcome& outcome,
                      const resources::ResourceLayers& layers) {
     const std::string path =
         resources::resource_location_affixed("blockstates", block.name, ".json");
-    const auto refuse = [&](ClientError error) {
+    const auto refuse = [&](ResourceError error) {
         // A texture pack's broken file costs only its block; the jar's stops the bake.
-        if (resources::resource_from_pack(layers, path))
+        if (layers.from_pack(path))
             outcome.broken_pack_file = error.display();
         else
             outcome.jar_error = std::move(error);
@@ -44,8 +44,8 @@ void read_definition(BakeBlock& block, ReadOutcome& outcome,
     }
     auto definition = resources::parse_blockstate_definition(**document);
     if (!definition)
-        return refuse(resources::client_error_parse(fmt::format("Oyun dosyası {}", path),
-                                                    definition.error()));
+        return refuse(resources::resource_error_parse(fmt::format("Oyun dosyası {}", path),
+                                                      definition.error()));
     block.definition = std::move(*definition);
 }
 
@@ -56,7 +56,7 @@ BlockDefinitions::BlockDefinitions(BlockDefinitions&&) noexcept = default;
 BlockDefinitions& BlockDefinitions::operator=(BlockDefinitions&&) noexcept = default;
 BlockDefinitions::~BlockDefinitions() = default;
 
-tl::expected<BlockDefinitions, ClientError> read_block_definitions(
+tl::expected<BlockDefinitions, ResourceError> read_block_definitions(
     std::span<const BlockStateDescription> states, const BakeWorkers& workers,
     BakeWarnings& warnings) {
     BlockDefinitions out;

@@ -6,7 +6,7 @@
 #include "client/render/bake_warnings.hpp"
 #include "client/render/block_states.hpp"
 #include "client/resources/blockstate.hpp"
-#include "client/resources/client_error.hpp"
+#include "client/resources/resource_error.hpp"
 
 #include <tl/expected.hpp>
 
@@ -45,7 +45,7 @@ struct BlockDefinitions {
 // Air takes no block. Fails on a block-state file of the client jar that
 // cannot be read or parsed; a texture pack's broken file and a missing file
 // leave their block flat and are added to the warnings.
-tl::expected<BlockDefinitions, resources::ClientError> read_block_definitions(
+tl::expected<BlockDefinitions, resources::ResourceError> read_block_definitions(
     std::span<const BlockStateDescription> states, const BakeWorkers& workers,
     BakeWarnings& warnings);
 

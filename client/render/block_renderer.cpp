@@ -65,7 +65,7 @@ std::vector<std::uint32_t> quad_index_pattern(std::uint32_t quads) {
 BlockRenderer::BlockRenderer(gpu::Device device, SectionStore world)
     : device_(std::move(device)), world_(std::move(world)) {}
 
-tl::expected<std::unique_ptr<BlockRenderer>, resources::ClientError> BlockRenderer::create(
+tl::expected<std::unique_ptr<BlockRenderer>, RenderError> BlockRenderer::create(
     gpu::Device device, gpu::TextureFormat surface_format, std::uint32_t width,
     std::uint32_t height, std::shared_ptr<const BakedBlockModels> models,
     MeshPoolOptions mesh_options) {
@@ -192,7 +192,7 @@ void BlockRenderer::resize_render_targets(std::uint32_t width, std::uint32_t hei
     depth_height_ = height;
 }
 
-tl::expected<UploadReport, resources::ClientError> BlockRenderer::upload_section_meshes(
+tl::expected<UploadReport, RenderError> BlockRenderer::upload_section_meshes(
     const FrameCamera& camera) {
     const SectionPos centre =
         camera_section(camera.position.x, camera.position.y, camera.position.z);

@@ -11,12 +11,12 @@
 #include "client/render/frame_view.hpp"
 #include "client/render/lock_screen.hpp"
 #include "client/render/particles.hpp"
+#include "client/render/render_error.hpp"
 #include "client/render/section_culling.hpp"
 #include "client/render/section_meshes.hpp"
 #include "client/render/section_store.hpp"
 #include "client/render/section_visibility.hpp"
 #include "client/render/translucent_order.hpp"
-#include "client/resources/client_error.hpp"
 #include "platform/gpu/gpu.hpp"
 
 #include <tl/expected.hpp>
@@ -56,10 +56,10 @@ std::vector<std::uint32_t> quad_index_pattern(std::uint32_t quads);
 class BlockRenderer final : public MeshSink {
 public:
     // Starts the mesh workers too; fails with their start-up error.
-    [[nodiscard]] static tl::expected<std::unique_ptr<BlockRenderer>, resources::ClientError>
-    create(platform::gpu::Device device, platform::gpu::TextureFormat surface_format,
-           std::uint32_t width, std::uint32_t height,
-           std::shared_ptr<const BakedBlockModels> models, MeshPoolOptions mesh_options = {});
+    [[nodiscard]] static tl::expected<std::unique_ptr<BlockRenderer>, RenderError> create(
+        platform::gpu::Device device, platform::gpu::TextureFormat surface_format,
+        std::uint32_t width, std::uint32_t height, std::shared_ptr<const BakedBlockModels> models,
+        MeshPoolOptions mesh_options = {});
 
     BlockRenderer(const BlockRenderer&) = delete;
     BlockRenderer& operator=(const BlockRenderer&) = delete;
@@ -69,8 +69,7 @@ public:
     void resize_render_targets(std::uint32_t width, std::uint32_t height);
 
     // Hands out mesh jobs and uploads finished meshes within the frame's budget.
-    tl::expected<UploadReport, resources::ClientError> upload_section_meshes(
-        const FrameCamera& camera);
+    tl::expected<UploadReport, RenderError> upload_section_meshes(const FrameCamera& camera);
     // The world was dropped: no columns, no meshes; the buffers stay.
     void reset_world();
 

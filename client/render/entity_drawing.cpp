@@ -52,7 +52,7 @@ Mat4 quaternion_matrix(const std::array<float, 4>& q) {
     return Mat4::rotation(q[0], q[1], q[2], q[3]);
 }
 
-Float3 relative(const Vec3d& position, const Vec3d& camera) {
+Float3 relative(const Vec3& position, const Vec3& camera) {
     return {static_cast<float>(position[0] - camera[0]),
             static_cast<float>(position[1] - camera[1]),
             static_cast<float>(position[2] - camera[2])};

@@ -27,7 +27,7 @@ struct DrawScratch {
 
 struct ObjectDrawInputs {
     Clock::time_point now{};
-    Vec3d camera{};         // the draw origin
+    Vec3 camera{};          // the draw origin
     std::int64_t tick = 0;  // the local player's tick counter
     const resources::SkinLayerMap* skins = nullptr;
     const BlockStates* blocks = nullptr;
@@ -76,7 +76,7 @@ void push_item_model_draw(const std::shared_ptr<const BakedItemModel>& model, co
 std::uint64_t item_model_name_hash(std::string_view name);
 
 struct TextDisplayItem {
-    Vec3d position;
+    Vec3 position;
     Mat4 transform;
     const client_net::entity_look::TextDisplay* text = nullptr;
     std::int32_t opacity = -1;
@@ -88,7 +88,7 @@ std::optional<TextDisplayItem> text_display_item(const RenderObjects& world,
 
 struct ParticleSource {
     const client_net::entity_look::AreaEffectCloud* cloud = nullptr;
-    Vec3d position;
+    Vec3 position;
 };
 std::optional<ParticleSource> particle_source_of_entity(const RenderEntity& entity,
                                                         Clock::time_point now);

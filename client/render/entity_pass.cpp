@@ -16,12 +16,6 @@ bool SectionStoreBlocks::is_full_cube(std::uint32_t state) const {
            store_->tables->states[state].full_faces == 0x3F;
 }
 
-std::optional<std::vector<std::uint8_t>> LayerParticleResources::read(std::string_view path) const {
-    auto bytes = layers_.read_resource(path);
-    if (!bytes || !*bytes) return std::nullopt;
-    return std::move(**bytes);
-}
-
 std::shared_ptr<const resources::RgbaImage> LayerParticleResources::texture(
     std::string_view name) const {
     const auto colon = name.find(':');
@@ -31,8 +25,8 @@ std::shared_ptr<const resources::RgbaImage> LayerParticleResources::texture(
     std::string file = "assets/";
     file.append(ns).append("/textures/").append(path).append(".png");
     const auto bytes = read(file);
-    if (!bytes) return nullptr;
-    auto image = resources::decode_png_rgba8(*bytes);
+    if (!bytes || !*bytes) return nullptr;
+    auto image = resources::decode_png_rgba8(**bytes);
     if (!image) return nullptr;
     // An animated texture shows its first frame, the square at the top.
     if (image->width > 0 && image->height > image->width && image->height % image->width == 0) {
@@ -49,7 +43,7 @@ EntityPass::EntityPass(RenderObjects world, EntityRenderer entities, PlayerRende
       players_(std::move(players)),
       tracers_(std::move(tracers)) {}
 
-tl::expected<std::unique_ptr<EntityPass>, resources::ClientError> EntityPass::create(
+tl::expected<std::unique_ptr<EntityPass>, RenderError> EntityPass::create(
     platform::gpu::Device device, const EntityPassCreate& in) {
     const std::vector<std::uint8_t> no_skins;
     const std::vector<std::uint8_t>& fixed = in.baked ? in.baked->fixed_textures : no_skins;
@@ -71,7 +65,7 @@ tl::expected<std::unique_ptr<EntityPass>, resources::ClientError> EntityPass::cr
     return pass;
 }
 
-bool EntityPass::apply(client_net::NetEvent& event, Clock::time_point at, const Vec3d& camera,
+bool EntityPass::apply(client_net::NetEvent& event, Clock::time_point at, const Vec3& camera,
                        const ParticleResources* particle_resources) {
     return std::visit(
         [&](auto& e) -> bool {

@@ -10,6 +10,7 @@
 #include "client/render/entity_renderer.hpp"
 #include "client/render/particles.hpp"
 #include "client/render/player_renderer.hpp"
+#include "client/render/render_error.hpp"
 #include "client/render/section_store.hpp"
 #include "client/render/tracer_renderer.hpp"
 
@@ -36,7 +37,10 @@ class LayerParticleResources final : public ParticleResources {
 public:
     explicit LayerParticleResources(resources::ResourceLayers layers)
         : layers_(std::move(layers)) {}
-    std::optional<std::vector<std::uint8_t>> read(std::string_view path) const override;
+    tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
+        std::string_view path) const override {
+        return layers_.read_resource(path);
+    }
     std::shared_ptr<const resources::RgbaImage> texture(std::string_view name) const override;
     std::optional<std::string> item_texture(const client_net::ItemView&,
                                             std::uint32_t) const override {
@@ -56,14 +60,14 @@ struct EntityPassCreate {
 
 struct EntityFrameInputs {
     Clock::time_point now{};
-    Vec3d eye{};
-    Vec3d origin{};  // the draw origin: the eye's block corner
+    Vec3 eye{};
+    Vec3 origin{};  // the draw origin: the eye's block corner
     float yaw = 0, pitch = 0, fov = 70, aspect = 1;
     Mat4 view_projection;
     bool first_person = true;
     std::optional<std::int32_t> followed;
-    std::optional<std::pair<std::int32_t, Vec3d>> local;  // id and eye, for riders
-    std::optional<LocalPlayerDraw> local_player;          // drawn in third person
+    std::optional<std::pair<std::int32_t, Vec3>> local;  // id and eye, for riders
+    std::optional<LocalPlayerDraw> local_player;         // drawn in third person
     std::int64_t tick = 0;
     const ItemModelSource* items = nullptr;
     const ParticleResources* particle_resources = nullptr;
@@ -75,14 +79,14 @@ struct EntityFrameInputs {
 
 class EntityPass final : public WorldPassOverlay {
 public:
-    [[nodiscard]] static tl::expected<std::unique_ptr<EntityPass>, resources::ClientError> create(
+    [[nodiscard]] static tl::expected<std::unique_ptr<EntityPass>, RenderError> create(
         platform::gpu::Device device, const EntityPassCreate& in);
     ~EntityPass() override;
 
     // Takes the messages of entities, players, block entities, particles and
     // block events; false when others need the message too (it is left as
     // it was).
-    bool apply(client_net::NetEvent& event, Clock::time_point at, const Vec3d& camera,
+    bool apply(client_net::NetEvent& event, Clock::time_point at, const Vec3& camera,
                const ParticleResources* particle_resources);
     void reset_world();
 
@@ -127,7 +131,7 @@ private:
 
     DrawScratch scratch_;
     EntityDrawList list_;
-    std::vector<Double3> player_positions_;
+    std::vector<Vec3> player_positions_;
     std::vector<CloudEmitter> clouds_;
     std::vector<ParticleInstance> particle_items_;
     std::vector<ParticleGpuInstance> particle_gpu_;

@@ -80,14 +80,14 @@ EntityRenderer::EntityRenderer(EntityRenderer&&) noexcept = default;
 EntityRenderer& EntityRenderer::operator=(EntityRenderer&&) noexcept = default;
 EntityRenderer::~EntityRenderer() = default;
 
-tl::expected<EntityRenderer, resources::ClientError> EntityRenderer::create(
-    gpu::Device device, const EntityRendererInputs& in) {
+tl::expected<EntityRenderer, RenderError> EntityRenderer::create(gpu::Device device,
+                                                                 const EntityRendererInputs& in) {
     EntityRenderer r;
     r.device_ = std::move(device);
     r.item_packer_ = platform::ShelfPacker(item_atlas_size, item_atlas_size);
     if (auto built = r.build(in); !built)
         return tl::unexpected(
-            shaders::gpu_error(built.error(), shaders::GpuErrorKind::EntityDrawing));
+            render_error(RenderError::Invalid::Kind::EntityDrawing, built.error().display()));
     return r;
 }
 

@@ -9,7 +9,7 @@
 #include "client/render/block_bake.hpp"
 #include "client/render/entity_draw.hpp"
 #include "client/render/item_source.hpp"
-#include "client/resources/client_error.hpp"
+#include "client/render/render_error.hpp"
 #include "platform/base/shelf_packer.hpp"
 #include "platform/base/text_hash.hpp"
 #include "platform/gpu/gpu.hpp"
@@ -75,7 +75,7 @@ struct EntityRendererInputs {
 
 class EntityRenderer {
 public:
-    [[nodiscard]] static tl::expected<EntityRenderer, resources::ClientError> create(
+    [[nodiscard]] static tl::expected<EntityRenderer, RenderError> create(
         platform::gpu::Device device, const EntityRendererInputs& inputs);
     EntityRenderer(EntityRenderer&&) noexcept;
     EntityRenderer& operator=(EntityRenderer&&) noexcept;

@@ -68,8 +68,8 @@ std::size_t mesh_worker_count(unsigned processors) {
     return std::clamp<std::size_t>(processors / 2, 1, 4);
 }
 
-tl::expected<MeshPool, resources::ClientError> MeshPool::start(
-    std::shared_ptr<const BakedBlockModels> tables, MeshPoolOptions options) {
+tl::expected<MeshPool, RenderError> MeshPool::start(std::shared_ptr<const BakedBlockModels> tables,
+                                                    MeshPoolOptions options) {
     const std::size_t count = options.threads > 0
                                   ? options.threads
                                   : mesh_worker_count(std::thread::hardware_concurrency());
@@ -86,9 +86,8 @@ tl::expected<MeshPool, resources::ClientError> MeshPool::start(
             });
         if (!thread) {
             if (!threads.empty()) break;
-            return tl::unexpected(resources::client_error_invalid(
-                resources::ClientError::Invalid::Kind::MeshWorkerStart, {},
-                thread.error().code.message()));
+            return tl::unexpected(render_error(RenderError::Invalid::Kind::MeshWorkerStart,
+                                               thread.error().code.message()));
         }
         threads.push_back(std::move(*thread));
     }

@@ -4,8 +4,8 @@
 // and answer every job on one result channel. The main thread only sends
 // and polls; it never waits on a worker.
 
+#include "client/render/render_error.hpp"
 #include "client/render/section_mesher.hpp"
-#include "client/resources/client_error.hpp"
 #include "platform/rt/channel.hpp"
 #include "platform/rt/thread.hpp"
 
@@ -53,8 +53,8 @@ struct MeshPoolOptions {
 class MeshPool {
 public:
     // Fails only when not one thread could be started.
-    static tl::expected<MeshPool, resources::ClientError> start(
-        std::shared_ptr<const BakedBlockModels> tables, MeshPoolOptions options = {});
+    static tl::expected<MeshPool, RenderError> start(std::shared_ptr<const BakedBlockModels> tables,
+                                                     MeshPoolOptions options = {});
     // No threads: whoever holds the other channel ends plays the workers.
     MeshPool(platform::rt::Sender<MeshJob> jobs, platform::rt::Receiver<MeshMessage> results,
              std::size_t workers);

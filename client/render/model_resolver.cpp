@@ -116,7 +116,7 @@ ModelResolver::ReadResult ModelResolver::read_model(const resources::ResourceLay
         out.model = std::make_shared<const resources::RawModel>(std::move(**read));
     } else if (read) {
         out.unreadable = !builtin;
-    } else if (resources::resource_from_pack(layers, path)) {
+    } else if (layers.from_pack(path)) {
         out.broken_path = path;
         out.broken_reason = read.error().display();
     } else {

@@ -69,7 +69,7 @@ void finish_step(Particle& p, double y_before) {
         p.velocity[0] *= 1.1;
         p.velocity[2] *= 1.1;
     }
-    for (double& v : p.velocity) v *= p.friction;
+    p.velocity = p.velocity * p.friction;
     if (p.on_ground) {
         p.velocity[0] *= 0.7;
         p.velocity[2] *= 0.7;
@@ -93,7 +93,7 @@ void crit_fade(Particle& p) {
     p.colour[2] *= 0.9f;
 }
 
-Particle explosion_particle(ParticleSystem& s, Double3 at, std::uint32_t sprite, float ratio,
+Particle explosion_particle(ParticleSystem& s, Vec3 at, std::uint32_t sprite, float ratio,
                             std::shared_ptr<const std::vector<std::uint32_t>> set) {
     ParticleSprite sp;
     sp.index = sprite;
@@ -151,7 +151,7 @@ ParticleSystem new_particle_system() {
     return new_particle_system(static_cast<std::uint64_t>(ticks / 100 * 100) + 1);
 }
 
-Particle init_particle_still(ParticleSystem& s, Double3 position, ParticleSprite sprite) {
+Particle init_particle_still(ParticleSystem& s, Vec3 position, ParticleSprite sprite) {
     Particle p;
     p.position = p.previous_position = position;
     p.sprite = sprite;
@@ -160,8 +160,7 @@ Particle init_particle_still(ParticleSystem& s, Double3 position, ParticleSprite
     return p;
 }
 
-Particle init_particle_moving(ParticleSystem& s, Double3 position, Double3 v,
-                              ParticleSprite sprite) {
+Particle init_particle_moving(ParticleSystem& s, Vec3 position, Vec3 v, ParticleSprite sprite) {
     Particle p;
     p.position = p.previous_position = position;
     p.sprite = sprite;
@@ -184,13 +183,13 @@ Particle init_particle_moving(ParticleSystem& s, Double3 position, Double3 v,
     return p;
 }
 
-void move_particle(Particle& p, Double3 d, const ParticleWorld* world) {
+void move_particle(Particle& p, Vec3 d, const ParticleWorld* world) {
     if (p.stopped_by_collision) return;
-    Double3 c = d;
+    Vec3 c = d;
     if (p.has_physics && world != nullptr && (d[0] != 0 || d[1] != 0 || d[2] != 0)) {
         const double w = p.box_width / 2;
-        Double3 lo{p.position[0] - w, p.position[1], p.position[2] - w};
-        Double3 hi{p.position[0] + w, p.position[1] + p.box_height, p.position[2] + w};
+        Vec3 lo{p.position[0] - w, p.position[1], p.position[2] - w};
+        Vec3 hi{p.position[0] + w, p.position[1] + p.box_height, p.position[2] + w};
         std::array<std::int64_t, 3> from{}, to{};
         for (std::size_t a = 0; a < 3; ++a) {
             from[a] = platform::saturating_floor<std::int64_t>(std::min(lo[a], lo[a] + d[a]));
@@ -296,9 +295,9 @@ void emit_cloud(ParticleSystem& s, const CloudEmitter& cloud, const ParticleCont
     for (std::uint32_t i = 0; i < count; ++i) {
         const float angle = s.next_float() * 2 * pi;
         const float distance = std::sqrt(s.next_float()) * radius;
-        const Double3 position{cloud.position[0] + std::cos(angle) * distance, cloud.position[1],
-                               cloud.position[2] + std::sin(angle) * distance};
-        Double3 velocity{0, 0, 0};
+        const Vec3 position{cloud.position[0] + std::cos(angle) * distance, cloud.position[1],
+                            cloud.position[2] + std::sin(angle) * distance};
+        Vec3 velocity{0, 0, 0};
         if (!cloud.waiting) {
             velocity[0] = (0.5 - s.next_double()) * 0.15;
             velocity[1] = 0.01f;
@@ -315,7 +314,7 @@ void emit_cloud(ParticleSystem& s, const CloudEmitter& cloud, const ParticleCont
 }  // namespace
 
 void tick_particles(ParticleSystem& s, ParticleClock::time_point now, const ParticleWorld* world,
-                    std::span<const Double3> players, const ParticleContext& context) {
+                    std::span<const Vec3> players, const ParticleContext& context) {
     if (!s.last_tick) {
         s.last_tick = now;
         return;
@@ -369,9 +368,9 @@ void tick_particles(ParticleSystem& s, ParticleClock::time_point now, const Part
                     if (p.behaviour == particle_animated || p.behaviour == particle_player_cloud)
                         texture_by_age(p);
                     if (p.behaviour == particle_player_cloud && !players.empty()) {
-                        const Double3* nearest = nullptr;
+                        const Vec3* nearest = nullptr;
                         double best = 4;
-                        for (const Double3& player : players) {
+                        for (const Vec3& player : players) {
                             double d2 = 0;
                             for (std::size_t a = 0; a < 3; ++a)
                                 d2 += (player[a] - p.position[a]) * (player[a] - p.position[a]);
@@ -430,7 +429,7 @@ void spawn_level_particles(ParticleSystem& s, const client_net::ParticleSpawn& m
 }
 
 void spawn_particle(ParticleSystem& s, const client_net::ParticleView& view, bool always_show,
-                    Double3 position, Double3 v, const ParticleContext& context) {
+                    Vec3 position, Vec3 v, const ParticleContext& context) {
     if (context.resources == nullptr) return;
     const ParticleResources& res = *context.resources;
     if (!always_show) {
@@ -478,16 +477,16 @@ void spawn_particle(ParticleSystem& s, const client_net::ParticleView& view, boo
         sp.index = (*set)[s.next_index(static_cast<std::uint32_t>(set->size()))];
         return sp;
     };
-    const auto scale_velocity = [](Particle& p, double k, Double3 add) {
+    const auto scale_velocity = [](Particle& p, double k, Vec3 add) {
         for (std::size_t a = 0; a < 3; ++a) p.velocity[a] = p.velocity[a] * k + add[a];
     };
-    const Double3 zero{0, 0, 0};
+    const Vec3 zero{0, 0, 0};
     Particle p;
     if (path == "dust") {
         const auto* dust = std::get_if<options::Dust>(&view.options);
         if (dust == nullptr) return;
         p = init_particle_moving(s, position, v, {});
-        for (double& c : p.velocity) c *= 0.1;
+        p.velocity = p.velocity * 0.1;
         p.friction = 0.96f;
         p.speed_up_when_blocked = true;
         const float sc = std::clamp(dust->scale, 0.01f, 4.0f);
@@ -688,8 +687,9 @@ std::shared_ptr<const std::vector<std::uint32_t>> particle_sprite_set(ParticleSy
     std::shared_ptr<const std::vector<std::uint32_t>> result;
     std::string file = "assets/";
     file.append(ns).append("/particles/").append(path).append(".json");
-    if (const auto bytes = res.read(file)) {
-        const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    if (const auto bytes = res.read(file); bytes && *bytes) {
+        const std::string_view text(reinterpret_cast<const char*>((*bytes)->data()),
+                                    (*bytes)->size());
         if (const auto doc = platform::json::parse(text); doc && doc->is_object())
             if (const auto* textures = doc->find("textures"); textures && textures->is_array()) {
                 std::vector<std::uint32_t> indices;
@@ -717,8 +717,8 @@ std::uint32_t register_particle_sprite(ParticleSystem& s, const ParticleResource
     return index;
 }
 
-void build_particle_instances(const ParticleSystem& s, ParticleClock::time_point now,
-                              Double3 origin, std::vector<ParticleInstance>& out) {
+void build_particle_instances(const ParticleSystem& s, ParticleClock::time_point now, Vec3 origin,
+                              std::vector<ParticleInstance>& out) {
     float p = 0;
     if (s.last_tick && now > *s.last_tick)
         p = std::min(1.0f, std::chrono::duration<float>(now - *s.last_tick).count() / 0.05f);

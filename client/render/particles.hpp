@@ -5,8 +5,10 @@
 // particle definitions, and the per-frame draw items with their GPU form.
 // Main thread only.
 
+#include "calyra-core/position.hpp"
 #include "client-net/relay/particle_spawn.hpp"
 #include "client/render/block_bake.hpp"
+#include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
 #include "platform/base/shelf_packer.hpp"
 #include "platform/base/text_hash.hpp"
@@ -27,13 +29,11 @@ namespace client::render {
 inline constexpr std::size_t max_live_particles = 16384;
 inline constexpr std::size_t particle_thinning_start = 12288;
 
-// What the particles read of the resources: definition files, texture
-// images and the texture an item stack shows.
-class ParticleResources {
+// What the particles read of the resources: definition files
+// ("assets/minecraft/particles/flame.json"), and besides them texture images
+// and the texture an item stack shows.
+class ParticleResources : public resources::ResourceReader {
 public:
-    virtual ~ParticleResources() = default;
-    // "assets/minecraft/particles/flame.json"; none when no layer holds it.
-    virtual std::optional<std::vector<std::uint8_t>> read(std::string_view path) const = 0;
     // "minecraft:particle/flame"; none when missing.
     virtual std::shared_ptr<const resources::RgbaImage> texture(std::string_view name) const = 0;
     // The texture name of an item stack for the variant picked by two bits.
@@ -72,15 +72,15 @@ struct ParticleSprite {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // kind 1
 };
 
-using Double3 = std::array<double, 3>;
+using calyra_core::Vec3;
 
 struct Particle {
     std::uint32_t behaviour = particle_plain;
     float spin = 0;
-    Double3 target{};
+    Vec3 target{};
     std::shared_ptr<const std::vector<std::uint32_t>> sprite_set;
     std::array<float, 4> colour{1, 1, 1, 1};
-    Double3 position{}, previous_position{}, velocity{};
+    Vec3 position{}, previous_position{}, velocity{};
     double box_width = 0.2, box_height = 0.2;
     std::int32_t age = 0, lifetime = 0;
     float gravity = 0, friction = 0.98f, size = 0;
@@ -124,7 +124,7 @@ ParticleSystem new_particle_system(std::uint64_t seed);
 
 struct CloudEmitter {
     const client_net::ParticleView* particle = nullptr;
-    Double3 position{};
+    Vec3 position{};
     float radius = 0;
     bool waiting = false;
 };
@@ -139,27 +139,26 @@ std::vector<BlockParticleSprite> block_particle_sprites(const BakedBlockModels& 
 struct ParticleContext {
     const ParticleResources* resources = nullptr;  // none until the item models exist
     std::span<const CloudEmitter> clouds;
-    Double3 camera{};
+    Vec3 camera{};
     std::span<const BlockParticleSprite> block_sprites;
 };
 
-Particle init_particle_still(ParticleSystem& system, Double3 position, ParticleSprite sprite);
-Particle init_particle_moving(ParticleSystem& system, Double3 position, Double3 velocity,
+Particle init_particle_still(ParticleSystem& system, Vec3 position, ParticleSprite sprite);
+Particle init_particle_moving(ParticleSystem& system, Vec3 position, Vec3 velocity,
                               ParticleSprite sprite);
-void move_particle(Particle& particle, Double3 movement, const ParticleWorld* world);
+void move_particle(Particle& particle, Vec3 movement, const ParticleWorld* world);
 void step_particle_alone(Particle& particle);
 void push_pending(ParticleSystem& system, Particle particle);
 void clear_particles(ParticleSystem& system);
 
 void tick_particles(ParticleSystem& system, ParticleClock::time_point now,
-                    const ParticleWorld* world, std::span<const Double3> players,
+                    const ParticleWorld* world, std::span<const Vec3> players,
                     const ParticleContext& context);
 
 void spawn_level_particles(ParticleSystem& system, const client_net::ParticleSpawn& message,
                            const ParticleContext& context);
 void spawn_particle(ParticleSystem& system, const client_net::ParticleView& particle,
-                    bool always_show, Double3 position, Double3 velocity,
-                    const ParticleContext& context);
+                    bool always_show, Vec3 position, Vec3 velocity, const ParticleContext& context);
 
 std::shared_ptr<const std::vector<std::uint32_t>> particle_sprite_set(
     ParticleSystem& system, const ParticleResources& resources, std::string_view type_name);
@@ -175,7 +174,7 @@ struct ParticleInstance {
 };
 
 void build_particle_instances(const ParticleSystem& system, ParticleClock::time_point now,
-                              Double3 camera_origin, std::vector<ParticleInstance>& out);
+                              Vec3 camera_origin, std::vector<ParticleInstance>& out);
 
 // The particle atlas: textures placed in rows as they are first seen.
 inline constexpr std::uint32_t particle_atlas_size = 1024;

@@ -39,13 +39,13 @@ PlayerRenderer::PlayerRenderer(PlayerRenderer&&) noexcept = default;
 PlayerRenderer& PlayerRenderer::operator=(PlayerRenderer&&) noexcept = default;
 PlayerRenderer::~PlayerRenderer() = default;
 
-tl::expected<PlayerRenderer, resources::ClientError> PlayerRenderer::create(
+tl::expected<PlayerRenderer, RenderError> PlayerRenderer::create(
     gpu::Device device, gpu::TextureFormat format, std::span<const std::uint8_t> skins) {
     PlayerRenderer r;
     r.device_ = std::move(device);
     if (auto built = r.build(format, skins); !built)
         return tl::unexpected(
-            shaders::gpu_error(built.error(), shaders::GpuErrorKind::EntityDrawing));
+            render_error(RenderError::Invalid::Kind::EntityDrawing, built.error().display()));
     return r;
 }
 
@@ -316,7 +316,7 @@ void append_player(PlayerPoseInput pose, const client_net::ItemView* main_hand,
                        scratch, list);
 }
 
-Float3 relative_to(const Vec3d& at, const Vec3d& origin) {
+Float3 relative_to(const Vec3& at, const Vec3& origin) {
     return {static_cast<float>(at[0] - origin[0]), static_cast<float>(at[1] - origin[1]),
             static_cast<float>(at[2] - origin[2])};
 }
@@ -352,7 +352,7 @@ void collect_players(const RenderObjects& world, const PlayerFrameInputs& in,
             if (eq->second[0]) main_hand = &*eq->second[0];
             if (eq->second[1]) off_hand = &*eq->second[1];
         }
-        const Vec3d at = *player_position_at(world, id, in.now);
+        const Vec3 at = *player_position_at(world, id, in.now);
         append_player(player_pose_input(world, player, in.now), main_hand, off_hand,
                       player.pose.swinging != 0, relative_to(at, in.origin),
                       skin_choice(in.skins, player.skin, true), true, in.items, renderer.wide,
@@ -399,7 +399,7 @@ void collect_zombies(const RenderObjects& world, const PlayerFrameInputs& in,
         if (!is_zombie(e)) continue;
         PlayerPoseInput input = pose_input_of(e.pose, p);
         input.age = static_cast<float>(e.age) + p;
-        const Vec3d at = e.anchor ? *e.anchor : e.drawn_position(in.now);
+        const Vec3 at = e.anchor ? *e.anchor : e.drawn_position(in.now);
         PlayerInstance instance;
         instance.bones = pose_player_bones(zombie_parts(input), input, relative_to(at, in.origin));
         instance.skin[0] = skin_layer;
@@ -425,7 +425,7 @@ void place_name_tags(const RenderObjects& world, const PlayerFrameInputs& in, co
                                        combine(f, tv, u, 1), combine(f, tv, u, -1)};
     for (const auto& [id, player] : world.players) {
         if (in.first_person && in.followed && *in.followed == id) continue;
-        const Vec3d feet = *player_position_at(world, id, in.now);
+        const Vec3 feet = *player_position_at(world, id, in.now);
         const double dx = feet[0] - view.eye[0], dy = feet[1] - view.eye[1],
                      dz = feet[2] - view.eye[2];
         const double d2 = dx * dx + dy * dy + dz * dz;
@@ -445,7 +445,7 @@ void place_name_tags(const RenderObjects& world, const PlayerFrameInputs& in, co
         }
         if (!visible) continue;
         const double lift = player.crouching ? 1.875 : 2.3;
-        const Vec3d anchor{feet[0], feet[1] + lift, feet[2]};
+        const Vec3 anchor{feet[0], feet[1] + lift, feet[2]};
         NameTagRequest request;
         request.player = &player;
         request.anchor = {static_cast<float>(anchor[0] - in.origin[0]),

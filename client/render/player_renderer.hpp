@@ -7,7 +7,7 @@
 
 #include "client/render/entity_drawing.hpp"
 #include "client/render/player_model.hpp"
-#include "client/resources/client_error.hpp"
+#include "client/render/render_error.hpp"
 #include "client/resources/skins.hpp"
 #include "platform/gpu/gpu.hpp"
 
@@ -38,7 +38,7 @@ struct PlayerArm {
 class PlayerRenderer {
 public:
     // `skins` are the built-in layers one after another, cut or padded to 82.
-    [[nodiscard]] static tl::expected<PlayerRenderer, resources::ClientError> create(
+    [[nodiscard]] static tl::expected<PlayerRenderer, RenderError> create(
         platform::gpu::Device device, platform::gpu::TextureFormat surface_format,
         std::span<const std::uint8_t> skins);
     PlayerRenderer(PlayerRenderer&&) noexcept;
@@ -90,7 +90,7 @@ private:
 struct LocalPlayerDraw {
     EntityPose pose;
     float partial_tick = 1;
-    Vec3d feet{};
+    Vec3 feet{};
     bool hidden = false, crouching = false;
     const client_net::SkinRecord* profile = nullptr;  // none: the default skin 6
     const client_net::ItemView* main_hand = nullptr;
@@ -99,7 +99,7 @@ struct LocalPlayerDraw {
 
 struct PlayerFrameInputs {
     Clock::time_point now{};
-    Vec3d origin{};  // the draw origin
+    Vec3 origin{};  // the draw origin
     bool first_person = true;
     std::optional<std::int32_t> followed;  // the entity the camera follows
     const resources::SkinLayerMap* skins = nullptr;
@@ -139,7 +139,7 @@ struct NameTagRequest {
     bool crouching = false, see_through = true;
 };
 struct ViewCone {
-    Vec3d eye{};
+    Vec3 eye{};
     float yaw = 0, pitch = 0, fov = 70, aspect = 1;
 };
 void place_name_tags(const RenderObjects& world, const PlayerFrameInputs& in, const ViewCone& view,

@@ -23,7 +23,7 @@ double seconds_between(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
-Vec3d to_vec(double x, double y, double z) {
+Vec3 to_vec(double x, double y, double z) {
     return {x, y, z};
 }
 
@@ -112,10 +112,10 @@ float RenderEntity::move_factor(Clock::time_point now) const {
         std::min(1.0, seconds_between(update_instant, now) / (current_steps * 0.05)));
 }
 
-Vec3d RenderEntity::drawn_position(Clock::time_point now) const {
+Vec3 RenderEntity::drawn_position(Clock::time_point now) const {
     if (anchor) return *anchor;
     const double t = move_factor(now);
-    Vec3d r;
+    Vec3 r;
     for (std::size_t i = 0; i < 3; ++i)
         r[i] = previous_position[i] + (target_position[i] - previous_position[i]) * t;
     return r;
@@ -180,7 +180,7 @@ void move_entity(RenderObjects& world, const client_net::net_event::EntityMoved&
     const auto it = world.entities.find(m.id);
     if (it == world.entities.end()) return;
     RenderEntity& e = it->second;
-    const Vec3d frozen = e.drawn_position(at);
+    const Vec3 frozen = e.drawn_position(at);
     if (is_display(e.kind())) {
         e.previous_yaw = m.yaw;
         e.previous_pitch = m.pitch;
@@ -351,19 +351,19 @@ float players_partial_tick(const RenderObjects& world, Clock::time_point now) {
     return tick_partial(world.players_tick, now);
 }
 
-std::optional<Vec3d> player_position_at(const RenderObjects& world, std::int32_t id,
-                                        Clock::time_point now) {
+std::optional<Vec3> player_position_at(const RenderObjects& world, std::int32_t id,
+                                       Clock::time_point now) {
     const auto it = world.players.find(id);
     if (it == world.players.end()) return std::nullopt;
     const double p = players_partial_tick(world, now);
     const EntityPose& pose = it->second.pose;
     const auto& a = pose.previous_position;
     const auto& b = pose.position;
-    return Vec3d{a.x + (b.x - a.x) * p, a.y + (b.y - a.y) * p, a.z + (b.z - a.z) * p};
+    return Vec3{a.x + (b.x - a.x) * p, a.y + (b.y - a.y) * p, a.z + (b.z - a.z) * p};
 }
 
-std::optional<Vec3d> player_anchor_position(const RenderObjects& world, std::int32_t id,
-                                            Clock::time_point now) {
+std::optional<Vec3> player_anchor_position(const RenderObjects& world, std::int32_t id,
+                                           Clock::time_point now) {
     auto r = player_position_at(world, id, now);
     if (!r) return r;
     (*r)[1] += world.players.at(id).crouching ? 1.5 : 1.8;
@@ -376,7 +376,7 @@ void tick_render_world(RenderObjects& world, Clock::time_point now) {
         for (auto& [position, lid] : world.lids) tick_lid(lid);
         for (auto& [id, e] : world.entities) {
             e.age += 1;
-            const Vec3d at = e.drawn_position(instant);
+            const Vec3 at = e.drawn_position(instant);
             interpolate_entity_pose(e.pose, {at[0], at[1], at[2]}, e.drawn_yaw(instant),
                                     e.drawn_pitch(instant), 0, false);
             e.previous_flap = e.flap;
@@ -388,7 +388,7 @@ void tick_render_world(RenderObjects& world, Clock::time_point now) {
     });
     run_ticks(world.players_tick, now, [&](Clock::time_point) {
         for (auto& [id, p] : world.players) {
-            const Vec3d& at = p.latest_position;
+            const Vec3& at = p.latest_position;
             interpolate_entity_pose(p.pose, {at[0], at[1], at[2]}, p.latest_yaw, p.latest_pitch,
                                     p.crouching ? 1 : 0, p.reset);
             p.reset = false;
@@ -404,9 +404,9 @@ std::optional<EntityViewPose> entity_view_pose(const RenderObjects& world, std::
                           it->second.drawn_pitch(now)};
 }
 
-std::optional<Vec3d> vehicle_anchor_position(const RenderObjects& world, std::int32_t rider,
-                                             Clock::time_point now, const AnchorCallback& anchor_of,
-                                             int depth) {
+std::optional<Vec3> vehicle_anchor_position(const RenderObjects& world, std::int32_t rider,
+                                            Clock::time_point now, const AnchorCallback& anchor_of,
+                                            int depth) {
     const auto link = world.riders.find(rider);
     if (link == world.riders.end()) return std::nullopt;
     const std::int32_t vehicle = link->second;
@@ -418,7 +418,7 @@ std::optional<Vec3d> vehicle_anchor_position(const RenderObjects& world, std::in
         if (auto up = vehicle_anchor_position(world, vehicle, now, anchor_of, depth + 1)) return up;
     const RenderEntity& v = it->second;
     const double t = v.move_factor(now);
-    Vec3d r;
+    Vec3 r;
     for (std::size_t i = 0; i < 3; ++i)
         r[i] = v.previous_position[i] + (v.target_position[i] - v.previous_position[i]) * t;
     return r;
@@ -435,7 +435,7 @@ void update_rider_anchors(RenderObjects& world, Clock::time_point now,
         world.entities.at(rider).anchor = anchor;
 }
 
-std::optional<Vec3d> EntityAnchor::operator()(std::int32_t id) const {
+std::optional<Vec3> EntityAnchor::operator()(std::int32_t id) const {
     if (local && local->first == id) return local->second;
     if (world == nullptr) return std::nullopt;
     return player_anchor_position(*world, id, now);

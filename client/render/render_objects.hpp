@@ -5,6 +5,7 @@
 // other players. Advanced in fixed 50 ms ticks of their own clock and asked
 // for interpolated positions at draw time. Main thread only.
 
+#include "calyra-core/position.hpp"
 #include "client-net/net_types.hpp"
 #include "client-net/relay/entity_look.hpp"
 #include "client-net/relay/world_records.hpp"
@@ -36,7 +37,7 @@ struct Equipment;
 namespace client::render {
 
 using Clock = std::chrono::steady_clock;
-using Vec3d = std::array<double, 3>;
+using calyra_core::Vec3;
 
 // The block-state id at a block position, 0xFFFFFFFF where nothing is loaded.
 class BlockStates {
@@ -66,10 +67,10 @@ DisplayTargets display_targets(const client_net::EntityLook& look);
 
 struct RenderEntity {
     std::int32_t id = 0;
-    std::optional<Vec3d> anchor;  // drawn here while riding
+    std::optional<Vec3> anchor;  // drawn here while riding
     client_net::EntityLook look;
     Clock::time_point update_instant{};
-    Vec3d previous_position{}, target_position{};
+    Vec3 previous_position{}, target_position{};
     float previous_yaw = 0, previous_pitch = 0, target_yaw = 0, target_pitch = 0;
     EntityPose pose;
     float flap = 0, previous_flap = 0, flap_speed = 0, previous_flap_speed = 0, flapping = 1;
@@ -82,7 +83,7 @@ struct RenderEntity {
     LookKind kind() const { return look_kind(look); }
     // Move interpolation factor at `now`.
     float move_factor(Clock::time_point now) const;
-    Vec3d drawn_position(Clock::time_point now) const;
+    Vec3 drawn_position(Clock::time_point now) const;
     float drawn_yaw(Clock::time_point now) const;
     float drawn_pitch(Clock::time_point now) const;
 };
@@ -92,7 +93,7 @@ struct RenderPlayer {
     std::int32_t id = 0;
     client_net::SkinRecord skin;
     EntityPose pose;
-    Vec3d latest_position{};
+    Vec3 latest_position{};
     float latest_yaw = 0, latest_pitch = 0;
     bool crouching = false, left_handed = false;
     bool reset = true;  // the next tick starts from the latest pose
@@ -144,7 +145,7 @@ struct RenderObjects {
     std::unordered_set<std::int32_t> name_tag_exceptions;
 
     // Scratch kept between frames so the per-frame rider pass allocates nothing.
-    std::vector<std::pair<std::int32_t, std::optional<Vec3d>>> anchor_scratch;
+    std::vector<std::pair<std::int32_t, std::optional<Vec3>>> anchor_scratch;
 
     // p = min(1, time since the last tick / 50 ms); 0 before the first.
     float partial_tick(Clock::time_point now) const;
@@ -175,19 +176,19 @@ void update_player(RenderObjects& world, const client_net::net_event::ActorUpdat
 void swing_player(RenderObjects& world, std::int32_t id);
 void remove_player(RenderObjects& world, std::int32_t id);
 // The player's interpolated feet at `now` (between its last two ticks).
-std::optional<Vec3d> player_position_at(const RenderObjects& world, std::int32_t id,
-                                        Clock::time_point now);
+std::optional<Vec3> player_position_at(const RenderObjects& world, std::int32_t id,
+                                       Clock::time_point now);
 float players_partial_tick(const RenderObjects& world, Clock::time_point now);
 // Feet plus the eye height: 1.5 crouching, else 1.8.
-std::optional<Vec3d> player_anchor_position(const RenderObjects& world, std::int32_t id,
-                                            Clock::time_point now);
+std::optional<Vec3> player_anchor_position(const RenderObjects& world, std::int32_t id,
+                                           Clock::time_point now);
 
 // Catches up the 50 ms ticks of the objects and the players (at most one
 // second's worth).
 void tick_render_world(RenderObjects& world, Clock::time_point now);
 
 struct EntityViewPose {
-    Vec3d position;
+    Vec3 position;
     float yaw = 0, pitch = 0;
 };
 std::optional<EntityViewPose> entity_view_pose(const RenderObjects& world, std::int32_t id,
@@ -195,10 +196,10 @@ std::optional<EntityViewPose> entity_view_pose(const RenderObjects& world, std::
 
 // Where a rider's vehicle places it, asked of the local player and the
 // players first (`anchor_of`), then of display entities the vehicle rides.
-using AnchorCallback = std::function<std::optional<Vec3d>(std::int32_t)>;
-std::optional<Vec3d> vehicle_anchor_position(const RenderObjects& world, std::int32_t rider,
-                                             Clock::time_point now, const AnchorCallback& anchor_of,
-                                             int depth = 0);
+using AnchorCallback = std::function<std::optional<Vec3>(std::int32_t)>;
+std::optional<Vec3> vehicle_anchor_position(const RenderObjects& world, std::int32_t rider,
+                                            Clock::time_point now, const AnchorCallback& anchor_of,
+                                            int depth = 0);
 // Each frame before drawing: every riding entity takes its anchor.
 void update_rider_anchors(RenderObjects& world, Clock::time_point now,
                           const AnchorCallback& anchor_of);
@@ -206,9 +207,9 @@ void update_rider_anchors(RenderObjects& world, Clock::time_point now,
 // The local player's entry (when known) before the players' table.
 struct EntityAnchor {
     const RenderObjects* world = nullptr;
-    std::optional<std::pair<std::int32_t, Vec3d>> local;  // id and eye position
+    std::optional<std::pair<std::int32_t, Vec3>> local;  // id and eye position
     Clock::time_point now{};
-    std::optional<Vec3d> operator()(std::int32_t id) const;
+    std::optional<Vec3> operator()(std::int32_t id) const;
 };
 
 // 2 pi times the first float of the 48-bit generator seeded with the id.

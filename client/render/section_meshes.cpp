@@ -130,11 +130,10 @@ std::uint64_t SectionMeshes::vertex_bytes() const {
     return total * sizeof(SectionVertex);
 }
 
-tl::expected<UploadReport, resources::ClientError> upload_section_meshes(SectionMeshes& meshes,
-                                                                         SectionStore& store,
-                                                                         SectionPos centre,
-                                                                         MeshSink& sink,
-                                                                         UploadBudget budget) {
+tl::expected<UploadReport, RenderError> upload_section_meshes(SectionMeshes& meshes,
+                                                              SectionStore& store,
+                                                              SectionPos centre, MeshSink& sink,
+                                                              UploadBudget budget) {
     UploadReport report;
     const auto start = std::chrono::steady_clock::now();
     dispatch_mesh_jobs(store, centre);

@@ -9,9 +9,9 @@
 // could not be made is never recorded, so nothing draws from it.
 
 #include "calyra-core/position.hpp"
+#include "client/render/render_error.hpp"
 #include "client/render/section_mesher.hpp"
 #include "client/render/section_store.hpp"
-#include "client/resources/client_error.hpp"
 
 #include <tl/expected.hpp>
 
@@ -122,10 +122,9 @@ struct UploadReport {
 // Sends jobs to the workers nearest the centre first, takes finished
 // meshes until the frame's budget is spent, and sends jobs again. Fails
 // once no mesh worker is left.
-tl::expected<UploadReport, resources::ClientError> upload_section_meshes(SectionMeshes& meshes,
-                                                                         SectionStore& store,
-                                                                         SectionPos centre,
-                                                                         MeshSink& sink,
-                                                                         UploadBudget budget = {});
+tl::expected<UploadReport, RenderError> upload_section_meshes(SectionMeshes& meshes,
+                                                              SectionStore& store,
+                                                              SectionPos centre, MeshSink& sink,
+                                                              UploadBudget budget = {});
 
 }  // namespace client::render

@@ -102,7 +102,7 @@ bool PendingSections::in_range(SectionPos pos) const {
 SectionStore::SectionStore(std::shared_ptr<const BakedBlockModels> t, MeshPool p)
     : tables(std::move(t)), pool(std::move(p)) {}
 
-tl::expected<SectionStore, resources::ClientError> start_mesh_workers(
+tl::expected<SectionStore, RenderError> start_mesh_workers(
     std::shared_ptr<const BakedBlockModels> tables, MeshPoolOptions options) {
     MeshPool pool = TRY(MeshPool::start(tables, std::move(options)));
     return SectionStore(std::move(tables), std::move(pool));
@@ -291,7 +291,7 @@ void dispatch_mesh_jobs(SectionStore& store, SectionPos centre) {
     }
 }
 
-tl::expected<MeshEvent, resources::ClientError> next_mesh_event(SectionStore& store) {
+tl::expected<MeshEvent, RenderError> next_mesh_event(SectionStore& store) {
     if (!store.removals.empty()) {
         const SectionPos pos = store.removals.back();
         store.removals.pop_back();
@@ -299,9 +299,8 @@ tl::expected<MeshEvent, resources::ClientError> next_mesh_event(SectionStore& st
     }
     for (;;) {
         if (store.pool.workers() == 0)
-            return tl::unexpected(resources::client_error_invalid(
-                resources::ClientError::Invalid::Kind::MeshWorkersStopped, {},
-                store.last_worker_fault));
+            return tl::unexpected(render_error(RenderError::Invalid::Kind::MeshWorkersStopped,
+                                               store.last_worker_fault));
         std::optional<MeshMessage> message = store.pool.try_receive();
         if (!message) return MeshNothing{};
         if (auto* stopped = std::get_if<WorkerStopped>(&*message)) {

@@ -10,9 +10,9 @@
 // copied before it changes, so a worker never sees its data change.
 
 #include "client/render/mesh_workers.hpp"
+#include "client/render/render_error.hpp"
 #include "client/render/section_blocks.hpp"
 #include "client/render/section_mesher.hpp"
-#include "client/resources/client_error.hpp"
 
 #include <tl/expected.hpp>
 
@@ -138,7 +138,7 @@ struct SectionStore {
 std::uint64_t column_key(std::int32_t x, std::int32_t z);
 
 // The store with its mesh workers.
-tl::expected<SectionStore, resources::ClientError> start_mesh_workers(
+tl::expected<SectionStore, RenderError> start_mesh_workers(
     std::shared_ptr<const BakedBlockModels> tables, MeshPoolOptions options = {});
 
 // A state that meshing skips: drawn elsewhere, or neither quads nor fluid.
@@ -187,7 +187,7 @@ using MeshEvent = std::variant<MeshNothing, MeshReady, MeshRemoval, MeshWorkerLo
 
 // Removals first, then the next current result. Never waits. Fails once no
 // worker is left.
-tl::expected<MeshEvent, resources::ClientError> next_mesh_event(SectionStore& store);
+tl::expected<MeshEvent, RenderError> next_mesh_event(SectionStore& store);
 
 // Orders indices into `positions` by squared distance to `point`, nearest
 // first; an index past the end counts as farthest. Not stable.

@@ -2,7 +2,6 @@
 
 #include "client/render/entity_shaders.hpp"
 #include "client/render/entity_texts.hpp"
-#include "client/shaders/gpu_result.hpp"
 
 #include <fmt/format.h>
 
@@ -16,52 +15,50 @@ TracerRenderer::TracerRenderer(TracerRenderer&&) noexcept = default;
 TracerRenderer& TracerRenderer::operator=(TracerRenderer&&) noexcept = default;
 TracerRenderer::~TracerRenderer() = default;
 
-tl::expected<TracerRenderer, resources::ClientError> TracerRenderer::create(
-    gpu::Device device, gpu::TextureFormat format) {
+tl::expected<TracerRenderer, RenderError> TracerRenderer::create(gpu::Device device,
+                                                                 gpu::TextureFormat format) {
     TracerRenderer t;
     t.device_ = device;
     t.srgb_ = gpu::is_srgb(format);
-    t.vertex_ = TRY(shaders::gpu(
-        device.create_shader_module("iz mermileri", client_entity_shaders::tracers_vert),
-        shaders::GpuErrorKind::EntityDrawing));
-    t.fragment_ = TRY(shaders::gpu(
-        device.create_shader_module("iz mermileri", client_entity_shaders::tracers_frag),
-        shaders::GpuErrorKind::EntityDrawing));
-    t.uniforms_ = TRY(
-        shaders::gpu(device.create_buffer({"iz mermileri", 80,
-                                           gpu::BufferUsage::Uniform | gpu::BufferUsage::CopyDst}),
-                     shaders::GpuErrorKind::EntityDrawing));
-    t.layout_ = TRY(shaders::gpu(
-        device.create_bind_group_layout({"iz mermileri",
-                                         {{0, gpu::ShaderStage::Vertex | gpu::ShaderStage::Fragment,
-                                           gpu::BufferBindingLayout{}}}}),
-        shaders::GpuErrorKind::EntityDrawing));
-    t.group_ =
-        TRY(shaders::gpu(device.create_bind_group(
-                             {"iz mermileri", &t.layout_, {{0, gpu::BufferBinding{&t.uniforms_}}}}),
-                         shaders::GpuErrorKind::EntityDrawing));
-    t.pipeline_layout_ =
-        TRY(shaders::gpu(device.create_pipeline_layout({"iz mermileri", {&t.layout_}}),
-                         shaders::GpuErrorKind::EntityDrawing));
-    gpu::RenderPipelineDescriptor d;
-    d.label = "iz mermileri";
-    d.layout = &t.pipeline_layout_;
-    d.vertex = {&t.vertex_,
-                "main",
-                {{28,
-                  gpu::VertexStepMode::Vertex,
-                  {{gpu::VertexFormat::Float32x3, 0, 0}, {gpu::VertexFormat::Float32x4, 12, 1}}}}};
-    d.primitive.cull_mode = gpu::CullMode::Back;
-    d.depth_stencil = gpu::DepthStencilState{
-        gpu::TextureFormat::Depth32Float, true, gpu::CompareFunction::GreaterEqual, {}};
-    d.fragment = gpu::FragmentState{
-        &t.fragment_, "main", {{format, gpu::BlendState::alpha_blending(), gpu::ColorWrites::All}}};
-    t.pipeline_ =
-        TRY(shaders::gpu(device.create_render_pipeline(d), shaders::GpuErrorKind::EntityDrawing));
-    t.vertices_ = TRY(
-        shaders::gpu(device.create_buffer({"iz mermileri", t.capacity_,
-                                           gpu::BufferUsage::Vertex | gpu::BufferUsage::CopyDst}),
-                     shaders::GpuErrorKind::EntityDrawing));
+    // Every failure here is the GPU layer's; it becomes the renderer's error once.
+    const auto build = [&]() -> gpu::Result<void> {
+        t.vertex_ =
+            TRY(device.create_shader_module("iz mermileri", client_entity_shaders::tracers_vert));
+        t.fragment_ =
+            TRY(device.create_shader_module("iz mermileri", client_entity_shaders::tracers_frag));
+        t.uniforms_ = TRY(device.create_buffer(
+            {"iz mermileri", 80, gpu::BufferUsage::Uniform | gpu::BufferUsage::CopyDst}));
+        t.layout_ = TRY(device.create_bind_group_layout(
+            {"iz mermileri",
+             {{0, gpu::ShaderStage::Vertex | gpu::ShaderStage::Fragment,
+               gpu::BufferBindingLayout{}}}}));
+        t.group_ = TRY(device.create_bind_group(
+            {"iz mermileri", &t.layout_, {{0, gpu::BufferBinding{&t.uniforms_}}}}));
+        t.pipeline_layout_ = TRY(device.create_pipeline_layout({"iz mermileri", {&t.layout_}}));
+        gpu::RenderPipelineDescriptor d;
+        d.label = "iz mermileri";
+        d.layout = &t.pipeline_layout_;
+        d.vertex = {
+            &t.vertex_,
+            "main",
+            {{28,
+              gpu::VertexStepMode::Vertex,
+              {{gpu::VertexFormat::Float32x3, 0, 0}, {gpu::VertexFormat::Float32x4, 12, 1}}}}};
+        d.primitive.cull_mode = gpu::CullMode::Back;
+        d.depth_stencil = gpu::DepthStencilState{
+            gpu::TextureFormat::Depth32Float, true, gpu::CompareFunction::GreaterEqual, {}};
+        d.fragment = gpu::FragmentState{
+            &t.fragment_,
+            "main",
+            {{format, gpu::BlendState::alpha_blending(), gpu::ColorWrites::All}}};
+        t.pipeline_ = TRY(device.create_render_pipeline(d));
+        t.vertices_ = TRY(device.create_buffer(
+            {"iz mermileri", t.capacity_, gpu::BufferUsage::Vertex | gpu::BufferUsage::CopyDst}));
+        return {};
+    };
+    if (auto built = build(); !built)
+        return tl::unexpected(
+            render_error(RenderError::Invalid::Kind::EntityDrawing, built.error().display()));
     return t;
 }
 

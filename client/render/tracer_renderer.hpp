@@ -2,8 +2,8 @@
 // The tracers' own pipeline: blended coloured triangles, depth-tested and
 // depth-writing, back faces culled; one upload and one draw per frame.
 
+#include "client/render/render_error.hpp"
 #include "client/render/tracers.hpp"
-#include "client/resources/client_error.hpp"
 #include "platform/gpu/gpu.hpp"
 
 #include <tl/expected.hpp>
@@ -14,7 +14,7 @@ namespace client::render {
 
 class TracerRenderer {
 public:
-    [[nodiscard]] static tl::expected<TracerRenderer, resources::ClientError> create(
+    [[nodiscard]] static tl::expected<TracerRenderer, RenderError> create(
         platform::gpu::Device device, platform::gpu::TextureFormat surface_format);
     TracerRenderer(TracerRenderer&&) noexcept;
     TracerRenderer& operator=(TracerRenderer&&) noexcept;

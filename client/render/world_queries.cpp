@@ -38,8 +38,8 @@ std::optional<Vec3> walk(const SectionStore& store, Vec3 from, Vec3 to, Test tes
     };
     if (passes()) return from;
 
-    const Vec3 d = to - from;
-    const std::array<double, 3> start{from.x, from.y, from.z}, delta{d.x, d.y, d.z};
+    const Vec3& start = from;
+    const Vec3 delta = to - from;
     std::array<int, 3> step{};
     std::array<double, 3> t_delta{}, t_max{};
     constexpr double infinity = std::numeric_limits<double>::infinity();
@@ -60,7 +60,7 @@ std::optional<Vec3> walk(const SectionStore& store, Vec3 from, Vec3 to, Test tes
         t_max[a] += t_delta[a];
         // Nothing is loaded beyond the 32-bit range.
         if (!fits(cell[a])) return std::nullopt;
-        if (passes()) return from + d * t;
+        if (passes()) return from + delta * t;
     }
     return std::nullopt;
 }

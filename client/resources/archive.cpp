@@ -304,27 +304,29 @@ tl::expected<std::vector<ArchiveEntry>, ArchiveError> list_archive(const Archive
     return entries;
 }
 
-tl::expected<OpenArchive, ClientError> open_resource_archive(const std::filesystem::path& path,
-                                                             std::string_view description) {
+tl::expected<OpenArchive, ResourceError> open_resource_archive(const std::filesystem::path& path,
+                                                               std::string_view description) {
     auto file = ArchiveFile::open(path);
-    if (!file) return tl::unexpected(client_error_io(path, file.error()));
+    if (!file) return tl::unexpected(resource_error_io(path, file.error()));
     auto entries = list_archive(*file);
     if (!entries)
-        return tl::unexpected(client_error_parse(
+        return tl::unexpected(resource_error_parse(
             fmt::format("{} ({})", description, display_path(path)), entries.error()));
     return OpenArchive{std::move(*file), std::move(*entries)};
 }
 
-tl::expected<Bytes, ClientError> read_archive_entry(const ArchiveFile& file,
-                                                    const std::filesystem::path& archive_path,
-                                                    std::string_view resource_path,
-                                                    const Locator& locator, Inflater inflater) {
-    auto fault = [&](ClientError::Parse::Fault::Kind kind) {
-        return tl::unexpected(client_error_parse(
+tl::expected<Bytes, ResourceError> read_archive_entry(const ArchiveFile& file,
+                                                      const std::filesystem::path& archive_path,
+                                                      std::string_view resource_path,
+                                                      const Locator& locator, Inflater inflater) {
+    auto fault = [&](ResourceError::Parse::Fault::Kind kind) {
+        return tl::unexpected(resource_error_parse(
             fmt::format("{} içindeki {}", display_path(archive_path), resource_path), kind));
     };
-    using Fault = ClientError::Parse::Fault::Kind;
-    auto io = [&](std::error_code ec) { return tl::unexpected(client_error_io(archive_path, ec)); };
+    using Fault = ResourceError::Parse::Fault::Kind;
+    auto io = [&](std::error_code ec) {
+        return tl::unexpected(resource_error_io(archive_path, ec));
+    };
 
     if (locator.method == EntryMethod::Unsupported) return fault(Fault::UnsupportedEntry);
     const std::uint64_t limit = entry_size_limit(resource_path);

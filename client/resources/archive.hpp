@@ -3,9 +3,9 @@
 // directory, ZIP64 records included, and reading one entry with its own checks
 // against the central directory's sizes and checksum.
 
-#include "client/resources/client_error.hpp"
 #include "client/resources/file_errors.hpp"
 #include "client/resources/inflate.hpp"
+#include "client/resources/resource_error.hpp"
 
 #include <tl/expected.hpp>
 
@@ -76,8 +76,8 @@ struct OpenArchive {
     std::vector<ArchiveEntry> entries;
 };
 
-tl::expected<OpenArchive, ClientError> open_resource_archive(const std::filesystem::path& path,
-                                                             std::string_view description);
+tl::expected<OpenArchive, ResourceError> open_resource_archive(const std::filesystem::path& path,
+                                                               std::string_view description);
 
 // Entries larger than this are refused before anything is read.
 inline constexpr std::uint64_t max_entry_size = 1073741824;
@@ -88,11 +88,11 @@ inline constexpr std::uint64_t max_entry_size = 1073741824;
 // Kinds no reader takes keep max_entry_size.
 std::uint64_t entry_size_limit(std::string_view resource_path);
 
-tl::expected<Bytes, ClientError> read_archive_entry(const ArchiveFile& file,
-                                                    const std::filesystem::path& archive_path,
-                                                    std::string_view resource_path,
-                                                    const Locator& locator,
-                                                    Inflater inflater = Inflater::Libdeflate);
+tl::expected<Bytes, ResourceError> read_archive_entry(const ArchiveFile& file,
+                                                      const std::filesystem::path& archive_path,
+                                                      std::string_view resource_path,
+                                                      const Locator& locator,
+                                                      Inflater inflater = Inflater::Libdeflate);
 
 // Code page 437, the names of archives written without UTF-8.
 std::string decode_cp437(std::string_view bytes);

@@ -88,8 +88,8 @@ fs::path version_description_path(const fs::path& client_jar) {
     return p;
 }
 
-tl::expected<AssetStoreIndex, ClientError> read_asset_store_index(const fs::path& asset_store,
-                                                                  const fs::path& client_jar) {
+tl::expected<AssetStoreIndex, ResourceError> read_asset_store_index(const fs::path& asset_store,
+                                                                    const fs::path& client_jar) {
     const fs::path indexes = asset_store / "indexes";
     AssetStoreIndex result;
     fs::path index_file;
@@ -99,11 +99,11 @@ tl::expected<AssetStoreIndex, ClientError> read_asset_store_index(const fs::path
     } else {
         std::error_code ec;
         fs::directory_iterator it(indexes, ec);
-        if (ec) return tl::unexpected(client_error_io(indexes, ec));
+        if (ec) return tl::unexpected(resource_error_io(indexes, ec));
         std::optional<fs::path> best;
         fs::file_time_type best_time{};
         for (; it != fs::directory_iterator(); it.increment(ec)) {
-            if (ec) return tl::unexpected(client_error_io(indexes, ec));
+            if (ec) return tl::unexpected(resource_error_io(indexes, ec));
             const fs::path& p = it->path();
             const std::string name = p.filename().string();
             const auto dot = name.rfind('.');
@@ -119,24 +119,24 @@ tl::expected<AssetStoreIndex, ClientError> read_asset_store_index(const fs::path
             }
         }
         if (!best)
-            return tl::unexpected(client_error_invalid(ClientError::Invalid::Kind::NoAssetIndex,
-                                                       display_path(indexes)));
+            return tl::unexpected(resource_error_invalid(ResourceError::Invalid::Kind::NoAssetIndex,
+                                                         display_path(indexes)));
         index_file = *best;
         const std::string name = best->filename().string();
         result.id = platform::text::utf8_lossy(std::string_view(name).substr(0, name.rfind('.')));
     }
 
     auto text = platform::os::read_file(index_file, max_index_bytes);
-    if (!text) return tl::unexpected(client_error_io(index_file, text.error().code));
+    if (!text) return tl::unexpected(resource_error_io(index_file, text.error().code));
     const std::string what = fmt::format("Varlık dizini ({})", display_path(index_file));
     auto parsed = json::from_json<IndexFile>(*text);
-    if (!parsed) return tl::unexpected(client_error_parse(what, parsed.error()));
+    if (!parsed) return tl::unexpected(resource_error_parse(what, parsed.error()));
 
     result.assets.reserve(parsed->objects.size());
     for (const auto& [name, object] : parsed->objects) {
         if (!valid_hash(object.hash))
-            return tl::unexpected(client_error_parse(
-                what, ClientError::Parse::Fault::Kind::BadAssetHash, name, object.hash));
+            return tl::unexpected(resource_error_parse(
+                what, ResourceError::Parse::Fault::Kind::BadAssetHash, name, object.hash));
         result.assets.push_back(
             AssetRecord{fmt::format("assets/{}", name),
                         fmt::format("{}/{}", object.hash.substr(0, 2), object.hash)});

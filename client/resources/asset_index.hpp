@@ -2,7 +2,7 @@
 // The asset store's index: which index file names the store's objects, and
 // the resource paths with their object files that it lists.
 
-#include "client/resources/client_error.hpp"
+#include "client/resources/resource_error.hpp"
 
 #include <tl/expected.hpp>
 
@@ -26,7 +26,7 @@ struct AssetStoreIndex {
 // (or, without one, extended with) "json".
 std::filesystem::path version_description_path(const std::filesystem::path& client_jar);
 
-tl::expected<AssetStoreIndex, ClientError> read_asset_store_index(
+tl::expected<AssetStoreIndex, ResourceError> read_asset_store_index(
     const std::filesystem::path& asset_store, const std::filesystem::path& client_jar);
 
 }  // namespace client::resources

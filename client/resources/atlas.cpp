@@ -131,8 +131,8 @@ std::uint32_t frame_extent(std::uint32_t requested, std::uint32_t full) {
     return requested == 0 ? 1 : std::min(requested, full);
 }
 
-ClientError game_file_error(std::string_view path, const platform::json::Error& error) {
-    return client_error_parse(fmt::format("Oyun dosyası {}", path), error);
+ResourceError game_file_error(std::string_view path, const platform::json::Error& error) {
+    return resource_error_parse(fmt::format("Oyun dosyası {}", path), error);
 }
 
 std::optional<RgbaImage> load_sprite_image(const ResourceLayers& layers,
@@ -200,7 +200,7 @@ AtlasImage build_atlas_mipmaps(BlockAtlas atlas, const ParallelFor& parallel) {
     return image;
 }
 
-tl::expected<void, ClientError> upload_atlas(const AtlasImage& image, AtlasUploader& uploader) {
+tl::expected<void, ResourceError> upload_atlas(const AtlasImage& image, AtlasUploader& uploader) {
     std::array<ImageView, atlas_levels> views;
     for (std::uint32_t n = 0; n < atlas_levels; ++n) views[n] = image.level(n);
     return uploader.upload_rgba8(image.width, image.height, views);

@@ -3,10 +3,10 @@
 // RGBA image on shelves, then finished into five linear-light mip levels
 // ready to upload.
 
-#include "client/resources/client_error.hpp"
-#include "client/resources/game_json.hpp"
+#include "client/resources/game_file.hpp"
 #include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
+#include "client/resources/resource_error.hpp"
 #include "client/resources/texture_meta.hpp"
 #include "platform/base/shelf_packer.hpp"
 #include "platform/base/text_hash.hpp"
@@ -103,19 +103,20 @@ std::uint32_t frame_extent(std::uint32_t requested, std::uint32_t full);
 class AtlasUploader {
 public:
     virtual ~AtlasUploader() = default;
-    virtual tl::expected<void, ClientError> upload_rgba8(std::uint32_t width, std::uint32_t height,
-                                                         std::span<const ImageView> levels) = 0;
+    virtual tl::expected<void, ResourceError> upload_rgba8(std::uint32_t width,
+                                                           std::uint32_t height,
+                                                           std::span<const ImageView> levels) = 0;
 };
-tl::expected<void, ClientError> upload_atlas(const AtlasImage& image, AtlasUploader& uploader);
+tl::expected<void, ResourceError> upload_atlas(const AtlasImage& image, AtlasUploader& uploader);
 
 // The JSON reader's message for a game file, with " at line {} column {}".
-ClientError game_file_error(std::string_view path, const platform::json::Error& error);
+ResourceError game_file_error(std::string_view path, const platform::json::Error& error);
 
 // Reads a resource through the layers and parses it as one T (by the game
 // files' rules when T says `game_file`); absent stays absent.
 template <class T>
-tl::expected<std::optional<T>, ClientError> read_json_resource(const ResourceLayers& layers,
-                                                               std::string_view path) {
+tl::expected<std::optional<T>, ResourceError> read_json_resource(const ResourceLayers& layers,
+                                                                 std::string_view path) {
     auto bytes = TRY(layers.read_resource(path));
     if (!bytes) return std::optional<T>{};
     const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
@@ -123,8 +124,8 @@ tl::expected<std::optional<T>, ClientError> read_json_resource(const ResourceLay
         auto parsed = platform::json::parse(text);
         if (!parsed) return tl::unexpected(game_file_error(path, parsed.error()));
         return std::optional<T>(std::move(*parsed));
-    } else if constexpr (requires { T::game_file; }) {
-        auto parsed = game_json::read_document<T>(text);
+    } else if constexpr (GameFileRecord<T>) {
+        auto parsed = read_game_file<T>(text);
         if (!parsed) return tl::unexpected(game_file_error(path, parsed.error()));
         return std::optional<T>(std::move(*parsed));
     } else {

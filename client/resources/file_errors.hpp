@@ -1,7 +1,7 @@
 #pragma once
 // The typed faults of the resource library's readers: archives, PNG images,
-// pack metadata and block state definitions. A Parse error of ClientError
-// carries them as they are; every text is in client_error.cpp.
+// pack metadata and block state definitions. A Parse error of ResourceError
+// carries them as they are; every text is in resource_error.cpp.
 
 #include "platform/json/error.hpp"
 
@@ -11,7 +11,7 @@
 
 namespace client::resources {
 
-// What is wrong with an archive's directory; the texts are in client_error.cpp.
+// What is wrong with an archive's directory; the texts are in resource_error.cpp.
 struct ArchiveError {
     enum class Kind : std::uint8_t {
         TooShort,
@@ -32,7 +32,7 @@ struct ArchiveError {
     bool operator==(const ArchiveError&) const = default;
 };
 
-// Why an image was refused; the texts are in client_error.cpp.
+// Why an image was refused; the texts are in resource_error.cpp.
 struct PngError {
     enum class Kind : std::uint8_t {
         NoSignature,
@@ -56,7 +56,7 @@ struct PngError {
     bool operator==(const PngError&) const = default;
 };
 
-// What is wrong with a pack's metadata file; the texts are in client_error.cpp.
+// What is wrong with a pack's metadata file; the texts are in resource_error.cpp.
 struct PackMetaError {
     enum class Kind : std::uint8_t {
         NotUtf8,
@@ -93,7 +93,7 @@ struct PackMetaError {
 };
 
 // What is wrong with a block state definition; the texts are in
-// client_error.cpp.
+// resource_error.cpp.
 struct BlockStateError {
     enum class Kind : std::uint8_t {
         NoDefinition,

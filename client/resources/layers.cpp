@@ -35,21 +35,21 @@ void warn_once(WrittenWarnings& written, const std::string& text) {
     std::fflush(stderr);
 }
 
-tl::expected<FileStamp, ClientError> stamp_of(const fs::path& path) {
+tl::expected<FileStamp, ResourceError> stamp_of(const fs::path& path) {
     std::error_code ec;
     const auto status = fs::status(path, ec);
-    if (ec) return tl::unexpected(client_error_io(path, ec));
+    if (ec) return tl::unexpected(resource_error_io(path, ec));
     FileStamp stamp{path, 0, std::nullopt};
     if (fs::is_regular_file(status)) {
         stamp.size = fs::file_size(path, ec);
-        if (ec) return tl::unexpected(client_error_io(path, ec));
+        if (ec) return tl::unexpected(resource_error_io(path, ec));
     }
     stamp.modified = fs::last_write_time(path, ec);
-    if (ec) return tl::unexpected(client_error_io(path, ec));
+    if (ec) return tl::unexpected(resource_error_io(path, ec));
     return stamp;
 }
 
-tl::expected<CacheKey, ClientError> make_key(const LayerInputs& inputs) {
+tl::expected<CacheKey, ResourceError> make_key(const LayerInputs& inputs) {
     CacheKey key;
     key.reserve(inputs.packs.size() + 4);
     key.push_back(TRY(stamp_of(inputs.client_jar)));
@@ -59,7 +59,7 @@ tl::expected<CacheKey, ClientError> make_key(const LayerInputs& inputs) {
         const fs::path indexes = *inputs.asset_store / "indexes";
         std::error_code ec;
         fs::directory_iterator it(indexes, ec);
-        if (ec) return tl::unexpected(client_error_io(indexes, ec));
+        if (ec) return tl::unexpected(resource_error_io(indexes, ec));
         std::vector<fs::path> names;
         for (; it != fs::directory_iterator(); it.increment(ec)) {
             if (ec) break;
@@ -128,7 +128,8 @@ struct Built {
     std::vector<ArchiveFile> files;
 };
 
-tl::expected<Built, ClientError> build_index(const LayerInputs& inputs, WrittenWarnings& written) {
+tl::expected<Built, ResourceError> build_index(const LayerInputs& inputs,
+                                               WrittenWarnings& written) {
     auto index = std::make_shared<LayerIndex>();
     IndexBuilder builder(*index);
     std::vector<ArchiveFile> files;
@@ -181,7 +182,8 @@ tl::expected<Built, ClientError> build_index(const LayerInputs& inputs, WrittenW
 
     for (std::size_t k = 1; k <= inputs.packs.size(); ++k) {
         if (k > max_layer)
-            return tl::unexpected(client_error_invalid(ClientError::Invalid::Kind::TooManyPacks));
+            return tl::unexpected(
+                resource_error_invalid(ResourceError::Invalid::Kind::TooManyPacks));
         const fs::path& pack_path = inputs.packs[k - 1];
         OpenArchive pack = TRY(open_resource_archive(pack_path, "Doku paketi"));
         const auto group = static_cast<std::uint16_t>(k);
@@ -197,7 +199,7 @@ tl::expected<Built, ClientError> build_index(const LayerInputs& inputs, WrittenW
                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                 index->client_pack_format);
             if (!parsed)
-                return tl::unexpected(client_error_parse(
+                return tl::unexpected(resource_error_parse(
                     fmt::format("{} içindeki pack.mcmeta", display_path(pack_path)),
                     std::move(parsed).error()));
             meta = std::move(*parsed);
@@ -295,7 +297,7 @@ struct LayerIndexCache::State {
 LayerIndexCache::LayerIndexCache() : state_(std::make_unique<State>()) {}
 LayerIndexCache::~LayerIndexCache() = default;
 
-tl::expected<ResourceLayers, ClientError> LayerIndexCache::build(const LayerInputs& inputs) {
+tl::expected<ResourceLayers, ResourceError> LayerIndexCache::build(const LayerInputs& inputs) {
     CacheKey key = TRY(make_key(inputs));
     State& cache = *state_;
     std::unique_lock lock(cache.mutex);
@@ -309,7 +311,7 @@ tl::expected<ResourceLayers, ClientError> LayerIndexCache::build(const LayerInpu
         files.reserve(index->archive_paths.size());
         for (const fs::path& path : index->archive_paths) {
             auto file = ArchiveFile::open(path);
-            if (!file) return tl::unexpected(client_error_io(path, file.error()));
+            if (!file) return tl::unexpected(resource_error_io(path, file.error()));
             files.push_back(std::move(*file));
         }
         return ResourceLayers(std::move(files), std::move(index));
@@ -319,7 +321,7 @@ tl::expected<ResourceLayers, ClientError> LayerIndexCache::build(const LayerInpu
     return ResourceLayers(std::move(built.files), std::move(built.index));
 }
 
-tl::expected<ResourceLayers, ClientError> build_resource_layers(const LayerInputs& inputs) {
+tl::expected<ResourceLayers, ResourceError> build_resource_layers(const LayerInputs& inputs) {
     if (inputs.shared != nullptr) return inputs.shared->build(inputs);
     // The inputs are examined first either way, so a file that cannot be
     // is reported alike.

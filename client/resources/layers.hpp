@@ -7,8 +7,8 @@
 // bytes: each read goes to the file again and readers keep what they decode.
 
 #include "client/resources/archive.hpp"
-#include "client/resources/client_error.hpp"
 #include "client/resources/pack_meta.hpp"
+#include "client/resources/resource_error.hpp"
 #include "platform/base/text_hash.hpp"
 
 #include <tl/expected.hpp>
@@ -75,27 +75,29 @@ struct LabelledBytes {
     Bytes bytes;
 };
 
-// What readers of textures, models, fonts, languages and sounds need.
-class ResourceSource {
+// How the readers of textures, models, fonts, languages, sounds and shaders
+// reach the resource files: the layer stack, or the files of a test. A
+// source of one layer needs only `read`; the others then answer as one
+// layer of the client jar would.
+class ResourceReader {
 public:
-    virtual ~ResourceSource() = default;
-    // Nothing when no layer holds the path.
-    virtual tl::expected<std::optional<Bytes>, ClientError> read(std::string_view path) const = 0;
-    // One copy per pack (and one for the jar and asset store), bottom first.
-    virtual tl::expected<std::vector<Bytes>, ClientError> read_every_layer(
-        std::string_view path) const = 0;
-    virtual std::vector<std::string> namespaces() const = 0;
+    virtual ~ResourceReader() = default;
+    // The topmost layer's copy; nothing when no layer holds the path.
+    virtual tl::expected<std::optional<Bytes>, ResourceError> read(std::string_view path) const = 0;
+    // One copy per layer group (the jar and the asset store, then each pack
+    // with its overlays), bottom first.
+    virtual tl::expected<std::vector<Bytes>, ResourceError> read_every_layer(
+        std::string_view path) const;
+    // The namespaces below assets/, sorted.
+    virtual std::vector<std::string> namespaces() const { return {"minecraft"}; }
+    // The paths below the directory `dir` that end in `suffix`, sorted.
+    virtual std::vector<std::string> list_dir(std::string_view dir, std::string_view suffix) const;
+    // Whether the topmost copy comes from a texture pack (or one of its
+    // overlays) rather than the client jar or the asset store.
+    virtual bool from_pack(std::string_view) const { return false; }
 };
 
-class ResourceDirectorySource {
-public:
-    virtual ~ResourceDirectorySource() = default;
-    virtual tl::expected<std::optional<Bytes>, ClientError> read(std::string_view path) const = 0;
-    virtual std::vector<std::string> list_dir(std::string_view dir,
-                                              std::string_view suffix) const = 0;
-};
-
-class ResourceLayers final : public ResourceSource, public ResourceDirectorySource {
+class ResourceLayers final : public ResourceReader {
 public:
     ResourceLayers(std::vector<ArchiveFile> files, std::shared_ptr<const LayerIndex> index);
     ResourceLayers(ResourceLayers&&) noexcept;
@@ -106,27 +108,28 @@ public:
     const std::shared_ptr<const LayerIndex>& shared_index() const { return index_; }
 
     const IndexEntry* find_resource(std::string_view path) const;
-    tl::expected<Bytes, ClientError> read_layer_entry(std::string_view path,
-                                                      const IndexEntry& entry) const;
-    tl::expected<std::optional<Bytes>, ClientError> read_resource(std::string_view path) const;
+    tl::expected<Bytes, ResourceError> read_layer_entry(std::string_view path,
+                                                        const IndexEntry& entry) const;
+    tl::expected<std::optional<Bytes>, ResourceError> read_resource(std::string_view path) const;
     std::vector<const IndexEntry*> find_resource_all_layers(std::string_view path) const;
-    tl::expected<std::vector<LabelledBytes>, ClientError> read_resource_all_layers(
+    tl::expected<std::vector<LabelledBytes>, ResourceError> read_resource_all_layers(
         std::string_view path) const;
     std::vector<std::string> list_resource_dir(std::string_view dir, std::string_view suffix) const;
     std::vector<std::string> resource_namespaces() const { return index_->namespaces; }
     // "?" for a layer number without a label.
     std::string_view layer_label(std::uint16_t layer) const;
 
-    tl::expected<std::optional<Bytes>, ClientError> read(std::string_view path) const override {
+    tl::expected<std::optional<Bytes>, ResourceError> read(std::string_view path) const override {
         return read_resource(path);
     }
-    tl::expected<std::vector<Bytes>, ClientError> read_every_layer(
+    tl::expected<std::vector<Bytes>, ResourceError> read_every_layer(
         std::string_view path) const override;
     std::vector<std::string> namespaces() const override { return resource_namespaces(); }
     std::vector<std::string> list_dir(std::string_view dir,
                                       std::string_view suffix) const override {
         return list_resource_dir(dir, suffix);
     }
+    bool from_pack(std::string_view path) const override;
 
 private:
     std::vector<ArchiveFile> files_;
@@ -146,15 +149,27 @@ public:
 
     // A new instance over the index already built from the same unchanged
     // input files, or a new index.
-    tl::expected<ResourceLayers, ClientError> build(const LayerInputs& inputs);
+    tl::expected<ResourceLayers, ResourceError> build(const LayerInputs& inputs);
 
 private:
     struct State;
     std::unique_ptr<State> state_;
 };
 
+// The files as the client jar (and the asset store below it) hold them,
+// whatever the packs hold: what a pack's broken file falls back to.
+class JarResources final : public ResourceReader {
+public:
+    explicit JarResources(const ResourceLayers& layers) : layers_(layers) {}
+    tl::expected<std::optional<Bytes>, ResourceError> read(std::string_view path) const override;
+    std::vector<std::string> namespaces() const override { return layers_.namespaces(); }
+
+private:
+    const ResourceLayers& layers_;
+};
+
 // Builds the stack, through `inputs.shared` when it is given.
-tl::expected<ResourceLayers, ClientError> build_resource_layers(const LayerInputs& inputs);
+tl::expected<ResourceLayers, ResourceError> build_resource_layers(const LayerInputs& inputs);
 
 // "stone" -> "minecraft:stone"; an id with a ':' stays as it is.
 std::string resource_location_parse(std::string_view id);

@@ -1,7 +1,7 @@
 #include "client/resources/pack_meta.hpp"
 #include "platform/base/text.hpp"
 
-#include "client/resources/client_error.hpp"
+#include "client/resources/resource_error.hpp"
 #include "platform/base/try.hpp"
 #include "platform/json/reader.hpp"
 #include "platform/json/writer.hpp"

@@ -18,30 +18,30 @@ const IndexEntry* ResourceLayers::find_resource(std::string_view path) const {
     return &index.entries[it->second];
 }
 
-tl::expected<Bytes, ClientError> ResourceLayers::read_layer_entry(std::string_view path,
-                                                                  const IndexEntry& entry) const {
+tl::expected<Bytes, ResourceError> ResourceLayers::read_layer_entry(std::string_view path,
+                                                                    const IndexEntry& entry) const {
     const LayerIndex& index = *index_;
     if (entry.kind == EntryKind::AssetObject) {
         if (!index.asset_objects_dir)
-            return tl::unexpected(client_error_invalid(ClientError::Invalid::Kind::AssetStoreClosed,
-                                                       std::string(path)));
+            return tl::unexpected(resource_error_invalid(
+                ResourceError::Invalid::Kind::AssetStoreClosed, std::string(path)));
         const fs::path file = *index.asset_objects_dir / entry.object_path;
         auto bytes = platform::os::read_file(file, entry_size_limit(path));
-        if (!bytes) return tl::unexpected(client_error_io(file, bytes.error().code));
+        if (!bytes) return tl::unexpected(resource_error_io(file, bytes.error().code));
         return Bytes(bytes->begin(), bytes->end());
     }
     if (entry.over_budget)
-        return tl::unexpected(client_error_parse(
+        return tl::unexpected(resource_error_parse(
             fmt::format("{} içindeki {}", display_path(index.archive_paths[entry.archive]), path),
-            ClientError::Parse::Fault::Kind::PackBudgetExceeded));
+            ResourceError::Parse::Fault::Kind::PackBudgetExceeded));
     if (entry.archive >= files_.size() || entry.archive >= index.archive_paths.size())
-        return tl::unexpected(client_error_invalid(ClientError::Invalid::Kind::LayerArchiveClosed,
-                                                   std::string(path)));
+        return tl::unexpected(resource_error_invalid(
+            ResourceError::Invalid::Kind::LayerArchiveClosed, std::string(path)));
     return read_archive_entry(files_[entry.archive], index.archive_paths[entry.archive], path,
                               entry.locator);
 }
 
-tl::expected<std::optional<Bytes>, ClientError> ResourceLayers::read_resource(
+tl::expected<std::optional<Bytes>, ResourceError> ResourceLayers::read_resource(
     std::string_view path) const {
     const IndexEntry* entry = find_resource(path);
     if (entry == nullptr) return std::optional<Bytes>{};
@@ -69,7 +69,7 @@ std::vector<const IndexEntry*> ResourceLayers::find_resource_all_layers(
     return found;
 }
 
-tl::expected<std::vector<LabelledBytes>, ClientError> ResourceLayers::read_resource_all_layers(
+tl::expected<std::vector<LabelledBytes>, ResourceError> ResourceLayers::read_resource_all_layers(
     std::string_view path) const {
     std::vector<LabelledBytes> out;
     for (const IndexEntry* entry : find_resource_all_layers(path)) {
@@ -79,7 +79,7 @@ tl::expected<std::vector<LabelledBytes>, ClientError> ResourceLayers::read_resou
     return out;
 }
 
-tl::expected<std::vector<Bytes>, ClientError> ResourceLayers::read_every_layer(
+tl::expected<std::vector<Bytes>, ResourceError> ResourceLayers::read_every_layer(
     std::string_view path) const {
     std::vector<Bytes> out;
     for (const IndexEntry* entry : find_resource_all_layers(path))
@@ -96,6 +96,33 @@ std::vector<std::string> ResourceLayers::list_resource_dir(std::string_view dir,
         if (path.starts_with(prefix) && path.ends_with(suffix)) out.push_back(path);
     std::sort(out.begin(), out.end());
     return out;
+}
+
+bool ResourceLayers::from_pack(std::string_view path) const {
+    const IndexEntry* entry = find_resource(path);
+    if (entry == nullptr) return false;
+    const auto& groups = index_->layer_groups;
+    return entry->layer < groups.size() && groups[entry->layer] != 0;
+}
+
+tl::expected<std::optional<Bytes>, ResourceError> JarResources::read(std::string_view path) const {
+    const std::vector<const IndexEntry*> entries = layers_.find_resource_all_layers(path);
+    const auto& groups = layers_.index().layer_groups;
+    if (entries.empty() || entries.front()->layer >= groups.size() ||
+        groups[entries.front()->layer] != 0)
+        return std::optional<Bytes>{};
+    return std::optional<Bytes>(TRY(layers_.read_layer_entry(path, *entries.front())));
+}
+
+tl::expected<std::vector<Bytes>, ResourceError> ResourceReader::read_every_layer(
+    std::string_view path) const {
+    std::vector<Bytes> out;
+    if (auto bytes = TRY(read(path))) out.push_back(std::move(*bytes));
+    return out;
+}
+
+std::vector<std::string> ResourceReader::list_dir(std::string_view, std::string_view) const {
+    return {};
 }
 
 std::string_view ResourceLayers::layer_label(std::uint16_t layer) const {

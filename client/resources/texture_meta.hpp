@@ -19,6 +19,8 @@ struct AnimationMeta {
 
     bool operator==(const AnimationMeta&) const = default;
     static constexpr std::string_view json_name = "AnimationMeta";
+    static constexpr bool json_array_form = true;
+    static constexpr bool json_array_needs_optionals = true;
     void fields(auto& v) {
         v("width", width);
         v("height", height);
@@ -31,6 +33,8 @@ struct TextureMeta {
     bool operator==(const TextureMeta&) const = default;
     static constexpr std::string_view json_name = "TextureMeta";
     static constexpr bool game_file = true;
+    static constexpr bool json_array_form = true;
+    static constexpr bool json_array_needs_optionals = true;
     void fields(auto& v) { v("animation", animation); }
 };
 

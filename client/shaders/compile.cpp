@@ -54,7 +54,7 @@ std::string shader_file_path(std::string_view id, ShaderStage stage) {
                        stage == ShaderStage::Vertex ? "vsh" : "fsh");
 }
 
-tl::expected<FrontEndModule, ClientError> parse_glsl_stage(std::string_view text, ShaderStage stage,
+tl::expected<FrontEndModule, ShaderError> parse_glsl_stage(std::string_view text, ShaderStage stage,
                                                            std::string_view path) {
     shaderc::CompileOptions options;
     options.SetSourceLanguage(shaderc_source_language_glsl);
@@ -86,7 +86,7 @@ tl::expected<FrontEndModule, ClientError> parse_glsl_stage(std::string_view text
     return module;
 }
 
-tl::expected<void, ClientError> validate_shader_module(const FrontEndModule& module,
+tl::expected<void, ShaderError> validate_shader_module(const FrontEndModule& module,
                                                        std::string_view path,
                                                        const platform::gpu::Features& features) {
     std::string diagnostics;
@@ -108,7 +108,7 @@ tl::expected<void, ClientError> validate_shader_module(const FrontEndModule& mod
     return {};
 }
 
-tl::expected<TranslatedStage, ClientError> translate_pack_stage(
+tl::expected<TranslatedStage, ShaderError> translate_pack_stage(
     std::string_view id, ShaderStage stage, const ShaderDefines& defines, VaryingList& varyings,
     const ResourceReader& reader, const platform::gpu::Features& features) {
     const std::string path = shader_file_path(id, stage);
@@ -131,7 +131,7 @@ void set_use_flags(const ShaderInterface& interface,
     }
 }
 
-tl::expected<TranslatedPipeline, ClientError> translate_pack_pipeline(
+tl::expected<TranslatedPipeline, ShaderError> translate_pack_pipeline(
     std::string_view vertex_id, std::string_view fragment_id, const ShaderDefines& defines,
     const ResourceReader& reader, const platform::gpu::Features& features) {
     VaryingList varyings;
@@ -145,7 +145,7 @@ tl::expected<TranslatedPipeline, ClientError> translate_pack_pipeline(
     return out;
 }
 
-tl::expected<PackShaderModules, ClientError> compile_pack_shader(
+tl::expected<PackShaderModules, ShaderError> compile_pack_shader(
     const platform::gpu::Device& device, std::string_view vertex_id, std::string_view fragment_id,
     const ShaderDefines& defines, const ResourceReader& reader) {
     TranslatedPipeline translated =
@@ -157,7 +157,7 @@ tl::expected<PackShaderModules, ClientError> compile_pack_shader(
     out.uses_sampler = translated.uses_sampler;
     auto module =
         [&](std::string_view id,
-            const FrontEndModule& m) -> tl::expected<platform::gpu::ShaderModule, ClientError> {
+            const FrontEndModule& m) -> tl::expected<platform::gpu::ShaderModule, ShaderError> {
         return gpu(device.create_shader_module(std::string(id), m.spirv), GpuErrorKind::GpuResource,
                    id);
     };

@@ -4,10 +4,10 @@
 // (shaderc) and SPIR-V validation (SPIRV-Tools), then module creation.
 // Failures are returned; what to draw instead is the caller's choice.
 
-#include "client/resources/client_error.hpp"
 #include "client/shaders/pipeline_table.hpp"
 #include "client/shaders/preprocess.hpp"
 #include "client/shaders/rewrite.hpp"
+#include "client/shaders/shader_error.hpp"
 #include "client/shaders/spirv.hpp"
 #include "platform/gpu/gpu.hpp"
 
@@ -58,23 +58,23 @@ struct TranslatedPipeline {
 // "core/gui" -> assets/minecraft/shaders/core/gui.vsh; "foo:core/x" -> assets/foo/...
 std::string shader_file_path(std::string_view id, ShaderStage stage);
 
-[[nodiscard]] tl::expected<PackShaderModules, ClientError> compile_pack_shader(
+[[nodiscard]] tl::expected<PackShaderModules, ShaderError> compile_pack_shader(
     const platform::gpu::Device& device, std::string_view vertex_id, std::string_view fragment_id,
     const ShaderDefines& defines, const ResourceReader& reader);
 
 // The steps without a device: `features` says which optional capabilities
 // the modules may use. The vertex stage goes first; when it fails the
 // fragment file is not read.
-[[nodiscard]] tl::expected<TranslatedPipeline, ClientError> translate_pack_pipeline(
+[[nodiscard]] tl::expected<TranslatedPipeline, ShaderError> translate_pack_pipeline(
     std::string_view vertex_id, std::string_view fragment_id, const ShaderDefines& defines,
     const ResourceReader& reader, const platform::gpu::Features& features);
-[[nodiscard]] tl::expected<TranslatedStage, ClientError> translate_pack_stage(
+[[nodiscard]] tl::expected<TranslatedStage, ShaderError> translate_pack_stage(
     std::string_view id, ShaderStage stage, const ShaderDefines& defines, VaryingList& varyings,
     const ResourceReader& reader, const platform::gpu::Features& features);
-[[nodiscard]] tl::expected<FrontEndModule, ClientError> parse_glsl_stage(std::string_view text,
+[[nodiscard]] tl::expected<FrontEndModule, ShaderError> parse_glsl_stage(std::string_view text,
                                                                          ShaderStage stage,
                                                                          std::string_view path);
-[[nodiscard]] tl::expected<void, ClientError> validate_shader_module(
+[[nodiscard]] tl::expected<void, ShaderError> validate_shader_module(
     const FrontEndModule& module, std::string_view path, const platform::gpu::Features& features);
 
 // Sets the use flags of the resources an interface declares.

@@ -46,7 +46,7 @@ const StageVariable* at_location(const std::vector<StageVariable>& variables,
 
 }  // namespace
 
-tl::expected<PackBindGroupLayouts, ClientError> PackBindGroupLayouts::create(
+tl::expected<PackBindGroupLayouts, ShaderError> PackBindGroupLayouts::create(
     const gpu_api::Device& device) {
     const auto stages = gpu_api::ShaderStage::Vertex | gpu_api::ShaderStage::Fragment;
     PackBindGroupLayouts out;
@@ -101,7 +101,7 @@ std::optional<std::string> interface_mismatch(const ShaderInterface& vertex,
     return std::nullopt;
 }
 
-tl::expected<gpu_api::RenderPipeline, ClientError> create_pack_render_pipeline(
+tl::expected<gpu_api::RenderPipeline, ShaderError> create_pack_render_pipeline(
     const gpu_api::Device& device, std::string_view label, const PipelineShaderInfo& info,
     const VertexLayout& layout, const gpu_api::ShaderModule& vertex,
     const gpu_api::ShaderModule& fragment, const PackBindGroupLayouts& layouts,
@@ -132,7 +132,7 @@ struct Row {
     std::uint32_t sampler_count = 0;
 };
 
-tl::expected<Row, ClientError> row_of(std::string_view pipeline_id) {
+tl::expected<Row, ShaderError> row_of(std::string_view pipeline_id) {
     std::optional<PipelineShaderInfo> info = pipeline_shader_info(pipeline_id);
     if (!info) return tl::unexpected(texts::no_pipeline(pipeline_id));
     const auto elements = vertex_format_by_name(info->vertex_format);
@@ -141,7 +141,7 @@ tl::expected<Row, ClientError> row_of(std::string_view pipeline_id) {
     return Row{std::move(*info), vertex_format_elements(*elements), samplers};
 }
 
-tl::expected<PackShaderModules, ClientError> checked_pack_modules(const gpu_api::Device& device,
+tl::expected<PackShaderModules, ShaderError> checked_pack_modules(const gpu_api::Device& device,
                                                                   std::string_view pipeline_id,
                                                                   const Row& row,
                                                                   const ResourceReader& reader) {
@@ -159,14 +159,14 @@ tl::expected<PackShaderModules, ClientError> checked_pack_modules(const gpu_api:
 bool layers_have_shaders(const ResourceReader& reader, const PipelineShaderInfo& info) {
     for (const auto& [id, stage] : {std::pair{info.vertex_shader, ShaderStage::Vertex},
                                     std::pair{info.fragment_shader, ShaderStage::Fragment}}) {
-        auto file = reader(shader_file_path(id, stage));
+        auto file = reader.read(shader_file_path(id, stage));
         // A layer that cannot be read is the pack's fault, told as such.
         if (!file || *file) return true;
     }
     return false;
 }
 
-void warn(std::FILE* warnings, std::string_view pipeline_id, const ClientError& why) {
+void warn(std::FILE* warnings, std::string_view pipeline_id, const ShaderError& why) {
     if (warnings) fmt::print(warnings, "{}\n", texts::fallback_warning(pipeline_id, why));
 }
 
@@ -176,7 +176,7 @@ std::string builtin_label(std::string_view pipeline_id) {
 
 }  // namespace
 
-tl::expected<PackShaderModules, ClientError> builtin_shader_modules(const gpu_api::Device& device,
+tl::expected<PackShaderModules, ShaderError> builtin_shader_modules(const gpu_api::Device& device,
                                                                     std::string_view pipeline_id,
                                                                     const BuiltinStages& builtin) {
     PackShaderModules modules;
@@ -195,7 +195,7 @@ tl::expected<PackShaderModules, ClientError> builtin_shader_modules(const gpu_ap
     return modules;
 }
 
-tl::expected<PipelineShaders, ClientError> pipeline_shaders_or_builtin(
+tl::expected<PipelineShaders, ShaderError> pipeline_shaders_or_builtin(
     const gpu_api::Device& device, std::string_view pipeline_id, const ResourceReader& reader,
     const BuiltinStages& builtin, std::FILE* warnings) {
     const Row row = TRY(row_of(pipeline_id));
@@ -207,13 +207,13 @@ tl::expected<PipelineShaders, ClientError> pipeline_shaders_or_builtin(
     return PipelineShaders{TRY(builtin_shader_modules(device, pipeline_id, builtin)), false};
 }
 
-tl::expected<PackPipeline, ClientError> build_pack_pipeline(
+tl::expected<PackPipeline, ShaderError> build_pack_pipeline(
     const gpu_api::Device& device, std::string_view pipeline_id,
     const PackBindGroupLayouts& layouts, const PipelineTarget& target, const ResourceReader& reader,
     const BuiltinStages& builtin, std::FILE* warnings) {
     const Row row = TRY(row_of(pipeline_id));
     auto make = [&](std::string_view label, const PackShaderModules& modules,
-                    bool pack) -> tl::expected<PackPipeline, ClientError> {
+                    bool pack) -> tl::expected<PackPipeline, ShaderError> {
         PackPipeline out;
         out.pipeline = TRY(create_pack_render_pipeline(device, label, row.info, row.layout,
                                                        modules.vertex_module,
@@ -225,7 +225,7 @@ tl::expected<PackPipeline, ClientError> build_pack_pipeline(
         return out;
     };
     if (layers_have_shaders(reader, row.info)) {
-        auto from_pack = [&]() -> tl::expected<PackPipeline, ClientError> {
+        auto from_pack = [&]() -> tl::expected<PackPipeline, ShaderError> {
             return make(pipeline_id, TRY(checked_pack_modules(device, pipeline_id, row, reader)),
                         true);
         }();

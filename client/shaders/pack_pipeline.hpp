@@ -8,6 +8,7 @@
 
 #include "client/shaders/compile.hpp"
 #include "client/shaders/pipeline_table.hpp"
+#include "client/shaders/shader_error.hpp"
 #include "platform/gpu/gpu.hpp"
 
 #include <tl/expected.hpp>
@@ -27,7 +28,7 @@ struct PackBindGroupLayouts {
     // Group 1 by sampler count (index 0 unused): texture 2N, sampler 2N + 1.
     std::array<platform::gpu::BindGroupLayout, sampler_slot_count + 1> samplers;
 
-    [[nodiscard]] static tl::expected<PackBindGroupLayouts, ClientError> create(
+    [[nodiscard]] static tl::expected<PackBindGroupLayouts, ShaderError> create(
         const platform::gpu::Device& device);
 };
 
@@ -62,7 +63,7 @@ std::optional<std::string> interface_mismatch(const ShaderInterface& vertex,
                                               std::uint32_t sampler_count,
                                               const VertexLayout& layout);
 
-[[nodiscard]] tl::expected<platform::gpu::RenderPipeline, ClientError> create_pack_render_pipeline(
+[[nodiscard]] tl::expected<platform::gpu::RenderPipeline, ShaderError> create_pack_render_pipeline(
     const platform::gpu::Device& device, std::string_view label, const PipelineShaderInfo& info,
     const VertexLayout& layout, const platform::gpu::ShaderModule& vertex,
     const platform::gpu::ShaderModule& fragment, const PackBindGroupLayouts& layouts,
@@ -74,7 +75,7 @@ struct PipelineShaders {
 };
 
 // The caller's built-in stages as modules, with their use flags.
-[[nodiscard]] tl::expected<PackShaderModules, ClientError> builtin_shader_modules(
+[[nodiscard]] tl::expected<PackShaderModules, ShaderError> builtin_shader_modules(
     const platform::gpu::Device& device, std::string_view pipeline_id,
     const BuiltinStages& builtin);
 
@@ -83,7 +84,7 @@ struct PipelineShaders {
 // warning; the built-in ones without a warning when no resource layer has
 // the pipeline's shader files. Fails only on an id that is not in the
 // pipeline table or built-in stages that do not make modules.
-[[nodiscard]] tl::expected<PipelineShaders, ClientError> pipeline_shaders_or_builtin(
+[[nodiscard]] tl::expected<PipelineShaders, ShaderError> pipeline_shaders_or_builtin(
     const platform::gpu::Device& device, std::string_view pipeline_id, const ResourceReader& reader,
     const BuiltinStages& builtin, std::FILE* warnings);
 
@@ -91,7 +92,7 @@ struct PipelineShaders {
 // refuses the pack's.
 // Fails only when the id is not in the pipeline table or the built-in
 // shaders cannot be made into the pipeline either.
-[[nodiscard]] tl::expected<PackPipeline, ClientError> build_pack_pipeline(
+[[nodiscard]] tl::expected<PackPipeline, ShaderError> build_pack_pipeline(
     const platform::gpu::Device& device, std::string_view pipeline_id,
     const PackBindGroupLayouts& layouts, const PipelineTarget& target, const ResourceReader& reader,
     const BuiltinStages& builtin, std::FILE* warnings);

@@ -35,7 +35,7 @@ struct ResolvedImport {
 };
 
 // Resolves a quoted name against the directory of `path`.
-tl::expected<ResolvedImport, ClientError> resolve_relative(std::string_view path,
+tl::expected<ResolvedImport, ShaderError> resolve_relative(std::string_view path,
                                                            std::string_view name) {
     std::vector<std::string_view> parts;
     const std::size_t slash = path.rfind('/');
@@ -70,7 +70,7 @@ tl::expected<ResolvedImport, ClientError> resolve_relative(std::string_view path
     return out;
 }
 
-tl::expected<ResolvedImport, ClientError> resolve_bracketed(std::string_view path,
+tl::expected<ResolvedImport, ShaderError> resolve_bracketed(std::string_view path,
                                                             std::string_view name) {
     std::string_view space = "minecraft", rest = name;
     if (const std::size_t colon = name.find(':'); colon != std::string_view::npos) {
@@ -85,7 +85,7 @@ tl::expected<ResolvedImport, ClientError> resolve_bracketed(std::string_view pat
 
 // The import a "#moj_import" line names, nothing when the line is left as
 // it is (not an import, or a name without its closing character).
-tl::expected<std::optional<ResolvedImport>, ClientError> import_of(std::string_view path,
+tl::expected<std::optional<ResolvedImport>, ShaderError> import_of(std::string_view path,
                                                                    std::string_view line) {
     const std::optional<std::string_view> rest = match_directive(line, "moj_import");
     if (!rest || rest->empty()) return std::nullopt;
@@ -103,10 +103,6 @@ bool is_blank(std::string_view text) {
 }
 
 }  // namespace
-
-ResourceReader resource_reader(const resources::ResourceSource& source) {
-    return [&source](std::string_view path) { return source.read(path); };
-}
 
 bool is_unicode_space(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
@@ -131,7 +127,7 @@ std::string_view trim_unicode(std::string_view text) {
     return text;
 }
 
-std::optional<ClientError::Parse::Fault> utf8_fault(std::string_view bytes) {
+std::optional<Utf8Fault> utf8_fault(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto b = static_cast<unsigned char>(bytes[i]);
@@ -146,10 +142,8 @@ std::optional<ClientError::Parse::Fault> utf8_fault(std::string_view bytes) {
         }
         // A valid lead byte whose sequence the end of the text cut short.
         if (b >= 0xC2 && b <= 0xF4 && i + d.length == bytes.size())
-            return ClientError::Parse::Fault{
-                ClientError::Parse::Fault::Kind::IncompleteUtf8, {}, {}, i};
-        return ClientError::Parse::Fault{
-            ClientError::Parse::Fault::Kind::InvalidUtf8, {}, {}, d.length, i};
+            return Utf8Fault{true, d.length, i};
+        return Utf8Fault{false, d.length, i};
     }
     return std::nullopt;
 }
@@ -189,9 +183,9 @@ bool is_valid_id_part(std::string_view text, bool allow_slash) {
     return true;
 }
 
-tl::expected<std::string, ClientError> read_shader_source(std::string_view path,
+tl::expected<std::string, ShaderError> read_shader_source(std::string_view path,
                                                           const ResourceReader& reader) {
-    std::optional<resources::Bytes> bytes = TRY(reader(path));
+    std::optional<resources::Bytes> bytes = TRY(reader.read(path));
     if (!bytes) return tl::unexpected(texts::no_shader_file(path));
     if (bytes->size() > max_shader_source_bytes)
         return tl::unexpected(texts::source_too_large(path, max_shader_source_bytes));
@@ -201,7 +195,7 @@ tl::expected<std::string, ClientError> read_shader_source(std::string_view path,
     return text;
 }
 
-tl::expected<std::string, ClientError> expand_shader_imports(IncludeContext& context,
+tl::expected<std::string, ShaderError> expand_shader_imports(IncludeContext& context,
                                                              std::string_view path,
                                                              std::string_view text,
                                                              std::uint32_t depth, bool imported) {
@@ -252,7 +246,7 @@ tl::expected<std::string, ClientError> expand_shader_imports(IncludeContext& con
     return out;
 }
 
-tl::expected<std::string, ClientError> preprocess_pack_shader(std::string_view path,
+tl::expected<std::string, ShaderError> preprocess_pack_shader(std::string_view path,
                                                               const ResourceReader& reader,
                                                               const ShaderDefines& defines) {
     const std::string source = TRY(read_shader_source(path, reader));

@@ -5,9 +5,10 @@
 // the top version becomes the highest one met, and the pipeline's defines
 // follow the first line.
 
-#include "client/resources/client_error.hpp"
 #include "client/resources/inflate.hpp"
+#include "client/resources/resource_error.hpp"
 #include "client/shaders/pipeline_table.hpp"
+#include "client/shaders/shader_error.hpp"
 
 #include <tl/expected.hpp>
 
@@ -20,20 +21,14 @@
 #include <string_view>
 
 namespace client::resources {
-class ResourceSource;
+class ResourceReader;
 }  // namespace client::resources
 
 namespace client::shaders {
 
-using resources::ClientError;
-
-// Reads a resource path such as assets/minecraft/shaders/core/gui.vsh:
-// its bytes, nothing when no resource layer holds it, or the layer's error.
-using ResourceReader = std::function<tl::expected<std::optional<resources::Bytes>, ClientError>(
-    std::string_view path)>;
-
-// Reads through a resource source (the layer stack): its topmost entry.
-ResourceReader resource_reader(const resources::ResourceSource& source);
+// Shader files (assets/minecraft/shaders/core/gui.vsh) are read as the
+// topmost layer's copy.
+using resources::ResourceReader;
 
 // Pack files are not ours: neither the files one stage reads together nor
 // its expanded text may be larger (a packed archive makes large files of
@@ -48,11 +43,11 @@ struct IncludeContext {
     std::size_t bytes_read = 0;
 };
 
-[[nodiscard]] tl::expected<std::string, ClientError> preprocess_pack_shader(
+[[nodiscard]] tl::expected<std::string, ShaderError> preprocess_pack_shader(
     std::string_view path, const ResourceReader& reader, const ShaderDefines& defines);
-[[nodiscard]] tl::expected<std::string, ClientError> read_shader_source(
+[[nodiscard]] tl::expected<std::string, ShaderError> read_shader_source(
     std::string_view path, const ResourceReader& reader);
-[[nodiscard]] tl::expected<std::string, ClientError> expand_shader_imports(IncludeContext& context,
+[[nodiscard]] tl::expected<std::string, ShaderError> expand_shader_imports(IncludeContext& context,
                                                                            std::string_view path,
                                                                            std::string_view text,
                                                                            std::uint32_t depth,
@@ -65,7 +60,7 @@ bool is_valid_id_part(std::string_view text, bool allow_slash);
 
 // The first fault of text that is not UTF-8: a sequence the end cuts short,
 // or an invalid one, with its length and index; nothing for valid text.
-std::optional<resources::ClientError::Parse::Fault> utf8_fault(std::string_view bytes);
+std::optional<Utf8Fault> utf8_fault(std::string_view bytes);
 // Unicode White_Space.
 bool is_unicode_space(char32_t c);
 // `text` without Unicode white space at either end (`text` must be UTF-8).

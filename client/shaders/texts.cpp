@@ -1,36 +1,122 @@
 #include "client/shaders/texts.hpp"
 
+#include "client/shaders/gpu_result.hpp"
 #include "client/shaders/rewrite.hpp"
 #include "client/shaders/spirv.hpp"
 
+#include "platform/base/overloaded.hpp"
+
 #include <fmt/format.h>
+
+#include <utility>
+
+namespace client::shaders {
+
+namespace {
+
+std::string invalid_text(const ShaderError::Invalid& e) {
+    using K = ShaderError::Invalid::Kind;
+    switch (e.kind) {
+        case K::NoShaderFile:
+            return fmt::format("Shader dosyası yok: {}", e.subject);
+        case K::BrokenShaderImport:
+            return fmt::format("Shader eklemesi bozuk ({}): {}", e.subject, e.detail);
+        case K::ShaderImportsTooDeep:
+            return fmt::format("Shader eklemeleri çok derin: {}", e.subject);
+        case K::ShaderTooLarge:
+            return fmt::format("Shader kaynağı {} baytı aşıyor: {}", e.first, e.subject);
+        case K::IncompleteUtf8:
+            return fmt::format(
+                "Shader dosyası ({}) okunamadı: incomplete utf-8 byte sequence from index {}",
+                e.subject, e.first);
+        case K::InvalidUtf8:
+            return fmt::format(
+                "Shader dosyası ({}) okunamadı: invalid utf-8 sequence of {} bytes from index {}",
+                e.subject, e.first, e.second);
+        case K::ShaderRewrite:
+            return fmt::format("{}: {}", e.subject, e.detail);
+        case K::Diagnostic:
+            return fmt::format("Shader ({}) okunamadı: {}", e.subject, e.detail);
+        case K::NoPipeline:
+            return fmt::format("Boru hattı tablosunda yok: {}", e.subject);
+        case K::NoVertexFormat:
+            return fmt::format("Köşe biçimi yok: {}", e.subject);
+    }
+    return {};
+}
+
+std::string graphics_text(const ShaderError::Graphics& e) {
+    if (e.kind == ShaderError::Graphics::Kind::GpuResource)
+        return fmt::format("Ekran kartı / pencere: {}: {}", e.subject, e.cause);
+    return fmt::format("Ekran kartı / pencere: {}", e.cause);
+}
+
+}  // namespace
+
+std::string ShaderError::display() const {
+    return resources::error_display(
+        value, platform::Overloaded{[](const Invalid& e) { return invalid_text(e); },
+                                    [](const Graphics& e) { return graphics_text(e); }});
+}
+
+std::string ShaderError::debug() const {
+    return resources::error_debug(
+        value,
+        platform::Overloaded{
+            [](const Invalid& e) { return resources::kind_debug("Invalid", e, invalid_text(e)); },
+            [](const Graphics& e) {
+                return resources::kind_debug("Graphics", e, graphics_text(e));
+            }});
+}
+
+ShaderError::ShaderError() = default;
+ShaderError::ShaderError(resources::ResourceError error) : value(std::move(error)) {}
+ShaderError::ShaderError(Value v) : value(std::move(v)) {}
+ShaderError::ShaderError(const ShaderError&) = default;
+ShaderError::ShaderError(ShaderError&&) noexcept = default;
+ShaderError& ShaderError::operator=(const ShaderError&) = default;
+ShaderError& ShaderError::operator=(ShaderError&&) noexcept = default;
+ShaderError::~ShaderError() = default;
+
+ShaderError gpu_error(const platform::gpu::Error& error, GpuErrorKind kind,
+                      std::string_view subject) {
+    return ShaderError{ShaderError::Graphics{kind, error.display(), std::string(subject)}};
+}
+
+}  // namespace client::shaders
 
 namespace client::shaders::texts {
 
-using resources::client_error_graphics;
-using resources::client_error_invalid;
-using resources::client_error_parse;
-using Kind = resources::ClientError::Invalid::Kind;
+namespace {
+ShaderError invalid(ShaderError::Invalid::Kind kind, std::string_view subject,
+                    std::string_view detail = {}, std::uint64_t first = 0,
+                    std::uint64_t second = 0) {
+    return ShaderError{
+        ShaderError::Invalid{kind, std::string(subject), std::string(detail), first, second}};
+}
+}  // namespace
 
-ClientError no_shader_file(std::string_view path) {
-    return client_error_invalid(Kind::NoShaderFile, std::string(path));
+using Kind = ShaderError::Invalid::Kind;
+
+ShaderError no_shader_file(std::string_view path) {
+    return invalid(Kind::NoShaderFile, path);
 }
 
-ClientError shader_file_not_utf8(std::string_view path, ClientError::Parse::Fault fault) {
-    return client_error_parse(fmt::format("Shader dosyası ({})", path), std::move(fault));
+ShaderError shader_file_not_utf8(std::string_view path, const Utf8Fault& fault) {
+    if (fault.cut_short) return invalid(Kind::IncompleteUtf8, path, {}, fault.at);
+    return invalid(Kind::InvalidUtf8, path, {}, fault.length, fault.at);
 }
 
-ClientError broken_import(std::string_view path, std::string_view name) {
-    return client_error_invalid(Kind::BrokenShaderImport, std::string(path), std::string(name));
+ShaderError broken_import(std::string_view path, std::string_view name) {
+    return invalid(Kind::BrokenShaderImport, path, name);
 }
 
-ClientError imports_too_deep(std::string_view path) {
-    return client_error_invalid(Kind::ShaderImportsTooDeep, std::string(path));
+ShaderError imports_too_deep(std::string_view path) {
+    return invalid(Kind::ShaderImportsTooDeep, path);
 }
 
-ClientError source_too_large(std::string_view path, std::size_t limit) {
-    return client_error_invalid(Kind::ShaderTooLarge, std::string(path), {},
-                                static_cast<std::int64_t>(limit));
+ShaderError source_too_large(std::string_view path, std::size_t limit) {
+    return invalid(Kind::ShaderTooLarge, path, {}, limit);
 }
 
 }  // namespace client::shaders::texts
@@ -66,15 +152,14 @@ std::string SpirvError::display() const {
 
 namespace client::shaders::texts {
 
-ClientError in_file(std::string_view path, std::string_view message) {
-    return client_error_invalid(Kind::ShaderRewrite, std::string(path), std::string(message));
+ShaderError in_file(std::string_view path, std::string_view message) {
+    return invalid(Kind::ShaderRewrite, path, message);
 }
 
-ClientError shader_diagnostic(std::string_view path, std::string_view detail) {
+ShaderError shader_diagnostic(std::string_view path, std::string_view detail) {
     while (!detail.empty() && (detail.back() == '\n' || detail.back() == ' '))
         detail.remove_suffix(1);
-    return client_error_parse(fmt::format("Shader ({})", path),
-                              ClientError::Parse::Message{std::string(detail)});
+    return invalid(Kind::Diagnostic, path, detail);
 }
 
 std::string unsupported_capability(std::string_view name) {
@@ -110,15 +195,15 @@ std::string colour_output_type() {
     return "renk çıktısı kayan noktalı değil";
 }
 
-ClientError no_pipeline(std::string_view id) {
-    return client_error_invalid(Kind::NoPipeline, std::string(id));
+ShaderError no_pipeline(std::string_view id) {
+    return invalid(Kind::NoPipeline, id);
 }
 
-ClientError no_vertex_format(std::string_view name) {
-    return client_error_invalid(Kind::NoVertexFormat, std::string(name));
+ShaderError no_vertex_format(std::string_view name) {
+    return invalid(Kind::NoVertexFormat, name);
 }
 
-std::string fallback_warning(std::string_view pipeline_id, const ClientError& why) {
+std::string fallback_warning(std::string_view pipeline_id, const ShaderError& why) {
     return fmt::format(
         "Uyarı: paketin {} shader'ları kullanılamadı, yerleşik shader'lar çiziyor ({})",
         pipeline_id, why.display());

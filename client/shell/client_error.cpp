@@ -69,6 +69,8 @@ std::string window_text(const ClientError::Window& e) {
             return fmt::format("pencere sistemi başlatılamadı ({})", e.cause);
         case K::WindowLoop:
             return fmt::format("pencere döngüsü durdu ({})", e.cause);
+        case K::Gpu:
+            return e.cause;
         case K::NoSurfaceFormat:
             return "ekran kartı bu pencereye çizemiyor (uygun yüzey biçimi yok)";
         case K::NoFrame:
@@ -82,7 +84,7 @@ std::string window_text(const ClientError::Window& e) {
 std::string ClientError::display() const {
     return std::visit(
         Overloaded{
-            [](const resources::ClientError& e) { return e.display(); },
+            [](const auto& library) { return library.display(); },
             [](const Startup& e) { return startup_text(e); },
             [](const Scenario& e) { return scenario_text(e); },
             [](const Net& e) { return fmt::format("Sunucu bağlantısı: {}", e.error.display()); },
@@ -97,7 +99,7 @@ std::string ClientError::display() const {
 std::string ClientError::debug() const {
     return std::visit(
         Overloaded{
-            [](const resources::ClientError& e) { return e.debug(); },
+            [](const auto& library) { return library.debug(); },
             [](const Startup& e) {
                 return fmt::format("Startup {{ kind: {}, text: {:?} }}", static_cast<int>(e.kind),
                                    startup_text(e));
@@ -114,12 +116,16 @@ std::string ClientError::debug() const {
 }
 
 std::optional<std::error_code> ClientError::cause() const {
-    if (const auto* library = std::get_if<resources::ClientError>(&value)) return library->cause();
-    return std::nullopt;
+    return resources::carried_cause(value);
 }
 
 ClientError::ClientError() = default;
-ClientError::ClientError(resources::ClientError error) : value(std::move(error)) {}
+ClientError::ClientError(resources::ResourceError error) : value(std::move(error)) {}
+ClientError::ClientError(shaders::ShaderError error) : value(std::move(error)) {}
+ClientError::ClientError(render::RenderError error) : value(std::move(error)) {}
+ClientError::ClientError(gui::GuiError error) : value(std::move(error)) {}
+ClientError::ClientError(items::ItemError error) : value(std::move(error)) {}
+ClientError::ClientError(fonts::FontError error) : value(std::move(error)) {}
 ClientError::ClientError(Value v) : value(std::move(v)) {}
 ClientError::ClientError(const ClientError&) = default;
 ClientError::ClientError(ClientError&&) noexcept = default;

@@ -6,7 +6,13 @@
 // texts are in client_error.cpp.
 
 #include "client-net/thread/address.hpp"
-#include "client/resources/client_error.hpp"
+#include "client/fonts/font_error.hpp"
+#include "client/gui/gui_error.hpp"
+#include "client/items/item_error.hpp"
+#include "client/render/render_error.hpp"
+#include "client/resources/error_case.hpp"
+#include "client/resources/resource_error.hpp"
+#include "client/shaders/shader_error.hpp"
 
 #include <fmt/format.h>
 
@@ -14,7 +20,6 @@
 #include <optional>
 #include <string>
 #include <system_error>
-#include <type_traits>
 #include <variant>
 
 namespace client::shell {
@@ -31,19 +36,11 @@ enum class ScenarioFault : std::uint8_t {
     UnknownAction
 };
 
-namespace detail {
-template <class Case, class Variant>
-struct is_case : std::false_type {};
-template <class Case, class... Cases>
-struct is_case<Case, std::variant<Cases...>>
-    : std::bool_constant<(std::is_same_v<Case, Cases> || ...)> {};
-}  // namespace detail
-
 struct ClientError {
     // The file faults the shell meets itself (its settings file, the FPS
     // log) are the libraries' cases of the same name.
-    using Io = resources::ClientError::Io;
-    using Parse = resources::ClientError::Parse;
+    using Io = resources::ResourceError::Io;
+    using Parse = resources::ResourceError::Parse;
 
     // What start-up needs and did not find.
     struct Startup {
@@ -77,18 +74,26 @@ struct ClientError {
             Device,         // cause
             WindowSystem,   // cause
             WindowLoop,     // cause
+            Gpu,            // cause: the GPU layer's text
             NoSurfaceFormat,
             NoFrame
         };
         Kind kind = Kind::Window;
         std::string cause;
     };
-    using Value = std::variant<resources::ClientError, Startup, Scenario, Net, NetOption, Window>;
+    using Value = std::variant<resources::ResourceError, shaders::ShaderError, render::RenderError,
+                               gui::GuiError, items::ItemError, fonts::FontError, Startup, Scenario,
+                               Net, NetOption, Window>;
 
-    // Defined in the library, as the libraries' error is.
+    // Defined in the library, as the libraries' errors are.
     ClientError();
     // A library's error on its way to the player (what TRY hands on).
-    ClientError(resources::ClientError error);  // NOLINT(google-explicit-constructor)
+    ClientError(resources::ResourceError error);  // NOLINT(google-explicit-constructor)
+    ClientError(shaders::ShaderError error);      // NOLINT(google-explicit-constructor)
+    ClientError(render::RenderError error);       // NOLINT(google-explicit-constructor)
+    ClientError(gui::GuiError error);             // NOLINT(google-explicit-constructor)
+    ClientError(items::ItemError error);          // NOLINT(google-explicit-constructor)
+    ClientError(fonts::FontError error);          // NOLINT(google-explicit-constructor)
     explicit ClientError(Value value);
     ClientError(const ClientError&);
     ClientError(ClientError&&) noexcept;
@@ -103,15 +108,10 @@ struct ClientError {
     // The operating system's error behind a file fault; the others have none.
     std::optional<std::error_code> cause() const;
 
-    // The case, the shell's own or a library's.
+    // The case, the shell's own or one a library's error carries.
     template <class Case>
     const Case* as() const {
-        if constexpr (detail::is_case<Case, Value>::value) {
-            return std::get_if<Case>(&value);
-        } else {
-            const auto* library = std::get_if<resources::ClientError>(&value);
-            return library != nullptr ? library->as<Case>() : nullptr;
-        }
+        return resources::find_error_case<Case>(value);
     }
 };
 

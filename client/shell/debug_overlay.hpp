@@ -2,6 +2,8 @@
 // The debug overlay's two lists of text lines, rewritten in place each
 // frame from what the renderer gathered.
 
+#include "calyra-core/position.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,10 +31,7 @@ struct AudioInfo {
 };
 
 struct DebugOverlayInfo {
-    struct Position {
-        double x = 0, y = 0, z = 0;
-    };
-    std::optional<Position> position;
+    std::optional<calyra_core::Vec3> position;
     std::string adapter;
     ServerInfo server;
     std::string status;

@@ -104,7 +104,7 @@ tl::expected<gpu::TextureFormat, ClientError> choose_surface_format(
     return offered.front();
 }
 
-std::string window_title(std::string_view status, double fps, std::optional<Vec3d> p) {
+std::string window_title(std::string_view status, double fps, std::optional<calyra_core::Vec3> p) {
     const std::string where = p ? fmt::format("{:.1f} {:.1f} {:.1f}", p->x, p->y, p->z) : "- - -";
     return fmt::format("{} | {} | {:.0f} FPS | {}", window_title_text, status, fps, where);
 }

@@ -74,7 +74,8 @@ tl::expected<platform::gpu::TextureFormat, ClientError> choose_surface_format(
     std::span<const platform::gpu::TextureFormat> offered);
 
 inline constexpr std::string_view window_title_text = "QUENK istemci (deneme)";
-std::string window_title(std::string_view status, double fps, std::optional<Vec3d> position);
+std::string window_title(std::string_view status, double fps,
+                         std::optional<calyra_core::Vec3> position);
 
 // (0.6 s + 0.2)^3 * 8 for the mouse sensitivity s.
 double look_factor(float sensitivity);

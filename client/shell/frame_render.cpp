@@ -79,8 +79,7 @@ namespace {
 
 void fill_overlay(GameState& g, const render::FrameView& view) {
     DebugOverlayInfo info;
-    if (const auto p = render::interpolated_tick_position(g.local, view.now))
-        info.position = DebugOverlayInfo::Position{p->x, p->y, p->z};
+    info.position = render::interpolated_tick_position(g.local, view.now);
     info.adapter = g.gpu_description;
     if (g.stats) {
         if (g.stats->has_ping != 0)
@@ -150,12 +149,12 @@ void prepare_entities(GameState& g, const render::FrameView& view,
     if (g.camera_entity.active) in.followed = g.camera_entity.id;
     if (g.local_entity_id)
         if (const auto eye = render::interpolated_eye_position(g.local, view.now))
-            in.local = std::pair{*g.local_entity_id, render::Vec3d{eye->x, eye->y, eye->z}};
+            in.local = std::pair{*g.local_entity_id, calyra_core::Vec3{eye->x, eye->y, eye->z}};
     if (const auto feet = render::interpolated_tick_position(g.local, view.now)) {
         render::LocalPlayerDraw& local = in.local_player.emplace();
         local.pose = g.local.pose;
         local.partial_tick = hand.partial_tick;
-        local.feet = {feet->x, feet->y, feet->z};
+        local.feet = *feet;
         local.hidden = g.local.current->instant && g.local.current->hidden;
         local.crouching = g.local.current->crouching;
         if (g.local.profile) local.profile = &*g.local.profile;

@@ -102,10 +102,14 @@ tl::expected<void, ClientError> init_game_state(
 void use_builtin_shaders(GameState& g, platform::gpu::TextureFormat format, std::FILE* err) {
     gui::GuiRenderer* renderer = g.gui_state ? g.gui_state->game_gui.get() : nullptr;
     if (renderer != nullptr && g.device && renderer->gpu_side().uses_resource_shaders()) {
-        const shaders::ResourceReader no_files = [](std::string_view)
-            -> tl::expected<std::optional<resources::Bytes>, resources::ClientError> {
-            return std::optional<resources::Bytes>{};
+        // No files: every pipeline takes the client's own shaders.
+        struct NoFiles final : shaders::ResourceReader {
+            tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
+                std::string_view) const override {
+                return std::optional<resources::Bytes>{};
+            }
         };
+        const NoFiles no_files{};
         PackGuiShaders own(no_files, nullptr);
         if (auto replaced = renderer->gpu_side().replace_pipelines(*g.device, format, own)) {
             fmt::print(err,

@@ -116,10 +116,11 @@ void apply_net_message(GameState& g, client_net::NetEvent event, Clock::time_poi
     if (!handled) apply_world_message(g, std::move(event), now, err);
 }
 
-std::optional<Vec3d> interpolated_tick_position(const GameState& g, Clock::time_point now) {
+std::optional<calyra_core::Vec3> interpolated_tick_position(const GameState& g,
+                                                            Clock::time_point now) {
     const auto p = render::interpolated_tick_position(g.local, now);
     if (!p) return std::nullopt;
-    return Vec3d{p->x, p->y, p->z};
+    return calyra_core::Vec3{p->x, p->y, p->z};
 }
 
 void apply_settings(GameState& g, Settings edited, Clock::time_point now) {

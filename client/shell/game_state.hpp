@@ -276,6 +276,7 @@ void cycle_utility_slot(GameState& game, client_net::GameEnds& ends);
 // Held keys and buttons let go: on focus loss and when a screen opens.
 void release_held_input(GameState& game);
 
-std::optional<Vec3d> interpolated_tick_position(const GameState& game, Clock::time_point now);
+std::optional<calyra_core::Vec3> interpolated_tick_position(const GameState& game,
+                                                            Clock::time_point now);
 
 }  // namespace client::shell

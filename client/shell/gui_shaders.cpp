@@ -33,7 +33,7 @@ std::optional<gui::GuiPipelineDefinition> PackGuiShaders::definition(std::string
                                       info->cull_back_faces, info->sampler_count > 0};
 }
 
-tl::expected<gui::GuiShaderStages, resources::ClientError> PackGuiShaders::compile(
+tl::expected<gui::GuiShaderStages, gui::GuiError> PackGuiShaders::compile(
     const platform::gpu::Device& device, std::string_view id) {
     const auto info = shaders::pipeline_shader_info(id);
     const bool textured = info && info->sampler_count > 0;

@@ -18,7 +18,7 @@ public:
         : reader_(reader), warnings_(warnings) {}
 
     std::optional<gui::GuiPipelineDefinition> definition(std::string_view pipeline_id) override;
-    tl::expected<gui::GuiShaderStages, resources::ClientError> compile(
+    tl::expected<gui::GuiShaderStages, gui::GuiError> compile(
         const platform::gpu::Device& device, std::string_view pipeline_id) override;
     std::optional<platform::gpu::VertexBufferLayout> vertex_format(std::string_view name) override;
 

@@ -86,8 +86,8 @@ public:
         // What the renderers reported to the device while drawing fails the
         // frame as well: one result for everything that went wrong in it.
         if (auto text = slot_->take())
-            return tl::unexpected(resources::client_error_graphics(
-                resources::ClientError::Graphics::Kind::Gpu, std::move(*text)));
+            return tl::unexpected(
+                client_error_window(ClientError::Window::Kind::Gpu, std::move(*text)));
         return {};
     }
 
@@ -178,8 +178,8 @@ tl::expected<WindowSession, ClientError> create_session(
                         true, err));
     if (config.fps_log) session.fps_log = TRY(open_fps_log(*config.fps_log));
     if (auto text = slot->take())
-        return tl::unexpected(resources::client_error_graphics(
-            resources::ClientError::Graphics::Kind::Gpu, std::move(*text)));
+        return tl::unexpected(
+            client_error_window(ClientError::Window::Kind::Gpu, std::move(*text)));
     return session;
 }
 

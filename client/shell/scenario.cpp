@@ -184,8 +184,9 @@ ScenarioRunner::ScenarioRunner(std::vector<ScenarioStep> steps, std::FILE* repor
     : remaining_(std::make_move_iterator(steps.begin()), std::make_move_iterator(steps.end())),
       report_(report) {}
 
-HeldActions ScenarioRunner::advance(Clock::time_point now, std::optional<Vec3d> position,
-                                    float& yaw, float& pitch) {
+HeldActions ScenarioRunner::advance(Clock::time_point now,
+                                    std::optional<calyra_core::Vec3> position, float& yaw,
+                                    float& pitch) {
     HeldActions held{};
     if (!position) return held;
     while (true) {

@@ -3,7 +3,8 @@
 // the step language of --senaryo, and the runner that turns the steps into
 // each frame's held actions, one-shot inputs and look changes.
 
-#include "client/resources/client_error.hpp"
+#include "calyra-core/position.hpp"
+#include "client/resources/resource_error.hpp"
 #include "client/shell/client_error.hpp"
 
 #include <tl/expected.hpp>
@@ -81,10 +82,6 @@ using ScenarioCommand =
 // forward, backward, left, right, jump, sneak, sprint, attack, use.
 using HeldActions = std::array<bool, 9>;
 
-struct Vec3d {
-    double x = 0, y = 0, z = 0;
-};
-
 class ScenarioRunner {
 public:
     using Clock = std::chrono::steady_clock;
@@ -96,8 +93,8 @@ public:
     ~ScenarioRunner();
 
     // Once per frame with the frame's time; changes the look angles itself.
-    HeldActions advance(Clock::time_point now, std::optional<Vec3d> position, float& yaw,
-                        float& pitch);
+    HeldActions advance(Clock::time_point now, std::optional<calyra_core::Vec3> position,
+                        float& yaw, float& pitch);
 
     std::vector<ScenarioCommand> take_commands() { return std::exchange(commands_, {}); }
     bool finished() const { return finished_; }

@@ -146,10 +146,10 @@ tl::expected<Settings, ClientError> load_settings(const std::filesystem::path& p
     auto text = platform::os::read_file(path, max_settings_bytes);
     if (!text) {
         if (text.error().is_not_found()) return default_settings();
-        return tl::unexpected(resources::client_error_io(path, text.error().code));
+        return tl::unexpected(resources::resource_error_io(path, text.error().code));
     }
     if (!platform::text::is_valid_utf8(*text))
-        return tl::unexpected(resources::client_error_io(
+        return tl::unexpected(resources::resource_error_io(
             path, std::make_error_code(std::errc::illegal_byte_sequence)));
     return parse_settings(*text, path);
 }
@@ -160,7 +160,7 @@ tl::expected<Settings, ClientError> parse_settings(std::string_view text,
     options.max_depth = 128;
     options.duplicate_keys = json::DuplicateKeys::Reject;
     const auto fault = [&](const json::Error& e) {
-        return tl::unexpected(resources::client_error_parse(
+        return tl::unexpected(resources::resource_error_parse(
             fmt::format("Ayar dosyası ({})", resources::display_path(path)), e));
     };
     // A key repeated in any object rejects the file, also where the
@@ -212,14 +212,14 @@ tl::expected<void, ClientError> save_settings(const Settings& settings,
     if (!parent.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(parent, ec);
-        if (ec) return tl::unexpected(resources::client_error_io(parent, ec));
+        if (ec) return tl::unexpected(resources::resource_error_io(parent, ec));
     }
     // Written through a temporary and a rename, so a crash mid-write never
     // leaves a cut file behind in place of the settings.
     platform::os::WriteOptions options;
     options.create_directories = false;
     auto written = platform::os::write_file_atomic(path, settings_json(settings), options);
-    if (!written) return tl::unexpected(resources::client_error_io(path, written.error().code));
+    if (!written) return tl::unexpected(resources::resource_error_io(path, written.error().code));
     return {};
 }
 

@@ -2,7 +2,7 @@
 // The player's options record, its clamps, its key bindings and the file
 // client/options.json that keeps them.
 
-#include "client/resources/client_error.hpp"
+#include "client/resources/resource_error.hpp"
 #include "client/shell/client_error.hpp"
 
 #include <tl/expected.hpp>

@@ -45,7 +45,7 @@ tl::expected<std::unique_ptr<std::FILE, FileCloser>, ClientError> open_fps_log(
     std::FILE* f = std::fopen(path.c_str(), "ab");
     if (!f)
         return tl::unexpected(
-            resources::client_error_io(path, std::error_code(errno, std::generic_category())));
+            resources::resource_error_io(path, std::error_code(errno, std::generic_category())));
     return std::unique_ptr<std::FILE, FileCloser>(f);
 }
 
@@ -241,8 +241,8 @@ void run_frame(ClientApp& app, Clock::time_point now) {
         case AcquireStatus::Other: {
             auto text = s.surface->take_render_error();
             if (text)
-                return app.fail(resources::client_error_graphics(
-                    resources::ClientError::Graphics::Kind::Gpu, std::move(*text)));
+                return app.fail(
+                    client_error_window(ClientError::Window::Kind::Gpu, std::move(*text)));
             return app.fail(client_error_window(ClientError::Window::Kind::NoFrame));
         }
     }

@@ -26,10 +26,10 @@ constexpr std::pair<char32_t, char32_t> folded[] = {
 };
 
 // What fails here is the GUI's, which the warning of the fallback shows.
-tl::expected<std::unique_ptr<GameGuiParts>, resources::ClientError> build_game_gui(
+tl::expected<std::unique_ptr<GameGuiParts>, gui::GuiError> build_game_gui(
     gui::GuiState& state, const platform::gpu::Device& device, platform::gpu::TextureFormat format,
     std::unique_ptr<resources::ResourceLayers> layers, std::FILE* warnings) {
-    const shaders::ResourceReader reader = shaders::resource_reader(*layers);
+    const shaders::ResourceReader& reader = *layers;
     PackGuiShaders shader_source(reader, warnings);
     const auto now = gui::GuiClock::now();
     state.game_gui = TRY(gui::GuiRenderer::create(device, format, shader_source, now));
@@ -139,16 +139,14 @@ tl::expected<ShellGuiGpu, ClientError> build_shell_gui(const platform::gpu::Devi
                                                        resources::ResourceLayers layers,
                                                        std::FILE* warnings) {
     auto owned = std::make_unique<resources::ResourceLayers>(std::move(layers));
-    const gui::LayerGuiResources reader(*owned);
-    const gui::JarGuiResources jar(*owned);
-    fonts::MenuFontBuild step;
-    step.reader = &reader;
-    step.fallback = &jar;
-    step.warnings = warnings;
+    const resources::ResourceReader& reader = *owned;
+    const resources::JarResources jar(*owned);
+    // The menu font's glyphs go in after the white patch, before the sprites.
+    gui::GuiAtlasBuild built = TRY(gui::start_gui_sprites());
+    gui::MenuFont font = TRY(fonts::create_menu_font(reader, built.atlas, jar, warnings));
+    TRY(gui::add_gui_sprites(built, reader, warnings));
     platform::gpu::Device handle = device;
-    auto state = TRY(gui::build_gui_atlas(handle, handle.queue(), format, reader, warnings,
-                                          &fonts::menu_font_atlas_step, &step));
-    gui::MenuFont font = step.font ? std::move(*step.font) : gui::MenuFont{};
+    auto state = TRY(gui::build_gui_atlas(handle, handle.queue(), format, std::move(built)));
     add_folded_letters(font);
     ShellGuiGpu out;
     out.state = std::make_unique<gui::GuiState>(std::move(state));

@@ -28,7 +28,7 @@ std::uint32_t WorldOverlay::record_arm(platform::gpu::RenderPass& pass) {
 
 void init_world_text(GameState& g, platform::gpu::TextureFormat format, std::FILE* err) {
     if (!g.device || !g.game_gui || !g.game_gui->layers) return;
-    const shaders::ResourceReader reader = shaders::resource_reader(*g.game_gui->layers);
+    const shaders::ResourceReader& reader = *g.game_gui->layers;
     auto text = std::make_unique<gui::WorldTextState>();
     text->renderer =
         gui::create_world_text_renderer(*g.device, g.device->queue(), format,

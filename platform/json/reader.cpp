@@ -486,6 +486,8 @@ tl::expected<void, Error> Reader::skip_value() {
                 break;
             case '[':
             case '{': {
+                if (options_.count_skipped && remaining_depth_ <= open.size() + 1)
+                    return tl::unexpected(peek_error("recursion limit exceeded"));
                 ++pos_;
                 const auto inner = skip_whitespace();
                 const char close = *c == '[' ? ']' : '}';

@@ -6,7 +6,8 @@
 // interface underneath it, which the typed records read from directly: a
 // record's fields go straight into their members, values of unknown keys are
 // skipped without building anything. Values that are read count towards the
-// nesting limit; skipped values do not (they are skipped without recursion).
+// nesting limit; skipped values do not (they are skipped without recursion),
+// unless the options say they do.
 
 #include "platform/json/error.hpp"
 #include "platform/json/value.hpp"
@@ -34,6 +35,9 @@ struct ReadOptions {
     // value being depth 1) fails with "recursion limit exceeded".
     std::size_t max_depth = 128;
     DuplicateKeys duplicate_keys = DuplicateKeys::KeepLast;
+    // Skipped values count towards the nesting limit as well, so that a file
+    // is refused for its depth whatever of it a record reads.
+    bool count_skipped = false;
     // The document outlives what is read from it, so a string read without
     // escapes may be kept as the view into it (Reader::in_document).
     bool document_outlives_values = false;

@@ -27,7 +27,10 @@
 // not accept null. With `json_array_form` the record is also read from an
 // array of its values in declaration order, which may stop after the last
 // required field ("invalid length 1, expected struct Artifact with 3
-// elements"); more values than fields fail with "trailing characters".
+// elements"); more values than fields fail with "trailing characters". A
+// record that also sets `json_array_needs_optionals` may stop only after the
+// last field that is not defaulted: its optional fields are written there,
+// null when empty.
 //
 // Enums are read from strings through one table found by argument-dependent
 // lookup:
@@ -249,6 +252,14 @@ constexpr bool array_form() {
 }
 
 template <class T>
+constexpr bool array_needs_optionals() {
+    if constexpr (requires { T::json_array_needs_optionals; })
+        return T::json_array_needs_optionals;
+    else
+        return false;
+}
+
+template <class T>
 constexpr bool deny_unknown_fields() {
     if constexpr (requires { T::json_deny_unknown_fields; })
         return T::json_deny_unknown_fields;
@@ -256,9 +267,14 @@ constexpr bool deny_unknown_fields() {
         return false;
 }
 
+template <class... Kind>
+constexpr bool is_defaulted() {
+    return (std::same_as<Kind, Defaulted> || ...);
+}
+
 template <class M, class... Kind>
 constexpr bool is_required() {
-    return !is_optional<M>::value && !(std::same_as<Kind, Defaulted> || ...);
+    return !is_optional<M>::value && !is_defaulted<Kind...>();
 }
 
 template <std::floating_point F>
@@ -324,8 +340,9 @@ struct MissingFieldCheck {
 };
 
 struct ArrayFieldReader {
-    explicit ArrayFieldReader(Reader& r) : reader(r) {}
+    ArrayFieldReader(Reader& r, bool needs_optionals) : reader(r), optionals(needs_optionals) {}
     Reader& reader;
+    bool optionals;           // optional fields may not be left off the end
     std::size_t present = 0;  // values read
     bool ended = false;
     std::optional<Error> error;
@@ -336,7 +353,8 @@ struct ArrayFieldReader {
 
     template <class M, class... Kind>
     void operator()(std::string_view, M& member, Kind...) {
-        field(&member, &read_member<M, Kind...>, is_required<M, Kind...>());
+        field(&member, &read_member<M, Kind...>,
+              optionals ? !is_defaulted<Kind...>() : is_required<M, Kind...>());
     }
 };
 
@@ -411,7 +429,7 @@ tl::expected<void, Error> Codec<T>::write(Writer& writer, const T& value) {
 template <Record T>
 tl::expected<void, Error> Codec<T>::read_array(Reader& reader, T& out) {
     TRY(reader.begin_array());
-    detail::ArrayFieldReader ar{reader};
+    detail::ArrayFieldReader ar{reader, detail::array_needs_optionals<T>()};
     out.fields(ar);
     if (ar.error) return tl::unexpected(std::move(*ar.error));
     TRY(reader.end_array());

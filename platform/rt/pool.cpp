@@ -76,6 +76,9 @@ void TaskPool::run_batches(std::size_t count, const std::function<void(std::size
         try {
             for (std::size_t i; (i = sh.next.fetch_add(1)) < sh.count;) (*sh.f)(i);
         } catch (...) {
+            // No batch starts after a throw: the caller may return as soon
+            // as the running ones are done, and `f` goes with it.
+            sh.next.store(sh.count);
             std::lock_guard lock(sh.m);
             if (!sh.failure) sh.failure = std::current_exception();
         }

@@ -12,7 +12,7 @@ void FakeLayers::put(std::string_view path, std::string_view bytes, std::size_t 
     layers[layer].insert_or_assign(std::string(path), std::string(bytes));
 }
 
-tl::expected<std::optional<Bytes>, ClientError> FakeLayers::read(std::string_view path) const {
+tl::expected<std::optional<Bytes>, ResourceError> FakeLayers::read(std::string_view path) const {
     ++reads[std::string(path)];
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer)
         if (const auto it = layer->find(path); it != layer->end())
@@ -20,7 +20,7 @@ tl::expected<std::optional<Bytes>, ClientError> FakeLayers::read(std::string_vie
     return std::optional<Bytes>();
 }
 
-tl::expected<std::vector<Bytes>, ClientError> FakeLayers::read_every_layer(
+tl::expected<std::vector<Bytes>, ResourceError> FakeLayers::read_every_layer(
     std::string_view path) const {
     ++reads[std::string(path)];
     std::vector<Bytes> out;

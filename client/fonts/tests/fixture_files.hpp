@@ -14,7 +14,7 @@
 namespace client::fonts::testing {
 
 using Bytes = std::vector<std::uint8_t>;
-using ClientError = resources::ClientError;
+using ResourceError = resources::ResourceError;
 
 struct FakeLayers final : ResourceReader {
     std::vector<std::map<std::string, std::string, std::less<>>> layers{1};
@@ -23,8 +23,8 @@ struct FakeLayers final : ResourceReader {
     // Into layer `layer` (0 the jar), growing the stack as needed.
     void put(std::string_view path, std::string_view bytes, std::size_t layer = 0);
 
-    tl::expected<std::optional<Bytes>, ClientError> read(std::string_view path) const override;
-    tl::expected<std::vector<Bytes>, ClientError> read_every_layer(
+    tl::expected<std::optional<Bytes>, ResourceError> read(std::string_view path) const override;
+    tl::expected<std::vector<Bytes>, ResourceError> read_every_layer(
         std::string_view path) const override;
     std::vector<std::string> namespaces() const override { return {"minecraft"}; }
 };

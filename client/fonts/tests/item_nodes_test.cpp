@@ -43,7 +43,7 @@ TEST(ItemNodes, FieldsAreLenientAboutKinds) {
     EXPECT_EQ(n.normalize, std::nullopt);
     EXPECT_EQ(n.model, std::nullopt);
     EXPECT_TRUE(n.models.empty());
-    EXPECT_EQ(raw_of(n.on_true).type, std::nullopt);  // the empty node
+    EXPECT_EQ(raw_of(*n.on_true).type, std::nullopt);  // the empty node
 
     n = read_node(R"({"type":"composite","models":["s",{"type":"model"}],
                      "entries":[{"model":{}},{"threshold":1,"model":{"type":"a"}},
@@ -54,7 +54,7 @@ TEST(ItemNodes, FieldsAreLenientAboutKinds) {
     EXPECT_EQ(raw_of(n.models[1]).type, "model");
     ASSERT_EQ(n.entries.size(), 2u);
     EXPECT_EQ(n.entries[1].threshold, 2.5f);
-    EXPECT_EQ(raw_of(n.entries[1].model).type, "b");
+    EXPECT_EQ(raw_of(n.entries[1].node).type, "b");
 }
 
 TEST(ItemNodes, DisplayContextSelectKeepsTheGuiCases) {
@@ -70,7 +70,7 @@ TEST(ItemNodes, DisplayContextSelectKeepsTheGuiCases) {
     ASSERT_EQ(n.cases.size(), 2u);
     EXPECT_EQ(n.cases[0].when, (std::vector<std::string>{"gui", "ground"}));
     EXPECT_EQ(n.cases[1].when, (std::vector<std::string>{"ground"}));  // model read before when
-    EXPECT_EQ(raw_of(n.cases[1].model).type, "c");
+    EXPECT_EQ(raw_of(n.cases[1].node).type, "c");
 
     // A property after the cases does not select; the when lists' texts.
     const RawNode late = read_node(R"({"cases":[{"when":1.5,"model":{}},
@@ -91,7 +91,7 @@ TEST(ItemNodes, DepthAndSyntax) {
     };
     for (const int levels : {64, 65}) {
         IconNode node = *read_items_file(R"({"model":)" + nested(levels) + "}", models);
-        for (int i = 1; i < levels; ++i) node = IconNode(raw_of(node).on_true);
+        for (int i = 1; i < levels; ++i) node = IconNode(*raw_of(node).on_true);
         EXPECT_EQ(raw_of(node).type,
                   levels == 64 ? std::optional<std::string>("leaf") : std::nullopt);
     }

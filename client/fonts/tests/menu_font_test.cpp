@@ -40,12 +40,12 @@ std::string bitmap(int height, int ascent, std::string_view rows = R"("ab","cd")
 }
 
 struct Built {
-    tl::expected<gui::MenuFont, ClientError> font;
+    tl::expected<gui::MenuFont, FontError> font;
     gui::GuiAtlas atlas;
 };
 
 Built build(const FakeResources& files) {
-    Built out{tl::unexpected(ClientError{}), {}};
+    Built out{tl::unexpected(FontError{}), {}};
     out.font = create_menu_font(files, out.atlas);
     return out;
 }
@@ -185,11 +185,10 @@ TEST(MenuFont, APacksFontThatGivesNoPagesFallsBackToTheJars) {
         pack.put("assets/minecraft/textures/font/p.png",
                  testing::png_of(1, 1, [](auto, auto) { return 0xFFFFFFFFu; }));
         std::FILE* warnings = std::tmpfile();
-        MenuFontBuild step{&pack, std::nullopt, &jar, warnings};
         gui::GuiAtlas atlas;
-        ASSERT_TRUE(menu_font_atlas_step(atlas, &step));
-        ASSERT_TRUE(step.font);
-        EXPECT_NE(gui::glyph_index(*step.font, U'c'), gui::no_menu_glyph);
+        const auto font = create_menu_font(pack, atlas, jar, warnings);
+        ASSERT_TRUE(font) << font.error().display();
+        EXPECT_NE(gui::glyph_index(*font, U'c'), gui::no_menu_glyph);
         EXPECT_EQ(atlas.pending.size(), 2u);  // the jar's box and page only
         std::rewind(warnings);
         char line[512] = {};

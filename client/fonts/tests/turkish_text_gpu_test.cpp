@@ -25,8 +25,8 @@ namespace {
 namespace gpu_api = platform::gpu;
 using gpu_api::testing::must_ok;
 
-template <class T>
-T must(tl::expected<T, resources::ClientError> r) {
+template <class T, class E>
+T must(tl::expected<T, E> r) {
     if (!r) {
         ADD_FAILURE() << r.error().display();
         std::abort();
@@ -66,9 +66,8 @@ TEST_F(TurkishTextGpu, DrawsTheJarsFontsThroughTheGuiPass) {
 
     // The menu font reads the same definition, its outline reference
     // skipped: the Turkish letters come from the jar's page beyond ASCII.
-    const gui::LayerGuiResources gui_files(layers);
     gui::GuiAtlas atlas;
-    const gui::MenuFont menu_font = must(create_menu_font(gui_files, atlas));
+    const gui::MenuFont menu_font = must(create_menu_font(layers, atlas));
     EXPECT_NE(gui::glyph_index(menu_font, U'a'), gui::no_menu_glyph);
     EXPECT_NE(gui::glyph_index(menu_font, U'ş'), gui::no_menu_glyph);
     EXPECT_EQ(gui::glyph_index(menu_font, U'ж'), gui::no_menu_glyph);

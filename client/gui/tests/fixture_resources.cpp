@@ -4,14 +4,20 @@
 
 namespace client::gui::testing {
 
-tl::expected<std::optional<GuiFile>, ClientError> FakeResources::read(std::string_view path) const {
-    auto it = files.find(std::string(path));
-    if (it == files.end()) return std::optional<GuiFile>{};
-    return std::optional<GuiFile>(it->second);
+tl::expected<std::optional<Bytes>, resources::ResourceError> FakeResources::read(
+    std::string_view path) const {
+    auto it = files.find(path);
+    if (it == files.end()) return std::optional<Bytes>{};
+    return std::optional<Bytes>(it->second.bytes);
+}
+
+bool FakeResources::from_pack(std::string_view path) const {
+    auto it = files.find(path);
+    return it != files.end() && it->second.from_pack;
 }
 
 void FakeResources::put(const std::string& path, std::string_view bytes, bool pack) {
-    files[path] = GuiFile{resources::testing::to_bytes(bytes), pack};
+    files[path] = FakeFile{resources::testing::to_bytes(bytes), pack};
 }
 
 std::string sprite_path(const GuiSpriteName& s) {

@@ -11,9 +11,16 @@
 
 namespace client::gui::testing {
 
-struct FakeResources final : GuiResources {
-    std::map<std::string, GuiFile> files;
-    tl::expected<std::optional<GuiFile>, ClientError> read(std::string_view path) const override;
+struct FakeFile {
+    Bytes bytes;
+    bool from_pack = false;
+};
+
+struct FakeResources final : resources::ResourceReader {
+    std::map<std::string, FakeFile, std::less<>> files;
+    tl::expected<std::optional<Bytes>, resources::ResourceError> read(
+        std::string_view path) const override;
+    bool from_pack(std::string_view path) const override;
     void put(const std::string& path, std::string_view bytes, bool pack = false);
 };
 

@@ -6,7 +6,7 @@
 #include "client/gui/tests/fixture_resources.hpp"
 #include "client/gui/tests/pack_shaders.hpp"
 #include "client/gui/tests/stand_in_shaders.hpp"
-#include "client/resources/client_error.hpp"
+#include "client/resources/resource_error.hpp"
 #include "client/resources/tests/fixtures.hpp"
 #include "platform/gpu/tests/gpu_fixture.hpp"
 
@@ -24,10 +24,10 @@ namespace client::gui::testing {
 namespace gpu_api = platform::gpu;
 using gpu_api::testing::must_ok;
 using Rgba = std::array<std::uint8_t, 4>;
-using resources::ClientError;
+using resources::ResourceError;
 
-template <class T>
-T must(tl::expected<T, ClientError> r) {
+template <class T, class E>
+T must(tl::expected<T, E> r) {
     if (!r) {
         ADD_FAILURE() << r.error().display();
         std::abort();

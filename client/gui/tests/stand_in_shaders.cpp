@@ -22,8 +22,8 @@ std::optional<GuiPipelineDefinition> StandInShaders::definition(std::string_view
     return it->second;
 }
 
-tl::expected<GuiShaderStages, ClientError> StandInShaders::compile(
-    const platform::gpu::Device& device, std::string_view id) {
+tl::expected<GuiShaderStages, GuiError> StandInShaders::compile(const platform::gpu::Device& device,
+                                                                std::string_view id) {
     using platform::gpu::testing::must_ok;
     const bool textured = definitions.find(id)->second.textured;
     return GuiShaderStages{

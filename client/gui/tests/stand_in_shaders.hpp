@@ -25,8 +25,8 @@ struct StandInShaders final : GuiShaderSource {
 
     explicit StandInShaders(StandInStages s);
     std::optional<GuiPipelineDefinition> definition(std::string_view id) override;
-    tl::expected<GuiShaderStages, ClientError> compile(const platform::gpu::Device& device,
-                                                       std::string_view id) override;
+    tl::expected<GuiShaderStages, GuiError> compile(const platform::gpu::Device& device,
+                                                    std::string_view id) override;
     std::optional<platform::gpu::VertexBufferLayout> vertex_format(std::string_view name) override;
 };
 

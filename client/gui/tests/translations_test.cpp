@@ -11,7 +11,7 @@
 namespace client::gui {
 namespace {
 
-using resources::ClientError;
+using resources::ResourceError;
 
 TEST(Translations, EnglishUnderTurkishAndPlaceholders) {
     EXPECT_EQ(rewrite_placeholders("%d, %1$.2f ve %%"), "%s, %1$s ve %%");
@@ -40,13 +40,13 @@ TEST(Translations, EnglishUnderTurkishAndPlaceholders) {
     EXPECT_FALSE(read_language_file(R"(["k"])", t));
     EXPECT_EQ(t.at("k"), "v");
 
-    struct Layers final : resources::ResourceSource {
+    struct Layers final : resources::ResourceReader {
         std::map<std::string, std::vector<std::string>> copies;
-        tl::expected<std::optional<resources::Bytes>, ClientError> read(
+        tl::expected<std::optional<resources::Bytes>, ResourceError> read(
             std::string_view) const override {
             return std::optional<resources::Bytes>{};
         }
-        tl::expected<std::vector<resources::Bytes>, ClientError> read_every_layer(
+        tl::expected<std::vector<resources::Bytes>, ResourceError> read_every_layer(
             std::string_view path) const override {
             std::vector<resources::Bytes> out;
             if (auto it = copies.find(std::string(path)); it != copies.end())

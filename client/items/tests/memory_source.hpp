@@ -11,23 +11,23 @@
 
 namespace client::items::testing {
 
-struct MemorySource final : resources::ResourceSource, resources::ResourceDirectorySource {
+struct MemorySource final : resources::ResourceReader {
     std::map<std::string, std::string> files;
     std::set<std::string> unreadable;
     mutable std::map<std::string, int> reads;
 
-    tl::expected<std::optional<resources::Bytes>, resources::ClientError> read(
+    tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
         std::string_view path) const override {
         ++reads[std::string(path)];
         if (unreadable.contains(std::string(path)))
-            return tl::unexpected(resources::client_error_io(
+            return tl::unexpected(resources::resource_error_io(
                 std::string(path), std::make_error_code(std::errc::io_error)));
         const auto found = files.find(std::string(path));
         if (found == files.end()) return std::optional<resources::Bytes>{};
         return std::optional<resources::Bytes>(
             resources::Bytes(found->second.begin(), found->second.end()));
     }
-    tl::expected<std::vector<resources::Bytes>, resources::ClientError> read_every_layer(
+    tl::expected<std::vector<resources::Bytes>, resources::ResourceError> read_every_layer(
         std::string_view path) const override {
         std::vector<resources::Bytes> out;
         if (auto bytes = read(path); bytes && *bytes) out.push_back(std::move(**bytes));

@@ -153,8 +153,8 @@ void save(const std::string& name, const std::vector<std::uint8_t>& rgba, std::u
                                       {reinterpret_cast<const char*>(rgba.data()), rgba.size()}));
 }
 
-template <class T>
-T must(tl::expected<T, resources::ClientError> r) {
+template <class T, class E>
+T must(tl::expected<T, E> r) {
     if (!r) {
         ADD_FAILURE() << r.error().display();
         std::abort();

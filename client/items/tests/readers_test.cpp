@@ -113,9 +113,9 @@ TEST(ModelFile, Records) {
         const auto m = parse_model_json(
             R"({"textures":{"a":"x","a":"y","b":{"sprite":"s","force_translucent":true,"sprite":"t"},"c":{}}})");
         ASSERT_TRUE(m);
-        EXPECT_EQ(m->textures.at("a").name, "y");
-        EXPECT_EQ(m->textures.at("b").name, "t");
-        EXPECT_EQ(m->textures.at("c").name, "");
+        EXPECT_EQ(m->textures.at("a").text, "y");
+        EXPECT_EQ(m->textures.at("b").text, "t");
+        EXPECT_EQ(m->textures.at("c").text, "");
     }
     {
         const auto m = parse_model_json(face(R"("texture":"#a")"));

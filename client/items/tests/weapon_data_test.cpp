@@ -151,9 +151,9 @@ TEST(WeaponData, WorkerThatCannotStartFailsTheLoad) {
     };
     const auto data = load_weapon_data(pack, options);
     ASSERT_FALSE(data);
-    const auto* invalid = data.error().as<resources::ClientError::Invalid>();
+    const auto* invalid = data.error().as<ItemError::Invalid>();
     ASSERT_NE(invalid, nullptr);
-    EXPECT_EQ(invalid->kind, resources::ClientError::Invalid::Kind::WeaponWorkerFailed);
+    EXPECT_EQ(invalid->kind, ItemError::Invalid::Kind::WeaponWorkerFailed);
     EXPECT_EQ(data.error().display(),
               "Silah verisi yüklenirken bir iş parçacığı beklenmedik biçimde durdu.");
 }

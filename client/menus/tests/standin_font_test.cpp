@@ -22,9 +22,8 @@ TEST(StandinMenuFont, DrawsEveryLetterOfTheMenus) {
     if (!std::filesystem::exists(jar)) GTEST_SKIP() << "no stand-in client jar at " << jar;
     auto layers = resources::build_resource_layers({jar, {}, {}});
     ASSERT_TRUE(layers) << layers.error().display();
-    const gui::LayerGuiResources files(*layers);
     gui::GuiAtlas atlas;
-    auto font = fonts::create_menu_font(files, atlas);
+    auto font = fonts::create_menu_font(*layers, atlas);
     ASSERT_TRUE(font) << font.error().display();
 
     std::vector<std::string_view> menu_texts{

@@ -24,8 +24,8 @@ using namespace std::chrono_literals;
 constexpr std::uint32_t size = 96;
 const Clock::time_point t0 = Clock::time_point{} + 1000s;
 
-template <class T>
-T must(tl::expected<T, resources::ClientError> r) {
+template <class T, class E>
+T must(tl::expected<T, E> r) {
     if (!r) {
         ADD_FAILURE() << r.error().display();
         std::abort();

@@ -199,7 +199,7 @@ TEST(MeshWorkers, LosingEveryWorkerIsAnError) {
     ASSERT_TRUE(store);
     for (std::int32_t x = 0; x < 4; ++x) insert_column(*store, column(x, 0, {stone()}));
     const auto deadline = Clock::now() + std::chrono::minutes(1);
-    std::optional<resources::ClientError> error;
+    std::optional<RenderError> error;
     while (!error && Clock::now() < deadline) {
         dispatch_mesh_jobs(*store, {0, 0, 0});
         auto event = next_mesh_event(*store);

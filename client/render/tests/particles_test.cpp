@@ -19,16 +19,17 @@ public:
         {"assets/minecraft/particles/flame.json", R"({"textures": [1, "flame", null]})"},
         {"assets/minecraft/particles/smoke.json", R"({"textures": ["generic_0", "generic_1"]})"},
     };
-    std::optional<std::vector<std::uint8_t>> read(std::string_view path) const override {
+    tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
+        std::string_view path) const override {
         ++reads[std::string(path)];
         if (const auto it = files.find(std::string(path)); it != files.end())
-            return std::vector<std::uint8_t>(it->second.begin(), it->second.end());
+            return resources::Bytes(it->second.begin(), it->second.end());
         if (path.find("missing") != std::string_view::npos) return std::nullopt;
         // Every other type shows one texture named after it.
         const auto slash = path.rfind('/');
         const std::string name(path.substr(slash + 1, path.size() - slash - 6));
         const std::string doc = R"({"textures": ["generic_0", ")" + name + "\"]}";
-        return std::vector<std::uint8_t>(doc.begin(), doc.end());
+        return resources::Bytes(doc.begin(), doc.end());
     }
     std::shared_ptr<const resources::RgbaImage> texture(std::string_view) const override {
         auto image = std::make_shared<resources::RgbaImage>();
@@ -63,7 +64,7 @@ struct Fixture {
         return c;
     }
     void spawn(std::string name, client_net::ParticleOptions o = options::Bare{},
-               std::array<double, 3> at = {0, 0, 0}, bool always = false) {
+               Vec3 at = {0, 0, 0}, bool always = false) {
         spawn_particle(system, client_net::ParticleView{std::move(name), std::move(o)}, always, at,
                        {0, 0, 0}, context());
     }

@@ -106,7 +106,7 @@ TEST(RenderObjects, RidersTakeTheirVehiclesPlace) {
     add_entity(world, spawn(3, look::TextDisplay{}, 20), t0);
     set_passengers(world, 1, {2, 1});  // a vehicle never rides itself
     EXPECT_EQ(world.riders.size(), 1u);
-    EntityAnchor anchor{&world, std::pair{7, Vec3d{100, 1.8, 0}}, t0};
+    EntityAnchor anchor{&world, std::pair{7, Vec3{100, 1.8, 0}}, t0};
     update_rider_anchors(world, t0, anchor);
     EXPECT_FALSE(world.entities.at(2).anchor);  // an armor stand carries nothing
 
@@ -177,7 +177,7 @@ TEST(RenderObjects, PlayersInterpolateBetweenTicks) {
     tick_render_world(world, t0 + 50ms);
     EXPECT_NEAR((*player_position_at(world, 5, t0 + 75ms))[0], 0.5, 1e-9);
     EXPECT_NEAR((*player_anchor_position(world, 5, t0 + 100ms))[1], 1.5, 1e-9);
-    EntityAnchor anchor{&world, std::pair{7, Vec3d{}}, t0 + 100ms};
+    EntityAnchor anchor{&world, std::pair{7, Vec3{}}, t0 + 100ms};
     EXPECT_NEAR((*anchor(5))[0], 1, 1e-9);  // another id than the local player's
     EXPECT_FALSE(anchor(6));
 }

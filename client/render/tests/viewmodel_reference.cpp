@@ -5,19 +5,9 @@
 
 namespace client::render::testing {
 
-V3 operator+(V3 a, V3 b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-V3 operator-(V3 a, V3 b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-V3 operator*(V3 a, double k) {
-    return {a.x * k, a.y * k, a.z * k};
-}
-
 namespace {
 
-V3 cross(V3 a, V3 b) {
+Vec3 cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
@@ -27,9 +17,9 @@ double fixed(std::uint32_t v, double d) {
 
 }  // namespace
 
-V3 rotate(const std::array<double, 4>& q, V3 v) {
-    const V3 u{q[0], q[1], q[2]};
-    const V3 c = cross(u, v);
+Vec3 rotate(const std::array<double, 4>& q, Vec3 v) {
+    const Vec3 u{q[0], q[1], q[2]};
+    const Vec3 c = cross(u, v);
     return v + c * (2 * q[3]) + cross(u, c) * 2;
 }
 
@@ -48,7 +38,7 @@ std::optional<RefBlock> RefBlock::read(const ImageView& image, std::int64_t ox, 
     b.nb = header->bones;
     const auto h = [&](std::uint32_t i) { return *header_pixel_word(image, ox, oy, i); };
     const auto v3 = [&](std::uint32_t i, double d) {
-        return V3{fixed(h(i), d), fixed(h(i + 1), d), fixed(h(i + 2), d)};
+        return Vec3{fixed(h(i), d), fixed(h(i + 1), d), fixed(h(i + 2), d)};
     };
     b.fd0 = h(drov::hdr_face_table);
     b.bf0 = h(drov::hdr_bone_table);
@@ -136,20 +126,20 @@ RefPose RefBlock::sample(const RefClip& c, std::uint32_t release, double tau,
     return p0;
 }
 
-V3 RefBlock::corner(std::uint32_t face, std::uint32_t code) const {
+Vec3 RefBlock::corner(std::uint32_t face, std::uint32_t code) const {
     const std::int64_t base = fd0 + std::int64_t{drov::face_px} * face;
     const std::uint32_t first = lin(base + 5 + 2 * code), second = lin(base + 6 + 2 * code);
     const double x = first >> 8, y = ((first & 255) << 8) + (second >> 16), z = second & 65535;
     return {pmin.x + x / 65535 * prng.x, pmin.y + y / 65535 * prng.y, pmin.z + z / 65535 * prng.z};
 }
 
-V3 RefBlock::apply_a(V3 v) const {
+Vec3 RefBlock::apply_a(Vec3 v) const {
     return {a[0] * v.x + a[1] * v.y + a[2] * v.z, a[3] * v.x + a[4] * v.y + a[5] * v.z,
             a[6] * v.x + a[7] * v.y + a[8] * v.z};
 }
 
-V3 RefBlock::cam(V3 p, const RefPose& pose, double weight, V3 delta) const {
-    const V3 m = rotate(pose.q, {p.x * pose.s.x, p.y * pose.s.y, p.z * pose.s.z}) + pose.t;
+Vec3 RefBlock::cam(Vec3 p, const RefPose& pose, double weight, Vec3 delta) const {
+    const Vec3 m = rotate(pose.q, {p.x * pose.s.x, p.y * pose.s.y, p.z * pose.s.z}) + pose.t;
     return apply_a(m) + b + delta * weight;
 }
 

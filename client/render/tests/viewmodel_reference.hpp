@@ -4,6 +4,7 @@
 // camera placement, the flash square's quarter and the shells' flight. The
 // GPU tests compare the drawn weapon with where this puts it.
 
+#include "calyra-core/position.hpp"
 #include "client/render/viewmodel_data.hpp"
 
 #include <array>
@@ -12,16 +13,11 @@
 
 namespace client::render::testing {
 
-struct V3 {
-    double x = 0, y = 0, z = 0;
-};
-V3 operator+(V3 a, V3 b);
-V3 operator-(V3 a, V3 b);
-V3 operator*(V3 a, double k);
+using calyra_core::Vec3;
 
 struct RefPose {
     std::array<double, 4> q{0, 0, 0, 1};
-    V3 t, s{1, 1, 1};
+    Vec3 t, s{1, 1, 1};
 };
 
 struct RefClip {
@@ -33,7 +29,7 @@ struct RefBlock {
     ImageView image;
     std::int64_t ox = 0, oy = 0;
     std::uint32_t w = 0, nb = 0, fd0 = 0, bf0 = 0, ext0 = 0;
-    V3 pmin, prng, tmin, trng, b, anchor;
+    Vec3 pmin, prng, tmin, trng, b, anchor;
     std::array<double, 9> a{};  // row by row
 
     static std::optional<RefBlock> read(const ImageView& image, std::int64_t ox, std::int64_t oy);
@@ -44,10 +40,10 @@ struct RefBlock {
     // blended in by the fraction.
     RefPose sample(const RefClip& clip, std::uint32_t release, double tau,
                    std::uint32_t bone) const;
-    V3 corner(std::uint32_t face, std::uint32_t code) const;
-    V3 apply_a(V3 v) const;
+    Vec3 corner(std::uint32_t face, std::uint32_t code) const;
+    Vec3 apply_a(Vec3 v) const;
     // A (rotate(q, p · s) + t) + B + w · delta.
-    V3 cam(V3 p, const RefPose& pose, double w = 0, V3 delta = {}) const;
+    Vec3 cam(Vec3 p, const RefPose& pose, double w = 0, Vec3 delta = {}) const;
     // Length of A's first row.
     double kk() const;
     // Aiming in (mode 2) at ta seconds: (raw, position weight, fov weight).
@@ -58,7 +54,7 @@ struct RefBlock {
 // milliseconds after its first tick.
 int flash_quarter(std::uint32_t start, double tms);
 
-V3 rotate(const std::array<double, 4>& q, V3 v);
+Vec3 rotate(const std::array<double, 4>& q, Vec3 v);
 
 // (k / tan(fov / 2)) with k = tan 35°: the model's field of view within
 // the hand projection of 70°.

@@ -87,7 +87,7 @@ struct WorldPass : gpu::testing::GpuFixture {
             BlockRenderer::create(device, format, size, size, quarter_tables(), {.threads = 2}));
     }
     template <class T>
-    static T must(tl::expected<T, resources::ClientError> r) {
+    static T must(tl::expected<T, RenderError> r) {
         if (!r) {
             ADD_FAILURE() << r.error().display();
             std::abort();

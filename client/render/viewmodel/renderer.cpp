@@ -15,7 +15,7 @@ namespace {
 namespace gpu_api = platform::gpu;
 using gui::gpu;
 using gui::gpu_error;
-using resources::ClientError;
+using items::ItemError;
 using Clock = std::chrono::steady_clock;
 
 constexpr float pi = 3.14159265358979f;
@@ -113,9 +113,9 @@ ViewModelRecord viewmodel_record(const ViewModelFrame& frame, const Mat4& displa
     return r;
 }
 
-tl::expected<ViewModelRenderer, ClientError> ViewModelRenderer::create(
+tl::expected<ViewModelRenderer, ItemError> ViewModelRenderer::create(
     gpu_api::Device& device, gpu_api::TextureFormat target_format,
-    const resources::ResourceDirectorySource& source, const items::WeaponLoadOptions& options) {
+    const resources::ResourceReader& source, const items::WeaponLoadOptions& options) {
     const auto start = Clock::now();
     auto data = TRY(items::load_weapon_data(source, options));
     auto renderer = TRY(from_weapon_data(device, target_format, std::move(data)));
@@ -123,7 +123,7 @@ tl::expected<ViewModelRenderer, ClientError> ViewModelRenderer::create(
     return renderer;
 }
 
-tl::expected<ViewModelRenderer, ClientError> ViewModelRenderer::from_weapon_data(
+tl::expected<ViewModelRenderer, ItemError> ViewModelRenderer::from_weapon_data(
     gpu_api::Device& device, gpu_api::TextureFormat target_format, items::WeaponData data) {
     const auto start = Clock::now();
     ViewModelRenderer r;
@@ -251,11 +251,11 @@ gpu_api::Result<void> ViewModelRenderer::build_gpu(Gpu& g, gpu_api::Device& devi
     return {};
 }
 
-tl::expected<void, ClientError> ViewModelRenderer::draw(gpu_api::Device& device,
-                                                        gpu_api::CommandEncoder& encoder,
-                                                        const gpu_api::TextureView& target,
-                                                        const client_net::ItemView* held,
-                                                        const ViewModelFrameInputs& in) {
+tl::expected<void, ItemError> ViewModelRenderer::draw(gpu_api::Device& device,
+                                                      gpu_api::CommandEncoder& encoder,
+                                                      const gpu_api::TextureView& target,
+                                                      const client_net::ItemView* held,
+                                                      const ViewModelFrameInputs& in) {
     last_parts_ = 0;
     last_draws_ = {};
     if (!gpu_) return {};

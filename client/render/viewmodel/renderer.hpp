@@ -6,10 +6,10 @@
 // blocks of the weapon textures. Per frame the processor writes up to 128
 // uniform records through one staging array and one queue write.
 
+#include "client/items/item_error.hpp"
 #include "client/items/viewmodel_animation.hpp"
 #include "client/items/weapon_data.hpp"
 #include "client/render/math.hpp"
-#include "client/resources/client_error.hpp"
 #include "platform/gpu/gpu.hpp"
 
 #include <tl/expected.hpp>
@@ -79,23 +79,22 @@ public:
 
     // Loads the weapon data from the layers and builds the GPU state for
     // the target format; a failed load fails creation.
-    static tl::expected<ViewModelRenderer, resources::ClientError> create(
+    static tl::expected<ViewModelRenderer, items::ItemError> create(
         platform::gpu::Device& device, platform::gpu::TextureFormat target_format,
-        const resources::ResourceDirectorySource& source,
-        const items::WeaponLoadOptions& options = {});
+        const resources::ResourceReader& source, const items::WeaponLoadOptions& options = {});
     // The same from weapon data loaded already.
-    static tl::expected<ViewModelRenderer, resources::ClientError> from_weapon_data(
+    static tl::expected<ViewModelRenderer, items::ItemError> from_weapon_data(
         platform::gpu::Device& device, platform::gpu::TextureFormat target_format,
         items::WeaponData data);
 
     // Records the pass into the encoder; nothing for an empty hand, an item
     // without a model in the weapon data, a target of zero size or no
     // visible part. `held` is nullptr for an empty hand.
-    tl::expected<void, resources::ClientError> draw(platform::gpu::Device& device,
-                                                    platform::gpu::CommandEncoder& encoder,
-                                                    const platform::gpu::TextureView& target,
-                                                    const client_net::ItemView* held,
-                                                    const ViewModelFrameInputs& inputs);
+    tl::expected<void, items::ItemError> draw(platform::gpu::Device& device,
+                                              platform::gpu::CommandEncoder& encoder,
+                                              const platform::gpu::TextureView& target,
+                                              const client_net::ItemView* held,
+                                              const ViewModelFrameInputs& inputs);
 
     bool has_gpu_state() const { return gpu_.has_value(); }
     const items::WeaponData& weapon_data() const { return data_; }

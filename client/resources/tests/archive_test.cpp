@@ -29,9 +29,9 @@ std::unique_ptr<Archive> open_bytes(std::string bytes) {
     return a;
 }
 
-std::string parse_detail(const tl::expected<Bytes, ClientError>& r) {
+std::string parse_detail(const tl::expected<Bytes, ResourceError>& r) {
     if (r) return "<ok>";
-    if (const auto* p = r.error().as<ClientError::Parse>()) return p->detail_text();
+    if (const auto* p = r.error().as<ResourceError::Parse>()) return p->detail_text();
     return r.error().debug();
 }
 
@@ -148,7 +148,7 @@ TEST(Archive, EntryReadFaults) {
                                         inflater);
             EXPECT_EQ(parse_detail(r), c.detail) << c.label;
             if (!r) {
-                EXPECT_EQ(std::get<ClientError::Parse>(r.error().value).what,
+                EXPECT_EQ(std::get<ResourceError::Parse>(r.error().value).what,
                           "/p/pack.zip içindeki assets/x/f")
                     << c.label;
             }
@@ -253,26 +253,26 @@ TEST(Archive, ClaimsBeyondTheFileAreIoErrorsWithoutAllocating) {
     l.uncompressed_size = max_entry_size;
     auto r = read_archive_entry(a->file, "/p.zip", "f", l);
     ASSERT_FALSE(r);
-    ASSERT_NE(r.error().as<ClientError::Io>(), nullptr);
+    ASSERT_NE(r.error().as<ResourceError::Io>(), nullptr);
     EXPECT_EQ(r.error().display(), "Dosya işlemi başarısız: /p.zip");
 
     Locator past_end = a->entries[0].locator;
     past_end.header_offset = 1ull << 40;
     auto r2 = read_archive_entry(a->file, "/p.zip", "f", past_end);
     ASSERT_FALSE(r2);
-    EXPECT_NE(r2.error().as<ClientError::Io>(), nullptr);
+    EXPECT_NE(r2.error().as<ResourceError::Io>(), nullptr);
 }
 
 TEST(Archive, OpenFailures) {
     TempDir dir;
     auto missing = open_resource_archive(dir / "nope.zip", "Doku paketi");
     ASSERT_FALSE(missing);
-    EXPECT_NE(missing.error().as<ClientError::Io>(), nullptr);
+    EXPECT_NE(missing.error().as<ResourceError::Io>(), nullptr);
 
     testing::write_file(dir / "text.zip", "this is not an archive at all, only words");
     auto not_zip = open_resource_archive(dir / "text.zip", "Doku paketi");
     ASSERT_FALSE(not_zip);
-    const auto* p = not_zip.error().as<ClientError::Parse>();
+    const auto* p = not_zip.error().as<ResourceError::Parse>();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->what, fmt::format("Doku paketi ({})", (dir / "text.zip").string()));
     EXPECT_TRUE(std::holds_alternative<ArchiveError>(p->detail));

@@ -101,8 +101,8 @@ TEST(AssetIndex, Failures) {
     TempDir dir;
     auto no_dir = read_asset_store_index(dir.path(), dir / "c.jar");
     ASSERT_FALSE(no_dir);
-    ASSERT_NE(no_dir.error().as<ClientError::Io>(), nullptr);
-    EXPECT_EQ(no_dir.error().as<ClientError::Io>()->path, dir / "indexes");
+    ASSERT_NE(no_dir.error().as<ResourceError::Io>(), nullptr);
+    EXPECT_EQ(no_dir.error().as<ResourceError::Io>()->path, dir / "indexes");
 
     write_file(dir / "indexes/INDEX.JSON", "{}");
     write_file(dir / "indexes/.json", "{}");
@@ -116,7 +116,7 @@ TEST(AssetIndex, Failures) {
     write_file(dir / "indexes/bad.json", R"({"objects":{"a":{}}})");
     auto bad = read_asset_store_index(dir.path(), dir / "c.jar");
     ASSERT_FALSE(bad);
-    const auto* p = bad.error().as<ClientError::Parse>();
+    const auto* p = bad.error().as<ResourceError::Parse>();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->what, fmt::format("Varlık dizini ({})", (dir / "indexes/bad.json").string()));
     EXPECT_TRUE(std::holds_alternative<platform::json::Error>(p->detail));

@@ -193,8 +193,8 @@ TEST(Atlas, MipsAverageInLinearLightWeightedByAlpha) {
 TEST(Atlas, UploadHandsOverEveryLevel) {
     struct Recorder : AtlasUploader {
         std::vector<std::pair<std::uint32_t, std::uint32_t>> sizes;
-        tl::expected<void, ClientError> upload_rgba8(std::uint32_t, std::uint32_t,
-                                                     std::span<const ImageView> levels) override {
+        tl::expected<void, ResourceError> upload_rgba8(std::uint32_t, std::uint32_t,
+                                                       std::span<const ImageView> levels) override {
             for (const ImageView& v : levels) {
                 EXPECT_EQ(v.pixels.size(), std::size_t{v.width} * v.height * 4);
                 sizes.emplace_back(v.width, v.height);

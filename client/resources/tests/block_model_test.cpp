@@ -37,7 +37,7 @@ RawModel with_rotation(RawRotation r) {
     return with_element(std::move(e));
 }
 
-RawModel with_textures(std::map<std::string, RawTexture> t) {
+RawModel with_textures(std::map<std::string, RawTexture, std::less<>> t) {
     RawModel m;
     m.textures = std::move(t);
     return m;
@@ -213,7 +213,7 @@ TEST(BlockModelFile, ReadThroughTheLayersAndToldApartByLayer) {
     auto stone = read_block_model_json(*layers, models + "stone.json");
     ASSERT_TRUE(stone && *stone);
     EXPECT_EQ((*stone)->parent, "cube");
-    EXPECT_FALSE(resource_from_pack(*layers, models + "stone.json"));
+    EXPECT_FALSE(layers->from_pack(models + "stone.json"));
 
     auto absent = read_block_model_json(*layers, models + "absent.json");
     ASSERT_TRUE(absent);
@@ -225,7 +225,7 @@ TEST(BlockModelFile, ReadThroughTheLayersAndToldApartByLayer) {
     EXPECT_EQ(dirt.error().display(),
               "Oyun dosyası assets/minecraft/models/block/dirt.json okunamadı: invalid type: "
               "integer `5`, expected a string at line 2 column 13");
-    EXPECT_TRUE(resource_from_pack(*layers, models + "dirt.json"));
+    EXPECT_TRUE(layers->from_pack(models + "dirt.json"));
 }
 
 // A pack's 1.4 KB file of a thousand cubes would cost every block drawing

@@ -146,8 +146,8 @@ TEST(Layers, AssetStoreIsTheBottomLayerBelowTheJar) {
     // An object the store lists but does not hold is an Io error naming the object file.
     auto missing = layers->read_resource("assets/realms/x.txt");
     ASSERT_FALSE(missing);
-    ASSERT_NE(missing.error().as<ClientError::Io>(), nullptr);
-    EXPECT_EQ(missing.error().as<ClientError::Io>()->path, dir / "store/objects/cc/cc03");
+    ASSERT_NE(missing.error().as<ResourceError::Io>(), nullptr);
+    EXPECT_EQ(missing.error().as<ResourceError::Io>()->path, dir / "store/objects/cc/cc03");
 }
 
 TEST(Layers, InstancesShareOneIndexUntilAnInputChanges) {
@@ -178,7 +178,7 @@ TEST(Layers, InstancesShareOneIndexUntilAnInputChanges) {
     // The cache keeps no index alive by itself.
     std::weak_ptr<const LayerIndex> weak = first->shared_index();
     *first = std::move(*third);
-    second = tl::unexpected(client_error_invalid(ClientError::Invalid::Kind::TooManyPacks));
+    second = tl::unexpected(resource_error_invalid(ResourceError::Invalid::Kind::TooManyPacks));
     EXPECT_TRUE(weak.expired());
 }
 
@@ -195,12 +195,12 @@ TEST(Layers, BuildFailures) {
 
     auto broken = build_resource_layers({dir / "client.jar", {dir / "broken.zip"}, {}});
     ASSERT_FALSE(broken);
-    EXPECT_EQ(broken.error().as<ClientError::Parse>()->what,
+    EXPECT_EQ(broken.error().as<ResourceError::Parse>()->what,
               fmt::format("Doku paketi ({})", (dir / "broken.zip").string()));
 
     auto broken_jar = build_resource_layers({dir / "broken.zip", {}, {}});
     ASSERT_FALSE(broken_jar);
-    EXPECT_EQ(broken_jar.error().as<ClientError::Parse>()->what,
+    EXPECT_EQ(broken_jar.error().as<ResourceError::Parse>()->what,
               fmt::format("Oyunun jar'ı ({})", (dir / "broken.zip").string()));
 
     auto bad_meta = build_resource_layers({dir / "client.jar", {dir / "bad-meta.zip"}, {}});
@@ -211,7 +211,7 @@ TEST(Layers, BuildFailures) {
 
     auto no_store = build_resource_layers({dir / "client.jar", {}, dir / "store"});
     ASSERT_FALSE(no_store);
-    EXPECT_EQ(no_store.error().as<ClientError::Io>()->path, dir / "store/indexes");
+    EXPECT_EQ(no_store.error().as<ResourceError::Io>()->path, dir / "store/indexes");
 }
 
 TEST(Layers, UnrangedOverlayIsWarnedAboutOnce) {

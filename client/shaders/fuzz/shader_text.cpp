@@ -1,6 +1,7 @@
 // A pack's shader file comes from the server: any bytes preprocess (every
 // import reads the same bytes again), rewrite in both stages and reflect as
 // SPIR-V words to a result or an error with a text, never a crash.
+#include "client/resources/layers.hpp"
 #include "client/shaders/preprocess.hpp"
 #include "client/shaders/rewrite.hpp"
 #include "client/shaders/spirv.hpp"
@@ -14,11 +15,16 @@
 using namespace client::shaders;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const client::resources::Bytes bytes(data, data + size);
-    const ResourceReader reader = [&](std::string_view)
-        -> tl::expected<std::optional<client::resources::Bytes>, client::resources::ClientError> {
-        return bytes;
+    // Every path reads the input.
+    struct Input final : ResourceReader {
+        explicit Input(client::resources::Bytes b) : bytes(std::move(b)) {}
+        client::resources::Bytes bytes;
+        tl::expected<std::optional<client::resources::Bytes>, client::resources::ResourceError>
+        read(std::string_view) const override {
+            return bytes;
+        }
     };
+    const Input reader(client::resources::Bytes(data, data + size));
     auto text = preprocess_pack_shader("assets/minecraft/shaders/core/x.vsh", reader,
                                        {{{"ALPHA_CUTOUT", "0.1"}}, {"IS_GUI"}});
     if (!text) {

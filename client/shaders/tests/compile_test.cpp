@@ -25,7 +25,7 @@ const std::string plain_vertex =
 const std::string plain_fragment =
     "#version 150\nout vec4 fragColor;\nvoid main() {\n    fragColor = vec4(1.0);\n}\n";
 
-tl::expected<TranslatedPipeline, ClientError> translate(FixtureFiles& files,
+tl::expected<TranslatedPipeline, ShaderError> translate(FixtureFiles& files,
                                                         std::string_view id = "core/gui",
                                                         platform::gpu::Features features = {}) {
     return translate_pack_pipeline(id, id, {}, files.reader(), features);

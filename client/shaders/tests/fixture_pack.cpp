@@ -4,14 +4,12 @@
 
 namespace client::shaders::testing {
 
-ResourceReader FixtureFiles::reader() {
-    return [this](std::string_view path)
-               -> tl::expected<std::optional<resources::Bytes>, resources::ClientError> {
-        reads.emplace_back(path);
-        auto it = files.find(path);
-        if (it == files.end()) return std::nullopt;
-        return resources::Bytes(it->second.begin(), it->second.end());
-    };
+tl::expected<std::optional<resources::Bytes>, resources::ResourceError> FixtureFiles::read(
+    std::string_view path) const {
+    reads.emplace_back(path);
+    auto it = files.find(path);
+    if (it == files.end()) return std::nullopt;
+    return resources::Bytes(it->second.begin(), it->second.end());
 }
 
 std::string compile_failure(std::string_view rewritten, ShaderStage stage) {

@@ -4,6 +4,7 @@
 // for, and a core-shader pack for the GUI and world-text pipelines written
 // the way packs write them (version 150, imports, plain sampler2D).
 
+#include "client/resources/layers.hpp"
 #include "client/shaders/preprocess.hpp"
 #include "client/shaders/rewrite.hpp"
 
@@ -14,13 +15,14 @@
 
 namespace client::shaders::testing {
 
-struct FixtureFiles {
+struct FixtureFiles final : ResourceReader {
     std::map<std::string, std::string, std::less<>> files;
-    std::vector<std::string> reads;
+    mutable std::vector<std::string> reads;
 
     void put(std::string path, std::string text) { files[std::move(path)] = std::move(text); }
-    // Reads through this object, which must outlive the reader.
-    ResourceReader reader();
+    tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
+        std::string_view path) const override;
+    const ResourceReader& reader() const { return *this; }
 };
 
 // assets/minecraft/shaders/{core,include}/... for core/gui,

@@ -22,8 +22,8 @@ using gpu::testing::bytes_of;
 using gpu::testing::must_ok;
 using testing::FixtureFiles;
 
-template <class T>
-T must(tl::expected<T, ClientError> r) {
+template <class T, class E>
+T must(tl::expected<T, E> r) {
     if (!r) {
         ADD_FAILURE() << r.error().display();
         std::abort();

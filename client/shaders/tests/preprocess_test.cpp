@@ -1,5 +1,8 @@
 #include "client/shaders/preprocess.hpp"
 
+#include "client/shaders/gpu_result.hpp"
+#include "client/shaders/texts.hpp"
+
 #include "client/resources/layers.hpp"
 
 #include "client/shaders/tests/fixture_pack.hpp"
@@ -163,31 +166,28 @@ TEST(Preprocess, FailuresNameTheFileAndTheImport) {
 }
 
 TEST(Preprocess, TheReadersOwnErrorPassesUnchanged) {
-    ResourceReader failing =
-        [](std::string_view) -> tl::expected<std::optional<resources::Bytes>, ClientError> {
-        return tl::unexpected(
-            resources::client_error_io("/packs/x.zip", std::make_error_code(std::errc::io_error)));
-    };
+    struct Failing final : ResourceReader {
+        tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
+            std::string_view) const override {
+            return tl::unexpected(resources::resource_error_io(
+                "/packs/x.zip", std::make_error_code(std::errc::io_error)));
+        }
+    } failing;
     auto out = preprocess_pack_shader(core + "gui.vsh", failing, {});
     ASSERT_FALSE(out);
-    ASSERT_TRUE(out.error().as<ClientError::Io>());
-    EXPECT_EQ(out.error().as<ClientError::Io>()->path, "/packs/x.zip");
+    ASSERT_TRUE(out.error().as<resources::ResourceError::Io>());
+    EXPECT_EQ(out.error().as<resources::ResourceError::Io>()->path, "/packs/x.zip");
 }
 
 TEST(Preprocess, AResourceSourceReadsThroughItsTopmostEntry) {
-    struct Source final : resources::ResourceSource {
-        tl::expected<std::optional<resources::Bytes>, ClientError> read(
+    struct Source final : resources::ResourceReader {
+        tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
             std::string_view path) const override {
             if (path == "assets/minecraft/shaders/core/gui.vsh") return resources::Bytes{'#', 'x'};
             return std::nullopt;
         }
-        tl::expected<std::vector<resources::Bytes>, ClientError> read_every_layer(
-            std::string_view) const override {
-            return std::vector<resources::Bytes>{};
-        }
-        std::vector<std::string> namespaces() const override { return {}; }
     } source;
-    const ResourceReader reader = resource_reader(source);
+    const ResourceReader& reader = source;
     EXPECT_EQ(preprocess_pack_shader(core + "gui.vsh", reader, {}), "#x");
     EXPECT_EQ(preprocess_pack_shader(core + "text.vsh", reader, {}).error().display(),
               "Shader dosyası yok: " + core + "text.vsh");
@@ -259,6 +259,17 @@ TEST(Preprocess, DirectivesAndVersions) {
     EXPECT_FALSE(is_valid_id_part("a/b", false));
     EXPECT_FALSE(is_valid_id_part("", true));
     EXPECT_FALSE(is_valid_id_part("A", true));
+}
+
+TEST(ShaderError, TextsOfTheSourceLimitAndTheDevice) {
+    EXPECT_EQ(texts::source_too_large("a.vsh", 65536).display(),
+              "Shader kaynağı 65536 baytı aşıyor: a.vsh");
+    EXPECT_EQ(gpu_error(platform::gpu::validation_error("yüzey yok")).display(),
+              "Ekran kartı / pencere: yüzey yok");
+    const ShaderError made =
+        gpu_error(platform::gpu::out_of_memory("blok"), GpuErrorKind::GpuResource, "blok");
+    EXPECT_EQ(made.display(), "Ekran kartı / pencere: blok: Out of Memory");
+    EXPECT_FALSE(made.cause());
 }
 
 }  // namespace

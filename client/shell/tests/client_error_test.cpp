@@ -2,6 +2,9 @@
 
 #include "client/shell/client_error.hpp"
 
+#include "client/fonts/texts.hpp"
+#include "client/shaders/texts.hpp"
+
 #include <gtest/gtest.h>
 
 namespace client::shell {
@@ -28,6 +31,8 @@ TEST(ShellClientError, DisplayTextsAndWhatALibrarysErrorKeeps) {
          "Ekran kartı / pencere: ekran kartı açılamadı (Out of Memory)"},
         {client_error_window(ClientError::Window::Kind::NoFrame),
          "Ekran kartı / pencere: pencere yüzeyinden kare alınamadı"},
+        {client_error_window(ClientError::Window::Kind::Gpu, "Validation Error"),
+         "Ekran kartı / pencere: Validation Error"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.error.display(), c.display);
@@ -37,12 +42,34 @@ TEST(ShellClientError, DisplayTextsAndWhatALibrarysErrorKeeps) {
     // A library's error passes through as it was: its text, its case and
     // the system's error behind it.
     const ClientError io =
-        resources::client_error_io("/a.json", std::make_error_code(std::errc::permission_denied));
+        resources::resource_error_io("/a.json", std::make_error_code(std::errc::permission_denied));
     EXPECT_EQ(io.display(), "Dosya işlemi başarısız: /a.json");
     ASSERT_NE(io.as<ClientError::Io>(), nullptr);
     EXPECT_EQ(io.as<ClientError::Io>()->path, "/a.json");
     EXPECT_EQ(io.cause(), std::make_error_code(std::errc::permission_denied));
     EXPECT_EQ(io.as<ClientError::Scenario>(), nullptr);
+
+    // So does one that a higher library's error carried on the way up: its
+    // text, its case and its cause are found through both.
+    const ClientError carried = fonts::FontError(
+        resources::resource_error_io("/f.png", std::make_error_code(std::errc::io_error)));
+    EXPECT_EQ(carried.display(), "Dosya işlemi başarısız: /f.png");
+    ASSERT_NE(carried.as<ClientError::Io>(), nullptr);
+    EXPECT_EQ(carried.as<ClientError::Io>()->path, "/f.png");
+    EXPECT_EQ(carried.cause(), std::make_error_code(std::errc::io_error));
+    EXPECT_EQ(carried.as<fonts::FontError::Invalid>(), nullptr);
+    const ClientError font = fonts::texts::no_visible_glyph("font/default.json");
+    EXPECT_EQ(font.display(),
+              "Oyunun yazı tipi okunamadı: font/default.json hiçbir karakter sayfası vermedi.");
+    EXPECT_NE(font.as<fonts::FontError::Invalid>(), nullptr);
+    EXPECT_FALSE(font.cause());
+
+    // A shader's fault that the GUI's error carried up keeps its case.
+    const ClientError shader = gui::GuiError(shaders::texts::no_pipeline("pipeline/x"));
+    EXPECT_EQ(shader.display(), "Boru hattı tablosunda yok: pipeline/x");
+    ASSERT_NE(shader.as<shaders::ShaderError::Invalid>(), nullptr);
+    EXPECT_EQ(shader.as<shaders::ShaderError::Invalid>()->subject, "pipeline/x");
+    EXPECT_EQ(shader.as<gui::GuiError::Invalid>(), nullptr);
 }
 
 }  // namespace

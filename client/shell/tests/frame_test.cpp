@@ -65,7 +65,7 @@ TEST(Frame, SettingsChoices) {
 
     EXPECT_EQ(window_title("Bağlanıyor", 59.6, std::nullopt),
               "QUENK istemci (deneme) | Bağlanıyor | 60 FPS | - - -");
-    EXPECT_EQ(window_title("x", 1, Vec3d{1.25, -2, 3.04}),
+    EXPECT_EQ(window_title("x", 1, calyra_core::Vec3{1.25, -2, 3.04}),
               "QUENK istemci (deneme) | x | 1 FPS | 1.2 -2.0 3.0");
 }
 

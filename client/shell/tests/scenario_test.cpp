@@ -102,7 +102,7 @@ TEST(Scenario, RunnerFollowsTheStepTimeline) {
         report.file);
     float yaw = 10, pitch = 0;
     const auto t0 = ScenarioRunner::Clock::time_point{} + 100s;
-    const Vec3d pos{1, 2.5, -3};
+    const calyra_core::Vec3 pos{1, 2.5, -3};
 
     // Without a player position nothing starts.
     EXPECT_EQ(runner.advance(t0, std::nullopt, yaw, pitch), HeldActions{});

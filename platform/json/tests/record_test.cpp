@@ -82,6 +82,22 @@ struct Version {
     bool operator==(const Version&) const = default;
 };
 
+// The same fields, but the array form gives every field that has no default.
+struct WrittenArtifact {
+    std::string url;
+    std::optional<std::string> sha1;
+    std::uint32_t size = 0;
+
+    static constexpr std::string_view json_name = "WrittenArtifact";
+    static constexpr bool json_array_form = true;
+    static constexpr bool json_array_needs_optionals = true;
+    void fields(auto& v) {
+        v("url", url);
+        v("sha1", sha1);
+        v("size", size, json::defaulted);
+    }
+};
+
 struct Strict {
     std::int32_t a = 0;
     std::optional<std::string> b;
@@ -231,6 +247,22 @@ TEST(JsonRecord, ArrayFormInDeclarationOrder) {
     // A record that does not ask for the array form refuses it.
     EXPECT_EQ(json::from_json<Pair>("[1]").error().message,
               "invalid type: sequence, expected struct Pair");
+}
+
+TEST(JsonRecord, ArrayFormThatNeedsItsOptionalFields) {
+    EXPECT_EQ(json::from_json<WrittenArtifact>(R"(["u"])").error().display(),
+              "invalid length 1, expected struct WrittenArtifact with 3 elements at line 1 column "
+              "5");
+    auto a = json::from_json<WrittenArtifact>(R"(["u", null])");
+    ASSERT_TRUE(a.has_value()) << a.error().display();
+    EXPECT_EQ(a->size, 0u);
+    EXPECT_FALSE(a->sha1.has_value());
+    a = json::from_json<WrittenArtifact>(R"(["u", "s", 4])");
+    ASSERT_TRUE(a.has_value()) << a.error().display();
+    EXPECT_EQ(a->sha1, "s");
+    EXPECT_EQ(a->size, 4u);
+    // The object form is unchanged: an absent optional field is empty.
+    EXPECT_TRUE(json::from_json<WrittenArtifact>(R"({"url": "u"})").has_value());
 }
 
 TEST(JsonRecord, EnumsFromStringsAndSingleKeyObjects) {
@@ -390,6 +422,26 @@ TEST(JsonRecord, NestingLimitAppliesToReadValuesOnly) {
     const std::string skipped =
         version_with(R"("unknown": )" + std::string(5000, '[') + std::string(5000, ']'));
     EXPECT_TRUE(json::from_json<Version>(skipped).has_value());
+
+    // Counting skipped values, a document is refused at the depth where
+    // reading it would be, at the bracket that opens one level too many.
+    const json::ReadOptions counted{.count_skipped = true};
+    const auto with_unknown = [](int levels, std::string_view inner) {
+        // The document is the first level; "unknown" holds the rest.
+        return std::string(R"({"x": 1, "unknown": )") + std::string(levels - 1, '[') +
+               std::string(inner) + std::string(levels - 1, ']') + "}";
+    };
+    EXPECT_TRUE(json::from_json<Pair>(with_unknown(127, ""), counted).has_value());
+    EXPECT_TRUE(json::from_json<Pair>(with_unknown(127, "1, {}"), {}).has_value());
+    const auto deep = json::from_json<Pair>(with_unknown(128, ""), counted);
+    ASSERT_FALSE(deep.has_value());
+    EXPECT_EQ(deep.error().display(), "recursion limit exceeded at line 1 column 147");
+    EXPECT_EQ(json::from_json<Pair>(with_unknown(127, "{}"), counted).error().message,
+              "recursion limit exceeded");
+    EXPECT_EQ(json::from_json<Pair>(with_unknown(126, R"({"k": [1]})"), counted).error().message,
+              "recursion limit exceeded");
+    EXPECT_TRUE(json::from_json<Pair>(with_unknown(126, R"({"k": 1})"), counted).has_value());
+    EXPECT_TRUE(json::from_json<Pair>(R"({"x": 1, "u": [[], {}]})", counted).has_value());
 }
 
 // An untagged alternative: a string, or an object with a value.

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <asio/post.hpp>
+
 #include <algorithm>
 #include <atomic>
 #include <barrier>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -88,6 +91,31 @@ TEST(Pools, ThreadsAreNamedByRoleAndIndexAndAThrowInABatchReachesTheCaller) {
     std::atomic<int> after{0};
     pool.run_batches(4, [&](std::size_t) { ++after; });
     EXPECT_EQ(after.load(), 4);
+}
+
+TEST(Pools, NoBatchStartsAfterAThrowHasReachedTheCaller) {
+    // The pool's one thread is held until run_batches has thrown, so its
+    // helper runs only afterwards, when the caller's function is gone.
+    TaskPool pool("quenk-test", 1);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    asio::post(pool.executor(), [released] { released.wait(); });
+
+    auto calls_after_return = std::make_shared<std::atomic<int>>(0);
+    auto returned = std::make_shared<std::atomic<bool>>(false);
+    EXPECT_THROW(pool.run_batches(4,
+                                  [calls_after_return, returned](std::size_t) {
+                                      if (returned->load()) ++*calls_after_return;
+                                      throw std::runtime_error("every batch");
+                                  }),
+                 std::runtime_error);
+    returned->store(true);
+    release.set_value();
+
+    std::promise<void> drained;
+    asio::post(pool.executor(), [&drained] { drained.set_value(); });
+    drained.get_future().wait();
+    EXPECT_EQ(calls_after_return->load(), 0);
 }
 
 }  // namespace

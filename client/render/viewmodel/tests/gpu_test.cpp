@@ -27,7 +27,7 @@ using testing::GenBlock;
 using testing::GenBone;
 using testing::GenClip;
 using testing::GenFace;
-using testing::V3;
+using testing::Vec3;
 
 constexpr std::uint32_t size = 256;
 constexpr std::uint32_t skin_y = 64;  // rows below the block
@@ -37,7 +37,7 @@ constexpr Rgb quadrant_colours[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255
 // A face whose corner codes form a counter-clockwise square in the order
 // the carrier quads list them (codes 0, 2, 3, 1), and whose texture
 // coordinates name the four quadrants of the skin's first 8 × 8 cell.
-GenFace square_face(double half, V3 centre = {}) {
+GenFace square_face(double half, Vec3 centre = {}) {
     GenFace f;
     f.low16 = testing::pack_normal({0, 0, 1});
     for (std::uint32_t c = 0; c < 4; ++c) {
@@ -173,20 +173,20 @@ struct ViewModelGpu : gpu_api::testing::GpuFixture {
 
 // Where a camera-space point lands on the 256² target with the hand
 // projection of 70°.
-std::array<double, 2> to_pixel(V3 p) {
+std::array<double, 2> to_pixel(Vec3 p) {
     const double f = 1 / std::tan(35 * 3.14159265358979323846 / 180);
     return {(f * p.x / -p.z + 1) / 2 * size, (1 - f * p.y / -p.z) / 2 * size};
 }
 
 // The final camera-space position of a vertex whose block places it at
 // cam (before the field-of-view scale), with the position weight sup.
-V3 placed(const ViewModelRenderer& r, V3 cam, const testing::RefBlock& block, double fov,
-          double sup, float partial) {
+Vec3 placed(const ViewModelRenderer& r, Vec3 cam, const testing::RefBlock& block, double fov,
+            double sup, float partial) {
     const items::ViewModelPose pose{0, items::equip_offset(r.animation(), 0, partial), false};
     const Mat4 hand = items::viewmodel_pose_matrix(pose);
-    const V3 input{hand.m[12], hand.m[13], hand.m[14]};
+    const Vec3 input{hand.m[12], hand.m[13], hand.m[14]};
     const double k = testing::fov_scale(fov);
-    const V3 scaled{cam.x * k, cam.y * k, cam.z};
+    const Vec3 scaled{cam.x * k, cam.y * k, cam.z};
     return input + scaled - block.anchor - (input - block.anchor) * sup;
 }
 
@@ -260,7 +260,7 @@ TEST_F(ViewModelGpu, AimingInMovesTheArmsAndNarrowsTheFieldOfView) {
         pose.t = pose.t + (aimed.t - pose.t) * aim[1];
         Box want;
         for (std::uint32_t code = 0; code < 4; ++code) {
-            const V3 cam = ref->cam(ref->corner(0, code), pose, aim[1], {0.1, 0, 0});
+            const Vec3 cam = ref->cam(ref->corner(0, code), pose, aim[1], {0.1, 0, 0});
             const auto px = to_pixel(placed(r, cam, *ref, 70 + (50 - 70) * aim[2], aim[1], 0));
             want.add(px[0], px[1]);
         }
@@ -301,13 +301,13 @@ TEST_F(ViewModelGpu, MuzzleFlashTurnsByQuartersWithinItsWindow) {
             }
             const double tms = c.ticks / 20 * 1000 - 50;
             const int quarter = testing::flash_quarter(start, tms);
-            const V3 tip = ref->cam(ref->corner(0, 0), ref->sample(ref->clip(4), 0, 0, 0));
+            const Vec3 tip = ref->cam(ref->corner(0, 0), ref->sample(ref->clip(4), 0, 0, 0));
             const double edge = 2 * ref->kk();
             Box want;
             for (const double dx : {-0.5, 0.5})
                 for (const double dy : {-0.5, 0.5}) {
                     const auto px = to_pixel(
-                        placed(r, tip + V3{dx * edge, dy * edge, 0}, *ref, 70, 0, partial));
+                        placed(r, tip + Vec3{dx * edge, dy * edge, 0}, *ref, 70, 0, partial));
                     want.add(px[0], px[1]);
                 }
             const Box got = drawn_box();
@@ -364,11 +364,11 @@ TEST_F(ViewModelGpu, ShellsFlyFromTheirShotsAndExpire) {
             EXPECT_TRUE(drawn_box().empty()) << what;
             continue;
         }
-        const V3 centre = ref->cam({}, pose) + ref->apply_a({1, 0, 0}) * age;
+        const Vec3 centre = ref->cam({}, pose) + ref->apply_a({1, 0, 0}) * age;
         Box want;
         for (std::uint32_t code = 0; code < 4; ++code) {
-            const V3 c = ref->corner(inst, code);
-            const V3 cam = centre + V3{c.x * ref->kk(), c.y * ref->kk(), c.z / 16};
+            const Vec3 c = ref->corner(inst, code);
+            const Vec3 cam = centre + Vec3{c.x * ref->kk(), c.y * ref->kk(), c.z / 16};
             const auto px = to_pixel(placed(r, cam, *ref, 70, 0, 0));
             want.add(px[0], px[1]);
         }

@@ -1,4 +1,4 @@
-#include "client/resources/client_error.hpp"
+#include "client/resources/resource_error.hpp"
 
 #include "client/resources/archive.hpp"
 #include "client/resources/blockstate.hpp"
@@ -16,42 +16,9 @@ namespace {
 
 using platform::Overloaded;
 
-std::string invalid_text(const ClientError::Invalid& e) {
-    using K = ClientError::Invalid::Kind;
+std::string invalid_text(const ResourceError::Invalid& e) {
+    using K = ResourceError::Invalid::Kind;
     switch (e.kind) {
-        case K::UnevenGlyphRows:
-            return fmt::format("{}: {} sayfasının karakter satırları eşit uzunlukta değil.",
-                               e.subject, e.detail);
-        case K::AscentAboveHeight:
-            return fmt::format("{}: {} sayfasında ascent ({}) height'tan büyük.", e.subject,
-                               e.detail, e.first);
-        case K::GlyphImageTooSmall:
-            return fmt::format("{}: resim karakter sayfası için çok küçük.", e.subject);
-        case K::NoGlyphPages:
-            return fmt::format("Oyunun yazı tipi okunamadı: {} hiçbir karakter sayfası vermedi.",
-                               e.subject);
-        case K::MissingGameFile:
-            return fmt::format("Oyunun dosyalarında {} yok.", e.subject);
-        case K::AtlasOverflow:
-            return fmt::format("{} atlasa sığmıyor ({} × {}).", e.subject, e.first, e.second);
-        case K::GuiTextureTooLarge:
-            return fmt::format("arayüz dokusu ({} × {}) ekran kartının sınırından ({}) büyük",
-                               e.first, e.first, e.second);
-        case K::NoPipelineDefinition:
-            return fmt::format("Boru hattı tanımı yok: {}", e.subject);
-        case K::NoPipeline:
-            return fmt::format("Boru hattı tablosunda yok: {}", e.subject);
-        case K::NoVertexFormat:
-            return fmt::format("Köşe biçimi yok: {}", e.subject);
-        case K::NoDynamicTransforms:
-            return "DynamicTransforms tamponu yok";
-        case K::WeaponWorkerFailed:
-            return "Silah verisi yüklenirken bir iş parçacığı beklenmedik biçimde durdu.";
-        case K::MeshWorkerStart:
-            return fmt::format("Ağ örme iş parçacığı başlatılamadı: {}", e.detail);
-        case K::MeshWorkersStopped:
-            return fmt::format("Ağ örme iş parçacıklarının hepsi durdu, dünya çizilemiyor: {}",
-                               e.detail);
         case K::NoAssetIndex:
             return fmt::format("Varlık deposunda dizin yok: {}", e.subject);
         case K::TooManyPacks:
@@ -60,22 +27,12 @@ std::string invalid_text(const ClientError::Invalid& e) {
             return fmt::format("{}: varlık deposu açık değil", e.subject);
         case K::LayerArchiveClosed:
             return fmt::format("{}: katmanın arşivi açık değil", e.subject);
-        case K::NoShaderFile:
-            return fmt::format("Shader dosyası yok: {}", e.subject);
-        case K::BrokenShaderImport:
-            return fmt::format("Shader eklemesi bozuk ({}): {}", e.subject, e.detail);
-        case K::ShaderImportsTooDeep:
-            return fmt::format("Shader eklemeleri çok derin: {}", e.subject);
-        case K::ShaderTooLarge:
-            return fmt::format("Shader kaynağı {} baytı aşıyor: {}", e.first, e.subject);
-        case K::ShaderRewrite:
-            return fmt::format("{}: {}", e.subject, e.detail);
     }
     return {};
 }
 
-std::string fault_text(const ClientError::Parse::Fault& e) {
-    using K = ClientError::Parse::Fault::Kind;
+std::string fault_text(const ResourceError::Parse::Fault& e) {
+    using K = ResourceError::Parse::Fault::Kind;
     switch (e.kind) {
         case K::UnsupportedEntry:
             return "desteklenmeyen sıkıştırma ya da şifreli dosya";
@@ -93,35 +50,13 @@ std::string fault_text(const ClientError::Parse::Fault& e) {
             return "içerik listedeki boyut ya da sağlama toplamıyla uyuşmuyor";
         case K::BadAssetHash:
             return fmt::format("`{}` için geçersiz özet: {}", e.name, e.value);
-        case K::PixelCountMismatch:
-            return "piksel sayısı boyutla uyuşmuyor";
-        case K::IncompleteUtf8:
-            return fmt::format("incomplete utf-8 byte sequence from index {}", e.first);
-        case K::InvalidUtf8:
-            return fmt::format("invalid utf-8 sequence of {} bytes from index {}", e.first,
-                               e.second);
-    }
-    return {};
-}
-
-std::string graphics_text(const ClientError::Graphics& e) {
-    using K = ClientError::Graphics::Kind;
-    switch (e.kind) {
-        case K::Gpu:
-            return e.cause;
-        case K::BlockModelsTooLarge:
-            return "Blok modelleri çok büyük";
-        case K::EntityDrawing:
-            return fmt::format("Varlık çizimi kurulamadı: {}", e.cause);
-        case K::GpuResource:
-            return fmt::format("{}: {}", e.subject, e.cause);
     }
     return {};
 }
 
 }  // namespace
 
-std::string ClientError::display() const {
+std::string ResourceError::display() const {
     return std::visit(
         Overloaded{
             [](const Io& e) {
@@ -129,14 +64,11 @@ std::string ClientError::display() const {
             },
             [](const Parse& e) { return fmt::format("{} okunamadı: {}", e.what, e.detail_text()); },
             [](const Invalid& e) { return invalid_text(e); },
-            [](const Graphics& e) {
-                return fmt::format("Ekran kartı / pencere: {}", graphics_text(e));
-            },
         },
         value);
 }
 
-std::string ClientError::debug() const {
+std::string ResourceError::debug() const {
     return std::visit(Overloaded{
                           [](const Io& e) {
                               return fmt::format("Io {{ path: {:?}, source: {:?} }}",
@@ -150,61 +82,49 @@ std::string ClientError::debug() const {
                               return fmt::format("Invalid {{ kind: {}, text: {:?} }}",
                                                  static_cast<int>(e.kind), invalid_text(e));
                           },
-                          [](const Graphics& e) {
-                              return fmt::format("Graphics {{ kind: {}, text: {:?} }}",
-                                                 static_cast<int>(e.kind), graphics_text(e));
-                          },
                       },
                       value);
 }
 
-std::string ClientError::Parse::detail_text() const {
+std::string ResourceError::Parse::detail_text() const {
     return std::visit(Overloaded{
                           [](const Fault& f) { return fault_text(f); },
-                          [](const Message& m) { return m.text; },
                           [](const auto& typed) { return typed.display(); },
                       },
                       detail);
 }
 
-std::optional<std::error_code> ClientError::cause() const {
+std::optional<std::error_code> ResourceError::cause() const {
     if (const auto* io = as<Io>()) return io->source;
     return std::nullopt;
 }
 
-ClientError::ClientError() = default;
-ClientError::ClientError(Value v) : value(std::move(v)) {}
-ClientError::ClientError(const ClientError&) = default;
-ClientError::ClientError(ClientError&&) noexcept = default;
-ClientError& ClientError::operator=(const ClientError&) = default;
-ClientError& ClientError::operator=(ClientError&&) noexcept = default;
-ClientError::~ClientError() = default;
+ResourceError::ResourceError() = default;
+ResourceError::ResourceError(Value v) : value(std::move(v)) {}
+ResourceError::ResourceError(const ResourceError&) = default;
+ResourceError::ResourceError(ResourceError&&) noexcept = default;
+ResourceError& ResourceError::operator=(const ResourceError&) = default;
+ResourceError& ResourceError::operator=(ResourceError&&) noexcept = default;
+ResourceError::~ResourceError() = default;
 
-ClientError client_error_io(std::filesystem::path path, std::error_code source) {
-    return ClientError{ClientError::Io{std::move(path), source}};
+ResourceError resource_error_io(std::filesystem::path path, std::error_code source) {
+    return ResourceError{ResourceError::Io{std::move(path), source}};
 }
 
-ClientError client_error_parse(std::string what, ClientError::Parse::Detail detail) {
-    return ClientError{ClientError::Parse{std::move(what), std::move(detail)}};
+ResourceError resource_error_parse(std::string what, ResourceError::Parse::Detail detail) {
+    return ResourceError{ResourceError::Parse{std::move(what), std::move(detail)}};
 }
 
-ClientError client_error_parse(std::string what, ClientError::Parse::Fault::Kind kind,
-                               std::string name, std::string value, std::uint64_t first,
-                               std::uint64_t second) {
-    return client_error_parse(
+ResourceError resource_error_parse(std::string what, ResourceError::Parse::Fault::Kind kind,
+                                   std::string name, std::string value, std::uint64_t first,
+                                   std::uint64_t second) {
+    return resource_error_parse(
         std::move(what),
-        ClientError::Parse::Fault{kind, std::move(name), std::move(value), first, second});
+        ResourceError::Parse::Fault{kind, std::move(name), std::move(value), first, second});
 }
 
-ClientError client_error_invalid(ClientError::Invalid::Kind kind, std::string subject,
-                                 std::string detail, std::int64_t first, std::int64_t second) {
-    return ClientError{
-        ClientError::Invalid{kind, std::move(subject), std::move(detail), first, second}};
-}
-
-ClientError client_error_graphics(ClientError::Graphics::Kind kind, std::string cause,
-                                  std::string subject) {
-    return ClientError{ClientError::Graphics{kind, std::move(cause), std::move(subject)}};
+ResourceError resource_error_invalid(ResourceError::Invalid::Kind kind, std::string subject) {
+    return ResourceError{ResourceError::Invalid{kind, std::move(subject)}};
 }
 
 std::string ArchiveError::display() const {

@@ -1,0 +1,129 @@
+#include "client/resources/model_file.hpp"
+
+#include "platform/base/try.hpp"
+#include "platform/json/lenient.hpp"
+
+namespace platform::json {
+
+using client::resources::ModelTexture;
+using client::resources::ModelUse;
+
+tl::expected<void, Error> Codec<ModelTexture<ModelUse::Block>>::read(
+    Reader& reader, ModelTexture<ModelUse::Block>& out) {
+    const auto mismatch = [&] {
+        return tl::unexpected(
+            reader.fix(Error::custom(std::string(client::resources::raw_texture_mismatch))));
+    };
+    const Reader::Next next = TRY(reader.peek());
+    if (next == Reader::Next::String) {
+        out.text = TRY(reader.read_string());
+        return {};
+    }
+    if (next != Reader::Next::Object) return mismatch();
+    TRY(reader.begin_object());
+    bool has_sprite = false;
+    bool has_flag = false;
+    while (const auto key = TRY(reader.next_key())) {
+        if (*key == "sprite") {
+            if (has_sprite || TRY(reader.peek()) != Reader::Next::String) return mismatch();
+            out.text = TRY(reader.read_string());
+            has_sprite = true;
+        } else if (*key == "force_translucent") {
+            if (has_flag || TRY(reader.peek()) != Reader::Next::Bool) return mismatch();
+            out.force_translucent = TRY(reader.read_bool());
+            has_flag = true;
+        } else {
+            TRY(reader.skip_value());
+        }
+    }
+    TRY(reader.end_object());
+    if (!has_sprite) return mismatch();
+    out.sprite_form = true;
+    return {};
+}
+
+tl::expected<void, Error> Codec<ModelTexture<ModelUse::Item>>::read(
+    Reader& reader, ModelTexture<ModelUse::Item>& out) {
+    switch (TRY(reader.peek())) {
+        case Reader::Next::String:
+            out.text = std::string(TRY(reader.read_string()));
+            return {};
+        case Reader::Next::Object:
+            out.sprite_form = true;
+            TRY(reader.begin_object());
+            while (const auto key = TRY(reader.next_key())) {
+                if (*key == "sprite")
+                    TRY(json::read(reader, out.text));
+                else
+                    TRY(reader.skip_value());
+            }
+            return reader.end_object();
+        default:
+            return tl::unexpected(
+                reader.invalid_type(client::resources::texture_reference_expectation));
+    }
+}
+
+bool Codec<ModelTexture<ModelUse::Icon>>::read_lenient(const Value& value,
+                                                       ModelTexture<ModelUse::Icon>& out) {
+    if (const std::string* name = value.if_string()) {
+        out.text = *name;
+        return true;
+    }
+    const Value* sprite = value.find("sprite");
+    if (sprite == nullptr || !sprite->is_string()) return false;
+    out.text = *sprite->if_string();
+    out.sprite_form = true;
+    return true;
+}
+
+bool Codec<client::resources::LeadingUv>::read_lenient(const Value& value,
+                                                       client::resources::LeadingUv& out) {
+    const Array* numbers = value.if_array();
+    if (numbers == nullptr || numbers->size() < out.uv.size()) return false;
+    for (std::size_t i = 0; i < out.uv.size(); ++i)
+        if (!json::read_lenient((*numbers)[i], out.uv[i])) return false;
+    return true;
+}
+
+tl::expected<void, Error> Codec<client::resources::NamedFaces>::read(
+    Reader& reader, client::resources::NamedFaces& out) {
+    if (TRY(reader.peek()) != Reader::Next::Array)
+        return json::read(reader, static_cast<client::resources::NamedFacesRecord&>(out));
+    TRY(reader.begin_array());
+    for (std::size_t i = 0; i < out.face.size(); ++i) {
+        if (!TRY(reader.next_element())) {
+            TRY(reader.end_array());
+            return tl::unexpected(
+                reader.fix(Error::invalid_length(i, "struct RawFaces with 6 elements")));
+        }
+        TRY(json::read(reader, out.face[i]));
+    }
+    return reader.end_array();
+}
+
+}  // namespace platform::json
+
+namespace client::resources {
+
+std::optional<ModelFile<ModelUse::Icon>> read_icon_model(const json::Value& value) {
+    return json::from_value_lenient<ModelFile<ModelUse::Icon>>(value);
+}
+
+std::optional<ModelElement<ModelUse::Icon>> read_icon_element(const json::Value& value) {
+    return json::from_value_lenient<ModelElement<ModelUse::Icon>>(value);
+}
+
+std::optional<ModelFace<ModelUse::Icon>> read_icon_face(const json::Value& value) {
+    return json::from_value_lenient<ModelFace<ModelUse::Icon>>(value);
+}
+
+std::optional<ModelTransform> read_icon_transform(const json::Value& value) {
+    return json::from_value_lenient<ModelTransform>(value);
+}
+
+std::optional<std::array<float, 3>> read_icon_vec3(const json::Value& value) {
+    return json::from_value_lenient<std::array<float, 3>>(value);
+}
+
+}  // namespace client::resources

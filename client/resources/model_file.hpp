@@ -1,0 +1,285 @@
+#pragma once
+// Model files ("assets/<namespace>/models/<path>.json"), for every use that
+// reads them: one set of records, whose fields each use names once. The
+// records keep what the file says, unresolved: parents, texture variables,
+// units, face and cull directions are the business of each use's resolver.
+//
+// The uses differ in what they read and by which rules:
+//  - Block, the block bake: strict, by the game files' rules (game_file.hpp):
+//    faces keyed as written, cull faces and shading, a rotation's three
+//    angles, a float face rotation and an optional tint index; the errors
+//    are platform/json's own.
+//  - Item, the item models: strict, by platform/json's rules (the array
+//    form may stop after the last required field, skipped values do not
+//    count towards the nesting limit): the six faces by name, the display
+//    transforms, integer face rotations and tint indexes (-1 for none);
+//    null is named "unit value" in errors.
+//  - Icon, the GUI icons: lenient, from a value tree (platform/json's
+//    lenient.hpp): a value of the wrong kind is dropped or takes its
+//    default, an element without its box or faces and a face without its
+//    texture are left out; the display transforms come as values for the
+//    icon's own reading of the "gui" one, and the GUI light is read.
+
+#include "platform/json/error.hpp"
+#include "platform/json/reader.hpp"
+#include "platform/json/record.hpp"
+#include "platform/json/value.hpp"
+
+#include <tl/expected.hpp>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace client::resources {
+
+namespace json = platform::json;
+
+enum class ModelUse : std::uint8_t { Block, Item, Icon };
+
+// A texture variable's value the block models refuse.
+inline constexpr std::string_view raw_texture_mismatch =
+    "data did not match any variant of untagged enum RawTexture";
+// What the item models expect of a texture variable's value.
+inline constexpr std::string_view texture_reference_expectation = "doku adı ya da doku nesnesi";
+
+inline constexpr std::array<std::string_view, 6> face_names{"down",  "up",   "north",
+                                                            "south", "west", "east"};
+
+// The value of one texture variable: a string (a sprite name, or "#name" for
+// another variable), or the object form {"sprite": name, "force_translucent":
+// flag}, whose sprite is always a name, never a reference. The block models
+// refuse an object without a string sprite; the item models take it as the
+// empty name and any value of "sprite" as the name; the icons leave it out.
+template <ModelUse U>
+struct ModelTexture {
+    std::string text{};
+    bool sprite_form = false;
+    bool force_translucent = false;  // the block models' only
+
+    bool operator==(const ModelTexture&) const = default;
+};
+
+// The icons' uv: the first four numbers of an array, more being ignored.
+struct LeadingUv {
+    std::array<float, 4> uv{};
+    bool operator==(const LeadingUv&) const = default;
+};
+
+template <ModelUse U>
+struct ModelFace {
+    using Uv = std::conditional_t<U == ModelUse::Icon, LeadingUv, std::array<float, 4>>;
+    // Degrees for the blocks; the items take the signed 32-bit range, the
+    // icons any integer of the 64-bit one.
+    using Rotation =
+        std::conditional_t<U == ModelUse::Block, float,
+                           std::conditional_t<U == ModelUse::Item, std::int32_t, std::int64_t>>;
+    // None for the blocks and icons, -1 for the items, when not given.
+    using Tint =
+        std::conditional_t<U == ModelUse::Item, std::int32_t,
+                           std::conditional_t<U == ModelUse::Block, std::optional<std::int32_t>,
+                                              std::optional<std::uint64_t>>>;
+
+    std::optional<Uv> uv{};
+    std::string texture{};                  // a variable name, with or without its '#'
+    std::optional<std::string> cullface{};  // the block models' only
+    Rotation rotation = 0;
+    Tint tintindex = default_tint();
+
+    static constexpr Tint default_tint() {
+        if constexpr (U == ModelUse::Item)
+            return -1;
+        else
+            return std::nullopt;
+    }
+
+    bool operator==(const ModelFace&) const = default;
+    static constexpr std::string_view json_name = "RawFace";
+    static constexpr bool json_array_form = U != ModelUse::Icon;
+    static constexpr bool json_array_needs_optionals = U == ModelUse::Block;
+    void fields(auto& v) {
+        v("uv", uv);
+        v("texture", texture);
+        if constexpr (U == ModelUse::Block) v("cullface", cullface);
+        v("rotation", rotation, json::defaulted);
+        if constexpr (U == ModelUse::Item)
+            v("tintindex", tintindex, json::defaulted);
+        else
+            v("tintindex", tintindex);
+    }
+};
+
+template <ModelUse U>
+struct ModelRotation {
+    // Absent, the block models turn about the block's centre; the items and
+    // icons then do not turn the element.
+    using Origin = std::conditional_t<U == ModelUse::Block, std::array<float, 3>,
+                                      std::optional<std::array<float, 3>>>;
+    using Angle = std::conditional_t<U == ModelUse::Block, float, std::optional<float>>;
+
+    Origin origin = default_origin();
+    std::optional<std::string> axis{};  // with `angle`; else the three angles apply
+    Angle angle = default_angle();
+    float x = 0, y = 0, z = 0;  // not read by the item models
+    bool rescale = false;
+
+    static constexpr Origin default_origin() {
+        if constexpr (U == ModelUse::Block)
+            return {8, 8, 8};
+        else
+            return std::nullopt;
+    }
+    static constexpr Angle default_angle() {
+        if constexpr (U == ModelUse::Block)
+            return 0;
+        else
+            return std::nullopt;
+    }
+
+    bool operator==(const ModelRotation&) const = default;
+    static constexpr std::string_view json_name = "RawRotation";
+    static constexpr bool json_array_form = U != ModelUse::Icon;
+    static constexpr bool json_array_needs_optionals = U == ModelUse::Block;
+    void fields(auto& v) {
+        if constexpr (U == ModelUse::Block)
+            v("origin", origin, json::defaulted);
+        else
+            v("origin", origin);
+        v("axis", axis);
+        if constexpr (U == ModelUse::Block)
+            v("angle", angle, json::defaulted);
+        else
+            v("angle", angle);
+        if constexpr (U != ModelUse::Item) {
+            v("x", x, json::defaulted);
+            v("y", y, json::defaulted);
+            v("z", z, json::defaulted);
+        }
+        v("rescale", rescale, json::defaulted);
+    }
+};
+
+// The item models' faces: the six by name (other keys are skipped), or in
+// the array form all six places, each a face or null.
+struct NamedFacesRecord {
+    std::array<std::optional<ModelFace<ModelUse::Item>>, 6> face{};  // in the order of face_names
+
+    bool operator==(const NamedFacesRecord&) const = default;
+    static constexpr std::string_view json_name = "RawFaces";
+    void fields(auto& v) {
+        for (std::size_t i = 0; i < face.size(); ++i) v(face_names[i], face[i]);
+    }
+};
+struct NamedFaces : NamedFacesRecord {};
+
+template <ModelUse U>
+struct ModelElement {
+    using Faces =
+        std::conditional_t<U == ModelUse::Item, NamedFaces, std::map<std::string, ModelFace<U>>>;
+
+    std::array<float, 3> from{};
+    std::array<float, 3> to{};
+    std::optional<ModelRotation<U>> rotation{};
+    bool shade = true;  // the block models' only
+    Faces faces{};      // keyed as written for the blocks and icons
+
+    bool operator==(const ModelElement&) const = default;
+    static constexpr std::string_view json_name = "RawElement";
+    static constexpr bool json_array_form = U != ModelUse::Icon;
+    static constexpr bool json_array_needs_optionals = U == ModelUse::Block;
+    void fields(auto& v) {
+        v("from", from);
+        v("to", to);
+        v("rotation", rotation);
+        if constexpr (U == ModelUse::Block) v("shade", shade, json::defaulted);
+        // An icon's element cannot do without its faces.
+        if constexpr (U == ModelUse::Icon)
+            v("faces", faces);
+        else
+            v("faces", faces, json::defaulted);
+    }
+};
+
+// A display transform: in degrees, sixteenths and factors as written.
+struct ModelTransform {
+    std::array<float, 3> rotation{0.0f, 0.0f, 0.0f};
+    std::array<float, 3> translation{0.0f, 0.0f, 0.0f};
+    std::array<float, 3> scale{1.0f, 1.0f, 1.0f};
+
+    bool operator==(const ModelTransform&) const = default;
+    static constexpr std::string_view json_name = "RawTransform";
+    static constexpr bool json_array_form = true;
+    void fields(auto& v) {
+        v("rotation", rotation, json::defaulted);
+        v("translation", translation, json::defaulted);
+        v("scale", scale, json::defaulted);
+    }
+};
+
+template <ModelUse U>
+struct ModelFile {
+    using Display = std::conditional_t<U == ModelUse::Icon, json::Value, ModelTransform>;
+
+    std::optional<std::string> parent{};
+    std::map<std::string, ModelTexture<U>, std::less<>> textures{};
+    std::optional<std::vector<ModelElement<U>>> elements{};  // present and empty hides the parent's
+    std::map<std::string, Display, std::less<>> display{};   // keyed as written
+    std::optional<std::string> gui_light{};                  // the icons' only
+
+    bool operator==(const ModelFile&) const = default;
+    static constexpr std::string_view json_name = "RawModel";
+    static constexpr bool game_file = U == ModelUse::Block;
+    static constexpr bool json_array_form = U != ModelUse::Icon;
+    static constexpr bool json_array_needs_optionals = U == ModelUse::Block;
+    void fields(auto& v) {
+        v("parent", parent);
+        v("textures", textures, json::defaulted);
+        v("elements", elements);
+        if constexpr (U != ModelUse::Block) v("display", display, json::defaulted);
+        if constexpr (U == ModelUse::Icon) v("gui_light", gui_light);
+    }
+};
+
+// The icons' lenient reading of a model file's value tree and of its parts,
+// compiled once here: none for a value that cannot be read.
+std::optional<ModelFile<ModelUse::Icon>> read_icon_model(const json::Value& value);
+std::optional<ModelElement<ModelUse::Icon>> read_icon_element(const json::Value& value);
+std::optional<ModelFace<ModelUse::Icon>> read_icon_face(const json::Value& value);
+std::optional<ModelTransform> read_icon_transform(const json::Value& value);
+std::optional<std::array<float, 3>> read_icon_vec3(const json::Value& value);
+
+}  // namespace client::resources
+
+template <>
+struct platform::json::Codec<client::resources::ModelTexture<client::resources::ModelUse::Block>> {
+    static tl::expected<void, Error> read(
+        Reader& reader, client::resources::ModelTexture<client::resources::ModelUse::Block>& out);
+};
+
+template <>
+struct platform::json::Codec<client::resources::ModelTexture<client::resources::ModelUse::Item>> {
+    static tl::expected<void, Error> read(
+        Reader& reader, client::resources::ModelTexture<client::resources::ModelUse::Item>& out);
+};
+
+template <>
+struct platform::json::Codec<client::resources::ModelTexture<client::resources::ModelUse::Icon>> {
+    static bool read_lenient(
+        const Value& value,
+        client::resources::ModelTexture<client::resources::ModelUse::Icon>& out);
+};
+
+template <>
+struct platform::json::Codec<client::resources::LeadingUv> {
+    static bool read_lenient(const Value& value, client::resources::LeadingUv& out);
+};
+
+template <>
+struct platform::json::Codec<client::resources::NamedFaces> {
+    static tl::expected<void, Error> read(Reader& reader, client::resources::NamedFaces& out);
+};
