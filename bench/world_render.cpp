@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -124,6 +126,39 @@ struct Scene {
     }
 };
 
+// CPU time so far of the driver's rasteriser threads and of its other
+// threads (command execution, vertex work and binning), from the
+// scheduler's per-thread figures; load on the machine moves them less than
+// the frame time. The mesh workers (named "quenk-...") and the benchmark's
+// own thread are left out.
+struct DriverCpu {
+    double raster_ms = 0, other_ms = 0;
+};
+DriverCpu driver_cpu() {
+    DriverCpu t;
+    const std::string self = std::to_string(getpid());
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        std::ifstream schedstat(task.path() / "schedstat");
+        double ns = 0;
+        schedstat >> ns;
+        if (name.starts_with("llvmpipe"))
+            t.raster_ms += ns / 1e6;
+        else if (!name.starts_with("quenk") && task.path().filename() != self)
+            t.other_ms += ns / 1e6;
+    }
+    return t;
+}
+
+// Pages the process has faulted in so far without reading a file.
+std::int64_t minor_faults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 FrameView camera_at(double x, double z, float yaw) {
     FrameView fv;
     fv.now = SteadyClock::now();
@@ -192,6 +227,8 @@ void BM_WalkingFramesAtDistance8(benchmark::State& state) {
     std::int64_t all_allocations = 0, steady_most = 0;
     double z = 8;
     float yaw = 0;
+    const DriverCpu cpu0 = driver_cpu();
+    const std::int64_t faults0 = minor_faults();
     for (auto _ : state) {
         z += 4.3 / 60;
         yaw += 0.5f;
@@ -205,6 +242,12 @@ void BM_WalkingFramesAtDistance8(benchmark::State& state) {
         all_allocations += allocations;
         if (times.size() > warm_frames) steady_most = std::max(steady_most, allocations);
     }
+    const DriverCpu cpu1 = driver_cpu();
+    const auto frames = static_cast<double>(times.size());
+    state.counters["driver_raster_cpu_ms"] = (cpu1.raster_ms - cpu0.raster_ms) / frames;
+    state.counters["driver_other_cpu_ms"] = (cpu1.other_ms - cpu0.other_ms) / frames;
+    state.counters["page_faults_per_frame"] =
+        static_cast<double>(minor_faults() - faults0) / frames;
     state.counters["p50_ms"] = percentile(times, 0.5);
     state.counters["p99_ms"] = percentile(times, 0.99);
     state.counters["median_fps"] = 1000.0 / percentile(times, 0.5);

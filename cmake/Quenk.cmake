@@ -132,6 +132,7 @@ if(NOT QUENK_SANITIZE AND NOT QUENK_FUZZ)
   find_package(mimalloc 2.0 CONFIG REQUIRED)
   # No symbol of the library is named, so keep the linker from dropping it.
   target_link_libraries(quenk_allocator INTERFACE -Wl,--push-state,--no-as-needed mimalloc -Wl,--pop-state)
+  target_sources(quenk_allocator INTERFACE ${CMAKE_CURRENT_LIST_DIR}/allocator_options.cpp)
 endif()
 
 # Asio's settings, given once: they change its types and allocators, so every

@@ -74,6 +74,31 @@ bool all_quads_cullable(const BakedBlockModels& tables, const BlockRenderInfo& i
     return culled(info.first_quad, info.quad_count);
 }
 
+// Puts a bucket's quads nearest the eye first for an eye beyond the
+// section on the side they face, so that the depth test spares the
+// fragments they hide. Quads on one plane keep their order: coplanar faces
+// of one block (an overlay on its base) still draw in model order.
+void order_front_to_back(std::vector<SectionVertex>& run, std::size_t bucket,
+                         std::vector<std::pair<float, std::uint32_t>>& keys,
+                         std::vector<SectionVertex>& ordered) {
+    constexpr std::array<std::size_t, 3> coordinate{1, 2, 0};  // y, z, x
+    const std::size_t axis = coordinate[bucket / 2];
+    const bool positive = bucket % 2 == 1;
+    const auto quads = static_cast<std::uint32_t>(run.size() / 4);
+    if (quads < 2) return;
+    keys.clear();
+    for (std::uint32_t q = 0; q < quads; ++q) {
+        const float plane = run[std::size_t{q} * 4].position[axis];
+        keys.emplace_back(positive ? -plane : plane, q);
+    }
+    std::sort(keys.begin(), keys.end());
+    ordered.clear();
+    for (const auto& key : keys)
+        ordered.insert(ordered.end(), run.begin() + std::ptrdiff_t{key.second} * 4,
+                       run.begin() + std::ptrdiff_t{key.second} * 4 + 4);
+    run.swap(ordered);
+}
+
 }  // namespace
 
 std::size_t facing_bucket(const std::array<Float3, 4>& c) {
@@ -340,6 +365,10 @@ MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& jo
                 full_faces_[at] = 0x3F;
         emit_blocks(tables, job, true);
     }
+
+    for (std::size_t run = 0; run < translucent_run; ++run)
+        if (run % face_buckets != any_facing)
+            order_front_to_back(runs_[run], run % face_buckets, keys_, ordered_);
 
     MeshResult result;
     std::size_t total = 0;

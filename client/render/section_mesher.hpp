@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace client::render {
@@ -120,6 +121,9 @@ private:
     // The flood fill of the face graph.
     std::vector<std::uint8_t> seen_;
     std::vector<std::uint16_t> stack_;
+    // Putting a bucket in depth order.
+    std::vector<std::pair<float, std::uint32_t>> keys_;
+    std::vector<SectionVertex> ordered_;
     std::size_t room_ = 0;  // quads the job may still add
     bool cut_ = false;
 };

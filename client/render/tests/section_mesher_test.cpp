@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace client::render {
@@ -369,14 +370,38 @@ TEST(SectionMesher, SortsQuadsIntoBucketsByTheWayTheyFace) {
     EXPECT_EQ(r.buckets[0], (BucketCounts{2, 2, 2, 2, 2, 2, 0}));
     EXPECT_EQ(r.buckets[1], (BucketCounts{1, 1, 1, 1, 1, 1, 0}));
     EXPECT_EQ(r.quad_counts, (Counts{12, 6, 6}));
-    // Bucket by bucket, each quad on its block's face in that direction:
-    // stone (3, 4, 5) comes after lava (1, 1, 1) in block order.
+    // Bucket by bucket, each quad on its block's face in that direction,
+    // the one nearest an eye beyond the section on that side first: stone
+    // (3, 4, 5) after lava (1, 1, 1) where the faces look down, north or
+    // west, before it where they look the other way.
     const std::array<float, 6> stone_planes{4, 5, 5, 6, 3, 4};
     for (std::size_t d = 0; d < 6; ++d) {
         const std::size_t axis = d < 2 ? 1 : d < 4 ? 2 : 0;
+        const std::size_t stone = 2 * d + (d % 2 == 0 ? 1 : 0);
         for (std::size_t i = 0; i < 4; ++i)
-            EXPECT_EQ(r.vertices[(2 * d + 1) * 4 + i].position[axis], stone_planes[d]) << d;
+            EXPECT_EQ(r.vertices[stone * 4 + i].position[axis], stone_planes[d]) << d;
     }
+}
+
+// Faces on one plane keep their block order, so that a face drawn over
+// another on its plane stays over it.
+TEST(SectionMesher, KeepsTheOrderOfFacesOnOnePlane) {
+    // A checkerboard at y 3 (tops at 4, more than a small sort's run) between
+    // a block above and one below.
+    SectionBlocks blocks = section_with({{6, 9, 4, state::stone}, {1, 1, 9, state::stone}});
+    for (unsigned z = 0; z < 16; z += 2)
+        for (unsigned x = z % 4; x < 16; x += 4) blocks.set(3 * 256 + z * 16 + x, state::stone);
+    const auto tables = mesh_tables();
+    SectionMesher mesher;
+    const MeshResult r = mesher.mesh(tables, job_of(share(std::move(blocks))));
+    ASSERT_EQ(r.buckets[0][1], 34u);
+    const auto up = [&](std::size_t q) { return r.vertices[(r.buckets[0][0] + q) * 4].position; };
+    EXPECT_EQ(up(0)[1], 10);
+    EXPECT_EQ(up(33)[1], 2);
+    // Block order on the plane: by z, then by x.
+    const auto key = [&](std::size_t q) { return up(q)[2] * 16 + up(q)[0]; };
+    for (std::size_t q = 1; q < 33; ++q) EXPECT_EQ(up(q)[1], 4) << q;
+    for (std::size_t q = 2; q < 33; ++q) EXPECT_LT(key(q - 1), key(q)) << q;
 }
 
 struct GraphCase {
