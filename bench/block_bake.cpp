@@ -1,7 +1,7 @@
 // The block-model bake over the stand-in client jar (the game's 26.1
 // resources laid out as a jar at set-up) for every block state of this game
 // version: wall time and the heap's peak, on one thread and on several.
-#include "client/render/block_bake.hpp"
+#include "client/render/blocks/block_bake.hpp"
 #include "bench/allocation_counter.hpp"
 
 #include <benchmark/benchmark.h>

@@ -6,10 +6,10 @@
 
 #include "bench/allocation_counter.hpp"
 #include "client-net/messages.hpp"
-#include "client/render/entity_drawing.hpp"
-#include "client/render/entity_renderer.hpp"
-#include "client/render/particles.hpp"
-#include "client/render/tests/entity_fixture.hpp"
+#include "client/render/entities/entity_drawing.hpp"
+#include "client/render/entities/entity_renderer.hpp"
+#include "client/render/entities/tests/entity_fixture.hpp"
+#include "client/render/particles/particles.hpp"
 
 #include <benchmark/benchmark.h>
 

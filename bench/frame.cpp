@@ -8,7 +8,7 @@
 // allocations and the GPU objects made (goal: none of either).
 
 #include "bench/allocation_counter.hpp"
-#include "client/render/block_renderer.hpp"
+#include "client/render/world/block_renderer.hpp"
 #include "client/shell/tests/frame_scene.hpp"
 
 #include <benchmark/benchmark.h>

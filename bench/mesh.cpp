@@ -5,8 +5,8 @@
 // column to the last mesh; with the allocations per job.
 #include "bench/allocation_counter.hpp"
 #include "bench/standin_bake.hpp"
-#include "client/render/section_store.hpp"
-#include "client/render/tests/standin_world.hpp"
+#include "client/render/blocks/section_store.hpp"
+#include "client/render/blocks/tests/standin_world.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // The stand-in client jar's block states and their bake, made once per
 // benchmark binary; a benchmark without the jar is skipped with the reason.
 
-#include "client/render/block_bake.hpp"
-#include "client/render/block_states.hpp"
+#include "client/render/blocks/block_bake.hpp"
+#include "client/render/blocks/block_states.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -7,8 +7,8 @@
 // GPU. Each frame waits for the GPU, as a presented frame would.
 #include "bench/allocation_counter.hpp"
 #include "bench/standin_bake.hpp"
-#include "client/render/block_renderer.hpp"
-#include "client/render/tests/standin_world.hpp"
+#include "client/render/blocks/tests/standin_world.hpp"
+#include "client/render/world/block_renderer.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // record or an error, and whatever reads must resolve, select and bake
 // without faults.
 #include "client/resources/block_model.hpp"
-#include "client/render/face_bake.hpp"
-#include "client/render/model_resolver.hpp"
+#include "client/render/blocks/face_bake.hpp"
+#include "client/render/blocks/model_resolver.hpp"
 #include "client/resources/blockstate.hpp"
 #include "client/resources/texture_meta.hpp"
 #include "platform/json/reader.hpp"

@@ -1,6 +1,6 @@
 #include "client/items/element_quads.hpp"
 
-#include "client/render/face_bake.hpp"
+#include "client/render/blocks/face_bake.hpp"
 #include "client/resources/blockstate.hpp"
 
 #include <algorithm>

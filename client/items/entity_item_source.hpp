@@ -6,7 +6,7 @@
 
 #include "client/items/item_resolution.hpp"
 #include "client/items/model_tables.hpp"
-#include "client/render/item_source.hpp"
+#include "client/render/entities/item_source.hpp"
 
 #include <memory>
 #include <string>

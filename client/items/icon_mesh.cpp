@@ -1,6 +1,6 @@
 #include "client/items/icon_mesh.hpp"
 
-#include "client/render/face_bake.hpp"
+#include "client/render/blocks/face_bake.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "client/gui/asset.hpp"
 #include "client/items/icon_tree.hpp"
-#include "client/render/face_bake.hpp"
+#include "client/render/blocks/face_bake.hpp"
 #include "client/resources/blockstate.hpp"
 #include "client/resources/model_file.hpp"
 #include "platform/json/reader.hpp"

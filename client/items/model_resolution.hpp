@@ -4,7 +4,7 @@
 // with its '#' references followed, and whether the chain ends in the
 // built-in generated item model. Pure functions of the model table.
 //
-// This differs from the block models' resolver (render/model_resolver.hpp):
+// This differs from the block models' resolver (render/blocks/model_resolver.hpp):
 // the chain is cut after 32 lookups rather than at the first repeated name,
 // an unresolved texture is the empty id rather than the missing sprite, and
 // display transforms and the generated model take part.

@@ -1,6 +1,6 @@
 #include "client/shell/client_main.hpp"
 
-#include "client/render/block_states.hpp"
+#include "client/render/blocks/block_states.hpp"
 #include "client/shell/network_start.hpp"
 #include "client/shell/shell.hpp"
 #include "platform/os/system.hpp"

@@ -3,7 +3,7 @@
 // and the exit code.
 
 #include "client-net/messages.hpp"
-#include "client/render/block_bake.hpp"
+#include "client/render/blocks/block_bake.hpp"
 #include "client/shell/startup.hpp"
 
 #include <cstdio>

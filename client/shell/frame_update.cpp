@@ -3,7 +3,7 @@
 // queued interface actions, the frame's view and the section meshes.
 
 #include "client/gui/gui_state.hpp"
-#include "client/render/block_renderer.hpp"
+#include "client/render/world/block_renderer.hpp"
 #include "client/shell/game_state.hpp"
 
 #include <fmt/format.h>

@@ -8,7 +8,7 @@
 
 #include "client-net/messages.hpp"
 #include "client/audio/audio.hpp"
-#include "client/render/frame_view.hpp"
+#include "client/render/entities/frame_view.hpp"
 #include "client/shell/frame.hpp"
 #include "client/shell/scenario.hpp"
 #include "client/shell/settings.hpp"

@@ -1,6 +1,6 @@
 #include "client/shell/shell.hpp"
 
-#include "client/render/block_renderer.hpp"
+#include "client/render/world/block_renderer.hpp"
 
 #include <fmt/format.h>
 

@@ -3,7 +3,7 @@
 // start-up configuration, the network thread's record and the channels.
 
 #include "client-net/messages.hpp"
-#include "client/render/bake_warnings.hpp"
+#include "client/render/blocks/bake_warnings.hpp"
 #include "client/resources/layers.hpp"
 #include "client/resources/pack_cache.hpp"
 #include "client/shell/cli.hpp"

@@ -2,9 +2,9 @@
 
 #include "blocks/block_state.hpp"
 #include "calyra-inventory/defaults.hpp"
-#include "client/render/block_bake.hpp"
-#include "client/render/section_store.hpp"
-#include "client/render/world_queries.hpp"
+#include "client/render/blocks/block_bake.hpp"
+#include "client/render/blocks/section_store.hpp"
+#include "client/render/blocks/world_queries.hpp"
 #include "registries/generated/block_kinds.hpp"
 #include "registries/registry.hpp"
 

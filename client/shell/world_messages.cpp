@@ -3,9 +3,9 @@
 // look set by the server, the camera, equipment and skins.
 
 #include "client/gui/gui_state.hpp"
-#include "client/render/block_renderer.hpp"
-#include "client/render/column_message.hpp"
-#include "client/render/entity_pass.hpp"
+#include "client/render/blocks/column_message.hpp"
+#include "client/render/world/block_renderer.hpp"
+#include "client/render/world/entity_pass.hpp"
 #include "client/resources/skins.hpp"
 #include "client/shell/game_state.hpp"
 #include "client/shell/shell_hud.hpp"

@@ -4,9 +4,9 @@
 // fonts and team styles and drawn inside the world's pass after the
 // translucent blocks and the particles.
 
-#include "client/render/block_renderer.hpp"
-#include "client/render/entity_pass.hpp"
-#include "client/render/frame_view.hpp"
+#include "client/render/entities/frame_view.hpp"
+#include "client/render/world/block_renderer.hpp"
+#include "client/render/world/entity_pass.hpp"
 #include "client/shell/client_error.hpp"
 
 #include <tl/expected.hpp>

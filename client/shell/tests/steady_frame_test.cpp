@@ -4,7 +4,7 @@
 
 #include "bench/allocation_counter.hpp"
 #include "client/gui/world_text_renderer.hpp"
-#include "client/render/block_renderer.hpp"
+#include "client/render/world/block_renderer.hpp"
 #include "client/shell/tests/frame_scene.hpp"
 
 #include <gtest/gtest.h>

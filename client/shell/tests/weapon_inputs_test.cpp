@@ -1,8 +1,8 @@
 #include "client/shell/weapon_inputs.hpp"
 
 #include "blocks/block_state.hpp"
-#include "client/render/section_store.hpp"
-#include "client/render/tests/mesh_fixture.hpp"
+#include "client/render/blocks/section_store.hpp"
+#include "client/render/blocks/tests/mesh_fixture.hpp"
 #include "registries/generated/block_kinds.hpp"
 #include "registries/registry.hpp"
 

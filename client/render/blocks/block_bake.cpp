@@ -1,0 +1,177 @@
+#include "client/render/blocks/block_bake.hpp"
+
+#include "client/render/blocks/bake_workers.hpp"
+#include "client/render/blocks/block_definitions.hpp"
+#include "client/render/blocks/block_state_bake.hpp"
+#include "client/render/blocks/block_textures.hpp"
+#include "client/render/blocks/model_resolver.hpp"
+#include "client/resources/blockstate.hpp"
+#include "client/resources/skins.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <limits>
+#include <unordered_set>
+
+namespace client::render {
+
+using resources::ModelRef;
+using resources::ModelSelection;
+
+tl::expected<BakedBlockModels, RenderError> bake_block_models(
+    const BakeConfig& config, std::span<const BlockStateDescription> states) {
+    BakeWorkers workers = TRY(BakeWorkers::start(config.layers, config.threads));
+    BakedBlockModels out;
+    BakeWarnings& warnings = out.warnings;
+
+    // The blocks, by first appearance, and the models every state draws.
+    BlockDefinitions definitions = TRY(read_block_definitions(states, workers, warnings));
+    std::vector<BakeBlock>& blocks = definitions.blocks;
+    std::vector<ModelSelection>& selections = definitions.selections;
+    const std::vector<std::uint8_t>& unmatched = definitions.unmatched;
+    // The names by first appearance: each run of states's names on the
+    // workers, then joined in order.
+    std::vector<std::string> model_names;
+    {
+        constexpr std::size_t kStatesPerRun = 512;
+        std::vector<std::vector<std::string_view>> runs((selections.size() + kStatesPerRun - 1) /
+                                                        kStatesPerRun);
+        workers.parallel()(runs.size(), [&](std::size_t run) {
+            std::unordered_set<std::string_view> seen;
+            const std::size_t end = std::min(selections.size(), (run + 1) * kStatesPerRun);
+            for (std::size_t id = run * kStatesPerRun; id < end; ++id)
+                for_each_ref(selections[id], [&](const ModelRef& r) {
+                    if (seen.insert(r.model).second) runs[run].push_back(r.model);
+                });
+        });
+        std::unordered_set<std::string_view> seen;
+        for (const auto& run : runs)
+            for (const std::string_view name : run)
+                if (seen.insert(name).second) model_names.emplace_back(name);
+    }
+    ModelResolver resolver(workers.layers(0));
+    resolver.resolve_all(model_names, workers);
+    std::unordered_map<std::string_view, const ResolvedModel*> models;
+    std::vector<std::shared_ptr<const ResolvedModel>> keep;
+    for (const std::string& name : model_names) {
+        keep.push_back(resolver.resolve_model(name));
+        models.emplace(name, keep.back().get());
+    }
+
+    // A block that reaches a texture pack's unreadable model is drawn flat,
+    // and so is one with a state whose models give more faces than a block
+    // may cost (a pack's multipart of many heavy parts). The blocks are
+    // looked at on the workers, their warnings taken afterwards.
+    const auto faces_of = [&](const ModelRef& r) {
+        std::size_t n = 0;
+        for (const ResolvedElement& e : models.at(r.model)->elements) n += e.faces.size();
+        return n;
+    };
+    std::vector<std::uint8_t> heavy(blocks.size(), 0);
+    workers.parallel()(blocks.size(), [&](std::size_t b) {
+        BakeBlock& block = blocks[b];
+        if (!block.definition) return;
+        bool too_many = false;
+        for (const std::uint32_t id : block.states) {
+            const ModelSelection& s = selections[id];
+            for_each_ref(s, [&](const ModelRef& r) {
+                if (models.at(r.model)->broken_pack_file) block.flat = true;
+            });
+            std::size_t faces = 0;
+            for (const ModelRef* r : s.fixed) faces += faces_of(*r);
+            for (const ModelRef& r : s.weighted) faces = std::max(faces, faces_of(r));
+            too_many = too_many || faces > max_state_faces;
+        }
+        if (too_many && !block.flat) {
+            block.flat = true;
+            heavy[b] = 1;
+        }
+    });
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        if (!blocks[b].definition) continue;
+        if (heavy[b])
+            warnings.heavy_blocks.insert(
+                resources::resource_location_affixed("blockstates", blocks[b].name, ".json"));
+        if (!blocks[b].flat && unmatched[b]) warnings.unmatched_variants.insert(blocks[b].name);
+    }
+    for (const auto& [path, reason] : resolver.broken_pack_files())
+        warnings.broken_pack_files.insert(reason);
+    warnings.unreadable_models = resolver.unreadable_models();
+    warnings.model_loops = resolver.parent_loops();
+    for (const auto& [loop, model] : resolver.texture_loops())
+        warnings.model_loops.insert(fmt::format("{}: {}", model, loop));
+
+    // Every texture the bake will look up, packed in a fixed order.
+    resources::BlockAtlas atlas = pack_block_textures(states, definitions, models, workers);
+
+    // Each block's states into lists of their own, then joined in block order.
+    const BakedPartModel shulker_model = bake_block_entity_model({0, 0});
+    const BakeInputs inputs{models, atlas, shulker_model};
+    out.states.assign(states.size(), BlockRenderInfo{});
+    out.particles.assign(states.size(), BlockParticleInfo{});
+    out.block_entity_refs.assign(states.size(), std::nullopt);
+    std::vector<std::vector<BakedQuad>> block_quads(blocks.size());
+    std::vector<std::vector<VariantEntry>> block_variants(blocks.size());
+    workers.for_each(blocks.size(), [&](std::size_t b, std::size_t) {
+        BlockBaker baker(inputs, blocks[b].name, blocks[b].flat, static_cast<std::uint32_t>(b));
+        for (const std::uint32_t id : blocks[b].states)
+            baker.bake_state(states[id], selections[id], out.states[id], out.particles[id],
+                             out.block_entity_refs[id]);
+        block_quads[b] = std::move(baker.quads);
+        block_variants[b] = std::move(baker.variants);
+    });
+    selections.clear();
+    std::size_t quad_total = 0, variant_total = 0;
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        quad_total += block_quads[b].size();
+        variant_total += block_variants[b].size();
+    }
+    if (quad_total > std::numeric_limits<std::uint32_t>::max() ||
+        variant_total > std::numeric_limits<std::uint32_t>::max())
+        return tl::unexpected(render_error(RenderError::Invalid::Kind::BlockModelsTooLarge));
+    // Each block's lists go to their place in the joined ones on the workers.
+    std::vector<std::uint32_t> quad_bases(blocks.size()), variant_bases(blocks.size());
+    for (std::size_t b = 0, quads = 0, variants = 0; b < blocks.size(); ++b) {
+        quad_bases[b] = static_cast<std::uint32_t>(quads);
+        variant_bases[b] = static_cast<std::uint32_t>(variants);
+        quads += block_quads[b].size();
+        variants += block_variants[b].size();
+    }
+    out.quads.resize(quad_total);
+    out.variants.resize(variant_total);
+    workers.parallel()(blocks.size(), [&](std::size_t b) {
+        const std::uint32_t quad_base = quad_bases[b], variant_base = variant_bases[b];
+        for (const std::uint32_t id : blocks[b].states) {
+            out.states[id].first_quad += quad_base;
+            if (out.states[id].flat_quad != no_flat_quad) out.states[id].flat_quad += quad_base;
+            if (out.states[id].variant_count > 0) out.states[id].first_variant += variant_base;
+        }
+        for (std::size_t v = 0; v < block_variants[b].size(); ++v) {
+            VariantEntry entry = block_variants[b][v];
+            entry.first_quad += quad_base;
+            out.variants[variant_base + v] = entry;
+        }
+        std::copy(block_quads[b].begin(), block_quads[b].end(), out.quads.begin() + quad_base);
+        block_quads[b] = {};
+    });
+
+    finish_block_atlas(std::move(atlas), out, workers);
+
+    std::vector<std::string> skin_warnings;
+    out.fixed_textures = resources::load_fixed_texture_array(workers.layers(0), skin_warnings);
+    warnings.unreadable_textures.insert(skin_warnings.begin(), skin_warnings.end());
+
+    const auto& entity_names = block_entity_texture_names();
+    std::vector<std::optional<resources::RgbaImage>> entity_images(entity_names.size());
+    workers.for_each(entity_names.size(), [&](std::size_t i, std::size_t worker) {
+        entity_images[i] = load_block_entity_texture(workers.layers(worker), entity_names[i]);
+    });
+    out.block_entity_atlas = pack_block_entity_atlas(std::move(entity_images));
+    warnings.unreadable_textures.insert(out.block_entity_atlas.failed_names.begin(),
+                                        out.block_entity_atlas.failed_names.end());
+    out.block_entity_models = bake_block_entity_models();
+    return out;
+}
+
+}  // namespace client::render

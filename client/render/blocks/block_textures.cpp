@@ -1,0 +1,113 @@
+#include "client/render/blocks/block_textures.hpp"
+
+#include "client/render/blocks/bake_workers.hpp"
+#include "client/render/blocks/block_state_bake.hpp"
+
+#include <deque>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace client::render {
+
+namespace {
+
+using resources::ModelRef;
+using resources::ModelSelection;
+
+constexpr std::string_view water_sprite = "minecraft:block/water_still";
+constexpr std::string_view lava_sprite = "minecraft:block/lava_still";
+
+}  // namespace
+
+resources::BlockAtlas pack_block_textures(
+    std::span<const BlockStateDescription> states, const BlockDefinitions& definitions,
+    const std::unordered_map<std::string_view, const ResolvedModel*>& models,
+    const BakeWorkers& workers) {
+    // Each block's textures in the order its states meet them, on the
+    // workers; then joined in block order, each name once. A model met again
+    // in a later block brings only names already there, so the order is
+    // that of one walk over all blocks.
+    struct BlockTextures {
+        std::vector<std::string_view> names;
+        std::deque<std::string> owned;  // names made here rather than held by a model
+    };
+    std::vector<BlockTextures> per_block(definitions.blocks.size());
+    workers.for_each(definitions.blocks.size(), [&](std::size_t b, std::size_t) {
+        const BakeBlock& block = definitions.blocks[b];
+        if (block.flat) return;
+        BlockTextures& out = per_block[b];
+        std::unordered_set<const ResolvedModel*> particles, faces;
+        for (const std::uint32_t id : block.states) {
+            const ModelSelection& s = definitions.selections[id];
+            if (const ModelRef* first = first_ref(s)) {
+                const ResolvedModel* m = models.at(first->model);
+                if (m->particle && particles.insert(m).second)
+                    out.names.push_back(m->particle->name);
+            }
+            bool any_face = false;
+            for_each_ref(s, [&](const ModelRef& r) {
+                const ResolvedModel* m = models.at(r.model);
+                for (const ResolvedElement& e : m->elements)
+                    any_face = any_face || !e.faces.empty();
+                if (!faces.insert(m).second) return;
+                for (const ResolvedElement& e : m->elements)
+                    for (const ResolvedFace& f : e.faces) out.names.push_back(f.texture.name);
+            });
+            if (any_face || !s.weighted.empty()) continue;
+            const auto ref = block_entity_model_ref(states[id].name, states[id].properties);
+            if (ref && ref->tag == BlockEntityModelRef::Tag::ShulkerBox)
+                out.names.push_back(out.owned.emplace_back(shulker_texture(*ref)));
+        }
+    });
+    std::vector<std::string> textures{std::string(water_sprite), std::string(lava_sprite)};
+    {
+        std::unordered_set<std::string_view> seen(textures.begin(), textures.end());
+        for (const BlockTextures& block : per_block)
+            for (const std::string_view name : block.names)
+                if (seen.insert(name).second) textures.emplace_back(name);
+    }
+    std::vector<std::optional<resources::RgbaImage>> images(textures.size());
+    workers.for_each(textures.size(), [&](std::size_t i, std::size_t worker) {
+        images[i] = resources::load_sprite_image(workers.layers(worker), textures[i]);
+    });
+    resources::BlockAtlas atlas = resources::new_block_atlas();
+    for (std::size_t i = 0; i < textures.size(); ++i)
+        resources::add_loaded_sprite(atlas, textures[i], images[i]);
+    images.clear();
+
+    return atlas;
+}
+
+void finish_block_atlas(resources::BlockAtlas atlas, BakedBlockModels& out,
+                        const BakeWorkers& workers) {
+    const std::vector<resources::AtlasSprite> sprites = atlas.sprites;
+    const std::set<std::string> failed = atlas.failed_textures;
+    out.sprite_names = atlas.names;
+    out.atlas = resources::build_atlas_mipmaps(std::move(atlas), workers.parallel());
+    const float width = static_cast<float>(out.atlas.width);
+    const float height = static_cast<float>(out.atlas.height);
+    for (BakedQuad& q : out.quads)
+        for (Uv& uv : q.uv) uv = {uv[0] / width, uv[1] / height};
+    out.sprites.reserve(sprites.size());
+    for (const resources::AtlasSprite& s : sprites)
+        out.sprites.push_back({true, static_cast<float>(s.x) / width,
+                               static_cast<float>(s.y) / height,
+                               static_cast<float>(s.x + s.width) / width,
+                               static_cast<float>(s.y + s.height) / height});
+    const auto fluid = [&](std::string_view name, std::array<std::uint8_t, 3> tint) {
+        FluidSprite f;
+        f.tint = tint;
+        const auto found = out.sprite_names.find(name);
+        if (found == out.sprite_names.end() || failed.contains(std::string(name))) return f;
+        f.rect = out.sprites[found->second];
+        f.layer = sprites[found->second].alpha == resources::SpriteAlphaClass::Translucent ? 2 : 0;
+        return f;
+    };
+    out.water = fluid(water_sprite, {63, 118, 228});
+    out.lava = fluid(lava_sprite, {255, 255, 255});
+    out.warnings.unreadable_textures = failed;
+}
+
+}  // namespace client::render

@@ -1,0 +1,306 @@
+// The entity, player and tracer renderers on the real driver (Mesa's
+// software rasteriser under the validation layer): a frame of block
+// entities, an armor stand, a player and a tracer over a cleared target,
+// the second frame baking nothing anew, and every buffer that grows with
+// what the server sends held to the device's limits.
+
+#include "client-net/messages.hpp"
+#include "client/render/entities/entity_drawing.hpp"
+#include "client/render/entities/entity_renderer.hpp"
+#include "client/render/entities/player_renderer.hpp"
+#include "client/render/entities/tests/entity_fixture.hpp"
+#include "client/render/entities/tracer_renderer.hpp"
+#include "platform/gpu/tests/gpu_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace client::render {
+namespace {
+
+namespace gpu = platform::gpu;
+using gpu::testing::must_ok;
+using namespace std::chrono_literals;
+
+constexpr std::uint32_t size = 96;
+const Clock::time_point t0 = Clock::time_point{} + 1000s;
+
+template <class T, class E>
+T must(tl::expected<T, E> r) {
+    if (!r) {
+        ADD_FAILURE() << r.error().display();
+        std::abort();
+    }
+    return std::move(*r);
+}
+
+// Reverse depth with the near plane at 0.05, looking down -z.
+Mat4 projection() {
+    Mat4 m;
+    m.m = {1.5f, 0, 0, 0, 0, 1.5f, 0, 0, 0, 0, 0, -1, 0, 0, 0.05f, 0};
+    return m;
+}
+
+struct EntityGpu : gpu::testing::GpuFixture {
+    gpu::Texture target = must_ok(
+        device.create_texture({"kare",
+                               {size, size, 1},
+                               1,
+                               gpu::TextureFormat::Rgba8Unorm,
+                               gpu::TextureUsage::RenderAttachment | gpu::TextureUsage::CopySrc}));
+    gpu::TextureView target_view = must_ok(target.create_view());
+    gpu::Texture depth = must_ok(device.create_texture({"derinlik",
+                                                        {size, size, 1},
+                                                        1,
+                                                        gpu::TextureFormat::Depth32Float,
+                                                        gpu::TextureUsage::RenderAttachment}));
+    gpu::TextureView depth_view = must_ok(depth.create_view());
+
+    // Runs `record` inside one pass over a sky-blue clear; returns the pixels.
+    template <class Record>
+    std::vector<std::uint8_t> frame(Record&& record) {
+        gpu::CommandEncoder encoder = must_ok(device.create_command_encoder("kare"));
+        {
+            gpu::RenderPass pass = encoder.begin_render_pass(
+                {"dünya",
+                 {{&target_view, gpu::LoadOp::Clear, {120 / 255.0, 167 / 255.0, 1, 1}}},
+                 gpu::RenderPassDepthAttachment{&depth_view, gpu::LoadOp::Clear, 0.0f,
+                                                gpu::StoreOp::Discard}});
+            record(pass);
+            pass.end();
+        }
+        must_ok(device.queue().submit({must_ok(encoder.finish())}));
+        return read_pixels(target);
+    }
+
+    static std::size_t non_sky(const std::vector<std::uint8_t>& px, std::uint32_t x0,
+                               std::uint32_t x1) {
+        std::size_t n = 0;
+        for (std::uint32_t y = 0; y < size; ++y)
+            for (std::uint32_t x = x0; x < x1; ++x) {
+                const std::uint8_t* p = &px[(y * size + x) * 4];
+                if (p[0] != 120 || p[1] != 167 || p[2] != 255) ++n;
+            }
+        return n;
+    }
+};
+
+TEST_F(EntityGpu, BlockEntitiesStandsPlayersAndTracersShowOverTheSky) {
+    auto baked = test::entity_bake();
+    baked->block_entity_atlas = build_block_entity_atlas(nullptr);
+    RenderObjects world = init_render_objects(baked);
+    test::MapBlocks blocks;
+    client_net::BlockEntityRecord chest;
+    chest.x = -2;
+    chest.y = -1;
+    chest.z = -4;
+    put_block_entity(world, chest);
+    blocks.states[{-2, -1, -4}] = 1;
+
+    EntityRenderer entities = must(EntityRenderer::create(
+        device, {gpu::TextureFormat::Rgba8Unorm, &baked->block_entity_atlas,
+                 &baked->block_entity_models, baked, nullptr, nullptr, nullptr}));
+    std::vector<std::uint8_t> skins(82u * 64 * 64 * 4, 200);
+    PlayerRenderer players =
+        must(PlayerRenderer::create(device, gpu::TextureFormat::Rgba8Unorm, skins));
+    TracerRenderer tracers = must(TracerRenderer::create(device, gpu::TextureFormat::Rgba8Unorm));
+
+    client_net::net_event::ActorAdded player;
+    player.id = 3;
+    player.z = -3.5;
+    player.y = -1;
+    add_player(world, player);
+
+    DrawScratch scratch;
+    EntityDrawList list;
+    ObjectDrawInputs in;
+    in.now = t0;
+    in.blocks = &blocks;
+    draw_render_world_objects(world, in, scratch, list);
+    PlayerFrameInputs pin;
+    pin.now = t0;
+    collect_players(world, pin, players, scratch, list);
+    ASSERT_EQ(players.wide.size() + players.slim.size(), 1u);
+    ASSERT_EQ(list.size(), 1u);
+
+    const Mat4 vp = projection();
+    EXPECT_EQ(entities.prepare(vp, nullptr, list), 1u);
+    const std::size_t models = entities.model_count();
+    players.prepare(vp, {});
+    TracerStyle style;
+    style.base_colour = {1, 0.2f, 0, 1};
+    style.colours = {{{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}};
+    style.lengths = {0.5f, 0.3f, 0.2f};
+    style.widths = {1, 1, 1};
+    style.opacities = {1, 1, 1};
+    style.min_width = 0.5f;
+    style.speed = 20;
+    style.lifetime = 40;
+    style.shades = {1, 1, 1};
+    Mat4 placement;  // from (1.5, -0.5, -1) out along -z
+    placement.m[10] = -20;
+    placement.m[12] = 1.0f;
+    placement.m[13] = -1.0f;
+    placement.m[14] = -1;
+    std::vector<TracerVertex> lines;
+    build_tracer_geometry(style, 20 * 64, placement, 3.5f, {0, 0, 0}, lines);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(tracers.upload(vp, lines), lines.size());
+
+    std::uint32_t draws = 0;
+    const auto px = frame([&](gpu::RenderPass& pass) {
+        draws += players.draw_players(pass);
+        draws += entities.draw(pass, 0);
+        draws += entities.draw(pass, 1);
+        draws += tracers.draw(pass);
+    });
+    EXPECT_EQ(draws, 3u);
+    EXPECT_GT(non_sky(px, 0, size / 3), 50u);         // the chest, left
+    EXPECT_GT(non_sky(px, size / 3, size / 2), 50u);  // the player, in the middle
+    EXPECT_GT(non_sky(px, 2 * size / 3, size), 10u);  // the tracer, right
+
+    // The next frame finds every model and binds the same buffers.
+    list.clear();
+    draw_render_world_objects(world, in, scratch, list);
+    EXPECT_EQ(entities.prepare(vp, nullptr, list), 1u);
+    EXPECT_EQ(entities.model_count(), models);
+    // An empty frame draws nothing in either pass.
+    list.clear();
+    EXPECT_EQ(entities.prepare(vp, nullptr, list), 0u);
+    EXPECT_EQ(tracers.upload(vp, {}), 0u);
+    std::uint32_t empty_draws = 0;
+    frame([&](gpu::RenderPass& pass) {
+        empty_draws += entities.draw(pass, 0) + entities.draw(pass, 1) + tracers.draw(pass);
+    });
+    EXPECT_EQ(empty_draws, 0u);
+}
+
+TEST_F(EntityGpu, EqualModelsBatchAndItemModelsKeepTheirNames) {
+    auto baked = test::entity_bake();
+    EntityRenderer entities = must(EntityRenderer::create(
+        device, {gpu::TextureFormat::Rgba8Unorm, nullptr, &baked->block_entity_models, baked,
+                 nullptr, nullptr, nullptr}));
+    EntityDrawList list;
+    for (int i = 0; i < 3; ++i) {
+        EntityDrawRecord& r = list.append();
+        r.model_key = {7, static_cast<std::uint8_t>(i)};  // one model whatever the variant
+        r.part_matrices.resize(
+            find_block_entity_model(baked->block_entity_models, 7, 0)->poses.size());
+    }
+    // Two item models whose hashes are equal: two models, not one.
+    test::FakeItems items;
+    for (const char* name : {"minecraft:a", "minecraft:b"}) {
+        auto model = std::make_shared<BakedItemModel>();
+        model->name = name;
+        EntityDrawRecord& r = list.append();
+        r.source = EntityDrawRecord::ItemModel;
+        r.item_model_hash = 42;
+        r.item_model = model;
+        r.texture_kind = EntityDrawRecord::ItemTextures;
+        r.part_matrices.resize(1);
+    }
+    const std::size_t before = entities.model_count();
+    EXPECT_EQ(entities.prepare(projection(), &items, list), 5u);
+    EXPECT_EQ(entities.model_count(), before + 2);
+    ASSERT_EQ(entities.batches().size(), 3u);
+    EXPECT_EQ(entities.batches()[0].end - entities.batches()[0].first, 3u);
+}
+
+TEST_F(EntityGpu, AModelBeyondTheDeviceBuffersIsLeftOutAndSaidOnce) {
+    gpu::Limits small;
+    small.max_buffer_size = 1 << 16;
+    gpu::Device limited = must_ok(adapter.request_device({"limited", small}));
+    EntityRenderer entities =
+        must(EntityRenderer::create(limited, {gpu::TextureFormat::Rgba8Unorm, nullptr, nullptr,
+                                              nullptr, nullptr, nullptr, nullptr}));
+    struct TexturedItems final : test::FakeItems {
+        std::shared_ptr<const resources::RgbaImage> texture_image(std::string_view) const override {
+            auto image = std::make_shared<resources::RgbaImage>();
+            image->width = image->height = 1;
+            image->pixels = {255, 255, 255, 255};
+            return image;
+        }
+    } items;
+    // 500 quads: 80 000 bytes of vertices, more than one buffer may hold.
+    auto model = std::make_shared<BakedItemModel>();
+    model->name = "minecraft:big";
+    model->quads.resize(500);
+    for (BakedItemQuad& q : model->quads) q.texture = "minecraft:item/big";
+
+    // The same model comes back every frame: it is left out each time, and
+    // said once.
+    ::testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 3; ++frame) {
+        EntityDrawList list;
+        EntityDrawRecord& r = list.append();
+        r.source = EntityDrawRecord::ItemModel;
+        r.item_model_hash = 7;
+        r.item_model = model;
+        r.texture_kind = EntityDrawRecord::ItemTextures;
+        r.part_matrices.resize(1);
+        EXPECT_EQ(entities.prepare(projection(), &items, list), 0u);
+        EXPECT_EQ(entities.model_count(), 0u);
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    std::size_t lines = 0;
+    for (std::size_t at = said.find("Varlık modelleri"); at != std::string::npos;
+         at = said.find("Varlık modelleri", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << said;
+}
+
+TEST_F(EntityGpu, BuffersGrowByPowersOfTwoWithinTheDeviceLimits) {
+    // A device whose storage bindings hold 2048 matrices.
+    gpu::Limits small;
+    small.max_storage_buffer_binding_size = 2048 * 64;
+    gpu::Device limited = must_ok(adapter.request_device({"limited", small}));
+    auto limited_errors = limited.install_error_slot();
+    auto baked = test::entity_bake();
+    EntityRenderer entities = must(EntityRenderer::create(
+        limited, {gpu::TextureFormat::Rgba8Unorm, nullptr, &baked->block_entity_models, baked,
+                  nullptr, nullptr, nullptr}));
+    EXPECT_EQ(entities.bone_limit(), 2048u);
+    EntityDrawList list;
+    for (int i = 0; i < 300; ++i) {
+        EntityDrawRecord& r = list.append();
+        r.model_key = {0, 0};
+        r.part_matrices.resize(10);
+    }
+    EXPECT_EQ(entities.prepare(projection(), nullptr, list), 204u);
+    EXPECT_EQ(entities.dropped_instances(), 96u);
+    EXPECT_EQ(entities.bone_capacity(), 2048u * 64);
+    EXPECT_EQ(entities.instance_capacity(), 256u * 44);  // 204 still fit the first buffer
+    must_ok(limited.poll(true));
+    EXPECT_EQ(limited_errors->take(), std::nullopt);
+
+    // The 65th player grows the pose buffer to 128 instances.
+    PlayerRenderer players =
+        must(PlayerRenderer::create(device, gpu::TextureFormat::Rgba8Unorm, {}));
+    players.wide.resize(64);
+    players.prepare(projection(), {});
+    EXPECT_EQ(players.pose_capacity(), 64u);
+    players.slim.resize(1);
+    players.prepare(projection(), {});
+    EXPECT_EQ(players.pose_capacity(), 128u);
+    players.wide.clear();
+    players.slim.clear();
+    players.prepare(projection(), {});  // nothing to draw: nothing written
+    std::uint32_t draws = 1;
+    frame([&](gpu::RenderPass& pass) {
+        draws = players.draw_players(pass) + players.draw_arm(pass);
+    });
+    EXPECT_EQ(draws, 0u);
+    players.upload_skin_layer(3, std::vector<std::uint8_t>(16383));   // ignored
+    players.upload_skin_layer(82, std::vector<std::uint8_t>(16384));  // ignored
+
+    // 4096 tracer vertices fit the first buffer; 4097 grow it to 131072 bytes.
+    TracerRenderer tracers = must(TracerRenderer::create(device, gpu::TextureFormat::Rgba8Unorm));
+    std::vector<TracerVertex> vertices(4096);
+    tracers.upload(projection(), vertices);
+    EXPECT_EQ(tracers.capacity(), 114688u);
+    vertices.resize(4097);
+    tracers.upload(projection(), vertices);
+    EXPECT_EQ(tracers.capacity(), 131072u);
+}
+
+}  // namespace
+}  // namespace client::render

@@ -1,0 +1,351 @@
+#include "client/render/particles/particles.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace client::render {
+namespace {
+
+namespace options = client_net::particle_options;
+using namespace std::chrono_literals;
+const ParticleClock::time_point t0 = ParticleClock::time_point{} + 1000s;
+
+class FakeResources : public ParticleResources {
+public:
+    mutable std::map<std::string, int> reads;
+    std::map<std::string, std::string> files{
+        {"assets/minecraft/particles/flame.json", R"({"textures": [1, "flame", null]})"},
+        {"assets/minecraft/particles/smoke.json", R"({"textures": ["generic_0", "generic_1"]})"},
+    };
+    tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
+        std::string_view path) const override {
+        ++reads[std::string(path)];
+        if (const auto it = files.find(std::string(path)); it != files.end())
+            return resources::Bytes(it->second.begin(), it->second.end());
+        if (path.find("missing") != std::string_view::npos) return std::nullopt;
+        // Every other type shows one texture named after it.
+        const auto slash = path.rfind('/');
+        const std::string name(path.substr(slash + 1, path.size() - slash - 6));
+        const std::string doc = R"({"textures": ["generic_0", ")" + name + "\"]}";
+        return resources::Bytes(doc.begin(), doc.end());
+    }
+    std::shared_ptr<const resources::RgbaImage> texture(std::string_view) const override {
+        auto image = std::make_shared<resources::RgbaImage>();
+        image->width = image->height = 8;
+        image->pixels.assign(8 * 8 * 4, 255);
+        return image;
+    }
+    std::optional<std::string> item_texture(const client_net::ItemView& stack,
+                                            std::uint32_t) const override {
+        if (stack.item == "minecraft:air") return std::nullopt;
+        return "minecraft:item/stick";
+    }
+};
+
+class Floor : public ParticleWorld {
+public:
+    std::uint32_t full_state = 1;
+    std::uint32_t state_at(std::int32_t, std::int32_t y, std::int32_t) const override {
+        return y < 0 ? full_state : 0;
+    }
+    bool is_full_cube(std::uint32_t state) const override { return state == 1; }
+};
+
+struct Fixture {
+    ParticleSystem system = new_particle_system(12345);
+    FakeResources resources;
+    std::vector<BlockParticleSprite> blocks{{}, {true, 0, 0, 0.5f, 0.5f}};
+    ParticleContext context() {
+        ParticleContext c;
+        c.resources = &resources;
+        c.block_sprites = blocks;
+        return c;
+    }
+    void spawn(std::string name, client_net::ParticleOptions o = options::Bare{},
+               Vec3 at = {0, 0, 0}, bool always = false) {
+        spawn_particle(system, client_net::ParticleView{std::move(name), std::move(o)}, always, at,
+                       {0, 0, 0}, context());
+    }
+};
+
+TEST(Particles, TheSeventeenTypes) {
+    client_net::ItemView stick;
+    stick.item = "minecraft:stick";
+    struct Case {
+        const char* name;
+        client_net::ParticleOptions options;
+        std::uint32_t behaviour;
+        bool translucent, physics, set;
+        std::uint8_t size_curve;
+        std::int32_t min_life, max_life;
+    };
+    const Case cases[] = {
+        {"dust", options::Dust{0xFF0000, 1}, particle_animated, false, true, true, 1, 1, 40},
+        {"crit", options::Bare{}, particle_crit, false, false, false, 1, 1, 10},
+        {"poof", options::Bare{}, particle_animated, false, true, true, 0, 18, 82},
+        {"item", options::FromItem{stick}, particle_plain, false, true, false, 0, 4, 40},
+        {"explosion", options::Bare{}, particle_stationary, false, true, true, 0, 6, 9},
+        {"sweep_attack", options::Bare{}, particle_stationary, false, true, true, 0, 4, 4},
+        {"large_smoke", options::Bare{}, particle_animated, false, true, true, 1, 20, 100},
+        {"smoke", options::Bare{}, particle_animated, false, true, true, 1, 8, 40},
+        {"small_flame", options::Bare{}, particle_flame, false, true, false, 2, 12, 44},
+        {"flame", options::Bare{}, particle_flame, false, true, false, 2, 12, 44},
+        {"falling_dust", options::FromBlock{1}, particle_falling_dust, false, true, true, 1, 1,
+         144},
+        {"electric_spark", options::Bare{}, particle_animated, false, false, true, 0, 2, 3},
+        {"explosion_emitter", options::Bare{}, particle_emitter, false, true, false, 0, 8, 8},
+        {"block", options::FromBlock{1}, particle_plain, false, true, false, 0, 4, 40},
+        {"cloud", options::Bare{}, particle_player_cloud, true, false, true, 1, 17, 60},
+        {"flash", options::Bare{}, particle_flash, true, true, false, 3, 4, 4},
+        {"trail", options::Trail{1, 2, 3, 0x00FF00, 7}, particle_trail, false, true, false, 0, 7,
+         7},
+    };
+    for (const Case& c : cases) {
+        for (const char* prefix : {"", "minecraft:"}) {
+            Fixture f;
+            f.spawn(std::string(prefix) + c.name, c.options);
+            ASSERT_EQ(f.system.pending.size(), 1u) << c.name;
+            const Particle& p = f.system.pending[0];
+            EXPECT_EQ(p.behaviour, c.behaviour) << c.name;
+            EXPECT_EQ(p.translucent, c.translucent) << c.name;
+            EXPECT_EQ(p.has_physics, c.physics) << c.name;
+            EXPECT_EQ(p.sprite_set != nullptr, c.set) << c.name;
+            EXPECT_EQ(p.size_curve, c.size_curve) << c.name;
+            EXPECT_GE(p.lifetime, c.min_life) << c.name;
+            EXPECT_LE(p.lifetime, c.max_life) << c.name;
+        }
+    }
+    // The same seed gives the same particle.
+    Fixture a, b;
+    a.spawn("flame");
+    b.spawn("flame");
+    EXPECT_EQ(a.system.pending[0].velocity, b.system.pending[0].velocity);
+    EXPECT_EQ(a.system.pending[0].lifetime, b.system.pending[0].lifetime);
+}
+
+TEST(Particles, NamesOptionsAndDistance) {
+    Fixture f;
+    f.spawn("other:flame");
+    f.spawn("minecraft:flames");
+    f.spawn("dust");                          // without dust options
+    f.spawn("block", options::FromBlock{7});  // beyond the table
+    f.spawn("block", options::FromBlock{0});  // no particle texture
+    f.spawn("missing_type");
+    f.spawn("flame", options::Bare{}, {33, 0, 0});
+    EXPECT_TRUE(f.system.pending.empty());
+    f.spawn("flame", options::Bare{}, {33, 0, 0}, true);
+    EXPECT_EQ(f.system.pending.size(), 1u);
+
+    // Dust scale is held to 0.01 .. 4: scale 10 acts as 4.
+    Fixture big, four;
+    big.spawn("dust", options::Dust{0xFFFFFF, 10});
+    four.spawn("dust", options::Dust{0xFFFFFF, 4});
+    EXPECT_FLOAT_EQ(big.system.pending[0].size, four.system.pending[0].size);
+    // A flash without colour options is white and opaque.
+    Fixture flash;
+    flash.spawn("flash", options::Dust{});
+    EXPECT_EQ(flash.system.pending[0].colour, (std::array<float, 4>{1, 1, 1, 1}));
+}
+
+TEST(Particles, LevelMessagesCountAndSpread) {
+    Fixture f;
+    client_net::ParticleSpawn m;
+    m.particle.name = "minecraft:explosion_emitter";
+    m.x_dist = 1;
+    m.max_speed = 0.5f;
+    spawn_level_particles(f.system, m, f.context());
+    ASSERT_EQ(f.system.pending.size(), 1u);
+    // Count 0: one particle, its velocity the spread times the speed before the jitter.
+    EXPECT_NEAR(f.system.pending[0].velocity[0], 0.5, 0.4 + 0.1);
+    f.system.pending.clear();
+    m.particle.name = "minecraft:explosion";
+    m.count = 20000;
+    spawn_level_particles(f.system, m, f.context());
+    EXPECT_EQ(f.system.pending.size(), max_live_particles);
+    // More messages between ticks do not grow the queue.
+    spawn_level_particles(f.system, m, f.context());
+    EXPECT_EQ(f.system.pending.size(), max_live_particles);
+}
+
+TEST(Particles, TicksPopulationAndCatchUp) {
+    Fixture f;
+    f.spawn("explosion");
+    const std::int32_t lifetime = f.system.pending[0].lifetime;
+    tick_particles(f.system, t0, nullptr, {}, f.context());
+    EXPECT_EQ(f.system.pending.size(), 1u);  // the first frame only sets the clock
+    tick_particles(f.system, t0 + 50ms, nullptr, {}, f.context());
+    ASSERT_EQ(f.system.live.size(), 1u);
+    EXPECT_EQ(f.system.live[0].age, 0);
+    // A pause of seconds runs ten ticks.
+    tick_particles(f.system, t0 + 5s, nullptr, {}, f.context());
+    EXPECT_EQ(f.system.live.size(), lifetime >= 10 ? 1u : 0u);
+
+    // The limit: nothing joins at 16384; everything at 12288; a quarter at 14336.
+    const auto joined = [&](std::size_t live, std::size_t pending) {
+        Fixture g;
+        g.system.live.resize(live);
+        for (auto& p : g.system.live) p.lifetime = 100;
+        g.system.pending.resize(pending);
+        for (auto& p : g.system.pending) p.lifetime = 100;
+        tick_particles(g.system, t0, nullptr, {}, g.context());
+        tick_particles(g.system, t0 + 50ms, nullptr, {}, g.context());
+        return g.system.live.size() - live;
+    };
+    EXPECT_EQ(joined(16384, 10), 0u);
+    EXPECT_EQ(joined(12288, 1), 1u);
+    const std::size_t quarter = joined(14336, 4000);
+    EXPECT_GT(quarter, 500u);
+    EXPECT_LT(quarter, 2000u);
+    EXPECT_LE(joined(16000, 16384), 384u);
+}
+
+TEST(Particles, LifetimeOneStepsOnceAndEmittersRelease48) {
+    Fixture f;
+    Particle p = init_particle_still(f.system, {0, 10, 0}, {});
+    p.lifetime = 1;
+    p.has_physics = false;
+    f.system.pending.push_back(p);
+    tick_particles(f.system, t0, nullptr, {}, f.context());
+    tick_particles(f.system, t0 + 50ms, nullptr, {}, f.context());   // joins
+    tick_particles(f.system, t0 + 100ms, nullptr, {}, f.context());  // age 0 -> 1
+    ASSERT_EQ(f.system.live.size(), 1u);
+    EXPECT_EQ(f.system.live[0].age, 1);
+    tick_particles(f.system, t0 + 150ms, nullptr, {}, f.context());
+    EXPECT_TRUE(f.system.live.empty());
+
+    // The emitter's own spawn loads the explosion definition.
+    Fixture e;
+    e.spawn("explosion_emitter");
+    tick_particles(e.system, t0, nullptr, {}, e.context());
+    std::size_t explosions = 0;
+    for (int i = 1; i <= 10; ++i) {
+        tick_particles(e.system, t0 + i * 50ms, nullptr, {}, e.context());
+        explosions += e.system.pending.size();
+        for (const auto& q : e.system.live)
+            explosions += q.behaviour == particle_stationary && q.age == 0;
+    }
+    EXPECT_EQ(explosions, 48u);
+}
+
+TEST(Particles, CollisionWithFullBlocksOnly) {
+    Fixture f;
+    Floor floor;
+    Particle p = init_particle_still(f.system, {0.5, 0.05, 0.5}, {});
+    p.velocity = {0, -0.2, 0};
+    move_particle(p, p.velocity, &floor);
+    EXPECT_NEAR(p.position[1], 0, 1e-9);
+    EXPECT_TRUE(p.on_ground);
+    EXPECT_FALSE(p.stopped_by_collision);
+    move_particle(p, {0, -0.2, 0}, &floor);  // resting: the fall is cancelled whole
+    EXPECT_TRUE(p.stopped_by_collision);
+    move_particle(p, {1, 1, 1}, &floor);
+    EXPECT_NEAR(p.position[1], 0, 1e-9);
+
+    floor.full_state = 2;  // a slab: not every side covered
+    Particle q = init_particle_still(f.system, {0.5, 0.05, 0.5}, {});
+    move_particle(q, {0, -0.2, 0}, &floor);
+    EXPECT_NEAR(q.position[1], -0.15, 1e-9);
+    EXPECT_FALSE(q.on_ground);
+}
+
+TEST(Particles, SpriteSetsAreCachedAndShared) {
+    Fixture f;
+    const auto a = particle_sprite_set(f.system, f.resources, "minecraft:flame");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->size(), 1u);  // [1, "flame", null]: one usable entry
+    const auto b = particle_sprite_set(f.system, f.resources, "flame");
+    EXPECT_NE(a.get(), b.get());
+    EXPECT_EQ(*a, *b);
+    const auto smoke = particle_sprite_set(f.system, f.resources, "smoke");
+    const auto poof = particle_sprite_set(f.system, f.resources, "poof");
+    EXPECT_EQ((*smoke)[0], (*poof)[0]);  // generic_0 is one entry
+    EXPECT_FALSE(particle_sprite_set(f.system, f.resources, "missing"));
+    EXPECT_FALSE(particle_sprite_set(f.system, f.resources, "missing"));
+    EXPECT_EQ(f.resources.reads["assets/minecraft/particles/missing.json"], 1);
+    EXPECT_EQ(f.system.sprites[(*a)[0]].name, "minecraft:particle/flame");
+    clear_particles(f.system);
+    EXPECT_FALSE(f.system.sprites.empty());
+}
+
+TEST(Particles, InstancesInterpolateAndCurve) {
+    ParticleSystem s = new_particle_system(1);
+    s.last_tick = t0;
+    Particle p;
+    p.previous_position = {0, 10, 0};
+    p.position = {0, 11, 0};
+    p.lifetime = 32;
+    p.size = 2;
+    p.size_curve = 1;
+    s.live.push_back(p);
+    Particle flash = p;
+    flash.behaviour = particle_flash;
+    flash.size_curve = 3;
+    flash.age = 0;
+    s.live.push_back(flash);
+    std::vector<ParticleInstance> out;
+    build_particle_instances(s, t0 + 25ms, {0, 8, 0}, out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_FLOAT_EQ(out[0].position[1], 2.5f);
+    EXPECT_FLOAT_EQ(out[0].size, 2 * (0.5f / 32 * 32));
+    out.clear();
+    build_particle_instances(s, t0, {0, 0, 0}, out);
+    EXPECT_NEAR(out[1].colour[3], 0.725f, 1e-6);
+    EXPECT_NEAR(out[1].size, -5.0204581f, 1e-4);
+    EXPECT_FLOAT_EQ(out[0].size, 0);
+}
+
+TEST(ParticleAtlas, RowsAndQuarters) {
+    const auto image = [](std::uint32_t w, std::uint32_t h) {
+        auto i = std::make_shared<resources::RgbaImage>();
+        i->width = w;
+        i->height = h;
+        i->pixels.resize(std::size_t{w} * h * 4);
+        return i;
+    };
+    std::vector<ParticleSpriteEntry> sprites{{"a", image(512, 512)},
+                                             {"b", image(512, 512)},
+                                             {"c", image(512, 512)},
+                                             {"d", nullptr},
+                                             {"e", image(16, 16)}};
+    ParticleAtlas atlas;
+    std::vector<AtlasWrite> writes;
+    place_particle_textures(atlas, sprites, writes);
+    ASSERT_EQ(atlas.entries.size(), 5u);
+    EXPECT_EQ(writes[1].x, 512u);
+    EXPECT_EQ(writes[2].y, 512u);
+    EXPECT_FALSE(atlas.entries[3].placed);
+    EXPECT_EQ(writes[3].x, 512u);  // e beside c on the second row
+
+    ParticleAtlas full;
+    std::vector<ParticleSpriteEntry> big{{"a", image(1024, 1024)}, {"b", image(16, 8)}};
+    writes.clear();
+    place_particle_textures(full, big, writes);
+    EXPECT_FALSE(full.entries[1].placed);
+
+    ParticleAtlas rows;
+    std::vector<ParticleSpriteEntry> small{
+        {"a", image(16, 16)}, {"b", image(16, 8)}, {"c", image(1000, 4)}};
+    writes.clear();
+    place_particle_textures(rows, small, writes);
+    EXPECT_EQ(writes[2].y, 16u);
+
+    ParticleAtlas unit;
+    unit.entries.push_back({true, {0, 0, 1, 1}});
+    std::vector<ParticleInstance> instances(3);
+    instances[0].sprite.index = 0;
+    instances[0].sprite.quarter = 1;
+    instances[1].sprite.index = 5;  // beyond the table
+    instances[2].sprite.index = 0;
+    instances[2].translucent = 1;
+    std::vector<ParticleGpuInstance> gpu;
+    const auto [opaque, translucent] = particle_gpu_instances(unit, instances, gpu);
+    EXPECT_EQ(opaque, 1u);
+    EXPECT_EQ(translucent, 1u);
+    EXPECT_EQ(gpu[0].rect, (std::array<float, 4>{0.25f, 0, 0, 0.25f}));
+    EXPECT_EQ(gpu[1].rect, (std::array<float, 4>{0, 0, 1, 1}));
+}
+
+}  // namespace
+}  // namespace client::render
