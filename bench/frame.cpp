@@ -39,11 +39,8 @@ void BM_SteadyGameFrame(benchmark::State& state) {
     if (!scene) return state.SkipWithError(scene.error().c_str());
     if (auto done = (*scene)->frames_until_uploaded(); !done)
         return state.SkipWithError(done.error().c_str());
-    // The first frames grow the lists and make what lasts; in four seconds of
-    // game time the HUD's hearts stop blinking and the held item's name fades,
-    // and both draw differently until then.
-    for (int i = 0; i < 240; ++i)
-        if (auto done = (*scene)->frame(); !done) return state.SkipWithError(done.error().c_str());
+    if (auto done = (*scene)->frames_until_steady(); !done)
+        return state.SkipWithError(done.error().c_str());
     if (auto done = (*scene)->finish(); !done) return state.SkipWithError(done.error().c_str());
 
     const auto objects = (*scene)->device().created_objects();

@@ -206,6 +206,12 @@ tl::expected<void, std::string> FrameScene::frames_until_uploaded() {
     return tl::unexpected(std::string("the sections were never all on the GPU"));
 }
 
+tl::expected<void, std::string> FrameScene::frames_until_steady() {
+    for (int i = 0; i < 240; ++i)
+        if (auto done = frame(); !done) return done;
+    return {};
+}
+
 tl::expected<void, std::string> FrameScene::finish() {
     if (auto done = game_->device->poll(true); !done) return tl::unexpected(done.error().display());
     return {};

@@ -39,6 +39,11 @@ public:
     tl::expected<void, std::string> frame(float turn = 0.5f);
     // Frames until every section is meshed and on the GPU.
     tl::expected<void, std::string> frames_until_uploaded();
+    // Four seconds of frames: the frame's lists grow to their size and make
+    // the GPU objects that last, the HUD's hearts stop blinking after the
+    // health the scene set and the held item's name fades, so every frame
+    // after them draws the same.
+    tl::expected<void, std::string> frames_until_steady();
     // Waits for the GPU work submitted so far.
     tl::expected<void, std::string> finish();
 

@@ -23,13 +23,8 @@ TEST(SteadyFrame, AllocatesNothingAndMakesNoGpuObject) {
     const auto uploaded = scene.frames_until_uploaded();
     ASSERT_TRUE(uploaded) << uploaded.error();
 
-    // The first frames grow the lists and make the objects that last; in
-    // four seconds of game time the HUD's hearts stop blinking after the
-    // health the scene set and the held item's name has faded.
-    for (int i = 0; i < 240; ++i) {
-        const auto drawn = scene.frame();
-        ASSERT_TRUE(drawn) << drawn.error();
-    }
+    const auto settled = scene.frames_until_steady();
+    ASSERT_TRUE(settled) << settled.error();
     const platform::gpu::CreatedObjects objects = scene.device().created_objects();
     const std::int64_t before = bench_allocations::thread_calls;
     constexpr int frames = 30;
