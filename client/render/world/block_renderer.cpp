@@ -18,6 +18,8 @@ using gpu::TextureUsage;
 namespace {
 
 constexpr std::uint64_t camera_bytes = 80;
+// The block fragment shaders' constant that says the target is sRGB.
+constexpr std::uint32_t srgb_target_constant = 0;
 
 // The atlas's levels, largest first, as long as each has the bytes its
 // size needs.
@@ -136,7 +138,10 @@ gpu::Result<void> BlockRenderer::build(gpu::TextureFormat format, std::uint32_t 
                                                  gpu::CompareFunction::GreaterEqual};
         std::optional<gpu::BlendState> blend;
         if (layer == 2) blend = gpu::BlendState::alpha_blending();
-        p.fragment = gpu::FragmentState{&block_fragments_[layer], "main", {{format, blend}}};
+        p.fragment = gpu::FragmentState{&block_fragments_[layer],
+                                        "main",
+                                        {{format, blend}},
+                                        {{srgb_target_constant, srgb_ ? 1u : 0u}}};
         block_pipelines_[layer] = TRY(d.create_render_pipeline(p));
     }
 
