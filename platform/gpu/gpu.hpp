@@ -180,10 +180,20 @@ struct VertexState {
     std::vector<VertexBufferLayout> buffers;
 };
 
+// A value for one of a shader's specialisation constants, 32 bits wide (a
+// bool is 0 or 1).
+struct SpecializationConstant {
+    std::uint32_t id = 0;
+    std::uint32_t value = 0;
+};
+
 struct FragmentState {
     const ShaderModule* module = nullptr;
     std::string entry_point = "main";
     std::vector<ColorTargetState> targets;
+    // Fixed when the pipeline is made: the driver compiles out what they
+    // turn off. Each id at most once.
+    std::vector<SpecializationConstant> constants;
 };
 
 struct RenderPipelineDescriptor {

@@ -184,6 +184,18 @@ Result<RenderPipeline> Device::create_render_pipeline(const RenderPipelineDescri
     if (!d.vertex.module || !d.vertex.module->core) return fail("no vertex module");
     if (d.fragment && (!d.fragment->module || !d.fragment->module->core))
         return fail("no fragment module");
+    std::vector<VkSpecializationMapEntry> constant_entries;
+    std::vector<std::uint32_t> constant_values;
+    if (d.fragment) {
+        for (const SpecializationConstant& c : d.fragment->constants) {
+            for (const VkSpecializationMapEntry& e : constant_entries)
+                if (e.constantID == c.id) return fail("a specialisation constant is given twice");
+            constant_entries.push_back({c.id,
+                                        static_cast<std::uint32_t>(constant_values.size() * 4),
+                                        sizeof(std::uint32_t)});
+            constant_values.push_back(c.value);
+        }
+    }
     const Limits& limits = core->limits;
     if (d.vertex.buffers.size() > limits.max_vertex_buffers) return fail("too many vertex buffers");
 
@@ -314,6 +326,14 @@ Result<RenderPipeline> Device::create_render_pipeline(const RenderPipelineDescri
         stages[1].module = d.fragment->module->core->module;
         stages[1].pName = d.fragment->entry_point.c_str();
         stage_count = 2;
+    }
+    VkSpecializationInfo constants{};
+    if (!constant_entries.empty()) {
+        constants.mapEntryCount = static_cast<std::uint32_t>(constant_entries.size());
+        constants.pMapEntries = constant_entries.data();
+        constants.dataSize = constant_values.size() * sizeof(std::uint32_t);
+        constants.pData = constant_values.data();
+        stages[1].pSpecializationInfo = &constants;
     }
 
     VkGraphicsPipelineCreateInfo info{VK_STRUCTURE_TYPE_GRAPHICS_PIPELINE_CREATE_INFO};

@@ -13,8 +13,13 @@ layout(location = 0) out vec4 out_colour;
 
 #include "linear_for_target.glsl"
 
+// Hedef sRGB mi: boru hattı kurulurken sabitlenir; doğrusal hedefte
+// dönüşüm derlenmez, parça başına hiçbir şey tutmaz.
+layout(constant_id = 0) const bool srgb_target = false;
+
 vec3 target_color(vec3 c) {
-    return linear_for_target(c, kamera.options.x);
+    if (srgb_target) return linear_for_target(c, 1.0);
+    return c;
 }
 
 vec4 atlas_texel() {

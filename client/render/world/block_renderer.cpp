@@ -18,6 +18,8 @@ using gpu::TextureUsage;
 namespace {
 
 constexpr std::uint64_t camera_bytes = 80;
+// The block fragment shaders' constant that says the target is sRGB.
+constexpr std::uint32_t srgb_target_constant = 0;
 
 // The atlas's levels, largest first, as long as each has the bytes its
 // size needs.
@@ -136,7 +138,10 @@ gpu::Result<void> BlockRenderer::build(gpu::TextureFormat format, std::uint32_t 
                                                  gpu::CompareFunction::GreaterEqual};
         std::optional<gpu::BlendState> blend;
         if (layer == 2) blend = gpu::BlendState::alpha_blending();
-        p.fragment = gpu::FragmentState{&block_fragments_[layer], "main", {{format, blend}}};
+        p.fragment = gpu::FragmentState{&block_fragments_[layer],
+                                        "main",
+                                        {{format, blend}},
+                                        {{srgb_target_constant, srgb_ ? 1u : 0u}}};
         block_pipelines_[layer] = TRY(d.create_render_pipeline(p));
     }
 
@@ -251,52 +256,45 @@ bool BlockRenderer::bind_section_state(gpu::RenderPass& pass) {
     return true;
 }
 
-void BlockRenderer::draw_section_layer(gpu::RenderPass& pass, std::size_t layer, bool back_to_front,
+void BlockRenderer::draw_section_layer(gpu::RenderPass& pass, std::size_t layer,
+                                       const VisibleSection& s, BoundSectionState& bound,
                                        FrameDrawStats& stats) {
-    bool pipeline_set = false;
-    std::uint64_t bound_slab = std::numeric_limits<std::uint64_t>::max();
-    const auto draw = [&](const VisibleSection& s, std::uint64_t first, std::uint32_t quads) {
+    const auto draw = [&](std::uint64_t first, std::uint32_t quads) {
         if (quads == 0 || s.slab >= slabs_.size() || quads > quad_capacity_) return;
         const std::uint64_t base = std::uint64_t{s.start} + 4 * first;
         if (base > std::numeric_limits<std::int32_t>::max()) return;
-        if (!pipeline_set) {
+        if (bound.layer != layer) {
             pass.set_pipeline(block_pipelines_[layer]);
-            pipeline_set = true;
+            bound.layer = layer;
         }
-        if (s.slab != bound_slab) {
+        if (s.slab != bound.slab) {
             pass.set_vertex_buffer(0, slabs_[s.slab]);
-            bound_slab = s.slab;
+            bound.slab = s.slab;
         }
         pass.draw_indexed(quads * 6, 1, 0, static_cast<std::int32_t>(base), s.instance);
         ++stats.draw_calls;
         stats.quads += quads;
     };
-    const auto draw_section = [&](const VisibleSection& s) {
-        std::uint64_t first = 0;
-        for (std::size_t l = 0; l < layer; ++l) first += s.quads[l];
-        if (layer >= bucketed_layers) return draw(s, first, s.quads[layer]);
-        const BucketCounts& buckets = s.buckets[layer];
-        std::uint64_t bucketed = 0;
-        for (const std::uint32_t n : buckets) bucketed += n;
-        // A mesh without buckets draws its layer whole.
-        if (bucketed != s.quads[layer]) return draw(s, first, s.quads[layer]);
-        // Neighbouring buckets that are drawn (or empty) go in one draw.
-        std::uint32_t run = 0;
-        for (std::size_t b = 0; b < face_buckets; ++b) {
-            if ((s.facing >> b & 1) != 0 || buckets[b] == 0) {
-                run += buckets[b];
-                continue;
-            }
-            draw(s, first, run);
-            first += run + buckets[b];
-            run = 0;
+    std::uint64_t first = 0;
+    for (std::size_t l = 0; l < layer; ++l) first += s.quads[l];
+    if (layer >= bucketed_layers) return draw(first, s.quads[layer]);
+    const BucketCounts& buckets = s.buckets[layer];
+    std::uint64_t bucketed = 0;
+    for (const std::uint32_t n : buckets) bucketed += n;
+    // A mesh without buckets draws its layer whole.
+    if (bucketed != s.quads[layer]) return draw(first, s.quads[layer]);
+    // Neighbouring buckets that are drawn (or empty) go in one draw.
+    std::uint32_t run = 0;
+    for (std::size_t b = 0; b < face_buckets; ++b) {
+        if ((s.facing >> b & 1) != 0 || buckets[b] == 0) {
+            run += buckets[b];
+            continue;
         }
-        draw(s, first, run);
-    };
-    if (back_to_front)
-        std::for_each(order_.visible.rbegin(), order_.visible.rend(), draw_section);
-    else
-        std::for_each(order_.visible.begin(), order_.visible.end(), draw_section);
+        draw(first, run);
+        first += run + buckets[b];
+        run = 0;
+    }
+    draw(first, run);
 }
 
 void BlockRenderer::order_translucent(const calyra_core::Vec3& eye) {
@@ -359,11 +357,23 @@ FrameDrawStats BlockRenderer::world_pass(gpu::CommandEncoder& encoder,
     {
         gpu::RenderPass pass = encoder.begin_render_pass(world_descriptor_);
         if (bind_section_state(pass)) {
-            draw_section_layer(pass, 0, false, stats);
-            draw_section_layer(pass, 1, false, stats);
+            // Nearest section first, its cutout right after its opaque
+            // quads: the leaves in front then hide the ground behind them
+            // from the depth test before it is shaded. Within a section the
+            // cutout still draws over coplanar opaque faces.
+            BoundSectionState bound;
+            for (const VisibleSection& s : order_.visible) {
+                draw_section_layer(pass, 0, s, bound, stats);
+                draw_section_layer(pass, 1, s, bound, stats);
+            }
         }
         if (overlay != nullptr) stats.draw_calls += overlay->record_objects(pass);
-        if (bind_section_state(pass)) draw_section_layer(pass, 2, true, stats);
+        if (bind_section_state(pass)) {
+            BoundSectionState bound;
+            std::for_each(
+                order_.visible.rbegin(), order_.visible.rend(),
+                [&](const VisibleSection& s) { draw_section_layer(pass, 2, s, bound, stats); });
+        }
         stats.draw_calls += draw_particles(pass, false, 0, opaque_particles_) ? 1 : 0;
         stats.draw_calls +=
             draw_particles(pass, true, opaque_particles_, translucent_particles_) ? 1 : 0;

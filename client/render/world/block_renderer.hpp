@@ -3,8 +3,9 @@
 // layers over the block atlas, the depth target, the shared quad index
 // pattern, the section origins, the vertex slabs of the section meshes,
 // the particle pipelines and the third-person lock screen; and the frame's
-// world pass, which records the pass "dünya" (sky, then the block layers
-// opaque and cutout nearest first, translucent farthest first) and, when
+// world pass, which records the pass "dünya" (sky, then each section's
+// opaque and cutout quads, nearest section first, then the translucent
+// ones farthest first) and, when
 // asked, the lock screen, on the frame's encoder.
 
 #include "client/render/blocks/block_bake.hpp"
@@ -23,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -126,7 +128,14 @@ private:
     [[nodiscard]] platform::gpu::Result<void> make_lock_text(const resources::RgbaImage& image,
                                                              const LockTextRegion& region);
     bool bind_section_state(platform::gpu::RenderPass& pass);
-    void draw_section_layer(platform::gpu::RenderPass& pass, std::size_t layer, bool back_to_front,
+    // The pipeline and vertex slab last set in the pass.
+    struct BoundSectionState {
+        std::size_t layer = layer_count;
+        std::uint64_t slab = std::numeric_limits<std::uint64_t>::max();
+    };
+    // One section's quads of one layer that face the eye.
+    void draw_section_layer(platform::gpu::RenderPass& pass, std::size_t layer,
+                            const VisibleSection& section, BoundSectionState& bound,
                             FrameDrawStats& stats);
     // The visible sections' translucent quads, farthest first, again once
     // the eye is in another block.

@@ -40,6 +40,10 @@ struct TriangleFixture : GpuFixture {
 
     RenderPipeline pipeline(std::optional<DepthStencilState> depth,
                             std::optional<BlendState> blend) {
+        return must_ok(device.create_render_pipeline(descriptor(depth, blend)));
+    }
+    RenderPipelineDescriptor descriptor(std::optional<DepthStencilState> depth,
+                                        std::optional<BlendState> blend) {
         RenderPipelineDescriptor d;
         d.label = "triangle";
         d.layout = &pipeline_layout;
@@ -51,7 +55,7 @@ struct TriangleFixture : GpuFixture {
         d.primitive.cull_mode = CullMode::Back;
         d.depth_stencil = depth;
         d.fragment = FragmentState{&fs, "main", {{TextureFormat::Rgba8Unorm, blend}}};
-        return must_ok(device.create_render_pipeline(d));
+        return d;
     }
 
     BindGroup tint_group(std::array<float, 4> tint) {
@@ -110,6 +114,47 @@ TEST_F(TriangleFixture, DrawsWithClipSpaceYUpAndCullsClockwiseFaces) {
     EXPECT_THAT(pixel(pixels, 32, 50), NearRgba(blue));
     EXPECT_THAT(pixel(pixels, 32, 10), NearRgba(blue));
     EXPECT_THAT(pixel(pixels, 8, 10), NearRgba(blue));
+}
+
+TEST_F(TriangleFixture, SpecialisationConstantsReachTheFragmentShader) {
+    const std::vector<Vertex> vertices = {{-1, -1, 0, {255, 255, 255, 255}},
+                                          {3, -1, 0, {255, 255, 255, 255}},
+                                          {-1, 3, 0, {255, 255, 255, 255}}};
+    Buffer vertex_buffer =
+        must_ok(device.create_buffer_init("vertices", BufferUsage::Vertex, bytes_of(vertices)));
+    BindGroup group = tint_group({1.0f, 0.5f, 0.0f, 1.0f});
+    ShaderModule specialised =
+        must_ok(device.create_shader_module("specialised.frag", shaders::specialised_frag));
+    // Unset, the shader's default; an id the shader lacks changes nothing.
+    const std::vector<std::pair<std::vector<SpecializationConstant>, Rgba>> cases = {
+        {{}, {255, 128, 0, 255}},
+        {{{3, 0}}, {255, 128, 0, 255}},
+        {{{3, 1}}, {128, 64, 0, 255}},
+        {{{7, 1}, {3, 1}}, {128, 64, 0, 255}},
+    };
+    for (const auto& [constants, want] : cases) {
+        RenderPipelineDescriptor d = descriptor(std::nullopt, std::nullopt);
+        d.fragment->module = &specialised;
+        d.fragment->constants = constants;
+        RenderPipeline p = must_ok(device.create_render_pipeline(d));
+        CommandEncoder encoder = must_ok(device.create_command_encoder("frame"));
+        {
+            RenderPass pass = encoder.begin_render_pass(
+                {"specialised", {{&target_view, LoadOp::Clear, {0, 0, 1, 1}}}, std::nullopt});
+            pass.set_pipeline(p);
+            pass.set_bind_group(0, group);
+            pass.set_vertex_buffer(0, vertex_buffer);
+            pass.draw(3);
+        }
+        must_ok(device.queue().submit({must_ok(encoder.finish())}));
+        EXPECT_THAT(pixel(read_pixels(target), 32, 32), NearRgba(want)) << constants.size();
+    }
+    RenderPipelineDescriptor twice = descriptor(std::nullopt, std::nullopt);
+    twice.fragment->module = &specialised;
+    twice.fragment->constants = {{3, 0}, {3, 1}};
+    const auto refused = device.create_render_pipeline(twice);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, ErrorKind::Validation);
 }
 
 TEST_F(TriangleFixture, ReverseDepthKeepsTheNearerFaceAndBlendsOverIt) {
