@@ -185,13 +185,13 @@ double percentile(std::vector<double> values, double p) {
 // 17 x 17 columns arrive at once; frames run until every mesh is on the
 // GPU. Reports the worst frame, what the driver and the mesh workers spent
 // in it, how many frames passed 50 ms and how long the upload took; then
-// the median frame of the same view once everything is uploaded, the floor
-// an upload frame stands on.
+// the median frame of the same view once everything is uploaded (and its
+// driver CPU outside the rasteriser), the floor an upload frame stands on.
 void BM_JoinUploadAtDistance8(benchmark::State& state) {
     const Standin* s = standin(state);
     if (s == nullptr) return;
     const GameBlocks b(s->states);
-    double worst = 0, total = 0, frames = 0, over = 0, steady = 0;
+    double worst = 0, total = 0, frames = 0, over = 0, steady = 0, steady_other = 0;
     DriverCpu worst_cpu;
     for (auto _ : state) {
         auto scene = Scene::make(state, *s, 8);
@@ -216,13 +216,16 @@ void BM_JoinUploadAtDistance8(benchmark::State& state) {
         } while (!scene->all_uploaded());
         total = ms(SteadyClock::now() - started);
         state.SetIterationTime(total / 1000.0);
-        std::vector<double> after;
+        std::vector<double> after, after_serial;
         for (int i = 0; i < 10; ++i) {
+            const DriverCpu cpu0 = driver_cpu();
             const auto t0 = SteadyClock::now();
             if (!scene->frame(camera_at(8, 8, 0))) return (void)state.SkipWithError("frame failed");
             after.push_back(ms(SteadyClock::now() - t0));
+            after_serial.push_back(driver_cpu().other_ms - cpu0.other_ms);
         }
         steady = percentile(after, 0.5);
+        steady_other = percentile(after_serial, 0.5);
     }
     state.counters["worst_frame_ms"] = worst;
     state.counters["frames_over_50ms"] = over;
@@ -230,6 +233,7 @@ void BM_JoinUploadAtDistance8(benchmark::State& state) {
     state.counters["worst_frame_driver_other_cpu_ms"] = worst_cpu.other_ms;
     state.counters["worst_frame_mesh_worker_cpu_ms"] = worst_cpu.mesh_workers_ms;
     state.counters["steady_frame_ms"] = steady;
+    state.counters["steady_frame_driver_other_cpu_ms"] = steady_other;
     state.counters["frames"] = frames;
     state.counters["upload_ms"] = total;
 }
