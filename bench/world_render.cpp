@@ -129,10 +129,11 @@ struct Scene {
 // CPU time so far of the driver's rasteriser threads and of its other
 // threads (command execution, vertex work and binning), from the
 // scheduler's per-thread figures; load on the machine moves them less than
-// the frame time. The mesh workers (named "quenk-...") and the benchmark's
-// own thread are left out.
+// the frame time. The program's threads (named "quenk-...") and the
+// benchmark's own thread are left out of both; the mesh workers
+// ("quenk-ag-<i>") are counted apart.
 struct DriverCpu {
-    double raster_ms = 0, other_ms = 0;
+    double raster_ms = 0, other_ms = 0, mesh_workers_ms = 0;
 };
 DriverCpu driver_cpu() {
     DriverCpu t;
@@ -146,6 +147,8 @@ DriverCpu driver_cpu() {
         schedstat >> ns;
         if (name.starts_with("llvmpipe"))
             t.raster_ms += ns / 1e6;
+        else if (name.starts_with("quenk-ag"))
+            t.mesh_workers_ms += ns / 1e6;
         else if (!name.starts_with("quenk") && task.path().filename() != self)
             t.other_ms += ns / 1e6;
     }
@@ -180,12 +183,16 @@ double percentile(std::vector<double> values, double p) {
 }
 
 // 17 x 17 columns arrive at once; frames run until every mesh is on the
-// GPU. Reports the worst frame and how long the upload took.
+// GPU. Reports the worst frame, what the driver and the mesh workers spent
+// in it, how many frames passed 50 ms and how long the upload took; then
+// the median frame of the same view once everything is uploaded (and its
+// driver CPU outside the rasteriser), the floor an upload frame stands on.
 void BM_JoinUploadAtDistance8(benchmark::State& state) {
     const Standin* s = standin(state);
     if (s == nullptr) return;
     const GameBlocks b(s->states);
-    double worst = 0, total = 0, frames = 0;
+    double worst = 0, total = 0, frames = 0, over = 0, steady = 0, steady_other = 0;
+    DriverCpu worst_cpu;
     for (auto _ : state) {
         auto scene = Scene::make(state, *s, 8);
         if (!scene) return;
@@ -193,16 +200,40 @@ void BM_JoinUploadAtDistance8(benchmark::State& state) {
         const auto started = SteadyClock::now();
         worst = 0;
         frames = 0;
+        over = 0;
         do {
+            const DriverCpu cpu0 = driver_cpu();
             const auto t0 = SteadyClock::now();
             if (!scene->frame(camera_at(8, 8, 0))) return (void)state.SkipWithError("frame failed");
-            worst = std::max(worst, ms(SteadyClock::now() - t0));
+            const double took = ms(SteadyClock::now() - t0);
             ++frames;
+            if (took > 50) ++over;
+            if (took <= worst) continue;
+            worst = took;
+            const DriverCpu cpu1 = driver_cpu();
+            worst_cpu = {cpu1.raster_ms - cpu0.raster_ms, cpu1.other_ms - cpu0.other_ms,
+                         cpu1.mesh_workers_ms - cpu0.mesh_workers_ms};
         } while (!scene->all_uploaded());
         total = ms(SteadyClock::now() - started);
         state.SetIterationTime(total / 1000.0);
+        std::vector<double> after, after_serial;
+        for (int i = 0; i < 10; ++i) {
+            const DriverCpu cpu0 = driver_cpu();
+            const auto t0 = SteadyClock::now();
+            if (!scene->frame(camera_at(8, 8, 0))) return (void)state.SkipWithError("frame failed");
+            after.push_back(ms(SteadyClock::now() - t0));
+            after_serial.push_back(driver_cpu().other_ms - cpu0.other_ms);
+        }
+        steady = percentile(after, 0.5);
+        steady_other = percentile(after_serial, 0.5);
     }
     state.counters["worst_frame_ms"] = worst;
+    state.counters["frames_over_50ms"] = over;
+    state.counters["worst_frame_driver_raster_cpu_ms"] = worst_cpu.raster_ms;
+    state.counters["worst_frame_driver_other_cpu_ms"] = worst_cpu.other_ms;
+    state.counters["worst_frame_mesh_worker_cpu_ms"] = worst_cpu.mesh_workers_ms;
+    state.counters["steady_frame_ms"] = steady;
+    state.counters["steady_frame_driver_other_cpu_ms"] = steady_other;
     state.counters["frames"] = frames;
     state.counters["upload_ms"] = total;
 }

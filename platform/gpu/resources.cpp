@@ -221,7 +221,8 @@ Result<Buffer> Device::create_buffer(const BufferDescriptor& d) const {
         return tl::unexpected(
             validation_error("a buffer maps for reading or for writing, not both"));
     // Every buffer starts zeroed, as the portable interface promises, which
-    // a fill on the GPU does for those the host cannot reach.
+    // a fill on the GPU does for those the host cannot reach; one that is
+    // written whole before it is read may skip it.
     VkBufferUsageFlags usage = VK_BUFFER_USAGE_TRANSFER_DST_BIT;
     if (has(d.usage, BufferUsage::CopySrc) || has(d.usage, BufferUsage::MapWrite))
         usage |= VK_BUFFER_USAGE_TRANSFER_SRC_BIT;
@@ -267,9 +268,9 @@ Result<Buffer> Device::create_buffer(const BufferDescriptor& d) const {
     if (r != VK_SUCCESS)
         return tl::unexpected(vk_error(r, fmt::format("binding memory to buffer \"{}\"", d.label)));
     buffer->mapped = static_cast<std::byte*>(mapped);
-    if (buffer->mapped) {
+    if (d.zeroed && buffer->mapped) {
         std::memset(buffer->mapped, 0, info.size);
-    } else {
+    } else if (d.zeroed) {
         VkCommandBuffer uploads = TRY(core->upload_commands());
         vkCmdFillBuffer(uploads, buffer->buffer, 0, VK_WHOLE_SIZE, 0);
         full_barrier(uploads);

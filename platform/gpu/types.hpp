@@ -180,6 +180,10 @@ struct BufferDescriptor {
     std::string label;
     std::uint64_t size = 0;
     BufferUsage usage = BufferUsage::None;
+    // False for a buffer whose every byte is written before it is read: it
+    // skips the clear, which touches all of a large buffer's pages in the
+    // one submission that makes it.
+    bool zeroed = true;
 };
 
 struct TextureDescriptor {

@@ -5,7 +5,13 @@
 #include <fmt/format.h>
 
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include <algorithm>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -20,12 +26,30 @@ std::string ThreadError::display() const {
     return fmt::format("{}: {}", name, code.message());
 }
 
-tl::expected<Thread, ThreadError> Thread::start(std::string name, std::function<void()> body) {
+namespace {
+
+// On Linux a nice value belongs to the thread, not the process; a new
+// thread starts with its creator's.
+void lower_priority(const std::string& name) {
+    const auto self = static_cast<id_t>(gettid());
+    errno = 0;
+    const int now = getpriority(PRIO_PROCESS, self);
+    if (errno == 0 &&
+        setpriority(PRIO_PROCESS, self, std::min(now + background_nice_steps, 19)) == 0)
+        return;
+    QLOG_WARN("platform::rt::thread", "{}: priority not lowered: {}", name, std::strerror(errno));
+}
+
+}  // namespace
+
+tl::expected<Thread, ThreadError> Thread::start(std::string name, std::function<void()> body,
+                                                ThreadPriority priority) {
     Thread t;
     t.done_ = std::make_shared<Done>();
     try {
-        t.thread_ = std::thread([name, body = std::move(body), done = t.done_]() mutable {
+        t.thread_ = std::thread([name, body = std::move(body), done = t.done_, priority]() mutable {
             pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
+            if (priority == ThreadPriority::Background) lower_priority(name);
             try {
                 body();
             } catch (const std::exception& e) {

@@ -31,11 +31,28 @@ struct ThreadError {
     std::string display() const;
 };
 
+// How a thread's work weighs against the program's other threads.
+enum class ThreadPriority {
+    Normal,
+    // Work that may wait (meshing, say): while the frame's threads or the
+    // driver's want a core, they get it first. A background thread still
+    // runs on the cores they leave free.
+    Background,
+};
+
+// How many nice steps a background thread runs below the thread that
+// starts it: on a core that a normal thread also wants, it gets about a
+// tenth.
+inline constexpr int background_nice_steps = 10;
+
 class Thread {
 public:
     // Starts `body` on a thread with this name (the system keeps 15 bytes of
     // it). A throw that escapes the body is logged and ends that thread alone.
-    static tl::expected<Thread, ThreadError> start(std::string name, std::function<void()> body);
+    // A priority the system refuses leaves the thread at normal priority.
+    static tl::expected<Thread, ThreadError> start(
+        std::string name, std::function<void()> body,
+        ThreadPriority priority = ThreadPriority::Normal);
 
     Thread() = default;
     Thread(Thread&&) noexcept = default;

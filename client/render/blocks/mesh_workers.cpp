@@ -83,7 +83,9 @@ tl::expected<MeshPool, RenderError> MeshPool::start(std::shared_ptr<const BakedB
             fmt::format("quenk-ag-{}", i),
             [ctx = WorkerContext{source, result_sender, tables, stop, options.mesh}]() mutable {
                 mesh_worker(ctx);
-            });
+            },
+            // Frames go first: a mesh a frame later costs less than a late frame.
+            platform::rt::ThreadPriority::Background);
         if (!thread) {
             if (!threads.empty()) break;
             return tl::unexpected(render_error(RenderError::Invalid::Kind::MeshWorkerStart,

@@ -32,10 +32,12 @@ inline constexpr std::uint32_t slab_vertices = 1'048'576;
 // What one frame may upload: finished meshes are taken while neither the
 // time nor the bytes are spent (at least one mesh a frame). The time keeps
 // the frame within its budget; the bytes bound the staging memory a frame
-// holds.
+// holds and the driver's copy, whose first touch of a slab's pages lands
+// in the frame: a join's burst spreads over frames in even parts instead
+// of the first frames taking most of it.
 struct UploadBudget {
     std::chrono::steady_clock::duration time = std::chrono::milliseconds(8);
-    std::uint64_t bytes = 16 << 20;
+    std::uint64_t bytes = 8 << 20;
 };
 
 struct FreeRange {

@@ -158,6 +158,7 @@ gpu::Result<void> BlockRenderer::build(gpu::TextureFormat format, std::uint32_t 
 
     TRY(build_particles(format));
     TRY(build_lock_screen(format));
+    TRY(warm_block_pipelines(format));
 
     world_descriptor_.label = "dünya";
     world_descriptor_.color_attachments = {{nullptr, gpu::LoadOp::Clear, sky_colour(srgb_)}};
@@ -172,6 +173,41 @@ gpu::Result<void> BlockRenderer::build(gpu::TextureFormat format, std::uint32_t 
     lock_descriptor_.label = "F5 kilidi";
     lock_descriptor_.color_attachments = {{nullptr, gpu::LoadOp::Load}};
     return {};
+}
+
+gpu::Result<void> BlockRenderer::warm_block_pipelines(gpu::TextureFormat format) {
+    gpu::Device& d = device_;
+    const gpu::TextureDescriptor colour{
+        "ısınma", {1, 1, 1}, 1, format, TextureUsage::RenderAttachment};
+    gpu::TextureDescriptor depth = colour;
+    depth.format = gpu::TextureFormat::Depth32Float;
+    const gpu::Texture colour_texture = TRY(d.create_texture(colour));
+    const gpu::TextureView colour_view = TRY(colour_texture.create_view());
+    const gpu::Texture depth_texture = TRY(d.create_texture(depth));
+    const gpu::TextureView depth_view = TRY(depth_texture.create_view());
+    // One quad whose corners are one point covers no pixel.
+    const std::array<SectionVertex, 4> quad{};
+    const gpu::Buffer vertices =
+        TRY(d.create_buffer_init("ısınma", BufferUsage::Vertex, std::as_bytes(std::span(quad))));
+    gpu::CommandEncoder encoder = TRY(d.create_command_encoder("ısınma"));
+    gpu::RenderPassDescriptor pass_descriptor;
+    pass_descriptor.label = "ısınma";
+    pass_descriptor.color_attachments = {{&colour_view, gpu::LoadOp::Clear, sky_colour(srgb_)}};
+    pass_descriptor.depth_stencil_attachment = gpu::RenderPassDepthAttachment{
+        &depth_view, gpu::LoadOp::Clear, 0.0f, gpu::StoreOp::Discard};
+    {
+        gpu::RenderPass pass = encoder.begin_render_pass(pass_descriptor);
+        pass.set_bind_group(0, block_group_);
+        pass.set_index_buffer(quad_indices_, gpu::IndexFormat::Uint32);
+        pass.set_vertex_buffer(0, vertices);
+        pass.set_vertex_buffer(1, origins_);
+        for (const gpu::RenderPipeline& pipeline : block_pipelines_) {
+            pass.set_pipeline(pipeline);
+            pass.draw_indexed(6);
+        }
+    }
+    const gpu::CommandBuffer commands = TRY(encoder.finish());
+    return d.queue().submit({commands});
 }
 
 void BlockRenderer::resize_render_targets(std::uint32_t width, std::uint32_t height) {
@@ -212,9 +248,10 @@ void BlockRenderer::reset_world() {
 }
 
 bool BlockRenderer::create_slab(std::uint32_t vertices) {
+    // Only the ranges of uploaded meshes are drawn, each written first.
     auto buffer =
         device_.create_buffer({"bölüm ağları", std::uint64_t{vertices} * sizeof(SectionVertex),
-                               BufferUsage::Vertex | BufferUsage::CopyDst});
+                               BufferUsage::Vertex | BufferUsage::CopyDst, false});
     if (!buffer) {
         device_.report(buffer.error());
         return false;

@@ -125,6 +125,11 @@ private:
     [[nodiscard]] platform::gpu::Result<void> build_particles(platform::gpu::TextureFormat format);
     [[nodiscard]] platform::gpu::Result<void> build_lock_screen(
         platform::gpu::TextureFormat format);
+    // The driver may build a pipeline's code at its first draw: a draw
+    // that covers nothing, submitted at start-up, keeps that cost out of
+    // the first frames that draw the world.
+    [[nodiscard]] platform::gpu::Result<void> warm_block_pipelines(
+        platform::gpu::TextureFormat format);
     [[nodiscard]] platform::gpu::Result<void> make_lock_text(const resources::RgbaImage& image,
                                                              const LockTextRegion& region);
     bool bind_section_state(platform::gpu::RenderPass& pass);

@@ -1,6 +1,8 @@
 #include "platform/rt/thread.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -51,6 +53,27 @@ TEST(Thread, RunsUnderItsNameAndJoinsWithinALimitOnceItsBodyReturns) {
     // What the body held went with it.
     EXPECT_EQ(held.use_count(), 1);
     EXPECT_TRUE(t->join_for(0ms));
+}
+
+// Nice values as the thread itself sees them.
+int own_nice() {
+    return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+}
+
+// A background thread yields to its creator's threads; a normal one, and
+// the creator, keep their priority.
+TEST(Thread, ABackgroundThreadRunsTenNiceStepsBelowItsCreator) {
+    const int creator = own_nice();
+    int background = -100, normal = -100;
+    auto low = Thread::start(
+        "background", [&] { background = own_nice(); }, platform::rt::ThreadPriority::Background);
+    auto plain = Thread::start("normal", [&] { normal = own_nice(); });
+    ASSERT_TRUE(low && plain);
+    low->join();
+    plain->join();
+    EXPECT_EQ(background, std::min(creator + platform::rt::background_nice_steps, 19));
+    EXPECT_EQ(normal, creator);
+    EXPECT_EQ(own_nice(), creator);
 }
 
 TEST(Thread, AThrowEndsThatThreadAloneAndAssignmentJoinsTheOldOne) {

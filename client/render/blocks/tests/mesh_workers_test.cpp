@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <map>
@@ -185,6 +187,33 @@ TEST(MeshWorkers, AFaultingWorkerHandsItsJobBack) {
               "örülüyor.");
     EXPECT_EQ(store->in_flight, 0u);
     EXPECT_EQ(store->in_flight_limit(), 64u);
+}
+
+// The workers mesh at a lower priority than the thread that started them,
+// so that a frame's threads win the cores while a join is meshed.
+TEST(MeshWorkers, MeshBelowTheFramesPriority) {
+    const auto nice = [] { return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); };
+    std::atomic<int> worker_nice{-100};
+    MeshPoolOptions options;
+    options.threads = 1;
+    options.mesh = [&](SectionMesher& mesher, const BakedBlockModels& tables, const MeshJob& job) {
+        worker_nice = nice();
+        return mesher.mesh(tables, job);
+    };
+    auto store = start_mesh_workers(shared_mesh_tables(), options);
+    ASSERT_TRUE(store);
+    insert_column(*store, column(0, 0, {stone()}));
+    const auto deadline = Clock::now() + std::chrono::minutes(1);
+    bool meshed = false;
+    while (!meshed && Clock::now() < deadline) {
+        dispatch_mesh_jobs(*store, {0, 0, 0});
+        auto event = next_mesh_event(*store);
+        ASSERT_TRUE(event) << event.error().display();
+        meshed = std::holds_alternative<MeshReady>(*event);
+        if (!meshed) std::this_thread::yield();
+    }
+    ASSERT_TRUE(meshed);
+    EXPECT_EQ(worker_nice.load(), std::min(nice() + platform::rt::background_nice_steps, 19));
 }
 
 // When every worker has stopped the player is told, and nothing waits for
