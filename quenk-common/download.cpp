@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -145,6 +146,11 @@ struct Opened {
 // is emptied.
 tl::expected<Opened, LauncherError> open_part(const fs::path& parent, const fs::path& part,
                                               bool resume) {
+    // One file made at a time: the file system takes a lock to hand out
+    // each new file, and blocking threads that make files side by side spin
+    // on it for longer than one of them takes to make them all.
+    static std::mutex creating;
+    std::lock_guard one_at_a_time(creating);
     if (!parent.empty()) {
         std::error_code ec;
         fs::create_directories(parent, ec);

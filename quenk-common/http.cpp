@@ -169,6 +169,8 @@ struct Transfer {
     std::shared_ptr<Signal> signal;
 
     std::optional<Lane> lane;
+    // Where the network thread gathers the readers to wake after a pass.
+    std::vector<std::shared_ptr<Signal>>* wakes = nullptr;
 
     // Network thread only.
     Clock::time_point last_activity;
@@ -188,6 +190,10 @@ struct Transfer {
     std::optional<HttpError> error;
 
     void notify() { signal->try_send(asio::error_code{}, true); }
+    // Network thread: wakes the reader once the current pass over the
+    // transfers is done, so that a body's head, its pieces and its end that
+    // arrive in one pass wake the reader once.
+    void notify_after_pass() { wakes->push_back(signal); }
 };
 
 class Engine {
@@ -241,6 +247,7 @@ public:
         auto t = std::make_shared<Transfer>();
         t->signal = std::move(signal);
         t->lane = request.lane;
+        t->wakes = &wakes_;
         t->easy = curl_easy_init();
         if (!t->easy)
             return tl::unexpected(
@@ -365,11 +372,11 @@ private:
                 t->buffer.append(data, len);
             }
             if (t->paused) {
-                if (wake) t->notify();
+                if (wake) t->notify_after_pass();
                 return CURL_WRITEFUNC_PAUSE;
             }
         }
-        if (wake) t->notify();
+        if (wake) t->notify_after_pass();
         return len;
     }
 
@@ -425,7 +432,7 @@ private:
             t.head_ready = true;
             t.status = response_code(t.easy);
         }
-        t.notify();
+        t.notify_after_pass();
     }
 
     void run() {
@@ -454,6 +461,7 @@ private:
                 leave_lane(*t);
             }
             check_idle();
+            wake_readers();
             curl_multi_poll(multi_, nullptr, 0, 250, nullptr);
         }
     }
@@ -510,6 +518,14 @@ private:
         }
     }
 
+    void wake_readers() {
+        // A reader is woken once, however many times its transfer asked.
+        std::sort(wakes_.begin(), wakes_.end());
+        wakes_.erase(std::unique(wakes_.begin(), wakes_.end()), wakes_.end());
+        for (auto& signal : wakes_) signal->try_send(asio::error_code{}, true);
+        wakes_.clear();
+    }
+
     // A transfer that received nothing for read_timeout (while not paused by
     // its reader) ends with a time-out.
     void check_idle() {
@@ -549,6 +565,7 @@ private:
     bool stopping_ = false;
     std::deque<Command> commands_;
     std::unordered_map<CURL*, std::shared_ptr<Transfer>> active_;
+    std::vector<std::shared_ptr<Signal>> wakes_;
     // Network thread only, but for next_lane_.
     struct LaneState {
         std::size_t running = 0;
