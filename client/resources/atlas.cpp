@@ -90,27 +90,37 @@ BlockAtlas new_block_atlas() {
     return atlas;
 }
 
-std::optional<std::uint32_t> add_sprite(BlockAtlas& atlas, std::string_view name,
-                                        std::uint32_t width, std::uint32_t height,
-                                        std::span<const std::uint8_t> pixels) {
-    if (width == 0 || width > atlas_width || height == 0 ||
-        pixels.size() != std::uint64_t{width} * height * 4)
-        return std::nullopt;
+namespace {
+
+bool fits(std::uint32_t width, std::uint32_t height, std::size_t pixel_bytes) {
+    return width != 0 && width <= atlas_width && height != 0 &&
+           pixel_bytes == std::uint64_t{width} * height * 4;
+}
+
+// The sprite's slot and record, its pixels not yet copied.
+std::optional<std::uint32_t> place_sprite(BlockAtlas& atlas, std::string_view name,
+                                          std::uint32_t width, std::uint32_t height) {
     const std::uint32_t slot_w = round_up_16(width);
     const std::uint64_t slot_h64 = (std::uint64_t{height} + 15) / 16 * 16;
     if (slot_h64 > 0xFFFFFFFFull) return std::nullopt;
     const auto at = atlas.packer.place(slot_w, static_cast<std::uint32_t>(slot_h64));
     if (!at) return std::nullopt;
-    const std::uint32_t x = at->x, y = at->y;
-    if (atlas.packer.bottom() != atlas.used_height) {
-        atlas.used_height = atlas.packer.bottom();
-        atlas.pixels.resize(std::size_t{atlas.used_height} * row_bytes, 0);
-    }
-    const std::size_t sprite_row = std::size_t{width} * 4;
-    for (std::uint32_t r = 0; r < height; ++r)
-        std::memcpy(atlas.pixels.data() + (std::size_t{y} + r) * row_bytes + std::size_t{x} * 4,
-                    pixels.data() + r * sprite_row, sprite_row);
+    atlas.used_height = atlas.packer.bottom();
+    const auto index = static_cast<std::uint32_t>(atlas.sprites.size());
+    atlas.sprites.push_back({at->x, at->y, width, height, SpriteAlphaClass::Opaque});
+    atlas.names.insert_or_assign(std::string(name), index);
+    return index;
+}
 
+// Copies a placed sprite's pixels to its slot, in pixels as tall as the
+// atlas's used rows, and classes its alpha.
+void fill_sprite(std::vector<std::uint8_t>& atlas_pixels, AtlasSprite& sprite,
+                 std::span<const std::uint8_t> pixels) {
+    const std::size_t sprite_row = std::size_t{sprite.width} * 4;
+    for (std::uint32_t r = 0; r < sprite.height; ++r)
+        std::memcpy(atlas_pixels.data() + (std::size_t{sprite.y} + r) * row_bytes +
+                        std::size_t{sprite.x} * 4,
+                    pixels.data() + r * sprite_row, sprite_row);
     SpriteAlphaClass alpha = SpriteAlphaClass::Opaque;
     for (std::size_t i = 3; i < pixels.size(); i += 4) {
         const std::uint8_t a = pixels[i];
@@ -121,9 +131,28 @@ std::optional<std::uint32_t> add_sprite(BlockAtlas& atlas, std::string_view name
             break;
         }
     }
-    const auto index = static_cast<std::uint32_t>(atlas.sprites.size());
-    atlas.sprites.push_back({x, y, width, height, alpha});
-    atlas.names.insert_or_assign(std::string(name), index);
+    sprite.alpha = alpha;
+}
+
+// The missing sprite for a texture that cannot be loaded or packed.
+std::uint32_t fail_sprite(BlockAtlas& atlas, std::string_view texture_id) {
+    atlas.failed_textures.emplace(texture_id);
+    const auto missing = atlas.names.find(std::string_view("quenk:missing"));
+    const std::uint32_t index = missing != atlas.names.end() ? missing->second : 0;
+    atlas.names.insert_or_assign(std::string(texture_id), index);
+    return index;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> add_sprite(BlockAtlas& atlas, std::string_view name,
+                                        std::uint32_t width, std::uint32_t height,
+                                        std::span<const std::uint8_t> pixels) {
+    if (!fits(width, height, pixels.size())) return std::nullopt;
+    const auto index = place_sprite(atlas, name, width, height);
+    if (!index) return std::nullopt;
+    atlas.pixels.resize(std::size_t{atlas.used_height} * row_bytes, 0);
+    fill_sprite(atlas.pixels, atlas.sprites[*index], pixels);
     return index;
 }
 
@@ -171,11 +200,40 @@ std::uint32_t add_loaded_sprite(BlockAtlas& atlas, std::string_view texture_id,
         if (auto index = add_sprite(atlas, texture_id, image->width, image->height, image->pixels))
             return *index;
     }
-    atlas.failed_textures.emplace(texture_id);
-    const auto missing = atlas.names.find(std::string_view("quenk:missing"));
-    const std::uint32_t index = missing != atlas.names.end() ? missing->second : 0;
-    atlas.names.insert_or_assign(std::string(texture_id), index);
-    return index;
+    return fail_sprite(atlas, texture_id);
+}
+
+void add_loaded_sprites(BlockAtlas& atlas, std::span<const std::string> texture_ids,
+                        std::span<const std::optional<RgbaImage>> images,
+                        const ParallelFor& parallel) {
+    // Placed in order, as one by one; the pixels are copied once every slot
+    // is known, a sprite to a call.
+    struct Fill {
+        std::uint32_t sprite;
+        const RgbaImage* image;
+    };
+    std::vector<Fill> fills;
+    for (std::size_t i = 0; i < texture_ids.size(); ++i) {
+        const std::string_view id = texture_ids[i];
+        if (atlas.names.find(id) != atlas.names.end()) continue;
+        const std::optional<RgbaImage>& image = images[i];
+        if (image && fits(image->width, image->height, image->pixels.size())) {
+            if (auto index = place_sprite(atlas, id, image->width, image->height)) {
+                fills.push_back({*index, &*image});
+                continue;
+            }
+        }
+        fail_sprite(atlas, id);
+    }
+    atlas.pixels.resize(std::size_t{atlas.used_height} * row_bytes, 0);
+    const auto fill = [&](std::size_t k) {
+        fill_sprite(atlas.pixels, atlas.sprites[fills[k].sprite], fills[k].image->pixels);
+    };
+    if (parallel) {
+        parallel(fills.size(), fill);
+    } else {
+        for (std::size_t k = 0; k < fills.size(); ++k) fill(k);
+    }
 }
 
 std::uint32_t load_atlas_sprites(BlockAtlas& atlas, const ResourceLayers& layers,

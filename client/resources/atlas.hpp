@@ -92,6 +92,12 @@ std::uint32_t add_loaded_sprite(BlockAtlas& atlas, std::string_view texture_id,
 // and returns when all calls are done.
 using ParallelFor =
     std::function<void(std::size_t count, const std::function<void(std::size_t)>& f)>;
+// add_loaded_sprite for each texture in turn (the atlas is the same), with
+// the pixels copied on `parallel` when one is given.
+void add_loaded_sprites(BlockAtlas& atlas, std::span<const std::string> texture_ids,
+                        std::span<const std::optional<RgbaImage>> images,
+                        const ParallelFor& parallel = {});
+
 // The rows of each level are shared out over `parallel` when one is given.
 AtlasImage build_atlas_mipmaps(BlockAtlas atlas, const ParallelFor& parallel = {});
 

@@ -73,23 +73,17 @@ resources::BlockAtlas pack_block_textures(
         images[i] = resources::load_sprite_image(workers.layers(worker), textures[i]);
     });
     resources::BlockAtlas atlas = resources::new_block_atlas();
-    for (std::size_t i = 0; i < textures.size(); ++i)
-        resources::add_loaded_sprite(atlas, textures[i], images[i]);
+    resources::add_loaded_sprites(atlas, textures, images, workers.parallel());
     images.clear();
 
     return atlas;
 }
 
-void finish_block_atlas(resources::BlockAtlas atlas, BakedBlockModels& out,
-                        const BakeWorkers& workers) {
-    const std::vector<resources::AtlasSprite> sprites = atlas.sprites;
-    const std::set<std::string> failed = atlas.failed_textures;
-    out.sprite_names = atlas.names;
-    out.atlas = resources::build_atlas_mipmaps(std::move(atlas), workers.parallel());
+void finish_block_atlas(resources::BlockAtlas atlas, BakedBlockModels& out) {
+    const std::vector<resources::AtlasSprite>& sprites = atlas.sprites;
+    out.sprite_names = std::move(atlas.names);
     const float width = static_cast<float>(out.atlas.width);
     const float height = static_cast<float>(out.atlas.height);
-    for (BakedQuad& q : out.quads)
-        for (Uv& uv : q.uv) uv = {uv[0] / width, uv[1] / height};
     out.sprites.reserve(sprites.size());
     for (const resources::AtlasSprite& s : sprites)
         out.sprites.push_back({true, static_cast<float>(s.x) / width,
@@ -100,14 +94,15 @@ void finish_block_atlas(resources::BlockAtlas atlas, BakedBlockModels& out,
         FluidSprite f;
         f.tint = tint;
         const auto found = out.sprite_names.find(name);
-        if (found == out.sprite_names.end() || failed.contains(std::string(name))) return f;
+        if (found == out.sprite_names.end() || atlas.failed_textures.contains(std::string(name)))
+            return f;
         f.rect = out.sprites[found->second];
         f.layer = sprites[found->second].alpha == resources::SpriteAlphaClass::Translucent ? 2 : 0;
         return f;
     };
     out.water = fluid(water_sprite, {63, 118, 228});
     out.lava = fluid(lava_sprite, {255, 255, 255});
-    out.warnings.unreadable_textures = failed;
+    out.warnings.unreadable_textures = std::move(atlas.failed_textures);
 }
 
 }  // namespace client::render

@@ -24,10 +24,9 @@ resources::BlockAtlas pack_block_textures(
     const std::unordered_map<std::string_view, const ResolvedModel*>& models,
     const BakeWorkers& workers);
 
-// Texture coordinates of the joined quads become fractions of the finished
-// atlas; the textures that failed are the warnings' unreadable textures. The
-// mip levels are made on the workers.
-void finish_block_atlas(resources::BlockAtlas atlas, BakedBlockModels& out,
-                        const BakeWorkers& workers);
+// The sprite rectangles and fluid sprites of the packed atlas, as fractions
+// of `out.atlas` (its mip levels, made from the atlas's pixels before); the
+// textures that failed are the warnings' unreadable textures.
+void finish_block_atlas(resources::BlockAtlas atlas, BakedBlockModels& out);
 
 }  // namespace client::render
