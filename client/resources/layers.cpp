@@ -103,9 +103,13 @@ public:
     }
 
     void insert(std::string_view path, IndexEntry entry) {
+        insert(std::string(path), std::move(entry));
+    }
+    // Takes the path's text rather than copying it.
+    void insert(std::string&& path, IndexEntry entry) {
         if (index_.entries.size() >= (std::uint64_t{1} << 32)) return;
         const auto number = static_cast<std::uint32_t>(index_.entries.size());
-        auto [it, fresh] = index_.by_path.try_emplace(std::string(path), number);
+        auto [it, fresh] = index_.by_path.try_emplace(std::move(path), number);
         entry.next = fresh ? no_entry : std::exchange(it->second, number);
         index_.entries.push_back(std::move(entry));
     }
@@ -159,9 +163,9 @@ tl::expected<Built, ResourceError> build_index(const LayerInputs& inputs,
         const auto layer =
             builder.append_layer(fmt::format("jar ({})", display_name(inputs.client_jar)), 0);
         index->archive_paths.push_back(inputs.client_jar);
-        for (const ArchiveEntry& entry : jar.entries) {
+        for (ArchiveEntry& entry : jar.entries) {
             if (entry.name.ends_with(".class")) continue;
-            builder.insert(entry.name, archive_entry(0, layer, entry.locator));
+            builder.insert(std::move(entry.name), archive_entry(0, layer, entry.locator));
         }
         files.push_back(std::move(jar.file));
     }
