@@ -70,13 +70,15 @@ tl::expected<BakedBlockModels, RenderError> bake_block_models(
     // A block that reaches a texture pack's unreadable model is drawn flat,
     // and so is one with a state whose models give more faces than a block
     // may cost (a pack's multipart of many heavy parts). The blocks are
-    // looked at on the workers, their warnings taken afterwards.
+    // looked at on the workers, their warnings taken afterwards; each block
+    // drawn with its models then lists the textures it looks up.
     const auto faces_of = [&](const ModelRef& r) {
         std::size_t n = 0;
         for (const ResolvedElement& e : models.at(r.model)->elements) n += e.faces.size();
         return n;
     };
     std::vector<std::uint8_t> heavy(blocks.size(), 0);
+    std::vector<BlockTextureNames> texture_names(blocks.size());
     workers.parallel()(blocks.size(), [&](std::size_t b) {
         BakeBlock& block = blocks[b];
         if (!block.definition) return;
@@ -95,6 +97,7 @@ tl::expected<BakedBlockModels, RenderError> bake_block_models(
             block.flat = true;
             heavy[b] = 1;
         }
+        if (!block.flat) texture_names[b] = block_texture_names(states, definitions, b, models);
     });
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         if (!blocks[b].definition) continue;
@@ -111,7 +114,8 @@ tl::expected<BakedBlockModels, RenderError> bake_block_models(
         warnings.model_loops.insert(fmt::format("{}: {}", model, loop));
 
     // Every texture the bake will look up, packed in a fixed order.
-    resources::BlockAtlas atlas = pack_block_textures(states, definitions, models, workers);
+    resources::BlockAtlas atlas = pack_block_textures(texture_names, workers);
+    texture_names.clear();
 
     // Each block's states into lists of their own, then joined in block order.
     // Work that does not wait for the blocks runs beside them: the atlas's

@@ -74,9 +74,19 @@ tl::expected<BlockDefinitions, ResourceError> read_block_definitions(
     const BakeWorkers& workers, BakeWarnings& warnings) {
     BlockDefinitions out = std::move(grouped);
     std::vector<BakeBlock>& blocks = out.blocks;
+    // Each block's file and then its states' selections, in one item.
     std::vector<ReadOutcome> outcomes(blocks.size());
+    out.selections.resize(states.size());
+    out.unmatched.assign(blocks.size(), 0);
     workers.for_each(blocks.size(), [&](std::size_t b, std::size_t worker) {
-        read_definition(blocks[b], outcomes[b], workers.layers(worker));
+        BakeBlock& block = blocks[b];
+        read_definition(block, outcomes[b], workers.layers(worker));
+        if (!block.definition) return;
+        for (const std::uint32_t id : block.states) {
+            out.selections[id] =
+                resources::select_blockstate_models(*block.definition, states[id].properties);
+            if (out.selections[id].no_match) out.unmatched[b] = 1;
+        }
     });
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         ReadOutcome& outcome = outcomes[b];
@@ -86,18 +96,6 @@ tl::expected<BlockDefinitions, ResourceError> read_block_definitions(
         else if (blocks[b].flat)
             warnings.missing_blockstates.insert(blocks[b].name);
     }
-
-    out.selections.resize(states.size());
-    out.unmatched.assign(blocks.size(), 0);
-    workers.for_each(blocks.size(), [&](std::size_t b, std::size_t) {
-        const BakeBlock& block = blocks[b];
-        if (!block.definition) return;
-        for (const std::uint32_t id : block.states) {
-            out.selections[id] =
-                resources::select_blockstate_models(*block.definition, states[id].properties);
-            if (out.selections[id].no_match) out.unmatched[b] = 1;
-        }
-    });
     return out;
 }
 
