@@ -267,17 +267,17 @@ tl::expected<Built, ResourceError> build_index(const LayerInputs& inputs,
         files.push_back(std::move(pack.file));
     }
 
+    // A few names among many thousand paths: each is kept once as it is met.
+    std::set<std::string_view> namespaces;
     for (const auto& [path, number] : index->by_path) {
         std::string_view p = path;
         if (!p.starts_with("assets/")) continue;
         p.remove_prefix(7);
         const auto slash = p.find('/');
         if (slash == std::string_view::npos) continue;
-        index->namespaces.emplace_back(p.substr(0, slash));
+        namespaces.insert(p.substr(0, slash));
     }
-    std::sort(index->namespaces.begin(), index->namespaces.end());
-    index->namespaces.erase(std::unique(index->namespaces.begin(), index->namespaces.end()),
-                            index->namespaces.end());
+    index->namespaces.assign(namespaces.begin(), namespaces.end());
     index->entries.shrink_to_fit();
     index->by_path.rehash(0);
     return Built{std::move(index), std::move(files)};
