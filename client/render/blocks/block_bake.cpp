@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <numeric>
@@ -119,9 +120,10 @@ tl::expected<BakedBlockModels, RenderError> bake_block_models(
 
     // Each block's states into lists of their own, then joined in block order.
     // Work that does not wait for the blocks runs beside them: the atlas's
-    // mip levels, the fixed textures and the block-entity textures, and the
-    // model files no longer needed are dropped. The jobs and the blocks with
-    // the most states go first, so that no long item starts last.
+    // mip levels (the first in bands), the fixed textures and the
+    // block-entity textures, and the model files no longer needed are
+    // dropped. The jobs and the blocks with the most states go first, so
+    // that no long item starts last.
     const BakedPartModel shulker_model = bake_block_entity_model({0, 0});
     const BakeInputs inputs{models, atlas, shulker_model};
     out.states.assign(states.size(), BlockRenderInfo{});
@@ -137,22 +139,30 @@ tl::expected<BakedBlockModels, RenderError> bake_block_models(
     resources::BlockAtlas atlas_pixels;
     atlas_pixels.pixels = std::move(atlas.pixels);
     atlas_pixels.used_height = atlas.used_height;
+    resources::AtlasMipChain mips(std::move(atlas_pixels));
+    // The worker that makes the first level's last band makes the rest.
+    std::atomic<std::size_t> bands_left{mips.first_bands()};
+    if (bands_left == 0) out.atlas = std::move(mips).finish(workers.parallel());
     std::vector<std::string> skin_warnings;
     const auto& entity_names = block_entity_texture_names();
     std::vector<std::optional<resources::RgbaImage>> entity_images(entity_names.size());
-    const std::array<std::function<void(std::size_t)>, 3> beside_blocks{
-        [&](std::size_t) {
-            out.atlas = resources::build_atlas_mipmaps(std::move(atlas_pixels), workers.parallel());
-        },
+    const std::array<std::function<void(std::size_t)>, 2> beside_blocks{
         [&](std::size_t worker) {
             out.fixed_textures =
                 resources::load_fixed_texture_array(workers.layers(worker), skin_warnings);
         },
         [&](std::size_t) { resolver->forget_files(); }};
-    const std::size_t first_entity = beside_blocks.size();
+    const std::size_t first_band = beside_blocks.size();
+    const std::size_t first_entity = first_band + mips.first_bands();
     const std::size_t first_block = first_entity + entity_names.size();
     workers.for_each(first_block + blocks.size(), [&](std::size_t item, std::size_t worker) {
-        if (item < first_entity) return beside_blocks[item](worker);
+        if (item < first_band) return beside_blocks[item](worker);
+        if (item < first_entity) {
+            mips.make_first_band(item - first_band);
+            if (bands_left.fetch_sub(1) == 1)
+                out.atlas = std::move(mips).finish(workers.parallel());
+            return;
+        }
         if (item < first_block) {
             const std::size_t i = item - first_entity;
             entity_images[i] = load_block_entity_texture(workers.layers(worker), entity_names[i]);
