@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace calyra_protocol::packets::game {
 namespace {
 
@@ -13,6 +15,36 @@ using namespace test;
 
 Body empty_light() {
     return Body().varint(0).varint(0).varint(0).varint(0).varint(0).varint(0);
+}
+
+// A light update at (0, 0) with empty masks, up to its lists.
+Body light_update_head() {
+    return Body().varint(0).varint(0).varint(0).varint(0).varint(0).varint(0);
+}
+
+TEST(ChunkPackets, LightArraysKeepTheirOrderAndBytes) {
+    std::vector<std::uint8_t> first(kLightArrayBytes, 0x11);
+    std::vector<std::uint8_t> second(kLightArrayBytes, 0x22);
+    second.back() = 7;
+    const Body wire = Body().varint(2).varint(2048).raw(first).varint(2048).raw(second);
+    Cursor c(wire.bytes);
+    const auto arrays = LightArrays::read(c);
+    ASSERT_TRUE(arrays.has_value()) << arrays.error().display();
+    EXPECT_TRUE(c.at_end());
+    ASSERT_EQ((*arrays)->size(), 2u);
+    EXPECT_TRUE(std::ranges::equal((**arrays)[0], first));
+    EXPECT_TRUE(std::ranges::equal((**arrays)[1], second));
+    calyra_buf::WriteBuf back;
+    ASSERT_TRUE(LightArrays::write(*arrays, back).has_value());
+    EXPECT_EQ(back, wire.bytes);
+
+    // Described as a list of byte lists.
+    auto& update = record<ClientboundLightUpdate>(
+        Body().varint(1).varint(2).varint(0).varint(0).varint(0).varint(0).then(wire).varint(0));
+    const std::vector<std::vector<std::uint8_t>> lists{first, second};
+    EXPECT_NE(calyra_core::description(update).find(
+                  "sky_updates: " + calyra_core::description(lists) + ", block_updates: []"),
+              std::string::npos);
 }
 
 TEST(ChunkPackets, ColumnsLightAndBlocks) {
@@ -67,13 +99,7 @@ TEST(ChunkPackets, ColumnsLightAndBlocks) {
     EXPECT_EQ(failure<ClientboundLevelChunkWithLight>(Body().i32(0).raw({0, 0})), kEof);
     for (std::int64_t size : {0, 2047, 4096})
         EXPECT_EQ(failure<ClientboundLightUpdate>(
-                      Body()
-                          .varint(0)
-                          .varint(0)
-                          .varint(0)
-                          .varint(0)
-                          .varint(0)
-                          .varint(0)
+                      light_update_head()
                           .varint(1)
                           .varint(size)
                           .raw(std::vector<std::uint8_t>(static_cast<std::size_t>(size), 0))
@@ -82,6 +108,12 @@ TEST(ChunkPackets, ColumnsLightAndBlocks) {
     EXPECT_EQ(failure<ClientboundLevelChunkWithLight>(
                   Body().i32(0).i32(0).varint(0).varint(10).raw({1, 2})),
               "Tried to read 10 bytes but there were only 2");
+
+    // A wrong size ahead of a cut array: the cut is what is reported, as for
+    // any list of byte arrays.
+    EXPECT_EQ(failure<ClientboundLightUpdate>(
+                  light_update_head().varint(2).varint(3).raw({1, 2, 3}).varint(2048).raw({1})),
+              "Tried to read 2048 bytes but there were only 1");
 
     auto& biomes = record<ClientboundChunksBiomes>(
         Body().varint(1).raw({0, 0, 0, 2, 0xFF, 0xFF, 0xFF, 0xFE}).varint(1).u8(3));

@@ -151,7 +151,7 @@ struct Client {
                     keep_alives.push_back(k->id);
                 if (const auto* ch = p->get_if<packets::game::ClientboundLevelChunkWithLight>()) {
                     EXPECT_EQ(ch->chunk_data.data->size(), 6000u);
-                    EXPECT_EQ(ch->light_data.sky_updates->at(0).size(), 2048u);
+                    EXPECT_EQ((*ch->light_data.sky_updates)[0].size(), 2048u);
                 }
                 return;
             }

@@ -18,14 +18,19 @@ using platform::ecs::Commands;
 using platform::ecs::MessageReader;
 using platform::ecs::MessageWriter;
 using platform::ecs::Mut;
+using platform::ecs::Opt;
 using platform::ecs::Query;
 using platform::ecs::With;
 
 }  // namespace
 
-void update_read_packets_task_running_component(Query<Entity, const RawConnection&> q,
-                                                Commands commands) {
-    for (auto [entity, conn] : q) commands.entity(entity).insert(IsConnectionAlive{conn.alive()});
+// Written only when the flag moves, so a pass with nothing new queues no
+// command and marks nothing changed.
+void update_read_packets_task_running_component(
+    Query<Entity, const RawConnection&, Opt<const IsConnectionAlive&>> q, Commands commands) {
+    for (auto [entity, conn, known] : q)
+        if (!known || known->value != conn.alive())
+            commands.entity(entity).insert(IsConnectionAlive{conn.alive()});
 }
 
 void remove_components_from_disconnected_players(MessageReader<DisconnectEvent> events,

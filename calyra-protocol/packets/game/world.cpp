@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+
 namespace calyra_protocol::packets::game {
 
 namespace {
@@ -58,20 +60,44 @@ WriteResult PackedSectionPos::write(const value_type& v, WriteBuf& b) {
 }
 
 BufResult<SharedLightArrays> LightArrays::read(Cursor& c) {
-    auto arrays = TRY(List<ByteVec>::read(c));
+    // The list is walked once for its layout, failing as a list of byte
+    // arrays does, and copied in one piece once every array is whole.
+    const std::uint32_t count = TRY(calyra_buf::read_varint_u32(c));
+    const std::uint64_t start = c.position();
+    std::optional<std::uint64_t> wrong_size;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::int32_t length = TRY(calyra_buf::read_varint(c));
+        const auto size = static_cast<std::uint64_t>(static_cast<std::int64_t>(length));
+        if (size > c.remaining()) [[unlikely]]
+            return tl::unexpected(calyra_buf::unexpected_eof(size, c.remaining()));
+        c.advance(static_cast<std::size_t>(size));
+        if (size != kLightArrayBytes && !wrong_size) [[unlikely]]
+            wrong_size = size;
+    }
     // Each array is one section's 4096 light levels, two to a byte; the
     // light engine indexes them without looking at their size.
-    for (const auto& a : arrays)
-        if (a.size() != kLightArrayBytes) [[unlikely]]
-            return tl::unexpected(calyra_buf::custom_error(
-                fmt::format("Light array of {} bytes, expected {}", a.size(), kLightArrayBytes)));
-    arrays.shrink_to_fit();
-    return std::make_shared<const std::vector<std::vector<std::uint8_t>>>(std::move(arrays));
+    if (wrong_size) [[unlikely]]
+        return tl::unexpected(calyra_buf::custom_error(
+            fmt::format("Light array of {} bytes, expected {}", *wrong_size, kLightArrayBytes)));
+    const std::uint64_t end = c.position();
+    c.set_position(start);
+    auto arrays = std::make_shared<LightArrayList>();
+    arrays->reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        (void)calyra_buf::read_varint(c);
+        arrays->push_back(LightArrayList::Array(c.take(kLightArrayBytes), kLightArrayBytes));
+    }
+    c.set_position(end);
+    return SharedLightArrays(std::move(arrays));
 }
 
 WriteResult LightArrays::write(const value_type& v, WriteBuf& b) {
-    static const std::vector<std::vector<std::uint8_t>> none;
-    return List<ByteVec>::write(v ? *v : none, b);
+    const std::size_t count = v ? v->size() : 0;
+    calyra_buf::write_varint_u32(static_cast<std::uint32_t>(count), b);
+    for (std::size_t i = 0; i < count; ++i) {
+        calyra_buf::write_byte_vec((*v)[i], b);
+    }
+    return {};
 }
 
 BufResult<BlockStateWithPosition> SectionBlockEntry::read(Cursor& c) {

@@ -6,6 +6,7 @@
 #include "calyra-protocol/forms.hpp"
 #include "calyra-protocol/packets/common/map.hpp"
 
+#include <span>
 #include <string_view>
 
 namespace calyra_protocol::packets::game {
@@ -108,7 +109,29 @@ struct ClientboundLevelChunkPacketData {
 
 inline constexpr std::size_t kLightArrayBytes = 2048;
 
-using SharedLightArrays = std::shared_ptr<const std::vector<std::vector<std::uint8_t>>>;
+// The light arrays of one list, end to end in one buffer: a column carries
+// a few dozen, and an allocation of its own for each cost more than their
+// copy.
+class LightArrayList {
+public:
+    using Array = std::span<const std::uint8_t, kLightArrayBytes>;
+
+    std::size_t size() const { return bytes_.size() / kLightArrayBytes; }
+    bool empty() const { return bytes_.empty(); }
+    Array operator[](std::size_t i) const {
+        return Array(bytes_.data() + i * kLightArrayBytes, kLightArrayBytes);
+    }
+    // Every array, one after the other.
+    std::span<const std::uint8_t> bytes() const { return bytes_; }
+    void reserve(std::size_t arrays) { bytes_.reserve(arrays * kLightArrayBytes); }
+    void push_back(Array array) { bytes_.insert(bytes_.end(), array.begin(), array.end()); }
+    bool operator==(const LightArrayList&) const = default;
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+using SharedLightArrays = std::shared_ptr<const LightArrayList>;
 
 // A list of byte arrays of 2048 bytes each, behind one shared pointer.
 struct LightArrays {
@@ -118,8 +141,13 @@ struct LightArrays {
     static WriteResult write(const value_type& v, WriteBuf& b);
     // A record made in code may hold no arrays yet: that is no arrays.
     static calyra_core::SinkResult describe(calyra_core::Formatter& f, const value_type& v) {
-        if (!v) return f.write("[]");
-        return calyra_core::describe_sequence(f, *v);
+        calyra_core::ItemsBuilder b(f, "[", "]");
+        if (v)
+            for (std::size_t i = 0; i < v->size(); ++i)
+                b.item_with([&](calyra_core::Formatter& inner) {
+                    return calyra_core::describe_sequence(inner, (*v)[i]);
+                });
+        return b.finish();
     }
 };
 
