@@ -215,6 +215,30 @@ function(quenk_test name)
     PROPERTIES ENVIRONMENT "QUENK_SOURCE_DIR=${PROJECT_SOURCE_DIR};QUENK_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
 
+# quenk_test_helpers(<name> SOURCES ... DEPS ...)
+# Fixtures and writers of test data that several tests and benchmarks link:
+# compiled once for all of them, with the tests' options and compiled
+# headers, instead of once in every binary that lists them.
+function(quenk_test_helpers target)
+  if(NOT QUENK_BUILD_TESTS AND NOT QUENK_BUILD_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  target_link_libraries(${target} PUBLIC quenk_options ${ARG_DEPS})
+  if(QUENK_BUILD_TESTS)
+    target_compile_options(${target} PRIVATE ${QUENK_TEST_OPTIONS})
+    # GoogleTest's options, which its compiled headers were made with, but
+    # not its library: a benchmark links the helpers without it.
+    target_compile_options(${target} PRIVATE $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_OPTIONS>)
+    target_include_directories(${target} SYSTEM PRIVATE
+      $<TARGET_PROPERTY:GTest::gtest,INTERFACE_INCLUDE_DIRECTORIES>)
+    _quenk_target_pch(${target} TESTS)
+  else()
+    _quenk_target_pch(${target})
+  endif()
+endfunction()
+
 # quenk_bench(<name> SOURCES ... DEPS ...): a Google Benchmark binary, built
 # by default and run by hand (build/release/bench/<name>).
 function(quenk_bench name)
@@ -226,6 +250,17 @@ function(quenk_bench name)
   target_link_libraries(${name} PRIVATE quenk_options quenk_allocator ${ARG_DEPS} benchmark::benchmark)
   _quenk_target_pch(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endfunction()
+
+# The replay driver reads none of the project's headers: one object,
+# compiled with the smallest set, serves every entry point.
+function(_quenk_fuzz_replay_main)
+  if(NOT TARGET quenk_fuzz_replay_main)
+    add_library(quenk_fuzz_replay_main OBJECT ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+    target_link_libraries(quenk_fuzz_replay_main PRIVATE quenk_options)
+    set(QUENK_PCH base)
+    _quenk_target_pch(quenk_fuzz_replay_main)
+  endif()
 endfunction()
 
 # quenk_fuzz(<name> SOURCES ... DEPS ... [CORPUS <dir>])
@@ -248,8 +283,9 @@ function(quenk_fuzz name)
     set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
     file(WRITE ${PROJECT_BINARY_DIR}/fuzz/fuzz_${name}.corpus "${corpus}\n")
   elseif(QUENK_BUILD_TESTS)
-    add_executable(fuzz_${name}_replay ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
-    target_link_libraries(fuzz_${name}_replay PRIVATE quenk_options ${ARG_DEPS})
+    _quenk_fuzz_replay_main()
+    add_executable(fuzz_${name}_replay ${ARG_SOURCES})
+    target_link_libraries(fuzz_${name}_replay PRIVATE quenk_options ${ARG_DEPS} quenk_fuzz_replay_main)
     _quenk_target_pch(fuzz_${name}_replay)
     add_test(NAME fuzz_replay.${name} COMMAND fuzz_${name}_replay ${corpus})
   endif()
