@@ -27,46 +27,40 @@ std::uint8_t to_byte(float v) {
 }
 
 // Rows of a level made by one call of the parallel loop.
-constexpr std::uint32_t kMipRowsPerTask = 32;
+constexpr std::uint32_t kMipRowsPerTask = 16;
 
-std::vector<std::uint8_t> mip_level(const std::vector<std::uint8_t>& source, std::uint32_t width,
-                                    std::uint32_t height, const std::array<float, 256>& linear,
-                                    const ParallelFor& parallel) {
+std::size_t band_count(std::uint32_t out_h) {
+    return (out_h + kMipRowsPerTask - 1) / kMipRowsPerTask;
+}
+
+// One band of rows of the level below `source`, each texel the mean of four
+// above, weighted by alpha and averaged in linear light.
+void mip_band(const std::vector<std::uint8_t>& source, std::uint32_t width,
+              std::vector<std::uint8_t>& out, std::uint32_t out_h,
+              const std::array<float, 256>& linear, std::size_t band) {
     const std::uint32_t out_w = width / 2;
-    const std::uint32_t out_h = height / 2;
-    std::vector<std::uint8_t> out(std::size_t{out_w} * out_h * 4);
     const std::size_t stride = std::size_t{width} * 4;
-    const auto rows = [&](std::size_t task) {
-        const auto first = static_cast<std::uint32_t>(task) * kMipRowsPerTask;
-        const std::uint32_t last = std::min(out_h, first + kMipRowsPerTask);
-        for (std::uint32_t y = first; y < last; ++y) {
-            const std::uint8_t* r0 = source.data() + std::size_t{2 * y} * stride;
-            const std::uint8_t* r1 = r0 + stride;
-            std::uint8_t* o = out.data() + std::size_t{y} * out_w * 4;
-            for (std::uint32_t x = 0; x < out_w; ++x) {
-                const std::uint8_t* px[4] = {r0 + 8 * x, r0 + 8 * x + 4, r1 + 8 * x,
-                                             r1 + 8 * x + 4};
-                float s[3] = {0, 0, 0};
-                float a_sum = 0;
-                for (const std::uint8_t* p : px) {
-                    const float a = static_cast<float>(p[3]);
-                    for (int c = 0; c < 3; ++c) s[c] += linear[p[c]] * a;
-                    a_sum += a;
-                }
-                for (int c = 0; c < 3; ++c)
-                    o[4 * x + c] =
-                        a_sum > 0 ? to_byte(std::pow(s[c] / a_sum, 0.45454544f) * 255.0f) : 0;
-                o[4 * x + 3] = to_byte(a_sum * 0.25f);
+    const auto first = static_cast<std::uint32_t>(band) * kMipRowsPerTask;
+    const std::uint32_t last = std::min(out_h, first + kMipRowsPerTask);
+    for (std::uint32_t y = first; y < last; ++y) {
+        const std::uint8_t* r0 = source.data() + std::size_t{2 * y} * stride;
+        const std::uint8_t* r1 = r0 + stride;
+        std::uint8_t* o = out.data() + std::size_t{y} * out_w * 4;
+        for (std::uint32_t x = 0; x < out_w; ++x) {
+            const std::uint8_t* px[4] = {r0 + 8 * x, r0 + 8 * x + 4, r1 + 8 * x, r1 + 8 * x + 4};
+            float s[3] = {0, 0, 0};
+            float a_sum = 0;
+            for (const std::uint8_t* p : px) {
+                const float a = static_cast<float>(p[3]);
+                for (int c = 0; c < 3; ++c) s[c] += linear[p[c]] * a;
+                a_sum += a;
             }
+            for (int c = 0; c < 3; ++c)
+                o[4 * x + c] =
+                    a_sum > 0 ? to_byte(std::pow(s[c] / a_sum, 0.45454544f) * 255.0f) : 0;
+            o[4 * x + 3] = to_byte(a_sum * 0.25f);
         }
-    };
-    const std::size_t tasks = (out_h + kMipRowsPerTask - 1) / kMipRowsPerTask;
-    if (parallel && tasks > 1) {
-        parallel(tasks, rows);
-    } else {
-        for (std::size_t t = 0; t < tasks; ++t) rows(t);
     }
-    return out;
 }
 
 }  // namespace
@@ -90,27 +84,37 @@ BlockAtlas new_block_atlas() {
     return atlas;
 }
 
-std::optional<std::uint32_t> add_sprite(BlockAtlas& atlas, std::string_view name,
-                                        std::uint32_t width, std::uint32_t height,
-                                        std::span<const std::uint8_t> pixels) {
-    if (width == 0 || width > atlas_width || height == 0 ||
-        pixels.size() != std::uint64_t{width} * height * 4)
-        return std::nullopt;
+namespace {
+
+bool fits(std::uint32_t width, std::uint32_t height, std::size_t pixel_bytes) {
+    return width != 0 && width <= atlas_width && height != 0 &&
+           pixel_bytes == std::uint64_t{width} * height * 4;
+}
+
+// The sprite's slot and record, its pixels not yet copied.
+std::optional<std::uint32_t> place_sprite(BlockAtlas& atlas, std::string_view name,
+                                          std::uint32_t width, std::uint32_t height) {
     const std::uint32_t slot_w = round_up_16(width);
     const std::uint64_t slot_h64 = (std::uint64_t{height} + 15) / 16 * 16;
     if (slot_h64 > 0xFFFFFFFFull) return std::nullopt;
     const auto at = atlas.packer.place(slot_w, static_cast<std::uint32_t>(slot_h64));
     if (!at) return std::nullopt;
-    const std::uint32_t x = at->x, y = at->y;
-    if (atlas.packer.bottom() != atlas.used_height) {
-        atlas.used_height = atlas.packer.bottom();
-        atlas.pixels.resize(std::size_t{atlas.used_height} * row_bytes, 0);
-    }
-    const std::size_t sprite_row = std::size_t{width} * 4;
-    for (std::uint32_t r = 0; r < height; ++r)
-        std::memcpy(atlas.pixels.data() + (std::size_t{y} + r) * row_bytes + std::size_t{x} * 4,
-                    pixels.data() + r * sprite_row, sprite_row);
+    atlas.used_height = atlas.packer.bottom();
+    const auto index = static_cast<std::uint32_t>(atlas.sprites.size());
+    atlas.sprites.push_back({at->x, at->y, width, height, SpriteAlphaClass::Opaque});
+    atlas.names.insert_or_assign(std::string(name), index);
+    return index;
+}
 
+// Copies a placed sprite's pixels to its slot, in pixels as tall as the
+// atlas's used rows, and classes its alpha.
+void fill_sprite(std::vector<std::uint8_t>& atlas_pixels, AtlasSprite& sprite,
+                 std::span<const std::uint8_t> pixels) {
+    const std::size_t sprite_row = std::size_t{sprite.width} * 4;
+    for (std::uint32_t r = 0; r < sprite.height; ++r)
+        std::memcpy(atlas_pixels.data() + (std::size_t{sprite.y} + r) * row_bytes +
+                        std::size_t{sprite.x} * 4,
+                    pixels.data() + r * sprite_row, sprite_row);
     SpriteAlphaClass alpha = SpriteAlphaClass::Opaque;
     for (std::size_t i = 3; i < pixels.size(); i += 4) {
         const std::uint8_t a = pixels[i];
@@ -121,9 +125,28 @@ std::optional<std::uint32_t> add_sprite(BlockAtlas& atlas, std::string_view name
             break;
         }
     }
-    const auto index = static_cast<std::uint32_t>(atlas.sprites.size());
-    atlas.sprites.push_back({x, y, width, height, alpha});
-    atlas.names.insert_or_assign(std::string(name), index);
+    sprite.alpha = alpha;
+}
+
+// The missing sprite for a texture that cannot be loaded or packed.
+std::uint32_t fail_sprite(BlockAtlas& atlas, std::string_view texture_id) {
+    atlas.failed_textures.emplace(texture_id);
+    const auto missing = atlas.names.find(std::string_view("quenk:missing"));
+    const std::uint32_t index = missing != atlas.names.end() ? missing->second : 0;
+    atlas.names.insert_or_assign(std::string(texture_id), index);
+    return index;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> add_sprite(BlockAtlas& atlas, std::string_view name,
+                                        std::uint32_t width, std::uint32_t height,
+                                        std::span<const std::uint8_t> pixels) {
+    if (!fits(width, height, pixels.size())) return std::nullopt;
+    const auto index = place_sprite(atlas, name, width, height);
+    if (!index) return std::nullopt;
+    atlas.pixels.resize(std::size_t{atlas.used_height} * row_bytes, 0);
+    fill_sprite(atlas.pixels, atlas.sprites[*index], pixels);
     return index;
 }
 
@@ -171,11 +194,40 @@ std::uint32_t add_loaded_sprite(BlockAtlas& atlas, std::string_view texture_id,
         if (auto index = add_sprite(atlas, texture_id, image->width, image->height, image->pixels))
             return *index;
     }
-    atlas.failed_textures.emplace(texture_id);
-    const auto missing = atlas.names.find(std::string_view("quenk:missing"));
-    const std::uint32_t index = missing != atlas.names.end() ? missing->second : 0;
-    atlas.names.insert_or_assign(std::string(texture_id), index);
-    return index;
+    return fail_sprite(atlas, texture_id);
+}
+
+void add_loaded_sprites(BlockAtlas& atlas, std::span<const std::string> texture_ids,
+                        std::span<const std::optional<RgbaImage>> images,
+                        const ParallelFor& parallel) {
+    // Placed in order, as one by one; the pixels are copied once every slot
+    // is known, a sprite to a call.
+    struct Fill {
+        std::uint32_t sprite;
+        const RgbaImage* image;
+    };
+    std::vector<Fill> fills;
+    for (std::size_t i = 0; i < texture_ids.size(); ++i) {
+        const std::string_view id = texture_ids[i];
+        if (atlas.names.find(id) != atlas.names.end()) continue;
+        const std::optional<RgbaImage>& image = images[i];
+        if (image && fits(image->width, image->height, image->pixels.size())) {
+            if (auto index = place_sprite(atlas, id, image->width, image->height)) {
+                fills.push_back({*index, &*image});
+                continue;
+            }
+        }
+        fail_sprite(atlas, id);
+    }
+    atlas.pixels.resize(std::size_t{atlas.used_height} * row_bytes, 0);
+    const auto fill = [&](std::size_t k) {
+        fill_sprite(atlas.pixels, atlas.sprites[fills[k].sprite], fills[k].image->pixels);
+    };
+    if (parallel) {
+        parallel(fills.size(), fill);
+    } else {
+        for (std::size_t k = 0; k < fills.size(); ++k) fill(k);
+    }
 }
 
 std::uint32_t load_atlas_sprites(BlockAtlas& atlas, const ResourceLayers& layers,
@@ -184,20 +236,50 @@ std::uint32_t load_atlas_sprites(BlockAtlas& atlas, const ResourceLayers& layers
     return add_loaded_sprite(atlas, texture_id, load_sprite_image(layers, texture_id));
 }
 
-AtlasImage build_atlas_mipmaps(BlockAtlas atlas, const ParallelFor& parallel) {
+AtlasMipChain::AtlasMipChain(BlockAtlas atlas) {
     std::uint32_t height = 16;
     while (height < atlas.used_height && height < 0x80000000u) height *= 2;
-    AtlasImage image;
-    image.height = height;
+    image_.height = height;
     atlas.pixels.resize(std::size_t{height} * row_bytes, 0);
-    image.levels[0] = std::move(atlas.pixels);
-
-    std::array<float, 256> linear{};
-    for (int v = 0; v < 256; ++v) linear[v] = std::pow(static_cast<float>(v) / 255.0f, 2.2f);
+    image_.levels[0] = std::move(atlas.pixels);
     for (std::uint32_t n = 1; n < atlas_levels; ++n)
-        image.levels[n] = mip_level(image.levels[n - 1], atlas_width >> (n - 1), height >> (n - 1),
-                                    linear, parallel);
-    return image;
+        image_.levels[n].resize(std::size_t{atlas_width >> n} * (height >> n) * 4);
+    for (int v = 0; v < 256; ++v) linear_[v] = std::pow(static_cast<float>(v) / 255.0f, 2.2f);
+}
+
+std::size_t AtlasMipChain::first_bands() const {
+    return band_count(image_.height / 2);
+}
+
+void AtlasMipChain::make_first_band(std::size_t band) {
+    mip_band(image_.levels[0], atlas_width, image_.levels[1], image_.height / 2, linear_, band);
+}
+
+AtlasImage AtlasMipChain::finish(const ParallelFor& parallel) && {
+    for (std::uint32_t n = 2; n < atlas_levels; ++n) {
+        const std::uint32_t width = atlas_width >> (n - 1), out_h = image_.height >> n;
+        const auto band = [&](std::size_t b) {
+            mip_band(image_.levels[n - 1], width, image_.levels[n], out_h, linear_, b);
+        };
+        const std::size_t bands = band_count(out_h);
+        if (parallel && bands > 1) {
+            parallel(bands, band);
+        } else {
+            for (std::size_t b = 0; b < bands; ++b) band(b);
+        }
+    }
+    return std::move(image_);
+}
+
+AtlasImage build_atlas_mipmaps(BlockAtlas atlas, const ParallelFor& parallel) {
+    AtlasMipChain chain(std::move(atlas));
+    const auto band = [&](std::size_t b) { chain.make_first_band(b); };
+    if (parallel && chain.first_bands() > 1) {
+        parallel(chain.first_bands(), band);
+    } else {
+        for (std::size_t b = 0; b < chain.first_bands(); ++b) band(b);
+    }
+    return std::move(chain).finish(parallel);
 }
 
 tl::expected<void, ResourceError> upload_atlas(const AtlasImage& image, AtlasUploader& uploader) {

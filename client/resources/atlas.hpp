@@ -92,8 +92,30 @@ std::uint32_t add_loaded_sprite(BlockAtlas& atlas, std::string_view texture_id,
 // and returns when all calls are done.
 using ParallelFor =
     std::function<void(std::size_t count, const std::function<void(std::size_t)>& f)>;
+// add_loaded_sprite for each texture in turn (the atlas is the same), with
+// the pixels copied on `parallel` when one is given.
+void add_loaded_sprites(BlockAtlas& atlas, std::span<const std::string> texture_ids,
+                        std::span<const std::optional<RgbaImage>> images,
+                        const ParallelFor& parallel = {});
+
 // The rows of each level are shared out over `parallel` when one is given.
 AtlasImage build_atlas_mipmaps(BlockAtlas atlas, const ParallelFor& parallel = {});
+
+// build_atlas_mipmaps in pieces, for threads that have other work: every
+// band of the first mip level made once, on any threads, then finish() on
+// one of them once all are done. The first level is three quarters of the
+// work; the smaller ones are shared over `parallel` when one is given.
+class AtlasMipChain {
+public:
+    explicit AtlasMipChain(BlockAtlas atlas);
+    std::size_t first_bands() const;
+    void make_first_band(std::size_t band);
+    AtlasImage finish(const ParallelFor& parallel = {}) &&;
+
+private:
+    AtlasImage image_;
+    std::array<float, 256> linear_{};
+};
 
 std::uint32_t frame_extent(std::uint32_t requested, std::uint32_t full);
 

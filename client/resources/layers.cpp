@@ -103,9 +103,13 @@ public:
     }
 
     void insert(std::string_view path, IndexEntry entry) {
+        insert(std::string(path), std::move(entry));
+    }
+    // Takes the path's text rather than copying it.
+    void insert(std::string&& path, IndexEntry entry) {
         if (index_.entries.size() >= (std::uint64_t{1} << 32)) return;
         const auto number = static_cast<std::uint32_t>(index_.entries.size());
-        auto [it, fresh] = index_.by_path.try_emplace(std::string(path), number);
+        auto [it, fresh] = index_.by_path.try_emplace(std::move(path), number);
         entry.next = fresh ? no_entry : std::exchange(it->second, number);
         index_.entries.push_back(std::move(entry));
     }
@@ -159,9 +163,9 @@ tl::expected<Built, ResourceError> build_index(const LayerInputs& inputs,
         const auto layer =
             builder.append_layer(fmt::format("jar ({})", display_name(inputs.client_jar)), 0);
         index->archive_paths.push_back(inputs.client_jar);
-        for (const ArchiveEntry& entry : jar.entries) {
+        for (ArchiveEntry& entry : jar.entries) {
             if (entry.name.ends_with(".class")) continue;
-            builder.insert(entry.name, archive_entry(0, layer, entry.locator));
+            builder.insert(std::move(entry.name), archive_entry(0, layer, entry.locator));
         }
         files.push_back(std::move(jar.file));
     }
@@ -263,17 +267,17 @@ tl::expected<Built, ResourceError> build_index(const LayerInputs& inputs,
         files.push_back(std::move(pack.file));
     }
 
+    // A few names among many thousand paths: each is kept once as it is met.
+    std::set<std::string_view> namespaces;
     for (const auto& [path, number] : index->by_path) {
         std::string_view p = path;
         if (!p.starts_with("assets/")) continue;
         p.remove_prefix(7);
         const auto slash = p.find('/');
         if (slash == std::string_view::npos) continue;
-        index->namespaces.emplace_back(p.substr(0, slash));
+        namespaces.insert(p.substr(0, slash));
     }
-    std::sort(index->namespaces.begin(), index->namespaces.end());
-    index->namespaces.erase(std::unique(index->namespaces.begin(), index->namespaces.end()),
-                            index->namespaces.end());
+    index->namespaces.assign(namespaces.begin(), namespaces.end());
     index->entries.shrink_to_fit();
     index->by_path.rehash(0);
     return Built{std::move(index), std::move(files)};

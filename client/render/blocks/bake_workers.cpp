@@ -2,28 +2,61 @@
 
 #include "platform/rt/pool.hpp"
 
+#include <algorithm>
 #include <atomic>
 
 namespace client::render {
 
+namespace {
+
+std::unique_ptr<platform::rt::TaskPool> start_pool(std::size_t workers) {
+    if (workers <= 1) return nullptr;
+    return std::make_unique<platform::rt::TaskPool>("quenk-bake", workers - 1);
+}
+
+}  // namespace
+
 tl::expected<BakeWorkers, RenderError> BakeWorkers::start(const resources::LayerInputs& inputs,
-                                                          std::size_t count) {
+                                                          std::size_t count,
+                                                          const std::function<void()>& meanwhile) {
+    count = std::max<std::size_t>(count, 1);
     // The workers' stacks share one index, through the caller's cache when
     // there is one.
     resources::LayerIndexCache own;
     resources::LayerInputs shared = inputs;
     if (shared.shared == nullptr) shared.shared = &own;
     std::vector<resources::ResourceLayers> layers;
-    for (std::size_t i = 0; i < std::max<std::size_t>(count, 1); ++i)
-        layers.push_back(TRY(resources::build_resource_layers(shared)));
-    return BakeWorkers(std::move(layers));
+    const auto build = [&]() -> tl::expected<void, RenderError> {
+        for (std::size_t i = 0; i < count; ++i)
+            layers.push_back(TRY(resources::build_resource_layers(shared)));
+        return {};
+    };
+    // The threads start first, so that one of them can take `meanwhile`.
+    std::unique_ptr<platform::rt::TaskPool> pool = start_pool(count);
+    tl::expected<void, RenderError> built;
+    if (pool && meanwhile) {
+        pool->run_batches(2, [&](std::size_t job) {
+            if (job == 0)
+                built = build();
+            else
+                meanwhile();
+        });
+    } else {
+        built = build();
+        if (built && meanwhile) meanwhile();
+    }
+    if (!built) return tl::unexpected(std::move(built).error());
+    return BakeWorkers(std::move(layers), std::move(pool));
 }
 
 BakeWorkers::BakeWorkers(std::vector<resources::ResourceLayers> layers)
-    : layers_(std::move(layers)) {
-    if (layers_.size() > 1)
-        pool_ = std::make_unique<platform::rt::TaskPool>("quenk-bake", layers_.size() - 1);
+    : BakeWorkers(std::move(layers), nullptr) {
+    pool_ = start_pool(layers_.size());
 }
+
+BakeWorkers::BakeWorkers(std::vector<resources::ResourceLayers> layers,
+                         std::unique_ptr<platform::rt::TaskPool> pool)
+    : layers_(std::move(layers)), pool_(std::move(pool)) {}
 
 BakeWorkers::BakeWorkers(BakeWorkers&&) noexcept = default;
 BakeWorkers& BakeWorkers::operator=(BakeWorkers&&) noexcept = default;

@@ -25,8 +25,11 @@ namespace client::render {
 class BakeWorkers {
 public:
     // `count` workers (at least one) over layers built from the inputs.
-    static tl::expected<BakeWorkers, RenderError> start(const resources::LayerInputs& inputs,
-                                                        std::size_t count);
+    // `meanwhile`, when there is one, runs while the layers are built: on a
+    // worker's thread when there are several, after them when there is one.
+    static tl::expected<BakeWorkers, RenderError> start(
+        const resources::LayerInputs& inputs, std::size_t count,
+        const std::function<void()>& meanwhile = {});
     // One worker per instance.
     explicit BakeWorkers(std::vector<resources::ResourceLayers> layers);
     BakeWorkers(BakeWorkers&&) noexcept;
@@ -44,6 +47,9 @@ public:
     resources::ParallelFor parallel() const;
 
 private:
+    BakeWorkers(std::vector<resources::ResourceLayers> layers,
+                std::unique_ptr<platform::rt::TaskPool> pool);
+
     std::vector<resources::ResourceLayers> layers_;
     std::unique_ptr<platform::rt::TaskPool> pool_;
 };

@@ -11,7 +11,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <functional>
 #include <limits>
+#include <numeric>
+#include <optional>
 #include <unordered_set>
 
 namespace client::render {
@@ -21,12 +26,15 @@ using resources::ModelSelection;
 
 tl::expected<BakedBlockModels, RenderError> bake_block_models(
     const BakeConfig& config, std::span<const BlockStateDescription> states) {
-    BakeWorkers workers = TRY(BakeWorkers::start(config.layers, config.threads));
+    // The blocks, by first appearance, grouped while the files are opened;
+    // then the models every state draws.
+    BlockDefinitions grouped;
+    BakeWorkers workers = TRY(BakeWorkers::start(config.layers, config.threads,
+                                                 [&] { grouped = group_block_states(states); }));
     BakedBlockModels out;
     BakeWarnings& warnings = out.warnings;
-
-    // The blocks, by first appearance, and the models every state draws.
-    BlockDefinitions definitions = TRY(read_block_definitions(states, workers, warnings));
+    BlockDefinitions definitions =
+        TRY(read_block_definitions(std::move(grouped), states, workers, warnings));
     std::vector<BakeBlock>& blocks = definitions.blocks;
     std::vector<ModelSelection>& selections = definitions.selections;
     const std::vector<std::uint8_t>& unmatched = definitions.unmatched;
@@ -50,25 +58,28 @@ tl::expected<BakedBlockModels, RenderError> bake_block_models(
             for (const std::string_view name : run)
                 if (seen.insert(name).second) model_names.emplace_back(name);
     }
-    ModelResolver resolver(workers.layers(0));
-    resolver.resolve_all(model_names, workers);
+    std::optional<ModelResolver> resolver;
+    resolver.emplace(workers.layers(0));
+    resolver->resolve_all(model_names, workers);
     std::unordered_map<std::string_view, const ResolvedModel*> models;
     std::vector<std::shared_ptr<const ResolvedModel>> keep;
     for (const std::string& name : model_names) {
-        keep.push_back(resolver.resolve_model(name));
+        keep.push_back(resolver->resolve_model(name));
         models.emplace(name, keep.back().get());
     }
 
     // A block that reaches a texture pack's unreadable model is drawn flat,
     // and so is one with a state whose models give more faces than a block
     // may cost (a pack's multipart of many heavy parts). The blocks are
-    // looked at on the workers, their warnings taken afterwards.
+    // looked at on the workers, their warnings taken afterwards; each block
+    // drawn with its models then lists the textures it looks up.
     const auto faces_of = [&](const ModelRef& r) {
         std::size_t n = 0;
         for (const ResolvedElement& e : models.at(r.model)->elements) n += e.faces.size();
         return n;
     };
     std::vector<std::uint8_t> heavy(blocks.size(), 0);
+    std::vector<BlockTextureNames> texture_names(blocks.size());
     workers.parallel()(blocks.size(), [&](std::size_t b) {
         BakeBlock& block = blocks[b];
         if (!block.definition) return;
@@ -87,6 +98,7 @@ tl::expected<BakedBlockModels, RenderError> bake_block_models(
             block.flat = true;
             heavy[b] = 1;
         }
+        if (!block.flat) texture_names[b] = block_texture_names(states, definitions, b, models);
     });
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         if (!blocks[b].definition) continue;
@@ -95,17 +107,23 @@ tl::expected<BakedBlockModels, RenderError> bake_block_models(
                 resources::resource_location_affixed("blockstates", blocks[b].name, ".json"));
         if (!blocks[b].flat && unmatched[b]) warnings.unmatched_variants.insert(blocks[b].name);
     }
-    for (const auto& [path, reason] : resolver.broken_pack_files())
+    for (const auto& [path, reason] : resolver->broken_pack_files())
         warnings.broken_pack_files.insert(reason);
-    warnings.unreadable_models = resolver.unreadable_models();
-    warnings.model_loops = resolver.parent_loops();
-    for (const auto& [loop, model] : resolver.texture_loops())
+    warnings.unreadable_models = resolver->unreadable_models();
+    warnings.model_loops = resolver->parent_loops();
+    for (const auto& [loop, model] : resolver->texture_loops())
         warnings.model_loops.insert(fmt::format("{}: {}", model, loop));
 
     // Every texture the bake will look up, packed in a fixed order.
-    resources::BlockAtlas atlas = pack_block_textures(states, definitions, models, workers);
+    resources::BlockAtlas atlas = pack_block_textures(texture_names, workers);
+    texture_names.clear();
 
     // Each block's states into lists of their own, then joined in block order.
+    // Work that does not wait for the blocks runs beside them: the atlas's
+    // mip levels (the first in bands), the fixed textures and the
+    // block-entity textures, and the model files no longer needed are
+    // dropped. The jobs and the blocks with the most states go first, so
+    // that no long item starts last.
     const BakedPartModel shulker_model = bake_block_entity_model({0, 0});
     const BakeInputs inputs{models, atlas, shulker_model};
     out.states.assign(states.size(), BlockRenderInfo{});
@@ -113,15 +131,52 @@ tl::expected<BakedBlockModels, RenderError> bake_block_models(
     out.block_entity_refs.assign(states.size(), std::nullopt);
     std::vector<std::vector<BakedQuad>> block_quads(blocks.size());
     std::vector<std::vector<VariantEntry>> block_variants(blocks.size());
-    workers.for_each(blocks.size(), [&](std::size_t b, std::size_t) {
-        BlockBaker baker(inputs, blocks[b].name, blocks[b].flat, static_cast<std::uint32_t>(b));
+    std::vector<std::uint32_t> by_size(blocks.size());
+    std::iota(by_size.begin(), by_size.end(), 0u);
+    std::stable_sort(by_size.begin(), by_size.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return blocks[a].states.size() > blocks[b].states.size();
+    });
+    resources::BlockAtlas atlas_pixels;
+    atlas_pixels.pixels = std::move(atlas.pixels);
+    atlas_pixels.used_height = atlas.used_height;
+    resources::AtlasMipChain mips(std::move(atlas_pixels));
+    // The worker that makes the first level's last band makes the rest.
+    std::atomic<std::size_t> bands_left{mips.first_bands()};
+    if (bands_left == 0) out.atlas = std::move(mips).finish(workers.parallel());
+    std::vector<std::string> skin_warnings;
+    const auto& entity_names = block_entity_texture_names();
+    std::vector<std::optional<resources::RgbaImage>> entity_images(entity_names.size());
+    const std::array<std::function<void(std::size_t)>, 2> beside_blocks{
+        [&](std::size_t worker) {
+            out.fixed_textures =
+                resources::load_fixed_texture_array(workers.layers(worker), skin_warnings);
+        },
+        [&](std::size_t) { resolver->forget_files(); }};
+    const std::size_t first_band = beside_blocks.size();
+    const std::size_t first_entity = first_band + mips.first_bands();
+    const std::size_t first_block = first_entity + entity_names.size();
+    workers.for_each(first_block + blocks.size(), [&](std::size_t item, std::size_t worker) {
+        if (item < first_band) return beside_blocks[item](worker);
+        if (item < first_entity) {
+            mips.make_first_band(item - first_band);
+            if (bands_left.fetch_sub(1) == 1)
+                out.atlas = std::move(mips).finish(workers.parallel());
+            return;
+        }
+        if (item < first_block) {
+            const std::size_t i = item - first_entity;
+            entity_images[i] = load_block_entity_texture(workers.layers(worker), entity_names[i]);
+            return;
+        }
+        const std::uint32_t b = by_size[item - first_block];
+        BlockBaker baker(inputs, blocks[b].name, blocks[b].flat, b);
         for (const std::uint32_t id : blocks[b].states)
             baker.bake_state(states[id], selections[id], out.states[id], out.particles[id],
                              out.block_entity_refs[id]);
+        release_block_definition(definitions, b);
         block_quads[b] = std::move(baker.quads);
         block_variants[b] = std::move(baker.variants);
     });
-    selections.clear();
     std::size_t quad_total = 0, variant_total = 0;
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         quad_total += block_quads[b].size();
@@ -130,7 +185,9 @@ tl::expected<BakedBlockModels, RenderError> bake_block_models(
     if (quad_total > std::numeric_limits<std::uint32_t>::max() ||
         variant_total > std::numeric_limits<std::uint32_t>::max())
         return tl::unexpected(render_error(RenderError::Invalid::Kind::BlockModelsTooLarge));
-    // Each block's lists go to their place in the joined ones on the workers.
+    // Each block's lists go to their place in the joined ones on the workers,
+    // their texture coordinates made fractions of the finished atlas; beside
+    // them the block-entity atlas is packed and the models are dropped.
     std::vector<std::uint32_t> quad_bases(blocks.size()), variant_bases(blocks.size());
     for (std::size_t b = 0, quads = 0, variants = 0; b < blocks.size(); ++b) {
         quad_bases[b] = static_cast<std::uint32_t>(quads);
@@ -140,7 +197,26 @@ tl::expected<BakedBlockModels, RenderError> bake_block_models(
     }
     out.quads.resize(quad_total);
     out.variants.resize(variant_total);
-    workers.parallel()(blocks.size(), [&](std::size_t b) {
+    const float width = static_cast<float>(out.atlas.width);
+    const float height = static_cast<float>(out.atlas.height);
+    // The models go in runs on the workers too, each freed where it is dropped.
+    models.clear();
+    resolver.reset();
+    constexpr std::size_t kModelsPerRun = 64;
+    const std::size_t model_runs = (keep.size() + kModelsPerRun - 1) / kModelsPerRun;
+    const std::size_t first_joined = 1 + model_runs;
+    workers.parallel()(first_joined + blocks.size(), [&](std::size_t item) {
+        if (item == 0) {
+            out.block_entity_atlas = pack_block_entity_atlas(std::move(entity_images));
+            return;
+        }
+        if (item < first_joined) {
+            const std::size_t first = (item - 1) * kModelsPerRun;
+            for (std::size_t m = first; m < std::min(keep.size(), first + kModelsPerRun); ++m)
+                keep[m].reset();
+            return;
+        }
+        const std::uint32_t b = by_size[item - first_joined];
         const std::uint32_t quad_base = quad_bases[b], variant_base = variant_bases[b];
         for (const std::uint32_t id : blocks[b].states) {
             out.states[id].first_quad += quad_base;
@@ -152,22 +228,17 @@ tl::expected<BakedBlockModels, RenderError> bake_block_models(
             entry.first_quad += quad_base;
             out.variants[variant_base + v] = entry;
         }
-        std::copy(block_quads[b].begin(), block_quads[b].end(), out.quads.begin() + quad_base);
+        BakedQuad* to = out.quads.data() + quad_base;
+        for (BakedQuad& q : block_quads[b]) {
+            for (Uv& uv : q.uv) uv = {uv[0] / width, uv[1] / height};
+            *to++ = q;
+        }
         block_quads[b] = {};
+        block_variants[b] = {};
     });
 
-    finish_block_atlas(std::move(atlas), out, workers);
-
-    std::vector<std::string> skin_warnings;
-    out.fixed_textures = resources::load_fixed_texture_array(workers.layers(0), skin_warnings);
+    finish_block_atlas(std::move(atlas), out);
     warnings.unreadable_textures.insert(skin_warnings.begin(), skin_warnings.end());
-
-    const auto& entity_names = block_entity_texture_names();
-    std::vector<std::optional<resources::RgbaImage>> entity_images(entity_names.size());
-    workers.for_each(entity_names.size(), [&](std::size_t i, std::size_t worker) {
-        entity_images[i] = load_block_entity_texture(workers.layers(worker), entity_names[i]);
-    });
-    out.block_entity_atlas = pack_block_entity_atlas(std::move(entity_images));
     warnings.unreadable_textures.insert(out.block_entity_atlas.failed_names.begin(),
                                         out.block_entity_atlas.failed_names.end());
     out.block_entity_models = bake_block_entity_models();

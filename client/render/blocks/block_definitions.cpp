@@ -56,24 +56,37 @@ BlockDefinitions::BlockDefinitions(BlockDefinitions&&) noexcept = default;
 BlockDefinitions& BlockDefinitions::operator=(BlockDefinitions&&) noexcept = default;
 BlockDefinitions::~BlockDefinitions() = default;
 
-tl::expected<BlockDefinitions, ResourceError> read_block_definitions(
-    std::span<const BlockStateDescription> states, const BakeWorkers& workers,
-    BakeWarnings& warnings) {
+BlockDefinitions group_block_states(std::span<const BlockStateDescription> states) {
     BlockDefinitions out;
     std::vector<BakeBlock>& blocks = out.blocks;
-    {
-        std::unordered_map<std::string_view, std::size_t> index_of;
-        for (std::uint32_t id = 0; id < states.size(); ++id) {
-            if (states[id].is_air) continue;
-            const auto [at, added] = index_of.emplace(states[id].name, blocks.size());
-            if (added) blocks.emplace_back().name = states[id].name;
-            blocks[at->second].states.push_back(id);
-        }
+    std::unordered_map<std::string_view, std::size_t> index_of;
+    for (std::uint32_t id = 0; id < states.size(); ++id) {
+        if (states[id].is_air) continue;
+        const auto [at, added] = index_of.emplace(states[id].name, blocks.size());
+        if (added) blocks.emplace_back().name = states[id].name;
+        blocks[at->second].states.push_back(id);
     }
+    return out;
+}
 
+tl::expected<BlockDefinitions, ResourceError> read_block_definitions(
+    BlockDefinitions grouped, std::span<const BlockStateDescription> states,
+    const BakeWorkers& workers, BakeWarnings& warnings) {
+    BlockDefinitions out = std::move(grouped);
+    std::vector<BakeBlock>& blocks = out.blocks;
+    // Each block's file and then its states' selections, in one item.
     std::vector<ReadOutcome> outcomes(blocks.size());
+    out.selections.resize(states.size());
+    out.unmatched.assign(blocks.size(), 0);
     workers.for_each(blocks.size(), [&](std::size_t b, std::size_t worker) {
-        read_definition(blocks[b], outcomes[b], workers.layers(worker));
+        BakeBlock& block = blocks[b];
+        read_definition(block, outcomes[b], workers.layers(worker));
+        if (!block.definition) return;
+        for (const std::uint32_t id : block.states) {
+            out.selections[id] =
+                resources::select_blockstate_models(*block.definition, states[id].properties);
+            if (out.selections[id].no_match) out.unmatched[b] = 1;
+        }
     });
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         ReadOutcome& outcome = outcomes[b];
@@ -83,19 +96,13 @@ tl::expected<BlockDefinitions, ResourceError> read_block_definitions(
         else if (blocks[b].flat)
             warnings.missing_blockstates.insert(blocks[b].name);
     }
-
-    out.selections.resize(states.size());
-    out.unmatched.assign(blocks.size(), 0);
-    workers.for_each(blocks.size(), [&](std::size_t b, std::size_t) {
-        const BakeBlock& block = blocks[b];
-        if (!block.definition) return;
-        for (const std::uint32_t id : block.states) {
-            out.selections[id] =
-                resources::select_blockstate_models(*block.definition, states[id].properties);
-            if (out.selections[id].no_match) out.unmatched[b] = 1;
-        }
-    });
     return out;
+}
+
+void release_block_definition(BlockDefinitions& definitions, std::size_t b) {
+    BakeBlock& block = definitions.blocks[b];
+    for (const std::uint32_t id : block.states) definitions.selections[id] = {};
+    block.definition.reset();
 }
 
 }  // namespace client::render

@@ -42,12 +42,22 @@ struct BlockDefinitions {
     std::vector<std::uint8_t> unmatched;                // by block: a state matched no variant
 };
 
-// Air takes no block. Fails on a block-state file of the client jar that
-// cannot be read or parsed; a texture pack's broken file and a missing file
-// leave their block flat and are added to the warnings.
+// The blocks of the state list by first appearance, each with its states;
+// air takes no block. Needs no files, so it can run while they are opened.
+BlockDefinitions group_block_states(std::span<const BlockStateDescription> states);
+
+// The definitions of the grouped blocks and their states' selections. Fails
+// on a block-state file of the client jar that cannot be read or parsed; a
+// texture pack's broken file and a missing file leave their block flat and
+// are added to the warnings.
 tl::expected<BlockDefinitions, resources::ResourceError> read_block_definitions(
-    std::span<const BlockStateDescription> states, const BakeWorkers& workers,
-    BakeWarnings& warnings);
+    BlockDefinitions grouped, std::span<const BlockStateDescription> states,
+    const BakeWorkers& workers, BakeWarnings& warnings);
+
+// Drops block `b`'s definition and its states' selections, once its states
+// are baked, so that their memory goes back on the thread that baked them
+// rather than on one thread at the end.
+void release_block_definition(BlockDefinitions& definitions, std::size_t b);
 
 // Every reference a selection draws: the fixed ones, then the weighted ones.
 template <class F>

@@ -3,7 +3,6 @@
 #include "client/render/blocks/bake_workers.hpp"
 #include "client/render/blocks/block_state_bake.hpp"
 
-#include <deque>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -21,50 +20,41 @@ constexpr std::string_view lava_sprite = "minecraft:block/lava_still";
 
 }  // namespace
 
-resources::BlockAtlas pack_block_textures(
+BlockTextureNames block_texture_names(
     std::span<const BlockStateDescription> states, const BlockDefinitions& definitions,
-    const std::unordered_map<std::string_view, const ResolvedModel*>& models,
-    const BakeWorkers& workers) {
-    // Each block's textures in the order its states meet them, on the
-    // workers; then joined in block order, each name once. A model met again
-    // in a later block brings only names already there, so the order is
-    // that of one walk over all blocks.
-    struct BlockTextures {
-        std::vector<std::string_view> names;
-        std::deque<std::string> owned;  // names made here rather than held by a model
-    };
-    std::vector<BlockTextures> per_block(definitions.blocks.size());
-    workers.for_each(definitions.blocks.size(), [&](std::size_t b, std::size_t) {
-        const BakeBlock& block = definitions.blocks[b];
-        if (block.flat) return;
-        BlockTextures& out = per_block[b];
-        std::unordered_set<const ResolvedModel*> particles, faces;
-        for (const std::uint32_t id : block.states) {
-            const ModelSelection& s = definitions.selections[id];
-            if (const ModelRef* first = first_ref(s)) {
-                const ResolvedModel* m = models.at(first->model);
-                if (m->particle && particles.insert(m).second)
-                    out.names.push_back(m->particle->name);
-            }
-            bool any_face = false;
-            for_each_ref(s, [&](const ModelRef& r) {
-                const ResolvedModel* m = models.at(r.model);
-                for (const ResolvedElement& e : m->elements)
-                    any_face = any_face || !e.faces.empty();
-                if (!faces.insert(m).second) return;
-                for (const ResolvedElement& e : m->elements)
-                    for (const ResolvedFace& f : e.faces) out.names.push_back(f.texture.name);
-            });
-            if (any_face || !s.weighted.empty()) continue;
-            const auto ref = block_entity_model_ref(states[id].name, states[id].properties);
-            if (ref && ref->tag == BlockEntityModelRef::Tag::ShulkerBox)
-                out.names.push_back(out.owned.emplace_back(shulker_texture(*ref)));
+    std::size_t b, const std::unordered_map<std::string_view, const ResolvedModel*>& models) {
+    BlockTextureNames out;
+    std::unordered_set<const ResolvedModel*> particles, faces;
+    for (const std::uint32_t id : definitions.blocks[b].states) {
+        const ModelSelection& s = definitions.selections[id];
+        if (const ModelRef* first = first_ref(s)) {
+            const ResolvedModel* m = models.at(first->model);
+            if (m->particle && particles.insert(m).second) out.names.push_back(m->particle->name);
         }
-    });
+        bool any_face = false;
+        for_each_ref(s, [&](const ModelRef& r) {
+            const ResolvedModel* m = models.at(r.model);
+            for (const ResolvedElement& e : m->elements) any_face = any_face || !e.faces.empty();
+            if (!faces.insert(m).second) return;
+            for (const ResolvedElement& e : m->elements)
+                for (const ResolvedFace& f : e.faces) out.names.push_back(f.texture.name);
+        });
+        if (any_face || !s.weighted.empty()) continue;
+        const auto ref = block_entity_model_ref(states[id].name, states[id].properties);
+        if (ref && ref->tag == BlockEntityModelRef::Tag::ShulkerBox)
+            out.names.push_back(out.owned.emplace_back(shulker_texture(*ref)));
+    }
+    return out;
+}
+
+resources::BlockAtlas pack_block_textures(std::span<const BlockTextureNames> blocks,
+                                          const BakeWorkers& workers) {
+    // A model met again in a later block brings only names already there, so
+    // the order is that of one walk over all blocks.
     std::vector<std::string> textures{std::string(water_sprite), std::string(lava_sprite)};
     {
         std::unordered_set<std::string_view> seen(textures.begin(), textures.end());
-        for (const BlockTextures& block : per_block)
+        for (const BlockTextureNames& block : blocks)
             for (const std::string_view name : block.names)
                 if (seen.insert(name).second) textures.emplace_back(name);
     }
@@ -73,23 +63,17 @@ resources::BlockAtlas pack_block_textures(
         images[i] = resources::load_sprite_image(workers.layers(worker), textures[i]);
     });
     resources::BlockAtlas atlas = resources::new_block_atlas();
-    for (std::size_t i = 0; i < textures.size(); ++i)
-        resources::add_loaded_sprite(atlas, textures[i], images[i]);
+    resources::add_loaded_sprites(atlas, textures, images, workers.parallel());
     images.clear();
 
     return atlas;
 }
 
-void finish_block_atlas(resources::BlockAtlas atlas, BakedBlockModels& out,
-                        const BakeWorkers& workers) {
-    const std::vector<resources::AtlasSprite> sprites = atlas.sprites;
-    const std::set<std::string> failed = atlas.failed_textures;
-    out.sprite_names = atlas.names;
-    out.atlas = resources::build_atlas_mipmaps(std::move(atlas), workers.parallel());
+void finish_block_atlas(resources::BlockAtlas atlas, BakedBlockModels& out) {
+    const std::vector<resources::AtlasSprite>& sprites = atlas.sprites;
+    out.sprite_names = std::move(atlas.names);
     const float width = static_cast<float>(out.atlas.width);
     const float height = static_cast<float>(out.atlas.height);
-    for (BakedQuad& q : out.quads)
-        for (Uv& uv : q.uv) uv = {uv[0] / width, uv[1] / height};
     out.sprites.reserve(sprites.size());
     for (const resources::AtlasSprite& s : sprites)
         out.sprites.push_back({true, static_cast<float>(s.x) / width,
@@ -100,14 +84,15 @@ void finish_block_atlas(resources::BlockAtlas atlas, BakedBlockModels& out,
         FluidSprite f;
         f.tint = tint;
         const auto found = out.sprite_names.find(name);
-        if (found == out.sprite_names.end() || failed.contains(std::string(name))) return f;
+        if (found == out.sprite_names.end() || atlas.failed_textures.contains(std::string(name)))
+            return f;
         f.rect = out.sprites[found->second];
         f.layer = sprites[found->second].alpha == resources::SpriteAlphaClass::Translucent ? 2 : 0;
         return f;
     };
     out.water = fluid(water_sprite, {63, 118, 228});
     out.lava = fluid(lava_sprite, {255, 255, 255});
-    out.warnings.unreadable_textures = failed;
+    out.warnings.unreadable_textures = std::move(atlas.failed_textures);
 }
 
 }  // namespace client::render

@@ -8,26 +8,37 @@
 #include "client/render/blocks/model_resolver.hpp"
 #include "client/resources/atlas.hpp"
 
+#include <deque>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace client::render {
 
 class BakeWorkers;
 
-// Water's and lava's still textures first, then those of the states that are
-// not drawn flat in block order: each model's particle texture and face
-// textures once, and a shulker box's entity texture for a state without faces.
-resources::BlockAtlas pack_block_textures(
+// The textures block `b`'s states look up, in the order they meet them: each
+// model's particle texture and face textures once, and a shulker box's
+// entity texture for a state without faces.
+struct BlockTextureNames {
+    std::vector<std::string_view> names;
+    std::deque<std::string> owned;  // names made here rather than held by a model
+};
+BlockTextureNames block_texture_names(
     std::span<const BlockStateDescription> states, const BlockDefinitions& definitions,
-    const std::unordered_map<std::string_view, const ResolvedModel*>& models,
-    const BakeWorkers& workers);
+    std::size_t b, const std::unordered_map<std::string_view, const ResolvedModel*>& models);
 
-// Texture coordinates of the joined quads become fractions of the finished
-// atlas; the textures that failed are the warnings' unreadable textures. The
-// mip levels are made on the workers.
-void finish_block_atlas(resources::BlockAtlas atlas, BakedBlockModels& out,
-                        const BakeWorkers& workers);
+// Water's and lava's still textures first, then each block's in block order
+// (none for a block drawn flat), each name once; loaded on the workers and
+// packed in that order.
+resources::BlockAtlas pack_block_textures(std::span<const BlockTextureNames> blocks,
+                                          const BakeWorkers& workers);
+
+// The sprite rectangles and fluid sprites of the packed atlas, as fractions
+// of `out.atlas` (its mip levels, made from the atlas's pixels before); the
+// textures that failed are the warnings' unreadable textures.
+void finish_block_atlas(resources::BlockAtlas atlas, BakedBlockModels& out);
 
 }  // namespace client::render

@@ -210,6 +210,10 @@ std::shared_ptr<const ResolvedModel> ModelResolver::resolve_model(std::string_vi
     return model;
 }
 
+void ModelResolver::forget_files() {
+    raw_.clear();
+}
+
 void ModelResolver::prefetch(std::span<const std::string> names, const BakeWorkers& workers) {
     std::unordered_set<std::string> queued;
     std::vector<std::string> wave;

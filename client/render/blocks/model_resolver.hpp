@@ -88,6 +88,10 @@ public:
     // them, also on the workers.
     void resolve_all(std::span<const std::string> names, const BakeWorkers& workers);
 
+    // Drops the model files read so far; the models resolved stay, and one
+    // not yet resolved reads its files again.
+    void forget_files();
+
     // Names whose file was missing or unreadable (built-in names never are).
     const std::set<std::string>& unreadable_models() const { return unreadable_; }
     // The model files of texture packs that could not be read: the file's

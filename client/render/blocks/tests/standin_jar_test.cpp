@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <utility>
 
 namespace client::render {
 namespace {
@@ -82,8 +84,24 @@ TEST(StandinJar, WorkersBakeWhatOneThreadBakes) {
     EXPECT_EQ(one->sprites, many->sprites);
     EXPECT_EQ(one->sprite_names, many->sprite_names);
     EXPECT_TRUE(one->atlas.levels == many->atlas.levels);
-    EXPECT_EQ(one->warnings.unmatched_variants, many->warnings.unmatched_variants);
-    EXPECT_EQ(one->warnings.unreadable_textures, many->warnings.unreadable_textures);
+    EXPECT_EQ(one->atlas.height, many->atlas.height);
+    EXPECT_EQ(one->block_entity_refs, many->block_entity_refs);
+    for (const auto& [a, b] :
+         std::array{std::pair{one->water, many->water}, std::pair{one->lava, many->lava}}) {
+        EXPECT_EQ(a.rect, b.rect);
+        EXPECT_EQ(a.tint, b.tint);
+        EXPECT_EQ(a.layer, b.layer);
+    }
+    EXPECT_EQ(one->fixed_textures, many->fixed_textures);
+    EXPECT_EQ(one->block_entity_atlas.pixels, many->block_entity_atlas.pixels);
+    EXPECT_EQ(one->block_entity_atlas.rects, many->block_entity_atlas.rects);
+    EXPECT_EQ(one->block_entity_atlas.failed_names, many->block_entity_atlas.failed_names);
+    const BakeWarnings &w1 = one->warnings, &w8 = many->warnings;
+    for (const auto member : {&BakeWarnings::missing_blockstates, &BakeWarnings::unmatched_variants,
+                              &BakeWarnings::unreadable_models, &BakeWarnings::unreadable_textures,
+                              &BakeWarnings::broken_pack_files, &BakeWarnings::heavy_blocks,
+                              &BakeWarnings::model_loops})
+        EXPECT_EQ(w1.*member, w8.*member);
 }
 
 }  // namespace
