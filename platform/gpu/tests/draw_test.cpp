@@ -123,8 +123,8 @@ TEST_F(TriangleFixture, SpecialisationConstantsReachTheFragmentShader) {
     Buffer vertex_buffer =
         must_ok(device.create_buffer_init("vertices", BufferUsage::Vertex, bytes_of(vertices)));
     BindGroup group = tint_group({1.0f, 0.5f, 0.0f, 1.0f});
-    ShaderModule specialised =
-        must_ok(device.create_shader_module("specialised.frag", shaders::specialised_frag));
+    ShaderModule halving = must_ok(
+        device.create_shader_module("pipeline_constant.frag", shaders::pipeline_constant_frag));
     // Unset, the shader's default; an id the shader lacks changes nothing.
     const std::vector<std::pair<std::vector<SpecializationConstant>, Rgba>> cases = {
         {{}, {255, 128, 0, 255}},
@@ -134,13 +134,13 @@ TEST_F(TriangleFixture, SpecialisationConstantsReachTheFragmentShader) {
     };
     for (const auto& [constants, want] : cases) {
         RenderPipelineDescriptor d = descriptor(std::nullopt, std::nullopt);
-        d.fragment->module = &specialised;
+        d.fragment->module = &halving;
         d.fragment->constants = constants;
         RenderPipeline p = must_ok(device.create_render_pipeline(d));
         CommandEncoder encoder = must_ok(device.create_command_encoder("frame"));
         {
             RenderPass pass = encoder.begin_render_pass(
-                {"specialised", {{&target_view, LoadOp::Clear, {0, 0, 1, 1}}}, std::nullopt});
+                {"constant", {{&target_view, LoadOp::Clear, {0, 0, 1, 1}}}, std::nullopt});
             pass.set_pipeline(p);
             pass.set_bind_group(0, group);
             pass.set_vertex_buffer(0, vertex_buffer);
@@ -150,7 +150,7 @@ TEST_F(TriangleFixture, SpecialisationConstantsReachTheFragmentShader) {
         EXPECT_THAT(pixel(read_pixels(target), 32, 32), NearRgba(want)) << constants.size();
     }
     RenderPipelineDescriptor twice = descriptor(std::nullopt, std::nullopt);
-    twice.fragment->module = &specialised;
+    twice.fragment->module = &halving;
     twice.fragment->constants = {{3, 0}, {3, 1}};
     const auto refused = device.create_render_pipeline(twice);
     ASSERT_FALSE(refused);
