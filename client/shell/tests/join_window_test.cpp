@@ -127,6 +127,7 @@ std::optional<Shot> load_shot(const fs::path& path) {
 struct RunningClient {
     std::optional<platform::os::Process> process;
     fs::path console;
+    fs::path server_dir;
 
     RunningClient(const quenk_testing::ScriptServer& server, std::vector<std::string> extra,
                   std::vector<std::pair<std::string, std::string>> env = {}) {
@@ -147,9 +148,22 @@ struct RunningClient {
         cmd.env_set.insert(cmd.env_set.end(), env.begin(), env.end());
         cmd.env_remove = {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"};
         console = server.dir() / "client.txt";
+        server_dir = server.dir();
         cmd.output_file = console;
         auto spawned = platform::os::Process::spawn(cmd);
         if (spawned) process.emplace(std::move(*spawned));
+    }
+    // What a failed check prints: the client's console, then the server's
+    // own output and the events it recorded (why it closed, for one).
+    std::string story() const {
+        std::string out = read_all(console);
+        out += "\n--- the server ---\n" + read_all(server_dir / "output.txt");
+        std::ifstream record(server_dir / "record.jsonl");
+        for (std::string line; std::getline(record, line);)
+            if (line.find("\"event\"") != std::string::npos &&
+                line.find("\"position\"") == std::string::npos)
+                out += line + "\n";
+        return out;
     }
     bool running() {
         auto ended = process->try_wait();
@@ -269,7 +283,7 @@ TEST(ClientJoin, WalksTurnsAndShowsTheWorldOnTheTestServerThenClosesWithZero) {
     EXPECT_GT(light, 300) << "no overlay text";
 
     // A close request (the window manager's, here a signal) ends it with 0.
-    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+    EXPECT_EQ(client.close(), 0) << client.story();
 
     // The server saw the player walk forward (z rises at yaw 0) and turn.
     double first_z = NAN, last_z = NAN;
@@ -321,7 +335,7 @@ TEST(ClientJoin, ShowsTheServersChatTitleBossBarAndPlayerList) {
     RunningClient client(server, {"--paket-yok", "--senaryo", "bekle:60"});
     ASSERT_TRUE(client.process);
     // The console echoes the chat line once it has arrived.
-    ASSERT_TRUE(wait_for_console(client, turkish)) << read_all(client.console);
+    ASSERT_TRUE(wait_for_console(client, turkish)) << client.story();
 
     // The window is 1280 × 720 at GUI scale 3: the boss bar's blue fill at
     // the top, the title's large white letters in the middle, the chat's
@@ -365,7 +379,7 @@ TEST(ClientJoin, ShowsTheServersChatTitleBossBarAndPlayerList) {
     EXPECT_GT(count_pixels(*list, 570, 58, 615, 87, white), 150) << "no player in the list";
     EXPECT_GT(count_pixels(*list, 610, 88, 668, 115, white), 150) << "no row above the footer";
 
-    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+    EXPECT_EQ(client.close(), 0) << client.story();
 }
 
 TEST(ClientJoin, DrawsTheGuiWithAPacksTintingShaderAndFallsBackForABrokenOne) {
@@ -392,7 +406,7 @@ TEST(ClientJoin, DrawsTheGuiWithAPacksTintingShaderAndFallsBackForABrokenOne) {
     resources::testing::write_file(pack, zip.finish());
     RunningClient client(server, {"--paket", pack.string(), "--senaryo", "bekle:60"});
     ASSERT_TRUE(client.process);
-    ASSERT_TRUE(wait_for_console(client, "Hoş geldin")) << read_all(client.console);
+    ASSERT_TRUE(wait_for_console(client, "Hoş geldin")) << client.story();
 
     // The hotbar's frame (grey in the jar's sprite) is drawn red.
     const auto red_hotbar = [](const Shot& s) {
@@ -418,7 +432,7 @@ TEST(ClientJoin, DrawsTheGuiWithAPacksTintingShaderAndFallsBackForABrokenOne) {
         EXPECT_EQ(warnings(broken), 1) << broken << "\n" << out;
     for (const char* served : {"pipeline/gui_textured", "pipeline/crosshair", "pipeline/gui_text"})
         EXPECT_EQ(warnings(served), 0) << served << "\n" << out;
-    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+    EXPECT_EQ(client.close(), 0) << client.story();
 }
 
 // A server pack whose diamond sword is a weapon with a view-model block:
@@ -440,7 +454,7 @@ TEST(ClientJoin, DrawsTheHeldWeaponInFirstPerson) {
 
     RunningClient client(server, {"--paket", pack.string(), "--senaryo", "bekle:2;tus:1;bekle:2"});
     ASSERT_TRUE(client.process);
-    ASSERT_TRUE(wait_for_console(client, "Senaryo bitti.")) << read_all(client.console);
+    ASSERT_TRUE(wait_for_console(client, "Senaryo bitti.")) << client.story();
 
     // The body panel's centre, raised and at rest: A · (−0.2, 0.05, 0) + B
     // in camera space, through the hand projection of 70°.
@@ -456,8 +470,8 @@ TEST(ClientJoin, DrawsTheHeldWeaponInFirstPerson) {
     const auto shot = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/weapon-first-person.png",
                                         [&](const Shot& s) { return body(s) > 70; });
     ASSERT_TRUE(shot);
-    EXPECT_GT(body(*shot), 70) << "no weapon body\n" << read_all(client.console);
-    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+    EXPECT_GT(body(*shot), 70) << "no weapon body\n" << client.story();
+    EXPECT_EQ(client.close(), 0) << client.story();
 }
 
 // The empty hand shows the bare arm in first person until F1 hides the HUD,
@@ -481,13 +495,13 @@ TEST(ClientJoin, HidingTheHudHidesTheBareArm) {
     const auto shown = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/hand-arm.png",
                                          [&](const Shot& s) { return arm(s) > 5000; });
     ASSERT_TRUE(shown);
-    EXPECT_GT(arm(*shown), 5000) << "no bare arm\n" << read_all(client.console);
-    ASSERT_TRUE(wait_for_console(client, "Senaryo: tus:f1")) << read_all(client.console);
+    EXPECT_GT(arm(*shown), 5000) << "no bare arm\n" << client.story();
+    ASSERT_TRUE(wait_for_console(client, "Senaryo: tus:f1")) << client.story();
     const auto hidden = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/hand-hidden.png",
                                           [&](const Shot& s) { return arm(s) == 0; });
     ASSERT_TRUE(hidden);
     EXPECT_EQ(arm(*hidden), 0) << "the arm stays with the HUD hidden";
-    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+    EXPECT_EQ(client.close(), 0) << client.story();
 }
 
 TEST(ClientJoin, ThirdPersonShowsThePlayerBehindAndInFront) {
@@ -512,26 +526,26 @@ TEST(ClientJoin, ThirdPersonShowsThePlayerBehindAndInFront) {
         return count_pixels(s, 540, 300, 740, 600,
                             [&](const Pixel& p) { return p.b <= p.r + 60 && !grey(p); });
     };
-    ASSERT_TRUE(wait_for_console(client, "Senaryo: tus:1")) << read_all(client.console);
+    ASSERT_TRUE(wait_for_console(client, "Senaryo: tus:1")) << client.story();
     const auto first = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/third-person-none.png",
                                          [&](const Shot& s) { return floor(s) > 150000; });
     ASSERT_TRUE(first);
-    ASSERT_GT(floor(*first), 150000) << "no floor\n" << read_all(client.console);
+    ASSERT_GT(floor(*first), 150000) << "no floor\n" << client.story();
     EXPECT_LT(model(*first), 1000) << "a model in first person";
 
-    ASSERT_TRUE(wait_for_console(client, "Senaryo: tus:f5")) << read_all(client.console);
+    ASSERT_TRUE(wait_for_console(client, "Senaryo: tus:f5")) << client.story();
     const auto behind =
         client.shot_until(server.dir(), QUENK_PICTURE_DIR "/third-person-behind.png",
                           [&](const Shot& s) { return model(s) > 5000; });
     ASSERT_TRUE(behind);
     EXPECT_GT(model(*behind), 5000) << "no player seen from behind";
 
-    ASSERT_TRUE(wait_for_console(client, "Senaryo: bekle:5")) << read_all(client.console);
+    ASSERT_TRUE(wait_for_console(client, "Senaryo: bekle:5")) << client.story();
     const auto front = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/third-person-front.png",
                                          [&](const Shot& s) { return model(s) > 5000; });
     ASSERT_TRUE(front);
     EXPECT_GT(model(*front), 5000) << "no player seen from the front";
-    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+    EXPECT_EQ(client.close(), 0) << client.story();
 }
 
 }  // namespace
@@ -578,8 +592,8 @@ TEST(ClientMenus, EscapeOpensThePauseMenuAndATypedChatLineReachesTheServer) {
     while (!recorded_text(record, "merhaba dunya") && std::chrono::steady_clock::now() < deadline &&
            client.running())
         std::this_thread::sleep_for(100ms);
-    EXPECT_TRUE(recorded_text(record, "merhaba dunya")) << read_all(client.console);
-    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+    EXPECT_TRUE(recorded_text(record, "merhaba dunya")) << client.story();
+    EXPECT_EQ(client.close(), 0) << client.story();
 }
 
 TEST(ClientMenus, ASliderMovedOnTheSettingsPageIsSavedToTheOptionsFile) {
@@ -628,9 +642,9 @@ TEST(ClientMenus, ASliderMovedOnTheSettingsPageIsSavedToTheOptionsFile) {
     while (!(fov() && *fov() < 40) && std::chrono::steady_clock::now() < deadline &&
            client.running())
         std::this_thread::sleep_for(100ms);
-    ASSERT_TRUE(fov()) << read_all(options) << read_all(client.console);
+    ASSERT_TRUE(fov()) << read_all(options) << client.story();
     EXPECT_LT(*fov(), 40) << read_all(options);
-    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+    EXPECT_EQ(client.close(), 0) << client.story();
 }
 
 // True when the server's record holds an event of that name.
@@ -697,7 +711,7 @@ TEST(ClientMenus, HealthZeroShowsTheDeathScreenAndItsRespawnButtonBringsTheGameB
         server.dir(), QUENK_PICTURE_DIR "/menus-death.png",
         [&](const Shot& s) { return title(s) > 300 && !sky(s) && lit_hearts(s) < 30; });
     ASSERT_TRUE(death) << "no window";
-    ASSERT_GT(title(*death), 300) << "no death screen\n" << read_all(client.console);
+    ASSERT_GT(title(*death), 300) << "no death screen\n" << client.story();
     EXPECT_FALSE(sky(*death)) << "the world is not veiled";
     EXPECT_LT(lit_hearts(*death), 30) << "the hearts do not show health 0";
     ASSERT_TRUE(recorded_event(server.dir() / "record.jsonl", "died"));
@@ -715,7 +729,7 @@ TEST(ClientMenus, HealthZeroShowsTheDeathScreenAndItsRespawnButtonBringsTheGameB
         for (int i = 0; i < 5 && !recorded_event(record, "respawned"); ++i)
             std::this_thread::sleep_for(100ms);
     }
-    ASSERT_TRUE(recorded_event(record, "respawned")) << read_all(client.console);
+    ASSERT_TRUE(recorded_event(record, "respawned")) << client.story();
 
     // The server sends the columns again: the world is drawn around the
     // player, who stands on the ground where it stood before.
@@ -738,11 +752,11 @@ TEST(ClientMenus, HealthZeroShowsTheDeathScreenAndItsRespawnButtonBringsTheGameB
            std::chrono::steady_clock::now() < reports_deadline)
         std::this_thread::sleep_for(100ms);
     const std::vector<double> after = recorded_heights(record, "respawned");
-    ASSERT_GE(after.size(), 2u) << read_all(client.console);
+    ASSERT_GE(after.size(), 2u) << client.story();
     EXPECT_GE(*std::min_element(after.begin(), after.end()), before.back() - 0.01)
         << "the player fell after the respawn";
     EXPECT_NEAR(after.back(), before.back(), 0.01);
-    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+    EXPECT_EQ(client.close(), 0) << client.story();
 }
 
 // A pack in which the item looks like a red gem, whatever models the jar
@@ -779,7 +793,7 @@ TEST(ClientJoin, OnTheEncryptedServerTheHotbarShowsItsItemsAndTheChatItsLine) {
     RunningClient client(
         server, {"--paket", red_gem_pack(server.dir(), "glass").string(), "--senaryo", "bekle:60"});
     ASSERT_TRUE(client.process);
-    ASSERT_TRUE(wait_for_console(client, "Hoş geldin")) << read_all(client.console);
+    ASSERT_TRUE(wait_for_console(client, "Hoş geldin")) << client.story();
 
     // 1280 x 720 at GUI scale 3 (427 x 240): the welcome line over its dark
     // backing above the hotbar; the hotbar's second slot (GUI x 145, y 221)
@@ -799,10 +813,10 @@ TEST(ClientJoin, OnTheEncryptedServerTheHotbarShowsItsItemsAndTheChatItsLine) {
         server.dir(), QUENK_PICTURE_DIR "/hud-hotbar-chat.png",
         [&](const Shot& s) { return chat(s) > 300 && icon(s) > 600 && digits(s) > 30; });
     ASSERT_TRUE(shot) << "no window";
-    EXPECT_GT(chat(*shot), 300) << "no chat line\n" << read_all(client.console);
+    EXPECT_GT(chat(*shot), 300) << "no chat line\n" << client.story();
     EXPECT_GT(icon(*shot), 600) << "no item icon in the hotbar";
     EXPECT_GT(digits(*shot), 30) << "no count";
-    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+    EXPECT_EQ(client.close(), 0) << client.story();
 }
 
 TEST(ClientMenus, TheInventoryWindowDrawsTheSlotsItemIcons) {
@@ -827,8 +841,8 @@ TEST(ClientMenus, TheInventoryWindowDrawsTheSlotsItemIcons) {
     const auto shot = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/menus-inventory.png",
                                         [&](const Shot& s) { return gem(s) > 600; });
     ASSERT_TRUE(shot);
-    EXPECT_GT(gem(*shot), 600) << "no item icon in the slot\n" << read_all(client.console);
-    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+    EXPECT_GT(gem(*shot), 600) << "no item icon in the slot\n" << client.story();
+    EXPECT_EQ(client.close(), 0) << client.story();
 }
 
 // A close asked for while the client is still starting (as soon as its
@@ -849,8 +863,8 @@ TEST(ClientStart, ACloseRequestedBeforeTheWindowExistsEndsWithZero) {
     while (!recorded_event(record, "intention") && std::chrono::steady_clock::now() < deadline &&
            client.running())
         std::this_thread::sleep_for(10ms);
-    ASSERT_TRUE(recorded_event(record, "intention")) << read_all(client.console);
-    EXPECT_EQ(client.close(), 0) << read_all(client.console);
+    ASSERT_TRUE(recorded_event(record, "intention")) << client.story();
+    EXPECT_EQ(client.close(), 0) << client.story();
     // A loaded machine can finish the bake and open the window between the
     // server's record and the signal: the close was then an ordinary one.
     if (read_all(client.console).find("Senaryo:") != std::string::npos)
@@ -978,7 +992,7 @@ TEST_P(ClientBrokenPacks, CostOnlyWhatTheyBreak) {
     resources::testing::write_file(pack, zip.finish());
     RunningClient client(server, {"--paket", pack.string(), "--senaryo", "bekle:80"}, p.env);
     ASSERT_TRUE(client.process);
-    ASSERT_TRUE(wait_for_console(client, p.warning, 90s)) << read_all(client.console);
+    ASSERT_TRUE(wait_for_console(client, p.warning, 90s)) << client.story();
 
     // 1280 × 720 at GUI scale 3: the hearts left above the hotbar, or the
     // death screen's title drawn twice as large.
@@ -990,13 +1004,13 @@ TEST_P(ClientBrokenPacks, CostOnlyWhatTheyBreak) {
     };
     const auto shot = client.shot_until(
         server.dir(), fmt::format("{}/broken-pack-{}.png", QUENK_PICTURE_DIR, p.name), drawn);
-    ASSERT_TRUE(shot) << "no window\n" << read_all(client.console);
-    EXPECT_TRUE(drawn(*shot)) << "no GUI\n" << read_all(client.console);
+    ASSERT_TRUE(shot) << "no window\n" << client.story();
+    EXPECT_TRUE(drawn(*shot)) << "no GUI\n" << client.story();
 
     ::kill(client.process->pid(), SIGTERM);
     const auto status = client.process->wait_for(3s);
     ASSERT_TRUE(status && *status) << "still running 3 s after SIGTERM";
-    EXPECT_EQ((*status)->code, 0) << read_all(client.console);
+    EXPECT_EQ((*status)->code, 0) << client.story();
 }
 
 INSTANTIATE_TEST_SUITE_P(Packs, ClientBrokenPacks, ::testing::ValuesIn(broken_packs()),
