@@ -142,15 +142,19 @@ struct Opened {
     bool created = false;      // this attempt made it
 };
 
+// One file made at a time: the file system takes a lock to hand out each
+// new file, and blocking threads that make files side by side spin on it for
+// longer than one of them takes to make them all.
+std::mutex& file_making() {
+    static std::mutex making;
+    return making;
+}
+
 // Blocking. With `resume` the file is kept and written at its end, else it
 // is emptied.
 tl::expected<Opened, LauncherError> open_part(const fs::path& parent, const fs::path& part,
                                               bool resume) {
-    // One file made at a time: the file system takes a lock to hand out
-    // each new file, and blocking threads that make files side by side spin
-    // on it for longer than one of them takes to make them all.
-    static std::mutex creating;
-    std::lock_guard one_at_a_time(creating);
+    std::lock_guard one_at_a_time(file_making());
     if (!parent.empty()) {
         std::error_code ec;
         fs::create_directories(parent, ec);
@@ -189,8 +193,7 @@ tl::expected<PartFile, LauncherError> write_part(const fs::path& parent, const f
                                                  std::string_view bytes) {
     int fd = -1;
     {
-        static std::mutex creating;  // see open_part
-        std::lock_guard one_at_a_time(creating);
+        std::lock_guard one_at_a_time(file_making());
         if (!parent.empty()) {
             std::error_code ec;
             fs::create_directories(parent, ec);

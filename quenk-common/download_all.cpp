@@ -23,7 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -285,11 +285,24 @@ rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
     bool repair) {
     // The first job of each path stays.
     {
-        std::set<fs::path> seen;
+        // Hashed rather than ordered: comparing paths goes component by
+        // component, and an ordered set of two thousand does it some twenty
+        // thousand times.
+        struct Hash {
+            std::size_t operator()(const fs::path* p) const { return fs::hash_value(*p); }
+        };
+        struct Same {
+            bool operator()(const fs::path* a, const fs::path* b) const { return *a == *b; }
+        };
+        std::unordered_set<const fs::path*, Hash, Same> seen;
+        seen.reserve(jobs.size());
+        std::vector<char> first(jobs.size());
+        for (std::size_t i = 0; i < jobs.size(); ++i) first[i] = seen.insert(&jobs[i].path).second;
+        seen.clear();
         std::vector<DownloadJob> unique;
         unique.reserve(jobs.size());
-        for (auto& job : jobs) {
-            if (seen.insert(job.path).second) unique.push_back(std::move(job));
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            if (first[i]) unique.push_back(std::move(jobs[i]));
         }
         jobs = std::move(unique);
     }
