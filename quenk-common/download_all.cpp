@@ -13,6 +13,7 @@
 #include <asio/experimental/concurrent_channel.hpp>
 #include <asio/use_awaitable.hpp>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -69,8 +70,22 @@ class FlushQueue {
     struct State;
 
 public:
-    // Files that may wait for a flush at once, each with an open part file.
-    static constexpr std::size_t kWaiting = 256;
+    // Files that may wait for a flush at once, each with an open part file,
+    // besides `requests` others that the downloads may hold open: enough that
+    // a sync held up by the disk does not stop the downloads (one sync may
+    // take tens of milliseconds while files keep arriving), within what the
+    // process may open with room to spare for its other files.
+    static std::size_t waiting_room(std::size_t requests) {
+        constexpr std::size_t kMost = 768;
+        constexpr std::size_t kLeast = 256;
+        constexpr std::size_t kSpare = 256;
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+            return kMost;
+        const auto open_at_most = static_cast<std::size_t>(limit.rlim_cur);
+        if (open_at_most <= kSpare + requests + kLeast) return kLeast;
+        return std::min(kMost, open_at_most - kSpare - requests);
+    }
     // A batch this large goes to the disk without waiting for more.
     static constexpr std::size_t kGathered = 128;
     static constexpr std::chrono::milliseconds kLongestGather{10};
@@ -388,10 +403,9 @@ rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
     };
     // Besides the requests, places for files that wait for their batch's
     // flush: a batch grows while the one before it is with the disk.
-    co_await run_limited(
-        queued.size(),
-        transfers * detail::Batch::kRequestsPerTransfer + detail::FlushQueue::kWaiting,
-        std::move(fetch_one));
+    const std::size_t requests = transfers * detail::Batch::kRequestsPerTransfer;
+    co_await run_limited(queued.size(), requests + detail::FlushQueue::waiting_room(requests),
+                         std::move(fetch_one));
     if (failure) co_return tl::unexpected(std::move(*failure));
     sink.report(ProgressEvent::finished(stage));
     co_return DownloadSummary{downloaded, unique - downloaded, bytes.load()};
