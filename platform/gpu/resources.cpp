@@ -7,8 +7,31 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 namespace platform::gpu::detail {
+
+namespace {
+
+// The mapping stays until the memory is freed, which unmaps it.
+void touch_ahead(DeviceCore& device, const BufferCore& buffer, const VkMemoryRequirements& req) {
+    auto type = device.memory_type(req.memoryTypeBits, 0, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
+    if (!type || (device.memory_properties.memoryTypes[*type].propertyFlags &
+                  VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT) == 0)
+        return;
+    void* mapped = nullptr;
+    if (vkMapMemory(device.device, buffer.memory, 0, VK_WHOLE_SIZE, 0, &mapped) != VK_SUCCESS)
+        return;
+    // Without a thread for it, the first copies fault the pages in.
+    if (!device.toucher) try {
+            device.toucher = std::make_unique<PageToucher>();
+        } catch (const std::system_error&) {
+            return;
+        }
+    device.toucher->touch(static_cast<std::byte*>(mapped), req.size);
+}
+
+}  // namespace
 
 VkFormat vk_format(TextureFormat format) {
     switch (format) {
@@ -268,6 +291,7 @@ Result<Buffer> Device::create_buffer(const BufferDescriptor& d) const {
     if (r != VK_SUCCESS)
         return tl::unexpected(vk_error(r, fmt::format("binding memory to buffer \"{}\"", d.label)));
     buffer->mapped = static_cast<std::byte*>(mapped);
+    if (d.touch_ahead && !mappable) touch_ahead(*core, *buffer, req);
     if (d.zeroed && buffer->mapped) {
         std::memset(buffer->mapped, 0, info.size);
     } else if (d.zeroed) {

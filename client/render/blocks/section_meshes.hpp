@@ -97,6 +97,11 @@ public:
     void remove(SectionPos position);
     // The world was dropped: no entries, every slab wholly free again.
     void reset();
+    // Makes a slab now when all of them together have fewer than `vertices`
+    // free, so that meshes still to come land in a slab made frames before
+    // them (whose pages are in memory by then) rather than in one made in
+    // the frame that first copies into it. False when it could not be made.
+    bool keep_room(std::uint32_t vertices, MeshSink& sink);
 
     std::uint64_t vertex_bytes() const;
 
@@ -106,6 +111,7 @@ private:
         std::uint32_t start;
     };
     std::optional<Place> first_fit(std::uint32_t vertices);
+    bool add_slab(std::uint32_t capacity, MeshSink& sink);
     void release(const SectionMeshEntry& entry);
     // The last entry moves into the slot.
     void erase(std::uint32_t index, bool release_range);

@@ -249,9 +249,11 @@ void BlockRenderer::reset_world() {
 
 bool BlockRenderer::create_slab(std::uint32_t vertices) {
     // Only the ranges of uploaded meshes are drawn, each written first.
+    // Meshes fill it over several frames, each copy into pages faulted in
+    // before it.
     auto buffer =
         device_.create_buffer({"bölüm ağları", std::uint64_t{vertices} * sizeof(SectionVertex),
-                               BufferUsage::Vertex | BufferUsage::CopyDst, false});
+                               BufferUsage::Vertex | BufferUsage::CopyDst, false, true});
     if (!buffer) {
         device_.report(buffer.error());
         return false;

@@ -91,6 +91,30 @@ TEST(SectionMeshes, SlabsAreMadeOnDemandAndFilledFirstFit) {
     EXPECT_EQ(fresh.quad_capacity, 32768u);
 }
 
+// Room is made a slab ahead of the meshes that need it, and only when the
+// free room of all slabs together is short; the meshes then fill that slab
+// without making another.
+TEST(SectionMeshes, RoomIsKeptAheadInWholeSlabs) {
+    Sink sink;
+    SectionMeshes meshes;
+    ASSERT_TRUE(meshes.keep_room(1000, sink));
+    ASSERT_EQ(sink.slabs, std::vector<std::uint32_t>{slab_vertices});
+    EXPECT_EQ(meshes.slabs()[0].free, (Ranges{{0, slab_vertices}}));
+    ASSERT_TRUE(meshes.put(mesh({0, 0, 0}, slab_vertices - 1000), sink));
+    ASSERT_TRUE(meshes.keep_room(1000, sink));
+    EXPECT_EQ(sink.slabs.size(), 1u);
+
+    ASSERT_TRUE(meshes.keep_room(1001, sink));
+    EXPECT_EQ(sink.slabs.size(), 2u);
+    ASSERT_TRUE(meshes.put(mesh({1, 0, 0}, 1001), sink));
+    EXPECT_EQ(sink.slabs.size(), 2u);
+    EXPECT_EQ(std::get<0>(sink.writes.back()), 1u);
+
+    sink.refuse = true;
+    EXPECT_FALSE(meshes.keep_room(2 * slab_vertices, sink));
+    EXPECT_EQ(meshes.slabs().size(), 2u);
+}
+
 TEST(SectionMeshes, RemovalMovesTheLastEntryAndFreesItsRange) {
     Sink sink;
     SectionMeshes meshes;
