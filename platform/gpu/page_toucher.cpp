@@ -2,9 +2,11 @@
 
 #include <pthread.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace platform::gpu::detail {
 
@@ -56,6 +58,14 @@ void PageToucher::wait_idle() {
 
 void PageToucher::run(std::stop_token stop) {
     pthread_setname_np(pthread_self(), "quenk-gpu-sayfa");
+    // Faulting in ahead is worth only the time no frame wants: on a busy
+    // machine the frame's own threads go first, and a page not in yet is
+    // faulted in by the copy, as without this thread. A nice value belongs
+    // to the thread on Linux; failing to lower it changes nothing else.
+    const auto self = static_cast<id_t>(gettid());
+    errno = 0;
+    const int now = getpriority(PRIO_PROCESS, self);
+    if (errno == 0) setpriority(PRIO_PROCESS, self, std::min(now + 10, 19));
     std::unique_lock lock(mutex_);
     while (wake_.wait(lock, stop, [&] { return !ranges_.empty(); })) {
         auto& [begin, size] = ranges_.front();
