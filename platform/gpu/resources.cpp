@@ -13,22 +13,25 @@ namespace platform::gpu::detail {
 
 namespace {
 
-// The mapping stays until the memory is freed, which unmaps it.
-void touch_ahead(DeviceCore& device, const BufferCore& buffer, const VkMemoryRequirements& req) {
+// A host view of the buffer's memory, kept until the memory is freed (which
+// unmaps it), and the thread that faults its ranges in; none where the
+// host cannot reach the memory.
+std::byte* host_view(DeviceCore& device, const BufferCore& buffer,
+                     const VkMemoryRequirements& req) {
     auto type = device.memory_type(req.memoryTypeBits, 0, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
     if (!type || (device.memory_properties.memoryTypes[*type].propertyFlags &
                   VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT) == 0)
-        return;
-    void* mapped = nullptr;
-    if (vkMapMemory(device.device, buffer.memory, 0, VK_WHOLE_SIZE, 0, &mapped) != VK_SUCCESS)
-        return;
+        return nullptr;
     // Without a thread for it, the first copies fault the pages in.
     if (!device.toucher) try {
             device.toucher = std::make_unique<PageToucher>();
         } catch (const std::system_error&) {
-            return;
+            return nullptr;
         }
-    device.toucher->touch(static_cast<std::byte*>(mapped), req.size);
+    void* mapped = nullptr;
+    if (vkMapMemory(device.device, buffer.memory, 0, VK_WHOLE_SIZE, 0, &mapped) != VK_SUCCESS)
+        return nullptr;
+    return static_cast<std::byte*>(mapped);
 }
 
 }  // namespace
@@ -218,6 +221,10 @@ std::uint64_t Buffer::size() const {
 BufferUsage Buffer::usage() const {
     return core->usage;
 }
+void Buffer::touch_ahead(std::uint64_t offset, std::uint64_t size) const {
+    if (!core || !core->host || offset > core->size) return;
+    core->device->toucher->touch(core->host + offset, std::min(size, core->size - offset));
+}
 
 Result<std::vector<std::byte>> Buffer::read(std::uint64_t offset, std::uint64_t size) const {
     if (!core->mapped)
@@ -291,7 +298,7 @@ Result<Buffer> Device::create_buffer(const BufferDescriptor& d) const {
     if (r != VK_SUCCESS)
         return tl::unexpected(vk_error(r, fmt::format("binding memory to buffer \"{}\"", d.label)));
     buffer->mapped = static_cast<std::byte*>(mapped);
-    if (d.touch_ahead && !mappable) touch_ahead(*core, *buffer, req);
+    if (d.touch_ahead && !mappable) buffer->host = host_view(*core, *buffer, req);
     if (d.zeroed && buffer->mapped) {
         std::memset(buffer->mapped, 0, info.size);
     } else if (d.zeroed) {

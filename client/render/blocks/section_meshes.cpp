@@ -54,10 +54,24 @@ bool SectionMeshes::add_slab(std::uint32_t capacity, MeshSink& sink) {
 }
 
 bool SectionMeshes::keep_room(std::uint32_t vertices, MeshSink& sink) {
-    std::uint64_t free = 0;
+    std::uint64_t ready = 0, free = 0;
     for (const SlabSpace& slab : slabs_)
-        for (const FreeRange& r : slab.free) free += r.count;
-    return free >= vertices || add_slab(slab_vertices, sink);
+        for (const FreeRange& r : slab.free) {
+            free += r.count;
+            if (r.start < slab.touched) ready += std::min(r.count, slab.touched - r.start);
+        }
+    if (ready >= vertices) return true;
+    if (free < vertices && !add_slab(slab_vertices, sink)) return false;
+    for (std::size_t s = 0; s < slabs_.size() && ready < vertices; ++s) {
+        SlabSpace& slab = slabs_[s];
+        const auto more = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(vertices - ready, slab.capacity - slab.touched));
+        if (more == 0) continue;
+        sink.touch_ahead(s, slab.touched, more);
+        slab.touched += more;
+        ready += more;
+    }
+    return true;
 }
 
 void SectionMeshes::release(const SectionMeshEntry& e) {
@@ -87,6 +101,7 @@ bool SectionMeshes::put(const MeshReady& mesh, MeshSink& sink) {
         place = first_fit(n);
     }
     sink.write_vertices(place->slab, place->start, mesh.vertices);
+    slabs_[place->slab].touched = std::max(slabs_[place->slab].touched, place->start + n);
     sink.ensure_quad_indices(*std::max_element(mesh.quad_counts.begin(), mesh.quad_counts.end()));
 
     SectionMeshEntry entry{place->slab,      place->start,  n,

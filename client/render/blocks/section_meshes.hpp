@@ -51,6 +51,9 @@ void free_vertex_range(std::vector<FreeRange>& ranges, std::uint32_t start, std:
 struct SlabSpace {
     std::uint32_t capacity = 0;  // vertices
     std::vector<FreeRange> free;
+    // The vertices below this were written or touched ahead: their memory
+    // is in. First fit fills a slab from its start, so the rest lies above.
+    std::uint32_t touched = 0;
 };
 
 struct SectionMeshEntry {
@@ -79,6 +82,8 @@ public:
     virtual bool create_slab(std::uint32_t vertices) = 0;
     virtual void write_vertices(std::uint64_t slab, std::uint32_t start,
                                 std::span<const SectionVertex> vertices) = 0;
+    // Meshes will be written there soon: their memory may be made ready.
+    virtual void touch_ahead(std::uint64_t slab, std::uint32_t start, std::uint32_t count) = 0;
     // One layer of one section draws this many quads.
     virtual void ensure_quad_indices(std::uint32_t quads) = 0;
 };
@@ -97,10 +102,12 @@ public:
     void remove(SectionPos position);
     // The world was dropped: no entries, every slab wholly free again.
     void reset();
-    // Makes a slab now when all of them together have fewer than `vertices`
-    // free, so that meshes still to come land in a slab made frames before
-    // them (whose pages are in memory by then) rather than in one made in
-    // the frame that first copies into it. False when it could not be made.
+    // Keeps `vertices` of free room whose memory is in, or on its way, for
+    // the meshes still to come: the slabs' next untouched vertices are
+    // touched ahead, in a new slab when the others are short of room. The
+    // meshes then land in memory made ready frames before them, not in
+    // pages first faulted in by their own copies. False when a slab could
+    // not be made.
     bool keep_room(std::uint32_t vertices, MeshSink& sink);
 
     std::uint64_t vertex_bytes() const;

@@ -295,6 +295,8 @@ struct BufferCore {
     VkBuffer buffer = VK_NULL_HANDLE;
     VkDeviceMemory memory = VK_NULL_HANDLE;
     std::byte* mapped = nullptr;
+    // A buffer made to be touched ahead, where the host reaches its memory.
+    std::byte* host = nullptr;
     std::uint64_t size = 0;
     BufferUsage usage = BufferUsage::None;
     ~BufferCore();

@@ -749,9 +749,9 @@ bool kernel_faults_in_ahead() {
 #endif
 }
 
-// A buffer touched ahead takes its first copy with its pages already in
-// memory, where a buffer made without it faults them in during the copy;
-// what is written lands whole either way.
+// A buffer's range touched ahead takes its first copy with its pages
+// already in memory, where an untouched one faults them in during the
+// copy; what is written lands whole either way.
 TEST_F(GpuFixture, ABuffersPagesFaultedInAheadSpareItsFirstCopyAndKeepItsContents) {
     if (!kernel_faults_in_ahead()) GTEST_SKIP() << "the kernel cannot fault pages in ahead";
     const VkPhysicalDeviceMemoryProperties& memory = device.core->memory_properties;
@@ -779,7 +779,8 @@ TEST_F(GpuFixture, ABuffersPagesFaultedInAheadSpareItsFirstCopyAndKeepItsContent
     // The staging memory's own pages come in with this first write.
     fill(buffer("staging", false));
     const Buffer ahead = buffer("ahead", true);
-    const Buffer cold = buffer("cold", false);
+    const Buffer cold = buffer("cold", true);
+    ahead.touch_ahead(0, bytes);
     ASSERT_TRUE(device.core->toucher);
     device.core->toucher->wait_idle();
     Buffer out =
