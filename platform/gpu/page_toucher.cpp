@@ -1,12 +1,10 @@
 #include "platform/gpu/detail/core.hpp"
 
-#include <pthread.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <system_error>
 
 namespace platform::gpu::detail {
 
@@ -30,11 +28,23 @@ bool touch_pages(std::uintptr_t begin, std::uint64_t size) {
 
 }  // namespace
 
-PageToucher::PageToucher() : thread_([this](std::stop_token stop) { run(stop); }) {}
+PageToucher::PageToucher() {
+    // Faulting in ahead is worth only the time no frame wants: on a busy
+    // machine the frame's own threads go first, and a page not in yet is
+    // faulted in by the copy, as without this thread.
+    auto started = platform::rt::Thread::start(
+        "quenk-gpu-sayfa", [this] { run(); }, platform::rt::ThreadPriority::Background);
+    if (!started) throw std::system_error(started.error().code, started.error().display());
+    thread_ = std::move(*started);
+}
 
 PageToucher::~PageToucher() {
-    thread_.request_stop();
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
     wake_.notify_all();
+    thread_.join();
 }
 
 void PageToucher::touch(std::byte* begin, std::uint64_t size) {
@@ -56,31 +66,26 @@ void PageToucher::wait_idle() {
     idle_.wait(lock, [&] { return ranges_.empty() && !busy_; });
 }
 
-void PageToucher::run(std::stop_token stop) {
-    pthread_setname_np(pthread_self(), "quenk-gpu-sayfa");
-    // Faulting in ahead is worth only the time no frame wants: on a busy
-    // machine the frame's own threads go first, and a page not in yet is
-    // faulted in by the copy, as without this thread. A nice value belongs
-    // to the thread on Linux; failing to lower it changes nothing else.
-    const auto self = static_cast<id_t>(gettid());
-    errno = 0;
-    const int now = getpriority(PRIO_PROCESS, self);
-    if (errno == 0) setpriority(PRIO_PROCESS, self, std::min(now + 10, 19));
+void PageToucher::run() {
     std::unique_lock lock(mutex_);
-    while (wake_.wait(lock, stop, [&] { return !ranges_.empty(); })) {
-        auto& [begin, size] = ranges_.front();
-        const std::uint64_t step = std::min(size, touch_step);
-        const std::uintptr_t at = begin;
-        begin += step;
-        size -= step;
-        if (size == 0) ranges_.pop_front();
+    while (true) {
+        wake_.wait(lock, [&] { return stopping_ || !ranges_.empty(); });
+        if (stopping_) break;
+        auto& front = ranges_.front();
+        const std::uint64_t step = std::min(front.second, touch_step);
+        const std::uintptr_t at = front.first;
+        front.first += step;
+        front.second -= step;
+        const std::uintptr_t rest = front.first;
+        const bool more = front.second != 0;
+        if (!more) ranges_.pop_front();
         busy_ = true;
         lock.unlock();
         const bool touched = touch_pages(at, step);
         lock.lock();
         busy_ = false;
         // The rest of a range the kernel refused would be refused too.
-        if (!touched && size != 0 && !ranges_.empty() && ranges_.front().first == begin)
+        if (!touched && more && !ranges_.empty() && ranges_.front().first == rest)
             ranges_.pop_front();
         if (ranges_.empty()) idle_.notify_all();
     }

@@ -4,6 +4,7 @@
 // GPU work in flight holds the cores it uses until it has finished.
 
 #include "platform/gpu/gpu.hpp"
+#include "platform/rt/thread.hpp"
 
 #include <vulkan/vulkan.h>
 
@@ -62,6 +63,7 @@ struct StagingChunk {
 // nothing, and a range freed meanwhile only stops the touch.
 class PageToucher {
 public:
+    // Throws std::system_error when the system refuses the thread.
     PageToucher();
     ~PageToucher();
     PageToucher(const PageToucher&) = delete;
@@ -72,14 +74,15 @@ public:
     void wait_idle();
 
 private:
-    void run(std::stop_token stop);
+    void run();
 
     std::mutex mutex_;
-    std::condition_variable_any wake_;
-    std::condition_variable_any idle_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
     std::deque<std::pair<std::uintptr_t, std::uint64_t>> ranges_;
     bool busy_ = false;
-    std::jthread thread_;
+    bool stopping_ = false;
+    platform::rt::Thread thread_;
 };
 
 // A command buffer and the per-frame pool it came from.
