@@ -16,9 +16,11 @@
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -131,10 +133,26 @@ struct Scene {
 // scheduler's per-thread figures; load on the machine moves them less than
 // the frame time. The program's threads (named "quenk-...") and the
 // benchmark's own thread are left out of both; the mesh workers
-// ("quenk-ag-<i>") are counted apart.
+// ("quenk-ag-<i>") are counted apart. The page faults are those of the
+// driver's other threads, where a fault holds up the whole frame.
 struct DriverCpu {
     double raster_ms = 0, other_ms = 0, mesh_workers_ms = 0;
+    double other_faults = 0;
 };
+
+// Minor page faults so far of one thread, from its stat line.
+double thread_minor_faults(const std::filesystem::path& task) {
+    std::ifstream file(task / "stat");
+    const std::string stat{std::istreambuf_iterator<char>(file), {}};
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    // state, parent, group, session, terminal, its group, flags, minor faults
+    for (int i = 0; i < 8 && fields >> field; ++i) {
+    }
+    return std::atof(field.c_str());
+}
 DriverCpu driver_cpu() {
     DriverCpu t;
     const std::string self = std::to_string(getpid());
@@ -149,8 +167,10 @@ DriverCpu driver_cpu() {
             t.raster_ms += ns / 1e6;
         else if (name.starts_with("quenk-ag"))
             t.mesh_workers_ms += ns / 1e6;
-        else if (!name.starts_with("quenk") && task.path().filename() != self)
+        else if (!name.starts_with("quenk") && task.path().filename() != self) {
             t.other_ms += ns / 1e6;
+            t.other_faults += thread_minor_faults(task.path());
+        }
     }
     return t;
 }
@@ -184,7 +204,9 @@ double percentile(std::vector<double> values, double p) {
 
 // 17 x 17 columns arrive at once; frames run until every mesh is on the
 // GPU. Reports the worst frame, what the driver and the mesh workers spent
-// in it, how many frames passed 50 ms and how long the upload took; then
+// in it, how many frames passed 50 ms and how long the upload took, and
+// the page faults of the driver's other threads in the worst frame and over
+// the whole upload; then
 // the median frame of the same view once everything is uploaded (and its
 // driver CPU outside the rasteriser), the floor an upload frame stands on.
 void BM_JoinUploadAtDistance8(benchmark::State& state) {
@@ -192,11 +214,13 @@ void BM_JoinUploadAtDistance8(benchmark::State& state) {
     if (s == nullptr) return;
     const GameBlocks b(s->states);
     double worst = 0, total = 0, frames = 0, over = 0, steady = 0, steady_other = 0;
+    double upload_faults = 0;
     DriverCpu worst_cpu;
     for (auto _ : state) {
         auto scene = Scene::make(state, *s, 8);
         if (!scene) return;
         scene->insert_join(b, 8);
+        const double faults_before = driver_cpu().other_faults;
         const auto started = SteadyClock::now();
         worst = 0;
         frames = 0;
@@ -212,9 +236,11 @@ void BM_JoinUploadAtDistance8(benchmark::State& state) {
             worst = took;
             const DriverCpu cpu1 = driver_cpu();
             worst_cpu = {cpu1.raster_ms - cpu0.raster_ms, cpu1.other_ms - cpu0.other_ms,
-                         cpu1.mesh_workers_ms - cpu0.mesh_workers_ms};
+                         cpu1.mesh_workers_ms - cpu0.mesh_workers_ms,
+                         cpu1.other_faults - cpu0.other_faults};
         } while (!scene->all_uploaded());
         total = ms(SteadyClock::now() - started);
+        upload_faults = driver_cpu().other_faults - faults_before;
         state.SetIterationTime(total / 1000.0);
         std::vector<double> after, after_serial;
         for (int i = 0; i < 10; ++i) {
@@ -232,6 +258,8 @@ void BM_JoinUploadAtDistance8(benchmark::State& state) {
     state.counters["worst_frame_driver_raster_cpu_ms"] = worst_cpu.raster_ms;
     state.counters["worst_frame_driver_other_cpu_ms"] = worst_cpu.other_ms;
     state.counters["worst_frame_mesh_worker_cpu_ms"] = worst_cpu.mesh_workers_ms;
+    state.counters["worst_frame_driver_other_faults"] = worst_cpu.other_faults;
+    state.counters["upload_driver_other_faults"] = upload_faults;
     state.counters["steady_frame_ms"] = steady;
     state.counters["steady_frame_driver_other_cpu_ms"] = steady_other;
     state.counters["frames"] = frames;

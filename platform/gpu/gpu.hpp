@@ -123,6 +123,10 @@ class Buffer : public Handle<detail::BufferCore> {
 public:
     std::uint64_t size() const;
     BufferUsage usage() const;
+    // Has the pages of the range faulted in ahead of the copies into it, on
+    // the device's own thread; nothing for a buffer not made to be touched
+    // ahead or out of the host's reach. The contents stay as they are.
+    void touch_ahead(std::uint64_t offset, std::uint64_t size) const;
     // Reads a MapRead buffer once the GPU work submitted so far has finished.
     [[nodiscard]] Result<std::vector<std::byte>> read(std::uint64_t offset,
                                                       std::uint64_t size) const;

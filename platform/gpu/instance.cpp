@@ -60,6 +60,7 @@ SurfaceCore::~SurfaceCore() {
 }
 
 DeviceCore::~DeviceCore() {
+    toucher.reset();
     if (!device) return;
     vkDeviceWaitIdle(device);
     {

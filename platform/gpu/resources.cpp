@@ -7,8 +7,34 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 namespace platform::gpu::detail {
+
+namespace {
+
+// A host view of the buffer's memory, kept until the memory is freed (which
+// unmaps it), and the thread that faults its ranges in; none where the
+// host cannot reach the memory.
+std::byte* host_view(DeviceCore& device, const BufferCore& buffer,
+                     const VkMemoryRequirements& req) {
+    auto type = device.memory_type(req.memoryTypeBits, 0, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
+    if (!type || (device.memory_properties.memoryTypes[*type].propertyFlags &
+                  VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT) == 0)
+        return nullptr;
+    // Without a thread for it, the first copies fault the pages in.
+    if (!device.toucher) try {
+            device.toucher = std::make_unique<PageToucher>();
+        } catch (const std::system_error&) {
+            return nullptr;
+        }
+    void* mapped = nullptr;
+    if (vkMapMemory(device.device, buffer.memory, 0, VK_WHOLE_SIZE, 0, &mapped) != VK_SUCCESS)
+        return nullptr;
+    return static_cast<std::byte*>(mapped);
+}
+
+}  // namespace
 
 VkFormat vk_format(TextureFormat format) {
     switch (format) {
@@ -195,6 +221,10 @@ std::uint64_t Buffer::size() const {
 BufferUsage Buffer::usage() const {
     return core->usage;
 }
+void Buffer::touch_ahead(std::uint64_t offset, std::uint64_t size) const {
+    if (!core || !core->host || offset > core->size) return;
+    core->device->toucher->touch(core->host + offset, std::min(size, core->size - offset));
+}
 
 Result<std::vector<std::byte>> Buffer::read(std::uint64_t offset, std::uint64_t size) const {
     if (!core->mapped)
@@ -268,6 +298,7 @@ Result<Buffer> Device::create_buffer(const BufferDescriptor& d) const {
     if (r != VK_SUCCESS)
         return tl::unexpected(vk_error(r, fmt::format("binding memory to buffer \"{}\"", d.label)));
     buffer->mapped = static_cast<std::byte*>(mapped);
+    if (d.touch_ahead && !mappable) buffer->host = host_view(*core, *buffer, req);
     if (d.zeroed && buffer->mapped) {
         std::memset(buffer->mapped, 0, info.size);
     } else if (d.zeroed) {

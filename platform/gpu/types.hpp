@@ -184,6 +184,11 @@ struct BufferDescriptor {
     // skips the clear, which touches all of a large buffer's pages in the
     // one submission that makes it.
     bool zeroed = true;
+    // True for a large buffer filled bit by bit over many frames: where the
+    // host reaches its memory (a software driver, a GPU that shares the
+    // system's memory), Buffer::touch_ahead has the pages of a range faulted
+    // in on another thread before the copies into them.
+    bool touch_ahead = false;
 };
 
 struct TextureDescriptor {

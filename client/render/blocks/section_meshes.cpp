@@ -47,6 +47,33 @@ std::optional<SectionMeshes::Place> SectionMeshes::first_fit(std::uint32_t n) {
     return std::nullopt;
 }
 
+bool SectionMeshes::add_slab(std::uint32_t capacity, MeshSink& sink) {
+    if (!sink.create_slab(capacity)) return false;
+    slabs_.push_back(SlabSpace{capacity, {{0, capacity}}});
+    return true;
+}
+
+bool SectionMeshes::keep_room(std::uint32_t vertices, MeshSink& sink) {
+    std::uint64_t ready = 0, free = 0;
+    for (const SlabSpace& slab : slabs_)
+        for (const FreeRange& r : slab.free) {
+            free += r.count;
+            if (r.start < slab.touched) ready += std::min(r.count, slab.touched - r.start);
+        }
+    if (ready >= vertices) return true;
+    if (free < vertices && !add_slab(slab_vertices, sink)) return false;
+    for (std::size_t s = 0; s < slabs_.size() && ready < vertices; ++s) {
+        SlabSpace& slab = slabs_[s];
+        const auto more = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(vertices - ready, slab.capacity - slab.touched));
+        if (more == 0) continue;
+        sink.touch_ahead(s, slab.touched, more);
+        slab.touched += more;
+        ready += more;
+    }
+    return true;
+}
+
 void SectionMeshes::release(const SectionMeshEntry& e) {
     if (e.slab < slabs_.size()) free_vertex_range(slabs_[e.slab].free, e.start, e.vertices);
 }
@@ -66,18 +93,15 @@ bool SectionMeshes::put(const MeshReady& mesh, MeshSink& sink) {
 
     auto place = first_fit(n);
     if (!place) {
-        const std::uint32_t capacity = std::max(n, slab_vertices);
-        if (!sink.create_slab(capacity)) {
+        if (!add_slab(std::max(n, slab_vertices), sink)) {
             // The old range is free already; the section keeps no mesh.
             if (found != index_.end()) erase(found->second, false);
             return false;
         }
-        SlabSpace slab{capacity, {}};
-        if (n < capacity) slab.free.push_back({n, capacity - n});
-        slabs_.push_back(std::move(slab));
-        place = Place{slabs_.size() - 1, 0};
+        place = first_fit(n);
     }
     sink.write_vertices(place->slab, place->start, mesh.vertices);
+    slabs_[place->slab].touched = std::max(slabs_[place->slab].touched, place->start + n);
     sink.ensure_quad_indices(*std::max_element(mesh.quad_counts.begin(), mesh.quad_counts.end()));
 
     SectionMeshEntry entry{place->slab,      place->start,  n,
@@ -155,6 +179,12 @@ tl::expected<UploadReport, RenderError> upload_section_meshes(SectionMeshes& mes
         }
     }
     dispatch_mesh_jobs(store, centre);
+    // While meshes are on their way, room for two more frames of them is
+    // kept ahead; a slab that could not be made is the sink's to report.
+    if (store.queued > 0 || store.in_flight > 0)
+        meshes.keep_room(static_cast<std::uint32_t>(std::min<std::uint64_t>(
+                             2 * budget.bytes / sizeof(SectionVertex), slab_vertices)),
+                         sink);
     return report;
 }
 

@@ -51,6 +51,9 @@ void free_vertex_range(std::vector<FreeRange>& ranges, std::uint32_t start, std:
 struct SlabSpace {
     std::uint32_t capacity = 0;  // vertices
     std::vector<FreeRange> free;
+    // The vertices below this were written or touched ahead: their memory
+    // is in. First fit fills a slab from its start, so the rest lies above.
+    std::uint32_t touched = 0;
 };
 
 struct SectionMeshEntry {
@@ -79,6 +82,8 @@ public:
     virtual bool create_slab(std::uint32_t vertices) = 0;
     virtual void write_vertices(std::uint64_t slab, std::uint32_t start,
                                 std::span<const SectionVertex> vertices) = 0;
+    // Meshes will be written there soon: their memory may be made ready.
+    virtual void touch_ahead(std::uint64_t slab, std::uint32_t start, std::uint32_t count) = 0;
     // One layer of one section draws this many quads.
     virtual void ensure_quad_indices(std::uint32_t quads) = 0;
 };
@@ -97,6 +102,13 @@ public:
     void remove(SectionPos position);
     // The world was dropped: no entries, every slab wholly free again.
     void reset();
+    // Keeps `vertices` of free room whose memory is in, or on its way, for
+    // the meshes still to come: the slabs' next untouched vertices are
+    // touched ahead, in a new slab when the others are short of room. The
+    // meshes then land in memory made ready frames before them, not in
+    // pages first faulted in by their own copies. False when a slab could
+    // not be made.
+    bool keep_room(std::uint32_t vertices, MeshSink& sink);
 
     std::uint64_t vertex_bytes() const;
 
@@ -106,6 +118,7 @@ private:
         std::uint32_t start;
     };
     std::optional<Place> first_fit(std::uint32_t vertices);
+    bool add_slab(std::uint32_t capacity, MeshSink& sink);
     void release(const SectionMeshEntry& entry);
     // The last entry moves into the slot.
     void erase(std::uint32_t index, bool release_range);

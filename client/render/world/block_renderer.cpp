@@ -249,9 +249,10 @@ void BlockRenderer::reset_world() {
 
 bool BlockRenderer::create_slab(std::uint32_t vertices) {
     // Only the ranges of uploaded meshes are drawn, each written first.
+    // Meshes fill it over many frames, into pages faulted in before them.
     auto buffer =
         device_.create_buffer({"bölüm ağları", std::uint64_t{vertices} * sizeof(SectionVertex),
-                               BufferUsage::Vertex | BufferUsage::CopyDst, false});
+                               BufferUsage::Vertex | BufferUsage::CopyDst, false, true});
     if (!buffer) {
         device_.report(buffer.error());
         return false;
@@ -267,6 +268,12 @@ void BlockRenderer::write_vertices(std::uint64_t slab, std::uint32_t start,
             slabs_[slab], std::uint64_t{start} * sizeof(SectionVertex), std::as_bytes(vertices));
         !written)
         device_.report(written.error());
+}
+
+void BlockRenderer::touch_ahead(std::uint64_t slab, std::uint32_t start, std::uint32_t count) {
+    if (slab < slabs_.size())
+        slabs_[slab].touch_ahead(std::uint64_t{start} * sizeof(SectionVertex),
+                                 std::uint64_t{count} * sizeof(SectionVertex));
 }
 
 void BlockRenderer::ensure_quad_indices(std::uint32_t quads) {

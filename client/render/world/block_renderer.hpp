@@ -97,6 +97,7 @@ public:
     bool create_slab(std::uint32_t vertices) override;
     void write_vertices(std::uint64_t slab, std::uint32_t start,
                         std::span<const SectionVertex> vertices) override;
+    void touch_ahead(std::uint64_t slab, std::uint32_t start, std::uint32_t count) override;
     void ensure_quad_indices(std::uint32_t quads) override;
 
     SectionStore& world() { return world_; }

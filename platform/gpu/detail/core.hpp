@@ -4,13 +4,16 @@
 // GPU work in flight holds the cores it uses until it has finished.
 
 #include "platform/gpu/gpu.hpp"
+#include "platform/rt/thread.hpp"
 
 #include <vulkan/vulkan.h>
 
 #include <array>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 namespace platform::gpu::detail {
 
@@ -51,6 +54,35 @@ struct StagingChunk {
     VkDeviceSize size = 0;
     VkDeviceSize used = 0;
     std::uint64_t serial = 0;  // the submission that last read it
+};
+
+// Faults in the pages of host-reachable buffer memory on a thread of its
+// own, so that the first copies into a large new buffer do not take a page
+// fault per page on the thread that runs the GPU work. The kernel maps the
+// pages without writing them, so a copy that gets there first loses
+// nothing, and a range freed meanwhile only stops the touch.
+class PageToucher {
+public:
+    // Throws std::system_error when the system refuses the thread.
+    PageToucher();
+    ~PageToucher();
+    PageToucher(const PageToucher&) = delete;
+    PageToucher& operator=(const PageToucher&) = delete;
+
+    void touch(std::byte* begin, std::uint64_t size);
+    // Returns once every range given so far has been touched.
+    void wait_idle();
+
+private:
+    void run();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<std::pair<std::uintptr_t, std::uint64_t>> ranges_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    platform::rt::Thread thread_;
 };
 
 // A command buffer and the per-frame pool it came from.
@@ -220,6 +252,8 @@ struct DeviceCore {
     std::vector<VkSemaphoreSubmitInfo> submit_waits;
     std::vector<InFlight> finished;
     std::vector<std::function<void()>> ready;
+    // Made with the first buffer that asks for its pages ahead.
+    std::unique_ptr<PageToucher> toucher;
 
     ~DeviceCore();
 
@@ -264,6 +298,8 @@ struct BufferCore {
     VkBuffer buffer = VK_NULL_HANDLE;
     VkDeviceMemory memory = VK_NULL_HANDLE;
     std::byte* mapped = nullptr;
+    // A buffer made to be touched ahead, where the host reaches its memory.
+    std::byte* host = nullptr;
     std::uint64_t size = 0;
     BufferUsage usage = BufferUsage::None;
     ~BufferCore();

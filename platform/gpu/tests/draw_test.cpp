@@ -4,10 +4,19 @@
 // rules that turn a wrong call into an error value.
 
 #include "platform/gpu/builder.hpp"
+#include "platform/gpu/detail/core.hpp"
 #include "platform/gpu/tests/gpu_fixture.hpp"
 #include "platform/gpu/tests/shaders.hpp"
 
 #include <gmock/gmock.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <sstream>
 
 namespace platform::gpu {
 namespace {
@@ -706,6 +715,88 @@ TEST_F(GpuFixture, ContentsOfOddSizeArePaddedAndReportedErrorsReachTheSlot) {
     device.report(out_of_memory("second"));
     EXPECT_EQ(slot->take(), "first");
     EXPECT_EQ(slot->take(), std::nullopt);
+}
+
+// Minor page faults so far of the process's threads, but the one that
+// faults buffer pages in ahead.
+std::int64_t faults_beside_the_toucher() {
+    std::int64_t total = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream file(task.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const auto open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        if (stat.substr(open + 1, close - open - 1) == "quenk-gpu-sayfa") continue;
+        std::istringstream fields(stat.substr(close + 2));
+        std::string field;
+        // state, parent, group, session, terminal, its group, flags, minor faults
+        for (int i = 0; i < 8 && fields >> field; ++i) {
+        }
+        total += std::stoll(field);
+    }
+    return total;
+}
+
+bool kernel_faults_in_ahead() {
+#ifdef MADV_POPULATE_WRITE
+    void* page = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page == MAP_FAILED) return false;
+    const bool can = madvise(page, 4096, MADV_POPULATE_WRITE) == 0;
+    munmap(page, 4096);
+    return can;
+#else
+    return false;
+#endif
+}
+
+// A buffer's range touched ahead takes its first copy with its pages
+// already in memory, where an untouched one faults them in during the
+// copy; what is written lands whole either way.
+TEST_F(GpuFixture, ABuffersPagesFaultedInAheadSpareItsFirstCopyAndKeepItsContents) {
+    if (!kernel_faults_in_ahead()) GTEST_SKIP() << "the kernel cannot fault pages in ahead";
+    const VkPhysicalDeviceMemoryProperties& memory = device.core->memory_properties;
+    bool reachable = false;
+    for (std::uint32_t i = 0; i < memory.memoryTypeCount; ++i) {
+        const VkMemoryPropertyFlags both =
+            VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT | VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT;
+        reachable = reachable || (memory.memoryTypes[i].propertyFlags & both) == both;
+    }
+    if (!reachable) GTEST_SKIP() << "the driver's memory is out of the host's reach";
+    constexpr std::uint64_t bytes = 4 << 20;
+    std::vector<std::uint32_t> words(bytes / 4);
+    std::iota(words.begin(), words.end(), 7u);
+    const auto buffer = [&](const char* label, bool ahead) {
+        return must_ok(device.create_buffer(
+            {label, bytes, BufferUsage::CopyDst | BufferUsage::CopySrc, false, ahead}));
+    };
+    const auto fill = [&](const Buffer& b) {
+        const std::int64_t before = faults_beside_the_toucher();
+        must_ok(device.queue().write_buffer(b, 0, bytes_of(words)));
+        must_ok(device.queue().submit(std::span<const CommandBuffer>{}));
+        must_ok(device.poll(true));
+        return faults_beside_the_toucher() - before;
+    };
+    // The staging memory's own pages come in with this first write.
+    fill(buffer("staging", false));
+    const Buffer ahead = buffer("ahead", true);
+    const Buffer cold = buffer("cold", true);
+    ahead.touch_ahead(0, bytes);
+    ASSERT_TRUE(device.core->toucher);
+    device.core->toucher->wait_idle();
+    Buffer out =
+        must_ok(device.create_buffer({"out", bytes, BufferUsage::MapRead | BufferUsage::CopyDst}));
+    // Both fills fault the same around the copy (command memory, the
+    // sanitizer's own); the buffer's pages make the difference.
+    const std::int64_t ahead_faults = fill(ahead), cold_faults = fill(cold);
+    const auto pages = static_cast<std::int64_t>(bytes / static_cast<std::uint64_t>(getpagesize()));
+    EXPECT_GT(cold_faults - ahead_faults, pages * 3 / 4)
+        << ahead_faults << " faults with the pages in ahead, " << cold_faults << " without";
+
+    CommandEncoder encoder = must_ok(device.create_command_encoder());
+    encoder.copy_buffer_to_buffer(ahead, 0, out, 0, bytes);
+    must_ok(device.queue().submit({must_ok(encoder.finish())}));
+    const auto got = must_ok(out.read(0, bytes));
+    EXPECT_EQ(std::memcmp(got.data(), words.data(), bytes), 0);
 }
 
 }  // namespace

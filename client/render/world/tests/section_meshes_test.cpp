@@ -45,6 +45,10 @@ struct Sink final : MeshSink {
                         std::span<const SectionVertex> v) override {
         writes.emplace_back(slab, start, v.size());
     }
+    std::vector<std::tuple<std::uint64_t, std::uint32_t, std::uint32_t>> touches;
+    void touch_ahead(std::uint64_t slab, std::uint32_t start, std::uint32_t count) override {
+        touches.emplace_back(slab, start, count);
+    }
     void ensure_quad_indices(std::uint32_t quads) override {
         while (quad_capacity < quads) quad_capacity *= 2;
     }
@@ -89,6 +93,46 @@ TEST(SectionMeshes, SlabsAreMadeOnDemandAndFilledFirstFit) {
     Sink fresh;
     ASSERT_TRUE(meshes.put(mesh({3, 0, 0}, 4, {1, 16385, 0}), fresh));
     EXPECT_EQ(fresh.quad_capacity, 32768u);
+}
+
+// Room for the meshes to come is touched ahead from where the slabs'
+// written memory ends, free room below that counting as ready, and a slab is
+// made only when all of them together are short of room.
+TEST(SectionMeshes, RoomIsTouchedAheadOfTheMeshesThatNeedIt) {
+    using Touch = std::tuple<std::uint64_t, std::uint32_t, std::uint32_t>;
+    Sink sink;
+    SectionMeshes meshes;
+    ASSERT_TRUE(meshes.keep_room(1000, sink));
+    ASSERT_EQ(sink.slabs, std::vector<std::uint32_t>{slab_vertices});
+    EXPECT_EQ(sink.touches, (std::vector<Touch>{{0, 0, 1000}}));
+    // A mesh in touched room leaves 600 of it; 400 more are touched.
+    ASSERT_TRUE(meshes.put(mesh({0, 0, 0}, 400), sink));
+    ASSERT_TRUE(meshes.keep_room(1000, sink));
+    EXPECT_EQ(sink.touches.back(), (Touch{0, 1000, 400}));
+    ASSERT_TRUE(meshes.keep_room(1000, sink));
+    EXPECT_EQ(sink.touches.size(), 2u);
+    // A mesh written past the touched room moves its end; a removed mesh's
+    // range is ready room again.
+    ASSERT_TRUE(meshes.put(mesh({1, 0, 0}, 2000), sink));
+    EXPECT_EQ(meshes.slabs()[0].touched, 2400u);
+    meshes.remove({1, 0, 0});
+    ASSERT_TRUE(meshes.keep_room(2000, sink));
+    EXPECT_EQ(sink.touches.size(), 2u);
+
+    // The slab's last vertices, then a new slab for the rest.
+    ASSERT_TRUE(meshes.put(mesh({2, 0, 0}, slab_vertices - 400 - 100), sink));
+    ASSERT_TRUE(meshes.keep_room(1000, sink));
+    EXPECT_EQ(sink.slabs.size(), 2u);
+    EXPECT_EQ(sink.touches.back(), (Touch{1, 0, 900}));
+    EXPECT_EQ(sink.touches[sink.touches.size() - 2], (Touch{0, slab_vertices - 100, 100}));
+    ASSERT_TRUE(meshes.put(mesh({3, 0, 0}, 100), sink));
+    ASSERT_TRUE(meshes.put(mesh({4, 0, 0}, 900), sink));
+    EXPECT_EQ(sink.slabs.size(), 2u);
+    EXPECT_EQ(std::get<0>(sink.writes.back()), 1u);
+
+    sink.refuse = true;
+    EXPECT_FALSE(meshes.keep_room(2 * slab_vertices, sink));
+    EXPECT_EQ(meshes.slabs().size(), 2u);
 }
 
 TEST(SectionMeshes, RemovalMovesTheLastEntryAndFreesItsRange) {
