@@ -142,15 +142,19 @@ struct Opened {
     bool created = false;      // this attempt made it
 };
 
+// One file made at a time: the file system takes a lock to hand out each
+// new file, and blocking threads that make files side by side spin on it for
+// longer than one of them takes to make them all.
+std::mutex& file_making() {
+    static std::mutex making;
+    return making;
+}
+
 // Blocking. With `resume` the file is kept and written at its end, else it
 // is emptied.
 tl::expected<Opened, LauncherError> open_part(const fs::path& parent, const fs::path& part,
                                               bool resume) {
-    // One file made at a time: the file system takes a lock to hand out
-    // each new file, and blocking threads that make files side by side spin
-    // on it for longer than one of them takes to make them all.
-    static std::mutex creating;
-    std::lock_guard one_at_a_time(creating);
+    std::lock_guard one_at_a_time(file_making());
     if (!parent.empty()) {
         std::error_code ec;
         fs::create_directories(parent, ec);
@@ -174,6 +178,33 @@ tl::expected<Opened, LauncherError> open_part(const fs::path& parent, const fs::
     if (o.length > 0 && ::lseek(fd, 0, SEEK_END) < 0)
         return tl::unexpected(LauncherError::file(part, last_error()));
     return o;
+}
+
+// Bodies of at most this many bytes, of a file whose part file is known to
+// be absent, are taken whole into memory and checked there; their part file
+// is made and written in one step on the blocking pool, so the task that
+// waits on the network neither writes nor hashes, and no trip to the pool
+// precedes the request. A partial body of this size is not worth resuming.
+constexpr std::uint64_t kWholeBody = 64 * 1024;
+
+// Blocking: the part file of `bytes`, the file's body from its start,
+// emptied first if something made one since.
+tl::expected<PartFile, LauncherError> write_part(const fs::path& parent, const fs::path& part,
+                                                 std::string_view bytes) {
+    int fd = -1;
+    {
+        std::lock_guard one_at_a_time(file_making());
+        if (!parent.empty()) {
+            std::error_code ec;
+            fs::create_directories(parent, ec);
+            if (ec) return tl::unexpected(LauncherError::file(parent, ec));
+        }
+        fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) return tl::unexpected(LauncherError::file(part, last_error()));
+    }
+    PartFile file(fd);
+    if (auto ec = file.write_all(bytes)) return tl::unexpected(LauncherError::file(part, ec));
+    return file;
 }
 
 // Blocking: whether the part file is right; a wrong one is closed and
@@ -270,6 +301,71 @@ rt::awaitable<Result> receive_body(http::Response& response, PartFile& file, con
         progress(piece->size());
     }
     co_return Result{};
+}
+
+// An attempt of download_all at a small file with a size and a digest and
+// no part file: the body is read whole, checked, and only then written.
+rt::awaitable<Result> whole_attempt(const Downloader& dl, const DownloadJob& job,
+                                    const ByteProgress& progress, Batch& batch) {
+    const fs::path part = part_path(job.path);
+    Permit permit = co_await enter(&batch);
+    auto answer = co_await request_file(dl, job, std::nullopt, 0, permit.lane());
+    if (!answer) co_return tl::unexpected(std::move(answer).error());
+    std::optional<http::Response> response(std::move(answer->response));
+    std::string body;
+    std::optional<LauncherError> broke;
+    for (;;) {
+        auto piece = co_await response->read_some();
+        if (!piece) {
+            broke = LauncherError::network(job.url, piece.error());
+            break;
+        }
+        if (piece->empty()) break;
+        if (body.size() + piece->size() > *job.size) {
+            co_return tl::unexpected(
+                LauncherError::verify(job.path, fmt::format("{} bayt", *job.size),
+                                      fmt::format("{} bayt", body.size() + piece->size())));
+        }
+        progress(piece->size());
+        if (body.empty()) {
+            body = std::move(*piece);
+        } else {
+            body += *piece;
+        }
+    }
+    response.reset();
+    permit.release();
+
+    if (broke) {
+        // Kept as a part file, as a streamed body would be, for the next
+        // attempt to go on from.
+        if (!body.empty()) {
+            auto keep = [parent = job.path.parent_path(), part, bytes = std::move(body)] {
+                (void)write_part(parent, part, bytes);
+            };
+            co_await run_blocking(std::move(keep));
+        }
+        co_return tl::unexpected(std::move(*broke));
+    }
+    auto write = [job, part, bytes = std::move(body)]() -> tl::expected<PartFile, LauncherError> {
+        if (bytes.size() != *job.size) {
+            return tl::unexpected(LauncherError::verify(job.path, fmt::format("{} bayt", *job.size),
+                                                        fmt::format("{} bayt", bytes.size())));
+        }
+        if (std::string got = hash::hash_bytes(bytes, job.digest->algorithm);
+            got != job.digest->hex)
+            return tl::unexpected(LauncherError::verify(job.path, job.digest->hex, got));
+        auto file = write_part(job.path.parent_path(), part, bytes);
+        if (file) file->start_writeback();
+        return file;
+    };
+    auto written = co_await run_blocking(std::move(write));
+    if (!written) {
+        co_return tl::unexpected(
+            LauncherError::file(part, ErrorSource{task_failure_text(written.error()), nullptr}));
+    }
+    if (!*written) co_return tl::unexpected(std::move(*written).error());
+    co_return co_await finish_batched(batch, std::move(**written), part, job.path);
 }
 
 rt::awaitable<Result> one_attempt(const Downloader& dl, const DownloadJob& job,
@@ -392,9 +488,19 @@ namespace detail {
 
 rt::awaitable<Result> download_batched(const Downloader& downloader, const DownloadJob& job,
                                        std::optional<std::string> validator,
-                                       const ByteProgress& progress, Batch* batch) {
+                                       const ByteProgress& progress, Batch* batch,
+                                       bool part_absent) {
+    const bool whole =
+        batch && part_absent && !validator && job.digest && job.size && *job.size <= kWholeBody;
     for (std::uint32_t attempt = 0;;) {
-        auto result = co_await one_attempt(downloader, job, validator, progress, attempt, batch);
+        // A retry goes on from what an earlier attempt kept. (No co_await
+        // inside a conditional expression: GCC 12 destroys its result twice.)
+        Result result;
+        if (whole && attempt == 0) {
+            result = co_await whole_attempt(downloader, job, progress, *batch);
+        } else {
+            result = co_await one_attempt(downloader, job, validator, progress, attempt, batch);
+        }
         if (result) co_return result;
         if (!retryable(result.error()) || attempt >= downloader.retries) co_return result;
         ++attempt;
@@ -443,7 +549,7 @@ rt::awaitable<tl::expected<void, LauncherError>> download_file(const Downloader&
                                                                ByteProgress progress) {
     if (!progress) progress = [](std::uint64_t) {};
     co_return co_await detail::download_batched(downloader, job, std::move(validator), progress,
-                                                nullptr);
+                                                nullptr, false);
 }
 
 rt::awaitable<tl::expected<bool, LauncherError>> ensure_file(const Downloader& downloader,

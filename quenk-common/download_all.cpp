@@ -4,15 +4,27 @@
 #include "quenk-common/download.hpp"
 
 #include "quenk-common/download_batch.hpp"
+#include "quenk-common/paths.hpp"
 #include "quenk-common/tasks.hpp"
 
+#include "platform/rt/thread.hpp"
+
 #include <asio/experimental/channel.hpp>
+#include <asio/experimental/concurrent_channel.hpp>
 #include <asio/use_awaitable.hpp>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
-#include <set>
+#include <mutex>
+#include <optional>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -47,50 +59,86 @@ private:
 // Checked files of download_all, flushed and renamed in batches, since a
 // flush costs a journal commit and a flush of the disk's cache: flushed one
 // by one, two thousand small files spend far longer on the disk than on the
-// network. While one batch is with
-// the disk the next gathers; the first file to arrive while no batch is
-// running flushes the batches until none is left. Used on one strand.
+// network, and commits that follow each other closely hold up the making
+// and writing of the next files. While one batch is with the disk the next
+// gathers, until it is large, or every running download waits for it, or
+// its first file has waited long enough. The batches go to the disk on a
+// thread of their own: on the shared blocking pool a flush would wait behind
+// other file work, and a trip back to the caller's strand between two
+// batches would leave the disk idle while the strand is busy with bodies.
 class FlushQueue {
+    struct State;
+
 public:
-    // Files that may wait for a flush at once, each with an open part file.
-    static constexpr std::size_t kWaiting = 256;
+    // Files that may wait for a flush at once, each with an open part file,
+    // besides `requests` others that the downloads may hold open: enough that
+    // a sync held up by the disk does not stop the downloads (one sync may
+    // take tens of milliseconds while files keep arriving), within what the
+    // process may open with room to spare for its other files.
+    static std::size_t waiting_room(std::size_t requests) {
+        constexpr std::size_t kMost = 768;
+        constexpr std::size_t kLeast = 256;
+        constexpr std::size_t kSpare = 256;
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+            return kMost;
+        const auto open_at_most = static_cast<std::size_t>(limit.rlim_cur);
+        if (open_at_most <= kSpare + requests + kLeast) return kLeast;
+        return std::min(kMost, open_at_most - kSpare - requests);
+    }
+    // A batch this large goes to the disk without waiting for more.
+    static constexpr std::size_t kGathered = 128;
+    static constexpr std::chrono::milliseconds kLongestGather{10};
+
+    FlushQueue() : state_(std::make_shared<State>()) {}
+    ~FlushQueue() {
+        {
+            std::lock_guard lock(state_->m);
+            state_->stopping = true;
+        }
+        state_->wake.notify_all();
+        // thread_ is joined as it goes, after the batches it has.
+    }
+
+    // Held by each download of the batch while it runs, but for its wait in
+    // finish(): a batch waits for more files only while some may come.
+    class Running {
+    public:
+        explicit Running(FlushQueue& queue) : state_(queue.state_.get()) { state_->enter(); }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+        ~Running() { state_->leave(); }
+
+    private:
+        State* state_;
+    };
 
     rt::awaitable<Result> finish(PartFile file, fs::path part, fs::path target) {
         auto entry = std::make_shared<Entry>(co_await asio::this_coro::executor);
-        pending_.push_back(
-            Pending{Item{std::move(file), std::move(part), std::move(target)}, entry});
-        if (flushing_) {
-            co_await entry->signal.async_receive(asio::use_awaitable);
+        Pending pending{Item{std::move(file), std::move(part), std::move(target)}, entry};
+        if (!start_thread()) {
+            // No thread of its own: this file is flushed alone.
+            auto alone = std::make_shared<std::vector<Pending>>();
+            alone->push_back(std::move(pending));
+            auto flush = [alone] { flush_and_report(*alone); };
+            auto done = co_await run_blocking(std::move(flush));
+            if (!done) {
+                co_return tl::unexpected(LauncherError::message(Notice::FileTaskIncomplete, {},
+                                                                task_failure_text(done.error())));
+            }
             co_return std::move(entry->result);
         }
-        flushing_ = true;
-        struct Leave {
-            bool& flushing;
-            ~Leave() { flushing = false; }
-        } leave{flushing_};
-        while (!pending_.empty()) {
-            std::vector<Pending> batch = std::exchange(pending_, {});
-            struct Shared {
-                std::vector<Item> items;
-                std::vector<Result> results;
-            };
-            auto shared = std::make_shared<Shared>();
-            shared->items.reserve(batch.size());
-            for (auto& p : batch) shared->items.push_back(std::move(p.item));
-            shared->results.resize(batch.size());
-            auto flush = [shared] { flush_batch(shared->items, shared->results); };
-            auto done = co_await run_blocking(std::move(flush));
-            for (std::size_t k = 0; k < batch.size(); ++k) {
-                Entry& e = *batch[k].entry;
-                if (done) {
-                    e.result = std::move(shared->results[k]);
-                } else {
-                    e.result = tl::unexpected(LauncherError::message(
-                        Notice::FileTaskIncomplete, {}, task_failure_text(done.error())));
-                }
-                if (batch[k].entry != entry) e.signal.try_send(asio::error_code{}, true);
-            }
+        {
+            std::lock_guard lock(state_->m);
+            state_->pending.push_back(std::move(pending));
+            --state_->running;
         }
+        state_->wake.notify_all();
+        struct Rejoin {
+            State& state;
+            ~Rejoin() { state.enter(); }
+        } rejoin{*state_};
+        co_await entry->signal.async_receive(asio::use_awaitable);
         co_return std::move(entry->result);
     }
 
@@ -100,6 +148,84 @@ private:
         fs::path part;
         fs::path target;
     };
+    struct Entry {
+        explicit Entry(asio::any_io_executor ex) : signal(ex, 1) {}
+        Result result;  // written by the flushing thread before the signal
+        asio::experimental::concurrent_channel<void(asio::error_code, bool)> signal;
+    };
+    struct Pending {
+        Item item;
+        std::shared_ptr<Entry> entry;
+    };
+
+    struct State {
+        std::mutex m;
+        std::condition_variable wake;
+        // Guarded by m.
+        std::vector<Pending> pending;
+        std::size_t running = 0;  // downloads under way, not waiting in finish()
+        bool stopping = false;
+
+        void enter() {
+            std::lock_guard lock(m);
+            ++running;
+        }
+        void leave() {
+            bool last = false;
+            {
+                std::lock_guard lock(m);
+                last = --running == 0;
+            }
+            if (last) wake.notify_all();
+        }
+
+        // The flushing thread: batch after batch until the queue is dropped
+        // and nothing is left.
+        void run() {
+            std::unique_lock lock(m);
+            for (;;) {
+                wake.wait(lock, [&] { return stopping || !pending.empty(); });
+                if (pending.empty()) return;
+                wake.wait_for(lock, kLongestGather, [&] {
+                    return stopping || running == 0 || pending.size() >= kGathered;
+                });
+                std::vector<Pending> batch;
+                batch.swap(pending);
+                lock.unlock();
+                flush_and_report(batch);
+                batch.clear();  // the files are closed outside the lock
+                lock.lock();
+            }
+        }
+    };
+
+    bool start_thread() {
+        if (thread_started_) return thread_.has_value();
+        thread_started_ = true;
+        auto started = rt::Thread::start("quenk-flush", [state = state_] { state->run(); });
+        if (started) thread_.emplace(std::move(*started));
+        return thread_.has_value();
+    }
+
+    // Blocking: flushes the batch and hands each file its outcome.
+    static void flush_and_report(std::vector<Pending>& batch) {
+        std::vector<Item> items;
+        items.reserve(batch.size());
+        for (auto& p : batch) items.push_back(std::move(p.item));
+        std::vector<Result> results(batch.size());
+        auto flush = [&] { flush_batch(items, results); };
+        auto done = rt::detail::invoke_catching(flush);
+        for (std::size_t k = 0; k < batch.size(); ++k) {
+            Entry& e = *batch[k].entry;
+            if (done) {
+                e.result = std::move(results[k]);
+            } else {
+                e.result = tl::unexpected(LauncherError::message(Notice::FileTaskIncomplete, {},
+                                                                 task_failure_text(done.error())));
+            }
+            e.signal.try_send(asio::error_code{}, true);
+        }
+    }
 
     // Blocking: one flush of each file system that the batch's files are on
     // makes all their bytes durable at once (a flush of each file would
@@ -129,17 +255,10 @@ private:
             if (ec) results[k] = tl::unexpected(LauncherError::file(i.target, ec));
         }
     }
-    struct Entry {
-        explicit Entry(asio::any_io_executor ex) : signal(ex, 1) {}
-        Result result;
-        asio::experimental::channel<void(asio::error_code, bool)> signal;
-    };
-    struct Pending {
-        Item item;
-        std::shared_ptr<Entry> entry;
-    };
-    std::vector<Pending> pending_;
-    bool flushing_ = false;
+
+    std::shared_ptr<State> state_;
+    bool thread_started_ = false;  // used on the strand of the batch
+    std::optional<rt::Thread> thread_;
 };
 
 }  // namespace
@@ -181,11 +300,24 @@ rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
     bool repair) {
     // The first job of each path stays.
     {
-        std::set<fs::path> seen;
+        // Hashed rather than ordered: comparing paths goes component by
+        // component, and an ordered set of two thousand does it some twenty
+        // thousand times.
+        struct Hash {
+            std::size_t operator()(const fs::path* p) const { return fs::hash_value(*p); }
+        };
+        struct Same {
+            bool operator()(const fs::path* a, const fs::path* b) const { return *a == *b; }
+        };
+        std::unordered_set<const fs::path*, Hash, Same> seen;
+        seen.reserve(jobs.size());
+        std::vector<char> first(jobs.size());
+        for (std::size_t i = 0; i < jobs.size(); ++i) first[i] = seen.insert(&jobs[i].path).second;
+        seen.clear();
         std::vector<DownloadJob> unique;
         unique.reserve(jobs.size());
-        for (auto& job : jobs) {
-            if (seen.insert(job.path).second) unique.push_back(std::move(job));
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            if (first[i]) unique.push_back(std::move(jobs[i]));
         }
         jobs = std::move(unique);
     }
@@ -197,12 +329,14 @@ rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
     struct Checks {
         std::vector<DownloadJob> jobs;
         std::vector<char> current;
+        std::vector<char> part_absent;  // of the files not current
         std::atomic<std::size_t> next{0};
         std::atomic<bool> stop{false};
     };
     auto checks = std::make_shared<Checks>();
     checks->jobs = std::move(jobs);
     checks->current.assign(unique, 0);
+    checks->part_absent.assign(unique, 0);
     struct StopOnDrop {
         std::shared_ptr<Checks> checks;
         ~StopOnDrop() { checks->stop = true; }
@@ -214,7 +348,13 @@ rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
                 if (checks->stop) return;
                 std::size_t i = checks->next++;
                 if (i >= checks->jobs.size()) return;
-                checks->current[i] = file_is_current(checks->jobs[i], repair) ? 1 : 0;
+                if (file_is_current(checks->jobs[i], repair)) {
+                    checks->current[i] = 1;
+                } else {
+                    struct stat st {};
+                    const fs::path part = part_path(checks->jobs[i].path);
+                    checks->part_absent[i] = ::lstat(part.c_str(), &st) != 0 && errno == ENOENT;
+                }
             }
         };
         co_await run_blocking(std::move(check));
@@ -249,8 +389,10 @@ rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
     const std::size_t transfers = std::max<std::size_t>(downloader.parallelism, 1);
     detail::Batch batch(co_await asio::this_coro::executor, downloader.client, transfers);
     auto fetch_one = [&](std::size_t k) -> rt::awaitable<bool> {
+        detail::FlushQueue::Running running(batch.flushes);
         auto r = co_await detail::download_batched(downloader, all_jobs[queued[k]], std::nullopt,
-                                                   counting, &batch);
+                                                   counting, &batch,
+                                                   checks->part_absent[queued[k]] != 0);
         if (!r) {
             if (!failure) failure = std::move(r).error();
             co_return false;
@@ -261,10 +403,9 @@ rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
     };
     // Besides the requests, places for files that wait for their batch's
     // flush: a batch grows while the one before it is with the disk.
-    co_await run_limited(
-        queued.size(),
-        transfers * detail::Batch::kRequestsPerTransfer + detail::FlushQueue::kWaiting,
-        std::move(fetch_one));
+    const std::size_t requests = transfers * detail::Batch::kRequestsPerTransfer;
+    co_await run_limited(queued.size(), requests + detail::FlushQueue::waiting_room(requests),
+                         std::move(fetch_one));
     if (failure) co_return tl::unexpected(std::move(*failure));
     sink.report(ProgressEvent::finished(stage));
     co_return DownloadSummary{downloaded, unique - downloaded, bytes.load()};

@@ -88,9 +88,11 @@ rt::awaitable<Permit> enter(Batch* batch);
 rt::awaitable<Result> finish_batched(Batch& batch, PartFile file, std::filesystem::path part,
                                      std::filesystem::path target);
 
-// download_file within a download_all when `batch` is set.
+// download_file within a download_all when `batch` is set; `part_absent`:
+// the job's part file was found missing just before.
 rt::awaitable<Result> download_batched(const Downloader& downloader, const DownloadJob& job,
                                        std::optional<std::string> validator,
-                                       const ByteProgress& progress, Batch* batch);
+                                       const ByteProgress& progress, Batch* batch,
+                                       bool part_absent);
 
 }  // namespace quenk_common::download::detail

@@ -300,7 +300,21 @@ public:
     }
 
     void add(std::shared_ptr<Transfer> t) { push(Command{Command::Add, std::move(t)}); }
-    void drop(std::shared_ptr<Transfer> t) { push(Command{Command::Drop, std::move(t)}); }
+    void drop(std::shared_ptr<Transfer> t) {
+        bool finished = false;
+        {
+            // A finished exchange is out of the multi handle and the network
+            // thread never touches it again: it is freed here, with no trip
+            // to that thread, which has every exchange's work to do.
+            std::lock_guard lk(t->m);
+            finished = t->done;
+        }
+        if (finished) {
+            release(*t);
+            return;
+        }
+        push(Command{Command::Drop, std::move(t)});
+    }
     void unpause(std::shared_ptr<Transfer> t) { push(Command{Command::Unpause, std::move(t)}); }
 
 private:
@@ -310,11 +324,15 @@ private:
     };
 
     void push(Command c) {
+        bool first = false;
         {
             std::lock_guard lk(m_);
+            first = commands_.empty();
             commands_.push_back(std::move(c));
         }
-        curl_multi_wakeup(multi_);
+        // Commands that find others waiting are taken with them, by the pass
+        // the first one woke.
+        if (first) curl_multi_wakeup(multi_);
     }
 
     static void release(Transfer& t) {

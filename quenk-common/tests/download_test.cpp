@@ -402,6 +402,58 @@ TEST_F(Download, BrokenBodyIsRetriedFromWhereItBroke) {
     EXPECT_NE(server.requests_json().find("\"range\": \"bytes=25000-\""), std::string::npos);
 }
 
+TEST_F(Download, SmallFilesOfAListAreCheckedAndResumedLikeAnyOther) {
+    // Small files of a list are taken whole before they are written: a
+    // broken body is still kept and gone on from, a part file left by an
+    // earlier run is still resumed, and a wrong body still leaves nothing.
+    std::string body = content(30000, 'w');
+    quenk_testing::TempDir www;
+    write_file(www / "w", body);
+    quenk_testing::ScriptServer server(fmt::format(R"({{"routes": {{
+        "/broken": [{{"body_file": "{0}", "cut_after": 12000}},
+                    {{"body_file": "{0}", "ranges": true}}],
+        "/left": [{{"body_file": "{0}", "ranges": true}}],
+        "/short": [{{"body": "abc"}}],
+        "/long": [{{"body": "abcdefgh"}}]}}}})",
+                                                   (www / "w").string()));
+    auto broken = all({job(server.url("broken"), root / "b", body)});
+    ASSERT_TRUE(broken.has_value()) << quenk_common::error_chain_text(broken.error());
+    EXPECT_EQ(read_file(root / "b"), body);
+    EXPECT_NE(server.requests_json().find("\"range\": \"bytes=12000-\""), std::string::npos);
+    EXPECT_EQ(sink.advanced_sum(Stage::Assets), body.size());
+
+    write_file(root / "l.part", body.substr(0, 5000));
+    auto left = all({job(server.url("left"), root / "l", body)});
+    ASSERT_TRUE(left.has_value()) << quenk_common::error_chain_text(left.error());
+    EXPECT_EQ(read_file(root / "l"), body);
+    EXPECT_NE(server.requests_json().find("\"range\": \"bytes=5000-\""), std::string::npos);
+
+    downloader->retries = 0;
+    auto upper = job(server.url("short"), root / "u", "abc");
+    for (auto& c : upper.digest->hex) c = static_cast<char>(std::toupper(c));
+    const struct {
+        DownloadJob job;
+        std::string text;
+    } wrong[] = {
+        {upper, fmt::format("İndirilen dosya doğrulanamadı: {} (beklenen {}, bulunan {})",
+                            (root / "u").string(), upper.digest->hex, sha1("abc"))},
+        {job(server.url("short"), root / "s", "abcd"),
+         fmt::format("İndirilen dosya doğrulanamadı: {} (beklenen 4 bayt, bulunan 3 bayt)",
+                     (root / "s").string())},
+        {job(server.url("long"), root / "g", "abcd"),
+         fmt::format("İndirilen dosya doğrulanamadı: {} (beklenen 4 bayt, bulunan 8 bayt)",
+                     (root / "g").string())},
+    };
+    for (const auto& w : wrong) {
+        SCOPED_TRACE(w.job.path.string());
+        auto r = all({w.job});
+        ASSERT_FALSE(r.has_value());
+        EXPECT_EQ(quenk_common::error_chain_text(r.error()), w.text);
+        EXPECT_FALSE(fs::exists(w.job.path));
+        EXPECT_FALSE(fs::exists(quenk_common::part_path(w.job.path)));
+    }
+}
+
 TEST_F(Download, ATrickleBelowTheMinimumRateFailsAndLeavesNoFile) {
     std::string body = content(400, 't');
     quenk_testing::TempDir www;
