@@ -492,6 +492,7 @@ TEST(ClientJoin, HidingTheHudHidesTheBareArm) {
             return p.r > 150 && p.r - p.b > 35 && p.g > p.b;
         });
     };
+    ASSERT_TRUE(wait_for_console(client, "Hoş geldin")) << client.story();
     const auto shown = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/hand-arm.png",
                                          [&](const Shot& s) { return arm(s) > 5000; });
     ASSERT_TRUE(shown);
@@ -581,6 +582,9 @@ TEST(ClientMenus, EscapeOpensThePauseMenuAndATypedChatLineReachesTheServer) {
             return std::abs(p.r - p.g) < 10 && std::abs(p.g - p.b) < 10 && p.r > 60 && p.r < 200;
         });
     };
+    // A loaded machine can take longer than a shot's wait to start the
+    // client and join: the shots begin once the key is pressed.
+    ASSERT_TRUE(wait_for_console(client, "Senaryo: tus:esc")) << client.story();
     const auto pause = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/menus-pause.png",
                                          [&](const Shot& s) { return title(s) > 200; });
     ASSERT_TRUE(pause) << "no window";
@@ -612,6 +616,7 @@ TEST(ClientMenus, ASliderMovedOnTheSettingsPageIsSavedToTheOptionsFile) {
     // the pause list's "Ayarlar..." button, then the field of view slider's
     // left end on the settings page.
     const auto title = [](const Shot& s) { return count_pixels(s, 440, 115, 840, 150, white); };
+    ASSERT_TRUE(wait_for_console(client, "Senaryo: tus:esc")) << client.story();
     ASSERT_TRUE(client.shot_until(server.dir(), server.dir() / "pause.png",
                                   [&](const Shot& s) { return title(s) > 200; }));
     ASSERT_EQ(std::system("xdotool mousemove 638 280 click 1"), 0);
@@ -707,6 +712,7 @@ TEST(ClientMenus, HealthZeroShowsTheDeathScreenAndItsRespawnButtonBringsTheGameB
         return count_pixels(s, 366, 603, 606, 630,
                             [](const Pixel& p) { return p.r > 150 && p.g < 80 && p.b < 80; });
     };
+    ASSERT_TRUE(wait_for_console(client, "Hoş geldin")) << client.story();
     const auto death = client.shot_until(
         server.dir(), QUENK_PICTURE_DIR "/menus-death.png",
         [&](const Shot& s) { return title(s) > 300 && !sky(s) && lit_hearts(s) < 30; });
@@ -838,6 +844,7 @@ TEST(ClientMenus, TheInventoryWindowDrawsTheSlotsItemIcons) {
         return count_pixels(s, 399, 363, 450, 414,
                             [](const Pixel& p) { return p.r > 150 && p.g < 70 && p.b < 90; });
     };
+    ASSERT_TRUE(wait_for_console(client, "Senaryo: tus:i")) << client.story();
     const auto shot = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/menus-inventory.png",
                                         [&](const Shot& s) { return gem(s) > 600; });
     ASSERT_TRUE(shot);
