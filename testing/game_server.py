@@ -582,7 +582,9 @@ class Session:
         self.name = None
         self.chest_opened = False
 
-    def expect(self, wanted_id, what, timeout=10.0):
+    # A loaded machine (a whole test suite beside the client) can take
+    # seconds between two login steps; the wait is for a client that stopped.
+    def expect(self, wanted_id, what, timeout=30.0):
         while True:
             got = self.conn.recv(timeout)
             if got is None:
