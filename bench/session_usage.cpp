@@ -1,5 +1,6 @@
 #include "bench/session_usage.hpp"
 #include "platform/os/files.hpp"
+#include "testing/thread_stats.hpp"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -7,16 +8,12 @@
 
 #include <cstddef>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 namespace bench_session {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Every file read here is far below this.
 constexpr std::size_t kMaxRead = std::size_t{1} << 30;
@@ -43,15 +40,8 @@ double peak_rss_mib() {
 ThreadCpu thread_cpu() {
     ThreadCpu out;
     const std::string self = std::to_string(::gettid());
-    std::error_code ec;
-    for (const auto& task : fs::directory_iterator("/proc/self/task", ec)) {
-        const auto stat = platform::os::read_file(task.path() / "schedstat", kMaxRead);
-        if (!stat) continue;
-        char* end = nullptr;
-        const double ns = std::strtod(stat->c_str(), &end);
-        if (end == stat->c_str()) continue;
-        (task.path().filename() == self ? out.game_ms : out.others_ms) += ns / 1e6;
-    }
+    for (const quenk_testing::ThreadStat& thread : quenk_testing::thread_stats())
+        (thread.tid == self ? out.game_ms : out.others_ms) += thread.cpu_ms;
     return out;
 }
 

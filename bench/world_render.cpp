@@ -9,6 +9,7 @@
 #include "bench/standin_bake.hpp"
 #include "client/render/blocks/tests/standin_world.hpp"
 #include "client/render/world/block_renderer.hpp"
+#include "testing/thread_stats.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -16,11 +17,8 @@
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -140,36 +138,17 @@ struct DriverCpu {
     double other_faults = 0;
 };
 
-// Minor page faults so far of one thread, from its stat line.
-double thread_minor_faults(const std::filesystem::path& task) {
-    std::ifstream file(task / "stat");
-    const std::string stat{std::istreambuf_iterator<char>(file), {}};
-    const auto close = stat.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream fields(stat.substr(close + 2));
-    std::string field;
-    // state, parent, group, session, terminal, its group, flags, minor faults
-    for (int i = 0; i < 8 && fields >> field; ++i) {
-    }
-    return std::atof(field.c_str());
-}
 DriverCpu driver_cpu() {
     DriverCpu t;
     const std::string self = std::to_string(getpid());
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        std::ifstream schedstat(task.path() / "schedstat");
-        double ns = 0;
-        schedstat >> ns;
-        if (name.starts_with("llvmpipe"))
-            t.raster_ms += ns / 1e6;
-        else if (name.starts_with("quenk-ag"))
-            t.mesh_workers_ms += ns / 1e6;
-        else if (!name.starts_with("quenk") && task.path().filename() != self) {
-            t.other_ms += ns / 1e6;
-            t.other_faults += thread_minor_faults(task.path());
+    for (const quenk_testing::ThreadStat& thread : quenk_testing::thread_stats()) {
+        if (thread.name.starts_with("llvmpipe")) {
+            t.raster_ms += thread.cpu_ms;
+        } else if (thread.name.starts_with("quenk-ag")) {
+            t.mesh_workers_ms += thread.cpu_ms;
+        } else if (!thread.name.starts_with("quenk") && thread.tid != self) {
+            t.other_ms += thread.cpu_ms;
+            t.other_faults += thread.minor_faults;
         }
     }
     return t;

@@ -191,20 +191,11 @@ constexpr std::uint64_t kWholeBody = 64 * 1024;
 // emptied first if something made one since.
 tl::expected<PartFile, LauncherError> write_part(const fs::path& parent, const fs::path& part,
                                                  std::string_view bytes) {
-    int fd = -1;
-    {
-        std::lock_guard one_at_a_time(file_making());
-        if (!parent.empty()) {
-            std::error_code ec;
-            fs::create_directories(parent, ec);
-            if (ec) return tl::unexpected(LauncherError::file(parent, ec));
-        }
-        fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0) return tl::unexpected(LauncherError::file(part, last_error()));
-    }
-    PartFile file(fd);
-    if (auto ec = file.write_all(bytes)) return tl::unexpected(LauncherError::file(part, ec));
-    return file;
+    auto opened = open_part(parent, part, false);
+    if (!opened) return tl::unexpected(std::move(opened).error());
+    if (auto ec = opened->file.write_all(bytes))
+        return tl::unexpected(LauncherError::file(part, ec));
+    return std::move(opened->file);
 }
 
 // Blocking: whether the part file is right; a wrong one is closed and

@@ -7,16 +7,14 @@
 #include "platform/gpu/detail/core.hpp"
 #include "platform/gpu/tests/gpu_fixture.hpp"
 #include "platform/gpu/tests/shaders.hpp"
+#include "testing/thread_stats.hpp"
 
 #include <gmock/gmock.h>
 
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <numeric>
-#include <sstream>
 
 namespace platform::gpu {
 namespace {
@@ -720,21 +718,10 @@ TEST_F(GpuFixture, ContentsOfOddSizeArePaddedAndReportedErrorsReachTheSlot) {
 // Minor page faults so far of the process's threads, but the one that
 // faults buffer pages in ahead.
 std::int64_t faults_beside_the_toucher() {
-    std::int64_t total = 0;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream file(task.path() / "stat");
-        std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        const auto open = stat.find('('), close = stat.rfind(')');
-        if (open == std::string::npos || close == std::string::npos) continue;
-        if (stat.substr(open + 1, close - open - 1) == "quenk-gpu-sayfa") continue;
-        std::istringstream fields(stat.substr(close + 2));
-        std::string field;
-        // state, parent, group, session, terminal, its group, flags, minor faults
-        for (int i = 0; i < 8 && fields >> field; ++i) {
-        }
-        total += std::stoll(field);
-    }
-    return total;
+    double total = 0;
+    for (const quenk_testing::ThreadStat& thread : quenk_testing::thread_stats())
+        if (thread.name != "quenk-gpu-sayfa") total += thread.minor_faults;
+    return static_cast<std::int64_t>(total);
 }
 
 bool kernel_faults_in_ahead() {

@@ -1,0 +1,50 @@
+#pragma once
+// This process's threads as the kernel counts them: name, CPU time and
+// minor page faults so far, for the tests and benchmarks that weigh one
+// thread's share of a piece of work against the others'.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quenk_testing {
+
+struct ThreadStat {
+    std::string tid;
+    std::string name;  // the system keeps 15 bytes of it
+    double cpu_ms = 0;
+    double minor_faults = 0;
+};
+
+inline std::vector<ThreadStat> thread_stats() {
+    std::vector<ThreadStat> out;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        ThreadStat t;
+        t.tid = task.path().filename().string();
+        std::ifstream comm(task.path() / "comm");
+        std::getline(comm, t.name);
+        std::ifstream schedstat(task.path() / "schedstat");
+        double ns = 0;
+        if (schedstat >> ns) t.cpu_ms = ns / 1e6;
+        std::ifstream stat_file(task.path() / "stat");
+        const std::string stat{std::istreambuf_iterator<char>(stat_file), {}};
+        // The name in parentheses may hold spaces; the fields follow it.
+        if (const auto close = stat.rfind(')'); close != std::string::npos) {
+            std::istringstream fields(stat.substr(close + 2));
+            std::string field;
+            // state, parent, group, session, terminal, its group, flags, minor faults
+            for (int i = 0; i < 8 && fields >> field; ++i) {
+            }
+            t.minor_faults = std::atof(field.c_str());
+        }
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+}  // namespace quenk_testing
