@@ -878,16 +878,22 @@ TEST_P(ClientServerScreens, TheChatTellsOnceOfWhatTheClientDoesNotShow) {
             ++rows;
         return rows;
     };
+    const auto hearts = [](const Shot& s) {
+        return count_pixels(s, 367, 600, 610, 632,
+                            [](const Pixel& p) { return p.r > 150 && p.g < 60 && p.b < 60; }) > 500;
+    };
     if (c.plain) {
         const auto shown =
             client.shot_until(server.dir(), QUENK_PICTURE_DIR "/server-dialog.png", dialog);
         ASSERT_TRUE(shown) << "no window";
         ASSERT_TRUE(dialog(*shown)) << "no dialog\n" << client.story();
         ASSERT_EQ(std::system("xdotool mousemove 640 400 key Escape"), 0);
-        ASSERT_TRUE(client.shot_until(server.dir(), server.dir() / "closed.png",
-                                      [&](const Shot& s) { return !dialog(s); }));
     }
-    // The open chat shows its lines without fading them.
+    // The keys reach the game once its GUI is drawn; the open chat shows
+    // its lines without fading them.
+    const auto game = client.shot_until(server.dir(), server.dir() / "game.png",
+                                        [&](const Shot& s) { return hearts(s) && !dialog(s); });
+    ASSERT_TRUE(game && hearts(*game) && !dialog(*game)) << client.story();
     ASSERT_EQ(std::system("xdotool mousemove 640 400 key t"), 0);
     const auto shot = client.shot_until(
         server.dir(), fmt::format("{}/server-notices-{}.png", QUENK_PICTURE_DIR, c.name),
