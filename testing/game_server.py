@@ -26,7 +26,8 @@ With --inventory it fills the player's inventory after the position packet
 (a sword in hotbar slot 0, glass in hotbar slot 1, stone in the first main
 slot) and selects hotbar slot 2. With --container it opens a chest (window 1,
 state id 7: a damaged sword in slot 0, glass in slot 1) once the client sends
-its first position.
+its first position; with --dialog it then shows an inline notice dialog
+(title "Duyuru", one plain message, the default button).
 
 With --columns-file PATH it sends the column packets read from PATH in place
 of its flat ones, verbatim (compressed and encrypted as every frame): the file
@@ -131,6 +132,7 @@ CB_RESPAWN = 82
 CB_SET_HEALTH = 104
 CB_REMOVE_ENTITIES = 77
 CB_SET_HELD_SLOT = 105
+CB_SHOW_DIALOG = 140
 CB_SOUND = 117
 SOUND_SOURCE_PLAYERS = 7
 SB_KEEP_ALIVE = 28
@@ -580,7 +582,7 @@ class Session:
         self.world = World(args)
         self.state = "handshake"
         self.name = None
-        self.chest_opened = False
+        self.first_move_seen = False
 
     # A loaded machine (a whole test suite beside the client) can take
     # seconds between two login steps; the wait is for a client that stopped.
@@ -827,11 +829,20 @@ class Session:
                        varint(len(slots)) + b"".join(slots) + item_stack())
         self.rec.write(state="game", event="chest_opened")
 
+    def show_dialog(self):
+        dialog = {"type": "minecraft:notice", "title": "Duyuru",
+                  "body": {"type": "minecraft:plain_message", "contents": "Sunucu kuralları"}}
+        self.conn.send(CB_SHOW_DIALOG, varint(0) + Nbt.network(dialog))
+        self.rec.write(state="game", event="dialog_shown")
+
     def answer(self, pid, body):
         """What a server says back to the client's block actions and first move."""
-        if pid in SB_MOVE_IDS and self.args.container and not self.chest_opened:
-            self.chest_opened = True
-            self.open_chest()
+        if pid in SB_MOVE_IDS and not self.first_move_seen:
+            self.first_move_seen = True
+            if self.args.container:
+                self.open_chest()
+            if self.args.dialog:
+                self.show_dialog()
         if pid == SB_CLIENT_COMMAND and body[:1] == b"\x00" and self.args.die_after >= 0:
             self.respawn()
             return
@@ -934,6 +945,8 @@ def main():
                         "client's respawn request is answered")
     p.add_argument("--container", action="store_true",
                    help="open a chest once the client sends its first position")
+    p.add_argument("--dialog", action="store_true",
+                   help="show a notice dialog once the client sends its first position")
     p.add_argument("--columns-file",
                    help="send the column packets of this file (VarInt length, body) verbatim")
     p.add_argument("--dump-frames",

@@ -325,6 +325,24 @@ class JoinTest(unittest.TestCase):
         entries = server.close()
         self.assertEqual(sum(e.get("event") == "chest_opened" for e in entries), 1)
 
+    def test_dialog_follows_the_chest_on_the_first_position(self):
+        server, c = self.join("--container", "--dialog")
+        c.send(30, gs.f64(8.5) + gs.f64(0.0) + gs.f64(8.5) + b"\x01")
+        ids = []
+        while not ids or ids[-1] != 140:
+            pid, body = c.recv()
+            ids.append(pid)
+        self.assertLess(ids.index(gs.CB_CONTAINER_SET_CONTENT), len(ids) - 1)
+        # Inline (0), then an unnamed compound whose first entry is the
+        # string "type"; the body compound and the root end it.
+        self.assertTrue(body.startswith(bytes.fromhex("000a" + "08" + "0004") + b"type" +
+                                        bytes.fromhex("0010") + b"minecraft:notice"), body.hex())
+        self.assertIn(b"\x08\x00\x05title\x00\x06Duyuru", body)
+        self.assertTrue(body.endswith(b"\x00\x00"))
+        c.sock.close()
+        entries = server.close()
+        self.assertEqual(sum(e.get("event") == "dialog_shown" for e in entries), 1)
+
     def test_wall_stands_before_the_position_and_positions_are_recorded(self):
         server, c = self.join_until("--wall", "2,4,16,2", until=72)
         walls = [body for pid, body in c.seen if pid == gs.CB_BLOCK_UPDATE]

@@ -41,7 +41,7 @@ void relay_chat(platform::ecs::ResMut<Relay> relay,
     for (const ChatReceivedEvent& event : received.read()) {
         if (const auto* system = event.chat.system(); system && system->overlay) continue;
         std::string line = text::strip_section_codes(composed_text(event, worlds));
-        if (!line.empty()) send_chat_notice(r, std::move(line));
+        if (!line.empty()) send_server_chat_line(r, std::move(line));
     }
     if (r.closed) return;
     auto player = senders.single();

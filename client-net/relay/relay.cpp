@@ -61,10 +61,22 @@ void send_or_close(Relay& relay, NetEvent event) {
     if (send_to_game(relay.to_game, std::move(event))) relay.closed = true;
 }
 
-void send_chat_notice(Relay& relay, std::string text) {
+namespace {
+
+void send_chat_line(Relay& relay, std::string text, bool for_hud) {
     // A console printer that has gone only loses its copy.
     (void)relay.console.out.send(text);
-    send_or_close(relay, net_event::ChatLine{std::move(text), !relay.proxy_follows_stream});
+    send_or_close(relay, net_event::ChatLine{std::move(text), for_hud});
+}
+
+}  // namespace
+
+void send_chat_notice(Relay& relay, std::string text) {
+    send_chat_line(relay, std::move(text), true);
+}
+
+void send_server_chat_line(Relay& relay, std::string text) {
+    send_chat_line(relay, std::move(text), !relay.proxy_follows_stream);
 }
 
 void flush_pending_events(Relay& relay, PendingEvents& pending) {

@@ -166,8 +166,12 @@ bool relay_exit_requested(const platform::ecs::World& world);
 
 // The one way relay code sends: dropped once closed; a failed send closes.
 void send_or_close(Relay& relay, NetEvent event);
-// One line on the console and in the game's chat log.
+// A line of the relay's own (no server chat line carries it, so no proxy
+// gives it to the HUD): on the console and in the game GUI's chat.
 void send_chat_notice(Relay& relay, std::string text);
+// A copy of a server chat line: on the console and in the chat log, and in
+// the game GUI's chat only while the proxy does not give it one of its own.
+void send_server_chat_line(Relay& relay, std::string text);
 // Sends the list in order and leaves it empty (its storage kept).
 void flush_pending_events(Relay& relay, PendingEvents& pending);
 // The monotonic clock now; every report stamps its messages of one run with it.

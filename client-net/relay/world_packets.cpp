@@ -315,7 +315,7 @@ void WorldRun::handle(const pk::GameClientboundPacket& packet) {
     } else if (packet.is<pk::ClientboundClearDialog>()) {
         relay.dialog_notice_shown = false;
     } else if (packet.is<pk::ClientboundShowDialog>()) {
-        if (relay.proxy_queue || relay.dialog_notice_shown) return;
+        if (relay.proxy_follows_stream || relay.dialog_notice_shown) return;
         relay.dialog_notice_shown = true;
         send_chat_notice(relay, std::string(texts::server_dialog_opened));
     }

@@ -71,6 +71,20 @@ TEST(RelayChat, ServerLinesReachTheChatLogAndTheConsoleWithoutCodes) {
     EXPECT_EQ(store.relay().outgoing_chat, std::vector<std::string>{"bekle"});
 }
 
+// The proxy that follows the stream gives the HUD its own copy of a server
+// line: the relay's copy is then the chat log's only, so no line is doubled.
+TEST(RelayChat, AServerLineIsTheHudsOnlyWhileTheProxyDoesNotFollowTheStream) {
+    for (const bool follows : {false, true}) {
+        ChatStore store;
+        store.relay().proxy_follows_stream = follows;
+        store.receive_system("Merhaba");
+        store.app.update();
+        const auto lines = only<net_event::ChatLine>(store.events());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].for_hud, !follows);
+    }
+}
+
 TEST(RelayChat, QueuedLinesWaitForOnePlayerInGameThenGoGameSideFirstTrimmed) {
     ChatStore store;
     store.relay().outgoing_chat = {"  merhaba  ", "   ", "/spawn"};

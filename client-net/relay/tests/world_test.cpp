@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 
 namespace client_net::relay {
 namespace {
@@ -155,32 +156,43 @@ TEST(WorldRelay, ProxyCooldownsBecomeNamedValues) {
     f.run();
     EXPECT_EQ(f.relay().named_values,
               (std::map<std::string, std::uint64_t, std::less<>>{{"ender_pearl", 30}}));
-    // With a proxy the dialogs are its to show.
-    f.receive(pk::ClientboundShowDialog{});
-    EXPECT_TRUE(events_of<net_event::ChatLine>(f.run()).empty());
 }
 
-// The game GUI's chat shows the relay's lines only where the proxy gives
-// it no copy of its own: without a proxy, or once the proxy copies an
-// encrypted stream without reading it.
-TEST(WorldRelay, ChatLinesAreTheHudsOnlyWhenTheProxyDoesNotReadTheStream) {
-    const auto menu_notice = [](WorldFixture& f) {
+// No server chat line carries the relay's own notices, so the game GUI's
+// chat shows them on every connection; a dialog is noticed only where the
+// proxy does not read the stream, and so cannot show it: without a proxy,
+// or once the proxy copies an encrypted stream.
+TEST(WorldRelay, NoticesReachTheHudAndADialogIsNoticedWhereTheProxyCannotShowIt) {
+    enum class Proxy { None, Follows, Copies };
+    struct Case {
+        Proxy proxy;
+        bool dialog_noticed;
+    };
+    for (const Case c :
+         {Case{Proxy::None, true}, Case{Proxy::Follows, false}, Case{Proxy::Copies, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.proxy));
+        auto f = c.proxy == Proxy::None ? std::make_unique<WorldFixture>()
+                                        : std::make_unique<WorldFixture>(WorldFixture::WithProxy{});
+        if (c.proxy == Proxy::Copies) {
+            f->proxy_passthrough();
+            f->run();
+        }
+        f->receive(pk::ClientboundResourcePackPush{});
         pk::ClientboundOpenScreen screen;
         calyra_chat::TextComponent title;
         title.text = "Mağaza";
         screen.title = std::move(title);
-        f.receive(std::move(screen));
-        const auto lines = events_of<net_event::ChatLine>(f.run());
-        EXPECT_EQ(lines.size(), 1u);
-        return !lines.empty() && lines[0].for_hud;
-    };
-    WorldFixture alone;
-    EXPECT_TRUE(menu_notice(alone));
-    WorldFixture proxied(WorldFixture::WithProxy{});
-    EXPECT_FALSE(menu_notice(proxied));
-    proxied.proxy_passthrough();
-    proxied.run();
-    EXPECT_TRUE(menu_notice(proxied));
+        f->receive(std::move(screen));
+        f->receive(pk::ClientboundShowDialog{});
+        const auto lines = events_of<net_event::ChatLine>(f->run());
+        ASSERT_EQ(lines.size(), c.dialog_noticed ? 3u : 2u);
+        for (const auto& line : lines) EXPECT_TRUE(line.for_hud) << line.text;
+        if (c.dialog_noticed) {
+            EXPECT_EQ(lines[2].text,
+                      "Sunucu bir pencere açtı (bu istemci sunucu pencerelerini henüz "
+                      "göstermiyor)");
+        }
+    }
 }
 
 TEST(WorldRelay, ForwardedRecordsFollowThePacketOrder) {

@@ -7,8 +7,10 @@
 // in Turkish, a title, a boss bar and, while Tab is held, the player list;
 // with a pack whose GUI shader tints, the GUI is drawn tinted; with a pack
 // whose held item is a weapon, the weapon is drawn in first person; F5
-// shows the player's own model from behind and from the front; a pack
-// with one broken file keeps the GUI and closes on a signal.
+// shows the player's own model from behind and from the front; the chat
+// tells of a chest the server opens and, where the proxy cannot show it,
+// of its dialog; a pack with one broken file keeps the GUI and closes on a
+// signal.
 
 #include "client/resources/png.hpp"
 #include "client/resources/tests/fixtures.hpp"
@@ -824,6 +826,87 @@ TEST(ClientJoin, OnTheEncryptedServerTheHotbarShowsItsItemsAndTheChatItsLine) {
     EXPECT_GT(digits(*shot), 30) << "no count";
     EXPECT_EQ(client.close(), 0) << client.story();
 }
+
+// The server opens a chest, then shows a dialog; the client shows no
+// server menu. On the default server, which encrypts the connection, the
+// proxy only copies the stream: the chat tells of both, the welcome line
+// above them. On a plain one the proxy reads the stream and shows the
+// dialog itself: the chat tells of the chest only.
+namespace {
+
+struct ServerScreens {
+    std::string name;
+    bool plain = false;
+    int chat_rows = 0;  // the open chat's, each notice wrapped on two
+};
+
+void PrintTo(const ServerScreens& c, std::ostream* os) {
+    *os << c.name;
+}
+
+struct ClientServerScreens : ::testing::TestWithParam<ServerScreens> {};
+
+}  // namespace
+
+TEST_P(ClientServerScreens, TheChatTellsOnceOfWhatTheClientDoesNotShow) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    const ServerScreens& c = GetParam();
+    std::vector<std::string> server_args{"--port",      "0",       "--play-seconds", "90",
+                                         "--lifetime",  "120",     "--keep-alive",   "0.5",
+                                         "--container", "--dialog"};
+    if (c.plain) server_args.insert(server_args.end(), {"--misbehave", "no-encryption"});
+    quenk_testing::ScriptServer server("game_server.py", server_args);
+    ASSERT_NE(server.port(), 0);
+    RunningClient client(server, {"--paket-yok", "--senaryo", "bekle:60"});
+    ASSERT_TRUE(client.process);
+    ASSERT_TRUE(wait_for_console(client, "Sunucu bir menü açtı: Sandık")) << client.story();
+
+    // 1280 x 720 at GUI scale 3: the dialog's title and message in white at
+    // the top; the chat's rows, 27 pixels high, upwards from the one over
+    // y 575 to 602.
+    const auto dialog = [](const Shot& s) {
+        return count_pixels(s, 500, 30, 780, 70, white) > 300 &&
+               count_pixels(s, 500, 195, 780, 230, white) > 600;
+    };
+    const auto chat_rows = [](const Shot& s) {
+        int rows = 0;
+        while (rows < 10 &&
+               count_pixels(s, 0, 575 - 27 * rows, 880, 602 - 27 * rows, [](const Pixel& p) {
+                   return p.r >= 200 && std::abs(p.r - p.g) < 16 && std::abs(p.g - p.b) < 16;
+               }) > 300)
+            ++rows;
+        return rows;
+    };
+    const auto hearts = [](const Shot& s) {
+        return count_pixels(s, 367, 600, 610, 632,
+                            [](const Pixel& p) { return p.r > 150 && p.g < 60 && p.b < 60; }) > 500;
+    };
+    if (c.plain) {
+        const auto shown =
+            client.shot_until(server.dir(), QUENK_PICTURE_DIR "/server-dialog.png", dialog);
+        ASSERT_TRUE(shown) << "no window";
+        ASSERT_TRUE(dialog(*shown)) << "no dialog\n" << client.story();
+        ASSERT_EQ(std::system("xdotool mousemove 640 400 key Escape"), 0);
+    }
+    // The keys reach the game once its GUI is drawn; the open chat shows
+    // its lines without fading them.
+    const auto game = client.shot_until(server.dir(), server.dir() / "game.png",
+                                        [&](const Shot& s) { return hearts(s) && !dialog(s); });
+    ASSERT_TRUE(game && hearts(*game) && !dialog(*game)) << client.story();
+    ASSERT_EQ(std::system("xdotool mousemove 640 400 key t"), 0);
+    const auto shot = client.shot_until(
+        server.dir(), fmt::format("{}/server-notices-{}.png", QUENK_PICTURE_DIR, c.name),
+        [&](const Shot& s) { return chat_rows(s) == c.chat_rows; });
+    ASSERT_TRUE(shot) << "no window";
+    EXPECT_EQ(chat_rows(*shot), c.chat_rows) << client.story();
+    EXPECT_EQ(client.close(), 0) << client.story();
+}
+
+INSTANTIATE_TEST_SUITE_P(Connections, ClientServerScreens,
+                         ::testing::Values(ServerScreens{"encrypted", false, 5},
+                                           ServerScreens{"plain", true, 3}),
+                         [](const auto& test) { return test.param.name; });
 
 TEST(ClientMenus, TheInventoryWindowDrawsTheSlotsItemIcons) {
     if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
