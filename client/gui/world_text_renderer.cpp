@@ -128,11 +128,13 @@ tl::expected<WorldTextRenderer, GuiError> WorldTextRenderer::create(
         const shaders::BuiltinStages builtin =
             textured ? shaders::BuiltinStages{code::gui_textured_vert, code::gui_textured_frag}
                      : shaders::BuiltinStages{code::gui_colour_vert, code::gui_colour_frag};
-        shaders::PackShaderModules modules = std::move(
-            TRY(shaders::pipeline_shaders_or_builtin(device, id, pack, builtin, warnings)).modules);
+        shaders::PipelineShaders chosen =
+            TRY(shaders::pipeline_shaders_or_builtin(device, id, pack, builtin, warnings));
+        const shaders::PackShaderModules& modules = chosen.modules;
         gpu_api::RenderPipeline pipeline = TRY(
             shaders::create_pack_render_pipeline(device, id, *info, layout, modules.vertex_module,
                                                  modules.fragment_module, r.layouts_, target));
+        r.resource_shaders_ = r.resource_shaders_ || chosen.from_pack;
         r.pipelines_.push_back({std::move(pipeline), *format, info->sampler_count});
     }
 

@@ -76,6 +76,8 @@ public:
 
     std::span<const WorldTextDraw> draws() const { return draws_; }
     std::uint64_t vertex_bytes() const { return vertex_size_; }
+    // Some pipeline runs shaders of the game's files (a pack's, or the jar's).
+    bool uses_resource_shaders() const { return resource_shaders_; }
 
 private:
     WorldTextRenderer() = default;
@@ -93,6 +95,7 @@ private:
     platform::gpu::TextureView light_map_view_;
     platform::gpu::Sampler light_sampler_, sampler_;
     std::vector<Pipeline> pipelines_;
+    bool resource_shaders_ = false;
 
     // The bind group of a texture for a pipeline's sampler count, kept
     // until the texture is replaced; its index in the list.

@@ -236,34 +236,12 @@ tl::expected<Built, ResourceError> build_index(const LayerInputs& inputs,
             if (!is_pack_path(name)) continue;
             slots[slot].emplace_back(name, &entry.locator);
         }
-        // Entries refused by their kind's limit are never read, so they
-        // take nothing of the budget.
-        std::uint64_t spent = 0;
-        std::size_t beyond = 0;
         for (std::size_t j = 0; j < slots.size(); ++j) {
             const auto layer = builder.append_layer(
                 j == 0 ? label : fmt::format("{} › {}", label, meta.overlays[j - 1]), group);
-            for (const auto& [name, locator] : slots[j]) {
-                IndexEntry e = archive_entry(group, layer, *locator);
-                const std::uint64_t size =
-                    std::max(locator->uncompressed_size, locator->compressed_size);
-                if (size <= entry_size_limit(name)) {
-                    if (size > pack_size_budget - spent) {
-                        e.over_budget = true;
-                        ++beyond;
-                    } else {
-                        spent += size;
-                    }
-                }
-                builder.insert(name, std::move(e));
-            }
+            for (const auto& [name, locator] : slots[j])
+                builder.insert(name, archive_entry(group, layer, *locator));
         }
-        if (beyond > 0)
-            warn_once(
-                written,
-                fmt::format(
-                    "Uyarı: {} paketi {} MiB toplam boyut sınırını aşıyor; {} dosyası okunmuyor.\n",
-                    pack_name, pack_size_budget >> 20, beyond));
         files.push_back(std::move(pack.file));
     }
 
@@ -280,10 +258,27 @@ tl::expected<Built, ResourceError> build_index(const LayerInputs& inputs,
     index->namespaces.assign(namespaces.begin(), namespaces.end());
     index->entries.shrink_to_fit();
     index->by_path.rehash(0);
+    index->budgets =
+        std::make_unique<PackBudgets>(index->entries.size(), index->archive_paths.size());
     return Built{std::move(index), std::move(files)};
 }
 
 }  // namespace
+
+PackBudgets::Answer PackBudgets::take(std::uint32_t number, std::uint16_t archive,
+                                      std::uint64_t size) {
+    const std::lock_guard lock(mutex_);
+    if (number >= taken_.size() || archive >= spent_.size()) return Answer::Refused;
+    if (taken_[number]) return Answer::Read;
+    if (size > pack_size_budget - spent_[archive]) {
+        if (refused_[archive]) return Answer::Refused;
+        refused_[archive] = true;
+        return Answer::FirstRefused;
+    }
+    spent_[archive] += size;
+    taken_[number] = true;
+    return Answer::Read;
+}
 
 ResourceLayers::ResourceLayers(std::vector<ArchiveFile> files,
                                std::shared_ptr<const LayerIndex> index)

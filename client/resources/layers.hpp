@@ -1,10 +1,11 @@
 #pragma once
 // The resource layer stack: the asset store at the bottom, then the client
 // jar, then each texture pack followed by its overlays that apply. One
-// immutable index, shared by every instance built from unchanged inputs,
-// maps each resource path to its topmost entry; each instance has its own
-// open archive files, so it serves one thread at a time. Nothing here caches
-// bytes: each read goes to the file again and readers keep what they decode.
+// index, shared by every instance built from unchanged inputs and unchanged
+// but for its packs' budgets, maps each resource path to its topmost entry;
+// each instance has its own open archive files, so it serves one thread at
+// a time. Nothing here caches bytes: each read goes to the file again and
+// readers keep what they decode.
 
 #include "client/resources/archive.hpp"
 #include "client/resources/pack_meta.hpp"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,9 +46,9 @@ enum class EntryKind : std::uint16_t {
 
 inline constexpr std::uint32_t no_entry = 0xFFFFFFFF;
 inline constexpr std::uint16_t max_layer = 0xFFFF;
-// What the files of one texture pack may hold in all, inflated: the files
-// listed past it are not read, so a pack of many honest large entries costs
-// a bounded amount of memory and time.
+// What the files of one texture pack that are read may hold in all,
+// inflated: files asked for once it is spent are not read, so a pack of many
+// honest large entries costs a bounded amount of memory and time.
 inline constexpr std::uint64_t pack_size_budget = 512ull << 20;
 
 struct IndexEntry {
@@ -55,8 +57,25 @@ struct IndexEntry {
     std::uint32_t next = no_entry;  // the entry this path had before this one was inserted
     EntryKind kind = EntryKind::Archive;
     std::uint16_t archive = 0;
-    std::uint16_t layer = 0;   // layers from 65535 up share the number 65535
-    bool over_budget = false;  // beyond its pack's size budget: never read
+    std::uint16_t layer = 0;  // layers from 65535 up share the number 65535
+};
+
+// Each pack's budget, spent by the first read of each of its files: a file
+// no reader asks for costs nothing. Safe across threads.
+class PackBudgets {
+public:
+    enum class Answer : std::uint8_t { Read, Refused, FirstRefused };
+    PackBudgets(std::size_t entries, std::size_t archives)
+        : taken_(entries), spent_(archives), refused_(archives) {}
+    // Whether the index's entry `number`, of the pack `archive` and `size`
+    // bytes, may be read; FirstRefused for the pack's first file refused.
+    Answer take(std::uint32_t number, std::uint16_t archive, std::uint64_t size);
+
+private:
+    std::mutex mutex_;
+    std::vector<bool> taken_;           // by entry number
+    std::vector<std::uint64_t> spent_;  // by archive
+    std::vector<bool> refused_;         // by archive
 };
 
 struct LayerIndex {
@@ -68,6 +87,7 @@ struct LayerIndex {
     std::optional<std::filesystem::path> asset_objects_dir;
     platform::TextMap<std::uint32_t> by_path;
     PackFormat client_pack_format = default_client_pack_format;
+    std::unique_ptr<PackBudgets> budgets;  // what the readers have spent
 };
 
 struct LabelledBytes {

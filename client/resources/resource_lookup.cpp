@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 
 namespace client::resources {
 
@@ -30,13 +32,36 @@ tl::expected<Bytes, ResourceError> ResourceLayers::read_layer_entry(std::string_
         if (!bytes) return tl::unexpected(resource_error_io(file, bytes.error().code));
         return Bytes(bytes->begin(), bytes->end());
     }
-    if (entry.over_budget)
-        return tl::unexpected(resource_error_parse(
-            fmt::format("{} içindeki {}", display_path(index.archive_paths[entry.archive]), path),
-            ResourceError::Parse::Fault::Kind::PackBudgetExceeded));
     if (entry.archive >= files_.size() || entry.archive >= index.archive_paths.size())
         return tl::unexpected(resource_error_invalid(
             ResourceError::Invalid::Kind::LayerArchiveClosed, std::string(path)));
+    // A pack's file takes its budget when it is first read; one that its
+    // kind's limit refuses is never read and takes nothing.
+    const std::uint64_t size =
+        std::max(entry.locator.uncompressed_size, entry.locator.compressed_size);
+    const std::less<const IndexEntry*> before;
+    const bool listed = !before(&entry, index.entries.data()) &&
+                        before(&entry, index.entries.data() + index.entries.size());
+    if (entry.archive != 0 && listed && index.budgets && size <= entry_size_limit(path)) {
+        const auto number = static_cast<std::uint32_t>(&entry - index.entries.data());
+        const fs::path& pack = index.archive_paths[entry.archive];
+        switch (index.budgets->take(number, entry.archive, size)) {
+            case PackBudgets::Answer::Read:
+                break;
+            case PackBudgets::Answer::FirstRefused:
+                std::fputs(fmt::format("Uyarı: {} paketi {} MiB toplam boyut sınırını aşıyor; "
+                                       "sınırın ötesindeki dosyaları okunmuyor.\n",
+                                       display_name(pack), pack_size_budget >> 20)
+                               .c_str(),
+                           stderr);
+                std::fflush(stderr);
+                [[fallthrough]];
+            case PackBudgets::Answer::Refused:
+                return tl::unexpected(
+                    resource_error_parse(fmt::format("{} içindeki {}", display_path(pack), path),
+                                         ResourceError::Parse::Fault::Kind::PackBudgetExceeded));
+        }
+    }
     return read_archive_entry(files_[entry.archive], index.archive_paths[entry.archive], path,
                               entry.locator);
 }

@@ -99,32 +99,61 @@ tl::expected<void, ClientError> init_game_state(
     return {};
 }
 
-void use_builtin_shaders(GameState& g, platform::gpu::TextureFormat format, std::FILE* err) {
-    gui::GuiRenderer* renderer = g.gui_state ? g.gui_state->game_gui.get() : nullptr;
-    if (renderer != nullptr && g.device && renderer->gpu_side().uses_resource_shaders()) {
-        // No files: every pipeline takes the client's own shaders.
-        struct NoFiles final : shaders::ResourceReader {
-            tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
-                std::string_view) const override {
-                return std::optional<resources::Bytes>{};
-            }
-        };
-        const NoFiles no_files{};
-        PackGuiShaders own(no_files, nullptr);
-        if (auto replaced = renderer->gpu_side().replace_pipelines(*g.device, format, own)) {
-            fmt::print(err,
-                       "Uyarı: kareler bir saniyeden uzun sürüyor; arayüz, paketin "
-                       "gölgelendiricileri yerine istemcinin kendi gölgelendiricileriyle "
-                       "çiziliyor.\n");
-            return;
-        }
+namespace {
+
+// No files: every pipeline takes the client's own shaders.
+struct NoFiles final : shaders::ResourceReader {
+    tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
+        std::string_view) const override {
+        return std::optional<resources::Bytes>{};
     }
-    if (g.world_text && g.world_text->renderer) {
-        g.world_text->renderer.reset();
+};
+
+// What now draws with the client's own shaders, or why it could not.
+void report_own_shaders(std::FILE* err, std::string_view what, const gui::GuiError* failure) {
+    if (failure == nullptr)
         fmt::print(err,
-                   "Uyarı: kareler hâlâ bir saniyeden uzun sürüyor; dünyadaki yazılar artık "
-                   "çizilmiyor.\n");
-    }
+                   "Uyarı: kareler bir saniyeden uzun sürüyor; {}, paketin gölgelendiricileri "
+                   "yerine istemcinin kendi gölgelendiricileriyle çiziliyor.\n",
+                   what);
+    else
+        fmt::print(err,
+                   "Uyarı: kareler bir saniyeden uzun sürüyor, ama {} istemcinin kendi "
+                   "gölgelendiricileriyle kurulamadı; paketin gölgelendiricileriyle çizilmeye "
+                   "devam ediyor ({}).\n",
+                   what, failure->display());
+}
+
+// True when the GUI's pipelines were replaced.
+bool own_gui_shaders(GameState& g, platform::gpu::TextureFormat format, std::FILE* err) {
+    gui::GuiRenderer* renderer = g.gui_state ? g.gui_state->game_gui.get() : nullptr;
+    if (renderer == nullptr || !renderer->gpu_side().uses_resource_shaders()) return false;
+    const NoFiles no_files{};
+    PackGuiShaders own(no_files, nullptr);
+    auto replaced = renderer->gpu_side().replace_pipelines(*g.device, format, own);
+    report_own_shaders(err, "arayüz", replaced ? nullptr : &replaced.error());
+    return replaced.has_value();
+}
+
+void own_world_text_shaders(GameState& g, platform::gpu::TextureFormat format, std::FILE* err) {
+    if (!g.world_text || !g.world_text->renderer ||
+        !g.world_text->renderer->uses_resource_shaders())
+        return;
+    const NoFiles no_files{};
+    auto own = gui::WorldTextRenderer::create(*g.device, g.device->queue(), format,
+                                              platform::gpu::TextureFormat::Depth32Float, no_files,
+                                              nullptr);
+    report_own_shaders(err, "dünyadaki yazılar", own ? nullptr : &own.error());
+    if (own) g.world_text->renderer = std::move(*own);
+}
+
+}  // namespace
+
+void use_builtin_shaders(GameState& g, platform::gpu::TextureFormat format, std::FILE* err) {
+    if (!g.device) return;
+    // One step at a time: the GUI's replacement may be enough.
+    if (own_gui_shaders(g, format, err)) return;
+    own_world_text_shaders(g, format, err);
 }
 
 }  // namespace client::shell

@@ -358,11 +358,13 @@ MeshResult SectionMesher::mesh(const BakedBlockModels& tables, const MeshJob& jo
     // flat cubes; what still does not fit is left out.
     const bool flattened = cut_;
     if (flattened) {
-        // Flat cubes are whole: they hide each other's faces, and those of
-        // the neighbours' heavy blocks, which their sections flatten alike.
-        for (std::size_t at = 0; at < grid_size; ++at)
-            if (grid_[at] != unset && tables.info(grid_[at]).flat_quad != no_flat_quad)
-                full_faces_[at] = 0x3F;
+        // Flat cubes are whole: they hide each other's faces. A neighbour's
+        // heavy blocks are left as they are, as its section's own budget
+        // decides how they are drawn.
+        for (std::size_t y = 1; y <= 16; ++y)
+            for (std::size_t z = 1; z <= 16; ++z)
+                for (std::size_t at = cell(1, y, z); at <= cell(16, y, z); ++at)
+                    if (tables.info(grid_[at]).flat_quad != no_flat_quad) full_faces_[at] = 0x3F;
         emit_blocks(tables, job, true);
     }
 

@@ -259,8 +259,10 @@ TEST(Layers, ReadingEntriesTheInstanceCannotServe) {
 }
 
 // The entries' bytes are a few; their claims in the central directory are
-// what the budget is kept from, in the pack's order. Entries that their
-// kind's limit refuses take none of it.
+// what the budget is kept from, in the order the files are first read.
+// Files no one reads, and those their kind's limit refuses, take none of
+// it: the pack's sounds and a large file of no kind come first in the
+// pack, and its textures are read all the same.
 TEST(Layers, PackFilesBeyondThePackBudgetAreNotRead) {
     TempDir dir;
     write_file(dir / "client.jar",
@@ -274,27 +276,41 @@ TEST(Layers, PackFilesBeyondThePackBudgetAreNotRead) {
         e.central_size = size;
         return e;
     };
+    for (int i = 0; i < 10; ++i)
+        zip.add(claiming(fmt::format("assets/minecraft/sounds/{}.ogg", i), 60 * mib));
     zip.add(claiming("assets/minecraft/sounds/big.ogg", 200 * mib));
+    zip.add(claiming("assets/minecraft/textures/source.psd", 900 * mib));
     for (int i = 0; i < 11; ++i)
         zip.add(claiming(fmt::format("assets/minecraft/textures/{}.png", i),
                          (i == 2 ? 100 : 60) * mib));
     write_file(dir / "big.zip", zip.finish());
-    ::testing::internal::CaptureStderr();
-    auto layers = build_resource_layers({dir / "client.jar", {dir / "big.zip"}, {}});
-    const std::string warnings = ::testing::internal::GetCapturedStderr();
+    LayerIndexCache cache;
+    auto layers = build_resource_layers({dir / "client.jar", {dir / "big.zip"}, {}, &cache});
     ASSERT_TRUE(layers) << layers.error().display();
-    // Eight textures of 60 MiB fit 512 MiB; the ninth counted one does not.
+    const std::string pack = (dir / "big.zip").string();
+    const auto refused = [&](const ResourceLayers& from, std::string_view path) {
+        return read_text(from, path) == "error: " + pack + " içindeki " + std::string(path) +
+                                            " okunamadı: paketin toplam boyut sınırı aşıldı";
+    };
+    ::testing::internal::CaptureStderr();
+    // Eight textures of 60 MiB fit 512 MiB (the one of 100 MiB is over the
+    // limit of its kind); the ninth read does not.
     for (int i = 0; i < 11; ++i) {
         const std::string path = fmt::format("assets/minecraft/textures/{}.png", i);
-        EXPECT_EQ(layers->find_resource(path)->over_budget, i >= 9) << path;
+        EXPECT_EQ(refused(*layers, path), i >= 9) << path;
     }
-    EXPECT_FALSE(layers->find_resource("assets/minecraft/sounds/big.ogg")->over_budget);
-    EXPECT_EQ(read_text(*layers, "assets/minecraft/textures/10.png"),
-              "error: " + (dir / "big.zip").string() +
-                  " içindeki assets/minecraft/textures/10.png okunamadı: paketin toplam boyut "
-                  "sınırı aşıldı");
-    EXPECT_EQ(warnings,
-              "Uyarı: big.zip paketi 512 MiB toplam boyut sınırını aşıyor; 2 dosyası okunmuyor.\n");
+    // A file read once is read again; the stacks over one index share its
+    // budget, which the textures have spent.
+    EXPECT_FALSE(refused(*layers, "assets/minecraft/textures/0.png"));
+    EXPECT_TRUE(refused(*layers, "assets/minecraft/sounds/0.ogg"));
+    EXPECT_FALSE(refused(*layers, "assets/minecraft/sounds/big.ogg"));
+    auto other = build_resource_layers({dir / "client.jar", {dir / "big.zip"}, {}, &cache});
+    ASSERT_TRUE(other) << other.error().display();
+    EXPECT_FALSE(refused(*other, "assets/minecraft/textures/8.png"));
+    EXPECT_TRUE(refused(*other, "assets/minecraft/textures/9.png"));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Uyarı: big.zip paketi 512 MiB toplam boyut sınırını aşıyor; sınırın ötesindeki "
+              "dosyaları okunmuyor.\n");
 }
 
 TEST(Layers, ListingDirectories) {

@@ -22,10 +22,12 @@ namespace ev = client_net::net_event;
 
 // The text shaders of the name tags, and a view-model weapon for the
 // diamond sword (the stand-in jar has neither).
-std::string scene_pack() {
+std::string scene_pack(bool with_shaders) {
     resources::testing::ZipWriter zip;
     zip.add("pack.mcmeta", R"({"pack":{"pack_format":80,"description":"kare"}})");
-    for (const auto& [path, text] : shaders::testing::core_shader_pack().files) zip.add(path, text);
+    if (with_shaders)
+        for (const auto& [path, text] : shaders::testing::core_shader_pack().files)
+            zip.add(path, text);
     add_demo_rifle(zip);
     return zip.finish();
 }
@@ -69,9 +71,10 @@ tl::expected<std::unique_ptr<FrameScene>, std::string> FrameScene::make(
         return tl::unexpected(std::string("no stand-in jar (run scripts/setup)"));
     std::filesystem::create_directories(dir);
     const std::filesystem::path pack = dir / "kare.zip";
-    resources::testing::write_file(pack, scene_pack());
+    resources::testing::write_file(pack, scene_pack(options.pack_shaders));
 
     auto scene = std::unique_ptr<FrameScene>(new FrameScene);
+    scene->err_ = options.err;
     auto instance = gpu::Instance::create({});
     if (!instance) return tl::unexpected(instance.error().display());
     auto adapter = instance->request_adapter({});
@@ -104,7 +107,7 @@ tl::expected<std::unique_ptr<FrameScene>, std::string> FrameScene::make(
     if (auto made = init_game_state(
             g,
             GameGpu{*device, "kare", gpu::TextureFormat::Bgra8Unorm, options.width, options.height},
-            models, {jar, {pack}, std::nullopt}, false, stderr);
+            models, {jar, {pack}, std::nullopt}, false, options.err);
         !made)
         return tl::unexpected(made.error().display());
     if (!g.renderer || !g.entities || !g.gui_state || !g.game_gui || !g.world_text ||
@@ -182,7 +185,7 @@ tl::expected<void, std::string> FrameScene::frame(float turn) {
     GameState& g = *game_;
     now_ += std::chrono::microseconds(16'667);
     g.yaw += turn;
-    const render::FrameView view = update_frame(g, now_, *ends_, stderr);
+    const render::FrameView view = update_frame(g, now_, *ends_, err_);
     if (g.fatal) return tl::unexpected(g.fatal->display());
     gpu::SurfaceTexture surface = gpu::SurfaceTexture::offscreen(target_);
     if (!target_view_) {
@@ -194,6 +197,13 @@ tl::expected<void, std::string> FrameScene::frame(float turn) {
     surface.present();
     if (!drawn) return tl::unexpected(drawn.error().display());
     if (auto text = errors_->take()) return tl::unexpected(std::move(*text));
+    return {};
+}
+
+tl::expected<void, std::string> FrameScene::frame_taking(Clock::duration took) {
+    if (auto done = frame(); !done) return done;
+    if (note_frame_time(game_->slow_frames, took))
+        use_builtin_shaders(*game_, gpu::TextureFormat::Bgra8Unorm, err_);
     return {};
 }
 

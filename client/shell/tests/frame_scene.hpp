@@ -5,7 +5,8 @@
 // held weapon in first person and the HUD, through update_frame, an
 // offscreen surface texture, render_frame and present. The pack beside the
 // jar gives what the jar lacks: the text shaders of the world's name tags
-// and a weapon for the diamond sword in the first hotbar slot.
+// and a weapon for the diamond sword in the first hotbar slot; without its
+// shaders, the GUI and the name tags draw with the client's own.
 
 #include "client-net/messages.hpp"
 #include "client/shell/game_state.hpp"
@@ -14,6 +15,7 @@
 #include <tl/expected.hpp>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -24,6 +26,8 @@ namespace client::shell::testing {
 struct FrameSceneOptions {
     std::int32_t radius = 2;  // columns around the player's, each way
     std::uint32_t width = 1280, height = 720;
+    bool pack_shaders = true;  // the pack's GUI and text shaders, else the client's own
+    std::FILE* err = stderr;   // the game's warnings
 };
 
 class FrameScene {
@@ -37,6 +41,9 @@ public:
     // One frame at the next 60th of a second, the look turned by `turn`
     // degrees. Fails with the frame's error or the GPU's.
     tl::expected<void, std::string> frame(float turn = 0.5f);
+    // One frame that the window shell measures as taking `took`, with what
+    // the shell does after frames that stay slow.
+    tl::expected<void, std::string> frame_taking(Clock::duration took);
     // Frames until every section is meshed and on the GPU.
     tl::expected<void, std::string> frames_until_uploaded();
     // Four seconds of frames: the frame's lists grow to their size and make
@@ -63,6 +70,7 @@ private:
     platform::gpu::Texture target_;
     std::optional<platform::gpu::TextureView> target_view_;
     Clock::time_point now_;
+    std::FILE* err_ = stderr;
 };
 
 }  // namespace client::shell::testing

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace client::render {
 namespace {
@@ -113,7 +114,9 @@ TEST(SectionMesher, EmitsQuadsAtTheirBlockInLayerOrder) {
 
 // A pack's model of forty inner boxes on every block of a section: past the
 // quad budget the section draws those blocks as their flat cubes; a heavy
-// state without one (a table made by hand) is cut at the budget.
+// state without one (a table made by hand) is cut at the budget. The
+// budget is the section's own: the heavy blocks of the section below are
+// drawn by that section's budget and hide none of this one's faces.
 TEST(SectionMesher, SectionsOverTheQuadBudgetDrawHeavyStatesFlat) {
     BakedBlockModels tables = mesh_tables();
     const auto add_state = [&](bool with_flat) {
@@ -137,13 +140,16 @@ TEST(SectionMesher, SectionsOverTheQuadBudgetDrawHeavyStatesFlat) {
         std::uint32_t quads;
         bool flattened, cut;
         std::uint32_t colour;
+        std::optional<std::uint32_t> below;
     } cases[] = {
         // Ten blocks fit: drawn as they are.
-        {heavy, false, 10 * 240, false, false, 0xFF0000AAu},
+        {heavy, false, 10 * 240, false, false, 0xFF0000AAu, {}},
         // 4096 blocks of 240 quads do not: their cubes, which hide each
         // other, show the section's six sides (its neighbours are unloaded).
-        {heavy, true, 6 * 256, true, false, 0xFF0000BBu},
-        {bare, true, max_section_quads, true, true, 0xFF0000AAu},
+        {heavy, true, 6 * 256, true, false, 0xFF0000BBu, {}},
+        {bare, true, max_section_quads, true, true, 0xFF0000AAu, {}},
+        {heavy, true, 6 * 256, true, false, 0xFF0000BBu, heavy},
+        {heavy, true, 5 * 256, true, false, 0xFF0000BBu, state::stone},
     };
     for (const auto& c : cases) {
         SectionBlocks blocks(state::air);
@@ -152,8 +158,11 @@ TEST(SectionMesher, SectionsOverTheQuadBudgetDrawHeavyStatesFlat) {
         } else {
             for (std::size_t i = 0; i < 10; ++i) blocks.set(i, c.state);
         }
-        const MeshResult r = mesher.mesh(tables, job_of(share(blocks)));
+        std::array<SharedSection, 6> neighbours;
+        if (c.below) neighbours[0] = share(SectionBlocks(*c.below));
+        const MeshResult r = mesher.mesh(tables, job_of(share(blocks), neighbours));
         SCOPED_TRACE(c.quads);
+        SCOPED_TRACE(c.below ? *c.below : 0);
         EXPECT_EQ(r.quad_counts, (Counts{c.quads, 0, 0}));
         EXPECT_EQ(r.flattened, c.flattened);
         EXPECT_EQ(r.cut, c.cut);
