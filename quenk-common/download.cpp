@@ -65,6 +65,17 @@ std::error_code PartFile::sync() {
     return {};
 }
 
+std::error_code PartFile::sync_data() {
+    if (::fdatasync(fd_) != 0) return last_error();
+    return {};
+}
+
+std::error_code PartFile::wait_for_writes() {
+    if (::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0)
+        return last_error();
+    return {};
+}
+
 std::error_code PartFile::device(std::uint64_t& id) const {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return last_error();

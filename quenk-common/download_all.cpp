@@ -70,21 +70,22 @@ class FlushQueue {
     struct State;
 
 public:
-    // Files that may wait for a flush at once, each with an open part file,
-    // besides `requests` others that the downloads may hold open: enough that
-    // a sync held up by the disk does not stop the downloads (one sync may
-    // take tens of milliseconds while files keep arriving), within what the
-    // process may open with room to spare for its other files.
-    static std::size_t waiting_room(std::size_t requests) {
-        constexpr std::size_t kMost = 768;
-        constexpr std::size_t kLeast = 256;
+    // Downloads that may run at once, each of which may hold its part file
+    // open: the `requests` and, besides them, files that wait for a flush,
+    // enough that a sync held up by the disk does not stop the downloads
+    // (one sync may take tens of milliseconds while files keep arriving).
+    // All of them stay within what the process may open, less a reserve for
+    // its other files (connections, logs, the window's own); under a low
+    // limit the reserve is half of it.
+    static std::size_t files_at_once(std::size_t requests) {
+        constexpr std::size_t kMostWaiting = 768;
         constexpr std::size_t kSpare = 256;
+        const std::size_t most = requests + kMostWaiting;
         rlimit limit{};
-        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-            return kMost;
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return most;
         const auto open_at_most = static_cast<std::size_t>(limit.rlim_cur);
-        if (open_at_most <= kSpare + requests + kLeast) return kLeast;
-        return std::min(kMost, open_at_most - kSpare - requests);
+        const std::size_t spare = std::min(kSpare, open_at_most / 2);
+        return std::clamp<std::size_t>(open_at_most - spare, 1, most);
     }
     // A batch this large goes to the disk without waiting for more.
     static constexpr std::size_t kGathered = 128;
@@ -228,24 +229,31 @@ private:
     }
 
     // Blocking: one flush of each file system that the batch's files are on
-    // makes all their bytes durable at once (a flush of each file would
-    // commit the journal and empty the disk's cache once per file); only
-    // then do they take their final names.
+    // makes all their bytes durable at once (a flush of each file alone
+    // would commit the journal and empty the disk's cache once per file);
+    // only then do they take their final names. That flush reports only the
+    // failed writes that came after the file it went through was opened, so
+    // each file's own writes are then asked after, which costs no flush of
+    // the disk once they are done; where the file system's flush failed, or
+    // its file system is unknown, the file is flushed alone. A file whose
+    // data did not reach the disk keeps its part file.
     static void flush_batch(std::vector<Item>& items, std::vector<Result>& results) {
-        std::vector<std::pair<std::uint64_t, std::error_code>> synced;  // device, outcome
+        std::vector<std::pair<std::uint64_t, bool>> synced;  // device, flushed
+        std::vector<bool> flushed(items.size());
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            std::uint64_t device = 0;
+            if (items[k].file.device(device)) continue;
+            auto it = std::find_if(synced.begin(), synced.end(),
+                                   [device](const auto& d) { return d.first == device; });
+            if (it == synced.end()) {
+                synced.emplace_back(device, !items[k].file.sync_file_system());
+                it = std::prev(synced.end());
+            }
+            flushed[k] = it->second;
+        }
         for (std::size_t k = 0; k < items.size(); ++k) {
             Item& i = items[k];
-            std::uint64_t device = 0;
-            std::error_code ec = i.file.device(device);
-            if (!ec) {
-                auto it = std::find_if(synced.begin(), synced.end(),
-                                       [device](const auto& d) { return d.first == device; });
-                if (it == synced.end()) {
-                    synced.emplace_back(device, i.file.sync_file_system());
-                    it = std::prev(synced.end());
-                }
-                ec = it->second;
-            }
+            std::error_code ec = flushed[k] ? i.file.wait_for_writes() : i.file.sync_data();
             if (!ec) ec = i.file.close();
             if (ec) {
                 results[k] = tl::unexpected(LauncherError::file(i.part, ec));
@@ -404,7 +412,7 @@ rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
     // Besides the requests, places for files that wait for their batch's
     // flush: a batch grows while the one before it is with the disk.
     const std::size_t requests = transfers * detail::Batch::kRequestsPerTransfer;
-    co_await run_limited(queued.size(), requests + detail::FlushQueue::waiting_room(requests),
+    co_await run_limited(queued.size(), detail::FlushQueue::files_at_once(requests),
                          std::move(fetch_one));
     if (failure) co_return tl::unexpected(std::move(*failure));
     sink.report(ProgressEvent::finished(stage));

@@ -38,6 +38,12 @@ public:
     // Hands the written bytes to the disk without waiting for them.
     void start_writeback();
     std::error_code sync();
+    // Writes the file's data to the disk and flushes it there; reports any
+    // failed write of it since the file was opened.
+    std::error_code sync_data();
+    // Waits for the writes of the file's data under way, without a flush of
+    // the disk; reports any failed write of it since the file was opened.
+    std::error_code wait_for_writes();
     // The file system the file is on, and a flush of all that file system's
     // data and metadata to the disk, this file's among them.
     std::error_code device(std::uint64_t& id) const;

@@ -5,7 +5,7 @@
 // stop the play button.
 
 import { startScene } from "./scene.js";
-import { RANKS, emblem, coin } from "./ranks.js";
+import { RANKS, emblem, coin, wrappedName } from "./ranks.js";
 import { loadStats } from "./stats.js";
 
 export const STAGES = ["manifest", "game", "assets", "pack", "launch"];
@@ -616,7 +616,7 @@ function startStats() {
       right = "Sonunda rütben belli olur";
     } else {
       const mmr = count(player.mmr);
-      name.textContent = rank.name;
+      name.textContent = wrappedName(rank.name);
       rating.replaceChildren(element("b", "", String(mmr)), " MMR");
       if (next) {
         fill = (mmr - levels[index]) / (levels[index + 1] - levels[index]);

@@ -71,6 +71,12 @@ export const RANKS = [
     [part(S.GLOBE, 0, 1, 0), part(S.GLOBE_LINES, 1, 1, 0), part(S.WREATH, 1, 0, 8)]),
 ];
 
+// The name for a place where it may wrap: a closing numeral stays on the
+// line of the word before it.
+export function wrappedName(name) {
+  return name.replace(/ (?=[IVX]+$)/, "\u00a0");
+}
+
 // Highest rank whose default threshold the value reaches; 0 below all.
 export function rankIndex(mmr) {
   let index = 0;

@@ -8,6 +8,58 @@
 
 #include <fmt/format.h>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+namespace {
+
+// Failures of the file layer: the writes of the file at `path` fail, as
+// every wait for them or flush of them then says; with `file_system`, every
+// flush of a whole file system fails as well.
+struct FileFaults {
+    std::string path;
+    bool file_system = false;
+};
+std::atomic<const FileFaults*> file_faults{nullptr};
+
+bool writes_fail(int fd) {
+    const FileFaults* faults = file_faults.load();
+    if (faults == nullptr) return false;
+    char target[4096];
+    const std::string link = fmt::format("/proc/self/fd/{}", fd);
+    const ssize_t n = ::readlink(link.c_str(), target, sizeof target);
+    return n > 0 && std::string_view(target, static_cast<std::size_t>(n)) == faults->path;
+}
+
+int fail_with_io_error() {
+    errno = EIO;
+    return -1;
+}
+
+}  // namespace
+
+// The C library's calls that report failed writes, taken over for this whole
+// test program: each is the kernel's unless a failure was asked for.
+extern "C" int sync_file_range(int fd, off64_t offset, off64_t count, unsigned int flags) {
+    if (writes_fail(fd)) return fail_with_io_error();
+    return static_cast<int>(::syscall(SYS_sync_file_range, fd, offset, count, flags));
+}
+
+extern "C" int fdatasync(int fd) {
+    if (writes_fail(fd)) return fail_with_io_error();
+    return static_cast<int>(::syscall(SYS_fdatasync, fd));
+}
+
+extern "C" int syncfs(int fd) noexcept {
+    const FileFaults* faults = file_faults.load();
+    if (faults != nullptr && faults->file_system) return fail_with_io_error();
+    return static_cast<int>(::syscall(SYS_syncfs, fd));
+}
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -386,6 +438,80 @@ TEST_F(Download, AFailureAmidFlushesEndsTheSetEveryTime) {
         ASSERT_FALSE(r.has_value());
         EXPECT_TRUE(r.error().is<LauncherError::Status>());
     }
+}
+
+TEST_F(Download, AFileWhoseDataFailsToReachTheDiskKeepsItsPartFile) {
+    // The failing file answers last, so the others are on the disk before
+    // its failure stops the set. Its failed writes are seen whether the
+    // file system's flush reports them or not.
+    quenk_testing::TempDir www;
+    std::vector<std::string> bodies;
+    std::string routes;
+    for (std::size_t i = 0; i < 5; ++i) {
+        bodies.push_back(content(2000 + 100 * i, static_cast<char>('a' + i)));
+        write_file(www / fmt::format("f{}", i), bodies.back());
+        routes += fmt::format(R"("/f{}": [{{"body_file": "{}"}}], )", i,
+                              (www / fmt::format("f{}", i)).string());
+    }
+    const std::string lost = content(3000, 'v');
+    write_file(www / "lost", lost);
+    quenk_testing::ScriptServer server(
+        fmt::format(R"({{"routes": {{{}"/lost": [{{"stall": 0.3, "body_file": "{}"}}]}}}})", routes,
+                    (www / "lost").string()));
+    for (bool file_system_fails : {false, true}) {
+        SCOPED_TRACE(file_system_fails);
+        const fs::path dir = root / fmt::format("{}", file_system_fails);
+        std::vector<DownloadJob> jobs;
+        for (std::size_t i = 0; i < bodies.size(); ++i)
+            jobs.push_back(
+                job(server.url(fmt::format("f{}", i)), dir / fmt::format("f{}", i), bodies[i]));
+        jobs.push_back(job(server.url("lost"), dir / "lost", lost));
+        fs::create_directories(dir);
+        const FileFaults faults{(fs::canonical(dir) / "lost.part").string(), file_system_fails};
+        file_faults = &faults;
+        auto r = all(jobs);
+        file_faults = nullptr;
+        ASSERT_FALSE(r.has_value());
+        const auto* file = r.error().get_if<LauncherError::File>();
+        ASSERT_NE(file, nullptr) << quenk_common::error_chain_text(r.error());
+        EXPECT_EQ(file->path, dir / "lost.part");
+        EXPECT_EQ(file->source.text, std::make_error_code(std::errc::io_error).message());
+        EXPECT_FALSE(fs::exists(dir / "lost"));
+        EXPECT_EQ(read_file(dir / "lost.part"), lost);
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            EXPECT_EQ(read_file(dir / fmt::format("f{}", i)), bodies[i]);
+            EXPECT_FALSE(fs::exists(dir / fmt::format("f{}.part", i)));
+        }
+    }
+}
+
+TEST_F(Download, AnInstallKeepsWithinALowOpenFileLimit) {
+    // Without a size, each download holds its part file open from before
+    // its request.
+    quenk_testing::TempDir www;
+    constexpr std::size_t kFiles = 400;
+    std::vector<std::string> bodies;
+    for (std::size_t i = 0; i < kFiles; ++i) {
+        bodies.push_back(content(100 + i, static_cast<char>('a' + i % 26)));
+        write_file(www / fmt::format("f{}", i), bodies.back());
+    }
+    quenk_testing::StaticServer server(www.path());
+    std::vector<DownloadJob> jobs;
+    for (std::size_t i = 0; i < kFiles; ++i)
+        jobs.push_back(job(server.url(fmt::format("f{}", i)), root / fmt::format("f{}", i),
+                           bodies[i], /*with_size=*/false));
+
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    rlimit low = before;
+    low.rlim_cur = 300;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    auto r = all(jobs);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+    ASSERT_TRUE(r.has_value()) << quenk_common::error_chain_text(r.error());
+    EXPECT_EQ(r->downloaded, kFiles);
+    for (std::size_t i = 0; i < kFiles; i += 37)
+        EXPECT_EQ(read_file(root / fmt::format("f{}", i)), bodies[i]);
 }
 
 TEST_F(Download, BrokenBodyIsRetriedFromWhereItBroke) {

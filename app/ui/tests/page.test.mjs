@@ -5,6 +5,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { serve, launch, openPage, screenshot, OVERVIEW } from "./support/browser.mjs";
+import { RANKS } from "../ranks.js";
 
 let site, browser, gpu;
 before(async () => {
@@ -30,6 +31,22 @@ async function setRepair(page) {
   await page.click("#close-settings");
   assert.equal(await page.isChecked("#repair"), true);
 }
+
+// Each word of an element's text with the tops of the lines it lies on and
+// its bottom, and the element's own bottom.
+const wordLayout = (page, id) => page.evaluate((id) => {
+  const element = document.getElementById(id);
+  const node = element.firstChild;
+  const words = [];
+  for (const match of node.data.matchAll(/\S+/g)) {
+    const range = document.createRange();
+    range.setStart(node, match.index);
+    range.setEnd(node, match.index + match[0].length);
+    const rects = [...range.getClientRects()].filter((r) => r.width > 0);
+    words.push({ word: match[0], tops: [...new Set(rects.map((r) => Math.round(r.top)))], bottom: Math.max(...rects.map((r) => r.bottom)) });
+  }
+  return { words, bottom: element.getBoundingClientRect().bottom };
+}, id);
 const unexpected = (errors) => errors.filter((e) => !/favicon|status of 404/.test(e));
 
 const PLAYER = {
@@ -256,21 +273,8 @@ test("a failed play shows the host and the advice, the log the whole detail", as
   await idle(page);
   const shown = await text(page, "message");
   assert.equal(shown, "Dosya işlemi başarısız: /home/oyuncu/…/26.2/26.2.jar.part. Diskte yer kaldığını ve klasöre yazılabildiğini denetle.");
-  const layout = await page.evaluate(() => {
-    const line = document.getElementById("message");
-    const box = line.getBoundingClientRect();
-    const node = line.firstChild;
-    const words = [];
-    for (const match of node.data.matchAll(/\S+/g)) {
-      const range = document.createRange();
-      range.setStart(node, match.index);
-      range.setEnd(node, match.index + match[0].length);
-      const rects = [...range.getClientRects()].filter((r) => r.width > 0);
-      words.push({ word: match[0], lines: new Set(rects.map((r) => Math.round(r.top))).size, bottom: Math.max(...rects.map((r) => r.bottom)) });
-    }
-    return { words, bottom: box.bottom };
-  });
-  for (const w of layout.words) assert.equal(w.lines, 1, `"${w.word}" is split over lines`);
+  const layout = await wordLayout(page, "message");
+  for (const w of layout.words) assert.equal(w.tops.length, 1, `"${w.word}" is split over lines`);
   await screenshot(page, "message-long-path");
   assert.ok(layout.words.at(-1).bottom <= layout.bottom + 0.5, "the advice's end is cut off");
   assert.deepEqual(await page.locator("#log li").allTextContents(), [path]);
@@ -295,7 +299,7 @@ test("the statistics view: card, ladder, boards, own row, wallet", async () => {
   const { page, errors } = await openPage(gpu, site, {
     auto: { overview: { value: { ...OVERVIEW, username: "Oyuncu1" } }, stats: { value: VIEW } },
   });
-  await page.waitForFunction(() => document.getElementById("rank-name").textContent === "Master Guardian I");
+  await page.waitForFunction(() => document.getElementById("rank-name").textContent === "Master Guardian\u00a0I");
   assert.equal(await text(page, "rank-rating"), "1325 MMR");
   assert.equal(await text(page, "climb-left"), "75 MMR kaldı");
   assert.equal(await text(page, "climb-next"), "Master Guardian II");
@@ -332,6 +336,25 @@ test("the statistics view: card, ladder, boards, own row, wallet", async () => {
   assert.equal(await text(page, "drc"), "–");
   assert.equal(await text(page, "board-self"), "Yükleniyor…");
   assert.deepEqual(unexpected(errors), []);
+  await page.close();
+});
+
+test("every rank name keeps a closing numeral with the word before it, in two lines at most", async () => {
+  const { page } = await openPage(browser, site, { auto: { stats: { value: VIEW } } });
+  await idle(page);
+  for (const [index, rank] of RANKS.entries()) {
+    const player = { ...PLAYER, name: `Oyuncu${index}`, rank: index, mmr: rank.mmr };
+    await page.evaluate((view) => { __fake.auto.stats = { value: view }; }, { ...VIEW, card: { state: "found", player } });
+    await page.fill("#username", player.name);
+    await page.waitForFunction(
+      (name) => document.getElementById("rank-name").textContent.replace(/\u00a0/g, " ") === name, rank.name);
+    const { words } = await wordLayout(page, "rank-name");
+    const lines = new Set(words.flatMap((w) => w.tops));
+    assert.ok(lines.size <= 2, `"${rank.name}" takes ${lines.size} lines`);
+    const [before, last] = words.slice(-2);
+    if (/^[IVX]+$/.test(last.word)) assert.deepEqual(last.tops, before.tops, `"${rank.name}" leaves its numeral alone`);
+    if (rank.name === "Master Guardian I") await screenshot(page, "rank-name-numeral");
+  }
   await page.close();
 });
 
