@@ -16,8 +16,8 @@
 
 namespace client::gui {
 
+using render::Float3;
 using render::Mat4;
-using Vec3 = std::array<float, 3>;
 
 struct QuadVertex {
     float x = 0, y = 0, z = 0, u = 0, v = 0;
@@ -38,7 +38,7 @@ struct ElementFace {
 };
 
 struct ModelElement {
-    Vec3 from{}, to{};
+    Float3 from, to;
     std::optional<render::ElementRotation> rotation;
     std::vector<ElementFace> faces;
 };

@@ -203,9 +203,7 @@ render::FrameView update_frame(GameState& g, Clock::time_point now, client_net::
     render::FrameView view = render::build_frame_view(view_inputs(g), g.camera_entity, now);
     if (render::interpolated_eye_position(g.local, now)) g.fallback_camera = view.camera.position;
     if (g.audio) {
-        g.audio_parameters.x = view.camera.position.x;
-        g.audio_parameters.y = view.camera.position.y;
-        g.audio_parameters.z = view.camera.position.z;
+        g.audio_parameters.position = view.camera.position;
         g.audio_parameters.yaw = view.camera.yaw;
         g.audio_parameters.pitch = view.camera.pitch;
         audio::set_audio_parameters(*g.audio, g.audio_parameters);

@@ -228,15 +228,15 @@ TEST(IconModelFiles, ChainsAndMerging) {
 
     const auto shown = load_gui_item_model("item/shown", files);
     ASSERT_TRUE(shown && shown->display.present);
-    EXPECT_EQ(shown->display.translation, (gui::Vec3{0, 5, 0}));
-    EXPECT_EQ(shown->display.scale, (gui::Vec3{1, 1, 1}));
+    EXPECT_EQ(shown->display.translation, (render::Float3{0, 5, 0}));
+    EXPECT_EQ(shown->display.scale, (render::Float3{1, 1, 1}));
     EXPECT_EQ(shown->textures.at("layer0"), "c");
     EXPECT_EQ(shown->textures.at("layer1"), "b");
 
     const auto partial = load_gui_item_model("item/partial", files);
     ASSERT_TRUE(partial);
-    EXPECT_EQ(partial->display.translation, (gui::Vec3{0, 0, 0}));  // replaced whole
-    EXPECT_EQ(partial->display.scale, (gui::Vec3{1, 1, 1}));
+    EXPECT_EQ(partial->display.translation, (render::Float3{0, 0, 0}));  // replaced whole
+    EXPECT_EQ(partial->display.scale, (render::Float3{1, 1, 1}));
     EXPECT_EQ(partial->gui_light, GuiLight::Side);
 
     const auto entity = load_gui_item_model("item/entity", files);
@@ -252,7 +252,7 @@ TEST(IconModelFiles, ChainsAndMerging) {
 }
 
 TEST(IconModelFiles, ElementsAndFaces) {
-    const gui::Vec3 from{0, 0, 0}, to{16, 16, 16};
+    const render::Float3 from{0, 0, 0}, to{16, 16, 16};
     const auto face = [&](const std::string& members) {
         return read_face_json("north", parsed("{" + members + "}"), {2, 3, 4}, {10, 12, 14});
     };

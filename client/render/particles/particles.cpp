@@ -403,7 +403,7 @@ void tick_particles(ParticleSystem& s, ParticleClock::time_point now, const Part
 void spawn_level_particles(ParticleSystem& s, const client_net::ParticleSpawn& m,
                            const ParticleContext& context) {
     if (m.count == 0) {
-        spawn_particle(s, m.particle, m.always_show, {m.x, m.y, m.z},
+        spawn_particle(s, m.particle, m.always_show, m.position,
                        {m.x_dist * m.max_speed, m.y_dist * m.max_speed, m.z_dist * m.max_speed},
                        context);
         return;
@@ -414,7 +414,8 @@ void spawn_level_particles(ParticleSystem& s, const client_net::ParticleSpawn& m
         const double g1 = s.next_gaussian(), g2 = s.next_gaussian(), g3 = s.next_gaussian();
         const double g4 = s.next_gaussian(), g5 = s.next_gaussian(), g6 = s.next_gaussian();
         spawn_particle(s, m.particle, m.always_show,
-                       {m.x + g1 * m.x_dist, m.y + g2 * m.y_dist, m.z + g3 * m.z_dist},
+                       {m.position.x + g1 * m.x_dist, m.position.y + g2 * m.y_dist,
+                        m.position.z + g3 * m.z_dist},
                        {g4 * m.max_speed, g5 * m.max_speed, g6 * m.max_speed}, context);
     }
 }
@@ -663,7 +664,7 @@ void spawn_particle(ParticleSystem& s, const client_net::ParticleView& view, boo
         p.colour[2] = random_colour_channel(s, colour, 0);
         p.colour[3] = 1;
         p.size = 0.26f;
-        p.target = {trail->x, trail->y, trail->z};
+        p.target = trail->target;
         p.lifetime = trail->duration;
         p.behaviour = particle_trail;
     }

@@ -99,7 +99,7 @@ TEST(Particles, TheSeventeenTypes) {
         {"block", options::FromBlock{1}, particle_plain, false, true, false, 0, 4, 40},
         {"cloud", options::Bare{}, particle_player_cloud, true, false, true, 1, 17, 65},
         {"flash", options::Bare{}, particle_flash, true, true, false, 3, 4, 4},
-        {"trail", options::Trail{1, 2, 3, 0x00FF00, 7}, particle_trail, false, true, false, 0, 7,
+        {"trail", options::Trail{{1, 2, 3}, 0x00FF00, 7}, particle_trail, false, true, false, 0, 7,
          7},
     };
     for (const Case& c : cases) {
