@@ -1,10 +1,10 @@
 #pragma once
 // The geometry of model elements for item icons and items in the world:
 // quads moved by a matrix, and the flat elements of a generated item model,
-// one per layer texture. Element rotations are the block bake's
-// (render/blocks/element_rotation.hpp).
+// one per layer texture. Element rotations are the renderer's shared ones
+// (render/element_rotation.hpp).
 
-#include "client/render/blocks/element_rotation.hpp"
+#include "client/render/element_rotation.hpp"
 #include "platform/base/function_ref.hpp"
 
 #include <array>

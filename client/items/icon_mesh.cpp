@@ -12,7 +12,7 @@ namespace client::items {
 namespace {
 
 using render::Float3;
-using Mat3 = std::array<float, 9>;  // column by column
+using render::Mat4;
 
 constexpr std::array<Float3, 6> axes{
     {{0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}}};
@@ -22,10 +22,6 @@ constexpr std::array<std::array<Float3, 2>, 2> lights{{
 }};
 constexpr std::size_t max_texture_lookups = 64;
 
-Float3 apply(const Mat3& m, Float3 v) {
-    return {m[0] * v.x + m[3] * v.y + m[6] * v.z, m[1] * v.x + m[4] * v.y + m[7] * v.z,
-            m[2] * v.x + m[5] * v.y + m[8] * v.z};
-}
 std::optional<Float3> normalised(Float3 v) {
     const float length = std::sqrt(dot(v, v));
     if (!std::isfinite(length) || !(length > 1e-12f)) return std::nullopt;
@@ -55,13 +51,12 @@ std::uint8_t shading_direction(Float3 n) {
 }  // namespace
 
 void bake_gui_item_mesh(IconMesh& mesh, const IconModel& model, std::span<const Rgb> tints) {
-    Mat3 r{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    Mat4 r;
     Float3 s{1, 1, 1}, t{0, 0, 0};
     if (model.display.present) {
         const Float3& a = model.display.rotation;
-        r = render::matrix_product(
-            render::axis_rotation(0, a.x),
-            render::matrix_product(render::axis_rotation(1, a.y), render::axis_rotation(2, a.z)));
+        constexpr float k = render::radians_per_degree;
+        r = Mat4::rotation_x(a.x * k) * (Mat4::rotation_y(a.y * k) * Mat4::rotation_z(a.z * k));
         s = model.display.scale;
         t = model.display.translation;
     }
@@ -93,7 +88,7 @@ void bake_gui_item_mesh(IconMesh& mesh, const IconModel& model, std::span<const 
             std::array<Float3, 4> q;
             for (std::size_t k = 0; k < 4; ++k) {
                 const Float3 p = corners[k] - Float3{0.5f, 0.5f, 0.5f};
-                q[k] = apply(r, {s.x * p.x, s.y * p.y, s.z * p.z}) + t;
+                q[k] = r.transform_vector({s.x * p.x, s.y * p.y, s.z * p.z}) + t;
             }
             float area = 0;
             for (std::size_t k = 0; k < 4; ++k) {
@@ -104,7 +99,8 @@ void bake_gui_item_mesh(IconMesh& mesh, const IconModel& model, std::span<const 
             if (!(area > 0)) continue;
 
             const Float3& axis = axes[shading];
-            const auto n = normalised(apply(r, {axis.x / s.x, axis.y / s.y, axis.z / s.z}));
+            const auto n =
+                normalised(r.transform_vector({axis.x / s.x, axis.y / s.y, axis.z / s.z}));
             if (!n) continue;
             const float shade = std::min(1.0f, 0.4f + 0.6f * (std::max(0.0f, dot(*n, light[0])) +
                                                               std::max(0.0f, dot(*n, light[1]))));

@@ -8,6 +8,9 @@
 
 namespace client::render {
 
+// Model files and display transforms give their turns in degrees.
+inline constexpr float radians_per_degree = 0.017453292f;
+
 struct Float3 {
     float x = 0, y = 0, z = 0;
     bool operator==(const Float3&) const = default;
