@@ -49,8 +49,8 @@ struct Scene {
         for (int i = 0; i < entities; ++i) {
             client_net::net_event::EntityAdded add;
             add.id = i;
-            add.x = i % 40;
-            add.z = i / 40;
+            add.position.x = i % 40;
+            add.position.z = i / 40;
             if (i % 2 == 0)
                 add.look = look::ArmorStand{};
             else

@@ -3,6 +3,7 @@
 // messages towards the game thread, GameCommand messages back, and the
 // SharedInput record of continuous input (look and held keys).
 
+#include "calyra-core/position.hpp"
 #include "client-net/net_types.hpp"
 #include "client-net/relay/entity_look.hpp"
 #include "client-net/relay/particle_spawn.hpp"
@@ -46,7 +47,7 @@ struct BlockChanged {
 };
 struct PlayerState {
     EventTime time;
-    double x = 0, y = 0, z = 0;
+    calyra_core::Vec3 position;
     std::int64_t game_time = 0;
     float eye_height = 0;
     std::uint8_t on_ground = 0, invisible = 0, crouching = 0, sprinting = 0, snap = 0;
@@ -67,14 +68,14 @@ struct OwnEntityId {
 struct ActorAdded {
     SkinRecord skin;
     EventTime time;
-    double x = 0, y = 0, z = 0;
+    calyra_core::Vec3 position;
     std::int32_t id = 0;
     float yaw = 0, pitch = 0;
     std::uint8_t crouching = 0, left_handed = 0;
 };
 struct ActorUpdated {
     EventTime time;
-    double x = 0, y = 0, z = 0;
+    calyra_core::Vec3 position;
     std::int32_t id = 0;
     float yaw = 0, pitch = 0;
     std::uint8_t crouching = 0, left_handed = 0;
@@ -117,7 +118,7 @@ struct Health {
 struct Sound {
     std::string sound;
     std::optional<float> fixed_range;
-    double x = 0, y = 0, z = 0;
+    calyra_core::Vec3 position;
     std::int64_t seed = 0;
     float volume = 0, pitch = 0;
     std::uint8_t source = 0;
@@ -139,7 +140,7 @@ struct GameModeChanged {
 struct EntityAdded {
     EntityLook look;
     EventTime time;
-    double x = 0, y = 0, z = 0;
+    calyra_core::Vec3 position;
     std::int32_t id = 0;
     float yaw = 0, pitch = 0, head_yaw = 0;
     std::uint8_t on_ground = 0;
@@ -148,7 +149,7 @@ struct EntityAdded {
 };
 struct EntityMoved {
     EventTime time;
-    double x = 0, y = 0, z = 0;
+    calyra_core::Vec3 position;
     std::int32_t id = 0;
     float yaw = 0, pitch = 0, head_yaw = 0;
     std::uint8_t on_ground = 0;

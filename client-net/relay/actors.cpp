@@ -36,6 +36,19 @@ ReportedActor entry_of(const ActorSample& s) {
         s.z,      s.yaw,           s.pitch,         s.crouching,           s.left_handed};
 }
 
+// The sample's pose, as an actor is added or updated with it.
+template <class Event>
+Event with_pose(Event event, const ActorSample& s, EventTime time) {
+    event.time = time;
+    event.position = {s.x, s.y, s.z};
+    event.id = s.id;
+    event.yaw = s.yaw;
+    event.pitch = s.pitch;
+    event.crouching = byte_of(s.crouching);
+    event.left_handed = byte_of(s.left_handed);
+    return event;
+}
+
 }  // namespace
 
 std::vector<NetEvent> diff_actor_reports(ActorTable& table, std::vector<ActorSample> samples,
@@ -52,9 +65,7 @@ std::vector<NetEvent> diff_actor_reports(ActorTable& table, std::vector<ActorSam
             if (pose_differs(e, s)) {
                 e.x = s.x, e.y = s.y, e.z = s.z, e.yaw = s.yaw, e.pitch = s.pitch;
                 e.crouching = s.crouching, e.left_handed = s.left_handed;
-                out.push_back(net_event::ActorUpdated{time, s.x, s.y, s.z, s.id, s.yaw, s.pitch,
-                                                      byte_of(s.crouching),
-                                                      byte_of(s.left_handed)});
+                out.push_back(with_pose(net_event::ActorUpdated{}, s, time));
             }
             continue;
         }
@@ -63,9 +74,9 @@ std::vector<NetEvent> diff_actor_reports(ActorTable& table, std::vector<ActorSam
         table.insert_or_assign(s.id, entry_of(s));
         // Only on addition: the skin record checks the signature and may queue
         // a download.
-        out.push_back(net_event::ActorAdded{default_skin_for_profile(*s.profile, skin_fetcher),
-                                            time, s.x, s.y, s.z, s.id, s.yaw, s.pitch,
-                                            byte_of(s.crouching), byte_of(s.left_handed)});
+        net_event::ActorAdded added;
+        added.skin = default_skin_for_profile(*s.profile, skin_fetcher);
+        out.push_back(with_pose(std::move(added), s, time));
     }
     return out;
 }

@@ -15,17 +15,19 @@ bool pose_differs(const ReportedEntity& e, const EntityReport& r) {
 }
 
 net_event::EntityMoved moved(const EntityReport& r, EventTime time) {
-    return {time,    r.x,        r.y,
-            r.z,     r.id,       r.yaw,
-            r.pitch, r.head_yaw, r.on_ground ? std::uint8_t{1} : std::uint8_t{0}};
+    return {time,
+            {r.x, r.y, r.z},
+            r.id,
+            r.yaw,
+            r.pitch,
+            r.head_yaw,
+            r.on_ground ? std::uint8_t{1} : std::uint8_t{0}};
 }
 
 net_event::EntityAdded added(EntityReport&& r, EventTime time) {
     return {std::move(r.look),
             time,
-            r.x,
-            r.y,
-            r.z,
+            {r.x, r.y, r.z},
             r.id,
             r.yaw,
             r.pitch,

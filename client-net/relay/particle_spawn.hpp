@@ -2,6 +2,7 @@
 // A particle kind with its options, and one spawn of it.
 
 #include "calyra-core/box.hpp"
+#include "calyra-core/position.hpp"
 #include "client-net/net_types.hpp"
 
 #include <cstdint>
@@ -39,9 +40,9 @@ struct FromItem {
     bool operator==(const FromItem&) const = default;
 };
 struct Trail {
-    double x = 0, y = 0, z = 0;  // the target
-    std::int32_t color = 0;      // RGB
-    std::int32_t duration = 0;   // ticks
+    calyra_core::Vec3 target;
+    std::int32_t color = 0;     // RGB
+    std::int32_t duration = 0;  // ticks
     bool operator==(const Trail&) const = default;
 };
 }  // namespace particle_options
@@ -60,7 +61,7 @@ struct ParticleView {
 
 struct ParticleSpawn {
     ParticleView particle;
-    double x = 0, y = 0, z = 0;
+    calyra_core::Vec3 position;
     float x_dist = 0, y_dist = 0, z_dist = 0;
     float max_speed = 0;
     std::int32_t count = 0;  // never negative

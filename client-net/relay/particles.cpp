@@ -49,9 +49,7 @@ std::optional<ParticleOptions> read_trail_options(Cursor& c) {
     auto color = value_of(calyra_buf::read_i32_be(c));
     auto duration = value_of(calyra_buf::read_varint(c));
     if (!x || !y || !z || !color || !duration) return std::nullopt;
-    t.x = *x;
-    t.y = *y;
-    t.z = *z;
+    t.target = {*x, *y, *z};
     t.color = *color;
     t.duration = *duration;
     return t;
@@ -123,9 +121,7 @@ std::optional<ParticleSpawn> particle_spawn_from_packet(
     if (!view) return std::nullopt;
     ParticleSpawn spawn;
     spawn.particle = std::move(*view);
-    spawn.x = packet.pos.x;
-    spawn.y = packet.pos.y;
-    spawn.z = packet.pos.z;
+    spawn.position = packet.pos;
     spawn.x_dist = packet.x_dist;
     spawn.y_dist = packet.y_dist;
     spawn.z_dist = packet.z_dist;
@@ -151,9 +147,9 @@ std::optional<ParticleSpawn> read_particle_packet(std::span<const std::uint8_t> 
     spawn.override_limiter = *override_limiter;
     spawn.always_show = *always_show;
     // The length was checked above, so these reads cannot fail.
-    spawn.x = *calyra_buf::read_f64_be(c);
-    spawn.y = *calyra_buf::read_f64_be(c);
-    spawn.z = *calyra_buf::read_f64_be(c);
+    spawn.position.x = *calyra_buf::read_f64_be(c);
+    spawn.position.y = *calyra_buf::read_f64_be(c);
+    spawn.position.z = *calyra_buf::read_f64_be(c);
     spawn.x_dist = *calyra_buf::read_f32_be(c);
     spawn.y_dist = *calyra_buf::read_f32_be(c);
     spawn.z_dist = *calyra_buf::read_f32_be(c);

@@ -24,9 +24,7 @@ void report_player(platform::ecs::ResMut<Relay> relay_res, ReportedPlayerQuery p
         relay.teleported = false;
         send_or_close(relay, net_event::PlayerState{
                                  event_time_now(),
-                                 position.x,
-                                 position.y,
-                                 position.z,
+                                 position,
                                  relay.game_time,
                                  dims.eye_height,
                                  static_cast<std::uint8_t>(physics.on_ground),

@@ -120,9 +120,8 @@ void WorldRun::sound_from_entity(const pk::ClientboundSoundEntity& p) {
     }
     if (at == nullptr) return;
     SoundIdentifier sound = sound_holder_identifier_text(p.sound);
-    send_or_close(relay,
-                  net_event::Sound{std::move(sound.text), sound.fixed_range, at->x, at->y, at->z,
-                                   p.seed, p.volume, p.pitch, static_cast<std::uint8_t>(p.source)});
+    send_or_close(relay, net_event::Sound{std::move(sound.text), sound.fixed_range, *at, p.seed,
+                                          p.volume, p.pitch, static_cast<std::uint8_t>(p.source)});
 }
 
 void WorldRun::handle(const pk::GameClientboundPacket& packet) {
@@ -294,8 +293,12 @@ void WorldRun::handle(const pk::GameClientboundPacket& packet) {
     }
     if (const auto* p = packet.get_if<pk::ClientboundSound>()) {
         SoundIdentifier sound = sound_holder_identifier_text(p->sound);
-        send_or_close(relay, net_event::Sound{std::move(sound.text), sound.fixed_range, p->x / 8.0,
-                                              p->y / 8.0, p->z / 8.0, p->seed, p->volume, p->pitch,
+        send_or_close(relay, net_event::Sound{std::move(sound.text),
+                                              sound.fixed_range,
+                                              {p->x / 8.0, p->y / 8.0, p->z / 8.0},
+                                              p->seed,
+                                              p->volume,
+                                              p->pitch,
                                               static_cast<std::uint8_t>(p->source)});
     }
     if (const auto* p = packet.get_if<pk::ClientboundStopSound>()) {

@@ -79,7 +79,8 @@ VoiceGains voice_gains(const Voice& v, const AudioParameters& p) {
     float g = clamp_unit(v.volume * p.volumes[master_category] * category_gain);
     if (!v.position) return {g, g, g};
 
-    const double dx = v.position->x - p.x, dy = v.position->y - p.y, dz = v.position->z - p.z;
+    const double dx = v.position->x - p.position.x, dy = v.position->y - p.position.y,
+                 dz = v.position->z - p.position.z;
     const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
     // Linear fall-off to silence at the range; louder sounds carry further.
     const double range = std::max(v.volume, 1.0f) * v.attenuation_distance;

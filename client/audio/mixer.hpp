@@ -30,7 +30,7 @@ inline constexpr std::uint8_t any_category = 0xFF;
 // of the 11 categories (master, music, records, weather, blocks, hostile,
 // neutral, players, ambient, voice, ui).
 struct AudioParameters {
-    double x = 0, y = 0, z = 0;
+    calyra_core::Vec3 position;
     float yaw = 0, pitch = 0;  // degrees; yaw 0 faces +z, 90 faces -x
     Volumes volumes = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     bool operator==(const AudioParameters&) const = default;

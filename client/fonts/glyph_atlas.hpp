@@ -38,6 +38,10 @@ struct FontGlyph {
     }
 };
 
+// A tree, not platform::ShelfPacker: glyphs of every size arrive one at a
+// time for the whole session onto pages that are never repacked, and each
+// split keeps the room beside and below a glyph for later, smaller ones,
+// where a shelf leaves the space under the short glyphs of a tall row empty.
 struct PackNode {
     std::unique_ptr<std::array<PackNode, 2>> children;
     std::uint32_t x = 0, y = 0, w = 0, h = 0;

@@ -1,10 +1,10 @@
 #pragma once
 // The geometry of model elements for item icons and items in the world:
 // quads moved by a matrix, and the flat elements of a generated item model,
-// one per layer texture. Element rotations are the block bake's
-// (render/blocks/element_rotation.hpp).
+// one per layer texture. Element rotations are the renderer's shared ones
+// (render/element_rotation.hpp).
 
-#include "client/render/blocks/element_rotation.hpp"
+#include "client/render/element_rotation.hpp"
 #include "platform/base/function_ref.hpp"
 
 #include <array>
@@ -16,8 +16,8 @@
 
 namespace client::gui {
 
+using render::Float3;
 using render::Mat4;
-using Vec3 = std::array<float, 3>;
 
 struct QuadVertex {
     float x = 0, y = 0, z = 0, u = 0, v = 0;
@@ -38,7 +38,7 @@ struct ElementFace {
 };
 
 struct ModelElement {
-    Vec3 from{}, to{};
+    Float3 from, to;
     std::optional<render::ElementRotation> rotation;
     std::vector<ElementFace> faces;
 };

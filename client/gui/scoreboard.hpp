@@ -13,6 +13,7 @@
 #include "client/gui/hud_text.hpp"
 #include "client/gui/styled_text.hpp"
 #include "platform/base/ordered_index.hpp"
+#include "platform/base/text_hash.hpp"
 
 #include <cstdint>
 #include <map>
@@ -30,7 +31,7 @@ using NumberFormat = client_net::proxy::NumberFormat;
 
 struct UuidHash {
     std::size_t operator()(const Uuid& u) const noexcept {
-        return std::hash<std::uint64_t>{}(u.high ^ (u.low * 0x9E3779B97F4A7C15ull));
+        return platform::hash_combine(u.high, u.low);
     }
 };
 }  // namespace client::gui

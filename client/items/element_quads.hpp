@@ -2,12 +2,12 @@
 // The elements of a resolved model as textured quads: element rotation
 // (with its rescale), zero-area faces dropped, default and rotated texture
 // rectangles, the face normal and tint index packed into each vertex, and
-// each face's texture looked up. Face corners, rectangles and the element
-// rotation are the block bake's (render/blocks/face_bake.hpp,
-// render/blocks/element_rotation.hpp), read under the item models' rotation rules.
+// each face's texture looked up. Face corners and rectangles are the block
+// bake's (render/blocks/face_bake.hpp); the element rotation is the shared
+// one (render/element_rotation.hpp), read under the item models' rules.
 
 #include "client/items/model_resolution.hpp"
-#include "client/render/blocks/element_rotation.hpp"
+#include "client/render/element_rotation.hpp"
 
 #include <array>
 #include <cstdint>

@@ -21,7 +21,7 @@ using IconFile = resources::ModelFile<resources::ModelUse::Icon>;
 using IconFileElement = resources::ModelElement<resources::ModelUse::Icon>;
 using IconFileFace = resources::ModelFace<resources::ModelUse::Icon>;
 
-gui::Vec3 vec3_of(const std::array<float, 3>& a) {
+render::Float3 float3_of(const std::array<float, 3>& a) {
     return {a[0], a[1], a[2]};
 }
 
@@ -32,14 +32,13 @@ std::optional<gui::FaceDirection> direction_of(std::string_view name) {
 }
 
 std::optional<IconFace> icon_face(std::string_view name, const IconFileFace& read,
-                                  const gui::Vec3& from, const gui::Vec3& to) {
+                                  render::Float3 from, render::Float3 to) {
     const auto direction = direction_of(name);
     if (!direction) return std::nullopt;
     IconFace face;
     face.direction = *direction;
     face.uv = read.uv ? read.uv->uv
-                      : render::face_uv_rect({from[0], from[1], from[2]}, {to[0], to[1], to[2]},
-                                             static_cast<std::uint8_t>(*direction));
+                      : render::face_uv_rect(from, to, static_cast<std::uint8_t>(*direction));
     face.rotation = resources::quarter_turns_down(read.rotation);
     face.texture = read.texture;
     // No stack has that many tint colours either way.
@@ -53,8 +52,7 @@ std::optional<render::ElementRotation> icon_rotation(const IconFileElement& elem
     if (!element.rotation) return std::nullopt;
     const auto& read = *element.rotation;
     render::ElementRotationSpec spec;
-    if (read.origin)
-        spec.origin = render::Float3{(*read.origin)[0], (*read.origin)[1], (*read.origin)[2]};
+    if (read.origin) spec.origin = float3_of(*read.origin);
     if (read.axis) spec.axis = *read.axis;
     spec.angle = read.angle;
     spec.angles = {read.x, read.y, read.z};
@@ -64,8 +62,8 @@ std::optional<render::ElementRotation> icon_rotation(const IconFileElement& elem
 
 IconElement icon_element(const IconFileElement& read) {
     IconElement element;
-    element.from = vec3_of(read.from);
-    element.to = vec3_of(read.to);
+    element.from = float3_of(read.from);
+    element.to = float3_of(read.to);
     for (const auto& [name, face] : read.faces)
         if (auto made = icon_face(name, face, element.from, element.to))
             element.faces.push_back(std::move(*made));
@@ -81,26 +79,27 @@ IconDisplay read_gui_display(const json::Value& gui) {
         resources::read_icon_transform(gui).value_or(resources::ModelTransform{});
     IconDisplay d;
     d.present = true;
-    d.rotation = vec3_of(read.rotation);
-    for (std::size_t i = 0; i < 3; ++i) {
-        d.translation[i] = std::clamp(read.translation[i] / 16, -5.0f, 5.0f);
-        d.scale[i] = std::clamp(read.scale[i], -4.0f, 4.0f);
-    }
+    d.rotation = float3_of(read.rotation);
+    const auto translation = [](float t) { return std::clamp(t / 16, -5.0f, 5.0f); };
+    const auto scale = [](float s) { return std::clamp(s, -4.0f, 4.0f); };
+    d.translation = {translation(read.translation[0]), translation(read.translation[1]),
+                     translation(read.translation[2])};
+    d.scale = {scale(read.scale[0]), scale(read.scale[1]), scale(read.scale[2])};
     return d;
 }
 
 }  // namespace
 
-std::optional<gui::Vec3> read_vec3_member(const json::Value& value, std::string_view name) {
+std::optional<render::Float3> read_vec3_member(const json::Value& value, std::string_view name) {
     const json::Value* member = value.find(name);
     if (member == nullptr) return std::nullopt;
     const auto read = resources::read_icon_vec3(*member);
     if (!read) return std::nullopt;
-    return vec3_of(*read);
+    return float3_of(*read);
 }
 
 std::optional<IconFace> read_face_json(std::string_view name, const json::Value& value,
-                                       const gui::Vec3& from, const gui::Vec3& to) {
+                                       render::Float3 from, render::Float3 to) {
     const auto read = resources::read_icon_face(value);
     if (!read) return std::nullopt;
     return icon_face(name, *read, from, to);
@@ -119,8 +118,8 @@ std::vector<IconElement> read_element_list(const json::Array& elements) {
     return out;
 }
 
-std::vector<IconFace> read_face_map(const json::Object& faces, const gui::Vec3& from,
-                                    const gui::Vec3& to) {
+std::vector<IconFace> read_face_map(const json::Object& faces, render::Float3 from,
+                                    render::Float3 to) {
     std::vector<IconFace> out;
     for (const json::Member& m : faces)
         if (auto face = read_face_json(m.key, m.value, from, to)) out.push_back(std::move(*face));

@@ -29,9 +29,9 @@ using IconFace = gui::ElementFace;
 
 struct IconDisplay {
     bool present = false;
-    gui::Vec3 rotation{0, 0, 0};     // degrees about x, y, z
-    gui::Vec3 translation{0, 0, 0};  // blocks
-    gui::Vec3 scale{1, 1, 1};
+    render::Float3 rotation;     // degrees about x, y, z
+    render::Float3 translation;  // blocks
+    render::Float3 scale{1, 1, 1};
 };
 
 enum class GuiLight : std::uint8_t { Side = 0, Front = 1, NotGiven = 2 };
@@ -54,13 +54,13 @@ std::optional<IconModel> load_gui_item_model(std::string_view id,
 
 std::optional<IconElement> read_element_json(const platform::json::Value& value);
 std::optional<IconFace> read_face_json(std::string_view name, const platform::json::Value& value,
-                                       const gui::Vec3& from, const gui::Vec3& to);
+                                       render::Float3 from, render::Float3 to);
 // Three numbers under the member name of an object value.
-std::optional<gui::Vec3> read_vec3_member(const platform::json::Value& value,
-                                          std::string_view name);
+std::optional<render::Float3> read_vec3_member(const platform::json::Value& value,
+                                               std::string_view name);
 std::vector<IconElement> read_element_list(const platform::json::Array& elements);
-std::vector<IconFace> read_face_map(const platform::json::Object& faces, const gui::Vec3& from,
-                                    const gui::Vec3& to);
+std::vector<IconFace> read_face_map(const platform::json::Object& faces, render::Float3 from,
+                                    render::Float3 to);
 // One flat layer element per texture "layer0", "layer1", ... up to the
 // first missing number.
 std::vector<IconElement> generated_layer_elements(

@@ -11,10 +11,7 @@ namespace client::items {
 
 namespace {
 
-std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    return h;
-}
+using platform::hash_combine;
 
 // The index of the value in its table, appending it (and noting it in the
 // map) when it is new.
@@ -42,32 +39,33 @@ std::size_t ItemModelSet::NodeHash::operator()(const ItemNode& n) const {
           std::uint64_t(n.index), std::uint64_t(n.first), std::uint64_t(n.count),
           std::uint64_t(n.on_true), std::uint64_t(n.on_false), std::uint64_t(n.fallback),
           std::uint64_t(n.scale_bits)})
-        h = mix(h, v);
+        h = hash_combine(h, v);
     return static_cast<std::size_t>(h);
 }
 
 std::size_t ItemModelSet::RunHash::operator()(const std::vector<std::uint32_t>& run) const {
     std::uint64_t h = run.size();
-    for (const std::uint32_t v : run) h = mix(h, v);
+    for (const std::uint32_t v : run) h = hash_combine(h, v);
     return static_cast<std::size_t>(h);
 }
 
 std::size_t ItemModelSet::RunHash::operator()(const std::vector<SelectCase>& run) const {
     std::uint64_t h = run.size();
-    for (const SelectCase& c : run) h = mix(mix(h, c.value), c.node);
+    for (const SelectCase& c : run) h = hash_combine(hash_combine(h, c.value), c.node);
     return static_cast<std::size_t>(h);
 }
 
 std::size_t ItemModelSet::RunHash::operator()(const std::vector<RangeEntry>& run) const {
     std::uint64_t h = run.size();
     for (const RangeEntry& e : run)
-        h = mix(mix(h, std::bit_cast<std::uint32_t>(e.threshold)), e.node);
+        h = hash_combine(hash_combine(h, std::bit_cast<std::uint32_t>(e.threshold)), e.node);
     return static_cast<std::size_t>(h);
 }
 
 std::size_t ItemModelSet::RunHash::operator()(const std::vector<TintEntry>& run) const {
     std::uint64_t h = run.size();
-    for (const TintEntry& t : run) h = mix(mix(mix(h, t.kind), t.first), t.second);
+    for (const TintEntry& t : run)
+        h = hash_combine(hash_combine(hash_combine(h, t.kind), t.first), t.second);
     return static_cast<std::size_t>(h);
 }
 

@@ -19,13 +19,6 @@ constexpr auto render_distance_settle = 500ms;
 constexpr auto gui_size_settle = 300ms;
 constexpr auto settings_settle = 1s;
 
-std::uint64_t splitmix64(std::uint64_t& state) {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
 // A press shorter than a tick still reaches the network side.
 bool stretched(PulseStretch& p, bool flag, Clock::time_point now) {
     if (flag && !p.before) p.deadline = now + pulse_stretch;
@@ -204,15 +197,13 @@ render::FrameView update_frame(GameState& g, Clock::time_point now, client_net::
         }
         --g.gui.menu.click_count;
         audio::play_sound_event(*g.audio, "minecraft:ui.button.click", 10, 0.25f, 1.0f,
-                                splitmix64(g.random_state), std::nullopt);
+                                g.sound_seeds(), std::nullopt);
     }
 
     render::FrameView view = render::build_frame_view(view_inputs(g), g.camera_entity, now);
     if (render::interpolated_eye_position(g.local, now)) g.fallback_camera = view.camera.position;
     if (g.audio) {
-        g.audio_parameters.x = view.camera.position.x;
-        g.audio_parameters.y = view.camera.position.y;
-        g.audio_parameters.z = view.camera.position.z;
+        g.audio_parameters.position = view.camera.position;
         g.audio_parameters.yaw = view.camera.yaw;
         g.audio_parameters.pitch = view.camera.pitch;
         audio::set_audio_parameters(*g.audio, g.audio_parameters);

@@ -91,8 +91,7 @@ void apply_net_message(GameState& g, client_net::NetEvent event, Clock::time_poi
             } else if constexpr (std::is_same_v<E, ev::Sound>) {
                 if (g.audio)
                     audio::play_sound_event(*g.audio, e.sound, e.source, e.volume, e.pitch,
-                                            static_cast<std::uint64_t>(e.seed),
-                                            calyra_core::Vec3{e.x, e.y, e.z});
+                                            static_cast<std::uint64_t>(e.seed), e.position);
                 return true;
             } else if constexpr (std::is_same_v<E, ev::StopSound>) {
                 if (g.audio)

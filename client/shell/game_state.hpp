@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -146,7 +147,8 @@ struct GameStateData {
     // are kept here and copied to the mixer whole.
     std::optional<::client::audio::Audio> audio;
     ::client::audio::AudioParameters audio_parameters;
-    std::uint64_t random_state = 0x5EED;
+    // The seeds of the interface's own sounds, which need not be the game's.
+    std::mt19937_64 sound_seeds{0x5EED};
 
     double look_factor = 1.0;
     double wheel_remainder = 0;

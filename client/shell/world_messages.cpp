@@ -70,10 +70,12 @@ void apply_world_message(GameState& g, client_net::NetEvent event, Clock::time_p
                 if (g.renderer) render::set_block(g.renderer->world(), e.x, e.y, e.z, e.state);
             } else if constexpr (std::is_same_v<E, ev::PlayerState>) {
                 // A position that is not a number would take the camera with it.
-                if (!std::isfinite(e.x) || !std::isfinite(e.y) || !std::isfinite(e.z)) return;
+                if (!std::isfinite(e.position.x) || !std::isfinite(e.position.y) ||
+                    !std::isfinite(e.position.z))
+                    return;
                 render::LocalTickState s;
                 s.instant = instant_of(e.time, now);
-                s.position = {e.x, e.y, e.z};
+                s.position = e.position;
                 s.tick = static_cast<std::uint64_t>(e.game_time);
                 s.eye_height = std::isfinite(e.eye_height) ? e.eye_height : 1.62f;
                 s.on_ground = e.on_ground != 0;

@@ -2,7 +2,8 @@
 // The one hash of text keys: transparent, so a map keyed by std::string is
 // searched with a view, and able to hash a text given in two pieces (an id
 // that lacks its namespace, as if "minecraft:" stood in front) so that
-// lookups on the drawing path build no strings on the heap.
+// lookups on the drawing path build no strings on the heap. Beside it, the
+// one mix for keys of several numbers.
 
 #include <algorithm>
 #include <array>
@@ -15,6 +16,18 @@
 #include <unordered_set>
 
 namespace platform {
+
+// The hash of a key of several parts, folded in one at a time from a seed
+// (0 for the first): the order of the parts counts, and each step spreads
+// the part over every bit, so that a table that takes the low bits (or a
+// power-of-two slot table) sees all of it.
+constexpr std::size_t hash_combine(std::size_t seed, std::uint64_t part) {
+    std::uint64_t h = seed;
+    h ^= part + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
+    h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
+    return static_cast<std::size_t>(h ^ (h >> 31));
+}
 
 // An id looked up as `prefix` followed by `rest`.
 struct SplitText {

@@ -123,7 +123,7 @@ TEST(EntityReports, PlayersAndEntitiesSplitAndTheLocalPlayerIsNeither) {
     const auto& actor = std::get<net_event::ActorAdded>(events[0]);
     EXPECT_EQ(actor.skin.name, "Ayse");
     EXPECT_EQ(actor.skin.signed_, 0);
-    EXPECT_EQ(actor.x, 1.5);
+    EXPECT_EQ(actor.position.x, 1.5);
     EXPECT_EQ(actor.left_handed, 0);  // no PlayerMainHand
     const auto& e = std::get<net_event::EntityAdded>(events[1]);
     EXPECT_EQ(e.kind_name, "minecraft:zombie");
@@ -217,8 +217,8 @@ TEST(ActorReports, TicksInOrderAcrossJoinsTurnsAndInvisibility) {
     const auto& u = std::get<net_event::ActorUpdated>(events[0]);
     EXPECT_EQ(u.yaw, 90);
     EXPECT_EQ(u.pitch, 20);
-    EXPECT_EQ(u.x, 1.5);
-    EXPECT_EQ(u.z, -2.5);
+    EXPECT_EQ(u.position.x, 1.5);
+    EXPECT_EQ(u.position.z, -2.5);
 
     f.app.world().insert(ayse, calyra_entity::data::Pose::Crouching,
                          md::PlayerMainHand{calyra_entity::data::HumanoidArm::Left});

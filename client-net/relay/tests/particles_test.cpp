@@ -80,7 +80,7 @@ TEST(ParticlePacket, OptionsPerKind) {
          {"minecraft:item", particle_options::Bare{}}},
         {"trail",
          Body().varint(kind_id(ParticleKind::Trail)).f64(4).f64(5).f64(6).i32(0x00FF00).varint(20),
-         {"minecraft:trail", particle_options::Trail{4, 5, 6, 0x00FF00, 20}}},
+         {"minecraft:trail", particle_options::Trail{{4, 5, 6}, 0x00FF00, 20}}},
         {"trail cut short",
          Body().varint(kind_id(ParticleKind::Trail)).f64(4).f64(5),
          {"minecraft:trail", particle_options::Bare{}}},
@@ -99,7 +99,7 @@ TEST(ParticlePacket, OptionsPerKind) {
         EXPECT_EQ(spawn->particle, c.view) << c.what;
         // The fixed fields survive options that do not read.
         EXPECT_EQ(spawn->count, 9) << c.what;
-        EXPECT_EQ(spawn->z, 3.0) << c.what;
+        EXPECT_EQ(spawn->position.z, 3.0) << c.what;
         EXPECT_EQ(spawn->max_speed, 0.75f) << c.what;
     }
 }
@@ -111,9 +111,7 @@ TEST(ParticlePacket, FixedFields) {
     ASSERT_TRUE(spawn);
     ParticleSpawn expected;
     expected.particle = {"minecraft:flame", particle_options::Bare{}};
-    expected.x = 1;
-    expected.y = 2;
-    expected.z = 3;
+    expected.position = {1, 2, 3};
     expected.x_dist = 0.5f;
     expected.y_dist = 0.25f;
     expected.z_dist = 0.125f;
@@ -176,7 +174,7 @@ TEST(ParticleEvent, DecodedPacketRecord) {
     EXPECT_EQ(spawn->count, 12);
     EXPECT_TRUE(spawn->always_show);
     EXPECT_FALSE(spawn->override_limiter);
-    EXPECT_EQ(spawn->y, 2.0);
+    EXPECT_EQ(spawn->position.y, 2.0);
     EXPECT_EQ(spawn->x_dist, 0.5f);
 
     // A count that was negative on the wire.

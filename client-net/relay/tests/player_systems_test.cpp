@@ -208,9 +208,7 @@ TEST(Report, PlayerStateSnapsOnceAfterATeleport) {
     ASSERT_EQ(states.size(), 2u);
     EXPECT_EQ(states[0].snap, 1);
     EXPECT_EQ(states[1].snap, 0);
-    EXPECT_EQ(states[0].x, 1.0);
-    EXPECT_EQ(states[0].y, 2.0);
-    EXPECT_EQ(states[0].z, 3.0);
+    EXPECT_EQ(states[0].position, (calyra_core::Vec3{1, 2, 3}));
     EXPECT_EQ(states[0].eye_height, 1.62f);
     EXPECT_EQ(states[0].on_ground, 1);
     EXPECT_EQ(states[0].crouching, 1);

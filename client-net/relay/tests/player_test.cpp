@@ -176,8 +176,8 @@ TEST(Input, HeldKeysMoveThePlayerAndLeaveAsPlayerInput) {
     // Each tick's report comes after that tick's movement.
     const auto states = f.ends.events_of<net_event::PlayerState>();
     ASSERT_EQ(states.size(), 5u);
-    EXPECT_EQ(states.back().z, at.z);
-    EXPECT_LT(states.front().z, states.back().z);
+    EXPECT_EQ(states.back().position.z, at.z);
+    EXPECT_LT(states.front().position.z, states.back().position.z);
     EXPECT_TRUE(of_kind<sb::ServerboundPlayerInput>(f.take_sent()).empty());
 
     // Letting go: one more input packet, and the player comes to rest.

@@ -120,11 +120,11 @@ TEST(WorldRelay, SoundsCarryTheirIdentifierAndPlace) {
     ASSERT_EQ(sounds.size(), 2u);
     EXPECT_EQ(sounds[0].sound, "minecraft:gun.shot");
     EXPECT_EQ(sounds[0].fixed_range, 16.0f);
-    EXPECT_EQ(sounds[0].x, 1.5);
-    EXPECT_EQ(sounds[0].y, -0.5);
+    EXPECT_EQ(sounds[0].position.x, 1.5);
+    EXPECT_EQ(sounds[0].position.y, -0.5);
     EXPECT_EQ(sounds[1].sound, registries::registry_text(registries::SoundEvent{}));
     EXPECT_FALSE(sounds[1].fixed_range);
-    EXPECT_EQ(sounds[1].z, 3.0);
+    EXPECT_EQ(sounds[1].position.z, 3.0);
     const auto stops = events_of<net_event::StopSound>(events);
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_EQ(stops[0].sound, "minecraft:gun.shot");

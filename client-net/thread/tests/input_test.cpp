@@ -45,13 +45,13 @@ TEST(NetworkThreadTest, HeldForwardAndAttackWalkAndBreakABlock) {
             input.rotation_ack = std::get<net_event::LookSet>(looks.back()->event).sequence;
         switch (phase) {
             case Phase::Joining:
-                start_z = now.z;
+                start_z = now.position.z;
                 input.forward = true;
                 game.input.write(input);
                 phase = Phase::Walking;
                 return false;
             case Phase::Walking:
-                if (now.z < start_z + 1) return false;
+                if (now.position.z < start_z + 1) return false;
                 input.pitch = 90;
                 input.attack = true;
                 game.input.write(input);

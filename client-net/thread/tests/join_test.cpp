@@ -154,7 +154,7 @@ TEST(NetworkThreadTest, AServerEntityIsAddedMovedAndRemoved) {
     const auto& a = std::get<net_event::EntityAdded>(added[0]->event);
     EXPECT_EQ(a.id, 100);
     EXPECT_EQ(a.kind_name, "minecraft:acacia_boat");
-    EXPECT_EQ(std::tie(a.x, a.y, a.z), std::tuple(8.5, 0.0, 12.5));
+    EXPECT_EQ(a.position, (calyra_core::Vec3{8.5, 0.0, 12.5}));
     EXPECT_EQ(std::get<net_event::EntityRemoved>(removed[0]->event).id, 100);
     EXPECT_LT(added[0], moved.front());
     EXPECT_LT(moved.back(), removed[0]);
@@ -162,9 +162,9 @@ TEST(NetworkThreadTest, AServerEntityIsAddedMovedAndRemoved) {
     for (const Seen* m : moved) {
         const auto& e = std::get<net_event::EntityMoved>(m->event);
         EXPECT_EQ(e.id, 100);
-        EXPECT_GT(e.x, a.x);
-        EXPECT_EQ(e.x - a.x, std::floor(e.x - a.x));
-        EXPECT_EQ(e.z, a.z);
+        EXPECT_GT(e.position.x, a.position.x);
+        EXPECT_EQ(e.position.x - a.position.x, std::floor(e.position.x - a.position.x));
+        EXPECT_EQ(e.position.z, a.position.z);
     }
 }
 

@@ -228,15 +228,15 @@ TEST(IconModelFiles, ChainsAndMerging) {
 
     const auto shown = load_gui_item_model("item/shown", files);
     ASSERT_TRUE(shown && shown->display.present);
-    EXPECT_EQ(shown->display.translation, (gui::Vec3{0, 5, 0}));
-    EXPECT_EQ(shown->display.scale, (gui::Vec3{1, 1, 1}));
+    EXPECT_EQ(shown->display.translation, (render::Float3{0, 5, 0}));
+    EXPECT_EQ(shown->display.scale, (render::Float3{1, 1, 1}));
     EXPECT_EQ(shown->textures.at("layer0"), "c");
     EXPECT_EQ(shown->textures.at("layer1"), "b");
 
     const auto partial = load_gui_item_model("item/partial", files);
     ASSERT_TRUE(partial);
-    EXPECT_EQ(partial->display.translation, (gui::Vec3{0, 0, 0}));  // replaced whole
-    EXPECT_EQ(partial->display.scale, (gui::Vec3{1, 1, 1}));
+    EXPECT_EQ(partial->display.translation, (render::Float3{0, 0, 0}));  // replaced whole
+    EXPECT_EQ(partial->display.scale, (render::Float3{1, 1, 1}));
     EXPECT_EQ(partial->gui_light, GuiLight::Side);
 
     const auto entity = load_gui_item_model("item/entity", files);
@@ -252,7 +252,7 @@ TEST(IconModelFiles, ChainsAndMerging) {
 }
 
 TEST(IconModelFiles, ElementsAndFaces) {
-    const gui::Vec3 from{0, 0, 0}, to{16, 16, 16};
+    const render::Float3 from{0, 0, 0}, to{16, 16, 16};
     const auto face = [&](const std::string& members) {
         return read_face_json("north", parsed("{" + members + "}"), {2, 3, 4}, {10, 12, 14});
     };
@@ -291,18 +291,18 @@ TEST(IconModelFiles, ElementsAndFaces) {
         element(R"(,"rotation":{"origin":[8,8,8],"axis":"Y","angle":45,"rescale":true})");
     ASSERT_TRUE(turned && turned->rotation);
     EXPECT_EQ(turned->rotation->origin, (render::Float3{8, 8, 8}));
-    const auto& m = turned->rotation->matrix;  // column by column
-    EXPECT_NEAR(m[0], 1.0f, 1e-6f);            // cos 45 times the square root of 2
-    EXPECT_NEAR(m[6], 1.0f, 1e-6f);
-    EXPECT_NEAR(m[2], -1.0f, 1e-6f);
-    EXPECT_EQ(m[4], 1.0f);
+    const auto& m = turned->rotation->matrix;
+    EXPECT_NEAR(m.at(0, 0), 1.0f, 1e-6f);  // cos 45 times the square root of 2
+    EXPECT_NEAR(m.at(0, 2), 1.0f, 1e-6f);
+    EXPECT_NEAR(m.at(2, 0), -1.0f, 1e-6f);
+    EXPECT_EQ(m.at(1, 1), 1.0f);
     EXPECT_FALSE(element(R"(,"rotation":{"origin":[8,8,8],"axis":"w","angle":45})")->rotation);
     EXPECT_FALSE(element(R"(,"rotation":{"axis":"y","angle":45})")->rotation);  // no origin
     // Without an axis: x, y and z angles, x turned first.
     const auto three = element(R"(,"rotation":{"origin":[0,0,0],"x":90,"z":90})");
     ASSERT_TRUE(three && three->rotation);
     const auto& r = three->rotation->matrix;  // (0, 1, 0) -> x: (0, 0, 1) -> z: (0, 0, 1)
-    EXPECT_NEAR(r[5], 1.0f, 1e-6f);
+    EXPECT_NEAR(r.at(2, 1), 1.0f, 1e-6f);
     EXPECT_FALSE(read_element_json(parsed(R"({"from":[0,0,0],"to":[1,1],"faces":{}})")));
     EXPECT_FALSE(read_element_json(parsed(R"({"from":[0,0,0],"to":[1,1,1]})")));
 }

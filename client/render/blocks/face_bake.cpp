@@ -12,18 +12,6 @@ namespace {
 constexpr std::array<Float3, 6> normals{
     {{0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}}};
 
-float dot(Float3 a, Float3 b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-Float3 cross(Float3 a, Float3 b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-Float3 sub(Float3 a, Float3 b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
 // A face's texture coordinates of a point of the block, in sixteenths.
 Uv project(std::uint8_t direction, Float3 p) {
     switch (direction) {
@@ -177,8 +165,8 @@ BakedQuad bake_face(const ResolvedElement& element, const ResolvedFace& face, Va
 
     float shade = 1.0f;
     if (element.shade)
-        shade = face_shades[nearest_direction(
-            cross(sub(corners[2], corners[0]), sub(corners[3], corners[1])))];
+        shade =
+            face_shades[nearest_direction(cross(corners[2] - corners[0], corners[3] - corners[1]))];
     std::array<std::uint8_t, 3> rgb{255, 255, 255};
     if (face.tinted) {
         const int shift = face.tintindex != 0 ? 24 : 0;

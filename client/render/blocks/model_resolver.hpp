@@ -6,7 +6,7 @@
 // and each resolved model is shared by everything that names it.
 
 #include "client/render/blocks/bake_workers.hpp"
-#include "client/render/blocks/element_rotation.hpp"
+#include "client/render/element_rotation.hpp"
 #include "client/render/math.hpp"
 #include "client/resources/block_model.hpp"
 #include "client/resources/layers.hpp"

@@ -1,5 +1,7 @@
 #include "client/render/blocks/section_blocks.hpp"
 
+#include "platform/base/text_hash.hpp"
+
 #include <algorithm>
 #include <array>
 
@@ -30,6 +32,9 @@ SectionBlocks SectionBlocks::from_states(std::span<const std::uint32_t> states) 
     // than a plain one.
     constexpr std::size_t slots = 8192;
     constexpr std::uint16_t empty = 0xFFFF;
+    const auto slot_of = [](std::uint32_t state) {
+        return platform::hash_combine(0, state) & (slots - 1);
+    };
     std::array<std::uint16_t, slots> slot_entry;
     slot_entry.fill(empty);
     std::array<std::uint16_t, volume> indices;
@@ -37,11 +42,11 @@ SectionBlocks SectionBlocks::from_states(std::span<const std::uint32_t> states) 
     std::uint32_t last_state = first;
     std::uint16_t last_index = 0;
     out.palette_.push_back(first);
-    slot_entry[(first * 0x9E3779B1u) >> 19] = 0;
+    slot_entry[slot_of(first)] = 0;
     for (std::size_t i = 0; i < volume; ++i) {
         const std::uint32_t s = states[i];
         if (s != last_state) {
-            std::size_t h = (s * 0x9E3779B1u) >> 19;
+            std::size_t h = slot_of(s);
             while (slot_entry[h] != empty && out.palette_[slot_entry[h]] != s)
                 h = (h + 1) & (slots - 1);
             if (slot_entry[h] == empty) {

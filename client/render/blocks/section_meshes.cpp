@@ -23,10 +23,9 @@ void free_vertex_range(std::vector<FreeRange>& ranges, std::uint32_t start, std:
 }
 
 std::size_t SectionPosHash::operator()(const SectionPos& p) const noexcept {
-    std::uint64_t h = static_cast<std::uint32_t>(p.x);
-    h = h * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint32_t>(p.y);
-    h = h * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint32_t>(p.z);
-    return static_cast<std::size_t>(h ^ (h >> 29));
+    std::size_t h = platform::hash_combine(0, static_cast<std::uint32_t>(p.x));
+    h = platform::hash_combine(h, static_cast<std::uint32_t>(p.y));
+    return platform::hash_combine(h, static_cast<std::uint32_t>(p.z));
 }
 
 std::optional<SectionMeshes::Place> SectionMeshes::first_fit(std::uint32_t n) {

@@ -23,10 +23,6 @@ double seconds_between(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
-Vec3 to_vec(double x, double y, double z) {
-    return {x, y, z};
-}
-
 std::uint32_t display_steps(const client_net::EntityLook& look) {
     const auto* d = display_record(look);
     return d == nullptr
@@ -162,13 +158,13 @@ void add_entity(RenderObjects& world, const client_net::net_event::EntityAdded& 
     e.id = m.id;
     e.look = m.look;
     e.configured_steps = e.current_steps = configured_steps_of(m.look);
-    e.previous_position = e.target_position = to_vec(m.x, m.y, m.z);
+    e.previous_position = e.target_position = m.position;
     e.previous_yaw = e.target_yaw = m.yaw;
     e.previous_pitch = e.target_pitch = m.pitch;
     e.pose.previous_body_yaw = e.pose.body_yaw = m.head_yaw;
     e.pose.previous_head_yaw = e.pose.head_yaw = m.head_yaw;
     e.pose.previous_pitch = e.pose.pitch = m.pitch;
-    e.pose.previous_position = e.pose.position = {m.x, m.y, m.z};
+    e.pose.previous_position = e.pose.position = m.position;
     e.random_phase = entity_random_phase(m.id);
     e.update_instant = at;
     e.on_ground = m.on_ground;
@@ -189,7 +185,7 @@ void move_entity(RenderObjects& world, const client_net::net_event::EntityMoved&
         e.previous_pitch = e.drawn_pitch(at);
     }
     e.previous_position = frozen;
-    e.target_position = to_vec(m.x, m.y, m.z);
+    e.target_position = m.position;
     e.target_yaw = m.yaw;
     e.target_pitch = m.pitch;
     e.update_instant = at;
@@ -313,12 +309,12 @@ void add_player(RenderObjects& world, const client_net::net_event::ActorAdded& m
     RenderPlayer p;
     p.id = m.id;
     p.skin = m.skin;
-    p.latest_position = to_vec(m.x, m.y, m.z);
+    p.latest_position = m.position;
     p.latest_yaw = m.yaw;
     p.latest_pitch = m.pitch;
     p.crouching = m.crouching != 0;
     p.left_handed = m.left_handed != 0;
-    interpolate_entity_pose(p.pose, {m.x, m.y, m.z}, m.yaw, m.pitch, m.crouching, true);
+    interpolate_entity_pose(p.pose, m.position, m.yaw, m.pitch, m.crouching, true);
     p.reset = false;
     world.players.insert_or_assign(m.id, std::move(p));
 }
@@ -327,7 +323,7 @@ void update_player(RenderObjects& world, const client_net::net_event::ActorUpdat
     const auto it = world.players.find(m.id);
     if (it == world.players.end()) return;
     RenderPlayer& p = it->second;
-    p.latest_position = to_vec(m.x, m.y, m.z);
+    p.latest_position = m.position;
     p.latest_yaw = m.yaw;
     p.latest_pitch = m.pitch;
     p.crouching = m.crouching != 0;

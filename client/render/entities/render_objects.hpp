@@ -107,9 +107,9 @@ struct ChunkKeyHash {
 };
 struct BlockPosHash {
     std::size_t operator()(const std::array<std::int32_t, 3>& p) const noexcept {
-        return std::hash<std::uint64_t>{}(
-            (std::uint64_t(std::uint32_t(p[0])) * 0x9E3779B97F4A7C15ULL) ^
-            (std::uint64_t(std::uint32_t(p[1])) << 40) ^ std::uint64_t(std::uint32_t(p[2])));
+        std::size_t h = platform::hash_combine(0, std::uint32_t(p[0]));
+        h = platform::hash_combine(h, std::uint32_t(p[1]));
+        return platform::hash_combine(h, std::uint32_t(p[2]));
     }
 };
 

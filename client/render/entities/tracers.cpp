@@ -22,15 +22,6 @@ std::array<float, 3> rgb_fractions(Pixel p) {
     return {p.r / 255.0f, p.g / 255.0f, p.b / 255.0f};
 }
 
-Float3 add(Float3 a, Float3 b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-Float3 scale(Float3 a, float s) {
-    return {a.x * s, a.y * s, a.z * s};
-}
-Float3 cross(Float3 a, Float3 b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
 float length(Float3 a) {
     return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
 }
@@ -104,12 +95,12 @@ void build_tracer_geometry(const TracerStyle& style, std::uint32_t shot, const M
         c2{m.m[8], m.m[9], m.m[10]}, c3{m.m[12], m.m[13], m.m[14]};
     const float c2_length = length(c2);
     if (!(c2_length > 0) || !std::isfinite(c2_length)) return;
-    const Float3 d = scale(c2, 1 / c2_length);
+    const Float3 d = c2 * (1 / c2_length);
     const Float3 reference = std::fabs(d.y) >= 0.99f ? Float3{1, 0, 0} : Float3{0, 1, 0};
     Float3 side = cross(d, reference);
-    side = scale(side, 1 / length(side));
+    side = side * (1 / length(side));
     const Float3 up = cross(side, d);
-    const Float3 start_point = add(c3, add(scale(c0, 0.5f), scale(c1, 0.5f)));
+    const Float3 start_point = c3 + (c0 * 0.5f + c1 * 0.5f);
     const std::uint32_t pieces = std::clamp<std::uint32_t>(style.sections, 1, max_tracer_sections);
 
     for (std::size_t s = 0; s < 3; ++s) {
@@ -120,11 +111,11 @@ void build_tracer_geometry(const TracerStyle& style, std::uint32_t shot, const M
             const float lo = std::clamp(near, start, end), hi = std::clamp(far, start, end);
             if (hi - lo <= 0.00001f) continue;
             const float centre_t = (static_cast<float>(j) + 0.5f) / static_cast<float>(pieces);
-            const Float3 centre = add(start_point, scale(c2, centre_t));
+            const Float3 centre = start_point + c2 * centre_t;
             const float centre_d = line * centre_t;
-            const auto point = [&](float at) { return add(centre, scale(d, at - centre_d)); };
+            const auto point = [&](float at) { return centre + d * (at - centre_d); };
             const auto half_width = [&](Float3 p) {
-                const Float3 rel{p.x - camera.x, p.y - camera.y, p.z - camera.z};
+                const Float3 rel = p - camera;
                 return 0.5f * style.widths[s] *
                        std::max(style.min_width, style.width_per_distance * length(rel));
             };
@@ -133,7 +124,7 @@ void build_tracer_geometry(const TracerStyle& style, std::uint32_t shot, const M
             const auto corner = [&](bool at_hi, float a, float b) {
                 const Float3 p = at_hi ? p_hi : p_lo;
                 const float h = at_hi ? h_hi : h_lo;
-                return add(p, add(scale(up, a * h), scale(side, b * h)));
+                return p + (up * (a * h) + side * (b * h));
             };
             const float alpha = style.opacities[s] * style.base_colour[3];
             if (alpha < 0.1f) continue;

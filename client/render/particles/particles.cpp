@@ -108,27 +108,20 @@ Particle explosion_particle(ParticleSystem& s, Vec3 at, std::uint32_t sprite, fl
 
 }  // namespace
 
-// One xorshift64* step: the state moves on and its scrambled output comes back.
-std::uint64_t ParticleSystem::next_output() {
-    rng ^= rng >> 12;
-    rng ^= rng << 25;
-    rng ^= rng >> 27;
-    return rng * 0x2545F4914F6CDD1DULL;
-}
 float ParticleSystem::next_float() {
-    return static_cast<float>(next_output() >> 40) * (1.0f / 16777216.0f);
+    return static_cast<float>(random() >> 40) * (1.0f / 16777216.0f);
 }
 double ParticleSystem::next_double() {
-    return static_cast<double>(next_output() >> 11) * (1.0 / 9007199254740992.0);
+    return static_cast<double>(random() >> 11) * (1.0 / 9007199254740992.0);
 }
 std::uint32_t ParticleSystem::next_index(std::uint32_t n) {
-    return static_cast<std::uint32_t>(((next_output() >> 32) * n) >> 32);
+    return static_cast<std::uint32_t>(((random() >> 32) * n) >> 32);
 }
 std::uint32_t ParticleSystem::next_two_bits() {
-    return static_cast<std::uint32_t>(next_output() >> 62);
+    return static_cast<std::uint32_t>(random() >> 62);
 }
 std::uint32_t ParticleSystem::next_bit() {
-    return static_cast<std::uint32_t>(next_output() >> 63);
+    return static_cast<std::uint32_t>(random() >> 63);
 }
 double ParticleSystem::next_gaussian() {
     for (;;) {
@@ -140,15 +133,13 @@ double ParticleSystem::next_gaussian() {
 
 ParticleSystem new_particle_system(std::uint64_t seed) {
     ParticleSystem s;
-    s.rng = seed;
+    s.random.seed(seed);
     return s;
 }
 
 ParticleSystem new_particle_system() {
-    const auto since = std::chrono::system_clock::now().time_since_epoch();
-    if (since.count() < 0) return new_particle_system(0x9E3779B9);
-    const auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(since).count();
-    return new_particle_system(static_cast<std::uint64_t>(ticks / 100 * 100) + 1);
+    return new_particle_system(
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
 Particle init_particle_still(ParticleSystem& s, Vec3 position, ParticleSprite sprite) {
@@ -412,7 +403,7 @@ void tick_particles(ParticleSystem& s, ParticleClock::time_point now, const Part
 void spawn_level_particles(ParticleSystem& s, const client_net::ParticleSpawn& m,
                            const ParticleContext& context) {
     if (m.count == 0) {
-        spawn_particle(s, m.particle, m.always_show, {m.x, m.y, m.z},
+        spawn_particle(s, m.particle, m.always_show, m.position,
                        {m.x_dist * m.max_speed, m.y_dist * m.max_speed, m.z_dist * m.max_speed},
                        context);
         return;
@@ -423,7 +414,8 @@ void spawn_level_particles(ParticleSystem& s, const client_net::ParticleSpawn& m
         const double g1 = s.next_gaussian(), g2 = s.next_gaussian(), g3 = s.next_gaussian();
         const double g4 = s.next_gaussian(), g5 = s.next_gaussian(), g6 = s.next_gaussian();
         spawn_particle(s, m.particle, m.always_show,
-                       {m.x + g1 * m.x_dist, m.y + g2 * m.y_dist, m.z + g3 * m.z_dist},
+                       {m.position.x + g1 * m.x_dist, m.position.y + g2 * m.y_dist,
+                        m.position.z + g3 * m.z_dist},
                        {g4 * m.max_speed, g5 * m.max_speed, g6 * m.max_speed}, context);
     }
 }
@@ -672,7 +664,7 @@ void spawn_particle(ParticleSystem& s, const client_net::ParticleView& view, boo
         p.colour[2] = random_colour_channel(s, colour, 0);
         p.colour[3] = 1;
         p.size = 0.26f;
-        p.target = {trail->x, trail->y, trail->z};
+        p.target = trail->target;
         p.lifetime = trail->duration;
         p.behaviour = particle_trail;
     }

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <random>
 #include <span>
 #include <string>
 #include <string_view>
@@ -104,12 +105,12 @@ struct ParticleSystem {
     std::optional<ParticleClock::time_point> last_tick;
     platform::TextMap<std::shared_ptr<const std::vector<std::uint32_t>>> sprite_sets;
     platform::TextMap<std::uint32_t> sprite_index;
-    std::uint64_t rng = 0;  // a xorshift64* state
+    // The standard engine: no particle's draws need to come out as the game's.
+    std::mt19937_64 random;
 
     // Scratch of the tick, kept between frames.
     std::vector<std::array<double, 4>> explosions;
 
-    std::uint64_t next_output();
     float next_float();
     double next_double();
     std::uint32_t next_index(std::uint32_t n);

@@ -129,9 +129,7 @@ tl::expected<std::unique_ptr<FrameScene>, std::string> FrameScene::make(
     apply(ev::OwnEntityId{1});
     apply(ev::OwnSkin{player(1, "Kare")});
     ev::PlayerState self;
-    self.x = 8.5;
-    self.y = 80;
-    self.z = 8.5;
+    self.position = {8.5, 80, 8.5};
     self.eye_height = 1.62f;
     self.on_ground = 1;
     self.snap = 1;
@@ -150,9 +148,7 @@ tl::expected<std::unique_ptr<FrameScene>, std::string> FrameScene::make(
         ev::ActorAdded actor;
         actor.skin = player(10 + i, names[i]);
         actor.id = static_cast<std::int32_t>(10 + i);
-        actor.x = 6.5 + 2.0 * static_cast<double>(i);
-        actor.y = 80;
-        actor.z = 14.5;
+        actor.position = {6.5 + 2.0 * static_cast<double>(i), 80, 14.5};
         actor.yaw = 180;
         apply(std::move(actor));
     }
@@ -161,9 +157,7 @@ tl::expected<std::unique_ptr<FrameScene>, std::string> FrameScene::make(
     zombie.id = 20;
     zombie.uuid = {20, 20};
     zombie.kind_name = "minecraft:zombie";
-    zombie.x = 11.5;
-    zombie.y = 80;
-    zombie.z = 16.5;
+    zombie.position = {11.5, 80, 16.5};
     apply(std::move(zombie));
     ev::EntityAdded text;
     client_net::entity_look::TextDisplay display;
@@ -174,9 +168,7 @@ tl::expected<std::unique_ptr<FrameScene>, std::string> FrameScene::make(
     text.id = 21;
     text.uuid = {21, 21};
     text.kind_name = "minecraft:text_display";
-    text.x = 8.5;
-    text.y = 83;
-    text.z = 15.5;
+    text.position = {8.5, 83, 15.5};
     apply(std::move(text));
     return scene;
 }

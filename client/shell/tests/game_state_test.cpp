@@ -43,7 +43,7 @@ TEST(GameState, NetMessagesKeepTheMirrorInRangeAndRefuseBadValues) {
     // A position that is not a number never reaches the camera; a look is
     // kept within the pitch range.
     ev::PlayerState bad;
-    bad.x = std::numeric_limits<double>::quiet_NaN();
+    bad.position.x = std::numeric_limits<double>::quiet_NaN();
     apply_net_message(g, bad, now, err);
     EXPECT_EQ(interpolated_tick_position(g, now), std::nullopt);
     g.yaw = 350;
@@ -97,7 +97,7 @@ TEST(GameState, FillsTheWeaponInputs) {
     GameState g(GameOptions{}, now);
     ev::PlayerState tick;
     tick.game_time = 100;
-    tick.y = 64;
+    tick.position.y = 64;
     apply_net_message(g, tick, now);
     const auto inputs = [&] {
         render::ViewModelFrameInputs in;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace client::render {
 namespace {
@@ -161,7 +162,7 @@ TEST(FaceBake, ElementRotationTurnsAboutItsOrigin) {
     e.to = {16, 16, 8};
     ElementRotation r;
     r.origin = {8, 8, 8};
-    r.matrix = {0, 0, -1, 0, 1, 0, 1, 0, 0};  // 90 degrees about Y: +X to -Z
+    r.matrix = Mat4::rotation_y(std::numbers::pi_v<float> / 2);  // +X to -Z
     e.rotation = r;
     const BakedQuad q = bake_face(e, face(3), {}, sprite16, 0);
     // The plane z = 8 turned to x = 8, facing +X (east's shade 0.6).
@@ -237,8 +238,7 @@ TEST(FaceBake, FullFaceMask) {
     ResolvedElement turned = cube();
     ElementRotation r;
     r.origin = {8, 8, 8};
-    const float s = std::sqrt(0.5f);
-    r.matrix = {s, 0, -s, 0, 1, 0, s, 0, s};
+    r.matrix = Mat4::rotation_y(std::numbers::pi_v<float> / 4);
     turned.rotation = r;
     ResolvedFace top = face(1);
     top.cull = 1;

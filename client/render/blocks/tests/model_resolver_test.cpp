@@ -173,9 +173,9 @@ TEST(ModelResolver, FacesAndRotations) {
     EXPECT_EQ(r.rotation->scale, (Float3{1, 1, 1}));
     const auto& m = r.rotation->matrix;
     // +Y turns to +Z about X, then to +X about Y: column 1 is (1, 0, 0).
-    EXPECT_NEAR(m[3], 1, 1e-6f);
-    EXPECT_NEAR(m[4], 0, 1e-6f);
-    EXPECT_NEAR(m[5], 0, 1e-6f);
+    EXPECT_NEAR(m.at(0, 1), 1, 1e-6f);
+    EXPECT_NEAR(m.at(1, 1), 0, 1e-6f);
+    EXPECT_NEAR(m.at(2, 1), 0, 1e-6f);
 }
 
 TEST(ModelResolver, ABrokenModelOfAPackIsToldApart) {

@@ -361,7 +361,7 @@ TEST(EntityDrawing, ZombiesStandInAsPlayersWithTheirArmsForward) {
     client_net::net_event::EntityAdded add;
     add.id = 1;
     add.look = look::Generic{"minecraft:zombie"};
-    add.x = 3;
+    add.position.x = 3;
     add_entity(s.world, add, t0);
     add.id = 2;
     add.look = look::Generic{"minecraft:skeleton"};
@@ -441,7 +441,7 @@ TEST(EntityDrawing, NameTagsByDistanceViewAndWhoIsFollowed) {
     const auto player = [&](std::int32_t id, double z, bool crouching) {
         client_net::net_event::ActorAdded a;
         a.id = id;
-        a.z = z;
+        a.position.z = z;
         a.crouching = crouching;
         add_player(world, a);
     };

@@ -106,8 +106,8 @@ TEST_F(EntityGpu, BlockEntitiesStandsPlayersAndTracersShowOverTheSky) {
 
     client_net::net_event::ActorAdded player;
     player.id = 3;
-    player.z = -3.5;
-    player.y = -1;
+    player.position.z = -3.5;
+    player.position.y = -1;
     add_player(world, player);
 
     DrawScratch scratch;

@@ -18,7 +18,7 @@ net::EntityAdded spawn(std::int32_t id, client_net::EntityLook l, double x = 0, 
     net::EntityAdded m;
     m.id = id;
     m.look = std::move(l);
-    m.x = x;
+    m.position.x = x;
     m.yaw = yaw;
     return m;
 }
@@ -26,7 +26,7 @@ net::EntityAdded spawn(std::int32_t id, client_net::EntityLook l, double x = 0, 
 net::EntityMoved move_to(std::int32_t id, double x, float yaw = 0, std::uint8_t on_ground = 0) {
     net::EntityMoved m;
     m.id = id;
-    m.x = x;
+    m.position.x = x;
     m.yaw = yaw;
     m.on_ground = on_ground;
     return m;
@@ -171,7 +171,7 @@ TEST(RenderObjects, PlayersInterpolateBetweenTicks) {
     tick_render_world(world, t0);
     net::ActorUpdated u;
     u.id = 5;
-    u.x = 1;
+    u.position.x = 1;
     u.crouching = 1;
     update_player(world, u);
     tick_render_world(world, t0 + 50ms);

@@ -97,9 +97,9 @@ TEST(Particles, TheSeventeenTypes) {
         {"electric_spark", options::Bare{}, particle_animated, false, false, true, 0, 2, 3},
         {"explosion_emitter", options::Bare{}, particle_emitter, false, true, false, 0, 8, 8},
         {"block", options::FromBlock{1}, particle_plain, false, true, false, 0, 4, 40},
-        {"cloud", options::Bare{}, particle_player_cloud, true, false, true, 1, 17, 60},
+        {"cloud", options::Bare{}, particle_player_cloud, true, false, true, 1, 17, 65},
         {"flash", options::Bare{}, particle_flash, true, true, false, 3, 4, 4},
-        {"trail", options::Trail{1, 2, 3, 0x00FF00, 7}, particle_trail, false, true, false, 0, 7,
+        {"trail", options::Trail{{1, 2, 3}, 0x00FF00, 7}, particle_trail, false, true, false, 0, 7,
          7},
     };
     for (const Case& c : cases) {
@@ -152,13 +152,14 @@ TEST(Particles, NamesOptionsAndDistance) {
 TEST(Particles, LevelMessagesCountAndSpread) {
     Fixture f;
     client_net::ParticleSpawn m;
-    m.particle.name = "minecraft:explosion_emitter";
+    m.particle.name = "minecraft:poof";
     m.x_dist = 1;
     m.max_speed = 0.5f;
     spawn_level_particles(f.system, m, f.context());
     ASSERT_EQ(f.system.pending.size(), 1u);
-    // Count 0: one particle, its velocity the spread times the speed before the jitter.
-    EXPECT_NEAR(f.system.pending[0].velocity[0], 0.5, 0.4 + 0.1);
+    // Count 0: one particle, its velocity the spread times the speed (and
+    // the poof's own jitter of 0.05).
+    EXPECT_NEAR(f.system.pending[0].velocity[0], 0.5, 0.05);
     f.system.pending.clear();
     m.particle.name = "minecraft:explosion";
     m.count = 20000;
@@ -270,7 +271,7 @@ TEST(Particles, SpriteSetsAreCachedAndShared) {
 }
 
 TEST(Particles, InstancesInterpolateAndCurve) {
-    ParticleSystem s = new_particle_system(1);
+    ParticleSystem s = new_particle_system(12345);
     s.last_tick = t0;
     Particle p;
     p.previous_position = {0, 10, 0};

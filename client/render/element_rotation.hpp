@@ -8,7 +8,7 @@
 
 #include "client/render/math.hpp"
 
-#include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -64,10 +64,11 @@ inline constexpr ElementRotationRules icon_rotation_rules{
     .rescale = ElementRotationRules::Rescale::ColumnPeaks,
 };
 
-// p' = scale ⊙ (matrix · (p - origin)) + origin, in sixteenths.
+// p' = scale ⊙ (matrix · (p - origin)) + origin, in sixteenths; the matrix
+// only turns (and, for icons, stretches): it never moves.
 struct ElementRotation {
-    Float3 origin;                  // sixteenths
-    std::array<float, 9> matrix{};  // 3 x 3, column by column
+    Float3 origin;  // sixteenths
+    Mat4 matrix;
     Float3 scale{1, 1, 1};
 
     Float3 apply(Float3 p) const;
@@ -77,11 +78,5 @@ struct ElementRotation {
 // Nothing when the rules leave the element unturned.
 std::optional<ElementRotation> element_rotation(const ElementRotationSpec& spec,
                                                 const ElementRotationRules& rules);
-
-// The right-handed turn by `degrees` about axis 0 (X), 1 (Y) or 2 (Z),
-// column by column.
-std::array<float, 9> axis_rotation(int axis, float degrees);
-// a · b, column by column.
-std::array<float, 9> matrix_product(const std::array<float, 9>& a, const std::array<float, 9>& b);
 
 }  // namespace client::render

@@ -2,7 +2,7 @@
 // the icons: the same written rotation under each reader's rules, checked
 // through where it carries one corner.
 
-#include "client/render/blocks/element_rotation.hpp"
+#include "client/render/element_rotation.hpp"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +91,7 @@ TEST(ElementRotation, RescaleRulesPartWaysBeyondFortyFiveDegrees) {
     const auto icon = element_rotation(axis("y", 60, Float3{0, 0, 0}, true), icon_rotation_rules);
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->scale, (Float3{1, 1, 1}));
-    EXPECT_NEAR(icon->matrix[0], 0.5f / std::sin(1.0471976f), 1e-5f);
+    EXPECT_NEAR(icon->matrix.at(0, 0), 0.5f / std::sin(1.0471976f), 1e-5f);
     // 90 degrees: no stretch across the axis under either cosine floor.
     for (const Rules* rules : {&block_rotation_rules, &item_rotation_rules}) {
         const auto right = element_rotation(axis("z", 90, Float3{0, 0, 0}, true), *rules);
@@ -102,7 +102,7 @@ TEST(ElementRotation, RescaleRulesPartWaysBeyondFortyFiveDegrees) {
     ElementRotationSpec nan = axis("y", std::nanf(""), Float3{0, 0, 0}, true);
     const auto turned = element_rotation(nan, icon_rotation_rules);
     ASSERT_TRUE(turned);
-    EXPECT_EQ(turned->matrix[4], 1.0f);
+    EXPECT_EQ(turned->matrix.at(1, 1), 1.0f);
 }
 
 }  // namespace
