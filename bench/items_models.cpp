@@ -173,6 +173,53 @@ void BM_BakeGeneratedLayer(benchmark::State& state) {
 }
 BENCHMARK(BM_BakeGeneratedLayer)->Arg(16)->Arg(256)->Unit(benchmark::kMicrosecond);
 
+// A model of `elements` full cubes with all six faces, as a pack may make
+// an item of any size.
+std::string cube_model(std::int64_t elements) {
+    std::string out = R"({"textures":{"all":"block/stone"},"elements":[)";
+    for (std::int64_t i = 0; i < elements; ++i)
+        out += std::string(i ? "," : "") +
+               R"({"from":[0,0,0],"to":[16,16,16],"faces":{"down":{"texture":"#all"},)"
+               R"("up":{"texture":"#all"},"north":{"texture":"#all"},"south":{"texture":"#all"},)"
+               R"("west":{"texture":"#all"},"east":{"texture":"#all"}}})";
+    return out + "]}";
+}
+
+// The icon road's load and bake of one model file, per element.
+void BM_IconModelElements(benchmark::State& state) {
+    testing::MemorySource files;
+    files.model("item/heavy", cube_model(state.range(0)));
+    for (auto _ : state) {
+        const auto model = load_gui_item_model("item/heavy", files);
+        IconMesh mesh;
+        if (model) bake_gui_item_mesh(mesh, *model, {});
+        benchmark::DoNotOptimize(mesh.quads.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_IconModelElements)->Arg(256)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(60000)->Unit(benchmark::kMicrosecond);
+
+// The held items' load and bake of one model file, per element.
+void BM_ItemModelElements(benchmark::State& state) {
+    testing::MemorySource files;
+    files.model("item/heavy", cube_model(state.range(0)));
+    for (auto _ : state) {
+        ModelTables tables(files, nullptr);
+        const auto baked = tables.bake_model("item/heavy");
+        benchmark::DoNotOptimize(baked.get());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ItemModelElements)->Arg(256)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(60000)->Unit(benchmark::kMicrosecond);
+
+void BM_ScanElements(benchmark::State& state) {
+    const std::string text = cube_model(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(resources::listed_model_elements(text));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ScanElements)->Arg(60000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace client::items
 

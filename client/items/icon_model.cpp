@@ -2,6 +2,7 @@
 
 #include "client/gui/asset.hpp"
 #include "client/items/icon_tree.hpp"
+#include "client/items/texts.hpp"
 #include "client/render/blocks/face_bake.hpp"
 #include "client/resources/blockstate.hpp"
 #include "client/resources/model_file.hpp"
@@ -138,7 +139,8 @@ std::vector<IconElement> generated_layer_elements(
 }
 
 std::optional<IconModel> load_gui_item_model(std::string_view id,
-                                             const resources::ResourceReader& reader) {
+                                             const resources::ResourceReader& reader,
+                                             ModelRefusals* refusals) {
     // The chain's files as read, the requested model first; a file that
     // is JSON but no object adds nothing and ends the chain.
     std::vector<IconFile> chain;
@@ -152,10 +154,15 @@ std::optional<IconModel> load_gui_item_model(std::string_view id,
         }
         if (rest.starts_with("builtin/")) break;
         if (files == max_icon_chain) return std::nullopt;
-        auto bytes = reader.read(gui::asset_path(current, "models", ".json"));
-        if (!bytes || !*bytes) return std::nullopt;
-        auto value = json::parse(
-            std::string_view(reinterpret_cast<const char*>((*bytes)->data()), (*bytes)->size()));
+        const std::string path = gui::asset_path(current, "models", ".json");
+        auto read = read_model_file(reader, path);
+        if (!read) return std::nullopt;
+        if (read->refusal && refusals != nullptr)
+            refusals->report(path, texts::model_refused(read->refusal->display(),
+                                                       read->bytes.has_value()));
+        if (!read->bytes) return std::nullopt;
+        auto value = json::parse(std::string_view(
+            reinterpret_cast<const char*>(read->bytes->data()), read->bytes->size()));
         if (!value) return std::nullopt;
         auto file = resources::read_icon_model(*value);
         if (!file) break;

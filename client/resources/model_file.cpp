@@ -3,6 +3,10 @@
 #include "platform/base/try.hpp"
 #include "platform/json/lenient.hpp"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 namespace platform::json {
 
 using client::resources::ModelTexture;
@@ -105,6 +109,62 @@ tl::expected<void, Error> Codec<client::resources::NamedFaces>::read(
 }  // namespace platform::json
 
 namespace client::resources {
+
+namespace {
+
+// The entries of the array that comes next, skipped; what was counted up to
+// a fault.
+std::size_t count_entries(json::Reader& reader) {
+    std::size_t count = 0;
+    if (!reader.begin_array()) return count;
+    for (;;) {
+        const auto more = reader.next_element();
+        if (!more || !*more || !reader.skip_value()) return count;
+        ++count;
+    }
+}
+
+}  // namespace
+
+std::size_t listed_model_elements(std::string_view text) {
+    json::Reader reader(text);
+    const auto next = reader.peek();
+    if (!next) return 0;
+    std::size_t most = 0;
+    if (*next == json::Reader::Next::Array) {
+        if (!reader.begin_array()) return 0;
+        for (std::size_t place = 0; place < 3; ++place) {
+            const auto more = reader.next_element();
+            if (!more || !*more) return 0;
+            const auto value = reader.peek();
+            if (!value) return 0;
+            if (place == 2) return *value == json::Reader::Next::Array ? count_entries(reader) : 0;
+            if (!reader.skip_value()) return 0;
+        }
+    }
+    if (*next != json::Reader::Next::Object || !reader.begin_object()) return 0;
+    // A key given twice counts as its larger list: one of them is read.
+    for (;;) {
+        const auto key = reader.next_key();
+        if (!key || !*key) return most;
+        const bool elements = **key == "elements";
+        const auto value = reader.peek();
+        if (!value) return most;
+        if (elements && *value == json::Reader::Next::Array) {
+            const std::size_t counted = count_entries(reader);
+            most = std::max(most, counted);
+            if (!reader.end_array()) return most;
+        } else if (!reader.skip_value()) {
+            return most;
+        }
+    }
+}
+
+ResourceError too_many_model_elements(std::string_view path, std::size_t elements) {
+    return resource_error_parse(fmt::format("Oyun dosyası {}", path),
+                                ResourceError::Parse::Fault::Kind::TooManyElements, {}, {},
+                                elements, max_model_elements);
+}
 
 std::optional<ModelFile<ModelUse::Icon>> read_icon_model(const json::Value& value) {
     return json::from_value_lenient<ModelFile<ModelUse::Icon>>(value);

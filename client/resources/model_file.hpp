@@ -20,6 +20,7 @@
 //    texture are left out; the display transforms come as values for the
 //    icon's own reading of the "gui" one, and the GUI light is read.
 
+#include "client/resources/resource_error.hpp"
 #include "platform/json/error.hpp"
 #include "platform/json/reader.hpp"
 #include "platform/json/record.hpp"
@@ -244,6 +245,21 @@ struct ModelFile {
         if constexpr (U == ModelUse::Icon) v("gui_light", gui_light);
     }
 };
+
+// A model file may have this many elements, for every use: ten times the
+// game's largest, while every block or item drawing one stays cheap to bake.
+inline constexpr std::size_t max_model_elements = 256;
+
+// The elements a model file's text lists (its "elements" member, or the
+// third value of the array form), counted by skipping over them, so that a
+// use can refuse an oversized file for the cost of a scan rather than of
+// reading it. The count stops at a fault in the text, which the file's
+// reader reports.
+std::size_t listed_model_elements(std::string_view text);
+
+// A model file refused for its elements: "Oyun dosyası {path} okunamadı:
+// modelde {elements} öğe var, en çok 256 olabilir".
+ResourceError too_many_model_elements(std::string_view path, std::size_t elements);
 
 // The icons' lenient reading of a model file's value tree and of its parts,
 // compiled once here: none for a value that cannot be read.

@@ -257,5 +257,27 @@ TEST(BlockModelFile, ModelsBeyondTheElementBudgetAreRefused) {
               "var, en çok 256 olabilir");
 }
 
+// Every use refuses a file past the budget from a scan of its text, before
+// reading its elements.
+TEST(ModelFile, ListedElementsAreCountedAsWritten) {
+    const struct {
+        std::string_view text;
+        std::size_t elements;
+    } cases[] = {
+        {R"({"elements":[{},{"from":[0,0,0]},3,[]]})", 4},  // entries of any kind count
+        {R"({"parent":"x","textures":{"elements":[1,2]},"elements":[{}]})", 1},
+        {R"({"elements":[1,2,3],"elements":[1]})", 3},  // a key twice: its larger list
+        {R"(["item/x",{},[{},{}],{}])", 2},             // the array form's third value
+        {R"(["item/x",{}])", 0},
+        {R"({"elements":{"a":1}})", 0},
+        {R"({"elements":[])", 0},
+        {R"({"elements":[{},{},{)", 2},  // what was counted before the fault
+        {R"({"elements":[{},{}] "parent":"x"})", 2},
+        {"not json", 0},
+        {R"("elements")", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(listed_model_elements(c.text), c.elements) << c.text;
+}
+
 }  // namespace
 }  // namespace client::resources
