@@ -9,8 +9,8 @@ namespace client::items {
 
 namespace {
 
-std::size_t listed(const resources::Bytes& bytes) {
-    return resources::listed_model_elements(
+bool refused(const resources::Bytes& bytes) {
+    return resources::lists_too_many_elements(
         {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
@@ -21,16 +21,15 @@ tl::expected<ModelFileRead, resources::ResourceError> read_model_file(
     ModelFileRead out;
     out.bytes = TRY(reader.read(path));
     if (!out.bytes) return out;
-    const std::size_t elements = listed(*out.bytes);
-    if (elements <= max_model_elements) return out;
-    out.refusal = resources::too_many_model_elements(path, elements);
+    if (!refused(*out.bytes)) return out;
+    out.refusal = resources::too_many_model_elements(path);
     out.bytes.reset();
     // The copies come bottom first; the last is the one just refused. A
     // lower copy that does not read leaves the file refused.
     auto copies = reader.read_every_layer(path);
     if (!copies || copies->size() < 2) return out;
     for (std::size_t i = copies->size() - 1; i-- > 0;)
-        if (listed((*copies)[i]) <= max_model_elements) {
+        if (!refused((*copies)[i])) {
             out.bytes = std::move((*copies)[i]);
             break;
         }

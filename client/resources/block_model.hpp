@@ -38,8 +38,8 @@ tl::expected<RawModel, json::Error> read_raw_model(std::string_view text);
 
 // Reads "assets/<namespace>/models/<path>.json" through the layers: the
 // model, nothing when no layer holds the path, or the layer's read error
-// unchanged, a JSON error naming the path, or a model of more than
-// max_model_elements elements.
+// unchanged, a JSON error naming the path, or the refusal of a file that
+// lists more than max_model_elements elements (model_file.hpp).
 tl::expected<std::optional<RawModel>, ResourceError> read_block_model_json(
     const ResourceLayers& layers, std::string_view path);
 

@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 
 namespace platform::json {
 
@@ -112,58 +111,55 @@ namespace client::resources {
 
 namespace {
 
-// The entries of the array that comes next, skipped; what was counted up to
-// a fault.
-std::size_t count_entries(json::Reader& reader) {
-    std::size_t count = 0;
-    if (!reader.begin_array()) return count;
-    for (;;) {
+// Whether the array that comes next has more entries than the budget.
+bool over_budget(json::Reader& reader) {
+    if (!reader.begin_array()) return false;
+    for (std::size_t count = 0; count <= max_model_elements; ++count) {
         const auto more = reader.next_element();
-        if (!more || !*more || !reader.skip_value()) return count;
-        ++count;
+        if (!more || !*more || !reader.skip_value()) return false;
     }
+    return true;
 }
 
 }  // namespace
 
-std::size_t listed_model_elements(std::string_view text) {
+bool lists_too_many_elements(std::string_view text) {
     json::Reader reader(text);
     const auto next = reader.peek();
-    if (!next) return 0;
-    std::size_t most = 0;
+    if (!next) return false;
     if (*next == json::Reader::Next::Array) {
-        if (!reader.begin_array()) return 0;
+        if (!reader.begin_array()) return false;
         for (std::size_t place = 0; place < 3; ++place) {
             const auto more = reader.next_element();
-            if (!more || !*more) return 0;
-            const auto value = reader.peek();
-            if (!value) return 0;
-            if (place == 2) return *value == json::Reader::Next::Array ? count_entries(reader) : 0;
-            if (!reader.skip_value()) return 0;
+            if (!more || !*more) return false;
+            if (place == 2) {
+                const auto value = reader.peek();
+                return value && *value == json::Reader::Next::Array && over_budget(reader);
+            }
+            if (!reader.skip_value()) return false;
         }
     }
-    if (*next != json::Reader::Next::Object || !reader.begin_object()) return 0;
-    // A key given twice counts as its larger list: one of them is read.
+    if (*next != json::Reader::Next::Object || !reader.begin_object()) return false;
+    // A key given twice counts with each of its lists: one of them is read.
     for (;;) {
         const auto key = reader.next_key();
-        if (!key || !*key) return most;
+        if (!key || !*key) return false;
         const bool elements = **key == "elements";
         const auto value = reader.peek();
-        if (!value) return most;
+        if (!value) return false;
         if (elements && *value == json::Reader::Next::Array) {
-            const std::size_t counted = count_entries(reader);
-            most = std::max(most, counted);
-            if (!reader.end_array()) return most;
+            if (over_budget(reader)) return true;
+            if (!reader.end_array()) return false;
         } else if (!reader.skip_value()) {
-            return most;
+            return false;
         }
     }
 }
 
-ResourceError too_many_model_elements(std::string_view path, std::size_t elements) {
+ResourceError too_many_model_elements(std::string_view path) {
     return resource_error_parse(fmt::format("Oyun dosyası {}", path),
-                                ResourceError::Parse::Fault::Kind::TooManyElements, {}, {},
-                                elements, max_model_elements);
+                                ResourceError::Parse::Fault::Kind::TooManyElements, {}, {}, 0,
+                                max_model_elements);
 }
 
 std::optional<ModelFile<ModelUse::Icon>> read_icon_model(const json::Value& value) {

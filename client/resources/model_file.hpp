@@ -250,16 +250,17 @@ struct ModelFile {
 // game's largest, while every block or item drawing one stays cheap to bake.
 inline constexpr std::size_t max_model_elements = 256;
 
-// The elements a model file's text lists (its "elements" member, or the
-// third value of the array form), counted by skipping over them, so that a
-// use can refuse an oversized file for the cost of a scan rather than of
-// reading it. The count stops at a fault in the text, which the file's
-// reader reports.
-std::size_t listed_model_elements(std::string_view text);
+// Whether a model file's text lists more than max_model_elements elements
+// (in its "elements" member, or the third value of the array form), found
+// by skipping over no more than one past the budget: every use refuses
+// such a file before it reads any of it, for a cost that does not grow
+// with the file. A fault in the text before that point is left to the
+// file's reader.
+bool lists_too_many_elements(std::string_view text);
 
 // A model file refused for its elements: "Oyun dosyası {path} okunamadı:
-// modelde {elements} öğe var, en çok 256 olabilir".
-ResourceError too_many_model_elements(std::string_view path, std::size_t elements);
+// modelin öğe sayısı 256 sınırını aşıyor".
+ResourceError too_many_model_elements(std::string_view path);
 
 // The icons' lenient reading of a model file's value tree and of its parts,
 // compiled once here: none for a value that cannot be read.

@@ -69,12 +69,11 @@ struct Printed {
     ItemWork work{{}, ModelRefusals([this](std::string_view line) { lines.emplace_back(line); })};
 };
 
-std::string refused(std::string_view model, std::size_t elements, bool jar_model) {
-    return texts::model_refused(
-        fmt::format("Oyun dosyası assets/minecraft/models/{}.json okunamadı: modelde {} öğe var, "
-                    "en çok 256 olabilir",
-                    model, elements),
-        jar_model);
+std::string refused(std::string_view model, bool jar_model) {
+    return texts::model_refused(fmt::format("Oyun dosyası assets/minecraft/models/{}.json "
+                                            "okunamadı: modelin öğe sayısı 256 sınırını aşıyor",
+                                            model),
+                                jar_model);
 }
 
 TEST(ItemModelBudget, FilesPastTheElementBudgetGiveWayToTheJarsOnTheIconAndHeldItemRoads) {
@@ -108,9 +107,9 @@ TEST(ItemModelBudget, FilesPastTheElementBudgetGiveWayToTheJarsOnTheIconAndHeldI
         EXPECT_EQ(held->quads.size(), 2 * *c.elements) << c.model;
     }
     // Each refused file once, whichever road met it first.
-    EXPECT_EQ(out.lines, (std::vector<std::string>{refused("item/sword", 257, true),
-                                                   refused("item/heavy", 1000, false),
-                                                   refused("item/old", 300, false)}));
+    EXPECT_EQ(out.lines, (std::vector<std::string>{refused("item/sword", true),
+                                                   refused("item/heavy", false),
+                                                   refused("item/old", false)}));
     EXPECT_TRUE(tables.take_messages().empty());
 }
 
