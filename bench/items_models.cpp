@@ -242,8 +242,10 @@ void BM_RefuseModelElements(benchmark::State& state) {
     testing::MemorySource files;
     files.model("item/heavy", cube_model(state.range(0)));
     for (auto _ : state) {
-        const auto read = read_model_file(files, "assets/minecraft/models/item/heavy.json");
-        benchmark::DoNotOptimize(read->refusal.has_value());
+        ModelRefusals refusals([](std::string_view) {});
+        const auto read =
+            read_model_file(files, "assets/minecraft/models/item/heavy.json", refusals);
+        benchmark::DoNotOptimize(read->has_value());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

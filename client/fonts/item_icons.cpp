@@ -205,8 +205,8 @@ ItemIconResult gui_item_icon(ItemIconCache& cache, const ItemSlotView& slot,
             cache.build.reset();
             if (heavy) {
                 const std::string path = gui::asset_path(model_id, "items", ".json");
-                work.refusals.report(path,
-                                     items::texts::mesh_over_budget(path, mesh->vertex_count() / 4));
+                work.refusals.report(
+                    path, items::texts::mesh_over_budget(path, mesh->vertex_count() / 4));
                 return;
             }
             if (mesh->vertex_count() == 0) {
@@ -240,9 +240,9 @@ ItemIconResult gui_item_icon(ItemIconCache& cache, const ItemSlotView& slot,
     if (!work.time.left()) return waiting;
     const items::ItemWorkTime::Stretch stretch(work.time);
     if (!cache.drawing || cache.drawing->entry != index)
-        cache.drawing = IconDrawingOf{
-            index, cache.item_models->start_drawing(*entry.mesh, entry.textures,
-                                                    16 * cache.icon_scale)};
+        cache.drawing = EntryDrawing{
+            index,
+            cache.item_models->start_drawing(*entry.mesh, entry.textures, 16 * cache.icon_scale)};
     if (!cache.drawing->drawing->draw(stretch.deadline())) return waiting;
     const RgbaImage image = cache.drawing->drawing->image();
     cache.drawing.reset();

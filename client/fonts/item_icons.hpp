@@ -35,7 +35,7 @@ struct IconBuild {
 };
 
 // An entry's icon being drawn over several frames.
-struct IconDrawingOf {
+struct EntryDrawing {
     std::size_t entry = 0;
     std::unique_ptr<IconDrawing> drawing;
 };
@@ -63,7 +63,7 @@ struct ItemIconCache {
     // At most one icon is made and one drawn over several frames at a time:
     // starting another drops the one before.
     std::optional<IconBuild> build;
-    std::optional<IconDrawingOf> drawing;
+    std::optional<EntryDrawing> drawing;
     std::uint32_t icon_scale = 1;
     // Counts the restarts of the icon area: rectangles handed out before
     // the last one are stale.

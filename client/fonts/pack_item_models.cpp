@@ -33,8 +33,8 @@ struct RasterDrawing final : IconDrawing {
     std::vector<const RgbaImage*> images;
     items::IconRaster raster;
 
-    RasterDrawing(const items::IconMesh& m,
-                  std::span<const std::shared_ptr<const RgbaImage>> t, std::uint32_t n)
+    RasterDrawing(const items::IconMesh& m, std::span<const std::shared_ptr<const RgbaImage>> t,
+                  std::uint32_t n)
         : mesh(&m), textures(t.begin(), t.end()), raster(n) {
         images.reserve(textures.size());
         for (const auto& image : textures) images.push_back(image.get());

@@ -2,7 +2,6 @@
 
 #include "client/gui/asset.hpp"
 #include "client/items/icon_tree.hpp"
-#include "client/items/texts.hpp"
 #include "client/render/blocks/face_bake.hpp"
 #include "client/resources/blockstate.hpp"
 #include "client/resources/model_file.hpp"
@@ -141,6 +140,8 @@ std::vector<IconElement> generated_layer_elements(
 std::optional<IconModel> load_gui_item_model(std::string_view id,
                                              const resources::ResourceReader& reader,
                                              ModelRefusals* refusals) {
+    ModelRefusals quiet([](std::string_view) {});
+    ModelRefusals& used_refusals = refusals != nullptr ? *refusals : quiet;
     // The chain's files as read, the requested model first; a file that
     // is JSON but no object adds nothing and ends the chain.
     std::vector<IconFile> chain;
@@ -154,15 +155,11 @@ std::optional<IconModel> load_gui_item_model(std::string_view id,
         }
         if (rest.starts_with("builtin/")) break;
         if (files == max_icon_chain) return std::nullopt;
-        const std::string path = gui::asset_path(current, "models", ".json");
-        auto read = read_model_file(reader, path);
-        if (!read) return std::nullopt;
-        if (read->refusal && refusals != nullptr)
-            refusals->report(path, texts::model_refused(read->refusal->display(),
-                                                       read->bytes.has_value()));
-        if (!read->bytes) return std::nullopt;
-        auto value = json::parse(std::string_view(
-            reinterpret_cast<const char*>(read->bytes->data()), read->bytes->size()));
+        auto bytes =
+            read_model_file(reader, gui::asset_path(current, "models", ".json"), used_refusals);
+        if (!bytes || !*bytes) return std::nullopt;
+        auto value = json::parse(
+            std::string_view(reinterpret_cast<const char*>((*bytes)->data()), (*bytes)->size()));
         if (!value) return std::nullopt;
         auto file = resources::read_icon_model(*value);
         if (!file) break;

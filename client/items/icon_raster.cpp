@@ -104,11 +104,9 @@ struct IconRaster::State {
 
 IconRaster::IconRaster(std::uint32_t n) {
     const std::size_t samples = std::size_t{4} * n;
-    state_ = std::make_unique<State>(
-        State{n,
-              Raster{samples, std::vector<Sample>(samples * samples, Sample{0, 0, 0, 0}),
-                     std::vector<float>(samples * samples,
-                                        -std::numeric_limits<float>::infinity())}});
+    state_ = std::make_unique<State>(State{
+        n, Raster{samples, std::vector<Sample>(samples * samples, Sample{0, 0, 0, 0}),
+                  std::vector<float>(samples * samples, -std::numeric_limits<float>::infinity())}});
 }
 
 IconRaster::IconRaster(IconRaster&&) noexcept = default;

@@ -1,5 +1,7 @@
 #include "client/items/model_budget.hpp"
 
+#include "client/items/texts.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -16,24 +18,25 @@ bool refused(const resources::Bytes& bytes) {
 
 }  // namespace
 
-tl::expected<ModelFileRead, resources::ResourceError> read_model_file(
-    const resources::ResourceReader& reader, std::string_view path) {
-    ModelFileRead out;
-    out.bytes = TRY(reader.read(path));
-    if (!out.bytes) return out;
-    if (!refused(*out.bytes)) return out;
-    out.refusal = resources::too_many_model_elements(path);
-    out.bytes.reset();
+tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read_model_file(
+    const resources::ResourceReader& reader, std::string_view path, ModelRefusals& refusals) {
+    if (const auto known = refusals.replacements_.find(path); known != refusals.replacements_.end())
+        return known->second;
+    auto top = TRY(reader.read(path));
+    if (!top || !refused(*top)) return top;
+    top.reset();
+    std::optional<resources::Bytes> replacement;
     // The copies come bottom first; the last is the one just refused. A
     // lower copy that does not read leaves the file refused.
-    auto copies = reader.read_every_layer(path);
-    if (!copies || copies->size() < 2) return out;
-    for (std::size_t i = copies->size() - 1; i-- > 0;)
-        if (!refused((*copies)[i])) {
-            out.bytes = std::move((*copies)[i]);
-            break;
-        }
-    return out;
+    if (auto copies = reader.read_every_layer(path); copies && copies->size() >= 2)
+        for (std::size_t i = copies->size() - 1; i-- > 0;)
+            if (!refused((*copies)[i])) {
+                replacement = std::move((*copies)[i]);
+                break;
+            }
+    refusals.report(path, texts::model_refused(resources::too_many_model_elements(path).display(),
+                                               replacement.has_value()));
+    return refusals.replacements_.emplace(std::string(path), std::move(replacement)).first->second;
 }
 
 ModelRefusals::ModelRefusals(Print print) : print_(std::move(print)) {}

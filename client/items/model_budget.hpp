@@ -31,21 +31,8 @@ using resources::max_model_elements;
 // with the edge faces of a detailed pack texture.
 inline constexpr std::size_t max_item_mesh_quads = 16 * 6 * max_model_elements;
 
-// A model file as read within the element budget.
-struct ModelFileRead {
-    // None: no layer has the file, or no copy of it is within the budget.
-    std::optional<resources::Bytes> bytes;
-    // Why the topmost copy was refused, when it was.
-    std::optional<resources::ResourceError> refusal;
-};
-
-// The topmost copy of the model file at `path`, or when that copy lists more
-// than max_model_elements elements, the topmost copy below it that does
-// not. A read error of the topmost copy is returned as it is.
-tl::expected<ModelFileRead, resources::ResourceError> read_model_file(
-    const resources::ResourceReader& reader, std::string_view path);
-
-// The files refused so far, each reported with one warning line. Main
+// The files refused so far, each reported with one warning line, and the
+// copy read in place of each model file refused for its elements. Main
 // thread only.
 class ModelRefusals {
 public:
@@ -55,12 +42,25 @@ public:
 
     // Prints `line` the first time `path` is reported.
     void report(std::string_view path, std::string_view line);
-    std::size_t reported() const { return reported_.size(); }
 
 private:
+    friend tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read_model_file(
+        const resources::ResourceReader&, std::string_view, ModelRefusals&);
+
     Print print_;
     platform::TextSet reported_;
+    // None inside: no copy of the file is within the budget.
+    platform::TextMap<std::optional<resources::Bytes>> replacements_;
 };
+
+// The model file at `path` as the layers give it (nothing when no layer
+// has it, or a read error of the topmost copy as it is), within the
+// element budget: when the topmost copy lists more than max_model_elements
+// elements it is refused, with one warning, and the topmost copy below it
+// that does not is read in its place, or nothing when there is none. A file
+// refused once is not read again: every road takes the same copy.
+tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read_model_file(
+    const resources::ResourceReader& reader, std::string_view path, ModelRefusals& refusals);
 
 // The time one frame may spend on item work (loading and baking models,
 // drawing icons): a piece of work begun within it finishes, and what is left

@@ -39,19 +39,15 @@ void ModelTables::load_model_chain(std::string_view id) {
         auto found = models_.find(std::string_view(current));
         if (found == models_.end()) {
             ++model_reads_;
-            const std::string path = model_file_path(current);
-            auto read = read_model_file(*layers_, path);
-            if (read && read->refusal)
-                work().refusals.report(path, texts::model_refused(read->refusal->display(),
-                                                                  read->bytes.has_value()));
-            if (!read || !read->bytes) {
+            auto bytes = read_model_file(*layers_, model_file_path(current), work().refusals);
+            if (!bytes || !*bytes) {
                 // A file that no layer has is not a fault (built-in models have none).
-                if (!read) messages_.push_back(read.error().display());
+                if (!bytes) messages_.push_back(bytes.error().display());
                 failed_.insert(current);
                 return;
             }
-            const std::string_view text(reinterpret_cast<const char*>(read->bytes->data()),
-                                        read->bytes->size());
+            const std::string_view text(reinterpret_cast<const char*>((*bytes)->data()),
+                                        (*bytes)->size());
             auto parsed = parse_model_json(text);
             if (!parsed) {
                 messages_.push_back(

@@ -96,19 +96,15 @@ private:
         return std::move(*bytes);
     }
 
-    // A model file's bytes within the element budget; a refused copy is
-    // reported, and what is read in its place (if anything) returned.
+    // A model file's bytes within the element budget, as read().
     std::optional<Bytes> read_model(const std::string& path) {
-        auto read = read_model_file(source_, path);
-        if (!read) {
-            fail(read.error());
+        auto bytes = read_model_file(
+            source_, path, options_.refusals != nullptr ? *options_.refusals : own_refusals_);
+        if (!bytes) {
+            fail(bytes.error());
             return std::nullopt;
         }
-        if (read->refusal)
-            (options_.refusals != nullptr ? *options_.refusals : own_refusals_)
-                .report(path,
-                        texts::model_refused(read->refusal->display(), read->bytes.has_value()));
-        return std::move(read->bytes);
+        return std::move(*bytes);
     }
 
     template <class Item, class F>

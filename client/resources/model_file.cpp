@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-
 namespace platform::json {
 
 using client::resources::ModelTexture;

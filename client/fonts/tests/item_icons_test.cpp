@@ -160,7 +160,8 @@ TEST_F(IconFixture, IconsWaitForFramesWithItemTime) {
 
 TEST_F(IconFixture, AnIconPastTheQuadBudgetIsMissingWithOneWarning) {
     std::vector<std::string> lines;
-    items::ItemWork work{{}, items::ModelRefusals([&](std::string_view l) { lines.emplace_back(l); })};
+    items::ItemWork work{{},
+                         items::ModelRefusals([&](std::string_view l) { lines.emplace_back(l); })};
     cache.work = &work;
     std::string half = R"({"textures":[)";
     for (std::size_t i = 0; i < items::max_item_mesh_quads / 2; ++i)

@@ -107,9 +107,9 @@ TEST(ItemModelBudget, FilesPastTheElementBudgetGiveWayToTheJarsOnTheIconAndHeldI
         EXPECT_EQ(held->quads.size(), 2 * *c.elements) << c.model;
     }
     // Each refused file once, whichever road met it first.
-    EXPECT_EQ(out.lines, (std::vector<std::string>{refused("item/sword", true),
-                                                   refused("item/heavy", false),
-                                                   refused("item/old", false)}));
+    EXPECT_EQ(out.lines,
+              (std::vector<std::string>{refused("item/sword", true), refused("item/heavy", false),
+                                        refused("item/old", false)}));
     EXPECT_TRUE(tables.take_messages().empty());
 }
 

@@ -494,8 +494,9 @@ TEST(IconRaster, DrawnAStretchAtATimeLikeAtOnce) {
     const auto four =
         image(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
     const resources::RgbaImage* layered[] = {&faint, &glass, &four};
-    const std::vector<IconQuad> quads = {square(0, 0, 1, 1, -1, 2), square(0.25f, 0, 1, 0.75f, 0, 1),
-                                         square(0, 0.5f, 0.5f, 1, 1, 0), square(0.5f, 0.5f, 1, 1, 2, 7)};
+    const std::vector<IconQuad> quads = {
+        square(0, 0, 1, 1, -1, 2), square(0.25f, 0, 1, 0.75f, 0, 1), square(0, 0.5f, 0.5f, 1, 1, 0),
+        square(0.5f, 0.5f, 1, 1, 2, 7)};
     IconRaster raster(4);
     std::size_t calls = 1;
     while (!raster.draw(quads, layered, std::chrono::steady_clock::time_point::min())) ++calls;
