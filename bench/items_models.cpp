@@ -1,13 +1,16 @@
 // Item models on the processor: resolving 1,000 drawn stacks per frame
 // against warm caches (goal: under 100 µs and no allocation per stack), one
-// GUI icon rendered at n = 64, and baking a generated layer from textures of
-// 16² and 256² pixels. Allocations are counted by a replaced operator new.
+// GUI icon rendered at n = 64, baking a generated layer from textures of
+// 16² and 256² pixels, the cost per element of an icon's and a held item's
+// model up to the element budget, and the refusal of a model past it.
+// Allocations are counted by a replaced operator new.
 
 #include "bench/allocation_counter.hpp"
 #include "client/items/icon_mesh.hpp"
 #include "client/items/icon_model.hpp"
 #include "client/items/icon_raster.hpp"
 #include "client/items/item_resolution.hpp"
+#include "client/items/model_budget.hpp"
 #include "client/items/tests/memory_source.hpp"
 #include "client/resources/tests/fixtures.hpp"
 
@@ -172,6 +175,81 @@ void BM_BakeGeneratedLayer(benchmark::State& state) {
     state.counters["quads"] = static_cast<double>(quads);
 }
 BENCHMARK(BM_BakeGeneratedLayer)->Arg(16)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+// A model of `elements` full cubes with all six faces, drawn in the GUI as
+// blocks are.
+std::string cube_model(std::int64_t elements) {
+    std::string out =
+        R"({"textures":{"all":"block/crate"},"display":{"gui":{"rotation":[30,225,0],)"
+        R"("scale":[0.625,0.625,0.625]}},"elements":[)";
+    for (std::int64_t i = 0; i < elements; ++i)
+        out += std::string(i ? "," : "") +
+               R"({"from":[0,0,0],"to":[16,16,16],"faces":{"down":{"texture":"#all"},)"
+               R"("up":{"texture":"#all"},"north":{"texture":"#all"},"south":{"texture":"#all"},)"
+               R"("west":{"texture":"#all"},"east":{"texture":"#all"}}})";
+    return out + "]}";
+}
+
+// The icon's load and bake of one model file, per element.
+void BM_IconModelElements(benchmark::State& state) {
+    testing::MemorySource files;
+    files.model("item/heavy", cube_model(state.range(0)));
+    for (auto _ : state) {
+        const auto model = load_gui_item_model("item/heavy", files);
+        IconMesh mesh;
+        bake_gui_item_mesh(mesh, *model, {});
+        benchmark::DoNotOptimize(mesh.quads.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_IconModelElements)->Arg(16)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+// The icon's drawing at GUI scale 3 (48 pixels), per element: the cost a
+// frame's item time spreads over frames.
+void BM_IconDrawElements(benchmark::State& state) {
+    testing::MemorySource files;
+    files.model("item/heavy", cube_model(state.range(0)));
+    IconMesh mesh;
+    bake_gui_item_mesh(mesh, *load_gui_item_model("item/heavy", files), {});
+    const std::string png = disc_png(16);
+    const auto image = decode_texture_png("block/crate", resources::Bytes(png.begin(), png.end()));
+    const resources::RgbaImage* images[] = {&*image};
+    for (auto _ : state) {
+        auto icon = build_item_icon_image(mesh.quads, images, 48);
+        benchmark::DoNotOptimize(icon.pixels.data());
+    }
+    state.counters["quads"] = static_cast<double>(mesh.quads.size());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_IconDrawElements)->Arg(16)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+// A held item's load and bake of one model file, per element.
+void BM_ItemModelElements(benchmark::State& state) {
+    testing::MemorySource files;
+    files.model("item/heavy", cube_model(state.range(0)));
+    for (auto _ : state) {
+        ModelTables tables(files, nullptr);
+        const auto baked = tables.bake_model("item/heavy");
+        benchmark::DoNotOptimize(baked.get());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ItemModelElements)->Arg(16)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+// The refusal of a 12 MB file of 60,000 elements, as every road reads it
+// (the file's read from memory included).
+void BM_RefuseModelElements(benchmark::State& state) {
+    testing::MemorySource files;
+    files.model("item/heavy", cube_model(state.range(0)));
+    for (auto _ : state) {
+        ModelRefusals refusals([](std::string_view) {});
+        const auto read =
+            read_model_file(files, "assets/minecraft/models/item/heavy.json", refusals);
+        benchmark::DoNotOptimize(read->has_value());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RefuseModelElements)->Arg(60000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace client::items

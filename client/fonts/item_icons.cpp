@@ -3,6 +3,7 @@
 #include "client/fonts/item_nodes.hpp"
 #include "client/fonts/texts.hpp"
 #include "client/gui/asset.hpp"
+#include "client/items/texts.hpp"
 #include "platform/json/reader.hpp"
 
 #include <fmt/format.h>
@@ -39,9 +40,13 @@ std::optional<IconNode> load_definition(ItemIconCache& cache, const std::string&
     return out;
 }
 
+items::ItemWork& work_of(ItemIconCache& cache) {
+    return cache.work != nullptr ? *cache.work : cache.own_work;
+}
+
 std::shared_ptr<const GuiItemModel> load_model(ItemIconCache& cache, const std::string& name) {
     if (const auto it = cache.models.find(name); it != cache.models.end()) return it->second;
-    auto model = cache.item_models->load_model(name, *cache.reader);
+    auto model = cache.item_models->load_model(name, *cache.reader, work_of(cache).refusals);
     cache.models.emplace(name, model);
     return model;
 }
@@ -127,6 +132,7 @@ void restart_icon_area(gui::GuiAtlas& area) {
 void set_icon_scale(ItemIconCache& cache, gui::GuiAtlas& icon_area, std::uint32_t scale) {
     cache.icon_scale = scale;
     for (ItemIconEntry& e : cache.entries) e.rendered.reset();
+    cache.drawing.reset();
     restart_icon_area(icon_area);
     ++cache.icon_generation;
 }
@@ -136,6 +142,8 @@ void replace_icon_reader(ItemIconCache& cache, const ResourceReader* reader,
     ItemIconCache fresh;
     fresh.reader = reader;
     fresh.item_models = cache.item_models;
+    fresh.work = cache.work;
+    fresh.own_work = std::move(cache.own_work);
     fresh.icon_scale = cache.icon_scale;
     fresh.icon_generation = cache.icon_generation + 1;
     cache = std::move(fresh);
@@ -144,12 +152,17 @@ void replace_icon_reader(ItemIconCache& cache, const ResourceReader* reader,
 
 ItemIconResult gui_item_icon(ItemIconCache& cache, const ItemSlotView& slot,
                              gui::GuiAtlas& icon_area) {
+    constexpr ItemIconResult waiting{icon_waiting, {}};
+    items::ItemWork& work = work_of(cache);
     const std::string key = stack_key(slot);
     std::uint32_t state = 1;
     std::size_t index = 0;
     if (const auto it = cache.stack_keys.find(key); it != cache.stack_keys.end()) {
         std::tie(state, index) = it->second;
     } else {
+        if (!work.time.left()) return waiting;
+        const items::ItemWorkTime::Stretch stretch(work.time);
+        bool wait = false;
         [&] {
             if (cache.reader == nullptr || cache.item_models == nullptr) return;
             const std::string model_id = slot.item_model ? *slot.item_model : *slot.item_id;
@@ -162,21 +175,39 @@ ItemIconResult gui_item_icon(ItemIconCache& cache, const ItemSlotView& slot,
                 state = special ? 1 : 0;
                 return;
             }
-            const std::string list_key = items::model_use_key(references);
+            std::string list_key = items::model_use_key(references);
             if (const auto shared = cache.model_list_keys.find(list_key);
                 shared != cache.model_list_keys.end()) {
                 state = 2, index = shared->second;
                 return;
             }
-            std::unique_ptr<IconMesh> mesh = cache.item_models->new_mesh();
-            bool failed = false;
-            for (const ModelReference& r : references) {
-                const auto model = load_model(cache, r.model_id);
-                if (!model) {
-                    failed = true;
-                    continue;
+            if (!cache.build || cache.build->list_key != list_key)
+                cache.build = IconBuild{std::move(list_key), std::move(references), 0,
+                                        cache.item_models->new_mesh()};
+            IconBuild& build = *cache.build;
+            bool heavy = false;
+            while (build.next < build.references.size()) {
+                const ModelReference& r = build.references[build.next++];
+                if (const auto model = load_model(cache, r.model_id))
+                    cache.item_models->bake(*build.mesh, *model, r.tints);
+                else
+                    build.failed = true;
+                heavy = build.mesh->vertex_count() > 4 * items::max_item_mesh_quads;
+                if (heavy) break;
+                if (build.next < build.references.size() && stretch.over()) {
+                    wait = true;
+                    return;
                 }
-                cache.item_models->bake(*mesh, *model, r.tints);
+            }
+            std::unique_ptr<IconMesh> mesh = std::move(build.mesh);
+            const bool failed = build.failed;
+            list_key = std::move(build.list_key);
+            cache.build.reset();
+            if (heavy) {
+                const std::string path = gui::asset_path(model_id, "items", ".json");
+                work.refusals.report(
+                    path, items::texts::mesh_over_budget(path, mesh->vertex_count() / 4));
+                return;
             }
             if (mesh->vertex_count() == 0) {
                 state = special || failed ? 1 : 0;
@@ -190,22 +221,31 @@ ItemIconResult gui_item_icon(ItemIconCache& cache, const ItemSlotView& slot,
                 cache.entries.clear();
                 cache.model_list_keys.clear();
                 cache.stack_keys.clear();
+                cache.drawing.reset();
                 restart_icon_area(icon_area);
                 ++cache.icon_generation;
             }
             cache.entries.push_back(std::move(entry));
             index = cache.entries.size() - 1;
-            cache.model_list_keys.emplace(list_key, index);
+            cache.model_list_keys.emplace(std::move(list_key), index);
             state = 2;
         }();
+        if (wait) return waiting;
         if (cache.stack_keys.size() >= max_icon_cache_keys) cache.stack_keys.clear();
         cache.stack_keys.emplace(key, std::pair{state, index});
     }
     if (state != 2 || index >= cache.entries.size()) return {state == 0 ? 0u : 1u, {}};
     ItemIconEntry& entry = cache.entries[index];
     if (entry.rendered) return *entry.rendered;
-    const std::uint32_t n = 16 * cache.icon_scale;
-    const RgbaImage image = cache.item_models->render(*entry.mesh, entry.textures, n);
+    if (!work.time.left()) return waiting;
+    const items::ItemWorkTime::Stretch stretch(work.time);
+    if (!cache.drawing || cache.drawing->entry != index)
+        cache.drawing = EntryDrawing{
+            index,
+            cache.item_models->start_drawing(*entry.mesh, entry.textures, 16 * cache.icon_scale)};
+    if (!cache.drawing->drawing->draw(stretch.deadline())) return waiting;
+    const RgbaImage image = cache.drawing->drawing->image();
+    cache.drawing.reset();
     auto placed =
         gui::atlas_insert(icon_area, {image.width, image.height, image.pixels}, texts::icon_label);
     entry.rendered = placed ? ItemIconResult{2, *placed} : ItemIconResult{1, {}};

@@ -24,6 +24,22 @@ struct ItemIconEntry {
     std::optional<ItemIconResult> rendered;
 };
 
+// An icon whose models are still being loaded and baked; the rest of its
+// list waits for the next frames.
+struct IconBuild {
+    std::string list_key;
+    std::vector<ModelReference> references;
+    std::size_t next = 0;  // the first reference not baked yet
+    std::unique_ptr<IconMesh> mesh;
+    bool failed = false;
+};
+
+// An entry's icon being drawn over several frames.
+struct EntryDrawing {
+    std::size_t entry = 0;
+    std::unique_ptr<IconDrawing> drawing;
+};
+
 // Server-chosen item data must not grow the caches without end: the stack
 // keys, the icon entries (with their model-list keys), the definitions by
 // model id and the name tables by namespace each start over once they hold
@@ -40,6 +56,14 @@ struct ItemIconCache {
     TextMap<NameTable> name_tables;
     const ResourceReader* reader = nullptr;
     GuiItemModels* item_models = &pack_item_models();
+    // The frame's item time and the refusals, shared with the other item
+    // roads; without it the cache's own (the time is not limited).
+    items::ItemWork* work = nullptr;
+    items::ItemWork own_work;
+    // At most one icon is made and one drawn over several frames at a time:
+    // starting another drops the one before.
+    std::optional<IconBuild> build;
+    std::optional<EntryDrawing> drawing;
     std::uint32_t icon_scale = 1;
     // Counts the restarts of the icon area: rectangles handed out before
     // the last one are stale.
@@ -48,7 +72,9 @@ struct ItemIconCache {
 
 std::string stack_key(const ItemSlotView& slot);
 
-// The icon of a slot that holds an item.
+// The icon of a slot that holds an item. Work that is not cached yet waits
+// while the frame's item time is spent (icon_waiting), and a heavy icon is
+// drawn over several frames.
 ItemIconResult gui_item_icon(ItemIconCache& cache, const ItemSlotView& slot,
                              gui::GuiAtlas& icon_area);
 std::shared_ptr<const RgbaImage> load_item_texture(ItemIconCache& cache, std::string_view name);
@@ -58,7 +84,7 @@ std::shared_ptr<const RgbaImage> load_item_texture(ItemIconCache& cache, std::st
 void set_icon_scale(ItemIconCache& cache, gui::GuiAtlas& icon_area, std::uint32_t scale);
 // Packs icons from the area's first row again and drops its queued images.
 void restart_icon_area(gui::GuiAtlas& icon_area);
-// An empty cache over a new reader, keeping the icon scale.
+// An empty cache over a new reader, keeping the icon scale and the work.
 void replace_icon_reader(ItemIconCache& cache, const ResourceReader* reader,
                          gui::GuiAtlas& icon_area);
 

@@ -11,9 +11,11 @@
 #include "client/fonts/font_store.hpp"
 #include "client/gui/atlas.hpp"
 #include "client/items/icon_tree.hpp"
+#include "client/items/model_budget.hpp"
 #include "platform/json/value.hpp"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -38,7 +40,9 @@ using RangeEntry = items::RangeEntryOf<IconNode>;
 using RawNode = items::IconRawNodeOf<IconNode>;
 
 // A cached icon: 0 nothing to draw, 1 no icon (something failed), 2 ready
-// at `rect` in the GUI atlas.
+// at `rect` in the GUI atlas, 3 not ready yet (the frame's item time is
+// spent): nothing is drawn, and the slot asks again on a later frame.
+inline constexpr std::uint32_t icon_waiting = 3;
 struct ItemIconResult {
     std::uint32_t state = 0;
     gui::AtlasRect rect;
@@ -64,6 +68,17 @@ public:
     virtual ~GuiItemModel() = default;
 };
 
+// An icon being drawn, a stretch at a time.
+class IconDrawing {
+public:
+    virtual ~IconDrawing() = default;
+    // Draws on, at least a little, until the icon is whole (true) or the
+    // deadline has passed (false).
+    virtual bool draw(std::chrono::steady_clock::time_point deadline) = 0;
+    // The n × n image, once the icon is whole.
+    virtual RgbaImage image() const = 0;
+};
+
 // Baked GUI geometry: vertices that refer to textures by their place in
 // the list of texture names.
 class IconMesh {
@@ -82,14 +97,17 @@ public:
     virtual void evaluate(const IconModelNode& tree, const ItemSlotView& slot,
                           std::vector<ModelReference>& out, bool& special) = 0;
     // "assets/<ns>/models/<path>.json" with its parents; null on failure.
+    // A file refused for its elements is reported to `refusals`.
     virtual std::shared_ptr<const GuiItemModel> load_model(std::string_view name,
-                                                           const ResourceReader& reader) = 0;
+                                                           const ResourceReader& reader,
+                                                           items::ModelRefusals& refusals) = 0;
     virtual std::unique_ptr<IconMesh> new_mesh() = 0;
     virtual void bake(IconMesh& mesh, const GuiItemModel& model, std::span<const Rgb> tints) = 0;
-    // An n × n image; textures[i] is the image of texture_names()[i], or null.
-    virtual RgbaImage render(const IconMesh& mesh,
-                             std::span<const std::shared_ptr<const RgbaImage>> textures,
-                             std::uint32_t n) = 0;
+    // An n × n image of the mesh; textures[i] is the image of
+    // texture_names()[i], or null. The mesh must outlive the drawing.
+    virtual std::unique_ptr<IconDrawing> start_drawing(
+        const IconMesh& mesh, std::span<const std::shared_ptr<const RgbaImage>> textures,
+        std::uint32_t n) = 0;
 };
 
 }  // namespace client::fonts

@@ -27,6 +27,24 @@ struct BakedMesh final : IconMesh {
     std::span<const std::string> texture_names() const override { return mesh.texture_names; }
 };
 
+struct RasterDrawing final : IconDrawing {
+    const items::IconMesh* mesh;
+    std::vector<std::shared_ptr<const RgbaImage>> textures;  // kept while drawing
+    std::vector<const RgbaImage*> images;
+    items::IconRaster raster;
+
+    RasterDrawing(const items::IconMesh& m, std::span<const std::shared_ptr<const RgbaImage>> t,
+                  std::uint32_t n)
+        : mesh(&m), textures(t.begin(), t.end()), raster(n) {
+        images.reserve(textures.size());
+        for (const auto& image : textures) images.push_back(image.get());
+    }
+    bool draw(std::chrono::steady_clock::time_point deadline) override {
+        return raster.draw(mesh->quads, images, deadline);
+    }
+    RgbaImage image() const override { return raster.image(); }
+};
+
 items::IconNode copy_tree(const items::IconNode& node);
 
 std::unique_ptr<items::IconNode> copy_boxed(const std::unique_ptr<items::IconNode>& node) {
@@ -126,8 +144,9 @@ void PackItemModels::evaluate(const IconModelNode& tree, const ItemSlotView& slo
 }
 
 std::shared_ptr<const GuiItemModel> PackItemModels::load_model(std::string_view name,
-                                                               const ResourceReader& reader) {
-    auto model = items::load_gui_item_model(name, reader);
+                                                               const ResourceReader& reader,
+                                                               items::ModelRefusals& refusals) {
+    auto model = items::load_gui_item_model(name, reader, &refusals);
     if (!model) return nullptr;
     auto out = std::make_shared<LoadedModel>();
     out->model = std::move(*model);
@@ -143,13 +162,10 @@ void PackItemModels::bake(IconMesh& mesh, const GuiItemModel& model, std::span<c
                               static_cast<const LoadedModel&>(model).model, tints);
 }
 
-RgbaImage PackItemModels::render(const IconMesh& mesh,
-                                 std::span<const std::shared_ptr<const RgbaImage>> textures,
-                                 std::uint32_t n) {
-    std::vector<const RgbaImage*> images;
-    images.reserve(textures.size());
-    for (const auto& t : textures) images.push_back(t.get());
-    return items::build_item_icon_image(static_cast<const BakedMesh&>(mesh).mesh.quads, images, n);
+std::unique_ptr<IconDrawing> PackItemModels::start_drawing(
+    const IconMesh& mesh, std::span<const std::shared_ptr<const RgbaImage>> textures,
+    std::uint32_t n) {
+    return std::make_unique<RasterDrawing>(static_cast<const BakedMesh&>(mesh).mesh, textures, n);
 }
 
 GuiItemModels& pack_item_models() {

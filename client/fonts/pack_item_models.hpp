@@ -15,12 +15,13 @@ public:
     void evaluate(const IconModelNode& tree, const ItemSlotView& slot,
                   std::vector<ModelReference>& out, bool& special) override;
     std::shared_ptr<const GuiItemModel> load_model(std::string_view name,
-                                                   const ResourceReader& reader) override;
+                                                   const ResourceReader& reader,
+                                                   items::ModelRefusals& refusals) override;
     std::unique_ptr<IconMesh> new_mesh() override;
     void bake(IconMesh& mesh, const GuiItemModel& model, std::span<const Rgb> tints) override;
-    RgbaImage render(const IconMesh& mesh,
-                     std::span<const std::shared_ptr<const RgbaImage>> textures,
-                     std::uint32_t n) override;
+    std::unique_ptr<IconDrawing> start_drawing(
+        const IconMesh& mesh, std::span<const std::shared_ptr<const RgbaImage>> textures,
+        std::uint32_t n) override;
 };
 
 // The instance that icon caches use unless they are given another.

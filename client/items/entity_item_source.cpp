@@ -80,12 +80,12 @@ std::vector<TintLayer> entity_item_layers(const BakedModel& model) {
 EntityItemSource::~EntityItemSource() = default;
 
 EntityItemSource::EntityItemSource(const resources::ResourceReader& layers,
-                                   std::shared_ptr<const ItemModelSet> set)
-    : tables_(layers, std::move(set)) {}
+                                   std::shared_ptr<const ItemModelSet> set, ItemWork* work)
+    : tables_(layers, std::move(set), work) {}
 
 EntityItemSource::EntityItemSource(std::unique_ptr<const resources::ResourceReader> layers,
-                                   std::shared_ptr<const ItemModelSet> set)
-    : owned_layers_(std::move(layers)), tables_(*owned_layers_, std::move(set)) {}
+                                   std::shared_ptr<const ItemModelSet> set, ItemWork* work)
+    : owned_layers_(std::move(layers)), tables_(*owned_layers_, std::move(set), work) {}
 
 const std::shared_ptr<const render::BakedItemModel>& EntityItemSource::converted(
     const BakedModel& model) const {

@@ -26,12 +26,13 @@ std::vector<TintLayer> entity_item_layers(const BakedModel& model);
 
 class EntityItemSource final : public render::ItemModelSource {
 public:
-    // The layers must outlive the source.
+    // The layers and the shared work (model_tables.hpp) must outlive the
+    // source.
     EntityItemSource(const resources::ResourceReader& layers,
-                     std::shared_ptr<const ItemModelSet> set);
+                     std::shared_ptr<const ItemModelSet> set, ItemWork* work = nullptr);
     // The same over layers the source keeps.
     EntityItemSource(std::unique_ptr<const resources::ResourceReader> layers,
-                     std::shared_ptr<const ItemModelSet> set);
+                     std::shared_ptr<const ItemModelSet> set, ItemWork* work = nullptr);
     EntityItemSource(const EntityItemSource&) = delete;
     EntityItemSource& operator=(const EntityItemSource&) = delete;
     ~EntityItemSource() override;

@@ -137,7 +137,10 @@ std::vector<IconElement> generated_layer_elements(
 }
 
 std::optional<IconModel> load_gui_item_model(std::string_view id,
-                                             const resources::ResourceReader& reader) {
+                                             const resources::ResourceReader& reader,
+                                             ModelRefusals* refusals) {
+    ModelRefusals quiet([](std::string_view) {});
+    ModelRefusals& used_refusals = refusals != nullptr ? *refusals : quiet;
     // The chain's files as read, the requested model first; a file that
     // is JSON but no object adds nothing and ends the chain.
     std::vector<IconFile> chain;
@@ -151,7 +154,8 @@ std::optional<IconModel> load_gui_item_model(std::string_view id,
         }
         if (rest.starts_with("builtin/")) break;
         if (files == max_icon_chain) return std::nullopt;
-        auto bytes = reader.read(gui::asset_path(current, "models", ".json"));
+        auto bytes =
+            read_model_file(reader, gui::asset_path(current, "models", ".json"), used_refusals);
         if (!bytes || !*bytes) return std::nullopt;
         auto value = json::parse(
             std::string_view(reinterpret_cast<const char*>((*bytes)->data()), (*bytes)->size()));

@@ -11,6 +11,7 @@
 // tint colours either way).
 
 #include "client/gui/model_geometry.hpp"
+#include "client/items/model_budget.hpp"
 #include "client/resources/layers.hpp"
 #include "platform/json/value.hpp"
 
@@ -47,10 +48,14 @@ struct IconModel {
 // A chain of more than this many files fails.
 inline constexpr std::size_t max_icon_chain = 64;
 
-// Nothing when a file of the chain is missing, unreadable or not JSON. Read
-// errors count as missing: the icon path reports nothing.
+// Nothing when a file of the chain is missing, unreadable or not JSON, or
+// when no copy of it is within the element budget. Read errors count as
+// missing: the icon path reports nothing of them; a file refused for its
+// elements is reported to `refusals` (model_budget.hpp) when given, and
+// to nothing else.
 std::optional<IconModel> load_gui_item_model(std::string_view id,
-                                             const resources::ResourceReader& reader);
+                                             const resources::ResourceReader& reader,
+                                             ModelRefusals* refusals = nullptr);
 
 std::optional<IconElement> read_element_json(const platform::json::Value& value);
 std::optional<IconFace> read_face_json(std::string_view name, const platform::json::Value& value,

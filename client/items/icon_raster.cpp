@@ -96,29 +96,54 @@ struct Raster {
 
 }  // namespace
 
-resources::RgbaImage build_item_icon_image(std::span<const IconQuad> quads,
-                                           std::span<const resources::RgbaImage* const> images,
-                                           std::uint32_t n) {
+struct IconRaster::State {
+    std::uint32_t n;
+    Raster raster;
+    std::size_t next = 0;  // the first quad not drawn yet
+};
+
+IconRaster::IconRaster(std::uint32_t n) {
     const std::size_t samples = std::size_t{4} * n;
-    Raster raster{samples, std::vector<Sample>(samples * samples, Sample{0, 0, 0, 0}),
-                  std::vector<float>(samples * samples, -std::numeric_limits<float>::infinity())};
-    for (const IconQuad& quad : quads) {
+    state_ = std::make_unique<State>(State{
+        n, Raster{samples, std::vector<Sample>(samples * samples, Sample{0, 0, 0, 0}),
+                  std::vector<float>(samples * samples, -std::numeric_limits<float>::infinity())}});
+}
+
+IconRaster::IconRaster(IconRaster&&) noexcept = default;
+IconRaster& IconRaster::operator=(IconRaster&&) noexcept = default;
+IconRaster::~IconRaster() = default;
+
+bool IconRaster::draw(std::span<const IconQuad> quads,
+                      std::span<const resources::RgbaImage* const> images,
+                      std::chrono::steady_clock::time_point deadline) {
+    Raster& raster = state_->raster;
+    const std::size_t samples = raster.size;
+    for (std::size_t& next = state_->next; next < quads.size();) {
+        const IconQuad& quad = quads[next++];
         const bool finite =
             std::all_of(quad.position.begin(), quad.position.end(), [](const auto& p) {
                 return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
             });
-        if (!finite) continue;
-        const resources::RgbaImage* image =
-            quad.texture < images.size() ? images[quad.texture] : nullptr;
-        std::array<Corner, 4> c;
-        for (std::size_t k = 0; k < 4; ++k)
-            c[k] = {quad.position[k][0] * static_cast<double>(samples),
-                    quad.position[k][1] * static_cast<double>(samples), quad.position[k][2],
-                    quad.uv[k][0], quad.uv[k][1]};
-        raster.triangle(c[0], c[1], c[2], false, image, quad.colour);
-        raster.triangle(c[0], c[2], c[3], true, image, quad.colour);
+        if (finite) {
+            const resources::RgbaImage* image =
+                quad.texture < images.size() ? images[quad.texture] : nullptr;
+            std::array<Corner, 4> c;
+            for (std::size_t k = 0; k < 4; ++k)
+                c[k] = {quad.position[k][0] * static_cast<double>(samples),
+                        quad.position[k][1] * static_cast<double>(samples), quad.position[k][2],
+                        quad.uv[k][0], quad.uv[k][1]};
+            raster.triangle(c[0], c[1], c[2], false, image, quad.colour);
+            raster.triangle(c[0], c[2], c[3], true, image, quad.colour);
+        }
+        if (next < quads.size() && std::chrono::steady_clock::now() >= deadline) return false;
     }
+    return true;
+}
 
+resources::RgbaImage IconRaster::image() const {
+    const std::uint32_t n = state_->n;
+    const Raster& raster = state_->raster;
+    const std::size_t samples = raster.size;
     resources::RgbaImage out;
     out.width = out.height = n;
     out.pixels.assign(std::size_t{n} * n * 4, 0);
@@ -139,6 +164,14 @@ resources::RgbaImage build_item_icon_image(std::span<const IconQuad> quads,
             p[3] = to_byte(sum[3] / count);
         }
     return out;
+}
+
+resources::RgbaImage build_item_icon_image(std::span<const IconQuad> quads,
+                                           std::span<const resources::RgbaImage* const> images,
+                                           std::uint32_t n) {
+    IconRaster raster(n);
+    raster.draw(quads, images, std::chrono::steady_clock::time_point::max());
+    return raster.image();
 }
 
 }  // namespace client::items

@@ -27,8 +27,8 @@ tl::expected<TextureImage, ItemError> decode_texture_png(std::string_view name,
 }
 
 ModelTables::ModelTables(const resources::ResourceReader& layers,
-                         std::shared_ptr<const ItemModelSet> set)
-    : layers_(&layers), set_(std::move(set)) {
+                         std::shared_ptr<const ItemModelSet> set, ItemWork* work)
+    : layers_(&layers), work_(work), set_(std::move(set)) {
     if (!set_) set_ = std::make_shared<const ItemModelSet>();
 }
 
@@ -39,7 +39,7 @@ void ModelTables::load_model_chain(std::string_view id) {
         auto found = models_.find(std::string_view(current));
         if (found == models_.end()) {
             ++model_reads_;
-            auto bytes = layers_->read(model_file_path(current));
+            auto bytes = read_model_file(*layers_, model_file_path(current), work().refusals);
             if (!bytes || !*bytes) {
                 // A file that no layer has is not a fault (built-in models have none).
                 if (!bytes) messages_.push_back(bytes.error().display());
@@ -92,15 +92,18 @@ std::shared_ptr<const TextureImage> ModelTables::load_texture_image(std::string_
     return result;
 }
 
-std::vector<ModelQuad> ModelTables::generated_quads(const ResolvedModel& resolved) {
+std::vector<ModelQuad> ModelTables::generated_quads(const ResolvedModel& resolved,
+                                                    std::size_t& faces) {
     std::vector<ModelQuad> quads;
+    faces = 0;
     for (std::size_t layer = 0; layer < layer_names.size(); ++layer) {
         const auto found = resolved.textures.find(layer_names[layer]);
         if (found == resolved.textures.end() || found->second.empty()) break;
         const std::string& texture = found->second;
         const auto tint = static_cast<std::int32_t>(layer);
         const auto add = [&](Float3 from, Float3 to, std::uint8_t face, std::array<float, 4> uv) {
-            quads.push_back({texture, face_quad(from, to, face, uv, 0, tint)});
+            if (++faces <= max_item_mesh_quads)
+                quads.push_back({texture, face_quad(from, to, face, uv, 0, tint)});
         };
         add({0, 0, 7.5f}, {16, 16, 8.5f}, 3, {0, 0, 16, 16});
         add({0, 0, 7.5f}, {16, 16, 8.5f}, 2, {16, 0, 0, 16});
@@ -140,17 +143,37 @@ std::vector<ModelQuad> ModelTables::generated_quads(const ResolvedModel& resolve
 }
 
 std::shared_ptr<const BakedModel> ModelTables::bake_model(std::string_view id) {
+    bool waiting = false;
+    return bake_or_wait(id, waiting);
+}
+
+std::shared_ptr<const BakedModel> ModelTables::bake_or_wait(std::string_view id, bool& waiting) {
     const platform::SplitText key = normalised_key(id);
     if (const auto found = baked_.find(key); found != baked_.end()) return found->second;
+    if (!work().time.left()) {
+        waiting = true;
+        return nullptr;
+    }
+    const ItemWorkTime::Stretch stretch(work().time);
     std::string normalised = normalize_model_id(id);
     load_model_chain(normalised);
     const ResolvedModel resolved = resolve_model_chain(models_, normalised);
 
     std::shared_ptr<const BakedModel> result;
-    if (resolved.elements_owner || resolved.generated) {
+    std::vector<ModelQuad> quads;
+    std::size_t faces = 0;
+    if (resolved.generated) {
+        quads = generated_quads(resolved, faces);
+    } else if (resolved.elements_owner) {
+        quads = model_element_quads(models_, resolved);
+        faces = quads.size();
+    }
+    if (faces > max_item_mesh_quads) {
+        const std::string path = model_file_path(normalised);
+        work().refusals.report(path, texts::mesh_over_budget(path, faces));
+    } else if (resolved.elements_owner || resolved.generated) {
         auto model = std::make_shared<BakedModel>();
-        model->quads =
-            resolved.generated ? generated_quads(resolved) : model_element_quads(models_, resolved);
+        model->quads = std::move(quads);
         if (!resolved.textures.empty()) {
             if (const auto p = resolved.textures.find(std::string_view("particle"));
                 p != resolved.textures.end())
@@ -175,12 +198,18 @@ const std::shared_ptr<const BakedModel>& ModelTables::bake_model_number(std::uin
     }
     if (number >= numbers_known_.size()) {
         // A number outside the set names the empty id.
-        if (!empty_id_known_) empty_id_bake_ = bake_model("");
+        if (!empty_id_known_) {
+            bool waiting = false;
+            empty_id_bake_ = bake_or_wait("", waiting);
+            if (waiting) return none_;
+        }
         empty_id_known_ = true;
         return empty_id_bake_;
     }
     if (!numbers_known_[number]) {
-        baked_numbers_[number] = bake_model(set_->model_ids[number]);
+        bool waiting = false;
+        baked_numbers_[number] = bake_or_wait(set_->model_ids[number], waiting);
+        if (waiting) return none_;
         numbers_known_[number] = true;
     }
     return baked_numbers_[number];

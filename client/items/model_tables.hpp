@@ -9,6 +9,7 @@
 #include "client/items/item_error.hpp"
 #include "client/items/item_evaluation.hpp"
 #include "client/items/item_model_set.hpp"
+#include "client/items/model_budget.hpp"
 #include "client/items/model_resolution.hpp"
 #include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
@@ -55,11 +56,18 @@ struct BakedModel {
 
 class ModelTables {
 public:
-    // The layers must outlive the tables.
-    ModelTables(const resources::ResourceReader& layers, std::shared_ptr<const ItemModelSet> set);
+    // The layers and the shared work (when given) must outlive the tables;
+    // without the shared work the time is not limited and refusals go to
+    // stderr.
+    ModelTables(const resources::ResourceReader& layers, std::shared_ptr<const ItemModelSet> set,
+                ItemWork* work = nullptr);
 
     // The model and its ancestors, as far as they can be loaded (at most 32).
     void load_model_chain(std::string_view id);
+    // Null for a model that draws nothing (not found, unreadable, or baked
+    // past max_item_mesh_quads, which is reported), and for one not baked
+    // yet when the frame's item time is spent: that one is baked when it is
+    // asked for on a later frame.
     std::shared_ptr<const BakedModel> bake_model(std::string_view id);
     // The same for a model id number of the item model set, without
     // hashing its id once it is known.
@@ -87,9 +95,15 @@ public:
     std::size_t model_reads() const { return model_reads_; }
 
 private:
-    std::vector<ModelQuad> generated_quads(const ResolvedModel& resolved);
+    ItemWork& work() { return work_ != nullptr ? *work_ : own_work_; }
+    // Sets `waiting` instead when the frame has no time left for a bake.
+    std::shared_ptr<const BakedModel> bake_or_wait(std::string_view id, bool& waiting);
+    // Counts every face in `faces`, keeping no more than max_item_mesh_quads.
+    std::vector<ModelQuad> generated_quads(const ResolvedModel& resolved, std::size_t& faces);
 
     const resources::ResourceReader* layers_;
+    ItemWork* work_;
+    ItemWork own_work_;
     std::vector<ModelPair> pairs_;
     std::shared_ptr<const ItemModelSet> set_;
     ModelTable models_;
@@ -100,6 +114,7 @@ private:
     std::vector<std::shared_ptr<const BakedModel>> baked_numbers_;
     std::vector<bool> numbers_known_;
     std::shared_ptr<const BakedModel> empty_id_bake_;
+    const std::shared_ptr<const BakedModel> none_;
     bool empty_id_known_ = false;
     std::vector<std::string> messages_;
     std::size_t texture_reads_ = 0;

@@ -41,6 +41,13 @@ ItemError pixel_count_mismatch(std::string subject);
 std::string model_left_out(std::string_view message);
 // A weapon data file left out: "Uyarı: {}; silah verisine alınmadı."
 std::string weapon_file_left_out(std::string_view message);
+// An item model file refused for its elements: the item is drawn with the
+// jar's own model where a layer below has one within the budget, else as
+// the missing model.
+std::string model_refused(std::string_view message, bool jar_model);
+// An item's baked mesh beyond its quad budget, named by the file that gave
+// it; the item is drawn as the missing model.
+std::string mesh_over_budget(std::string_view path, std::size_t quads);
 // "Uyarı: {} dosya daha okunamadı." for the failures beyond the kept ones.
 std::string more_files_left_out(std::size_t count);
 

@@ -36,7 +36,9 @@ std::string_view text_of(const Bytes& bytes) {
 class Loader {
 public:
     Loader(const resources::ResourceReader& source, const WeaponLoadOptions& options)
-        : source_(source), options_(options) {}
+        : source_(source),
+          options_(options),
+          own_refusals_([this](std::string_view line) { print(line); }) {}
 
     tl::expected<WeaponData, ItemError> run() {
         const auto start = Clock::now();
@@ -94,6 +96,17 @@ private:
         return std::move(*bytes);
     }
 
+    // A model file's bytes within the element budget, as read().
+    std::optional<Bytes> read_model(const std::string& path) {
+        auto bytes = read_model_file(
+            source_, path, options_.refusals != nullptr ? *options_.refusals : own_refusals_);
+        if (!bytes) {
+            fail(bytes.error());
+            return std::nullopt;
+        }
+        return std::move(*bytes);
+    }
+
     template <class Item, class F>
     auto parse(const std::vector<Item>& batch, F&& f) {
         return parallel_parse_scope(std::span<const Item>(batch), f, options_.workers);
@@ -140,7 +153,7 @@ private:
         while (!work.empty()) {
             std::vector<ModelWork> batch;
             for (std::string& id : std::exchange(work, {}))
-                if (auto bytes = read(model_file_path(id)))
+                if (auto bytes = read_model(model_file_path(id)))
                     batch.push_back({std::move(id), std::move(*bytes)});
             const auto parsed = parse(batch, [](const ModelWork& w) {
                 return parse_model_json(text_of(w.bytes)).map_error([&](const auto& e) {
@@ -241,6 +254,7 @@ private:
 
     const resources::ResourceReader& source_;
     const WeaponLoadOptions& options_;
+    ModelRefusals own_refusals_;
     WeaponData data_;
     ModelTable models_;
     std::vector<std::pair<std::uint32_t, ResolvedModel>> resolved_;

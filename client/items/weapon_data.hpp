@@ -17,6 +17,7 @@
 #include "client/items/item_evaluation.hpp"
 #include "client/items/item_model_set.hpp"
 #include "client/items/item_set_loader.hpp"
+#include "client/items/model_budget.hpp"
 #include "client/items/model_resolution.hpp"
 #include "client/items/parallel_parse.hpp"
 #include "client/resources/layers.hpp"
@@ -92,6 +93,9 @@ struct WeaponLoadOptions {
     std::uint64_t decode_budget = default_decode_budget;
     // Each per-file failure's warning line, as it happens; stderr when unset.
     std::function<void(std::string_view)> print;
+    // Where model files refused for their elements are reported, shared
+    // with the other item roads; through `print` when unset.
+    ModelRefusals* refusals = nullptr;
 };
 
 tl::expected<WeaponData, ItemError> load_weapon_data(const resources::ResourceReader& source,

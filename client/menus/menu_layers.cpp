@@ -186,12 +186,24 @@ LayerBits draw_menu_screen(MenuState& s, MenuLayerCache& cache, const gui::MenuF
             if (s.mode == MenuMode::Inventory) mark_dirty(s, MenuLayer::Menu);
         }
         if (s.inventory_icons_dirty) {
+            // Icons not ready while the frame's item time is spent are asked
+            // for again next frame; the layers show each one once it is.
+            bool waiting = false, changed_icons = false;
+            const auto resolve = [&](fonts::ItemSlotView& slot) {
+                const fonts::ItemIconResult icon =
+                    fonts::gui_item_icon(*frame.icons, slot, *frame.icon_area);
+                waiting = waiting || icon.state == fonts::icon_waiting;
+                changed_icons = changed_icons || icon != slot.icon;
+                slot.icon = icon;
+            };
             for (fonts::ItemSlotView& slot : s.slots)
-                if (slot.item_id)
-                    slot.icon = fonts::gui_item_icon(*frame.icons, slot, *frame.icon_area);
-            if (s.carried && s.carried->item_id)
-                s.carried->icon = fonts::gui_item_icon(*frame.icons, *s.carried, *frame.icon_area);
-            s.inventory_icons_dirty = false;
+                if (slot.item_id) resolve(slot);
+            if (s.carried && s.carried->item_id) resolve(*s.carried);
+            s.inventory_icons_dirty = waiting;
+            if (changed_icons) {
+                mark_dirty(s, MenuLayer::Status);
+                if (s.mode == MenuMode::Inventory) mark_dirty(s, MenuLayer::Menu);
+            }
         }
     }
 

@@ -3,8 +3,6 @@
 #include "client/resources/atlas.hpp"
 #include "client/resources/game_file.hpp"
 
-#include <fmt/format.h>
-
 namespace client::resources {
 
 tl::expected<RawModel, json::Error> read_raw_model(std::string_view text) {
@@ -13,13 +11,13 @@ tl::expected<RawModel, json::Error> read_raw_model(std::string_view text) {
 
 tl::expected<std::optional<RawModel>, ResourceError> read_block_model_json(
     const ResourceLayers& layers, std::string_view path) {
-    std::optional<RawModel> model = TRY(read_json_resource<RawModel>(layers, path));
-    if (model && model->elements && model->elements->size() > max_model_elements)
-        return tl::unexpected(
-            resource_error_parse(fmt::format("Oyun dosyası {}", path),
-                                 ResourceError::Parse::Fault::Kind::TooManyElements, {}, {},
-                                 model->elements->size(), max_model_elements));
-    return model;
+    const std::optional<Bytes> bytes = TRY(layers.read_resource(path));
+    if (!bytes) return std::optional<RawModel>{};
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    if (lists_too_many_elements(text)) return tl::unexpected(too_many_model_elements(path));
+    auto model = read_raw_model(text);
+    if (!model) return tl::unexpected(game_file_error(path, model.error()));
+    return std::optional<RawModel>(std::move(*model));
 }
 
 }  // namespace client::resources

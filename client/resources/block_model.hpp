@@ -36,14 +36,10 @@ using RawModel = ModelFile<ModelUse::Block>;
 // its line and column; never a partial model.
 tl::expected<RawModel, json::Error> read_raw_model(std::string_view text);
 
-// A block model may have this many elements: ten times the game's largest,
-// while every block drawing one stays cheap to mesh.
-inline constexpr std::size_t max_model_elements = 256;
-
 // Reads "assets/<namespace>/models/<path>.json" through the layers: the
 // model, nothing when no layer holds the path, or the layer's read error
-// unchanged, a JSON error naming the path, or a model of more than
-// max_model_elements elements.
+// unchanged, a JSON error naming the path, or the refusal of a file that
+// lists more than max_model_elements elements (model_file.hpp).
 tl::expected<std::optional<RawModel>, ResourceError> read_block_model_json(
     const ResourceLayers& layers, std::string_view path);
 

@@ -3,6 +3,8 @@
 #include "platform/base/try.hpp"
 #include "platform/json/lenient.hpp"
 
+#include <fmt/format.h>
+
 namespace platform::json {
 
 using client::resources::ModelTexture;
@@ -105,6 +107,59 @@ tl::expected<void, Error> Codec<client::resources::NamedFaces>::read(
 }  // namespace platform::json
 
 namespace client::resources {
+
+namespace {
+
+// Whether the array that comes next has more entries than the budget.
+bool over_budget(json::Reader& reader) {
+    if (!reader.begin_array()) return false;
+    for (std::size_t count = 0; count <= max_model_elements; ++count) {
+        const auto more = reader.next_element();
+        if (!more || !*more || !reader.skip_value()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool lists_too_many_elements(std::string_view text) {
+    json::Reader reader(text);
+    const auto next = reader.peek();
+    if (!next) return false;
+    if (*next == json::Reader::Next::Array) {
+        if (!reader.begin_array()) return false;
+        for (std::size_t place = 0; place < 3; ++place) {
+            const auto more = reader.next_element();
+            if (!more || !*more) return false;
+            if (place == 2) {
+                const auto value = reader.peek();
+                return value && *value == json::Reader::Next::Array && over_budget(reader);
+            }
+            if (!reader.skip_value()) return false;
+        }
+    }
+    if (*next != json::Reader::Next::Object || !reader.begin_object()) return false;
+    // A key given twice counts with each of its lists: one of them is read.
+    for (;;) {
+        const auto key = reader.next_key();
+        if (!key || !*key) return false;
+        const bool elements = **key == "elements";
+        const auto value = reader.peek();
+        if (!value) return false;
+        if (elements && *value == json::Reader::Next::Array) {
+            if (over_budget(reader)) return true;
+            if (!reader.end_array()) return false;
+        } else if (!reader.skip_value()) {
+            return false;
+        }
+    }
+}
+
+ResourceError too_many_model_elements(std::string_view path) {
+    return resource_error_parse(fmt::format("Oyun dosyası {}", path),
+                                ResourceError::Parse::Fault::Kind::TooManyElements, {}, {}, 0,
+                                max_model_elements);
+}
 
 std::optional<ModelFile<ModelUse::Icon>> read_icon_model(const json::Value& value) {
     return json::from_value_lenient<ModelFile<ModelUse::Icon>>(value);

@@ -20,6 +20,7 @@
 //    texture are left out; the display transforms come as values for the
 //    icon's own reading of the "gui" one, and the GUI light is read.
 
+#include "client/resources/resource_error.hpp"
 #include "platform/json/error.hpp"
 #include "platform/json/reader.hpp"
 #include "platform/json/record.hpp"
@@ -244,6 +245,22 @@ struct ModelFile {
         if constexpr (U == ModelUse::Icon) v("gui_light", gui_light);
     }
 };
+
+// A model file may have this many elements, for every use: ten times the
+// game's largest, while every block or item drawing one stays cheap to bake.
+inline constexpr std::size_t max_model_elements = 256;
+
+// Whether a model file's text lists more than max_model_elements elements
+// (in its "elements" member, or the third value of the array form), found
+// by skipping over no more than one past the budget: every use refuses
+// such a file before it reads any of it, for a cost that does not grow
+// with the file. A fault in the text before that point is left to the
+// file's reader.
+bool lists_too_many_elements(std::string_view text);
+
+// A model file refused for its elements: "Oyun dosyası {path} okunamadı:
+// modelin öğe sayısı 256 sınırını aşıyor".
+ResourceError too_many_model_elements(std::string_view path);
 
 // The icons' lenient reading of a model file's value tree and of its parts,
 // compiled once here: none for a value that cannot be read.

@@ -41,7 +41,7 @@ std::string fault_text(const ResourceError::Parse::Fault& e) {
         case K::PackBudgetExceeded:
             return "paketin toplam boyut sınırı aşıldı";
         case K::TooManyElements:
-            return fmt::format("modelde {} öğe var, en çok {} olabilir", e.first, e.second);
+            return fmt::format("modelin öğe sayısı {} sınırını aşıyor", e.second);
         case K::BadEntryHeader:
             return "dosya başlığı bozuk";
         case K::DamagedEntryData:

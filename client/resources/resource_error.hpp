@@ -36,7 +36,7 @@ struct ResourceError {
                 UnsupportedEntry,  // an archive entry's compression, or an encrypted entry
                 EntryTooLarge,
                 PackBudgetExceeded,  // the pack's files beyond its total budget
-                TooManyElements,     // first: a model's elements; second: the limit
+                TooManyElements,     // second: the limit of a model's elements
                 BadEntryHeader,
                 DamagedEntryData,
                 EntryMismatch,  // the entry's size or checksum against the directory

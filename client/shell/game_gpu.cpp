@@ -39,9 +39,12 @@ tl::expected<void, ClientError> init_game_state(
     resources::LayerInputs inputs = given;
     if (inputs.shared == nullptr) inputs.shared = &own;
     auto layers = TRY(resources::build_resource_layers(inputs));
+    g.item_work = std::make_unique<items::ItemWork>();
+    items::WeaponLoadOptions weapon_options;
+    weapon_options.refusals = &g.item_work->refusals;
     // The weapon data is read before the GUI takes the layers over.
     g.viewmodel = std::make_unique<render::ViewModelRenderer>(
-        TRY(render::ViewModelRenderer::create(gpu.device, gpu.format, layers)));
+        TRY(render::ViewModelRenderer::create(gpu.device, gpu.format, layers, weapon_options)));
     // Until the menus own it, a jar without the GUI's images runs without a GUI.
     if (auto gui = build_shell_gui(gpu.device, gpu.format, std::move(layers), err)) {
         g.hud = std::move(gui->hud);
@@ -52,6 +55,7 @@ tl::expected<void, ClientError> init_game_state(
         g.gui.game = g.game_gui ? g.game_gui->game.get() : nullptr;
         // The slots' icons read the GUI's layers from now on.
         const resources::ResourceLayers* reader = g.game_gui ? g.game_gui->layers.get() : nullptr;
+        g.gui.icons.work = g.item_work.get();
         fonts::replace_icon_reader(g.gui.icons, reader, g.gui_state->icon_area);
         menus::MenuState& m = g.gui.menu;
         m.inventory_icons_dirty = true;
@@ -86,7 +90,7 @@ tl::expected<void, ClientError> init_game_state(
         if (std::shared_ptr<const items::ItemModelSet> set = g.viewmodel->weapon_data().set)
             g.entity_items = std::make_unique<items::EntityItemSource>(
                 std::make_unique<resources::ResourceLayers>(std::move(*item_layers)),
-                std::move(set));
+                std::move(set), g.item_work.get());
     if (auto particle_layers = resources::build_resource_layers(inputs))
         g.particle_resources =
             std::make_unique<render::LayerParticleResources>(std::move(*particle_layers));

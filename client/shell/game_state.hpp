@@ -35,7 +35,8 @@ struct WorldTextState;
 
 namespace client::items {
 class EntityItemSource;
-}
+struct ItemWork;
+}  // namespace client::items
 
 namespace client::render {
 struct BakedBlockModels;
@@ -113,6 +114,9 @@ struct GameStateData {
     std::unique_ptr<render::LayerParticleResources> particle_resources;
     // The item models of stacks that entities show; none without them.
     std::unique_ptr<items::EntityItemSource> entity_items;
+    // The item roads' shared frame time and refusals (the icons, the held
+    // items, the weapon's data), once the GPU side exists.
+    std::unique_ptr<items::ItemWork> item_work;
     render::LocalPlayerView local;
     std::uint32_t surface_width = 1, surface_height = 1;
     float yaw = 0;

@@ -2,8 +2,9 @@
 // Item models for the icon tests: compiled nodes keep the record they were
 // read from; "model" nodes pick their model, "composite" nodes all of
 // their models, "special" nodes set the flag. A model file lists texture
-// names ({"textures":["a","b"]}) and bakes one quad per name; rendering
-// fills the image with the first present texture's first pixel.
+// names ({"textures":["a","b"]}) and bakes one quad per name; drawing
+// takes one step per quad and fills the image with the first present
+// texture's first pixel.
 
 #include "client/fonts/item_models.hpp"
 #include "platform/json/reader.hpp"
@@ -50,7 +51,8 @@ struct FakeModels final : GuiItemModels {
             for (const IconNode& child : raw.models) evaluate(*child, slot, out, special);
     }
     std::shared_ptr<const GuiItemModel> load_model(std::string_view name,
-                                                   const ResourceReader& reader) override {
+                                                   const ResourceReader& reader,
+                                                   items::ModelRefusals&) override {
         ++model_loads[std::string(name)];
         const std::size_t colon = name.find(':');
         const std::string path = colon == std::string_view::npos
@@ -75,8 +77,21 @@ struct FakeModels final : GuiItemModels {
             if (std::find(m.names.begin(), m.names.end(), t) == m.names.end()) m.names.push_back(t);
         }
     }
-    RgbaImage render(const IconMesh&, std::span<const std::shared_ptr<const RgbaImage>> textures,
-                     std::uint32_t n) override {
+    struct Drawing final : IconDrawing {
+        std::size_t steps_left;
+        RgbaImage out;
+        bool draw(std::chrono::steady_clock::time_point deadline) override {
+            while (steps_left > 0) {
+                --steps_left;
+                if (steps_left > 0 && std::chrono::steady_clock::now() >= deadline) return false;
+            }
+            return true;
+        }
+        RgbaImage image() const override { return out; }
+    };
+    std::unique_ptr<IconDrawing> start_drawing(
+        const IconMesh& mesh, std::span<const std::shared_ptr<const RgbaImage>> textures,
+        std::uint32_t n) override {
         rendered_sizes.push_back(n);
         std::size_t present = 0;
         std::array<std::uint8_t, 4> colour{255, 0, 255, 255};
@@ -85,9 +100,11 @@ struct FakeModels final : GuiItemModels {
             if (present++ == 0) std::copy_n(t->pixels.begin(), 4, colour.begin());
         }
         rendered_present.push_back(present);
-        RgbaImage out{n, n, std::vector<std::uint8_t>(std::size_t{n} * n * 4)};
-        for (std::size_t i = 0; i < out.pixels.size(); i += 4)
-            std::copy(colour.begin(), colour.end(), &out.pixels[i]);
+        auto out = std::make_unique<Drawing>();
+        out->steps_left = mesh.vertex_count() / 4;
+        out->out = {n, n, std::vector<std::uint8_t>(std::size_t{n} * n * 4)};
+        for (std::size_t i = 0; i < out->out.pixels.size(); i += 4)
+            std::copy(colour.begin(), colour.end(), &out->out.pixels[i]);
         return out;
     }
 };

@@ -5,6 +5,7 @@
 #include "client/fonts/tests/fixture_files.hpp"
 #include "client/fonts/tests/fixture_models.hpp"
 #include "client/items/tests/icon_fixture.hpp"
+#include "client/items/texts.hpp"
 #include "client/resources/tests/fixtures.hpp"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,58 @@ TEST_F(IconFixture, ScaleAndAFullIconArea) {
     replace_icon_reader(cache, &files, area);
     EXPECT_EQ(cache.icon_scale, 1u);
     EXPECT_EQ(icon("stick").state, 2u);
+}
+
+// A frame without item time leaves the icon waiting; frames with a little
+// each make a piece of it (a model, a stretch of the drawing) until it is
+// drawn as it would be at once.
+TEST_F(IconFixture, IconsWaitForFramesWithItemTime) {
+    using namespace std::chrono_literals;
+    items::ItemWork work;
+    cache.work = &work;
+    put_item("three", R"({"type":"composite","models":[{"type":"model","model":"item/a"},
+                          {"type":"model","model":"item/b"},{"type":"model","model":"item/c"}]})");
+    for (const char* name : {"item/a", "item/b", "item/c"})
+        put_model(name, R"({"textures":["item/stick"]})");
+    work.time.start_frame(0ns);
+    EXPECT_EQ(icon("three").state, icon_waiting);
+    EXPECT_TRUE(models.model_loads.empty());
+
+    int frames = 0;
+    ItemIconResult result;
+    do {
+        work.time.start_frame(1ns);
+        result = icon("three");
+        ++frames;
+    } while (result.state == icon_waiting && frames < 100);
+    EXPECT_EQ(result.state, 2u);
+    EXPECT_GE(frames, 4);  // three models, then the drawing
+    for (const char* name : {"item/a", "item/b", "item/c"}) EXPECT_EQ(models.model_loads[name], 1);
+    ASSERT_EQ(area.pending.size(), 1u);
+    EXPECT_EQ(area.pending[0].pixels[0], 90);
+    work.time.start_frame(0ns);
+    EXPECT_EQ(icon("three"), result);  // drawn icons need no time
+}
+
+TEST_F(IconFixture, AnIconPastTheQuadBudgetIsMissingWithOneWarning) {
+    std::vector<std::string> lines;
+    items::ItemWork work{{},
+                         items::ModelRefusals([&](std::string_view l) { lines.emplace_back(l); })};
+    cache.work = &work;
+    std::string half = R"({"textures":[)";
+    for (std::size_t i = 0; i < items::max_item_mesh_quads / 2; ++i)
+        half += i ? R"(,"item/stick")" : R"("item/stick")";
+    put_model("item/half", half + "]}");
+    const std::string two_halves =
+        R"({"type":"model","model":"item/half"},{"type":"model","model":"item/half"})";
+    put_item("full", R"({"type":"composite","models":[)" + two_halves + "]}");
+    put_item("over", R"({"type":"composite","models":[)" + two_halves +
+                         R"(,{"type":"model","model":"item/stick"}]})");
+    EXPECT_EQ(icon("full").state, 2u);
+    EXPECT_EQ(icon("over").state, 1u);
+    EXPECT_EQ(icon("over", 2).state, 1u);
+    EXPECT_EQ(lines, (std::vector<std::string>{items::texts::mesh_over_budget(
+                         "assets/minecraft/items/over.json", items::max_item_mesh_quads + 1)}));
 }
 
 TEST_F(IconFixture, ItemTexturesCutToTheirFirstFrame) {

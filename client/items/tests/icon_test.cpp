@@ -486,5 +486,23 @@ TEST(IconRaster, PixelCases) {
               (Px{128, 0, 0, 255}));
 }
 
+// A drawing whose time is spent draws one quad a call and ends with the
+// image of one drawn whole, blends and depth included.
+TEST(IconRaster, DrawnAStretchAtATimeLikeAtOnce) {
+    const auto faint = image(1, 1, {255, 255, 255, 20});
+    const auto glass = image(1, 1, {0, 0, 255, 128});
+    const auto four =
+        image(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+    const resources::RgbaImage* layered[] = {&faint, &glass, &four};
+    const std::vector<IconQuad> quads = {
+        square(0, 0, 1, 1, -1, 2), square(0.25f, 0, 1, 0.75f, 0, 1), square(0, 0.5f, 0.5f, 1, 1, 0),
+        square(0.5f, 0.5f, 1, 1, 2, 7)};
+    IconRaster raster(4);
+    std::size_t calls = 1;
+    while (!raster.draw(quads, layered, std::chrono::steady_clock::time_point::min())) ++calls;
+    EXPECT_EQ(calls, quads.size());
+    EXPECT_EQ(raster.image().pixels, build_item_icon_image(quads, layered, 4).pixels);
+}
+
 }  // namespace
 }  // namespace client::items

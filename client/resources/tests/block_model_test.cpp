@@ -253,8 +253,38 @@ TEST(BlockModelFile, ModelsBeyondTheElementBudgetAreRefused) {
     auto heavy = read_block_model_json(*layers, models + "heavy.json");
     ASSERT_FALSE(heavy);
     EXPECT_EQ(heavy.error().display(),
-              "Oyun dosyası assets/minecraft/models/block/heavy.json okunamadı: modelde 1000 öğe "
-              "var, en çok 256 olabilir");
+              "Oyun dosyası assets/minecraft/models/block/heavy.json okunamadı: modelin öğe sayısı "
+              "256 sınırını aşıyor");
+}
+
+// Every use refuses a file past the budget from a scan of its text that
+// stops one past the budget, before reading its elements.
+TEST(ModelFile, ElementsPastTheBudgetAreFoundAsWritten) {
+    const auto list = [](std::size_t n, std::string_view entry = "{}") {
+        std::string out = "[";
+        for (std::size_t i = 0; i < n; ++i) out += fmt::format("{}{}", i ? "," : "", entry);
+        return out + "]";
+    };
+    const std::string over = list(max_model_elements + 1), fits = list(max_model_elements);
+    const struct {
+        std::string text;
+        bool refused;
+    } cases[] = {
+        {R"({"elements":)" + fits + "}", false},
+        {R"({"elements":)" + over + "}", true},
+        {R"({"elements":)" + list(max_model_elements + 1, "3") + "}", true},  // entries of any kind
+        {R"({"parent":"x","textures":{"elements":)" + over + R"(},"elements":[]})", false},
+        {R"({"elements":)" + over + R"(,"elements":[]})", true},  // a key twice: either list
+        {R"({"elements":[],"elements":)" + over + "}", true},
+        {R"(["item/x",{},)" + over + "]", true},  // the array form's third value
+        {R"(["item/x",)" + over + "]", false},
+        {R"({"elements":)" + over.substr(0, over.size() - 1) + ",{", true},  // faults past it
+        {R"({"elements":[{},{)" + over.substr(1), false},  // a fault before it: the reader's
+        {R"({"elements":{"a":1}})", false},
+        {"not json", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lists_too_many_elements(c.text), c.refused) << c.text.substr(0, 60);
 }
 
 }  // namespace

@@ -20,9 +20,8 @@ TEST(ResourceError, DisplayTextsAndCauses) {
     };
     const std::vector<Case> cases = {
         {resource_error_parse("Doku paketi (a.zip)",
-                              ResourceError::Parse::Fault::Kind::TooManyElements, {}, {}, 9000,
-                              4096),
-         "Doku paketi (a.zip) okunamadı: modelde 9000 öğe var, en çok 4096 olabilir"},
+                              ResourceError::Parse::Fault::Kind::TooManyElements, {}, {}, 0, 4096),
+         "Doku paketi (a.zip) okunamadı: modelin öğe sayısı 4096 sınırını aşıyor"},
         {resource_error_parse("Doku (a)", PngError::of(PngError::Kind::TooLarge, 9000, 2)),
          "Doku (a) okunamadı: boyutu çok büyük (9000 × 2)"},
         {resource_error_invalid(ResourceError::Invalid::Kind::AssetStoreClosed, "a/b.png"),

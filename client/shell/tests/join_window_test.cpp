@@ -935,6 +935,110 @@ TEST(ClientMenus, TheInventoryWindowDrawsTheSlotsItemIcons) {
     EXPECT_EQ(client.close(), 0) << client.story();
 }
 
+// A server pack whose sword model is made of cubes, on the default server
+// with the sword in the hotbar: past the element budget the jar's own sword
+// is drawn and one warning names the file; at the budget the pack's model
+// is drawn (its stone front face). Neither holds up the frames.
+struct HeavySword {
+    std::string name;
+    int elements = 0;
+    bool jar_model = false;
+};
+
+void PrintTo(const HeavySword& s, std::ostream* os) {
+    *os << s.name;
+}
+
+struct ClientHeavyItemModels : ::testing::TestWithParam<HeavySword> {};
+
+TEST_P(ClientHeavyItemModels, StayWithinTheirBudget) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    const HeavySword& p = GetParam();
+    quenk_testing::ScriptServer server("game_server.py",
+                                       {"--port", "0", "--play-seconds", "90", "--lifetime", "120",
+                                        "--keep-alive", "0.5", "--inventory"});
+    ASSERT_NE(server.port(), 0);
+    std::string model = R"({"textures":{"all":"block/stone"},"elements":[)";
+    for (int i = 0; i < p.elements; ++i) {
+        model += i ? R"(,{"from":[0,0,0],"to":[16,16,16],"faces":{)"
+                   : R"({"from":[0,0,0],"to":[16,16,16],"faces":{)";
+        for (const char* face : {"down", "up", "north", "south", "west", "east"})
+            model += fmt::format(R"({}"{}":{{"texture":"#all"}})", *face == 'd' ? "" : ",", face);
+        model += "}}";
+    }
+    resources::testing::ZipWriter zip;
+    zip.add("pack.mcmeta", R"({"pack":{"pack_format":46,"description":"kılıç"}})");
+    zip.add("assets/minecraft/models/item/diamond_sword.json", model + "]}", true);
+    const fs::path pack = server.dir() / "kilic.zip";
+    resources::testing::write_file(pack, zip.finish());
+    const fs::path fps = server.dir() / "fps.csv";
+    RunningClient client(
+        server, {"--paket", pack.string(), "--fps-kayit", fps.string(), "--senaryo", "bekle:60"});
+    ASSERT_TRUE(client.process);
+    ASSERT_TRUE(wait_for_console(client, "Hoş geldin")) << client.story();
+
+    // 1280 × 720 at GUI scale 3: the hotbar's first slot, GUI x 125 to 141
+    // and y 221 to 237, holds the sword: the jar's is blue-green, the pack's
+    // the grey of stone.
+    const auto drawn = [&](const Shot& s) {
+        if (p.jar_model)
+            return count_pixels(s, 375, 663, 423, 711, [](const Pixel& px) {
+                       return px.g > px.r + 20 && px.b > px.r + 15;
+                   }) > 300;
+        return count_pixels(s, 375, 663, 423, 711, [](const Pixel& px) {
+                   return std::abs(px.r - px.g) < 6 && std::abs(px.g - px.b) < 6 && px.r >= 40 &&
+                          px.r <= 110;
+               }) > 1500;
+    };
+    const auto shot = client.shot_until(
+        server.dir(), fmt::format("{}/heavy-sword-{}.png", QUENK_PICTURE_DIR, p.name), drawn);
+    ASSERT_TRUE(shot) << "no window\n" << client.story();
+    EXPECT_TRUE(drawn(*shot)) << "not the sword expected\n" << client.story();
+    // Each line of the log: seconds since the start, frames, the longest
+    // frame in milliseconds. Three lines cover the first frames, which
+    // draw the hotbar's icons.
+    const auto log_lines = [&] {
+        std::ifstream log(fps);
+        std::vector<std::string> out;
+        for (std::string line; std::getline(log, line);) out.push_back(line);
+        return out;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 90s;
+    while (log_lines().size() < 3 && std::chrono::steady_clock::now() < deadline &&
+           client.running())
+        std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(client.close(), 0) << client.story();
+
+    const std::string out = read_all(client.console);
+    std::size_t named = 0;
+    for (std::size_t at = out.find("models/item/diamond_sword.json"); at != std::string::npos;
+         at = out.find("models/item/diamond_sword.json", at + 1))
+        ++named;
+    EXPECT_EQ(named, p.jar_model ? 1u : 0u) << out;
+    if (p.jar_model) {
+        EXPECT_NE(out.find("modelin öğe sayısı 256 sınırını aşıyor; eşya oyunun kendi modeliyle "
+                           "çizilecek."),
+                  std::string::npos)
+            << out;
+    }
+    // The first second holds the window's first frame, whose own start-up
+    // work a loaded machine stretches past a second in a debug build with
+    // any pack: it is held to five; every later frame to one.
+    const std::vector<std::string> lines = log_lines();
+    ASSERT_GE(lines.size(), 3u);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto comma = lines[i].rfind(',');
+        const double longest = comma == std::string::npos ? 0 : std::atof(&lines[i][comma + 1]);
+        EXPECT_LT(longest, i == 0 ? 5000 : 1000) << "second " << i + 1 << ": " << lines[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Swords, ClientHeavyItemModels,
+                         ::testing::Values(HeavySword{"past_the_budget", 60000, true},
+                                           HeavySword{"at_the_budget", 256, false}),
+                         [](const auto& test) { return test.param.name; });
+
 // A close asked for while the client is still starting (as soon as its
 // network side has greeted the server, while the main thread still bakes
 // the models and before the window exists) ends it in order with 0, as a
@@ -1005,7 +1109,7 @@ std::vector<BrokenPack> broken_packs() {
          true},
         {"model_of_1000_cubes",
          {{"assets/minecraft/models/block/stone.json", cubes(1000)}},
-         "modelde 1000 öğe var, en çok 256 olabilir"},
+         "modelin öğe sayısı 256 sınırını aşıyor"},
         {"stone_of_256_cubes",
          {{"assets/minecraft/models/block/stone.json", cubes(256)}},
          "ağır modeller düz renkle çiziliyor"},

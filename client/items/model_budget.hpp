@@ -1,0 +1,106 @@
+#pragma once
+// What a pack's item models may cost, on every road that reads them (the
+// icons, the held items, the weapon's data): each model file within the
+// models' element budget, each baked item mesh within a quad budget, and the
+// item work of one frame within its time, the rest waiting for the next
+// frames. A file refused for its size is reported once for the run, however
+// many roads meet it; where a layer below the refused copy holds one within
+// the budget (the jar's own model, where only a pack's file is refused),
+// that copy is read in its place.
+
+#include "client/resources/layers.hpp"
+#include "client/resources/model_file.hpp"
+#include "client/resources/resource_error.hpp"
+#include "platform/base/text_hash.hpp"
+
+#include <tl/expected.hpp>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace client::items {
+
+using resources::max_model_elements;
+
+// A baked item mesh (one icon, or one model of a held item) may have this
+// many quads: sixteen models at the element budget, or a generated layer
+// with the edge faces of a detailed pack texture.
+inline constexpr std::size_t max_item_mesh_quads = 16 * 6 * max_model_elements;
+
+// The files refused so far, each reported with one warning line, and the
+// copy read in place of each model file refused for its elements. Main
+// thread only.
+class ModelRefusals {
+public:
+    using Print = std::function<void(std::string_view)>;
+    // Warnings go to stderr unless `print` is given.
+    explicit ModelRefusals(Print print = {});
+
+    // Prints `line` the first time `path` is reported.
+    void report(std::string_view path, std::string_view line);
+
+private:
+    friend tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read_model_file(
+        const resources::ResourceReader&, std::string_view, ModelRefusals&);
+
+    Print print_;
+    platform::TextSet reported_;
+    // None inside: no copy of the file is within the budget.
+    platform::TextMap<std::optional<resources::Bytes>> replacements_;
+};
+
+// The model file at `path` as the layers give it (nothing when no layer
+// has it, or a read error of the topmost copy as it is), within the
+// element budget: when the topmost copy lists more than max_model_elements
+// elements it is refused, with one warning, and the topmost copy below it
+// that does not is read in its place, or nothing when there is none. A file
+// refused once is not read again: every road takes the same copy.
+tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read_model_file(
+    const resources::ResourceReader& reader, std::string_view path, ModelRefusals& refusals);
+
+// The time one frame may spend on item work (loading and baking models,
+// drawing icons): a piece of work begun within it finishes, and what is left
+// waits for the next frames.
+inline constexpr std::chrono::milliseconds item_frame_time{40};
+
+class ItemWorkTime {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Until the first frame starts the time is not limited.
+    void start_frame(Clock::duration time = item_frame_time);
+    // Whether the frame has time left for another piece of work.
+    bool left() const { return limited_ ? left_ > Clock::duration::zero() : true; }
+
+    // One stretch of work, charged to the frame when it ends.
+    class Stretch {
+    public:
+        explicit Stretch(ItemWorkTime& time);
+        Stretch(const Stretch&) = delete;
+        Stretch& operator=(const Stretch&) = delete;
+        ~Stretch();
+        // When the frame's time runs out.
+        Clock::time_point deadline() const { return deadline_; }
+        bool over() const { return Clock::now() >= deadline_; }
+
+    private:
+        ItemWorkTime& time_;
+        Clock::time_point start_, deadline_;
+    };
+
+private:
+    bool limited_ = false;
+    Clock::duration left_{};
+};
+
+// What the item roads of one client share.
+struct ItemWork {
+    ItemWorkTime time;
+    ModelRefusals refusals;
+};
+
+}  // namespace client::items

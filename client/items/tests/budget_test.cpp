@@ -1,0 +1,219 @@
+// What a pack's item models may cost on each road that reads them: model
+// files past the element budget are refused with one warning for the run
+// (the jar's copy read in their place where there is one), meshes past the
+// quad budget draw nothing, and bakes wait while the frame's item time is
+// spent.
+
+#include "client/items/icon_model.hpp"
+#include "client/items/item_resolution.hpp"
+#include "client/items/model_tables.hpp"
+#include "client/items/tests/memory_source.hpp"
+#include "client/items/tests/weapon_fixture.hpp"
+#include "client/items/texts.hpp"
+#include "client/items/weapon_data.hpp"
+#include "client/resources/tests/fixtures.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <set>
+
+namespace client::items {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::MemorySource;
+
+// A pack over the jar: the pack's copy of a file covers the jar's.
+struct JarAndPack final : resources::ResourceReader {
+    MemorySource jar, pack;
+
+    tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
+        std::string_view path) const override {
+        auto top = pack.read(path);
+        if (!top || *top) return top;
+        return jar.read(path);
+    }
+    tl::expected<std::vector<resources::Bytes>, resources::ResourceError> read_every_layer(
+        std::string_view path) const override {
+        std::vector<resources::Bytes> out;
+        for (const MemorySource* layer : {&jar, &pack})
+            if (auto bytes = layer->read(path); bytes && *bytes) out.push_back(std::move(**bytes));
+        return out;
+    }
+    std::vector<std::string> list_dir(std::string_view dir,
+                                      std::string_view suffix) const override {
+        std::set<std::string> out;
+        for (const MemorySource* layer : {&jar, &pack})
+            for (std::string& path : layer->list_dir(dir, suffix)) out.insert(std::move(path));
+        return {out.begin(), out.end()};
+    }
+};
+
+// A model of `elements` cubes, each drawn by its north and south faces.
+std::string cubes(std::size_t elements, std::string_view parent = {}) {
+    std::string out = "{";
+    if (!parent.empty()) out += fmt::format(R"("parent":"{}",)", parent);
+    out += R"("textures":{"all":"block/stone"},"elements":[)";
+    for (std::size_t i = 0; i < elements; ++i)
+        out += fmt::format(R"({}{{"from":[0,0,0],"to":[16,16,16],"faces":{{)"
+                           R"("north":{{"texture":"#all"}},"south":{{"texture":"#all"}}}}}})",
+                           i ? "," : "");
+    return out + "]}";
+}
+
+// Shared work whose warnings the test reads.
+struct Printed {
+    std::vector<std::string> lines;
+    ItemWork work{{}, ModelRefusals([this](std::string_view line) { lines.emplace_back(line); })};
+};
+
+std::string refused(std::string_view model, bool jar_model) {
+    return texts::model_refused(fmt::format("Oyun dosyası assets/minecraft/models/{}.json "
+                                            "okunamadı: modelin öğe sayısı 256 sınırını aşıyor",
+                                            model),
+                                jar_model);
+}
+
+TEST(ItemModelBudget, FilesPastTheElementBudgetGiveWayToTheJarsOnTheIconAndHeldItemRoads) {
+    JarAndPack files;
+    files.jar.model("item/sword", cubes(2));
+    files.pack.model("item/sword", cubes(max_model_elements + 1));
+    files.pack.model("item/heavy", cubes(1000));
+    files.pack.model("item/fits", cubes(max_model_elements));
+    files.pack.model("item/child", R"({"parent":"item/heavy"})");
+    files.jar.model("item/old", cubes(300));
+    Printed out;
+    ModelTables tables(files, nullptr, &out.work);
+
+    const struct {
+        std::string_view model;
+        std::optional<std::size_t> elements;  // none: the model draws nothing
+    } cases[] = {
+        {"item/sword", 2},
+        {"item/heavy", std::nullopt},
+        {"item/fits", max_model_elements},
+        {"item/child", std::nullopt},  // through its refused parent
+        {"item/old", std::nullopt},    // the jar's own file is refused as well
+    };
+    for (const auto& c : cases) {
+        const auto icon = load_gui_item_model(c.model, files, &out.work.refusals);
+        const auto held = tables.bake_model(c.model);
+        ASSERT_EQ(icon.has_value(), c.elements.has_value()) << c.model;
+        ASSERT_EQ(held != nullptr, c.elements.has_value()) << c.model;
+        if (!c.elements) continue;
+        EXPECT_EQ(icon->elements.size(), *c.elements) << c.model;
+        EXPECT_EQ(held->quads.size(), 2 * *c.elements) << c.model;
+    }
+    // Each refused file once, whichever road met it first.
+    EXPECT_EQ(out.lines,
+              (std::vector<std::string>{refused("item/sword", true), refused("item/heavy", false),
+                                        refused("item/old", false)}));
+    EXPECT_TRUE(tables.take_messages().empty());
+}
+
+TEST(ItemModelBudget, TheWeaponDataReadsTheJarsCopyOfARefusedModel) {
+    const std::string base = "weapons:item/rifle_base";
+    const std::string heavy = cubes(max_model_elements + 1);
+    JarAndPack layered;
+    layered.jar = testing::weapon_pack();
+    layered.pack.model(base, heavy);
+    Printed out;
+    WeaponLoadOptions options;
+    options.workers.processors = 1;
+    options.print = [](std::string_view) {};
+    options.refusals = &out.work.refusals;
+    const auto data = load_weapon_data(layered, options);
+    ASSERT_TRUE(data) << data.error().display();
+    EXPECT_EQ(data->meshes.size(), 1u);  // the rifles' mesh, from the jar's base
+    ASSERT_EQ(out.lines.size(), 1u);
+    EXPECT_NE(out.lines[0].find("assets/weapons/models/item/rifle_base.json"), std::string::npos);
+    // Another road meeting the file later does not report it again.
+    EXPECT_TRUE(load_gui_item_model(base, layered, &out.work.refusals));
+    EXPECT_EQ(out.lines.size(), 1u);
+
+    // Without a copy below it the rifles have no mesh; the warning goes
+    // where the load prints when nothing is shared.
+    MemorySource alone = testing::weapon_pack();
+    alone.model(base, heavy);
+    std::vector<std::string> printed;
+    options.refusals = nullptr;
+    options.print = [&](std::string_view line) { printed.emplace_back(line); };
+    const auto without = load_weapon_data(alone, options);
+    ASSERT_TRUE(without) << without.error().display();
+    EXPECT_TRUE(without->meshes.empty());
+    EXPECT_EQ(std::count_if(printed.begin(), printed.end(),
+                            [](const std::string& line) {
+                                return line.find("rifle_base.json") != std::string::npos &&
+                                       line.ends_with("eksik model olarak çizilecek.");
+                            }),
+              1);
+}
+
+// A generated layer gives a face per exposed pixel edge: a checkerboard of
+// 256² pixels gives 131,074 faces, past the quad budget.
+TEST(ItemModelBudget, AHeldItemMeshPastTheQuadBudgetDrawsNothing) {
+    const auto checkerboard = [](std::uint32_t size) {
+        std::string rgba(std::size_t{size} * size * 4, '\0');
+        for (std::uint32_t y = 0; y < size; ++y)
+            for (std::uint32_t x = (y & 1); x < size; x += 2)
+                rgba[(std::size_t{y} * size + x) * 4 + 3] = '\xff';
+        return resources::testing::write_png(size, size, rgba);
+    };
+    for (const std::uint32_t size : {64u, 256u}) {
+        MemorySource files;
+        files.model("item/board", R"({"parent":"builtin/generated","textures":{"layer0":"b"}})");
+        files.files["assets/minecraft/textures/b.png"] = checkerboard(size);
+        Printed out;
+        ModelTables tables(files, nullptr, &out.work);
+        const std::size_t faces = 2 + std::size_t{size} * size / 2 * 4;
+        const auto baked = tables.bake_model("item/board");
+        if (faces <= max_item_mesh_quads) {
+            ASSERT_TRUE(baked) << size;
+            EXPECT_EQ(baked->quads.size(), faces);
+            EXPECT_TRUE(out.lines.empty());
+        } else {
+            EXPECT_FALSE(baked) << size;
+            EXPECT_EQ(out.lines, (std::vector<std::string>{texts::mesh_over_budget(
+                                     "assets/minecraft/models/item/board.json", faces)}));
+        }
+    }
+}
+
+TEST(ItemModelBudget, BakesWaitWhileTheFramesItemTimeIsSpent) {
+    MemorySource files;
+    files.model("item/a", cubes(1));
+    auto set = std::make_shared<ItemModelSet>();
+    const auto parsed = parse_item_json(R"({"model":{"type":"model","model":"item/a"}})");
+    ASSERT_TRUE(parsed);
+    set->items["minecraft:a"] = {set->intern_item_model_node(parsed->model), 1.0f, true};
+    set->freeze();
+    Printed out;
+    ModelTables tables(files, set, &out.work);
+    ItemView stack;
+    stack.item = "minecraft:a";
+    ItemModelList list;
+
+    // Nothing is read on a frame without time; the stack is drawn once a
+    // later frame has some.
+    out.work.time.start_frame(0ns);
+    item_model_for_stack(tables, stack, DisplayContext::Gui, list);
+    EXPECT_FALSE(tables.bake_model("item/a"));
+    EXPECT_TRUE(list.models.empty());
+    EXPECT_EQ(files.model_reads("item/a"), 0);
+
+    out.work.time.start_frame(1h);
+    list.clear();
+    item_model_for_stack(tables, stack, DisplayContext::Gui, list);
+    ASSERT_EQ(list.models.size(), 1u);
+    ASSERT_NE(list.models[0].model, nullptr);
+    EXPECT_EQ(list.models[0].model->quads.size(), 2u);
+    // Baked models stay drawn when the time runs out again.
+    out.work.time.start_frame(0ns);
+    EXPECT_TRUE(tables.bake_model("item/a"));
+    EXPECT_EQ(files.model_reads("item/a"), 1);
+}
+
+}  // namespace
+}  // namespace client::items
