@@ -141,7 +141,7 @@ rt::awaitable<void> remove_quietly(fs::path path) {
         std::error_code ec;
         fs::remove(path, ec);
     };
-    co_await run_blocking(std::move(work));
+    (void)co_await run_blocking(std::move(work));
 }
 
 // The part file of an attempt, opened before the request so that one trip
@@ -345,7 +345,7 @@ rt::awaitable<Result> whole_attempt(const Downloader& dl, const DownloadJob& job
             auto keep = [parent = job.path.parent_path(), part, bytes = std::move(body)] {
                 (void)write_part(parent, part, bytes);
             };
-            co_await run_blocking(std::move(keep));
+            (void)co_await run_blocking(std::move(keep));
         }
         co_return tl::unexpected(std::move(*broke));
     }

@@ -365,7 +365,8 @@ rt::awaitable<tl::expected<DownloadSummary, LauncherError>> download_all(
                 }
             }
         };
-        co_await run_blocking(std::move(check));
+        // A check that failed leaves its files queued, as if not current.
+        (void)co_await run_blocking(std::move(check));
         co_return true;
     };
     co_await run_limited(std::min<std::size_t>(8, unique), 8, std::move(checker));

@@ -44,7 +44,7 @@ rt::awaitable<tl::expected<fs::path, LauncherError>> install_assets(
             std::error_code ec;
             fs::remove(index_file, ec);
         };
-        co_await quenk_common::run_blocking(std::move(remove));
+        (void)co_await quenk_common::run_blocking(std::move(remove));
         co_return tl::unexpected(std::move(index).error());
     }
 

@@ -18,9 +18,10 @@ With --entities N it spawns N entities (ids 100, 101, ...) after the chat
 line and moves each one block along +x every --entity-step seconds; with
 --entity-remove-after S it removes them all S seconds after joining. With
 --entity-paced each of those entity packets also waits until the client has
-answered a keep-alive sent after the one before (the spawn first), and a kick
-waits for the answer after the removal: a loaded client then sees every step
-on its own, as a client that keeps up does.
+answered a keep-alive sent after the one before (the spawn first) and then
+ended a game tick, and a kick waits for the same after the removal: the
+client reports its entities once a tick, so a loaded client then sees every
+step on its own, as a client that keeps up does.
 
 With --inventory it fills the player's inventory after the position packet
 (a sword in hotbar slot 0, glass in hotbar slot 1, stone in the first main
@@ -135,6 +136,7 @@ CB_SET_HELD_SLOT = 105
 CB_SHOW_DIALOG = 140
 CB_SOUND = 117
 SOUND_SOURCE_PLAYERS = 7
+SB_CLIENT_TICK_END = 13
 SB_KEEP_ALIVE = 28
 SB_MOVE_IDS = (30, 31, 32, 33)
 SB_MOVE_WITH_POSITION_IDS = (30, 31)
@@ -724,9 +726,16 @@ class Session:
                      if self.args.entities and self.args.entity_remove_after >= 0 else None)
         entities_present = self.args.entities > 0
         paced = self.args.entity_paced and entities_present
-        # The keep-alive whose answer the next entity packet waits for.
+        # The keep-alive whose answer the next entity packet waits for, and
+        # then the end of a game tick after that answer: the client reports
+        # what the packets before it did within that tick.
         pace_id = 5000
         awaited = None
+        tick_awaited = False
+
+        def pace_held():
+            return awaited is not None or tick_awaited
+
         if paced:
             c.send(44, i64(pace_id))
             awaited = pace_id
@@ -737,7 +746,7 @@ class Session:
                 self.die()
                 die_at = None
             if (remove_at is not None and time.monotonic() >= remove_at and
-                    (not paced or (awaited is None and steps > 0))):
+                    (not paced or (not pace_held() and steps > 0))):
                 ids = [varint(100 + i) for i in range(self.args.entities)]
                 c.send(CB_REMOVE_ENTITIES, varint(len(ids)) + b"".join(ids))
                 self.rec.write(state="game", event="entities_removed")
@@ -748,7 +757,7 @@ class Session:
                     c.send(44, i64(pace_id))
                     awaited = pace_id
             if (entities_present and time.monotonic() >= next_step and
-                    (not paced or awaited is None)):
+                    (not paced or not pace_held())):
                 for i in range(self.args.entities):
                     c.send(53, varint(100 + i) + i16(4096) + i16(0) + i16(0) + bool_(True))
                 self.rec.write(state="game", event="entities_moved")
@@ -759,7 +768,7 @@ class Session:
                     c.send(44, i64(pace_id))
                     awaited = pace_id
             if (kick_at is not None and time.monotonic() >= kick_at and
-                    (not paced or (remove_at is None and awaited is None))):
+                    (not paced or (remove_at is None and not pace_held()))):
                 c.send(32, text("Sunucudan atıldın"))
                 self.rec.write(state="game", event="kicked")
                 kick_at = None
@@ -773,6 +782,9 @@ class Session:
                 self.answer(*got)
                 if awaited is not None and got[0] == SB_KEEP_ALIVE and got[1] == i64(awaited):
                     awaited = None
+                    tick_awaited = True
+                elif tick_awaited and got[0] == SB_CLIENT_TICK_END:
+                    tick_awaited = False
 
     def send_columns(self):
         """The view centre and one chunk batch of every column; their count."""
@@ -935,7 +947,8 @@ def main():
                    help="seconds after joining until the entities are removed; negative: never")
     p.add_argument("--entity-paced", action="store_true",
                    help="let each entity packet and the kick wait for the client's answer to "
-                        "a keep-alive sent after the entity packet before")
+                        "a keep-alive sent after the entity packet before, then for the end "
+                        "of its next game tick")
     p.add_argument("--entity-scene", action="store_true",
                    help="after joining, show the scene of testing/entity_scene.py")
     p.add_argument("--inventory", action="store_true",

@@ -238,18 +238,28 @@ class JoinTest(unittest.TestCase):
         c.sock.close()
         server.close()
 
-    def test_paced_entities_wait_for_the_answer_to_each_keep_alive(self):
+    def test_paced_entities_wait_for_each_keep_alive_answer_and_a_tick_end(self):
         server, c = self.join("--entities", "1", "--entity-step", "0.05", "--entity-paced")
-        # Unanswered, the spawn's keep-alive holds every move back.
-        deadline = time.monotonic() + 0.5
-        while time.monotonic() < deadline:
-            pid, body = c.recv()
-            self.assertNotEqual(pid, 53)
-            if pid == 44 and body == gs.i64(5000):
-                held = body
-        # Each answer lets one move through, followed by the next keep-alive.
+
+        def read_without_a_move(seconds):
+            seen = []
+            deadline = time.monotonic() + seconds
+            while time.monotonic() < deadline:
+                seen.append(c.recv())
+                self.assertNotEqual(seen[-1][0], 53)
+            return seen
+
+        # Unanswered, the spawn's keep-alive holds every move back; a tick
+        # end before the answer counts for nothing.
+        c.send(gs.SB_CLIENT_TICK_END)
+        held = gs.i64(5000)
+        self.assertIn((44, held), read_without_a_move(0.5))
+        # Each answer and a tick end after it let one move through, followed
+        # by the next keep-alive.
         for expected in (5001, 5002):
             c.send(gs.SB_KEEP_ALIVE, held)
+            read_without_a_move(0.3)
+            c.send(gs.SB_CLIENT_TICK_END)
             while True:
                 pid, body = c.recv()
                 if pid == 53:

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -122,8 +123,9 @@ void ChildProcess::stop() {
 
 namespace {
 
-std::uint16_t free_port() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+// A TCP socket bound to a loopback port the kernel chose, and the port.
+std::pair<int, std::uint16_t> bound_loopback_socket() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -131,7 +133,11 @@ std::uint16_t free_port() {
     ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     socklen_t len = sizeof addr;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    std::uint16_t port = ntohs(addr.sin_port);
+    return {fd, ntohs(addr.sin_port)};
+}
+
+std::uint16_t free_port() {
+    const auto [fd, port] = bound_loopback_socket();
     ::close(fd);
     return port;
 }
@@ -163,7 +169,11 @@ void run_to_end(const std::vector<std::string>& argv, const fs::path& output_fil
 }  // namespace
 
 std::uint16_t closed_port() {
-    return free_port();
+    // Bound and never listening, for the whole run: connections are refused,
+    // and the kernel cannot hand the port to a server another test starts
+    // meanwhile, whose first connection would then be this test's.
+    static const std::uint16_t port = bound_loopback_socket().second;
+    return port;
 }
 
 TestCertificates make_test_certificates(const fs::path& dir) {

@@ -28,7 +28,10 @@ using calyra_client::testing::sent_packets;
 using calyra_client::testing::SentPacket;
 using namespace std::chrono_literals;
 
-// A session joined to a server started with `args`, once placed in the world.
+// A session joined to a server started with `args`, once placed in the world
+// where the server put it: the client stands in a stored column before the
+// server's position comes (the server sends the columns first), and that
+// position also sets the look, which would undo a turn made before it.
 struct Joined {
     GameServer server;
     platform::rt::Runtime rt;
@@ -47,9 +50,12 @@ struct Joined {
             return;
         }
         session.emplace(std::move(*s));
-        session->run_until(20s, [&] { return session->placed(); });
+        session->run_until(20s, [&] { return placed(); });
     }
-    bool placed() const { return session && session->placed() && !session->ended(); }
+    bool placed() const {
+        return session && session->placed() && session->stats().teleports_accepted > 0 &&
+               !session->ended();
+    }
     platform::ecs::World& world() { return session->app().world(); }
     platform::ecs::Entity client() const { return session->client(); }
 

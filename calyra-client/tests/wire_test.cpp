@@ -46,10 +46,9 @@ TEST(SentPackets, HandshakeStringLengthPrefixes) {
         auto p = intention(std::string(c.length, 'a'), 25565);
         ASSERT_TRUE(p) << c.length;
         // Packet id 0, protocol 776 as 0x88 0x06, then the host's length.
-        const Bytes head(p->begin(), p->begin() + 3 + static_cast<long>(c.prefix.size()));
-        Bytes want{0x00, 0x88, 0x06};
-        want.insert(want.end(), c.prefix.begin(), c.prefix.end());
-        EXPECT_EQ(head, want) << c.length;
+        const auto prefix_end = p->begin() + 3 + static_cast<long>(c.prefix.size());
+        EXPECT_EQ(Bytes(p->begin(), p->begin() + 3), (Bytes{0x00, 0x88, 0x06})) << c.length;
+        EXPECT_EQ(Bytes(p->begin() + 3, prefix_end), c.prefix) << c.length;
         EXPECT_EQ(p->size(), 3 + c.prefix.size() + c.length + 3);
     }
     EXPECT_FALSE(intention(std::string(32768, 'a'), 1));

@@ -144,7 +144,7 @@ TEST(Describe, RecordsFromTheirFieldList) {
               " ),\n}");
     // A long text is cut while it is written: the bound stops at the first
     // piece that does not fit, and everything before it stays.
-    const Health huge{1.0f, std::string(100000, 'x') + "\n", std::nullopt};
+    const Health huge{1.0f, std::string(100000, 'x').append("\n"), std::nullopt};
     const std::string cut = bounded_description(huge, 64);
     EXPECT_EQ(cut, "Health { health: 1.0, cause: \"…");
 }

@@ -75,7 +75,7 @@ TEST(GameProfile, StringLimits) {
 
     // A name the reader took (32767 characters) can be too long to write.
     GameProfile big;
-    big.name = std::string(32767, 'a') + "\xC3\xA9";
+    big.name.assign(32767, 'a').append("\xC3\xA9");
     WriteBuf out{9};
     auto w = write_game_profile(big, out);
     ASSERT_FALSE(w);

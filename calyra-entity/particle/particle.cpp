@@ -14,10 +14,18 @@ using calyra_buf::Cursor;
 using calyra_buf::WriteBuf;
 using calyra_buf::WriteResult;
 
+// GCC 12 takes the move of options holding a T for reads of the other alternatives.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 template <class T>
 BufResult<Particle::Options> options_of(Cursor& c) {
     return Particle::Options{TRY(calyra_buf::read_fields<T>(c))};
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 BufResult<Particle::Options> read_options(ParticleKind kind, Cursor& c) {
     using K = ParticleKind;

@@ -77,10 +77,14 @@ TEST(BotsAgainstServer, WalksRoundAWallToAGoalTwentyBlocksAway) {
     auto session = join(rt, server);
     ASSERT_TRUE(session);
     const auto stone = blocks::block_kind_default_state(registries::BlockKind::Stone);
-    session->run_until(20s, [&] {
-        return session->placed() && block_at(*session, {8, 1, 16}) == stone;
-    });
-    ASSERT_TRUE(session->placed());
+    // The server's position comes after the columns and the wall: a search
+    // before it would start where the player stood in the first column.
+    const auto ready = [&] {
+        return session->placed() && session->stats().teleports_accepted > 0 &&
+               block_at(*session, {8, 1, 16}) == stone;
+    };
+    session->run_until(20s, ready);
+    ASSERT_TRUE(ready());
 
     namespace pf = calyra::pathfinder;
     auto& world = session->app().world();

@@ -5,6 +5,8 @@
 #include "calyra-protocol/packets/game/misc.hpp"
 #include "calyra-protocol/packets/game/packet_union.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -28,8 +30,7 @@ std::optional<std::pair<std::uint32_t, std::vector<std::uint8_t>>> disconnect_pa
     ProxyStreamState state, std::string_view reason) {
     std::vector<std::uint8_t> payload;
     if (state == ProxyStreamState::Login) {
-        (void)calyra_buf::write_string(std::string(R"({"text":")") + std::string(reason) + "\"}",
-                                       payload);
+        (void)calyra_buf::write_string(fmt::format(R"({{"text":"{}"}})", reason), payload);
         return std::pair{0u, std::move(payload)};
     }
     // A bare string tag is a text in network NBT; the reason has no NUL, so

@@ -38,13 +38,14 @@ std::optional<std::uint32_t> select_target(const ItemModelSet& set, const ItemNo
         const auto end = begin + node.count;
         // A short run is searched by its texts; a long one by the value's id.
         constexpr std::uint32_t short_run = 8;
-        const std::optional<std::uint32_t> id =
-            node.count <= short_run ? std::nullopt : set.select_value_id(*value);
-        const auto found = std::find_if(begin, end, [&](const SelectCase& c) {
-            return node.count <= short_run
-                       ? c.value < set.select_values.size() && set.select_values[c.value] == *value
-                       : id && c.value == *id;
-        });
+        auto found = end;
+        if (node.count <= short_run)
+            found = std::find_if(begin, end, [&](const SelectCase& c) {
+                return c.value < set.select_values.size() && set.select_values[c.value] == *value;
+            });
+        else if (const std::optional<std::uint32_t> id = set.select_value_id(*value))
+            found = std::find_if(begin, end,
+                                 [want = *id](const SelectCase& c) { return c.value == want; });
         if (found != end) return found->node;
     }
     if (node.fallback != no_node) return node.fallback;

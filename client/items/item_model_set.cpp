@@ -147,8 +147,9 @@ std::uint32_t ItemModelSet::intern_item_node(const ItemNode& node) {
 
 std::uint32_t ItemModelSet::intern_item_model_node(const RawNode& raw) {
     const std::string_view type = strip_minecraft_prefix(raw.type.view());
-    const std::optional<std::string_view> property =
-        raw.property ? std::optional(strip_minecraft_prefix(raw.property->view())) : std::nullopt;
+    // An absent property reads as empty, which names none.
+    const std::string_view property =
+        raw.property ? strip_minecraft_prefix(raw.property->view()) : std::string_view();
     const auto compile_optional = [&](const NodeBox& box) {
         return box ? intern_item_model_node(*box.node) : no_node;
     };

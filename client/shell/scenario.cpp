@@ -237,15 +237,15 @@ void ScenarioRunner::start_next_step(Clock::time_point at, float& yaw, float& pi
                 pitch = a.degrees;
                 clamp_pitch(pitch);
             } else if constexpr (std::is_same_v<A, s::Key>) {
-                commands_.push_back(c::Key{a.key});
+                commands_.emplace_back(c::Key{a.key});
             } else if constexpr (std::is_same_v<A, s::Type>) {
-                commands_.push_back(c::Text{a.text});
+                commands_.emplace_back(c::Text{a.text});
             } else if constexpr (std::is_same_v<A, s::Click>) {
-                commands_.push_back(c::LeftClick{});
+                commands_.emplace_back(c::LeftClick{});
             } else if constexpr (std::is_same_v<A, s::RightClick>) {
-                commands_.push_back(c::RightClick{});
+                commands_.emplace_back(c::RightClick{});
             } else if constexpr (std::is_same_v<A, s::Cursor>) {
-                commands_.push_back(c::Cursor{a.x, a.y});
+                commands_.emplace_back(c::Cursor{a.x, a.y});
             }
         },
         step.action);

@@ -216,6 +216,11 @@ tl::expected<std::string, Error> to_json(const T& value, Style style = Style::Co
 
 // ---- records --------------------------------------------------------------
 
+// GCC 12 takes the destruction of a probe's empty optionals for reads of their values.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 template <Record T>
 std::size_t field_count() {
     static const std::size_t count = [] {
@@ -238,6 +243,9 @@ const std::vector<std::string_view>& field_names() {
     }();
     return names;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace detail {
 

@@ -157,7 +157,15 @@ TEST(IdentifierWire, RefusesAPrintedFormOverTheLimit) {
 
     // An identifier read from the wire may be longer than it can be written.
     std::vector<std::uint8_t> wire;
+    // GCC 12 takes the first insert into an empty vector for a write past its end.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
     calyra_buf::write_varint_u32(40000, wire);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     wire.insert(wire.end(), 40000, 'b');
     auto cur = cursor_of(wire);
     auto long_id = registries::read_identifier(cur);

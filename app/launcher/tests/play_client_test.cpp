@@ -32,7 +32,7 @@ std::string client_jar() {
 
 // The end record of a zip archive alone: a pack with no files.
 std::string empty_zip() {
-    return std::string("PK\x05\x06", 4) + std::string(18, '\0');
+    return std::string("PK\x05\x06", 4).append(18, '\0');
 }
 
 // testing/game_server.py for one test; killed when the test ends (by the

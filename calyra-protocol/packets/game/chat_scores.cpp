@@ -70,11 +70,19 @@ WriteResult TeamMethodForm::write(const value_type& v, WriteBuf& b) {
     return {};
 }
 
+// GCC 12 takes the move of the id alternative for a read of the NBT one's unset flag.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 BufResult<DialogHolder> DialogHolderForm::read(Cursor& c) {
     const std::uint32_t n = TRY(calyra_buf::read_varint_u32(c));
     if (n != 0) return DialogHolder{n - 1};
     return DialogHolder{TRY(NetworkNbt::read(c))};
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 WriteResult DialogHolderForm::write(const value_type& v, WriteBuf& b) {
     if (const auto* id = std::get_if<std::uint32_t>(&v.value)) {

@@ -10,8 +10,8 @@ using testing::RelayStore;
 namespace sb = calyra_protocol::serverbound;
 
 std::vector<std::uint8_t> protocol_string(std::string_view text) {
-    std::vector<std::uint8_t> out{static_cast<std::uint8_t>(text.size())};
-    out.insert(out.end(), text.begin(), text.end());
+    std::vector<std::uint8_t> out(text.begin(), text.end());
+    out.insert(out.begin(), static_cast<std::uint8_t>(text.size()));
     return out;
 }
 

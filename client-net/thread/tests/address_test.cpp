@@ -34,7 +34,7 @@ TEST(ServerAddressTest, RejectedFormsNameTheTrimmedText) {
         EXPECT_FALSE(a) << text;
     }
     // The handshake carries at most 255 bytes of host.
-    EXPECT_TRUE(parse_server_address(std::string(255, 'h') + ":1"));
+    EXPECT_TRUE(parse_server_address(std::string(255, 'h').append(":1")));
     EXPECT_FALSE(parse_server_address(std::string(256, 'h')));
     EXPECT_EQ(parse_server_address(" h: ").error().display(),
               "Sunucu adresi geçersiz: `h:`. `ana-makine` ya da `ana-makine:port` biçiminde "

@@ -250,6 +250,31 @@ TEST(ItemEvaluation, SelectAndContexts) {
     EXPECT_EQ(shown(set, both, {}), (Ids{"minecraft:a", "minecraft:b"}));
 }
 
+// Past a few cases the value is looked up by its id: the case that names it,
+// else the fallback, also for a value only another select names.
+TEST(ItemEvaluation, ALongSelectFindsItsCaseByValue) {
+    ItemModelSet set;
+    (void)compile(
+        set,
+        R"({"type":"select","property":"custom_model_data","cases":[{"when":"elsewhere","model":)" +
+            model("elsewhere") + "}]}");
+    std::string cases;
+    for (int i = 0; i < 12; ++i)
+        cases += (i ? "," : "") + std::string(R"({"when":"v)") + std::to_string(i) +
+                 R"(","model":)" + model("m" + std::to_string(i)) + "}";
+    const std::uint32_t node =
+        compile(set, R"({"type":"select","property":"custom_model_data","cases":[)" + cases +
+                         R"(],"fallback":)" + model("fallback") + "}");
+    for (const auto& [value, want] : {std::pair{"v0", "minecraft:m0"},
+                                      {"v11", "minecraft:m11"},
+                                      {"elsewhere", "minecraft:fallback"},
+                                      {"unknown", "minecraft:fallback"}}) {
+        ItemView view;
+        view.custom_model_data.strings = {value};
+        EXPECT_EQ(shown(set, node, view), Ids{want}) << value;
+    }
+}
+
 TEST(ItemEvaluation, FirstPerson) {
     ItemModelSet set;
     const std::string context_select =

@@ -124,7 +124,7 @@ TEST(Rewrite, BothStagesAgreeOnVaryingLocations) {
 
 TEST(Rewrite, RefusalsNameWhatIsRefused) {
     using K = RewriteError::Kind;
-    const std::string deep = std::string(129, '(') + "1.0" + std::string(129, ')');
+    const std::string deep = std::string(129, '(').append("1.0").append(129, ')');
     const struct {
         S stage;
         std::string in;

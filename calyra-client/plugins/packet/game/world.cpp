@@ -20,7 +20,6 @@ namespace calyra_client::plugins::packet::game {
 
 namespace {
 
-constexpr std::string_view kTarget = "calyra_client::plugins::packet::game";
 namespace gp = calyra_protocol::packets::game;
 namespace common = calyra_protocol::packets::common;
 namespace sb = calyra_protocol::serverbound;
@@ -155,7 +154,7 @@ HandlerResult handle_player_position(World& world, Entity client,
         look.write() = {y_rot, x_rot};
         send(commands, client, sb::game::ServerboundAcceptTeleportation{p.id});
         send(commands, client,
-             sb::game::ServerboundMovePlayerPosRot{{x, y, z}, y_rot, x_rot, {false, false}});
+             sb::game::ServerboundMovePlayerPosRot{{x, y, z}, {y_rot, x_rot}, {false, false}});
         if (stats) ++stats->write().teleports_accepted;
         return {};
     });
