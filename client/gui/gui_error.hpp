@@ -3,9 +3,9 @@
 // cannot be made, or the error of a lower library that stopped it. Its
 // texts are in texts.cpp.
 
+#include "client/pack_shaders/shader_error.hpp"
 #include "client/resources/library_error.hpp"
 #include "client/resources/resource_error.hpp"
-#include "client/shaders/shader_error.hpp"
 
 #include <cstdint>
 #include <string>

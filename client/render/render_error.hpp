@@ -4,9 +4,9 @@
 // that could not be set up, or the error of a lower library that stopped
 // the renderer. Its texts are in render_error.cpp.
 
+#include "client/pack_shaders/shader_error.hpp"
 #include "client/resources/library_error.hpp"
 #include "client/resources/resource_error.hpp"
-#include "client/shaders/shader_error.hpp"
 
 #include <cstdint>
 #include <string>

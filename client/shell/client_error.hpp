@@ -9,10 +9,10 @@
 #include "client/fonts/font_error.hpp"
 #include "client/gui/gui_error.hpp"
 #include "client/items/item_error.hpp"
+#include "client/pack_shaders/shader_error.hpp"
 #include "client/render/render_error.hpp"
 #include "client/resources/library_error.hpp"
 #include "client/resources/resource_error.hpp"
-#include "client/shaders/shader_error.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -4,7 +4,7 @@
 
 #include "client/fonts/texts.hpp"
 #include "client/gui/texts.hpp"
-#include "client/shaders/texts.hpp"
+#include "client/pack_shaders/texts.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "client/shaders/texts.hpp"
+#include "client/pack_shaders/texts.hpp"
 
-#include "client/shaders/gpu_result.hpp"
-#include "client/shaders/rewrite.hpp"
-#include "client/shaders/spirv.hpp"
+#include "client/pack_shaders/gpu_result.hpp"
+#include "client/pack_shaders/rewrite.hpp"
+#include "client/pack_shaders/spirv.hpp"
 
 #include "client/resources/library_error_members.hpp"
 
