@@ -1,5 +1,7 @@
 #include "client/audio/audio_error.hpp"
 
+#include "client/resources/library_error_members.hpp"
+
 #include <fmt/format.h>
 #include <vorbis/codec.h>
 
@@ -30,28 +32,32 @@ std::string_view vorbis_reason(int code) {
 
 }  // namespace
 
-std::string AudioError::display() const {
-    return std::visit(
-        [](const auto& e) -> std::string {
-            using E = std::decay_t<decltype(e)>;
-            if constexpr (std::is_same_v<E, Missing>)
-                return fmt::format("{} hiçbir kaynak katmanında yok", e.path);
-            else if constexpr (std::is_same_v<E, Unreadable>)
-                return e.error.display();
-            else if constexpr (std::is_same_v<E, TooLarge>)
-                return fmt::format("{} çok büyük ({} bayt, en çok {} bayt okunur)", e.path, e.size,
-                                   e.limit);
-            else if constexpr (std::is_same_v<E, Undecodable>)
-                return fmt::format("{} Ogg Vorbis olarak çözülemedi ({})", e.path,
-                                   vorbis_reason(e.code));
-            else if constexpr (std::is_same_v<E, Channels>)
-                return fmt::format("{}: {} kanallı ses desteklenmiyor (1 ya da 2 olmalı)", e.path,
-                                   e.channels);
-            else
-                return fmt::format("{}: {} Hz örnekleme hızı desteklenmiyor", e.path, e.rate);
-        },
-        value);
+// The cases' texts, which the error finds by their type.
+std::string case_display(const AudioCases::Missing& e) {
+    return fmt::format("{} hiçbir kaynak katmanında yok", e.path);
 }
+
+std::string case_display(const AudioCases::TooLarge& e) {
+    return fmt::format("{} çok büyük ({} bayt, en çok {} bayt okunur)", e.path, e.size, e.limit);
+}
+
+std::string case_display(const AudioCases::Undecodable& e) {
+    return fmt::format("{} Ogg Vorbis olarak çözülemedi ({})", e.path, vorbis_reason(e.code));
+}
+
+std::string case_display(const AudioCases::Channels& e) {
+    return fmt::format("{}: {} kanallı ses desteklenmiyor (1 ya da 2 olmalı)", e.path, e.channels);
+}
+
+std::string case_display(const AudioCases::Rate& e) {
+    return fmt::format("{}: {} Hz örnekleme hızı desteklenmiyor", e.path, e.rate);
+}
+
+}  // namespace client::audio
+
+template class client::resources::LibraryError<client::audio::AudioCases>;
+
+namespace client::audio {
 
 std::string warning_unknown_event(std::string_view event) {
     return fmt::format("Uyarı: {} ses olayı hiçbir sounds.json dosyasında yok; çalınmıyor.\n",

@@ -2,6 +2,7 @@
 // Why a sound could not be played, and every text the audio library shows
 // the player: warnings on standard error and the output device's status.
 
+#include "client/resources/library_error.hpp"
 #include "client/resources/resource_error.hpp"
 
 #include <cstdint>
@@ -11,14 +12,10 @@
 
 namespace client::audio {
 
-struct AudioError {
+struct AudioCases {
     // No layer holds the file a sound event names.
     struct Missing {
         std::string path;
-    };
-    // The layer could not read the file.
-    struct Unreadable {
-        resources::ResourceError error;
     };
     struct TooLarge {
         std::string path;
@@ -38,10 +35,11 @@ struct AudioError {
         std::string path;
         long rate = 0;
     };
-    std::variant<Missing, Unreadable, TooLarge, Undecodable, Channels, Rate> value;
-
-    std::string display() const;
+    // The resource library's error: the layer could not read the file.
+    using Value =
+        std::variant<resources::ResourceError, Missing, TooLarge, Undecodable, Channels, Rate>;
 };
+using AudioError = resources::LibraryError<AudioCases>;
 
 // Warnings, each one line for standard error ending in a line feed.
 std::string warning_unknown_event(std::string_view event);
@@ -67,3 +65,5 @@ std::string status_not_started(std::string_view reason);
 std::string default_device_name(std::string_view driver);
 
 }  // namespace client::audio
+
+extern template class client::resources::LibraryError<client::audio::AudioCases>;

@@ -26,12 +26,12 @@ tl::expected<SoundBytes, AudioError> SoundLibrary::read_file(const std::string& 
     const resources::IndexEntry* entry = layers_.find_resource(path);
     if (entry == nullptr) return tl::unexpected(AudioError{AudioError::Missing{path}});
     auto size = layer_entry_size(layers_, *entry);
-    if (!size) return tl::unexpected(AudioError{AudioError::Unreadable{std::move(size).error()}});
+    if (!size) return tl::unexpected(AudioError{std::move(size).error()});
     if (*size > options_.max_file_bytes)
         return tl::unexpected(
             AudioError{AudioError::TooLarge{path, *size, options_.max_file_bytes}});
     auto bytes = layers_.read_layer_entry(path, *entry);
-    if (!bytes) return tl::unexpected(AudioError{AudioError::Unreadable{std::move(bytes).error()}});
+    if (!bytes) return tl::unexpected(AudioError{std::move(bytes).error()});
     return std::move(*bytes);
 }
 

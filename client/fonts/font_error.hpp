@@ -4,18 +4,16 @@
 // texts are in texts.cpp.
 
 #include "client/gui/gui_error.hpp"
-#include "client/resources/error_case.hpp"
+#include "client/resources/library_error.hpp"
 #include "client/resources/resource_error.hpp"
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <system_error>
 #include <variant>
 
 namespace client::fonts {
 
-struct FontError {
+struct FontCases {
     // A bitmap page or a whole font the menu font cannot be built from.
     struct Invalid {
         enum class Kind : std::uint8_t {
@@ -30,29 +28,9 @@ struct FontError {
         std::int32_t ascent = 0;
     };
     using Value = std::variant<resources::ResourceError, gui::GuiError, Invalid>;
-
-    // Defined in the library, as the lower libraries' errors are.
-    FontError();
-    // A lower library's error on its way up (what TRY hands on).
-    FontError(resources::ResourceError error);  // NOLINT(google-explicit-constructor)
-    FontError(gui::GuiError error);             // NOLINT(google-explicit-constructor)
-    explicit FontError(Value value);
-    FontError(const FontError&);
-    FontError(FontError&&) noexcept;
-    FontError& operator=(const FontError&);
-    FontError& operator=(FontError&&) noexcept;
-    ~FontError();
-
-    Value value;
-
-    std::string display() const;
-    std::string debug() const;
-    std::optional<std::error_code> cause() const { return resources::carried_cause(value); }
-
-    template <class Case>
-    const Case* as() const {
-        return resources::find_error_case<Case>(value);
-    }
 };
+using FontError = resources::LibraryError<FontCases>;
 
 }  // namespace client::fonts
+
+extern template class client::resources::LibraryError<client::fonts::FontCases>;

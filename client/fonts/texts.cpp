@@ -1,15 +1,16 @@
 #include "client/fonts/texts.hpp"
 
+#include "client/resources/library_error_members.hpp"
+
 #include <fmt/format.h>
 
 #include <utility>
 
 namespace client::fonts {
 
-namespace {
-
-std::string invalid_text(const FontError::Invalid& e) {
-    using K = FontError::Invalid::Kind;
+// The case's texts, which the error finds by its type.
+std::string case_display(const FontCases::Invalid& e) {
+    using K = FontCases::Invalid::Kind;
     switch (e.kind) {
         case K::UnevenGlyphRows:
             return fmt::format("{}: {} sayfasının karakter satırları eşit uzunlukta değil.", e.font,
@@ -26,29 +27,13 @@ std::string invalid_text(const FontError::Invalid& e) {
     return {};
 }
 
-}  // namespace
-
-std::string FontError::display() const {
-    return resources::error_display(value, invalid_text);
+std::string case_debug(const FontCases::Invalid& e) {
+    return resources::kind_debug("Invalid", e, case_display(e));
 }
-
-std::string FontError::debug() const {
-    return resources::error_debug(value, [](const Invalid& e) {
-        return resources::kind_debug("Invalid", e, invalid_text(e));
-    });
-}
-
-FontError::FontError() = default;
-FontError::FontError(resources::ResourceError error) : value(std::move(error)) {}
-FontError::FontError(gui::GuiError error) : value(std::move(error)) {}
-FontError::FontError(Value v) : value(std::move(v)) {}
-FontError::FontError(const FontError&) = default;
-FontError::FontError(FontError&&) noexcept = default;
-FontError& FontError::operator=(const FontError&) = default;
-FontError& FontError::operator=(FontError&&) noexcept = default;
-FontError::~FontError() = default;
 
 }  // namespace client::fonts
+
+template class client::resources::LibraryError<client::fonts::FontCases>;
 
 namespace client::fonts::texts {
 

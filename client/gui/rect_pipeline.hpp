@@ -5,7 +5,7 @@
 // drawn over the finished frame. The atlas texture lives here too.
 
 #include "client/gui/atlas.hpp"
-#include "client/shaders/gpu_result.hpp"
+#include "client/pack_shaders/gpu_result.hpp"
 #include "platform/gpu/gpu.hpp"
 
 #include <tl/expected.hpp>

@@ -1,15 +1,16 @@
 #include "client/gui/texts.hpp"
 
+#include "client/resources/library_error_members.hpp"
+
 #include <fmt/format.h>
 
 #include <utility>
 
 namespace client::gui {
 
-namespace {
-
-std::string invalid_text(const GuiError::Invalid& e) {
-    using K = GuiError::Invalid::Kind;
+// The case's texts, which the error finds by its type.
+std::string case_display(const GuiCases::Invalid& e) {
+    using K = GuiCases::Invalid::Kind;
     switch (e.kind) {
         case K::MissingGameFile:
             return fmt::format("Oyunun dosyalarında {} yok.", e.subject);
@@ -28,29 +29,13 @@ std::string invalid_text(const GuiError::Invalid& e) {
     return {};
 }
 
-}  // namespace
-
-std::string GuiError::display() const {
-    return resources::error_display(value, invalid_text);
+std::string case_debug(const GuiCases::Invalid& e) {
+    return resources::kind_debug("Invalid", e, case_display(e));
 }
-
-std::string GuiError::debug() const {
-    return resources::error_debug(value, [](const Invalid& e) {
-        return resources::kind_debug("Invalid", e, invalid_text(e));
-    });
-}
-
-GuiError::GuiError() = default;
-GuiError::GuiError(resources::ResourceError error) : value(std::move(error)) {}
-GuiError::GuiError(shaders::ShaderError error) : value(std::move(error)) {}
-GuiError::GuiError(Value v) : value(std::move(v)) {}
-GuiError::GuiError(const GuiError&) = default;
-GuiError::GuiError(GuiError&&) noexcept = default;
-GuiError& GuiError::operator=(const GuiError&) = default;
-GuiError& GuiError::operator=(GuiError&&) noexcept = default;
-GuiError::~GuiError() = default;
 
 }  // namespace client::gui
+
+template class client::resources::LibraryError<client::gui::GuiCases>;
 
 namespace client::gui::texts {
 

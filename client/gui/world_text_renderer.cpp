@@ -4,8 +4,8 @@
 #include "client/gui/rect_pipeline.hpp"
 #include "client/gui/shaders.hpp"
 #include "client/gui/texts.hpp"
-#include "client/shaders/compile.hpp"
-#include "client/shaders/pack_pipeline.hpp"
+#include "client/pack_shaders/compile.hpp"
+#include "client/pack_shaders/pack_pipeline.hpp"
 
 #include <fmt/format.h>
 

@@ -10,7 +10,7 @@
 #include "client/gui/name_tags.hpp"
 #include "client/gui/text_displays.hpp"
 #include "client/gui/world_text.hpp"
-#include "client/shaders/pack_pipeline.hpp"
+#include "client/pack_shaders/pack_pipeline.hpp"
 #include "platform/gpu/gpu.hpp"
 
 #include <tl/expected.hpp>

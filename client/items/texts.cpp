@@ -1,6 +1,7 @@
 #include "client/items/texts.hpp"
 
 #include "client/items/model_budget.hpp"
+#include "client/resources/library_error_members.hpp"
 
 #include <fmt/format.h>
 
@@ -8,10 +9,9 @@
 
 namespace client::items {
 
-namespace {
-
-std::string invalid_text(const ItemError::Invalid& e) {
-    using K = ItemError::Invalid::Kind;
+// The case's texts, which the error finds by its type.
+std::string case_display(const ItemCases::Invalid& e) {
+    using K = ItemCases::Invalid::Kind;
     switch (e.kind) {
         case K::WeaponWorkerFailed:
             return "Silah verisi yüklenirken bir iş parçacığı beklenmedik biçimde durdu.";
@@ -21,29 +21,13 @@ std::string invalid_text(const ItemError::Invalid& e) {
     return {};
 }
 
-}  // namespace
-
-std::string ItemError::display() const {
-    return resources::error_display(value, invalid_text);
+std::string case_debug(const ItemCases::Invalid& e) {
+    return resources::kind_debug("Invalid", e, case_display(e));
 }
-
-std::string ItemError::debug() const {
-    return resources::error_debug(value, [](const Invalid& e) {
-        return resources::kind_debug("Invalid", e, invalid_text(e));
-    });
-}
-
-ItemError::ItemError() = default;
-ItemError::ItemError(resources::ResourceError error) : value(std::move(error)) {}
-ItemError::ItemError(shaders::ShaderError error) : value(std::move(error)) {}
-ItemError::ItemError(Value v) : value(std::move(v)) {}
-ItemError::ItemError(const ItemError&) = default;
-ItemError::ItemError(ItemError&&) noexcept = default;
-ItemError& ItemError::operator=(const ItemError&) = default;
-ItemError& ItemError::operator=(ItemError&&) noexcept = default;
-ItemError::~ItemError() = default;
 
 }  // namespace client::items
+
+template class client::resources::LibraryError<client::items::ItemCases>;
 
 namespace client::items::texts {
 

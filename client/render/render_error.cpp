@@ -1,15 +1,16 @@
 #include "client/render/render_error.hpp"
 
+#include "client/resources/library_error_members.hpp"
+
 #include <fmt/format.h>
 
 #include <utility>
 
 namespace client::render {
 
-namespace {
-
-std::string invalid_text(const RenderError::Invalid& e) {
-    using K = RenderError::Invalid::Kind;
+// The case's texts, which the error finds by its type.
+std::string case_display(const RenderCases::Invalid& e) {
+    using K = RenderCases::Invalid::Kind;
     switch (e.kind) {
         case K::MeshWorkerStart:
             return fmt::format("Ağ örme iş parçacığı başlatılamadı: {}", e.detail);
@@ -24,27 +25,15 @@ std::string invalid_text(const RenderError::Invalid& e) {
     return {};
 }
 
-}  // namespace
-
-std::string RenderError::display() const {
-    return resources::error_display(value, invalid_text);
+std::string case_debug(const RenderCases::Invalid& e) {
+    return resources::kind_debug("Invalid", e, case_display(e));
 }
 
-std::string RenderError::debug() const {
-    return resources::error_debug(value, [](const Invalid& e) {
-        return resources::kind_debug("Invalid", e, invalid_text(e));
-    });
-}
+}  // namespace client::render
 
-RenderError::RenderError() = default;
-RenderError::RenderError(resources::ResourceError error) : value(std::move(error)) {}
-RenderError::RenderError(shaders::ShaderError error) : value(std::move(error)) {}
-RenderError::RenderError(Value v) : value(std::move(v)) {}
-RenderError::RenderError(const RenderError&) = default;
-RenderError::RenderError(RenderError&&) noexcept = default;
-RenderError& RenderError::operator=(const RenderError&) = default;
-RenderError& RenderError::operator=(RenderError&&) noexcept = default;
-RenderError::~RenderError() = default;
+template class client::resources::LibraryError<client::render::RenderCases>;
+
+namespace client::render {
 
 RenderError render_error(RenderError::Invalid::Kind kind, std::string detail) {
     return RenderError{RenderError::Invalid{kind, std::move(detail)}};

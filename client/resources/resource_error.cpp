@@ -2,6 +2,7 @@
 
 #include "client/resources/archive.hpp"
 #include "client/resources/blockstate.hpp"
+#include "client/resources/library_error_members.hpp"
 #include "client/resources/pack_meta.hpp"
 #include "client/resources/png.hpp"
 
@@ -16,23 +17,8 @@ namespace {
 
 using platform::Overloaded;
 
-std::string invalid_text(const ResourceError::Invalid& e) {
-    using K = ResourceError::Invalid::Kind;
-    switch (e.kind) {
-        case K::NoAssetIndex:
-            return fmt::format("Varlık deposunda dizin yok: {}", e.subject);
-        case K::TooManyPacks:
-            return "Çok fazla doku paketi";
-        case K::AssetStoreClosed:
-            return fmt::format("{}: varlık deposu açık değil", e.subject);
-        case K::LayerArchiveClosed:
-            return fmt::format("{}: katmanın arşivi açık değil", e.subject);
-    }
-    return {};
-}
-
-std::string fault_text(const ResourceError::Parse::Fault& e) {
-    using K = ResourceError::Parse::Fault::Kind;
+std::string fault_text(const ResourceCases::Parse::Fault& e) {
+    using K = ResourceCases::Parse::Fault::Kind;
     switch (e.kind) {
         case K::UnsupportedEntry:
             return "desteklenmeyen sıkıştırma ya da şifreli dosya";
@@ -56,37 +42,48 @@ std::string fault_text(const ResourceError::Parse::Fault& e) {
 
 }  // namespace
 
-std::string ResourceError::display() const {
-    return std::visit(
-        Overloaded{
-            [](const Io& e) {
-                return fmt::format("Dosya işlemi başarısız: {}", display_path(e.path));
-            },
-            [](const Parse& e) { return fmt::format("{} okunamadı: {}", e.what, e.detail_text()); },
-            [](const Invalid& e) { return invalid_text(e); },
-        },
-        value);
+// The cases' texts, which the error finds by their type.
+std::string case_display(const ResourceCases::Io& e) {
+    return fmt::format("Dosya işlemi başarısız: {}", display_path(e.path));
 }
 
-std::string ResourceError::debug() const {
-    return std::visit(Overloaded{
-                          [](const Io& e) {
-                              return fmt::format("Io {{ path: {:?}, source: {:?} }}",
-                                                 display_path(e.path), e.source.message());
-                          },
-                          [](const Parse& e) {
-                              return fmt::format("Parse {{ what: {:?}, detail: {:?} }}", e.what,
-                                                 e.detail_text());
-                          },
-                          [](const Invalid& e) {
-                              return fmt::format("Invalid {{ kind: {}, text: {:?} }}",
-                                                 static_cast<int>(e.kind), invalid_text(e));
-                          },
-                      },
-                      value);
+std::string case_display(const ResourceCases::Parse& e) {
+    return fmt::format("{} okunamadı: {}", e.what, e.detail_text());
 }
 
-std::string ResourceError::Parse::detail_text() const {
+std::string case_display(const ResourceCases::Invalid& e) {
+    using K = ResourceCases::Invalid::Kind;
+    switch (e.kind) {
+        case K::NoAssetIndex:
+            return fmt::format("Varlık deposunda dizin yok: {}", e.subject);
+        case K::TooManyPacks:
+            return "Çok fazla doku paketi";
+        case K::AssetStoreClosed:
+            return fmt::format("{}: varlık deposu açık değil", e.subject);
+        case K::LayerArchiveClosed:
+            return fmt::format("{}: katmanın arşivi açık değil", e.subject);
+    }
+    return {};
+}
+
+std::string case_debug(const ResourceCases::Io& e) {
+    return fmt::format("Io {{ path: {:?}, source: {:?} }}", display_path(e.path),
+                       e.source.message());
+}
+
+std::string case_debug(const ResourceCases::Parse& e) {
+    return fmt::format("Parse {{ what: {:?}, detail: {:?} }}", e.what, e.detail_text());
+}
+
+std::string case_debug(const ResourceCases::Invalid& e) {
+    return kind_debug("Invalid", e, case_display(e));
+}
+
+std::error_code case_cause(const ResourceCases::Io& e) {
+    return e.source;
+}
+
+std::string ResourceCases::Parse::detail_text() const {
     return std::visit(Overloaded{
                           [](const Fault& f) { return fault_text(f); },
                           [](const auto& typed) { return typed.display(); },
@@ -94,18 +91,11 @@ std::string ResourceError::Parse::detail_text() const {
                       detail);
 }
 
-std::optional<std::error_code> ResourceError::cause() const {
-    if (const auto* io = as<Io>()) return io->source;
-    return std::nullopt;
-}
+}  // namespace client::resources
 
-ResourceError::ResourceError() = default;
-ResourceError::ResourceError(Value v) : value(std::move(v)) {}
-ResourceError::ResourceError(const ResourceError&) = default;
-ResourceError::ResourceError(ResourceError&&) noexcept = default;
-ResourceError& ResourceError::operator=(const ResourceError&) = default;
-ResourceError& ResourceError::operator=(ResourceError&&) noexcept = default;
-ResourceError::~ResourceError() = default;
+template class client::resources::LibraryError<client::resources::ResourceCases>;
+
+namespace client::resources {
 
 ResourceError resource_error_io(std::filesystem::path path, std::error_code source) {
     return ResourceError{ResourceError::Io{std::move(path), source}};

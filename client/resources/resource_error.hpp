@@ -5,24 +5,20 @@
 // shell's (client/shell/client_error). Its display text is what the player
 // sees; the debug form names the case and its fields for diagnostics.
 
-#include "client/resources/error_case.hpp"
 #include "client/resources/file_errors.hpp"
+#include "client/resources/library_error.hpp"
 #include "platform/base/try.hpp"
 #include "platform/json/error.hpp"
 
-#include <fmt/format.h>
-
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <system_error>
 #include <variant>
 
 namespace client::resources {
 
-struct ResourceError {
+struct ResourceCases {
     struct Io {
         std::filesystem::path path;
         std::error_code source;
@@ -71,30 +67,8 @@ struct ResourceError {
         std::string subject;
     };
     using Value = std::variant<Io, Parse, Invalid>;
-
-    // Defined in the library: the variant's copies, moves and destructor are
-    // compiled there once instead of in every file that passes an error on.
-    ResourceError();
-    // Built from one of the cases: `ResourceError{ResourceError::Io{...}}`.
-    explicit ResourceError(Value value);
-    ResourceError(const ResourceError&);
-    ResourceError(ResourceError&&) noexcept;
-    ResourceError& operator=(const ResourceError&);
-    ResourceError& operator=(ResourceError&&) noexcept;
-    ~ResourceError();
-
-    Value value;
-
-    std::string display() const;
-    std::string debug() const;
-    // The operating system's error behind an Io case; the other cases have none.
-    std::optional<std::error_code> cause() const;
-
-    template <class Case>
-    const Case* as() const {
-        return find_error_case<Case>(value);
-    }
 };
+using ResourceError = LibraryError<ResourceCases>;
 
 ResourceError resource_error_io(std::filesystem::path path, std::error_code source);
 ResourceError resource_error_parse(std::string what, ResourceError::Parse::Detail detail);
@@ -111,9 +85,4 @@ std::string display_name(const std::filesystem::path& path);
 
 }  // namespace client::resources
 
-template <>
-struct fmt::formatter<client::resources::ResourceError> : fmt::formatter<std::string_view> {
-    auto format(const client::resources::ResourceError& e, format_context& ctx) const {
-        return fmt::formatter<std::string_view>::format(e.display(), ctx);
-    }
-};
+extern template class client::resources::LibraryError<client::resources::ResourceCases>;

@@ -1,14 +1,12 @@
 #include "client/shell/client_error.hpp"
 
-#include "platform/base/overloaded.hpp"
+#include "client/resources/library_error_members.hpp"
 
 #include <utility>
 
 namespace client::shell {
 
 namespace {
-
-using platform::Overloaded;
 
 std::string_view scenario_fault_text(ScenarioFault fault) {
     switch (fault) {
@@ -32,30 +30,8 @@ std::string_view scenario_fault_text(ScenarioFault fault) {
     return {};
 }
 
-std::string startup_text(const ClientError::Startup& e) {
-    using K = ClientError::Startup::Kind;
-    switch (e.kind) {
-        case K::NoPack:
-            return fmt::format("Doku paketi yok: {}", e.path);
-        case K::NoLauncherDir:
-            return "Launcher klasörü bulunamadı; oyunun jar'ını --jar ile verin.";
-        case K::NoGameJar:
-            return fmt::format(
-                "Oyunun jar'ı yok: {}. Launcher'la oyunu bir kez kurun ya da --jar ile yolunu "
-                "verin.",
-                e.path);
-    }
-    return {};
-}
-
-std::string scenario_text(const ClientError::Scenario& e) {
-    if (!e.fault) return "Senaryo boş.";
-    return fmt::format("Senaryo adımı anlaşılmadı: `{}` ({}).", e.step,
-                       scenario_fault_text(*e.fault));
-}
-
-std::string window_text(const ClientError::Window& e) {
-    using K = ClientError::Window::Kind;
+std::string window_text(const ClientCases::Window& e) {
+    using K = ClientCases::Window::Kind;
     switch (e.kind) {
         case K::Window:
             return fmt::format("pencere açılamadı ({})", e.cause);
@@ -81,57 +57,66 @@ std::string window_text(const ClientError::Window& e) {
 
 }  // namespace
 
-std::string ClientError::display() const {
-    return std::visit(
-        Overloaded{
-            [](const auto& library) { return library.display(); },
-            [](const Startup& e) { return startup_text(e); },
-            [](const Scenario& e) { return scenario_text(e); },
-            [](const Net& e) { return fmt::format("Sunucu bağlantısı: {}", e.error.display()); },
-            [](const NetOption& e) { return e.error.display(); },
-            [](const Window& e) {
-                return fmt::format("Ekran kartı / pencere: {}", window_text(e));
-            },
-        },
-        value);
+// The cases' texts, which the error finds by their type.
+std::string case_display(const ClientCases::Startup& e) {
+    using K = ClientCases::Startup::Kind;
+    switch (e.kind) {
+        case K::NoPack:
+            return fmt::format("Doku paketi yok: {}", e.path);
+        case K::NoLauncherDir:
+            return "Launcher klasörü bulunamadı; oyunun jar'ını --jar ile verin.";
+        case K::NoGameJar:
+            return fmt::format(
+                "Oyunun jar'ı yok: {}. Launcher'la oyunu bir kez kurun ya da --jar ile yolunu "
+                "verin.",
+                e.path);
+    }
+    return {};
 }
 
-std::string ClientError::debug() const {
-    return std::visit(
-        Overloaded{
-            [](const auto& library) { return library.debug(); },
-            [](const Startup& e) {
-                return fmt::format("Startup {{ kind: {}, text: {:?} }}", static_cast<int>(e.kind),
-                                   startup_text(e));
-            },
-            [](const Scenario& e) { return fmt::format("Scenario({:?})", scenario_text(e)); },
-            [](const Net& e) { return fmt::format("Net({:?})", e.error.display()); },
-            [](const NetOption& e) { return fmt::format("NetOption({:?})", e.error.display()); },
-            [](const Window& e) {
-                return fmt::format("Window {{ kind: {}, text: {:?} }}", static_cast<int>(e.kind),
-                                   window_text(e));
-            },
-        },
-        value);
+std::string case_display(const ClientCases::Scenario& e) {
+    if (!e.fault) return "Senaryo boş.";
+    return fmt::format("Senaryo adımı anlaşılmadı: `{}` ({}).", e.step,
+                       scenario_fault_text(*e.fault));
 }
 
-std::optional<std::error_code> ClientError::cause() const {
-    return resources::carried_cause(value);
+std::string case_display(const ClientCases::Net& e) {
+    return fmt::format("Sunucu bağlantısı: {}", e.error.display());
 }
 
-ClientError::ClientError() = default;
-ClientError::ClientError(resources::ResourceError error) : value(std::move(error)) {}
-ClientError::ClientError(shaders::ShaderError error) : value(std::move(error)) {}
-ClientError::ClientError(render::RenderError error) : value(std::move(error)) {}
-ClientError::ClientError(gui::GuiError error) : value(std::move(error)) {}
-ClientError::ClientError(items::ItemError error) : value(std::move(error)) {}
-ClientError::ClientError(fonts::FontError error) : value(std::move(error)) {}
-ClientError::ClientError(Value v) : value(std::move(v)) {}
-ClientError::ClientError(const ClientError&) = default;
-ClientError::ClientError(ClientError&&) noexcept = default;
-ClientError& ClientError::operator=(const ClientError&) = default;
-ClientError& ClientError::operator=(ClientError&&) noexcept = default;
-ClientError::~ClientError() = default;
+std::string case_display(const ClientCases::NetOption& e) {
+    return e.error.display();
+}
+
+std::string case_display(const ClientCases::Window& e) {
+    return fmt::format("Ekran kartı / pencere: {}", window_text(e));
+}
+
+std::string case_debug(const ClientCases::Startup& e) {
+    return resources::kind_debug("Startup", e, case_display(e));
+}
+
+std::string case_debug(const ClientCases::Scenario& e) {
+    return fmt::format("Scenario({:?})", case_display(e));
+}
+
+std::string case_debug(const ClientCases::Net& e) {
+    return fmt::format("Net({:?})", e.error.display());
+}
+
+std::string case_debug(const ClientCases::NetOption& e) {
+    return fmt::format("NetOption({:?})", e.error.display());
+}
+
+std::string case_debug(const ClientCases::Window& e) {
+    return resources::kind_debug("Window", e, window_text(e));
+}
+
+}  // namespace client::shell
+
+template class client::resources::LibraryError<client::shell::ClientCases>;
+
+namespace client::shell {
 
 ClientError client_error_startup(ClientError::Startup::Kind kind, std::string path) {
     return ClientError{ClientError::Startup{kind, std::move(path)}};

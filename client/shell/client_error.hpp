@@ -9,17 +9,14 @@
 #include "client/fonts/font_error.hpp"
 #include "client/gui/gui_error.hpp"
 #include "client/items/item_error.hpp"
+#include "client/pack_shaders/shader_error.hpp"
 #include "client/render/render_error.hpp"
-#include "client/resources/error_case.hpp"
+#include "client/resources/library_error.hpp"
 #include "client/resources/resource_error.hpp"
-#include "client/shaders/shader_error.hpp"
-
-#include <fmt/format.h>
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <variant>
 
 namespace client::shell {
@@ -36,7 +33,7 @@ enum class ScenarioFault : std::uint8_t {
     UnknownAction
 };
 
-struct ClientError {
+struct ClientCases {
     // The file faults the shell meets itself (its settings file, the FPS
     // log) are the libraries' cases of the same name.
     using Io = resources::ResourceError::Io;
@@ -84,36 +81,8 @@ struct ClientError {
     using Value = std::variant<resources::ResourceError, shaders::ShaderError, render::RenderError,
                                gui::GuiError, items::ItemError, fonts::FontError, Startup, Scenario,
                                Net, NetOption, Window>;
-
-    // Defined in the library, as the libraries' errors are.
-    ClientError();
-    // A library's error on its way to the player (what TRY hands on).
-    ClientError(resources::ResourceError error);  // NOLINT(google-explicit-constructor)
-    ClientError(shaders::ShaderError error);      // NOLINT(google-explicit-constructor)
-    ClientError(render::RenderError error);       // NOLINT(google-explicit-constructor)
-    ClientError(gui::GuiError error);             // NOLINT(google-explicit-constructor)
-    ClientError(items::ItemError error);          // NOLINT(google-explicit-constructor)
-    ClientError(fonts::FontError error);          // NOLINT(google-explicit-constructor)
-    explicit ClientError(Value value);
-    ClientError(const ClientError&);
-    ClientError(ClientError&&) noexcept;
-    ClientError& operator=(const ClientError&);
-    ClientError& operator=(ClientError&&) noexcept;
-    ~ClientError();
-
-    Value value;
-
-    std::string display() const;
-    std::string debug() const;
-    // The operating system's error behind a file fault; the others have none.
-    std::optional<std::error_code> cause() const;
-
-    // The case, the shell's own or one a library's error carries.
-    template <class Case>
-    const Case* as() const {
-        return resources::find_error_case<Case>(value);
-    }
 };
+using ClientError = resources::LibraryError<ClientCases>;
 
 ClientError client_error_startup(ClientError::Startup::Kind kind, std::string path = {});
 ClientError client_error_scenario_step(std::string step, ScenarioFault fault);
@@ -124,9 +93,4 @@ ClientError client_error_window(ClientError::Window::Kind kind, std::string caus
 
 }  // namespace client::shell
 
-template <>
-struct fmt::formatter<client::shell::ClientError> : fmt::formatter<std::string_view> {
-    auto format(const client::shell::ClientError& e, format_context& ctx) const {
-        return fmt::formatter<std::string_view>::format(e.display(), ctx);
-    }
-};
+extern template class client::resources::LibraryError<client::shell::ClientCases>;

@@ -3,10 +3,10 @@
 
 #include "client/gui/gui_state.hpp"
 #include "client/items/entity_item_source.hpp"
+#include "client/pack_shaders/gpu_result.hpp"
 #include "client/render/viewmodel/renderer.hpp"
 #include "client/render/world/block_renderer.hpp"
 #include "client/render/world/entity_pass.hpp"
-#include "client/shaders/gpu_result.hpp"
 #include "client/shell/debug_overlay.hpp"
 #include "client/shell/game_state.hpp"
 #include "client/shell/shell_hud.hpp"

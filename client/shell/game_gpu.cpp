@@ -6,7 +6,7 @@
 #include "client/render/viewmodel/renderer.hpp"
 #include "client/render/world/block_renderer.hpp"
 #include "client/render/world/entity_pass.hpp"
-#include "client/shell/gui_shaders.hpp"
+#include "client/shell/pack_gui_shaders.hpp"
 #include "client/shell/shell_hud.hpp"
 #include "client/shell/world_text_frame.hpp"
 

@@ -6,7 +6,7 @@
 #include "client/gui/asset.hpp"
 #include "client/gui/texts.hpp"
 #include "client/gui/translations.hpp"
-#include "client/shell/gui_shaders.hpp"
+#include "client/shell/pack_gui_shaders.hpp"
 
 #include <fmt/format.h>
 

@@ -1,8 +1,8 @@
 #include "client/shell/world_text_frame.hpp"
 
 #include "client/gui/world_text_renderer.hpp"
+#include "client/pack_shaders/preprocess.hpp"
 #include "client/render/math.hpp"
-#include "client/shaders/preprocess.hpp"
 #include "client/shell/game_state.hpp"
 #include "client/shell/shell_hud.hpp"
 

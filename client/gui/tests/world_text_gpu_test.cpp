@@ -7,7 +7,7 @@
 #include "client/gui/tests/fixture_fonts.hpp"
 #include "client/gui/tests/gui_gpu_fixture.hpp"
 #include "client/gui/world_text_renderer.hpp"
-#include "client/shaders/tests/fixture_pack.hpp"
+#include "client/pack_shaders/tests/fixture_pack.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "client/render/entities/entity_renderer.hpp"
 
+#include "client/pack_shaders/gpu_result.hpp"
 #include "client/render/entities/entity_texts.hpp"
 #include "client/render/entities/shaders.hpp"
-#include "client/shaders/gpu_result.hpp"
 #include "platform/gpu/builder.hpp"
 
 #include <fmt/format.h>

@@ -1,9 +1,9 @@
 #include "client/render/entities/player_renderer.hpp"
 
+#include "client/pack_shaders/gpu_result.hpp"
 #include "client/render/entities/display_interpolation.hpp"
 #include "client/render/entities/entity_texts.hpp"
 #include "client/render/entities/shaders.hpp"
-#include "client/shaders/gpu_result.hpp"
 
 #include <fmt/format.h>
 

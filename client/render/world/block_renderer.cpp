@@ -1,8 +1,8 @@
 #include "client/render/world/block_renderer.hpp"
 
+#include "client/pack_shaders/gpu_result.hpp"
 #include "client/render/world/descriptors.hpp"
 #include "client/render/world/shaders.hpp"
-#include "client/shaders/gpu_result.hpp"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,8 @@
 #include "client/shell/client_error.hpp"
 
 #include "client/fonts/texts.hpp"
-#include "client/shaders/texts.hpp"
+#include "client/gui/texts.hpp"
+#include "client/pack_shaders/texts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,46 @@ TEST(ShellClientError, DisplayTextsAndWhatALibrarysErrorKeeps) {
     ASSERT_NE(shader.as<shaders::ShaderError::Invalid>(), nullptr);
     EXPECT_EQ(shader.as<shaders::ShaderError::Invalid>()->subject, "pipeline/x");
     EXPECT_EQ(shader.as<gui::GuiError::Invalid>(), nullptr);
+}
+
+// However many libraries' errors carried it up, a library's error reaches
+// the shell as itself, with its own text: the shell's error holds the lowest
+// library error that it carries.
+TEST(ShellClientError, HoldsTheLowestLibraryErrorItCarries) {
+    using Value = ClientError::Value;
+    const resources::ResourceError io =
+        resources::resource_error_io("/a.png", std::make_error_code(std::errc::io_error));
+    const shaders::ShaderError shader = shaders::texts::no_pipeline("pipeline/x");
+    const gui::GuiError gui = gui::texts::missing_game_file("x.png");
+    struct Case {
+        ClientError error;
+        std::size_t held;
+        std::string display;
+    };
+    const std::vector<Case> cases = {
+        {fonts::FontError(gui::GuiError(shaders::ShaderError(io))),
+         resources::alternative_index<resources::ResourceError, Value>, io.display()},
+        {items::ItemError(io), resources::alternative_index<resources::ResourceError, Value>,
+         io.display()},
+        {fonts::FontError(gui::GuiError(shader)),
+         resources::alternative_index<shaders::ShaderError, Value>, shader.display()},
+        {render::RenderError(shader), resources::alternative_index<shaders::ShaderError, Value>,
+         shader.display()},
+        {fonts::FontError(gui), resources::alternative_index<gui::GuiError, Value>, gui.display()},
+        {fonts::texts::page_too_small("a.png"),
+         resources::alternative_index<fonts::FontError, Value>,
+         "a.png: resim karakter sayfası için çok küçük."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.error.value.index(), c.held) << c.display;
+        EXPECT_EQ(c.error.display(), c.display);
+    }
+    EXPECT_EQ(cases[0].error.cause(), std::make_error_code(std::errc::io_error));
+
+    // A library that does not carry the lower error keeps it inside its own.
+    const fonts::FontError font(gui::GuiError{shader});
+    EXPECT_TRUE(std::holds_alternative<gui::GuiError>(font.value));
+    EXPECT_EQ(font.as<shaders::ShaderError::Invalid>()->subject, "pipeline/x");
 }
 
 }  // namespace

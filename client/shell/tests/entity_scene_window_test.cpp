@@ -5,9 +5,9 @@
 // display, the items the players and the stand hold, the dropped stack, the
 // flames over the world and the empty hand's arm.
 
+#include "client/pack_shaders/tests/fixture_pack.hpp"
 #include "client/resources/png.hpp"
 #include "client/resources/tests/fixtures.hpp"
-#include "client/shaders/tests/fixture_pack.hpp"
 #include "client/shell/tests/client_process.hpp"
 #include "platform/os/process.hpp"
 #include "testing/offline_client.hpp"

@@ -2,11 +2,11 @@
 
 #include "client-net/text/rich_text.hpp"
 #include "client/gui/world_text_renderer.hpp"
+#include "client/pack_shaders/tests/fixture_pack.hpp"
 #include "client/render/blocks/block_bake.hpp"
 #include "client/render/blocks/tests/standin_world.hpp"
 #include "client/render/world/block_renderer.hpp"
 #include "client/resources/tests/fixtures.hpp"
-#include "client/shaders/tests/fixture_pack.hpp"
 #include "client/shell/tests/demo_rifle_pack.hpp"
 
 #include <array>

@@ -12,9 +12,9 @@
 // of its dialog; a pack with one broken file keeps the GUI and closes on a
 // signal.
 
+#include "client/pack_shaders/tests/fixture_pack.hpp"
 #include "client/resources/png.hpp"
 #include "client/resources/tests/fixtures.hpp"
-#include "client/shaders/tests/fixture_pack.hpp"
 #include "client/shell/tests/demo_rifle_pack.hpp"
 #include "platform/os/process.hpp"
 #include "testing/offline_client.hpp"

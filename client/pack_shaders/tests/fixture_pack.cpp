@@ -1,6 +1,6 @@
-#include "client/shaders/tests/fixture_pack.hpp"
+#include "client/pack_shaders/tests/fixture_pack.hpp"
 
-#include "client/shaders/compile.hpp"
+#include "client/pack_shaders/compile.hpp"
 
 namespace client::shaders::testing {
 

@@ -3,9 +3,9 @@
 // with one warning, and the world-text pipelines read their lightmap
 // through the signed vertex pairs and the third sampler slot.
 
-#include "client/shaders/pack_pipeline.hpp"
-#include "client/shaders/tests/fixture_pack.hpp"
-#include "client/shaders/tests/shaders.hpp"
+#include "client/pack_shaders/pack_pipeline.hpp"
+#include "client/pack_shaders/tests/fixture_pack.hpp"
+#include "client/pack_shaders/tests/shaders.hpp"
 #include "platform/gpu/tests/gpu_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -31,8 +31,8 @@ T must(tl::expected<T, E> r) {
     return std::move(*r);
 }
 
-const BuiltinStages builtin{client_shaders_test_shaders::builtin_gui_vert,
-                            client_shaders_test_shaders::builtin_gui_frag};
+const BuiltinStages builtin{client_pack_shaders_test_shaders::builtin_gui_vert,
+                            client_pack_shaders_test_shaders::builtin_gui_frag};
 
 // Collects what a build prints.
 struct Warnings {

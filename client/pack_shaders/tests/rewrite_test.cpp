@@ -1,6 +1,6 @@
-#include "client/shaders/rewrite.hpp"
+#include "client/pack_shaders/rewrite.hpp"
 
-#include "client/shaders/tests/fixture_pack.hpp"
+#include "client/pack_shaders/tests/fixture_pack.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "client/shaders/preprocess.hpp"
+#include "client/pack_shaders/preprocess.hpp"
 
-#include "client/shaders/gpu_result.hpp"
-#include "client/shaders/texts.hpp"
+#include "client/pack_shaders/gpu_result.hpp"
+#include "client/pack_shaders/texts.hpp"
 
 #include "client/resources/layers.hpp"
 
-#include "client/shaders/tests/fixture_pack.hpp"
+#include "client/pack_shaders/tests/fixture_pack.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "client/shaders/rewrite.hpp"
+#include "client/pack_shaders/rewrite.hpp"
 
-#include "client/shaders/pipeline_table.hpp"
-#include "client/shaders/preprocess.hpp"
-#include "client/shaders/texts.hpp"
+#include "client/pack_shaders/pipeline_table.hpp"
+#include "client/pack_shaders/preprocess.hpp"
+#include "client/pack_shaders/texts.hpp"
 #include "platform/base/text.hpp"
 
 #include <fmt/format.h>

@@ -4,9 +4,9 @@
 // for, and a core-shader pack for the GUI and world-text pipelines written
 // the way packs write them (version 150, imports, plain sampler2D).
 
+#include "client/pack_shaders/preprocess.hpp"
+#include "client/pack_shaders/rewrite.hpp"
 #include "client/resources/layers.hpp"
-#include "client/shaders/preprocess.hpp"
-#include "client/shaders/rewrite.hpp"
 
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "client/shaders/spirv.hpp"
+#include "client/pack_shaders/spirv.hpp"
 
 #include <fmt/format.h>
 

@@ -4,11 +4,11 @@
 // (shaderc) and SPIR-V validation (SPIRV-Tools), then module creation.
 // Failures are returned; what to draw instead is the caller's choice.
 
-#include "client/shaders/pipeline_table.hpp"
-#include "client/shaders/preprocess.hpp"
-#include "client/shaders/rewrite.hpp"
-#include "client/shaders/shader_error.hpp"
-#include "client/shaders/spirv.hpp"
+#include "client/pack_shaders/pipeline_table.hpp"
+#include "client/pack_shaders/preprocess.hpp"
+#include "client/pack_shaders/rewrite.hpp"
+#include "client/pack_shaders/shader_error.hpp"
+#include "client/pack_shaders/spirv.hpp"
 #include "platform/gpu/gpu.hpp"
 
 #include <tl/expected.hpp>

@@ -1,7 +1,7 @@
-#include "client/shaders/compile.hpp"
+#include "client/pack_shaders/compile.hpp"
 
-#include "client/shaders/pack_pipeline.hpp"
-#include "client/shaders/tests/fixture_pack.hpp"
+#include "client/pack_shaders/pack_pipeline.hpp"
+#include "client/pack_shaders/tests/fixture_pack.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "client/shell/gui_shaders.hpp"
+#include "client/shell/pack_gui_shaders.hpp"
 
 #include "client/gui/shaders.hpp"
-#include "client/shaders/pack_pipeline.hpp"
-#include "client/shaders/pipeline_table.hpp"
+#include "client/pack_shaders/pack_pipeline.hpp"
+#include "client/pack_shaders/pipeline_table.hpp"
 
 namespace client::shell {
 

@@ -4,13 +4,11 @@
 // object that could not be made, or the resource library's error behind a
 // file that did not read. Its texts are in texts.cpp.
 
-#include "client/resources/error_case.hpp"
+#include "client/resources/library_error.hpp"
 #include "client/resources/resource_error.hpp"
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <system_error>
 #include <variant>
 
 namespace client::shaders {
@@ -22,7 +20,7 @@ struct Utf8Fault {
     std::uint64_t at = 0;      // where the sequence starts
 };
 
-struct ShaderError {
+struct ShaderCases {
     // A shader source or the pipeline table it must fit.
     struct Invalid {
         enum class Kind : std::uint8_t {
@@ -55,28 +53,9 @@ struct ShaderError {
         std::string subject;
     };
     using Value = std::variant<resources::ResourceError, Invalid, Graphics>;
-
-    // Defined in the library, as the lower libraries' errors are.
-    ShaderError();
-    // A lower library's error on its way up (what TRY hands on).
-    ShaderError(resources::ResourceError error);  // NOLINT(google-explicit-constructor)
-    explicit ShaderError(Value value);
-    ShaderError(const ShaderError&);
-    ShaderError(ShaderError&&) noexcept;
-    ShaderError& operator=(const ShaderError&);
-    ShaderError& operator=(ShaderError&&) noexcept;
-    ~ShaderError();
-
-    Value value;
-
-    std::string display() const;
-    std::string debug() const;
-    std::optional<std::error_code> cause() const { return resources::carried_cause(value); }
-
-    template <class Case>
-    const Case* as() const {
-        return resources::find_error_case<Case>(value);
-    }
 };
+using ShaderError = resources::LibraryError<ShaderCases>;
 
 }  // namespace client::shaders
+
+extern template class client::resources::LibraryError<client::shaders::ShaderCases>;

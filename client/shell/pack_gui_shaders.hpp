@@ -5,7 +5,7 @@
 // core shaders' pipeline table.
 
 #include "client/gui/gui_gpu.hpp"
-#include "client/shaders/preprocess.hpp"
+#include "client/pack_shaders/preprocess.hpp"
 
 #include <cstdio>
 

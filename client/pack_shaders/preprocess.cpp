@@ -1,7 +1,7 @@
-#include "client/shaders/preprocess.hpp"
+#include "client/pack_shaders/preprocess.hpp"
 
+#include "client/pack_shaders/texts.hpp"
 #include "client/resources/layers.hpp"
-#include "client/shaders/texts.hpp"
 #include "platform/base/text.hpp"
 #include "platform/base/try.hpp"
 

@@ -1,7 +1,7 @@
-#include "client/shaders/compile.hpp"
+#include "client/pack_shaders/compile.hpp"
 
-#include "client/shaders/gpu_result.hpp"
-#include "client/shaders/texts.hpp"
+#include "client/pack_shaders/gpu_result.hpp"
+#include "client/pack_shaders/texts.hpp"
 #include "platform/base/try.hpp"
 
 #include <shaderc/shaderc.hpp>

@@ -6,9 +6,9 @@
 // a pipeline, the pipeline is built from the caller's built-in shaders for
 // that use instead, with one warning.
 
-#include "client/shaders/compile.hpp"
-#include "client/shaders/pipeline_table.hpp"
-#include "client/shaders/shader_error.hpp"
+#include "client/pack_shaders/compile.hpp"
+#include "client/pack_shaders/pipeline_table.hpp"
+#include "client/pack_shaders/shader_error.hpp"
 #include "platform/gpu/gpu.hpp"
 
 #include <tl/expected.hpp>

@@ -3,7 +3,7 @@
 // can end in and the warning of a pipeline that falls back to its built-in
 // shaders.
 
-#include "client/shaders/shader_error.hpp"
+#include "client/pack_shaders/shader_error.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,10 +5,10 @@
 // the top version becomes the highest one met, and the pipeline's defines
 // follow the first line.
 
+#include "client/pack_shaders/pipeline_table.hpp"
+#include "client/pack_shaders/shader_error.hpp"
 #include "client/resources/inflate.hpp"
 #include "client/resources/resource_error.hpp"
-#include "client/shaders/pipeline_table.hpp"
-#include "client/shaders/shader_error.hpp"
 
 #include <tl/expected.hpp>
 

@@ -1,4 +1,4 @@
-#include "client/shaders/pipeline_table.hpp"
+#include "client/pack_shaders/pipeline_table.hpp"
 
 #include <gtest/gtest.h>
 

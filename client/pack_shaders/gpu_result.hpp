@@ -3,7 +3,7 @@
 // library that makes something on the GPU. The error keeps the layer's text,
 // under the kind that says what was being set up.
 
-#include "client/shaders/shader_error.hpp"
+#include "client/pack_shaders/shader_error.hpp"
 #include "platform/gpu/gpu.hpp"
 
 #include <tl/expected.hpp>

@@ -1,10 +1,10 @@
-#include "client/shaders/texts.hpp"
+#include "client/pack_shaders/texts.hpp"
 
-#include "client/shaders/gpu_result.hpp"
-#include "client/shaders/rewrite.hpp"
-#include "client/shaders/spirv.hpp"
+#include "client/pack_shaders/gpu_result.hpp"
+#include "client/pack_shaders/rewrite.hpp"
+#include "client/pack_shaders/spirv.hpp"
 
-#include "platform/base/overloaded.hpp"
+#include "client/resources/library_error_members.hpp"
 
 #include <fmt/format.h>
 
@@ -12,10 +12,9 @@
 
 namespace client::shaders {
 
-namespace {
-
-std::string invalid_text(const ShaderError::Invalid& e) {
-    using K = ShaderError::Invalid::Kind;
+// The cases' texts, which the error finds by their type.
+std::string case_display(const ShaderCases::Invalid& e) {
+    using K = ShaderCases::Invalid::Kind;
     switch (e.kind) {
         case K::NoShaderFile:
             return fmt::format("Shader dosyası yok: {}", e.subject);
@@ -45,38 +44,25 @@ std::string invalid_text(const ShaderError::Invalid& e) {
     return {};
 }
 
-std::string graphics_text(const ShaderError::Graphics& e) {
-    if (e.kind == ShaderError::Graphics::Kind::GpuResource)
+std::string case_display(const ShaderCases::Graphics& e) {
+    if (e.kind == ShaderCases::Graphics::Kind::GpuResource)
         return fmt::format("Ekran kartı / pencere: {}: {}", e.subject, e.cause);
     return fmt::format("Ekran kartı / pencere: {}", e.cause);
 }
 
-}  // namespace
-
-std::string ShaderError::display() const {
-    return resources::error_display(
-        value, platform::Overloaded{[](const Invalid& e) { return invalid_text(e); },
-                                    [](const Graphics& e) { return graphics_text(e); }});
+std::string case_debug(const ShaderCases::Invalid& e) {
+    return resources::kind_debug("Invalid", e, case_display(e));
 }
 
-std::string ShaderError::debug() const {
-    return resources::error_debug(
-        value,
-        platform::Overloaded{
-            [](const Invalid& e) { return resources::kind_debug("Invalid", e, invalid_text(e)); },
-            [](const Graphics& e) {
-                return resources::kind_debug("Graphics", e, graphics_text(e));
-            }});
+std::string case_debug(const ShaderCases::Graphics& e) {
+    return resources::kind_debug("Graphics", e, case_display(e));
 }
 
-ShaderError::ShaderError() = default;
-ShaderError::ShaderError(resources::ResourceError error) : value(std::move(error)) {}
-ShaderError::ShaderError(Value v) : value(std::move(v)) {}
-ShaderError::ShaderError(const ShaderError&) = default;
-ShaderError::ShaderError(ShaderError&&) noexcept = default;
-ShaderError& ShaderError::operator=(const ShaderError&) = default;
-ShaderError& ShaderError::operator=(ShaderError&&) noexcept = default;
-ShaderError::~ShaderError() = default;
+}  // namespace client::shaders
+
+template class client::resources::LibraryError<client::shaders::ShaderCases>;
+
+namespace client::shaders {
 
 ShaderError gpu_error(const platform::gpu::Error& error, GpuErrorKind kind,
                       std::string_view subject) {

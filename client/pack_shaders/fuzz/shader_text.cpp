@@ -1,10 +1,10 @@
 // A pack's shader file comes from the server: any bytes preprocess (every
 // import reads the same bytes again), rewrite in both stages and reflect as
 // SPIR-V words to a result or an error with a text, never a crash.
+#include "client/pack_shaders/preprocess.hpp"
+#include "client/pack_shaders/rewrite.hpp"
+#include "client/pack_shaders/spirv.hpp"
 #include "client/resources/layers.hpp"
-#include "client/shaders/preprocess.hpp"
-#include "client/shaders/rewrite.hpp"
-#include "client/shaders/spirv.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,9 +2,9 @@
 // pipelines of a pack (preprocessing, the binding rewrite, GLSL compilation
 // and SPIR-V validation), and building all thirteen into render pipelines
 // on the machine's Vulkan driver, as the client does before its first frame.
-#include "client/shaders/compile.hpp"
-#include "client/shaders/pack_pipeline.hpp"
-#include "client/shaders/tests/fixture_pack.hpp"
+#include "client/pack_shaders/compile.hpp"
+#include "client/pack_shaders/pack_pipeline.hpp"
+#include "client/pack_shaders/tests/fixture_pack.hpp"
 
 #include <benchmark/benchmark.h>
 
