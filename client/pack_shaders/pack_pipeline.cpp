@@ -2,6 +2,7 @@
 
 #include "client/pack_shaders/gpu_result.hpp"
 #include "client/pack_shaders/texts.hpp"
+#include "client/resources/layers.hpp"
 #include "platform/base/try.hpp"
 
 #include <fmt/format.h>
