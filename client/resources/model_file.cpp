@@ -123,6 +123,9 @@ bool over_budget(json::Reader& reader) {
 }  // namespace
 
 bool lists_too_many_elements(std::string_view text) {
+    // One past the budget takes that many values and the commas between
+    // them: most model files are shorter, and need no scan.
+    if (text.size() < 2 * max_model_elements + 1) return false;
     json::Reader reader(text);
     const auto next = reader.peek();
     if (!next) return false;
