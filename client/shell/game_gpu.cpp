@@ -151,13 +151,18 @@ void own_world_text_shaders(GameState& g, platform::gpu::TextureFormat format, s
     if (own) g.world_text->renderer = std::move(*own);
 }
 
-}  // namespace
-
 void use_builtin_shaders(GameState& g, platform::gpu::TextureFormat format, std::FILE* err) {
     if (!g.device) return;
     // One step at a time: the GUI's replacement may be enough.
     if (own_gui_shaders(g, format, err)) return;
     own_world_text_shaders(g, format, err);
+}
+
+}  // namespace
+
+void note_frame_time(GameState& g, Clock::duration took, platform::gpu::TextureFormat format,
+                     std::FILE* err) {
+    if (note_frame_time(g.slow_frames, took)) use_builtin_shaders(g, format, err);
 }
 
 }  // namespace client::shell

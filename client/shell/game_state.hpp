@@ -252,14 +252,14 @@ tl::expected<void, ClientError> render_frame(GameState& game,
                                              const platform::gpu::TextureView& target,
                                              const render::FrameView& view);
 
-// Frames stay slower than a second: the pipelines that run shaders of the
-// game's files are built again from the client's own, the GUI's first and,
-// when frames are still slow or the GUI has none such, the world text's.
-// Each replacement says so on `err`, and a failed one why it failed, its
-// old pipelines kept; pipelines of the client's own shaders are never
-// touched.
-void use_builtin_shaders(GameState& game, platform::gpu::TextureFormat format,
-                         std::FILE* err = stderr);
+// Notes one frame's duration. While frames stay slower than a second, the
+// pipelines that run shaders of the game's files are built again from the
+// client's own, the GUI's first and, when frames are still slow or the GUI
+// has none such, the world text's. Each replacement says so on `err`, and a
+// failed one why it failed, its old pipelines kept; pipelines of the
+// client's own shaders are never touched.
+void note_frame_time(GameState& game, Clock::duration took, platform::gpu::TextureFormat format,
+                     std::FILE* err = stderr);
 
 // The render side's copies of the settings.
 void copy_view_settings(GameStateData& game);

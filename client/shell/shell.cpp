@@ -252,8 +252,7 @@ void run_frame(ClientApp& app, Clock::time_point now) {
 
     limit_frame_rate(s.limiter, s.frame_clock);
     const auto after = app.clock();
-    if (note_frame_time(g.slow_frames, after - now))
-        use_builtin_shaders(g, s.configuration.format, app.err);
+    note_frame_time(g, after - now, s.configuration.format, app.err);
     if (auto stats = count_frame(g.frames, after)) {
         g.last_stats = stats;
         s.window->set_title(

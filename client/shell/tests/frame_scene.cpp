@@ -194,8 +194,7 @@ tl::expected<void, std::string> FrameScene::frame(float turn) {
 
 tl::expected<void, std::string> FrameScene::frame_taking(Clock::duration took) {
     if (auto done = frame(); !done) return done;
-    if (note_frame_time(game_->slow_frames, took))
-        use_builtin_shaders(*game_, gpu::TextureFormat::Bgra8Unorm, err_);
+    note_frame_time(*game_, took, gpu::TextureFormat::Bgra8Unorm, err_);
     return {};
 }
 
