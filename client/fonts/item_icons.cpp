@@ -3,6 +3,7 @@
 #include "client/fonts/item_nodes.hpp"
 #include "client/fonts/texts.hpp"
 #include "client/gui/asset.hpp"
+#include "client/items/missing_model.hpp"
 #include "client/items/texts.hpp"
 #include "platform/json/reader.hpp"
 
@@ -88,6 +89,7 @@ std::string stack_key(const ItemSlotView& slot) {
 }
 
 std::shared_ptr<const RgbaImage> load_item_texture(ItemIconCache& cache, std::string_view name) {
+    if (name == items::missing_texture_id) return items::missing_texture();
     if (const auto it = cache.textures.find(name); it != cache.textures.end()) return it->second;
     std::shared_ptr<const RgbaImage> out;
     const std::string path = gui::asset_path(name, "textures", ".png");

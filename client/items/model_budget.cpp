@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace client::items {
@@ -47,6 +48,13 @@ void ModelRefusals::report(std::string_view path, std::string_view line) {
         print_(line);
     else
         fmt::print(stderr, "{}\n", line);
+}
+
+double quad_area(const std::array<render::Float3, 4>& c) {
+    // Half the cross product of the diagonals: exact for any flat quad,
+    // whatever its shape.
+    const render::Float3 n = cross(c[2] - c[0], c[3] - c[1]);
+    return 0.5 * std::sqrt(double{n.x} * n.x + double{n.y} * n.y + double{n.z} * n.z);
 }
 
 void ItemWorkTime::start_frame(Clock::duration time) {

@@ -1,6 +1,7 @@
 #include "client/items/model_tables.hpp"
 
 #include "client/items/ids.hpp"
+#include "client/items/missing_model.hpp"
 #include "client/items/texts.hpp"
 
 #include <array>
@@ -69,6 +70,7 @@ std::vector<std::string> ModelTables::take_messages() {
 }
 
 std::shared_ptr<const TextureImage> ModelTables::load_texture_image(std::string_view name) {
+    if (name == missing_texture_id) return missing_texture();
     if (const auto found = textures_.find(name); found != textures_.end()) return found->second;
     ++texture_reads_;
     std::shared_ptr<const TextureImage> result;

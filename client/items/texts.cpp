@@ -83,6 +83,13 @@ std::string mesh_over_budget(std::string_view path, std::size_t quads) {
         path, quads, max_item_mesh_quads);
 }
 
+std::string stack_over_budget(std::string_view definition_path) {
+    return fmt::format(
+        "Uyarı: {}: eşyanın birlikte çizilen modelleri {} yüz ya da {} piksel² alan sınırını "
+        "aşıyor; eşya eksik model olarak çizilecek.",
+        definition_path, max_stack_quads, max_stack_area);
+}
+
 std::string more_files_left_out(std::size_t count) {
     return fmt::format("Uyarı: {} dosya daha okunamadı.", count);
 }

@@ -48,6 +48,9 @@ std::string model_refused(std::string_view message, bool jar_model);
 // An item's baked mesh beyond its quad budget, named by the file that gave
 // it; the item is drawn as the missing model.
 std::string mesh_over_budget(std::string_view path, std::size_t quads);
+// A stack whose models together pass the stack budget, named by its item
+// definition; the stack is drawn as the missing model.
+std::string stack_over_budget(std::string_view definition_path);
 // "Uyarı: {} dosya daha okunamadı." for the failures beyond the kept ones.
 std::string more_files_left_out(std::size_t count);
 

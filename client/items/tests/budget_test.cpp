@@ -6,6 +6,7 @@
 
 #include "client/items/icon_model.hpp"
 #include "client/items/item_resolution.hpp"
+#include "client/items/missing_model.hpp"
 #include "client/items/model_tables.hpp"
 #include "client/items/tests/memory_source.hpp"
 #include "client/items/tests/weapon_fixture.hpp"
@@ -213,6 +214,58 @@ TEST(ItemModelBudget, BakesWaitWhileTheFramesItemTimeIsSpent) {
     out.work.time.start_frame(0ns);
     EXPECT_TRUE(tables.bake_model("item/a"));
     EXPECT_EQ(files.model_reads("item/a"), 1);
+}
+
+TEST(StackBudget, QuadAreasAndTheMissingModelsCost) {
+    struct Row {
+        const char* name;
+        std::array<render::Float3, 4> corners;
+        double area;
+    };
+    const Row rows[] = {
+        {"a full face", {{{0, 0, 0}, {16, 0, 0}, {16, 16, 0}, {0, 16, 0}}}, 256},
+        {"a thin edge", {{{0, 0, 0}, {0.125f, 0, 0}, {0.125f, 0, 1}, {0, 0, 1}}}, 0.125},
+        {"tilted", {{{0, 0, 0}, {3, 0, 4}, {3, 2, 4}, {0, 2, 0}}}, 10},
+        {"a point", {{{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}}, 0},
+    };
+    for (const Row& row : rows) EXPECT_NEAR(quad_area(row.corners), row.area, 1e-4) << row.name;
+
+    // The cube's six faces, counted from its own quads (in blocks).
+    StackCost counted;
+    for (const ModelQuad& quad : missing_baked_model()->quads) {
+        std::array<render::Float3, 4> corners;
+        for (std::size_t k = 0; k < 4; ++k)
+            corners[k] = {quad.vertices[k].x * 16, quad.vertices[k].y * 16,
+                          quad.vertices[k].z * 16};
+        counted += {1, quad_area(corners)};
+        EXPECT_EQ(quad.texture, missing_texture_id);
+    }
+    EXPECT_EQ(counted, missing_model_cost());
+    EXPECT_TRUE(within_stack_budget(missing_model_cost()));
+    EXPECT_TRUE(within_stack_budget({max_stack_quads, max_stack_area}));
+    EXPECT_FALSE(within_stack_budget({max_stack_quads + 1, 0}));
+    EXPECT_FALSE(within_stack_budget({0, max_stack_area + 1}));
+}
+
+TEST(StackBudget, TheMissingTextureIsServedWithoutAFile) {
+    MemorySource files;
+    ModelTables tables(files, nullptr);
+    const auto image = tables.load_texture_image(missing_texture_id);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image, missing_texture());
+    ASSERT_EQ(image->width, 16u);
+    ASSERT_EQ(image->height, 16u);
+    const auto pixel = [&](std::uint32_t x, std::uint32_t y) {
+        const std::size_t at = (std::size_t{y} * 16 + x) * 4;
+        return std::array<std::uint8_t, 4>{image->pixels[at], image->pixels[at + 1],
+                                           image->pixels[at + 2], image->pixels[at + 3]};
+    };
+    constexpr std::array<std::uint8_t, 4> magenta{248, 0, 248, 255}, black{0, 0, 0, 255};
+    EXPECT_EQ(pixel(0, 0), magenta);
+    EXPECT_EQ(pixel(15, 15), magenta);
+    EXPECT_EQ(pixel(8, 0), black);
+    EXPECT_EQ(pixel(0, 8), black);
+    EXPECT_EQ(tables.texture_reads(), 0u);
 }
 
 }  // namespace
