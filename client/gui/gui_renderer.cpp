@@ -125,7 +125,7 @@ void GuiFrameBuilder::build_screen(std::optional<GuiPoint> mouse, double now) {
     }
     overflow_now_.clear();
     hud_layer(layers_, screen_slot, false, [&](GuiDrawList& list) {
-        screen_->draw(list, hover_now_, now, caret, overflow_now_);
+        screen_->draw(list, registry_, hover_now_, now, caret, overflow_now_);
     });
     ScreenCache cache;
     cache.stamp = screen_stamp_;

@@ -99,8 +99,11 @@ public:
     // The focused text field's last edit, in the frame clock's seconds.
     virtual std::optional<double> caret_edit_time() const = 0;
     // Draws the screen; appends the overflow width of every scrolling label.
-    virtual void draw(GuiDrawList& list, std::span<const std::uint8_t> hover, double now,
-                      bool caret, std::vector<std::int32_t>& overflow_widths) = 0;
+    // The whole textures it draws are registered with `textures` (none in a
+    // builder without a registry).
+    virtual void draw(GuiDrawList& list, TextureRegistry* textures,
+                      std::span<const std::uint8_t> hover, double now, bool caret,
+                      std::vector<std::int32_t>& overflow_widths) = 0;
 };
 
 struct GuiFrameLayout {

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <string_view>
 
 namespace client::menus {
 
@@ -15,6 +17,7 @@ using gui::GuiPipeline;
 namespace {
 
 constexpr std::uint32_t white = 0xFFFFFFFFu;
+constexpr std::string_view menu_background = "minecraft:textures/gui/inworld_menu_background.png";
 
 cn::RichText literal(std::string t) {
     return cn::RichText{cn::content::Literal{std::move(t)}, {}, {}};
@@ -213,10 +216,12 @@ void draw_widget_screen(gui::GuiDrawList& list, gui::GuiTextState& text, const W
         std::holds_alternative<screen_source::QuitConfirmation>(s.source)) {
         list.quad(GuiPipeline::Plain, 0, 0, w, h, 0x60500000u, 0xA0803030u);
     } else {
-        list.textured_quad(
-            GuiPipeline::Textured,
-            gui::TextureKey::named("minecraft:textures/gui/inworld_menu_background.png"), 0, w, 0,
-            h, {0, static_cast<float>(w) / 32, 0, static_cast<float>(h) / 32}, white);
+        // The GUI renderer uploads only registered textures; one it does not
+        // have is skipped, which would leave the world undimmed.
+        if (c.textures != nullptr) c.textures->register_texture(menu_background);
+        list.textured_quad(GuiPipeline::Textured,
+                           gui::TextureKey::named(std::string(menu_background)), 0, w, 0, h,
+                           {0, static_cast<float>(w) / 32, 0, static_cast<float>(h) / 32}, white);
     }
     list.new_batch();
     for (std::uint64_t i : s.order) draw_widget(list, text, s, i, c, scrolling);

@@ -4,6 +4,7 @@
 // bar, labels that glide when too wide, and the free-standing texts.
 
 #include "client/gui/draw_list.hpp"
+#include "client/gui/text_textures.hpp"
 #include "client/menus/widget_screen.hpp"
 
 #include <cstdint>
@@ -15,6 +16,9 @@ struct WidgetDrawContext {
     std::span<const std::uint8_t> hover_flags;
     double time = 0;  // GUI clock, seconds
     bool caret_on = false;
+    // Where the background texture is registered; without one its quad
+    // samples nothing and is left out.
+    gui::TextureRegistry* textures = nullptr;
 };
 
 // A copy, grey where the text has no colour of its own.

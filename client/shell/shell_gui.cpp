@@ -372,11 +372,12 @@ public:
         if (text == nullptr) return std::nullopt;
         return text->caret_blink_start;
     }
-    void draw(gui::GuiDrawList& list, std::span<const std::uint8_t> hover, double now, bool caret,
+    void draw(gui::GuiDrawList& list, gui::TextureRegistry* textures,
+              std::span<const std::uint8_t> hover, double now, bool caret,
               std::vector<std::int32_t>& overflow_widths) override {
         if (!gui_->screen) return;
-        menus::draw_widget_screen(list, gui_->text_state(), *gui_->screen, {hover, now, caret},
-                                  overflow_widths);
+        menus::draw_widget_screen(list, gui_->text_state(), *gui_->screen,
+                                  {hover, now, caret, textures}, overflow_widths);
     }
 
 private:

@@ -175,7 +175,7 @@ struct TestScreen final : GuiScreen {
         out.assign(1, mouse && mouse->x < 50 ? 1 : 0);
     }
     std::optional<double> caret_edit_time() const override { return edited; }
-    void draw(GuiDrawList& list, std::span<const std::uint8_t>, double, bool,
+    void draw(GuiDrawList& list, TextureRegistry*, std::span<const std::uint8_t>, double, bool,
               std::vector<std::int32_t>& overflow) override {
         ++draws;
         list.quad(GuiPipeline::Plain, 100, 100, 0, 0, 0x80000000, 0x80000000);

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace client::menus {
 namespace {
 
@@ -349,6 +353,69 @@ TEST_F(Screens, LabelsCentreGlideAndDim) {
     red.style.colour = 0xFF0000;
     EXPECT_EQ(dimmed_text(literal("g")).style.colour, 0xA0A0A0u);
     EXPECT_EQ(dimmed_text(red).style.colour, 0xFF0000u);
+}
+
+// Keeps the ids of the textures registered with it.
+struct RecordingTextures final : gui::TextureRegistry {
+    std::vector<std::string> registered;
+    std::string player_skin_texture(const cn::TextPlayerProfile&) override { return {}; }
+    std::string texture_id_for_sprite(std::string_view, std::string_view) override { return {}; }
+    void register_texture(std::string_view id) override { registered.emplace_back(id); }
+    void register_player_skin(const cn::TextPlayerProfile&) override {}
+};
+
+TEST_F(Screens, BackgroundTilesTheMenuTextureOrVeilsTheDeathScreensInRed) {
+    const std::string tile = "minecraft:textures/gui/inworld_menu_background.png";
+    const struct {
+        const char* name;
+        ScreenSource source;
+        bool tiled;
+    } cases[] = {
+        {"dialog", screen_source::Dialog{std::make_shared<cn::Dialog>(), std::nullopt}, true},
+        {"waiting", screen_source::WaitingForResponse{}, true},
+        {"death", screen_source::DeathScreen{literal("")}, false},
+        {"quit", screen_source::QuitConfirmation{}, false},
+    };
+    for (const auto& c : cases) {
+        WidgetScreen s = new_widget_screen(c.source);
+        build_screen_layout(s, text, 854, 480);
+        gui::DrawListState store;
+        std::uint32_t random = 0;
+        gui::GuiDrawList list(store, {&fonts, &random}, nullptr, 854, 480);
+        RecordingTextures textures;
+        std::vector<std::int32_t> scrolling;
+        draw_widget_screen(list, text, s, {{}, 0, false, &textures}, scrolling);
+        const gui::DrawItem* back = nullptr;
+        for (const gui::DrawLayer& layer : store.layers)
+            for (const gui::DrawItem& item : layer.items)
+                if (back == nullptr && item.bounds == gui::PixelRect{0, 0, 854, 480}) back = &item;
+        ASSERT_NE(back, nullptr) << c.name;
+        ASSERT_EQ(back->vertices.size(), 4u) << c.name;
+        float u = 0, v = 0;
+        for (const gui::GuiVertex& corner : back->vertices) {
+            u = std::max(u, corner.u);
+            v = std::max(v, corner.v);
+        }
+        if (c.tiled) {
+            // Registered so that the renderer has its pixels, and repeated
+            // every 32 GUI pixels.
+            EXPECT_EQ(textures.registered, std::vector<std::string>{tile}) << c.name;
+            EXPECT_EQ(back->pipeline, gui::GuiPipeline::Textured) << c.name;
+            EXPECT_EQ(back->material.name(), tile) << c.name;
+            EXPECT_FLOAT_EQ(u, 26.6875f) << c.name;
+            EXPECT_FLOAT_EQ(v, 15.0f) << c.name;
+            EXPECT_EQ(back->vertices[0].colour, 0xFFFFFFFFu) << c.name;
+        } else {
+            EXPECT_TRUE(textures.registered.empty()) << c.name;
+            EXPECT_EQ(back->pipeline, gui::GuiPipeline::Plain) << c.name;
+            std::vector<std::uint32_t> colours;
+            for (const gui::GuiVertex& corner : back->vertices) colours.push_back(corner.colour);
+            std::sort(colours.begin(), colours.end());
+            EXPECT_EQ(colours, (std::vector<std::uint32_t>{0x60500000u, 0x60500000u, 0xA0803030u,
+                                                           0xA0803030u}))
+                << c.name;
+        }
+    }
 }
 
 }  // namespace

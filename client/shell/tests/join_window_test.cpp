@@ -831,7 +831,7 @@ TEST(ClientJoin, OnTheEncryptedServerTheHotbarShowsItsItemsAndTheChatItsLine) {
 // server menu. On the default server, which encrypts the connection, the
 // proxy only copies the stream: the chat tells of both, the welcome line
 // above them. On a plain one the proxy reads the stream and shows the
-// dialog itself: the chat tells of the chest only.
+// dialog itself over the dimmed world: the chat tells of the chest only.
 namespace {
 
 struct ServerScreens {
@@ -882,9 +882,9 @@ TEST_P(ClientServerScreens, TheChatTellsOnceOfWhatTheClientDoesNotShow) {
         return count_pixels(s, 367, 600, 610, 632,
                             [](const Pixel& p) { return p.r > 150 && p.g < 60 && p.b < 60; }) > 500;
     };
+    std::optional<Shot> shown;
     if (c.plain) {
-        const auto shown =
-            client.shot_until(server.dir(), QUENK_PICTURE_DIR "/server-dialog.png", dialog);
+        shown = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/server-dialog.png", dialog);
         ASSERT_TRUE(shown) << "no window";
         ASSERT_TRUE(dialog(*shown)) << "no dialog\n" << client.story();
         ASSERT_EQ(std::system("xdotool mousemove 640 400 key Escape"), 0);
@@ -894,6 +894,19 @@ TEST_P(ClientServerScreens, TheChatTellsOnceOfWhatTheClientDoesNotShow) {
     const auto game = client.shot_until(server.dir(), server.dir() / "game.png",
                                         [&](const Shot& s) { return hearts(s) && !dialog(s); });
     ASSERT_TRUE(game && hearts(*game) && !dialog(*game)) << client.story();
+    if (shown) {
+        // The dialog's background veils the world: the sky above its title,
+        // seen with no screen open, is darker behind the dialog by the
+        // jar's background, black at a quarter's opacity.
+        const Pixel sky = game->at(game->image.width / 2, game->top + 6);
+        const Pixel behind = shown->at(shown->image.width / 2, shown->top + 6);
+        EXPECT_NEAR(sky.r, 120, 3);
+        EXPECT_NEAR(sky.g, 167, 3);
+        EXPECT_NEAR(sky.b, 255, 3);
+        EXPECT_NEAR(behind.r, sky.r * 3 / 4, 3) << "the world is not dimmed behind the dialog";
+        EXPECT_NEAR(behind.g, sky.g * 3 / 4, 3);
+        EXPECT_NEAR(behind.b, sky.b * 3 / 4, 3);
+    }
     ASSERT_EQ(std::system("xdotool mousemove 640 400 key t"), 0);
     const auto shot = client.shot_until(
         server.dir(), fmt::format("{}/server-notices-{}.png", QUENK_PICTURE_DIR, c.name),
