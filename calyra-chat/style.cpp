@@ -35,26 +35,6 @@ constexpr std::array<NamedColor, 16> kColors{{
     {"white", 0xFFFFFF},
 }};
 
-std::optional<std::uint32_t> parse_hex_u32(std::string_view s) {
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty()) return std::nullopt;
-    std::uint64_t v = 0;
-    for (char c : s) {
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            return std::nullopt;
-        v = v * 16 + static_cast<std::uint64_t>(d);
-        if (v > UINT32_MAX) return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(v);
-}
-
 std::optional<std::string> string_entry(const nbt::TapeCompound& compound, std::string_view name) {
     if (auto tag = received_compound_entry(compound, name)) return nbt::nbt_string_value(*tag);
     return std::nullopt;
@@ -84,6 +64,26 @@ const std::optional<T>& pick(const std::optional<T>& base, const std::optional<T
 }
 
 }  // namespace
+
+std::optional<std::uint32_t> parse_hex_u32(std::string_view s) {
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty()) return std::nullopt;
+    std::uint64_t v = 0;
+    for (char c : s) {
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return std::nullopt;
+        v = v * 16 + static_cast<std::uint64_t>(d);
+        if (v > UINT32_MAX) return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(v);
+}
 
 std::optional<TextColor> parse_text_color(std::string_view text) {
     if (!text.empty() && text.front() == '#') {

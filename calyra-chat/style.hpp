@@ -26,6 +26,8 @@ namespace calyra_chat {
 // colour names, compared after ASCII lower-casing, gives the named colour.
 std::optional<TextColor> parse_text_color(std::string_view text);
 
+// Hexadecimal digits, an optional "+" before them, whose value fits 32 bits.
+std::optional<std::uint32_t> parse_hex_u32(std::string_view digits);
 // The value of one of the sixteen colour names, matched exactly.
 std::optional<std::uint32_t> named_color_value(std::string_view name);
 // The colour of a colour code (0..15), without a name.

@@ -157,24 +157,9 @@ std::optional<Uuid> uuid_from_text(std::string_view s) {
 }
 
 std::optional<std::uint32_t> hex_colour(std::string_view s) {
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty()) return std::nullopt;
-    std::uint64_t v = 0;
-    for (const char c : s) {
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            return std::nullopt;
-        v = v * 16 + static_cast<std::uint64_t>(d);
-        if (v > 0xFFFFFFFFu) return std::nullopt;
-    }
-    if (v > 0xFFFFFF) return std::nullopt;
-    return static_cast<std::uint32_t>(v);
+    const auto v = calyra_chat::parse_hex_u32(s);
+    if (!v || *v > 0xFFFFFF) return std::nullopt;
+    return v;
 }
 
 std::optional<std::uint32_t> named_colour(std::string_view s) {
