@@ -3,6 +3,7 @@
 
 #include "calyra-buf/cursor.hpp"
 #include "calyra-buf/error.hpp"
+#include "platform/base/text_hash.hpp"
 
 #include <array>
 #include <bit>
@@ -186,11 +187,12 @@ inline void write_uuid(const Uuid& u, WriteBuf& buf) {
 
 }  // namespace calyra_buf
 
+// The one hash of UUIDs, for every table keyed by them.
 template <>
 struct std::hash<calyra_buf::Uuid> {
     std::size_t operator()(const calyra_buf::Uuid& u) const noexcept {
-        const std::uint64_t a = u.most_significant(), b = u.least_significant();
-        return static_cast<std::size_t>(a ^ (b * 0x9E3779B97F4A7C15ull));
+        return platform::hash_combine(platform::hash_combine(0, u.most_significant()),
+                                      u.least_significant());
     }
 };
 

@@ -45,14 +45,7 @@ struct TabListEntry {
     friend bool operator==(const TabListEntry&, const TabListEntry&) = default;
 };
 
-struct UuidHash {
-    std::size_t operator()(const calyra_buf::Uuid& u) const noexcept {
-        return static_cast<std::size_t>(u.most_significant() * 0x9E3779B97F4A7C15ull ^
-                                        u.least_significant());
-    }
-};
-
-using TabListMap = std::unordered_map<calyra_buf::Uuid, TabListEntry, UuidHash>;
+using TabListMap = std::unordered_map<calyra_buf::Uuid, TabListEntry>;
 
 // The players this client's server has announced, by UUID.
 struct TabList {

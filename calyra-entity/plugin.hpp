@@ -2,6 +2,7 @@
 // The entity plugin: the systems that keep entities' derived components
 // current, the chunk, id and UUID indexes, and the mob-effect observers.
 
+#include "calyra-buf/primitives.hpp"
 #include "calyra-entity/components.hpp"
 #include "calyra-entity/schedules.hpp"
 #include "calyra-world/world.hpp"
@@ -118,15 +119,8 @@ struct EntityIdIndex {
 
 void entity_id_index_insert(EntityIdIndex& index, MinecraftEntityId id, Entity entity);
 
-struct UuidHash {
-    std::size_t operator()(const calyra_buf::Uuid& u) const noexcept {
-        return static_cast<std::size_t>(u.most_significant() * 0x9E3779B97F4A7C15ull ^
-                                        u.least_significant());
-    }
-};
-
 struct EntityUuidIndex {
-    std::unordered_map<calyra_buf::Uuid, Entity, UuidHash> entity_by_uuid;
+    std::unordered_map<calyra_buf::Uuid, Entity> entity_by_uuid;
 };
 
 void update_entity_chunk_positions(

@@ -4,6 +4,7 @@
 // holds it and are passed to every operation that needs them.
 
 #include "calyra-world/palette.hpp"
+#include "platform/base/text_hash.hpp"
 
 #include <cstdint>
 #include <map>
@@ -24,9 +25,8 @@ struct ChunkPos {
 // Hashes by the position itself: no keyed hashing on the lookup path.
 struct ChunkPosHash {
     std::size_t operator()(ChunkPos p) const noexcept {
-        const std::uint64_t v = (std::uint64_t{static_cast<std::uint32_t>(p.x)} << 32) |
-                                static_cast<std::uint32_t>(p.z);
-        return static_cast<std::size_t>(v * 0x9E3779B97F4A7C15ull);
+        return platform::hash_combine(platform::hash_combine(0, static_cast<std::uint32_t>(p.x)),
+                                      static_cast<std::uint32_t>(p.z));
     }
 };
 

@@ -217,6 +217,10 @@ BlockHitResult world_clip(const BlockSource& world, const ClipRequest& request) 
     return miss;
 }
 
+// The block effects visit the crossed set in its own order, and only the
+// first position of each state acts: at the top of a bubble column, that
+// decides whether the player is inside it. This mix stays as it is, so that
+// order does not change.
 std::size_t BlockPosHash::operator()(const BlockPos& p) const noexcept {
     std::uint64_t h = std::uint32_t(p.x);
     h = h * 0x9E3779B97F4A7C15ull ^ std::uint32_t(p.y);

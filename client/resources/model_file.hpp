@@ -251,11 +251,11 @@ struct ModelFile {
 inline constexpr std::size_t max_model_elements = 256;
 
 // Whether a model file's text lists more than max_model_elements elements
-// (in its "elements" member, or the third value of the array form), found
-// by skipping over no more than one past the budget: every use refuses
-// such a file before it reads any of it, for a cost that does not grow
-// with the file. A fault in the text before that point is left to the
-// file's reader.
+// (in its "elements" member, or the third value of the array form): every
+// use refuses such a file before it reads any of it. A list past the budget
+// is skipped only to one past it; one within the budget is walked to its
+// end, and so is the rest of the object, to catch "elements" given again.
+// A fault in the text before that point is left to the file's reader.
 bool lists_too_many_elements(std::string_view text);
 
 // A model file refused for its elements: "Oyun dosyası {path} okunamadı:

@@ -131,16 +131,19 @@ void report_own_shaders(std::FILE* err, std::string_view what, const gui::GuiErr
 // True when the GUI's pipelines were replaced.
 bool own_gui_shaders(GameState& g, platform::gpu::TextureFormat format, std::FILE* err) {
     gui::GuiRenderer* renderer = g.gui_state ? g.gui_state->game_gui.get() : nullptr;
-    if (renderer == nullptr || !renderer->gpu_side().uses_resource_shaders()) return false;
+    if (renderer == nullptr || g.own_gui_shaders_failed ||
+        !renderer->gpu_side().uses_resource_shaders())
+        return false;
     const NoFiles no_files{};
     PackGuiShaders own(no_files, nullptr);
     auto replaced = renderer->gpu_side().replace_pipelines(*g.device, format, own);
     report_own_shaders(err, "arayüz", replaced ? nullptr : &replaced.error());
+    g.own_gui_shaders_failed = !replaced;
     return replaced.has_value();
 }
 
 void own_world_text_shaders(GameState& g, platform::gpu::TextureFormat format, std::FILE* err) {
-    if (!g.world_text || !g.world_text->renderer ||
+    if (g.own_world_text_shaders_failed || !g.world_text || !g.world_text->renderer ||
         !g.world_text->renderer->uses_resource_shaders())
         return;
     const NoFiles no_files{};
@@ -148,6 +151,7 @@ void own_world_text_shaders(GameState& g, platform::gpu::TextureFormat format, s
                                               platform::gpu::TextureFormat::Depth32Float, no_files,
                                               nullptr);
     report_own_shaders(err, "dünyadaki yazılar", own ? nullptr : &own.error());
+    g.own_world_text_shaders_failed = !own;
     if (own) g.world_text->renderer = std::move(*own);
 }
 

@@ -164,6 +164,10 @@ struct GameStateData {
     FrameCounter frames{Clock::time_point{}};
     std::optional<FrameStats> last_stats;
     SlowFrames slow_frames;
+    // A replacement of the pack's pipelines that failed after slow frames:
+    // the same device fails it alike, so it is not tried again.
+    bool own_gui_shaders_failed = false;
+    bool own_world_text_shaders_failed = false;
     std::string status_text;
     std::optional<client_net::net_event::Stats> stats;
     std::string captured_key;
@@ -256,8 +260,8 @@ tl::expected<void, ClientError> render_frame(GameState& game,
 // pipelines that run shaders of the game's files are built again from the
 // client's own, the GUI's first and, when frames are still slow or the GUI
 // has none such, the world text's. Each replacement says so on `err`, and a
-// failed one why it failed, its old pipelines kept; pipelines of the
-// client's own shaders are never touched.
+// failed one why it failed, its old pipelines kept for the rest of the run;
+// pipelines of the client's own shaders are never touched.
 void note_frame_time(GameState& game, Clock::duration took, platform::gpu::TextureFormat format,
                      std::FILE* err = stderr);
 

@@ -280,8 +280,9 @@ TEST(ModelFile, ElementsPastTheBudgetAreFoundAsWritten) {
         {R"(["item/x",)" + over + "]", false},
         {R"({"elements":)" + over.substr(0, over.size() - 1) + ",{", true},  // faults past it
         {R"({"elements":[{},{)" + over.substr(1), false},  // a fault before it: the reader's
-        {R"({"elements":{"a":1}})", false},
-        {"not json", false},
+        // A member that is no list is passed over, and the scan goes on.
+        {R"({"elements":{"a":1},"elements":)" + over + "}", true},
+        {"not json " + over, false},  // left to the reader
     };
     for (const auto& c : cases)
         EXPECT_EQ(lists_too_many_elements(c.text), c.refused) << c.text.substr(0, 60);

@@ -6,12 +6,15 @@
 #include "client/gui/world_text_renderer.hpp"
 #include "client/shell/tests/frame_scene.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace client::shell {
 namespace {
@@ -108,6 +111,50 @@ TEST(SlowFrames, ReplaceOnlyThePacksPipelinesAndKeepTheWorldText) {
         }
         ASSERT_TRUE(scene.finish());
     }
+}
+
+// A replacement that fails (here for a surface format no colour target
+// takes) keeps the pack's pipelines and says why once: the slow frames after
+// it neither try it again nor repeat the warning.
+TEST(SlowFrames, AFailedReplacementIsTriedOnce) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "slow-frames-failing";
+    Console console;
+    auto made = testing::FrameScene::make(
+        dir, {.radius = 1, .width = 320, .height = 180, .err = console.file()});
+    if (!made && made.error().starts_with("no stand-in jar")) GTEST_SKIP() << made.error();
+    ASSERT_TRUE(made) << made.error();
+    testing::FrameScene& scene = **made;
+    ASSERT_TRUE(scene.frames_until_uploaded());
+    (void)console.take();
+    const auto four_failing_slow_frames = [&] {
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(scene.frame());
+            note_frame_time(scene.game(), 1500ms, platform::gpu::TextureFormat::Depth32Float,
+                            console.file());
+        }
+    };
+    const auto kept = [](std::string_view what) {
+        return fmt::format(
+            "Uyarı: kareler bir saniyeden uzun sürüyor, ama {} istemcinin kendi "
+            "gölgelendiricileriyle kurulamadı; paketin gölgelendiricileriyle çizilmeye devam "
+            "ediyor (",
+            what);
+    };
+    four_failing_slow_frames();
+    const std::string first = console.take();
+    const std::size_t line_end = first.find('\n');
+    ASSERT_NE(line_end, std::string::npos) << first;
+    EXPECT_TRUE(first.starts_with(kept("arayüz"))) << first;
+    EXPECT_TRUE(first.substr(line_end + 1).starts_with(kept("dünyadaki yazılar"))) << first;
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 2) << first;
+    EXPECT_EQ(drawn(scene.game()), (Drawn{true, true, true}));
+
+    four_failing_slow_frames();
+    EXPECT_EQ(console.take(), "");
+    // Not even quietly: slow frames that could now replace them leave them.
+    EXPECT_EQ(drawn(four_slow_frames(scene).game()), (Drawn{true, true, true}));
+    EXPECT_EQ(console.take(), "");
+    ASSERT_TRUE(scene.finish());
 }
 
 }  // namespace
