@@ -3,6 +3,7 @@
 #include "blocks/fluid.hpp"
 #include "calyra-physics/fluids/fluid_shape.hpp"
 #include "platform/base/numeric.hpp"
+#include "platform/base/text_hash.hpp"
 
 #include <cmath>
 #include <limits>
@@ -217,15 +218,10 @@ BlockHitResult world_clip(const BlockSource& world, const ClipRequest& request) 
     return miss;
 }
 
-// The block effects visit the crossed set in its own order, and only the
-// first position of each state acts: at the top of a bubble column, that
-// decides whether the player is inside it. This mix stays as it is, so that
-// order does not change.
 std::size_t BlockPosHash::operator()(const BlockPos& p) const noexcept {
-    std::uint64_t h = std::uint32_t(p.x);
-    h = h * 0x9E3779B97F4A7C15ull ^ std::uint32_t(p.y);
-    h = h * 0x9E3779B97F4A7C15ull ^ std::uint32_t(p.z);
-    return std::size_t(h ^ (h >> 29));
+    std::size_t h = platform::hash_combine(0, std::uint32_t(p.x));
+    h = platform::hash_combine(h, std::uint32_t(p.y));
+    return platform::hash_combine(h, std::uint32_t(p.z));
 }
 
 BlockPosSet blocks_crossed_by_movement(const Vec3& from, const Vec3& to, const Aabb& box) {
