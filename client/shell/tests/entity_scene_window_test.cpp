@@ -33,6 +33,21 @@ using namespace client;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// The test server's entity scene on mixed terrain, for a minute.
+const std::vector<std::string> scene_server_args{
+    "--port",    "0",     "--play-seconds", "60", "--lifetime",    "90", "--keep-alive", "0.5",
+    "--terrain", "mixed", "--radius",       "3",  "--entity-scene"};
+
+// A pack for the scene that gives the zombie's texture (the stand-in jar
+// has none), in a blue nothing else in the scene has.
+resources::testing::ZipWriter scene_pack() {
+    resources::testing::ZipWriter zip;
+    zip.add("pack.mcmeta", R"({"pack": {"pack_format": 64, "description": "deneme"}})");
+    zip.add("assets/minecraft/textures/entity/zombie/zombie.png",
+            resources::testing::solid_png(64, 64, 10, 10, 230));
+    return zip;
+}
+
 // The client in front of the server's scene with the pack, for a scenario
 // of four seconds; its console goes to client.txt in the server's folder.
 tl::expected<platform::os::Process, platform::os::Error> start_client(
@@ -73,17 +88,13 @@ std::optional<resources::RgbaImage> screenshot(const fs::path& path, const fs::p
 TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
     if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
-    quenk_testing::ScriptServer server(
-        "game_server.py",
-        {"--port", "0", "--play-seconds", "60", "--lifetime", "90", "--keep-alive", "0.5",
-         "--terrain", "mixed", "--radius", "3", "--entity-scene"});
+    quenk_testing::ScriptServer server("game_server.py", scene_server_args);
     ASSERT_NE(server.port(), 0);
     // The stand-in jar has the particle textures but not their definitions:
     // a pack gives the flame's.
     const fs::path pack = server.dir() / "pack.zip";
     {
-        resources::testing::ZipWriter zip;
-        zip.add("pack.mcmeta", R"({"pack": {"pack_format": 64, "description": "deneme"}})");
+        resources::testing::ZipWriter zip = scene_pack();
         zip.add("assets/minecraft/particles/flame.json", R"({"textures": ["flame"]})");
         // Nor item models: each carried item gets a flat model of one colour
         // that nothing else in the scene has.
@@ -110,9 +121,6 @@ TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
         // Nor core shaders: the fixture's text shaders draw the name tags.
         for (const auto& [path, text] : shaders::testing::core_shader_pack().files)
             zip.add(path, text);
-        // The zombie's texture, in a blue nothing else in the scene has.
-        zip.add("assets/minecraft/textures/entity/zombie/zombie.png",
-                resources::testing::solid_png(64, 64, 10, 10, 230));
         std::ofstream(pack, std::ios::binary) << zip.finish();
     }
 
@@ -227,19 +235,11 @@ TEST_P(ClientHeavyStacks, DrawTheMissingModelPastTheStackBudget) {
     if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
     const HeavyStacks& p = GetParam();
-    quenk_testing::ScriptServer server(
-        "game_server.py",
-        {"--port", "0", "--play-seconds", "60", "--lifetime", "90", "--keep-alive", "0.5",
-         "--terrain", "mixed", "--radius", "3", "--entity-scene"});
+    quenk_testing::ScriptServer server("game_server.py", scene_server_args);
     ASSERT_NE(server.port(), 0);
     const fs::path pack = server.dir() / "pack.zip";
     {
-        resources::testing::ZipWriter zip;
-        zip.add("pack.mcmeta", R"({"pack": {"pack_format": 64, "description": "deneme"}})");
-        // The zombie in blue, so that no magenta of a texture the stand-in
-        // jar lacks is taken for the missing model.
-        zip.add("assets/minecraft/textures/entity/zombie/zombie.png",
-                resources::testing::solid_png(64, 64, 10, 10, 230));
+        resources::testing::ZipWriter zip = scene_pack();
         zip.add("assets/minecraft/textures/item/yellow.png",
                 resources::testing::solid_png(16, 16, 230, 230, 0));
         for (const auto& [path, text] : p.files) zip.add(path, text, true);
