@@ -3,16 +3,26 @@
 // particles with collision (goal: under 2 ms), and walking and sorting 500
 // block entities and 200 entities into draw records. Every benchmark counts
 // the allocations of a steady frame (goal: none).
+//
+// What one item stack costs on the entity road: a frame of 1280 × 720 that
+// draws a stack of N quads of small faces or of full faces over each other
+// through the entity renderer, with the time per quad and per covered
+// square model pixel; and the item side's frame for stacks judged against
+// the stack budget, a refused composite of 1,000 heavy models among them.
 
 #include "bench/allocation_counter.hpp"
 #include "client-net/messages.hpp"
+#include "client/items/entity_item_source.hpp"
+#include "client/items/tests/memory_source.hpp"
 #include "client/render/entities/entity_drawing.hpp"
 #include "client/render/entities/entity_renderer.hpp"
 #include "client/render/entities/tests/entity_fixture.hpp"
 #include "client/render/particles/particles.hpp"
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
+#include <chrono>
 #include <cstdio>
 
 namespace client::render {
@@ -174,6 +184,192 @@ void BM_ParticleTick(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(system.live.size()));
 }
 BENCHMARK(BM_ParticleTick)->Unit(benchmark::kMicrosecond);
+
+// A stack's one model of `quads` faces towards the camera, each white and
+// opaque: full block faces all over each other, or faces of half a model
+// pixel side by side in rows of 192.
+struct StackOfQuads final : ItemModelSource {
+    std::shared_ptr<BakedItemModel> model = std::make_shared<BakedItemModel>();
+    std::shared_ptr<resources::RgbaImage> white = std::make_shared<resources::RgbaImage>();
+    double area = 0;  // square model pixels
+
+    StackOfQuads(std::int64_t quads, bool full) {
+        model->name = fmt::format("minecraft:bench_{}_{}", quads, full);
+        for (std::int64_t i = 0; i < quads; ++i) {
+            BakedItemQuad q;
+            q.texture = "minecraft:item/white";
+            const float side = full ? 1.0f : 0.5f / 16;
+            const float x = full ? 0 : static_cast<float>(i % 192) * side;
+            const float y = full ? 0 : static_cast<float>(i / 192) * side;
+            q.positions = {Float3{x, y, 0}, Float3{x + side, y, 0}, Float3{x + side, y + side, 0},
+                           Float3{x, y + side, 0}};
+            q.uvs = {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
+            q.normal = {0, 0, 1};
+            model->quads.push_back(q);
+            area += double{side} * side * 256;
+        }
+        white->width = white->height = 16;
+        white->pixels.assign(16 * 16 * 4, 255);
+    }
+    void models_for_stack(const client_net::ItemView&, std::uint8_t,
+                          ItemModelList& out) const override {
+        out.push_back({model, 0xFFFFFF});
+    }
+    std::shared_ptr<const BakedItemModel> block_model(std::string_view) const override {
+        return nullptr;
+    }
+    Mat4 special_display_transform(std::string_view, std::uint8_t) const override { return {}; }
+    std::shared_ptr<const resources::RgbaImage> texture_image(std::string_view) const override {
+        return white;
+    }
+};
+
+// Args: quads, and 1 for full faces or 0 for small ones. The stack stands
+// 6 blocks before the camera, where a block is 90 pixels tall: a model
+// pixel covers (90 / 16)² ≈ 31.6 screen pixels.
+void BM_ItemStackOnTheEntityRoad(benchmark::State& state) {
+    static Gpu shared;
+    if (!shared.device) {
+        state.SkipWithError("no Vulkan device");
+        return;
+    }
+    gpu::Device& device = *shared.device;
+    constexpr std::uint32_t width = 1280, height = 720;
+    const std::int64_t quads = state.range(0);
+    const bool full = state.range(1) != 0;
+    StackOfQuads items(quads, full);
+    auto renderer = EntityRenderer::create(device, {gpu::TextureFormat::Rgba8Unorm, nullptr,
+                                                    nullptr, nullptr, nullptr, nullptr, nullptr});
+    if (!renderer) {
+        state.SkipWithError(renderer.error().display().c_str());
+        return;
+    }
+    const auto target = device.create_texture({"kare",
+                                               {width, height, 1},
+                                               1,
+                                               gpu::TextureFormat::Rgba8Unorm,
+                                               gpu::TextureUsage::RenderAttachment});
+    const auto depth = device.create_texture({"derinlik",
+                                              {width, height, 1},
+                                              1,
+                                              gpu::TextureFormat::Depth32Float,
+                                              gpu::TextureUsage::RenderAttachment});
+    if (!target || !depth) {
+        state.SkipWithError("no target");
+        return;
+    }
+    const auto target_view = target->create_view();
+    const auto depth_view = depth->create_view();
+    if (!target_view || !depth_view) {
+        state.SkipWithError("no target view");
+        return;
+    }
+    // Reverse depth, near plane 0.05, a focal length of 1.5 up and down.
+    Mat4 projection;
+    projection.m = {1.5f * height / width, 0, 0, 0, 0, 1.5f, 0, 0, 0, 0, 0, -1, 0, 0, 0.05f, 0};
+    const float wide = full ? 1.0f : 6.0f, tall = full ? 1.0f : 4.0f;
+    const Mat4 placed = Mat4::translation(-wide / 2, -tall / 2, -6);
+    const client_net::ItemView stack;
+    DrawScratch scratch;
+    EntityDrawList list;
+    const auto frame = [&] {
+        list.clear();
+        draw_held_item(items, stack, 0, placed, scratch, list);
+        renderer->prepare(projection, &items, list);
+        auto encoder = device.create_command_encoder("kare");
+        if (!encoder) return false;
+        {
+            gpu::RenderPass pass = encoder->begin_render_pass(
+                {"dünya",
+                 {{&*target_view, gpu::LoadOp::Clear, {0, 0, 0, 1}}},
+                 gpu::RenderPassDepthAttachment{&*depth_view, gpu::LoadOp::Clear, 0.0f,
+                                                gpu::StoreOp::Discard}});
+            renderer->draw(pass, 0);
+            renderer->draw(pass, 1);
+            pass.end();
+        }
+        auto commands = encoder->finish();
+        return commands && device.queue().submit({std::move(*commands)}) && device.poll(true);
+    };
+    if (!frame()) {
+        state.SkipWithError("the frame failed");
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        if (!frame()) {
+            state.SkipWithError("the frame failed");
+            return;
+        }
+    const double ns =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+        static_cast<double>(state.iterations());
+    state.counters["quads"] = static_cast<double>(quads);
+    state.counters["area_px2"] = items.area;
+    state.counters["us/quad"] = ns / 1e3 / static_cast<double>(std::max<std::int64_t>(quads, 1));
+    state.counters["ns/px2"] = ns / std::max(items.area, 1.0);
+}
+BENCHMARK(BM_ItemStackOnTheEntityRoad)
+    ->ArgsProduct({{6, 96, 1536, 6144}, {1}})
+    ->ArgsProduct({{1536, 6144, 24576}, {0}})
+    ->Unit(benchmark::kMillisecond);
+
+// Item definitions over model files in memory, drawn through the item side
+// of the entity road.
+struct StackDefinitions {
+    client::items::testing::MemorySource files;
+    std::shared_ptr<client::items::ItemModelSet> set =
+        std::make_shared<client::items::ItemModelSet>();
+
+    StackDefinitions() {
+        // 256 full cubes over each other, and one cube.
+        std::string heavy = R"({"textures":{"all":"block/stone"},"elements":[)";
+        for (int i = 0; i < 256; ++i)
+            heavy += fmt::format(R"({}{{"from":[0,0,0],"to":[16,16,16],"faces":{{)"
+                                 R"("north":{{"texture":"#all"}},"south":{{"texture":"#all"}},)"
+                                 R"("up":{{"texture":"#all"}},"down":{{"texture":"#all"}},)"
+                                 R"("east":{{"texture":"#all"}},"west":{{"texture":"#all"}}}}}})",
+                                 i ? "," : "");
+        files.model("item/heavy", heavy + "]}");
+        files.model("item/cube", R"({"textures":{"all":"block/stone"},"elements":[)"
+                                 R"({"from":[0,0,0],"to":[16,16,16],"faces":{)"
+                                 R"("north":{"texture":"#all"},"south":{"texture":"#all"}}}]})");
+        define("minecraft:thousand", "item/heavy", 1000);
+        define("minecraft:sixteen", "item/cube", 16);
+        set->freeze();
+    }
+    void define(const std::string& id, std::string_view model, int copies) {
+        std::string node = R"({"model":{"type":"composite","models":[)";
+        for (int i = 0; i < copies; ++i)
+            node += fmt::format(R"({}{{"type":"model","model":"{}"}})", i ? "," : "", model);
+        node += "]}}";
+        const auto parsed = client::items::parse_item_json(node);
+        if (parsed) set->items[id] = {set->intern_item_model_node(parsed->model), 1.0f, true};
+    }
+};
+
+// Arg: 1 for the refused composite of 1,000 copies of 256 stacked cubes,
+// 0 for sixteen cubes at the area budget.
+void BM_StackBudgetFrame(benchmark::State& state) {
+    const StackDefinitions definitions;
+    client::items::ItemWork work{{}, client::items::ModelRefusals([](std::string_view) {})};
+    const client::items::EntityItemSource source(definitions.files, definitions.set, &work);
+    client_net::ItemView stack;
+    stack.item = state.range(0) != 0 ? "minecraft:thousand" : "minecraft:sixteen";
+    ItemModelList out;
+    source.models_for_stack(stack, 7, out);
+    const std::size_t models = out.size();
+    const std::int64_t before = bench_allocations::thread_calls;
+    for (auto _ : state) {
+        out.clear();
+        work.time.start_frame();
+        source.models_for_stack(stack, 7, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    count_allocations(state, before);
+    state.counters["models"] = static_cast<double>(models);
+}
+BENCHMARK(BM_StackBudgetFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace client::render

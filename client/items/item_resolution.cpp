@@ -1,5 +1,7 @@
 #include "client/items/item_resolution.hpp"
 
+#include "client/items/missing_model.hpp"
+
 #include <array>
 
 namespace client::items {
@@ -31,7 +33,8 @@ DisplayContext display_context_from_byte(std::uint8_t value) {
 void item_model_for_stack(ModelTables& tables, const ItemView& view, DisplayContext context,
                           ItemModelList& out) {
     const ItemModelSet& set = tables.item_model_set();
-    const ItemModelEntry* entry = find_model_by_id(set, view.model ? *view.model : view.item);
+    const std::string_view id = view.model ? *view.model : view.item;
+    const ItemModelEntry* entry = find_model_by_id(set, id);
     if (entry == nullptr) return;
     const SelectContext select{display_context_name(context), left_handed(context),
                                view.item == "minecraft:crossbow"};
@@ -39,9 +42,22 @@ void item_model_for_stack(ModelTables& tables, const ItemView& view, DisplayCont
     pairs.clear();
     collect_item_models(set, entry->root, view, select, pairs);
     const auto& colours = view.custom_model_data.colors;
+    const std::size_t first_model = out.models.size();
+    const auto first_tint = static_cast<std::uint32_t>(out.tints.size());
+    StackCost cost;
+    bool waiting = false, over = false;
     for (const ModelPair& pair : pairs) {
-        const std::shared_ptr<const BakedModel>& model = tables.bake_model_number(pair.model);
+        bool waits = false;
+        const std::shared_ptr<const BakedModel>& model =
+            tables.bake_model_number(pair.model, &waits);
+        waiting |= waits;
         if (!model) continue;
+        // The models still waiting can only add to what the others cost.
+        cost += model->cost;
+        if (!within_stack_budget(cost)) {
+            over = true;
+            break;
+        }
         const auto first = static_cast<std::uint32_t>(out.tints.size());
         if (pair.tints < set.tint_lists.size())
             for (const TintEntry& t : set.tint_lists[pair.tints]) {
@@ -55,6 +71,17 @@ void item_model_for_stack(ModelTables& tables, const ItemView& view, DisplayCont
             {model.get(), first, static_cast<std::uint32_t>(out.tints.size()) - first});
     }
     tables.put_pair_scratch(std::move(pairs));
+    // A stack is shown whole or not at all: one with models still waiting
+    // for the frame's item time shows nothing until a later frame has baked
+    // them, unless the others already pass the budget.
+    if (over || waiting) {
+        out.models.resize(first_model);
+        out.tints.resize(first_tint);
+    }
+    if (over) {
+        out.models.push_back({missing_baked_model().get(), first_tint, 0});
+        tables.refuse_stack(*entry, id);
+    }
 }
 
 std::vector<ResolvedItemModel> item_model_for_stack(ModelTables& tables, const ItemView& view,
@@ -66,8 +93,9 @@ std::vector<ResolvedItemModel> item_model_for_stack(ModelTables& tables, const I
     for (const auto& e : list.models) {
         const auto tints = list.tints_of(e);
         // The shared reference of the same bake, from the tables' cache.
+        const std::shared_ptr<const BakedModel>& missing = missing_baked_model();
         out.push_back({std::vector<std::uint32_t>(tints.begin(), tints.end()),
-                       tables.bake_model(e.model->model_id)});
+                       e.model == missing.get() ? missing : tables.bake_model(e.model->model_id)});
     }
     return out;
 }

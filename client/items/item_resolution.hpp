@@ -62,6 +62,10 @@ struct ItemModelList {
 };
 
 // Appends to `out` (not cleared) the models of the stack in evaluation order.
+// The models one stack draws together are held to the stack budget: past it
+// the stack appends the missing model alone, and its definition is reported
+// once for the run. While some of its models wait for the frame's item time
+// a stack appends nothing, unless the others already pass the budget.
 void item_model_for_stack(ModelTables& tables, const ItemView& view, DisplayContext context,
                           ItemModelList& out);
 std::vector<ResolvedItemModel> item_model_for_stack(ModelTables& tables, const ItemView& view,

@@ -26,6 +26,7 @@ const std::shared_ptr<const BakedModel>& missing_baked_model() {
         for (std::uint8_t face = 0; face < 6; ++face)
             out->quads.push_back({std::string(missing_texture_id),
                                   face_quad(cube_from, cube_to, face, whole_texture, 0, -1)});
+        out->cost = quads_cost(out->quads);
         return std::shared_ptr<const BakedModel>(std::move(out));
     }();
     return model;

@@ -1,5 +1,6 @@
 #include "client/items/model_tables.hpp"
 
+#include "client/gui/asset.hpp"
 #include "client/items/ids.hpp"
 #include "client/items/missing_model.hpp"
 #include "client/items/texts.hpp"
@@ -25,6 +26,33 @@ tl::expected<TextureImage, ItemError> decode_texture_png(std::string_view name,
     if (image->pixels.size() != std::uint64_t{image->width} * image->height * 4)
         return tl::unexpected(texts::pixel_count_mismatch(texts::texture_subject(name)));
     return std::move(*image);
+}
+
+StackCost quad_cost(const std::array<ModelVertex, 4>& corners) {
+    std::array<render::Float3, 4> pixels;
+    for (std::size_t k = 0; k < 4; ++k)
+        pixels[k] = {corners[k].x * 16, corners[k].y * 16, corners[k].z * 16};
+    return {1, quad_area(pixels)};
+}
+
+StackCost vertex_quads_cost(std::span<const ModelVertex> vertices) {
+    StackCost cost;
+    for (std::size_t at = 0; at + 4 <= vertices.size(); at += 4)
+        cost += quad_cost({vertices[at], vertices[at + 1], vertices[at + 2], vertices[at + 3]});
+    return cost;
+}
+
+StackCost quads_cost(std::span<const ModelQuad> quads) {
+    StackCost cost;
+    for (const ModelQuad& quad : quads) cost += quad_cost(quad.vertices);
+    return cost;
+}
+
+void StackRefusals::report(ModelRefusals& refusals, const ItemModelEntry& entry,
+                           std::string_view model_id) {
+    if (!reported_.insert(&entry).second) return;
+    const std::string path = gui::asset_path(model_id, "items", ".json");
+    refusals.report(path, texts::stack_over_budget(path));
 }
 
 ModelTables::ModelTables(const resources::ResourceReader& layers,
@@ -173,6 +201,8 @@ std::shared_ptr<const BakedModel> ModelTables::bake_or_wait(std::string_view id,
     if (faces > max_item_mesh_quads) {
         const std::string path = model_file_path(normalised);
         work().refusals.report(path, texts::mesh_over_budget(path, faces));
+        // As the warning says: drawn, not left out.
+        result = missing_baked_model();
     } else if (resolved.elements_owner || resolved.generated) {
         auto model = std::make_shared<BakedModel>();
         model->quads = std::move(quads);
@@ -187,13 +217,15 @@ std::shared_ptr<const BakedModel> ModelTables::bake_or_wait(std::string_view id,
         model->right = display_set_from_transforms(resolved, false);
         model->mirrored = display_set_from_transforms(resolved, true);
         model->model_id = normalised;
+        model->cost = quads_cost(model->quads);
         result = std::move(model);
     }
     baked_.emplace(std::move(normalised), result);
     return result;
 }
 
-const std::shared_ptr<const BakedModel>& ModelTables::bake_model_number(std::uint32_t number) {
+const std::shared_ptr<const BakedModel>& ModelTables::bake_model_number(std::uint32_t number,
+                                                                        bool* waiting_out) {
     if (numbers_known_.size() != set_->model_ids.size()) {
         numbers_known_.assign(set_->model_ids.size(), false);
         baked_numbers_.assign(set_->model_ids.size(), nullptr);
@@ -203,7 +235,10 @@ const std::shared_ptr<const BakedModel>& ModelTables::bake_model_number(std::uin
         if (!empty_id_known_) {
             bool waiting = false;
             empty_id_bake_ = bake_or_wait("", waiting);
-            if (waiting) return none_;
+            if (waiting) {
+                if (waiting_out != nullptr) *waiting_out = true;
+                return none_;
+            }
         }
         empty_id_known_ = true;
         return empty_id_bake_;
@@ -211,7 +246,10 @@ const std::shared_ptr<const BakedModel>& ModelTables::bake_model_number(std::uin
     if (!numbers_known_[number]) {
         bool waiting = false;
         baked_numbers_[number] = bake_or_wait(set_->model_ids[number], waiting);
-        if (waiting) return none_;
+        if (waiting) {
+            if (waiting_out != nullptr) *waiting_out = true;
+            return none_;
+        }
         numbers_known_[number] = true;
     }
     return baked_numbers_[number];

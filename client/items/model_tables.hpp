@@ -17,6 +17,7 @@
 
 #include <tl/expected.hpp>
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -52,6 +53,29 @@ struct BakedModel {
     std::string model_id;
     std::vector<ModelQuad> quads;
     std::optional<std::string> particle;
+    // What drawing the quads costs, counted once at bake.
+    StackCost cost;
+};
+
+// One quad's cost: itself and the area it covers in square model pixels
+// (its corners are in blocks).
+StackCost quad_cost(const std::array<ModelVertex, 4>& corners);
+// The cost of quads given as four vertices each.
+StackCost vertex_quads_cost(std::span<const ModelVertex> vertices);
+StackCost quads_cost(std::span<const ModelQuad> quads);
+
+// The item definitions whose stacks were refused for their cost, each
+// reported once through the shared refusals. Asking again for one already
+// reported allocates nothing, so a frame that draws it stays
+// allocation-free.
+class StackRefusals {
+public:
+    // `model_id` is the id that found `entry` in the item model set; the
+    // warning names its file, "assets/<ns>/items/<path>.json".
+    void report(ModelRefusals& refusals, const ItemModelEntry& entry, std::string_view model_id);
+
+private:
+    std::unordered_set<const ItemModelEntry*> reported_;
 };
 
 class ModelTables {
@@ -64,18 +88,26 @@ public:
 
     // The model and its ancestors, as far as they can be loaded (at most 32).
     void load_model_chain(std::string_view id);
-    // Null for a model that draws nothing (not found, unreadable, or baked
-    // past max_item_mesh_quads, which is reported), and for one not baked
-    // yet when the frame's item time is spent: that one is baked when it is
-    // asked for on a later frame.
+    // Null for a model that draws nothing (not found or unreadable), and
+    // for one not baked yet when the frame's item time is spent: that one is
+    // baked when it is asked for on a later frame. A model baked past
+    // max_item_mesh_quads is reported and gives the missing model.
     std::shared_ptr<const BakedModel> bake_model(std::string_view id);
     // The same for a model id number of the item model set, without
-    // hashing its id once it is known.
-    const std::shared_ptr<const BakedModel>& bake_model_number(std::uint32_t number);
+    // hashing its id once it is known; `waiting`, when given, is set when
+    // the model is not baked yet for want of time.
+    const std::shared_ptr<const BakedModel>& bake_model_number(std::uint32_t number,
+                                                               bool* waiting = nullptr);
     std::shared_ptr<const TextureImage> load_texture_image(std::string_view name);
 
     const ItemModelSet& item_model_set() const { return *set_; }
     const ModelTable& models() const { return models_; }
+
+    // The definition found by `model_id` gives a stack over the stack
+    // budget: reported once for the run.
+    void refuse_stack(const ItemModelEntry& entry, std::string_view model_id) {
+        stack_refusals_.report(work().refusals, entry, model_id);
+    }
 
     // The pair buffer the stack resolution evaluates into; taken and put back
     // by each call so the evaluation does not allocate.
@@ -117,6 +149,7 @@ private:
     const std::shared_ptr<const BakedModel> none_;
     bool empty_id_known_ = false;
     std::vector<std::string> messages_;
+    StackRefusals stack_refusals_;
     std::size_t texture_reads_ = 0;
     std::size_t model_reads_ = 0;
 };

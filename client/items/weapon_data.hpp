@@ -57,6 +57,8 @@ struct WeaponMesh {
 
     std::vector<ModelVertex> vertices;
     std::vector<WeaponMeshGroup> groups;
+    // What drawing it costs, counted once at load, as a baked model's.
+    StackCost cost;
 };
 
 struct WeaponTexture {

@@ -4,6 +4,7 @@
 
 #include "client/items/weapon_data.hpp"
 
+#include "client/items/model_tables.hpp"
 #include "client/render/viewmodel_data.hpp"
 
 #include <fmt/format.h>
@@ -108,6 +109,7 @@ std::vector<WeaponMesh> build_weapon_meshes(
                             mesh.vertices.insert(mesh.vertices.end(), q->vertices.begin(),
                                                  q->vertices.end());
                 }
+                mesh.cost = vertex_quads_cost(mesh.vertices);
                 mesh_index = static_cast<std::uint32_t>(meshes.size());
                 meshes.push_back(std::move(mesh));
             }

@@ -1,9 +1,11 @@
 // What a pack's item models may cost on each road that reads them: model
 // files past the element budget are refused with one warning for the run
 // (the jar's copy read in their place where there is one), meshes past the
-// quad budget draw nothing, and bakes wait while the frame's item time is
-// spent.
+// quad budget draw the missing model, bakes wait while the frame's item
+// time is spent, and the models one stack draws together are held to the
+// stack budget.
 
+#include "client/items/entity_item_source.hpp"
 #include "client/items/icon_model.hpp"
 #include "client/items/item_resolution.hpp"
 #include "client/items/missing_model.hpp"
@@ -153,8 +155,9 @@ TEST(ItemModelBudget, TheWeaponDataReadsTheJarsCopyOfARefusedModel) {
 }
 
 // A generated layer gives a face per exposed pixel edge: a checkerboard of
-// 256² pixels gives 131,074 faces, past the quad budget.
-TEST(ItemModelBudget, AHeldItemMeshPastTheQuadBudgetDrawsNothing) {
+// 256² pixels gives 131,074 faces, past the quad budget, and draws as the
+// missing model, as its warning says.
+TEST(ItemModelBudget, AHeldItemMeshPastTheQuadBudgetDrawsTheMissingModel) {
     const auto checkerboard = [](std::uint32_t size) {
         std::string rgba(std::size_t{size} * size * 4, '\0');
         for (std::uint32_t y = 0; y < size; ++y)
@@ -175,7 +178,7 @@ TEST(ItemModelBudget, AHeldItemMeshPastTheQuadBudgetDrawsNothing) {
             EXPECT_EQ(baked->quads.size(), faces);
             EXPECT_TRUE(out.lines.empty());
         } else {
-            EXPECT_FALSE(baked) << size;
+            EXPECT_EQ(baked, missing_baked_model()) << size;
             EXPECT_EQ(out.lines, (std::vector<std::string>{texts::mesh_over_budget(
                                      "assets/minecraft/models/item/board.json", faces)}));
         }
@@ -266,6 +269,198 @@ TEST(StackBudget, TheMissingTextureIsServedWithoutAFile) {
     EXPECT_EQ(pixel(8, 0), black);
     EXPECT_EQ(pixel(0, 8), black);
     EXPECT_EQ(tables.texture_reads(), 0u);
+}
+
+// Models of `count` cubes with all six faces, of `edge` pixels and `step`
+// pixels apart along x (0: each over the one before).
+std::string boxes(std::size_t count, float edge, float step) {
+    std::string out = R"({"textures":{"all":"block/stone"},"elements":[)";
+    for (std::size_t i = 0; i < count; ++i) {
+        const float x = step * static_cast<float>(i % 8), z = step * static_cast<float>(i / 8);
+        out += fmt::format(R"({}{{"from":[{},0,{}],"to":[{},{},{}],"faces":{{)", i ? "," : "", x, z,
+                           x + edge, edge, z + edge);
+        for (const char* face : {"down", "up", "north", "south", "west", "east"})
+            out += fmt::format(R"({}"{}":{{"texture":"#all"}})", *face == 'd' ? "" : ",", face);
+        out += "}}";
+    }
+    return out + "]}";
+}
+
+// Item definitions compiled into one set over the files.
+struct Definitions {
+    MemorySource files;
+    std::shared_ptr<ItemModelSet> set = std::make_shared<ItemModelSet>();
+
+    void define(const std::string& id, const std::string& node) {
+        const std::string text = R"({"model":)" + node + "}";
+        const auto parsed = parse_item_json(text);
+        ASSERT_TRUE(parsed) << parsed.error().display();
+        set->items[id] = {set->intern_item_model_node(parsed->model), 1.0f, true};
+    }
+};
+
+std::string model_node(std::string_view model) {
+    return fmt::format(R"({{"type":"model","model":"{}"}})", model);
+}
+
+// A composite listing each model its number of times, in order.
+std::string composite(std::initializer_list<std::pair<std::string_view, int>> runs) {
+    std::string out = R"({"type":"composite","models":[)";
+    bool first = true;
+    for (const auto& [model, times] : runs)
+        for (int i = 0; i < times; ++i) {
+            out += (first ? "" : ",") + model_node(model);
+            first = false;
+        }
+    return out + "]}";
+}
+
+std::string over_budget(std::string_view item) {
+    return texts::stack_over_budget(fmt::format("assets/minecraft/items/{}.json", item));
+}
+
+TEST(StackBudget, TheModelsOfOneStackAreCostedTogether) {
+    Definitions d;
+    // A full cube: 6 quads over 1,536 px². Sixteen fill the area budget.
+    d.files.model("item/cube", boxes(1, 16, 0));
+    // 256 full cubes over each other, one model within the element budget.
+    d.files.model("item/stacked", boxes(256, 16, 0));
+    // 256 cubes of one pixel spread apart: 1,536 quads over 1,536 px².
+    d.files.model("item/small", boxes(256, 1, 2));
+    const struct {
+        const char* item;
+        std::string node;
+        std::size_t drawn;  // models; 0: the missing model alone
+    } rows[] = {
+        {"one", model_node("item/cube"), 1},
+        {"at_the_area", composite({{"item/cube", 16}}), 16},
+        {"past_the_area", composite({{"item/cube", 17}}), 0},
+        {"stacked", model_node("item/stacked"), 0},
+        {"thousand", composite({{"item/cube", 1000}}), 0},
+        {"five_small", composite({{"item/small", 5}}), 5},
+        {"past_the_quads", composite({{"item/small", 6}}), 0},
+        {"nested",
+         R"({"type":"composite","models":[)" + composite({{"item/cube", 8}}) + "," +
+             composite({{"item/cube", 9}}) + "]}",
+         0},
+        {"light_then_stacked", composite({{"item/cube", 1}, {"item/stacked", 1}}), 0},
+        {"with_a_gap", composite({{"item/cube", 15}, {"item/none", 50}}), 15},
+    };
+    for (const auto& row : rows) d.define(fmt::format("minecraft:{}", row.item), row.node);
+    d.set->freeze();
+    Printed out;
+    ModelTables tables(d.files, d.set, &out.work);
+    EntityItemSource source(d.files, d.set, &out.work);
+    ItemModelList list;
+    std::vector<std::string> expected;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.item);
+        ItemView stack;
+        stack.item = fmt::format("minecraft:{}", row.item);
+        if (row.drawn == 0) expected.push_back(over_budget(row.item));
+        // Frame after frame, the list gives the same and the warning stays
+        // one, also for another road sharing the work.
+        for (int frame = 0; frame < 2; ++frame) {
+            list.clear();
+            item_model_for_stack(tables, stack, DisplayContext::Ground, list);
+            if (row.drawn == 0) {
+                ASSERT_EQ(list.models.size(), 1u);
+                EXPECT_EQ(list.models[0].model, missing_baked_model().get());
+                EXPECT_EQ(list.models[0].tint_count, 0u);
+            } else {
+                ASSERT_EQ(list.models.size(), row.drawn);
+                for (const auto& e : list.models) EXPECT_NE(e.model, missing_baked_model().get());
+            }
+            render::ItemModelList held;
+            source.models_for_stack(stack, 2, held);
+            ASSERT_EQ(held.size(), std::max<std::size_t>(row.drawn, 1));
+            if (row.drawn == 0) {
+                ASSERT_EQ(held[0].model->quads.size(), 6u);
+                EXPECT_EQ(held[0].model->quads[0].texture, missing_texture_id);
+            }
+        }
+    }
+    EXPECT_EQ(out.lines, expected);
+}
+
+TEST(StackBudget, ModelsCostTheirQuadsAndAreaFromTheBake) {
+    MemorySource files;
+    files.model("item/cube", boxes(1, 16, 0));
+    files.model("item/half",
+                R"({"textures":{"all":"block/stone"},"elements":[)"
+                R"({"from":[0,0,8],"to":[16,8,8],"faces":{"north":{"texture":"#all"}}},)"
+                R"({"from":[0,0,0],"to":[16,16,16],"rotation":{"angle":45,"axis":"y",)"
+                R"("origin":[8,8,8]},"faces":{"up":{"texture":"#all"}}}]})");
+    files.model("item/flat", R"({"parent":"builtin/generated","textures":{"layer0":"item/f"}})");
+    std::string rgba(4 * 4 * 4, '\0');
+    rgba[3] = '\xff';  // one opaque pixel of 4 × 4: four edges of 4 × 1 pixels
+    files.files["assets/minecraft/textures/item/f.png"] = resources::testing::write_png(4, 4, rgba);
+    ModelTables tables(files, nullptr);
+    const struct {
+        const char* model;
+        StackCost cost;
+    } rows[] = {
+        {"item/cube", {6, 6 * 256}},
+        {"item/half", {2, 128 + 256}},  // a turn about y keeps the top's area
+        {"item/flat", {6, 2 * 256 + 4 * 4}},
+    };
+    for (const auto& row : rows) {
+        const auto baked = tables.bake_model(row.model);
+        ASSERT_TRUE(baked) << row.model;
+        EXPECT_EQ(baked->cost.quads, row.cost.quads) << row.model;
+        EXPECT_NEAR(baked->cost.area, row.cost.area, 1e-3) << row.model;
+    }
+    EXPECT_EQ(missing_baked_model()->cost, missing_model_cost());
+
+    // The weapon meshes are costed at load the same way: the rifles' base
+    // is one carrier element of two full faces.
+    WeaponLoadOptions options;
+    options.workers.processors = 1;
+    options.print = [](std::string_view) {};
+    const auto data = load_weapon_data(testing::weapon_pack(), options);
+    ASSERT_TRUE(data) << data.error().display();
+    ASSERT_EQ(data->meshes.size(), 1u);
+    EXPECT_EQ(data->meshes[0].cost.quads, 2u);
+    EXPECT_NEAR(data->meshes[0].cost.area, 2 * 256, 1e-3);
+}
+
+TEST(StackBudget, AStackWithModelsWaitingShowsNothingUntilItIsWhole) {
+    Definitions d;
+    d.files.model("item/cube", boxes(1, 16, 0));
+    d.files.model("item/other", boxes(1, 8, 0));
+    d.files.model("item/stacked", boxes(256, 16, 0));
+    d.define("minecraft:cube", model_node("item/cube"));
+    d.define("minecraft:stacked", model_node("item/stacked"));
+    d.define("minecraft:pair", composite({{"item/cube", 1}, {"item/other", 1}}));
+    d.define("minecraft:heavy_pair", composite({{"item/stacked", 1}, {"item/other", 1}}));
+    d.set->freeze();
+    Printed out;
+    ModelTables tables(d.files, d.set, &out.work);
+    const auto models_of = [&](const char* item) {
+        ItemView stack;
+        stack.item = item;
+        ItemModelList list;
+        item_model_for_stack(tables, stack, DisplayContext::Gui, list);
+        return list.models;
+    };
+    // Baked on a frame with time: the cube (drawn) and the stacked cubes
+    // (over the budget, reported).
+    out.work.time.start_frame(1h);
+    EXPECT_EQ(models_of("minecraft:cube").size(), 1u);
+    ASSERT_EQ(models_of("minecraft:stacked").size(), 1u);
+    ASSERT_EQ(out.lines, (std::vector<std::string>{over_budget("stacked")}));
+
+    // Without time for the other model: the pair waits whole, while the
+    // heavy pair is already past the budget and is judged at once.
+    out.work.time.start_frame(0ns);
+    EXPECT_TRUE(models_of("minecraft:pair").empty());
+    const auto heavy = models_of("minecraft:heavy_pair");
+    ASSERT_EQ(heavy.size(), 1u);
+    EXPECT_EQ(heavy[0].model, missing_baked_model().get());
+    EXPECT_EQ(out.lines.size(), 2u);
+
+    out.work.time.start_frame(1h);
+    EXPECT_EQ(models_of("minecraft:pair").size(), 2u);
 }
 
 }  // namespace

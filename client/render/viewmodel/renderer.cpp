@@ -1,12 +1,14 @@
 #include "client/render/viewmodel/renderer.hpp"
 
 #include "client/gui/rect_pipeline.hpp"
+#include "client/items/missing_model.hpp"
 #include "client/render/viewmodel/shaders.hpp"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace client::render {
 
@@ -118,20 +120,42 @@ tl::expected<ViewModelRenderer, ItemError> ViewModelRenderer::create(
     const resources::ResourceReader& source, const items::WeaponLoadOptions& options) {
     const auto start = Clock::now();
     auto data = TRY(items::load_weapon_data(source, options));
-    auto renderer = TRY(from_weapon_data(device, target_format, std::move(data)));
+    auto renderer = TRY(from_weapon_data(device, target_format, std::move(data), options.refusals));
+    if (options.refusals == nullptr && options.print)
+        renderer.own_refusals_ = items::ModelRefusals(options.print);
     renderer.counters_.creation_ms = ms_since(start);
     return renderer;
 }
 
 tl::expected<ViewModelRenderer, ItemError> ViewModelRenderer::from_weapon_data(
-    gpu_api::Device& device, gpu_api::TextureFormat target_format, items::WeaponData data) {
+    gpu_api::Device& device, gpu_api::TextureFormat target_format, items::WeaponData data,
+    items::ModelRefusals* refusals) {
     const auto start = Clock::now();
     ViewModelRenderer r;
     r.data_ = std::move(data);
+    r.shared_refusals_ = refusals;
     for (auto& t : r.tints_) t = {1, 1, 1, 1};
     r.draw_list_.reserve(max_viewmodel_parts);
     std::uint64_t vertex_count = 0;
     for (const auto& mesh : r.data_.meshes) vertex_count += mesh.vertices.size();
+    if (vertex_count != 0) {
+        // The missing model, drawn in place of a stack past the budget. Its
+        // checkerboard holds no view-model block, so the shader draws it as
+        // an ordinary item, posed and lit.
+        const items::BakedModel& missing = *items::missing_baked_model();
+        items::WeaponMesh mesh;
+        for (const items::ModelQuad& quad : missing.quads)
+            mesh.vertices.insert(mesh.vertices.end(), quad.vertices.begin(), quad.vertices.end());
+        mesh.groups.push_back({static_cast<std::uint32_t>(r.data_.textures.size()), 0,
+                               static_cast<std::uint32_t>(missing.quads.size()), 0});
+        mesh.cost = missing.cost;
+        vertex_count += mesh.vertices.size();
+        const items::TextureImage& image = *items::missing_texture();
+        r.data_.textures.push_back(
+            {std::string(items::missing_texture_id), image.pixels, image.width, image.height});
+        r.missing_mesh_ = static_cast<std::uint32_t>(r.data_.meshes.size());
+        r.data_.meshes.push_back(std::move(mesh));
+    }
     // Without vertices there is nothing to draw and no buffer to bind: an
     // empty buffer would be refused.
     if (vertex_count != 0) {
@@ -217,7 +241,7 @@ gpu_api::Result<void> ViewModelRenderer::build_gpu(Gpu& g, gpu_api::Device& devi
     std::uint32_t largest = 0;
     for (const auto& mesh : data_.meshes) {
         MeshSpan span{static_cast<std::uint32_t>(g.records.size()), 0,
-                      static_cast<std::uint32_t>(vertices.size())};
+                      static_cast<std::uint32_t>(vertices.size()), mesh.cost};
         for (const auto& group : mesh.groups) {
             const std::uint32_t a = 6 * group.first_quad, b = a + 6 * group.opaque,
                                 c = b + 6 * group.translucent;
@@ -281,35 +305,23 @@ tl::expected<void, ItemError> ViewModelRenderer::draw(gpu_api::Device& device,
     const ViewModelFrame frame = viewmodel_frame(in, items::viewmodel_pose_matrix(pose), g.srgb);
 
     g.slots.clear();
-    for (const items::ModelPair& pair : draw_list_) {
-        if (pair.model >= data_.entries.size() || !data_.entries[pair.model]) continue;
-        if (g.slots.size() == max_viewmodel_parts) break;
-        const items::FirstPersonModelEntry& part = *data_.entries[pair.model];
-        if (part.mesh >= g.meshes.size()) continue;
-        ViewModelRecord record = viewmodel_record(frame, in.hand == 1 ? part.left : part.right);
-        std::uint32_t tint_count = 0;
-        if (pair.tints < set.tint_lists.size()) {
-            const auto& list = set.tint_lists[pair.tints];
-            tint_count = static_cast<std::uint32_t>(std::min<std::size_t>(list.size(), 4));
-            const auto& colours = shown.custom_model_data.colors;
-            for (std::uint32_t i = 0; i < tint_count; ++i) {
-                const items::TintEntry& t = list[i];
-                std::uint32_t rgb = t.first;
-                if (t.kind == items::TintEntry::custom_model_data)
-                    rgb = t.first < colours.size() ? static_cast<std::uint32_t>(colours[t.first])
-                                                   : t.second;
-                tints_[i] = colour_of(rgb & 0xFFFFFF);
-            }
+    if (over_stack_budget(g)) {
+        const std::string_view id = shown.model ? *shown.model : shown.item;
+        if (const items::ItemModelEntry* refused = items::find_model_by_id(set, id))
+            stack_refusals_.report(shared_refusals_ != nullptr ? *shared_refusals_ : own_refusals_,
+                                   *refused, id);
+        if (missing_mesh_)
+            place_part(g, frame, items::default_display_matrix(), *missing_mesh_, shown,
+                       std::numeric_limits<std::uint32_t>::max());
+    } else {
+        for (const items::ModelPair& pair : draw_list_) {
+            if (pair.model >= data_.entries.size() || !data_.entries[pair.model]) continue;
+            if (g.slots.size() == max_viewmodel_parts) break;
+            const items::FirstPersonModelEntry& part = *data_.entries[pair.model];
+            if (part.mesh >= g.meshes.size()) continue;
+            place_part(g, frame, in.hand == 1 ? part.left : part.right, part.mesh, shown,
+                       pair.tints);
         }
-        record.tints = tints_;
-        record.params[2] = float(tint_count);
-        const std::size_t slot = g.slots.size();
-        for (int pass = 0; pass < 2; ++pass) {
-            record.params[3] = float(pass);
-            std::memcpy(g.staging.data() + (2 * slot + std::size_t(pass)) * g.slot_size, &record,
-                        sizeof record);
-        }
-        g.slots.push_back(part.mesh);
     }
     if (in.width == 0 || in.height == 0 || g.slots.empty()) return {};
 
@@ -354,6 +366,50 @@ tl::expected<void, ItemError> ViewModelRenderer::draw(gpu_api::Device& device,
     pass.end();
     last_parts_ = static_cast<std::uint32_t>(g.slots.size());
     return {};
+}
+
+bool ViewModelRenderer::over_stack_budget(const Gpu& g) const {
+    // Every part of the list counts, also those past the parts one frame
+    // places.
+    items::StackCost cost;
+    for (const items::ModelPair& pair : draw_list_) {
+        if (pair.model >= data_.entries.size() || !data_.entries[pair.model]) continue;
+        const std::uint32_t mesh = data_.entries[pair.model]->mesh;
+        if (mesh >= g.meshes.size()) continue;
+        cost += g.meshes[mesh].cost;
+        if (!items::within_stack_budget(cost)) return true;
+    }
+    return false;
+}
+
+void ViewModelRenderer::place_part(Gpu& g, const ViewModelFrame& frame, const Mat4& display,
+                                   std::uint32_t mesh, const client_net::ItemView& shown,
+                                   std::uint32_t tints) {
+    const items::ItemModelSet& set = *data_.set;
+    ViewModelRecord record = viewmodel_record(frame, display);
+    std::uint32_t tint_count = 0;
+    if (tints < set.tint_lists.size()) {
+        const auto& list = set.tint_lists[tints];
+        tint_count = static_cast<std::uint32_t>(std::min<std::size_t>(list.size(), 4));
+        const auto& colours = shown.custom_model_data.colors;
+        for (std::uint32_t i = 0; i < tint_count; ++i) {
+            const items::TintEntry& t = list[i];
+            std::uint32_t rgb = t.first;
+            if (t.kind == items::TintEntry::custom_model_data)
+                rgb = t.first < colours.size() ? static_cast<std::uint32_t>(colours[t.first])
+                                               : t.second;
+            tints_[i] = colour_of(rgb & 0xFFFFFF);
+        }
+    }
+    record.tints = tints_;
+    record.params[2] = float(tint_count);
+    const std::size_t slot = g.slots.size();
+    for (int pass = 0; pass < 2; ++pass) {
+        record.params[3] = float(pass);
+        std::memcpy(g.staging.data() + (2 * slot + std::size_t(pass)) * g.slot_size, &record,
+                    sizeof record);
+    }
+    g.slots.push_back(mesh);
 }
 
 ViewModelRenderer::ViewModelRenderer() = default;

@@ -7,6 +7,7 @@
 // uniform records through one staging array and one queue write.
 
 #include "client/items/item_error.hpp"
+#include "client/items/model_tables.hpp"
 #include "client/items/viewmodel_animation.hpp"
 #include "client/items/weapon_data.hpp"
 #include "client/render/math.hpp"
@@ -78,18 +79,23 @@ public:
     ~ViewModelRenderer();
 
     // Loads the weapon data from the layers and builds the GPU state for
-    // the target format; a failed load fails creation.
+    // the target format; a failed load fails creation. Stacks refused for
+    // their cost are reported through the options' refusals (which must
+    // outlive the renderer), or their `print`.
     static tl::expected<ViewModelRenderer, items::ItemError> create(
         platform::gpu::Device& device, platform::gpu::TextureFormat target_format,
         const resources::ResourceReader& source, const items::WeaponLoadOptions& options = {});
-    // The same from weapon data loaded already.
+    // The same from weapon data loaded already; refused stacks are reported
+    // through `refusals` when given, else on stderr.
     static tl::expected<ViewModelRenderer, items::ItemError> from_weapon_data(
         platform::gpu::Device& device, platform::gpu::TextureFormat target_format,
-        items::WeaponData data);
+        items::WeaponData data, items::ModelRefusals* refusals = nullptr);
 
     // Records the pass into the encoder; nothing for an empty hand, an item
     // without a model in the weapon data, a target of zero size or no
-    // visible part. `held` is nullptr for an empty hand.
+    // visible part. `held` is nullptr for an empty hand. The parts one stack
+    // draws together are held to the stack budget: past it the stack draws
+    // as the missing model, and its definition is reported once for the run.
     tl::expected<void, items::ItemError> draw(platform::gpu::Device& device,
                                               platform::gpu::CommandEncoder& encoder,
                                               const platform::gpu::TextureView& target,
@@ -113,6 +119,7 @@ private:
     };
     struct MeshSpan {
         std::uint32_t first_record = 0, end_record = 0, first_vertex = 0;
+        items::StackCost cost;
     };
     struct Gpu {
         platform::gpu::RenderPipeline pipeline;
@@ -141,8 +148,18 @@ private:
     [[nodiscard]] platform::gpu::Result<void> build_gpu(Gpu& g, platform::gpu::Device& device,
                                                         platform::gpu::TextureFormat target_format,
                                                         std::uint64_t vertex_count);
+    // Whether the stack's parts in the draw list pass the stack budget.
+    bool over_stack_budget(const Gpu& g) const;
+    // Places one part: its uniform records for both passes and its mesh.
+    void place_part(Gpu& g, const ViewModelFrame& frame, const Mat4& display, std::uint32_t mesh,
+                    const client_net::ItemView& shown, std::uint32_t tints);
 
     items::WeaponData data_;
+    // The mesh drawn for a stack past the budget (the last one).
+    std::optional<std::uint32_t> missing_mesh_;
+    items::ModelRefusals* shared_refusals_ = nullptr;
+    items::ModelRefusals own_refusals_;
+    items::StackRefusals stack_refusals_;
     items::ViewModelAnimation animation_;
     std::vector<items::ModelPair> draw_list_;
     std::optional<Gpu> gpu_;

@@ -3,7 +3,8 @@
 // chest with the flames of a small cloud on it and a text display; a
 // screenshot shows the players' skins and name tags, the zombie, the text
 // display, the items the players and the stand hold, the dropped stack, the
-// flames over the world and the empty hand's arm.
+// flames over the world and the empty hand's arm; and stacks past the stack
+// budget drawn as the missing model.
 
 #include "client/pack_shaders/tests/fixture_pack.hpp"
 #include "client/resources/png.hpp"
@@ -20,9 +21,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -30,22 +33,68 @@ using namespace client;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// The test server's entity scene on mixed terrain, for a minute.
+const std::vector<std::string> scene_server_args{
+    "--port",    "0",     "--play-seconds", "60", "--lifetime",    "90", "--keep-alive", "0.5",
+    "--terrain", "mixed", "--radius",       "3",  "--entity-scene"};
+
+// A pack for the scene that gives the zombie's texture (the stand-in jar
+// has none), in a blue nothing else in the scene has.
+resources::testing::ZipWriter scene_pack() {
+    resources::testing::ZipWriter zip;
+    zip.add("pack.mcmeta", R"({"pack": {"pack_format": 64, "description": "deneme"}})");
+    zip.add("assets/minecraft/textures/entity/zombie/zombie.png",
+            resources::testing::solid_png(64, 64, 10, 10, 230));
+    return zip;
+}
+
+// The client in front of the server's scene with the pack, for a scenario
+// of four seconds; its console goes to client.txt in the server's folder.
+tl::expected<platform::os::Process, platform::os::Error> start_client(
+    const quenk_testing::ScriptServer& server, const fs::path& pack,
+    std::vector<std::string> more_args = {}) {
+    const fs::path home = server.dir() / "home";
+    fs::create_directories(home);
+    platform::os::Command cmd;
+    cmd.program = QUENK_CLIENT_BINARY;
+    cmd.args = {"--adres",       fmt::format("127.0.0.1:{}", server.port()),
+                "--ad",          "Oyuncu",
+                "--jar",         QUENK_STANDIN_JAR,
+                "--paket",       pack.string(),
+                "--ayarlar-yok", "--senaryo",
+                "bekle:4"};
+    cmd.args.insert(cmd.args.end(), more_args.begin(), more_args.end());
+    cmd.env_set = quenk_testing::offline_client_environment();
+    cmd.env_set.insert(cmd.env_set.end(),
+                       {{"QUENK_HOME", home.string()}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+    cmd.env_remove = {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"};
+    cmd.output_file = server.dir() / "client.txt";
+    return platform::os::Process::spawn(cmd);
+}
+
+// The virtual display's picture, kept at `keep` as well.
+std::optional<resources::RgbaImage> screenshot(const fs::path& path, const fs::path& keep) {
+    if (std::system(fmt::format("import -window root '{}'", path.string()).c_str()) != 0)
+        return std::nullopt;
+    fs::copy_file(path, keep, fs::copy_options::overwrite_existing);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    auto shot = resources::decode_png_rgba8(
+        {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    if (!shot) return std::nullopt;
+    return std::move(*shot);
+}
+
 TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
     if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
-    quenk_testing::ScriptServer server(
-        "game_server.py",
-        {"--port", "0", "--play-seconds", "60", "--lifetime", "90", "--keep-alive", "0.5",
-         "--terrain", "mixed", "--radius", "3", "--entity-scene"});
+    quenk_testing::ScriptServer server("game_server.py", scene_server_args);
     ASSERT_NE(server.port(), 0);
-    const fs::path home = server.dir() / "home";
-    fs::create_directories(home);
     // The stand-in jar has the particle textures but not their definitions:
     // a pack gives the flame's.
     const fs::path pack = server.dir() / "pack.zip";
     {
-        resources::testing::ZipWriter zip;
-        zip.add("pack.mcmeta", R"({"pack": {"pack_format": 64, "description": "deneme"}})");
+        resources::testing::ZipWriter zip = scene_pack();
         zip.add("assets/minecraft/particles/flame.json", R"({"textures": ["flame"]})");
         // Nor item models: each carried item gets a flat model of one colour
         // that nothing else in the scene has.
@@ -72,26 +121,10 @@ TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
         // Nor core shaders: the fixture's text shaders draw the name tags.
         for (const auto& [path, text] : shaders::testing::core_shader_pack().files)
             zip.add(path, text);
-        // The zombie's texture, in a blue nothing else in the scene has.
-        zip.add("assets/minecraft/textures/entity/zombie/zombie.png",
-                resources::testing::solid_png(64, 64, 10, 10, 230));
         std::ofstream(pack, std::ios::binary) << zip.finish();
     }
 
-    platform::os::Command cmd;
-    cmd.program = QUENK_CLIENT_BINARY;
-    cmd.args = {"--adres",       fmt::format("127.0.0.1:{}", server.port()),
-                "--ad",          "Oyuncu",
-                "--jar",         QUENK_STANDIN_JAR,
-                "--paket",       pack.string(),
-                "--ayarlar-yok", "--senaryo",
-                "bekle:4"};
-    cmd.env_set = quenk_testing::offline_client_environment();
-    cmd.env_set.insert(cmd.env_set.end(),
-                       {{"QUENK_HOME", home.string()}, {"ASAN_OPTIONS", "detect_leaks=0"}});
-    cmd.env_remove = {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"};
-    cmd.output_file = server.dir() / "client.txt";
-    auto client = platform::os::Process::spawn(cmd);
+    auto client = start_client(server, pack);
     ASSERT_TRUE(client) << client.error().display();
 
     std::string out;
@@ -99,12 +132,7 @@ TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
         client_tests::wait_for_scenario_end(*client, server.dir() / "client.txt", out));
 
     const fs::path shot_path = server.dir() / "shot.png";
-    ASSERT_EQ(std::system(fmt::format("import -window root '{}'", shot_path.string()).c_str()), 0);
-    fs::copy_file(shot_path, QUENK_ENTITY_SCREENSHOT, fs::copy_options::overwrite_existing);
-    std::ifstream in(shot_path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    const auto shot = resources::decode_png_rgba8(
-        {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    const auto shot = screenshot(shot_path, QUENK_ENTITY_SCREENSHOT);
     ASSERT_TRUE(shot);
     int shirt = 0, flame = 0, sword = 0, torch = 0, diamond = 0, arm = 0, zombie = 0, tags = 0,
         sign = 0;
@@ -143,5 +171,130 @@ TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
     ASSERT_TRUE(status && *status) << "the client did not close";
     EXPECT_EQ((*status)->code, 0) << client_tests::read_all(server.dir() / "client.txt");
 }
+
+// Packs whose item definitions make the scene's stacks heavy: the held
+// swords and the dropped diamonds. Past the budget a stack draws as the
+// missing model (magenta and black, a colour nothing else of the scene
+// has), its definition is warned about once, and frames stay short; at the
+// budget it is drawn as the pack gives it.
+struct HeavyStacks {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> refused;  // the definitions warned about
+};
+
+void PrintTo(const HeavyStacks& p, std::ostream* os) {
+    *os << p.name;
+}
+
+// `count` full cubes over each other, stone on every face.
+std::string stacked_cubes(int count) {
+    std::string out = R"({"textures":{"all":"block/stone"},"elements":[)";
+    for (int i = 0; i < count; ++i) {
+        out += fmt::format(R"({}{{"from":[0,0,0],"to":[16,16,16],"faces":{{)", i ? "," : "");
+        for (const char* face : {"down", "up", "north", "south", "west", "east"})
+            out += fmt::format(R"({}"{}":{{"texture":"#all"}})", *face == 'd' ? "" : ",", face);
+        out += "}}";
+    }
+    return out + "]}";
+}
+
+std::string copies_of(std::string_view model, int count) {
+    std::string models;
+    for (int i = 0; i < count; ++i)
+        models += fmt::format(R"({}{{"type":"model","model":"{}"}})", i ? "," : "", model);
+    return R"({"model":{"type":"composite","models":[)" + models + "]}}";
+}
+
+std::vector<HeavyStacks> heavy_stacks() {
+    const std::string heavy = "assets/minecraft/models/item/heavy.json";
+    const std::string sword = "assets/minecraft/items/iron_sword.json";
+    const std::string diamond = "assets/minecraft/items/diamond.json";
+    std::string yellow_cube = stacked_cubes(1);
+    yellow_cube.replace(yellow_cube.find("block/stone"), 11, "item/yellow");
+    return {
+        {"thirty_copies_of_256_cubes",
+         {{heavy, stacked_cubes(256)},
+          {sword, copies_of("item/heavy", 30)},
+          {diamond, copies_of("item/heavy", 30)}},
+         {sword, diamond}},
+        {"one_model_of_256_stacked_cubes",
+         {{heavy, stacked_cubes(256)},
+          {diamond, R"({"model":{"type":"model","model":"item/heavy"}})"}},
+         {diamond}},
+        {"sixteen_cubes_at_the_budget",
+         {{"assets/minecraft/models/item/cube.json", yellow_cube},
+          {diamond, copies_of("item/cube", 16)}},
+         {}},
+    };
+}
+
+struct ClientHeavyStacks : ::testing::TestWithParam<HeavyStacks> {};
+
+TEST_P(ClientHeavyStacks, DrawTheMissingModelPastTheStackBudget) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    const HeavyStacks& p = GetParam();
+    quenk_testing::ScriptServer server("game_server.py", scene_server_args);
+    ASSERT_NE(server.port(), 0);
+    const fs::path pack = server.dir() / "pack.zip";
+    {
+        resources::testing::ZipWriter zip = scene_pack();
+        zip.add("assets/minecraft/textures/item/yellow.png",
+                resources::testing::solid_png(16, 16, 230, 230, 0));
+        for (const auto& [path, text] : p.files) zip.add(path, text, true);
+        std::ofstream(pack, std::ios::binary) << zip.finish();
+    }
+    const fs::path fps = server.dir() / "fps.csv";
+    auto client = start_client(server, pack, {"--fps-kayit", fps.string()});
+    ASSERT_TRUE(client) << client.error().display();
+    std::string out;
+    ASSERT_NO_FATAL_FAILURE(
+        client_tests::wait_for_scenario_end(*client, server.dir() / "client.txt", out));
+    const auto shot = screenshot(server.dir() / "shot.png",
+                                 fmt::format("{}/heavy-stacks-{}.png", QUENK_PICTURE_DIR, p.name));
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(::kill(client->pid(), SIGTERM), 0);
+    auto status = client->wait_for(20s);
+    ASSERT_TRUE(status && *status) << "the client did not close";
+    EXPECT_EQ((*status)->code, 0);
+    out = client_tests::read_all(server.dir() / "client.txt");
+
+    int missing = 0, yellow = 0;
+    for (std::size_t i = 0; i + 3 < shot->pixels.size(); i += 4) {
+        const int r = shot->pixels[i], g = shot->pixels[i + 1], b = shot->pixels[i + 2];
+        missing += r > 80 && b > 80 && g < 30 && std::abs(r - b) < 30;
+        yellow += r > 80 && g > 80 && b < 30 && std::abs(r - g) < 30;
+    }
+    if (p.refused.empty()) {
+        EXPECT_EQ(missing, 0) << "the missing model in " << shot->width;
+        EXPECT_GT(yellow, 10) << "no dropped diamonds of sixteen cubes";
+    } else {
+        EXPECT_GT(missing, 50) << "no missing model where the stacks are";
+    }
+    // One warning per refused definition, and none for the others.
+    const std::string_view said = "eşyanın birlikte çizilen modelleri";
+    std::size_t lines = 0;
+    for (std::size_t at = out.find(said); at != std::string::npos; at = out.find(said, at + 1))
+        ++lines;
+    EXPECT_EQ(lines, p.refused.size()) << out;
+    for (const std::string& path : p.refused)
+        EXPECT_NE(out.find("Uyarı: " + path), std::string::npos) << path << "\n" << out;
+
+    // A line a second: seconds, frames, the longest frame in milliseconds.
+    // The first holds the join and the first bakes.
+    std::ifstream log(fps);
+    std::vector<std::string> seconds;
+    for (std::string line; std::getline(log, line);) seconds.push_back(line);
+    ASSERT_GE(seconds.size(), 3u);
+    for (std::size_t i = 0; i < seconds.size(); ++i) {
+        const auto comma = seconds[i].rfind(',');
+        const double longest = comma == std::string::npos ? 0 : std::atof(&seconds[i][comma + 1]);
+        EXPECT_LT(longest, i == 0 ? 5000 : 1000) << "second " << i + 1 << ": " << seconds[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Packs, ClientHeavyStacks, ::testing::ValuesIn(heavy_stacks()),
+                         [](const auto& test) { return test.param.name; });
 
 }  // namespace

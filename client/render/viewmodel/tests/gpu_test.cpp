@@ -6,6 +6,7 @@
 
 #include "client/items/tests/memory_source.hpp"
 #include "client/items/tests/weapon_fixture.hpp"
+#include "client/items/texts.hpp"
 #include "client/render/tests/viewmodel_reference.hpp"
 #include "client/render/tests/viewmodel_writer.hpp"
 #include "client/render/viewmodel/renderer.hpp"
@@ -484,6 +485,55 @@ TEST_F(ViewModelGpu, WeaponDataWithoutMeshesHasNoGpuState) {
     EXPECT_FALSE(r.has_gpu_state());
     draw(r, 0, 0, inputs(1, 0));
     EXPECT_EQ(r.last_draws(), 0u);
+}
+
+// One stack's parts are summed: 32 copies of a weapon of 256 quads reach
+// the quad budget and are drawn; 33 pass it and draw the missing model in
+// their place, its magenta and black squares where the weapon was, with
+// one warning however many frames show it.
+TEST_F(ViewModelGpu, AStackPastTheBudgetDrawsTheMissingModelWithOneWarning) {
+    GenBlock block = base_block();
+    block.faces = {square_face(0.5)};
+    auto pack = pack_of(block, {std::vector<std::uint32_t>(256, 0)});
+    const auto copies = [](int count) {
+        std::string models;
+        for (int i = 0; i < count; ++i)
+            models +=
+                std::string(i ? "," : "") + R"({"type":"model","model":"weapons:item/gun_0"})";
+        return R"({"model":{"type":"composite","models":[)" + models + "]}}";
+    };
+    pack.files["assets/weapons/items/gun_8.json"] = copies(32);
+    pack.files["assets/weapons/items/gun_9.json"] = copies(33);
+    std::vector<std::string> lines;
+    items::ModelRefusals refusals([&](std::string_view line) { lines.emplace_back(line); });
+    items::WeaponLoadOptions options;
+    options.print = [](std::string_view line) { ADD_FAILURE() << line; };
+    options.refusals = &refusals;
+    auto created =
+        ViewModelRenderer::create(device, gpu_api::TextureFormat::Rgba8Unorm, pack, options);
+    ASSERT_TRUE(created) << created.error().display();
+    ViewModelRenderer& r = *created;
+    const auto magenta = [&] {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i + 3 < pixels.size(); i += 4)
+            n += pixels[i] > 100 && pixels[i + 2] > 100 && pixels[i + 1] < 40 &&
+                 std::abs(pixels[i] - pixels[i + 2]) < 30;
+        return n;
+    };
+
+    draw(r, 8, 0x019000, inputs(100, 0));
+    EXPECT_EQ(r.last_parts(), 32u);
+    EXPECT_FALSE(drawn_box().empty());
+    EXPECT_EQ(magenta(), 0u);
+    EXPECT_TRUE(lines.empty());
+
+    for (std::int64_t frame = 0; frame < 2; ++frame) {
+        draw(r, 9, 0x019000, inputs(120 + frame, 0));
+        EXPECT_EQ(r.last_parts(), 1u);
+        EXPECT_GT(magenta(), 1000u);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         items::texts::stack_over_budget("assets/weapons/items/gun_9.json")}));
 }
 
 }  // namespace
