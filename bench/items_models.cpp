@@ -2,8 +2,10 @@
 // against warm caches (goal: under 100 µs and no allocation per stack), one
 // GUI icon rendered at n = 64, baking a generated layer from textures of
 // 16² and 256² pixels, the cost per element of an icon's and a held item's
-// model up to the element budget, and the refusal of a model past it.
-// Allocations are counted by a replaced operator new.
+// model up to the element budget, the refusal of a model past it, and an
+// icon stack's cost per quad and per covered area (its load, costing and
+// bake, and its drawing at GUI scale 3) for stacked full cubes and for
+// small cubes apart. Allocations are counted by a replaced operator new.
 
 #include "bench/allocation_counter.hpp"
 #include "client/items/icon_mesh.hpp"
@@ -16,6 +18,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -235,6 +240,93 @@ void BM_ItemModelElements(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ItemModelElements)->Arg(16)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+// `elements` cubes of `side` pixels with all six faces: full cubes over
+// each other, smaller ones on a grid apart.
+std::string spread_cubes(std::int64_t elements, float side) {
+    std::string out = R"({"textures":{"all":"block/crate"},"elements":[)";
+    const auto row = static_cast<std::int64_t>(std::max(1.0f, std::floor(16 / (2 * side))));
+    for (std::int64_t i = 0; i < elements; ++i) {
+        const float step = 2 * side;
+        const float x = side < 16 ? static_cast<float>(i % row) * step : 0,
+                    y = side < 16 ? static_cast<float>(i / row % row) * step : 0,
+                    z = side < 16 ? static_cast<float>(i / (row * row) % row) * step : 0;
+        out += fmt::format(R"({}{{"from":[{},{},{}],"to":[{},{},{}],"faces":{{)", i ? "," : "", x,
+                           y, z, x + side, y + side, z + side);
+        for (const char* face : {"down", "up", "north", "south", "west", "east"})
+            out += fmt::format(R"({}"{}":{{"texture":"#all"}})", *face == 'd' ? "" : ",", face);
+        out += "}}";
+    }
+    return out + "]}";
+}
+
+// One stack as the icon road takes it: `copies` references to one model of
+// range(0) cubes of range(1) / 4 pixels, the model loaded once and costed per
+// reference, then every reference baked. The counters: the stack's quads and
+// area (square model pixels) and the time per quad and per unit of area.
+struct IconStack {
+    testing::MemorySource files;
+    std::int64_t copies;
+    StackCost cost;
+    explicit IconStack(const benchmark::State& state) : copies(state.range(2)) {
+        files.model("item/stack",
+                    spread_cubes(state.range(0), static_cast<float>(state.range(1)) / 4));
+        files.files["assets/minecraft/textures/block/crate.png"] = disc_png(16);
+    }
+    IconMesh load_and_bake() {
+        const auto model = load_gui_item_model("item/stack", files);
+        const StackCost one = icon_model_cost(*model);
+        cost = {};
+        for (std::int64_t i = 0; i < copies; ++i) cost += one;
+        IconMesh mesh;
+        for (std::int64_t i = 0; i < copies; ++i) bake_gui_item_mesh(mesh, *model, {});
+        return mesh;
+    }
+    void count(benchmark::State& state) const {
+        using C = benchmark::Counter;
+        state.counters["quads"] = static_cast<double>(cost.quads);
+        state.counters["area"] = cost.area;
+        state.counters["s_per_quad"] =
+            C(static_cast<double>(cost.quads), C::kIsIterationInvariantRate | C::kInvert);
+        state.counters["s_per_area"] = C(cost.area, C::kIsIterationInvariantRate | C::kInvert);
+    }
+};
+
+void BM_IconStackLoadBake(benchmark::State& state) {
+    IconStack stack(state);
+    for (auto _ : state) {
+        const IconMesh mesh = stack.load_and_bake();
+        benchmark::DoNotOptimize(mesh.quads.data());
+    }
+    stack.count(state);
+}
+
+void BM_IconStackDraw(benchmark::State& state) {
+    IconStack stack(state);
+    const IconMesh mesh = stack.load_and_bake();
+    const std::string png = disc_png(16);
+    const auto image = decode_texture_png("block/crate", resources::Bytes(png.begin(), png.end()));
+    const resources::RgbaImage* images[] = {&*image};
+    for (auto _ : state) {
+        auto icon = build_item_icon_image(mesh.quads, images, 48);
+        benchmark::DoNotOptimize(icon.pixels.data());
+    }
+    stack.count(state);
+    state.counters["drawn_quads"] = static_cast<double>(mesh.quads.size());
+}
+
+// Stacked full cubes (area-bound: 16 fill the area budget, 256 are the
+// issue's), and small cubes apart (quad-bound: five copies of 256 quarter-
+// pixel cubes are 7,680 quads), as {cubes, side in quarter pixels, copies}.
+void icon_stacks(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"cubes", "side4", "copies"});
+    for (const std::int64_t cubes : {1, 16, 256}) b->Args({cubes, 64, 1});
+    b->Args({256, 4, 1})->Args({256, 4, 5})->Args({256, 1, 5});
+    b->Args({256, 8, 5});
+    b->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_IconStackLoadBake)->Apply(icon_stacks);
+BENCHMARK(BM_IconStackDraw)->Apply(icon_stacks);
 
 // The refusal of a 12 MB file of 60,000 elements, as every road reads it
 // (the file's read from memory included).
