@@ -48,6 +48,17 @@ std::string disc_png(std::uint32_t size) {
     return fixtures::write_png(size, size, rgba);
 }
 
+// Draws the mesh at n pixels with a 16² texture, once per iteration.
+void draw_icon_each_iteration(benchmark::State& state, const IconMesh& mesh, std::uint32_t n) {
+    const std::string png = disc_png(16);
+    const auto image = decode_texture_png("block/crate", resources::Bytes(png.begin(), png.end()));
+    const resources::RgbaImage* images[] = {&*image};
+    for (auto _ : state) {
+        auto icon = build_item_icon_image(mesh.quads, images, n);
+        benchmark::DoNotOptimize(icon.pixels.data());
+    }
+}
+
 std::string model(const std::string& id, const std::string& more = "") {
     return R"({"type":"model","model":")" + id + "\"" + more + "}";
 }
@@ -151,13 +162,7 @@ void BM_IconAt64(benchmark::State& state) {
     const auto icon_model = load_gui_item_model("block/crate", files);
     IconMesh mesh;
     bake_gui_item_mesh(mesh, *icon_model, {});
-    const std::string png = disc_png(16);
-    const auto image = decode_texture_png("block/crate", resources::Bytes(png.begin(), png.end()));
-    const resources::RgbaImage* images[] = {&*image};
-    for (auto _ : state) {
-        auto icon = build_item_icon_image(mesh.quads, images, 64);
-        benchmark::DoNotOptimize(icon.pixels.data());
-    }
+    draw_icon_each_iteration(state, mesh, 64);
 }
 BENCHMARK(BM_IconAt64)->Unit(benchmark::kMicrosecond);
 
@@ -181,17 +186,25 @@ void BM_BakeGeneratedLayer(benchmark::State& state) {
 }
 BENCHMARK(BM_BakeGeneratedLayer)->Arg(16)->Arg(256)->Unit(benchmark::kMicrosecond);
 
-// A model of `elements` full cubes with all six faces, drawn in the GUI as
-// blocks are.
-std::string cube_model(std::int64_t elements) {
+// A model of `elements` cubes with all six faces, drawn in the GUI as blocks
+// are: full cubes over each other, or smaller ones of `side` pixels on a
+// grid apart.
+std::string cube_model(std::int64_t elements, float side = 16) {
     std::string out =
         R"({"textures":{"all":"block/crate"},"display":{"gui":{"rotation":[30,225,0],)"
         R"("scale":[0.625,0.625,0.625]}},"elements":[)";
-    for (std::int64_t i = 0; i < elements; ++i)
-        out += std::string(i ? "," : "") +
-               R"({"from":[0,0,0],"to":[16,16,16],"faces":{"down":{"texture":"#all"},)"
-               R"("up":{"texture":"#all"},"north":{"texture":"#all"},"south":{"texture":"#all"},)"
-               R"("west":{"texture":"#all"},"east":{"texture":"#all"}}})";
+    const auto row = static_cast<std::int64_t>(std::max(1.0f, std::floor(8 / side)));
+    for (std::int64_t i = 0; i < elements; ++i) {
+        const auto at = [&](std::int64_t n) {
+            return side < 16 ? static_cast<float>(n % row) * 2 * side : 0.0f;
+        };
+        const float x = at(i), y = at(i / row), z = at(i / (row * row));
+        out += fmt::format(R"({}{{"from":[{},{},{}],"to":[{},{},{}],"faces":{{)", i ? "," : "", x,
+                           y, z, x + side, y + side, z + side);
+        for (const char* face : {"down", "up", "north", "south", "west", "east"})
+            out += fmt::format(R"({}"{}":{{"texture":"#all"}})", *face == 'd' ? "" : ",", face);
+        out += "}}";
+    }
     return out + "]}";
 }
 
@@ -216,13 +229,7 @@ void BM_IconDrawElements(benchmark::State& state) {
     files.model("item/heavy", cube_model(state.range(0)));
     IconMesh mesh;
     bake_gui_item_mesh(mesh, *load_gui_item_model("item/heavy", files), {});
-    const std::string png = disc_png(16);
-    const auto image = decode_texture_png("block/crate", resources::Bytes(png.begin(), png.end()));
-    const resources::RgbaImage* images[] = {&*image};
-    for (auto _ : state) {
-        auto icon = build_item_icon_image(mesh.quads, images, 48);
-        benchmark::DoNotOptimize(icon.pixels.data());
-    }
+    draw_icon_each_iteration(state, mesh, 48);
     state.counters["quads"] = static_cast<double>(mesh.quads.size());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -241,25 +248,6 @@ void BM_ItemModelElements(benchmark::State& state) {
 }
 BENCHMARK(BM_ItemModelElements)->Arg(16)->Arg(256)->Unit(benchmark::kMicrosecond);
 
-// `elements` cubes of `side` pixels with all six faces: full cubes over
-// each other, smaller ones on a grid apart.
-std::string spread_cubes(std::int64_t elements, float side) {
-    std::string out = R"({"textures":{"all":"block/crate"},"elements":[)";
-    const auto row = static_cast<std::int64_t>(std::max(1.0f, std::floor(16 / (2 * side))));
-    for (std::int64_t i = 0; i < elements; ++i) {
-        const float step = 2 * side;
-        const float x = side < 16 ? static_cast<float>(i % row) * step : 0,
-                    y = side < 16 ? static_cast<float>(i / row % row) * step : 0,
-                    z = side < 16 ? static_cast<float>(i / (row * row) % row) * step : 0;
-        out += fmt::format(R"({}{{"from":[{},{},{}],"to":[{},{},{}],"faces":{{)", i ? "," : "", x,
-                           y, z, x + side, y + side, z + side);
-        for (const char* face : {"down", "up", "north", "south", "west", "east"})
-            out += fmt::format(R"({}"{}":{{"texture":"#all"}})", *face == 'd' ? "" : ",", face);
-        out += "}}";
-    }
-    return out + "]}";
-}
-
 // One stack as the icon road takes it: `copies` references to one model of
 // range(0) cubes of range(1) / 4 pixels, the model loaded once and costed per
 // reference, then every reference baked. The counters: the stack's quads and
@@ -270,7 +258,7 @@ struct IconStack {
     StackCost cost;
     explicit IconStack(const benchmark::State& state) : copies(state.range(2)) {
         files.model("item/stack",
-                    spread_cubes(state.range(0), static_cast<float>(state.range(1)) / 4));
+                    cube_model(state.range(0), static_cast<float>(state.range(1)) / 4));
         files.files["assets/minecraft/textures/block/crate.png"] = disc_png(16);
     }
     IconMesh load_and_bake() {
@@ -304,13 +292,7 @@ void BM_IconStackLoadBake(benchmark::State& state) {
 void BM_IconStackDraw(benchmark::State& state) {
     IconStack stack(state);
     const IconMesh mesh = stack.load_and_bake();
-    const std::string png = disc_png(16);
-    const auto image = decode_texture_png("block/crate", resources::Bytes(png.begin(), png.end()));
-    const resources::RgbaImage* images[] = {&*image};
-    for (auto _ : state) {
-        auto icon = build_item_icon_image(mesh.quads, images, 48);
-        benchmark::DoNotOptimize(icon.pixels.data());
-    }
+    draw_icon_each_iteration(state, mesh, 48);
     stack.count(state);
     state.counters["drawn_quads"] = static_cast<double>(mesh.quads.size());
 }
