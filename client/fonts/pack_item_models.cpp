@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace client::fonts {
@@ -22,7 +23,8 @@ struct LoadedModel final : GuiItemModel {
     items::IconModel model;
     items::StackCost cost;  // taken once, though a stack may list the model many times
 
-    explicit LoadedModel(items::IconModel m) : model(std::move(m)), cost(icon_model_cost(model)) {}
+    explicit LoadedModel(items::IconModel m)
+        : model(std::move(m)), cost(items::icon_model_cost(model)) {}
 };
 
 struct BakedMesh final : IconMesh {
