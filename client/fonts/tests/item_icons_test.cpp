@@ -132,8 +132,8 @@ TEST_F(IconFixture, ScaleAndAFullIconArea) {
 }
 
 // A frame without item time leaves the icon waiting; frames with a little
-// each make a piece of it (a model, a stretch of the drawing) until it is
-// drawn as it would be at once.
+// each make a piece of it (a model, a texture, a stretch of the drawing)
+// until it is drawn as it would be at once.
 TEST_F(IconFixture, IconsWaitForFramesWithItemTime) {
     using namespace std::chrono_literals;
     items::ItemWork work;
@@ -154,7 +154,7 @@ TEST_F(IconFixture, IconsWaitForFramesWithItemTime) {
         ++frames;
     } while (result.state == icon_waiting && frames < 100);
     EXPECT_EQ(result.state, 2u);
-    EXPECT_GE(frames, 4);  // three models, then the drawing
+    EXPECT_GE(frames, 5);  // three models, the texture, then the drawing
     for (const char* name : {"item/a", "item/b", "item/c"}) EXPECT_EQ(models.model_loads[name], 1);
     ASSERT_EQ(area.pending.size(), 1u);
     EXPECT_EQ(area.pending[0].pixels[0], 90);
