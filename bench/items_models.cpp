@@ -2,8 +2,10 @@
 // against warm caches (goal: under 100 µs and no allocation per stack), one
 // GUI icon rendered at n = 64, baking a generated layer from textures of
 // 16² and 256² pixels, the cost per element of an icon's and a held item's
-// model up to the element budget, and the refusal of a model past it.
-// Allocations are counted by a replaced operator new.
+// model up to the element budget, the refusal of a model past it, and an
+// icon stack's cost per quad and per covered area (its load, costing and
+// bake, and its drawing at GUI scale 3) for stacked full cubes and for
+// small cubes apart. Allocations are counted by a replaced operator new.
 
 #include "bench/allocation_counter.hpp"
 #include "client/items/icon_mesh.hpp"
@@ -16,6 +18,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -41,6 +46,17 @@ std::string disc_png(std::uint32_t size) {
             p[3] = static_cast<char>(255);
         }
     return fixtures::write_png(size, size, rgba);
+}
+
+// Draws the mesh at n pixels with a 16² texture, once per iteration.
+void draw_icon_each_iteration(benchmark::State& state, const IconMesh& mesh, std::uint32_t n) {
+    const std::string png = disc_png(16);
+    const auto image = decode_texture_png("block/crate", resources::Bytes(png.begin(), png.end()));
+    const resources::RgbaImage* images[] = {&*image};
+    for (auto _ : state) {
+        auto icon = build_item_icon_image(mesh.quads, images, n);
+        benchmark::DoNotOptimize(icon.pixels.data());
+    }
 }
 
 std::string model(const std::string& id, const std::string& more = "") {
@@ -146,13 +162,7 @@ void BM_IconAt64(benchmark::State& state) {
     const auto icon_model = load_gui_item_model("block/crate", files);
     IconMesh mesh;
     bake_gui_item_mesh(mesh, *icon_model, {});
-    const std::string png = disc_png(16);
-    const auto image = decode_texture_png("block/crate", resources::Bytes(png.begin(), png.end()));
-    const resources::RgbaImage* images[] = {&*image};
-    for (auto _ : state) {
-        auto icon = build_item_icon_image(mesh.quads, images, 64);
-        benchmark::DoNotOptimize(icon.pixels.data());
-    }
+    draw_icon_each_iteration(state, mesh, 64);
 }
 BENCHMARK(BM_IconAt64)->Unit(benchmark::kMicrosecond);
 
@@ -176,17 +186,25 @@ void BM_BakeGeneratedLayer(benchmark::State& state) {
 }
 BENCHMARK(BM_BakeGeneratedLayer)->Arg(16)->Arg(256)->Unit(benchmark::kMicrosecond);
 
-// A model of `elements` full cubes with all six faces, drawn in the GUI as
-// blocks are.
-std::string cube_model(std::int64_t elements) {
+// A model of `elements` cubes with all six faces, drawn in the GUI as blocks
+// are: full cubes over each other, or smaller ones of `side` pixels on a
+// grid apart.
+std::string cube_model(std::int64_t elements, float side = 16) {
     std::string out =
         R"({"textures":{"all":"block/crate"},"display":{"gui":{"rotation":[30,225,0],)"
         R"("scale":[0.625,0.625,0.625]}},"elements":[)";
-    for (std::int64_t i = 0; i < elements; ++i)
-        out += std::string(i ? "," : "") +
-               R"({"from":[0,0,0],"to":[16,16,16],"faces":{"down":{"texture":"#all"},)"
-               R"("up":{"texture":"#all"},"north":{"texture":"#all"},"south":{"texture":"#all"},)"
-               R"("west":{"texture":"#all"},"east":{"texture":"#all"}}})";
+    const auto row = static_cast<std::int64_t>(std::max(1.0f, std::floor(8 / side)));
+    for (std::int64_t i = 0; i < elements; ++i) {
+        const auto at = [&](std::int64_t n) {
+            return side < 16 ? static_cast<float>(n % row) * 2 * side : 0.0f;
+        };
+        const float x = at(i), y = at(i / row), z = at(i / (row * row));
+        out += fmt::format(R"({}{{"from":[{},{},{}],"to":[{},{},{}],"faces":{{)", i ? "," : "", x,
+                           y, z, x + side, y + side, z + side);
+        for (const char* face : {"down", "up", "north", "south", "west", "east"})
+            out += fmt::format(R"({}"{}":{{"texture":"#all"}})", *face == 'd' ? "" : ",", face);
+        out += "}}";
+    }
     return out + "]}";
 }
 
@@ -211,13 +229,7 @@ void BM_IconDrawElements(benchmark::State& state) {
     files.model("item/heavy", cube_model(state.range(0)));
     IconMesh mesh;
     bake_gui_item_mesh(mesh, *load_gui_item_model("item/heavy", files), {});
-    const std::string png = disc_png(16);
-    const auto image = decode_texture_png("block/crate", resources::Bytes(png.begin(), png.end()));
-    const resources::RgbaImage* images[] = {&*image};
-    for (auto _ : state) {
-        auto icon = build_item_icon_image(mesh.quads, images, 48);
-        benchmark::DoNotOptimize(icon.pixels.data());
-    }
+    draw_icon_each_iteration(state, mesh, 48);
     state.counters["quads"] = static_cast<double>(mesh.quads.size());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -235,6 +247,68 @@ void BM_ItemModelElements(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ItemModelElements)->Arg(16)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+// One stack as the icon road takes it: `copies` references to one model of
+// range(0) cubes of range(1) / 4 pixels, the model loaded once and costed per
+// reference, then every reference baked. The counters: the stack's quads and
+// area (square model pixels) and the time per quad and per unit of area.
+struct IconStack {
+    testing::MemorySource files;
+    std::int64_t copies;
+    StackCost cost;
+    explicit IconStack(const benchmark::State& state) : copies(state.range(2)) {
+        files.model("item/stack",
+                    cube_model(state.range(0), static_cast<float>(state.range(1)) / 4));
+        files.files["assets/minecraft/textures/block/crate.png"] = disc_png(16);
+    }
+    IconMesh load_and_bake() {
+        const auto model = load_gui_item_model("item/stack", files);
+        const StackCost one = icon_model_cost(*model);
+        cost = {};
+        for (std::int64_t i = 0; i < copies; ++i) cost += one;
+        IconMesh mesh;
+        for (std::int64_t i = 0; i < copies; ++i) bake_gui_item_mesh(mesh, *model, {});
+        return mesh;
+    }
+    void count(benchmark::State& state) const {
+        using C = benchmark::Counter;
+        state.counters["quads"] = static_cast<double>(cost.quads);
+        state.counters["area"] = cost.area;
+        state.counters["s_per_quad"] =
+            C(static_cast<double>(cost.quads), C::kIsIterationInvariantRate | C::kInvert);
+        state.counters["s_per_area"] = C(cost.area, C::kIsIterationInvariantRate | C::kInvert);
+    }
+};
+
+void BM_IconStackLoadBake(benchmark::State& state) {
+    IconStack stack(state);
+    for (auto _ : state) {
+        const IconMesh mesh = stack.load_and_bake();
+        benchmark::DoNotOptimize(mesh.quads.data());
+    }
+    stack.count(state);
+}
+
+void BM_IconStackDraw(benchmark::State& state) {
+    IconStack stack(state);
+    const IconMesh mesh = stack.load_and_bake();
+    draw_icon_each_iteration(state, mesh, 48);
+    stack.count(state);
+    state.counters["drawn_quads"] = static_cast<double>(mesh.quads.size());
+}
+
+// Stacked full cubes (area-bound: 16 fill the area budget, 256 are the
+// issue's), and small cubes apart (quad-bound: five copies of 256 quarter-
+// pixel cubes are 7,680 quads), as {cubes, side in quarter pixels, copies}.
+void icon_stacks(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"cubes", "side4", "copies"});
+    for (const std::int64_t cubes : {1, 16, 256}) b->Args({cubes, 64, 1});
+    b->Args({256, 4, 1})->Args({256, 4, 5})->Args({256, 1, 5});
+    b->Args({256, 8, 5});
+    b->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_IconStackLoadBake)->Apply(icon_stacks);
+BENCHMARK(BM_IconStackDraw)->Apply(icon_stacks);
 
 // The refusal of a 12 MB file of 60,000 elements, as every road reads it
 // (the file's read from memory included).

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <span>
 
 namespace client::fonts {
 
@@ -178,47 +179,79 @@ ItemIconResult gui_item_icon(ItemIconCache& cache, const ItemSlotView& slot,
                 return;
             }
             std::string list_key = items::model_use_key(references);
+            const std::string definition_path = gui::asset_path(model_id, "items", ".json");
+            const auto refuse = [&] {
+                work.refusals.report(definition_path,
+                                     items::texts::stack_over_budget(definition_path));
+            };
             if (const auto shared = cache.model_list_keys.find(list_key);
                 shared != cache.model_list_keys.end()) {
+                if (cache.entries[shared->second].over_budget) refuse();
                 state = 2, index = shared->second;
                 return;
             }
-            if (!cache.build || cache.build->list_key != list_key)
-                cache.build = IconBuild{std::move(list_key), std::move(references), 0,
-                                        cache.item_models->new_mesh()};
+            if (!cache.build || cache.build->list_key != list_key) {
+                cache.build = IconBuild{};
+                cache.build->list_key = std::move(list_key);
+                cache.build->references = std::move(references);
+            }
             IconBuild& build = *cache.build;
-            bool heavy = false;
-            while (build.next < build.references.size()) {
-                const ModelReference& r = build.references[build.next++];
-                if (const auto model = load_model(cache, r.model_id))
-                    cache.item_models->bake(*build.mesh, *model, r.tints);
-                else
+            // Each piece of work (a model, a texture) begun within the
+            // frame's item time finishes; what is left waits for the next
+            // frames, with the slot.
+            bool worked = false;
+            const auto pause = [&] {
+                if (!worked || !stretch.over()) return false;
+                wait = true;
+                return true;
+            };
+            // Every model of the list is loaded and costed before any is
+            // baked, each reference counted, so that a refused list bakes
+            // and draws nothing of its own.
+            while (!build.mesh && !build.over_budget &&
+                   build.models.size() < build.references.size()) {
+                if (pause()) return;
+                auto model = load_model(cache, build.references[build.models.size()].model_id);
+                worked = true;
+                if (model) {
+                    build.cost += cache.item_models->cost(*model);
+                    build.over_budget = !items::within_stack_budget(build.cost);
+                } else {
                     build.failed = true;
-                heavy = build.mesh->vertex_count() > 4 * items::max_item_mesh_quads;
-                if (heavy) break;
-                if (build.next < build.references.size() && stretch.over()) {
-                    wait = true;
-                    return;
                 }
+                build.models.push_back(std::move(model));
             }
-            std::unique_ptr<IconMesh> mesh = std::move(build.mesh);
-            const bool failed = build.failed;
-            list_key = std::move(build.list_key);
-            cache.build.reset();
-            if (heavy) {
-                const std::string path = gui::asset_path(model_id, "items", ".json");
-                work.refusals.report(
-                    path, items::texts::mesh_over_budget(path, mesh->vertex_count() / 4));
+            if (!build.mesh) {
+                build.mesh = cache.item_models->new_mesh();
+                if (build.over_budget) {
+                    refuse();
+                    cache.item_models->bake(*build.mesh, *cache.item_models->missing_model(), {});
+                } else {
+                    for (std::size_t i = 0; i < build.models.size(); ++i)
+                        if (build.models[i])
+                            cache.item_models->bake(*build.mesh, *build.models[i],
+                                                    build.references[i].tints);
+                }
+                build.models.clear();
+                worked = true;
+            }
+            const std::span<const std::string> names = build.mesh->texture_names();
+            if (!build.over_budget && build.mesh->vertex_count() == 0) {
+                state = special || build.failed ? 1 : 0;
+                cache.build.reset();
                 return;
             }
-            if (mesh->vertex_count() == 0) {
-                state = special || failed ? 1 : 0;
-                return;
+            while (build.textures.size() < names.size()) {
+                if (pause()) return;
+                build.textures.push_back(load_item_texture(cache, names[build.textures.size()]));
+                worked = true;
             }
             ItemIconEntry entry;
-            for (const std::string& name : mesh->texture_names())
-                entry.textures.push_back(load_item_texture(cache, name));
-            entry.mesh = std::move(mesh);
+            entry.mesh = std::move(build.mesh);
+            entry.textures = std::move(build.textures);
+            entry.over_budget = build.over_budget;
+            list_key = std::move(build.list_key);
+            cache.build.reset();
             if (cache.entries.size() >= max_icon_cache_keys) {
                 cache.entries.clear();
                 cache.model_list_keys.clear();

@@ -22,16 +22,25 @@ struct ItemIconEntry {
     std::unique_ptr<IconMesh> mesh;
     std::vector<std::shared_ptr<const RgbaImage>> textures;  // in the mesh's order
     std::optional<ItemIconResult> rendered;
+    // The models were over the stack budget: the mesh is the missing model's.
+    bool over_budget = false;
 };
 
-// An icon whose models are still being loaded and baked; the rest of its
-// list waits for the next frames.
+// An icon whose models are still being loaded, costed and baked, or whose
+// textures are still being decoded; the rest waits for the next frames.
 struct IconBuild {
     std::string list_key;
     std::vector<ModelReference> references;
-    std::size_t next = 0;  // the first reference not baked yet
-    std::unique_ptr<IconMesh> mesh;
+    // The models of the references loaded so far (null: it cannot be read),
+    // and what they cost together.
+    std::vector<std::shared_ptr<const GuiItemModel>> models;
+    items::StackCost cost;
+    bool over_budget = false;
     bool failed = false;
+    // Once every model is loaded: the baked mesh and its textures decoded
+    // so far, in the mesh's order.
+    std::unique_ptr<IconMesh> mesh;
+    std::vector<std::shared_ptr<const RgbaImage>> textures;
 };
 
 // An entry's icon being drawn over several frames.

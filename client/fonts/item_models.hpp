@@ -101,6 +101,10 @@ public:
     virtual std::shared_ptr<const GuiItemModel> load_model(std::string_view name,
                                                            const ResourceReader& reader,
                                                            items::ModelRefusals& refusals) = 0;
+    // What the model's faces cost a stack, before anything is baked.
+    virtual items::StackCost cost(const GuiItemModel& model) = 0;
+    // The model a stack is drawn as when its models are refused.
+    virtual std::shared_ptr<const GuiItemModel> missing_model() = 0;
     virtual std::unique_ptr<IconMesh> new_mesh() = 0;
     virtual void bake(IconMesh& mesh, const GuiItemModel& model, std::span<const Rgb> tints) = 0;
     // An n × n image of the mesh; textures[i] is the image of

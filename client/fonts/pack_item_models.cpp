@@ -3,10 +3,12 @@
 #include "client/items/icon_mesh.hpp"
 #include "client/items/icon_model.hpp"
 #include "client/items/icon_raster.hpp"
+#include "client/items/missing_model.hpp"
 
 #include <algorithm>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace client::fonts {
@@ -19,6 +21,10 @@ struct CompiledNode final : IconModelNode {
 
 struct LoadedModel final : GuiItemModel {
     items::IconModel model;
+    items::StackCost cost;  // taken once, though a stack may list the model many times
+
+    explicit LoadedModel(items::IconModel m)
+        : model(std::move(m)), cost(items::icon_model_cost(model)) {}
 };
 
 struct BakedMesh final : IconMesh {
@@ -148,9 +154,16 @@ std::shared_ptr<const GuiItemModel> PackItemModels::load_model(std::string_view 
                                                                items::ModelRefusals& refusals) {
     auto model = items::load_gui_item_model(name, reader, &refusals);
     if (!model) return nullptr;
-    auto out = std::make_shared<LoadedModel>();
-    out->model = std::move(*model);
-    return out;
+    return std::make_shared<const LoadedModel>(std::move(*model));
+}
+
+items::StackCost PackItemModels::cost(const GuiItemModel& model) {
+    return static_cast<const LoadedModel&>(model).cost;
+}
+
+std::shared_ptr<const GuiItemModel> PackItemModels::missing_model() {
+    static const auto model = std::make_shared<const LoadedModel>(items::missing_icon_model());
+    return model;
 }
 
 std::unique_ptr<IconMesh> PackItemModels::new_mesh() {

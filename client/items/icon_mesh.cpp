@@ -20,24 +20,11 @@ constexpr std::array<std::array<Float3, 2>, 2> lights{{
     {{{-0.10357136f, 0.97660685f, 0.18844642f}, {-0.93343925f, 0.26269472f, -0.24430017f}}},
     {{{-0.21501213f, 0.9718253f, 0.09656778f}, {-0.222519f, 0.17149857f, 0.95972574f}}},
 }};
-constexpr std::size_t max_texture_lookups = 64;
 
 std::optional<Float3> normalised(Float3 v) {
     const float length = std::sqrt(dot(v, v));
     if (!std::isfinite(length) || !(length > 1e-12f)) return std::nullopt;
     return Float3{v.x / length, v.y / length, v.z / length};
-}
-
-// The face's texture id, its '#' references followed; none drops the face.
-const std::string* resolve_texture(const IconModel& model, const std::string& written) {
-    const std::string* t = &written;
-    for (std::size_t lookups = 1; t->starts_with('#'); ++lookups) {
-        if (lookups >= max_texture_lookups) return nullptr;
-        const auto found = model.textures.find(t->substr(1));
-        if (found == model.textures.end()) return nullptr;
-        t = &found->second;
-    }
-    return t;
 }
 
 // The direction whose axis lies closest to n; the earlier wins a tie.
@@ -68,7 +55,7 @@ void bake_gui_item_mesh(IconMesh& mesh, const IconModel& model, std::span<const 
 
     for (const IconElement& element : model.elements) {
         for (const IconFace& face : element.faces) {
-            const std::string* texture = resolve_texture(model, face.texture);
+            const std::string* texture = resolve_icon_texture(model, face.texture);
             if (texture == nullptr) continue;
             const auto direction = static_cast<std::uint8_t>(face.direction);
             const auto box = render::face_corners(element.from, element.to, direction);

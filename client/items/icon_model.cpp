@@ -17,6 +17,9 @@ namespace json = platform::json;
 
 namespace {
 
+// A longer chain of '#' references than this leaves the face undrawn.
+constexpr std::size_t max_icon_texture_lookups = 64;
+
 using IconFile = resources::ModelFile<resources::ModelUse::Icon>;
 using IconFileElement = resources::ModelElement<resources::ModelUse::Icon>;
 using IconFileFace = resources::ModelFace<resources::ModelUse::Icon>;
@@ -131,9 +134,37 @@ std::vector<IconElement> generated_layer_elements(
     std::vector<IconElement> out;
     std::uint32_t layer = 0;
     const auto has = [&](std::string_view name) { return textures.contains(std::string(name)); };
-    while (auto element = gui::generated_layer_element(has, layer))
-        out.push_back(std::move(*element));
+    while (out.size() < max_model_elements)
+        if (auto element = gui::generated_layer_element(has, layer))
+            out.push_back(std::move(*element));
+        else
+            break;
     return out;
+}
+
+const std::string* resolve_icon_texture(const IconModel& model, const std::string& written) {
+    const std::string* t = &written;
+    for (std::size_t lookups = 1; t->starts_with('#'); ++lookups) {
+        if (lookups >= max_icon_texture_lookups) return nullptr;
+        const auto found = model.textures.find(t->substr(1));
+        if (found == model.textures.end()) return nullptr;
+        t = &found->second;
+    }
+    return t;
+}
+
+StackCost icon_model_cost(const IconModel& model) {
+    StackCost cost;
+    for (const IconElement& element : model.elements)
+        for (const IconFace& face : element.faces) {
+            if (resolve_icon_texture(model, face.texture) == nullptr) continue;
+            auto corners = render::face_corners(element.from, element.to,
+                                                static_cast<std::uint8_t>(face.direction));
+            if (element.rotation)
+                for (render::Float3& p : corners) p = element.rotation->apply(p);
+            cost += {1, quad_area(corners)};
+        }
+    return cost;
 }
 
 std::optional<IconModel> load_gui_item_model(std::string_view id,

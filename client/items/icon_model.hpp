@@ -67,8 +67,19 @@ std::vector<IconElement> read_element_list(const platform::json::Array& elements
 std::vector<IconFace> read_face_map(const platform::json::Object& faces, render::Float3 from,
                                     render::Float3 to);
 // One flat layer element per texture "layer0", "layer1", ... up to the
-// first missing number.
+// first missing number, and no more than max_model_elements of them: a
+// pack may name any number of layers.
 std::vector<IconElement> generated_layer_elements(
     const std::unordered_map<std::string, std::string>& textures);
+
+// The texture id a face names, its '#' references followed through the
+// model's textures; null when they lead nowhere (the face is not drawn).
+const std::string* resolve_icon_texture(const IconModel& model, const std::string& written);
+
+// What the model's faces cost a stack before they are baked: a quad for
+// each face whose texture resolves, covering the area of its rectangle
+// (after its element's rotation, before the display transform) in square
+// model pixels, as the other item roads measure their quads.
+StackCost icon_model_cost(const IconModel& model);
 
 }  // namespace client::items

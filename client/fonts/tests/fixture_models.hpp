@@ -2,9 +2,10 @@
 // Item models for the icon tests: compiled nodes keep the record they were
 // read from; "model" nodes pick their model, "composite" nodes all of
 // their models, "special" nodes set the flag. A model file lists texture
-// names ({"textures":["a","b"]}) and bakes one quad per name; drawing
-// takes one step per quad and fills the image with the first present
-// texture's first pixel.
+// names ({"textures":["a","b"]}) and bakes one quad per name, each costing
+// a full block face; the missing model is six quads of the missing texture.
+// Drawing takes one step per quad and fills the image with the first
+// present texture's first pixel.
 
 #include "client/fonts/item_models.hpp"
 #include "platform/json/reader.hpp"
@@ -36,6 +37,7 @@ struct FakeModels final : GuiItemModels {
     std::map<std::string, int> model_loads;
     std::vector<std::uint32_t> rendered_sizes;
     std::vector<std::size_t> rendered_present;  // textures present per rendering
+    std::vector<std::size_t> rendered_quads;
 
     IconNode compile(RawNode node) override {
         auto out = std::make_shared<RecordedNode>();
@@ -69,6 +71,15 @@ struct FakeModels final : GuiItemModels {
             for (const auto& t : *list->if_array()) model->textures.push_back(*t.if_string());
         return model;
     }
+    items::StackCost cost(const GuiItemModel& model) override {
+        const std::size_t quads = static_cast<const FakeModel&>(model).textures.size();
+        return {quads, 256.0 * static_cast<double>(quads)};
+    }
+    std::shared_ptr<const GuiItemModel> missing_model() override {
+        auto model = std::make_shared<FakeModel>();
+        model->textures.assign(6, "minecraft:missingno");
+        return model;
+    }
     std::unique_ptr<IconMesh> new_mesh() override { return std::make_unique<FakeMesh>(); }
     void bake(IconMesh& mesh, const GuiItemModel& model, std::span<const Rgb>) override {
         auto& m = static_cast<FakeMesh&>(mesh);
@@ -93,6 +104,7 @@ struct FakeModels final : GuiItemModels {
         const IconMesh& mesh, std::span<const std::shared_ptr<const RgbaImage>> textures,
         std::uint32_t n) override {
         rendered_sizes.push_back(n);
+        rendered_quads.push_back(mesh.vertex_count() / 4);
         std::size_t present = 0;
         std::array<std::uint8_t, 4> colour{255, 0, 255, 255};
         for (const auto& t : textures) {

@@ -4,6 +4,8 @@
 #include "client/fonts/item_icons.hpp"
 #include "client/fonts/tests/fixture_files.hpp"
 #include "client/fonts/tests/fixture_models.hpp"
+#include "client/items/icon_raster.hpp"
+#include "client/items/missing_model.hpp"
 #include "client/items/tests/icon_fixture.hpp"
 #include "client/items/texts.hpp"
 #include "client/resources/tests/fixtures.hpp"
@@ -11,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace client::fonts {
 namespace {
@@ -128,8 +132,8 @@ TEST_F(IconFixture, ScaleAndAFullIconArea) {
 }
 
 // A frame without item time leaves the icon waiting; frames with a little
-// each make a piece of it (a model, a stretch of the drawing) until it is
-// drawn as it would be at once.
+// each make a piece of it (a model, a texture, a stretch of the drawing)
+// until it is drawn as it would be at once.
 TEST_F(IconFixture, IconsWaitForFramesWithItemTime) {
     using namespace std::chrono_literals;
     items::ItemWork work;
@@ -150,7 +154,7 @@ TEST_F(IconFixture, IconsWaitForFramesWithItemTime) {
         ++frames;
     } while (result.state == icon_waiting && frames < 100);
     EXPECT_EQ(result.state, 2u);
-    EXPECT_GE(frames, 4);  // three models, then the drawing
+    EXPECT_GE(frames, 5);  // three models, the texture, then the drawing
     for (const char* name : {"item/a", "item/b", "item/c"}) EXPECT_EQ(models.model_loads[name], 1);
     ASSERT_EQ(area.pending.size(), 1u);
     EXPECT_EQ(area.pending[0].pixels[0], 90);
@@ -158,25 +162,49 @@ TEST_F(IconFixture, IconsWaitForFramesWithItemTime) {
     EXPECT_EQ(icon("three"), result);  // drawn icons need no time
 }
 
-TEST_F(IconFixture, AnIconPastTheQuadBudgetIsMissingWithOneWarning) {
+// The stand-in's faces each cost a full block face: sixteen cubes fill the
+// area budget. Past it the list's models are loaded once and costed with
+// every reference counted, nothing of theirs is baked, and the slot shows
+// the missing model; each definition is warned about once.
+TEST_F(IconFixture, AStackPastTheBudgetIsTheMissingModelWithOneWarning) {
     std::vector<std::string> lines;
     items::ItemWork work{{},
                          items::ModelRefusals([&](std::string_view l) { lines.emplace_back(l); })};
     cache.work = &work;
-    std::string half = R"({"textures":[)";
-    for (std::size_t i = 0; i < items::max_item_mesh_quads / 2; ++i)
-        half += i ? R"(,"item/stick")" : R"("item/stick")";
-    put_model("item/half", half + "]}");
-    const std::string two_halves =
-        R"({"type":"model","model":"item/half"},{"type":"model","model":"item/half"})";
-    put_item("full", R"({"type":"composite","models":[)" + two_halves + "]}");
-    put_item("over", R"({"type":"composite","models":[)" + two_halves +
-                         R"(,{"type":"model","model":"item/stick"}]})");
-    EXPECT_EQ(icon("full").state, 2u);
-    EXPECT_EQ(icon("over").state, 1u);
-    EXPECT_EQ(icon("over", 2).state, 1u);
-    EXPECT_EQ(lines, (std::vector<std::string>{items::texts::mesh_over_budget(
-                         "assets/minecraft/items/over.json", items::max_item_mesh_quads + 1)}));
+    put_model("item/cube", R"({"textures":["item/stick","item/stick","item/stick","item/stick",
+                                            "item/stick","item/stick"]})");
+    const auto copies = [&](std::string_view id, std::size_t n) {
+        std::string list;
+        for (std::size_t i = 0; i < n; ++i)
+            list += fmt::format(R"({}{{"type":"model","model":"item/cube"}})", i ? "," : "");
+        put_item(id, fmt::format(R"({{"type":"composite","models":[{}]}})", list));
+    };
+    copies("sixteen", 16);
+    copies("seventeen", 17);
+    copies("thousand", 1000);
+    copies("also_thousand", 1000);
+
+    EXPECT_EQ(icon("sixteen").state, 2u);
+    EXPECT_EQ(area.pending.back().pixels[0], 90);
+    const ItemIconResult missing = icon("seventeen");
+    ASSERT_EQ(missing.state, 2u);
+    const auto& pixels = area.pending.back().pixels;
+    const auto& magenta = items::missing_texture()->pixels;
+    EXPECT_TRUE(std::equal(magenta.begin(), magenta.begin() + 4, pixels.begin()));
+    EXPECT_EQ(models.rendered_quads.back(), 6u);  // the missing cube alone
+
+    const std::size_t drawn = models.rendered_sizes.size();
+    EXPECT_EQ(icon("thousand").state, 2u);
+    EXPECT_EQ(icon("thousand", 2).state, 2u);
+    EXPECT_EQ(icon("also_thousand").state, 2u);  // the same list, drawn once
+    EXPECT_EQ(models.rendered_sizes.size(), drawn + 1);
+    EXPECT_EQ(models.rendered_quads.back(), 6u);
+    EXPECT_EQ(models.model_loads["item/cube"], 1);
+    const auto warning = [](std::string_view id) {
+        return items::texts::stack_over_budget(fmt::format("assets/minecraft/items/{}.json", id));
+    };
+    EXPECT_EQ(lines, (std::vector<std::string>{warning("seventeen"), warning("thousand"),
+                                               warning("also_thousand")}));
 }
 
 TEST_F(IconFixture, ItemTexturesCutToTheirFirstFrame) {
@@ -252,6 +280,131 @@ TEST(PackItemIcons, MatchTheGoldenIcons) {
         items::testing::expect_icon_pixels(placed.width, placed.pixels, c.rows, c.palette);
     }
     EXPECT_EQ(files.model_reads("item/missing"), 0);
+}
+
+// The packs' own models against the stack budget, by the picture in the
+// slot: a full block face covers 256 square model pixels, so sixteen full
+// cubes fill the area budget, as 48 generated layers (a front and a back
+// each) do; tiny cubes reach the quad budget first. Past either the slot
+// shows the missing model, whose heavy models are read once and not baked.
+TEST(PackItemIcons, StacksPastTheBudgetAreTheMissingModel) {
+    FakeLayers files;
+    files.put("assets/minecraft/textures/block/stone.png",
+              resources::testing::solid_png(16, 16, 90, 60, 30));
+    files.put("assets/minecraft/textures/item/layer.png",
+              resources::testing::solid_png(16, 16, 90, 60, 30));
+    const auto cubes = [](int count, float side) {
+        std::string out = R"({"textures":{"all":"block/stone"},"elements":[)";
+        for (int i = 0; i < count; ++i) {
+            const float x = side < 16 ? static_cast<float>(i % 16) : 0,
+                        y = side < 16 ? static_cast<float>(i / 16 % 16) : 0;
+            out += fmt::format(R"({}{{"from":[{},{},0],"to":[{},{},{}],"faces":{{)", i ? "," : "",
+                               x, y, x + side, y + side, side);
+            for (const char* face : {"down", "up", "north", "south", "west", "east"})
+                out += fmt::format(R"({}"{}":{{"texture":"#all"}})", *face == 'd' ? "" : ",", face);
+            out += "}}";
+        }
+        return out + "]}";
+    };
+    const auto layers = [](int count) {
+        std::string out = R"({"parent":"builtin/generated","textures":{)";
+        for (int i = 0; i < count; ++i)
+            out += fmt::format(R"({}"layer{}":"item/layer")", i ? "," : "", i);
+        return out + "}}";
+    };
+    const auto copies = [](std::string_view model, int n) {
+        std::string list;
+        for (int i = 0; i < n; ++i)
+            list += fmt::format(R"({}{{"type":"model","model":"{}"}})", i ? "," : "", model);
+        return fmt::format(R"({{"model":{{"type":"composite","models":[{}]}}}})", list);
+    };
+    files.put("assets/minecraft/models/item/cubes16.json", cubes(16, 16));
+    files.put("assets/minecraft/models/item/cubes17.json", cubes(17, 16));
+    files.put("assets/minecraft/models/item/heavy.json", cubes(256, 16));
+    files.put("assets/minecraft/models/item/tiny.json", cubes(256, 0.25f));
+    files.put("assets/minecraft/models/item/layers48.json", layers(48));
+    files.put("assets/minecraft/models/item/layers12000.json", layers(12000));
+    const struct {
+        std::string item, definition;
+        bool drawn;
+    } cases[] = {
+        {"cubes16", copies("item/cubes16", 1), true},
+        {"cubes17", copies("item/cubes17", 1), false},
+        {"heavy_thousand", copies("item/heavy", 1000), false},
+        {"tiny_five", copies("item/tiny", 5), true},  // 7,680 quads
+        {"tiny_six", copies("item/tiny", 6), false},  // 9,216 quads
+        {"layers48", copies("item/layers48", 1), true},
+        {"layers12000", copies("item/layers12000", 1), false},
+    };
+    std::vector<std::string> lines;
+    items::ItemWork work{{},
+                         items::ModelRefusals([&](std::string_view l) { lines.emplace_back(l); })};
+    ItemIconCache cache;
+    cache.reader = &files;
+    cache.work = &work;
+    gui::GuiAtlas area = gui::gui_atlas_icon_area();
+
+    items::IconMesh missing_mesh;
+    items::bake_gui_item_mesh(missing_mesh, items::missing_icon_model(), {});
+    const resources::RgbaImage* missing_texture[] = {items::missing_texture().get()};
+    const std::vector<std::uint8_t> missing =
+        items::build_item_icon_image(missing_mesh.quads, missing_texture, 16).pixels;
+    for (const auto& c : cases) {
+        files.put(fmt::format("assets/minecraft/items/{}.json", c.item), c.definition);
+        ItemSlotView slot;
+        slot.item_id = "minecraft:" + c.item;
+        ASSERT_EQ(gui_item_icon(cache, slot, area).state, 2u) << c.item;
+        const std::vector<std::uint8_t>& pixels = area.pending.back().pixels;
+        EXPECT_EQ(pixels == missing, !c.drawn) << c.item;
+        if (c.drawn && c.item != "tiny_five") {  // the pack's brown, shaded
+            EXPECT_TRUE(pixels[0] > pixels[1] && pixels[1] > pixels[2]) << c.item;
+        }
+        const std::string warning =
+            items::texts::stack_over_budget(fmt::format("assets/minecraft/items/{}.json", c.item));
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), warning), c.drawn ? 0 : 1) << c.item;
+    }
+    EXPECT_EQ(files.reads["assets/minecraft/models/item/heavy.json"], 1);
+}
+
+// Each texture of an icon is decoded as its own piece of the frame's item
+// work: eight large layers take a frame each, the slot waiting meanwhile.
+TEST(PackItemIcons, TexturesAreDecodedOneAFrame) {
+    FakeLayers files;
+    std::string model = R"({"parent":"builtin/generated","textures":{)";
+    for (int i = 0; i < 8; ++i) {
+        files.put(fmt::format("assets/minecraft/textures/item/big{}.png", i),
+                  resources::testing::solid_png(512, 512, 90, 60, 30));
+        model += fmt::format(R"({}"layer{}":"item/big{}")", i ? "," : "", i, i);
+    }
+    files.put("assets/minecraft/models/item/big.json", model + "}}");
+    files.put("assets/minecraft/items/big.json",
+              R"({"model":{"type":"model","model":"item/big"}})");
+    items::ItemWork work;
+    ItemIconCache cache;
+    cache.reader = &files;
+    cache.work = &work;
+    gui::GuiAtlas area = gui::gui_atlas_icon_area();
+    ItemSlotView slot;
+    slot.item_id = "minecraft:big";
+    const auto decoded = [&] {
+        int n = 0;
+        for (int i = 0; i < 8; ++i)
+            n += files.reads[fmt::format("assets/minecraft/textures/item/big{}.png", i)];
+        return n;
+    };
+    using namespace std::chrono_literals;
+    ItemIconResult result;
+    int frames = 0;
+    for (int before = 0; frames < 100; before = decoded()) {
+        work.time.start_frame(1ns);
+        result = gui_item_icon(cache, slot, area);
+        ++frames;
+        EXPECT_LE(decoded(), before + 1) << "frame " << frames;
+        if (result.state != icon_waiting) break;
+    }
+    EXPECT_EQ(result.state, 2u);
+    EXPECT_EQ(decoded(), 8);
+    EXPECT_GE(frames, 9);
 }
 
 }  // namespace

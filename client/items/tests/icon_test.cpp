@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -320,6 +322,39 @@ IconModel cube_model(const std::string& display = "", const std::string& light =
 }
 
 constexpr Rgb tints[] = {{255, 255, 255}, {200, 100, 50}};
+
+// A stack's cost is taken from the faces the bake will draw (their
+// texture resolves), by their area in model pixels after the element's
+// rotation; a generated model has at most the element budget's layers.
+TEST(IconModelCost, FacesThatResolveByTheirArea) {
+    EXPECT_EQ(icon_model_cost(cube_model()), (StackCost{5, 5 * 256.0}));  // west leads nowhere
+
+    testing::MemorySource files;
+    files.model("item/small",
+                R"({"textures":{"t":"block/stone"},"elements":[{"from":[1,2,3],"to":[3,6,3],)"
+                R"("faces":{"south":{"texture":"#t"},"north":{"texture":"#gone"}}}]})");
+    files.model("item/turned",
+                R"({"textures":{"t":"block/stone"},"elements":[{"from":[0,0,8],"to":[16,16,8],)"
+                R"("rotation":{"origin":[8,8,8],"axis":"y","angle":45,"rescale":true},)"
+                R"("faces":{"south":{"texture":"#t"}}}]})");
+    std::string layers = R"({"parent":"builtin/generated","textures":{)";
+    for (int i = 0; i < 12000; ++i)
+        layers += fmt::format(R"({}"layer{}":"item/l")", i ? "," : "", i);
+    files.model("item/layers", layers + "}}");
+    EXPECT_EQ(icon_model_cost(*load_gui_item_model("item/small", files)), (StackCost{1, 8}));
+    // Rescaled by the square root of two across the turn.
+    const StackCost turned = icon_model_cost(*load_gui_item_model("item/turned", files));
+    EXPECT_EQ(turned.quads, 1u);
+    EXPECT_NEAR(turned.area, 256 * std::sqrt(2.0), 1e-3);
+
+    const auto generated = load_gui_item_model("item/layers", files);
+    ASSERT_TRUE(generated);
+    EXPECT_EQ(generated->elements.size(), max_model_elements);
+    EXPECT_EQ(generated->elements.back().faces.at(0).texture,
+              fmt::format("#layer{}", max_model_elements - 1));
+    EXPECT_EQ(icon_model_cost(*generated),
+              (StackCost{2 * max_model_elements, 2 * 256.0 * max_model_elements}));
+}
 
 TEST(IconMesh, FacesShadesAndTextures) {
     {

@@ -12,7 +12,9 @@
 // of its dialog; a pack with one broken file keeps the GUI and closes on a
 // signal.
 
+#include "client/items/texts.hpp"
 #include "client/pack_shaders/tests/fixture_pack.hpp"
+#include "client/render/math.hpp"
 #include "client/resources/png.hpp"
 #include "client/resources/tests/fixtures.hpp"
 #include "client/shell/tests/demo_rifle_pack.hpp"
@@ -32,6 +34,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -949,17 +952,36 @@ TEST(ClientMenus, TheInventoryWindowDrawsTheSlotsItemIcons) {
 }
 
 // A server pack whose sword model is made of cubes, on the default server
-// with the sword in the hotbar: past the element budget the jar's own sword
-// is drawn and one warning names the file; at the budget the pack's model
-// is drawn (its stone front face). Neither holds up the frames.
+// with the sword in the hotbar. Past the element budget the jar's own sword
+// is drawn and one warning names the file; cubes stacked over each other
+// within the element budget pass the stack's area budget, so the slot shows
+// the missing model and one warning names the item definition; small cubes
+// apart, within both budgets, draw the pack's model (its stone front face).
+// None holds up the frames.
+enum class SwordShows { Pack, Jar, Missing };
+
 struct HeavySword {
     std::string name;
-    int elements = 0;
-    bool jar_model = false;
+    std::string model;  // the pack's models/item/diamond_sword.json
+    SwordShows shows = SwordShows::Pack;
 };
 
 void PrintTo(const HeavySword& s, std::ostream* os) {
     *os << s.name;
+}
+
+// Cubes with all six faces of stone: `side` pixels on a side, at `at(i)`.
+std::string stone_cubes(int count, float side, const std::function<render::Float3(int)>& at) {
+    std::string model = R"({"textures":{"all":"block/stone"},"elements":[)";
+    for (int i = 0; i < count; ++i) {
+        const render::Float3 p = at(i);
+        model += fmt::format(R"({}{{"from":[{},{},{}],"to":[{},{},{}],"faces":{{)", i ? "," : "",
+                             p.x, p.y, p.z, p.x + side, p.y + side, p.z + side);
+        for (const char* face : {"down", "up", "north", "south", "west", "east"})
+            model += fmt::format(R"({}"{}":{{"texture":"#all"}})", *face == 'd' ? "" : ",", face);
+        model += "}}";
+    }
+    return model + "]}";
 }
 
 struct ClientHeavyItemModels : ::testing::TestWithParam<HeavySword> {};
@@ -972,17 +994,9 @@ TEST_P(ClientHeavyItemModels, StayWithinTheirBudget) {
                                        {"--port", "0", "--play-seconds", "90", "--lifetime", "120",
                                         "--keep-alive", "0.5", "--inventory"});
     ASSERT_NE(server.port(), 0);
-    std::string model = R"({"textures":{"all":"block/stone"},"elements":[)";
-    for (int i = 0; i < p.elements; ++i) {
-        model += i ? R"(,{"from":[0,0,0],"to":[16,16,16],"faces":{)"
-                   : R"({"from":[0,0,0],"to":[16,16,16],"faces":{)";
-        for (const char* face : {"down", "up", "north", "south", "west", "east"})
-            model += fmt::format(R"({}"{}":{{"texture":"#all"}})", *face == 'd' ? "" : ",", face);
-        model += "}}";
-    }
     resources::testing::ZipWriter zip;
     zip.add("pack.mcmeta", R"({"pack":{"pack_format":46,"description":"kılıç"}})");
-    zip.add("assets/minecraft/models/item/diamond_sword.json", model + "]}", true);
+    zip.add("assets/minecraft/models/item/diamond_sword.json", p.model, true);
     const fs::path pack = server.dir() / "kilic.zip";
     resources::testing::write_file(pack, zip.finish());
     const fs::path fps = server.dir() / "fps.csv";
@@ -993,16 +1007,25 @@ TEST_P(ClientHeavyItemModels, StayWithinTheirBudget) {
 
     // 1280 × 720 at GUI scale 3: the hotbar's first slot, GUI x 125 to 141
     // and y 221 to 237, holds the sword: the jar's is blue-green, the pack's
-    // the grey of stone.
+    // the grey of stone, the missing model's squares magenta and black.
     const auto drawn = [&](const Shot& s) {
-        if (p.jar_model)
-            return count_pixels(s, 375, 663, 423, 711, [](const Pixel& px) {
-                       return px.g > px.r + 20 && px.b > px.r + 15;
-                   }) > 300;
-        return count_pixels(s, 375, 663, 423, 711, [](const Pixel& px) {
-                   return std::abs(px.r - px.g) < 6 && std::abs(px.g - px.b) < 6 && px.r >= 40 &&
-                          px.r <= 110;
-               }) > 1500;
+        const auto slot = [&](auto test) { return count_pixels(s, 375, 663, 423, 711, test); };
+        switch (p.shows) {
+            case SwordShows::Jar:
+                return slot([](const Pixel& px) { return px.g > px.r + 20 && px.b > px.r + 15; }) >
+                       300;
+            case SwordShows::Pack:
+                return slot([](const Pixel& px) {
+                           return std::abs(px.r - px.g) < 6 && std::abs(px.g - px.b) < 6 &&
+                                  px.r >= 40 && px.r <= 110;
+                       }) > 1500;
+            case SwordShows::Missing:
+                return slot([](const Pixel& px) {
+                           return px.r > 80 && px.b > 80 && px.g < 30 && std::abs(px.r - px.b) < 20;
+                       }) > 800 &&
+                       slot([](const Pixel& px) { return px.r + px.g + px.b < 20; }) > 800;
+        }
+        return false;
     };
     const auto shot = client.shot_until(
         server.dir(), fmt::format("{}/heavy-sword-{}.png", QUENK_PICTURE_DIR, p.name), drawn);
@@ -1024,17 +1047,23 @@ TEST_P(ClientHeavyItemModels, StayWithinTheirBudget) {
     EXPECT_EQ(client.close(), 0) << client.story();
 
     const std::string out = read_all(client.console);
-    std::size_t named = 0;
-    for (std::size_t at = out.find("models/item/diamond_sword.json"); at != std::string::npos;
-         at = out.find("models/item/diamond_sword.json", at + 1))
-        ++named;
-    EXPECT_EQ(named, p.jar_model ? 1u : 0u) << out;
-    if (p.jar_model) {
+    const auto times = [&](std::string_view text) {
+        std::size_t n = 0;
+        for (std::size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(times("models/item/diamond_sword.json"), p.shows == SwordShows::Jar ? 1u : 0u) << out;
+    if (p.shows == SwordShows::Jar) {
         EXPECT_NE(out.find("modelin öğe sayısı 256 sınırını aşıyor; eşya oyunun kendi modeliyle "
                            "çizilecek."),
                   std::string::npos)
             << out;
     }
+    EXPECT_EQ(
+        times(client::items::texts::stack_over_budget("assets/minecraft/items/diamond_sword.json")),
+        p.shows == SwordShows::Missing ? 1u : 0u)
+        << out;
     // The first second holds the window's first frame, whose own start-up
     // work a loaded machine stretches past a second in a debug build with
     // any pack: it is held to five; every later frame to one.
@@ -1047,10 +1076,25 @@ TEST_P(ClientHeavyItemModels, StayWithinTheirBudget) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Swords, ClientHeavyItemModels,
-                         ::testing::Values(HeavySword{"past_the_budget", 60000, true},
-                                           HeavySword{"at_the_budget", 256, false}),
-                         [](const auto& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Swords, ClientHeavyItemModels,
+    ::testing::Values(
+        HeavySword{"past_the_element_budget",
+                   stone_cubes(60000, 16, [](int) { return render::Float3{}; }), SwordShows::Jar},
+        // 256 full cubes over each other: 1,536 quads covering 16 times the
+        // area budget.
+        HeavySword{"past_the_budget", stone_cubes(256, 16, [](int) { return render::Float3{}; }),
+                   SwordShows::Missing},
+        // 256 cubes of two pixels, eight by eight in four layers apart:
+        // 1,536 quads covering a quarter of the area budget.
+        HeavySword{"at_the_budget", stone_cubes(256, 2,
+                                                [](int i) {
+                                                    return render::Float3{
+                                                        static_cast<float>(i % 8 * 2),
+                                                        static_cast<float>(i / 8 % 8 * 2),
+                                                        static_cast<float>(i / 64 * 4)};
+                                                })}),
+    [](const auto& test) { return test.param.name; });
 
 // A close asked for while the client is still starting (as soon as its
 // network side has greeted the server, while the main thread still bakes
