@@ -310,7 +310,7 @@ void BM_ItemStackOnTheEntityRoad(benchmark::State& state) {
     state.counters["ns/px2"] = ns / std::max(items.area, 1.0);
 }
 BENCHMARK(BM_ItemStackOnTheEntityRoad)
-    ->ArgsProduct({{6, 96, 1536, 6144}, {1}})
+    ->ArgsProduct({{6, 96, 192, 1536, 6144}, {1}})
     ->ArgsProduct({{1536, 6144, 24576}, {0}})
     ->Unit(benchmark::kMillisecond);
 
@@ -335,7 +335,7 @@ struct StackDefinitions {
                                  R"({"from":[0,0,0],"to":[16,16,16],"faces":{)"
                                  R"("north":{"texture":"#all"},"south":{"texture":"#all"}}}]})");
         define("minecraft:thousand", "item/heavy", 1000);
-        define("minecraft:sixteen", "item/cube", 16);
+        define("minecraft:thirty_two", "item/cube", 32);
         set->freeze();
     }
     void define(const std::string& id, std::string_view model, int copies) {
@@ -349,13 +349,13 @@ struct StackDefinitions {
 };
 
 // Arg: 1 for the refused composite of 1,000 copies of 256 stacked cubes,
-// 0 for sixteen cubes at the area budget.
+// 0 for thirty-two cubes at the area budget.
 void BM_StackBudgetFrame(benchmark::State& state) {
     const StackDefinitions definitions;
     client::items::ItemWork work{{}, client::items::ModelRefusals([](std::string_view) {})};
     const client::items::EntityItemSource source(definitions.files, definitions.set, &work);
     client_net::ItemView stack;
-    stack.item = state.range(0) != 0 ? "minecraft:thousand" : "minecraft:sixteen";
+    stack.item = state.range(0) != 0 ? "minecraft:thousand" : "minecraft:thirty_two";
     ItemModelList out;
     source.models_for_stack(stack, 7, out);
     const std::size_t models = out.size();

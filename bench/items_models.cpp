@@ -297,12 +297,12 @@ void BM_IconStackDraw(benchmark::State& state) {
     state.counters["drawn_quads"] = static_cast<double>(mesh.quads.size());
 }
 
-// Stacked full cubes (area-bound: 16 fill the area budget, 256 are the
-// issue's), and small cubes apart (quad-bound: five copies of 256 quarter-
+// Stacked full cubes (area-bound: 32 fill the area budget, 256 are one
+// heavy model), and small cubes apart (quad-bound: five copies of 256 quarter-
 // pixel cubes are 7,680 quads), as {cubes, side in quarter pixels, copies}.
 void icon_stacks(benchmark::internal::Benchmark* b) {
     b->ArgNames({"cubes", "side4", "copies"});
-    for (const std::int64_t cubes : {1, 16, 256}) b->Args({cubes, 64, 1});
+    for (const std::int64_t cubes : {1, 32, 256}) b->Args({cubes, 64, 1});
     b->Args({256, 4, 1})->Args({256, 4, 5})->Args({256, 1, 5});
     b->Args({256, 8, 5});
     b->Unit(benchmark::kMicrosecond);

@@ -53,11 +53,13 @@ struct StackCost {
 
 // One stack may draw this many quads covering this much: an honest
 // generated item of 128 × 128 pixels (two full faces and the edges of its
-// opaque pixels) or a detailed model at the element budget fits several
-// times over, sixteen full cubes drawn over each other fill the area
-// budget, and stacked copies of a heavy model pass neither.
+// opaque pixels) fits many times over, a detailed model at the element
+// budget whose parts average up to 192 square pixels (long thin bars, or
+// a model built at twice the size and scaled down) fits, thirty-two full
+// cubes drawn over each other fill the area budget, and stacked copies of
+// a heavy model pass neither.
 inline constexpr std::size_t max_stack_quads = 8192;
-inline constexpr double max_stack_area = 16.0 * 6 * 256;
+inline constexpr double max_stack_area = 32.0 * 6 * 256;
 
 inline bool within_stack_budget(const StackCost& cost) {
     return cost.quads <= max_stack_quads && cost.area <= max_stack_area;

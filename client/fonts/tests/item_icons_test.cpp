@@ -162,7 +162,7 @@ TEST_F(IconFixture, IconsWaitForFramesWithItemTime) {
     EXPECT_EQ(icon("three"), result);  // drawn icons need no time
 }
 
-// The stand-in's faces each cost a full block face: sixteen cubes fill the
+// The stand-in's faces each cost a full block face: thirty-two cubes fill the
 // area budget. Past it the list's models are loaded once and costed with
 // every reference counted, nothing of theirs is baked, and the slot shows
 // the missing model; each definition is warned about once.
@@ -179,14 +179,14 @@ TEST_F(IconFixture, AStackPastTheBudgetIsTheMissingModelWithOneWarning) {
             list += fmt::format(R"({}{{"type":"model","model":"item/cube"}})", i ? "," : "");
         put_item(id, fmt::format(R"({{"type":"composite","models":[{}]}})", list));
     };
-    copies("sixteen", 16);
-    copies("seventeen", 17);
+    copies("thirty_two", 32);
+    copies("thirty_three", 33);
     copies("thousand", 1000);
     copies("also_thousand", 1000);
 
-    EXPECT_EQ(icon("sixteen").state, 2u);
+    EXPECT_EQ(icon("thirty_two").state, 2u);
     EXPECT_EQ(area.pending.back().pixels[0], 90);
-    const ItemIconResult missing = icon("seventeen");
+    const ItemIconResult missing = icon("thirty_three");
     ASSERT_EQ(missing.state, 2u);
     const auto& pixels = area.pending.back().pixels;
     const auto& magenta = items::missing_texture()->pixels;
@@ -203,7 +203,7 @@ TEST_F(IconFixture, AStackPastTheBudgetIsTheMissingModelWithOneWarning) {
     const auto warning = [](std::string_view id) {
         return items::texts::stack_over_budget(fmt::format("assets/minecraft/items/{}.json", id));
     };
-    EXPECT_EQ(lines, (std::vector<std::string>{warning("seventeen"), warning("thousand"),
+    EXPECT_EQ(lines, (std::vector<std::string>{warning("thirty_three"), warning("thousand"),
                                                warning("also_thousand")}));
 }
 
@@ -283,8 +283,8 @@ TEST(PackItemIcons, MatchTheGoldenIcons) {
 }
 
 // The packs' own models against the stack budget, by the picture in the
-// slot: a full block face covers 256 square model pixels, so sixteen full
-// cubes fill the area budget, as 48 generated layers (a front and a back
+// slot: a full block face covers 256 square model pixels, so thirty-two full
+// cubes fill the area budget, as 96 generated layers (a front and a back
 // each) do; tiny cubes reach the quad budget first. Past either the slot
 // shows the missing model, whose heavy models are read once and not baked.
 TEST(PackItemIcons, StacksPastTheBudgetAreTheMissingModel) {
@@ -318,22 +318,22 @@ TEST(PackItemIcons, StacksPastTheBudgetAreTheMissingModel) {
             list += fmt::format(R"({}{{"type":"model","model":"{}"}})", i ? "," : "", model);
         return fmt::format(R"({{"model":{{"type":"composite","models":[{}]}}}})", list);
     };
-    files.put("assets/minecraft/models/item/cubes16.json", cubes(16, 16));
-    files.put("assets/minecraft/models/item/cubes17.json", cubes(17, 16));
+    files.put("assets/minecraft/models/item/cubes32.json", cubes(32, 16));
+    files.put("assets/minecraft/models/item/cubes33.json", cubes(33, 16));
     files.put("assets/minecraft/models/item/heavy.json", cubes(256, 16));
     files.put("assets/minecraft/models/item/tiny.json", cubes(256, 0.25f));
-    files.put("assets/minecraft/models/item/layers48.json", layers(48));
+    files.put("assets/minecraft/models/item/layers96.json", layers(96));
     files.put("assets/minecraft/models/item/layers12000.json", layers(12000));
     const struct {
         std::string item, definition;
         bool drawn;
     } cases[] = {
-        {"cubes16", copies("item/cubes16", 1), true},
-        {"cubes17", copies("item/cubes17", 1), false},
+        {"cubes32", copies("item/cubes32", 1), true},
+        {"cubes33", copies("item/cubes33", 1), false},
         {"heavy_thousand", copies("item/heavy", 1000), false},
         {"tiny_five", copies("item/tiny", 5), true},  // 7,680 quads
         {"tiny_six", copies("item/tiny", 6), false},  // 9,216 quads
-        {"layers48", copies("item/layers48", 1), true},
+        {"layers96", copies("item/layers96", 1), true},
         {"layers12000", copies("item/layers12000", 1), false},
     };
     std::vector<std::string> lines;

@@ -321,7 +321,7 @@ std::string over_budget(std::string_view item) {
 
 TEST(StackBudget, TheModelsOfOneStackAreCostedTogether) {
     Definitions d;
-    // A full cube: 6 quads over 1,536 px². Sixteen fill the area budget.
+    // A full cube: 6 quads over 1,536 px². Thirty-two fill the area budget.
     d.files.model("item/cube", boxes(1, 16, 0));
     // 256 full cubes over each other, one model within the element budget.
     d.files.model("item/stacked", boxes(256, 16, 0));
@@ -333,15 +333,15 @@ TEST(StackBudget, TheModelsOfOneStackAreCostedTogether) {
         std::size_t drawn;  // models; 0: the missing model alone
     } rows[] = {
         {"one", model_node("item/cube"), 1},
-        {"at_the_area", composite({{"item/cube", 16}}), 16},
-        {"past_the_area", composite({{"item/cube", 17}}), 0},
+        {"at_the_area", composite({{"item/cube", 32}}), 32},
+        {"past_the_area", composite({{"item/cube", 33}}), 0},
         {"stacked", model_node("item/stacked"), 0},
         {"thousand", composite({{"item/cube", 1000}}), 0},
         {"five_small", composite({{"item/small", 5}}), 5},
         {"past_the_quads", composite({{"item/small", 6}}), 0},
         {"nested",
-         R"({"type":"composite","models":[)" + composite({{"item/cube", 8}}) + "," +
-             composite({{"item/cube", 9}}) + "]}",
+         R"({"type":"composite","models":[)" + composite({{"item/cube", 16}}) + "," +
+             composite({{"item/cube", 17}}) + "]}",
          0},
         {"light_then_stacked", composite({{"item/cube", 1}, {"item/stacked", 1}}), 0},
         {"with_a_gap", composite({{"item/cube", 15}, {"item/none", 50}}), 15},

@@ -222,9 +222,9 @@ std::vector<HeavyStacks> heavy_stacks() {
          {{heavy, stacked_cubes(256)},
           {diamond, R"({"model":{"type":"model","model":"item/heavy"}})"}},
          {diamond}},
-        {"sixteen_cubes_at_the_budget",
+        {"thirty_two_cubes_at_the_budget",
          {{"assets/minecraft/models/item/cube.json", yellow_cube},
-          {diamond, copies_of("item/cube", 16)}},
+          {diamond, copies_of("item/cube", 32)}},
          {}},
     };
 }
@@ -268,7 +268,7 @@ TEST_P(ClientHeavyStacks, DrawTheMissingModelPastTheStackBudget) {
     }
     if (p.refused.empty()) {
         EXPECT_EQ(missing, 0) << "the missing model in " << shot->width;
-        EXPECT_GT(yellow, 10) << "no dropped diamonds of sixteen cubes";
+        EXPECT_GT(yellow, 10) << "no dropped diamonds of thirty-two cubes";
     } else {
         EXPECT_GT(missing, 50) << "no missing model where the stacks are";
     }
