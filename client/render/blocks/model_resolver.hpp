@@ -140,7 +140,8 @@ private:
     std::set<std::string> parent_loops_;
     std::map<std::string, std::string> texture_loops_;
     std::map<std::string, std::string> refused_files_;
-    // Read through by the workers at once; its lines are the bake's to print.
+    // The workers read through it at once. It prints nothing: refused_files()
+    // gives its lines to the bake's warnings.
     resources::ModelRefusals refusals_{[](std::string_view) {}};
     bool reading_ = true;  // off while resolving on the workers
 };
